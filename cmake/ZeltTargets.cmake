@@ -1,0 +1,47 @@
+# Targets are made from the sources found in their folders, so a new file needs no CMake edit.
+
+# zelt_sources(<var> <folder>...): the .cpp files of the folders, relative to the project root.
+function(zelt_sources var)
+    set(found)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND found ${files})
+    endforeach()
+    set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# zelt_library(<name> FOLDERS <folder>... LIBS <lib>...): a static library of the folders' sources,
+# or an interface library while the folders are still empty.
+function(zelt_library name)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+    zelt_sources(sources ${ARG_FOLDERS})
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    endif()
+endfunction()
+
+# zelt_test(<name> LIBS <lib>...): the test executable of tests/<name>, run by ctest.
+function(zelt_test name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    zelt_sources(sources tests/${name})
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(test_${name} ${sources})
+    target_link_libraries(test_${name} PRIVATE zelt_testmain ${ARG_LIBS})
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELT_NO_OPEN=1")
+endfunction()
+
+# zelt_bench(<name> LIBS <lib>...): a Google Benchmark program from bench/<name>.cpp.
+function(zelt_bench name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/bench/${name}.cpp)
+    target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+endfunction()

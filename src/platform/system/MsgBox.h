@@ -1,0 +1,63 @@
+#pragma once
+// VB's MsgBox. The program answers it with a QMessageBox; tests install a recorder that keeps
+// what was shown and answers from a script, so no test ever shows a window.
+#include <QList>
+#include <QString>
+
+namespace vb {
+
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Shows the box through the installed handler; an empty title is the application's name.
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});
+
+class MsgBoxHandler {
+public:
+    virtual ~MsgBoxHandler() = default;
+    virtual int show(const QString& prompt, int buttons, const QString& title) = 0;
+};
+
+// Installs a handler (nullptr: the QMessageBox one) and returns the previous one.
+MsgBoxHandler* setMsgBoxHandler(MsgBoxHandler* handler);
+
+// Records every box; answers with the scripted answers in turn, then with the box's default
+// button.
+class MsgBoxRecorder : public MsgBoxHandler {
+public:
+    struct Shown {
+        QString prompt;
+        int buttons;
+        QString title;
+    };
+
+    MsgBoxRecorder();
+    ~MsgBoxRecorder() override;
+    int show(const QString& prompt, int buttons, const QString& title) override;
+
+    QList<int> answers;
+    QList<Shown> shown;
+
+private:
+    MsgBoxHandler* previous_;
+};
+
+// The answer a box gives when its default button is pressed.
+int defaultAnswer(int buttons);
+
+} // namespace vb

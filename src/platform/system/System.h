@@ -1,0 +1,38 @@
+#pragma once
+// Stands in for the Win32 services the program uses: user and computer names, the
+// previous-instance test, file tests, shell open and the clipboard. Window and process look-ups
+// of other programs have nothing to find on Linux and are answered by their callers.
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace sys {
+
+QString userName();
+QString computerName();
+
+// Holds a lock file in the runtime folder while the program runs; `acquire` answers false when
+// another instance of `app` holds it.
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString& app);
+    ~SingleInstance();
+    bool acquire();
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// True for files, hidden ones included; false for folders and missing paths.
+bool fileExists(const QString& path);
+bool folderExists(const QString& path);
+
+// Opens a document with the desktop's program for it; false when that failed. Nothing is opened
+// while ZELT_NO_OPEN is set (tests, headless runs), which counts as success.
+bool shellOpen(const QString& path);
+
+void setClipboardText(const QString& text);
+QString clipboardText();
+
+} // namespace sys

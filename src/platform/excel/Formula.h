@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/excel/Value.h"
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace xl {
+
+// A worksheet's identity for formulas: stable while the sheet lives, whatever its name or
+// position. 0 is no sheet.
+using SheetId = int;
+
+// A cell position, 1-based.
+struct CellPos {
+    int row = 0;
+    int col = 0;
+    bool operator==(const CellPos&) const = default;
+};
+
+// A rectangular block on one sheet, corners included.
+struct CellBlock {
+    SheetId sheet = 0;
+    CellPos first;
+    CellPos last;
+};
+
+// What formulas need of the workbooks around them: sheet names both ways and cell values.
+class FormulaContext {
+public:
+    virtual ~FormulaContext() = default;
+    // 0 when no sheet of that name exists (letter case ignored).
+    virtual SheetId sheetByName(const QString& name) const = 0;
+    virtual QString sheetName(SheetId sheet) const = 0;
+    // The current value of a cell, recalculating it first when it is a stale formula.
+    virtual Value cellValue(SheetId sheet, CellPos pos) const = 0;
+};
+
+// A structural change of one sheet that moves cells: rows (or columns) inserted before `first`
+// when `count` > 0, deleted from `first` on when `count` < 0; only the cells between
+// `spanFirst` and `spanLast` of the other axis move (all of them for whole rows or columns).
+struct SheetShift {
+    enum class Axis { Rows, Columns };
+    SheetId sheet = 0;
+    Axis axis = Axis::Rows;
+    int first = 1;
+    int count = 0;
+    int spanFirst = 1;
+    int spanLast = 1 << 20;
+};
+
+// A parsed formula, kept position-independent (references relative to the formula's own cell
+// where written relative), so copied, inserted and deleted cells keep pointing where Excel
+// would. Parsed once; shared by every cell that holds the same formula.
+class Formula {
+public:
+    virtual ~Formula() = default;
+
+    // Parses "=..." in A1 or R1C1 form as written in the cell at `at` of `sheet`; error 1004
+    // for a formula Excel would refuse.
+    static std::shared_ptr<const Formula> parse(const QString& text, bool r1c1, SheetId sheet, CellPos at,
+                                                const FormulaContext& context);
+
+    // The formula as Excel shows it for the cell at `at`.
+    virtual QString toA1(SheetId sheet, CellPos at, const FormulaContext& context) const = 0;
+    virtual QString toR1C1(SheetId sheet, const FormulaContext& context) const = 0;
+    virtual Value evaluate(SheetId sheet, CellPos at, const FormulaContext& context) const = 0;
+
+    // The formula after `shift`, for a formula that itself moved from `from` to `to` (equal when
+    // it did not move); nullptr when nothing changes. References into deleted cells become
+    // #ССЫЛКА!.
+    virtual std::shared_ptr<const Formula> shifted(const SheetShift& shift, SheetId sheet, CellPos from,
+                                                   CellPos to) const = 0;
+    // The blocks the formula reads, for the cell at `at`.
+    virtual std::vector<CellBlock> precedents(SheetId sheet, CellPos at) const = 0;
+};
+
+} // namespace xl

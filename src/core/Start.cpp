@@ -1,0 +1,36 @@
+#include "core/Start.h"
+
+#include "platform/system/MsgBox.h"
+
+namespace Start {
+
+namespace {
+
+const QString kProgName = QStringLiteral("Зельт");
+
+int showBox(const QString& prompt, int icon, int extra) {
+    return vb::MsgBox(prompt, icon + extra, kProgName + u' ' + sVersion);
+}
+
+} // namespace
+
+int ShowError(const QString& prompt, int extra) {
+    return showBox(prompt, vb::vbExclamation, extra);
+}
+
+int ShowInfo(const QString& prompt, int extra) {
+    return showBox(prompt, vb::vbInformation, extra);
+}
+
+int AskQuestion(const QString& prompt, int extra) {
+    return showBox(prompt, vb::vbQuestion, extra);
+}
+
+QString ProductVersionText() {
+    return kProgName + u' ' + QString::number(AppMajor) + u'.' + QString::number(AppMinor) + u'.' +
+           QString::number(AppRevision);
+}
+
+void NoOp() {}
+
+} // namespace Start

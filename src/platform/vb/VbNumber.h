@@ -7,7 +7,7 @@ namespace vb {
 
 // Number texts as VB writes them for a Russian user: decimal comma, no grouping, at most 15
 // significant digits for doubles and 7 for singles, exponent form "1E-10" / "4,7E-09" outside
-// 1E-5 .. 1E15 (singles: 1E7), "-0" written as "0".
+// 1E-4 .. 1E15 (singles: 1E7), "-0" written as "0".
 QString CStr(double value);
 QString CStr(float value);
 QString CStr(int value);

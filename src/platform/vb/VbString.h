@@ -39,7 +39,7 @@ QString UCase(const QString& s);
 QString LCase(const QString& s);
 QString Space(int count);
 QString String(int count, QChar c);
-QString Chr(int code);
+QString Chr(int code);     // the character of a UTF-16 code; error 5 outside 0 .. 0xFFFF
 int Asc(const QString& s); // the code of the first character; error 5 on an empty text
 // -1, 0 or 1 as VB's StrComp.
 int StrComp(const QString& a, const QString& b, Compare compare = Compare::Binary);

@@ -29,7 +29,12 @@ inline bool bKvem089 = false;
 inline bool bKvem = false; // bKvem045 or bKvem089
 inline bool bPelun = false;
 
-inline QString sPcadApp;  // kind of P-CAD program looked for: "pcb" or "sch"
+// The P-CAD window chosen in the load dialog.
+inline QString sPcadApp;      // program kind, "pcb" or "sch"; also the executable's base name
+inline QString sPcadTitle;    // its title; the window enumeration's work buffer
+inline quintptr hPcadWnd = 0; // its window handle, 0 when none is chosen
+inline bool bPelmar = false;  // the sibling add-in's window was seen; never cleared
+
 inline QString sLanguage; // heading language of the document writer, "0" Russian
 
 // Component database connection made by the start-up sequence.

@@ -1,0 +1,90 @@
+// Small helpers of module Start: number conversions that never raise, file titles, the user
+// manual, the clipboard with its read-back check and the variant-segment pattern.
+#include "core/Start.h"
+
+#include "platform/system/System.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <exception>
+
+namespace Start {
+
+namespace {
+
+// Opening such a file would start a program instead of showing a document.
+bool runsAsProgram(const QFileInfo& file) {
+    if (file.isExecutable()) return true;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    return type.inherits(QStringLiteral("application/x-executable")) ||
+           type.inherits(QStringLiteral("application/x-desktop")) ||
+           type.inherits(QStringLiteral("application/x-ms-dos-executable"));
+}
+
+} // namespace
+
+bool TryParseLong(const QString& text, int& value) {
+    value = 0;
+    try {
+        value = vb::CLng(text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TryParseDouble(const QString& text, double& value) {
+    value = 0;
+    try {
+        value = vb::CDbl(text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString FileTitleOf(const QString& path) {
+    if (path.isEmpty()) return {};
+    const int slash = vb::InStrRev(path, QStringLiteral("/"));
+    if (slash <= 1 || slash == vb::Len(path)) return {};
+    const QString name = vb::Mid(path, slash + 1);
+    const int dot = vb::InStrRev(name, QStringLiteral("."));
+    if (dot <= 1) return {};
+    return vb::Left(name, dot - 1);
+}
+
+void OpenUserManual() {
+    try {
+        const QString pattern = QStringLiteral("Зельт ") + sVersion + ".*";
+        const QFileInfoList found = QDir(sAppPath).entryInfoList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& file : found) {
+            if (runsAsProgram(file)) continue;
+            sys::shellOpen(file.absoluteFilePath());
+            return;
+        }
+        ShowError("Руководство пользователя версии " + sVersion + " не найдено");
+    } catch (const std::exception&) {
+        return;
+    }
+}
+
+bool CopyToClipboard(const QString& text) {
+    try {
+        sys::setClipboardText(QString());
+        sys::setClipboardText(text);
+        QCoreApplication::processEvents();
+        return sys::clipboardText() == text;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString VarNumPattern(const QString& varNum) {
+    return QStringLiteral("*<") + varNum + ">*</" + varNum + ">*";
+}
+
+} // namespace Start

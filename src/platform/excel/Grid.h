@@ -1,0 +1,89 @@
+#pragma once
+#include "platform/excel/CellAddress.h"
+#include "platform/excel/Formula.h"
+#include "platform/excel/Style.h"
+#include "platform/excel/Value.h"
+#include <memory>
+#include <vector>
+
+namespace xl {
+
+// One cell's record. A formula cell keeps its result in `value`.
+struct Cell {
+    Value value;
+    std::shared_ptr<const Formula> formula;
+    std::shared_ptr<const RichText> runs; // character formats of a text value; null when uniform
+    StyleId style = kNoStyle;             // kNoStyle: no record, the row, column or sheet format applies
+
+    bool exists() const { return style != kNoStyle; }
+    bool hasContent() const { return formula || !isEmpty(value); }
+};
+
+struct RowData {
+    std::vector<Cell> cells; // by column - 1, up to the last cell with a record
+    double height = -1;      // points; negative: the standard height
+    bool hidden = false;
+    StyleId style = kNoStyle;
+};
+
+struct ColumnData {
+    double width = -1; // character units as written; negative: the standard width
+    bool hidden = false;
+    StyleId style = kNoStyle;
+};
+
+// The cells, rows and columns of one sheet: sparse rows of cells, each holding an interned style.
+// A cell's format is its own record's, else its row's, else its column's, else the sheet's.
+class Grid {
+public:
+    const Cell* cell(CellPos p) const;
+    // The record of a cell, made with the format the cell shows when it has none.
+    Cell& cellRecord(CellPos p);
+    StyleId styleId(CellPos p) const;
+
+    const RowData* row(int r) const;
+    RowData& rowRecord(int r);
+    const ColumnData* column(int c) const;
+    ColumnData& columnRecord(int c);
+    // One past the last row and column that have records.
+    int rowEnd() const { return static_cast<int>(rows_.size()) + 1; }
+    int columnEnd() const { return static_cast<int>(columns_.size()) + 1; }
+
+    StyleId sheetStyle() const { return sheetStyle_; }
+    void setSheetStyle(StyleId s) { sheetStyle_ = s; }
+
+    // Calls f(CellPos, Cell&) for each cell record inside `r`, row by row.
+    template <class F>
+    void forEachCell(const Rect& r, F&& f) {
+        const int rowLast = std::min(r.bottom, static_cast<int>(rows_.size()));
+        for (int row = r.top; row <= rowLast; ++row) {
+            RowData* data = rows_[row - 1].get();
+            if (!data) continue;
+            const int colLast = std::min(r.right, static_cast<int>(data->cells.size()));
+            for (int col = r.left; col <= colLast; ++col) {
+                Cell& c = data->cells[col - 1];
+                if (c.exists()) f(CellPos{row, col}, c);
+            }
+        }
+    }
+    template <class F>
+    void forEachCell(const Rect& r, F&& f) const {
+        const_cast<Grid*>(this)->forEachCell(r, [&](CellPos p, Cell& c) { f(p, static_cast<const Cell&>(c)); });
+    }
+
+    // Moves the cells of columns [spanFirst, spanLast] at and below `first` down by `count` rows
+    // (up and dropping the deleted ones when `count` is negative). Whole-row spans move the row
+    // records too.
+    void shiftRows(int first, int count, int spanFirst, int spanLast);
+    void shiftColumns(int first, int count, int spanFirst, int spanLast);
+
+    // Drops the records of a cell that has no content, format or character runs left.
+    void clearCell(CellPos p);
+
+private:
+    std::vector<std::unique_ptr<RowData>> rows_;
+    std::vector<ColumnData> columns_;
+    StyleId sheetStyle_ = 0;
+};
+
+} // namespace xl

@@ -1,0 +1,242 @@
+#pragma once
+#include "platform/excel/Grid.h"
+#include "platform/excel/Range.h"
+#include <QByteArray>
+#include <QString>
+#include <set>
+#include <vector>
+
+namespace xl {
+
+class Workbook;
+class Application;
+
+struct PageSetup {
+    QString PrintArea; // an A1 address, empty for none
+    double LeftMargin = 0.7 * 72;
+    double RightMargin = 0.7 * 72;
+    double TopMargin = 0.75 * 72;
+    double BottomMargin = 0.75 * 72;
+    double HeaderMargin = 0.3 * 72;
+    double FooterMargin = 0.3 * 72;
+    bool CenterHorizontally = false;
+    bool CenterVertically = false;
+    int Orientation = xlPortrait;
+    int PaperSize = xlPaperA4;
+    int Zoom = 100;         // 0 (False): FitToPagesWide and FitToPagesTall apply
+    int FitToPagesWide = 1; // 0 (False): as many as needed
+    int FitToPagesTall = 1; // 0 (False): as many as needed
+    int PrintQuality = 600; // kept, not printed
+    bool operator==(const PageSetup&) const = default;
+};
+
+// What the window shows of a sheet; the window of a workbook reads and writes its active sheet's.
+struct SheetView {
+    int zoom = 100;
+    bool freezePanes = false;
+    int splitRow = 0;    // rows above the split
+    int splitColumn = 0; // columns left of the split
+    int scrollRow = 1;
+    int scrollColumn = 1;
+    bool displayGridlines = true;
+    bool displayHeadings = true;
+    bool displayZeros = true;
+    int view = xlNormalView;
+    CellPos activeCell{1, 1};
+    bool operator==(const SheetView&) const = default;
+};
+
+struct HyperlinkData {
+    Rect anchor;
+    QString address;    // an outside target, empty for a place in the workbook
+    QString subAddress; // a place in the workbook: "Лист1!A1"
+    QString screenTip;
+    bool operator==(const HyperlinkData&) const = default;
+};
+
+struct PictureData {
+    QString name;
+    QByteArray image; // the file's bytes
+    QString extension;
+    CellPos anchor; // the cell holding the top-left corner
+    double dx = 0;  // offset of the corner inside that cell, points
+    double dy = 0;
+    double width = 0; // points
+    double height = 0;
+    bool operator==(const PictureData&) const = default;
+};
+
+class Hyperlink {
+public:
+    Hyperlink(Worksheet* sheet, int index) : sheet_(sheet), index_(index) {}
+    QString Address() const;
+    QString SubAddress() const;
+    QString ScreenTip() const;
+    xl::Range Range() const;
+    void Delete();
+
+private:
+    Worksheet* sheet_;
+    int index_;
+};
+
+class Hyperlinks {
+public:
+    explicit Hyperlinks(Worksheet* sheet) : sheet_(sheet) {}
+    int Count() const;
+    Hyperlink Item(int index) const; // 1-based; error 9 when out of range
+    // Links the anchor's cells; the anchor shows `textToDisplay` when given.
+    Hyperlink Add(const Range& anchor, const QString& address, const QString& subAddress = {},
+                  const QString& screenTip = {}, const QString& textToDisplay = {});
+    void Delete();
+
+private:
+    Worksheet* sheet_;
+};
+
+class Shape {
+public:
+    Shape(Worksheet* sheet, int index) : sheet_(sheet), index_(index) {}
+    QString Name() const;
+    void setName(const QString& name);
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void Delete();
+
+private:
+    Worksheet* sheet_;
+    int index_;
+};
+
+class Shapes {
+public:
+    explicit Shapes(Worksheet* sheet) : sheet_(sheet) {}
+    int Count() const;
+    Shape Item(int index) const;           // 1-based; error 9 when out of range
+    Shape Item(const QString& name) const; // error 9 when no shape has the name
+    // Embeds the picture file at a position in points; a negative width or height takes the
+    // picture's own size. Error 1004 when the file cannot be read as a picture.
+    Shape AddPicture(const QString& fileName, bool linkToFile, bool saveWithDocument, double left, double top,
+                     double width, double height);
+
+private:
+    Worksheet* sheet_;
+};
+
+// Manual page breaks, each before a row (horizontal) or a column (vertical).
+class PageBreaks {
+public:
+    PageBreaks(Worksheet* sheet, bool horizontal) : sheet_(sheet), horizontal_(horizontal) {}
+    int Count() const;
+    // The first row (or column) after the break, 1-based index in order.
+    int Location(int index) const;
+    void Add(const Range& before);
+    void Delete(int index);
+
+private:
+    std::set<int>& breaks() const;
+    Worksheet* sheet_;
+    bool horizontal_;
+};
+
+class Names;
+
+class Worksheet {
+public:
+    Worksheet(Workbook* parent, SheetId id, const QString& name);
+
+    Workbook* Parent() const { return parent_; }
+    xl::Application* Application() const;
+    SheetId id() const { return id_; }
+    QString Name() const { return name_; }
+    // Error 1004, keeping the old name, for a name the application refuses.
+    void setName(const QString& name);
+    int Index() const;
+
+    xl::Range Cells() const;
+    xl::Range Cells(int row, int col) const;
+    xl::Range Range(const QString& address) const;
+    xl::Range Range(const xl::Range& first, const xl::Range& last) const;
+    xl::Range Rows() const;
+    xl::Range Rows(int row) const;
+    xl::Range Rows(const QString& rows) const; // "3:5"
+    xl::Range Columns() const;
+    xl::Range Columns(int col) const;
+    xl::Range Columns(const QString& cols) const; // "B:D"
+    // From the first to the last row and column that hold a value, a formula or a format of
+    // their own; A1 on an empty sheet.
+    xl::Range UsedRange() const;
+    double StandardWidth() const { return 8.43; }
+    double StandardHeight() const;
+
+    xl::Hyperlinks Hyperlinks() { return xl::Hyperlinks(this); }
+    xl::Names Names();
+    xl::Shapes Shapes() { return xl::Shapes(this); }
+    xl::PageSetup& PageSetup() { return pageSetup_; }
+    const xl::PageSetup& PageSetup() const { return pageSetup_; }
+    PageBreaks HPageBreaks() { return PageBreaks(this, true); }
+    PageBreaks VPageBreaks() { return PageBreaks(this, false); }
+    void ResetAllPageBreaks();
+
+    void Activate();
+    void Select() { Activate(); }
+    // Error 1004 when it is the workbook's last sheet.
+    void Delete();
+    // A copy (or the sheet itself) placed before or after a sheet of this or another workbook;
+    // with neither, into a new workbook.
+    void Copy(Worksheet* before = nullptr, Worksheet* after = nullptr);
+    void Move(Worksheet* before = nullptr, Worksheet* after = nullptr);
+
+    // The layer's own access to the sheet's content.
+    Grid& grid() { return grid_; }
+    const Grid& grid() const { return grid_; }
+    const Style& styleAt(CellPos p) const;
+    StyleTable& styles() const;
+    SheetView& view() { return view_; }
+    const SheetView& view() const { return view_; }
+    std::vector<Rect>& merges() { return merges_; }
+    const std::vector<Rect>& merges() const { return merges_; }
+    std::vector<HyperlinkData>& hyperlinks() { return hyperlinks_; }
+    const std::vector<HyperlinkData>& hyperlinks() const { return hyperlinks_; }
+    std::vector<PictureData>& pictures() { return pictures_; }
+    const std::vector<PictureData>& pictures() const { return pictures_; }
+    std::set<int>& rowBreaks() { return rowBreaks_; }
+    const std::set<int>& rowBreaks() const { return rowBreaks_; }
+    std::set<int>& columnBreaks() { return columnBreaks_; }
+    const std::set<int>& columnBreaks() const { return columnBreaks_; }
+    // The merged area holding a cell, or nullptr.
+    const Rect* mergeAt(CellPos p) const;
+
+    // Stores a constant, dropping any formula and character formats.
+    void setCellValue(CellPos p, const Value& v);
+    // Stores a parsed formula with its last result.
+    void setCellFormula(CellPos p, std::shared_ptr<const Formula> formula, const Value& cached);
+    // Stores a text as typed by the cell's number format: a formula, number, date, Boolean or text.
+    // Defined in CellTyping.cpp (formula unit).
+    void writeText(CellPos p, const QString& text);
+
+    // Column widths and row heights in points, hidden ones 0.
+    double columnWidthPoints(int col) const;
+    double rowHeightPoints(int row) const;
+
+private:
+    Workbook* parent_;
+    SheetId id_;
+    QString name_;
+    Grid grid_;
+    xl::PageSetup pageSetup_;
+    SheetView view_;
+    std::vector<Rect> merges_;
+    std::vector<HyperlinkData> hyperlinks_;
+    std::vector<PictureData> pictures_;
+    std::set<int> rowBreaks_;
+    std::set<int> columnBreaks_;
+};
+
+// Excel's rules for a sheet name: 1 to 31 characters, none of : \ / ? * [ ], no apostrophe at
+// either end.
+bool isValidSheetName(const QString& name);
+
+} // namespace xl

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+namespace xl {
+
+class Application;
+class Workbook;
+
+// Writes the workbook as .xlsx to a temporary file beside `fileName`, then renames it over the
+// target, so a failure leaves no half-written file. vb::Error 1004 when it cannot be written.
+void writeXlsx(const Workbook& book, const QString& fileName);
+// Reads a .xlsx file into a new workbook of `app` (not yet listed in its workbooks).
+// vb::Error 53 for a missing file, 1004 for a file that is no .xlsx workbook.
+std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName);
+
+} // namespace xl

@@ -56,7 +56,8 @@ public:
     virtual ~Formula() = default;
 
     // Parses "=..." in A1 or R1C1 form as written in the cell at `at` of `sheet`; error 1004
-    // for a formula Excel would refuse.
+    // for a formula Excel would refuse. A text that is not valid A1 is tried as R1C1, as Excel
+    // takes "=список!R5C6" through its A1 members.
     static std::shared_ptr<const Formula> parse(const QString& text, bool r1c1, SheetId sheet, CellPos at,
                                                 const FormulaContext& context);
 

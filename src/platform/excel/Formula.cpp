@@ -1,0 +1,75 @@
+#include "platform/excel/Formula.h"
+#include "platform/excel/FormulaEval.h"
+#include "platform/excel/FormulaParser.h"
+#include "platform/excel/FormulaShift.h"
+#include "platform/excel/FormulaText.h"
+#include "platform/vb/VbError.h"
+
+namespace xl {
+namespace {
+
+class ParsedFormula final : public Formula {
+public:
+    explicit ParsedFormula(std::unique_ptr<fx::Node> root) : root_(std::move(root)) {}
+
+    QString toA1(SheetId, CellPos at, const FormulaContext& context) const override {
+        return fx::formulaText(*root_, false, at, context);
+    }
+    QString toR1C1(SheetId, const FormulaContext& context) const override {
+        return fx::formulaText(*root_, true, {}, context);
+    }
+    Value evaluate(SheetId sheet, CellPos at, const FormulaContext& context) const override {
+        return fx::Evaluator(sheet, at, context).result(*root_);
+    }
+    std::shared_ptr<const Formula> shifted(const SheetShift& shift, SheetId sheet, CellPos from,
+                                           CellPos to) const override {
+        auto tree = fx::shiftedTree(*root_, shift, sheet, from, to);
+        if (!tree) return nullptr;
+        return std::make_shared<ParsedFormula>(std::move(tree));
+    }
+    std::vector<CellBlock> precedents(SheetId sheet, CellPos at) const override {
+        return fx::blocksOf(*root_, sheet, at);
+    }
+
+private:
+    std::unique_ptr<fx::Node> root_;
+};
+
+} // namespace
+
+std::shared_ptr<const Formula> Formula::parse(const QString& text, bool r1c1, SheetId, CellPos at,
+                                              const FormulaContext& context) {
+    if (r1c1) return std::make_shared<ParsedFormula>(fx::parseFormula(text, true, at, context));
+    try {
+        return std::make_shared<ParsedFormula>(fx::parseFormula(text, false, at, context));
+    } catch (const vb::Error&) {
+        // Excel takes an R1C1 text through the A1 members too ("=список!R5C6" written as a value).
+        try {
+            return std::make_shared<ParsedFormula>(fx::parseFormula(text, true, at, context));
+        } catch (const vb::Error&) {
+        }
+        throw;
+    }
+}
+
+QString errorText(ErrorValue e) {
+    switch (e) {
+    case ErrorValue::Null:
+        return QStringLiteral("#ПУСТО!");
+    case ErrorValue::Div0:
+        return QStringLiteral("#ДЕЛ/0!");
+    case ErrorValue::Value:
+        return QStringLiteral("#ЗНАЧ!");
+    case ErrorValue::Ref:
+        return QStringLiteral("#ССЫЛКА!");
+    case ErrorValue::Name:
+        return QStringLiteral("#ИМЯ?");
+    case ErrorValue::Num:
+        return QStringLiteral("#ЧИСЛО!");
+    case ErrorValue::NA:
+        return QStringLiteral("#Н/Д");
+    }
+    return QStringLiteral("#ЗНАЧ!");
+}
+
+} // namespace xl

@@ -1,0 +1,23 @@
+#include "platform/excel/FormulaAst.h"
+
+namespace xl::fx {
+
+std::unique_ptr<Node> Node::clone() const {
+    auto copy = std::make_unique<Node>();
+    copy->kind = kind;
+    copy->lead = lead;
+    copy->number = number;
+    copy->text = text;
+    copy->boolean = boolean;
+    copy->error = error;
+    copy->ref = ref;
+    copy->op = op;
+    copy->function = function;
+    copy->opLead = opLead;
+    copy->closeLead = closeLead;
+    for (const auto& arg : args)
+        copy->args.push_back(arg->clone());
+    return copy;
+}
+
+} // namespace xl::fx

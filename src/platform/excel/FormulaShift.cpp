@@ -1,0 +1,97 @@
+#include "platform/excel/FormulaShift.h"
+#include <algorithm>
+
+namespace xl::fx {
+namespace {
+
+template <class NodeT, class F>
+void walkReferences(NodeT& node, F&& f) {
+    if (node.kind == Node::Kind::Ref) f(node.ref);
+    for (auto& arg : node.args)
+        walkReferences(*arg, f);
+}
+
+// One axis of a block moved by the shift; false when all its cells are deleted.
+bool moveSpan(int& lo, int& hi, const SheetShift& shift, int limit) {
+    if (shift.count > 0) {
+        if (lo >= shift.first) lo += shift.count;
+        if (hi >= shift.first) hi += shift.count;
+        return hi <= limit;
+    }
+    const int dFirst = shift.first;
+    const int dLast = shift.first - shift.count - 1;
+    if (lo >= dFirst && hi <= dLast) return false;
+    const int newLo = lo < dFirst ? lo : lo <= dLast ? dFirst : lo + shift.count;
+    const int newHi = hi < dFirst ? hi : hi <= dLast ? dFirst - 1 : hi + shift.count;
+    lo = newLo;
+    hi = newHi;
+    return true;
+}
+
+RefPart storedPart(const RefPart& old, int target, int own) {
+    return old.absolute ? RefPart{target, true} : RefPart{target - own, false};
+}
+
+Reference shiftedReference(const Reference& ref, const SheetShift& shift, SheetId sheet, CellPos from, CellPos to) {
+    if (ref.deleted) return ref;
+    int r1 = ref.first.row.resolve(from.row), r2 = ref.last.row.resolve(from.row);
+    int c1 = ref.first.col.resolve(from.col), c2 = ref.last.col.resolve(from.col);
+    const bool onShiftedSheet = (ref.sheet != 0 ? ref.sheet : sheet) == shift.sheet;
+    if (onShiftedSheet && shift.count != 0) {
+        const bool rows = shift.axis == SheetShift::Axis::Rows;
+        const int spanLo = std::min(rows ? c1 : r1, rows ? c2 : r2);
+        const int spanHi = std::max(rows ? c1 : r1, rows ? c2 : r2);
+        if (spanLo >= shift.spanFirst && spanHi <= shift.spanLast) {
+            int& lo = rows ? (r1 <= r2 ? r1 : r2) : (c1 <= c2 ? c1 : c2);
+            int& hi = rows ? (r1 <= r2 ? r2 : r1) : (c1 <= c2 ? c2 : c1);
+            if (!moveSpan(lo, hi, shift, rows ? kMaxRows : kMaxCols)) {
+                Reference gone = ref;
+                gone.deleted = true;
+                return gone;
+            }
+        }
+    }
+    Reference moved = ref;
+    moved.first = {storedPart(ref.first.row, r1, to.row), storedPart(ref.first.col, c1, to.col)};
+    moved.last = {storedPart(ref.last.row, r2, to.row), storedPart(ref.last.col, c2, to.col)};
+    return moved;
+}
+
+} // namespace
+
+std::vector<const Reference*> referencesOf(const Node& root) {
+    std::vector<const Reference*> refs;
+    walkReferences(root, [&](const Reference& ref) { refs.push_back(&ref); });
+    return refs;
+}
+
+std::vector<CellBlock> blocksOf(const Node& root, SheetId sheet, CellPos at) {
+    std::vector<CellBlock> blocks;
+    walkReferences(root, [&](const Reference& ref) {
+        if (ref.deleted) return;
+        CellBlock b{ref.sheet != 0 ? ref.sheet : sheet,
+                    {ref.first.row.resolve(at.row), ref.first.col.resolve(at.col)},
+                    {ref.last.row.resolve(at.row), ref.last.col.resolve(at.col)}};
+        if (b.first.row > b.last.row) std::swap(b.first.row, b.last.row);
+        if (b.first.col > b.last.col) std::swap(b.first.col, b.last.col);
+        if (b.first.row < 1 || b.first.col < 1 || b.last.row > kMaxRows || b.last.col > kMaxCols) return;
+        blocks.push_back(b);
+    });
+    return blocks;
+}
+
+std::unique_ptr<Node> shiftedTree(const Node& root, const SheetShift& shift, SheetId sheet, CellPos from, CellPos to) {
+    std::vector<Reference> moved;
+    bool changed = false;
+    for (const Reference* ref : referencesOf(root)) {
+        moved.push_back(shiftedReference(*ref, shift, sheet, from, to));
+        changed = changed || !(moved.back() == *ref);
+    }
+    if (!changed) return nullptr;
+    auto copy = root.clone();
+    size_t i = 0;
+    walkReferences(*copy, [&](Reference& ref) { ref = moved[i++]; });
+    return copy;
+}
+
+} // namespace xl::fx

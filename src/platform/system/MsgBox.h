@@ -24,7 +24,8 @@ enum MsgBoxStyle : int {
 
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
-// Shows the box through the installed handler; an empty title is the application's name.
+// Shows the box through the installed handler; an empty title is the application's name. With
+// no GUI application to show it in, the box answers with its default button.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});
 
 class MsgBoxHandler {

@@ -32,6 +32,7 @@ bool folderExists(const QString& path);
 // while ZELT_NO_OPEN is set (tests, headless runs), which counts as success.
 bool shellOpen(const QString& path);
 
+// The text clipboard; without a GUI application nothing is put and the empty text is read.
 void setClipboardText(const QString& text);
 QString clipboardText();
 

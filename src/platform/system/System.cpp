@@ -1,0 +1,73 @@
+#include "platform/system/System.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace sys {
+
+QString userName() {
+    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name && *entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    const QString fromEnvironment = qEnvironmentVariable("USER");
+    return fromEnvironment.isEmpty() ? qEnvironmentVariable("LOGNAME") : fromEnvironment;
+}
+
+QString computerName() {
+    return QSysInfo::machineHostName();
+}
+
+namespace {
+
+QString lockFolder() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return !runtime.isEmpty() && QDir(runtime).exists() ? runtime : QDir::tempPath();
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& app)
+    : lock_(std::make_unique<QLockFile>(lockFolder() + u'/' + app + QStringLiteral(".lock"))) {
+    // Only a lock whose process has died is stale, however long the holder has been running.
+    lock_->setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::acquire() {
+    return lock_->isLocked() || lock_->tryLock(0);
+}
+
+bool fileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool folderExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool shellOpen(const QString& path) {
+    if (qEnvironmentVariableIsSet("ZELT_NO_OPEN")) return true;
+    if (!QFileInfo::exists(path)) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+void setClipboardText(const QString& text) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::clipboard()->setText(text);
+}
+
+QString clipboardText() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace sys

@@ -180,7 +180,7 @@ inline bool RenewDateIzme = false;
 
 // Reads every key into the settings record: defaults for missing keys, fallbacks for invalid
 // values, then the customer-profile overrides. Needs the built-in names in column 0 of
-// `arrAttrNames` and the profile flags. A key that cannot be read leaves its field as it was.
+// `arrAttrNames` and the profile flags. An unreadable store leaves the record as it was.
 void LoadSettings();
 // Gives every field of the settings record its default, as on an empty store without a profile.
 void ResetSettings();

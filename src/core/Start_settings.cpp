@@ -6,6 +6,7 @@
 #include "platform/vb/VbString.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <algorithm>
 #include <exception>
 #include <variant>
@@ -271,16 +272,21 @@ void ResetSettings() {
 }
 
 void LoadSettings() {
+    // One read of the section; names ignore letter case, as the store's own look-up does.
+    QHash<QString, QString> stored;
+    try {
+        for (const auto& [key, value] : vb::GetAllSettings(sAppEXEName, kSection))
+            stored.insert(key.toLower(), value);
+    } catch (const std::exception&) {
+        return; // an unreadable store leaves the record as it was
+    }
+
     arrFirmCodes = QStringList{QString()};
     for (const Key& k : keys()) {
-        try {
-            QString text = profileValue(k);
-            if (text.isNull()) text = vb::GetSetting(sAppEXEName, kSection, k.key, defaultOf(k));
-            apply(k, text);
-            if (k.rule == Rule::FontName) ExcelFontName = installedFontName(ExcelFontName);
-        } catch (const std::exception&) {
-            continue; // an unreadable key keeps its field; the others are still read
-        }
+        QString text = profileValue(k);
+        if (text.isNull()) text = stored.value(k.key.toLower(), defaultOf(k));
+        apply(k, text);
+        if (k.rule == Rule::FontName) ExcelFontName = installedFontName(ExcelFontName);
     }
 }
 

@@ -1,0 +1,78 @@
+#include "core/clsComboBoxChange.h"
+
+#include "platform/settings/Settings.h"
+#include "platform/vb/VbString.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QStringList>
+
+void clsComboBoxChange::ComboBoxItemsAdd(QComboBox* cb, const QString& sAppEXEName, const QString& sRegSect,
+                                         const QString& sRegKey, bool bPath, bool bString) {
+    if (bString) {
+        const QStringList parts = vb::Split(vb::Trim(vb::GetSetting(sAppEXEName, sRegSect, sRegKey)));
+        for (int i = 0; i < kSlots; ++i)
+            slots_[i] = i < parts.size() ? parts[i] : QString();
+    } else {
+        for (int i = 0; i < kSlots; ++i) {
+            slots_[i].clear();
+            const QString value = vb::GetSetting(sAppEXEName, sRegSect, sRegKey + QString::number(i));
+            if (value.isEmpty()) continue;
+            if (!bPath || QFileInfo::exists(value)) slots_[i] = value;
+        }
+    }
+    ComboBoxTextChange(cb, QString(), true, sAppEXEName, sRegSect, sRegKey, bPath, bString, false);
+}
+
+void clsComboBoxChange::ComboBoxTextChange(QComboBox* cb, const QString& sLastItem, bool bFormLoad,
+                                           const QString& sAppEXEName, const QString& sRegSect, const QString& sRegKey,
+                                           bool /*bPath*/, bool bString, bool /*bSort*/) {
+    PushMruItem(sLastItem);
+    closeGaps();
+    fillComboBox(cb, bFormLoad);
+    if (!bFormLoad) save(sAppEXEName, sRegSect, sRegKey, bString);
+}
+
+// An empty item only asks for the list to be refilled: pushing it would drop the 50th item.
+void clsComboBoxChange::PushMruItem(const QString& item) {
+    if (!item.isEmpty()) {
+        for (int i = kSlots - 1; i > 0; --i)
+            slots_[i] = slots_[i - 1];
+        slots_[0] = item;
+    }
+    for (int i = 0; i < kSlots; ++i) {
+        if (slots_[i].isEmpty()) continue;
+        for (int j = i + 1; j < kSlots; ++j)
+            if (slots_[j].compare(slots_[i], Qt::CaseInsensitive) == 0) slots_[j].clear();
+    }
+}
+
+void clsComboBoxChange::closeGaps() {
+    int next = 0;
+    for (int i = 0; i < kSlots; ++i) {
+        if (slots_[i].isEmpty()) continue;
+        if (i != next) std::swap(slots_[next], slots_[i]);
+        ++next;
+    }
+}
+
+// The edit text survives a refill, except on form load, which clears the box outright.
+void clsComboBoxChange::fillComboBox(QComboBox* cb, bool bFormLoad) const {
+    const QSignalBlocker blocker(cb);
+    const QString editText = bFormLoad ? QString() : cb->currentText();
+    cb->clear();
+    for (const QString& item : slots_)
+        if (!item.isEmpty()) cb->addItem(item);
+    cb->setCurrentIndex(-1);
+    if (cb->isEditable()) cb->setEditText(editText);
+}
+
+void clsComboBoxChange::save(const QString& app, const QString& section, const QString& key, bool bString) const {
+    if (bString) {
+        vb::SaveSetting(app, section, key, vb::Trim(QStringList(slots_.begin(), slots_.end()).join(u' ')));
+        return;
+    }
+    for (int i = 0; i < kSlots; ++i)
+        vb::SaveSetting(app, section, key + QString::number(i), slots_[i]);
+}

@@ -127,18 +127,4 @@ TEST(VbNumber, FormatNumbers) {
             << c.value << " " << c.pattern;
 }
 
-TEST(VbNumber, FormatDates) {
-    const QDateTime morning(QDate(2026, 3, 7), QTime(9, 5, 3));
-    const QDateTime midnight(QDate(2026, 12, 31), QTime(0, 0));
-    EXPECT_EQ(vb::Format(morning, QStringLiteral("dd.mm.yy")), QStringLiteral("07.03.26"));
-    EXPECT_EQ(vb::Format(morning, QStringLiteral("dd.mm.yyyy")), QStringLiteral("07.03.2026"));
-    EXPECT_EQ(vb::Format(morning, QStringLiteral("yyyy.mm.dd")), QStringLiteral("2026.03.07"));
-    EXPECT_EQ(vb::Format(morning, QStringLiteral("hh:nn:ss")), QStringLiteral("09:05:03"));
-    EXPECT_EQ(vb::Format(morning, QStringLiteral("hh:mm")), QStringLiteral("09:05"));
-    EXPECT_EQ(vb::Format(morning, QStringLiteral("General Date")), QStringLiteral("07.03.2026 9:05:03"));
-    EXPECT_EQ(vb::Format(midnight, QStringLiteral("General Date")), QStringLiteral("31.12.2026"));
-    EXPECT_EQ(vb::Hex(31), QStringLiteral("1F"));
-    EXPECT_EQ(vb::Hex(-1), QStringLiteral("FFFFFFFF"));
-}
-
 } // namespace

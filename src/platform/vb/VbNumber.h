@@ -38,8 +38,23 @@ double Int(double value);
 // and literal characters; the decimal point of a pattern is written as a comma.
 QString Format(double value, const QString& pattern);
 // Dates: "dd.mm.yy", "dd.mm.yyyy", "hh:nn:ss", "yyyy.mm.dd" and "General Date"
-// ("dd.MM.yyyy H:mm:ss"; the time is left out at midnight).
+// ("dd.MM.yyyy H:mm:ss"; the time is left out at midnight), "Short Date" ("dd.MM.yyyy") and
+// "Long Time" ("H:mm:ss"); an invalid date gives the empty text.
 QString Format(const QDateTime& value, const QString& pattern);
+// VB's Format of a text: a text that reads as a number is formatted as that number (under a date
+// pattern as the date of that serial number), one that reads as a date as that date (under a
+// number pattern as its serial number); any other text comes back unchanged.
+QString Format(const QString& text, const QString& pattern);
+
+// Dates as a Russian user writes them: "d.m.yy", "d.m.yyyy" ("/" or "-" between the parts as
+// well; two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999), "d.m" of the current year and
+// "yyyy-m-d", each optionally followed by a blank and "h:mm" or "h:mm:ss"; or a time alone, on
+// VB's day 0 (30.12.1899). CDate raises error 13 for other texts.
+bool IsDate(const QString& text);
+QDateTime CDate(const QString& text);
+// The date of a VB date serial number (days since 30.12.1899, the fraction the time of day);
+// error 6 outside the years 100 to 9999.
+QDateTime CDate(double serial);
 QString Hex(long long value);
 
 } // namespace vb

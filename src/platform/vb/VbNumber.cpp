@@ -1,5 +1,6 @@
 #include "platform/vb/VbNumber.h"
 
+#include "platform/vb/VbDecimal.h"
 #include "platform/vb/VbError.h"
 
 #include <cfloat>
@@ -14,44 +15,13 @@ namespace vb {
 
 namespace {
 
-Error overflow() {
-    return Error(errOverflow, QStringLiteral("Переполнение"));
-}
+using detail::asciiToDouble;
+using detail::Decimal;
+using detail::overflow;
+using detail::toDecimal;
 
 Error typeMismatch(const QString& text) {
     return Error(errTypeMismatch, QStringLiteral("Несоответствие типа: \"%1\" не число").arg(text));
-}
-
-// The decimal form of |value| rounded to `significant` digits: its digits without trailing zeros
-// and the power of ten of the first digit.
-struct Decimal {
-    bool negative = false;
-    std::string digits;
-    int exponent = 0;
-    bool isZero() const { return digits == "0"; }
-};
-
-Decimal toDecimal(double value, int significant) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, significant - 1);
-    const std::string text(buffer, result.ptr);
-    Decimal d;
-    const auto e = text.find('e');
-    for (std::size_t i = 0; i < e; ++i) {
-        if (text[i] == '-')
-            d.negative = true;
-        else if (text[i] >= '0' && text[i] <= '9')
-            d.digits.push_back(text[i]);
-    }
-    d.exponent = std::atoi(text.c_str() + e + 1);
-    while (d.digits.size() > 1 && d.digits.back() == '0')
-        d.digits.pop_back();
-    if (d.digits == "0") {
-        d.negative = false;
-        d.exponent = 0;
-    }
-    return d;
 }
 
 // VB's general number text: fixed notation from 1E-4 up to 10^fixedLimit, exponent form outside.
@@ -103,21 +73,6 @@ bool isHexDigit(QChar c) {
 
 bool isOctDigit(QChar c) {
     return c >= u'0' && c <= u'7';
-}
-
-// Converts a plain ASCII number ("." point, optional exponent); nothing on overflow, 0 when it
-// is too small to hold.
-std::optional<double> asciiToDouble(const std::string& text) {
-    double value = 0;
-    const char* first = text.data();
-    if (*first == '+') ++first;
-    const auto result = std::from_chars(first, text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        const auto e = text.find_first_of("eE");
-        if (e != std::string::npos && text.find('-', e) != std::string::npos) return 0.0;
-        return std::nullopt;
-    }
-    return value;
 }
 
 enum class Parse { Ok, NotNumber, Overflow };
@@ -179,75 +134,6 @@ T roundToInteger(double value) {
         r > static_cast<double>(std::numeric_limits<T>::max()))
         throw overflow();
     return static_cast<T>(r);
-}
-
-// Rounds the digits of `d` to `decimals` places after the point, halves away from zero, and
-// returns the whole part and exactly `decimals` fraction digits.
-std::pair<std::string, std::string> fixedDigits(const Decimal& d, int decimals) {
-    std::string whole;
-    std::string fraction;
-    const int count = static_cast<int>(d.digits.size());
-    if (d.isZero()) {
-        whole = "0";
-    } else if (d.exponent >= 0) {
-        whole = d.digits.substr(0, std::min(count, d.exponent + 1));
-        if (count < d.exponent + 1) whole.append(d.exponent + 1 - count, '0');
-        if (count > d.exponent + 1) fraction = d.digits.substr(d.exponent + 1);
-    } else {
-        whole = "0";
-        fraction = std::string(-d.exponent - 1, '0') + d.digits;
-    }
-    const bool roundUp = static_cast<int>(fraction.size()) > decimals && fraction[decimals] >= '5';
-    fraction.resize(decimals, '0');
-    if (roundUp) {
-        std::string all = whole + fraction;
-        int i = static_cast<int>(all.size()) - 1;
-        for (; i >= 0 && all[i] == '9'; --i)
-            all[i] = '0';
-        if (i < 0)
-            all.insert(all.begin(), '1');
-        else
-            ++all[i];
-        whole = all.substr(0, all.size() - decimals);
-        fraction = all.substr(all.size() - decimals);
-    }
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    return {whole, fraction};
-}
-
-QString formatNumber(double value, const QString& pattern) {
-    static const QString placeholders = QStringLiteral("0#");
-    qsizetype first = -1;
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (placeholders.contains(pattern[i])) {
-            if (first < 0) first = i;
-            last = i;
-        }
-    }
-    if (first < 0) return pattern;
-    if (first > 0 && pattern[first - 1] == u'.') --first;
-    const QString prefix = pattern.left(first);
-    const QString suffix = pattern.mid(last + 1);
-    const QString number = pattern.mid(first, last - first + 1);
-    const qsizetype point = number.indexOf(u'.');
-    const QString wholePattern = point < 0 ? number : number.left(point);
-    const QString fractionPattern = point < 0 ? QString() : number.mid(point + 1);
-    const int decimals = static_cast<int>(fractionPattern.count(u'0') + fractionPattern.count(u'#'));
-    const int minWhole = static_cast<int>(wholePattern.count(u'0'));
-    const int minFraction = static_cast<int>(fractionPattern.lastIndexOf(u'0') + 1);
-
-    const Decimal d = toDecimal(value, 15);
-    auto [whole, fraction] = fixedDigits(d, decimals);
-    if (static_cast<int>(whole.size()) < minWhole) whole.insert(0, minWhole - whole.size(), '0');
-    while (static_cast<int>(fraction.size()) > minFraction && fraction.back() == '0')
-        fraction.pop_back();
-    const bool zero =
-        whole.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
-    QString out = d.negative && !zero ? QStringLiteral("-") : QString();
-    out += prefix + QString::fromLatin1(whole.data(), static_cast<qsizetype>(whole.size()));
-    if (point >= 0) out += u',' + QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
-    return out + suffix;
 }
 
 } // namespace
@@ -385,12 +271,6 @@ double Fix(double value) {
 
 double Int(double value) {
     return std::floor(value);
-}
-
-QString Format(double value, const QString& pattern) {
-    if (!std::isfinite(value)) throw overflow();
-    if (pattern.isEmpty()) return CStr(value);
-    return formatNumber(value, pattern);
 }
 
 QString Hex(long long value) {

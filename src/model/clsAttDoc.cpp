@@ -10,7 +10,7 @@ constexpr long errNoSuchMember = 438;
 
 using C = clsAttDoc::Companions;
 
-const std::array<clsAttDoc::FieldInfo, clsAttDoc::FieldCount> kFields{{
+constexpr std::array<clsAttDoc::FieldInfo, clsAttDoc::FieldCount> kFields{{
     {"TitYes", C::NoRef},
     {"TitDepa", C::Full},
     {"TitCode", C::Full},
@@ -125,7 +125,7 @@ const std::array<clsAttDoc::FieldInfo, clsAttDoc::FieldCount> kFields{{
 using F = clsAttDoc::Field;
 constexpr F kNoField = clsAttDoc::FieldCount;
 
-const std::array<clsAttDoc::CodeRead, 64> kCodes{{
+constexpr std::array<clsAttDoc::CodeRead, 64> kCodes{{
     {"PROJ", F::aProj},   {"INDE", kNoField},   {"PERV", F::aPerv},   {"SPRA", F::aSpra},   {"IZME", F::aIzme},
     {"IZMK", F::aIzmk},   {"IZML", F::aIzml},   {"NDOC", F::aNdoc},   {"IZMD", F::aIzmd},   {"IZME2", kNoField},
     {"IZMK2", kNoField},  {"IZML2", kNoField},  {"NDOC2", kNoField},  {"IZMD2", kNoField},  {"DESI", F::aDesi},
@@ -197,7 +197,7 @@ const std::array<clsAttDoc::CodeRead, 64>& clsAttDoc::codeReads() {
     return kCodes;
 }
 
-clsAttDoc::Texts clsAttDoc::texts(Field field) {
+clsAttDoc::TextsOf<QString> clsAttDoc::texts(Field field) {
     switch (field) {
     case Postd0:
         return {&mPostd0, &mPostd0First, &mPostd0Ref};
@@ -216,6 +216,11 @@ clsAttDoc::Texts clsAttDoc::texts(Field field) {
         return {&s.value, &s.first, &s.ref};
     }
     }
+}
+
+clsAttDoc::TextsOf<const QString> clsAttDoc::texts(Field field) const {
+    const TextsOf<QString> t = const_cast<clsAttDoc*>(this)->texts(field);
+    return {t.value, t.first, t.ref};
 }
 
 void clsAttDoc::require(Field field, bool present, const char* companion) const {
@@ -245,7 +250,7 @@ void clsAttDoc::let(Field field, const QString& text) {
     require(field, field != aLite, "");
     switch (field) {
     case aProj:
-        *texts(field).value = ProjCut(text);
+        *texts(field).value = projectCut(text);
         break;
     case aTdoc:
     case aMate:
@@ -273,14 +278,14 @@ void clsAttDoc::letFirst(Field field, const QString& text) {
     require(field, hasFirst(field) && field != aLite, "First");
     const QString given = field == aPage && text.isEmpty() ? QStringLiteral("1") : text;
     let(field, given);
-    const Texts t = texts(field);
+    const TextsOf<QString> t = texts(field);
     *t.first = firstKeepsGiven(field) ? given : *t.value;
     if (hasRef(field) && field != aPage) t.ref->clear();
 }
 
 bool clsAttDoc::modified(Field field) const {
     require(field, hasFlag(field), "Modified");
-    const Texts t = texts(field);
+    const auto t = texts(field);
     switch (field) {
     case aMass:
     case aScal:
@@ -302,7 +307,7 @@ bool clsAttDoc::modified(Field field) const {
 
 QString clsAttDoc::getRef(Field field) const {
     require(field, hasRef(field), "Ref");
-    const Texts t = texts(field);
+    const auto t = texts(field);
     if (!t.ref->isEmpty()) return *t.ref;
     return field == aLite ? get(aLite) : *t.value;
 }

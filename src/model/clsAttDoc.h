@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
-#include <memory>
 
 // The document attribute set: everything about one document that does not come from its content
 // rows (title block, side strip, change record, signatures, customer block, title page and
@@ -15,7 +14,8 @@
 class clsAttDoc {
 public:
     // The fields, in member order. A field's companions come from its entry in one descriptor
-    // table; the operations below apply the companion rule to any field.
+    // table; the operations below apply the companion rule to any field. aNaim, aTdoc, aMate and
+    // aFirm are each followed by their three lines.
     // clang-format off
     enum Field {
         TitYes, TitDepa, TitCode, TitMark, TitYear,
@@ -139,21 +139,23 @@ public:
     void memberCall(const QString& name);
 
 private:
-    struct Texts {
-        QString* value;
-        QString* first;
-        QString* ref;
+    template <class Text>
+    struct TextsOf {
+        Text* value;
+        Text* first;
+        Text* ref;
     };
     struct Stored {
         QString value, first, ref;
     };
 
-    Texts texts(Field field);
-    Texts texts(Field field) const { return const_cast<clsAttDoc*>(this)->texts(field); }
+    // Where a field keeps its value, loaded copy and reference.
+    TextsOf<QString> texts(Field field);
+    TextsOf<const QString> texts(Field field) const;
     void require(Field field, bool present, const char* companion) const;
 
     // Processed value writes and computed reads, one per field that departs from the rule.
-    static QString ProjCut(const QString& text);
+    static QString projectCut(const QString& text);
     void letLines3(Field field, const QString& text);
     QString mateRead() const;
     QString mateFirstRead() const;
@@ -174,7 +176,9 @@ private:
     std::array<Stored, FieldCount> store_;
 };
 
+namespace Start {
 // The set of the document being generated and the set of the working-modes card set; the start-up
 // sequence makes both anew on every run.
-inline std::unique_ptr<clsAttDoc> oAttDoc;
-inline std::unique_ptr<clsAttDoc> oAttDocKrr;
+inline clsAttDoc oAttDoc;
+inline clsAttDoc oAttDocKrr;
+} // namespace Start

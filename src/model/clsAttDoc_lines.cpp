@@ -4,9 +4,16 @@
 #include "platform/vb/VbString.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kLf = QStringLiteral("\n");
-const QString kBlank = QStringLiteral(" ");
+// Functions, not globals: the global sets are built during static initialisation.
+QString crLf() {
+    return QStringLiteral("\r\n");
+}
+QString lf() {
+    return QStringLiteral("\n");
+}
+QString blank() {
+    return QStringLiteral(" ");
+}
 
 // Cuts `text` at `mark` into at most three pieces, the third holding the whole rest.
 QStringList cutInThree(const QString& text, const QString& mark) {
@@ -25,15 +32,15 @@ QStringList cutInThree(const QString& text, const QString& mark) {
 
 void clsAttDoc::OneSpace(QString& text) {
     while (vb::InStr(text, QStringLiteral("  ")) > 0)
-        text = vb::Replace(text, QStringLiteral("  "), kBlank);
-    if (vb::InStr(text, kCrLf + kBlank) > 0) text = vb::Replace(text, kCrLf + kBlank, kCrLf);
-    if (vb::InStr(text, kBlank + kCrLf) > 0) text = vb::Replace(text, kBlank + kCrLf, kCrLf);
+        text = vb::Replace(text, QStringLiteral("  "), blank());
+    if (vb::InStr(text, crLf() + blank()) > 0) text = vb::Replace(text, crLf() + blank(), crLf());
+    if (vb::InStr(text, blank() + crLf()) > 0) text = vb::Replace(text, blank() + crLf(), crLf());
     text = vb::Trim(text);
 }
 
 QString clsAttDoc::SingleLine(const QString& sMultiLine) {
-    QString text = vb::Replace(sMultiLine, QStringLiteral("\r"), kBlank);
-    text = vb::Replace(text, kLf, kBlank);
+    QString text = vb::Replace(sMultiLine, QStringLiteral("\r"), blank());
+    text = vb::Replace(text, lf(), blank());
     OneSpace(text);
     return text;
 }
@@ -41,8 +48,8 @@ QString clsAttDoc::SingleLine(const QString& sMultiLine) {
 QString clsAttDoc::JoinWithSpaces(const QString& text1, const QString& text2, const QString& text3) {
     QString result;
     if (!text1.isEmpty()) result = vb::Trim(text1);
-    if (!text2.isEmpty()) result = vb::Trim(result + kBlank + text2);
-    if (!text3.isEmpty()) result = vb::Trim(result + kBlank + text3);
+    if (!text2.isEmpty()) result = vb::Trim(result + blank() + text2);
+    if (!text3.isEmpty()) result = vb::Trim(result + blank() + text3);
     return result;
 }
 
@@ -52,11 +59,11 @@ void clsAttDoc::SplitLines3(QString& text, QString& line1, QString& line2, QStri
     line3.clear();
     if (text.isEmpty()) return;
     QStringList pieces;
-    if (vb::InStr(text, kCrLf) > 0 || vb::InStr(text, kLf) == 0) {
-        pieces = cutInThree(text, kCrLf);
+    if (vb::InStr(text, crLf()) > 0 || vb::InStr(text, lf()) == 0) {
+        pieces = cutInThree(text, crLf());
     } else {
-        pieces = cutInThree(text, kLf);
-        text = pieces.join(kCrLf);
+        pieces = cutInThree(text, lf());
+        text = pieces.join(crLf());
     }
     line1 = pieces.at(0);
     OneSpace(line1);
@@ -69,16 +76,16 @@ void clsAttDoc::SplitLines3(QString& text, QString& line1, QString& line2, QStri
 
 QString clsAttDoc::JoinLines3(const QString& line1, const QString& line2, const QString& line3) {
     QString result = line1;
-    if (!line2.isEmpty()) result += kCrLf + line2;
-    if (!line3.isEmpty()) result += kCrLf + line3;
+    if (!line2.isEmpty()) result += crLf() + line2;
+    if (!line3.isEmpty()) result += crLf() + line3;
     return result;
 }
 
 QString clsAttDoc::CrLfPositions(const QString& text) {
-    const int first = vb::InStr(text, kCrLf);
+    const int first = vb::InStr(text, crLf());
     if (first == 0) return {};
     QString result = vb::CStr(first);
-    const int second = vb::InStr(first + 1, text, kCrLf);
+    const int second = vb::InStr(first + 1, text, crLf());
     if (second > 0) result += QStringLiteral(",") + vb::CStr(second);
     return result;
 }

@@ -1,0 +1,17 @@
+#pragma once
+// Module WorkWithEX: the plural form of a component's group title for group headings.
+#include <QList>
+#include <QString>
+#include <array>
+
+namespace WorkWithEX {
+
+// Rows of a singular ending and the plural ending that replaces it; each ending carries the
+// character that must follow it, so it only matches at the end of a word.
+inline QList<std::array<QString, 2>> arrPluralEndings;
+
+void PluralEndingsInit();
+// Every word with a listed ending becomes plural (letter case ignored); the result is trimmed.
+QString ToPlural(const QString& sTitle);
+
+} // namespace WorkWithEX

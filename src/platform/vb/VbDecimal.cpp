@@ -32,6 +32,15 @@ Decimal toDecimal(double value, int significant) {
     return d;
 }
 
+double roundSignificant(double value, int significant) {
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, significant - 1);
+    double rounded = value;
+    std::from_chars(buffer, written.ptr, rounded);
+    return rounded;
+}
+
 std::optional<double> asciiToDouble(const std::string& text) {
     double value = 0;
     const char* first = text.data();

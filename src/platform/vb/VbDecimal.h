@@ -17,6 +17,8 @@ struct Decimal {
 };
 
 Decimal toDecimal(double value, int significant);
+// The double nearest to `value` rounded to `significant` decimal digits.
+double roundSignificant(double value, int significant);
 // Converts a plain ASCII number ("." point, optional exponent); nothing on overflow, 0 when it
 // is too small to hold.
 std::optional<double> asciiToDouble(const std::string& text);

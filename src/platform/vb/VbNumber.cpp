@@ -4,7 +4,6 @@
 #include "platform/vb/VbError.h"
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -253,16 +252,12 @@ bool IsNumeric(const QString& text) {
 
 double Round(double value, int digits) {
     if (digits < 0) throw Error(errInvalidCall, QStringLiteral("Недопустимое число знаков"));
-    if (digits == 0 || !std::isfinite(value)) return std::nearbyint(value);
     const double scale = std::pow(10.0, digits);
     const double scaled = value * scale;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 1e15) return value;
-    // The scaled value is read back at 15 digits first, so a half that is exact in the decimal
-    // text (2,675 to two places) is treated as a half despite its binary error.
-    const Decimal d = toDecimal(scaled, 15);
-    const std::string text = std::string(d.negative ? "-" : "") + d.digits.substr(0, 1) + "." + d.digits.substr(1) +
-                             "e" + std::to_string(d.exponent);
-    return std::nearbyint(asciiToDouble(text).value_or(scaled)) / scale;
+    // The scaled value is taken at 15 digits first, so a half that is exact in the decimal text
+    // (2,675 to two places) counts as a half despite its binary error.
+    return std::nearbyint(detail::roundSignificant(scaled, 15)) / scale;
 }
 
 double Fix(double value) {

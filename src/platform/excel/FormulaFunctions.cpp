@@ -90,7 +90,7 @@ Value fnIf(const Node& call, const Evaluator& ev) {
     const Value condition = toBool(ev.value(*call.args[0]));
     if (errorOf(condition)) return condition;
     const size_t branch = std::get<bool>(condition) ? 1 : 2;
-    if (branch >= call.args.size()) return branch == 2;
+    if (branch >= call.args.size()) return false;
     if (call.args[branch]->kind == Node::Kind::Missing) return 0.0;
     const Value v = ev.value(*call.args[branch]);
     return isEmpty(v) ? Value(0.0) : v;

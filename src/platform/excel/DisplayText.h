@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/excel/Value.h"
+
+namespace xl {
+
+// The text a cell shows for its value under a number format, as Excel shows it to a Russian
+// user: "General" numbers with a decimal comma in at most 11 characters ("0,333333333",
+// "1,23457E+11", "1E-10"), digit formats ("0", "0.00"), date formats ("dd.mm.yy"), Booleans and
+// error values in Russian. The width of the column is not taken into account ("####" never
+// shows).
+QString displayText(const Value& value, const QString& numberFormat);
+
+} // namespace xl

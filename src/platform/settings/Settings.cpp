@@ -4,9 +4,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace vb {
 
@@ -86,9 +87,14 @@ void store(const QString& path, const Ini& ini) {
             text += escape(key, true) + u'=' + escape(value, false) + u'\n';
         text += u'\n';
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    // A complete temporary file renamed over the old one: a failed write leaves the old
+    // settings, and no sync to disk per saved value (a dialog saves a hundred at once).
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() ||
+        std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         throw Error(errPermissionDenied, QStringLiteral("Не удалось записать настройки: %1").arg(path));
+    file.setAutoRemove(false);
 }
 
 Section* findSection(Ini& ini, const QString& name) {
@@ -103,15 +109,13 @@ qsizetype findKey(const Section& section, const QString& key) {
     return -1;
 }
 
-// Runs a read-modify-write of the file under a lock, so two running instances do not lose each
-// other's changes; the write itself replaces the file only when complete.
+// Runs a read-modify-write of the file. The program runs as a single instance, so no other
+// writer can come between the reading and the writing.
 template <typename Change>
 void modify(const QString& app, Change&& change) {
     const QString path = settingsFilePath(app);
     if (!QDir().mkpath(QFileInfo(path).path()))
         throw Error(errPathNotFound, QStringLiteral("Не удалось создать папку настроек: %1").arg(path));
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(5000)) throw Error(errPermissionDenied, QStringLiteral("Файл настроек занят: %1").arg(path));
     Ini ini = load(path);
     if (change(ini)) store(path, ini);
 }

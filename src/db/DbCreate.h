@@ -1,0 +1,13 @@
+#pragma once
+// Makes a new database file from data/schema.sql and the dictionaries of data/seed/*.sql (run
+// in name order). The build makes the program's own "BAZA.db" this way.
+#include <QString>
+
+namespace db {
+
+// Creates `path` (replacing an existing file only when the whole creation succeeded) from the
+// folder `dataFolder` that holds schema.sql and seed/; throws vb::Error when a file cannot be read
+// or a statement fails.
+void createDatabase(const QString& path, const QString& dataFolder);
+
+} // namespace db

@@ -1,0 +1,86 @@
+// The activity log: its two files, the 18-character date rule, the tabs and the closing empty line.
+#include "core/Start.h"
+#include "platform/vb/VbClock.h"
+#include "platform/vb/VbTextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ActivityLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        QDir(tmp.path()).mkpath(QStringLiteral("app"));
+        Start::sAppPath = tmp.path() + QStringLiteral("/app");
+        Start::sAppEXEName = QStringLiteral("zelt");
+        Start::sUser = QStringLiteral("ivanov");
+        Start::bKvem = false;
+        Start::ffnDB.clear();
+    }
+    void TearDown() override {
+        vb::resetNow();
+        Start::bKvem = false;
+        Start::ffnDB.clear();
+    }
+    static void writeAt(const QString& time, const QString& action) {
+        vb::setNow(QDateTime(QDate(2026, 12, 12), QTime::fromString(time, QStringLiteral("H:mm:ss"))));
+        Start::WriteActivityLog(action);
+    }
+    // The file's bytes must be the windows-1251 form of the expected text.
+    static void expectFile(const QString& path, const QString& expected) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(file.readAll(), vb::encode(expected, vb::Encoding::Windows1251)) << path.toStdString();
+    }
+    QTemporaryDir tmp;
+};
+
+TEST_F(ActivityLogTest, OpeningReturningLoadingAndClosing) {
+    writeAt("9:05:03", "открыто Зельт 2.37.1026");
+    writeAt("13:06:00", "выполнен переход в окно Загрузить");
+    writeAt("13:07:10", "выполнена загрузка");
+    writeAt("13:59:59", "закрыто Зельт 2.37.1026");
+
+    const QString folder = Start::sAppPath + "/Log/zelt/";
+    expectFile(folder + "zelt.log", "12.12.2026  9:05:03  Пользователем ivanov  открыто Зельт 2.37.1026\r\n"
+                                    "12.12.2026 13:06:00  Пользователем ivanov  выполнен переход в окно Загрузить\r\n"
+                                    "12.12.2026 13:07:10  Пользователем ivanov  выполнена загрузка\r\n"
+                                    "12.12.2026 13:59:59  Пользователем ivanov  закрыто Зельт 2.37.1026\r\n"
+                                    "\r\n");
+    expectFile(folder + "zelt_ivanov.log",
+               "12.12.2026  9:05:03  Пользователем ivanov  открыто Зельт 2.37.1026\r\n"
+               "\t12.12.2026 13:06:00  Пользователем ivanov  выполнен переход в окно Загрузить\r\n"
+               "\t12.12.2026 13:07:10  Пользователем ivanov  выполнена загрузка\r\n"
+               "12.12.2026 13:59:59  Пользователем ivanov  закрыто Зельт 2.37.1026\r\n"
+               "\r\n");
+}
+
+TEST_F(ActivityLogTest, FilesAreAppendedTo) {
+    writeAt("10:00:00", "открыто Зельт 1.0.0");
+    writeAt("10:00:01", "открыто Зельт 1.0.0");
+    const auto lines = vb::TextFile::read(Start::sAppPath + "/Log/zelt/zelt.log").lines;
+    EXPECT_EQ(lines.size(), 2);
+}
+
+TEST_F(ActivityLogTest, CustomerProfileLogsBesideTheDatabase) {
+    QDir(tmp.path()).mkpath(QStringLiteral("DATA"));
+    Start::bKvem = true;
+    Start::ffnDB = tmp.path() + "/DATA/BAZA.db";
+    writeAt("10:00:00", "выполнена загрузка");
+
+    EXPECT_TRUE(QFile::exists(tmp.path() + "/DATA/Log/zelt/zelt.log"));
+    EXPECT_TRUE(QFile::exists(tmp.path() + "/DATA/Log/zelt/zelt_ivanov.log"));
+    EXPECT_FALSE(QDir(Start::sAppPath + "/Log").exists());
+}
+
+TEST_F(ActivityLogTest, UnwritableFolderIsSilent) {
+    Start::sAppPath = tmp.path() + "/missing/app";
+    writeAt("10:00:00", "выполнена загрузка");
+    EXPECT_FALSE(QDir(Start::sAppPath).exists());
+}
+
+} // namespace

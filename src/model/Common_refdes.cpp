@@ -1,0 +1,99 @@
+#include "model/Common_refdes.h"
+
+#include "core/QuickSort.h"
+#include "core/Start.h"
+#include "model/clsRefDes.h"
+
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+
+#include <tuple>
+
+namespace Common {
+
+namespace {
+
+// The parts of a designator that order it. A key whose numbers could not be read compares equal
+// to every other key.
+struct RefDesKey {
+    bool valid = true;
+    int left = 0;
+    QString chr;
+    int right = 0;
+
+    bool operator<(const RefDesKey& other) const {
+        return valid && other.valid && std::tie(left, chr, right) < std::tie(other.left, other.chr, other.right);
+    }
+};
+
+int number(const QString& text) {
+    return text.isEmpty() ? 0 : vb::CLng(text);
+}
+
+RefDesKey keyOf(const QString& sRefDes) {
+    QString s = vb::Replace(sRefDes, QStringLiteral("*"), QString());
+    const int comma = vb::InStr(s, QStringLiteral(","));
+    if (comma > 0) s = vb::Trim(vb::Left(s, comma - 1));
+    const clsRefDes& rd = Start::oRefDes;
+    RefDesKey key;
+    key.chr = rd.Char(s);
+    try {
+        key.left = number(rd.NumLeft(s));
+        key.right = number(rd.NumRight(s));
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("CompareRefDes: ") + e.description());
+        key.valid = false;
+    }
+    return key;
+}
+
+} // namespace
+
+int CompareRefDes(const QString& sRefDes1, const QString& sRefDes2) {
+    const RefDesKey a = keyOf(sRefDes1);
+    const RefDesKey b = keyOf(sRefDes2);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+void SortRefDesArray(QStringList& arrRefDes, int iFirst, int iLast) {
+    if (iFirst >= iLast) return;
+    if (iFirst < 0 || iLast >= arrRefDes.size())
+        throw vb::Error(vb::errSubscript, QStringLiteral("Индекс вне границ массива"));
+    QuickSort::sort(
+        iFirst, iLast, [&](int k) { return keyOf(arrRefDes.at(k)); },
+        [&](int a, int b) { arrRefDes.swapItemsAt(a, b); });
+}
+
+void SortTwoDimArrRefDes(TextArray2D& arr, int iField, int iFirst, int iLast) {
+    try {
+        QuickSort::sort(
+            iFirst, iLast, [&](int k) { return keyOf(arr(iField, k)); },
+            [&](int a, int b) {
+                for (int f = arr.LBound(1); f <= arr.UBound(1); ++f)
+                    arr.swapCells(f, a, f, b);
+            });
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("SortTwoDimArrRefDes: ") + e.description());
+    }
+}
+
+QString ZeroPad4(int n) {
+    if (n < 0 || n > 9999) throw vb::Error(vb::errOverflow, QStringLiteral("Номер раздела больше четырёх цифр"));
+    return QString::number(n).rightJustified(4, QLatin1Char('0'));
+}
+
+QString PurchaseGroupKey(const QString& sGroup) {
+    const QString other = QStringLiteral("Прочие изделия");
+    QString name = sGroup.isEmpty() ? other : sGroup;
+    qsizetype pos = Start::arrSectVP.indexOf(name);
+    if (pos < 0) {
+        // An unknown group joins the listed "Прочие изделия" section rather than a second one.
+        name = other;
+        pos = Start::arrSectVP.indexOf(name);
+        if (pos < 0) pos = Start::arrSectVP.size();
+    }
+    return ZeroPad4(int(pos)) + QStringLiteral("__") + name;
+}
+
+} // namespace Common

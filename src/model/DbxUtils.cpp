@@ -1,0 +1,337 @@
+#include "model/DbxUtils.h"
+
+#include "core/Start.h"
+#include "model/clsRefDes.h"
+
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+
+namespace DbxUtils {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+// One unit test: the value must begin with a digit and hold `form` (a pattern); `replaced` is
+// then replaced everywhere, exactly or ignoring case, by the unit written with blanks around it.
+struct UnitForm {
+    const char16_t* form;
+    const char16_t* replaced; // nullptr: the form itself
+    bool anyCase;
+    const char16_t* unit;
+};
+
+// Runs the tests in order; the first that matches is applied. Returns whether one matched.
+bool applyFirst(QString& value, const UnitForm* forms, std::size_t count, QString& unit) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const UnitForm& f = forms[k];
+        const QString form = QString::fromUtf16(f.form);
+        if (!vb::Like(value, QStringLiteral("#**") + form + QStringLiteral("*"))) continue;
+        const QString replaced = f.replaced ? QString::fromUtf16(f.replaced) : form;
+        unit = QString::fromUtf16(f.unit);
+        value =
+            vb::Replace(value, replaced, kBlank + unit + kBlank, f.anyCase ? vb::Compare::Text : vb::Compare::Binary);
+        return true;
+    }
+    return false;
+}
+
+template <std::size_t N>
+bool applyFirst(QString& value, const UnitForm (&forms)[N], QString& unit) {
+    return applyFirst(value, forms, N, unit);
+}
+
+const UnitForm kVoltage[] = {
+    {u"кВ", nullptr, false, u"кВ"},
+    {u"В", nullptr, false, u"В"},
+    {u"[kK][vV]", u"kv", true, u"кВ"},
+    {u"[vV]", u"v", true, u"В"},
+};
+
+const UnitForm kMicroFarad[] = {
+    {u"мкФ", nullptr, false, u"мкФ"}, {u"мк", nullptr, false, u"мкФ"}, {u"MF", nullptr, false, u"мкФ"},
+    {u"mkF", nullptr, false, u"мкФ"}, {u"mk", nullptr, false, u"мкФ"}, {u"uF", nullptr, false, u"мкФ"},
+    {u"u", nullptr, false, u"мкФ"},   {u"UF", nullptr, false, u"мкФ"}, {u"U", nullptr, false, u"мкФ"},
+};
+const UnitForm kNanoFarad[] = {
+    {u"нФ", nullptr, false, u"нФ"}, {u"н", nullptr, false, u"нФ"},  {u"nF", nullptr, false, u"нФ"},
+    {u"n", nullptr, false, u"нФ"},  {u"NF", nullptr, false, u"нФ"}, {u"N", nullptr, false, u"нФ"},
+};
+const UnitForm kPicoFarad[] = {
+    {u"пФ", nullptr, false, u"пФ"}, {u"п", nullptr, false, u"пФ"},  {u"pF", nullptr, false, u"пФ"},
+    {u"p", nullptr, false, u"пФ"},  {u"PF", nullptr, false, u"пФ"}, {u"P", nullptr, false, u"пФ"},
+};
+const UnitForm kFarad[] = {
+    {u"F", nullptr, false, u"Ф"},
+    {u"f", nullptr, false, u"Ф"},
+};
+
+const UnitForm kFuse[] = {
+    {u"мкА", nullptr, false, u"мкА"}, {u"мка", nullptr, false, u"мкА"}, {u"мк", nullptr, false, u"мкА"},
+    {u"мА", nullptr, false, u"мА"},   {u"ма", nullptr, false, u"мА"},   {u"м", nullptr, false, u"мА"},
+    {u"А", nullptr, false, u"А"},     {u"а", nullptr, false, u"А"},     {u"mkA", nullptr, false, u"мкА"},
+    {u"mka", nullptr, false, u"мкА"}, {u"mk", nullptr, false, u"мкА"},  {u"uA", nullptr, false, u"мкА"},
+    {u"ua", nullptr, false, u"мкА"},  {u"mA", nullptr, false, u"мА"},   {u"ma", nullptr, false, u"мА"},
+    {u"m", nullptr, false, u"мА"},    {u"A", nullptr, false, u"А"},     {u"a", nullptr, false, u"А"},
+};
+
+const UnitForm kInductor[] = {
+    {u"мкГн", nullptr, false, u"мкГн"}, {u"мГн", nullptr, false, u"мГн"}, {u"нГн", nullptr, false, u"нГн"},
+    {u"Гн", nullptr, false, u"Гн"},     {u"nH", nullptr, false, u"нГн"},  {u"uH", nullptr, false, u"мкГн"},
+    {u"mH", nullptr, false, u"мГн"},    {u"H", nullptr, false, u"Гн"},    {u"n", nullptr, false, u"нГн"},
+    {u"u", nullptr, false, u"мкГн"},    {u"m", nullptr, false, u"мГн"},
+};
+
+const UnitForm kResistor[] = {
+    {u"кОм", nullptr, false, u"кОм"},  {u"к", nullptr, false, u"кОм"}, {u"МОм", nullptr, false, u"МОм"},
+    {u"Ом", nullptr, false, u"Ом"},    {u"М", nullptr, false, u"МОм"}, {u"[kK]Om", u"kOm", true, u"кОм"},
+    {u"M[Oo]m", u"MOm", true, u"МОм"}, {u"[oO]m", u"Om", true, u"Ом"}, {u"R", nullptr, false, u"Ом"},
+    {u"[kK]", u"k", true, u"кОм"},     {u"M", nullptr, false, u"МОм"},
+};
+
+const UnitForm kFrequency[] = {
+    {u"кГц", nullptr, false, u"кГц"}, {u"МГц", nullptr, false, u"МГц"}, {u"ГГц", nullptr, false, u"ГГц"},
+    {u"ТГц", nullptr, false, u"ТГц"}, {u"Гц", nullptr, false, u"Гц"},   {u"kHz", nullptr, false, u"кГц"},
+    {u"MHz", nullptr, false, u"МГц"}, {u"GHz", nullptr, false, u"ГГц"}, {u"THz", nullptr, false, u"ТГц"},
+    {u"Hz", nullptr, false, u"Гц"},
+};
+
+void appendUnit(QString& value, QString& unit, const QString& written) {
+    value += kBlank + written + kBlank;
+    unit = written;
+}
+
+QString capacitor(QString value, bool isNumber, QString& unit) {
+    applyFirst(value, kVoltage, unit);
+    if (applyFirst(value, kMicroFarad, unit)) return value;
+    if (applyFirst(value, kNanoFarad, unit)) {
+        NanoFaradToPreferred(value);
+        unit = value.endsWith(QStringLiteral(" мкФ")) ? QStringLiteral("мкФ") : QStringLiteral("пФ");
+        return value;
+    }
+    if (applyFirst(value, kPicoFarad, unit) || applyFirst(value, kFarad, unit)) return value;
+    if (isNumber) {
+        appendUnit(value, unit, QStringLiteral("пФ"));
+    } else if (vb::Like(value, QStringLiteral("*# #*"))) {
+        const int p = vb::InStr(value, kBlank);
+        value = vb::Left(value, p - 1) + QStringLiteral(" пФ ") + vb::Mid(value, p + 1);
+        unit = QStringLiteral("пФ");
+    }
+    return value;
+}
+
+// The position (from 1) where the first number of the text starts, and the number text.
+QString firstNumberAt(const QString& text, int& start) {
+    start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            start = i + 1;
+            break;
+        }
+    }
+    if (start == 0) return QStringLiteral("0");
+    QString number;
+    bool separator = false;
+    for (int i = start - 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number += c;
+        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !separator) {
+            separator = true;
+            number += number.isEmpty() ? QStringLiteral("0,") : QStringLiteral(",");
+        } else {
+            break;
+        }
+    }
+    if (number.endsWith(QLatin1Char(','))) number.chop(1);
+    return number;
+}
+
+bool signBeforeDigit(const QString& t) {
+    return vb::Like(t, QStringLiteral("*[-()/+±]*#*"));
+}
+
+} // namespace
+
+QString ValueWithUnits(const QString& sRefDes, const QString& sValue, QString& unit) {
+    const QString cls = Start::oRefDes.Char(sRefDes);
+    double number = 0;
+    const bool isNumber = Start::TryParseDouble(vb::Trim(sValue), number);
+    QString value = sValue;
+    QString written;
+    if (cls.startsWith(QLatin1Char('C'))) {
+        value = capacitor(value, isNumber, written);
+    } else if (cls.startsWith(QLatin1Char('F'))) {
+        if (!applyFirst(value, kFuse, written) && isNumber) appendUnit(value, written, QStringLiteral("А"));
+    } else if (cls.startsWith(QLatin1Char('L'))) {
+        if (!applyFirst(value, kInductor, written) && isNumber) appendUnit(value, written, QStringLiteral("мкГн"));
+    } else if (cls.startsWith(QLatin1Char('R'))) {
+        if (!applyFirst(value, kResistor, written) && isNumber) appendUnit(value, written, QStringLiteral("Ом"));
+    } else {
+        QString frequencyUnit;
+        applyFirst(value, kFrequency, frequencyUnit);
+    }
+    if (!written.isEmpty()) unit = written;
+    return CollapseSpaces(value);
+}
+
+QString ValueNormalize(const QString& sRefDes, const QString& sValue) {
+    if (sValue.isEmpty()) return {};
+    QString unit;
+    QString value = ValueWithUnits(sRefDes, vb::Replace(sValue, QStringLiteral("."), QStringLiteral(",")), unit);
+    value = vb::Replace(value, QStringLiteral("-"), QStringLiteral(" - "));
+    return vb::Trim(value);
+}
+
+QString ToleranceSplit(QString& sValue) {
+    if (sValue.isEmpty()) return {};
+    static const QString numberChars = QStringLiteral("0123456789,.()/+-");
+    auto stripSign = [](QString v) {
+        if (v.endsWith(QChar(u'±'))) v.chop(1);
+        return v;
+    };
+    if (vb::Like(sValue, QStringLiteral("* *%"))) {
+        qsizetype k = sValue.size() - 1; // the final "%"
+        while (k > 0 && (numberChars.contains(sValue.at(k - 1)) || sValue.at(k - 1) == QLatin1Char('%')))
+            --k;
+        const QString run = sValue.mid(k, sValue.size() - 1 - k);
+        sValue = k == 0 ? QString() : vb::Trim(stripSign(vb::Trim(sValue.left(k))));
+        return run + QStringLiteral("%");
+    }
+    if (vb::Like(sValue, QStringLiteral("*#* [()/+-±]*#*[!%]")) || vb::Like(sValue, QStringLiteral("*#*±*[!%]")) ||
+        vb::Like(sValue, QStringLiteral("*# *#"))) {
+        qsizetype k = sValue.size();
+        while (k > 0 && sValue.at(k - 1).unicode() < 128 && sValue.at(k - 1).isLetter())
+            --k;
+        if (k == 0) return {};
+        const QString letters = sValue.mid(k);
+        const qsizetype letterStart = k;
+        while (k > 0 && numberChars.contains(sValue.at(k - 1)))
+            --k;
+        const QString number = sValue.mid(k, letterStart - k);
+        sValue = k == 0 ? QString() : vb::Trim(stripSign(vb::Trim(sValue.left(k))));
+        return vb::Trim(number + letters);
+    }
+    return {};
+}
+
+QString ToleranceNormalize(const QString& sRefDes, const QString& sToler) {
+    if (sToler.isEmpty()) return {};
+    QString t = vb::Replace(sToler, QStringLiteral("."), QStringLiteral(","));
+    QString unit;
+    if (vb::Like(t, QStringLiteral("*#%")) || vb::Like(t, QStringLiteral("*# %"))) {
+        if (!signBeforeDigit(t)) t = QStringLiteral("±") + t;
+        if (Start::SpaceBeforeProc) t = vb::RTrim(vb::Replace(t, QStringLiteral("%"), QStringLiteral(" % ")));
+    } else if (double number = 0; Start::TryParseDouble(vb::Trim(t), number)) {
+        t = QStringLiteral("±") + ValueWithUnits(sRefDes, t, unit);
+    } else if (vb::Like(t, QStringLiteral("*[()/+-±]*#*[!%]"))) {
+        t = ValueWithUnits(sRefDes, t, unit);
+    } else {
+        t.clear();
+    }
+    if (Start::SpaceBeforePlusMinus) {
+        if (!t.contains(QLatin1Char('+')) && !t.contains(QChar(u'±')) && !t.contains(QLatin1Char('-'))) {
+            t = kBlank + t;
+        } else {
+            for (const QString& sign : {QStringLiteral("±"), QStringLiteral("+"), QStringLiteral("-")})
+                t = vb::Replace(t, sign, kBlank + sign);
+        }
+    }
+    if (Start::SpaceBeforeToler) {
+        for (const QString& sign : {QStringLiteral("±"), QStringLiteral("+"), QStringLiteral("-")})
+            t = vb::Replace(t, sign, sign + kBlank);
+    }
+    return t;
+}
+
+void NanoFaradToPreferred(QString& text) {
+    const int p = vb::InStr(text, QStringLiteral(" нФ"));
+    if (p <= 1) {
+        text = QStringLiteral("0");
+        return;
+    }
+    const QString head = vb::Trim(vb::Left(text, p - 1));
+    int start = 0;
+    const QString numberText = firstNumberAt(head, start);
+    const QString prefix = start > 0 ? vb::Left(head, start - 1) : head;
+    const float number = vb::CSng(numberText);
+    if (number >= 10)
+        text = prefix + vb::Format(double(number) * 0.001, QStringLiteral("0.000")) + QStringLiteral(" мкФ");
+    else
+        text = prefix + vb::CStr(float(number * 1000.0f)) + QStringLiteral(" пФ");
+}
+
+QString FirstNumber(const QString& text) {
+    if (text.isEmpty()) return {};
+    int start = 0;
+    return firstNumberAt(text, start);
+}
+
+QString CollapseSpaces(const QString& text) {
+    QString s = text;
+    const QString two = QStringLiteral("  ");
+    while (s.contains(two))
+        s.replace(two, kBlank);
+    return vb::Trim(s);
+}
+
+QString TidyLineBreaks(const QString& text, const QString& replacement) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString s = text;
+    if (s.contains(kBlank + crlf))
+        s.replace(kBlank + crlf, replacement);
+    else
+        s.replace(crlf + kBlank, replacement);
+    while (s.contains(crlf + crlf))
+        s.replace(crlf + crlf, crlf);
+    if (s.startsWith(crlf)) s.remove(0, crlf.size());
+    if (s.endsWith(crlf)) s.chop(crlf.size());
+    return s;
+}
+
+bool SplitAtSign(QString& before, QString& text) {
+    const int p = vb::InStr(text, QStringLiteral("@"));
+    if (p == 0) return false;
+    before = vb::Left(text, p - 1);
+    text = vb::Mid(text, p + 1);
+    return true;
+}
+
+QString FirstDigitRun(const QString& text, QString& before, QString& after) {
+    before.clear();
+    after.clear();
+    if (text.isEmpty()) return {};
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) >= QLatin1Char('1') && text.at(i) <= QLatin1Char('9')) {
+            start = i;
+            break;
+        }
+    }
+    if (start < 0) {
+        before = after = text;
+        return {};
+    }
+    qsizetype end = start + 1;
+    while (end < text.size() && end - start < 512 && text.at(end) >= QLatin1Char('0') &&
+           text.at(end) <= QLatin1Char('9'))
+        ++end;
+    before = text.left(start);
+    after = text.mid(end);
+    return text.mid(start, end - start);
+}
+
+QString NumericSortKey(const QString& text) {
+    if (text.isEmpty()) return {};
+    QString rest = vb::Replace(text, kBlank, QString());
+    QString key;
+    QString before, after;
+    for (QString run = FirstDigitRun(rest, before, after); !run.isEmpty(); run = FirstDigitRun(rest, before, after)) {
+        key += before + vb::Format(vb::CDbl(run), QStringLiteral("00000000"));
+        rest = after;
+    }
+    return key + rest;
+}
+
+} // namespace DbxUtils

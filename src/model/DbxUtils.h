@@ -1,0 +1,31 @@
+#pragma once
+// Module DbxUtils (value and text part): component values and tolerances in the notation of the
+// documents (decimal comma, Russian unit after a blank, tolerance sign and per cent spaced as the
+// settings ask), chosen by the designator class, and the small text helpers the writers share.
+// None of them fails on ordinary text.
+#include <QString>
+
+namespace DbxUtils {
+
+// The value with its unit written out for the designator's class; `unit` gets the unit written
+// (without blanks) and stays untouched when none is written.
+QString ValueWithUnits(const QString& sRefDes, const QString& sValue, QString& unit);
+QString ValueNormalize(const QString& sRefDes, const QString& sValue);
+// An unrecognised tolerance is dropped (the empty text, or a blank with "SpaceBeforePlusMinus").
+QString ToleranceNormalize(const QString& sRefDes, const QString& sToler);
+// Splits a trailing tolerance off the value: the value is left with the value part.
+QString ToleranceSplit(QString& sValue);
+// A capacitance in nanofarads in microfarads (10 nF and more) or picofarads; "0" without " нФ".
+void NanoFaradToPreferred(QString& text);
+// The first number of the text with a decimal comma; "0" when there is none, empty for empty text.
+QString FirstNumber(const QString& text);
+QString CollapseSpaces(const QString& text);
+QString TidyLineBreaks(const QString& text, const QString& replacement);
+// Splits the text at its first "@": the part before goes to `before`, the rest stays in `text`.
+bool SplitAtSign(QString& before, QString& text);
+// The first run of digits starting with 1 to 9 (up to 512 digits) and the texts around it.
+QString FirstDigitRun(const QString& text, QString& before, QString& after);
+// Every such run as an eight-digit number; may raise vb::Error for a run too long for a number.
+QString NumericSortKey(const QString& text);
+
+} // namespace DbxUtils

@@ -1,0 +1,21 @@
+#include "model/WorkWithEX_model.h"
+
+#include "platform/vb/VbString.h"
+
+namespace WorkWithEX {
+
+QString CatalogNameNormalize(const QString& sName) {
+    static const std::pair<const char16_t*, const char16_t*> kReplacements[] = {
+        {u"К53-68-\"", u"К53-68\""}, {u"К53-68 \"", u"К53-68\""}, {u"К53-71-\"", u"К53-71\""},
+        {u"К53-71 \"", u"К53-71\""}, {u"К10-84в- ", u"К10-84в-"}, {u"К10-84в -", u"К10-84в-"},
+        {u"К10-84в ", u"К10-84в-"},  {u"Р1-12- ", u"Р1-12-"},     {u"Р1-12 -", u"Р1-12-"},
+        {u"Р1-12 ", u"Р1-12-"},
+    };
+    QString name = sName;
+    if (vb::Like(name, QStringLiteral("*?*[.]"))) name.chop(1);
+    for (const auto& [from, to] : kReplacements)
+        name = vb::Replace(name, QString::fromUtf16(from), QString::fromUtf16(to));
+    return name;
+}
+
+} // namespace WorkWithEX

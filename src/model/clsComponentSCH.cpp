@@ -1,0 +1,99 @@
+#include "model/clsComponentSCH.h"
+
+#include "platform/vb/VbString.h"
+
+const QString clsComponentSCH::CONST_NAZVANIE = QStringLiteral("НАЗВАНИЕ");
+// The "O" in second place is a Latin capital, as stored designs have it.
+const QString clsComponentSCH::CONST_PODTIP = QStringLiteral("П") + QChar(u'O') + QStringLiteral("ДТИП");
+const QString clsComponentSCH::CONST_NOMINAL = QStringLiteral("НОМИНАЛ");
+const QString clsComponentSCH::CONST_DOB_INF = QStringLiteral("ДОБ. ИНФ.");
+const QString clsComponentSCH::CONST_DOKUMENT = QStringLiteral("ДОКУМЕНТ");
+const QString clsComponentSCH::CONST_PRIMECHANIE = QStringLiteral("ПРИМЕЧАНИЕ");
+
+clsComponentSCH::clsComponentSCH() {
+    mSch.current.resize(1);
+    mSch.loaded.resize(1);
+    mPins.current.resize(1);
+    mPins.loaded.resize(1);
+    mSignatures.append(QString());
+}
+
+QString clsComponentSCH::FGTitleAdditDocum() const {
+    return vb::Trim(mFGTitle + QStringLiteral(" ") + mFGAddit + QStringLiteral(" ") + mFGDocum);
+}
+
+bool clsComponentSCH::SheetIndexIsExist(int nSheetIndex) const {
+    if (SheetsIndexes.isEmpty()) return false;
+    return SheetsIndexes.split(QLatin1Char(';')).contains(QString::number(nSheetIndex));
+}
+
+void clsComponentSCH::CompID(int newCompID) {
+    mCompID = newCompID;
+    mItemKey = QStringLiteral("ID") + QString::number(newCompID);
+}
+
+QString clsComponentSCH::aValue() const {
+    return vb::Trim(mValue);
+}
+
+void clsComponentSCH::aDocum(const QString& newDocum) {
+    static const QString tu = QStringLiteral("ТУ");
+    if (vb::Like(newDocum, QStringLiteral("*[! ]ТУ")))
+        mDocum = vb::Left(newDocum, vb::Len(newDocum) - 2) + QStringLiteral(" ") + tu;
+    else if (vb::Like(newDocum, QStringLiteral("ТУ[! ]*")))
+        mDocum = tu + QStringLiteral(" ") + vb::Mid(newDocum, 3);
+    else
+        mDocum = newDocum;
+}
+
+void clsComponentSCH::aTitleFile(const QString& newTitleFile) {
+    LoadTitle = mTitleFile = newTitleFile;
+}
+void clsComponentSCH::aSTypeFile(const QString& newSTypeFile) {
+    LoadSType = mSTypeFile = newSTypeFile;
+}
+void clsComponentSCH::aValueFile(const QString& newValueFile) {
+    LoadValue = mValueFile = newValueFile;
+}
+QString clsComponentSCH::aValueFile() const {
+    return vb::Trim(mValueFile);
+}
+void clsComponentSCH::aTolerFile(const QString& newTolerFile) {
+    LoadToler = mTolerFile = newTolerFile;
+}
+QString clsComponentSCH::aTolerFile() const {
+    return vb::Trim(mTolerFile);
+}
+void clsComponentSCH::aAdditFile(const QString& newAdditFile) {
+    LoadAddit = mAdditFile = newAdditFile;
+}
+void clsComponentSCH::aDocumFile(const QString& newDocumFile) {
+    LoadDocum = mDocumFile = newDocumFile;
+}
+void clsComponentSCH::aNoteFile(const QString& newNoteFile) {
+    LoadNote = mNoteFile = newNoteFile;
+}
+void clsComponentSCH::aSuppFile(const QString& newSuppFile) {
+    LoadSupp = mSuppFile = newSuppFile;
+}
+void clsComponentSCH::aCodeFile(const QString& newCodeFile) {
+    LoadCode = mCodeFile = newCodeFile;
+}
+
+bool clsComponentSCH::DocumIsChanged() const {
+    const QString blank = QStringLiteral(" ");
+    return vb::Replace(mDocum, blank, QString()) != vb::Replace(LoadDocum, blank, QString());
+}
+
+bool clsComponentSCH::AttribsIsChanged() const {
+    if (TitleIsChanged() || Type1IsChanged() || STypeIsChanged() || ValueIsChanged() || TolerIsChanged() ||
+        AdditIsChanged() || DocumIsChanged() || NoteIsChanged() || SuppIsChanged() || CodeIsChanged() ||
+        ProdVarsIsChanged())
+        return true;
+    CardFlags flags{};
+    bool changed = false;
+    GetArrayAttrInSch(flags, changed);
+    if (changed) return true;
+    GetArrayAttrPins(flags, changed);
+    return changed;
+}

@@ -1,0 +1,243 @@
+#pragma once
+// One component, or one functional group, of the loaded design: identity and position, the
+// attribute texts per product variant with their loaded copies, the working-modes card values per
+// variant, and the answers to which documents, sections and names the component goes under.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// Card property values indexed 1 to 31 (slot 0 is unused), as the card set numbers them.
+using CardProps = std::array<QString, 32>;
+using CardFlags = std::array<bool, 32>;
+
+class clsComponentSCH {
+public:
+    clsComponentSCH();
+
+    // Data fields, set by the readers and the editor.
+    int mCompID = 0;
+    int Index = 0;
+    QString CompIndexes;
+    QString LoadTitle, LoadType1, LoadSType, LoadValue, LoadToler, LoadAddit, LoadDocum, LoadNote, LoadSupp, LoadCode;
+    QString LoadProdVars;
+    QString RefDes; // a trailing "*" marks a value chosen at adjustment
+    QString RefDesForSort;
+    QString StringCompoundRefDes, StringCompoundRefDes2;
+    QString ParentRefDes, ParentRefDesForSort;
+    QString StringRefDes;
+    QString FuncGroupNumber;
+    int SheetIndex = 0;
+    QString SheetsIndexes;
+    QString SheetsNumbers;
+    QString SheetsFileNames;
+    int ParentIndex = -1;
+    QString FuncGroupsIndexes;
+    QString Zones;
+    bool ConstantData = false;
+    bool VariableData = false;
+    bool ThisFuncGroup = false;
+
+    // Functional-group texts.
+    void FGTitle(const QString& newFGTitle) { mFGTitle = newFGTitle; }
+    const QString& FGTitle() const { return mFGTitle; }
+    void FGAddit(const QString& newFGAddit) { mFGAddit = newFGAddit; }
+    const QString& FGAddit() const { return mFGAddit; }
+    void FGDocum(const QString& newFGDocum) { mFGDocum = newFGDocum; }
+    const QString& FGDocum() const { return mFGDocum; }
+    QString FGTitleAdditDocum() const;
+
+    // Membership in the documents of a variant. `sVN` is emptied when the component has no
+    // variants or holds constant data, so that its texts are then read through the base texts.
+    bool CompToPE(QString& sVN) const;
+    bool CompToSP(QString& sVN) const;
+    bool CompToVP(QString& sVN) const;
+
+    bool SheetIndexIsExist(int nSheetIndex) const;
+    const QString& ItemKey() const { return mItemKey; }
+
+    // Placeholder captions of a value that differs between variants.
+    static const QString CONST_NAZVANIE, CONST_PODTIP, CONST_NOMINAL, CONST_DOB_INF, CONST_DOKUMENT, CONST_PRIMECHANIE;
+
+    // Card properties: row 0 holds the values common to all variants, row r the values of
+    // variant r - 1 ("00" is row 1).
+    void ReDimPreserveCardProps(int iVN);
+    CardProps GetArrayAttrInSch(CardFlags& bArrInSchIsChanged, bool& bIfOnlyChanged) const;
+    CardProps GetArrayAttrPins(CardFlags& bArrPinsIsChanged, bool& bIfOnlyChanged) const;
+    // A variant number that does not read as a whole number raises vb::Error.
+    void SetArrayAttrInSch(const CardProps& arrAttrInSch);
+    void SetArrayAttrPins(const CardProps& arrAttrPins);
+    CardProps GetSchPropsByIndexVN(int iVN, CardFlags& bArrPropIsChanged) const;
+    CardProps GetPinPropsByIndexVN(int iVN, CardFlags& bArrPropIsChanged) const;
+    void SetSchPropsByIndexVN(const CardProps& arrSchProps, int iVN);
+    void SetPinPropsByIndexVN(const CardProps& arrPinProps, int iVN);
+    QString GetStrPropsByIndexVN(int iVN) const;
+
+    QString NaimForSortByVarNumb(const QString& sVN) const;
+    bool IncludeByTitle() const;
+    int SectSP(const QString& sVN) const;
+
+    void CompID(int newCompID);
+    int CompID() const { return mCompID; }
+    void Char(const QString& newChar) { mChar = newChar; }
+    const QString& Char() const { return mChar; }
+
+    // Attribute texts: a write replaces the whole text, all variants at once.
+    void aProdVars(const QString& newProdVars) { mProdVars = newProdVars; }
+    const QString& aProdVars() const { return mProdVars; }
+    void aTitle(const QString& newTitle) { mTitle = newTitle; }
+    const QString& aTitle() const { return mTitle; }
+    void aType(const QString& newType) { mType = newType; }
+    const QString& aType() const { return mType; }
+    void aType1(const QString& newType1) { mType1 = newType1; }
+    const QString& aType1() const { return mType1; }
+    void aSType(const QString& NewSType) { mSType = NewSType; }
+    const QString& aSType() const { return mSType; }
+    void aValue(const QString& NewValue) { mValue = NewValue; }
+    QString aValue() const; // trimmed of blanks
+    void aToler(const QString& NewToler) { mToler = NewToler; }
+    const QString& aToler() const { return mToler; }
+    void aAddit(const QString& newAddit) { mAddit = newAddit; }
+    const QString& aAddit() const { return mAddit; }
+    void aDocum(const QString& newDocum); // "ТУ" is set apart from the text it sticks to
+    const QString& aDocum() const { return mDocum; }
+    void aNote(const QString& newNote) { mNote = newNote; }
+    const QString& aNote() const { return mNote; }
+    void aSupp(const QString& newSupp) { mSupp = newSupp; }
+    const QString& aSupp() const { return mSupp; }
+    void aCode(const QString& newCode) { mCode = newCode; }
+    const QString& aCode() const { return mCode; }
+
+    // Loaded copies: each write sets the public Load... field as well.
+    void aTitleFile(const QString& newTitleFile);
+    const QString& aTitleFile() const { return mTitleFile; }
+    void aType1File(const QString& newType1File) { LoadType1 = newType1File; }
+    void aSTypeFile(const QString& newSTypeFile);
+    const QString& aSTypeFile() const { return mSTypeFile; }
+    void aValueFile(const QString& newValueFile);
+    QString aValueFile() const; // trimmed of blanks
+    void aTolerFile(const QString& newTolerFile);
+    QString aTolerFile() const; // trimmed of blanks
+    void aAdditFile(const QString& newAdditFile);
+    const QString& aAdditFile() const { return mAdditFile; }
+    void aDocumFile(const QString& newDocumFile);
+    const QString& aDocumFile() const { return mDocumFile; }
+    void aNoteFile(const QString& newNoteFile);
+    const QString& aNoteFile() const { return mNoteFile; }
+    void aSuppFile(const QString& newSuppFile);
+    const QString& aSuppFile() const { return mSuppFile; }
+    void aCodeFile(const QString& newCodeFile);
+    const QString& aCodeFile() const { return mCodeFile; }
+    void aProdVarsFile(const QString& newProdVarsFile) { LoadProdVars = newProdVarsFile; }
+
+    // Changed-tests against the public Load... fields.
+    bool AttribsIsChanged() const;
+    bool TitleIsChanged() const { return mTitle != LoadTitle; }
+    bool Type1IsChanged() const { return mType1 != LoadType1; }
+    bool STypeIsChanged() const { return mSType != LoadSType; }
+    bool ValueIsChanged() const { return mValue != LoadValue; } // compares the untrimmed text
+    bool TolerIsChanged() const { return mToler != LoadToler; }
+    bool AdditIsChanged() const { return mAddit != LoadAddit; }
+    bool DocumIsChanged() const; // blanks do not count
+    bool NoteIsChanged() const { return mNote != LoadNote; }
+    bool SuppIsChanged() const { return mSupp != LoadSupp; }
+    bool CodeIsChanged() const { return mCode != LoadCode; }
+    bool ProdVarsIsChanged() const { return mProdVars != LoadProdVars; }
+
+    // The full name over all variants.
+    QString PartNumber() const;
+    // True when one of the attribute texts holds a segment of `sVN` (Toler is not looked at).
+    bool ComponentChecked(const QString& sVN) const;
+
+    // The texts of one variant; the base texts for an empty number.
+    QString TitleVarNum(const QString& sVN) const;
+    QString STypeVarNum(const QString& sVN) const;
+    QString ValueVarNum(const QString& sVN) const;
+    QString TolerVarNum(const QString& sVN) const;
+    QString AdditVarNum(const QString& sVN) const;
+    QString DocumVarNum(const QString& sVN) const;
+    // `bWithAdjKoli` False cuts the "=count" of the adjustment values.
+    QString NoteVarNum(const QString& sVN, bool bWithAdjKoli) const;
+    QString SuppVarNum(const QString& sVN) const;
+    QString CodeVarNum(const QString& sVN) const;
+
+    // The sort key of a value text; empty when no unit is recognised.
+    QString ValueTolerSort(const QString& sVal) const;
+    // Entry 0 empty, then the alternative values of a component whose value is chosen at adjustment.
+    QStringList ForAdjustment(const QString& sVN) const;
+
+    // Per-variant writers: store and return the new text.
+    QString TitleNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar);
+    QString STypeNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar);
+    QString ValueNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar);
+    QString TolerNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar);
+    QString AdditNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar);
+    QString DocumNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar);
+    QString NoteNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar);
+    QString SuppNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar);
+    QString CodeNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar);
+
+    // Editor-box texts: "<>" where the variants differ and no variant is given.
+    QString TitleForTextBox(const QString& sVN) const;
+    QString STypeForTextBox(const QString& sVN) const;
+    QString ValueForTextBox(const QString& sVN) const;
+    QString AdditForTextBox(const QString& sVN) const;
+    QString DocumForTextBox(const QString& sVN) const;
+    QString NoteForTextBox(const QString& sVN, bool bWithAdjKoli) const;
+    QString SuppForTextBox(const QString& sVN) const;
+    QString CodeForTextBox(const QString& sVN) const;
+
+    // The full name of the variant, and the same without the document.
+    QString NaimForListView(const QString& sVN, QString& sNaimWithoutDocum) const;
+    QString NaimForListView(const QString& sVN) const;
+
+    // Component-list texts: "<caption>" where the variants differ and no variant is given.
+    QString NoteForListView(const QString& sVN) const;
+    QString SuppForListView(const QString& sVN) const;
+    QString CodeForListView(const QString& sVN) const;
+    // The variant numbers of the Note, sorted; one empty entry when there are none.
+    QStringList arrVarNums() const;
+    QString StrVarNums() const;
+    QString TextByVarNum(const QString& sAttr, const QString& sVN) const;
+
+    // The specification section ("2", "3" or "5") of a designation.
+    QString SectByOboz(const QString& sOboz) const;
+
+private:
+    struct CardTable {
+        std::vector<CardProps> current;
+        std::vector<CardProps> loaded;
+    };
+
+    bool CompInVariant(QString& sVN) const;
+    bool NoteAllowsSP(const QString& sVN) const;
+    bool NoteAndSTypeAllowVP(const QString& sVN) const;
+    QString NaimText(const QString& sVN, QString& sNaimWithoutDocum) const;
+    QString CutAdjustmentValues(const QString& sNote) const;
+    void loadCardTexts(CardTable& table, CardProps& loadedTexts, const CardProps& texts);
+    void rebuildSignature(std::size_t row);
+    CardProps propsOfRow(const CardTable& table, int iVN, CardFlags& changed) const;
+    void setPropsOfRow(CardTable& table, const CardProps& props, int iVN);
+
+    QString mItemKey;
+    QString mChar;
+    QString mTitle, mType, mType1, mSType, mValue, mToler, mAddit, mDocum, mNote, mSupp, mCode, mProdVars;
+    QString mTitleFile, mSTypeFile, mValueFile, mTolerFile, mAdditFile, mDocumFile, mNoteFile, mSuppFile, mCodeFile;
+    QString mFGTitle, mFGAddit, mFGDocum;
+
+    CardTable mSch;
+    CardTable mPins;
+    CardProps mSchFile;
+    CardProps mPinsFile;
+    QStringList mSignatures;
+};
+
+namespace Common {
+
+// The components of the loaded design. A slot may hold no record (slot 0 after an Excel-list
+// load); every walker skips such a slot. Copies share the records.
+inline std::vector<std::shared_ptr<clsComponentSCH>> arrComponents;
+
+} // namespace Common

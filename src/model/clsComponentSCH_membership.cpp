@@ -1,0 +1,264 @@
+#include "core/Start.h"
+#include "model/DbxUtils.h"
+#include "model/VarTaggedText.h"
+#include "model/clsComponentSCH.h"
+
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+
+namespace {
+
+const QString kNoTitle = QStringLiteral("No Title");
+const QString kBlank = QStringLiteral(" ");
+
+QString withoutBlanks(const QString& s) {
+    return vb::Replace(s, kBlank, QString());
+}
+
+bool likeAny(const QString& s, std::initializer_list<const char16_t*> patterns) {
+    for (const char16_t* p : patterns)
+        if (vb::Like(s, QString::fromUtf16(p))) return true;
+    return false;
+}
+
+} // namespace
+
+bool clsComponentSCH::CompInVariant(QString& sVN) const {
+    const QStringList nums = arrVarNums();
+    bool inVariant = false;
+    if (nums.first().isEmpty() || ConstantData) {
+        sVN.clear();
+        inVariant = true;
+    } else {
+        inVariant = !sVN.isEmpty() && nums.contains(sVN);
+    }
+    const QString title = TitleVarNum(sVN);
+    return inVariant && !title.isEmpty() && title != kNoTitle;
+}
+
+bool clsComponentSCH::NoteAllowsSP(const QString& sVN) const {
+    static const QString excluding[] = {QStringLiteral("Элемент конструкции"),
+                                        QStringLiteral("Элемент печатного монтажа"),
+                                        QStringLiteral("Не устанавливается")};
+    const QString note = withoutBlanks(NoteVarNum(sVN, false));
+    for (const QString& ex : excluding)
+        if (vb::Equal(note, withoutBlanks(ex), vb::Compare::Text)) return false;
+    return true;
+}
+
+bool clsComponentSCH::NoteAndSTypeAllowVP(const QString& sVN) const {
+    if (STypeVarNum(sVN) == QStringLiteral("@")) return false;
+    return NoteAllowsSP(sVN);
+}
+
+bool clsComponentSCH::CompToPE(QString& sVN) const {
+    return CompInVariant(sVN);
+}
+
+bool clsComponentSCH::CompToSP(QString& sVN) const {
+    const bool inVariant = CompInVariant(sVN);
+    const bool allowed = NoteAllowsSP(sVN);
+    return inVariant && allowed;
+}
+
+bool clsComponentSCH::CompToVP(QString& sVN) const {
+    const bool inVariant = CompInVariant(sVN);
+    const bool allowed = NoteAndSTypeAllowVP(sVN);
+    return inVariant && allowed;
+}
+
+bool clsComponentSCH::IncludeByTitle() const {
+    return !mTitle.isEmpty() && mTitle != kNoTitle;
+}
+
+int clsComponentSCH::SectSP(const QString& sVN) const {
+    if (TextByVarNum(mSType, sVN) == QStringLiteral("@")) return SectByOboz(TextByVarNum(mDocum, sVN)).toInt();
+    return 5;
+}
+
+QString clsComponentSCH::SectByOboz(const QString& sOboz) const {
+    if (sOboz.isEmpty()) return QStringLiteral("5");
+    QString s = sOboz;
+    // An execution number is cut off first.
+    if (likeAny(s, {u"*#[-—]###", u"*#[-—]##", u"*#[-—]##.##"})) {
+        int p = vb::InStrRev(s, QStringLiteral("-"));
+        if (p == 0) p = vb::InStrRev(s, QStringLiteral("—"));
+        s = vb::Left(s, p - 1);
+    }
+    // The organisation form: assembly units and parts only under the organisation's own codes.
+    if (vb::Like(s, QStringLiteral("[А-Я][А-Я][А-Я][А-Я].######.###"))) {
+        for (const QString& code : Start::arrFirmCodes)
+            if (s.startsWith(code))
+                return vb::Like(s, QStringLiteral("[А-Я][А-Я][А-Я][А-Я].7[123456]####.###")) ? QStringLiteral("3")
+                                                                                             : QStringLiteral("2");
+        return QStringLiteral("5");
+    }
+    if (vb::Like(s, QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###"))) return QStringLiteral("2");
+    if (likeAny(s, {u"*?#.#", u"*?#.##", u"*?#.###", u"*?#.####"}))
+        return likeAny(s, {u"*?#.0", u"*?#.00", u"*?#.000"}) ? QStringLiteral("2") : QStringLiteral("3");
+    if (s == QStringLiteral("СБ ")) return QStringLiteral("2");
+    if (s == QStringLiteral("ДЕ ")) return QStringLiteral("3");
+    return QStringLiteral("5");
+}
+
+bool clsComponentSCH::ComponentChecked(const QString& sVN) const {
+    const QString pattern = VarTaggedText::SegmentPattern(sVN);
+    for (const QString* text : {&mTitle, &mType1, &mSType, &mValue, &mAddit, &mDocum, &mNote, &mSupp, &mCode})
+        if (vb::Like(*text, pattern)) return true;
+    return false;
+}
+
+QString clsComponentSCH::NaimText(const QString& sVN, QString& sNaimWithoutDocum) const {
+    using VarTaggedText::TextForDisplay;
+    QString title, stype, value, toler, addit, docum;
+    if (!sVN.isEmpty()) {
+        title = TextByVarNum(mTitle, sVN);
+        stype = TextByVarNum(mSType, sVN);
+        value = TextByVarNum(aValue(), sVN);
+        toler = TextByVarNum(mToler, sVN);
+        addit = TextByVarNum(mAddit, sVN);
+        docum = TextByVarNum(mDocum, sVN);
+    } else {
+        title = TextForDisplay(mTitle, sVN, CONST_NAZVANIE);
+        stype = TextForDisplay(mSType, sVN, CONST_PODTIP);
+        value = TextForDisplay(aValue(), sVN, CONST_NOMINAL);
+        toler = TextForDisplay(mToler, sVN, QStringLiteral("ДОПУСК"));
+        addit = TextForDisplay(mAddit, sVN, CONST_DOB_INF);
+        docum = TextForDisplay(mDocum, sVN, CONST_DOKUMENT);
+    }
+    if (vb::Equal(title, kNoTitle, vb::Compare::Text)) title.clear();
+
+    QString v;
+    if (!value.isEmpty() && !vb::Like(value, QStringLiteral("<*>"))) {
+        if (Start::ConvertValue) {
+            QString rest = value;
+            QString t = DbxUtils::ToleranceSplit(rest);
+            if (!rest.isEmpty()) rest = DbxUtils::ValueNormalize(RefDes, rest);
+            if (t.isEmpty()) t = TextByVarNum(mToler, sVN);
+            if (!t.isEmpty()) t = DbxUtils::ToleranceNormalize(RefDes, t);
+            v = vb::Trim(rest + t);
+        } else {
+            v = vb::Trim(vb::Trim(value) + kBlank + toler);
+        }
+    }
+
+    QString type = mType1;
+    bool atSign = false;
+    const int at = vb::InStr(stype, QStringLiteral("@"));
+    if (at > 0) {
+        type = vb::Left(stype, at - 1);
+        stype = vb::Mid(stype, at + 1);
+        atSign = true;
+    }
+
+    QString n = title + kBlank + type + stype;
+    if (!atSign || Start::LeaveValueAtDog) {
+        if (Start::TypeNaimen == QStringLiteral("1")) {
+            n = title + kBlank + v + kBlank + type + stype;
+        } else {
+            if (!v.isEmpty() && Start::SpaceBeforeValue) n += kBlank;
+            n += v;
+        }
+    }
+    if (!v.isEmpty() && Start::SpaceBeforeAddit) n += kBlank;
+    n += addit;
+    const QString full = n + kBlank + docum;
+    sNaimWithoutDocum = DbxUtils::CollapseSpaces(n);
+    return DbxUtils::CollapseSpaces(full);
+}
+
+QString clsComponentSCH::NaimForListView(const QString& sVN, QString& sNaimWithoutDocum) const {
+    return NaimText(sVN, sNaimWithoutDocum);
+}
+
+QString clsComponentSCH::NaimForListView(const QString& sVN) const {
+    QString withoutDocum;
+    return NaimText(sVN, withoutDocum);
+}
+
+QString clsComponentSCH::PartNumber() const {
+    return NaimForListView(QString());
+}
+
+QString clsComponentSCH::NaimForSortByVarNumb(const QString& sVN) const {
+    return vb::UCase(withoutBlanks(NaimForListView(sVN)));
+}
+
+namespace {
+
+// The key of the number that ends at `pos`; `pos` moves to the character left of the number. A
+// position left of the text (a unit at the very start) is a value without a number.
+QString Value12(const QString& sVal, int& pos) {
+    QString run;
+    while (pos >= 1 && vb::Like(vb::Mid(sVal, pos, 1), QStringLiteral("[0-9,]"))) {
+        run.prepend(sVal.at(pos - 1));
+        --pos;
+    }
+    const int comma = vb::InStr(run, QStringLiteral(","));
+    if (comma > 0) {
+        const QString whole = vb::Left(run, comma - 1);
+        const QString fraction = vb::Left(vb::Mid(run, comma + 1).leftJustified(12, QLatin1Char('0')), 12);
+        return whole.rightJustified(12, QLatin1Char('0')) + fraction;
+    }
+    if (run.size() >= 12) return run;
+    return run.rightJustified(12, QLatin1Char('0')) + QStringLiteral("000");
+}
+
+struct UnitClass {
+    const char16_t* pattern;
+    const char16_t* unit;
+    const char16_t* cls;
+};
+
+const UnitClass kUnitClasses[] = {
+    {u"*# пФ*", u" пФ", u"1_"},  {u"*# нФ*", u" нФ", u"2_"},    {u"*# мкФ*", u" мкФ", u"3_"},
+    {u"*# Ф*", u" Ф", u"4_"},    {u"* мкОм*", u" мкОм", u"0_"}, {u"* мОм*", u" мОм", u"1_"},
+    {u"* Ом*", u" Ом", u"2_"},   {u"* кОм*", u" кОм", u"3_"},   {u"* МОм*", u" МОм", u"4_"},
+    {u"* ГОм*", u" ГОм", u"5_"}, {u"* ТОм*", u" ТОм", u"6_"},   {u"* пГн*", u" пГн", u"1_"},
+    {u"* нГн*", u" нГн", u"2_"}, {u"* мкГн*", u" мкГн", u"3_"}, {u"* мГн*", u" мГн", u"4_"},
+    {u"* Гн*", u" Гн", u"5_"},   {u"* Гц*", u" Гц", u"0_"},     {u"* кГц*", u" кГц", u"1_"},
+    {u"* МГц*", u" МГц", u"2_"}, {u"* ГГц*", u" ГГц", u"3_"},   {u"* ТГц*", u" ТГц", u"4_"},
+};
+
+} // namespace
+
+QString clsComponentSCH::ValueTolerSort(const QString& sVal) const {
+    if (sVal.isEmpty()) return {};
+    for (const UnitClass& uc : kUnitClasses) {
+        if (!vb::Like(sVal, QString::fromUtf16(uc.pattern))) continue;
+        const QString unit = QString::fromUtf16(uc.unit);
+        const int p1 = vb::InStr(sVal, unit);
+        int p2 = vb::InStr(p1 + 1, sVal, unit);
+        int pos = p1 - 1;
+        QString key = QString::fromUtf16(uc.cls) + Value12(sVal, pos);
+        if (p2 == 0) {
+            p2 = vb::InStr(pos + 1, sVal, QStringLiteral(" %"));
+            if (p2 == 0) p2 = vb::InStr(pos + 1, sVal, QStringLiteral("%"));
+            if (p2 == 0) return key;
+        }
+        int pos2 = p2 - 1;
+        return key + Value12(sVal, pos2);
+    }
+    return {};
+}
+
+QStringList clsComponentSCH::ForAdjustment(const QString& sVN) const {
+    QStringList result{QString()};
+    if (!vb::Like(RefDes, QStringLiteral("*?[*]"))) return result;
+    QString note = NoteForTextBox(sVN, true);
+    if (note.isEmpty() || vb::InStr(mType, note) > 0) return result;
+    note = DbxUtils::CollapseSpaces(note);
+    // A comma after a digit is a decimal comma; every other comma separates two values.
+    QChar lastNonBlank;
+    for (QChar& c : note) {
+        if (c == QLatin1Char(',') && !(lastNonBlank >= QLatin1Char('0') && lastNonBlank <= QLatin1Char('9')))
+            c = QChar(u'•');
+        if (c != QLatin1Char(' ')) lastNonBlank = c;
+    }
+    const QString value = withoutBlanks(mValue);
+    for (const QString& part : note.split(QChar(u'•'))) {
+        const QString p = vb::Trim(part);
+        if (!p.isEmpty() && withoutBlanks(p) != value) result.append(p);
+    }
+    return result;
+}

@@ -1,0 +1,126 @@
+#include "model/VarTaggedText.h"
+#include "model/clsComponentSCH.h"
+
+#include "platform/vb/VbString.h"
+
+using namespace VarTaggedText;
+
+QString clsComponentSCH::TextByVarNum(const QString& sAttr, const QString& sVN) const {
+    return VarTaggedText::TextByVarNum(sAttr, sVN);
+}
+
+QString clsComponentSCH::TitleVarNum(const QString& sVN) const {
+    return TextByVarNum(mTitle, sVN);
+}
+QString clsComponentSCH::STypeVarNum(const QString& sVN) const {
+    return TextByVarNum(mSType, sVN);
+}
+QString clsComponentSCH::ValueVarNum(const QString& sVN) const {
+    return TextByVarNum(aValue(), sVN);
+}
+QString clsComponentSCH::TolerVarNum(const QString& sVN) const {
+    return TextByVarNum(mToler, sVN);
+}
+QString clsComponentSCH::AdditVarNum(const QString& sVN) const {
+    return TextByVarNum(mAddit, sVN);
+}
+QString clsComponentSCH::DocumVarNum(const QString& sVN) const {
+    return TextByVarNum(mDocum, sVN);
+}
+QString clsComponentSCH::SuppVarNum(const QString& sVN) const {
+    return TextByVarNum(mSupp, sVN);
+}
+QString clsComponentSCH::CodeVarNum(const QString& sVN) const {
+    return TextByVarNum(mCode, sVN);
+}
+
+QString clsComponentSCH::NoteVarNum(const QString& sVN, bool bWithAdjKoli) const {
+    const QString note = TextByVarNum(mNote, sVN);
+    return bWithAdjKoli ? note : CutAdjustmentValues(note);
+}
+
+QString clsComponentSCH::TitleNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
+    return SetVarSegment(mTitle, sNewText, sVN, bAddInToVar);
+}
+QString clsComponentSCH::STypeNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
+    return SetVarSegment(mSType, sNewText, sVN, bAddInToVar);
+}
+QString clsComponentSCH::ValueNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
+    return SetVarSegment(mValue, sNewText, sVN, bAddInToVar);
+}
+QString clsComponentSCH::TolerNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
+    return SetVarSegment(mToler, sNewText, sVN, bAddInToVar);
+}
+QString clsComponentSCH::AdditNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
+    return SetVarSegment(mAddit, sNewText, sVN, bAddInToVar);
+}
+QString clsComponentSCH::DocumNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
+    return SetVarSegment(mDocum, sNewText, sVN, bAddInToVar);
+}
+QString clsComponentSCH::NoteNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
+    return SetVarSegment(mNote, sNewText, sVN, bAddInToVar);
+}
+QString clsComponentSCH::SuppNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
+    return SetVarSegment(mSupp, sNewText, sVN, bAddInToVar);
+}
+QString clsComponentSCH::CodeNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
+    return SetVarSegment(mCode, sNewText, sVN, bAddInToVar);
+}
+
+QString clsComponentSCH::TitleForTextBox(const QString& sVN) const {
+    return vb::Trim(TextForDisplay(mTitle, sVN, QString()));
+}
+QString clsComponentSCH::STypeForTextBox(const QString& sVN) const {
+    return TextForDisplay(mSType, sVN, QString());
+}
+
+QString clsComponentSCH::ValueForTextBox(const QString& sVN) const {
+    const QString value = vb::Trim(TextForDisplay(aValue(), sVN, QString()));
+    const QString toler = vb::Trim(TextForDisplay(mToler, sVN, QString()));
+    return toler.isEmpty() ? value : value + QStringLiteral(" ") + toler;
+}
+
+QString clsComponentSCH::AdditForTextBox(const QString& sVN) const {
+    return vb::RTrim(TextForDisplay(mAddit, sVN, QString()));
+}
+QString clsComponentSCH::DocumForTextBox(const QString& sVN) const {
+    return vb::Trim(TextForDisplay(mDocum, sVN, QString()));
+}
+QString clsComponentSCH::SuppForTextBox(const QString& sVN) const {
+    return vb::Trim(TextForDisplay(mSupp, sVN, QString()));
+}
+QString clsComponentSCH::CodeForTextBox(const QString& sVN) const {
+    return vb::Trim(TextForDisplay(mCode, sVN, QString()));
+}
+
+QString clsComponentSCH::NoteForTextBox(const QString& sVN, bool bWithAdjKoli) const {
+    const QString note = vb::Trim(TextForDisplay(mNote, sVN, QString()));
+    return bWithAdjKoli ? note : CutAdjustmentValues(note);
+}
+
+QString clsComponentSCH::NoteForListView(const QString& sVN) const {
+    return TextForDisplay(mNote, sVN, CONST_PRIMECHANIE);
+}
+QString clsComponentSCH::SuppForListView(const QString& sVN) const {
+    return TextForDisplay(mSupp, sVN, QStringLiteral("ПОСТАВЩИК"));
+}
+QString clsComponentSCH::CodeForListView(const QString& sVN) const {
+    return TextForDisplay(mCode, sVN, QStringLiteral("КОД ПРОДУКЦИИ"));
+}
+
+QStringList clsComponentSCH::arrVarNums() const {
+    return VarNumsOfText(mNote);
+}
+
+QString clsComponentSCH::StrVarNums() const {
+    return JoinVarNums(mNote.isEmpty() ? mTitle : mNote);
+}
+
+QString clsComponentSCH::CutAdjustmentValues(const QString& sNote) const {
+    if (sNote.isEmpty() || !vb::Like(RefDes, QStringLiteral("*?[*]"))) return sNote;
+    const QString sep = QStringLiteral(", ");
+    QStringList parts = vb::Split(sNote, sep);
+    for (QString& part : parts)
+        if (vb::Like(part, QStringLiteral("?*=#*"))) part = vb::Left(part, vb::InStr(part, QStringLiteral("=")) - 1);
+    return vb::Join(parts, sep);
+}

@@ -1,0 +1,247 @@
+#include "model/clsRefDes.h"
+
+#include "core/QuickSort.h"
+#include "core/Start.h"
+#include "core/clsFunc.h"
+
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+bool isCapital(QChar c) {
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+bool isLatin(QChar c) {
+    return isCapital(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+qsizetype firstLatin(const QString& s) {
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (isLatin(s.at(i))) return i;
+    return -1;
+}
+
+qsizetype lastLatin(const QString& s) {
+    for (qsizetype i = s.size() - 1; i >= 0; --i)
+        if (isLatin(s.at(i))) return i;
+    return -1;
+}
+
+// Length of the run of characters of `s` from `from` on that satisfy `test`.
+template <class Test>
+qsizetype runFrom(const QString& s, qsizetype from, Test test) {
+    qsizetype i = from;
+    while (i < s.size() && test(s.at(i)))
+        ++i;
+    return i - from;
+}
+
+QString pad5(const QString& number) {
+    return number.rightJustified(5, QLatin1Char('0'));
+}
+
+// The range marks read in a list, in the order they are looked for.
+const QString kRangeMarks[] = {QStringLiteral("..."), QStringLiteral("-"), QStringLiteral("–"), QStringLiteral("—")};
+
+} // namespace
+
+QString clsRefDes::WithoutAsterics(const QString& sRefDes, QString& sAsterics) const {
+    qsizetype n = sRefDes.size();
+    while (n > 0 && sRefDes.at(n - 1) == QLatin1Char('*'))
+        --n;
+    sAsterics = sRefDes.mid(n);
+    return sRefDes.left(n);
+}
+
+QString clsRefDes::WithoutAsterics(const QString& sRefDes) const {
+    QString asterics;
+    return WithoutAsterics(sRefDes, asterics);
+}
+
+bool clsRefDes::IsRefDes(const QString& sRefDes) const {
+    const QString t = WithoutAsterics(sRefDes);
+    const qsizetype lead = runFrom(t, 0, isDigit);
+    const qsizetype letters = runFrom(t, lead, isCapital);
+    const qsizetype trail = runFrom(t, lead + letters, isDigit);
+    return lead <= 4 && letters >= 1 && letters <= 2 && trail >= 1 && trail <= 4 && lead + letters + trail == t.size();
+}
+
+QString clsRefDes::Char(const QString& sRefDes) const {
+    if (sRefDes.isEmpty()) return {};
+    const QString t = WithoutAsterics(sRefDes);
+    const qsizetype f = firstLatin(t);
+    if (f >= 0 && runFrom(t, f, [](QChar c) { return !isDigit(c); }) < t.size() - f)
+        return t.mid(f, runFrom(t, f, isLatin));
+    return vb::IsNumeric(sRefDes) ? QStringLiteral("No") : sRefDes;
+}
+
+void clsRefDes::RefDesTypeNumber(const QString& sRefDes, QString& sRefDesType, QString& sRefDesNumber) const {
+    sRefDesType = sRefDes;
+    sRefDesNumber = QStringLiteral("0");
+    const QString t = WithoutAsterics(sRefDes);
+    qsizetype k = t.size();
+    while (k > 0 && isDigit(t.at(k - 1)))
+        --k;
+    if (k == t.size()) return;
+    sRefDesNumber = t.mid(k);
+    sRefDesType = t.left(k);
+}
+
+QString clsRefDes::NumLeft(const QString& sRefDes) const {
+    const QString t = WithoutAsterics(sRefDes);
+    const qsizetype f = firstLatin(t);
+    if (t.isEmpty() || !isDigit(t.at(0)) || f < 0) return {};
+    qsizetype k = f;
+    while (k > 0 && isDigit(t.at(k - 1)))
+        --k;
+    return t.mid(k, f - k);
+}
+
+QString clsRefDes::NumRight(const QString& sRefDes, QString& sRefDesLeft) const {
+    const QString t = WithoutAsterics(sRefDes);
+    if (!t.isEmpty() && t.size() <= 3 && runFrom(t, 0, isDigit) == t.size()) return t;
+    const qsizetype q = lastLatin(t);
+    if (q < 0 || !isDigit(t.back())) return {};
+    sRefDesLeft = t.left(q + 1);
+    return t.mid(q + 1, runFrom(t, q + 1, isDigit));
+}
+
+QString clsRefDes::NumRight(const QString& sRefDes) const {
+    QString left;
+    return NumRight(sRefDes, left);
+}
+
+QString clsRefDes::PartForSort(const QString& sPart) const {
+    return Char(sPart) + pad5(NumLeft(sPart)) + pad5(NumRight(sPart));
+}
+
+QString clsRefDes::RefDesForSort(const QString& sRefDes) const {
+    if (sRefDes.isEmpty()) return {};
+    const QStringList parts = sRefDes.split(QLatin1Char('-'));
+    QString key = parts.size() == 1 ? QStringLiteral("00000") : QString();
+    for (const QString& part : parts)
+        key += PartForSort(part);
+    return key;
+}
+
+void clsRefDes::SortByRefDes(QStringList& arrRefDes, int l, int h) const {
+    if (l >= h) return;
+    if (l < 0 || h >= arrRefDes.size()) throw vb::Error(vb::errSubscript, QStringLiteral("Индекс вне границ массива"));
+    const clsFunc::KeyBoxOnce oneBox(Start::oFunc);
+    QuickSort::sort(
+        l, h, [&](int k) { return Start::oFunc.StringForNumericSort(arrRefDes.at(k)); },
+        [&](int a, int b) { arrRefDes.swapItemsAt(a, b); });
+}
+
+QString clsRefDes::GroupToSingle(const QString& sStringRefDes) const {
+    if (sStringRefDes.isEmpty()) return {};
+    // A line break inside a list separates items like ",".
+    const QStringList items =
+        vb::Replace(sStringRefDes, QStringLiteral("\r\n"), QStringLiteral(",")).split(QLatin1Char(','));
+    QStringList singles;
+    QStringList badRuns;
+    QString prefix;
+    for (const QString& raw : items) {
+        const QString item = vb::Replace(raw, QStringLiteral(" "), QString());
+        int p = 0;
+        QString mark;
+        for (const QString& m : kRangeMarks) {
+            p = vb::InStr(item, m);
+            if (p > 0) {
+                mark = m;
+                break;
+            }
+        }
+        if (p == 0) {
+            singles.append(item);
+            continue;
+        }
+        const QString first = vb::Left(item, p - 1);
+        const QString last = vb::Mid(item, p + vb::Len(mark));
+        int start = 0;
+        int end = 0;
+        try {
+            start = vb::CLng(NumRight(first, prefix));
+            end = vb::CLng(NumRight(last));
+        } catch (const vb::Error&) {
+            badRuns.append(item);
+            continue;
+        }
+        if (end < start) start = end;
+        for (int n = start; n <= end; ++n)
+            singles.append(prefix + QString::number(n));
+    }
+    if (!badRuns.isEmpty())
+        Start::ShowError(QStringLiteral("clsRefDes.GroupToSingle:") +
+                         QStringLiteral("Диапазон позиционных обозначений без номера: ") +
+                         badRuns.join(QStringLiteral(", ")));
+    return singles.join(QLatin1Char(','));
+}
+
+QString clsRefDes::SingleToGroup(const QString& sStringRefDes, const QString& sRefDesDelim,
+                                 const QString& sQualSymbComp) const {
+    if (sStringRefDes.isEmpty() || !sStringRefDes.contains(QLatin1Char(','))) return sStringRefDes;
+    try {
+        const QString expanded = vb::Replace(GroupToSingle(sStringRefDes), QStringLiteral(" "), QString());
+        if (expanded.isEmpty()) return sStringRefDes;
+        QStringList items = expanded.split(QLatin1Char(','));
+        const int n = int(items.size());
+        SortByRefDes(items, 0, n - 1);
+
+        const QString star = QStringLiteral("*");
+        QString collected;
+        QString prevType;
+        int i = 0;
+        while (i < n) {
+            QString type, number;
+            RefDesTypeNumber(items.at(i), type, number);
+            int j = i;
+            const bool alone =
+                vb::InStr(items.at(i), sQualSymbComp) > 0 || (items.at(i).endsWith(star) && type == prevType);
+            if (!alone) {
+                int current = vb::CLng(number);
+                while (j < n - 1) {
+                    const QString& next = items.at(j + 1);
+                    if (next.endsWith(star)) break;
+                    QString nextType, nextNumber;
+                    RefDesTypeNumber(next, nextType, nextNumber);
+                    if (nextType != type) break;
+                    const int nextNum = vb::CLng(nextNumber);
+                    if (qint64(nextNum) - current > 1) break;
+                    j = j + 1;
+                    current = nextNum;
+                }
+            }
+            if (j >= i + 2)
+                collected += items.at(i) + sRefDesDelim + items.at(j) + QStringLiteral(", ");
+            else if (j == i + 1)
+                collected += items.at(i) + QStringLiteral(", ") + items.at(j) + QStringLiteral(", ");
+            else
+                collected += items.at(i) + QStringLiteral(", ");
+            prevType = type;
+            i = j + 1;
+        }
+        collected = vb::Trim(collected);
+        if (collected.endsWith(QLatin1Char(','))) collected.chop(1);
+        return collected;
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("clsRefDes.SingleToGroup:") + e.description());
+        return sStringRefDes;
+    }
+}
+
+bool clsRefDes::StartsWithRefDes(const QString& strRefDes) const {
+    if (strRefDes.isEmpty()) return false;
+    int earliest = 0;
+    for (const QString& sep :
+         {QStringLiteral(","), QStringLiteral("-"), QStringLiteral("..."), QStringLiteral("–"), QStringLiteral("—")}) {
+        const int p = vb::InStr(strRefDes, sep);
+        if (p > 0 && (earliest == 0 || p < earliest)) earliest = p;
+    }
+    return IsRefDes(earliest == 0 ? strRefDes : vb::Left(strRefDes, earliest - 1));
+}

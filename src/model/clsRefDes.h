@@ -1,0 +1,48 @@
+#pragma once
+// The reference-designator rules: validity, letter code and numbers, sort keys and sorting, the
+// expansion of ranges ("R1...R3", "R1-R3") into single designators and the grouping of single
+// designators into ranges with the caller's range mark, and the trailing asterisks that mark a
+// value chosen at adjustment. Keeps no state.
+#include <QString>
+#include <QStringList>
+
+class clsRefDes {
+public:
+    // Zero to four digits, one or two capital Latin letters, one to four digits; trailing "*"
+    // ignored.
+    bool IsRefDes(const QString& sRefDes) const;
+    // Per "-"-separated part: letter code, left and right number padded to five digits; "00000"
+    // in front of a designator without "-".
+    QString RefDesForSort(const QString& sRefDes) const;
+    // The first run of Latin letters when a digit follows it; "No" for a number; else the text.
+    QString Char(const QString& sRefDes) const;
+    // Type: everything before the trailing digits; number: those digits ("0" when there are none).
+    void RefDesTypeNumber(const QString& sRefDes, QString& sRefDesType, QString& sRefDesNumber) const;
+    // The digits just before the first Latin letter of a text that begins with a digit.
+    QString NumLeft(const QString& sRefDes) const;
+    // The digits after the last Latin letter (then `sRefDesLeft` is the text up to that letter),
+    // or the whole text of one to three digits.
+    QString NumRight(const QString& sRefDes, QString& sRefDesLeft) const;
+    QString NumRight(const QString& sRefDes) const;
+    // Sorts and groups a list into ranges; items holding `sQualSymbComp` stay alone. On an error
+    // shows the error box and returns the list unchanged.
+    QString SingleToGroup(const QString& sStringRefDes, const QString& sRefDesDelim,
+                          const QString& sQualSymbComp) const;
+    // Expands the ranges, items joined by ","; a range without numbers is reported in one error
+    // box and left out, the rest of the list is kept.
+    QString GroupToSingle(const QString& sStringRefDes) const;
+    QString WithoutAsterics(const QString& sRefDes, QString& sAsterics) const;
+    QString WithoutAsterics(const QString& sRefDes) const;
+    // Sorts positions l..h by the natural-order keys of the utility library.
+    void SortByRefDes(QStringList& arrRefDes, int l, int h) const;
+    // Whether the text up to the first separator or range mark is a designator.
+    bool StartsWithRefDes(const QString& strRefDes) const;
+
+private:
+    QString PartForSort(const QString& sPart) const;
+};
+
+namespace Start {
+// The designator rules every part of the program goes through; the start-up sequence makes it.
+inline clsRefDes oRefDes;
+} // namespace Start

@@ -1,0 +1,174 @@
+#include "core/Start.h"
+#include "model/DbxUtils.h"
+#include "model/ValueTolerTexts.h"
+#include "model/clsComponentSCH.h"
+
+#include <gtest/gtest.h>
+
+using namespace DbxUtils;
+
+namespace {
+
+class Notation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Start::ResetSettings();
+        spacing(false);
+    }
+    void TearDown() override { Start::ResetSettings(); }
+    static void spacing(bool on) {
+        Start::SpaceBeforePlusMinus = Start::SpaceBeforeToler = Start::SpaceBeforeProc = on;
+    }
+};
+
+} // namespace
+
+TEST_F(Notation, ValueWithUnitsByDesignatorClass) {
+    struct Case {
+        QString refdes, value, expected, unit;
+    };
+    const Case cases[] = {
+        {"R1", "4,7k", "4,7 кОм", "кОм"},       {"R1", "4,7K", "4,7 кОм", "кОм"},
+        {"R1", "4,7кОм", "4,7 кОм", "кОм"},     {"R1", "100", "100 Ом", "Ом"},
+        {"R1", " 100", "100 Ом", "Ом"},         {"R1", "1M", "1 МОм", "МОм"},
+        {"R1", "1МОм", "1 МОм", "МОм"},         {"R1", "1KOm", "1 кОм", "кОм"},
+        {"R1", "1kOM", "1 кОм OM", "кОм"},      {"C1", "100", "100 пФ", "пФ"},
+        {"C1", "0,1u", "0,1 мкФ", "мкФ"},       {"C1", "47n", "0,047 мкФ", "мкФ"},
+        {"C1", "4,7n", "4700 пФ", "пФ"},        {"C1", "10uF 16V", "10 мкФ 16 В", "мкФ"},
+        {"C1", "100 16В", "100 пФ 16 В", "пФ"}, {"C1", "16V", "16 В", "В"},
+        {"C1", ".47u", ".47u", "(none)"},       {"L1", "10", "10 мкГн", "мкГн"},
+        {"L1", "10uH", "10 мкГн", "мкГн"},      {"F1", "0,5", "0,5 А", "А"},
+        {"F1", "100мк", "100 мкА", "мкА"},      {"G1", "16MHz", "16 МГц", "(none)"},
+        {"G1", "16", "16", "(none)"},           {"r1", "4,7k", "4,7k", "(none)"},
+    };
+    for (const Case& c : cases) {
+        QString unit = "(none)";
+        EXPECT_EQ(ValueWithUnits(c.refdes, c.value, unit), c.expected)
+            << c.refdes.toStdString() << " " << c.value.toStdString();
+        EXPECT_EQ(unit, c.unit) << c.refdes.toStdString() << " " << c.value.toStdString();
+    }
+    EXPECT_EQ(ValueNormalize("R1", "4.7k"), "4,7 кОм");
+    EXPECT_EQ(ValueNormalize("G1", "1-2"), "1 - 2");
+    EXPECT_EQ(ValueNormalize("G1", ""), "");
+}
+
+TEST_F(Notation, ToleranceSplit) {
+    struct Case {
+        QString value, rest, toler;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"10 кОм ±5%", "10 кОм", "5%"},
+        {"10к 5%", "10к", "5%"},
+        {"10к5%", "10к5%", ""},
+        {"47 5", "47", "5"},
+        {"10pF ±0,5pF", "10pF", "0,5pF"},
+        {"10 кОм", "10 кОм", ""},
+        {"10 кОм ±5 пФ", "10 кОм ±5 пФ", ""}, // a Cyrillic unit after the number is not split off
+    };
+    for (const Case& c : cases) {
+        QString value = c.value;
+        EXPECT_EQ(ToleranceSplit(value), c.toler) << c.value.toStdString();
+        EXPECT_EQ(value, c.rest) << c.value.toStdString();
+    }
+}
+
+TEST_F(Notation, ToleranceNormalize) {
+    struct Case {
+        bool spaced;
+        QString refdes, toler, expected;
+    };
+    const Case cases[] = {
+        {false, "R1", "5%", "±5%"},
+        {false, "R1", "±5%", "±5%"},
+        {false, "R1", "+50-20%", "+50-20%"},
+        {false, "R1", "J", ""},
+        {false, "C1", "0,25", "±0,25 пФ"},
+        {false, "R1", "0.5", "±0,5 Ом"},
+        {false, "C1", "±0.5pF", "±0,5pF"}, // unit tests need a leading digit
+        {true, "R1", "5%", " ± 5 %"},
+        {true, "R1", "+50-20%", " + 50 - 20 %"},
+        {true, "R1", "J", " "},
+    };
+    for (const Case& c : cases) {
+        spacing(c.spaced);
+        EXPECT_EQ(ToleranceNormalize(c.refdes, c.toler), c.expected) << c.toler.toStdString() << " " << c.spaced;
+    }
+}
+
+TEST_F(Notation, NumbersAndKeys) {
+    const std::pair<QString, QString> firstNumbers[] = {
+        {"", ""}, {"а1", "1"}, {".5", "0,5"}, {"1,2,3", "1,2"}, {"5,", "5"}, {"abc", "0"}, {"x 4.7 нФ", "4,7"},
+    };
+    for (const auto& [text, number] : firstNumbers)
+        EXPECT_EQ(FirstNumber(text), number) << text.toStdString();
+
+    const std::pair<QString, QString> keys[] = {
+        {"", ""}, {"R12A3", "R00000012A00000003"}, {"R05", "R000000005"}, {"A B", "AB"}, {"R 2", "R00000002"},
+    };
+    for (const auto& [text, key] : keys)
+        EXPECT_EQ(NumericSortKey(text), key) << text.toStdString();
+    EXPECT_LT(NumericSortKey("R2"), NumericSortKey("R10"));
+
+    const std::pair<QString, QString> nano[] = {
+        {"47 нФ", "0,047 мкФ"}, {"4,7 нФ", "4700 пФ"}, {"15 нФ 50 В", "0,015 мкФ"}, {"x", "0"}, {" нФ", "0"},
+    };
+    for (const auto& [text, converted] : nano) {
+        QString t = text;
+        NanoFaradToPreferred(t);
+        EXPECT_EQ(t, converted) << text.toStdString();
+    }
+}
+
+TEST_F(Notation, TextHelpers) {
+    EXPECT_EQ(CollapseSpaces("  a   b  "), "a b");
+    EXPECT_EQ(TidyLineBreaks("a \r\nb", "\r\n"), "a\r\nb");
+    EXPECT_EQ(TidyLineBreaks("a\r\n b", "\r\n"), "a\r\nb");
+    EXPECT_EQ(TidyLineBreaks("\r\na\r\n\r\n\r\nb\r\n", "\r\n"), "a\r\nb");
+
+    QString before = "kept", text = "К73-17@X@Y";
+    EXPECT_TRUE(SplitAtSign(before, text));
+    EXPECT_EQ(before, "К73-17");
+    EXPECT_EQ(text, "X@Y");
+    before = "kept";
+    text = "abc";
+    EXPECT_FALSE(SplitAtSign(before, text));
+    EXPECT_EQ(before, "kept");
+
+    QString after;
+    EXPECT_EQ(FirstDigitRun("R05x", before, after), "5");
+    EXPECT_EQ(before, "R0");
+    EXPECT_EQ(after, "x");
+    EXPECT_EQ(FirstDigitRun("abc", before, after), "");
+    EXPECT_EQ(before, "abc");
+    EXPECT_EQ(after, "abc");
+}
+
+TEST_F(Notation, ValueTolerTextsOfAVariant) {
+    clsComponentSCH c;
+    c.aValue("<00>4.7k</00><01>10k 5%</01>");
+    c.aToler("<00>5%</00>");
+    c.aNote("<00>a</00><01>b</01>");
+    QString value, toler, combined, key;
+
+    Start::ConvertValue = true;
+    Start::ValueTolerTexts(c, "00", "R1", value, toler, combined, key);
+    EXPECT_EQ(value, "4,7 кОм");
+    EXPECT_EQ(toler, "±5%");
+    EXPECT_EQ(combined, "4,7 кОм±5%");
+    EXPECT_EQ(key, "3_000000000004700000000000000000000005000");
+
+    Start::ConvertValue = false;
+    Start::ValueTolerTexts(c, "01", "R1", value, toler, combined, key);
+    EXPECT_EQ(value, "10k");
+    EXPECT_EQ(toler, "5%");
+    EXPECT_EQ(combined, "10k 5%");
+    EXPECT_EQ(key, "3_000000000010000000000000005000");
+
+    clsComponentSCH empty;
+    empty.aAddit("10 кОм");
+    Start::ValueTolerTexts(empty, "", "R1", value, toler, combined, key);
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(combined, "");
+    EXPECT_EQ(key, "3_000000000010000");
+}

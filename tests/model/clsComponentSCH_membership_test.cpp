@@ -1,0 +1,209 @@
+#include "core/Start.h"
+#include "model/clsComponentSCH.h"
+
+#include "platform/system/MsgBox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Membership : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Start::ResetSettings();
+        Start::arrFirmCodes = QStringList{"АБВГ"};
+        Start::TypeNaimen = "0";
+        Start::ConvertValue = false;
+        Start::SpaceBeforeValue = Start::SpaceBeforeAddit = true;
+        Start::SpaceBeforePlusMinus = Start::SpaceBeforeToler = Start::SpaceBeforeProc = true;
+        Start::LeaveValueAtDog = false;
+    }
+    void TearDown() override { Start::ResetSettings(); }
+};
+
+} // namespace
+
+TEST_F(Membership, VariantTestEmptiesTheNumberOfAComponentWithoutVariants) {
+    clsComponentSCH plain;
+    plain.aTitle("Резистор");
+    QString vn = "01";
+    EXPECT_TRUE(plain.CompToPE(vn));
+    EXPECT_EQ(vn, "");
+    plain.aTitle("No Title");
+    vn = "01";
+    EXPECT_FALSE(plain.CompToPE(vn));
+
+    clsComponentSCH tagged;
+    tagged.aNote("<00>x</00>");
+    tagged.aTitle("T<00>T</00>");
+    for (const auto& [number, expected] : {std::pair<QString, bool>{"00", true}, {"01", false}, {"", false}}) {
+        vn = number;
+        EXPECT_EQ(tagged.CompToPE(vn), expected) << number.toStdString();
+        EXPECT_EQ(vn, number);
+    }
+
+    tagged.ConstantData = true;
+    tagged.aTitle("T");
+    vn = "01";
+    EXPECT_TRUE(tagged.CompToPE(vn));
+    EXPECT_EQ(vn, "");
+}
+
+TEST_F(Membership, NotesAndAtSignKeepComponentsOutOfDocuments) {
+    struct Case {
+        QString note, stype;
+        bool pe, sp, vp;
+    };
+    const Case cases[] = {
+        {"", "", true, true, true},
+        {"элемент  конструкции", "", true, false, false},
+        {"Элемент печатного монтажа", "", true, false, false},
+        {"НЕ УСТАНАВЛИВАЕТСЯ", "", true, false, false},
+        {"", "@", true, true, false},
+    };
+    for (const Case& c : cases) {
+        clsComponentSCH comp;
+        comp.aTitle("Резистор");
+        comp.aNote(c.note);
+        comp.aSType(c.stype);
+        QString vn;
+        EXPECT_EQ(comp.CompToPE(vn), c.pe) << c.note.toStdString();
+        EXPECT_EQ(comp.CompToSP(vn), c.sp) << c.note.toStdString();
+        EXPECT_EQ(comp.CompToVP(vn), c.vp) << c.note.toStdString();
+    }
+}
+
+TEST_F(Membership, SectionOfADesignation) {
+    const std::pair<QString, QString> cases[] = {
+        {"", "5"},
+        {"АБВГ.741234.001", "3"},
+        {"АБВГ.468332.001", "2"},
+        {"ЖЗИК.468332.001", "5"},
+        {"АБВГ.741234.001-01", "3"},
+        {"АБВГ.741234.001—01", "3"},
+        {"АБ5.123.456", "2"},
+        {"АБ7.123.456", "3"},
+        {"Х.123.000", "2"},
+        {"ОЖО.467.093 ТУ", "5"},
+        {"СБ ", "2"},
+        {"ДЕ ", "3"},
+        {"СБ АБВГ", "5"},
+    };
+    clsComponentSCH comp;
+    for (const auto& [oboz, sect] : cases)
+        EXPECT_EQ(comp.SectByOboz(oboz), sect) << oboz.toStdString();
+
+    Start::arrFirmCodes = QStringList{""};
+    EXPECT_EQ(comp.SectByOboz("ЖЗИК.468332.001"), "2");
+
+    Start::arrFirmCodes = QStringList{"АБВГ"};
+    comp.aSType("@");
+    comp.aDocum("АБВГ.741234.001");
+    EXPECT_EQ(comp.SectSP(""), 3);
+    comp.aSType("");
+    EXPECT_EQ(comp.SectSP(""), 5);
+}
+
+TEST_F(Membership, FullName) {
+    clsComponentSCH c;
+    c.aTitle("Резистор");
+    c.aType1("С2-33Н");
+    c.aSType("-0,125");
+    c.aValue("10 кОм");
+    c.aToler("±5 %");
+    c.aAddit("-А");
+    c.aDocum("ОЖО.467.093 ТУ");
+    QString withoutDocum;
+    EXPECT_EQ(c.NaimForListView("", withoutDocum), "Резистор С2-33Н-0,125 10 кОм ±5 % -А ОЖО.467.093 ТУ");
+    EXPECT_EQ(withoutDocum, "Резистор С2-33Н-0,125 10 кОм ±5 % -А");
+    Start::TypeNaimen = "1";
+    EXPECT_EQ(c.PartNumber(), "Резистор 10 кОм ±5 % С2-33Н-0,125 -А ОЖО.467.093 ТУ");
+
+    Start::TypeNaimen = "0";
+    Start::ConvertValue = true;
+    c.RefDes = "R1";
+    c.aValue("4.7k");
+    c.aToler("5%");
+    EXPECT_EQ(c.PartNumber(), "Резистор С2-33Н-0,125 4,7 кОм ± 5 % -А ОЖО.467.093 ТУ");
+    EXPECT_EQ(c.NaimForSortByVarNumb(""), "РЕЗИСТОРС2-33Н-0,1254,7КОМ±5%-АОЖО.467.093ТУ");
+}
+
+TEST_F(Membership, FullNameWithAtSignAndPlaceholders) {
+    clsComponentSCH c;
+    c.aTitle("Конденсатор");
+    c.aType1("X");
+    c.aSType("К73-17@");
+    c.aValue("0,1 мкФ");
+    EXPECT_EQ(c.PartNumber(), "Конденсатор К73-17");
+    Start::LeaveValueAtDog = true;
+    EXPECT_EQ(c.PartNumber(), "Конденсатор К73-17 0,1 мкФ");
+
+    clsComponentSCH v;
+    v.aNote("<00>x</00><01>y</01>");
+    v.aTitle("<00>A</00><01>B</01>");
+    v.aValue("<00>1</00><01>2</01>");
+    EXPECT_EQ(v.PartNumber(), "<НАЗВАНИЕ>");
+    EXPECT_EQ(v.NaimForListView("01"), "B 2");
+    v.aTitle("No title<00>No Title</00>");
+    EXPECT_EQ(v.NaimForListView("00"), "1");
+}
+
+TEST_F(Membership, ValueSortKey) {
+    const std::pair<QString, QString> cases[] = {
+        {"", ""},
+        {"10 кОм", "3_000000000010000"},
+        {"4,7 кОм ±5 %", "3_000000000004700000000000000000000005000"},
+        {"4,7 кОм 5%", "3_000000000004700000000000000000000005000"},
+        {"100 пФ", "1_000000000100000"},
+        {"1 кОм 2 кОм", "3_000000000001000000000000002000"},
+        {"10кОм", ""},
+        {"Ф 10", ""},
+        {"16 МГц", "2_000000000016000"},
+        // A value that begins with its unit has no number, and no error box.
+        {" кОм 5", "3_000000000000000"},
+    };
+    vb::MsgBoxRecorder boxes;
+    clsComponentSCH c;
+    for (const auto& [value, key] : cases)
+        EXPECT_EQ(c.ValueTolerSort(value), key) << value.toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(Membership, AlternativeValuesOfAnAdjustableComponent) {
+    struct Case {
+        QString refdes, note, value;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"R5*", "10 кОм, 12 кОм, 15 кОм", "12 кОм", {"", "10 кОм", "15 кОм"}},
+        {"R5*", "1,5 кОм, 2,2 кОм", "", {"", "1,5 кОм", "2,2 кОм"}},
+        {"R5*", "10, 12", "", {"", "10, 12"}},
+        {"R5*", "10  кОм,  12 кОм", "12кОм", {"", "10 кОм"}},
+        {"R5", "10 кОм, 12 кОм", "", {""}},
+        {"R5*", "", "", {""}},
+    };
+    for (const Case& c : cases) {
+        clsComponentSCH comp;
+        comp.RefDes = c.refdes;
+        comp.aNote(c.note);
+        comp.aValue(c.value);
+        EXPECT_EQ(comp.ForAdjustment(""), c.expected) << c.note.toStdString();
+    }
+    clsComponentSCH typed;
+    typed.RefDes = "R5*";
+    typed.aNote("10 кОм, 12 кОм");
+    typed.aType("Резистор 10 кОм, 12 кОм");
+    EXPECT_EQ(typed.ForAdjustment(""), QStringList{""});
+}
+
+TEST_F(Membership, ComponentChecked) {
+    clsComponentSCH c;
+    c.aTitle("T");
+    EXPECT_FALSE(c.ComponentChecked(""));
+    c.aToler("<01>x</01>");
+    EXPECT_FALSE(c.ComponentChecked("01")); // the tolerance is not looked at
+    c.aCode("<01>x</01>");
+    EXPECT_TRUE(c.ComponentChecked("01"));
+    c.aSType("@");
+    EXPECT_TRUE(c.ComponentChecked(""));
+}

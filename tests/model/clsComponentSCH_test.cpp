@@ -1,0 +1,105 @@
+#include "model/clsComponentSCH.h"
+
+#include <gtest/gtest.h>
+
+TEST(clsComponentSCH, NewRecord) {
+    clsComponentSCH c;
+    EXPECT_TRUE(c.ItemKey().isEmpty());
+    EXPECT_EQ(c.ParentIndex, -1);
+    EXPECT_FALSE(c.ThisFuncGroup);
+    EXPECT_FALSE(c.AttribsIsChanged());
+    EXPECT_TRUE(c.aTitle().isEmpty());
+    EXPECT_TRUE(c.aTitleFile().isEmpty());
+    EXPECT_EQ(c.GetStrPropsByIndexVN(0), "");
+}
+
+TEST(clsComponentSCH, CompIDSetsTheListKey) {
+    clsComponentSCH c;
+    c.CompID(0);
+    EXPECT_EQ(c.ItemKey(), "ID0");
+    c.CompID(-5);
+    EXPECT_EQ(c.ItemKey(), "ID-5");
+    EXPECT_EQ(c.CompID(), -5);
+    c.CompID(12);
+    EXPECT_EQ(c.ItemKey(), "ID12");
+}
+
+TEST(clsComponentSCH, DocumentBlankRule) {
+    const std::pair<QString, QString> cases[] = {
+        {"ГОСТ 1234-80ТУ", "ГОСТ 1234-80 ТУ"},
+        {"ТУ16-529.010-79", "ТУ 16-529.010-79"},
+        {"ТУ 16", "ТУ 16"},
+        {"ТУ", "ТУ"},
+        {"ГОСТ 1234-80 ТУ", "ГОСТ 1234-80 ТУ"},
+    };
+    for (const auto& [in, stored] : cases) {
+        clsComponentSCH c;
+        c.aDocum(in);
+        EXPECT_EQ(c.aDocum(), stored) << in.toStdString();
+    }
+}
+
+TEST(clsComponentSCH, ChangedTests) {
+    clsComponentSCH c;
+    c.aValueFile("10 кОм");
+    c.aValue(" 10 кОм ");
+    EXPECT_EQ(c.aValue(), "10 кОм");
+    EXPECT_TRUE(c.ValueIsChanged()); // the stored text keeps its blanks
+    c.aValue("10 кОм");
+    EXPECT_FALSE(c.AttribsIsChanged());
+
+    c.aDocumFile("ГОСТ 1234-80");
+    c.aDocum("ГОСТ1234-80");
+    EXPECT_FALSE(c.DocumIsChanged());
+    c.aDocumFile("ГОСТ 1234-80ТУ");
+    c.aDocum("ГОСТ 1234-80ТУ");
+    EXPECT_EQ(c.aDocum(), "ГОСТ 1234-80 ТУ");
+    EXPECT_FALSE(c.DocumIsChanged());
+
+    c.aType("anything");
+    EXPECT_FALSE(c.AttribsIsChanged());
+
+    c.aAdditFile("-А");
+    c.aAddit("- А");
+    EXPECT_TRUE(c.AdditIsChanged());
+    EXPECT_TRUE(c.AttribsIsChanged());
+
+    clsComponentSCH d;
+    d.aProdVarsFile("00;01");
+    EXPECT_TRUE(d.ProdVarsIsChanged());
+    d.aProdVars("00;01");
+    d.aType1File("С2-33Н");
+    d.aType1("С2-33Н");
+    EXPECT_FALSE(d.AttribsIsChanged());
+}
+
+TEST(clsComponentSCH, LoadedCopiesOfValueAndTolerReadTrimmed) {
+    clsComponentSCH c;
+    c.aValueFile(" 1 ");
+    c.aTolerFile(" 5% ");
+    EXPECT_EQ(c.aValueFile(), "1");
+    EXPECT_EQ(c.aTolerFile(), "5%");
+    EXPECT_EQ(c.LoadToler, " 5% ");
+}
+
+TEST(clsComponentSCH, SheetIndexIsExist) {
+    const std::tuple<QString, int, bool> cases[] = {
+        {"1;3;12", 3, true}, {"13;23", 3, false}, {"", 3, false}, {" 3;03", 3, false}, {"3", 3, true},
+    };
+    for (const auto& [indexes, n, expected] : cases) {
+        clsComponentSCH c;
+        c.SheetsIndexes = indexes;
+        EXPECT_EQ(c.SheetIndexIsExist(n), expected) << indexes.toStdString();
+    }
+}
+
+TEST(clsComponentSCH, FunctionalGroupTextAndPlaceholders) {
+    clsComponentSCH c;
+    c.FGAddit("X");
+    EXPECT_EQ(c.FGTitleAdditDocum(), "X");
+    c.FGTitle("A");
+    c.FGDocum("B");
+    EXPECT_EQ(c.FGTitleAdditDocum(), "A X B");
+    EXPECT_EQ(clsComponentSCH::CONST_PODTIP.at(1), QChar(u'O')); // Latin, as stored designs have it
+    EXPECT_EQ(clsComponentSCH::CONST_PODTIP.size(), 6);
+}

@@ -4,6 +4,8 @@
 
 namespace xl {
 
+class Workbook;
+
 // A readable text of a range for golden tests: one line per cell that holds something, in
 // address order ("B3 = 1,5 | bold; border-bottom=1/2"), values and formulas first, then every
 // format that differs from the default. Sheet-wide state (widths, heights, merges, names, links,

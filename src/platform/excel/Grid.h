@@ -8,6 +8,10 @@
 
 namespace xl {
 
+// The pixels a column of `width` character units takes with the default font (a 7-pixel digit
+// and 5 pixels of padding).
+int columnWidthPixels(double width);
+
 // One cell's record. A formula cell keeps its result in `value`.
 struct Cell {
     Value value;

@@ -217,6 +217,11 @@ public:
     // Defined in CellTyping.cpp (formula unit).
     void writeText(CellPos p, const QString& text);
 
+    // At least the number of formula cells (exact after a structural change); 0 lets the
+    // structural changes skip the sheet's cells.
+    int formulaCount() const { return formulaCount_; }
+    void setFormulaCount(int n) { formulaCount_ = n; }
+
     // Column widths and row heights in points, hidden ones 0.
     double columnWidthPoints(int col) const;
     double rowHeightPoints(int row) const;
@@ -233,6 +238,7 @@ private:
     std::vector<PictureData> pictures_;
     std::set<int> rowBreaks_;
     std::set<int> columnBreaks_;
+    int formulaCount_ = 0;
 };
 
 // Excel's rules for a sheet name: 1 to 31 characters, none of : \ / ? * [ ], no apostrophe at

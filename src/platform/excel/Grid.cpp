@@ -1,0 +1,138 @@
+#include "platform/excel/Grid.h"
+#include <algorithm>
+
+#include <cmath>
+
+namespace xl {
+
+int columnWidthPixels(double width) {
+    return width < 1 ? int(width * 12 + 0.5) : int(width * 7 + 0.5) + 5;
+}
+
+const Cell* Grid::cell(CellPos p) const {
+    const RowData* r = row(p.row);
+    if (!r || p.col < 1 || p.col > static_cast<int>(r->cells.size())) return nullptr;
+    const Cell& c = r->cells[p.col - 1];
+    return c.exists() ? &c : nullptr;
+}
+
+Cell& Grid::cellRecord(CellPos p) {
+    RowData& r = rowRecord(p.row);
+    if (static_cast<int>(r.cells.size()) < p.col) r.cells.resize(p.col);
+    Cell& c = r.cells[p.col - 1];
+    if (!c.exists()) c.style = styleId(p);
+    return c;
+}
+
+StyleId Grid::styleId(CellPos p) const {
+    const RowData* r = row(p.row);
+    if (r) {
+        if (p.col <= static_cast<int>(r->cells.size()) && r->cells[p.col - 1].exists())
+            return r->cells[p.col - 1].style;
+        if (r->style != kNoStyle) return r->style;
+    }
+    const ColumnData* c = column(p.col);
+    if (c && c->style != kNoStyle) return c->style;
+    return sheetStyle_;
+}
+
+const RowData* Grid::row(int r) const {
+    if (r < 1 || r > static_cast<int>(rows_.size())) return nullptr;
+    return rows_[r - 1].get();
+}
+
+RowData& Grid::rowRecord(int r) {
+    if (static_cast<int>(rows_.size()) < r) rows_.resize(r);
+    auto& slot = rows_[r - 1];
+    if (!slot) slot = std::make_unique<RowData>();
+    return *slot;
+}
+
+const ColumnData* Grid::column(int c) const {
+    if (c < 1 || c > static_cast<int>(columns_.size())) return nullptr;
+    return &columns_[c - 1];
+}
+
+ColumnData& Grid::columnRecord(int c) {
+    if (static_cast<int>(columns_.size()) < c) columns_.resize(c);
+    return columns_[c - 1];
+}
+
+void Grid::shiftRows(int first, int count, int spanFirst, int spanLast) {
+    const int size = static_cast<int>(rows_.size());
+    if (count == 0 || first > size) return;
+    if (spanFirst <= 1 && spanLast >= kMaxColumns) {
+        if (count > 0) {
+            std::vector<std::unique_ptr<RowData>> blank(count);
+            rows_.insert(rows_.begin() + (first - 1), std::make_move_iterator(blank.begin()),
+                         std::make_move_iterator(blank.end()));
+        } else {
+            const int last = std::min(size, first - count - 1);
+            rows_.erase(rows_.begin() + (first - 1), rows_.begin() + last);
+        }
+        return;
+    }
+    auto take = [this, spanFirst, spanLast](int r, auto&& put) {
+        RowData* data = rows_[r - 1].get();
+        if (!data) return;
+        const int last = std::min(spanLast, static_cast<int>(data->cells.size()));
+        for (int c = spanFirst; c <= last; ++c) {
+            Cell& src = data->cells[c - 1];
+            if (!src.exists()) continue;
+            put(c, std::move(src));
+            src = Cell{};
+        }
+    };
+    if (count > 0) {
+        for (int r = size; r >= first; --r)
+            take(r, [&](int c, Cell&& moved) {
+                if (r + count > kMaxRows) return;
+                RowData& dst = rowRecord(r + count);
+                if (static_cast<int>(dst.cells.size()) < c) dst.cells.resize(c);
+                dst.cells[c - 1] = std::move(moved);
+            });
+    } else {
+        const int removed = -count;
+        for (int r = first; r < first + removed && r <= size; ++r)
+            take(r, [](int, Cell&&) {});
+        for (int r = first + removed; r <= size; ++r)
+            take(r, [&](int c, Cell&& moved) {
+                RowData& dst = rowRecord(r - removed);
+                if (static_cast<int>(dst.cells.size()) < c) dst.cells.resize(c);
+                dst.cells[c - 1] = std::move(moved);
+            });
+    }
+}
+
+void Grid::shiftColumns(int first, int count, int spanFirst, int spanLast) {
+    if (count == 0) return;
+    const bool whole = spanFirst <= 1 && spanLast >= kMaxRows;
+    if (whole && first <= static_cast<int>(columns_.size())) {
+        if (count > 0) {
+            columns_.insert(columns_.begin() + (first - 1), count, ColumnData{});
+        } else {
+            const int last = std::min(static_cast<int>(columns_.size()), first - count - 1);
+            columns_.erase(columns_.begin() + (first - 1), columns_.begin() + last);
+        }
+    }
+    const int rowLast = std::min(spanLast, static_cast<int>(rows_.size()));
+    for (int r = spanFirst; r <= rowLast; ++r) {
+        RowData* data = rows_[r - 1].get();
+        if (!data || first > static_cast<int>(data->cells.size())) continue;
+        auto& cells = data->cells;
+        if (count > 0) {
+            cells.insert(cells.begin() + (first - 1), count, Cell{});
+            if (static_cast<int>(cells.size()) > kMaxColumns) cells.resize(kMaxColumns);
+        } else {
+            const int last = std::min(static_cast<int>(cells.size()), first - count - 1);
+            cells.erase(cells.begin() + (first - 1), cells.begin() + last);
+        }
+    }
+}
+
+void Grid::clearCell(CellPos p) {
+    RowData* r = p.row >= 1 && p.row <= static_cast<int>(rows_.size()) ? rows_[p.row - 1].get() : nullptr;
+    if (r && p.col >= 1 && p.col <= static_cast<int>(r->cells.size())) r->cells[p.col - 1] = Cell{};
+}
+
+} // namespace xl

@@ -1,0 +1,180 @@
+#include "platform/excel/RangeOps.h"
+#include "platform/excel/Workbook.h"
+#include "platform/vb/VbError.h"
+
+namespace xl {
+
+namespace {
+
+// The cell sides that make up one border index of an area. Whole rows and columns reach as far
+// as the sheet has records.
+void forEachSide(const Worksheet& sheet, Rect a, int index, const std::function<void(CellPos, Side)>& f) {
+    if (a.wholeRows()) a.right = std::max(1, sheet.grid().columnEnd() - 1);
+    if (a.wholeColumns()) a.bottom = std::max(1, sheet.grid().rowEnd() - 1);
+    switch (index) {
+    case 0:
+        for (int i = xlEdgeLeft; i <= xlInsideHorizontal; ++i)
+            forEachSide(sheet, a, i, f);
+        return;
+    case xlEdgeTop:
+        for (int c = a.left; c <= a.right; ++c)
+            f({a.top, c}, Top);
+        return;
+    case xlEdgeBottom:
+        for (int c = a.left; c <= a.right; ++c)
+            f({a.bottom, c}, Bottom);
+        return;
+    case xlEdgeLeft:
+        for (int r = a.top; r <= a.bottom; ++r)
+            f({r, a.left}, Left);
+        return;
+    case xlEdgeRight:
+        for (int r = a.top; r <= a.bottom; ++r)
+            f({r, a.right}, Right);
+        return;
+    case xlInsideHorizontal:
+        for (int r = a.top; r < a.bottom; ++r)
+            for (int c = a.left; c <= a.right; ++c)
+                f({r, c}, Bottom);
+        return;
+    case xlInsideVertical:
+        for (int r = a.top; r <= a.bottom; ++r)
+            for (int c = a.left; c < a.right; ++c)
+                f({r, c}, Right);
+        return;
+    case xlDiagonalDown:
+    case xlDiagonalUp:
+        for (int r = a.top; r <= a.bottom; ++r)
+            for (int c = a.left; c <= a.right; ++c)
+                f({r, c}, sideOf(index));
+        return;
+    default:
+        throw vb::Error(vb::errApplicationDefined, QStringLiteral("Недопустимый номер границы: %1").arg(index));
+    }
+}
+
+// The cell across a side and the side it shows there; false for diagonals and the sheet's edge.
+bool neighbour(CellPos p, Side side, CellPos& other, Side& opposite) {
+    switch (side) {
+    case Top:
+        other = {p.row - 1, p.col}, opposite = Bottom;
+        return p.row > 1;
+    case Bottom:
+        other = {p.row + 1, p.col}, opposite = Top;
+        return p.row < kMaxRows;
+    case Left:
+        other = {p.row, p.col - 1}, opposite = Right;
+        return p.col > 1;
+    case Right:
+        other = {p.row, p.col + 1}, opposite = Left;
+        return p.col < kMaxColumns;
+    default:
+        return false;
+    }
+}
+
+// The line drawn on a side: the cell's own, else the one its neighbour keeps for the same edge.
+BorderLine edgeLine(const Worksheet& sheet, CellPos p, Side side) {
+    const BorderLine& own = sheet.styleAt(p).borders[side];
+    CellPos other;
+    Side opposite;
+    if (own.isNone() && neighbour(p, side, other, opposite)) return sheet.styleAt(other).borders[opposite];
+    return own;
+}
+
+void setSide(Worksheet& sheet, CellPos p, Side side, const BorderLine& line) {
+    Style s = sheet.styleAt(p);
+    if (s.borders[side] == line) return;
+    s.borders[side] = line;
+    const StyleId id = sheet.styles().intern(s);
+    sheet.grid().cellRecord(p).style = id;
+}
+
+template <class T>
+std::optional<T> readBorder(const Range& range, int index, T (*get)(const BorderLine&)) {
+    const Worksheet& sheet = *range.Worksheet();
+    std::optional<T> value;
+    bool mixed = false;
+    for (const Rect& a : withMerges(sheet, range.areas()))
+        forEachSide(sheet, a, index, [&](CellPos p, Side side) {
+            if (mixed) return;
+            const T v = get(edgeLine(sheet, p, side));
+            if (value && !(*value == v)) mixed = true;
+            value = v;
+        });
+    if (mixed) return std::nullopt;
+    return value;
+}
+
+void writeBorder(const Range& range, int index, const std::function<void(BorderLine&)>& fn) {
+    Worksheet& sheet = *range.Worksheet();
+    for (const Rect& a : withMerges(sheet, range.areas()))
+        forEachSide(sheet, a, index, [&](CellPos p, Side side) {
+            BorderLine line = edgeLine(sheet, p, side);
+            fn(line);
+            setSide(sheet, p, side, line);
+            // One edge, one line: the neighbour's record of it goes.
+            CellPos other;
+            Side opposite;
+            if (neighbour(p, side, other, opposite) && !sheet.styleAt(other).borders[opposite].isNone())
+                setSide(sheet, other, opposite, BorderLine{});
+        });
+}
+
+// A weight or colour given to an edge without a line draws a continuous one.
+void ensureLine(BorderLine& b) {
+    if (b.isNone()) b.lineStyle = xlContinuous;
+}
+
+} // namespace
+
+xl::Border Range::Borders(int index) const {
+    return xl::Border(*this, index);
+}
+
+Border::Border(const Range& range, int index) : range_(range), index_(index) {}
+
+std::optional<int> Border::LineStyle() const {
+    return readBorder<int>(range_, index_, [](const BorderLine& b) { return b.lineStyle; });
+}
+void Border::setLineStyle(int v) {
+    writeBorder(range_, index_, [v](BorderLine& b) {
+        if (v == xlLineStyleNone)
+            b = BorderLine{};
+        else
+            b.lineStyle = v;
+    });
+}
+std::optional<int> Border::Weight() const {
+    return readBorder<int>(range_, index_, [](const BorderLine& b) { return b.weight; });
+}
+void Border::setWeight(int v) {
+    writeBorder(range_, index_, [v](BorderLine& b) {
+        ensureLine(b);
+        b.weight = v;
+    });
+}
+std::optional<xl::Color> Border::Color() const {
+    return readBorder<xl::Color>(range_, index_, [](const BorderLine& b) { return b.color; });
+}
+void Border::setColor(xl::Color v) {
+    writeBorder(range_, index_, [v](BorderLine& b) {
+        ensureLine(b);
+        b.color = v;
+        b.colorIndex = xlAutomatic;
+    });
+}
+std::optional<int> Border::ColorIndex() const {
+    return readBorder<int>(range_, index_, [](const BorderLine& b) {
+        return b.colorIndex != xlAutomatic ? b.colorIndex : nearestPaletteIndex(b.color);
+    });
+}
+void Border::setColorIndex(int v) {
+    writeBorder(range_, index_, [v](BorderLine& b) {
+        ensureLine(b);
+        b.color = v == xlAutomatic ? kBlack : paletteColor(v);
+        b.colorIndex = v;
+    });
+}
+
+} // namespace xl

@@ -1,0 +1,321 @@
+#include "platform/excel/Application.h"
+#include "platform/excel/RangeOps.h"
+#include "platform/excel/Structure.h"
+#include "platform/vb/VbError.h"
+#include <algorithm>
+#include <unordered_map>
+
+namespace xl {
+
+namespace {
+
+void requireSheet(const Range& r) {
+    if (r.isNothing() || r.areas().empty()) throw vb::Error(vb::errObjectRequired, QStringLiteral("Диапазон не задан"));
+}
+
+// Later areas first, so the shifts of one do not move the others.
+std::vector<Rect> bottomUp(std::vector<Rect> areas) {
+    std::sort(areas.begin(), areas.end(),
+              [](const Rect& a, const Rect& b) { return a.top != b.top ? a.top > b.top : a.left > b.left; });
+    return areas;
+}
+
+// Without an explicit direction the shape decides: a wide block moves cells along the rows.
+bool shiftsRows(const Rect& a, int shift, bool insert) {
+    if (a.wholeRows()) return true;
+    if (a.wholeColumns()) return false;
+    if (shift == 0) return a.columns() >= a.rows();
+    return insert ? shift == xlShiftDown : shift == xlShiftUp;
+}
+
+SheetShift shiftFor(const Worksheet& sheet, const Rect& a, bool rows, bool insert) {
+    SheetShift s;
+    s.sheet = sheet.id();
+    s.axis = rows ? SheetShift::Axis::Rows : SheetShift::Axis::Columns;
+    s.first = rows ? a.top : a.left;
+    const int n = rows ? a.rows() : a.columns();
+    s.count = insert ? n : -n;
+    s.spanFirst = rows ? a.left : a.top;
+    s.spanLast = rows ? a.right : a.bottom;
+    return s;
+}
+
+// Inserted cells take the format (and, for whole rows, the height) of the cells above or left.
+void formatLikeNeighbour(Worksheet& sheet, const Rect& a, bool rows) {
+    Grid& g = sheet.grid();
+    if (rows && a.top > 1) {
+        const int above = a.top - 1;
+        const RowData* src = g.row(above);
+        if (!src) return;
+        const RowData model = RowData{{}, src->height, false, src->style};
+        std::vector<std::pair<int, StyleId>> styles;
+        const int last = std::min(a.right, static_cast<int>(src->cells.size()));
+        for (int c = a.left; c <= last; ++c)
+            if (src->cells[c - 1].exists()) styles.emplace_back(c, src->cells[c - 1].style);
+        for (int r = a.top; r <= a.bottom; ++r) {
+            if (a.wholeRows()) {
+                RowData& row = g.rowRecord(r);
+                row.height = model.height;
+                row.style = model.style;
+            }
+            for (auto [c, style] : styles)
+                g.cellRecord({r, c}).style = style;
+        }
+    } else if (!rows && a.left > 1) {
+        const int left = a.left - 1;
+        if (a.wholeColumns()) {
+            if (const ColumnData* src = g.column(left)) {
+                const ColumnData model = *src;
+                for (int c = a.left; c <= a.right; ++c) {
+                    ColumnData& col = g.columnRecord(c);
+                    col.width = model.width;
+                    col.style = model.style;
+                }
+            }
+        }
+        std::vector<std::pair<int, StyleId>> styles;
+        g.forEachCell(Rect{a.top, left, std::min(a.bottom, g.rowEnd() - 1), left},
+                      [&](CellPos p, const Cell& c) { styles.emplace_back(p.row, c.style); });
+        for (auto [r, style] : styles)
+            for (int c = a.left; c <= a.right; ++c)
+                g.cellRecord({r, c}).style = style;
+    }
+}
+
+// The cells of a source block, taken before anything is written, so overlapping copies work.
+struct Snapshot {
+    Rect area;
+    std::vector<Cell> cells; // row by row; records carry the style each cell shows
+    std::vector<Rect> merges;
+    std::vector<RowData> rows;       // heights and formats of whole rows
+    std::vector<ColumnData> columns; // widths and formats of whole columns
+};
+
+Snapshot take(const Worksheet& sheet, Rect a) {
+    const Grid& g = sheet.grid();
+    Snapshot s;
+    if (a.wholeRows()) {
+        for (int r = a.top; r <= a.bottom; ++r)
+            s.rows.push_back(g.row(r) ? RowData{{}, g.row(r)->height, g.row(r)->hidden, g.row(r)->style} : RowData{});
+        a.right = std::max(1, g.columnEnd() - 1);
+        for (int r = a.top; r <= std::min(a.bottom, g.rowEnd() - 1); ++r)
+            if (g.row(r)) a.right = std::max(a.right, static_cast<int>(g.row(r)->cells.size()));
+    }
+    if (a.wholeColumns()) {
+        for (int c = a.left; c <= a.right; ++c)
+            s.columns.push_back(g.column(c) ? *g.column(c) : ColumnData{});
+        a.bottom = std::max(1, g.rowEnd() - 1);
+    }
+    s.area = a;
+    s.cells.reserve(size_t(a.rows()) * a.columns());
+    for (int r = a.top; r <= a.bottom; ++r)
+        for (int c = a.left; c <= a.right; ++c) {
+            const Cell* cell = g.cell({r, c});
+            Cell copy = cell ? *cell : Cell{};
+            copy.style = g.styleId({r, c});
+            s.cells.push_back(std::move(copy));
+        }
+    for (const Rect& m : sheet.merges())
+        if (m.top >= a.top && m.bottom <= a.bottom && m.left >= a.left && m.right <= a.right) s.merges.push_back(m);
+    return s;
+}
+
+enum class PasteWhat { All, Formats, Values };
+
+void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, PasteWhat what) {
+    Grid& g = to.grid();
+    const bool sameBook = from.Parent() == to.Parent();
+    std::unordered_map<StyleId, StyleId> styleMap;
+    auto mapStyle = [&](StyleId id) {
+        if (sameBook || id == kNoStyle) return id;
+        auto [it, added] = styleMap.emplace(id, 0);
+        if (added) it->second = to.styles().intern(from.styles()[id]);
+        return it->second;
+    };
+    const int dr = at.row - s.area.top;
+    const int dc = at.col - s.area.left;
+    const Rect target{at.row, at.col, std::min(kMaxRows, at.row + s.area.rows() - 1),
+                      std::min(kMaxColumns, at.col + s.area.columns() - 1)};
+    if (what != PasteWhat::Values) {
+        std::erase_if(to.merges(), [&](const Rect& m) { return m.intersects(target); });
+        for (Rect m : s.merges) {
+            m.top += dr, m.bottom += dr, m.left += dc, m.right += dc;
+            if (m.bottom <= kMaxRows && m.right <= kMaxColumns) to.merges().push_back(m);
+        }
+        for (size_t i = 0; i < s.rows.size() && at.row + int(i) <= kMaxRows; ++i) {
+            RowData& row = g.rowRecord(at.row + int(i));
+            row.height = s.rows[i].height;
+            row.style = mapStyle(s.rows[i].style);
+        }
+        for (size_t i = 0; i < s.columns.size() && at.col + int(i) <= kMaxColumns; ++i) {
+            ColumnData& col = g.columnRecord(at.col + int(i));
+            col.width = s.columns[i].width;
+            col.style = mapStyle(s.columns[i].style);
+        }
+    }
+    size_t i = 0;
+    for (int r = s.area.top; r <= s.area.bottom; ++r)
+        for (int c = s.area.left; c <= s.area.right; ++c, ++i) {
+            const CellPos p{r + dr, c + dc};
+            if (p.row > kMaxRows || p.col > kMaxColumns) continue;
+            const Cell& src = s.cells[i];
+            if (what == PasteWhat::Formats) {
+                g.cellRecord(p).style = mapStyle(src.style);
+                continue;
+            }
+            if (what == PasteWhat::Values) {
+                Value v = src.value;
+                if (src.formula) v = from.Application()->cellValue(from.id(), {r, c});
+                to.setCellValue(p, v);
+                continue;
+            }
+            if (!src.exists() && !g.cell(p)) continue;
+            if (src.formula)
+                to.setCellFormula(p, src.formula, src.value);
+            else
+                to.setCellValue(p, src.value);
+            Cell& dst = g.cellRecord(p);
+            dst.runs = src.runs;
+            dst.style = mapStyle(src.style);
+        }
+    if (what != PasteWhat::Formats) to.Application()->contentChanged(to, target);
+}
+
+} // namespace
+
+void Range::Insert(int shift) {
+    requireSheet(*this);
+    Application& app = *sheet_->Application();
+    if (!app.clipboard.isNothing()) {
+        // Inserting copied or cut cells.
+        const Range source = app.clipboard;
+        const bool cut = app.clipboardIsCut;
+        app.clipboard = Range();
+        const Rect& s = source.area();
+        const Rect place = s.wholeRows() ? Rect{Row(), 1, Row() + s.rows() - 1, kMaxColumns}
+                                         : Rect{Row(), Column(), Row() + s.rows() - 1, Column() + s.columns() - 1};
+        Range(sheet_, place).Insert(shift);
+        Range moved = source;
+        if (source.Worksheet() == sheet_ && s.top >= place.top && s.wholeRows() == place.wholeRows())
+            moved = source.Offset(s.wholeRows() || shiftsRows(place, shift, true) ? place.rows() : 0, 0);
+        if (cut)
+            moved.Cut(Range(sheet_, place));
+        else
+            moved.Copy(Range(sheet_, place));
+        if (cut) moved.Delete(shift == xlShiftToRight ? xlShiftToLeft : xlShiftUp);
+        return;
+    }
+    for (const Rect& a : bottomUp(areas_)) {
+        const bool rows = shiftsRows(a, shift, true);
+        shiftSheet(*sheet_, shiftFor(*sheet_, a, rows, true));
+        formatLikeNeighbour(*sheet_, a, rows);
+    }
+    app.structureChanged(*sheet_->Parent());
+}
+
+void Range::Delete(int shift) {
+    requireSheet(*this);
+    for (const Rect& a : bottomUp(areas_))
+        shiftSheet(*sheet_, shiftFor(*sheet_, a, shiftsRows(a, shift, false), false));
+    sheet_->Application()->structureChanged(*sheet_->Parent());
+}
+
+void Range::ClearContents() {
+    requireSheet(*this);
+    for (const Rect& a : areas_) {
+        sheet_->grid().forEachCell(a, [&](CellPos p, Cell& c) {
+            if (c.hasContent()) sheet_->setCellValue(p, xl::Value{});
+        });
+        sheet_->Application()->contentChanged(*sheet_, a);
+    }
+}
+
+void Range::ClearFormats() {
+    requireSheet(*this);
+    Grid& g = sheet_->grid();
+    for (const Rect& a : areas_) {
+        if (a.wholeRows() && a.wholeColumns()) g.setSheetStyle(0);
+        if (a.wholeRows())
+            for (int r = a.top; r <= std::min(a.bottom, g.rowEnd() - 1); ++r)
+                if (g.row(r)) g.rowRecord(r).style = kNoStyle;
+        if (a.wholeColumns())
+            for (int c = a.left; c <= std::min(a.right, g.columnEnd() - 1); ++c)
+                g.columnRecord(c).style = kNoStyle;
+        std::vector<CellPos> bare;
+        g.forEachCell(a, [&](CellPos p, Cell& c) {
+            c.runs.reset();
+            if (c.hasContent())
+                c.style = 0;
+            else
+                bare.push_back(p);
+        });
+        for (CellPos p : bare)
+            g.clearCell(p);
+        std::erase_if(sheet_->merges(), [&](const Rect& m) { return m.intersects(a); });
+    }
+}
+
+void Range::Clear() {
+    ClearContents();
+    ClearFormats();
+    std::erase_if(sheet_->hyperlinks(), [&](const HyperlinkData& h) {
+        return std::any_of(areas_.begin(), areas_.end(), [&](const Rect& a) { return a.intersects(h.anchor); });
+    });
+}
+
+void Range::Copy(const Range& destination) const {
+    requireSheet(*this);
+    requireSheet(destination);
+    const Snapshot s = take(*sheet_, area());
+    paste(s, *sheet_, *destination.Worksheet(), {destination.Row(), destination.Column()}, PasteWhat::All);
+}
+
+void Range::Copy() const {
+    requireSheet(*this);
+    sheet_->Application()->clipboard = *this;
+    sheet_->Application()->clipboardIsCut = false;
+}
+
+void Range::PasteSpecial(int pasteWhat) {
+    requireSheet(*this);
+    const Range source = sheet_->Application()->clipboard;
+    if (source.isNothing())
+        throw vb::Error(vb::errApplicationDefined, QStringLiteral("Нет скопированных ячеек для вставки"));
+    const PasteWhat what = pasteWhat == xlPasteFormats  ? PasteWhat::Formats
+                           : pasteWhat == xlPasteValues ? PasteWhat::Values
+                                                        : PasteWhat::All;
+    const Snapshot s = take(*source.Worksheet(), source.area());
+    paste(s, *source.Worksheet(), *sheet_, {Row(), Column()}, what);
+}
+
+void Range::Cut(const Range& destination) const {
+    requireSheet(*this);
+    requireSheet(destination);
+    const Rect& a = area();
+    if (!a.wholeRows()) throw vb::Error(vb::errApplicationDefined, QStringLiteral("Вырезать можно только строки"));
+    const Snapshot s = take(*sheet_, a);
+    // A moved formula keeps pointing at the cells it pointed at.
+    Snapshot moved = s;
+    const int dr = destination.Row() - a.top;
+    for (size_t i = 0; i < moved.cells.size(); ++i) {
+        Cell& c = moved.cells[i];
+        if (!c.formula) continue;
+        const int width = s.area.columns();
+        const CellPos from{s.area.top + int(i) / width, s.area.left + int(i) % width};
+        const SheetShift none{sheet_->id(), SheetShift::Axis::Rows, 1, 0, 1, kMaxColumns};
+        if (auto f = c.formula->shifted(none, sheet_->id(), from, {from.row + dr, from.col})) c.formula = f;
+    }
+    Range(sheet_, a).Clear();
+    for (int r = a.top; r <= a.bottom; ++r)
+        if (sheet_->grid().row(r)) sheet_->grid().rowRecord(r) = RowData{};
+    paste(moved, *sheet_, *destination.Worksheet(), {destination.Row(), 1}, PasteWhat::All);
+}
+
+void Range::Cut() const {
+    requireSheet(*this);
+    if (!area().wholeRows()) throw vb::Error(vb::errApplicationDefined, QStringLiteral("Вырезать можно только строки"));
+    sheet_->Application()->clipboard = *this;
+    sheet_->Application()->clipboardIsCut = true;
+}
+
+} // namespace xl

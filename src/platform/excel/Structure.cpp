@@ -1,0 +1,141 @@
+#include "platform/excel/Structure.h"
+#include "platform/excel/Application.h"
+
+namespace xl {
+
+std::optional<int> shiftedIndex(int index, int first, int count) {
+    if (index < first) return index;
+    if (count >= 0) return index + count;
+    const int last = first - count - 1;
+    if (index <= last) return std::nullopt;
+    return index + count;
+}
+
+std::optional<Rect> shiftedRect(const Rect& r, const SheetShift& shift) {
+    const bool rows = shift.axis == SheetShift::Axis::Rows;
+    const int spanFirst = rows ? r.left : r.top;
+    const int spanLast = rows ? r.right : r.bottom;
+    if (spanFirst < shift.spanFirst || spanLast > shift.spanLast) return r;
+    int lo = rows ? r.top : r.left;
+    int hi = rows ? r.bottom : r.right;
+    const int limit = rows ? kMaxRows : kMaxColumns;
+    // A whole-sheet axis stays whole.
+    if (lo == 1 && hi == limit) return r;
+    if (shift.count > 0) {
+        if (lo >= shift.first) lo += shift.count;
+        if (hi >= shift.first) hi += shift.count;
+        if (lo > limit) return std::nullopt;
+        hi = std::min(hi, limit);
+    } else {
+        const int last = shift.first - shift.count - 1;
+        const int newLo = lo < shift.first ? lo : (lo > last ? lo + shift.count : shift.first);
+        const int newHi = hi < shift.first ? hi : (hi > last ? hi + shift.count : shift.first - 1);
+        if (newHi < newLo) return std::nullopt;
+        lo = newLo;
+        hi = newHi;
+    }
+    Rect out = r;
+    (rows ? out.top : out.left) = lo;
+    (rows ? out.bottom : out.right) = hi;
+    return out;
+}
+
+namespace {
+
+// The new place of a cell of the shifted sheet; nullopt when the cell is deleted.
+std::optional<CellPos> shiftedCell(CellPos p, const SheetShift& shift) {
+    const bool rows = shift.axis == SheetShift::Axis::Rows;
+    const int across = rows ? p.col : p.row;
+    if (across < shift.spanFirst || across > shift.spanLast) return p;
+    const auto moved = shiftedIndex(rows ? p.row : p.col, shift.first, shift.count);
+    if (!moved || *moved > (rows ? kMaxRows : kMaxColumns)) return std::nullopt;
+    return rows ? CellPos{*moved, p.col} : CellPos{p.row, *moved};
+}
+
+struct PendingFormula {
+    Worksheet* sheet;
+    CellPos at;
+    std::shared_ptr<const Formula> formula;
+};
+
+// Shifts every stored formula; the results are stored after the cells themselves have moved.
+std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shifted, const SheetShift& shift) {
+    std::vector<PendingFormula> pending;
+    for (auto& book : app.books())
+        for (auto& sheet : book->sheets()) {
+            if (sheet->formulaCount() == 0) continue;
+            int count = 0;
+            sheet->grid().forEachCell(Rect{1, 1, kMaxRows, kMaxColumns}, [&](CellPos p, Cell& c) {
+                if (!c.formula) return;
+                std::optional<CellPos> to = sheet.get() == &shifted ? shiftedCell(p, shift) : p;
+                if (!to) return;
+                ++count;
+                if (auto f = c.formula->shifted(shift, sheet->id(), p, *to)) pending.push_back({sheet.get(), *to, f});
+            });
+            sheet->setFormulaCount(count);
+        }
+    return pending;
+}
+
+void shiftNames(Workbook& book, const Worksheet& sheet, const SheetShift& shift) {
+    for (DefinedName& n : book.names()) {
+        if (n.sheet != sheet.id()) continue;
+        if (auto r = shiftedRect(n.area, shift)) {
+            n.area = *r;
+        } else {
+            n.sheet = 0;
+            n.formula = QStringLiteral("=#REF!");
+        }
+    }
+}
+
+void shiftBreaks(std::set<int>& breaks, int first, int count) {
+    std::set<int> moved;
+    for (int b : breaks)
+        if (auto i = shiftedIndex(b, first, count); i && *i > 1) moved.insert(*i);
+    breaks = std::move(moved);
+}
+
+} // namespace
+
+void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
+    Application& app = *sheet.Application();
+    const bool rows = shift.axis == SheetShift::Axis::Rows;
+    const std::vector<PendingFormula> pending = shiftFormulas(app, sheet, shift);
+
+    if (rows)
+        sheet.grid().shiftRows(shift.first, shift.count, shift.spanFirst, shift.spanLast);
+    else
+        sheet.grid().shiftColumns(shift.first, shift.count, shift.spanFirst, shift.spanLast);
+    for (const PendingFormula& p : pending)
+        p.sheet->grid().cellRecord(p.at).formula = p.formula;
+
+    std::vector<Rect> merges;
+    for (const Rect& m : sheet.merges())
+        if (auto r = shiftedRect(m, shift); r && r->rows() * static_cast<long long>(r->columns()) > 1)
+            merges.push_back(*r);
+    sheet.merges() = std::move(merges);
+
+    std::vector<HyperlinkData> links;
+    for (HyperlinkData link : sheet.hyperlinks())
+        if (auto r = shiftedRect(link.anchor, shift)) {
+            link.anchor = *r;
+            links.push_back(link);
+        }
+    sheet.hyperlinks() = std::move(links);
+
+    shiftNames(*sheet.Parent(), sheet, shift);
+
+    const bool wholeLines = shift.spanFirst <= 1 && shift.spanLast >= (rows ? kMaxColumns : kMaxRows);
+    if (wholeLines) shiftBreaks(rows ? sheet.rowBreaks() : sheet.columnBreaks(), shift.first, shift.count);
+
+    // A picture whose cell is deleted stays, at the first cell after the deletion.
+    for (PictureData& pic : sheet.pictures()) {
+        const int across = rows ? pic.anchor.col : pic.anchor.row;
+        if (across < shift.spanFirst || across > shift.spanLast) continue;
+        int& index = rows ? pic.anchor.row : pic.anchor.col;
+        index = shiftedIndex(index, shift.first, shift.count).value_or(shift.first);
+    }
+}
+
+} // namespace xl

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/excel/Formula.h"
+#include <optional>
+
+namespace xl {
+
+class Worksheet;
+struct Rect;
+
+// Where a row (or column) number goes under a shift: unchanged above it, moved by the count at
+// and below it, nullopt when deleted.
+std::optional<int> shiftedIndex(int index, int first, int count);
+// A rectangle under a shift of its sheet: it grows when rows are inserted inside it and shrinks
+// when some of its rows are deleted; nullopt when all are deleted.
+std::optional<Rect> shiftedRect(const Rect& r, const SheetShift& shift);
+
+// Moves the cells of a sheet and everything that points at them: the formulas of every sheet of
+// every open workbook, merged areas, hyperlinks, defined names, page breaks and pictures.
+// A shift deleting all rows empties the sheet (used when the sheet itself goes).
+void shiftSheet(Worksheet& sheet, const SheetShift& shift);
+
+} // namespace xl

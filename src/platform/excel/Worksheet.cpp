@@ -1,0 +1,158 @@
+#include "platform/excel/Worksheet.h"
+#include "platform/excel/Application.h"
+#include "platform/excel/Structure.h"
+#include "platform/vb/VbError.h"
+#include <cmath>
+
+namespace xl {
+
+bool isValidSheetName(const QString& name) {
+    if (name.isEmpty() || name.size() > 31) return false;
+    if (name.startsWith('\'') || name.endsWith('\'')) return false;
+    for (QChar ch : name)
+        if (QStringLiteral(":\\/?*[]").contains(ch)) return false;
+    return true;
+}
+
+Worksheet::Worksheet(Workbook* parent, SheetId id, const QString& name) : parent_(parent), id_(id), name_(name) {}
+
+xl::Application* Worksheet::Application() const {
+    return parent_->Application();
+}
+
+void Worksheet::setName(const QString& name) {
+    if (!isValidSheetName(name))
+        throw vb::Error(vb::errApplicationDefined, QStringLiteral("Недопустимое имя листа: ") + name);
+    for (const auto& other : parent_->sheets())
+        if (other.get() != this && other->Name().compare(name, Qt::CaseInsensitive) == 0)
+            throw vb::Error(vb::errApplicationDefined, QStringLiteral("Лист с таким именем уже есть: ") + name);
+    name_ = name;
+}
+
+int Worksheet::Index() const {
+    const auto& sheets = parent_->sheets();
+    for (size_t i = 0; i < sheets.size(); ++i)
+        if (sheets[i].get() == this) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+xl::Range Worksheet::Cells() const {
+    return xl::Range(const_cast<Worksheet*>(this), Rect{1, 1, kMaxRows, kMaxColumns});
+}
+
+xl::Range Worksheet::Cells(int row, int col) const {
+    return Cells().Cells(row, col);
+}
+
+xl::Range Worksheet::Range(const QString& address) const {
+    return xl::Range(const_cast<Worksheet*>(this), parseAddress(address));
+}
+
+xl::Range Worksheet::Range(const xl::Range& first, const xl::Range& last) const {
+    const Rect& a = first.area();
+    const Rect& b = last.area();
+    return xl::Range(const_cast<Worksheet*>(this), Rect{std::min(a.top, b.top), std::min(a.left, b.left),
+                                                        std::max(a.bottom, b.bottom), std::max(a.right, b.right)});
+}
+
+xl::Range Worksheet::Rows() const {
+    return Cells();
+}
+xl::Range Worksheet::Rows(int row) const {
+    return xl::Range(const_cast<Worksheet*>(this), Rect{row, 1, row, kMaxColumns});
+}
+xl::Range Worksheet::Rows(const QString& rows) const {
+    return Range(rows.contains(':') ? rows : rows + ":" + rows);
+}
+xl::Range Worksheet::Columns() const {
+    return Cells();
+}
+xl::Range Worksheet::Columns(int col) const {
+    return xl::Range(const_cast<Worksheet*>(this), Rect{1, col, kMaxRows, col});
+}
+xl::Range Worksheet::Columns(const QString& cols) const {
+    return Range(cols.contains(':') ? cols : cols + ":" + cols);
+}
+
+xl::Range Worksheet::UsedRange() const {
+    Rect used{kMaxRows, kMaxColumns, 0, 0};
+    grid_.forEachCell(Rect{1, 1, kMaxRows, kMaxColumns}, [&](CellPos p, const Cell&) {
+        used.top = std::min(used.top, p.row);
+        used.bottom = std::max(used.bottom, p.row);
+        used.left = std::min(used.left, p.col);
+        used.right = std::max(used.right, p.col);
+    });
+    if (used.bottom == 0) used = Rect{};
+    return xl::Range(const_cast<Worksheet*>(this), used);
+}
+
+double Worksheet::StandardHeight() const {
+    return 15;
+}
+
+xl::Names Worksheet::Names() {
+    return xl::Names(parent_, id_);
+}
+
+void Worksheet::ResetAllPageBreaks() {
+    rowBreaks_.clear();
+    columnBreaks_.clear();
+}
+
+void Worksheet::Activate() {
+    parent_->setActiveSheet(this);
+    parent_->Application()->setActiveWorkbook(parent_);
+}
+
+void Worksheet::Delete() {
+    if (parent_->sheets().size() <= 1)
+        throw vb::Error(vb::errApplicationDefined, QStringLiteral("Нельзя удалить единственный лист книги"));
+    Workbook* book = parent_;
+    shiftSheet(*this, SheetShift{id_, SheetShift::Axis::Rows, 1, -kMaxRows, 1, kMaxColumns});
+    book->removeSheet(this);
+    book->Application()->structureChanged(*book);
+}
+
+const Style& Worksheet::styleAt(CellPos p) const {
+    return parent_->styles()[grid_.styleId(p)];
+}
+
+StyleTable& Worksheet::styles() const {
+    return parent_->styles();
+}
+
+const Rect* Worksheet::mergeAt(CellPos p) const {
+    for (const Rect& m : merges_)
+        if (m.contains(p)) return &m;
+    return nullptr;
+}
+
+void Worksheet::setCellValue(CellPos p, const Value& v) {
+    if (isEmpty(v) && !grid_.cell(p)) return;
+    Cell& c = grid_.cellRecord(p);
+    c.value = v;
+    c.formula.reset();
+    c.runs.reset();
+}
+
+void Worksheet::setCellFormula(CellPos p, std::shared_ptr<const Formula> formula, const Value& cached) {
+    Cell& c = grid_.cellRecord(p);
+    if (!c.formula) ++formulaCount_;
+    c.formula = std::move(formula);
+    c.value = cached;
+    c.runs.reset();
+}
+
+double Worksheet::columnWidthPoints(int col) const {
+    const ColumnData* c = grid_.column(col);
+    if (c && c->hidden) return 0;
+    return columnWidthPixels(c && c->width >= 0 ? c->width : StandardWidth()) * 0.75;
+}
+
+double Worksheet::rowHeightPoints(int row) const {
+    const RowData* r = grid_.row(row);
+    if (r && r->hidden) return 0;
+    return r && r->height >= 0 ? r->height : StandardHeight();
+}
+
+} // namespace xl

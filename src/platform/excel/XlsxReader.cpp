@@ -1,0 +1,512 @@
+#include "platform/excel/Application.h"
+#include "platform/excel/RangeOps.h"
+#include "platform/excel/XlsxFile.h"
+#include "platform/excel/XlsxParts.h"
+#include "platform/excel/XlsxStyles.h"
+#include "platform/vb/VbError.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QXmlStreamReader>
+#include <optional>
+#include <zip.h>
+
+namespace xl {
+
+namespace {
+
+using xlsx::damaged;
+
+bool isStart(const QXmlStreamReader& xml, const char16_t* name) {
+    return xml.isStartElement() && xml.name() == QStringView(name);
+}
+QString attr(const QXmlStreamReader& xml, const char* name) {
+    return xml.attributes().value(QLatin1String(name)).toString();
+}
+// A relationship id attribute ("r:id", "r:embed"), whatever the prefix.
+QString relId(const QXmlStreamReader& xml, const char* localName) {
+    for (const QXmlStreamAttribute& a : xml.attributes())
+        if (a.name() == QLatin1String(localName) && a.qualifiedName() != a.name()) return a.value().toString();
+    return {};
+}
+
+class Package {
+public:
+    explicit Package(const QString& fileName) {
+        int error = 0;
+        zip_ = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
+    }
+    ~Package() {
+        if (zip_) zip_discard(zip_);
+    }
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+    bool isOpen() const { return zip_ != nullptr; }
+
+    // A part's bytes; nullopt when the package has no such part.
+    std::optional<QByteArray> read(const QString& name) const {
+        const QByteArray path = name.toUtf8();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(zip_, path.constData(), 0, &st) != 0) return std::nullopt;
+        zip_file_t* file = zip_fopen_index(zip_, st.index, 0);
+        if (!file) damaged(name);
+        QByteArray data;
+        data.resize(qsizetype(st.size));
+        const zip_int64_t got = zip_fread(file, data.data(), st.size);
+        zip_fclose(file);
+        if (got < 0 || zip_uint64_t(got) != st.size) damaged(name);
+        return data;
+    }
+    QByteArray required(const QString& name) const {
+        auto data = read(name);
+        if (!data) damaged(name);
+        return *data;
+    }
+
+private:
+    zip_t* zip_ = nullptr;
+};
+
+struct Relationship {
+    QString target; // a part name inside the package, or the outside address
+    bool external = false;
+};
+
+// The relationships of a part, by id, with targets resolved against the part's folder.
+QHash<QString, Relationship> readRelationships(const Package& package, const QString& part) {
+    const QString folder = QFileInfo(part).path();
+    const QString relsName = folder + "/_rels/" + QFileInfo(part).fileName() + ".rels";
+    QHash<QString, Relationship> out;
+    const auto data = package.read(relsName);
+    if (!data) return out;
+    QXmlStreamReader xml(*data);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!isStart(xml, u"Relationship")) continue;
+        Relationship r;
+        r.external = attr(xml, "TargetMode") == QLatin1String("External");
+        const QString target = attr(xml, "Target");
+        r.target = r.external               ? target
+                   : target.startsWith('/') ? target.mid(1)
+                                            : QDir::cleanPath(folder + "/" + target);
+        out.insert(attr(xml, "Id"), r);
+    }
+    if (xml.hasError()) damaged(relsName);
+    return out;
+}
+
+CellPos cellFromRef(const QString& ref) {
+    const std::vector<Rect> areas = parseAddress(ref);
+    return {areas.front().top, areas.front().left};
+}
+
+// Formulas read before the workbook joins the application see its sheets through this.
+class LoadingContext : public FormulaContext {
+public:
+    LoadingContext(const Application& app, const Workbook& book) : app_(app), book_(book) {}
+    SheetId sheetByName(const QString& name) const override {
+        if (Worksheet* s = xl::Sheets(const_cast<Workbook*>(&book_)).find(name)) return s->id();
+        return app_.sheetByName(name);
+    }
+    QString sheetName(SheetId sheet) const override {
+        if (Worksheet* s = book_.sheetById(sheet)) return s->Name();
+        return app_.sheetName(sheet);
+    }
+    Value cellValue(SheetId, CellPos) const override { return Value{}; }
+
+private:
+    const Application& app_;
+    const Workbook& book_;
+};
+
+std::optional<ErrorValue> errorFromText(const QString& text) {
+    static const QHash<QString, ErrorValue> errors = {{"#NULL!", ErrorValue::Null},   {"#DIV/0!", ErrorValue::Div0},
+                                                      {"#VALUE!", ErrorValue::Value}, {"#REF!", ErrorValue::Ref},
+                                                      {"#NAME?", ErrorValue::Name},   {"#NUM!", ErrorValue::Num},
+                                                      {"#N/A", ErrorValue::NA}};
+    if (auto it = errors.find(text); it != errors.end()) return *it;
+    return std::nullopt;
+}
+
+class Reader {
+public:
+    Reader(Application& app, const Package& package, const QString& fileName)
+        : app_(app), package_(package), fileName_(fileName) {}
+
+    std::unique_ptr<Workbook> read() {
+        book_ = std::make_unique<Workbook>(&app_, QFileInfo(fileName_).fileName());
+        context_ = std::make_unique<LoadingContext>(app_, *book_);
+        const QString workbookPart = QStringLiteral("xl/workbook.xml");
+        const QByteArray workbookXml = package_.required(workbookPart);
+        const auto rels = readRelationships(package_, workbookPart);
+        for (const Relationship& r : rels) {
+            if (r.target.endsWith(QLatin1String("styles.xml")))
+                styles_ = xlsx::readStyles(package_.required(r.target), book_->styles());
+            else if (r.target.endsWith(QLatin1String("sharedStrings.xml")))
+                strings_ = xlsx::readSharedStrings(package_.required(r.target));
+        }
+        readExactWidths();
+        readWorkbook(workbookXml, rels);
+        return std::move(book_);
+    }
+
+private:
+    void readExactWidths() {
+        const auto data = package_.read(QStringLiteral("docProps/custom.xml"));
+        if (!data) return;
+        QXmlStreamReader xml(*data);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!isStart(xml, u"property") || attr(xml, "name") != QLatin1String(xlsx::kExactWidthsProperty)) continue;
+            while (!xml.atEnd() && !xml.isCharacters())
+                xml.readNext();
+            for (const QString& entry : xml.text().toString().split(';', Qt::SkipEmptyParts)) {
+                const int colon = entry.indexOf(':'), eq = entry.indexOf('=');
+                if (colon < 0 || eq < colon) continue;
+                exactWidths_.insert({entry.left(colon).toInt(), entry.mid(colon + 1, eq - colon - 1).toInt()},
+                                    entry.mid(eq + 1).toDouble());
+            }
+        }
+    }
+
+    void readWorkbook(const QByteArray& data, const QHash<QString, Relationship>& rels) {
+        struct SheetEntry {
+            QString name;
+            QString part;
+        };
+        std::vector<SheetEntry> entries;
+        struct NameEntry {
+            QString name;
+            int localSheet;
+            bool hidden;
+            QString text;
+        };
+        std::vector<NameEntry> names;
+        int activeTab = 0;
+        QXmlStreamReader xml(data);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (isStart(xml, u"sheet")) {
+                const auto rel = rels.value(relId(xml, "id"));
+                entries.push_back({attr(xml, "name"), rel.target});
+            } else if (isStart(xml, u"workbookView")) {
+                activeTab = attr(xml, "activeTab").toInt();
+            } else if (isStart(xml, u"definedName")) {
+                const QString local = attr(xml, "localSheetId");
+                NameEntry n{attr(xml, "name"),
+                            local.isEmpty() ? -1 : local.toInt(),
+                            attr(xml, "hidden") == QLatin1String("1"),
+                            {}};
+                n.text = xml.readElementText();
+                names.push_back(n);
+            }
+        }
+        if (xml.hasError() || entries.empty()) damaged(QStringLiteral("workbook.xml"));
+        for (const SheetEntry& e : entries) {
+            if (e.part.isEmpty()) damaged(e.name);
+            book_->insertSheet(static_cast<int>(book_->sheets().size()), e.name);
+        }
+        for (const NameEntry& n : names) {
+            Worksheet* local = n.localSheet >= 0 && n.localSheet < static_cast<int>(entries.size())
+                                   ? book_->sheets()[n.localSheet].get()
+                                   : nullptr;
+            if (n.name == QLatin1String("_xlnm.Print_Area") && local) {
+                const int bang = n.text.lastIndexOf('!');
+                local->PageSetup().PrintArea = n.text.mid(bang + 1);
+            } else if (!n.name.startsWith(QLatin1String("_xlnm."))) {
+                DefinedName d = parseDefinedName(*book_, n.name, local ? local->id() : 0, "=" + n.text);
+                d.visible = !n.hidden;
+                book_->names().push_back(d);
+            }
+        }
+        for (size_t i = 0; i < entries.size(); ++i)
+            readSheet(*book_->sheets()[i], static_cast<int>(i) + 1, entries[i].part);
+        book_->setActiveSheet(book_->sheets()[std::clamp(activeTab, 0, int(entries.size()) - 1)].get());
+    }
+
+    StyleId style(const QString& s) const {
+        const size_t i = s.toUInt();
+        return i < styles_.size() ? styles_[i] : 0;
+    }
+
+    void readSheet(Worksheet& sheet, int index, const QString& part) {
+        const QByteArray data = package_.required(part);
+        const auto rels = readRelationships(package_, part);
+        QXmlStreamReader xml(data);
+        Grid& g = sheet.grid();
+        PageSetup& page = sheet.PageSetup();
+        SheetView& view = sheet.view();
+        bool fitToPage = false;
+        int row = 0;
+        int formulas = 0;
+        QHash<QString, std::shared_ptr<const Formula>> shared;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement()) continue;
+            const QStringView n = xml.name();
+            if (n == u"c") {
+                readCell(xml, sheet, row, shared, formulas);
+            } else if (n == u"row") {
+                row = attr(xml, "r").isEmpty() ? row + 1 : attr(xml, "r").toInt();
+                const bool custom = attr(xml, "customHeight") == QLatin1String("1");
+                const bool hidden = attr(xml, "hidden") == QLatin1String("1");
+                const bool formatted = attr(xml, "customFormat") == QLatin1String("1");
+                if (custom || hidden || formatted) {
+                    RowData& r = g.rowRecord(row);
+                    if (custom) r.height = attr(xml, "ht").toDouble();
+                    r.hidden = hidden;
+                    if (formatted) r.style = style(attr(xml, "s"));
+                }
+            } else if (n == u"col") {
+                readColumn(xml, sheet, index);
+            } else if (n == u"mergeCell") {
+                const std::vector<Rect> areas = parseAddress(attr(xml, "ref"));
+                sheet.merges().push_back(areas.front());
+            } else if (n == u"hyperlink") {
+                HyperlinkData h;
+                h.anchor = parseAddress(attr(xml, "ref")).front();
+                h.subAddress = attr(xml, "location");
+                h.screenTip = attr(xml, "tooltip");
+                const QString id = relId(xml, "id");
+                if (!id.isEmpty()) h.address = rels.value(id).target;
+                sheet.hyperlinks().push_back(h);
+            } else if (n == u"sheetView") {
+                view.displayGridlines = attr(xml, "showGridLines") != QLatin1String("0");
+                view.displayHeadings = attr(xml, "showRowColHeaders") != QLatin1String("0");
+                view.displayZeros = attr(xml, "showZeros") != QLatin1String("0");
+                if (!attr(xml, "zoomScale").isEmpty()) view.zoom = attr(xml, "zoomScale").toInt();
+                const QString mode = attr(xml, "view");
+                view.view = mode == QLatin1String("pageBreakPreview") ? xlPageBreakPreview
+                            : mode == QLatin1String("pageLayout")     ? xlPageLayoutView
+                                                                      : xlNormalView;
+                if (!attr(xml, "topLeftCell").isEmpty()) {
+                    const CellPos p = cellFromRef(attr(xml, "topLeftCell"));
+                    view.scrollRow = p.row;
+                    view.scrollColumn = p.col;
+                }
+            } else if (n == u"pane") {
+                view.freezePanes = attr(xml, "state").startsWith(QLatin1String("frozen"));
+                view.splitRow = static_cast<int>(attr(xml, "ySplit").toDouble());
+                view.splitColumn = static_cast<int>(attr(xml, "xSplit").toDouble());
+            } else if (n == u"selection") {
+                if (!attr(xml, "activeCell").isEmpty()) view.activeCell = cellFromRef(attr(xml, "activeCell"));
+            } else if (n == u"pageSetUpPr") {
+                fitToPage = attr(xml, "fitToPage") == QLatin1String("1");
+            } else if (n == u"printOptions") {
+                page.CenterHorizontally = attr(xml, "horizontalCentered") == QLatin1String("1");
+                page.CenterVertically = attr(xml, "verticalCentered") == QLatin1String("1");
+            } else if (n == u"pageMargins") {
+                page.LeftMargin = attr(xml, "left").toDouble() * 72;
+                page.RightMargin = attr(xml, "right").toDouble() * 72;
+                page.TopMargin = attr(xml, "top").toDouble() * 72;
+                page.BottomMargin = attr(xml, "bottom").toDouble() * 72;
+                page.HeaderMargin = attr(xml, "header").toDouble() * 72;
+                page.FooterMargin = attr(xml, "footer").toDouble() * 72;
+            } else if (n == u"pageSetup") {
+                if (!attr(xml, "paperSize").isEmpty()) page.PaperSize = attr(xml, "paperSize").toInt();
+                page.Orientation = attr(xml, "orientation") == QLatin1String("landscape") ? xlLandscape : xlPortrait;
+                if (!attr(xml, "scale").isEmpty()) page.Zoom = attr(xml, "scale").toInt();
+                if (!attr(xml, "fitToWidth").isEmpty()) page.FitToPagesWide = attr(xml, "fitToWidth").toInt();
+                if (!attr(xml, "fitToHeight").isEmpty()) page.FitToPagesTall = attr(xml, "fitToHeight").toInt();
+                if (!attr(xml, "horizontalDpi").isEmpty()) page.PrintQuality = attr(xml, "horizontalDpi").toInt();
+            } else if (n == u"rowBreaks" || n == u"colBreaks") {
+                std::set<int>& breaks = n == u"rowBreaks" ? sheet.rowBreaks() : sheet.columnBreaks();
+                while (!xml.atEnd()) {
+                    xml.readNext();
+                    if (xml.isEndElement() && (xml.name() == u"rowBreaks" || xml.name() == u"colBreaks")) break;
+                    if (isStart(xml, u"brk")) breaks.insert(attr(xml, "id").toInt() + 1);
+                }
+            } else if (n == u"drawing") {
+                const auto rel = rels.value(relId(xml, "id"));
+                if (!rel.target.isEmpty()) readDrawing(sheet, rel.target);
+            }
+        }
+        if (xml.hasError()) damaged(part);
+        if (fitToPage) page.Zoom = 0;
+        sheet.setFormulaCount(formulas);
+    }
+
+    void readColumn(const QXmlStreamReader& xml, Worksheet& sheet, int index) {
+        const int first = attr(xml, "min").toInt();
+        const int last = std::min(attr(xml, "max").toInt(), kMaxColumns);
+        const QString widthText = attr(xml, "width");
+        const bool hidden = attr(xml, "hidden") == QLatin1String("1");
+        const QString styleText = attr(xml, "style");
+        const StyleId s = styleText.isEmpty() ? kNoStyle : style(styleText);
+        const double fileWidth = widthText.toDouble();
+        const bool customWidth = !widthText.isEmpty() && std::abs(xlsx::widthFromFile(fileWidth) - 8.43) > 0.005;
+        if (!customWidth && !hidden && (s == kNoStyle || s == 0)) return;
+        for (int c = std::max(first, 1); c <= last; ++c) {
+            ColumnData& col = sheet.grid().columnRecord(c);
+            if (!widthText.isEmpty()) {
+                col.width = xlsx::widthFromFile(fileWidth);
+                const auto exact = exactWidths_.find({index, c});
+                if (exact != exactWidths_.end() && std::abs(xlsx::fileWidth(*exact) - fileWidth) < 1e-6)
+                    col.width = *exact;
+            }
+            col.hidden = hidden;
+            col.style = s == 0 ? kNoStyle : s;
+        }
+    }
+
+    void readCell(QXmlStreamReader& xml, Worksheet& sheet, int row,
+                  QHash<QString, std::shared_ptr<const Formula>>& shared, int& formulas) {
+        const QString ref = attr(xml, "r");
+        const CellPos p = ref.isEmpty()
+                              ? CellPos{row, sheet.grid().row(row) ? int(sheet.grid().row(row)->cells.size()) + 1 : 1}
+                              : cellFromRef(ref);
+        const QString type = attr(xml, "t");
+        Cell& cell = sheet.grid().cellRecord(p);
+        cell.style = style(attr(xml, "s"));
+        QString valueText;
+        QString formulaText;
+        QString sharedIndex;
+        bool hasFormula = false;
+        xlsx::SharedString inlineString;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == u"c") break;
+            if (isStart(xml, u"v")) {
+                valueText = xml.readElementText();
+            } else if (isStart(xml, u"f")) {
+                hasFormula = true;
+                if (attr(xml, "t") == QLatin1String("shared")) sharedIndex = attr(xml, "si");
+                formulaText = xml.readElementText();
+            } else if (isStart(xml, u"is")) {
+                inlineString = xlsx::readStringItem(xml);
+            }
+        }
+        Value v;
+        if (type == QLatin1String("s")) {
+            const size_t i = valueText.toUInt();
+            if (i < strings_.size()) {
+                v = strings_[i].text;
+                cell.runs = strings_[i].runs;
+            }
+        } else if (type == QLatin1String("inlineStr")) {
+            v = inlineString.text;
+            cell.runs = inlineString.runs;
+        } else if (type == QLatin1String("str")) {
+            v = valueText;
+        } else if (type == QLatin1String("b")) {
+            v = valueText == QLatin1String("1");
+        } else if (type == QLatin1String("e")) {
+            v = errorFromText(valueText).value_or(ErrorValue::NA);
+        } else if (!valueText.isEmpty()) {
+            const double d = valueText.toDouble();
+            v = isDateFormat(sheet.styles()[cell.style].numberFormat) ? Value(DateValue{d}) : Value(d);
+        }
+        cell.value = v;
+        if (!hasFormula) return;
+        // An error constant is saved as a formula of the error.
+        if (auto error = errorFromText(formulaText.trimmed())) {
+            sheet.grid().cellRecord(p).value = *error;
+            return;
+        }
+        std::shared_ptr<const Formula> formula;
+        if (!formulaText.isEmpty()) {
+            try {
+                formula = Formula::parse("=" + formulaText, false, sheet.id(), p, *context_);
+            } catch (const vb::Error&) {
+                // A formula the model cannot hold keeps its last value.
+            }
+            if (!sharedIndex.isEmpty()) shared.insert(sharedIndex, formula);
+        } else if (!sharedIndex.isEmpty()) {
+            formula = shared.value(sharedIndex);
+        }
+        if (formula) {
+            sheet.grid().cellRecord(p).formula = formula;
+            ++formulas;
+        }
+    }
+
+    void readDrawing(Worksheet& sheet, const QString& part) {
+        const auto data = package_.read(part);
+        if (!data) return;
+        const auto rels = readRelationships(package_, part);
+        QXmlStreamReader xml(*data);
+        PictureData pic;
+        bool inFrom = false;
+        constexpr double kEmuPerPoint = 12700;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            const QStringView n = xml.name();
+            if (xml.isEndElement()) {
+                if (n == u"from")
+                    inFrom = false;
+                else if ((n == u"twoCellAnchor" || n == u"oneCellAnchor") && !pic.image.isEmpty())
+                    sheet.pictures().push_back(pic);
+                continue;
+            }
+            if (!xml.isStartElement()) continue;
+            if (n == u"twoCellAnchor" || n == u"oneCellAnchor")
+                pic = PictureData{};
+            else if (n == u"from")
+                inFrom = true;
+            else if (inFrom && n == u"col")
+                pic.anchor.col = xml.readElementText().toInt() + 1;
+            else if (inFrom && n == u"row")
+                pic.anchor.row = xml.readElementText().toInt() + 1;
+            else if (inFrom && n == u"colOff")
+                pic.dx = xml.readElementText().toDouble() / kEmuPerPoint;
+            else if (inFrom && n == u"rowOff")
+                pic.dy = xml.readElementText().toDouble() / kEmuPerPoint;
+            else if (n == u"cNvPr")
+                pic.name = attr(xml, "descr").isEmpty() ? attr(xml, "name") : attr(xml, "descr");
+            else if (n == u"ext" && !attr(xml, "cx").isEmpty()) {
+                pic.width = attr(xml, "cx").toDouble() / kEmuPerPoint;
+                pic.height = attr(xml, "cy").toDouble() / kEmuPerPoint;
+            } else if (n == u"blip") {
+                const Relationship r = rels.value(relId(xml, "embed"));
+                if (auto image = package_.read(r.target)) {
+                    pic.image = *image;
+                    pic.extension = QFileInfo(r.target).suffix().toLower();
+                }
+            }
+        }
+        if (xml.hasError()) damaged(part);
+    }
+
+    Application& app_;
+    const Package& package_;
+    QString fileName_;
+    std::unique_ptr<Workbook> book_;
+    std::unique_ptr<LoadingContext> context_;
+    std::vector<StyleId> styles_;
+    std::vector<xlsx::SharedString> strings_;
+    QHash<std::pair<int, int>, double> exactWidths_;
+};
+
+} // namespace
+
+std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists() || !info.isFile())
+        throw vb::Error(vb::errFileNotFound, QStringLiteral("Файл не найден: ") + QDir::toNativeSeparators(fileName));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw vb::Error(vb::errPermissionDenied,
+                        QStringLiteral("Нет доступа к файлу: ") + QDir::toNativeSeparators(fileName));
+    // The older binary format starts with the compound-document signature.
+    const QByteArray head = file.read(8);
+    file.close();
+    if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) ||
+        info.suffix().compare("xls", Qt::CaseInsensitive) == 0)
+        throw vb::Error(vb::errApplicationDefined,
+                        QStringLiteral("Файл %1 в формате .xls; открываются только книги .xlsx")
+                            .arg(QDir::toNativeSeparators(fileName)));
+    Package package(fileName);
+    if (!package.isOpen())
+        throw vb::Error(
+            vb::errApplicationDefined,
+            QStringLiteral("Файл %1 повреждён или не является книгой .xlsx").arg(QDir::toNativeSeparators(fileName)));
+    try {
+        return Reader(app, package, fileName).read();
+    } catch (const vb::Error& e) {
+        throw vb::Error(e.number(), QDir::toNativeSeparators(fileName) + ": " + e.description());
+    }
+}
+
+} // namespace xl

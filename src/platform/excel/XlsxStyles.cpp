@@ -1,0 +1,104 @@
+#include "platform/excel/XlsxStyles.h"
+#include "platform/excel/Grid.h"
+#include <cmath>
+
+namespace xl::xlsx {
+
+const char* const kBorderStyleNames[14] = {
+    "none",         "thin",    "medium",        "dashed",     "dotted",           "thick",       "double", "hair",
+    "mediumDashed", "dashDot", "mediumDashDot", "dashDotDot", "mediumDashDotDot", "slantDashDot"};
+
+namespace {
+struct BorderPair {
+    int lineStyle;
+    int weight;
+};
+// The model's line style and weight for each file code.
+constexpr BorderPair kPairs[14] = {
+    {xlLineStyleNone, xlThin}, {xlContinuous, xlThin},    {xlContinuous, xlMedium}, {xlDash, xlThin},
+    {xlDot, xlThin},           {xlContinuous, xlThick},   {xlDouble, xlThick},      {xlContinuous, xlHairline},
+    {xlDash, xlMedium},        {xlDashDot, xlThin},       {xlDashDot, xlMedium},    {xlDashDotDot, xlThin},
+    {xlDashDotDot, xlMedium},  {xlSlantDashDot, xlMedium}};
+} // namespace
+
+int borderCode(const BorderLine& line) {
+    if (line.isNone()) return 0;
+    const bool heavy = line.weight == xlMedium || line.weight == xlThick;
+    switch (line.lineStyle) {
+    case xlDash:
+        return heavy ? 8 : 3;
+    case xlDot:
+        return 4;
+    case xlDouble:
+        return 6;
+    case xlDashDot:
+        return heavy ? 10 : 9;
+    case xlDashDotDot:
+        return heavy ? 12 : 11;
+    case xlSlantDashDot:
+        return 13;
+    default:
+        return line.weight == xlHairline ? 7 : line.weight == xlMedium ? 2 : line.weight == xlThick ? 5 : 1;
+    }
+}
+
+BorderLine borderFromCode(int code, Color color) {
+    if (code <= 0 || code >= 14) return BorderLine{};
+    return BorderLine{kPairs[code].lineStyle, kPairs[code].weight, color, xlAutomatic};
+}
+
+namespace {
+struct AlignName {
+    int value;
+    const char* name;
+};
+constexpr AlignName kHorizontal[] = {{xlLeft, "left"},
+                                     {xlCenter, "center"},
+                                     {xlRight, "right"},
+                                     {xlFill, "fill"},
+                                     {xlJustify, "justify"},
+                                     {xlCenterAcrossSelection, "centerContinuous"},
+                                     {xlDistributed, "distributed"}};
+constexpr AlignName kVertical[] = {
+    {xlTop, "top"}, {xlCenter, "center"}, {xlJustify, "justify"}, {xlDistributed, "distributed"}};
+} // namespace
+
+const char* horizontalName(int alignment) {
+    for (const AlignName& a : kHorizontal)
+        if (a.value == alignment) return a.name;
+    return nullptr;
+}
+int horizontalFromName(const QString& name) {
+    for (const AlignName& a : kHorizontal)
+        if (name == QLatin1String(a.name)) return a.value;
+    return xlGeneral;
+}
+const char* verticalName(int alignment) {
+    for (const AlignName& a : kVertical)
+        if (a.value == alignment) return a.name;
+    return nullptr;
+}
+int verticalFromName(const QString& name) {
+    for (const AlignName& a : kVertical)
+        if (name == QLatin1String(a.name)) return a.value;
+    return xlBottom;
+}
+
+double fileWidth(double width) {
+    return std::floor(columnWidthPixels(width) / 7.0 * 256) / 256;
+}
+
+double widthFromFile(double fileWidth) {
+    const double pixels = std::round(fileWidth * 7);
+    const double chars = pixels <= 12 ? pixels / 12 : (pixels - 5) / 7;
+    return std::round(chars * 100) / 100;
+}
+
+unsigned rgbOf(Color c) {
+    return unsigned(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+}
+Color colorOfRgb(unsigned rgb) {
+    return Color(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+} // namespace xl::xlsx

@@ -1,0 +1,30 @@
+#pragma once
+// The mapping between the model's formats and the .xlsx file's, shared by save and load.
+#include "platform/excel/Style.h"
+
+namespace xl::xlsx {
+
+// The file's border styles in the order of their codes ("none", "thin", "medium" …).
+extern const char* const kBorderStyleNames[14];
+int borderCode(const BorderLine& line);
+BorderLine borderFromCode(int code, Color color);
+
+// Horizontal and vertical alignment names of the file, and back.
+const char* horizontalName(int alignment); // nullptr for general
+int horizontalFromName(const QString& name);
+const char* verticalName(int alignment); // nullptr for bottom
+int verticalFromName(const QString& name);
+
+// Column widths: the file keeps the width of the column's pixels; the model keeps what was
+// written, to hundredths.
+double widthFromFile(double fileWidth);
+double fileWidth(double width);
+// The custom document property that keeps the widths the pixels cannot give back exactly, as
+// "sheet:column=width" entries joined with ";".
+inline constexpr char kExactWidthsProperty[] = "ColumnWidths";
+
+// Colours: the file's "RRGGBB" and the model's red + green * 256 + blue * 65536.
+unsigned rgbOf(Color c);
+Color colorOfRgb(unsigned rgb);
+
+} // namespace xl::xlsx

@@ -1,0 +1,400 @@
+#include "platform/excel/Application.h"
+#include "platform/excel/XlsxFile.h"
+#include "platform/excel/XlsxStyles.h"
+#include "platform/vb/VbError.h"
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryFile>
+#include <cmath>
+#include <filesystem>
+#include <xlsxwriter.h>
+
+namespace xl {
+
+namespace {
+
+[[noreturn]] void fail(const QString& fileName, const QString& why) {
+    throw vb::Error(vb::errApplicationDefined, QStringLiteral("Не удалось сохранить книгу %1: %2").arg(fileName, why));
+}
+
+lxw_color_t fileColor(Color c) {
+    return c == kBlack ? lxw_color_t(LXW_COLOR_BLACK) : xlsx::rgbOf(c);
+}
+
+void setFont(lxw_format* f, const FontFormat& font) {
+    const FontFormat base;
+    if (font.name != base.name) format_set_font_name(f, font.name.toUtf8().constData());
+    if (font.size != base.size) format_set_font_size(f, font.size);
+    if (font.bold) format_set_bold(f);
+    if (font.italic) format_set_italic(f);
+    if (font.strikethrough) format_set_font_strikeout(f);
+    if (font.superscript) format_set_font_script(f, LXW_FONT_SUPERSCRIPT);
+    if (font.subscript) format_set_font_script(f, LXW_FONT_SUBSCRIPT);
+    switch (font.underline) {
+    case xlUnderlineStyleSingle:
+        format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        break;
+    case xlUnderlineStyleDouble:
+        format_set_underline(f, LXW_UNDERLINE_DOUBLE);
+        break;
+    case xlUnderlineStyleSingleAccounting:
+        format_set_underline(f, LXW_UNDERLINE_SINGLE_ACCOUNTING);
+        break;
+    case xlUnderlineStyleDoubleAccounting:
+        format_set_underline(f, LXW_UNDERLINE_DOUBLE_ACCOUNTING);
+        break;
+    default:
+        break;
+    }
+    if (font.color != kBlack) format_set_font_color(f, fileColor(font.color));
+}
+
+void setStyle(lxw_format* f, const Style& s) {
+    if (s.numberFormat != QLatin1String("General")) format_set_num_format(f, s.numberFormat.toUtf8().constData());
+    setFont(f, s.font);
+    if (s.interior.pattern != xlPatternNone) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, fileColor(s.interior.color));
+    }
+    const BorderLine& left = s.borders[Left];
+    const BorderLine& top = s.borders[Top];
+    const BorderLine& bottom = s.borders[Bottom];
+    const BorderLine& right = s.borders[Right];
+    if (!left.isNone()) format_set_left(f, xlsx::borderCode(left)), format_set_left_color(f, fileColor(left.color));
+    if (!top.isNone()) format_set_top(f, xlsx::borderCode(top)), format_set_top_color(f, fileColor(top.color));
+    if (!bottom.isNone())
+        format_set_bottom(f, xlsx::borderCode(bottom)), format_set_bottom_color(f, fileColor(bottom.color));
+    if (!right.isNone())
+        format_set_right(f, xlsx::borderCode(right)), format_set_right_color(f, fileColor(right.color));
+    // The file has one line for both diagonals.
+    const BorderLine& down = s.borders[DiagonalDown];
+    const BorderLine& up = s.borders[DiagonalUp];
+    if (!down.isNone() || !up.isNone()) {
+        const BorderLine& line = down.isNone() ? up : down;
+        format_set_diag_type(f, down.isNone() ? LXW_DIAGONAL_BORDER_UP
+                                : up.isNone() ? LXW_DIAGONAL_BORDER_DOWN
+                                              : LXW_DIAGONAL_BORDER_UP_DOWN);
+        format_set_diag_border(f, xlsx::borderCode(line));
+        format_set_diag_color(f, fileColor(line.color));
+    }
+    static const std::pair<int, uint8_t> horizontal[] = {{xlLeft, LXW_ALIGN_LEFT},
+                                                         {xlCenter, LXW_ALIGN_CENTER},
+                                                         {xlRight, LXW_ALIGN_RIGHT},
+                                                         {xlFill, LXW_ALIGN_FILL},
+                                                         {xlJustify, LXW_ALIGN_JUSTIFY},
+                                                         {xlCenterAcrossSelection, LXW_ALIGN_CENTER_ACROSS},
+                                                         {xlDistributed, LXW_ALIGN_DISTRIBUTED}};
+    for (auto [value, code] : horizontal)
+        if (s.horizontalAlignment == value) format_set_align(f, code);
+    static const std::pair<int, uint8_t> vertical[] = {{xlTop, LXW_ALIGN_VERTICAL_TOP},
+                                                       {xlCenter, LXW_ALIGN_VERTICAL_CENTER},
+                                                       {xlJustify, LXW_ALIGN_VERTICAL_JUSTIFY},
+                                                       {xlDistributed, LXW_ALIGN_VERTICAL_DISTRIBUTED}};
+    for (auto [value, code] : vertical)
+        if (s.verticalAlignment == value) format_set_align(f, code);
+    if (s.wrapText) format_set_text_wrap(f);
+    if (s.shrinkToFit) format_set_shrink(f);
+    if (s.orientation != 0) format_set_rotation(f, int16_t(s.orientation));
+    if (s.indentLevel != 0) format_set_indent(f, uint8_t(s.indentLevel));
+}
+
+class Writer {
+public:
+    Writer(const Workbook& book, lxw_workbook* file, const QString& fileName)
+        : book_(book), file_(file), fileName_(fileName), formats_(book.styles().size(), nullptr) {}
+
+    void write() {
+        for (const auto& sheet : book_.sheets())
+            writeSheet(*sheet);
+        for (const DefinedName& n : book_.names())
+            writeName(n);
+    }
+
+private:
+    lxw_format* format(StyleId id) {
+        if (id == kNoStyle) return nullptr;
+        lxw_format*& f = formats_[id];
+        if (!f) {
+            f = workbook_add_format(file_);
+            setStyle(f, book_.styles()[id]);
+        }
+        return f;
+    }
+
+    void check(lxw_error e, const QString& what) {
+        if (e != LXW_NO_ERROR) fail(fileName_, what + ": " + QString::fromUtf8(lxw_strerror(e)));
+    }
+
+    void writeSheet(const Worksheet& sheet) {
+        lxw_worksheet* ws = workbook_add_worksheet(file_, sheet.Name().toUtf8().constData());
+        if (!ws) fail(fileName_, QStringLiteral("лист ") + sheet.Name());
+        const Grid& g = sheet.grid();
+        for (int c = 1; c < g.columnEnd(); ++c) {
+            const ColumnData* col = g.column(c);
+            if (col->width < 0 && !col->hidden && col->style == kNoStyle) continue;
+            lxw_row_col_options options{};
+            options.hidden = col->hidden;
+            const double width = col->width >= 0 ? col->width : sheet.StandardWidth();
+            check(worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), width, format(col->style), &options),
+                  QStringLiteral("столбец"));
+            if (col->width >= 0 && xlsx::widthFromFile(xlsx::fileWidth(col->width)) != col->width)
+                exactWidths_ << QStringLiteral("%1:%2=%3").arg(sheet.Index()).arg(c).arg(col->width, 0, 'g', 15);
+        }
+        for (const Rect& m : sheet.merges())
+            check(worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1), lxw_row_t(m.bottom - 1),
+                                        lxw_col_t(m.right - 1), "", nullptr),
+                  QStringLiteral("объединение"));
+        for (const HyperlinkData& h : sheet.hyperlinks())
+            writeLink(ws, sheet, h);
+        for (int r = 1; r < g.rowEnd(); ++r) {
+            const RowData* row = g.row(r);
+            if (!row) continue;
+            if (row->height >= 0 || row->hidden || row->style != kNoStyle) {
+                lxw_row_col_options options{};
+                options.hidden = row->hidden;
+                check(worksheet_set_row_opt(ws, lxw_row_t(r - 1), row->height >= 0 ? row->height : LXW_DEF_ROW_HEIGHT,
+                                            format(row->style), &options),
+                      QStringLiteral("строка"));
+            }
+            for (int c = 1; c <= static_cast<int>(row->cells.size()); ++c) {
+                const Cell& cell = row->cells[c - 1];
+                if (cell.exists()) writeCell(ws, sheet, {r, c}, cell);
+            }
+        }
+        writePictures(ws, sheet);
+        writePage(ws, sheet);
+        writeView(ws, sheet);
+    }
+
+    void writeCell(lxw_worksheet* ws, const Worksheet& sheet, CellPos p, const Cell& cell) {
+        const lxw_row_t r = lxw_row_t(p.row - 1);
+        const lxw_col_t c = lxw_col_t(p.col - 1);
+        lxw_format* f = format(cell.style);
+        lxw_error e = LXW_NO_ERROR;
+        if (cell.formula) {
+            const QByteArray text = cell.formula->toA1(sheet.id(), p, *sheet.Application()).mid(1).toUtf8();
+            const Value& v = cell.value;
+            if (auto s = std::get_if<QString>(&v))
+                e = worksheet_write_formula_str(ws, r, c, text.constData(), f, s->toUtf8().constData());
+            else if (auto d = std::get_if<double>(&v))
+                e = worksheet_write_formula_num(ws, r, c, text.constData(), f, *d);
+            else if (auto b = std::get_if<bool>(&v))
+                e = worksheet_write_formula_num(ws, r, c, text.constData(), f, *b);
+            else if (auto dt = std::get_if<DateValue>(&v))
+                e = worksheet_write_formula_num(ws, r, c, text.constData(), f, dt->serial);
+            else
+                e = worksheet_write_formula_num(ws, r, c, text.constData(), f, 0);
+        } else if (auto d = std::get_if<double>(&cell.value)) {
+            e = worksheet_write_number(ws, r, c, *d, f);
+        } else if (auto dt = std::get_if<DateValue>(&cell.value)) {
+            e = worksheet_write_number(ws, r, c, dt->serial, f);
+        } else if (auto b = std::get_if<bool>(&cell.value)) {
+            e = worksheet_write_boolean(ws, r, c, *b, f);
+        } else if (auto err = std::get_if<ErrorValue>(&cell.value)) {
+            const QByteArray text = errorName(*err);
+            e = worksheet_write_formula_str(ws, r, c, text.constData(), f, text.constData());
+        } else if (auto s = std::get_if<QString>(&cell.value)) {
+            if (cell.runs && cell.runs->size() > 1 && !s->isEmpty())
+                e = writeRich(ws, r, c, *s, *cell.runs, f);
+            else
+                e = worksheet_write_string(ws, r, c, s->toUtf8().constData(), f);
+        } else {
+            e = worksheet_write_blank(ws, r, c, f ? f : format(0));
+        }
+        check(e, QStringLiteral("ячейка ") + columnName(p.col) + QString::number(p.row));
+    }
+
+    static QByteArray errorName(ErrorValue e) {
+        switch (e) {
+        case ErrorValue::Null:
+            return "#NULL!";
+        case ErrorValue::Div0:
+            return "#DIV/0!";
+        case ErrorValue::Value:
+            return "#VALUE!";
+        case ErrorValue::Ref:
+            return "#REF!";
+        case ErrorValue::Name:
+            return "#NAME?";
+        case ErrorValue::Num:
+            return "#NUM!";
+        case ErrorValue::NA:
+            return "#N/A";
+        }
+        return "#N/A";
+    }
+
+    lxw_error writeRich(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QString& text, const RichText& runs,
+                        lxw_format* cellFormat) {
+        std::vector<QByteArray> pieces;
+        std::vector<lxw_rich_string_tuple> tuples;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const int end = i + 1 < runs.size() ? runs[i + 1].start : static_cast<int>(text.size());
+            lxw_format* f = workbook_add_format(file_);
+            setFont(f, runs[i].font);
+            pieces.push_back(text.mid(runs[i].start, end - runs[i].start).toUtf8());
+            tuples.push_back(lxw_rich_string_tuple{f, nullptr});
+        }
+        std::vector<lxw_rich_string_tuple*> list;
+        for (size_t i = 0; i < tuples.size(); ++i) {
+            tuples[i].string = pieces[i].data();
+            list.push_back(&tuples[i]);
+        }
+        list.push_back(nullptr);
+        return worksheet_write_rich_string(ws, r, c, list.data(), cellFormat);
+    }
+
+    void writeLink(lxw_worksheet* ws, const Worksheet& sheet, const HyperlinkData& h) {
+        const QString target = h.address.isEmpty() ? "internal:" + h.subAddress
+                               : h.address.contains("://") || h.address.startsWith("mailto:")
+                                   ? h.address + (h.subAddress.isEmpty() ? "" : "#" + h.subAddress)
+                                   : "external:" + h.address + (h.subAddress.isEmpty() ? "" : "#" + h.subAddress);
+        const Cell* cell = sheet.grid().cell({h.anchor.top, h.anchor.left});
+        const QString shown =
+            cell && std::holds_alternative<QString>(cell->value) ? std::get<QString>(cell->value) : QString();
+        const QByteArray url = target.toUtf8(), text = shown.toUtf8(), tip = h.screenTip.toUtf8();
+        check(worksheet_write_url_opt(ws, lxw_row_t(h.anchor.top - 1), lxw_col_t(h.anchor.left - 1), url.constData(),
+                                      nullptr, shown.isEmpty() ? nullptr : text.constData(),
+                                      h.screenTip.isEmpty() ? nullptr : tip.constData()),
+              QStringLiteral("гиперссылка"));
+    }
+
+    void writePictures(lxw_worksheet* ws, const Worksheet& sheet) {
+        for (const PictureData& pic : sheet.pictures()) {
+            QImage image = QImage::fromData(pic.image);
+            if (image.isNull()) continue;
+            QByteArray data = pic.image;
+            const QString ext = pic.extension.toLower();
+            if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "bmp") {
+                QBuffer buffer(&data);
+                data.clear();
+                buffer.open(QIODevice::WriteOnly);
+                image.save(&buffer, "PNG");
+            }
+            // The library sizes a picture by its pixels and resolution.
+            const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96;
+            const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96;
+            images_.push_back(data);
+            names_.push_back(pic.name.toUtf8());
+            lxw_image_options options{};
+            options.x_offset = int32_t(std::lround(pic.dx / 0.75));
+            options.y_offset = int32_t(std::lround(pic.dy / 0.75));
+            options.x_scale = pic.width / 0.75 * std::round(dpiX) / 96 / image.width();
+            options.y_scale = pic.height / 0.75 * std::round(dpiY) / 96 / image.height();
+            options.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
+            options.description = names_.back().data();
+            check(worksheet_insert_image_buffer_opt(ws, lxw_row_t(pic.anchor.row - 1), lxw_col_t(pic.anchor.col - 1),
+                                                    reinterpret_cast<const unsigned char*>(images_.back().constData()),
+                                                    size_t(images_.back().size()), &options),
+                  QStringLiteral("рисунок ") + pic.name);
+        }
+    }
+
+    void writePage(lxw_worksheet* ws, const Worksheet& sheet) {
+        const PageSetup& p = sheet.PageSetup();
+        if (p.Orientation == xlLandscape) worksheet_set_landscape(ws);
+        worksheet_set_paper(ws, uint8_t(p.PaperSize));
+        worksheet_set_margins(ws, p.LeftMargin / 72, p.RightMargin / 72, p.TopMargin / 72, p.BottomMargin / 72);
+        lxw_header_footer_options header{};
+        header.margin = p.HeaderMargin / 72;
+        worksheet_set_header_opt(ws, "", &header);
+        lxw_header_footer_options footer{};
+        footer.margin = p.FooterMargin / 72;
+        worksheet_set_footer_opt(ws, "", &footer);
+        if (p.CenterHorizontally) worksheet_center_horizontally(ws);
+        if (p.CenterVertically) worksheet_center_vertically(ws);
+        if (p.Zoom == 0)
+            worksheet_fit_to_pages(ws, uint16_t(p.FitToPagesWide), uint16_t(p.FitToPagesTall));
+        else if (p.Zoom != 100)
+            worksheet_set_print_scale(ws, uint16_t(p.Zoom));
+        if (!p.PrintArea.isEmpty()) {
+            const std::vector<Rect> areas = parseAddress(p.PrintArea);
+            const Rect& a = areas.front();
+            check(worksheet_print_area(ws, lxw_row_t(a.top - 1), lxw_col_t(a.left - 1), lxw_row_t(a.bottom - 1),
+                                       lxw_col_t(a.right - 1)),
+                  QStringLiteral("область печати"));
+        }
+        // Zero-terminated lists of the rows (columns) before each break.
+        std::vector<lxw_row_t> rows;
+        for (int b : sheet.rowBreaks())
+            rows.push_back(lxw_row_t(b - 1));
+        rows.push_back(0);
+        if (rows.size() > 1) check(worksheet_set_h_pagebreaks(ws, rows.data()), QStringLiteral("разрывы страниц"));
+        std::vector<lxw_col_t> cols;
+        for (int b : sheet.columnBreaks())
+            cols.push_back(lxw_col_t(b - 1));
+        cols.push_back(0);
+        if (cols.size() > 1) check(worksheet_set_v_pagebreaks(ws, cols.data()), QStringLiteral("разрывы страниц"));
+    }
+
+    void writeView(lxw_worksheet* ws, const Worksheet& sheet) {
+        const SheetView& v = sheet.view();
+        if (v.zoom != 100) worksheet_set_zoom(ws, uint16_t(v.zoom));
+        if (v.freezePanes) worksheet_freeze_panes(ws, lxw_row_t(v.splitRow), lxw_col_t(v.splitColumn));
+        if (!v.displayGridlines) worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+        if (!v.displayZeros) worksheet_hide_zero(ws);
+        if (v.view == xlPageLayoutView) worksheet_set_page_view(ws);
+        if (book_.ActiveSheet() == &sheet) worksheet_activate(ws);
+        const lxw_row_t r = lxw_row_t(v.activeCell.row - 1);
+        const lxw_col_t c = lxw_col_t(v.activeCell.col - 1);
+        if (!(v.activeCell == CellPos{1, 1})) worksheet_set_selection(ws, r, c, r, c);
+    }
+
+    void writeName(const DefinedName& n) {
+        const Worksheet* scope = book_.sheetById(n.scope);
+        const QString name = scope ? quotedSheetName(scope->Name()) + "!" + n.name : n.name;
+        check(workbook_define_name(file_, name.toUtf8().constData(), definedNameText(book_, n).toUtf8().constData()),
+              QStringLiteral("имя ") + n.name);
+    }
+
+public:
+    // Widths the file's pixel widths cannot give back, as "sheet:column=width" entries.
+    QStringList exactWidths_;
+
+private:
+    const Workbook& book_;
+    lxw_workbook* file_;
+    QString fileName_;
+    std::vector<lxw_format*> formats_;
+    std::vector<QByteArray> images_;
+    std::vector<QByteArray> names_;
+};
+
+} // namespace
+
+void writeXlsx(const Workbook& book, const QString& fileName) {
+    const QFileInfo target(fileName);
+    const QDir folder = target.absoluteDir();
+    if (!folder.exists()) fail(fileName, QStringLiteral("нет папки ") + QDir::toNativeSeparators(folder.path()));
+    QTemporaryFile temp(folder.filePath(QStringLiteral(".~XXXXXX.xlsx")));
+    if (!temp.open()) fail(fileName, QStringLiteral("папка недоступна для записи"));
+    temp.close();
+    const QByteArray tempPath = QFile::encodeName(temp.fileName());
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    lxw_workbook* file = workbook_new_opt(tempPath.constData(), &options);
+    if (!file) fail(fileName, QStringLiteral("не удалось создать файл"));
+    lxw_error closed;
+    try {
+        Writer writer(book, file, fileName);
+        writer.write();
+        if (!writer.exactWidths_.isEmpty()) {
+            const QByteArray widths = writer.exactWidths_.join(';').toUtf8();
+            workbook_set_custom_property_string(file, xlsx::kExactWidthsProperty, widths.constData());
+        }
+        closed = workbook_close(file);
+    } catch (...) {
+        workbook_close(file);
+        throw;
+    }
+    if (closed != LXW_NO_ERROR) fail(fileName, QString::fromUtf8(lxw_strerror(closed)));
+    std::error_code error;
+    std::filesystem::rename(tempPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData(), error);
+    if (error) fail(fileName, QString::fromStdString(error.message()));
+    temp.setAutoRemove(false);
+}
+
+} // namespace xl

@@ -1,0 +1,256 @@
+#include "platform/excel/xl.h"
+#include "platform/vb/VbError.h"
+#include <gtest/gtest.h>
+
+using namespace xl;
+
+namespace {
+
+class WorkbookModel : public testing::Test {
+protected:
+    void SetUp() override { sheet = app.Workbooks().Add().ActiveSheet(); }
+    xl::Range at(const char* address) const { return sheet->Range(QString::fromUtf8(address)); }
+
+    Application app;
+    Worksheet* sheet = nullptr;
+};
+
+TEST_F(WorkbookModel, AddressesReadBackInBothStyles) {
+    const struct {
+        const char* written;
+        const char* a1;
+        const char* r1c1;
+    } cases[] = {
+        {"b3", "$B$3", "R3C2"},
+        {"A1:C2", "$A$1:$C$2", "R1C1:R2C3"},
+        {"3:5", "$3:$5", "R3:R5"},
+        {"B:D", "$B:$D", "C2:C4"},
+        {"A1:B2,D4", "$A$1:$B$2,$D$4", "R1C1:R2C2,R4C4"},
+        {"$AA$10", "$AA$10", "R10C27"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(at(c.written).Address(), QString(c.a1)) << c.written;
+        EXPECT_EQ(at(c.written).Address(true, true, xlR1C1), QString(c.r1c1)) << c.written;
+    }
+    for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1:B", "A1:B2:C3", "Лист"})
+        EXPECT_THROW(at(bad), vb::Error) << bad;
+    EXPECT_EQ(at("B2").Offset(1, 2).Resize(2, 3).Address(false, false), QString("D3:F4"));
+    EXPECT_EQ(at("B2:C3").Cells(2, 2).Address(), QString("$C$3"));
+    EXPECT_EQ(at("B2:C3").EntireRow().Address(), QString("$2:$3"));
+    EXPECT_EQ(at("B2:C3").Count(), 4);
+}
+
+TEST_F(WorkbookModel, BlocksOfValuesGoInAndOutInOneCall) {
+    ValueArray block(2, 3);
+    block(1, 1) = 1.5;
+    block(1, 2) = true;
+    block(2, 3) = ErrorValue::NA;
+    block(2, 1) = DateValue{45363};
+    at("B2:D3").setValues(block);
+    const ValueArray back = at("B2:D3").Values2();
+    EXPECT_EQ(back(1, 1), xl::Value(1.5));
+    EXPECT_EQ(back(1, 2), xl::Value(true));
+    EXPECT_TRUE(isEmpty(back(2, 2)));
+    EXPECT_EQ(back(2, 3), xl::Value(ErrorValue::NA));
+    EXPECT_EQ(back(2, 1), xl::Value(45363.0)) << "Value2 gives dates as serial numbers";
+    EXPECT_EQ(at("B3").Value(), xl::Value(DateValue{45363}));
+    // A bigger range than the array: the rest shows #N/A, as the application fills it.
+    at("F1:F3").setValues(ValueArray(2, 1));
+    EXPECT_EQ(at("F3").Value(), xl::Value(ErrorValue::NA));
+}
+
+TEST_F(WorkbookModel, ColumnFormatReachesExistingCellsAndRowFormatWins) {
+    at("B5").setValue(1.0);
+    at("B:B").Font().setBold(true);
+    EXPECT_EQ(at("B5").Font().Bold(), true) << "an existing cell of the column";
+    EXPECT_EQ(at("B900").Font().Bold(), true) << "a cell without a record";
+    at("7:7").setNumberFormat("0.00");
+    EXPECT_EQ(at("B7").NumberFormat(), QString("0.00"));
+    EXPECT_EQ(at("B7").Font().Bold(), true) << "the crossing cell keeps the column's format";
+    EXPECT_EQ(at("C7").Font().Bold(), false);
+    EXPECT_EQ(at("B6:B7").NumberFormat(), std::nullopt) << "different formats read as no single value";
+    at("A1:A3").setHorizontalAlignment(xlCenter);
+    EXPECT_EQ(at("A1:A3").HorizontalAlignment(), xlCenter);
+    at("C1").setWrapText(true);
+    at("C1").setOrientation(90);
+    EXPECT_EQ(at("C1").Orientation(), 90);
+    EXPECT_THROW(at("C1").setOrientation(120), vb::Error);
+}
+
+TEST_F(WorkbookModel, EqualFormatsShareOneStyle) {
+    const size_t before = sheet->styles().size();
+    for (int r = 1; r <= 2000; ++r) {
+        sheet->Cells(r, 1).setValue(double(r));
+        sheet->Cells(r, 1).Font().setBold(true);
+        sheet->Cells(r, 1).Borders(xlEdgeBottom).setWeight(xlThin);
+    }
+    // bold; bold + bottom edge; the cell below's cleared top is the same style again.
+    EXPECT_LE(sheet->styles().size(), before + 3);
+}
+
+TEST_F(WorkbookModel, BordersAreEdgesSharedByNeighbours) {
+    at("B2").Borders(xlEdgeBottom).setLineStyle(xlContinuous);
+    EXPECT_EQ(at("B3").Borders(xlEdgeTop).LineStyle(), xlContinuous) << "the top of the cell below is the same edge";
+    at("B3").Borders(xlEdgeTop).setLineStyle(xlNone);
+    EXPECT_EQ(at("B2").Borders(xlEdgeBottom).LineStyle(), xlLineStyleNone) << "clearing from below clears it";
+
+    at("A5:C6").Borders().setWeight(xlMedium);
+    EXPECT_EQ(at("A5:C6").Borders().LineStyle(), xlContinuous);
+    EXPECT_EQ(at("A5:C6").Borders(xlInsideVertical).Weight(), xlMedium);
+    at("B5").Borders(xlEdgeLeft).setWeight(xlThin);
+    EXPECT_EQ(at("A5:C6").Borders().Weight(), std::nullopt) << "mixed weights have no single value";
+    EXPECT_EQ(at("A1:I1").Borders().LineStyle(), xlLineStyleNone);
+
+    // A merged area's outline is drawn on all of its outer cells.
+    at("E2:G3").Merge();
+    at("E2").Borders(xlEdgeBottom).setLineStyle(xlContinuous);
+    EXPECT_EQ(at("G3").Borders(xlEdgeBottom).LineStyle(), xlContinuous);
+    EXPECT_EQ(at("F4").Borders(xlEdgeTop).LineStyle(), xlContinuous);
+}
+
+TEST_F(WorkbookModel, MergingKeepsTheTopLeftValue) {
+    at("A1").setValue(QStringLiteral("первый"));
+    at("B2").setValue(2.0);
+    app.DisplayAlerts = false;
+    at("A1:C2").Merge();
+    EXPECT_EQ(at("A1").Value(), xl::Value(QStringLiteral("первый")));
+    EXPECT_TRUE(isEmpty(at("B2").Value()));
+    EXPECT_EQ(at("B2").MergeArea().Address(false, false), QString("A1:C2"));
+    EXPECT_EQ(at("C1").MergeCells(), true);
+    EXPECT_EQ(at("C2:D2").MergeCells(), std::nullopt);
+    EXPECT_EQ(at("D2").MergeCells(), false);
+    EXPECT_EQ(at("D2").MergeArea().Address(false, false), QString("D2"));
+    at("B1").UnMerge();
+    EXPECT_EQ(at("A1").MergeCells(), false);
+    at("A5:C6").Merge(true);
+    EXPECT_EQ(sheet->merges().size(), 2u) << "across merges each row on its own";
+}
+
+TEST_F(WorkbookModel, SheetNamesFollowTheApplicationsRules) {
+    Worksheet& second = app.ActiveWorkbook()->Worksheets().Add();
+    const struct {
+        const char* name;
+        bool accepted;
+    } cases[] = {
+        {"Спецификация", true},
+        {"A'b", true},
+        {"", false},
+        {"a:b", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"a?b", false},
+        {"a*b", false},
+        {"[a]", false},
+        {"'ab", false},
+        {"ab'", false},
+        {"ЛИСТ1", false},
+        {"1234567890123456789012345678901", true},
+        {"12345678901234567890123456789012", false},
+    };
+    for (const auto& c : cases) {
+        const QString old = second.Name();
+        if (c.accepted) {
+            second.setName(QString::fromUtf8(c.name));
+            EXPECT_EQ(second.Name(), QString::fromUtf8(c.name));
+        } else {
+            try {
+                second.setName(QString::fromUtf8(c.name));
+                ADD_FAILURE() << "accepted " << c.name;
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.number(), 1004) << c.name;
+                EXPECT_EQ(second.Name(), old) << "a refused name keeps the old one";
+            }
+        }
+    }
+}
+
+TEST_F(WorkbookModel, UsedRangeCountsValuesAndOwnFormatsButNotHeights) {
+    EXPECT_EQ(sheet->UsedRange().Address(false, false), QString("A1"));
+    at("C3").setValue(1.0);
+    at("40:40").setRowHeight(30);
+    EXPECT_EQ(sheet->UsedRange().Address(false, false), QString("C3"));
+    at("E7").Interior().setColorIndex(6);
+    EXPECT_EQ(sheet->UsedRange().Address(false, false), QString("C3:E7"));
+    EXPECT_EQ(sheet->UsedRange().RowsCount(), 5);
+}
+
+TEST_F(WorkbookModel, SizesConvertWithTheDefaultFont) {
+    EXPECT_DOUBLE_EQ(at("B1").Left(), 48) << "a standard column is 64 pixels";
+    EXPECT_DOUBLE_EQ(at("A2").Top(), 15);
+    at("A:A").setColumnWidth(13.5);
+    at("B:B").setColumnWidth(0.6);
+    EXPECT_EQ(at("A1").ColumnWidth(), 13.5) << "the width is kept as written";
+    EXPECT_EQ(at("B1").ColumnWidth(), 0.6);
+    EXPECT_DOUBLE_EQ(at("A1").Width(), (95 + 5) * 0.75);
+    EXPECT_DOUBLE_EQ(at("B1").Width(), 7 * 0.75);
+    at("2:3").setRowHeight(20.25);
+    at("C:C").setHidden(true);
+    EXPECT_DOUBLE_EQ(at("A4").Top(), 15 + 2 * 20.25);
+    EXPECT_DOUBLE_EQ(at("C1:D1").Width(), 48);
+    EXPECT_EQ(at("C:C").Hidden(), true);
+    EXPECT_THROW(at("C1").setHidden(true), vb::Error) << "only whole rows and columns hide";
+    EXPECT_THROW(at("A1").setColumnWidth(256), vb::Error);
+}
+
+TEST_F(WorkbookModel, ColoursReadBackAsTheyWereSet) {
+    at("A1").Font().setColorIndex(11);
+    EXPECT_EQ(at("A1").Font().ColorIndex(), 11);
+    EXPECT_EQ(at("A1").Font().Color(), 0x800000) << "palette 11 is navy";
+    at("A2").Font().setColor(0x0000FF);
+    EXPECT_EQ(at("A2").Font().ColorIndex(), 3) << "red is palette 3";
+    at("A3").Font().setThemeColor(xlThemeColorAccent1);
+    EXPECT_EQ(at("A3").Font().Color(), 0xBD814F);
+    at("A4").Interior().setColor(0x00FFFF);
+    EXPECT_EQ(at("A4").Interior().Pattern(), xlSolid);
+    at("A4").Interior().setColorIndex(xlNone);
+    EXPECT_EQ(at("A4").Interior().ColorIndex(), xlNone);
+}
+
+TEST_F(WorkbookModel, CharactersFormatPartOfAText) {
+    at("A1").setValue(QStringLiteral("Rн2"));
+    at("A1").Characters(3, 1).Font().setSuperscript(true);
+    EXPECT_EQ(at("A1").Characters(3, 1).Font().Superscript(), true);
+    EXPECT_EQ(at("A1").Characters(1, 2).Font().Superscript(), false);
+    EXPECT_EQ(at("A1").Characters(2, 2).Font().Superscript(), std::nullopt);
+    EXPECT_EQ(dump(at("A1")), QString("A1 = \"Rн2\" | runs=[0:plain 2:superscript]\n"));
+    at("A1").setValue(QStringLiteral("новый"));
+    EXPECT_EQ(dump(at("A1")), QString("A1 = \"новый\"\n")) << "a new value drops the character formats";
+}
+
+TEST_F(WorkbookModel, SwitchesKeepWhatWasWritten) {
+    app.ScreenUpdating = false;
+    app.Cursor = xlWait;
+    app.setCalculation(xlCalculationManual);
+    EXPECT_FALSE(app.ScreenUpdating);
+    EXPECT_EQ(app.Cursor, xlWait);
+    EXPECT_EQ(app.Calculation(), xlCalculationManual);
+    EXPECT_TRUE(app.Visible());
+    EXPECT_DOUBLE_EQ(app.InchesToPoints(1.5), 108);
+}
+
+TEST_F(WorkbookModel, WorkbooksAndSheetsAreFoundByNameAndIndex) {
+    app.SheetsInNewWorkbook = 3;
+    Workbook& book = app.Workbooks().Add();
+    EXPECT_EQ(app.Workbooks().Count(), 2);
+    EXPECT_EQ(&app.Workbooks().Item(book.Name().toUpper()), &book);
+    EXPECT_EQ(book.Worksheets().Count(), 3);
+    EXPECT_EQ(book.Worksheets().Item(2).Name(), QString("Лист2"));
+    Worksheet& added = book.Worksheets().Add(nullptr, &book.Worksheets().Item(3));
+    EXPECT_EQ(added.Index(), 4);
+    EXPECT_EQ(app.ActiveSheet(), &added);
+    added.Move(&book.Worksheets().Item(1));
+    EXPECT_EQ(added.Index(), 1);
+    book.Worksheets().Item("лист2").Delete();
+    EXPECT_EQ(book.Worksheets().Count(), 3);
+    try {
+        book.Worksheets().Item("Лист2");
+        ADD_FAILURE();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 9);
+    }
+    book.Close();
+    EXPECT_EQ(app.Workbooks().Count(), 1);
+    EXPECT_EQ(app.ActiveWorkbook(), &app.Workbooks().Item(1));
+}
+
+} // namespace

@@ -61,7 +61,14 @@ int compareText(const QString& a, const QString& b) {
         const QChar y = primary(b[i]);
         if (x != y) return x < y ? -1 : 1;
     }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    // Equal but for "ё" against "е": "е" first.
+    for (qsizetype i = 0; i < n; ++i) {
+        const bool x = a[i].toLower() == u'ё';
+        const bool y = b[i].toLower() == u'ё';
+        if (x != y) return x ? 1 : -1;
+    }
+    return 0;
 }
 
 int compareForSort(const Value& a, const Value& b) {

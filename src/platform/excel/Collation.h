@@ -4,7 +4,8 @@
 // How the spreadsheet compares and matches texts: comparisons in formulas, Sort and Find.
 namespace xl {
 
-// Texts in Excel's order: letter case ignored, "ё" sorted with "е"; -1, 0 or 1.
+// Texts in Excel's order: letter case ignored, "ё" sorted with "е" (after it when the texts
+// differ in nothing else); -1, 0 or 1.
 int compareText(const QString& a, const QString& b);
 // Values in Excel's ascending sort order: numbers and dates, texts, Booleans, errors, then
 // empty cells; -1, 0 or 1.

@@ -1,0 +1,78 @@
+#include "platform/excel/Application.h"
+#include "platform/excel/Collation.h"
+#include "platform/excel/DisplayText.h"
+#include "platform/excel/Range.h"
+#include "platform/excel/Worksheet.h"
+#include <algorithm>
+
+namespace xl {
+namespace {
+
+// The text Find looks at: the displayed text for values, the formula (or the constant as
+// entered) for formulas.
+QString searchedText(const Worksheet& sheet, CellPos p, const Cell& c, int lookIn) {
+    const Application& app = *sheet.Application();
+    if (lookIn == xlFormulas) {
+        if (c.formula) return c.formula->toA1(sheet.id(), p, app);
+        return displayText(c.value, QStringLiteral("General"));
+    }
+    const Value v = c.formula ? app.cellValue(sheet.id(), p) : c.value;
+    return displayText(v, sheet.styleAt(p).numberFormat);
+}
+
+bool matches(const QString& text, const QString& what, const FindOptions& o) {
+    const Qt::CaseSensitivity cs = o.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (o.lookAt == xlWhole) return wildcardMatch(text, what, cs);
+    return wildcardFind(text, what, 0, cs) >= 0;
+}
+
+// Whether a comes before b in the search order.
+bool before(CellPos a, CellPos b, int order) {
+    if (order == xlByColumns) return a.col != b.col ? a.col < b.col : a.row < b.row;
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+}
+
+} // namespace
+
+Range Range::Find(const FindOptions& options) const {
+    if (isNothing()) return {};
+    return Find(options, Range(sheet_, Rect{Row(), Column(), Row(), Column()}));
+}
+
+// The cells are searched from the one after `after` in the search order, wrapping round to the
+// start of the range; `after` itself comes last.
+Range Range::Find(const FindOptions& options, const Range& after) const {
+    if (isNothing()) return {};
+    sheet_->Application()->lastFind = options;
+    const QString what = displayText(options.what, QStringLiteral("General"));
+    if (what.isEmpty()) return {};
+    std::vector<CellPos> found;
+    for (const Rect& area : areas_)
+        sheet_->grid().forEachCell(area, [&](CellPos p, const Cell& c) {
+            if (c.hasContent() && matches(searchedText(*sheet_, p, c, options.lookIn), what, options))
+                found.push_back(p);
+        });
+    if (found.empty()) return {};
+    const int order = options.searchOrder;
+    std::sort(found.begin(), found.end(), [&](CellPos a, CellPos b) { return before(a, b, order); });
+    const CellPos start = after.isNothing() ? CellPos{Row(), Column()} : CellPos{after.Row(), after.Column()};
+    CellPos hit;
+    if (options.searchDirection == xlPrevious) {
+        const auto it = std::find_if(found.rbegin(), found.rend(), [&](CellPos p) { return before(p, start, order); });
+        hit = it != found.rend() ? *it : found.back();
+    } else {
+        const auto it = std::find_if(found.begin(), found.end(), [&](CellPos p) { return before(start, p, order); });
+        hit = it != found.end() ? *it : found.front();
+    }
+    return Range(sheet_, Rect{hit.row, hit.col, hit.row, hit.col});
+}
+
+Range Range::FindNext() const {
+    return Find(sheet_ ? sheet_->Application()->lastFind : FindOptions{});
+}
+
+Range Range::FindNext(const Range& after) const {
+    return Find(sheet_ ? sheet_->Application()->lastFind : FindOptions{}, after);
+}
+
+} // namespace xl

@@ -1,0 +1,88 @@
+#include "platform/excel/Application.h"
+#include "platform/excel/Collation.h"
+#include "platform/excel/Range.h"
+#include "platform/excel/Worksheet.h"
+#include "platform/vb/VbError.h"
+#include <algorithm>
+#include <numeric>
+
+namespace xl {
+namespace {
+
+// With letter case counting, a small letter comes before its capital.
+int caseOrder(const QString& a, const QString& b) {
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) return a[i].isLower() ? -1 : 1;
+    return 0;
+}
+
+// Empty cells go last in either direction.
+int compareKey(const Value& a, const Value& b, bool descending, bool matchCase) {
+    if (isEmpty(a) || isEmpty(b)) return isEmpty(a) == isEmpty(b) ? 0 : isEmpty(a) ? 1 : -1;
+    int c = compareForSort(a, b);
+    if (c == 0 && matchCase && std::holds_alternative<QString>(a) && std::holds_alternative<QString>(b))
+        c = caseOrder(std::get<QString>(a), std::get<QString>(b));
+    return descending ? -c : c;
+}
+
+} // namespace
+
+// Sorts the rows of the first area by up to three key columns, stably; values, formulas and
+// formats move with their rows, inside the area's columns only.
+void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
+    if (isNothing()) throw vb::Error(vb::errObjectRequired, QStringLiteral("Диапазон не задан"));
+    const Rect a = area();
+    if (keys.empty() || keys.size() > 3)
+        throw vb::Error(vb::errApplicationDefined, QStringLiteral("Неверные ключи сортировки"));
+    std::vector<int> columns;
+    for (const SortKey& k : keys) {
+        if (k.key.isNothing() || k.key.Column() < a.left || k.key.Column() > a.right)
+            throw vb::Error(vb::errApplicationDefined, QStringLiteral("Ключ сортировки вне диапазона"));
+        columns.push_back(k.key.Column());
+    }
+    Grid& grid = sheet_->grid();
+    // Rows below the last record are empty and would stay last.
+    const int bottom = std::min(a.bottom, grid.rowEnd() - 1);
+    const int top = a.top + (header == xlYes ? 1 : 0);
+    if (top >= bottom) return;
+    const int n = bottom - top + 1;
+    const Application& app = *sheet_->Application();
+
+    std::vector<std::vector<xl::Value>> keyValues(n);
+    for (int i = 0; i < n; ++i)
+        for (int col : columns) {
+            const Cell* c = grid.cell({top + i, col});
+            keyValues[i].push_back(!c           ? xl::Value()
+                                   : c->formula ? app.cellValue(sheet_->id(), {top + i, col})
+                                                : c->value);
+        }
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const int c = compareKey(keyValues[x][k], keyValues[y][k], keys[k].order == xlDescending, matchCase);
+            if (c != 0) return c < 0;
+        }
+        return false;
+    });
+    if (std::is_sorted(order.begin(), order.end())) return;
+
+    std::vector<std::vector<Cell>> rows(n);
+    for (int i = 0; i < n; ++i)
+        for (int col = a.left; col <= a.right; ++col) {
+            const Cell* c = grid.cell({top + i, col});
+            rows[i].push_back(c ? *c : Cell{});
+        }
+    for (int i = 0; i < n; ++i)
+        for (int col = a.left; col <= a.right; ++col) {
+            const CellPos p{top + i, col};
+            const Cell& source = rows[order[i]][col - a.left];
+            if (source.exists())
+                grid.cellRecord(p) = source;
+            else
+                grid.clearCell(p);
+        }
+    sheet_->Application()->contentChanged(*sheet_, Rect{top, a.left, bottom, a.right});
+}
+
+} // namespace xl

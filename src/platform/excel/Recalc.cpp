@@ -1,0 +1,164 @@
+#include "platform/excel/Application.h"
+#include "platform/excel/DependencyIndex.h"
+#include <QHash>
+#include <QSet>
+
+// Recalculation. Every formula cell is registered with the cells it reads; a change marks the
+// formulas that depend on it stale, following the index rather than scanning the sheets, and a
+// stale formula is evaluated when its value is read or the application calculates. Formulas are
+// evaluated from their parsed form, never parsed again.
+
+namespace xl {
+
+using Key = DependencyIndex::Key;
+
+inline size_t qHash(const Key& k, size_t seed = 0) {
+    return qHashMulti(seed, k.sheet, k.pos.row, k.pos.col);
+}
+
+struct RecalcState {
+    DependencyIndex index;
+    QSet<Key> stale;
+    QSet<Key> evaluating;           // formulas being evaluated: a circular reference reads their old value
+    std::vector<CellBlock> changed; // changes not yet followed through the index
+    bool rebuild = true;            // the index must be built afresh (new state, or cells moved)
+};
+
+namespace {
+
+RecalcState& state(const Application& app) {
+    auto& recalc = const_cast<Application&>(app).recalc;
+    if (!recalc) recalc = std::make_shared<RecalcState>();
+    return *recalc;
+}
+
+CellBlock blockOf(SheetId sheet, const Rect& r) {
+    return {sheet, {r.top, r.left}, {r.bottom, r.right}};
+}
+
+void registerFormula(RecalcState& st, const Key& key, const Formula& formula) {
+    st.index.set(key, formula.precedents(key.sheet, key.pos));
+    st.stale.insert(key);
+}
+
+void rebuildIndex(const Application& app, RecalcState& st) {
+    st.index.clear();
+    st.stale.clear();
+    st.changed.clear();
+    const Rect all{1, 1, kMaxRows, kMaxColumns};
+    for (const auto& book : const_cast<Application&>(app).books())
+        for (const auto& sheet : book->sheets())
+            sheet->grid().forEachCell(all, [&](CellPos p, const Cell& c) {
+                if (c.formula) registerFormula(st, {sheet->id(), p}, *c.formula);
+            });
+    st.rebuild = false;
+}
+
+// Re-registers the formula cells of a changed block and marks everything that depends on it,
+// directly or through other formulas, stale.
+void followChange(const Application& app, RecalcState& st, const CellBlock& block) {
+    std::vector<Key> gone;
+    st.index.forEachFormulaIn(block, [&](const Key& k) { gone.push_back(k); });
+    for (const Key& k : gone)
+        st.index.remove(k);
+    if (const Worksheet* sheet = app.sheetById(block.sheet))
+        sheet->grid().forEachCell(Rect{block.first.row, block.first.col, block.last.row, block.last.col},
+                                  [&](CellPos p, const Cell& c) {
+                                      if (c.formula) registerFormula(st, {block.sheet, p}, *c.formula);
+                                  });
+    std::vector<CellBlock> queue{block};
+    while (!queue.empty()) {
+        const CellBlock b = queue.back();
+        queue.pop_back();
+        st.index.forEachDependent(b, [&](const Key& k) {
+            if (st.stale.contains(k)) return;
+            st.stale.insert(k);
+            queue.push_back({k.sheet, k.pos, k.pos});
+        });
+    }
+}
+
+void bringUpToDate(const Application& app, RecalcState& st) {
+    if (st.rebuild) rebuildIndex(app, st);
+    while (!st.changed.empty()) {
+        const CellBlock b = st.changed.back();
+        st.changed.pop_back();
+        followChange(app, st, b);
+    }
+}
+
+// Evaluates a stale formula cell after the stale formulas it reads, depth first without
+// recursion, so long chains of formulas do not exhaust the stack.
+void evaluateCell(const Application& app, RecalcState& st, const Key& target) {
+    std::vector<std::pair<Key, bool>> todo{{target, false}};
+    QSet<Key> onPath;
+    while (!todo.empty()) {
+        const auto [key, ready] = todo.back();
+        todo.pop_back();
+        if (!st.stale.contains(key) || st.evaluating.contains(key)) continue;
+        Worksheet* sheet = app.sheetById(key.sheet);
+        const Cell* cell = sheet ? sheet->grid().cell(key.pos) : nullptr;
+        if (!cell || !cell->formula) {
+            st.stale.remove(key);
+            continue;
+        }
+        if (ready) {
+            const std::shared_ptr<const Formula> formula = cell->formula;
+            st.evaluating.insert(key);
+            const Value v = formula->evaluate(key.sheet, key.pos, app);
+            st.evaluating.remove(key);
+            sheet->grid().cellRecord(key.pos).value = v;
+            st.stale.remove(key);
+            continue;
+        }
+        if (onPath.contains(key)) continue;
+        onPath.insert(key);
+        todo.push_back({key, true});
+        if (const auto* blocks = st.index.precedentsOf(key))
+            for (const CellBlock& b : *blocks)
+                st.index.forEachFormulaIn(b, [&](const Key& k) {
+                    if (st.stale.contains(k) && !onPath.contains(k)) todo.push_back({k, false});
+                });
+    }
+}
+
+} // namespace
+
+void Application::setCalculation(int mode) {
+    calculation_ = mode;
+    if (mode == xlCalculationAutomatic) Calculate();
+}
+
+void Application::Calculate() {
+    RecalcState& st = state(*this);
+    bringUpToDate(*this, st);
+    const QList<Key> stale = st.stale.values();
+    for (const Key& k : stale)
+        evaluateCell(*this, st, k);
+}
+
+Value Application::cellValue(SheetId sheet, CellPos pos) const {
+    RecalcState& st = state(*this);
+    bringUpToDate(*this, st);
+    const Worksheet* ws = sheetById(sheet);
+    if (!ws) return ErrorValue::Ref;
+    const Cell* cell = ws->grid().cell(pos);
+    if (!cell) return {};
+    const Key key{sheet, pos};
+    if (cell->formula && st.stale.contains(key) && !st.evaluating.contains(key)) {
+        evaluateCell(*this, st, key);
+        cell = ws->grid().cell(pos);
+    }
+    return cell->value;
+}
+
+void Application::contentChanged(Worksheet& sheet, const Rect& cells) {
+    RecalcState& st = state(*this);
+    if (!st.rebuild) st.changed.push_back(blockOf(sheet.id(), cells));
+}
+
+void Application::structureChanged(Workbook&) {
+    state(*this).rebuild = true;
+}
+
+} // namespace xl

@@ -1,0 +1,105 @@
+#include "platform/excel/xl.h"
+#include "platform/vb/VbError.h"
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace xl;
+
+namespace {
+
+class RangeFindSort : public testing::Test {
+protected:
+    void SetUp() override { sheet = app.Workbooks().Add().ActiveSheet(); }
+    xl::Range at(const char* address) const { return sheet->Range(QString::fromLatin1(address)); }
+    QString address(const xl::Range& r) const { return r.isNothing() ? QStringLiteral("-") : r.Address(false, false); }
+    QStringList column(const char* address) const {
+        QStringList out;
+        const xl::ValueArray values = at(address).Values();
+        for (int r = 1; r <= values.rows(); ++r) {
+            const xl::Value& v = values(r, 1);
+            out << (std::holds_alternative<QString>(v)  ? std::get<QString>(v)
+                    : std::holds_alternative<double>(v) ? QString::number(std::get<double>(v))
+                                                        : QStringLiteral("."));
+        }
+        return out;
+    }
+
+    Application app;
+    Worksheet* sheet = nullptr;
+};
+
+TEST_F(RangeFindSort, FindLooksInValuesOrFormulasWholeOrPart) {
+    at("B2").setValue(QStringLiteral("Дерево изделия"));
+    at("D3").setValue(QStringLiteral("дерево"));
+    at("A4").setFormula(QStringLiteral("=\"ab\"&\"cd\""));
+    const xl::Range rows = at("1:4");
+    const struct {
+        const char* what;
+        int lookIn;
+        int lookAt;
+        bool matchCase;
+        const char* found;
+    } cases[] = {
+        {"дерево", xlFormulas, xlPart, false, "B2"}, {"дерево", xlFormulas, xlWhole, false, "D3"},
+        {"дерево", xlFormulas, xlPart, true, "D3"},  {"Дер*", xlValues, xlWhole, true, "B2"},
+        {"bc", xlValues, xlPart, false, "A4"},       {"bc", xlFormulas, xlPart, false, "-"},
+        {"&", xlFormulas, xlPart, false, "A4"},      {"сосна", xlFormulas, xlPart, false, "-"},
+    };
+    for (const auto& c : cases) {
+        FindOptions o;
+        o.what = QString::fromUtf8(c.what);
+        o.lookIn = c.lookIn;
+        o.lookAt = c.lookAt;
+        o.matchCase = c.matchCase;
+        EXPECT_EQ(address(rows.Find(o)), QLatin1String(c.found)) << c.what;
+    }
+}
+
+TEST_F(RangeFindSort, FindNextGoesOnAndWrapsRound) {
+    for (const char* a : {"A1", "C2", "B5"})
+        at(a).setValue(QStringLiteral("x-1"));
+    FindOptions o;
+    o.what = QStringLiteral("X");
+    const xl::Range area = at("A1:C5");
+    const xl::Range first = area.Find(o);
+    EXPECT_EQ(address(first), QStringLiteral("C2")) << "the first cell is searched last";
+    const xl::Range second = area.FindNext(first);
+    EXPECT_EQ(address(second), QStringLiteral("B5"));
+    EXPECT_EQ(address(area.FindNext(second)), QStringLiteral("A1"));
+    o.searchOrder = xlByColumns;
+    EXPECT_EQ(address(area.Find(o)), QStringLiteral("B5"));
+    o.searchDirection = xlPrevious;
+    EXPECT_EQ(address(area.Find(o)), QStringLiteral("C2"));
+}
+
+TEST_F(RangeFindSort, SortIgnoresCasePutsNumbersFirstEmptyLastAndIsStable) {
+    const char* keys[] = {"б", "10", "", "А", "Б", "2", "a", "ё", "е"};
+    for (int i = 0; i < int(std::size(keys)); ++i) {
+        sheet->Cells(i + 1, 6).setValue(QString::fromUtf8(keys[i]));
+        sheet->Cells(i + 1, 7).setValue(double(i));
+        sheet->Cells(i + 1, 1).setValue(double(i)); // outside the sorted columns
+    }
+    sheet->Cells(1, 8).setFormulaR1C1(QStringLiteral("=RC[-1]*10"));
+    at("F1:H9").Sort({{at("F1"), xlAscending}});
+    EXPECT_EQ(column("F1:F9"), QStringList({"2", "10", "a", "А", "б", "Б", "е", "ё", "."}));
+    EXPECT_EQ(column("G1:G9"), QStringList({"5", "1", "6", "3", "0", "4", "8", "7", "2"}));
+    EXPECT_EQ(column("A1:A9"), QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(at("H5").Value(), xl::Value(0.0)) << "a moved formula reads its new row";
+    EXPECT_EQ(at("H5").FormulaR1C1(), QStringLiteral("=RC[-1]*10"));
+    at("F1:G9").Sort({{at("F1"), xlDescending}});
+    EXPECT_EQ(column("F1:F9").mid(6), QStringList({"10", "2", "."})) << "empty cells stay last";
+}
+
+TEST_F(RangeFindSort, SortByKeysUnderAHeader) {
+    const char* rows[][2] = {{"Поз.", "Кол."}, {"B", "2"}, {"A", "2"}, {"B", "1"}, {"A", "1"}};
+    for (int i = 0; i < 5; ++i) {
+        sheet->Cells(i + 1, 1).setValue(QString::fromUtf8(rows[i][0]));
+        sheet->Cells(i + 1, 2).setValue(QString::fromUtf8(rows[i][1]));
+    }
+    at("A1:B5").Sort({{at("B1"), xlAscending}, {at("A1"), xlDescending}}, xlYes);
+    EXPECT_EQ(column("A1:A5"), QStringList({"Поз.", "B", "A", "B", "A"}));
+    EXPECT_EQ(column("B1:B5"), QStringList({"Кол.", "1", "1", "2", "2"}));
+    EXPECT_THROW(at("A1:B5").Sort({{at("D1"), xlAscending}}), vb::Error);
+}
+
+} // namespace

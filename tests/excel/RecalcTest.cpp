@@ -1,0 +1,82 @@
+#include "platform/excel/xl.h"
+#include "platform/vb/VbError.h"
+#include <gtest/gtest.h>
+
+using namespace xl;
+
+namespace {
+
+class Recalc : public testing::Test {
+protected:
+    void SetUp() override {
+        Workbook& book = app.Workbooks().Add();
+        sheet = book.ActiveSheet();
+        registry = &book.Sheets().Add(nullptr, sheet);
+        registry->setName(QStringLiteral("список"));
+    }
+
+    xl::Value value(const char* address) const { return sheet->Range(QString::fromLatin1(address)).Value(); }
+    QString text(const char* address) const { return sheet->Range(QString::fromLatin1(address)).Text(); }
+    void put(const char* address, const xl::Value& v) { sheet->Range(QString::fromLatin1(address)).setValue(v); }
+
+    Application app;
+    Worksheet* sheet = nullptr;
+    Worksheet* registry = nullptr;
+};
+
+TEST_F(Recalc, DependentsFollowAChangeAcrossSheets) {
+    put("A1", 1.0);
+    put("B1", QStringLiteral("=A1+1"));
+    put("C1", QStringLiteral("=SUM(B1,A1:A3)*2"));
+    put("D1", QStringLiteral("=список!R5C6"));
+    EXPECT_EQ(value("C1"), xl::Value(6.0));
+    EXPECT_EQ(value("D1"), xl::Value(0.0));
+    put("A1", 5.0);
+    put("A3", 1.0);
+    registry->Range(QStringLiteral("F5")).setValue(QStringLiteral("АБВГ.1"));
+    EXPECT_EQ(value("C1"), xl::Value(24.0));
+    EXPECT_EQ(text("D1"), QStringLiteral("АБВГ.1"));
+    sheet->Range(QStringLiteral("B1")).setFormula(QStringLiteral("=A1"));
+    EXPECT_EQ(value("C1"), xl::Value(22.0));
+    sheet->Range(QStringLiteral("A1:A3")).ClearContents();
+    EXPECT_EQ(value("C1"), xl::Value(0.0));
+}
+
+TEST_F(Recalc, ManualCalculationStillGivesCurrentValuesWhenRead) {
+    put("A1", 1.0);
+    put("B1", QStringLiteral("=A1*10"));
+    app.setCalculation(xlCalculationManual);
+    put("A1", 2.0);
+    EXPECT_EQ(value("B1"), xl::Value(20.0));
+    put("A1", 3.0);
+    app.setCalculation(xlCalculationAutomatic);
+    EXPECT_EQ(sheet->grid().cell({1, 2})->value, xl::Value(30.0)) << "calculated when set back to automatic";
+}
+
+TEST_F(Recalc, ReferencesFollowInsertedAndDeletedRows) {
+    put("A5", 2.0);
+    put("A6", 3.0);
+    put("C1", QStringLiteral("=SUM(A5:A6)"));
+    registry->Range(QStringLiteral("A1")).setValue(QStringLiteral("=Лист1!A6*10"));
+    sheet->Rows(QStringLiteral("1:2")).Insert();
+    EXPECT_EQ(sheet->Range(QStringLiteral("C3")).Formula(), QStringLiteral("=SUM(A7:A8)"));
+    EXPECT_EQ(registry->Range(QStringLiteral("A1")).Formula(), QStringLiteral("=Лист1!A8*10"));
+    sheet->Rows(8).Delete();
+    EXPECT_EQ(value("C3"), xl::Value(2.0));
+    EXPECT_EQ(registry->Range(QStringLiteral("A1")).Formula(), QStringLiteral("=Лист1!#REF!*10"));
+    EXPECT_EQ(registry->Range(QStringLiteral("A1")).Text(), QStringLiteral("#ССЫЛКА!"));
+}
+
+TEST_F(Recalc, LongChainsAndCircularReferencesDoNotOverflowOrHang) {
+    const int n = 20000;
+    put("A1", 1.0);
+    sheet->Range(QStringLiteral("A2:A%1").arg(n)).setFormulaR1C1(QStringLiteral("=R[-1]C+1"));
+    EXPECT_EQ(sheet->Cells(n, 1).Value(), xl::Value(double(n)));
+    put("A1", 0.0);
+    EXPECT_EQ(sheet->Cells(n, 1).Value(), xl::Value(double(n - 1)));
+    put("C1", QStringLiteral("=D1+1"));
+    put("D1", QStringLiteral("=C1+1"));
+    EXPECT_TRUE(std::holds_alternative<double>(value("C1")));
+}
+
+} // namespace

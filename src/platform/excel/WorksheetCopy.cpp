@@ -77,7 +77,7 @@ void Worksheet::Copy(Worksheet* before, Worksheet* after) {
     Worksheet* fresh = nullptr;
     if (position < 0) {
         fresh = book->sheets().front().get();
-        fresh->setName(freeName(*book, name_));
+        fresh->setName(name_);
     } else {
         fresh = &book->insertSheet(position, freeName(*book, name_));
     }

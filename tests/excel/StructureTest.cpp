@@ -1,0 +1,200 @@
+#include "platform/excel/xl.h"
+#include "platform/vb/VbError.h"
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace xl;
+
+namespace {
+
+class Structure : public testing::Test {
+protected:
+    void SetUp() override {
+        book = &app.Workbooks().Add();
+        sheet = book->ActiveSheet();
+    }
+    xl::Range at(const char* address) const { return sheet->Range(QString::fromUtf8(address)); }
+    QString mergeList() const {
+        QStringList out;
+        for (const Rect& m : sheet->merges())
+            out << rectAddress(m, false, false);
+        out.sort();
+        return out.join(',');
+    }
+
+    Application app;
+    Workbook* book = nullptr;
+    Worksheet* sheet = nullptr;
+};
+
+// One sheet with something of every kind that points at cells, around rows 5 to 8.
+void fill(Worksheet& s) {
+    s.Range("B5:C6").Merge();
+    s.Range("A10:B11").Merge();
+    s.Range("A2:B2").Merge();
+    s.Hyperlinks().Add(s.Range("D8"), {}, "Лист1!A1");
+    s.Parent()->Names().Add("Итог", "=Лист1!$D$8:$E$9");
+    s.HPageBreaks().Add(s.Range("A9"));
+    s.Cells(8, 4).setValue(8.0);
+}
+
+TEST_F(Structure, RowInsertionAndDeletionMoveWhatPointsAtCells) {
+    const struct {
+        const char* rows;
+        bool insert;
+        const char* merges;
+        const char* link;
+        const char* name;
+        int breakRow;
+        double d8Moved; // where the value of D8 went, as a row
+    } cases[] = {
+        // Above everything: all moves.
+        {"3:4", true, "A12:B13,A2:B2,B7:C8", "D10", "=Лист1!$D$10:$E$11", 11, 10},
+        // Inside a merge: it grows.
+        {"6:6", true, "A11:B12,A2:B2,B5:C7", "D9", "=Лист1!$D$9:$E$10", 10, 9},
+        // Below everything: nothing moves.
+        {"20:22", true, "A10:B11,A2:B2,B5:C6", "D8", "=Лист1!$D$8:$E$9", 9, 8},
+        {"3:4", false, "A2:B2,A8:B9,B3:C4", "D6", "=Лист1!$D$6:$E$7", 7, 6},
+        // Deleting part of a merge shrinks it; a merge left with one cell goes.
+        {"6:6", false, "A2:B2,A9:B10,B5:C5", "D7", "=Лист1!$D$7:$E$8", 8, 7},
+        {"5:6", false, "A2:B2,A8:B9", "D6", "=Лист1!$D$6:$E$7", 7, 6},
+        {"11:11", false, "A10:B10,A2:B2,B5:C6", "D8", "=Лист1!$D$8:$E$9", 9, 8},
+        // Deleting the linked cell takes the link; the name loses its cells.
+        {"8:9", false, "A2:B2,A8:B9,B5:C6", "", "=#REF!", 0, 0},
+    };
+    for (const auto& c : cases) {
+        Workbook& b = app.Workbooks().Add();
+        sheet = b.ActiveSheet();
+        fill(*sheet);
+        if (c.insert)
+            at(c.rows).Insert();
+        else
+            at(c.rows).Delete();
+        const QString label = QString("%1 %2").arg(c.insert ? "insert" : "delete", c.rows);
+        EXPECT_EQ(mergeList(), QString(c.merges)) << label.toStdString();
+        EXPECT_EQ(sheet->Hyperlinks().Count() ? sheet->Hyperlinks().Item(1).Range().Address(false, false) : QString(),
+                  QString(c.link))
+            << label.toStdString();
+        EXPECT_EQ(b.Names().Item("Итог").RefersTo(), QString::fromUtf8(c.name)) << label.toStdString();
+        EXPECT_EQ(sheet->HPageBreaks().Count() ? sheet->HPageBreaks().Location(1) : 0, c.breakRow)
+            << label.toStdString();
+        if (c.d8Moved) {
+            EXPECT_EQ(sheet->Cells(int(c.d8Moved), 4).Value(), xl::Value(8.0)) << label.toStdString();
+        }
+    }
+}
+
+TEST_F(Structure, ColumnsAndShiftedCellsMoveOnlyTheirSpan) {
+    at("C1").setValue(1.0);
+    at("C5").setValue(5.0);
+    at("D2:E2").Merge();
+    at("B:B").Insert();
+    EXPECT_EQ(at("D1").Value(), xl::Value(1.0));
+    EXPECT_EQ(mergeList(), QString("E2:F2"));
+    at("D1:D3").Insert(xlShiftDown);
+    EXPECT_EQ(at("D4").Value(), xl::Value(1.0)) << "the cells of the block's columns move down";
+    EXPECT_EQ(at("D8").Value(), xl::Value(5.0));
+    EXPECT_EQ(mergeList(), QString("E2:F2")) << "a merge outside the block's columns stays";
+    at("A4:D4").Delete(xlShiftUp);
+    EXPECT_EQ(at("D7").Value(), xl::Value(5.0));
+    EXPECT_TRUE(isEmpty(at("D4").Value()));
+}
+
+TEST_F(Structure, AnInsertedRowTakesTheFormatAndHeightOfTheRowAbove) {
+    at("3:3").setRowHeight(27.75);
+    at("B3").Font().setBold(true);
+    at("B3").Borders(xlEdgeBottom).setWeight(xlMedium);
+    at("B3").setValue(QStringLiteral("строка"));
+    at("4:5").Insert();
+    EXPECT_EQ(at("5:5").RowHeight(), 27.75);
+    EXPECT_EQ(at("B4").Font().Bold(), true);
+    EXPECT_TRUE(isEmpty(at("B4").Value())) << "only the format comes along";
+    EXPECT_EQ(at("B2").Font().Bold(), false);
+    at("1:1").Insert();
+    EXPECT_EQ(at("1:1").RowHeight(), 15) << "the first row has nothing above it";
+}
+
+TEST_F(Structure, FormulasFollowInsertedAndDeletedRows) {
+    at("A5").setValue(5.0);
+    at("B1").setFormula("=A5*2");
+    Worksheet& other = book->Worksheets().Add(nullptr, sheet);
+    other.Range("A1").setFormula("=Лист1!A5+1");
+    at("2:3").Insert();
+    EXPECT_EQ(at("B1").Formula(), QString("=A7*2"));
+    EXPECT_EQ(other.Range("A1").Formula(), QString("=Лист1!A7+1"));
+    EXPECT_EQ(other.Range("A1").Value(), xl::Value(6.0));
+    at("7:7").Delete();
+    EXPECT_EQ(at("B1").Value(), xl::Value(ErrorValue::Ref));
+}
+
+TEST_F(Structure, CopyCarriesFormatsMergesAndHeightsIntoAnotherWorkbook) {
+    at("2:3").setRowHeight(30);
+    at("A2").setValue(QStringLiteral("шапка"));
+    at("A2:C2").Merge();
+    at("A2:C3").Borders().setLineStyle(xlContinuous);
+    at("B3").setNumberFormat("0.00");
+    at("B3").setValue(1.5);
+    Workbook& target = app.Workbooks().Add();
+    Worksheet* to = target.ActiveSheet();
+    at("2:3").Copy(to->Range("5:5"));
+    EXPECT_EQ(dump(to->Range("A5:C6")), dump(at("A2:C3")).replace("2 =", "5 =").replace("3 =", "6 ="));
+    EXPECT_EQ(to->Range("6:6").RowHeight(), 30);
+    EXPECT_EQ(to->Range("B5").MergeArea().Address(false, false), QString("A5:C5"));
+    EXPECT_EQ(to->Range("B6").NumberFormat(), QString("0.00"));
+}
+
+TEST_F(Structure, PasteSpecialFormatsLeavesValuesAlone) {
+    at("A1").Interior().setColorIndex(6);
+    at("A1").setValue(1.0);
+    at("A1:B1").Merge();
+    at("D1").setValue(QStringLiteral("остаётся"));
+    at("A1:B1").Copy();
+    at("D1").PasteSpecial(xlPasteFormats);
+    EXPECT_EQ(at("D1").Value(), xl::Value(QStringLiteral("остаётся")));
+    EXPECT_EQ(at("D1").Interior().ColorIndex(), 6);
+    EXPECT_EQ(at("D1").MergeArea().Address(false, false), QString("D1:E1"));
+    app.clipboard = xl::Range();
+    EXPECT_THROW(at("F1").PasteSpecial(xlPasteFormats), vb::Error);
+}
+
+TEST_F(Structure, CutRowsInsertedElsewhereMoveWithTheirFormats) {
+    for (int r = 1; r <= 5; ++r)
+        sheet->Cells(r, 1).setValue(double(r));
+    at("2:2").Font().setBold(true);
+    at("2:2").Cut();
+    at("5:5").Insert();
+    const double order[] = {1, 3, 4, 2, 5};
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(sheet->Cells(r, 1).Value(), xl::Value(order[r - 1])) << r;
+    EXPECT_EQ(at("A4").Font().Bold(), true);
+    EXPECT_EQ(at("A2").Font().Bold(), false);
+    EXPECT_THROW(at("A1:B2").Cut(), vb::Error) << "only whole rows are cut";
+}
+
+TEST_F(Structure, ClearingDropsWhatItNames) {
+    at("A1").setValue(1.0);
+    at("A1").Font().setItalic(true);
+    at("B1:C1").Merge();
+    at("A1:C1").ClearContents();
+    EXPECT_TRUE(isEmpty(at("A1").Value()));
+    EXPECT_EQ(at("A1").Font().Italic(), true);
+    at("A1:C1").ClearFormats();
+    EXPECT_EQ(at("A1").Font().Italic(), false);
+    EXPECT_EQ(at("B1").MergeCells(), false);
+    EXPECT_EQ(sheet->UsedRange().Address(false, false), QString("A1"));
+}
+
+TEST_F(Structure, SheetsCopyIntoOtherWorkbooksUnderFreeNames) {
+    at("A1").setValue(QStringLiteral("x"));
+    at("A1").Font().setBold(true);
+    Workbook& other = app.Workbooks().Add();
+    sheet->Copy(&other.Worksheets().Item(1));
+    EXPECT_EQ(other.Worksheets().Item(1).Name(), QString("Лист1 (2)"));
+    EXPECT_EQ(other.Worksheets().Item(1).Range("A1").Font().Bold(), true);
+    sheet->Copy();
+    EXPECT_EQ(app.ActiveWorkbook()->Worksheets().Count(), 1);
+    EXPECT_EQ(app.ActiveSheet()->Name(), QString("Лист1"));
+    EXPECT_THROW(sheet->Delete(), vb::Error) << "a workbook keeps at least one sheet";
+}
+
+} // namespace

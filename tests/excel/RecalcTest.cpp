@@ -42,15 +42,20 @@ TEST_F(Recalc, DependentsFollowAChangeAcrossSheets) {
     EXPECT_EQ(value("C1"), xl::Value(0.0));
 }
 
-TEST_F(Recalc, ManualCalculationStillGivesCurrentValuesWhenRead) {
+TEST_F(Recalc, ManualCalculationDefersUntilReadOrAutomatic) {
     put("A1", 1.0);
     put("B1", QStringLiteral("=A1*10"));
+    const auto kept = [&] { return sheet->grid().cell({1, 2})->value; }; // what a saved file gets
+    EXPECT_EQ(kept(), xl::Value(10.0));
     app.setCalculation(xlCalculationManual);
     put("A1", 2.0);
-    EXPECT_EQ(value("B1"), xl::Value(20.0));
+    EXPECT_EQ(kept(), xl::Value(10.0)) << "deferred";
+    EXPECT_EQ(value("B1"), xl::Value(20.0)) << "a read brings it up to date";
     put("A1", 3.0);
     app.setCalculation(xlCalculationAutomatic);
-    EXPECT_EQ(sheet->grid().cell({1, 2})->value, xl::Value(30.0)) << "calculated when set back to automatic";
+    EXPECT_EQ(kept(), xl::Value(30.0)) << "calculated when set back to automatic";
+    put("A1", 4.0);
+    EXPECT_EQ(kept(), xl::Value(40.0));
 }
 
 TEST_F(Recalc, ReferencesFollowInsertedAndDeletedRows) {

@@ -4,9 +4,11 @@
 #include <QSet>
 
 // Recalculation. Every formula cell is registered with the cells it reads; a change marks the
-// formulas that depend on it stale, following the index rather than scanning the sheets, and a
-// stale formula is evaluated when its value is read or the application calculates. Formulas are
-// evaluated from their parsed form, never parsed again.
+// formulas that depend on it stale, following the index rather than scanning the sheets. With
+// automatic calculation the stale formulas are evaluated at once, so the values kept in the cells
+// (and saved as the formulas' results) are current; with manual calculation they wait until the
+// application calculates or their value is read. Formulas are evaluated from their parsed form,
+// never parsed again.
 
 namespace xl {
 
@@ -47,10 +49,12 @@ void rebuildIndex(const Application& app, RecalcState& st) {
     st.changed.clear();
     const Rect all{1, 1, kMaxRows, kMaxColumns};
     for (const auto& book : const_cast<Application&>(app).books())
-        for (const auto& sheet : book->sheets())
+        for (const auto& sheet : book->sheets()) {
+            if (sheet->formulaCount() == 0) continue;
             sheet->grid().forEachCell(all, [&](CellPos p, const Cell& c) {
                 if (c.formula) registerFormula(st, {sheet->id(), p}, *c.formula);
             });
+        }
     st.rebuild = false;
 }
 
@@ -155,10 +159,13 @@ Value Application::cellValue(SheetId sheet, CellPos pos) const {
 void Application::contentChanged(Worksheet& sheet, const Rect& cells) {
     RecalcState& st = state(*this);
     if (!st.rebuild) st.changed.push_back(blockOf(sheet.id(), cells));
+    if (calculation_ == xlCalculationAutomatic) Calculate();
 }
 
+// Cells moved: the index is built afresh from the shifted formulas.
 void Application::structureChanged(Workbook&) {
     state(*this).rebuild = true;
+    if (calculation_ == xlCalculationAutomatic) Calculate();
 }
 
 } // namespace xl

@@ -1,7 +1,7 @@
 #include "platform/excel/DisplayText.h"
+#include "platform/excel/RangeOps.h"
 #include "platform/vb/VbNumber.h"
 #include <QDate>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace xl {
@@ -78,11 +78,6 @@ QString dateText(double serial, const QString& format) {
         i += run;
     }
     return out;
-}
-
-bool isDateFormat(const QString& format) {
-    static const QRegularExpression dateLetters(QStringLiteral("[dmyDMY]"));
-    return format.contains(dateLetters) && !format.contains(u'0') && !format.contains(u'#');
 }
 
 bool isGeneral(const QString& format) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/excel/Formula.h"
+#include "platform/excel/CellAddress.h"
 #include <QString>
 #include <memory>
 #include <vector>
@@ -8,9 +8,6 @@
 // or column holds its number, a relative one its offset from the formula's own cell, so the same
 // tree serves every cell that holds the formula.
 namespace xl::fx {
-
-inline constexpr int kMaxRows = 1048576;
-inline constexpr int kMaxCols = 16384;
 
 // One coordinate of a reference.
 struct RefPart {

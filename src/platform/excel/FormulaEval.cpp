@@ -169,7 +169,7 @@ Operand Evaluator::reference(const Reference& ref) const {
                     {ref.last.row.resolve(at_.row), ref.last.col.resolve(at_.col)}};
     if (block.first.row > block.last.row) std::swap(block.first.row, block.last.row);
     if (block.first.col > block.last.col) std::swap(block.first.col, block.last.col);
-    if (block.first.row < 1 || block.first.col < 1 || block.last.row > kMaxRows || block.last.col > kMaxCols)
+    if (block.first.row < 1 || block.first.col < 1 || block.last.row > kMaxRows || block.last.col > kMaxColumns)
         return {ErrorValue::Ref, {}};
     return {{}, block};
 }

@@ -8,13 +8,6 @@ QRegularExpressionMatch matchAt(const QRegularExpression& re, const QString& s, 
     return re.match(s, pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
 }
 
-int columnNumber(const QString& letters) {
-    int col = 0;
-    for (const QChar c : letters)
-        col = col * 26 + (c.toUpper().unicode() - u'A' + 1);
-    return col;
-}
-
 // One R1C1 coordinate: empty (this row or column), "[offset]" or a number.
 bool r1c1Part(const QString& offset, const QString& number, int limit, RefPart& out) {
     bool ok = true;
@@ -40,7 +33,7 @@ qsizetype parseA1Cell(const QString& s, qsizetype pos, CellPos at, CellRef& out)
     if (!m.hasMatch()) return 0;
     const int col = columnNumber(m.captured(2));
     const int row = m.captured(4).toInt();
-    if (col > kMaxCols || row < 1 || row > kMaxRows) return 0;
+    if (col == 0 || row < 1 || row > kMaxRows) return 0;
     out.col = m.capturedLength(1) ? RefPart{col, true} : RefPart{col - at.col, false};
     out.row = m.capturedLength(3) ? RefPart{row, true} : RefPart{row - at.row, false};
     return m.capturedLength(0);
@@ -52,22 +45,15 @@ qsizetype parseR1C1Cell(const QString& s, qsizetype pos, CellRef& out) {
     const auto m = matchAt(cell, s, pos);
     if (!m.hasMatch()) return 0;
     if (!r1c1Part(m.captured(1), m.captured(2), kMaxRows, out.row)) return 0;
-    if (!r1c1Part(m.captured(3), m.captured(4), kMaxCols, out.col)) return 0;
+    if (!r1c1Part(m.captured(3), m.captured(4), kMaxColumns, out.col)) return 0;
     return m.capturedLength(0);
-}
-
-QString columnLetters(int col) {
-    QString letters;
-    for (; col > 0; col = (col - 1) / 26)
-        letters.prepend(QChar(u'A' + (col - 1) % 26));
-    return letters;
 }
 
 QString a1CellText(const CellRef& cell, CellPos at) {
     const int row = cell.row.resolve(at.row);
     const int col = cell.col.resolve(at.col);
-    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols) return QStringLiteral("#REF!");
-    return (cell.col.absolute ? QStringLiteral("$") : QString()) + columnLetters(col) +
+    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns) return QStringLiteral("#REF!");
+    return (cell.col.absolute ? QStringLiteral("$") : QString()) + columnName(col) +
            (cell.row.absolute ? QStringLiteral("$") : QString()) + QString::number(row);
 }
 

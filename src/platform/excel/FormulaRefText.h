@@ -10,8 +10,6 @@ qsizetype parseA1Cell(const QString& s, qsizetype pos, CellPos at, CellRef& out)
 // The same for R1C1 ("R5C6", "R[-3]C", "R[-189]c[+10]"; letters in either case).
 qsizetype parseR1C1Cell(const QString& s, qsizetype pos, CellRef& out);
 
-// "A" .. "XFD".
-QString columnLetters(int col);
 // The cell as Excel writes it; "#REF!" when a relative part falls off the sheet.
 QString a1CellText(const CellRef& cell, CellPos at);
 QString r1c1CellText(const CellRef& cell);

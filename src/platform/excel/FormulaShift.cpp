@@ -44,7 +44,7 @@ Reference shiftedReference(const Reference& ref, const SheetShift& shift, SheetI
         if (spanLo >= shift.spanFirst && spanHi <= shift.spanLast) {
             int& lo = rows ? (r1 <= r2 ? r1 : r2) : (c1 <= c2 ? c1 : c2);
             int& hi = rows ? (r1 <= r2 ? r2 : r1) : (c1 <= c2 ? c2 : c1);
-            if (!moveSpan(lo, hi, shift, rows ? kMaxRows : kMaxCols)) {
+            if (!moveSpan(lo, hi, shift, rows ? kMaxRows : kMaxColumns)) {
                 Reference gone = ref;
                 gone.deleted = true;
                 return gone;
@@ -74,7 +74,7 @@ std::vector<CellBlock> blocksOf(const Node& root, SheetId sheet, CellPos at) {
                     {ref.last.row.resolve(at.row), ref.last.col.resolve(at.col)}};
         if (b.first.row > b.last.row) std::swap(b.first.row, b.last.row);
         if (b.first.col > b.last.col) std::swap(b.first.col, b.last.col);
-        if (b.first.row < 1 || b.first.col < 1 || b.last.row > kMaxRows || b.last.col > kMaxCols) return;
+        if (b.first.row < 1 || b.first.col < 1 || b.last.row > kMaxRows || b.last.col > kMaxColumns) return;
         blocks.push_back(b);
     });
     return blocks;

@@ -73,7 +73,7 @@ QString cellsText(const Worksheet& sheet, const Rect& area) {
         const Style& style = sheet.styles()[c.style];
         QStringList parts;
         if (c.formula)
-            parts << c.formula->toA1(sheet.id(), p, app) + " -> " + valueText(c.value);
+            parts << c.formula->toA1(sheet.id(), p, app) + " -> " + valueText(app.cellValue(sheet.id(), p));
         else if (!isEmpty(c.value))
             parts << valueText(c.value);
         const QString format = styleText(style);

@@ -340,7 +340,8 @@ private:
         if (!customWidth && !hidden && (s == kNoStyle || s == 0)) return;
         for (int c = std::max(first, 1); c <= last; ++c) {
             ColumnData& col = sheet.grid().columnRecord(c);
-            if (!widthText.isEmpty()) {
+            // A hidden column is saved with no width.
+            if (customWidth && !(hidden && fileWidth == 0)) {
                 col.width = xlsx::widthFromFile(fileWidth);
                 const auto exact = exactWidths_.find({index, c});
                 if (exact != exactWidths_.end() && std::abs(xlsx::fileWidth(*exact) - fileWidth) < 1e-6)

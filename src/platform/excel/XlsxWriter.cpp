@@ -175,7 +175,8 @@ private:
         lxw_error e = LXW_NO_ERROR;
         if (cell.formula) {
             const QByteArray text = cell.formula->toA1(sheet.id(), p, *sheet.Application()).mid(1).toUtf8();
-            const Value& v = cell.value;
+            // Other programs show the cached results at once.
+            const Value v = sheet.Application()->cellValue(sheet.id(), p);
             if (auto s = std::get_if<QString>(&v))
                 e = worksheet_write_formula_str(ws, r, c, text.constData(), f, s->toUtf8().constData());
             else if (auto d = std::get_if<double>(&v))
@@ -281,8 +282,8 @@ private:
             lxw_image_options options{};
             options.x_offset = int32_t(std::lround(pic.dx / 0.75));
             options.y_offset = int32_t(std::lround(pic.dy / 0.75));
-            options.x_scale = pic.width / 0.75 * std::round(dpiX) / 96 / image.width();
-            options.y_scale = pic.height / 0.75 * std::round(dpiY) / 96 / image.height();
+            options.x_scale = pic.width / 0.75 * dpiX / 96 / image.width();
+            options.y_scale = pic.height / 0.75 * dpiY / 96 / image.height();
             options.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
             options.description = names_.back().data();
             check(worksheet_insert_image_buffer_opt(ws, lxw_row_t(pic.anchor.row - 1), lxw_col_t(pic.anchor.col - 1),

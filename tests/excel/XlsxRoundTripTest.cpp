@@ -1,0 +1,172 @@
+#include "platform/excel/xl.h"
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace xl;
+
+namespace {
+
+struct Feature {
+    const char* name;
+    std::function<void(Workbook&, const QString& folder)> build;
+};
+
+void values(Workbook& b, const QString&) {
+    Worksheet& s = *b.ActiveSheet();
+    s.Range("A1").setValue(1.25);
+    s.Range("A2").setValue(QStringLiteral("текст\nв две строки"));
+    s.Range("A3").setValue(true);
+    s.Range("A4").setValue(ErrorValue::NA);
+    s.Range("B1").setNumberFormat("dd.mm.yy");
+    s.Range("B1").setValue(DateValue{45363});
+    s.Range("B2").setFormula("=A1*2");
+    s.Range("B3").setFormula("=CONCATENATE(\"№\",A1)");
+    s.Range("C1").setValue(QStringLiteral("Rн2"));
+    s.Range("C1").Characters(3, 1).Font().setSubscript(true);
+    s.Range("C2").setNumberFormat("@");
+    s.Range("C2").setValue(QStringLiteral("00"));
+}
+
+void formats(Workbook& b, const QString&) {
+    Worksheet& s = *b.ActiveSheet();
+    Range r = s.Range("A1:C3");
+    r.setValue(7.0);
+    r.Font().setName("Arial");
+    r.Font().setSize(14);
+    s.Range("A1").Font().setBold(true);
+    s.Range("A2").Font().setItalic(true);
+    s.Range("A3").Font().setUnderline(xlUnderlineStyleSingle);
+    s.Range("B1").Font().setStrikethrough(true);
+    s.Range("B2").Font().setColor(0x0000FF);
+    s.Range("B3").Interior().setColor(0xCCFFFF);
+    s.Range("C1").setHorizontalAlignment(xlCenter);
+    s.Range("C1").setVerticalAlignment(xlTop);
+    s.Range("C2").setWrapText(true);
+    s.Range("D2").setShrinkToFit(true);
+    s.Range("C3").setOrientation(90);
+    s.Range("C3").setHorizontalAlignment(xlLeft);
+    s.Range("C3").setIndentLevel(2);
+    s.Range("D1").setNumberFormat("0.00");
+    s.Range("E:E").Font().setBold(true);
+    s.Range("4:4").setNumberFormat("0.0");
+}
+
+void borders(Workbook& b, const QString&) {
+    Worksheet& s = *b.ActiveSheet();
+    s.Range("B2:D4").Borders().setLineStyle(xlContinuous);
+    s.Range("B2:D4").Borders(xlEdgeBottom).setWeight(xlMedium);
+    s.Range("B2:D2").Borders(xlEdgeTop).setWeight(xlThick);
+    s.Range("F2").Borders(xlEdgeLeft).setLineStyle(xlDash);
+    s.Range("F2").Borders(xlEdgeRight).setLineStyle(xlDouble);
+    s.Range("F2").Borders(xlEdgeRight).setWeight(xlThick);
+    s.Range("F4").Borders(xlEdgeBottom).setColor(0x0000FF);
+    s.Range("G6").Borders(xlDiagonalUp).setLineStyle(xlContinuous);
+}
+
+void layout(Workbook& b, const QString&) {
+    Worksheet& s = *b.ActiveSheet();
+    s.Range("A1").setValue(QStringLiteral("шапка"));
+    s.Range("A1:D1").Merge();
+    s.Range("B3:C5").Merge();
+    s.Range("A:A").setColumnWidth(13.5);
+    s.Range("B:B").setColumnWidth(14.7);
+    s.Range("C:C").setColumnWidth(20);
+    s.Range("D:D").setHidden(true);
+    s.Range("2:2").setRowHeight(20.25);
+    s.Range("3:3").setRowHeight(0.75);
+    s.Range("6:6").setHidden(true);
+}
+
+void namesAndLinks(Workbook& b, const QString&) {
+    Worksheet& first = *b.ActiveSheet();
+    Worksheet& second = b.Worksheets().Add(nullptr, &first);
+    second.setName("Спецификация");
+    first.Range("A1").setValue(QStringLiteral("к спецификации"));
+    first.Hyperlinks().Add(first.Range("A1"), {}, "Спецификация!B2", QStringLiteral("перейти"));
+    b.Names().Add("Итого", "=Лист1!$B$2:$C$5");
+    second.Names().Add("Шапка", "='Спецификация'!$A$1");
+    first.Activate();
+}
+
+void pictures(Workbook& b, const QString& folder) {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString file = folder + "/logo.png";
+    image.save(file);
+    Worksheet& s = *b.ActiveSheet();
+    s.Range("2:2").setRowHeight(30);
+    s.Shapes().AddPicture(file, false, true, s.Range("C2").Left() + 7.5, s.Range("C2").Top() + 3, 60, 30);
+    s.Shapes().AddPicture(file, false, true, 0, 0, -1, -1).setName("Логотип");
+}
+
+void pageSetUp(Workbook& b, const QString&) {
+    Worksheet& s = *b.ActiveSheet();
+    PageSetup& p = s.PageSetup();
+    p.PrintArea = "$A$1:$H$40";
+    p.LeftMargin = 56.7;
+    p.RightMargin = 14.4;
+    p.TopMargin = 18;
+    p.BottomMargin = 36;
+    p.HeaderMargin = 7.2;
+    p.FooterMargin = 10.8;
+    p.CenterHorizontally = true;
+    p.Orientation = xlLandscape;
+    p.PaperSize = xlPaperA3;
+    p.Zoom = 85;
+    Worksheet& fit = b.Worksheets().Add(nullptr, &s);
+    fit.PageSetup().Zoom = 0;
+    fit.PageSetup().FitToPagesWide = 1;
+    fit.PageSetup().FitToPagesTall = 3;
+    fit.PageSetup().CenterVertically = true;
+}
+
+void breaks(Workbook& b, const QString&) {
+    Worksheet& s = *b.ActiveSheet();
+    s.HPageBreaks().Add(s.Range("A30"));
+    s.HPageBreaks().Add(s.Range("A61"));
+    s.VPageBreaks().Add(s.Range("I1"));
+}
+
+void views(Workbook& b, const QString&) {
+    Worksheet& first = *b.ActiveSheet();
+    Worksheet& second = b.Worksheets().Add(nullptr, &first);
+    second.Range("C5").Select();
+    b.Window().setZoom(85);
+    b.Window().setFreezePanes(true);
+    b.Window().setDisplayGridlines(false);
+    b.Window().setDisplayZeros(false);
+    first.Range("B2").Select();
+    b.Window().setZoom(130);
+    second.Activate();
+}
+
+const Feature kFeatures[] = {
+    {"values", values},     {"formats", formats}, {"borders", borders}, {"layout", layout}, {"names", namesAndLinks},
+    {"pictures", pictures}, {"page", pageSetUp},  {"breaks", breaks},   {"views", views},
+};
+
+class XlsxRoundTrip : public testing::TestWithParam<Feature> {};
+
+TEST_P(XlsxRoundTrip, SavedWorkbookLoadsBackEqual) {
+    QTemporaryDir folder;
+    Application app;
+    Workbook& book = app.Workbooks().Add();
+    GetParam().build(book, folder.path());
+    const QString before = dump(book);
+    const QString file = folder.filePath(QStringLiteral("книга.xlsx"));
+    book.SaveAs(file);
+    EXPECT_EQ(book.Name(), QStringLiteral("книга.xlsx"));
+    book.Close();
+
+    Workbook& loaded = app.Workbooks().Open(file);
+    EXPECT_EQ(dump(loaded).toStdString(), before.toStdString());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(".xlsx"), QStringList{"книга.xlsx"})
+        << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, XlsxRoundTrip, testing::ValuesIn(kFeatures),
+                         [](const testing::TestParamInfo<Feature>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/excel/Formula.h"
-#include <QHash>
 #include <QStringList>
 #include <map>
 
@@ -21,7 +20,6 @@ public:
         return sheet >= 1 && sheet <= names_.size() ? names_[sheet - 1] : QString();
     }
     Value cellValue(SheetId sheet, CellPos pos) const override {
-        ++reads;
         const auto f = formulas_.find({sheet, pos.row, pos.col});
         if (f != formulas_.end()) return f->second->evaluate(sheet, pos, *this);
         const auto v = values_.find({sheet, pos.row, pos.col});
@@ -36,8 +34,6 @@ public:
         return f;
     }
     void rename(SheetId sheet, const QString& name) { names_[sheet - 1] = name; }
-
-    mutable int reads = 0;
 
 private:
     QStringList names_;

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace xl {
 namespace {
@@ -30,19 +32,25 @@ QString availableFamily(const QString& family) {
     return QStringLiteral("Liberation Sans");
 }
 
-// Metrics at 96 dots per inch, as the sheet measures in pixels of that size.
-QFontMetricsF metricsOf(const FontFormat& f) {
-    static QImage screen = [] {
+// Metrics at 96 dots per inch, as the sheet measures in pixels of that size; made once per font.
+const QFontMetricsF& metricsOf(const FontFormat& f) {
+    static const QImage screen = [] {
         QImage image(1, 1, QImage::Format_RGB32);
         image.setDotsPerMeterX(3780);
         image.setDotsPerMeterY(3780);
         return image;
     }();
-    QFont font(availableFamily(f.name));
-    font.setPointSizeF(f.size);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    return QFontMetricsF(font, &screen);
+    static std::map<std::tuple<QString, double, bool, bool>, QFontMetricsF> made;
+    const auto key = std::make_tuple(f.name, f.size, f.bold, f.italic);
+    auto it = made.find(key);
+    if (it == made.end()) {
+        QFont font(availableFamily(f.name));
+        font.setPointSizeF(f.size);
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        it = made.emplace(key, QFontMetricsF(font, &screen)).first;
+    }
+    return it->second;
 }
 
 constexpr double kPointsPerPixel = 0.75;
@@ -62,7 +70,7 @@ bool inMerge(const Worksheet& sheet, CellPos p) {
 }
 
 double textWidthPixels(const Worksheet& sheet, CellPos p, const Cell& c) {
-    const QFontMetricsF fm = metricsOf(sheet.styleAt(p).font);
+    const QFontMetricsF& fm = metricsOf(sheet.styleAt(p).font);
     double widest = 0;
     for (const QString& line : shownText(sheet, p, c).split(u'\n'))
         widest = std::max(widest, fm.horizontalAdvance(line));
@@ -71,7 +79,7 @@ double textWidthPixels(const Worksheet& sheet, CellPos p, const Cell& c) {
 
 double textHeightPixels(const Worksheet& sheet, CellPos p, const Cell& c) {
     const Style& style = sheet.styleAt(p);
-    const QFontMetricsF fm = metricsOf(style.font);
+    const QFontMetricsF& fm = metricsOf(style.font);
     // A line is the font's height and two pixels: 15 pt for Calibri 11, 12.75 pt for Arial 10.
     const double lineHeight = std::round(fm.height()) + 2;
     int lines = 1;

@@ -119,6 +119,27 @@ TEST_F(FormulaEval, OperatorsFunctionsAndEmptyCells) {
         EXPECT_EQ(eval(c.formula), c.value) << c.formula;
 }
 
+// The total of a change-registration row in worksheet row 221: the sheet count (Y32) when the
+// replaced (H) or cancelled (M) sheets hold anything but nothing or a dash.
+TEST_F(FormulaEval, ChangeRegistrationTotal) {
+    const char* total = "=IF(AND(RC[-7]<>\"\", RC[-7]<>\"—\"),R[-189]c[+10],IF(AND(RC[-2]<>\"\", "
+                        "RC[-2]<>\"—\"),R[-189]c[+10],IF(AND(RC[-7]=\"\", RC[-2]=\"\"),\"\",\"—\")))";
+    sheets.set(1, {32, 25}, 12.0);
+    const struct {
+        const char* replaced;
+        const char* cancelled;
+        Value shown;
+    } cases[] = {
+        {"Все", "", 12.0},   {"", "3", 12.0}, {"—", "", QStringLiteral("—")}, {"—", "—", QStringLiteral("—")},
+        {"", "", QString()},
+    };
+    for (const auto& c : cases) {
+        sheets.set(1, {221, 8}, QString::fromUtf8(c.replaced));
+        sheets.set(1, {221, 13}, QString::fromUtf8(c.cancelled));
+        EXPECT_EQ(eval(total, true, {221, 15}), c.shown) << c.replaced << "/" << c.cancelled;
+    }
+}
+
 TEST_F(FormulaEval, ABlockReadsTheCellInTheFormulasRow) {
     sheets.set(1, {40, 1}, 9.0);
     EXPECT_EQ(eval("=A1:A50+1"), Value(10.0));

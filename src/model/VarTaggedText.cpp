@@ -15,6 +15,26 @@ QString closeTag(const QString& sVN) {
     return QStringLiteral("</") + sVN + QStringLiteral(">");
 }
 
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The test "*<*##*>*</*##*>*" by a left-to-right search: each piece found at its earliest place
+// after the previous one leaves the most room for the rest, so the search finds a match whenever
+// there is one.
+bool holdsSegment(const QString& q) {
+    auto twoDigits = [&q](qsizetype from) {
+        for (qsizetype i = from; i + 1 < q.size(); ++i)
+            if (isDigit(q.at(i)) && isDigit(q.at(i + 1))) return i;
+        return qsizetype(-1);
+    };
+    qsizetype k = q.indexOf(QLatin1Char('<'));
+    if (k < 0 || (k = twoDigits(k + 1)) < 0 || (k = q.indexOf(QLatin1Char('>'), k + 2)) < 0 ||
+        (k = q.indexOf(QStringLiteral("</"), k + 1)) < 0 || (k = twoDigits(k + 2)) < 0)
+        return false;
+    return q.indexOf(QLatin1Char('>'), k + 2) >= 0;
+}
+
 } // namespace
 
 QString SegmentPattern(const QString& sVN) {
@@ -23,12 +43,15 @@ QString SegmentPattern(const QString& sVN) {
 }
 
 QString VarSegment(const QString& s, const QString& sVN) {
-    if (s.isEmpty() || !vb::Like(s, SegmentPattern(sVN))) return {};
+    // The segment pattern of a number asks for its opening tag and a closing tag after it, which
+    // the two searches below test directly; the pattern of no number ("@") holds no tag at all.
+    if (s.isEmpty() || sVN.isEmpty()) return {};
     const QString open = openTag(sVN);
     const QString close = closeTag(sVN);
     const int p1 = vb::InStr(s, open);
+    if (p1 == 0) return {};
     const int p2 = vb::InStr(p1 + vb::Len(open), s, close);
-    if (p1 == 0 || p2 == 0) return {};
+    if (p2 == 0) return {};
     return vb::Mid(s, p1, p2 + vb::Len(close) - p1);
 }
 
@@ -46,15 +69,14 @@ QStringList VarNumsOfText(const QString& text) {
     if (text.isEmpty()) return {QString()};
     QString q = text;
     QStringList nums;
-    while (vb::Like(q, QStringLiteral("*<*##*>*</*##*>*"))) {
-        const int p1 = vb::InStr(q, QStringLiteral("<"));
-        const int p2 = vb::InStr(p1, q, QStringLiteral(">"));
-        const int p3 = vb::InStr(p2, q, QStringLiteral("</"));
-        const int p4 = vb::InStr(p3, q, QStringLiteral(">"));
-        const QString opening = vb::Mid(q, p1 + 1, p2 - p1 - 1);
-        const QString closing = vb::Mid(q, p3 + 2, p4 - p3 - 2);
-        if (opening == closing) nums.append(opening);
-        q = vb::Left(q, p1 - 1) + vb::Mid(q, p4 + 1);
+    while (holdsSegment(q)) {
+        const qsizetype p1 = q.indexOf(QLatin1Char('<'));
+        const qsizetype p2 = q.indexOf(QLatin1Char('>'), p1);
+        const qsizetype p3 = q.indexOf(QStringLiteral("</"), p2);
+        const qsizetype p4 = q.indexOf(QLatin1Char('>'), p3);
+        const QStringView opening = QStringView(q).mid(p1 + 1, p2 - p1 - 1);
+        if (opening == QStringView(q).mid(p3 + 2, p4 - p3 - 2)) nums.append(opening.toString());
+        q.remove(p1, p4 - p1 + 1);
     }
     if (nums.isEmpty()) return {QString()};
     // SortVarNums: ascending by character code, repeated numbers kept.

@@ -10,13 +10,7 @@ const QString clsComponentSCH::CONST_DOB_INF = QStringLiteral("ДОБ. ИНФ.")
 const QString clsComponentSCH::CONST_DOKUMENT = QStringLiteral("ДОКУМЕНТ");
 const QString clsComponentSCH::CONST_PRIMECHANIE = QStringLiteral("ПРИМЕЧАНИЕ");
 
-clsComponentSCH::clsComponentSCH() {
-    mSch.current.resize(1);
-    mSch.loaded.resize(1);
-    mPins.current.resize(1);
-    mPins.loaded.resize(1);
-    mSignatures.append(QString());
-}
+clsComponentSCH::clsComponentSCH() : mSignatures{QString()} {}
 
 QString clsComponentSCH::FGTitleAdditDocum() const {
     return vb::Trim(mFGTitle + QStringLiteral(" ") + mFGAddit + QStringLiteral(" ") + mFGDocum);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Card property values indexed 1 to 31 (slot 0 is unused), as the card set numbers them.
@@ -206,9 +207,17 @@ public:
     QString SectByOboz(const QString& sOboz) const;
 
 private:
+    // Card values are kept sparse: most components carry few of the 62 properties, and a
+    // design holds thousands of records.
+    struct CardValue {
+        int row;
+        int prop;
+        QString current;
+        QString loaded;
+    };
     struct CardTable {
-        std::vector<CardProps> current;
-        std::vector<CardProps> loaded;
+        std::vector<CardValue> values; // ordered by property, then row
+        std::vector<std::pair<int, QString>> loadedTexts;
     };
 
     bool CompInVariant(QString& sVN) const;
@@ -216,10 +225,11 @@ private:
     bool NoteAndSTypeAllowVP(const QString& sVN) const;
     QString NaimText(const QString& sVN, QString& sNaimWithoutDocum) const;
     QString CutAdjustmentValues(const QString& sNote) const;
-    void loadCardTexts(CardTable& table, CardProps& loadedTexts, const CardProps& texts);
-    void rebuildSignature(std::size_t row);
+    void loadCardTexts(CardTable& table, const CardProps& texts);
+    void rebuildSignature(int row);
     CardProps propsOfRow(const CardTable& table, int iVN, CardFlags& changed) const;
     void setPropsOfRow(CardTable& table, const CardProps& props, int iVN);
+    CardProps rebuiltTexts(const CardTable& table, CardFlags& changed, bool& bIfOnlyChanged) const;
 
     QString mItemKey;
     QString mChar;
@@ -229,8 +239,7 @@ private:
 
     CardTable mSch;
     CardTable mPins;
-    CardProps mSchFile;
-    CardProps mPinsFile;
+    int mCardRows = 1;
     QStringList mSignatures;
 };
 

@@ -5,6 +5,8 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kProps = 31;
@@ -17,73 +19,74 @@ void checkRow(int iVN) {
         throw vb::Error(vb::errSubscript, QStringLiteral("Номер исполнения вне допустимых границ"));
 }
 
-QString rebuiltText(const std::vector<CardProps>& rows, int i) {
-    QString text;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const QString& v = rows[r][i];
-        if (v.isEmpty()) continue;
-        if (r == 0) {
-            text += v;
-        } else {
-            const QString vn = vb::Format(double(r - 1), QStringLiteral("00"));
-            text +=
-                QStringLiteral("<") + vn + QStringLiteral(">") + v + QStringLiteral("</") + vn + QStringLiteral(">");
-        }
-    }
-    return text;
-}
-
-CardProps rebuiltTexts(const std::vector<CardProps>& rows, const CardProps& loaded, CardFlags& changed,
-                       bool& bIfOnlyChanged) {
-    CardProps texts;
-    changed.fill(false);
-    bIfOnlyChanged = false;
-    for (int i = 1; i <= kProps; ++i) {
-        texts[i] = rebuiltText(rows, i);
-        changed[i] = texts[i] != loaded[i];
-        bIfOnlyChanged = bIfOnlyChanged || changed[i];
-    }
-    return texts;
+QString withoutBlanks(const QString& s) {
+    return s.contains(QLatin1Char(' ')) ? vb::Replace(s, QStringLiteral(" "), QString()) : s;
 }
 
 } // namespace
 
 void clsComponentSCH::ReDimPreserveCardProps(int iVN) {
     checkRow(iVN);
-    const std::size_t rows = std::size_t(iVN) + 1;
-    if (mSch.current.size() >= rows) return;
-    mSch.current.resize(rows);
-    mSch.loaded.resize(rows);
-    mPins.current.resize(rows);
-    mPins.loaded.resize(rows);
-    while (std::size_t(mSignatures.size()) < rows)
+    if (mCardRows > iVN) return;
+    mCardRows = iVN + 1;
+    while (mSignatures.size() < mCardRows)
         mSignatures.append(QString());
 }
 
-void clsComponentSCH::rebuildSignature(std::size_t row) {
+void clsComponentSCH::rebuildSignature(int row) {
+    // Property by property, the schematic value before the pin value; both lists are ordered by
+    // property.
+    auto nextOfRow = [row](const std::vector<CardValue>& values, std::size_t k) {
+        while (k < values.size() && values[k].row != row)
+            ++k;
+        return k;
+    };
+    const std::vector<CardValue>& sch = mSch.values;
+    const std::vector<CardValue>& pins = mPins.values;
     QString signature;
-    const QString blank = QStringLiteral(" ");
-    for (int i = 1; i <= kProps; ++i)
-        signature +=
-            vb::Replace(mSch.current[row][i], blank, QString()) + vb::Replace(mPins.current[row][i], blank, QString());
-    mSignatures[qsizetype(row)] = signature;
+    std::size_t a = nextOfRow(sch, 0);
+    std::size_t b = nextOfRow(pins, 0);
+    while (a < sch.size() || b < pins.size()) {
+        if (b == pins.size() || (a < sch.size() && sch[a].prop <= pins[b].prop)) {
+            signature += withoutBlanks(sch[a].current);
+            a = nextOfRow(sch, a + 1);
+        } else {
+            signature += withoutBlanks(pins[b].current);
+            b = nextOfRow(pins, b + 1);
+        }
+    }
+    mSignatures[row] = signature;
 }
 
-void clsComponentSCH::loadCardTexts(CardTable& table, CardProps& loadedTexts, const CardProps& texts) {
-    ReDimPreserveCardProps(0);
-    loadedTexts.fill(QString());
-    std::vector<bool> written;
-    auto put = [&](int row, int i, const QString& value) {
+namespace {
+
+// The entry of (prop, row), inserted in order when it is missing.
+template <class Value>
+Value& entryAt(std::vector<Value>& values, int row, int prop) {
+    auto it =
+        std::lower_bound(values.begin(), values.end(), std::pair(prop, row),
+                         [](const Value& v, const std::pair<int, int>& key) { return std::pair(v.prop, v.row) < key; });
+    if (it == values.end() || it->prop != prop || it->row != row)
+        it = values.insert(it, Value{row, prop, QString(), QString()});
+    return *it;
+}
+
+} // namespace
+
+void clsComponentSCH::loadCardTexts(CardTable& table, const CardProps& texts) {
+    table.loadedTexts.clear();
+    std::vector<int> written;
+    auto put = [&](int row, int prop, const QString& value) {
         ReDimPreserveCardProps(row);
-        table.current[std::size_t(row)][i] = value;
-        table.loaded[std::size_t(row)][i] = value;
-        if (written.size() <= std::size_t(row)) written.resize(std::size_t(row) + 1);
-        written[std::size_t(row)] = true;
+        CardValue& v = entryAt(table.values, row, prop);
+        v.current = value;
+        v.loaded = value;
+        if (std::find(written.begin(), written.end(), row) == written.end()) written.push_back(row);
     };
     for (int i = 1; i <= kProps; ++i) {
         const QString& t = texts[i];
         if (t.isEmpty()) continue;
-        loadedTexts[i] = t;
+        table.loadedTexts.emplace_back(i, t);
         const QStringList nums = VarTaggedText::VarNumsOfText(t);
         if (nums.first().isEmpty()) {
             put(0, i, t);
@@ -92,32 +95,59 @@ void clsComponentSCH::loadCardTexts(CardTable& table, CardProps& loadedTexts, co
         for (const QString& n : nums)
             put(vb::CLng(n) + 1, i, VarTaggedText::TextByVarNum(t, n));
     }
-    for (std::size_t row = 0; row < written.size(); ++row)
-        if (written[row]) rebuildSignature(row);
+    for (int row : written)
+        rebuildSignature(row);
 }
 
 void clsComponentSCH::SetArrayAttrInSch(const CardProps& arrAttrInSch) {
-    loadCardTexts(mSch, mSchFile, arrAttrInSch);
+    loadCardTexts(mSch, arrAttrInSch);
 }
 void clsComponentSCH::SetArrayAttrPins(const CardProps& arrAttrPins) {
-    loadCardTexts(mPins, mPinsFile, arrAttrPins);
+    loadCardTexts(mPins, arrAttrPins);
+}
+
+CardProps clsComponentSCH::rebuiltTexts(const CardTable& table, CardFlags& changed, bool& bIfOnlyChanged) const {
+    CardProps texts;
+    // Values are ordered by property and row, so each text is built in row order.
+    for (const CardValue& v : table.values) {
+        if (v.current.isEmpty()) continue;
+        if (v.row == 0) {
+            texts[v.prop] += v.current;
+        } else {
+            const QString vn = vb::Format(double(v.row - 1), QStringLiteral("00"));
+            texts[v.prop] += QStringLiteral("<") + vn + QStringLiteral(">") + v.current + QStringLiteral("</") + vn +
+                             QStringLiteral(">");
+        }
+    }
+    CardProps loaded;
+    for (const auto& [prop, text] : table.loadedTexts)
+        loaded[prop] = text;
+    changed.fill(false);
+    bIfOnlyChanged = false;
+    for (int i = 1; i <= kProps; ++i) {
+        changed[i] = texts[i] != loaded[i];
+        bIfOnlyChanged = bIfOnlyChanged || changed[i];
+    }
+    return texts;
 }
 
 CardProps clsComponentSCH::GetArrayAttrInSch(CardFlags& bArrInSchIsChanged, bool& bIfOnlyChanged) const {
-    return rebuiltTexts(mSch.current, mSchFile, bArrInSchIsChanged, bIfOnlyChanged);
+    return rebuiltTexts(mSch, bArrInSchIsChanged, bIfOnlyChanged);
 }
 
 CardProps clsComponentSCH::GetArrayAttrPins(CardFlags& bArrPinsIsChanged, bool& bIfOnlyChanged) const {
-    return rebuiltTexts(mPins.current, mPinsFile, bArrPinsIsChanged, bIfOnlyChanged);
+    return rebuiltTexts(mPins, bArrPinsIsChanged, bIfOnlyChanged);
 }
 
 CardProps clsComponentSCH::propsOfRow(const CardTable& table, int iVN, CardFlags& changed) const {
     changed.fill(false);
-    if (iVN < 0 || std::size_t(iVN) >= table.current.size()) return {};
-    const CardProps& current = table.current[std::size_t(iVN)];
-    const CardProps& loaded = table.loaded[std::size_t(iVN)];
-    for (int i = 1; i <= kProps; ++i)
-        changed[i] = current[i] != loaded[i];
+    CardProps current;
+    if (iVN < 0 || iVN >= mCardRows) return current;
+    for (const CardValue& v : table.values) {
+        if (v.row != iVN) continue;
+        current[v.prop] = v.current;
+        changed[v.prop] = v.current != v.loaded;
+    }
     return current;
 }
 
@@ -131,10 +161,12 @@ CardProps clsComponentSCH::GetPinPropsByIndexVN(int iVN, CardFlags& bArrPropIsCh
 
 void clsComponentSCH::setPropsOfRow(CardTable& table, const CardProps& props, int iVN) {
     ReDimPreserveCardProps(iVN);
-    CardProps& row = table.current[std::size_t(iVN)];
-    for (int i = 1; i <= kProps; ++i)
-        row[i] = props[i];
-    rebuildSignature(std::size_t(iVN));
+    for (int i = 1; i <= kProps; ++i) {
+        const bool known = std::any_of(table.values.begin(), table.values.end(),
+                                       [&](const CardValue& v) { return v.row == iVN && v.prop == i; });
+        if (known || !props[i].isEmpty()) entryAt(table.values, iVN, i).current = props[i];
+    }
+    rebuildSignature(iVN);
 }
 
 void clsComponentSCH::SetSchPropsByIndexVN(const CardProps& arrSchProps, int iVN) {

@@ -1,5 +1,7 @@
 #include "platform/vb/VbString.h"
 
+#include <QHash>
+
 #include <optional>
 #include <vector>
 
@@ -122,8 +124,16 @@ bool matchItems(const std::vector<PatternItem>& items, const QString& text, bool
 }
 
 bool like(const QString& text, const QString& pattern, bool noCase) {
-    const auto items = parsePattern(pattern);
-    return items && matchItems(*items, text, noCase);
+    // The patterns are the program's own few literals, tested over and over in per-item loops
+    // (sort keys, designator lists): each is parsed once.
+    using Parsed = std::optional<std::vector<PatternItem>>;
+    thread_local QHash<QString, Parsed> parsed;
+    auto it = parsed.constFind(pattern);
+    if (it == parsed.cend()) {
+        if (parsed.size() >= 4096) parsed.clear();
+        it = parsed.insert(pattern, parsePattern(pattern));
+    }
+    return *it && matchItems(**it, text, noCase);
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+#include "platform/excel/xl.h"
+#include "platform/vb/VbError.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace xl;
+
+namespace {
+
+QString fixture(const char* name) {
+    return QStringLiteral(ZELT_FIXTURES_DIR "/xlsx/") + name;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+TEST(XlsxFiles, AWorkbookFromAnotherProgramLoadsWithItsContent) {
+    Application app;
+    Workbook& book = app.Workbooks().Open(fixture("foreign.xlsx"), true);
+    EXPECT_EQ(dump(book), QString::fromUtf8(readAll(fixture("foreign.dump"))));
+    EXPECT_TRUE(book.ReadOnly());
+    EXPECT_EQ(book.Name(), QString("foreign.xlsx"));
+    // Loaded formulas are live.
+    book.Worksheets().Item("Перечень").Range("C2").setValue(2.0);
+    EXPECT_EQ(book.Worksheets().Item("Перечень").Range("C4").Value(), xl::Value(8.0));
+    EXPECT_EQ(&app.Workbooks().Open(fixture("foreign.xlsx")), &book) << "an open workbook is not loaded twice";
+}
+
+class BadFiles : public testing::Test {
+protected:
+    void SetUp() override { valid = folder.filePath("valid.xlsx"), app.Workbooks().Add().SaveAs(valid); }
+    QTemporaryDir folder;
+    Application app;
+    QString valid;
+};
+
+TEST_F(BadFiles, OpeningRefusesWithAClearDescription) {
+    const QByteArray good = readAll(valid);
+    writeAll(folder.filePath("truncated.xlsx"), good.left(good.size() / 2));
+    writeAll(folder.filePath("text.xlsx"), "это не книга");
+    writeAll(folder.filePath("old.xls"), QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+    writeAll(folder.filePath("old-named.xlsx"), QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+    {
+        // A zip package without a workbook in it.
+        Application other;
+        Workbook& b = other.Workbooks().Add();
+        b.SaveAs(folder.filePath("empty.xlsx"));
+    }
+    QByteArray noBook = readAll(folder.filePath("empty.xlsx"));
+    noBook.replace("xl/workbook.xml", "xl/workbook.xmX");
+    writeAll(folder.filePath("nobook.xlsx"), noBook);
+
+    const struct {
+        const char* file;
+        long number;
+        const char* says;
+    } cases[] = {
+        {"missing.xlsx", vb::errFileNotFound, "не найден"},
+        {"truncated.xlsx", vb::errApplicationDefined, "повреждён"},
+        {"text.xlsx", vb::errApplicationDefined, "повреждён"},
+        {"old.xls", vb::errApplicationDefined, ".xls"},
+        {"old-named.xlsx", vb::errApplicationDefined, ".xls"},
+        {"nobook.xlsx", vb::errApplicationDefined, "workbook.xml"},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(c.file);
+        const QByteArray before = readAll(path);
+        try {
+            app.Workbooks().Open(path);
+            ADD_FAILURE() << "opened " << c.file;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), c.number) << c.file;
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says)))
+                << c.file << ": " << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString(c.file))) << "the description names the file";
+        }
+        EXPECT_EQ(readAll(path), before) << c.file;
+        EXPECT_EQ(app.Workbooks().Count(), 1) << c.file;
+    }
+}
+
+TEST_F(BadFiles, AFailedSaveLeavesNoFileAndChangesNone) {
+    const QByteArray before = readAll(valid);
+    Workbook& book = app.Workbooks().Add();
+    book.ActiveSheet()->Range("A1").setValue(QString(40000, QChar('x'))); // longer than a cell may hold
+    for (const QString& target : {valid, folder.filePath("нет такой папки/книга.xlsx"), folder.path()}) {
+        try {
+            book.SaveAs(target);
+            ADD_FAILURE() << "saved " << target.toStdString();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), vb::errApplicationDefined);
+            EXPECT_TRUE(e.description().contains(target)) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(readAll(valid), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"valid.xlsx"})
+        << "no half-written or temporary file is left";
+    EXPECT_THROW(book.Save(), vb::Error) << "a workbook never saved has no file to save to";
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "import/Common_import.h"
+
+#include "core/Start.h"
+#include "import/WorkWithAD.h"
+#include "model/clsAttDoc.h"
+#include "model/clsRefDes.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+
+namespace Common {
+
+namespace {
+
+// The codes in the order they are compared, with the member each one sets.
+struct DocCode {
+    const char* code;
+    clsAttDoc::Field field;
+};
+constexpr std::array<DocCode, 23> docCodes{{
+    {"PROJ", clsAttDoc::aProj}, {"PERV", clsAttDoc::aPerv},  {"SPRA", clsAttDoc::aSpra}, {"DESI", clsAttDoc::aDesi},
+    {"CHEC", clsAttDoc::aChec}, {"ADDB", clsAttDoc::aAddb},  {"ADDF", clsAttDoc::aAddf}, {"NCON", clsAttDoc::aNcon},
+    {"APPR", clsAttDoc::aAppr}, {"OBLU", clsAttDoc::ObozLU}, {"OBOZ", clsAttDoc::aOboz}, {"NAIM", clsAttDoc::aNaim},
+    {"LITE", clsAttDoc::aLit1}, {"FIRM", clsAttDoc::aFirm},  {"IZME", clsAttDoc::aIzme}, {"IZML", clsAttDoc::aIzml},
+    {"NDOC", clsAttDoc::aNdoc}, {"INPO", clsAttDoc::aInpo},  {"INVZ", clsAttDoc::aInvz}, {"INDU", clsAttDoc::aIndu},
+    {"ALIT", clsAttDoc::aAlit}, {"ADOC", clsAttDoc::aAdoc},  {"ICUS", clsAttDoc::aIcus},
+}};
+
+// "PRODS" or "NOTES" followed by one or two digits, letter case ignored.
+bool isNumberedPiece(const QString& sName, const QString& sPrefix) {
+    const QString sUpper = vb::UCase(sName);
+    return vb::Like(sUpper, sPrefix + QStringLiteral("#")) || vb::Like(sUpper, sPrefix + QStringLiteral("##"));
+}
+
+// The piece number: the name without the prefix written in capitals.
+int pieceNumber(const QString& sName, const QString& sPrefix) {
+    bool ok = false;
+    const int n = vb::Replace(sName, sPrefix, QString()).toInt(&ok);
+    if (!ok) throw vb::Error(vb::errTypeMismatch, QStringLiteral("номер части не читается: ") + sName);
+    return n;
+}
+
+void storePiece(QStringList& arrPieces, const QString& sName, const QString& sPrefix, const QString& sValue) {
+    if (sValue.isEmpty()) return;
+    const int n = pieceNumber(sName, sPrefix);
+    if (arrPieces.size() - 1 < n) arrPieces.resize(n + 1);
+    arrPieces[n] = sValue;
+}
+
+} // namespace
+
+void DocAttrsFromEcad(QString& sXmlProds, QStringList& arrNotes) {
+    QStringList arrProds{QString()};
+    QStringList arrNotePieces{QString()};
+    arrNotes = QStringList{QString()};
+
+    const DocAttrTable arrDocAttrs = EcadDocAttrTable();
+    if (arrDocAttrs.isEmpty()) throw vb::Error(vb::errSubscript, QStringLiteral("нет таблицы атрибутов документа"));
+    for (const auto& row : arrDocAttrs) {
+        if (row[0].isEmpty()) continue;
+        if (DocAttrFromEcadName(row[0], row[1], arrProds, arrNotePieces) && row[1].isEmpty()) EcadDocAttrDelete(row[0]);
+    }
+
+    sXmlProds = arrProds.join(QString());
+    QString sNotes = arrNotePieces.join(QStringLiteral("\r\n"));
+    while (sNotes.contains(QStringLiteral("\r\n\r\n")))
+        sNotes.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n"));
+    arrNotes = sNotes.isEmpty() ? QStringList{QString()} : sNotes.split(QStringLiteral("\r\n"));
+}
+
+DocAttrTable EcadDocAttrTable() {
+    if (Start::bFromAD) return WorkWithAD::DocAttrNames();
+    throw vb::Error(vb::errObjectRequired, QStringLiteral("источник проекта не выбран"));
+}
+
+bool DocAttrFromEcadName(const QString& sName, const QString& sValue, QStringList& arrProds, QStringList& arrNotes) {
+    const QString sText = TextFromEcad(sValue);
+    if (isNumberedPiece(sName, QStringLiteral("PRODS"))) {
+        storePiece(arrProds, sName, QStringLiteral("PRODS"), sText);
+        return true;
+    }
+    if (isNumberedPiece(sName, QStringLiteral("NOTES"))) {
+        storePiece(arrNotes, sName, QStringLiteral("NOTES"), sText);
+        return true;
+    }
+    for (const DocCode& code : docCodes) {
+        if (sName.compare(QLatin1String(code.code), Qt::CaseInsensitive) == 0) {
+            Start::oAttDoc.let(code.field, sText);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EcadDocAttrDelete(const QString& sName) {
+    if (Start::bFromAD) return WorkWithAD::DocAttrDelete(TextToEcad(sName));
+    return false;
+}
+
+QString DocAttrMessage(const QString& sName, const QString& sRest) {
+    return QStringLiteral("Атрибут \"") + sName + QStringLiteral("\" документа ") + sRest;
+}
+
+QString TextFromEcad(const QString& text) {
+    if (text.isEmpty()) return text;
+    QString s = text;
+    if (Start::bFromAD) {
+        s.replace(QStringLiteral("Ћ"), QStringLiteral("|"));
+        s.replace(QStringLiteral("[ya]"), QStringLiteral("я"));
+        s.replace(QStringLiteral("<ya>"), QStringLiteral("я"));
+        s.replace(QStringLiteral("''"), QStringLiteral("\""));
+        s.replace(QStringLiteral("<YA>"), QStringLiteral("Я"));
+        s.replace(QStringLiteral("[YA]"), QStringLiteral("Я"));
+    } else if (Start::bFromPC) {
+        s.replace(QStringLiteral("[ya]"), QStringLiteral("я"));
+        s.replace(QStringLiteral("''"), QStringLiteral("\""));
+        s.replace(QStringLiteral("<ya>"), QStringLiteral("я"));
+        s.replace(QStringLiteral("<YA>"), QStringLiteral("Я"));
+        s.replace(QStringLiteral("[YA]"), QStringLiteral("Я"));
+        const int open = s.indexOf(QLatin1Char('{'));
+        if (open >= 0 && s.indexOf(QLatin1Char('}'), open + 1) > open) s.clear();
+    }
+    return s;
+}
+
+QString TextToEcad(const QString& text) {
+    QString s = text;
+    if (Start::bFromAD) {
+        s.replace(QStringLiteral("|"), QStringLiteral("Ћ"));
+    } else if (Start::bFromPC) {
+        s.replace(QStringLiteral("я"), QStringLiteral("[ya]"));
+        s.replace(QStringLiteral("\""), QStringLiteral("''"));
+    }
+    return s;
+}
+
+QString AttrCodeByCaption(const QString& sCaption) {
+    static const std::array<std::pair<QString, QString>, 9> codes{
+        {{QStringLiteral("Название"), QStringLiteral("TIT")},
+         {QStringLiteral("Подтип"), QStringLiteral("STY")},
+         {QStringLiteral("Номинал"), QStringLiteral("VLU")},
+         {QStringLiteral("Пред. откл."), QStringLiteral("TLR")},
+         {QStringLiteral("Доб. инф."), QStringLiteral("ADI")},
+         {QStringLiteral("Документ"), QStringLiteral("DCU")},
+         {QStringLiteral("Примечание"), QStringLiteral("NTE")},
+         {QStringLiteral("Поставщик"), QStringLiteral("SUP")},
+         {QStringLiteral("Код продукц."), QStringLiteral("COD")}}};
+    for (const auto& [caption, code] : codes) {
+        if (caption == sCaption) return code;
+    }
+    return {};
+}
+
+QString RefDesIconKey(const QStringList& imageKeys, const QString& sRefDes, bool bIncluded) {
+    if (!bIncluded) return QStringLiteral("nodoc");
+    try {
+        const QString sChar = Start::oRefDes.Char(sRefDes);
+        if (imageKeys.contains(sChar)) return sChar;
+        if (sChar.size() > 1 && ilRefDesIcons.contains(sChar.left(1))) return sChar.left(1);
+    } catch (const vb::Error&) {
+        return QStringLiteral("empty");
+    }
+    return QStringLiteral("empty");
+}
+
+QString UserCaption() {
+    return QStringLiteral("Пользователь: ") + Start::sUser + QStringLiteral(" ") +
+           (Start::bIsAdmin ? QStringLiteral("[Администратор]") : QString());
+}
+
+} // namespace Common

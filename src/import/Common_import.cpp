@@ -1,0 +1,287 @@
+#include "import/Common_import.h"
+
+#include "core/Start.h"
+#include "core/clsFunc.h"
+#include "db/clsPCADMSEDB.h"
+#include "model/DbxUtils.h"
+#include "model/WorkWithEX_model.h"
+#include "model/clsComponentSCH.h"
+#include "model/clsRefDes.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+
+namespace Common {
+
+namespace {
+
+bool isExactName(const QString& sName, const QString& sBaseName) {
+    return !sBaseName.isEmpty() && sName.compare(sBaseName, Qt::CaseInsensitive) == 0;
+}
+
+// The base name followed by a decimal digit and anything.
+bool isNumberedName(const QString& sName, const QString& sBaseName) {
+    return !sBaseName.isEmpty() && sName.size() > sBaseName.size() &&
+           sName.startsWith(sBaseName, Qt::CaseInsensitive) && sName.at(sBaseName.size()).isDigit() &&
+           sName.at(sBaseName.size()).unicode() < 128;
+}
+
+bool isExactOrNumbered(const QString& sName, const QString& sBaseName) {
+    return isExactName(sName, sBaseName) || isNumberedName(sName, sBaseName);
+}
+
+// Rule 9 and 10: the first property number n for which the name begins with n and the suffix.
+bool mapCardProperty(const QString& sName, const QString& sValue, const QString& sSuffix, CardPieces& arrTable) {
+    if (!sName.endsWith(sSuffix, Qt::CaseInsensitive)) return false;
+    if (sValue.isEmpty()) return true;
+    for (int n = 1; n <= 31; ++n) {
+        const QString sBase = QString::number(n) + sSuffix;
+        if (sName.startsWith(sBase, Qt::CaseInsensitive)) {
+            StoreAttrInTable(arrTable, n, sName, sBase, sValue);
+            return true;
+        }
+    }
+    return true;
+}
+
+QString joined(const QStringList& pieces) {
+    return pieces.join(QString());
+}
+
+// The functional-group part of the sort key: the group number without points, padded to 12.
+QString funcGroupKey(const clsComponentSCH& oComp) {
+    QString sKey = oComp.FuncGroupNumber;
+    sKey.remove(QLatin1Char('.'));
+    if (sKey.size() > 12)
+        throw vb::Error(vb::errSubscript, QStringLiteral("номер функциональной группы длиннее 12 знаков"));
+    sKey = sKey.leftJustified(12, QLatin1Char('0'));
+    return sKey + (oComp.ThisFuncGroup ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+QString withoutBlanks(QString text) {
+    return text.remove(QLatin1Char(' '));
+}
+
+// The note is dropped when it only repeats the subtype, the type or the value.
+bool noteRepeatsOthers(const QString& sRefDes, const QString& sNote, const QString& sSType, const QString& sType,
+                       const QString& sValue) {
+    QString sUnit;
+    QString sTest = DbxUtils::ValueWithUnits(sRefDes, sNote, sUnit);
+    if (!sUnit.isEmpty()) {
+        const int pos = vb::InStr(sTest, sUnit, vb::Compare::Text);
+        if (pos > 0) sTest = vb::Left(sTest, pos + sUnit.size() - 1);
+    }
+    const QString sKey = withoutBlanks(sTest);
+    return withoutBlanks(sSType).contains(sKey) || withoutBlanks(sType).contains(sKey) ||
+           withoutBlanks(sValue).contains(sKey);
+}
+
+void addMissingVariantSegments(const clsComponentSCH& oComp, QString& sXmlProds) {
+    const QStringList arrVarNums = oComp.arrVarNums();
+    if (arrVarNums.isEmpty() || arrVarNums.first().isEmpty()) return;
+    for (const QString& sVN : arrVarNums) {
+        if (!vb::Like(sXmlProds, Start::VarNumPattern(sVN)))
+            sXmlProds += QStringLiteral("<") + sVN + QStringLiteral("></") + sVN + QStringLiteral(">");
+    }
+}
+
+} // namespace
+
+CardPieces NewCardPieces() {
+    CardPieces arrTable;
+    for (QStringList& row : arrTable)
+        row = QStringList{QString()};
+    return arrTable;
+}
+
+void MapEcadAttribute(const QString& sName, const QString& sValue, QString& sType, AttrPieces& arrAttr,
+                      CardPieces& arrInSch, CardPieces& arrPins, bool& bValueEmpty) {
+    if (sName.isEmpty()) return;
+    bValueEmpty = sValue.isEmpty();
+
+    if (isExactName(sName, QStringLiteral("Type"))) {
+        if ((Start::bFromAD || Start::bFromPC) && (sType.isEmpty() || sType == QLatin1String("0"))) sType = sValue;
+        bValueEmpty = false;
+        return;
+    }
+    if (isExactName(sName, QStringLiteral("Value"))) {
+        StoreAttrInList(arrAttr[fValue], sName, QStringLiteral("Value"), sValue);
+        bValueEmpty = false;
+        return;
+    }
+    if (isNumberedName(sName, QStringLiteral("Value"))) {
+        if (!sValue.isEmpty()) StoreAttrInList(arrAttr[fValue], sName, QStringLiteral("Value"), sValue);
+        return;
+    }
+    if (isExactOrNumbered(sName, QStringLiteral("Tolerance"))) {
+        if (!sValue.isEmpty()) StoreAttrInList(arrAttr[fToler], sName, QStringLiteral("Tolerance"), sValue);
+        return;
+    }
+    // Attribute-name table entries in the order they are tried, with the list each one fills.
+    static constexpr std::array<std::pair<int, AttrField>, 8> namedFields{
+        {{0, fTitle}, {6, fType1}, {1, fSType}, {2, fAddit}, {3, fDocum}, {4, fNote}, {7, fSupp}, {8, fCode}}};
+    for (const auto& [entry, field] : namedFields) {
+        const QString& sBase = Start::arrAttrNames[entry][1];
+        if (isExactOrNumbered(sName, sBase)) {
+            if (!sValue.isEmpty()) StoreAttrInList(arrAttr[field], sName, sBase, sValue);
+            return;
+        }
+    }
+    if (isExactOrNumbered(sName, QStringLiteral("ProductVars"))) {
+        if (!sValue.isEmpty()) StoreAttrInList(arrAttr[fProdVars], sName, QStringLiteral("ProductVars"), sValue);
+        return;
+    }
+    if (mapCardProperty(sName, sValue, QStringLiteral("_InSch"), arrInSch)) return;
+    mapCardProperty(sName, sValue, QStringLiteral("_Pins"), arrPins);
+}
+
+int VarIndexFromName(const QString& sName, const QString& sBaseName) {
+    const QString sRest = vb::Trim(vb::Replace(sName, sBaseName, QString(), vb::Compare::Text));
+    if (sRest.isEmpty()) return 0;
+    bool ok = false;
+    const int n = sRest.toInt(&ok);
+    if (!ok) throw vb::Error(vb::errTypeMismatch, QStringLiteral("номер части атрибута не число: ") + sName);
+    return n;
+}
+
+void StoreAttrInList(QStringList& arrList, const QString& sName, const QString& sBaseName, const QString& sValue) {
+    try {
+        int n = VarIndexFromName(sName, sBaseName);
+        if (arrList.isEmpty()) {
+            arrList = QStringList{QString()};
+            n = 0;
+        } else if (arrList.size() - 1 < n) {
+            arrList.resize(n + 1);
+        }
+        if (n < 0) return;
+        arrList[n] = TextFromEcad(sValue);
+    } catch (const vb::Error&) {
+        return;
+    }
+}
+
+void StoreAttrInTable(CardPieces& arrTable, int nProp, const QString& sName, const QString& sBaseName,
+                      const QString& sValue) {
+    try {
+        if (nProp < 0 || nProp > 31) return;
+        int n = VarIndexFromName(sName, sBaseName);
+        if (arrTable[0].isEmpty()) {
+            for (int row = 1; row <= 31; ++row)
+                arrTable[row] = QStringList{QString()};
+            n = 0;
+        } else if (arrTable[0].size() - 1 < n) {
+            for (QStringList& row : arrTable)
+                row.resize(n + 1);
+        }
+        if (n < 0) return;
+        arrTable[nProp][n] = TextFromEcad(sValue);
+    } catch (const vb::Error&) {
+        return;
+    }
+}
+
+void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, const QString& sRefDes, QString& sXmlProds,
+                       const QString& sType, AttrPieces& arrAttr, const CardPieces& arrInSch, const CardPieces& arrPins,
+                       int& nExcluded, const WorkWithPC::Caption& panelExc) {
+    try {
+        // 1 to 3: the joined texts, the card texts, and the lists emptied for the next component.
+        std::array<QString, AttrFieldCount> sText;
+        for (int f = 0; f < AttrFieldCount; ++f) {
+            sText[f] = joined(arrAttr[f]);
+            if (f != fProdVars) sText[f] = Start::oFunc.SingleString(sText[f]);
+        }
+        CardProps arrSchTexts;
+        CardProps arrPinTexts;
+        for (int nProp = 1; nProp <= 31; ++nProp) {
+            arrSchTexts[nProp] = joined(arrInSch[nProp]);
+            arrPinTexts[nProp] = joined(arrPins[nProp]);
+        }
+        for (QStringList& list : arrAttr)
+            list.clear();
+
+        // 4: title from the database for an untitled type while AutoTitle is on; second type.
+        const QString sTitleFile = sText[fTitle];
+        QString sTitle = sTitleFile;
+        if (sTitle.isEmpty() && Start::AutoTitle && Start::oPCADMSEDB) sTitle = Start::oPCADMSEDB->TitleByType(sType);
+        const QString sType1 = sText[fType1].isEmpty() ? sType : sText[fType1];
+
+        // 5 to 7: designator, sort keys and parent.
+        oComp.Char(Start::oRefDes.Char(sRefDes));
+        oComp.RefDes = sRefDes;
+        oComp.RefDesForSort = funcGroupKey(oComp) + Start::oRefDes.RefDesForSort(sRefDes);
+        oComp.ParentRefDes = sParentRefDes;
+        oComp.ParentRefDesForSort = Start::oRefDes.RefDesForSort(sParentRefDes);
+
+        // 8 to 10: the attribute texts, the note unless it repeats the subtype, type or value.
+        oComp.aTitle(sTitle);
+        oComp.aType(sType);
+        oComp.aType1(sType1);
+        oComp.aSType(sText[fSType]);
+        oComp.aValue(sText[fValue]);
+        oComp.aToler(sText[fToler]);
+        oComp.aAddit(sText[fAddit]);
+        oComp.aDocum(sText[fDocum]);
+        QString sNote = sText[fNote];
+        if (noteRepeatsOthers(sRefDes, sNote, sText[fSType], sType, sText[fValue])) sNote.clear();
+        oComp.aNote(sNote);
+        oComp.aSupp(sText[fSupp]);
+        oComp.aCode(sText[fCode]);
+        oComp.aProdVars(sText[fProdVars]);
+
+        // 11: the loaded copies.
+        oComp.aTitleFile(sTitleFile);
+        oComp.aType1File(sType1);
+        oComp.aSTypeFile(sText[fSType]);
+        oComp.aValueFile(sText[fValue]);
+        oComp.aTolerFile(sText[fToler]);
+        oComp.aAdditFile(sText[fAddit]);
+        oComp.aDocumFile(sText[fDocum]);
+        oComp.aNoteFile(sNote);
+        oComp.aSuppFile(sText[fSupp]);
+        oComp.aCodeFile(sText[fCode]);
+        oComp.aProdVarsFile(sText[fProdVars]);
+
+        // 12 to 14: card properties, the design's variants, exclusion.
+        oComp.SetArrayAttrInSch(arrSchTexts);
+        oComp.SetArrayAttrPins(arrPinTexts);
+        addMissingVariantSegments(oComp, sXmlProds);
+        if (!IsRealComponent(sTitleFile, QString())) {
+            ++nExcluded;
+            WorkWithPC::ShowProgress(panelExc, QStringLiteral("Исключено ") + QString::number(nExcluded));
+        }
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("ComponentAttrsAdd: ") + e.description());
+    }
+}
+
+bool IsRealComponent(const QString& sTitle, const QString& sNote) {
+    if (sTitle.isEmpty() || sTitle.compare(QStringLiteral("No Title"), Qt::CaseInsensitive) == 0) return false;
+    for (const char16_t* sNotInList : {u"Элемент конструкции", u"Элемент печатного монтажа", u"Не устанавливается"}) {
+        if (sNote.compare(QString::fromUtf16(sNotInList), Qt::CaseInsensitive) == 0) return false;
+    }
+    return true;
+}
+
+void SetCompoundRefDesTexts() {
+    for (int i = 0; i < int(arrComponents.size()); ++i) {
+        if (!arrComponents[i]) continue;
+        arrComponents[i]->StringCompoundRefDes = WorkWithEX::RefDesInFuncGroups(i, false);
+        arrComponents[i]->StringCompoundRefDes2 = WorkWithEX::RefDesInFuncGroups(i, true);
+    }
+}
+
+void UpdateTypesAndChars() {
+    if (!Start::oPCADMSEDB) return;
+    clsPCADMSEDB& db = *Start::oPCADMSEDB;
+    bool bConn = false;
+    if (!db.ConnIsExist(bConn, Start::fnDB, Start::ffnDB, true)) return;
+    for (const auto& oComp : arrComponents) {
+        if (!oComp) continue;
+        db.TypeAdd(oComp->aType(), Start::sCmpu, Start::sUser);
+        WorkWithPC::YieldToEvents();
+        db.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), oComp->Char(), Start::sCmpu, Start::sUser);
+        WorkWithPC::YieldToEvents();
+    }
+    db.ConnEnd(bConn, true);
+}
+
+} // namespace Common

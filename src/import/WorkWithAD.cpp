@@ -1,0 +1,158 @@
+#include "import/WorkWithAD.h"
+
+#include "core/Start.h"
+#include "core/TextArray2D.h"
+#include "import/CommonASCII.h"
+#include "model/Common_refdes.h"
+#include "model/clsComponentSCH.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+
+namespace WorkWithAD {
+
+using CommonASCII::FieldGet;
+using CommonASCII::LineHas;
+
+namespace {
+
+bool isParameterHeader(const QString& sLine) {
+    return vb::Like(vb::UCase(sLine), QStringLiteral("[[]PARAMETER#*[]]"));
+}
+
+bool isSheetParameter(const QString& sLine) {
+    return LineHas(sLine, QStringLiteral("RECORD=41|")) && LineHas(sLine, QStringLiteral("OWNERPARTID=-1"));
+}
+
+// The header's "WEIGHT=" field set to the number of record lines.
+void UpdateWeight(SheetSlot& slot) {
+    if (slot.lines.isEmpty()) return;
+    int nRecords = 0;
+    for (int i = 1; i < slot.lines.size(); ++i)
+        nRecords += LineHas(slot.lines[i], QStringLiteral("RECORD=")) ? 1 : 0;
+    QStringList fields = slot.lines[0].split(QLatin1Char('|'));
+    for (QString& sField : fields) {
+        if (sField.startsWith(QStringLiteral("WEIGHT="), Qt::CaseInsensitive))
+            sField = sField.left(7) + QString::number(nRecords);
+    }
+    slot.lines[0] = fields.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+int RefDesTable::append(const QString& sRefDes) {
+    Row row;
+    row[0] = sRefDes;
+    rows_.append(row);
+    index_.insert(sRefDes, lastRow());
+    return lastRow();
+}
+
+void RefDesTable::clear() {
+    rows_.clear();
+    index_.clear();
+}
+
+void RefDesTable::sortByRefDes() {
+    if (rows_.size() < 2) return;
+    TextArray2D arr(0, 7, 0, lastRow());
+    for (int row = 0; row <= lastRow(); ++row) {
+        for (int col = 0; col < 8; ++col)
+            arr(col, row) = std::move(rows_[row][col]);
+    }
+    Common::SortTwoDimArrRefDes(arr, 0, 0, lastRow());
+    index_.clear();
+    for (int row = 0; row <= lastRow(); ++row) {
+        for (int col = 0; col < 8; ++col)
+            rows_[row][col] = arr(col, row);
+        index_.insert(rows_[row][0], row);
+    }
+}
+
+void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
+                      const WorkWithPC::Caption& panelExc) {
+    try {
+        bProjectAD = vb::Like(ffnAD, QStringLiteral("*.[Pp][Rr][Jj][Pp][Cc][Bb]"));
+        bSheetAD = vb::Like(ffnAD, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"));
+        if (!bProjectAD && !bSheetAD) {
+            Start::ShowError(QStringLiteral("Выбран не файл проекта и не файл схемы AD"));
+            return;
+        }
+        ResetTables();
+        if (!SheetsRead()) return;
+        if (arrRefDesAD.isEmpty()) {
+            Start::ShowError(Start::bRefDesByGOST ? QStringLiteral("Компоненты с БЦО по ЕСКД не найдены")
+                                                  : QStringLiteral("Компоненты не найдены"));
+            return;
+        }
+        arrRefDesAD.sortByRefDes();
+        Common::DocAttrsFromEcad(sXmlProds, arrNotes);
+
+        WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего 0"));
+        WorkWithPC::ShowProgress(panelExc, QStringLiteral("Исключено 0"));
+        if (Common::arrComponents.empty()) Common::arrComponents.emplace_back();
+        int nExcluded = 0;
+        for (int nSlot = 0; nSlot < SheetSlots && !arrSheetLines[nSlot].lines.value(0).isEmpty(); ++nSlot) {
+            if (!arrSheetLines[nSlot].groupFiles.isEmpty()) continue;
+            WorkWithPC::ShowProgress(WorkWithPC::lblState,
+                                     QStringLiteral("Обработка данных...  ") + arrSheetLines[nSlot].fileName);
+            AttributesFromADComp(sXmlProds, nSlot, nExcluded, QString(), QString(), -1, -1, panelAll, panelExc);
+        }
+        WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Окончание обработки данных ..."));
+        WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(Common::arrComponents.size()));
+
+        Common::SetCompoundRefDesTexts();
+        Common::UpdateTypesAndChars();
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("AttributesFromAD: ") + e.description());
+    }
+}
+
+Common::DocAttrTable DocAttrNames() {
+    Common::DocAttrTable arrAttrs;
+    if (bProjectAD) {
+        for (int i = 1; i < arrProjectLines.size(); ++i) {
+            if (!isParameterHeader(arrProjectLines[i])) continue;
+            if (i + 2 >= arrProjectLines.size()) break;
+            arrAttrs.append({CommonASCII::ValueAfterKey(arrProjectLines[i + 1], QStringLiteral("Name=")),
+                             CommonASCII::ValueAfterKey(arrProjectLines[i + 2], QStringLiteral("Value="))});
+            i += 2;
+        }
+    } else if (bSheetAD) {
+        const SheetSlot& slot = arrSheetLines[0];
+        for (int i = 1; i <= slot.lastLine && i < slot.lines.size(); ++i) {
+            if (isSheetParameter(slot.lines[i]))
+                arrAttrs.append({FieldGet(slot.lines[i], QStringLiteral("NAME=")),
+                                 FieldGet(slot.lines[i], QStringLiteral("TEXT="))});
+        }
+    }
+    if (arrAttrs.isEmpty()) arrAttrs.append({QString(), QString()});
+    return arrAttrs;
+}
+
+bool DocAttrDelete(const QString& sName) {
+    if (bProjectAD) {
+        for (int i = 0; i + 2 < arrProjectLines.size(); ++i) {
+            if (!isParameterHeader(arrProjectLines[i])) continue;
+            if (arrProjectLines[i + 1].compare(QStringLiteral("Name=") + sName, Qt::CaseInsensitive) != 0) continue;
+            arrProjectLines.remove(i, 3);
+            return true;
+        }
+        return false;
+    }
+    if (bSheetAD) {
+        SheetSlot& slot = arrSheetLines[0];
+        const QString sField = QStringLiteral("|NAME=") + sName;
+        for (int i = 1; i <= slot.lastLine && i < slot.lines.size(); ++i) {
+            const QString& sLine = slot.lines[i];
+            if (!isSheetParameter(sLine)) continue;
+            if (!sLine.contains(sField + QStringLiteral("|")) && !sLine.endsWith(sField)) continue;
+            slot.lines.removeAt(i);
+            --slot.lastLine;
+            UpdateWeight(slot);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace WorkWithAD

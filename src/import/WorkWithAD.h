@@ -1,0 +1,136 @@
+#pragma once
+// Module WorkWithAD: the reader of designs saved as ASCII schematic sheets, from a project file or
+// from one sheet. Loading fills three tables (the sheets with their per-sheet values, the
+// designators with their sheets, owners and positions, the project lines) and the zone table;
+// the component reading turns every designator into a component record of Common::arrComponents.
+//
+// The tables grow as they fill. A sheet keeps its lines and its per-sheet values as named fields;
+// the designator table finds a designator's row through a hash index, so entering one is O(1);
+// the component reading finds a component's parameter lines through a per-sheet owner index.
+#include "import/Common_import.h"
+#include "import/WorkWithPC.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace WorkWithAD {
+
+// At most this many sheets are read in one load.
+inline constexpr int SheetSlots = 61;
+
+// One sheet of the design: its lines and the values worked out while it was read. Every value is
+// a text, empty while unset.
+struct SheetSlot {
+    QStringList lines;     // the sheet file, line 0 the header
+    int lastLine = -1;     // index of the last line
+    QString groupFiles;    // sheet-file names of the functional group that claimed this sheet
+    QString zoneStartLine; // index of the first line holding "NAME=ZoneStartNumber"
+    QString zonesY;        // number of zones along Y
+    QString zonesX;        // number of zones along X
+    QString zoneHeight;    // ESKD zone height
+    QString zoneWidth;     // ESKD zone width
+    QString height;        // sheet height
+    QString width;         // sheet width
+    QString sheetNumber;
+    QString fileName; // the path after its last separator
+    QString path;     // full path of the sheet file
+    // How the file was written, so that a sheet written back keeps it.
+    QString lineEnd = QStringLiteral("\r\n");
+    bool endsWithLineEnd = true;
+
+    bool inUse() const { return !path.isEmpty(); }
+};
+using SheetTable = std::array<SheetSlot, SheetSlots>;
+
+// The designators of the design, one row each in the order first met. Columns: 0 designator,
+// 1 sheet slots, 2 sheet numbers, 3 owner record indexes, 4 part numbers, 5 unused, 6 and 7 the
+// X and Y of the designator texts. ";" separates sheets, "," parts on one sheet.
+class RefDesTable {
+public:
+    using Row = std::array<QString, 8>;
+
+    int lastRow() const { return int(rows_.size()) - 1; } // -1 while empty
+    bool isEmpty() const { return rows_.isEmpty(); }
+    Row& operator[](int row) { return rows_[row]; }
+    const Row& operator[](int row) const { return rows_[row]; }
+    // The row of the designator, or -1.
+    int find(const QString& sRefDes) const { return index_.value(sRefDes, -1); }
+    int append(const QString& sRefDes);
+    void clear();
+    // Sorts the rows by the designator order of column 0.
+    void sortByRefDes();
+
+private:
+    QList<Row> rows_;
+    QHash<QString, int> index_;
+};
+
+// ---- State of the loaded design ----
+
+inline SheetTable arrSheetLines;
+inline RefDesTable arrRefDesAD;
+inline QStringList arrProjectLines;
+// Zone rectangles of all sheets: 0 sheet number, 1 x1, 2 x2, 3 y1, 4 y2, 5 column number, 6 row
+// letter, 7 zone name. Reset to one empty row at the start of a load.
+inline QList<std::array<QString, 8>> arrZones;
+inline bool bProjectAD = false;
+inline bool bSheetAD = false;
+// The designator script of the project, as folder and path; empty when the project has none.
+inline QString ffnRefDesScript;
+// The chosen design file, project or sheet, written by the load dialog.
+inline QString ffnAD;
+// A sheet that names one of the sheets it is read through has been reported in this load.
+inline bool bCycleReported = false;
+// Reports a sheet met again inside its own hierarchy, once per load.
+void ReportSheetCycle(const QString& ffnSheet);
+
+// ---- Reader entry and components (WorkWithAD.cpp, WorkWithAD_components.cpp) ----
+
+// Loads the chosen file and fills the component list, the product-variants string and the notes.
+void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
+                      const WorkWithPC::Caption& panelExc);
+void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, const QString& sParentRefDes,
+                          const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
+                          const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc);
+// The next parameter of a component on one sheet from the cursor on; false, with the cursor past
+// the last line, when there is none.
+bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLine, int nLastLine, QString& sName,
+                       QString& sValue, QString& sType, QString& sSheetFileNames, int k);
+// The document parameters of the loaded design; one empty row when there are none.
+Common::DocAttrTable DocAttrNames();
+// Removes one document parameter from the loaded copy; no file is written.
+bool DocAttrDelete(const QString& sName);
+
+// ---- Loading (WorkWithAD_sheets.cpp) ----
+
+// Empties the tables and the zones for a new load.
+void ResetTables();
+// False when no sheet was read (the message was shown).
+bool SheetsRead();
+// Reads one sheet file into the loading table; `nNested` is the slot counter of the children.
+void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& ffnSheet, int nPrevSlot, int& nNested);
+void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QString& ffnSheet, int nTarget,
+                  int nSource);
+// Enters the designator of a designator or sheet-symbol name line. `nComponentLine` is the
+// component line the designator belongs to (the last one above it), -1 when there is none.
+bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine);
+// "Repeat(CH,1,3)" gives "CH1,CH2,CH3"; any other text is cut before its first "." and trimmed.
+QString ExpandRepeat(const QString& sText, QString& sFirst);
+
+// ---- Sheet sizes and zones (WorkWithAD_zones.cpp) ----
+
+void SheetSizes(SheetTable& arrTable, int nSlot, int nLine);
+void ZonesCountESKD(SheetTable& arrTable, int nSlot, int nLine);
+void ZonesToArray(SheetTable& arrTable, int nSlot);
+QString ZonesNames(const QString& sSheetNumbers, const QString& sXs, const QString& sYs);
+void ZoneStartNumberCorrect();
+QString CeilDiv(long long a, long long b);
+// The row letters of bands 1 to n (element k - 1 for band k, band 1 from Y = 0): style "1" from the
+// bottom up, style "0" from the top down.
+QStringList ZoneLetters(const QString& sStyle, int n);
+QString NextZoneLetter(const QString& sLetter);
+
+} // namespace WorkWithAD

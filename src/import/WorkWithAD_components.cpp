@@ -1,0 +1,280 @@
+#include "import/WorkWithAD.h"
+
+#include "core/Start.h"
+#include "import/CommonASCII.h"
+#include "model/clsComponentSCH.h"
+#include "model/clsRefDes.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+
+#include <algorithm>
+
+namespace WorkWithAD {
+
+using CommonASCII::FieldGet;
+using CommonASCII::LineHas;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// The parameter and sheet-symbol name lines of one sheet by owner record, in line order, so that a
+// component's parameters are found without scanning the sheet for each component. The index is
+// rebuilt when the sheet's lines change.
+struct OwnerIndex {
+    QStringList lines;
+    QHash<QString, QList<int>> byOwner;
+};
+
+const QList<int>& OwnedLines(int nSlot, const QString& sOwner) {
+    static std::array<OwnerIndex, SheetSlots> cache;
+    static const QList<int> none;
+    OwnerIndex& index = cache.at(nSlot);
+    const QStringList& lines = arrSheetLines[nSlot].lines;
+    if (!index.lines.isSharedWith(lines) || index.lines.size() != lines.size()) {
+        index.lines = lines;
+        index.byOwner.clear();
+        static const QString sKey = QStringLiteral("|OWNERINDEX=");
+        for (int i = 1; i < lines.size(); ++i) {
+            const QString& sLine = lines[i];
+            if (!LineHas(sLine, QStringLiteral("RECORD=41|")) && !LineHas(sLine, QStringLiteral("RECORD=32|")))
+                continue;
+            for (qsizetype at = sLine.indexOf(sKey, 0, Qt::CaseInsensitive); at >= 0;
+                 at = sLine.indexOf(sKey, at + 1, Qt::CaseInsensitive)) {
+                const qsizetype start = at + sKey.size();
+                const qsizetype end = sLine.indexOf(QLatin1Char('|'), start);
+                if (end < 0) break;
+                QList<int>& owned = index.byOwner[sLine.mid(start, end - start)];
+                if (owned.isEmpty() || owned.last() != i) owned.append(i);
+            }
+        }
+    }
+    const auto found = index.byOwner.constFind(sOwner);
+    return found == index.byOwner.constEnd() ? none : *found;
+}
+
+// Child sheet file names as a type: each name without folder and extension.
+QString TypeFromFileNames(const QString& sFileNames) {
+    QStringList arrNames = sFileNames.split(QLatin1Char(';'));
+    for (QString& sName : arrNames) {
+        sName = vb::Trim(sName);
+        sName = sName.mid(std::max(sName.lastIndexOf(QLatin1Char('\\')), sName.lastIndexOf(QLatin1Char('/'))) + 1);
+        const qsizetype dot = sName.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0) sName = sName.left(dot);
+    }
+    return arrNames.join(QLatin1Char(';'));
+}
+
+// The first slot whose path ends with the separator and the file name.
+int SlotOfFile(const QString& sName) {
+    const QString sTail = QStringLiteral("/") + QString(sName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (int s = 0; s < SheetSlots; ++s) {
+        if (arrSheetLines[s].inUse() && arrSheetLines[s].path.endsWith(sTail, Qt::CaseInsensitive)) return s;
+    }
+    return -1;
+}
+
+QStringList TrimmedNames(const QString& sFileNames) {
+    QStringList arrNames = sFileNames.split(QLatin1Char(';'));
+    for (QString& sName : arrNames)
+        sName = vb::Trim(sName);
+    return arrNames;
+}
+
+// The sheets whose components are being built, outermost first.
+QList<int>& SheetChain() {
+    static QList<int> chain;
+    return chain;
+}
+
+} // namespace
+
+bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLine, int nLastLine, QString& sName,
+                       QString& sValue, QString& sType, QString& sSheetFileNames, int k) {
+    sName.clear();
+    sValue.clear();
+    sType.clear();
+    try {
+        const QString sOwnersK = sOwners.split(QLatin1Char(';')).value(k);
+        if (sOwners.isEmpty() || sOwnersK.isEmpty()) {
+            nLine = nLastLine + 1;
+            return false;
+        }
+        bool ok = false;
+        const int nSlot = sSheets.split(QLatin1Char(';')).value(k).toInt(&ok);
+        if (!ok || nSlot < 0 || nSlot >= SheetSlots)
+            throw vb::Error(vb::errSubscript, QStringLiteral("нет листа с номером ") + sSheets);
+        const QString sOwner = sOwnersK.section(QLatin1Char(','), 0, 0);
+        const QString sOwnerKey = CommonASCII::OwnerKey(sOwner);
+        const QStringList& lines = arrSheetLines[nSlot].lines;
+
+        const QList<int>& owned = OwnedLines(nSlot, sOwner);
+        const auto next = std::lower_bound(owned.begin(), owned.end(), nLine);
+        if (next == owned.end() || *next > nLastLine) {
+            nLine = nLastLine + 1;
+            return false;
+        }
+        const int i = *next;
+        const QString& sLine = lines.at(i);
+
+        if (LineHas(sLine, QStringLiteral("RECORD=41|"))) {
+            for (int j = i - 1; j >= 1; --j) {
+                if (LineHas(lines[j], QStringLiteral("RECORD=1|"))) {
+                    sType = FieldGet(lines[j], QStringLiteral("LIBREFERENCE="));
+                    break;
+                }
+                if (!LineHas(lines[j], QStringLiteral("OWNERINDEX="))) break;
+            }
+        }
+        if (sType.isEmpty()) {
+            for (int j = i + 1; j <= nLastLine && j < lines.size() && LineHas(lines[j], sOwnerKey); ++j) {
+                if (LineHas(lines[j], QStringLiteral("RECORD=33|"))) {
+                    sSheetFileNames = FieldGet(lines[j], QStringLiteral("TEXT="));
+                    sType = TypeFromFileNames(sSheetFileNames);
+                    break;
+                }
+            }
+        }
+        if (sType.isEmpty()) sType = QStringLiteral("NoType");
+
+        sValue = FieldGet(sLine, QStringLiteral("TEXT="));
+        sName = FieldGet(sLine, QStringLiteral("NAME="));
+        nLine = i + 1;
+        return true;
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("AttributeCompRead: ") + e.description());
+        nLine = nLastLine + 1;
+        return false;
+    }
+}
+
+void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, const QString& sParentRefDes,
+                          const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
+                          const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc) {
+    auto& arrComponents = Common::arrComponents;
+    const SheetSlot& sheet = arrSheetLines.at(nSheetIndex);
+    if (arrRefDesAD.isEmpty()) {
+        Start::ShowError((Start::bRefDesByGOST ? QStringLiteral("Компоненты с БЦО по ЕСКД в файле")
+                                               : QStringLiteral("Компоненты в файле")) +
+                         CRLF + sheet.path + CRLF + QStringLiteral("не найдены"));
+        return;
+    }
+    QList<int>& chain = SheetChain();
+    chain.append(nSheetIndex);
+    try {
+        ++nDepth;
+        int nGroupCounter = 0;
+        QString sCurrentGroup;
+        const QString sSlot = QString::number(nSheetIndex);
+
+        for (int row = 0; row <= arrRefDesAD.lastRow(); ++row) {
+            WorkWithPC::YieldToEvents();
+            const RefDesTable::Row r = arrRefDesAD[row];
+            const int k = int(r[1].split(QLatin1Char(';')).indexOf(sSlot));
+            if (k < 0) continue;
+
+            if (arrComponents.empty()) arrComponents.emplace_back();
+            int n = int(arrComponents.size()) - 1;
+            if ((n + 1) % 10 == 0)
+                WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
+
+            const QString& sRefDes = r[0];
+            if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) continue;
+
+            Common::AttrPieces arrAttr;
+            Common::CardPieces arrInSch = Common::NewCardPieces();
+            Common::CardPieces arrPins = Common::NewCardPieces();
+            QString sType, sSheetFileNames;
+            QString sName, sValue, sTypeRead;
+            bool bValueEmpty = false;
+            for (int nLine = 1; nLine <= sheet.lastLine;) {
+                if (!AttributeCompRead(r[3], r[1], nLine, sheet.lastLine, sName, sValue, sTypeRead, sSheetFileNames, k))
+                    break;
+                sName = Common::TextFromEcad(sName);
+                sValue = Common::TextFromEcad(sValue);
+                if (sType.isEmpty() && !sTypeRead.isEmpty()) sType = Common::TextFromEcad(sTypeRead);
+                Common::MapEcadAttribute(sName, sValue, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+            }
+
+            const QStringList arrFileNames = TrimmedNames(sSheetFileNames);
+            bool bFuncGroup = false;
+            if (Start::bRefDesByGOST && !sSheetFileNames.isEmpty()) {
+                for (const QString& sFile : arrFileNames)
+                    bFuncGroup = bFuncGroup || SlotOfFile(sFile) >= 0;
+            }
+
+            if (arrComponents[n]) {
+                arrComponents.emplace_back();
+                ++n;
+            }
+            arrComponents[n] = std::make_shared<clsComponentSCH>();
+            clsComponentSCH& oComp = *arrComponents[n];
+            oComp.Index = n;
+            oComp.CompID(n);
+            oComp.CompIndexes = r[3];
+            oComp.SheetIndex = nSheetIndex;
+            oComp.SheetsIndexes = r[1];
+            oComp.SheetsNumbers = r[2];
+            oComp.FuncGroupNumber = sParentFuncGroupNumber;
+            oComp.SheetsFileNames = sSheetFileNames;
+            oComp.ParentIndex = nParentIndex;
+            oComp.FuncGroupsIndexes = QString::number(nParentIndex);
+            oComp.Zones = ZonesNames(r[2], r[6], r[7]);
+            oComp.ThisFuncGroup = bFuncGroup;
+
+            bool bProduced = true;
+            if (bFuncGroup) {
+                auto nextGroupNumber = [&] {
+                    ++nGroupCounter;
+                    sCurrentGroup = nDepth == 0
+                                        ? QString::number(nGroupCounter)
+                                        : sParentFuncGroupNumber + QStringLiteral(".") + QString::number(nGroupCounter);
+                    oComp.FuncGroupNumber = sCurrentGroup;
+                };
+                QString sFirst;
+                for (int f = 0; f < arrFileNames.size() && bProduced; ++f) {
+                    const int g = SlotOfFile(arrFileNames[f]);
+                    if (g < 0) continue;
+                    if (!arrSheetLines[g].groupFiles.isEmpty() && f == 0) {
+                        int j = n - 1;
+                        while (j >= 0 && !(arrComponents[j] && arrComponents[j]->SheetIndexIsExist(nSheetIndex) &&
+                                           arrComponents[j]->SheetsFileNames == arrFileNames[f]))
+                            --j;
+                        if (j >= 0) {
+                            arrComponents[j]->StringRefDes += QStringLiteral(",") + ExpandRepeat(sRefDes, sFirst);
+                            arrComponents[n].reset();
+                            bProduced = false;
+                        } else {
+                            nextGroupNumber();
+                            oComp.StringRefDes = sRefDes;
+                            for (int c = 0; c < n; ++c) {
+                                if (arrComponents[c] && arrComponents[c]->SheetIndex == g)
+                                    arrComponents[c]->FuncGroupsIndexes += QStringLiteral(",") + QString::number(n);
+                            }
+                        }
+                        continue;
+                    }
+                    if (chain.contains(g)) {
+                        ReportSheetCycle(arrSheetLines[g].path);
+                        continue;
+                    }
+                    if (f == 0) {
+                        arrSheetLines[g].groupFiles = sSheetFileNames;
+                        nextGroupNumber();
+                        oComp.StringRefDes = ExpandRepeat(sRefDes, sFirst);
+                    }
+                    AttributesFromADComp(sXmlProds, g, nExcluded, sRefDes, sCurrentGroup, n, nDepth, panelAll,
+                                         panelExc);
+                }
+            }
+            if (bProduced)
+                Common::ComponentAttrsAdd(oComp, sParentRefDes, sRefDes, sXmlProds, sType, arrAttr, arrInSch, arrPins,
+                                          nExcluded, panelExc);
+        }
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("AttributesFromADComp: ") + e.description());
+    }
+    chain.removeLast();
+}
+
+} // namespace WorkWithAD

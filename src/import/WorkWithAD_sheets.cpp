@@ -1,0 +1,501 @@
+#include "import/WorkWithAD.h"
+
+#include "core/Sorting_textfiles.h"
+#include "core/Start.h"
+#include "import/CommonASCII.h"
+#include "import/WorkWithPC.h"
+#include "platform/system/System.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+#include "platform/vb/VbTextFile.h"
+
+#include <memory>
+
+namespace WorkWithAD {
+
+using CommonASCII::FieldGet;
+using CommonASCII::LineHas;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Folder texts use "/"; the design files written on Windows name their documents with "\".
+QString localPath(QString path) {
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString folderOf(const QString& ffn) {
+    return ffn.left(ffn.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString fileNameOf(const QString& ffn) {
+    return ffn.mid(ffn.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The record kind of a line: the digits after "RECORD=" up to the next "|" or the line's end;
+// empty when the line has no such field or the kind is not a number.
+QString recordKind(const QString& sLine) {
+    const qsizetype at = sLine.indexOf(QStringLiteral("RECORD="), 0, Qt::CaseInsensitive);
+    if (at < 0) return {};
+    qsizetype end = sLine.indexOf(QLatin1Char('|'), at);
+    if (end < 0) end = sLine.size();
+    const QString sKind = sLine.mid(at + 7, end - at - 7);
+    if (sKind.isEmpty()) return {};
+    for (const QChar c : sKind) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
+    }
+    return sKind;
+}
+
+// Every field between the "|" separators is a key, "=" and a value.
+bool fieldsWellFormed(const QString& sLine) {
+    bool hasEquals = true;
+    bool fieldEmpty = true;
+    for (const QChar c : sLine) {
+        if (c == QLatin1Char('|')) {
+            if (!fieldEmpty && !hasEquals) return false;
+            hasEquals = false;
+            fieldEmpty = true;
+        } else {
+            fieldEmpty = false;
+            if (c == QLatin1Char('=')) hasEquals = true;
+        }
+    }
+    return fieldEmpty || hasEquals;
+}
+
+// What a sheet's lines say about the file being whole, reported once per sheet.
+struct SheetCheck {
+    int records = 0;
+    int malformed = 0;
+    int firstMalformed = -1;
+
+    void report(const QString& ffn, const QString& sHeader) const {
+        if (malformed > 0)
+            Start::ShowError(QStringLiteral("В файле") + CRLF + ffn + CRLF +
+                             QStringLiteral("строк, которые не являются ") + QStringLiteral("записями схемы: ") +
+                             QString::number(malformed) + QStringLiteral(" (первая - строка ") +
+                             QString::number(firstMalformed + 1) + QStringLiteral("). Эти строки пропущены."));
+        bool ok = false;
+        const int weight = FieldGet(sHeader, QStringLiteral("WEIGHT=")).toInt(&ok);
+        if (ok && records < weight)
+            Start::ShowError(QStringLiteral("Файл") + CRLF + ffn + CRLF + QStringLiteral("обрезан: в нём ") +
+                             QString::number(records) + QStringLiteral(" записей из ") + QString::number(weight) +
+                             QStringLiteral("."));
+    }
+};
+
+// The sheet number, made unique among the slots read before with "R" appended.
+void SheetNumberFromLine(SheetTable& arrTable, int nSlot, int nLine) {
+    SheetSlot& slot = arrTable[nSlot];
+    if (!slot.sheetNumber.isEmpty()) return;
+    const QString& sLine = slot.lines[nLine];
+    if (!LineHas(sLine, QStringLiteral("NAME=SheetNumber"))) return;
+    QString sNumber = vb::Trim(FieldGet(sLine, QStringLiteral("TEXT=")));
+    if (sNumber.isEmpty()) sNumber = QString::number(nSlot);
+    for (int s = 0; s < SheetSlots && !arrTable[s].sheetNumber.isEmpty();) {
+        if (arrTable[s].sheetNumber == sNumber) {
+            sNumber += QStringLiteral("R");
+            s = 0;
+        } else {
+            ++s;
+        }
+    }
+    slot.sheetNumber = sNumber;
+}
+
+void ZoneStartLineMark(SheetTable& arrTable, int nSlot, int nLine) {
+    SheetSlot& slot = arrTable[nSlot];
+    if (slot.zoneStartLine.isEmpty() && LineHas(slot.lines[nLine], QStringLiteral("NAME=ZoneStartNumber")))
+        slot.zoneStartLine = QString::number(nLine);
+}
+
+// Sheet numbers become known when a sheet has been read: the entries of this slot get it.
+void FillSheetNumbers(int nSlot, const QString& sSheetNumber) {
+    const QString sSlot = QString::number(nSlot);
+    for (int row = 0; row <= arrRefDesAD.lastRow(); ++row) {
+        RefDesTable::Row& r = arrRefDesAD[row];
+        if (!r[2].contains(QLatin1Char('@'))) continue;
+        const QStringList arrSlots = r[1].split(QLatin1Char(';'));
+        QStringList arrNumbers = r[2].split(QLatin1Char(';'));
+        for (int k = 0; k < arrNumbers.size() && k < arrSlots.size(); ++k) {
+            if (arrSlots[k] == sSlot && arrNumbers[k] == QLatin1String("@")) arrNumbers[k] = sSheetNumber;
+        }
+        r[2] = arrNumbers.join(QLatin1Char(';'));
+    }
+}
+
+// True when the sheet is read already or being read; a sheet being read is an ancestor of this
+// one, which is a cycle.
+bool AlreadyRead(const SheetTable& arrTemp, const QStringList& arrSheets, const QString& ffnSheet) {
+    for (int s = 0; s < SheetSlots; ++s) {
+        if (arrTemp[s].path.compare(ffnSheet, Qt::CaseInsensitive) == 0) return true;
+    }
+    for (int s = 0; s < SheetSlots; ++s) {
+        if (arrSheets[s].startsWith(ffnSheet + QStringLiteral(","), Qt::CaseInsensitive) && !arrTemp[s].inUse()) {
+            ReportSheetCycle(ffnSheet);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Parents before their children. A child that names one of its ancestors would make the swaps go on
+// for ever, so such references are left out of the order (and reported).
+void OrderSheetList(QStringList& arrSheets, int nCount) {
+    auto isChildOf = [&](int i, int j) {
+        const QStringList parts = arrSheets[j].split(QLatin1Char(','));
+        const QString& sPath = arrSheets[i].section(QLatin1Char(','), 0, 0);
+        for (int n = 1; n < parts.size(); ++n) {
+            if (!parts[n].isEmpty() && sPath.contains(QStringLiteral("/") + localPath(parts[n]), Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    // Parent relation between entry positions, without the references that close a cycle.
+    QList<QList<bool>> parentOf(nCount, QList<bool>(nCount, false));
+    for (int i = 0; i < nCount; ++i) {
+        for (int j = 0; j < nCount; ++j)
+            parentOf[j][i] = i != j && isChildOf(i, j);
+    }
+    QList<int> state(nCount, 0);
+    std::function<void(int)> visit = [&](int j) {
+        state[j] = 1;
+        for (int i = 0; i < nCount; ++i) {
+            if (!parentOf[j][i]) continue;
+            if (state[i] == 1) {
+                parentOf[j][i] = false;
+                ReportSheetCycle(arrSheets[i].section(QLatin1Char(','), 0, 0));
+            } else if (state[i] == 0) {
+                visit(i);
+            }
+        }
+        state[j] = 2;
+    };
+    for (int j = 0; j < nCount; ++j) {
+        if (state[j] == 0) visit(j);
+    }
+    for (int i = 0; i < nCount; ++i) {
+        for (int j = i + 1; j < nCount; ++j) {
+            if (!parentOf[j][i]) continue;
+            arrSheets.swapItemsAt(i, j);
+            for (QList<bool>& row : parentOf)
+                row.swapItemsAt(i, j);
+            parentOf.swapItemsAt(i, j);
+            i = -1;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void ReportSheetCycle(const QString& ffnSheet) {
+    if (bCycleReported) return;
+    bCycleReported = true;
+    Start::ShowError(QStringLiteral("Лист схемы вложен сам в себя:") + CRLF + ffnSheet + CRLF +
+                     QStringLiteral("Повторная ссылка на него пропущена."));
+}
+
+void ResetTables() {
+    for (SheetSlot& slot : arrSheetLines)
+        slot = SheetSlot{};
+    arrRefDesAD.clear();
+    arrZones = {std::array<QString, 8>{}};
+    bCycleReported = false;
+}
+
+bool SheetsRead() {
+    try {
+        auto arrTemp = std::make_unique<SheetTable>();
+        QStringList arrSheets(SheetSlots);
+        int nNested = 0;
+
+        if (bSheetAD) {
+            SheetsReadTemp(*arrTemp, arrSheets, ffnAD, -1, nNested);
+        } else if (bProjectAD) {
+            const QString sFolder = folderOf(ffnAD);
+            arrProjectLines = Sorting::ReadTextLines(ffnAD);
+            for (const QString& sLine : arrProjectLines) {
+                const int at = vb::InStr(sLine, QStringLiteral("DocumentPath="), vb::Compare::Text);
+                if (at == 0) continue;
+                const QString ffnDoc = sFolder + localPath(vb::Mid(sLine, at + 13));
+                if (!sys::fileExists(ffnDoc) && !Sorting::CanOpenFile(ffnDoc)) {
+                    arrProjectLines = vb::splitLines(WorkWithPC::ReadTextFile(ffnAD, QStringLiteral("UTF-8")));
+                    break;
+                }
+            }
+            ffnRefDesScript.clear();
+            bool bInSection = false;
+            bool bSectionDone = false;
+            int nLastSlot = -1;
+            for (const QString& sLine : arrProjectLines) {
+                if (LineHas(sLine, QStringLiteral("[Document"))) {
+                    bInSection = true;
+                    bSectionDone = false;
+                    continue;
+                }
+                if (!bInSection || bSectionDone) continue;
+                const QString sPath = CommonASCII::ValueAfterKey(sLine, QStringLiteral("DocumentPath="));
+                if (sPath.isEmpty()) continue;
+                if (vb::Like(sPath, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"))) {
+                    SheetsReadTemp(*arrTemp, arrSheets, sFolder + localPath(sPath), nLastSlot, nNested);
+                    for (int s = SheetSlots - 1; s > nLastSlot; --s) {
+                        if (arrTemp->at(s).inUse()) {
+                            nLastSlot = s;
+                            break;
+                        }
+                    }
+                    bSectionDone = true;
+                } else if (sPath.startsWith(QStringLiteral("SelectDesignator.pas"), Qt::CaseInsensitive)) {
+                    ffnRefDesScript = sFolder + localPath(sPath);
+                }
+            }
+        }
+
+        int nCount = 0;
+        while (nCount < SheetSlots && arrTemp->at(nCount).inUse())
+            ++nCount;
+        bool bAnyPath = false;
+        for (const SheetSlot& slot : *arrTemp)
+            bAnyPath = bAnyPath || slot.inUse();
+        if (!bAnyPath) {
+            Start::ShowError(QStringLiteral("Файлы листов схемы не найдены"));
+            return false;
+        }
+        WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Подготовка к обработке данных ..."));
+
+        if (nCount == 1) {
+            SheetToArray(arrSheetLines, *arrTemp, arrTemp->at(0).path, 0, 0);
+            ZonesToArray(arrSheetLines, 0);
+        } else if (nCount > 1) {
+            OrderSheetList(arrSheets, nCount);
+            for (int nTarget = 0; nTarget < nCount; ++nTarget) {
+                const QString sPath = arrSheets[nTarget].section(QLatin1Char(','), 0, 0);
+                for (int nSource = 0; nSource < SheetSlots; ++nSource) {
+                    if (arrTemp->at(nSource).path != sPath) continue;
+                    SheetToArray(arrSheetLines, *arrTemp, sPath, nTarget, nSource);
+                    ZonesToArray(arrSheetLines, nTarget);
+                    break;
+                }
+            }
+        }
+
+        for (int row = 0; row <= arrRefDesAD.lastRow(); ++row)
+            arrRefDesAD[row][1].remove(QLatin1Char('@'));
+        if (Start::ShowComponentLocation && Start::TypeComponentLocation == QLatin1String("1"))
+            ZoneStartNumberCorrect();
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("SheetsRead: ") + e.description());
+    }
+    return true;
+}
+
+void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& ffnSheet, int nPrevSlot, int& nNested) {
+    try {
+        if (AlreadyRead(arrTemp, arrSheets, ffnSheet)) return;
+        if (!sys::fileExists(ffnSheet)) {
+            Start::ShowError(QStringLiteral("Не найден файл") + CRLF + ffnSheet);
+            return;
+        }
+        WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Загрузка данных...  ") + fileNameOf(ffnSheet));
+
+        const vb::TextFile file = vb::TextFile::read(ffnSheet);
+        if (!CommonASCII::IsSchAsciiText(file.lines.value(0), ffnSheet)) return;
+
+        const int nSlot = bProjectAD ? nPrevSlot + 1 : nNested;
+        if (nSlot < 0 || nSlot >= SheetSlots)
+            throw vb::Error(vb::errSubscript, QStringLiteral("в проекте больше ") + QString::number(SheetSlots) +
+                                                  QStringLiteral(" листов, лист не прочитан: ") + ffnSheet);
+        SheetSlot& slot = arrTemp[nSlot];
+        arrSheets[nSlot] = ffnSheet + QStringLiteral(",");
+        slot.lines = file.lines;
+        slot.lineEnd = file.lineEnd;
+        slot.endsWithLineEnd = file.endsWithLineEnd;
+
+        SheetCheck check;
+        int nComponentLine = -1;
+        for (int i = 1; i < slot.lines.size(); ++i) {
+            const QString sLine = slot.lines[i];
+            WorkWithPC::YieldToEvents();
+            if (sLine.isEmpty()) continue;
+            const QString sKind = recordKind(sLine);
+            if (sKind.isEmpty() || !fieldsWellFormed(sLine)) {
+                if (check.malformed++ == 0) check.firstMalformed = i;
+                continue;
+            }
+            ++check.records;
+            if (sKind == QLatin1String("1")) nComponentLine = i;
+            if (sKind == QLatin1String("41")) {
+                SheetNumberFromLine(arrTemp, nSlot, i);
+                ZoneStartLineMark(arrTemp, nSlot, i);
+            } else if (sKind == QLatin1String("31")) {
+                SheetSizes(arrTemp, nSlot, i);
+            } else if (sKind == QLatin1String("13")) {
+                ZonesCountESKD(arrTemp, nSlot, i);
+            } else if (sKind == QLatin1String("34") || sKind == QLatin1String("32")) {
+                AddRefDesToArray(arrTemp, nSlot, i, nComponentLine);
+            } else if (sKind == QLatin1String("33")) {
+                const QString sText = FieldGet(sLine, QStringLiteral("TEXT="));
+                if (sText.isEmpty()) continue;
+                for (const QString& sName : sText.split(QLatin1Char(';'))) {
+                    if (LineHas(arrSheets[nSlot], QStringLiteral(",") + sName + QStringLiteral(","))) continue;
+                    if (bSheetAD) {
+                        const QString ffnChild = folderOf(ffnSheet) + localPath(sName);
+                        if (sys::fileExists(ffnChild)) {
+                            ++nNested;
+                            SheetsReadTemp(arrTemp, arrSheets, ffnChild, -1, nNested);
+                            // A child that was not read leaves no gap in the slots.
+                            if (nNested < SheetSlots && !arrTemp[nNested].inUse() && arrSheets[nNested].isEmpty())
+                                --nNested;
+                        } else {
+                            Start::ShowError(QStringLiteral("Не найден файл") + CRLF + ffnChild);
+                        }
+                    }
+                    arrSheets[nSlot] += sName + QStringLiteral(",");
+                }
+            }
+        }
+        check.report(ffnSheet, slot.lines.value(0));
+
+        if (!arrRefDesAD.isEmpty()) FillSheetNumbers(nSlot, slot.sheetNumber);
+        slot.path = ffnSheet;
+        slot.fileName = fileNameOf(ffnSheet);
+        slot.lastLine = int(slot.lines.size()) - 1;
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("SheetsReadTemp: ") + e.description());
+    }
+}
+
+void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QString& ffnSheet, int nTarget,
+                  int nSource) {
+    try {
+        const SheetSlot& source = arrSource.at(nSource);
+        SheetSlot& target = arrTarget.at(nTarget);
+        target.lines = source.lines;
+        if (nTarget != nSource) {
+            const QString sSource = QString::number(nSource);
+            const QString sTarget = QString::number(nTarget) + QStringLiteral("@");
+            for (int row = 0; row <= arrRefDesAD.lastRow(); ++row) {
+                QString& sCell = arrRefDesAD[row][1];
+                if (sCell.contains(QLatin1Char(';'))) {
+                    QStringList arrSlots = sCell.split(QLatin1Char(';'));
+                    const qsizetype k = arrSlots.indexOf(sSource);
+                    if (k >= 0) {
+                        arrSlots[k] = sTarget;
+                        sCell = arrSlots.join(QLatin1Char(';'));
+                    }
+                } else if (sCell == sSource) {
+                    sCell = sTarget;
+                }
+            }
+        }
+        target.path = source.path;
+        target.sheetNumber = source.sheetNumber;
+        target.zoneStartLine = source.zoneStartLine;
+        target.width = source.width;
+        target.height = source.height;
+        target.zoneWidth = source.zoneWidth;
+        target.zoneHeight = source.zoneHeight;
+        target.zonesX = source.zonesX;
+        target.zonesY = source.zonesY;
+        target.groupFiles = source.groupFiles;
+        target.lineEnd = source.lineEnd;
+        target.endsWithLineEnd = source.endsWithLineEnd;
+        target.fileName = fileNameOf(ffnSheet);
+        target.lastLine = int(target.lines.size()) - 1;
+    } catch (const std::out_of_range&) {
+        Start::ShowError(QStringLiteral("SheetToArray: Индекс вне границ массива"));
+    }
+}
+
+bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine) {
+    try {
+        const SheetSlot& slot = arrTable.at(nSlot);
+        const QString& sLine = slot.lines.at(nLine);
+        const bool bDesignator = LineHas(sLine, QStringLiteral("RECORD=34|"));
+        if (!bDesignator && !LineHas(sLine, QStringLiteral("RECORD=32|"))) return false;
+
+        QString sPartId;
+        if (bDesignator && nComponentLine > 0) {
+            const QString& sComponent = slot.lines.at(nComponentLine);
+            if (LineHas(sComponent, QStringLiteral("COMPONENTKINDVERSION2=5"))) return false;
+            sPartId = FieldGet(sComponent, QStringLiteral("CURRENTPARTID="));
+        }
+
+        const QString sName = vb::Trim(FieldGet(sLine, QStringLiteral("TEXT=")));
+        QString sFirst;
+        const QString sNames = ExpandRepeat(sName, sFirst);
+
+        QString sOwner, sX, sY;
+        const QString sWhole = QStringLiteral("TEXT=") + sName;
+        if (sLine.contains(sWhole + QStringLiteral("|")) || sLine.endsWith(sWhole)) {
+            if (LineHas(sLine, QStringLiteral("OWNERINDEX="))) sOwner = FieldGet(sLine, QStringLiteral("OWNERINDEX="));
+            if (LineHas(sLine, QStringLiteral("LOCATION.X="))) sX = FieldGet(sLine, QStringLiteral("LOCATION.X="));
+            if (LineHas(sLine, QStringLiteral("LOCATION.Y="))) sY = FieldGet(sLine, QStringLiteral("LOCATION.Y="));
+        }
+
+        const QString sSlot = QString::number(nSlot);
+        bool bEntered = false;
+        for (const QString& sRefDes : sNames.split(QLatin1Char(','))) {
+            if (sRefDes.isEmpty()) continue;
+            const int row = arrRefDesAD.find(sRefDes);
+            if (row < 0) {
+                RefDesTable::Row& r = arrRefDesAD[arrRefDesAD.append(sRefDes)];
+                r[1] = sSlot;
+                r[2] = QStringLiteral("@");
+                r[3] = sOwner;
+                r[4] = sPartId;
+                r[6] = sX;
+                r[7] = sY;
+            } else {
+                RefDesTable::Row& r = arrRefDesAD[row];
+                const bool bSameSheet = r[1].section(QLatin1Char(';'), -1) == sSlot;
+                const QString sSep = bSameSheet ? QStringLiteral(",") : QStringLiteral(";");
+                r[6] += sSep + sX;
+                r[7] += sSep + sY;
+                r[3] += sSep + sOwner;
+                r[4] += sSep + sPartId;
+                if (!bSameSheet) {
+                    r[1] += QStringLiteral(";") + sSlot;
+                    r[2] += QStringLiteral(";@");
+                }
+            }
+            bEntered = true;
+        }
+        return bEntered;
+    } catch (const std::out_of_range&) {
+        Start::ShowError(QStringLiteral("AddRefDesToArray: Индекс вне границ массива"));
+        return false;
+    }
+}
+
+QString ExpandRepeat(const QString& sText, QString& sFirst) {
+    // More channels than the designator table can hold are not expanded.
+    constexpr long long maxChannels = 100000;
+    QString s = vb::Trim(sText);
+    if (s.startsWith(QStringLiteral("Repeat"), Qt::CaseInsensitive)) {
+        for (const char* sMark : {"Repeat", "(", ")"})
+            s = vb::Replace(s, QLatin1String(sMark), QString(), vb::Compare::Text);
+        const QStringList parts = s.split(QLatin1Char(','));
+        bool okFirst = false;
+        bool okLast = false;
+        const int nFirst = parts.size() == 3 ? vb::Trim(parts[1]).toInt(&okFirst) : 0;
+        const int nLast = parts.size() == 3 ? vb::Trim(parts[2]).toInt(&okLast) : 0;
+        if (okFirst && okLast && nFirst <= nLast && (long long)nLast - nFirst < maxChannels) {
+            const QString sName = vb::Trim(parts[0]);
+            QStringList arrNames;
+            for (int n = nFirst; n <= nLast; ++n)
+                arrNames << sName + QString::number(n);
+            sFirst = arrNames.first();
+            return arrNames.join(QLatin1Char(','));
+        }
+    }
+    const int dot = vb::InStr(s, QStringLiteral("."));
+    if (dot > 0) s = vb::Left(s, dot - 1);
+    sFirst = vb::Trim(s);
+    return sFirst;
+}
+
+} // namespace WorkWithAD

@@ -1,0 +1,64 @@
+#include "import/WorkWithPC.h"
+
+#include "core/Start.h"
+#include "platform/system/System.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringDecoder>
+
+namespace WorkWithPC {
+
+void ShowProgress(const Caption& label, const QString& text) {
+    if (!label) return;
+    label(text);
+    QCoreApplication::processEvents();
+}
+
+void YieldToEvents() {
+    static QElapsedTimer sinceLast;
+    constexpr qint64 intervalMs = 15;
+    if (sinceLast.isValid() && sinceLast.elapsed() < intervalMs) return;
+    QCoreApplication::processEvents();
+    sinceLast.start();
+}
+
+QString ReadTextFile(const QString& path, const QString& charset) {
+    QString name = vb::Trim(charset);
+    if (name.isEmpty()) name = QStringLiteral("windows-1251");
+    QStringDecoder decoder(name.toUtf8().constData());
+    if (!decoder.isValid()) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return decoder.decode(file.readAll());
+}
+
+QString VariantToText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::Bool:
+        return vb::CStr(value.toBool());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return vb::CStr(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return vb::CStr(value.toLongLong());
+    default:
+        return value.isNull() ? QString() : value.toString();
+    }
+}
+
+} // namespace WorkWithPC
+
+namespace WorkWithEX {
+
+bool IsDevRun() {
+    return sys::fileExists(Start::sAppDir + Start::sAppEXEName + QStringLiteral(".vbp"));
+}
+
+} // namespace WorkWithEX

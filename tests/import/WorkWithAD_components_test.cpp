@@ -1,0 +1,197 @@
+#include "AltiumTestSupport.h"
+#include "db/DbConnection.h"
+#include "db/DbCreate.h"
+#include "db/clsPCADMSEDB.h"
+#include "model/clsAttDoc.h"
+
+#include <QSqlQuery>
+
+using namespace altium;
+
+namespace {
+
+class ComponentReading : public LoadTest {
+protected:
+    // A program folder with a fresh component database, made as the build makes it.
+    QString makeDatabase() {
+        QDir(folder.dir.path()).mkpath("App");
+        dbPath = folder.path("App/BAZA.db");
+        db::createDatabase(dbPath, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+        return folder.path("App");
+    }
+    QStringList column(const QString& sql) {
+        db::DbConnection c;
+        c.open(dbPath);
+        QSqlQuery q = c.query(sql);
+        QStringList texts;
+        while (q.next())
+            texts << q.value(0).toString();
+        return texts;
+    }
+
+    QString dbPath;
+};
+
+TEST_F(ComponentReading, OneSheetResistorGivesItsRecordDesignationAndDatabaseRows) {
+    Start::oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
+    Start::oPCADMSEDB->ThisAppPath(makeDatabase());
+    Start::sUser = QStringLiteral("tester");
+    ASSERT_TRUE(column("SELECT TYP FROM PCBTYPES WHERE TYP = 'RES_0805'").isEmpty());
+
+    load(QStringLiteral(ZELT_FIXTURES_DIR "/altium/R1.SchDoc"));
+
+    ASSERT_EQ(comps().size(), 1u) << prompts().join("\n").toStdString();
+    const auto r1 = comps().front();
+    EXPECT_EQ(r1->Index, 0);
+    EXPECT_EQ(r1->RefDes, "R1");
+    EXPECT_EQ(r1->Char(), "R");
+    EXPECT_EQ(r1->aTitle(), "Резистор");
+    EXPECT_EQ(r1->aValue(), "10 кОм");
+    EXPECT_EQ(r1->aType(), "RES_0805");
+    EXPECT_EQ(r1->aType1(), "RES_0805");
+    EXPECT_EQ(r1->CompIndexes, "1");
+    EXPECT_EQ(r1->SheetsIndexes, "0");
+    EXPECT_EQ(r1->SheetsNumbers, "1");
+    // A3 without shown zones: 8 columns numbered from the left, letters from the top.
+    EXPECT_EQ(r1->Zones, "2C1");
+    EXPECT_EQ(r1->RefDesForSort.left(13), "0000000000001");
+    EXPECT_EQ(r1->StringCompoundRefDes, "R1");
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001ПЭ3");
+    EXPECT_EQ(all.last(), "Всего 1");
+    EXPECT_EQ(excluded, QStringList{"Исключено 0"});
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    EXPECT_EQ(column("SELECT TYP1 || ' ' || USR FROM PCBTYPES WHERE TYP = 'RES_0805'"), QStringList{"RES tester"});
+    EXPECT_EQ(column("SELECT CHR FROM PCBCHARS WHERE CHR = 'R'"), QStringList{"R"});
+}
+
+TEST_F(ComponentReading, MultiPartComponentIsOneRecordWithTheFirstPartsParametersAndAllZones) {
+    const QString ffn = folder.writeSheet("ic.SchDoc", {sheet(1, "|REFERENCEZONESON=T"), component("LM358", 1),
+                                                        param(2, "Title", "Микросхема"), designator(2, "U1", 100, 200),
+                                                        component("LM358", 2), param(4, "Title", "Другая"),
+                                                        designator(4, "U1", 300, 400)});
+    load(ffn);
+    ASSERT_EQ(comps().size(), 1u);
+    const auto u1 = comps().front();
+    EXPECT_EQ(u1->aTitle(), "Микросхема");
+    EXPECT_EQ(u1->CompIndexes, "2,4");
+    EXPECT_EQ(u1->Zones, "1A,1A");
+}
+
+TEST_F(ComponentReading, ComponentsFollowDesignatorOrderAndCountExcludedOnes) {
+    QStringList records{sheet(0)};
+    for (int n = 25; n >= 1; --n) {
+        const int owner = int(records.size());
+        records << component("RES") << designator(owner, QStringLiteral("R%1").arg(n), 100, 100);
+        if (n != 7) records << param(owner, "Title", "Резистор");
+    }
+    load(folder.writeSheet("many.SchDoc", records));
+
+    ASSERT_EQ(comps().size(), 25u);
+    EXPECT_EQ(comps()[0]->RefDes, "R1");
+    EXPECT_EQ(comps()[24]->RefDes, "R25");
+    EXPECT_TRUE(all.contains("Всего 10"));
+    EXPECT_TRUE(all.contains("Всего 20"));
+    EXPECT_EQ(all.last(), "Всего 25");
+    EXPECT_EQ(excluded.last(), "Исключено 1");
+}
+
+TEST_F(ComponentReading, TypeFallsBackToNoTypeAndInvalidDesignatorsAreSkippedInEskdMode) {
+    load(folder.writeSheet("t.SchDoc", {sheet(0), param(7, "Title", "Без типа"), designator(7, "R2", 10, 10),
+                                        component("CAP"), designator(4, "X?", 20, 20), param(4, "Title", "Гнездо")}));
+    ASSERT_EQ(comps().size(), 1u);
+    EXPECT_EQ(comps()[0]->RefDes, "R2");
+    EXPECT_EQ(comps()[0]->aType(), "NoType");
+}
+
+TEST_F(ComponentReading, SameDesignatorOnTwoSheetsGivesOneRecordPerSheet) {
+    folder.writeSheet("a.SchDoc",
+                      {sheet(0), component("RES"), designator(2, "R1", 10, 10), param(2, "Title", "Первый")});
+    folder.writeSheet("b.SchDoc",
+                      {sheet(0), component("RES"), designator(2, "R1", 10, 10), param(2, "Title", "Второй")});
+    load(folder.writeProject("p.PrjPcb", {"a.SchDoc", "b.SchDoc"}));
+    ASSERT_EQ(comps().size(), 2u);
+    EXPECT_EQ(comps()[0]->SheetsIndexes, "0;1");
+    EXPECT_EQ(comps()[0]->aTitle(), "Первый");
+    EXPECT_EQ(comps()[1]->aTitle(), "Второй");
+    EXPECT_EQ(comps()[1]->SheetIndex, 1);
+}
+
+// A top sheet with a channel array Repeat(A,1,3) of Amp.SchDoc and a plain symbol A4 of Pwr.SchDoc,
+// which itself holds a nested group A1 of Sub.SchDoc.
+class FunctionalGroups : public LoadTest {
+protected:
+    QString writeDesign() {
+        QStringList top{sheet(0)};
+        top << sheetSymbol(2, "Repeat(A,1,3)", "Amp.SchDoc") << sheetSymbol(5, "A4", "Pwr.SchDoc");
+        folder.writeSheet("Top.SchDoc", top);
+        folder.writeSheet("Amp.SchDoc",
+                          {sheet(0), component("OPAMP"), designator(2, "DA1", 10, 10), param(2, "Title", "Усилитель")});
+        QStringList pwr{sheet(0), component("REG"), designator(2, "DA2", 10, 10), param(2, "Title", "Стабилизатор")};
+        pwr << sheetSymbol(5, "A1", "Sub.SchDoc");
+        folder.writeSheet("Pwr.SchDoc", pwr);
+        folder.writeSheet("Sub.SchDoc",
+                          {sheet(0), component("RES"), designator(2, "R1", 10, 10), param(2, "Title", "Р")});
+        return folder.path("Top.SchDoc");
+    }
+};
+
+TEST_F(FunctionalGroups, ChannelsNestedGroupsAndParentsInEskdMode) {
+    Start::QualSymbOfComponent = Start::QualSymbOfFunctionalGroup = QStringLiteral("-");
+    load(writeDesign());
+    ASSERT_TRUE(boxes.shown.isEmpty()) << prompts().join("\n").toStdString();
+
+    QStringList order;
+    for (const auto& c : comps())
+        order << c->RefDes;
+    EXPECT_EQ(order, QStringList({"A1", "DA1", "A4", "A1", "R1", "DA2"}));
+
+    const auto groupA = comps()[0];
+    EXPECT_TRUE(groupA->ThisFuncGroup);
+    EXPECT_EQ(groupA->FuncGroupNumber, "1");
+    EXPECT_EQ(groupA->StringRefDes, "A1,A2,A3");
+    EXPECT_EQ(groupA->aType(), "Amp");
+    const auto da1 = comps()[1];
+    EXPECT_EQ(da1->ParentIndex, groupA->Index);
+    EXPECT_EQ(da1->ParentRefDes, "A1");
+    EXPECT_EQ(da1->FuncGroupNumber, "1");
+    EXPECT_EQ(comps()[2]->FuncGroupNumber, "2");
+    EXPECT_EQ(comps()[3]->FuncGroupNumber, "2.1");
+    EXPECT_TRUE(comps()[3]->ThisFuncGroup);
+    EXPECT_EQ(comps()[4]->ParentIndex, comps()[3]->Index);
+    EXPECT_EQ(comps()[4]->FuncGroupNumber, "2.1");
+    EXPECT_EQ(comps()[4]->StringCompoundRefDes, "A4-A1-R1");
+    EXPECT_EQ(comps()[5]->ParentRefDes, "A4");
+}
+
+TEST_F(FunctionalGroups, OutsideEskdModeEverySheetIsReadAtTheTop) {
+    Start::bRefDesByGOST = false;
+    load(writeDesign());
+    int symbols = 0;
+    for (const auto& c : comps()) {
+        EXPECT_FALSE(c->ThisFuncGroup);
+        EXPECT_EQ(c->ParentIndex, -1);
+        if (c->aType() == "Amp") ++symbols;
+    }
+    EXPECT_EQ(symbols, 3); // A1, A2 and A3 each a component typed by its child sheet
+}
+
+TEST_F(FunctionalGroups, SheetNamingItsAncestorIsReadOnceAndReportedOnce) {
+    QStringList top{sheet(0), component("RES"), designator(2, "R1", 10, 10), param(2, "Title", "Р")};
+    top << sheetSymbol(5, "A1", "Child.SchDoc");
+    folder.writeSheet("Top.SchDoc", top);
+    QStringList child{sheet(0), component("CAP"), designator(2, "C1", 10, 10), param(2, "Title", "К")};
+    child << sheetSymbol(5, "A2", "Top.SchDoc") << sheetSymbol(8, "A3", "Child.SchDoc");
+    folder.writeSheet("Child.SchDoc", child);
+
+    load(folder.path("Top.SchDoc"));
+    ASSERT_EQ(boxes.shown.size(), 1) << prompts().join("\n").toStdString();
+    EXPECT_TRUE(prompts()[0].startsWith("Лист схемы вложен сам в себя"));
+    int r1 = 0;
+    for (const auto& c : comps())
+        r1 += c->RefDes == "R1" ? 1 : 0;
+    EXPECT_EQ(r1, 1);
+    EXPECT_TRUE(comp("C1"));
+}
+
+} // namespace

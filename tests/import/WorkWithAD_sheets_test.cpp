@@ -1,0 +1,217 @@
+#include "AltiumTestSupport.h"
+#include "import/CommonASCII.h"
+
+using namespace altium;
+using WorkWithAD::arrRefDesAD;
+using WorkWithAD::arrSheetLines;
+
+namespace {
+
+class SheetLoading : public LoadTest {
+protected:
+    const WorkWithAD::RefDesTable::Row& row(const QString& refDes) {
+        const int r = arrRefDesAD.find(refDes);
+        EXPECT_GE(r, 0) << refDes.toStdString();
+        static const WorkWithAD::RefDesTable::Row none{};
+        return r < 0 ? none : arrRefDesAD[r];
+    }
+};
+
+TEST_F(SheetLoading, DesignatorTableHoldsPartsChannelsAndSkipsUnenteredKinds) {
+    QStringList records{sheet(1)};
+    records << component("LM358", 1) << designator(2, "U1", 100, 200);
+    records << component("LM358", 2) << designator(4, "U1", 300, 400);
+    records << sheetSymbol(6, "Repeat(CH,1,3)", "Chan.SchDoc", 700, 800);
+    records << component("LOGO", 1, "|COMPONENTKINDVERSION2=5") << designator(10, "X9", 1, 1);
+    records << component("RES") << designator(12, "R5.2", 5, 6);
+    load(folder.writeSheet("top.SchDoc", records));
+
+    const auto& u1 = row("U1");
+    EXPECT_EQ(u1[1], "0");
+    EXPECT_EQ(u1[3], "2,4");
+    EXPECT_EQ(u1[4], "1,2");
+    EXPECT_EQ(u1[6], "100,300");
+    EXPECT_EQ(u1[7], "200,400");
+    for (const QString ch : {"CH1", "CH2", "CH3"}) {
+        EXPECT_EQ(row(ch)[3], "6");
+        EXPECT_EQ(row(ch)[6], "700");
+        EXPECT_EQ(row(ch)[4], "");
+    }
+    EXPECT_EQ(arrRefDesAD.find("X9"), -1);
+    EXPECT_GE(arrRefDesAD.find("R5"), 0);
+}
+
+TEST_F(SheetLoading, RepeatedSheetNumbersGetRAppendedAndMissingOnesStayEmpty) {
+    for (const char* name : {"a", "b", "c"})
+        folder.writeSheet(QString(name) + ".SchDoc", {sheet(0), sheetParam("SheetNumber", "2"), component("RES"),
+                                                      designator(3, QString("R") + QChar(name[0] - 'a' + '1'), 1, 1)});
+    folder.writeSheet("d.SchDoc",
+                      {sheet(0), sheetParam("SheetNumber", ""), component("RES"), designator(3, "R4", 1, 1)});
+    folder.writeSheet("e.SchDoc", {sheet(0), component("RES"), designator(2, "R5", 1, 1)});
+    load(folder.writeProject("p.PrjPcb", {"a.SchDoc", "b.SchDoc", "c.SchDoc", "d.SchDoc", "e.SchDoc"}));
+
+    QStringList numbers;
+    for (int s = 0; s < 5; ++s)
+        numbers << arrSheetLines[s].sheetNumber;
+    EXPECT_EQ(numbers, QStringList({"2", "2R", "2RR", "3", ""}));
+    EXPECT_EQ(row("R3")[2], "2RR");
+    EXPECT_EQ(row("R3")[1], "2");
+}
+
+TEST_F(SheetLoading, ProjectFindsSheetsInDocumentOrderAndTheScriptOnlyBesideTheProject) {
+    folder.writeSheet("b.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1)});
+    folder.writeSheet("a.SchDoc", {sheet(0), component("RES"), designator(2, "R2", 1, 1)});
+    folder.writeText("SelectDesignator.pas", {"begin", "end."});
+    const QString project =
+        folder.writeProject("p.PrjPcb", {"Scripts\\SelectDesignator.pas", "b.SchDoc", "a.SchDoc", "missing.SchDoc"});
+    load(project);
+    EXPECT_EQ(arrSheetLines[0].fileName, "b.SchDoc");
+    EXPECT_EQ(arrSheetLines[1].fileName, "a.SchDoc");
+    EXPECT_TRUE(WorkWithAD::ffnRefDesScript.isEmpty());
+    EXPECT_EQ(prompts(), QStringList{"Не найден файл\r\n" + folder.path("missing.SchDoc")});
+
+    folder.writeProject("p.PrjPcb", {"b.SchDoc", "SelectDesignator.pas"});
+    load(project);
+    EXPECT_EQ(WorkWithAD::ffnRefDesScript, folder.path("SelectDesignator.pas"));
+}
+
+TEST_F(SheetLoading, ProjectWithUtf8PathsIsReadAgainAsUtf8) {
+    folder.writeSheet("Лист.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1)});
+    folder.writeText("p.PrjPcb", {"[Document1]", "DocumentPath=Лист.SchDoc"}, vb::Encoding::Utf8);
+    load(folder.path("p.PrjPcb"));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << prompts().join("\n").toStdString();
+    EXPECT_EQ(comps().size(), 1u);
+}
+
+TEST_F(SheetLoading, SingleSheetReadsItsChildrenDepthFirstAndParentsComeFirst) {
+    QStringList top{sheet(0)};
+    top << sheetSymbol(2, "A1", "Amp.SchDoc") << sheetSymbol(5, "A2", "Gone.SchDoc");
+    folder.writeSheet("Top.SchDoc", top);
+    QStringList amp{sheet(0), component("OPAMP"), designator(2, "DA1", 1, 1)};
+    amp << sheetSymbol(5, "A3", "Deep.SchDoc");
+    folder.writeSheet("Amp.SchDoc", amp);
+    folder.writeSheet("Deep.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1)});
+
+    load(folder.path("Top.SchDoc"));
+    QStringList files;
+    for (int s = 0; s < 3; ++s)
+        files << arrSheetLines[s].fileName;
+    EXPECT_EQ(files, QStringList({"Top.SchDoc", "Amp.SchDoc", "Deep.SchDoc"}));
+    EXPECT_EQ(row("R1")[1], "2");
+    EXPECT_EQ(prompts(), QStringList{"Не найден файл\r\n" + folder.path("Gone.SchDoc")});
+}
+
+TEST_F(SheetLoading, HeaderTestAcceptsCapitalsAndBlanksAndRejectsOtherFiles) {
+    struct Case {
+        QString firstLine;
+        bool accepted;
+    } cases[] = {
+        {Header, true},
+        {"|HEADER=PROTEL FOR WINDOWS - SCHEMATIC CAPTURE ASCII FILE VERSION 5.0|WEIGHT=3", true},
+        {"|HEADER=Protel for  Windows-Schematic Capture ASCII File Version5.0", true},
+        {QString::fromLatin1("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"), false},
+        {"|HEADER=Protel for Windows - Schematic Capture ASCII File Version 4.0", false},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        EXPECT_EQ(CommonASCII::IsSchAsciiText(c.firstLine, "x.SchDoc"), c.accepted) << c.firstLine.toStdString();
+        EXPECT_EQ(boxes.shown.size(), c.accepted ? 0 : 1);
+    }
+    EXPECT_EQ(prompts().value(0), "x.SchDoc\r\n\r\nВнимание! Это не текстовый файл\r\n'Protel for Windows - Schematic "
+                                  "Capture ASCII File Version 5.0'\r\nФайл не может быть прочитан");
+}
+
+TEST_F(SheetLoading, BinarySheetInAProjectIsRejectedAndTheOthersAreRead) {
+    QFile binary(folder.path("bin.SchDoc"));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\x00\x00\x01\x02", 12));
+    binary.close();
+    folder.writeSheet("ok.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1), param(2, "Title", "Р")});
+    load(folder.writeProject("p.PrjPcb", {"bin.SchDoc", "ok.SchDoc"}));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(prompts()[0].contains("Внимание! Это не текстовый файл"));
+    EXPECT_EQ(comps().size(), 1u);
+}
+
+TEST_F(SheetLoading, DamagedSheetsAreReportedOnceAndTheirGoodRecordsKept) {
+    struct Case {
+        const char* name;
+        QStringList lines; // after the header
+        QString weight;
+        QString message;
+    } cases[] = {
+        {"truncated", {sheet(0), component("RES"), designator(2, "R1", 1, 1)}, "9", "обрезан: в нём 3 записей из 9"},
+        {"malformed",
+         {sheet(0), "|RECORD=1|LIBREFERENCE", "garbage", component("RES"), designator(4, "R1", 1, 1)},
+         "3",
+         "записями схемы: 2 (первая - строка 3)"},
+        {"unknown kind",
+         {sheet(0), "|RECORD=abc|TEXT=1", component("RES"), designator(3, "R1", 1, 1)},
+         "3",
+         "записями схемы: 1 (первая - строка 3)"},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        Common::arrComponents = {nullptr};
+        vb::TextFile file;
+        file.lines << Header + "|WEIGHT=" + c.weight << c.lines;
+        file.write(folder.path("bad.SchDoc"));
+        load(folder.path("bad.SchDoc"));
+        ASSERT_EQ(boxes.shown.size(), 1) << c.name;
+        EXPECT_TRUE(prompts()[0].contains(c.message)) << c.name << ": " << prompts()[0].toStdString();
+        EXPECT_EQ(comps().size(), 1u) << c.name;
+    }
+}
+
+TEST_F(SheetLoading, EmptyDesignsAndWrongFilesGiveTheirMessages) {
+    folder.writeSheet("empty.SchDoc", {sheet(0)});
+    struct Case {
+        QString file;
+        QString message;
+    } cases[] = {
+        {folder.path("x.txt"), "Выбран не файл проекта и не файл схемы AD"},
+        {folder.path("empty.SchDoc"), "Компоненты с БЦО по ЕСКД не найдены"},
+        {folder.writeProject("none.PrjPcb", {"absent.SchDoc"}), "Файлы листов схемы не найдены"},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        load(c.file);
+        EXPECT_EQ(prompts().last(), c.message);
+        EXPECT_TRUE(comps().empty());
+    }
+}
+
+TEST(ExpandRepeat, ChannelsAndPlainNames) {
+    struct Case {
+        QString text, result, first;
+    } cases[] = {
+        {"Repeat(CH,1,3)", "CH1,CH2,CH3", "CH1"},
+        {" repeat(A,2,2) ", "A2", "A2"},
+        {"R5.2", "R5", "R5"},
+        {"Repeat(A,x,3)", "A,x,3", "A,x,3"},
+        {"Repeat(A,3,1)", "A,3,1", "A,3,1"},
+        {"Repeat(A.1,2)", "A", "A"},
+        {"DA1", "DA1", "DA1"},
+    };
+    for (const Case& c : cases) {
+        QString first;
+        EXPECT_EQ(WorkWithAD::ExpandRepeat(c.text, first), c.result) << c.text.toStdString();
+        EXPECT_EQ(first, c.first) << c.text.toStdString();
+    }
+}
+
+TEST(FieldGet, FirstPlainFieldHoldingTheKey) {
+    struct Case {
+        QString line, key, value;
+    } cases[] = {
+        {"|RECORD=34|%UTF8%TEXT=Ð¯|TEXT=R1|", "TEXT=", "R1"},
+        {"|RECORD=34|text=R1", "TEXT=", ""},
+        {"|RECORD=41|NAME=Value|TEXT=10k", "NAME=", "Value"},
+        {"|RECORD=41|XTEXT=1|TEXT=2", "TEXT=", ""},
+        {"|RECORD=41", "TEXT=", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommonASCII::FieldGet(c.line, c.key), c.value) << c.line.toStdString();
+}
+
+} // namespace

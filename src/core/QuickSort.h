@@ -58,7 +58,8 @@ void sort(int first, int last, KeyAt keyAt, SwapAt swapAt) {
 // The element at position k of a list; error 9 outside it.
 template <class List>
 const auto& at(const List& list, int k) {
-    if (k < 0 || k >= list.size()) throw vb::Error(vb::errSubscript, QStringLiteral("Индекс вне границ массива"));
+    if (k < 0 || (long long)k >= (long long)list.size())
+        throw vb::Error(vb::errSubscript, QStringLiteral("Индекс вне границ массива"));
     return list[k];
 }
 

@@ -72,6 +72,20 @@ TEST_F(Recalc, ReferencesFollowInsertedAndDeletedRows) {
     EXPECT_EQ(registry->Range(QStringLiteral("A1")).Text(), QStringLiteral("#ССЫЛКА!"));
 }
 
+// A loaded workbook may use functions the layer does not evaluate: their cells keep the results
+// they were loaded with, while a newly written one shows #ИМЯ?.
+TEST_F(Recalc, UnknownFunctionsKeepTheirLoadedResult) {
+    put("A1", 3.0);
+    const auto loaded = Formula::parse(QStringLiteral("=VLOOKUP(A1,A1:B2,2)+1"), false, sheet->id(), {1, 3}, app);
+    sheet->setCellFormula({1, 3}, loaded, 7.0);
+    app.contentChanged(*sheet, Rect{1, 3, 1, 3});
+    put("A1", 4.0);
+    sheet->Rows(1).Insert();
+    EXPECT_EQ(sheet->Range(QStringLiteral("C2")).Value(), xl::Value(7.0));
+    put("D1", QStringLiteral("=VLOOKUP(A2,A2:B3,2)"));
+    EXPECT_EQ(sheet->Range(QStringLiteral("D1")).Text(), QStringLiteral("#ИМЯ?"));
+}
+
 TEST_F(Recalc, LongChainsAndCircularReferencesDoNotOverflowOrHang) {
     const int n = 20000;
     put("A1", 1.0);

@@ -10,7 +10,8 @@ namespace {
 
 class ParsedFormula final : public Formula {
 public:
-    explicit ParsedFormula(std::unique_ptr<fx::Node> root) : root_(std::move(root)) {}
+    explicit ParsedFormula(std::unique_ptr<fx::Node> root)
+        : root_(std::move(root)), evaluable_(fx::knownFunctionsOnly(*root_)) {}
 
     QString toA1(SheetId, CellPos at, const FormulaContext& context) const override {
         return fx::formulaText(*root_, false, at, context);
@@ -30,9 +31,11 @@ public:
     std::vector<CellBlock> precedents(SheetId sheet, CellPos at) const override {
         return fx::blocksOf(*root_, sheet, at);
     }
+    bool evaluable() const override { return evaluable_; }
 
 private:
     std::unique_ptr<fx::Node> root_;
+    bool evaluable_;
 };
 
 } // namespace

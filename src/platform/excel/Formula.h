@@ -73,6 +73,9 @@ public:
                                                    CellPos to) const = 0;
     // The blocks the formula reads, for the cell at `at`.
     virtual std::vector<CellBlock> precedents(SheetId sheet, CellPos at) const = 0;
+    // False when the formula calls a function the layer does not evaluate (it evaluates to
+    // #ИМЯ?); a cell holding it keeps the result it was loaded with.
+    virtual bool evaluable() const = 0;
 };
 
 } // namespace xl

@@ -1,4 +1,5 @@
 #include "platform/excel/FormulaAst.h"
+#include <algorithm>
 
 namespace xl::fx {
 
@@ -18,6 +19,11 @@ std::unique_ptr<Node> Node::clone() const {
     for (const auto& arg : args)
         copy->args.push_back(arg->clone());
     return copy;
+}
+
+bool knownFunctionsOnly(const Node& root) {
+    if (root.kind == Node::Kind::Call && root.function < 0) return false;
+    return std::all_of(root.args.begin(), root.args.end(), [](const auto& arg) { return knownFunctionsOnly(*arg); });
 }
 
 } // namespace xl::fx

@@ -53,4 +53,7 @@ struct Node {
     std::unique_ptr<Node> clone() const;
 };
 
+// Whether every function the tree calls is one the layer evaluates.
+bool knownFunctionsOnly(const Node& root);
+
 } // namespace xl::fx

@@ -108,6 +108,10 @@ void evaluateCell(const Application& app, RecalcState& st, const Key& target) {
         }
         if (ready) {
             const std::shared_ptr<const Formula> formula = cell->formula;
+            if (!formula->evaluable() && !isEmpty(cell->value)) {
+                st.stale.remove(key); // keeps the result it was loaded with
+                continue;
+            }
             st.evaluating.insert(key);
             const Value v = formula->evaluate(key.sheet, key.pos, app);
             st.evaluating.remove(key);

@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"=sum(a1:b2)+true", false, {3, 3}, "=SUM(A1:B2)+TRUE", "=SUM(R[-2]C[-2]:R[-1]C[-1])+TRUE"},
         TextCase{"=1.50+2E3-\"a\"\"b\"", false, {1, 1}, "=1.5+2000-\"a\"\"b\"", "=1.5+2000-\"a\"\"b\""},
         TextCase{"=-(1)%&#N/A", false, {1, 1}, "=-(1)%&#N/A", "=-(1)%&#N/A"},
+        TextCase{"=IF( A1, ,\n1 )", false, {1, 2}, "=IF( A1, ,\n1 )", "=IF( RC[-1], ,\n1 )"},
         TextCase{"='мой лист'!A1+'A1'!B2", false, {1, 1}, "='мой лист'!A1+'A1'!B2", "='мой лист'!RC+'A1'!R[1]C[1]"}));
 
 TEST(FormulaParse, RefusesWhatExcelRefuses) {

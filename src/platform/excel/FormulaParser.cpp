@@ -308,17 +308,15 @@ private:
         node.kind = Node::Kind::Call;
         node.text = name;
         node.function = findFunction(name);
-        const qsizetype save = pos_;
         node.closeLead = skipBlanks();
         if (peek() != u')') {
-            pos_ = save;
+            node.args.push_back(argument(node.closeLead));
             for (;;) {
-                node.args.push_back(argument());
+                node.closeLead = skipBlanks();
                 if (peek() != u',') break;
                 ++pos_;
+                node.args.push_back(argument(QString()));
             }
-            node.closeLead = node.args.back()->kind == Node::Kind::Missing ? node.args.back()->lead : QString();
-            if (node.args.back()->kind == Node::Kind::Missing) node.args.back()->lead.clear();
         }
         if (peek() != u')') refuse();
         ++pos_;
@@ -329,19 +327,16 @@ private:
         }
     }
 
-    // An argument may be left empty, as in IF(x,,y).
-    std::unique_ptr<Node> argument() {
-        const qsizetype save = pos_;
-        QString blanks = skipBlanks();
+    // An argument may be left empty, as in IF(x,,y). `lead` holds blanks already read before it.
+    std::unique_ptr<Node> argument(const QString& lead) {
+        const QString blanks = lead + skipBlanks();
         if (peek() == u',' || peek() == u')') {
             auto missing = std::make_unique<Node>();
             missing->lead = blanks;
             return missing;
         }
-        pos_ = save;
         auto node = expression(0);
-        const QString trailing = skipBlanks();
-        if (!trailing.isEmpty() && peek() != u',' && peek() != u')') refuse();
+        node->lead = blanks + node->lead;
         return node;
     }
 };

@@ -101,25 +101,6 @@ void appendUnit(QString& value, QString& unit, const QString& written) {
     unit = written;
 }
 
-QString capacitor(QString value, bool isNumber, QString& unit) {
-    applyFirst(value, kVoltage, unit);
-    if (applyFirst(value, kMicroFarad, unit)) return value;
-    if (applyFirst(value, kNanoFarad, unit)) {
-        NanoFaradToPreferred(value);
-        unit = value.endsWith(QStringLiteral(" мкФ")) ? QStringLiteral("мкФ") : QStringLiteral("пФ");
-        return value;
-    }
-    if (applyFirst(value, kPicoFarad, unit) || applyFirst(value, kFarad, unit)) return value;
-    if (isNumber) {
-        appendUnit(value, unit, QStringLiteral("пФ"));
-    } else if (vb::Like(value, QStringLiteral("*# #*"))) {
-        const int p = vb::InStr(value, kBlank);
-        value = vb::Left(value, p - 1) + QStringLiteral(" пФ ") + vb::Mid(value, p + 1);
-        unit = QStringLiteral("пФ");
-    }
-    return value;
-}
-
 // The position (from 1) where the first number of the text starts, and the number text.
 QString firstNumberAt(const QString& text, int& start) {
     start = 0;
@@ -146,6 +127,46 @@ QString firstNumberAt(const QString& text, int& start) {
     }
     if (number.endsWith(QLatin1Char(','))) number.chop(1);
     return number;
+}
+
+// Rewrites the capacitance written in nanofarads and returns the unit it wrote (empty for "0").
+// What follows the capacitance, such as a voltage, is kept.
+QString nanoFaradToPreferred(QString& text) {
+    const int p = vb::InStr(text, QStringLiteral(" нФ"));
+    if (p <= 1) {
+        text = QStringLiteral("0");
+        return {};
+    }
+    const QString head = vb::Trim(vb::Left(text, p - 1));
+    const QString tail = vb::Mid(text, p + 3);
+    int start = 0;
+    const QString numberText = firstNumberAt(head, start);
+    const QString prefix = start > 0 ? vb::Left(head, start - 1) : head;
+    const float number = vb::CSng(numberText);
+    if (number >= 10) {
+        text = prefix + vb::Format(double(number) * 0.001, QStringLiteral("0.000")) + QStringLiteral(" мкФ") + tail;
+        return QStringLiteral("мкФ");
+    }
+    text = prefix + vb::CStr(float(number * 1000.0f)) + QStringLiteral(" пФ") + tail;
+    return QStringLiteral("пФ");
+}
+
+QString capacitor(QString value, bool isNumber, QString& unit) {
+    applyFirst(value, kVoltage, unit);
+    if (applyFirst(value, kMicroFarad, unit)) return value;
+    if (applyFirst(value, kNanoFarad, unit)) {
+        unit = nanoFaradToPreferred(value);
+        return value;
+    }
+    if (applyFirst(value, kPicoFarad, unit) || applyFirst(value, kFarad, unit)) return value;
+    if (isNumber) {
+        appendUnit(value, unit, QStringLiteral("пФ"));
+    } else if (vb::Like(value, QStringLiteral("*# #*"))) {
+        const int p = vb::InStr(value, kBlank);
+        value = vb::Left(value, p - 1) + QStringLiteral(" пФ ") + vb::Mid(value, p + 1);
+        unit = QStringLiteral("пФ");
+    }
+    return value;
 }
 
 bool signBeforeDigit(const QString& t) {
@@ -246,20 +267,7 @@ QString ToleranceNormalize(const QString& sRefDes, const QString& sToler) {
 }
 
 void NanoFaradToPreferred(QString& text) {
-    const int p = vb::InStr(text, QStringLiteral(" нФ"));
-    if (p <= 1) {
-        text = QStringLiteral("0");
-        return;
-    }
-    const QString head = vb::Trim(vb::Left(text, p - 1));
-    int start = 0;
-    const QString numberText = firstNumberAt(head, start);
-    const QString prefix = start > 0 ? vb::Left(head, start - 1) : head;
-    const float number = vb::CSng(numberText);
-    if (number >= 10)
-        text = prefix + vb::Format(double(number) * 0.001, QStringLiteral("0.000")) + QStringLiteral(" мкФ");
-    else
-        text = prefix + vb::CStr(float(number * 1000.0f)) + QStringLiteral(" пФ");
+    nanoFaradToPreferred(text);
 }
 
 QString FirstNumber(const QString& text) {

@@ -70,6 +70,10 @@ TEST_F(Recalc, ReferencesFollowInsertedAndDeletedRows) {
     EXPECT_EQ(value("C3"), xl::Value(2.0));
     EXPECT_EQ(registry->Range(QStringLiteral("A1")).Formula(), QStringLiteral("=Лист1!#REF!*10"));
     EXPECT_EQ(registry->Range(QStringLiteral("A1")).Text(), QStringLiteral("#ССЫЛКА!"));
+    put("D1", QStringLiteral("=список!R5C6"));
+    registry->Delete();
+    EXPECT_EQ(text("D1"), QStringLiteral("#ССЫЛКА!"));
+    EXPECT_EQ(sheet->Range(QStringLiteral("D1")).Formula(), QStringLiteral("=#REF!"));
 }
 
 // A loaded workbook may use functions the layer does not evaluate: their cells keep the results

@@ -61,7 +61,7 @@ int fEnumWindowsCallBack(QWindow* hwnd, long /*lParam*/) {
     if (LastLoadECAD == u"4") {
         for (const EcadPrefix& p : kEcadPrefixes) {
             if (!sPcadTitle.startsWith(QLatin1String(p.prefix), Qt::CaseInsensitive)) continue;
-            if (!arrPcadWindows.last()[0].isEmpty()) arrPcadWindows.emplaceBack();
+            if (arrPcadWindows.isEmpty() || !arrPcadWindows.last()[0].isEmpty()) arrPcadWindows.emplaceBack();
             arrPcadWindows.last() = {sPcadTitle, QString::fromLatin1(p.dbxVersion), QString::fromLatin1(p.kind),
                                      QString::number(hwnd->winId())};
             return 1;

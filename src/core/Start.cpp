@@ -6,10 +6,12 @@ namespace Start {
 
 namespace {
 
-const QString kProgName = QStringLiteral("Зельт");
+QString progName() {
+    return QStringLiteral("Зельт");
+}
 
 int showBox(const QString& prompt, int icon, int extra) {
-    return vb::MsgBox(prompt, icon + extra, kProgName + u' ' + sVersion);
+    return vb::MsgBox(prompt, icon + extra, progName() + u' ' + sVersion);
 }
 
 } // namespace
@@ -27,7 +29,7 @@ int AskQuestion(const QString& prompt, int extra) {
 }
 
 QString ProductVersionText() {
-    return kProgName + u' ' + QString::number(AppMajor) + u'.' + QString::number(AppMinor) + u'.' +
+    return progName() + u' ' + QString::number(AppMajor) + u'.' + QString::number(AppMinor) + u'.' +
            QString::number(AppRevision);
 }
 

@@ -52,7 +52,7 @@ inline std::array<std::array<QString, 2>, 9> arrAttrNames;
 
 // Running P-CAD windows, one entry per window: [row][0] title, [row][1] DBX version,
 // [row][2] program kind, [row][3] window handle as decimal text. Empty: one entry with an empty title.
-inline QList<std::array<QString, 4>> arrPcadWindows{{}};
+inline QList<std::array<QString, 4>> arrPcadWindows(1);
 
 inline bool bReload = false;     // the main window's File > Load has been used in this run
 inline int nSettsAttrIndex = -1; // attribute index the settings window opens on, -1 none

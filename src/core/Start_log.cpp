@@ -15,7 +15,9 @@ namespace Start {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+QString crLf() {
+    return QStringLiteral("\r\n");
+}
 
 // Customer profiles keep the log beside their shared database; others in the program folder.
 QString logRoot() {
@@ -51,7 +53,7 @@ void WriteActivityLog(const QString& action) {
     QDir().mkdir(root);
     QDir().mkdir(folder);
 
-    const QString tail = closing ? kCrLf + kCrLf : kCrLf;
+    const QString tail = closing ? crLf() + crLf() : crLf();
     appendTo(folder + u'/' + sAppEXEName + ".log", vb::Trim(QString(line).remove(u'\t')) + tail);
     appendTo(folder + u'/' + sAppEXEName + u'_' + sUser + ".log", line + tail);
 }

@@ -47,7 +47,9 @@ struct Key {
     const QString* defaultFrom = nullptr; // a default that is only known at load time
 };
 
-const QString kSection = QStringLiteral("Settings");
+QString settingsSection() {
+    return QStringLiteral("Settings");
+}
 
 std::vector<Key> buildKeys() {
     const QStringList c012{"0", "1", "2"};
@@ -275,7 +277,7 @@ void LoadSettings() {
     // One read of the section; names ignore letter case, as the store's own look-up does.
     QHash<QString, QString> stored;
     try {
-        for (const auto& [key, value] : vb::GetAllSettings(sAppEXEName, kSection))
+        for (const auto& [key, value] : vb::GetAllSettings(sAppEXEName, settingsSection()))
             stored.insert(key.toLower(), value);
     } catch (const std::exception&) {
         return; // an unreadable store leaves the record as it was

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <utility>
 
 void clsComboBoxChange::ComboBoxItemsAdd(QComboBox* cb, const QString& sAppEXEName, const QString& sRegSect,
                                          const QString& sRegKey, bool bPath, bool bString) {

@@ -9,8 +9,12 @@
 
 namespace {
 
-const QString kSep = QStringLiteral("/");
-const QString kSepShown = QStringLiteral(" / ");
+QString sep() {
+    return QStringLiteral("/");
+}
+QString sepShown() {
+    return QStringLiteral(" / ");
+}
 
 // The first name a directory search for `path` finds ("*" and "?" are wildcards); empty when none.
 QString firstFound(const QString& path, QDir::Filters filters) {
@@ -47,27 +51,27 @@ QString clsFunc::CommonPath(const QString& ffn1, const QString& ffn2, QString& s
         return {};
     }
 
-    const QStringList parts1 = ffn1.split(kSep);
-    const QStringList parts2 = ffn2.split(kSep);
+    const QStringList parts1 = ffn1.split(sep());
+    const QStringList parts2 = ffn2.split(sep());
     const qsizetype last = std::min(parts1.size(), parts2.size()) - 1;
     QStringList common;
     for (qsizetype i = 0; i < last && parts1[i] == parts2[i]; ++i)
         common.append(parts1[i]);
-    const QString sCommon = common.join(kSep);
+    const QString sCommon = common.join(sep());
 
     sEndPath1 = common.isEmpty() ? ffn1 : QString(ffn1).remove(sCommon);
     sEndPath2 = common.isEmpty() ? ffn2 : QString(ffn2).remove(sCommon);
     if (bWithSpaces) {
-        sEndPath1.replace(kSep, kSepShown);
-        sEndPath2.replace(kSep, kSepShown);
+        sEndPath1.replace(sep(), sepShown());
+        sEndPath2.replace(sep(), sepShown());
     }
-    return QString(sCommon + kSep).replace(kSep, kSepShown);
+    return QString(sCommon + sep()).replace(sep(), sepShown());
 }
 
 int clsFunc::IzmFromFFN(const QString& obd, const QString& ffn, QString& sNaimenWithoutIzme) const {
     if (ffn.isEmpty()) return 0;
     try {
-        QString fn = vb::Mid(ffn, vb::InStrRev(ffn, kSep) + 1);
+        QString fn = vb::Mid(ffn, vb::InStrRev(ffn, sep()) + 1);
         const int dot = vb::InStrRev(fn, QStringLiteral("."));
         if (dot == 0) return 0;
         fn = vb::Left(fn, dot - 1);
@@ -107,6 +111,6 @@ bool clsFunc::FileExists(const QString& ffn, QString& fn, QString& ffnFound) con
         fn = firstFound(ffn, filters);
         if (!fn.isEmpty()) break;
     }
-    ffnFound = vb::Left(ffn, vb::InStrRev(ffn, kSep)) + fn;
+    ffnFound = vb::Left(ffn, vb::InStrRev(ffn, sep())) + fn;
     return !fn.isEmpty();
 }

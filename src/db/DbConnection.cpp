@@ -4,9 +4,9 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QUuid>
 #include <sqlite3.h>
 
@@ -14,17 +14,91 @@ namespace db {
 
 namespace {
 
-[[noreturn]] void fail(const QSqlError& error) {
-    throw vb::Error(vb::errApplicationDefined, error.text().trimmed());
+[[noreturn]] void fail(const QString& text) {
+    throw vb::Error(vb::errApplicationDefined, text.trimmed());
 }
 
-// Empty texts are stored as empty texts, never as NULL, as the old engine did.
-QVariant bindable(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString && value.toString().isNull()) return QString::fromLatin1("");
-    return value;
+[[noreturn]] void failSqlite(sqlite3* db) {
+    fail(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value) {
+    int rc = SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        rc = sqlite3_bind_int64(statement, position, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        rc = sqlite3_bind_double(statement, position, value.toDouble());
+        break;
+    case QMetaType::QString: {
+        // Empty texts are stored as empty texts, never as NULL, as the old engine did.
+        const QString text = value.toString();
+        const void* data = text.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(text.utf16());
+        rc = sqlite3_bind_text16(statement, position, data, int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        rc = value.isNull() ? sqlite3_bind_null(statement, position)
+                            : (fail(QStringLiteral("Недопустимый тип значения")), SQLITE_MISUSE);
+    }
+    if (rc != SQLITE_OK) failSqlite(db);
 }
 
 } // namespace
+
+Rows::Rows(Rows&& other) noexcept : db_(other.db_), statement_(other.statement_) {
+    other.statement_ = nullptr;
+}
+
+Rows::~Rows() {
+    sqlite3_finalize(statement_);
+}
+
+bool Rows::next() {
+    switch (sqlite3_step(statement_)) {
+    case SQLITE_ROW:
+        return true;
+    case SQLITE_DONE:
+        return false;
+    default:
+        failSqlite(db_);
+    }
+}
+
+int Rows::indexOf(const QString& column) const {
+    const int count = sqlite3_column_count(statement_);
+    for (int i = 0; i < count; ++i) {
+        const auto* name = static_cast<const char16_t*>(sqlite3_column_name16(statement_, i));
+        if (QStringView(name).compare(column, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+bool Rows::isNull(int index) const {
+    return sqlite3_column_type(statement_, index) == SQLITE_NULL;
+}
+
+qint64 Rows::integer(int index) const {
+    return sqlite3_column_int64(statement_, index);
+}
+
+QString Rows::text(int index) const {
+    switch (sqlite3_column_type(statement_, index)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(statement_, index));
+    case SQLITE_FLOAT:
+        return vb::CStr(sqlite3_column_double(statement_, index));
+    default: {
+        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(statement_, index));
+        return QString(text, sqlite3_column_bytes16(statement_, index) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
 
 DbConnection::~DbConnection() {
     close();
@@ -35,10 +109,13 @@ void DbConnection::open(const QString& path) {
     name_ = QStringLiteral("zelt-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db_.setDatabaseName(path);
+    // A file marked read-only stays unchanged even for a user the system would let write it.
+    if (!(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
+        db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     try {
-        if (!db_.open()) fail(db_.lastError());
-        auto* handle = *static_cast<sqlite3* const*>(db_.driver()->handle().constData());
-        jet::registerFunctions(handle);
+        if (!db_.open()) fail(db_.lastError().text());
+        handle_ = *static_cast<sqlite3* const*>(db_.driver()->handle().constData());
+        jet::registerFunctions(handle_);
         // Opening is lazy: a file that is no database fails only at its first read.
         query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master;")).next();
     } catch (...) {
@@ -49,47 +126,45 @@ void DbConnection::open(const QString& path) {
 
 void DbConnection::close() {
     if (!db_.isValid()) return;
+    handle_ = nullptr;
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
 }
 
-QSqlQuery DbConnection::query(const QString& sql, const QVariantList& values) {
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) fail(q.lastError());
-    for (const QVariant& value : values)
-        q.addBindValue(bindable(value));
-    if (!q.exec()) fail(q.lastError());
-    return q;
+Rows DbConnection::query(const QString& sql, const QVariantList& values) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare16_v2(handle_, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr) != SQLITE_OK)
+        failSqlite(handle_);
+    Rows rows(handle_, statement);
+    for (int i = 0; i < values.size(); ++i)
+        bind(handle_, statement, i + 1, values[i]);
+    return rows;
 }
 
 int DbConnection::execute(const QString& sql, const QVariantList& values) {
-    return query(sql, values).numRowsAffected();
+    Rows rows = query(sql, values);
+    while (rows.next()) {
+    }
+    return sqlite3_changes(handle_);
 }
 
 void DbConnection::beginTransaction() {
-    if (!db_.transaction()) fail(db_.lastError());
+    execute(QStringLiteral("BEGIN;"));
 }
 
 void DbConnection::commit() {
-    if (!db_.commit()) fail(db_.lastError());
+    execute(QStringLiteral("COMMIT;"));
 }
 
 void DbConnection::rollback() {
-    db_.rollback();
+    if (!sqlite3_get_autocommit(handle_)) execute(QStringLiteral("ROLLBACK;"));
 }
 
-int fieldIndex(const QSqlQuery& query, const QString& column) {
-    const int index = query.record().indexOf(column);
+int fieldIndex(const Rows& rows, const QString& column) {
+    const int index = rows.indexOf(column);
     if (index < 0) throw vb::Error(vb::errApplicationDefined, QStringLiteral("Нет столбца %1").arg(column));
     return index;
-}
-
-QString FieldValueText(const QSqlQuery& query, int index) {
-    const QVariant value = query.value(index);
-    if (value.isNull()) return QString();
-    return value.typeId() == QMetaType::Double ? vb::CStr(value.toDouble()) : value.toString();
 }
 
 } // namespace db

@@ -1,12 +1,40 @@
 #pragma once
-// One open connection to the database file, as the two database objects hold it. Values always
-// go in as bound parameters; a failing statement throws vb::Error with the engine's text.
+// One open connection to the database file, as the two database objects hold it. Qt SQL opens
+// the file; statements run on its SQLite handle, which reads texts straight into QString. Values
+// always go in as bound parameters; a failing statement throws vb::Error with the engine's text.
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace db {
+
+// The result of one statement, read forward from before its first row.
+class Rows {
+public:
+    Rows(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
+    Rows(Rows&& other) noexcept;
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    Rows& operator=(Rows&&) = delete;
+    ~Rows();
+
+    // Moves to the next row; false after the last. Throws vb::Error when the engine fails.
+    bool next();
+    // The index of a column of the result, -1 when there is none.
+    int indexOf(const QString& column) const;
+    bool isNull(int index) const;
+    qint64 integer(int index) const;
+    // The field as text: NULL gives the null text, numbers their VB text.
+    QString text(int index) const;
+
+private:
+    friend class DbConnection;
+    sqlite3* db_;
+    sqlite3_stmt* statement_;
+};
 
 class DbConnection {
 public:
@@ -16,13 +44,13 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
 
     // Opens an existing file and registers the engine behaviours on it; throws vb::Error when the
-    // file is not a database SQLite can read.
+    // file is not a database SQLite can read. A file without write permission opens read-only.
     void open(const QString& path);
     void close();
-    bool isOpen() const { return db_.isValid(); }
+    bool isOpen() const { return handle_ != nullptr; }
 
-    // A forward-only result of one statement, positioned before its first row.
-    QSqlQuery query(const QString& sql, const QVariantList& values = {});
+    // The rows of one statement.
+    Rows query(const QString& sql, const QVariantList& values = {});
     // Runs one writing statement and answers the number of rows it changed.
     int execute(const QString& sql, const QVariantList& values = {});
 
@@ -34,11 +62,14 @@ public:
 private:
     QString name_;
     QSqlDatabase db_;
+    sqlite3* handle_ = nullptr;
 };
 
 // The index of a column of a result; throws vb::Error when the result has no such column.
-int fieldIndex(const QSqlQuery& query, const QString& column);
+int fieldIndex(const Rows& rows, const QString& column);
 // A field as text: NULL gives the empty text.
-QString FieldValueText(const QSqlQuery& query, int index);
+inline QString FieldValueText(const Rows& rows, int index) {
+    return rows.text(index);
+}
 
 } // namespace db

@@ -105,12 +105,12 @@ int clsDesiDocDB::RecordsCount(const QString& sTbl, const QString& fld1, const Q
             values << vlu;
         }
         where += tests.join(QStringLiteral(" AND ")) + u';';
-        QSqlQuery counted = conn_->query(QStringLiteral("SELECT COUNT (*)") + where, values);
-        if (counted.next()) count = counted.value(0).toInt();
+        db::Rows counted = conn_->query(QStringLiteral("SELECT COUNT (*)") + where, values);
+        if (counted.next()) count = int(counted.integer(0));
         const QString idColumn = identifierColumn(sTbl);
         if (count == 1 && !idColumn.isEmpty()) {
-            QSqlQuery row = conn_->query(QStringLiteral("SELECT ") + idColumn + where, values);
-            if (row.next()) rid = row.value(0).toInt();
+            db::Rows row = conn_->query(QStringLiteral("SELECT ") + idColumn + where, values);
+            if (row.next()) rid = int(row.integer(0));
         }
     } catch (const vb::Error& e) {
         ConnEnd(bConn);
@@ -128,9 +128,9 @@ bool clsDesiDocDB::TableIsExist(const QString& tbl) {
     if (!ConnIsExist(bConn, fnMDB, ffnMDB)) return false;
     bool exists = false;
     try {
-        QSqlQuery tables = conn_->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';"));
+        db::Rows tables = conn_->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';"));
         while (!exists && tables.next())
-            exists = tables.value(0).toString().compare(tbl, Qt::CaseInsensitive) == 0;
+            exists = tables.text(0).compare(tbl, Qt::CaseInsensitive) == 0;
     } catch (const vb::Error& e) {
         ConnEnd(bConn);
         vb::MsgBox(QStringLiteral("TableIsExist: ") + e.description(), vb::vbExclamation);

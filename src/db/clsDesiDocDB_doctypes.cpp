@@ -45,7 +45,7 @@ std::variant<TextArray2D, QStringList> clsDesiDocDB::DocTypeFromDB(const QString
     QList<QStringList> rows;
     QStringList list;
     try {
-        QSqlQuery q = conn_->query(QStringLiteral("SELECT * FROM TDOCS") + clause + QStringLiteral(" ORDER BY WDOC;"));
+        db::Rows q = conn_->query(QStringLiteral("SELECT * FROM TDOCS") + clause + QStringLiteral(" ORDER BY WDOC;"));
         if (!q.next())
             throw vb::Error(vb::errApplicationDefined, QStringLiteral("Нет ни одной записи о типах документов"));
         if (tableKind) {

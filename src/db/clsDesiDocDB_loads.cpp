@@ -23,7 +23,7 @@ TextArray2D cacheOf(const TextArray2D& old, int columns, int rows, const QList<Q
     return cache;
 }
 
-QStringList readRow(const QSqlQuery& q, const QList<int>& columns) {
+QStringList readRow(const db::Rows& q, const QList<int>& columns) {
     QStringList row;
     row.reserve(columns.size());
     for (int column : columns)
@@ -31,7 +31,7 @@ QStringList readRow(const QSqlQuery& q, const QList<int>& columns) {
     return row;
 }
 
-QList<int> indexesOf(const QSqlQuery& q, const QStringList& names) {
+QList<int> indexesOf(const db::Rows& q, const QStringList& names) {
     QList<int> columns;
     for (const QString& name : names)
         columns << db::fieldIndex(q, name);
@@ -47,7 +47,7 @@ void clsDesiDocDB::MaskArray() {
     if (!ConnIsExist(bConn, fnMDB, ffnMDB)) return;
     QList<QStringList> read;
     try {
-        QSqlQuery q = conn_->query(
+        db::Rows q = conn_->query(
             QStringLiteral("SELECT * FROM MASKS WHERE (LENGTH(MASK)>0) AND (MASK IS NOT NULL) ORDER BY MASK;"));
         const bool any = q.next();
         if (any) {
@@ -83,7 +83,7 @@ void clsDesiDocDB::RegistretedOboz() {
     QList<QStringList> read;
     int rows = 1;
     try {
-        QSqlQuery q = conn_->query(QStringLiteral("SELECT * FROM REGISTRY ORDER BY FIRM, CODE, NUMB;"));
+        db::Rows q = conn_->query(QStringLiteral("SELECT * FROM REGISTRY ORDER BY FIRM, CODE, NUMB;"));
         if (q.next()) {
             const QList<int> c = indexesOf(q, {QStringLiteral("REG_ID"), QStringLiteral("INDE"), QStringLiteral("FIRM"),
                                                QStringLiteral("CODE"), QStringLiteral("NUMB"), QStringLiteral("ISPO"),
@@ -107,7 +107,7 @@ void clsDesiDocDB::RegistretedOboz() {
                                     firm,
                                     code,
                                     numb,
-                                    QString::number(q.value(c[0]).toLongLong())};
+                                    QString::number(q.integer(c[0]))};
             } while (q.next());
         }
     } catch (const vb::Error& e) {
@@ -127,7 +127,7 @@ void clsDesiDocDB::loadDictionary(TextArray2D& cache, const QString& member, con
     const int width = cache.UBound(1) + 1;
     QList<QStringList> read;
     try {
-        QSqlQuery q = conn_->query(sSQL);
+        db::Rows q = conn_->query(sSQL);
         if (q.next()) {
             const QList<int> indexes = indexesOf(q, columns);
             do {

@@ -51,8 +51,7 @@ QString separateOneM(QString s) {
 }
 
 bool isInventoryType(const QString& oneLine) {
-    return oneLine == QLatin1String("Опись папки") || oneLine == QLatin1String("Опись альбома") ||
-           oneLine == QLatin1String("Опись футляра");
+    return oneLine == u"Опись папки" || oneLine == u"Опись альбома" || oneLine == u"Опись футляра";
 }
 
 } // namespace

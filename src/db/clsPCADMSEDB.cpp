@@ -101,8 +101,8 @@ int clsPCADMSEDB::RecordsCount(const QString& sTbl, const QString& fld1, const Q
             values << vlu;
         }
         sSQL += u';';
-        QSqlQuery q = conn().query(sSQL, values);
-        if (q.next()) count = q.value(0).toInt();
+        db::Rows q = conn().query(sSQL, values);
+        if (q.next()) count = int(q.integer(0));
     });
     return count;
 }
@@ -121,7 +121,7 @@ QStringList clsPCADMSEDB::ExtractFromField(const QString& sTbl, const QString& s
             values << sCmpu;
         }
         sSQL += QStringLiteral(" ORDER BY ") + order + u';';
-        QSqlQuery q = conn().query(sSQL, values);
+        db::Rows q = conn().query(sSQL, values);
         while (q.next())
             if (!q.isNull(0)) list << db::FieldValueText(q, 0);
     });

@@ -14,7 +14,7 @@ QString componentKind(const QString& sComponent) {
 }
 
 // 34 texts: `first` at 0, the columns "1" to "31", then the two columns at 32 and 33.
-QStringList tableRow(const QSqlQuery& q, const QList<int>& columns) {
+QStringList tableRow(const db::Rows& q, const QList<int>& columns) {
     QStringList row;
     row.reserve(columns.size());
     for (int column : columns)
@@ -22,7 +22,7 @@ QStringList tableRow(const QSqlQuery& q, const QList<int>& columns) {
     return row;
 }
 
-QList<int> tableColumns(const QSqlQuery& q, const QString& first, const QString& at32, const QString& at33) {
+QList<int> tableColumns(const db::Rows& q, const QString& first, const QString& at32, const QString& at33) {
     QList<int> columns{db::fieldIndex(q, first)};
     for (int n = 1; n <= kParameters; ++n)
         columns << db::fieldIndex(q, QString::number(n));
@@ -36,7 +36,7 @@ CardsTable clsPCADMSEDB::ArrayCards() {
     CardsTable cards;
     const Run outcome = run(false, QStringLiteral("ArrayCards: "), [&](QString& sSQL) {
         sSQL = QStringLiteral("SELECT * FROM CARDS ORDER BY CARD_ID;");
-        QSqlQuery q = conn().query(sSQL);
+        db::Rows q = conn().query(sSQL);
         const QList<int> columns =
             tableColumns(q, QStringLiteral("CARD_ID"), QStringLiteral("CARD_NUMB"), QStringLiteral("CARD_NAME"));
         while (q.next())
@@ -51,7 +51,7 @@ PropertiesTable clsPCADMSEDB::ArrayProperties(bool bFrmMainShow) {
     const Run outcome = run(bFrmMainShow, QStringLiteral("ArrayProperties: "), [&](QString& sSQL) {
         sSQL = QStringLiteral(
             "SELECT * FROM PCBFRS WHERE LENGTH(COMPONENT)>0 AND COMPONENT IS NOT NULL ORDER BY COMPONENT;");
-        QSqlQuery q = conn().query(sSQL);
+        db::Rows q = conn().query(sSQL);
         const QList<int> columns =
             tableColumns(q, QStringLiteral("COMPONENT"), QStringLiteral("CARD_NUMB"), QStringLiteral("FR"));
         while (q.next())

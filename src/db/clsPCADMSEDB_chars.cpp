@@ -9,7 +9,7 @@ QString clsPCADMSEDB::ByChar(const QString& sFld, const QString& sChar) {
     run(false, QStringLiteral("ByChar: "), [&](QString& sSQL) {
         sSQL = QStringLiteral("SELECT ") + db::checkedColumn(QStringLiteral("PCBCHARS"), sFld) +
                QStringLiteral(" FROM PCBCHARS WHERE CHR=?;");
-        QSqlQuery q = conn().query(sSQL, {sChar});
+        db::Rows q = conn().query(sSQL, {sChar});
         if (q.next()) values = db::FieldValueText(q, 0);
     });
     return values;

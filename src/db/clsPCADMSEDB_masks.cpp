@@ -52,12 +52,12 @@ int clsPCADMSEDB::GetMaskID(const QString& sMask) {
     int id = 0;
     run(false, QStringLiteral("GetMaskID: "), [&](QString& sSQL) {
         sSQL = QStringLiteral("SELECT MASK_ID, MASK FROM MASKS WHERE MASK =? ORDER BY MASK;");
-        QSqlQuery q = conn().query(sSQL, {sMask});
+        db::Rows q = conn().query(sSQL, {sMask});
         const int maskId = db::fieldIndex(q, QStringLiteral("MASK_ID"));
         const int mask = db::fieldIndex(q, QStringLiteral("MASK"));
         while (q.next())
             if (db::FieldValueText(q, mask) == sMask) {
-                id = q.value(maskId).toInt();
+                id = int(q.integer(maskId));
                 return;
             }
     });
@@ -68,7 +68,7 @@ void clsPCADMSEDB::ArrayMaskUpdate() {
     QList<QStringList> masks;
     const Run outcome = run(false, QStringLiteral("ArrayMaskUpdate: "), [&](QString& sSQL) {
         sSQL = QStringLiteral("SELECT MASK_ID, MASK, SP, PE, PE_NT, VP, VP_SU, VP_CD, CR FROM MASKS;");
-        QSqlQuery q = conn().query(sSQL);
+        db::Rows q = conn().query(sSQL);
         QList<int> columns;
         for (const QString& kind : splitKinds())
             columns << db::fieldIndex(q, kind);

@@ -22,7 +22,7 @@ void clsPCADMSEDB::ExtractFromNAIMS(bool bFrmMainShow) {
         [&](QString& sSQL) {
             sSQL = QStringLiteral("SELECT DISTINCT NAIM, NAIMS, SECT_VP FROM NAIMS WHERE (LENGTH(NAIM)>0) AND "
                                   "(NAIM IS NOT NULL) ORDER BY NAIM;");
-            QSqlQuery q = conn().query(sSQL);
+            db::Rows q = conn().query(sSQL);
             const int naim = db::fieldIndex(q, QStringLiteral("NAIM"));
             const int naims = db::fieldIndex(q, QStringLiteral("NAIMS"));
             const int sectVP = db::fieldIndex(q, QStringLiteral("SECT_VP"));
@@ -45,7 +45,7 @@ void clsPCADMSEDB::ExtractFromDOCUMS(bool bFrmMainShow) {
         [&](QString& sSQL) {
             sSQL = QStringLiteral("SELECT DISTINCT DOCUM FROM DOCUMS WHERE (LENGTH(DOCUM)>0) AND (DOCUM IS NOT NULL) "
                                   "ORDER BY DOCUM;");
-            QSqlQuery q = conn().query(sSQL);
+            db::Rows q = conn().query(sSQL);
             const int docum = db::fieldIndex(q, QStringLiteral("DOCUM"));
             while (q.next())
                 arrDocums_ << db::FieldValueText(q, docum);

@@ -7,7 +7,7 @@ QStringList clsPCADMSEDB::AdminsFromDB() {
     QStringList admins;
     const Run outcome = run(false, QStringLiteral("AdminsFromDB: "), [&](QString& sSQL) {
         sSQL = QStringLiteral("SELECT LOGIN FROM USERS WHERE (ZELT_ADMIN<>0) ORDER BY LOGIN;");
-        QSqlQuery q = conn().query(sSQL);
+        db::Rows q = conn().query(sSQL);
         const int login = db::fieldIndex(q, QStringLiteral("LOGIN"));
         while (q.next())
             admins << db::FieldValueText(q, login);

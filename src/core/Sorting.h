@@ -24,6 +24,14 @@ void SortTableByCol1(TextArray2D& arr, int iFirst, int iLast);
 inline std::function<QString(const QString& sNaim)> cardFormSortKey;
 QString cardFormKeyOf(const QString& sNaim);
 
+// The component at position k; error 9 outside the array, error 424 for an empty slot.
+template <class CompArray>
+const auto& componentAt(const CompArray& arrComp, int k) {
+    const auto& comp = QuickSort::at(arrComp, k);
+    if (!comp) throw vb::Error(vb::errObjectRequired, QStringLiteral("Позиция не содержит компонента"));
+    return comp;
+}
+
 // Sorts positions iFirst..iLast of a component array by the card-form key of each component's
 // full name for variant sVarNum. Every position of the range must hold a component.
 template <class CompArray>
@@ -34,7 +42,7 @@ void SortCompsByNaim(CompArray& arrComp, int iFirst, int iLast, const QString& s
         iFirst, iLast,
         [&](int k) {
             QString sNaimWithoutDoc;
-            return cardFormKeyOf(QuickSort::at(arrComp, k)->NaimForListView(sVarNum, sNaimWithoutDoc));
+            return cardFormKeyOf(componentAt(arrComp, k)->NaimForListView(sVarNum, sNaimWithoutDoc));
         },
         [&](int a, int b) { std::swap(arrComp[a], arrComp[b]); });
 }
@@ -45,7 +53,7 @@ void SortCompsByRefDes(CompArray& arrComp, int iFirst, int iLast) {
     QuickSort::checkShortPositions(iFirst, iLast);
     if (iFirst >= iLast) return;
     QuickSort::sort(
-        iFirst, iLast, [&](int k) { return QString(QuickSort::at(arrComp, k)->RefDesForSort); },
+        iFirst, iLast, [&](int k) { return QString(componentAt(arrComp, k)->RefDesForSort); },
         [&](int a, int b) { std::swap(arrComp[a], arrComp[b]); });
 }
 

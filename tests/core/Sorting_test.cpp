@@ -220,6 +220,10 @@ TEST(SortCompsByRefDes, ReordersTheReferencesByDesignatorKey) {
     Sorting::SortCompsByRefDes(one, 1, 1);
     EXPECT_EQ(refDesOf(one), QStringList({"R2", "R1"}));
     EXPECT_THROW(Sorting::SortCompsByRefDes(one, 0, 2), vb::Error);
+    one.insert(one.begin(), nullptr); // the empty slot 0 of a list read from a worksheet
+    EXPECT_THROW(Sorting::SortCompsByRefDes(one, 0, 2), vb::Error);
+    Sorting::SortCompsByRefDes(one, 1, 2);
+    EXPECT_EQ(refDesOf({one[1], one[2]}), QStringList({"R1", "R2"}));
 }
 
 // A component whose full name is fixed, for the card-form sort.

@@ -36,6 +36,30 @@ TEST(XlsxFiles, AWorkbookFromAnotherProgramLoadsWithItsContent) {
     EXPECT_EQ(&app.Workbooks().Open(fixture("foreign.xlsx")), &book) << "an open workbook is not loaded twice";
 }
 
+TEST(XlsxFiles, AFileWithPartsTheModelDropsIsNotSavedOverSilently) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("chart.xlsx");
+    ASSERT_TRUE(QFile::copy(fixture("with-chart.xlsx"), file));
+    const QByteArray before = readAll(file);
+    Application app;
+    Workbook& book = app.Workbooks().Open(file);
+    EXPECT_EQ(dump(book), QString::fromUtf8(readAll(fixture("foreign.dump")))) << "the chart is dropped";
+    try {
+        book.Save();
+        ADD_FAILURE() << "saved over a file with a chart";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), vb::errApplicationDefined);
+        EXPECT_TRUE(e.description().contains("chart.xlsx"));
+    }
+    EXPECT_EQ(readAll(file), before);
+    book.SaveAs(folder.filePath("copy.xlsx"));
+    book.Save();
+    EXPECT_TRUE(QFile::exists(folder.filePath("copy.xlsx")));
+
+    Workbook& readOnly = app.Workbooks().Open(fixture("foreign.xlsx"), true);
+    EXPECT_THROW(readOnly.Save(), vb::Error);
+}
+
 class BadFiles : public testing::Test {
 protected:
     void SetUp() override { valid = folder.filePath("valid.xlsx"), app.Workbooks().Add().SaveAs(valid); }

@@ -53,6 +53,16 @@ void formats(Workbook& b, const QString&) {
     s.Range("4:4").setNumberFormat("0.0");
 }
 
+void sheetFormat(Workbook& b, const QString&) {
+    Worksheet& s = *b.ActiveSheet();
+    s.Cells().Font().setName("Arial");
+    s.Cells().Font().setSize(10);
+    s.Range("C:C").setColumnWidth(30);
+    s.Range("E:E").setNumberFormat("@");
+    s.Range("B2").setValue(QStringLiteral("обычная ячейка"));
+    s.Range("F9").Font().setBold(true);
+}
+
 void borders(Workbook& b, const QString&) {
     Worksheet& s = *b.ActiveSheet();
     s.Range("B2:D4").Borders().setLineStyle(xlContinuous);
@@ -143,8 +153,9 @@ void views(Workbook& b, const QString&) {
 }
 
 const Feature kFeatures[] = {
-    {"values", values},     {"formats", formats}, {"borders", borders}, {"layout", layout}, {"names", namesAndLinks},
-    {"pictures", pictures}, {"page", pageSetUp},  {"breaks", breaks},   {"views", views},
+    {"values", values}, {"formats", formats},     {"sheetFormat", sheetFormat}, {"borders", borders},
+    {"layout", layout}, {"names", namesAndLinks}, {"pictures", pictures},       {"page", pageSetUp},
+    {"breaks", breaks}, {"views", views},
 };
 
 class XlsxRoundTrip : public testing::TestWithParam<Feature> {};

@@ -18,12 +18,20 @@ QString Workbook::FullName() const {
 void Workbook::Save() {
     if (path_.isEmpty())
         throw vb::Error(vb::errApplicationDefined, QStringLiteral("Книга ещё не сохранялась: ") + name_);
+    if (readOnly_)
+        throw vb::Error(vb::errApplicationDefined, QStringLiteral("Книга открыта только для чтения: ") + name_);
+    if (droppedContent_)
+        throw vb::Error(vb::errApplicationDefined,
+                        QStringLiteral("Книга %1 содержит части, которые программа не сохраняет; сохраните её под "
+                                       "другим именем")
+                            .arg(name_));
     SaveAs(FullName());
 }
 
 void Workbook::SaveAs(const QString& fileName) {
     writeXlsx(*this, fileName);
     setFile(QFileInfo(fileName).absoluteFilePath(), false);
+    droppedContent_ = false;
     saved_ = true;
 }
 

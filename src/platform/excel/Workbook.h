@@ -126,7 +126,9 @@ public:
     Worksheet* ActiveSheet() const { return activeSheet_; }
     xl::Window Window() { return xl::Window(this); }
 
-    // Saves to the file it was opened from or last saved as. Error 1004 for a workbook never saved.
+    // Saves to the file it was opened from or last saved as. Error 1004 for a workbook never saved,
+    // one opened read-only, and one whose file holds parts the model dropped on loading (charts,
+    // macros …): only SaveAs, the user's own choice, may replace such a file.
     void Save();
     // Writes a .xlsx file whole or not at all; the workbook takes the new name and path.
     void SaveAs(const QString& fileName);
@@ -152,12 +154,16 @@ public:
     // The name the next new sheet gets: "Лист" and the lowest free number.
     QString nextSheetName() const;
     void setFile(const QString& fullName, bool readOnly);
+    // The file it was loaded from held parts the model cannot keep.
+    bool droppedContent() const { return droppedContent_; }
+    void setDroppedContent(bool v) { droppedContent_ = v; }
 
 private:
     xl::Application* app_;
     QString name_;
     QString path_;
     bool readOnly_ = false;
+    bool droppedContent_ = false;
     bool saved_ = true;
     StyleTable styles_;
     std::vector<std::unique_ptr<Worksheet>> sheets_;

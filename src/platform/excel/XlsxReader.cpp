@@ -59,6 +59,16 @@ public:
         if (got < 0 || zip_uint64_t(got) != st.size) damaged(name);
         return data;
     }
+    // True when a part's name starts with one of the prefixes.
+    bool holdsAnyOf(std::initializer_list<const char*> prefixes) const {
+        const zip_int64_t count = zip_get_num_entries(zip_, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const char* name = zip_get_name(zip_, zip_uint64_t(i), 0);
+            for (const char* prefix : prefixes)
+                if (name && QByteArray(name).startsWith(prefix)) return true;
+        }
+        return false;
+    }
     QByteArray required(const QString& name) const {
         auto data = read(name);
         if (!data) damaged(name);
@@ -149,6 +159,8 @@ public:
         }
         readExactWidths();
         readWorkbook(workbookXml, rels);
+        book_->setDroppedContent(package_.holdsAnyOf(
+            {"xl/vbaProject.bin", "xl/charts/", "xl/pivotTables/", "xl/comments", "xl/tables/", "xl/externalLinks/"}));
         return std::move(book_);
     }
 
@@ -325,6 +337,11 @@ private:
         }
         if (xml.hasError()) damaged(part);
         if (fitToPage) page.Zoom = 0;
+        // Columns and rows saved with the sheet's format have none of their own.
+        for (int c = 1; c < g.columnEnd(); ++c)
+            if (g.column(c)->style == g.sheetStyle()) g.columnRecord(c).style = kNoStyle;
+        for (int r = 1; r < g.rowEnd(); ++r)
+            if (g.row(r) && g.row(r)->style == g.sheetStyle()) g.rowRecord(r).style = kNoStyle;
         sheet.setFormulaCount(formulas);
     }
 
@@ -338,6 +355,11 @@ private:
         const double fileWidth = widthText.toDouble();
         const bool customWidth = !widthText.isEmpty() && std::abs(xlsx::widthFromFile(fileWidth) - 8.43) > 0.005;
         if (!customWidth && !hidden && (s == kNoStyle || s == 0)) return;
+        // A format reaching the last column is the sheet's own.
+        if (last == kMaxColumns && !customWidth && !hidden) {
+            sheet.grid().setSheetStyle(s);
+            return;
+        }
         for (int c = std::max(first, 1); c <= last; ++c) {
             ColumnData& col = sheet.grid().columnRecord(c);
             // A hidden column is saved with no width.

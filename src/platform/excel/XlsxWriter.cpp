@@ -131,17 +131,34 @@ private:
         lxw_worksheet* ws = workbook_add_worksheet(file_, sheet.Name().toUtf8().constData());
         if (!ws) fail(fileName_, QStringLiteral("лист ") + sheet.Name());
         const Grid& g = sheet.grid();
-        for (int c = 1; c < g.columnEnd(); ++c) {
+        // The sheet's own format is kept, as the application keeps it, on every column.
+        const StyleId sheetStyle = g.sheetStyle() != 0 ? g.sheetStyle() : kNoStyle;
+        int plainFrom = 0;
+        auto flushPlain = [&](int upTo) {
+            if (plainFrom && sheetStyle != kNoStyle)
+                check(worksheet_set_column_opt(ws, lxw_col_t(plainFrom - 1), lxw_col_t(upTo - 1), LXW_DEF_COL_WIDTH,
+                                               format(sheetStyle), nullptr),
+                      QStringLiteral("столбец"));
+            plainFrom = 0;
+        };
+        for (int c = 1; c <= kMaxColumns; ++c) {
             const ColumnData* col = g.column(c);
-            if (col->width < 0 && !col->hidden && col->style == kNoStyle) continue;
+            if (!col || (col->width < 0 && !col->hidden && col->style == kNoStyle)) {
+                if (!plainFrom) plainFrom = c;
+                if (!col && sheetStyle == kNoStyle) break;
+                continue;
+            }
+            flushPlain(c - 1);
             lxw_row_col_options options{};
             options.hidden = col->hidden;
             const double width = col->width >= 0 ? col->width : sheet.StandardWidth();
-            check(worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), width, format(col->style), &options),
+            check(worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), width,
+                                           format(col->style != kNoStyle ? col->style : sheetStyle), &options),
                   QStringLiteral("столбец"));
             if (col->width >= 0 && xlsx::widthFromFile(xlsx::fileWidth(col->width)) != col->width)
                 exactWidths_ << QStringLiteral("%1:%2=%3").arg(sheet.Index()).arg(c).arg(col->width, 0, 'g', 15);
         }
+        flushPlain(kMaxColumns);
         for (const Rect& m : sheet.merges())
             check(worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1), lxw_row_t(m.bottom - 1),
                                         lxw_col_t(m.right - 1), "", nullptr),

@@ -5,14 +5,23 @@
 // object model and constants, with formulas and .xlsx files.
 //
 // Left out: charts, macros, pivot tables, comments, conditional formats and printing. Loading
-// drops what the model cannot hold.
+// drops what the model cannot hold, and such a workbook is then only saved under a name the user
+// gives (SaveAs), never over its own file by Save.
 //
-// Saving cannot express, so a saved and reopened workbook differs in:
+// The .xlsx writer cannot express, so a saved and reopened workbook differs in:
 // - palette indexes (ColorIndex) and theme colours: saved as the RGB colour they give;
 // - error constants in cells: saved as formulas of the error ("=#N/A"), read back as constants;
 // - hidden names: saved visible;
-// - the page-break preview view, hidden headings, the scroll position and the print quality;
-// - the sheet-wide format of untouched cells (only columns and rows carry formats in the file).
+// - the page-break preview view, hidden headings, the scroll position, unfrozen splits, the
+//   window state and the print quality;
+// - column widths: the file keeps whole pixels, so widths they cannot give back exactly (13.5)
+//   travel in a custom document property; a hidden column's width is not kept;
+// - a hyperlink anchored to several cells: saved on its top-left cell;
+// - shrink-to-fit together with wrapping (only wrapping is kept), an indent without left or right
+//   alignment (read back left-aligned), fill patterns other than solid (saved solid), a double
+//   border line of any weight (read back thick), and a row given the standard height 15 (read
+//   back as standard);
+// - picture names: kept in the pictures' descriptions.
 #include "platform/excel/Application.h"
 #include "platform/excel/Dump.h"
 #include "platform/excel/Range.h"

@@ -21,6 +21,13 @@ bool clsComponentSCH::SheetIndexIsExist(int nSheetIndex) const {
     return SheetsIndexes.split(QLatin1Char(';')).contains(QString::number(nSheetIndex));
 }
 
+bool clsComponentSCH::IsFuncGroup() const {
+    // A list of several groups, or an empty one, is not read as a group number.
+    bool isNumber = false;
+    const int group = FuncGroupsIndexes.toInt(&isNumber);
+    return isNumber && group != -1 && !SheetsFileNames.isEmpty();
+}
+
 void clsComponentSCH::CompID(int newCompID) {
     mCompID = newCompID;
     mItemKey = QStringLiteral("ID") + QString::number(newCompID);

@@ -22,8 +22,11 @@ public:
     int mCompID = 0;
     int Index = 0;
     QString CompIndexes;
+    bool IsAsse = false;
+    bool IsPart = false;
     QString LoadTitle, LoadType1, LoadSType, LoadValue, LoadToler, LoadAddit, LoadDocum, LoadNote, LoadSupp, LoadCode;
     QString LoadProdVars;
+    QString LoadNaim;
     QString RefDes; // a trailing "*" marks a value chosen at adjustment
     QString RefDesForSort;
     QString StringCompoundRefDes, StringCompoundRefDes2;
@@ -50,6 +53,8 @@ public:
     const QString& FGDocum() const { return mFGDocum; }
     QString FGTitleAdditDocum() const;
 
+    // Always False.
+    bool IfOnlyModified(const QString& sVN) const;
     // Membership in the documents of a variant. `sVN` is emptied when the component has no
     // variants or holds constant data, so that its texts are then read through the base texts.
     bool CompToPE(QString& sVN) const;
@@ -57,6 +62,8 @@ public:
     bool CompToVP(QString& sVN) const;
 
     bool SheetIndexIsExist(int nSheetIndex) const;
+    // True when FuncGroupsIndexes is a single number other than -1 and SheetsFileNames is set.
+    bool IsFuncGroup() const;
     const QString& ItemKey() const { return mItemKey; }
 
     // Placeholder captions of a value that differs between variants.
@@ -74,9 +81,17 @@ public:
     CardProps GetPinPropsByIndexVN(int iVN, CardFlags& bArrPropIsChanged) const;
     void SetSchPropsByIndexVN(const CardProps& arrSchProps, int iVN);
     void SetPinPropsByIndexVN(const CardProps& arrPinProps, int iVN);
-    QString GetStrPropsByIndexVN(int iVN) const;
 
     QString NaimForSortByVarNumb(const QString& sVN) const;
+
+    // A fixed property set beside the per-variant tables; each write appends the set's values
+    // without blanks to its signature.
+    QString GetStrPropsByIndexVN(int iVN) const;
+    const QString& StringProps() const { return mStringProps; }
+    void SchProps(const CardProps& newSchProps);
+    const CardProps& SchProps() const { return mFixedSch; }
+    void PinProps(const CardProps& newPinProps);
+    const CardProps& PinProps() const { return mFixedPins; }
     bool IncludeByTitle() const;
     int SectSP(const QString& sVN) const;
 
@@ -163,6 +178,8 @@ public:
     QString NoteVarNum(const QString& sVN, bool bWithAdjKoli) const;
     QString SuppVarNum(const QString& sVN) const;
     QString CodeVarNum(const QString& sVN) const;
+    // Always empty: the name text it reads is never written.
+    QString NaimVarNum(const QString& sVN) const;
 
     // The sort key of a value text; empty when no unit is recognised.
     QString ValueTolerSort(const QString& sVal) const;
@@ -241,6 +258,9 @@ private:
     CardTable mPins;
     int mCardRows = 1;
     QStringList mSignatures;
+    CardProps mFixedSch;
+    CardProps mFixedPins;
+    QString mStringProps;
 };
 
 namespace Common {

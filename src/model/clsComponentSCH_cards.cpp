@@ -181,3 +181,22 @@ QString clsComponentSCH::GetStrPropsByIndexVN(int iVN) const {
     if (iVN < 0 || iVN >= mSignatures.size()) return {};
     return mSignatures.at(iVN);
 }
+
+namespace {
+
+void appendFixedSignature(QString& signature, const CardProps& sch, const CardProps& pins) {
+    for (int i = 1; i <= kProps; ++i)
+        signature += withoutBlanks(sch[i]) + withoutBlanks(pins[i]);
+}
+
+} // namespace
+
+void clsComponentSCH::SchProps(const CardProps& newSchProps) {
+    mFixedSch = newSchProps;
+    appendFixedSignature(mStringProps, mFixedSch, mFixedPins);
+}
+
+void clsComponentSCH::PinProps(const CardProps& newPinProps) {
+    mFixedPins = newPinProps;
+    appendFixedSignature(mStringProps, mFixedSch, mFixedPins);
+}

@@ -51,6 +51,10 @@ bool clsComponentSCH::NoteAndSTypeAllowVP(const QString& sVN) const {
     return NoteAllowsSP(sVN);
 }
 
+bool clsComponentSCH::IfOnlyModified(const QString&) const {
+    return false;
+}
+
 bool clsComponentSCH::CompToPE(QString& sVN) const {
     return CompInVariant(sVN);
 }

@@ -63,6 +63,12 @@ QString clsRefDes::WithoutAsterics(const QString& sRefDes) const {
     return WithoutAsterics(sRefDes, asterics);
 }
 
+QString clsRefDes::RefDesAsterics(const QString& sRefDes) const {
+    QString asterics;
+    WithoutAsterics(sRefDes, asterics);
+    return asterics;
+}
+
 bool clsRefDes::IsRefDes(const QString& sRefDes) const {
     const QString t = WithoutAsterics(sRefDes);
     const qsizetype lead = runFrom(t, 0, isDigit);
@@ -244,4 +250,39 @@ bool clsRefDes::StartsWithRefDes(const QString& strRefDes) const {
         if (p > 0 && (earliest == 0 || p < earliest)) earliest = p;
     }
     return IsRefDes(earliest == 0 ? strRefDes : vb::Left(strRefDes, earliest - 1));
+}
+
+QStringList clsRefDes::RefDesByRows(const QString& sStrRefDes, bool bSpaceAfterComma, const QString&) const {
+    QStringList rows{QString()};
+    if (sStrRefDes.isEmpty()) return rows;
+    // Each piece keeps the blank that followed its comma.
+    const QStringList pieces =
+        SingleToGroup(sStrRefDes, QStringLiteral("-"), QStringLiteral("•")).split(QLatin1Char(','));
+    const QString separator = bSpaceAfterComma ? QStringLiteral(" ") : QString();
+    const QString ellipsis = QStringLiteral("...");
+    bool open = false;   // the current row holds one item and may take a second
+    bool newRow = false; // the next piece starts a new row
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        const QString& piece = pieces.at(k);
+        if (piece.isEmpty()) continue;
+        const QString comma = k == pieces.size() - 1 ? QString() : QStringLiteral(",");
+        if (newRow) {
+            rows.append(QString());
+            newRow = false;
+        }
+        if (!open) {
+            rows.last() = piece + comma;
+            open = !piece.contains(ellipsis);
+            newRow = !open && !comma.isEmpty();
+            continue;
+        }
+        if (piece.contains(ellipsis))
+            rows.append(piece + comma);
+        else
+            rows.last() += separator + piece + comma;
+        open = false;
+        newRow = !comma.isEmpty();
+    }
+    if (rows.size() > 1 && rows.last().isEmpty()) rows.removeLast();
+    return rows;
 }

@@ -8,6 +8,8 @@
 
 class clsRefDes {
 public:
+    // Kept for the callers that hand a designator over; no rule reads it.
+    void RefDes(const QString& newRefDes) { mRefDes = newRefDes; }
     // Zero to four digits, one or two capital Latin letters, one to four digits; trailing "*"
     // ignored.
     bool IsRefDes(const QString& sRefDes) const;
@@ -33,13 +35,20 @@ public:
     QString GroupToSingle(const QString& sStringRefDes) const;
     QString WithoutAsterics(const QString& sRefDes, QString& sAsterics) const;
     QString WithoutAsterics(const QString& sRefDes) const;
+    // The trailing run of "*".
+    QString RefDesAsterics(const QString& sRefDes) const;
     // Sorts positions l..h by the natural-order keys of the utility library.
     void SortByRefDes(QStringList& arrRefDes, int l, int h) const;
+    // Cuts a list into rows of one or two items (grouped with "-"); every row but the last ends
+    // with ",". The third text is not used.
+    QStringList RefDesByRows(const QString& sStrRefDes, bool bSpaceAfterComma, const QString& sUnused = {}) const;
     // Whether the text up to the first separator or range mark is a designator.
     bool StartsWithRefDes(const QString& strRefDes) const;
 
 private:
     QString PartForSort(const QString& sPart) const;
+
+    QString mRefDes;
 };
 
 namespace Start {

@@ -99,3 +99,14 @@ TEST(CardProps, RowsBeyondTheTableAndBrokenNumbers) {
     EXPECT_THROW(comp.SetArrayAttrPins(props({{1, "<99999>x</99999>"}})), vb::Error);
     EXPECT_THROW(comp.SetSchPropsByIndexVN(CardProps{}, -1), vb::Error);
 }
+
+TEST(CardProps, FixedSetAppendsToItsSignatureOnEveryWrite) {
+    clsComponentSCH comp;
+    comp.SchProps(props({{1, "5 В"}}));
+    EXPECT_EQ(comp.StringProps(), "5В");
+    comp.PinProps(props({{1, "2"}}));
+    EXPECT_EQ(comp.StringProps(), "5В5В2");
+    EXPECT_EQ(comp.SchProps()[1], "5 В");
+    EXPECT_EQ(comp.PinProps()[1], "2");
+    EXPECT_EQ(comp.GetStrPropsByIndexVN(0), ""); // the per-variant tables are apart
+}

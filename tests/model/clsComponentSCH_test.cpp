@@ -103,3 +103,16 @@ TEST(clsComponentSCH, FunctionalGroupTextAndPlaceholders) {
     EXPECT_EQ(clsComponentSCH::CONST_PODTIP.at(1), QChar(u'O')); // Latin, as stored designs have it
     EXPECT_EQ(clsComponentSCH::CONST_PODTIP.size(), 6);
 }
+
+TEST(clsComponentSCH, IsFuncGroup) {
+    const std::tuple<QString, QString, bool> cases[] = {
+        {"5", "a.SchDoc", true}, {"-1", "a.SchDoc", false},  {"5", "", false},
+        {"", "a.SchDoc", false}, {"3,5", "a.SchDoc", false},
+    };
+    for (const auto& [indexes, files, expected] : cases) {
+        clsComponentSCH c;
+        c.FuncGroupsIndexes = indexes;
+        c.SheetsFileNames = files;
+        EXPECT_EQ(c.IsFuncGroup(), expected) << indexes.toStdString() << " " << files.toStdString();
+    }
+}

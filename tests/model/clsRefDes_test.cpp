@@ -149,3 +149,24 @@ TEST(clsRefDes, SortByRefDesSortsTheGivenRangeInNaturalOrder) {
     rd.SortByRefDes(part, 1, 2);
     EXPECT_EQ(part, (QStringList{"Z9", "R2", "R10", "A1"}));
 }
+
+TEST(clsRefDes, AstericsAndRows) {
+    EXPECT_EQ(rd.RefDesAsterics("R1**"), "**");
+    EXPECT_EQ(rd.RefDesAsterics("R*1"), "");
+    EXPECT_EQ(rd.RefDesAsterics(""), "");
+
+    struct Case {
+        QString list;
+        bool space;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"", false, {""}},
+        {"R1, R2, R4, R5, R6, C1", false, {"C1, R1,", " R2, R4-R6"}},
+        {"R1, R2, R4, R5, R6, C1", true, {"C1,  R1,", " R2,  R4-R6"}},
+        {"R1, R3, R5", false, {"R1, R3,", " R5"}},
+        {"R1...R5", false, {"R1...R5"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rd.RefDesByRows(c.list, c.space), c.rows) << c.list.toStdString() << " " << c.space;
+}

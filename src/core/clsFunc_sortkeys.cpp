@@ -111,7 +111,7 @@ QString clsFunc::StanForSort(const QString& sNaim, const QStringList& arrStd, QS
     const QString sAbbr = AbbrStdCountry(sNaim, arrStd, sAbbrStdIndex);
     const int p = vb::InStr(sNaim, sAbbr);
 
-    QString sStd;
+    QString sStd = sAbbr;
     if (p > 0) {
         sNameBeforeStan = vb::Trim(vb::Left(sNaim, p - 1));
         sStanNumb = vb::Trim(vb::Mid(sNaim, p));
@@ -166,8 +166,10 @@ QString clsFunc::NaimWithoutStdForSort(const QString& sNaim, const QStringList& 
     const QString sCompare = StringForCompare2(vb::Trim(sName), true);
 
     QString sUnit, sPrefix, sSuffix;
+    // The key starts with the text before the first number (all of it when there is none); a
+    // name that begins with a number must not start its key with its whole text.
     QString sNumber = ExtractRealNumber(sCompare, sUnit, sPrefix, sSuffix);
-    QString sKey = sPrefix.isEmpty() ? sCompare : sPrefix;
+    QString sKey = sPrefix;
     while (!sNumber.isEmpty()) {
         sKey += numberField(sNumber, 20);
         if (sSuffix.isEmpty()) break;
@@ -190,7 +192,7 @@ QString clsFunc::NaimBeforeDocumForSort(const QString& sNaim) const {
 QString clsFunc::StringWithNumericForSort(const QString& sStr) const {
     QString sPrefix, sSuffix;
     QString sDigits = ExtractNaturalNumber(sStr, sPrefix, sSuffix);
-    QString sKey = sPrefix.isEmpty() ? sStr : sPrefix;
+    QString sKey = sPrefix; // as in NaimWithoutStdForSort
     while (!sDigits.isEmpty()) {
         sKey += zeroPadLeft(sDigits, 10);
         if (!sSuffix.startsWith(u',')) sKey += QStringLiteral(",0000000000");

@@ -88,8 +88,10 @@ TEST(StanForSort, SplitsTheStandardAndBuildsTheKey) {
         {"Шайба ОСТ4 - 12", "ОСТ                     4", "ОСТ 4", "Шайба", "ОСТ4 - 12", "ОСТ4", "ОСТ4"},
         {"Винт ГОСТ 1491", "ГОСТ                 1491", "ГОСТ 1491", "Винт", "ГОСТ 1491", "", ""},
         {"Резистор", "", "Резистор", "", "Резистор", "", ""}, // no abbreviation: found at position 1
+        // Cited without its blank: not found in the name as written, so the abbreviation stands alone.
+        {"Винт ГОСТР 50", "", "ГОСТ Р", "", "", "", ""},
     };
-    const QStringList arrStd{u8("ГОСТ"), u8("ОСТ")};
+    const QStringList arrStd{u8("ГОСТ Р"), u8("ГОСТ"), u8("ОСТ")};
     for (const Case& c : cases) {
         QString withNumb, before, stanNumb, withoutYear, fromNaim;
         EXPECT_EQ(func.StanForSort(u8(c.name), arrStd, withNumb, before, stanNumb, withoutYear, fromNaim), u8(c.key))
@@ -150,12 +152,17 @@ TEST(NaimWithoutStdForSort, KeysTheComparisonFormWithoutTheStandard) {
               u8("БOЛTM") + "00000000000000000006," + zeros20 + "X00000000000000000020," + zeros20);
     EXPECT_EQ(func.NaimWithoutStdForSort(u8("Шайба 2,5"), {}),
               u8("ШAЙБA") + "00000000000000000002,50000000000000000000");
+    // A name that begins with a number starts its key with the number's field.
+    EXPECT_EQ(func.NaimWithoutStdForSort(u8("12 шайба"), {}), "00000000000000000012," + zeros20 + u8("ШAЙБA"));
+    EXPECT_LT(func.NaimWithoutStdForSort("9 x", {}), func.NaimWithoutStdForSort("10 x", {}));
+    EXPECT_EQ(func.NaimWithoutStdForSort(u8("Шайба"), {}), u8("ШAЙБA"));
     EXPECT_THROW(func.NaimWithoutStdForSort("X123456789012345678901", {}), vb::Error);
 }
 
 TEST(StringWithNumericForSort, UsesTenDigitFields) {
     EXPECT_EQ(func.StringWithNumericForSort("abc12,5x"), "abc0000000012,0000000005,0000000000x");
     EXPECT_EQ(func.StringWithNumericForSort("R 7"), "R 0000000007,0000000000");
+    EXPECT_EQ(func.StringWithNumericForSort("12abc"), "0000000012,0000000000abc");
     EXPECT_EQ(func.StringWithNumericForSort("abc"), "abc");
     EXPECT_THROW(func.StringWithNumericForSort("N12345678901"), vb::Error);
 }

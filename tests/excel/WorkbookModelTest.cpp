@@ -1,5 +1,6 @@
 #include "platform/excel/xl.h"
 #include "platform/vb/VbError.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace xl;
@@ -38,6 +39,26 @@ TEST_F(WorkbookModel, AddressesReadBackInBothStyles) {
     EXPECT_EQ(at("B2:C3").Cells(2, 2).Address(), QString("$C$3"));
     EXPECT_EQ(at("B2:C3").EntireRow().Address(), QString("$2:$3"));
     EXPECT_EQ(at("B2:C3").Count(), 4);
+}
+
+TEST_F(WorkbookModel, ARangeThatIsNothingRaisesError424) {
+    const xl::Range nothing;
+    const std::function<void()> uses[] = {
+        [&] { nothing.Value(); },
+        [&] { nothing.Font().setBold(true); },
+        [&] { nothing.Borders(xlEdgeTop).LineStyle(); },
+        [&] { nothing.Interior().Color(); },
+        [&] { xl::Range(nothing).Delete(); },
+        [&] { nothing.Copy(at("A1")); },
+    };
+    for (const auto& use : uses) {
+        try {
+            use();
+            ADD_FAILURE();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), vb::errObjectRequired);
+        }
+    }
 }
 
 TEST_F(WorkbookModel, BlocksOfValuesGoInAndOutInOneCall) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace xl;
 
@@ -117,7 +118,14 @@ TEST_F(BadFiles, AFailedSaveLeavesNoFileAndChangesNone) {
     const QByteArray before = readAll(valid);
     Workbook& book = app.Workbooks().Add();
     book.ActiveSheet()->Range("A1").setValue(QString(40000, QChar('x'))); // longer than a cell may hold
-    for (const QString& target : {valid, folder.filePath("нет такой папки/книга.xlsx"), folder.path()}) {
+    QStringList targets{valid, folder.filePath("нет такой папки/книга.xlsx"), folder.path()};
+    // Folder permissions bind everyone but the superuser.
+    QTemporaryDir locked;
+    if (geteuid() != 0) {
+        QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
+        targets << locked.filePath("книга.xlsx");
+    }
+    for (const QString& target : targets) {
         try {
             book.SaveAs(target);
             ADD_FAILURE() << "saved " << target.toStdString();

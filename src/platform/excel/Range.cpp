@@ -13,10 +13,6 @@ namespace {
     throw vb::Error(vb::errApplicationDefined, what);
 }
 
-void requireSheet(const Range& r) {
-    if (r.isNothing() || r.areas().empty()) throw vb::Error(vb::errObjectRequired, QStringLiteral("Диапазон не задан"));
-}
-
 Rect checked(const Rect& r) {
     if (r.top < 1 || r.left < 1 || r.bottom > kMaxRows || r.right > kMaxColumns || r.top > r.bottom || r.left > r.right)
         refuse(QStringLiteral("Диапазон выходит за пределы листа"));
@@ -40,13 +36,13 @@ Range::Range(xl::Worksheet* sheet, std::vector<Rect> areas) : sheet_(sheet), are
 }
 
 Range Range::Cells(int row, int col) const {
-    requireSheet(*this);
+    sheetOf(*this);
     return Range(sheet_, checked(Rect{area().top + row - 1, area().left + col - 1, area().top + row - 1,
                                       area().left + col - 1}));
 }
 
 Range Range::Offset(int rows, int cols) const {
-    requireSheet(*this);
+    sheetOf(*this);
     std::vector<Rect> moved;
     for (const Rect& a : areas_)
         moved.push_back(Rect{a.top + rows, a.left + cols, a.bottom + rows, a.right + cols});
@@ -54,12 +50,12 @@ Range Range::Offset(int rows, int cols) const {
 }
 
 Range Range::Resize(int rows, int cols) const {
-    requireSheet(*this);
+    sheetOf(*this);
     return Range(sheet_, Rect{area().top, area().left, area().top + rows - 1, area().left + cols - 1});
 }
 
 Range Range::EntireRow() const {
-    requireSheet(*this);
+    sheetOf(*this);
     std::vector<Rect> rows;
     for (const Rect& a : areas_)
         rows.push_back(Rect{a.top, 1, a.bottom, kMaxColumns});
@@ -67,7 +63,7 @@ Range Range::EntireRow() const {
 }
 
 Range Range::EntireColumn() const {
-    requireSheet(*this);
+    sheetOf(*this);
     std::vector<Rect> cols;
     for (const Rect& a : areas_)
         cols.push_back(Rect{1, a.left, kMaxRows, a.right});
@@ -75,13 +71,13 @@ Range Range::EntireColumn() const {
 }
 
 Range Range::Rows(int index) const {
-    requireSheet(*this);
+    sheetOf(*this);
     const int r = area().top + index - 1;
     return Range(sheet_, Rect{r, area().left, r, area().right});
 }
 
 Range Range::Columns(int index) const {
-    requireSheet(*this);
+    sheetOf(*this);
     const int c = area().left + index - 1;
     return Range(sheet_, Rect{area().top, c, area().bottom, c});
 }
@@ -117,7 +113,7 @@ Value cellValue(const Worksheet& sheet, CellPos p, bool datesAsDates) {
 }
 
 ValueArray blockValues(const Range& r, bool datesAsDates) {
-    requireSheet(r);
+    sheetOf(r);
     const Rect& a = r.area();
     ValueArray out(a.rows(), a.columns());
     for (int i = 1; i <= a.rows(); ++i)
@@ -136,12 +132,12 @@ void writeValue(Worksheet& sheet, CellPos p, const Value& v) {
 } // namespace
 
 xl::Value Range::Value() const {
-    requireSheet(*this);
+    sheetOf(*this);
     return cellValue(*sheet_, {Row(), Column()}, true);
 }
 
 xl::Value Range::Value2() const {
-    requireSheet(*this);
+    sheetOf(*this);
     return cellValue(*sheet_, {Row(), Column()}, false);
 }
 
@@ -153,7 +149,7 @@ ValueArray Range::Values2() const {
 }
 
 void Range::setValue(const xl::Value& v) {
-    requireSheet(*this);
+    sheetOf(*this);
     for (const Rect& a : areas_) {
         if (isEmpty(v)) {
             sheet_->grid().forEachCell(a, [&](CellPos p, Cell&) { sheet_->setCellValue(p, v); });
@@ -167,7 +163,7 @@ void Range::setValue(const xl::Value& v) {
 }
 
 void Range::setValues(const ValueArray& values) {
-    requireSheet(*this);
+    sheetOf(*this);
     const Rect& a = area();
     for (int i = 1; i <= a.rows(); ++i)
         for (int j = 1; j <= a.columns(); ++j) {
@@ -183,7 +179,7 @@ void Range::setValues(const ValueArray& values) {
 // ---- Formulas ----
 
 QString Range::Formula() const {
-    requireSheet(*this);
+    sheetOf(*this);
     const CellPos p{Row(), Column()};
     const Cell* c = sheet_->grid().cell(p);
     if (!c) return {};
@@ -192,7 +188,7 @@ QString Range::Formula() const {
 }
 
 QString Range::FormulaR1C1() const {
-    requireSheet(*this);
+    sheetOf(*this);
     const Cell* c = sheet_->grid().cell({Row(), Column()});
     if (!c) return {};
     if (c->formula) return c->formula->toR1C1(sheet_->id(), *sheet_->Application());
@@ -200,7 +196,7 @@ QString Range::FormulaR1C1() const {
 }
 
 bool Range::HasFormula() const {
-    requireSheet(*this);
+    sheetOf(*this);
     const Cell* c = sheet_->grid().cell({Row(), Column()});
     return c && c->formula;
 }
@@ -210,7 +206,7 @@ namespace {
 // A formula written into a block is parsed once for its first cell; being position-independent,
 // the same parse serves every cell.
 void writeFormula(const Range& r, const QString& text, EntryForm form) {
-    requireSheet(r);
+    sheetOf(r);
     Worksheet& sheet = *r.Worksheet();
     Application& app = *sheet.Application();
     for (const Rect& a : r.areas()) {
@@ -240,7 +236,7 @@ void Range::setFormulaR1C1(const QString& text) {
 // ---- Sizes ----
 
 std::optional<double> Range::ColumnWidth() const {
-    requireSheet(*this);
+    sheetOf(*this);
     std::optional<double> width;
     for (const Rect& a : areas_)
         for (int c = a.left; c <= a.right; ++c) {
@@ -254,7 +250,7 @@ std::optional<double> Range::ColumnWidth() const {
 }
 
 void Range::setColumnWidth(double v) {
-    requireSheet(*this);
+    sheetOf(*this);
     if (v < 0 || v > 255) refuse(QStringLiteral("Недопустимая ширина столбца"));
     for (const Rect& a : areas_)
         for (int c = a.left; c <= a.right; ++c)
@@ -262,7 +258,7 @@ void Range::setColumnWidth(double v) {
 }
 
 std::optional<double> Range::RowHeight() const {
-    requireSheet(*this);
+    sheetOf(*this);
     std::optional<double> height;
     for (const Rect& a : areas_)
         for (int r = a.top; r <= a.bottom; ++r) {
@@ -276,7 +272,7 @@ std::optional<double> Range::RowHeight() const {
 }
 
 void Range::setRowHeight(double v) {
-    requireSheet(*this);
+    sheetOf(*this);
     if (v < 0 || v > 409.5) refuse(QStringLiteral("Недопустимая высота строки"));
     for (const Rect& a : areas_) {
         const int last = a.wholeColumns() ? std::min(a.bottom, sheet_->grid().rowEnd() - 1) : a.bottom;
@@ -286,7 +282,7 @@ void Range::setRowHeight(double v) {
 }
 
 std::optional<bool> Range::Hidden() const {
-    requireSheet(*this);
+    sheetOf(*this);
     std::optional<bool> hidden;
     for (const Rect& a : areas_) {
         if (!a.wholeRows() && !a.wholeColumns()) refuse(QStringLiteral("Скрыть можно только строки или столбцы"));
@@ -303,7 +299,7 @@ std::optional<bool> Range::Hidden() const {
 }
 
 void Range::setHidden(bool v) {
-    requireSheet(*this);
+    sheetOf(*this);
     for (const Rect& a : areas_) {
         if (a.wholeRows()) {
             for (int r = a.top; r <= a.bottom; ++r)
@@ -318,7 +314,7 @@ void Range::setHidden(bool v) {
 }
 
 double Range::Left() const {
-    requireSheet(*this);
+    sheetOf(*this);
     double x = 0;
     for (int c = 1; c < area().left; ++c)
         x += sheet_->columnWidthPoints(c);
@@ -326,7 +322,7 @@ double Range::Left() const {
 }
 
 double Range::Top() const {
-    requireSheet(*this);
+    sheetOf(*this);
     double y = 0;
     for (int r = 1; r < area().top; ++r)
         y += sheet_->rowHeightPoints(r);
@@ -334,7 +330,7 @@ double Range::Top() const {
 }
 
 double Range::Width() const {
-    requireSheet(*this);
+    sheetOf(*this);
     double w = 0;
     for (int c = area().left; c <= area().right; ++c)
         w += sheet_->columnWidthPoints(c);
@@ -342,7 +338,7 @@ double Range::Width() const {
 }
 
 double Range::Height() const {
-    requireSheet(*this);
+    sheetOf(*this);
     double h = 0;
     for (int r = area().top; r <= area().bottom; ++r)
         h += sheet_->rowHeightPoints(r);
@@ -352,7 +348,7 @@ double Range::Height() const {
 // ---- Merging ----
 
 std::optional<bool> Range::MergeCells() const {
-    requireSheet(*this);
+    sheetOf(*this);
     long long covered = 0;
     for (const Rect& a : areas_)
         for (const Rect& m : sheet_->merges())
@@ -374,7 +370,7 @@ void Range::setMergeCells(bool v) {
 }
 
 void Range::Merge(bool across) {
-    requireSheet(*this);
+    sheetOf(*this);
     std::vector<Rect> targets;
     for (const Rect& a : withMerges(*sheet_, areas_)) {
         if (across) {
@@ -398,7 +394,7 @@ void Range::Merge(bool across) {
 }
 
 void Range::UnMerge() {
-    requireSheet(*this);
+    sheetOf(*this);
     std::erase_if(sheet_->merges(), [&](const Rect& m) {
         for (const Rect& a : areas_)
             if (a.intersects(m)) return true;
@@ -407,7 +403,7 @@ void Range::UnMerge() {
 }
 
 Range Range::MergeArea() const {
-    requireSheet(*this);
+    sheetOf(*this);
     if (const Rect* m = sheet_->mergeAt({Row(), Column()})) return Range(sheet_, *m);
     return Cells(1, 1);
 }
@@ -415,7 +411,7 @@ Range Range::MergeArea() const {
 // ---- Selection ----
 
 void Range::Select() const {
-    requireSheet(*this);
+    sheetOf(*this);
     sheet_->Activate();
     sheet_->view().activeCell = {Row(), Column()};
 }

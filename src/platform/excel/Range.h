@@ -159,9 +159,6 @@ public:
     void Activate() const;
 
 private:
-    friend class Font;
-    friend class Interior;
-    friend class Border;
     xl::Worksheet* sheet_ = nullptr;
     std::vector<Rect> areas_;
 };

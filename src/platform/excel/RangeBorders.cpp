@@ -92,7 +92,7 @@ void setSide(Worksheet& sheet, CellPos p, Side side, const BorderLine& line) {
 
 template <class T>
 std::optional<T> readBorder(const Range& range, int index, T (*get)(const BorderLine&)) {
-    const Worksheet& sheet = *range.Worksheet();
+    const Worksheet& sheet = sheetOf(range);
     std::optional<T> value;
     bool mixed = false;
     for (const Rect& a : withMerges(sheet, range.areas()))
@@ -107,7 +107,7 @@ std::optional<T> readBorder(const Range& range, int index, T (*get)(const Border
 }
 
 void writeBorder(const Range& range, int index, const std::function<void(BorderLine&)>& fn) {
-    Worksheet& sheet = *range.Worksheet();
+    Worksheet& sheet = sheetOf(range);
     for (const Rect& a : withMerges(sheet, range.areas()))
         forEachSide(sheet, a, index, [&](CellPos p, Side side) {
             BorderLine line = edgeLine(sheet, p, side);

@@ -6,6 +6,12 @@
 
 namespace xl {
 
+Worksheet& sheetOf(const Range& range) {
+    if (range.isNothing() || range.areas().empty())
+        throw vb::Error(vb::errObjectRequired, QStringLiteral("Диапазон не задан"));
+    return *range.Worksheet();
+}
+
 std::vector<Rect> withMerges(const Worksheet& sheet, std::vector<Rect> areas) {
     if (sheet.merges().empty()) return areas;
     for (Rect& a : areas) {
@@ -136,11 +142,11 @@ namespace {
 
 template <class T>
 std::optional<T> common(const Range& r, std::function<T(const Style&)> get) {
-    return commonStyleValue<T>(*r.Worksheet(), r.areas(), get);
+    return commonStyleValue<T>(sheetOf(r), r.areas(), get);
 }
 
 void change(const Range& r, const std::function<void(Style&)>& fn) {
-    changeStyles(*r.Worksheet(), withMerges(*r.Worksheet(), r.areas()), fn);
+    changeStyles(sheetOf(r), withMerges(sheetOf(r), r.areas()), fn);
 }
 
 } // namespace
@@ -242,9 +248,9 @@ void splitAt(RichText& runs, int pos) {
 template <class T>
 static std::optional<T> readFont(const Range& range, int start, int length, T (*get)(const FontFormat&)) {
     if (length < 0)
-        return commonStyleValue<T>(*range.Worksheet(), range.areas(), [get](const Style& s) { return get(s.font); });
+        return commonStyleValue<T>(sheetOf(range), range.areas(), [get](const Style& s) { return get(s.font); });
     const CellPos p{range.Row(), range.Column()};
-    const RichText runs = runsOf(*range.Worksheet(), p);
+    const RichText runs = runsOf(sheetOf(range), p);
     std::optional<T> value;
     const int end = start + std::max(length, 1);
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -258,7 +264,7 @@ static std::optional<T> readFont(const Range& range, int start, int length, T (*
 }
 
 static void writeFont(const Range& range, int start, int length, const std::function<void(FontFormat&)>& fn) {
-    Worksheet& sheet = *range.Worksheet();
+    Worksheet& sheet = sheetOf(range);
     if (length < 0) {
         changeStyles(sheet, withMerges(sheet, range.areas()), [&](Style& s) { fn(s.font); });
         return;

@@ -7,6 +7,9 @@
 
 namespace xl {
 
+// The sheet of a range; error 424 for a range that is Nothing.
+Worksheet& sheetOf(const Range& range);
+
 // The areas grown to hold every merged area they touch: a format given to part of a merged
 // area reaches all of it.
 std::vector<Rect> withMerges(const Worksheet& sheet, std::vector<Rect> areas);

@@ -9,10 +9,6 @@ namespace xl {
 
 namespace {
 
-void requireSheet(const Range& r) {
-    if (r.isNothing() || r.areas().empty()) throw vb::Error(vb::errObjectRequired, QStringLiteral("Диапазон не задан"));
-}
-
 // Later areas first, so the shifts of one do not move the others.
 std::vector<Rect> bottomUp(std::vector<Rect> areas) {
     std::sort(areas.begin(), areas.end(),
@@ -184,7 +180,7 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
 } // namespace
 
 void Range::Insert(int shift) {
-    requireSheet(*this);
+    sheetOf(*this);
     Application& app = *sheet_->Application();
     if (!app.clipboard.isNothing()) {
         // Inserting copied or cut cells.
@@ -214,14 +210,14 @@ void Range::Insert(int shift) {
 }
 
 void Range::Delete(int shift) {
-    requireSheet(*this);
+    sheetOf(*this);
     for (const Rect& a : bottomUp(areas_))
         shiftSheet(*sheet_, shiftFor(*sheet_, a, shiftsRows(a, shift, false), false));
     sheet_->Application()->structureChanged(*sheet_->Parent());
 }
 
 void Range::ClearContents() {
-    requireSheet(*this);
+    sheetOf(*this);
     for (const Rect& a : areas_) {
         sheet_->grid().forEachCell(a, [&](CellPos p, Cell& c) {
             if (c.hasContent()) sheet_->setCellValue(p, xl::Value{});
@@ -231,7 +227,7 @@ void Range::ClearContents() {
 }
 
 void Range::ClearFormats() {
-    requireSheet(*this);
+    sheetOf(*this);
     Grid& g = sheet_->grid();
     for (const Rect& a : areas_) {
         if (a.wholeRows() && a.wholeColumns()) g.setSheetStyle(0);
@@ -264,20 +260,20 @@ void Range::Clear() {
 }
 
 void Range::Copy(const Range& destination) const {
-    requireSheet(*this);
-    requireSheet(destination);
+    sheetOf(*this);
+    sheetOf(destination);
     const Snapshot s = take(*sheet_, area());
     paste(s, *sheet_, *destination.Worksheet(), {destination.Row(), destination.Column()}, PasteWhat::All);
 }
 
 void Range::Copy() const {
-    requireSheet(*this);
+    sheetOf(*this);
     sheet_->Application()->clipboard = *this;
     sheet_->Application()->clipboardIsCut = false;
 }
 
 void Range::PasteSpecial(int pasteWhat) {
-    requireSheet(*this);
+    sheetOf(*this);
     const Range source = sheet_->Application()->clipboard;
     if (source.isNothing())
         throw vb::Error(vb::errApplicationDefined, QStringLiteral("Нет скопированных ячеек для вставки"));
@@ -289,8 +285,8 @@ void Range::PasteSpecial(int pasteWhat) {
 }
 
 void Range::Cut(const Range& destination) const {
-    requireSheet(*this);
-    requireSheet(destination);
+    sheetOf(*this);
+    sheetOf(destination);
     const Rect& a = area();
     if (!a.wholeRows()) throw vb::Error(vb::errApplicationDefined, QStringLiteral("Вырезать можно только строки"));
     const Snapshot s = take(*sheet_, a);
@@ -312,7 +308,7 @@ void Range::Cut(const Range& destination) const {
 }
 
 void Range::Cut() const {
-    requireSheet(*this);
+    sheetOf(*this);
     if (!area().wholeRows()) throw vb::Error(vb::errApplicationDefined, QStringLiteral("Вырезать можно только строки"));
     sheet_->Application()->clipboard = *this;
     sheet_->Application()->clipboardIsCut = true;

@@ -32,7 +32,6 @@ void Workbook::SaveAs(const QString& fileName) {
     writeXlsx(*this, fileName);
     setFile(QFileInfo(fileName).absoluteFilePath(), false);
     droppedContent_ = false;
-    saved_ = true;
 }
 
 void Workbook::Close(bool saveChanges) {

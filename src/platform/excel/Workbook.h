@@ -117,8 +117,6 @@ public:
     QString FullName() const;
     QString Path() const { return path_; }
     bool ReadOnly() const { return readOnly_; }
-    bool Saved() const { return saved_; }
-    void setSaved(bool v) { saved_ = v; }
 
     xl::Sheets Sheets() { return xl::Sheets(this); }
     xl::Sheets Worksheets() { return xl::Sheets(this); }
@@ -164,7 +162,6 @@ private:
     QString path_;
     bool readOnly_ = false;
     bool droppedContent_ = false;
-    bool saved_ = true;
     StyleTable styles_;
     std::vector<std::unique_ptr<Worksheet>> sheets_;
     std::vector<DefinedName> names_;

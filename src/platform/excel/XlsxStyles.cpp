@@ -63,20 +63,10 @@ constexpr AlignName kVertical[] = {
     {xlTop, "top"}, {xlCenter, "center"}, {xlJustify, "justify"}, {xlDistributed, "distributed"}};
 } // namespace
 
-const char* horizontalName(int alignment) {
-    for (const AlignName& a : kHorizontal)
-        if (a.value == alignment) return a.name;
-    return nullptr;
-}
 int horizontalFromName(const QString& name) {
     for (const AlignName& a : kHorizontal)
         if (name == QLatin1String(a.name)) return a.value;
     return xlGeneral;
-}
-const char* verticalName(int alignment) {
-    for (const AlignName& a : kVertical)
-        if (a.value == alignment) return a.name;
-    return nullptr;
 }
 int verticalFromName(const QString& name) {
     for (const AlignName& a : kVertical)

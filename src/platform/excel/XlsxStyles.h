@@ -9,10 +9,8 @@ extern const char* const kBorderStyleNames[14];
 int borderCode(const BorderLine& line);
 BorderLine borderFromCode(int code, Color color);
 
-// Horizontal and vertical alignment names of the file, and back.
-const char* horizontalName(int alignment); // nullptr for general
+// The model's alignment for the file's alignment names.
 int horizontalFromName(const QString& name);
-const char* verticalName(int alignment); // nullptr for bottom
 int verticalFromName(const QString& name);
 
 // Column widths: the file keeps the width of the column's pixels; the model keeps what was

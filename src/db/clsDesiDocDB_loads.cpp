@@ -10,26 +10,50 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 constexpr int kMaskLimit = 10000;
 
-// A cache of `rows` rows: the rows read first, then what `old` held in the further rows.
-TextArray2D cacheOf(const TextArray2D& old, int columns, int rows, const QList<QStringList>& read) {
-    TextArray2D cache(0, columns - 1, 0, rows - 1);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            if (row < read.size())
-                cache(column, row) = read[row][column];
-            else if (row <= old.UBound(2) && column <= old.UBound(1))
-                cache(column, row) = old(column, row);
-        }
-    return cache;
-}
+// Rows read into a cache of fixed size: the first rows go straight into the cache, rows past its
+// end wait in `overflow` until the cache takes its final number of rows.
+class CacheFill {
+public:
+    explicit CacheFill(TextArray2D& cache) : cache_(cache), limit_(cache.UBound(2)), width_(cache.UBound(1) + 1) {}
 
-QStringList readRow(const db::Rows& q, const QList<int>& columns) {
-    QStringList row;
-    row.reserve(columns.size());
-    for (int column : columns)
-        row << db::FieldValueText(q, column);
-    return row;
-}
+    int limit() const { return limit_; }
+    int count() const { return count_; }
+
+    void add(const db::Rows& q, const QList<int>& columns) {
+        if (count_ <= limit_) {
+            for (int c = 0; c < width_; ++c)
+                cache_(c, count_) = c < columns.size() ? db::FieldValueText(q, columns[c]) : QString();
+        } else {
+            QStringList row(width_);
+            for (int c = 0; c < columns.size(); ++c)
+                row[c] = db::FieldValueText(q, columns[c]);
+            overflow_ << row;
+        }
+        ++count_;
+    }
+
+    // Gives the cache `rows` rows: the rows it holds (as far as they fit), then the overflow,
+    // then empty rows.
+    void finish(int rows) {
+        if (rows == limit_ + 1 && overflow_.isEmpty()) return;
+        TextArray2D resized(0, width_ - 1, 0, rows - 1);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < width_; ++c) {
+                if (r <= limit_)
+                    resized(c, r) = std::move(cache_(c, r));
+                else if (r - limit_ - 1 < overflow_.size())
+                    resized(c, r) = std::move(overflow_[r - limit_ - 1][c]);
+            }
+        cache_ = std::move(resized);
+    }
+
+private:
+    TextArray2D& cache_;
+    const int limit_;
+    const int width_;
+    int count_ = 0;
+    QList<QStringList> overflow_;
+};
 
 QList<int> indexesOf(const db::Rows& q, const QStringList& names) {
     QList<int> columns;
@@ -45,28 +69,28 @@ void clsDesiDocDB::MaskArray() {
     QString fnMDB;
     QString ffnMDB;
     if (!ConnIsExist(bConn, fnMDB, ffnMDB)) return;
-    QList<QStringList> read;
+    if (arrMask_.UBound(2) != kMaskLimit) arrMask_ = TextArray2D(0, 10, 0, kMaskLimit);
+    CacheFill fill(arrMask_);
     try {
-        db::Rows q = conn_->query(
-            QStringLiteral("SELECT * FROM MASKS WHERE (LENGTH(MASK)>0) AND (MASK IS NOT NULL) ORDER BY MASK;"));
-        const bool any = q.next();
-        if (any) {
+        db::Rows q =
+            conn_->query(QStringLiteral("SELECT * FROM MASKS WHERE (MASK<>'') AND (MASK IS NOT NULL) ORDER BY MASK;"));
+        if (q.next()) {
             const QList<int> columns = indexesOf(
                 q, {QStringLiteral("SP"), QStringLiteral("SP_PRMA"), QStringLiteral("SP_PRMB"), QStringLiteral("PE"),
                     QStringLiteral("VP"), QStringLiteral("VP_CD"), QStringLiteral("VP_SU"), QStringLiteral("VS"),
                     QStringLiteral("VE"), QStringLiteral("OP"), QStringLiteral("MASK")});
             do
-                read << readRow(q, columns);
+                fill.add(q, columns);
             while (q.next());
         }
     } catch (const vb::Error& e) {
         vb::MsgBox(QStringLiteral("MaskArray: ") + e.description(), vb::vbExclamation);
-        const int rows = int(read.size()) > kMaskLimit ? int(read.size()) + 1 : arrMask_.UBound(2) + 1;
-        arrMask_ = cacheOf(arrMask_, 11, rows, read);
+        fill.finish(std::max(fill.count(), fill.limit()) + 1);
         ConnEnd(bConn);
         return;
     }
-    arrMask_ = cacheOf(TextArray2D(), 11, int(read.size()) + 1, read);
+    // The cache always ends with one empty row.
+    fill.finish(fill.count() + 1);
     ConnEnd(bConn);
 }
 
@@ -113,7 +137,11 @@ void clsDesiDocDB::RegistretedOboz() {
     } catch (const vb::Error& e) {
         vb::MsgBox(QStringLiteral("RegistretedOboz: ") + e.description(), vb::vbExclamation);
     }
-    arrRegistry_ = cacheOf(TextArray2D(), 9, std::max(rows, int(read.size())), read);
+    TextArray2D registry(0, 8, 0, std::max(rows, int(read.size())) - 1);
+    for (int r = 0; r < read.size(); ++r)
+        for (int c = 0; c < 9; ++c)
+            registry(c, r) = read[r][c];
+    arrRegistry_ = std::move(registry);
     ConnEnd(bConn);
 }
 
@@ -123,38 +151,33 @@ void clsDesiDocDB::loadDictionary(TextArray2D& cache, const QString& member, con
     QString fnMDB;
     QString ffnMDB;
     if (!ConnIsExist(bConn, fnMDB, ffnMDB)) return;
-    const int limit = cache.UBound(2);
-    const int width = cache.UBound(1) + 1;
-    QList<QStringList> read;
+    CacheFill fill(cache);
     try {
         db::Rows q = conn_->query(sSQL);
         if (q.next()) {
             const QList<int> indexes = indexesOf(q, columns);
-            do {
-                QStringList row = readRow(q, indexes);
-                row.resize(width);
-                read << row;
-            } while (q.next());
+            do
+                fill.add(q, indexes);
+            while (q.next());
         }
     } catch (const vb::Error& e) {
         if (programBox)
             Start::ShowError(member + CRLF + e.description());
         else
             vb::MsgBox(member + e.description(), vb::vbExclamation);
-        const int n = int(read.size());
-        cache = cacheOf(cache, width, n > limit ? n + 1 : limit + 1, read);
+        fill.finish(fill.count() > fill.limit() ? fill.count() + 1 : fill.limit() + 1);
         ConnEnd(bConn);
         return;
     }
-    const int n = int(read.size());
-    if (n > 0) cache = cacheOf(cache, width, n > limit ? n + 1 : n, read);
+    const int n = fill.count();
+    if (n > 0) fill.finish(n > fill.limit() ? n + 1 : n);
     ConnEnd(bConn);
 }
 
 void clsDesiDocDB::ExtractFromNAIMS() {
     loadDictionary(arrNaims_, QStringLiteral("ExtractFromNAIMS: "),
-                   QStringLiteral("SELECT DISTINCT NAIM, NAIMS, SECT_VP FROM NAIMS WHERE (LENGTH(NAIM)>0) AND "
-                                  "(LENGTH(NAIMS)>0) AND (NAIM IS NOT NULL)  AND (NAIMS IS NOT NULL) ORDER BY NAIM;"),
+                   QStringLiteral("SELECT DISTINCT NAIM, NAIMS, SECT_VP FROM NAIMS WHERE (NAIM<>'') AND "
+                                  "(NAIMS<>'') AND (NAIM IS NOT NULL)  AND (NAIMS IS NOT NULL) ORDER BY NAIM;"),
                    {QStringLiteral("NAIM"), QStringLiteral("NAIMS"), QStringLiteral("SECT_VP")}, false);
 }
 
@@ -162,7 +185,7 @@ TextArray2D clsDesiDocDB::ExtractFromDOCUMS() {
     loadDictionary(
         arrDocums_, QStringLiteral("ExtractFromDOCUMS:"),
         QStringLiteral("SELECT DISTINCT DOCUM, SECT_VP, CODE_VP, SUPP_VP FROM DOCUMS WHERE "
-                       "(LENGTH(DOCUM)>0) AND (DOCUM IS NOT NULL) ORDER BY DOCUM;"),
+                       "(DOCUM<>'') AND (DOCUM IS NOT NULL) ORDER BY DOCUM;"),
         {QStringLiteral("DOCUM"), QStringLiteral("SECT_VP"), QStringLiteral("CODE_VP"), QStringLiteral("SUPP_VP")},
         true);
     return arrDocums_;
@@ -171,7 +194,7 @@ TextArray2D clsDesiDocDB::ExtractFromDOCUMS() {
 TextArray2D clsDesiDocDB::ExtractFromPRODUCTS() {
     loadDictionary(arrProducts_, QStringLiteral("ExtractFromPRODUCTS:"),
                    QStringLiteral("SELECT DISTINCT PRODUCT, PROD_CODE, PROD_SAMPLE, PROD_SECT, PROD_SUPP, PROD_TECH, "
-                                  "PROD_OPER FROM PRODUCTS WHERE (LENGTH(PRODUCT)>0) AND (PRODUCT IS NOT NULL) ORDER "
+                                  "PROD_OPER FROM PRODUCTS WHERE (PRODUCT<>'') AND (PRODUCT IS NOT NULL) ORDER "
                                   "BY PRODUCT;"),
                    {QStringLiteral("PRODUCT"), QStringLiteral("PROD_CODE"), QStringLiteral("PROD_SAMPLE"),
                     QStringLiteral("PROD_SECT"), QStringLiteral("PROD_SUPP"), QStringLiteral("PROD_TECH"),

@@ -49,8 +49,7 @@ CardsTable clsPCADMSEDB::ArrayCards() {
 PropertiesTable clsPCADMSEDB::ArrayProperties(bool bFrmMainShow) {
     PropertiesTable properties;
     const Run outcome = run(bFrmMainShow, QStringLiteral("ArrayProperties: "), [&](QString& sSQL) {
-        sSQL = QStringLiteral(
-            "SELECT * FROM PCBFRS WHERE LENGTH(COMPONENT)>0 AND COMPONENT IS NOT NULL ORDER BY COMPONENT;");
+        sSQL = QStringLiteral("SELECT * FROM PCBFRS WHERE COMPONENT<>'' AND COMPONENT IS NOT NULL ORDER BY COMPONENT;");
         db::Rows q = conn().query(sSQL);
         const QList<int> columns =
             tableColumns(q, QStringLiteral("COMPONENT"), QStringLiteral("CARD_NUMB"), QStringLiteral("FR"));

@@ -20,7 +20,7 @@ void clsPCADMSEDB::ExtractFromNAIMS(bool bFrmMainShow) {
     run(
         bFrmMainShow, QStringLiteral("ExtractFromNAIMS:"),
         [&](QString& sSQL) {
-            sSQL = QStringLiteral("SELECT DISTINCT NAIM, NAIMS, SECT_VP FROM NAIMS WHERE (LENGTH(NAIM)>0) AND "
+            sSQL = QStringLiteral("SELECT DISTINCT NAIM, NAIMS, SECT_VP FROM NAIMS WHERE (NAIM<>'') AND "
                                   "(NAIM IS NOT NULL) ORDER BY NAIM;");
             db::Rows q = conn().query(sSQL);
             const int naim = db::fieldIndex(q, QStringLiteral("NAIM"));
@@ -43,7 +43,7 @@ void clsPCADMSEDB::ExtractFromDOCUMS(bool bFrmMainShow) {
     run(
         bFrmMainShow, QStringLiteral("ExtractFromDOCUMS:"),
         [&](QString& sSQL) {
-            sSQL = QStringLiteral("SELECT DISTINCT DOCUM FROM DOCUMS WHERE (LENGTH(DOCUM)>0) AND (DOCUM IS NOT NULL) "
+            sSQL = QStringLiteral("SELECT DISTINCT DOCUM FROM DOCUMS WHERE (DOCUM<>'') AND (DOCUM IS NOT NULL) "
                                   "ORDER BY DOCUM;");
             db::Rows q = conn().query(sSQL);
             const int docum = db::fieldIndex(q, QStringLiteral("DOCUM"));

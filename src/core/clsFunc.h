@@ -63,8 +63,8 @@ public:
     QString NaimBeforeDocumForSort(const QString& sNaim) const;
     // Error 5 when a run of digits is longer than its 10-character field.
     QString StringWithNumericForSort(const QString& sStr) const;
-    // The name from the character after the start of the cited abbreviation; empty when the name
-    // cites none followed by a blank.
+    // The name from the cited abbreviation on ("ГОСТ 7798-70"); empty when the name cites none
+    // followed by a blank.
     QString StdWithNumber(const QString& sNaim, const QStringList& arrStd) const;
     QString AbbrStdCountry(const QString& sNaim, const QStringList& arrStd, QString& sAbbrStdIndex) const;
     QString SingleString(const QString& sString, const QString& sWidthoutSign = {}) const;

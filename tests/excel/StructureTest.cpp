@@ -157,6 +157,18 @@ TEST_F(Structure, PasteSpecialFormatsLeavesValuesAlone) {
     EXPECT_THROW(at("F1").PasteSpecial(xlPasteFormats), vb::Error);
 }
 
+TEST_F(Structure, CopiedRowsInsertedElsewhereKeepTheirSource) {
+    for (int r = 1; r <= 3; ++r)
+        sheet->Cells(r, 1).setValue(double(r));
+    at("1:1").setRowHeight(40);
+    at("1:1").Copy();
+    at("3:3").Insert();
+    const double order[] = {1, 2, 1, 3};
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(sheet->Cells(r, 1).Value(), xl::Value(order[r - 1])) << r;
+    EXPECT_EQ(at("3:3").RowHeight(), 40);
+}
+
 TEST_F(Structure, CutRowsInsertedElsewhereMoveWithTheirFormats) {
     for (int r = 1; r <= 5; ++r)
         sheet->Cells(r, 1).setValue(double(r));

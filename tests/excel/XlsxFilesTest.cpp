@@ -84,6 +84,7 @@ TEST_F(BadFiles, OpeningRefusesWithAClearDescription) {
     QByteArray noBook = readAll(folder.filePath("empty.xlsx"));
     noBook.replace("xl/workbook.xml", "xl/workbook.xmX");
     writeAll(folder.filePath("nobook.xlsx"), noBook);
+    ASSERT_TRUE(QFile::copy(fixture("bad-row.xlsx"), folder.filePath("bad-row.xlsx")));
 
     const struct {
         const char* file;
@@ -96,6 +97,7 @@ TEST_F(BadFiles, OpeningRefusesWithAClearDescription) {
         {"old.xls", vb::errApplicationDefined, ".xls"},
         {"old-named.xlsx", vb::errApplicationDefined, ".xls"},
         {"nobook.xlsx", vb::errApplicationDefined, "workbook.xml"},
+        {"bad-row.xlsx", vb::errApplicationDefined, "sheet2.xml"},
     };
     for (const auto& c : cases) {
         const QString path = folder.filePath(c.file);

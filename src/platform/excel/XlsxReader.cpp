@@ -262,6 +262,7 @@ private:
                 readCell(xml, sheet, row, shared, formulas);
             } else if (n == u"row") {
                 row = attr(xml, "r").isEmpty() ? row + 1 : attr(xml, "r").toInt();
+                if (row < 1 || row > kMaxRows) damaged(part);
                 const bool custom = attr(xml, "customHeight") == QLatin1String("1");
                 const bool hidden = attr(xml, "hidden") == QLatin1String("1");
                 const bool formatted = attr(xml, "customFormat") == QLatin1String("1");
@@ -469,9 +470,9 @@ private:
             else if (n == u"from")
                 inFrom = true;
             else if (inFrom && n == u"col")
-                pic.anchor.col = xml.readElementText().toInt() + 1;
+                pic.anchor.col = std::clamp(xml.readElementText().toInt() + 1, 1, kMaxColumns);
             else if (inFrom && n == u"row")
-                pic.anchor.row = xml.readElementText().toInt() + 1;
+                pic.anchor.row = std::clamp(xml.readElementText().toInt() + 1, 1, kMaxRows);
             else if (inFrom && n == u"colOff")
                 pic.dx = xml.readElementText().toDouble() / kEmuPerPoint;
             else if (inFrom && n == u"rowOff")

@@ -1,6 +1,8 @@
 #include "platform/excel/xl.h"
 #include "platform/vb/VbError.h"
+#include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace xl;
@@ -28,7 +30,7 @@ protected:
 };
 
 // One sheet with something of every kind that points at cells, around rows 5 to 8.
-void fill(Worksheet& s) {
+void fill(Worksheet& s, const QString& picture) {
     s.Range("B5:C6").Merge();
     s.Range("A10:B11").Merge();
     s.Range("A2:B2").Merge();
@@ -36,6 +38,7 @@ void fill(Worksheet& s) {
     s.Parent()->Names().Add("Итог", "=Лист1!$D$8:$E$9");
     s.HPageBreaks().Add(s.Range("A9"));
     s.Cells(8, 4).setValue(8.0);
+    s.Shapes().AddPicture(picture, false, true, s.Range("F7").Left(), s.Range("F7").Top(), 30, 15);
 }
 
 TEST_F(Structure, RowInsertionAndDeletionMoveWhatPointsAtCells) {
@@ -47,25 +50,29 @@ TEST_F(Structure, RowInsertionAndDeletionMoveWhatPointsAtCells) {
         const char* name;
         int breakRow;
         double d8Moved; // where the value of D8 went, as a row
+        int pictureRow;
     } cases[] = {
         // Above everything: all moves.
-        {"3:4", true, "A12:B13,A2:B2,B7:C8", "D10", "=Лист1!$D$10:$E$11", 11, 10},
+        {"3:4", true, "A12:B13,A2:B2,B7:C8", "D10", "=Лист1!$D$10:$E$11", 11, 10, 9},
         // Inside a merge: it grows.
-        {"6:6", true, "A11:B12,A2:B2,B5:C7", "D9", "=Лист1!$D$9:$E$10", 10, 9},
+        {"6:6", true, "A11:B12,A2:B2,B5:C7", "D9", "=Лист1!$D$9:$E$10", 10, 9, 8},
         // Below everything: nothing moves.
-        {"20:22", true, "A10:B11,A2:B2,B5:C6", "D8", "=Лист1!$D$8:$E$9", 9, 8},
-        {"3:4", false, "A2:B2,A8:B9,B3:C4", "D6", "=Лист1!$D$6:$E$7", 7, 6},
+        {"20:22", true, "A10:B11,A2:B2,B5:C6", "D8", "=Лист1!$D$8:$E$9", 9, 8, 7},
+        {"3:4", false, "A2:B2,A8:B9,B3:C4", "D6", "=Лист1!$D$6:$E$7", 7, 6, 5},
         // Deleting part of a merge shrinks it; a merge left with one cell goes.
-        {"6:6", false, "A2:B2,A9:B10,B5:C5", "D7", "=Лист1!$D$7:$E$8", 8, 7},
-        {"5:6", false, "A2:B2,A8:B9", "D6", "=Лист1!$D$6:$E$7", 7, 6},
-        {"11:11", false, "A10:B10,A2:B2,B5:C6", "D8", "=Лист1!$D$8:$E$9", 9, 8},
+        {"6:6", false, "A2:B2,A9:B10,B5:C5", "D7", "=Лист1!$D$7:$E$8", 8, 7, 6},
+        {"5:6", false, "A2:B2,A8:B9", "D6", "=Лист1!$D$6:$E$7", 7, 6, 5},
+        {"11:11", false, "A10:B10,A2:B2,B5:C6", "D8", "=Лист1!$D$8:$E$9", 9, 8, 7},
         // Deleting the linked cell takes the link; the name loses its cells.
-        {"8:9", false, "A2:B2,A8:B9,B5:C6", "", "=#REF!", 0, 0},
+        {"8:9", false, "A2:B2,A8:B9,B5:C6", "", "=#REF!", 0, 0, 7},
     };
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("p.png");
+    QImage(40, 20, QImage::Format_RGB32).save(picture);
     for (const auto& c : cases) {
         Workbook& b = app.Workbooks().Add();
         sheet = b.ActiveSheet();
-        fill(*sheet);
+        fill(*sheet, picture);
         if (c.insert)
             at(c.rows).Insert();
         else
@@ -78,6 +85,7 @@ TEST_F(Structure, RowInsertionAndDeletionMoveWhatPointsAtCells) {
         EXPECT_EQ(b.Names().Item("Итог").RefersTo(), QString::fromUtf8(c.name)) << label.toStdString();
         EXPECT_EQ(sheet->HPageBreaks().Count() ? sheet->HPageBreaks().Location(1) : 0, c.breakRow)
             << label.toStdString();
+        EXPECT_EQ(sheet->pictures().front().anchor.row, c.pictureRow) << label.toStdString();
         if (c.d8Moved) {
             EXPECT_EQ(sheet->Cells(int(c.d8Moved), 4).Value(), xl::Value(8.0)) << label.toStdString();
         }
@@ -88,13 +96,16 @@ TEST_F(Structure, ColumnsAndShiftedCellsMoveOnlyTheirSpan) {
     at("C1").setValue(1.0);
     at("C5").setValue(5.0);
     at("D2:E2").Merge();
+    sheet->VPageBreaks().Add(at("E1"));
     at("B:B").Insert();
     EXPECT_EQ(at("D1").Value(), xl::Value(1.0));
+    EXPECT_EQ(sheet->VPageBreaks().Location(1), 6);
     EXPECT_EQ(mergeList(), QString("E2:F2"));
     at("D1:D3").Insert(xlShiftDown);
     EXPECT_EQ(at("D4").Value(), xl::Value(1.0)) << "the cells of the block's columns move down";
     EXPECT_EQ(at("D8").Value(), xl::Value(5.0));
     EXPECT_EQ(mergeList(), QString("E2:F2")) << "a merge outside the block's columns stays";
+    EXPECT_EQ(sheet->VPageBreaks().Location(1), 6) << "moving part of a column leaves the breaks";
     at("A4:D4").Delete(xlShiftUp);
     EXPECT_EQ(at("D7").Value(), xl::Value(5.0));
     EXPECT_TRUE(isEmpty(at("D4").Value()));

@@ -7,6 +7,8 @@
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"
 
+#include <array>
+
 namespace CommonASCII {
 
 namespace {
@@ -28,9 +30,17 @@ QString scriptLiteral(const QString& sRefDes) {
 } // namespace
 
 QString FieldGet(const QString& sLine, const QString& sKey) {
-    for (const QString& sField : sLine.split(QLatin1Char('|'))) {
-        if (!sField.contains(sKey) || sField.contains(QStringLiteral("%UTF8%"), Qt::CaseInsensitive)) continue;
-        return ValueAfterKey(sField, sKey);
+    // Walks the fields in place: a line is read for several keys, and splitting it each time
+    // would copy every field.
+    const QStringView line(sLine);
+    for (qsizetype start = 0; start <= line.size();) {
+        qsizetype end = line.indexOf(QLatin1Char('|'), start);
+        if (end < 0) end = line.size();
+        const QStringView field = line.mid(start, end - start);
+        start = end + 1;
+        if (!field.contains(sKey) || field.contains(u"%UTF8%", Qt::CaseInsensitive)) continue;
+        if (!field.startsWith(sKey, Qt::CaseInsensitive)) return {};
+        return field.mid(sKey.size()).toString();
     }
     return {};
 }
@@ -41,7 +51,27 @@ QString ValueAfterKey(const QString& sText, const QString& sKey) {
 }
 
 bool LineHas(const QString& sLine, const QString& sKey) {
-    return sLine.contains(sKey, Qt::CaseInsensitive);
+    // The keys of the record format are ASCII; comparing them by ASCII folding is several times
+    // faster than the general case-insensitive search, and a load tests every line for many keys.
+    const auto fold = [](char16_t c) -> char16_t { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    const qsizetype m = sKey.size();
+    std::array<char16_t, 32> key{};
+    if (m == 0) return true;
+    if (m > qsizetype(key.size())) return sLine.contains(sKey, Qt::CaseInsensitive);
+    for (qsizetype j = 0; j < m; ++j) {
+        const char16_t c = sKey[j].unicode();
+        if (c >= 128) return sLine.contains(sKey, Qt::CaseInsensitive);
+        key[j] = fold(c);
+    }
+    const char16_t* line = reinterpret_cast<const char16_t*>(sLine.constData());
+    for (qsizetype i = 0, last = sLine.size() - m; i <= last; ++i) {
+        if (fold(line[i]) != key[0]) continue;
+        qsizetype j = 1;
+        while (j < m && fold(line[i + j]) == key[j])
+            ++j;
+        if (j == m) return true;
+    }
+    return false;
 }
 
 QString OwnerKey(const QString& sOwner) {

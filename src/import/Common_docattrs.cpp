@@ -7,6 +7,8 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
+#include <algorithm>
+
 namespace Common {
 
 namespace {
@@ -101,7 +103,9 @@ QString DocAttrMessage(const QString& sName, const QString& sRest) {
 }
 
 QString TextFromEcad(const QString& text) {
-    if (text.isEmpty()) return text;
+    // Most texts hold none of the escapes' first characters; they come back as they are.
+    static const QString firsts = QStringLiteral("Ћ[<'{");
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return firsts.contains(c); })) return text;
     QString s = text;
     if (Start::bFromAD) {
         s.replace(QStringLiteral("Ћ"), QStringLiteral("|"));

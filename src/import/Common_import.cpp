@@ -221,7 +221,7 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         oComp.aAddit(sText[fAddit]);
         oComp.aDocum(sText[fDocum]);
         QString sNote = sText[fNote];
-        if (noteRepeatsOthers(sRefDes, sNote, sText[fSType], sType, sText[fValue])) sNote.clear();
+        if (!sNote.isEmpty() && noteRepeatsOthers(sRefDes, sNote, sText[fSType], sType, sText[fValue])) sNote.clear();
         oComp.aNote(sNote);
         oComp.aSupp(sText[fSupp]);
         oComp.aCode(sText[fCode]);

@@ -40,6 +40,7 @@ void UpdateWeight(SheetSlot& slot) {
 } // namespace
 
 int RefDesTable::append(const QString& sRefDes) {
+    ++generation_;
     Row row;
     row[0] = sRefDes;
     rows_.append(row);
@@ -48,12 +49,14 @@ int RefDesTable::append(const QString& sRefDes) {
 }
 
 void RefDesTable::clear() {
+    ++generation_;
     rows_.clear();
     index_.clear();
 }
 
 void RefDesTable::sortByRefDes() {
     if (rows_.size() < 2) return;
+    ++generation_;
     TextArray2D arr(0, 7, 0, lastRow());
     for (int row = 0; row <= lastRow(); ++row) {
         for (int col = 0; col < 8; ++col)

@@ -54,8 +54,13 @@ public:
 
     int lastRow() const { return int(rows_.size()) - 1; } // -1 while empty
     bool isEmpty() const { return rows_.isEmpty(); }
-    Row& operator[](int row) { return rows_[row]; }
+    Row& operator[](int row) {
+        ++generation_;
+        return rows_[row];
+    }
     const Row& operator[](int row) const { return rows_[row]; }
+    // Changes with every change of the table, so that indexes built over it know when to rebuild.
+    quint64 generation() const { return generation_; }
     // The row of the designator, or -1.
     int find(const QString& sRefDes) const { return index_.value(sRefDes, -1); }
     int append(const QString& sRefDes);
@@ -66,6 +71,7 @@ public:
 private:
     QList<Row> rows_;
     QHash<QString, int> index_;
+    quint64 generation_ = 0;
 };
 
 // ---- State of the loaded design ----

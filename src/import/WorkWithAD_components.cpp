@@ -18,39 +18,81 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// The parameter and sheet-symbol name lines of one sheet by owner record, in line order, so that a
-// component's parameters are found without scanning the sheet for each component. The index is
-// rebuilt when the sheet's lines change.
-struct OwnerIndex {
+// What the component reading looks up on one sheet, worked out in one pass over its lines rather
+// than by scanning the sheet for every component: the parameter and sheet-symbol name lines by
+// owner record, in line order, and for every line the component line that a backward search from
+// the line before it finds (-1 when the search ends without one). Rebuilt when the lines change.
+struct SheetLookup {
     QStringList lines;
     QHash<QString, QList<int>> byOwner;
+    QList<int> componentAbove;
 };
 
-const QList<int>& OwnedLines(int nSlot, const QString& sOwner) {
-    static std::array<OwnerIndex, SheetSlots> cache;
-    static const QList<int> none;
-    OwnerIndex& index = cache.at(nSlot);
+const SheetLookup& LookupOf(int nSlot) {
+    static std::array<SheetLookup, SheetSlots> cache;
+    SheetLookup& lookup = cache.at(nSlot);
     const QStringList& lines = arrSheetLines[nSlot].lines;
-    if (!index.lines.isSharedWith(lines) || index.lines.size() != lines.size()) {
-        index.lines = lines;
-        index.byOwner.clear();
-        static const QString sKey = QStringLiteral("|OWNERINDEX=");
-        for (int i = 1; i < lines.size(); ++i) {
-            const QString& sLine = lines[i];
-            if (!LineHas(sLine, QStringLiteral("RECORD=41|")) && !LineHas(sLine, QStringLiteral("RECORD=32|")))
-                continue;
-            for (qsizetype at = sLine.indexOf(sKey, 0, Qt::CaseInsensitive); at >= 0;
-                 at = sLine.indexOf(sKey, at + 1, Qt::CaseInsensitive)) {
-                const qsizetype start = at + sKey.size();
-                const qsizetype end = sLine.indexOf(QLatin1Char('|'), start);
-                if (end < 0) break;
-                QList<int>& owned = index.byOwner[sLine.mid(start, end - start)];
-                if (owned.isEmpty() || owned.last() != i) owned.append(i);
-            }
+    if (lookup.lines.isSharedWith(lines) && lookup.lines.size() == lines.size()) return lookup;
+
+    lookup.lines = lines;
+    lookup.byOwner.clear();
+    lookup.componentAbove.fill(-1, lines.size());
+    static const QString sKey = QStringLiteral("|OWNERINDEX=");
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString& sAbove = lines[i - 1];
+        if (i - 1 >= 1) {
+            if (LineHas(sAbove, QStringLiteral("RECORD=1|")))
+                lookup.componentAbove[i] = i - 1;
+            else if (LineHas(sAbove, QStringLiteral("OWNERINDEX=")))
+                lookup.componentAbove[i] = lookup.componentAbove[i - 1];
+        }
+        const QString& sLine = lines[i];
+        if (!LineHas(sLine, QStringLiteral("RECORD=41|")) && !LineHas(sLine, QStringLiteral("RECORD=32|"))) continue;
+        for (qsizetype at = sLine.indexOf(sKey, 0, Qt::CaseInsensitive); at >= 0;
+             at = sLine.indexOf(sKey, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype start = at + sKey.size();
+            const qsizetype end = sLine.indexOf(QLatin1Char('|'), start);
+            if (end < 0) break;
+            QList<int>& owned = lookup.byOwner[sLine.mid(start, end - start)];
+            if (owned.isEmpty() || owned.last() != i) owned.append(i);
         }
     }
-    const auto found = index.byOwner.constFind(sOwner);
-    return found == index.byOwner.constEnd() ? none : *found;
+    return lookup;
+}
+
+// The designator rows that occur on each sheet, in row order, with the occurrence of the sheet in
+// the row. Rebuilt when the designator table changes.
+const QList<std::pair<int, int>>& RowsOfSheet(int nSlot) {
+    static quint64 generation = ~quint64(0);
+    static std::array<QList<std::pair<int, int>>, SheetSlots> bySlot;
+    if (generation != arrRefDesAD.generation()) {
+        for (auto& rows : bySlot)
+            rows.clear();
+        const RefDesTable& table = arrRefDesAD;
+        for (int row = 0; row <= table.lastRow(); ++row) {
+            const QStringList arrSlots = table[row][1].split(QLatin1Char(';'));
+            for (int k = 0; k < arrSlots.size(); ++k) {
+                bool ok = false;
+                const int s = arrSlots[k].toInt(&ok);
+                // The first occurrence of a slot decides, as a search of the list would.
+                if (ok && s >= 0 && s < SheetSlots && arrSlots.indexOf(arrSlots[k]) == k) bySlot[s].append({row, k});
+            }
+        }
+        generation = arrRefDesAD.generation();
+    }
+    return bySlot.at(nSlot);
+}
+
+// Entry k of a separated list, as a view; empty beyond the last entry.
+QStringView EntryAt(QStringView list, char16_t separator, int k) {
+    qsizetype start = 0;
+    for (int n = 0; n < k; ++n) {
+        start = list.indexOf(QChar(separator), start);
+        if (start < 0) return {};
+        ++start;
+    }
+    const qsizetype end = list.indexOf(QChar(separator), start);
+    return end < 0 ? list.mid(start) : list.mid(start, end - start);
 }
 
 // Child sheet file names as a type: each name without folder and extension.
@@ -95,20 +137,23 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
     sValue.clear();
     sType.clear();
     try {
-        const QString sOwnersK = sOwners.split(QLatin1Char(';')).value(k);
+        const QStringView sOwnersK = EntryAt(sOwners, u';', k);
         if (sOwners.isEmpty() || sOwnersK.isEmpty()) {
             nLine = nLastLine + 1;
             return false;
         }
         bool ok = false;
-        const int nSlot = sSheets.split(QLatin1Char(';')).value(k).toInt(&ok);
+        const int nSlot = EntryAt(sSheets, u';', k).toInt(&ok);
         if (!ok || nSlot < 0 || nSlot >= SheetSlots)
             throw vb::Error(vb::errSubscript, QStringLiteral("нет листа с номером ") + sSheets);
-        const QString sOwner = sOwnersK.section(QLatin1Char(','), 0, 0);
+        const QString sOwner = EntryAt(sOwnersK, u',', 0).toString();
         const QString sOwnerKey = CommonASCII::OwnerKey(sOwner);
         const QStringList& lines = arrSheetLines[nSlot].lines;
 
-        const QList<int>& owned = OwnedLines(nSlot, sOwner);
+        const SheetLookup& lookup = LookupOf(nSlot);
+        static const QList<int> none;
+        const auto found = lookup.byOwner.constFind(sOwner);
+        const QList<int>& owned = found == lookup.byOwner.constEnd() ? none : *found;
         const auto next = std::lower_bound(owned.begin(), owned.end(), nLine);
         if (next == owned.end() || *next > nLastLine) {
             nLine = nLastLine + 1;
@@ -117,15 +162,8 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         const int i = *next;
         const QString& sLine = lines.at(i);
 
-        if (LineHas(sLine, QStringLiteral("RECORD=41|"))) {
-            for (int j = i - 1; j >= 1; --j) {
-                if (LineHas(lines[j], QStringLiteral("RECORD=1|"))) {
-                    sType = FieldGet(lines[j], QStringLiteral("LIBREFERENCE="));
-                    break;
-                }
-                if (!LineHas(lines[j], QStringLiteral("OWNERINDEX="))) break;
-            }
-        }
+        if (LineHas(sLine, QStringLiteral("RECORD=41|")) && lookup.componentAbove.value(i, -1) > 0)
+            sType = FieldGet(lines[lookup.componentAbove[i]], QStringLiteral("LIBREFERENCE="));
         if (sType.isEmpty()) {
             for (int j = i + 1; j <= nLastLine && j < lines.size() && LineHas(lines[j], sOwnerKey); ++j) {
                 if (LineHas(lines[j], QStringLiteral("RECORD=33|"))) {
@@ -165,13 +203,12 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
         ++nDepth;
         int nGroupCounter = 0;
         QString sCurrentGroup;
-        const QString sSlot = QString::number(nSheetIndex);
 
-        for (int row = 0; row <= arrRefDesAD.lastRow(); ++row) {
+        // Only the rows that occur on this sheet, in row order.
+        const QList<std::pair<int, int>> rows = RowsOfSheet(nSheetIndex);
+        for (const auto& [row, k] : rows) {
             WorkWithPC::YieldToEvents();
-            const RefDesTable::Row r = arrRefDesAD[row];
-            const int k = int(r[1].split(QLatin1Char(';')).indexOf(sSlot));
-            if (k < 0) continue;
+            const RefDesTable::Row r = std::as_const(arrRefDesAD)[row];
 
             if (arrComponents.empty()) arrComponents.emplace_back();
             int n = int(arrComponents.size()) - 1;

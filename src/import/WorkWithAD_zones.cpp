@@ -77,8 +77,8 @@ const QList<ZoneRect>& ZonesOfSheet(const QString& sSheetNumber) {
     if (!indexed.isSharedWith(arrZones) || indexed.size() != arrZones.size()) {
         indexed = arrZones;
         bySheet.clear();
-        for (int row = 0; row < arrZones.size(); ++row) {
-            const auto& z = arrZones[row];
+        for (int row = 0; row < indexed.size(); ++row) {
+            const auto& z = indexed.at(row);
             bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
             const ZoneRect rect{z[1].toDouble(&ok1), z[2].toDouble(&ok2), z[3].toDouble(&ok3), z[4].toDouble(&ok4),
                                 row};
@@ -277,7 +277,7 @@ QString ZonesNames(const QString& sSheetNumbers, const QString& sXs, const QStri
                     if (!okX || !okY) continue;
                     for (const ZoneRect& z : zones) {
                         if (z.x1 <= x && x <= z.x2 && z.y1 <= y && y <= z.y2) {
-                            arrNames << arrZones[z.row][7];
+                            arrNames << arrZones.at(z.row)[7];
                             break;
                         }
                     }

@@ -1,10 +1,11 @@
 #include "AltiumTestSupport.h"
-#include "db/DbConnection.h"
 #include "db/DbCreate.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/clsAttDoc.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace altium;
 
@@ -19,13 +20,24 @@ protected:
         db::createDatabase(dbPath, QStringLiteral(ZELT_SOURCE_DIR "/data"));
         return folder.path("App");
     }
-    QStringList column(const QString& sql) {
-        db::DbConnection c;
-        c.open(dbPath);
-        QSqlQuery q = c.query(sql);
+    // The rows of a table as texts of the given columns joined by blanks. Read without the
+    // program's collations, so no column is compared in SQL.
+    QStringList rows(const QString& table, const QString& columns) {
         QStringList texts;
-        while (q.next())
-            texts << q.value(0).toString();
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "import-test");
+            c.setDatabaseName(dbPath);
+            EXPECT_TRUE(c.open());
+            QSqlQuery q(c);
+            EXPECT_TRUE(q.exec("SELECT " + columns + " FROM " + table));
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << q.value(i).toString();
+                texts << values.join(' ');
+            }
+        }
+        QSqlDatabase::removeDatabase("import-test");
         return texts;
     }
 
@@ -36,7 +48,7 @@ TEST_F(ComponentReading, OneSheetResistorGivesItsRecordDesignationAndDatabaseRow
     Start::oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
     Start::oPCADMSEDB->ThisAppPath(makeDatabase());
     Start::sUser = QStringLiteral("tester");
-    ASSERT_TRUE(column("SELECT TYP FROM PCBTYPES WHERE TYP = 'RES_0805'").isEmpty());
+    ASSERT_FALSE(rows("PCBTYPES", "TYP").contains("RES_0805"));
 
     load(QStringLiteral(ZELT_FIXTURES_DIR "/altium/R1.SchDoc"));
 
@@ -61,8 +73,8 @@ TEST_F(ComponentReading, OneSheetResistorGivesItsRecordDesignationAndDatabaseRow
     EXPECT_EQ(excluded, QStringList{"Исключено 0"});
     EXPECT_TRUE(boxes.shown.isEmpty());
 
-    EXPECT_EQ(column("SELECT TYP1 || ' ' || USR FROM PCBTYPES WHERE TYP = 'RES_0805'"), QStringList{"RES tester"});
-    EXPECT_EQ(column("SELECT CHR FROM PCBCHARS WHERE CHR = 'R'"), QStringList{"R"});
+    EXPECT_TRUE(rows("PCBTYPES", "TYP, TYP1, USR").contains("RES_0805 RES tester"));
+    EXPECT_EQ(rows("PCBCHARS", "CHR").count("R"), 1);
 }
 
 TEST_F(ComponentReading, MultiPartComponentIsOneRecordWithTheFirstPartsParametersAndAllZones) {

@@ -1,0 +1,75 @@
+#pragma once
+// Large designs in the ASCII schematic format for the import benchmarks: a project of `sheets`
+// A3 sheets with an ESKD frame and `components` components spread over them. Each component has
+// two pins, a designator, a value, a title and a document parameter, and two wires join its pins,
+// as a drawn schematic has them.
+#include "platform/vb/VbTextFile.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace gen {
+
+inline QString writeAltiumProject(const QString& folder, int components, int sheets) {
+    static const char* letters[] = {"R", "C", "DA", "VD", "L"};
+    static const char* types[] = {"RES_0805", "CAP_0805", "OPAMP_SO8", "DIODE_SOD", "IND_1210"};
+    static const char* titles[] = {"Резистор", "Конденсатор", "Микросхема", "Диод", "Дроссель"};
+    QStringList project{QStringLiteral("[Design]"), QStringLiteral("Version=1.0")};
+    int next = 1;
+    for (int s = 0; s < sheets; ++s) {
+        const int count = components / sheets + (s < components % sheets ? 1 : 0);
+        QStringList records{
+            QStringLiteral("|RECORD=31|SHEETSTYLE=1|BORDERON=T|REFERENCEZONESON=T"),
+            QStringLiteral("|RECORD=13|LOCATION.X=1355|LOCATION.Y=0|CORNER.X=1355|CORNER.Y=10"),
+            QStringLiteral("|RECORD=13|LOCATION.X=1540|LOCATION.Y=277|CORNER.X=1550|CORNER.Y=277"),
+            QStringLiteral("|RECORD=41|OWNERINDEX=0|OWNERPARTID=-1|NAME=SheetNumber|TEXT=%1").arg(s + 1),
+            QStringLiteral("|RECORD=41|OWNERINDEX=0|OWNERPARTID=-1|NAME=ZoneStartNumber|TEXT=1")};
+        for (int c = 0; c < count; ++c, ++next) {
+            const int kind = next % 5;
+            const int owner = int(records.size());
+            const int x = 40 + (c * 37) % 1460;
+            const int y = 40 + (c * 53) % 1020;
+            records << QStringLiteral(
+                           "|RECORD=1|LIBREFERENCE=%1|CURRENTPARTID=1|PARTCOUNT=2|LOCATION.X=%2|LOCATION.Y=%3")
+                           .arg(types[kind])
+                           .arg(x)
+                           .arg(y);
+            for (int pin = 1; pin <= 2; ++pin)
+                records << QStringLiteral("|RECORD=2|OWNERINDEX=%1|OWNERPARTID=1|LOCATION.X=%2|LOCATION.Y=%3|NAME=%4")
+                               .arg(owner)
+                               .arg(x + 10 * pin)
+                               .arg(y)
+                               .arg(pin);
+            records << QStringLiteral("|RECORD=34|OWNERINDEX=%1|LOCATION.X=%2|LOCATION.Y=%3|TEXT=%4%5|NAME=Designator")
+                           .arg(owner)
+                           .arg(x)
+                           .arg(y + 10)
+                           .arg(letters[kind])
+                           .arg(next / 5 + 1);
+            records << QStringLiteral("|RECORD=41|OWNERINDEX=%1|NAME=Value|TEXT=%2 к").arg(owner).arg(next % 100 + 1);
+            records << QStringLiteral("|RECORD=41|OWNERINDEX=%1|NAME=Title|TEXT=%2").arg(owner).arg(titles[kind]);
+            records << QStringLiteral("|RECORD=41|OWNERINDEX=%1|NAME=Docum|TEXT=ОЖ0.467.093 ТУ").arg(owner);
+            for (int wire = 0; wire < 2; ++wire)
+                records << QStringLiteral("|RECORD=27|LINEWIDTH=1|COLOR=128|LOCATIONCOUNT=2|X1=%1|Y1=%2|X2=%3|Y2=%4")
+                               .arg(x + 20 * wire)
+                               .arg(y)
+                               .arg(x + 20 * wire + 30)
+                               .arg(y);
+        }
+        vb::TextFile file;
+        file.lines << QStringLiteral("|HEADER=Protel for Windows - Schematic Capture ASCII File Version 5.0|WEIGHT=") +
+                          QString::number(records.size());
+        file.lines << records;
+        const QString name = QStringLiteral("Sheet%1.SchDoc").arg(s + 1);
+        file.write(folder + QStringLiteral("/") + name);
+        project << QStringLiteral("[Document%1]").arg(s + 1) << QStringLiteral("DocumentPath=") + name;
+    }
+    project << QStringLiteral("[Parameter1]") << QStringLiteral("Name=OBOZ") << QStringLiteral("Value=АБВГ.468179.001");
+    vb::TextFile file;
+    file.lines = project;
+    const QString ffn = folder + QStringLiteral("/Bench.PrjPcb");
+    file.write(ffn);
+    return ffn;
+}
+
+} // namespace gen

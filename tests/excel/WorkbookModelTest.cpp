@@ -38,6 +38,8 @@ TEST_F(WorkbookModel, AddressesReadBackInBothStyles) {
     EXPECT_EQ(at("B2").Offset(1, 2).Resize(2, 3).Address(false, false), QString("D3:F4"));
     EXPECT_EQ(at("B2:C3").Cells(2, 2).Address(), QString("$C$3"));
     EXPECT_EQ(at("B2:C3").EntireRow().Address(), QString("$2:$3"));
+    EXPECT_EQ(at("C:D").SubRange("A1:A2").Address(false, false), QString("C1:C2"));
+    EXPECT_EQ(at("B3:E9").SubRange("B2").Address(false, false), QString("C4"));
     EXPECT_EQ(at("B2:C3").Count(), 4);
 }
 

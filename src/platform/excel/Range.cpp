@@ -54,6 +54,16 @@ Range Range::Resize(int rows, int cols) const {
     return Range(sheet_, Rect{area().top, area().left, area().top + rows - 1, area().left + cols - 1});
 }
 
+Range Range::SubRange(const QString& address) const {
+    sheetOf(*this);
+    std::vector<Rect> areas;
+    for (const Rect& a : parseAddress(address))
+        areas.push_back(Rect{a.top + area().top - 1, a.left + area().left - 1,
+                             a.wholeColumns() ? area().bottom : a.bottom + area().top - 1,
+                             a.wholeRows() ? area().right : a.right + area().left - 1});
+    return Range(sheet_, std::move(areas));
+}
+
 Range Range::EntireRow() const {
     sheetOf(*this);
     std::vector<Rect> rows;

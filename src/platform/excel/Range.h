@@ -58,6 +58,9 @@ public:
     Range Cells(int row, int col) const;
     Range Offset(int rows, int cols) const;
     Range Resize(int rows, int cols) const;
+    // The automation interface's Range.Range: an A1 address taken relative to this range's
+    // top-left cell, so that "A1:A2" of column C is C1:C2. (A member cannot take the class's name.)
+    Range SubRange(const QString& address) const;
     Range EntireRow() const;
     Range EntireColumn() const;
     Range Rows() const { return *this; }

@@ -28,8 +28,8 @@ private:
 };
 
 struct AddIn {
-    QString name;
-    bool installed = false;
+    QString Name;
+    bool Installed = false;
 };
 
 // The spreadsheet application running inside the program: its open workbooks, the active one,

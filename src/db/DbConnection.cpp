@@ -41,8 +41,8 @@ void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& va
         break;
     }
     default:
-        rc = value.isNull() ? sqlite3_bind_null(statement, position)
-                            : (fail(QStringLiteral("Недопустимый тип значения")), SQLITE_MISUSE);
+        if (!value.isNull()) fail(QStringLiteral("Недопустимый тип значения"));
+        rc = sqlite3_bind_null(statement, position);
     }
     if (rc != SQLITE_OK) failSqlite(db);
 }

@@ -31,7 +31,6 @@ public:
     QString text(int index) const;
 
 private:
-    friend class DbConnection;
     sqlite3* db_;
     sqlite3_stmt* statement_;
 };
@@ -47,7 +46,6 @@ public:
     // file is not a database SQLite can read. A file without write permission opens read-only.
     void open(const QString& path);
     void close();
-    bool isOpen() const { return handle_ != nullptr; }
 
     // The rows of one statement.
     Rows query(const QString& sql, const QVariantList& values = {});

@@ -85,6 +85,7 @@ private:
                      QString& sIzmRnd, bool& gaveUp);
 
     QString appPath_;
+    // Where the last connection found the file; the database backup works from them.
     QString dbFile_;
     QString dbFolder_;
     std::unique_ptr<db::DbConnection> conn_;

@@ -31,7 +31,6 @@ bool clsPCADMSEDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& fnDB, Q
     fnDB.clear();
     ffnDB.clear();
     const db::DbFileFound found = db::searchDbFile(sAppPath, customerFile());
-    searchFolder_ = found.folder;
     if (found.path.isEmpty()) return false;
     fnDB = found.name;
     ffnDB = found.path;

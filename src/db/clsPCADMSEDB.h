@@ -117,7 +117,6 @@ private:
     PropertiesTable readProperties(const QString& sSQL);
 
     QString appPath_;
-    QString searchFolder_;
     std::unique_ptr<db::DbConnection> conn_;
 
     QList<QStringList> arrNaims_;   // 0 NAIM, 1 NAIMS, 2 SECT_VP

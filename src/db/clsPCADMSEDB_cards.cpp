@@ -13,7 +13,6 @@ QString componentKind(const QString& sComponent) {
     return vb::UCase(vb::Replace(sComponent, QStringLiteral(" "), QString()));
 }
 
-// 34 texts: `first` at 0, the columns "1" to "31", then the two columns at 32 and 33.
 QStringList tableRow(const db::Rows& q, const QList<int>& columns) {
     QStringList row;
     row.reserve(columns.size());
@@ -22,6 +21,7 @@ QStringList tableRow(const db::Rows& q, const QList<int>& columns) {
     return row;
 }
 
+// The 34 columns of a table entry: `first` at 0, the columns "1" to "31", then 32 and 33.
 QList<int> tableColumns(const db::Rows& q, const QString& first, const QString& at32, const QString& at33) {
     QList<int> columns{db::fieldIndex(q, first)};
     for (int n = 1; n <= kParameters; ++n)

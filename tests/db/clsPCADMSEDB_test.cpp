@@ -321,7 +321,7 @@ TEST_F(DatabaseTrouble, MissingFileGivesNeutralValuesSilently) {
 TEST_F(DatabaseTrouble, AFileThatIsNoDatabaseIsNotOpened) {
     QFile file(folder.dbPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("Standard Jet DB\0 not this engine's file", 40);
+    file.write(QByteArray("a text file, not a database\n").repeated(8));
     file.close();
     lib.ThisAppPath(folder.appPath);
     QString fn, ffn;

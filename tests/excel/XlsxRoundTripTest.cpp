@@ -1,4 +1,5 @@
 #include "platform/excel/xl.h"
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
@@ -169,6 +170,7 @@ TEST_P(XlsxRoundTrip, SavedWorkbookLoadsBackEqual) {
     const QString file = folder.filePath(QStringLiteral("книга.xlsx"));
     book.SaveAs(file);
     EXPECT_EQ(book.Name(), QStringLiteral("книга.xlsx"));
+    EXPECT_TRUE(QFile::permissions(file) & QFile::ReadOther) << "a saved workbook is not private";
     book.Close();
 
     Workbook& loaded = app.Workbooks().Open(file);

@@ -409,6 +409,12 @@ void writeXlsx(const Workbook& book, const QString& fileName) {
         throw;
     }
     if (closed != LXW_NO_ERROR) fail(fileName, QString::fromUtf8(lxw_strerror(closed)));
+    // The temporary file is private; the workbook gets the permissions of the file it replaces, or
+    // the usual ones of a new document.
+    QFile::setPermissions(temp.fileName(), target.exists()
+                                               ? QFile(target.absoluteFilePath()).permissions()
+                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                     QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     std::error_code error;
     std::filesystem::rename(tempPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData(), error);
     if (error) fail(fileName, QString::fromStdString(error.message()));

@@ -84,6 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"nothing_anywhere", {}, "", -1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FileSearchOutsideDataFolders, AFolderNamedLikeDataOnThePathIsNoDataFolder) {
+    QTemporaryDir root;
+    const QString app = root.path() + QStringLiteral("/mydata/d4/d3/d2/d1/App");
+    QDir().mkpath(app);
+    QFile file(root.path() + QStringLiteral("/mydata/d4/DATABASE.db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+
+    EXPECT_TRUE(db::searchDbFile(app, {}).path.isEmpty());
+}
+
 class DbObjectsSearch : public DbTest {};
 
 TEST_F(DbObjectsSearch, ComponentLibraryKeepsTheWalkInThePathAndDocumentDatabaseResolvesIt) {

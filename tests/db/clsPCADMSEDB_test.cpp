@@ -161,7 +161,8 @@ protected:
 };
 
 TEST_F(SectionList, DeletedSectionsGoAndTheRestAreRenumbered) {
-    lib.SectVPUpdate({QStringLiteral("Микросхемы"), QStringLiteral("     Конденсаторы"), QStringLiteral("Резисторы"),
+    // The deleted section stands first after the user's reordering, away from its stored place.
+    lib.SectVPUpdate({QStringLiteral("     Конденсаторы"), QStringLiteral("Микросхемы"), QStringLiteral("Резисторы"),
                       QStringLiteral("Реле")});
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("0000 Микросхемы"), QStringLiteral("0001 Резисторы"),
                                      QStringLiteral("0002 Реле")}));

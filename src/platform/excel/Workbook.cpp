@@ -66,13 +66,10 @@ void Workbook::removeSheet(Worksheet* sheet) {
         activeSheet_ = sheets_.empty() ? nullptr : sheets_[std::min(index - 1, int(sheets_.size()) - 1)].get();
 }
 
-QString Workbook::nextSheetName() const {
-    for (int n = ++const_cast<Workbook*>(this)->sheetCounter_;; ++n) {
-        const QString name = QStringLiteral("Лист%1").arg(n);
-        if (!xl::Sheets(const_cast<Workbook*>(this)).find(name)) {
-            const_cast<Workbook*>(this)->sheetCounter_ = n;
-            return name;
-        }
+QString Workbook::nextSheetName() {
+    for (;;) {
+        const QString name = QStringLiteral("Лист%1").arg(++sheetCounter_);
+        if (!xl::Sheets(this).find(name)) return name;
     }
 }
 

@@ -150,7 +150,7 @@ public:
     // Removes a sheet, its names and the sheet's own page state.
     void removeSheet(Worksheet* sheet);
     // The name the next new sheet gets: "Лист" and the lowest free number.
-    QString nextSheetName() const;
+    QString nextSheetName();
     void setFile(const QString& fullName, bool readOnly);
     // The file it was loaded from held parts the model cannot keep.
     bool droppedContent() const { return droppedContent_; }

@@ -217,4 +217,19 @@ TEST_F(DocumentDatabase, RecordsCountGivesTheIdentifierOfASingleRow) {
     EXPECT_TRUE(boxes.shown[0].prompt.endsWith(QStringLiteral("DOCUMSDOCUM' OR '1'='1x")));
 }
 
+TEST_F(DocumentDatabase, ListsOfOneDictionaryColumnByKind) {
+    folder.exec(QStringLiteral("DELETE FROM TDOCS;"));
+    folder.exec(QStringLiteral("INSERT INTO TDOCS (TDOC, CDOC, WDOC, SPDS) VALUES ('Схема', 'Э3', '101', 0), "
+                               "('Схема', 'Э1', '102', 0), ('Чертеж', NULL, '201', 0), ('Ведомость', 'ВП', '3011', 0), "
+                               "('Раздел', 'АР', '900', 1), (NULL, 'ПЗ', '202', 0);"));
+    start();
+    const auto cad = std::get<QStringList>(docs.DocTypeFromDB(QStringLiteral("TDOC"), true, false, false, false));
+    EXPECT_EQ(cad, (QStringList{"", "Схема   Э3", "Схема   Э1", "Чертеж"}));
+    const auto spds = std::get<QStringList>(docs.DocTypeFromDB(QStringLiteral("CDOC"), false, false, false, true));
+    EXPECT_EQ(spds, (QStringList{"", "АР"}));
+    const auto all = std::get<QStringList>(docs.DocTypeFromDB(QStringLiteral("WDOC"), false, false, false, false));
+    EXPECT_EQ(all, (QStringList{"101", "102", "201", "202", "3011", "900"}));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 } // namespace

@@ -130,6 +130,27 @@ void Grid::shiftColumns(int first, int count, int spanFirst, int spanLast) {
     }
 }
 
+std::optional<Rect> Grid::usedRect() const {
+    std::optional<Rect> used;
+    for (int r = 1; r <= static_cast<int>(rows_.size()); ++r) {
+        const RowData* data = rows_[r - 1].get();
+        if (!data) continue;
+        const auto& cells = data->cells;
+        int first = 0;
+        while (first < static_cast<int>(cells.size()) && !cells[first].exists())
+            ++first;
+        if (first == static_cast<int>(cells.size())) continue;
+        int last = static_cast<int>(cells.size()) - 1;
+        while (!cells[last].exists())
+            --last;
+        if (!used) used = Rect{r, first + 1, r, last + 1};
+        used->bottom = r;
+        used->left = std::min(used->left, first + 1);
+        used->right = std::max(used->right, last + 1);
+    }
+    return used;
+}
+
 void Grid::clearCell(CellPos p) {
     RowData* r = p.row >= 1 && p.row <= static_cast<int>(rows_.size()) ? rows_[p.row - 1].get() : nullptr;
     if (r && p.col >= 1 && p.col <= static_cast<int>(r->cells.size())) r->cells[p.col - 1] = Cell{};

@@ -4,6 +4,7 @@
 #include "platform/excel/Style.h"
 #include "platform/excel/Value.h"
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace xl {
@@ -80,6 +81,10 @@ public:
     // records too.
     void shiftRows(int first, int count, int spanFirst, int spanLast);
     void shiftColumns(int first, int count, int spanFirst, int spanLast);
+
+    // The smallest rectangle holding every cell record; nullopt when there is none. Scans rows from
+    // their ends, so a sheet of dense rows costs one step per row.
+    std::optional<Rect> usedRect() const;
 
     // Drops the records of a cell that has no content, format or character runs left.
     void clearCell(CellPos p);

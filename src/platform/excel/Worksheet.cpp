@@ -75,15 +75,7 @@ xl::Range Worksheet::Columns(const QString& cols) const {
 }
 
 xl::Range Worksheet::UsedRange() const {
-    Rect used{kMaxRows, kMaxColumns, 0, 0};
-    grid_.forEachCell(Rect{1, 1, kMaxRows, kMaxColumns}, [&](CellPos p, const Cell&) {
-        used.top = std::min(used.top, p.row);
-        used.bottom = std::max(used.bottom, p.row);
-        used.left = std::min(used.left, p.col);
-        used.right = std::max(used.right, p.col);
-    });
-    if (used.bottom == 0) used = Rect{};
-    return xl::Range(const_cast<Worksheet*>(this), used);
+    return xl::Range(const_cast<Worksheet*>(this), grid_.usedRect().value_or(Rect{}));
 }
 
 double Worksheet::StandardHeight() const {

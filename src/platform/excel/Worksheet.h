@@ -241,7 +241,7 @@ private:
     int formulaCount_ = 0;
 };
 
-// Excel's rules for a sheet name: 1 to 31 characters, none of : \ / ? * [ ], no apostrophe at
+// The application's rules for a sheet name: 1 to 31 characters, none of : \ / ? * [ ], no apostrophe at
 // either end.
 bool isValidSheetName(const QString& name);
 

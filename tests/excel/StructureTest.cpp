@@ -184,6 +184,8 @@ TEST_F(Structure, CutRowsInsertedElsewhereMoveWithTheirFormats) {
     for (int r = 1; r <= 5; ++r)
         sheet->Cells(r, 1).setValue(double(r));
     at("2:2").Font().setBold(true);
+    sheet->Hyperlinks().Add(at("B2"), {}, "Лист1!A1");
+    book->Names().Add("Вторая", "=Лист1!$A$2:$C$2");
     at("2:2").Cut();
     at("5:5").Insert();
     const double order[] = {1, 3, 4, 2, 5};
@@ -191,6 +193,8 @@ TEST_F(Structure, CutRowsInsertedElsewhereMoveWithTheirFormats) {
         EXPECT_EQ(sheet->Cells(r, 1).Value(), xl::Value(order[r - 1])) << r;
     EXPECT_EQ(at("A4").Font().Bold(), true);
     EXPECT_EQ(at("A2").Font().Bold(), false);
+    EXPECT_EQ(sheet->Hyperlinks().Item(1).Range().Address(false, false), QString("B4"));
+    EXPECT_EQ(book->Names().Item("Вторая").RefersTo(), QString("=Лист1!$A$4:$C$4"));
     EXPECT_THROW(at("A1:B2").Cut(), vb::Error) << "only whole rows are cut";
 }
 

@@ -83,6 +83,7 @@ struct Snapshot {
     Rect area;
     std::vector<Cell> cells; // row by row; records carry the style each cell shows
     std::vector<Rect> merges;
+    std::vector<HyperlinkData> links;
     std::vector<RowData> rows;       // heights and formats of whole rows
     std::vector<ColumnData> columns; // widths and formats of whole columns
 };
@@ -113,6 +114,10 @@ Snapshot take(const Worksheet& sheet, Rect a) {
         }
     for (const Rect& m : sheet.merges())
         if (m.top >= a.top && m.bottom <= a.bottom && m.left >= a.left && m.right <= a.right) s.merges.push_back(m);
+    for (const HyperlinkData& h : sheet.hyperlinks())
+        if (h.anchor.top >= a.top && h.anchor.bottom <= a.bottom && h.anchor.left >= a.left &&
+            h.anchor.right <= a.right)
+            s.links.push_back(h);
     return s;
 }
 
@@ -137,6 +142,11 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
         for (Rect m : s.merges) {
             m.top += dr, m.bottom += dr, m.left += dc, m.right += dc;
             if (m.bottom <= kMaxRows && m.right <= kMaxColumns) to.merges().push_back(m);
+        }
+        std::erase_if(to.hyperlinks(), [&](const HyperlinkData& h) { return h.anchor.intersects(target); });
+        for (HyperlinkData h : s.links) {
+            h.anchor = Rect{h.anchor.top + dr, h.anchor.left + dc, h.anchor.bottom + dr, h.anchor.right + dc};
+            if (h.anchor.bottom <= kMaxRows && h.anchor.right <= kMaxColumns) to.hyperlinks().push_back(h);
         }
         for (size_t i = 0; i < s.rows.size() && at.row + int(i) <= kMaxRows; ++i) {
             RowData& row = g.rowRecord(at.row + int(i));
@@ -304,7 +314,27 @@ void Range::Cut(const Range& destination) const {
     Range(sheet_, a).Clear();
     for (int r = a.top; r <= a.bottom; ++r)
         if (sheet_->grid().row(r)) sheet_->grid().rowRecord(r) = RowData{};
-    paste(moved, *sheet_, *destination.Worksheet(), {destination.Row(), 1}, PasteWhat::All);
+    xl::Worksheet& to = *destination.Worksheet();
+    paste(moved, *sheet_, to, {destination.Row(), 1}, PasteWhat::All);
+    // Names and pictures on the cut rows go with them.
+    if (to.Parent() == sheet_->Parent())
+        for (DefinedName& n : sheet_->Parent()->names())
+            if (n.sheet == sheet_->id() && n.area.top >= a.top && n.area.bottom <= a.bottom) {
+                n.sheet = to.id();
+                n.area.top += dr;
+                n.area.bottom += dr;
+            }
+    auto& pictures = sheet_->pictures();
+    for (auto it = pictures.begin(); it != pictures.end();) {
+        if (it->anchor.row < a.top || it->anchor.row > a.bottom) {
+            ++it;
+            continue;
+        }
+        PictureData pic = *it;
+        it = pictures.erase(it);
+        pic.anchor.row += dr;
+        to.pictures().push_back(pic);
+    }
 }
 
 void Range::Cut() const {

@@ -30,17 +30,19 @@ QString scriptLiteral(const QString& sRefDes) {
 } // namespace
 
 QString FieldGet(const QString& sLine, const QString& sKey) {
-    // Walks the fields in place: a line is read for several keys, and splitting it each time
-    // would copy every field.
+    // Finds the key's occurrences and looks at the fields around them, rather than splitting the
+    // line: a line is read for several keys, and most of its fields hold none of them.
     const QStringView line(sLine);
-    for (qsizetype start = 0; start <= line.size();) {
-        qsizetype end = line.indexOf(QLatin1Char('|'), start);
+    for (qsizetype at = line.indexOf(sKey); at >= 0;) {
+        const qsizetype start = line.lastIndexOf(QLatin1Char('|'), at) + 1;
+        qsizetype end = line.indexOf(QLatin1Char('|'), at);
         if (end < 0) end = line.size();
         const QStringView field = line.mid(start, end - start);
-        start = end + 1;
-        if (!field.contains(sKey) || field.contains(u"%UTF8%", Qt::CaseInsensitive)) continue;
-        if (!field.startsWith(sKey, Qt::CaseInsensitive)) return {};
-        return field.mid(sKey.size()).toString();
+        if (!field.contains(u'%') || !field.contains(u"%UTF8%", Qt::CaseInsensitive)) {
+            if (!field.startsWith(sKey, Qt::CaseInsensitive)) return {};
+            return field.mid(sKey.size()).toString();
+        }
+        at = end < line.size() ? line.indexOf(sKey, end + 1) : -1;
     }
     return {};
 }
@@ -72,6 +74,21 @@ bool LineHas(const QString& sLine, const QString& sKey) {
         if (j == m) return true;
     }
     return false;
+}
+
+QString RecordKind(const QString& sLine) {
+    static const QString sPrefix = QStringLiteral("|RECORD=");
+    const qsizetype at =
+        sLine.startsWith(sPrefix) ? 1 : sLine.indexOf(QStringLiteral("RECORD="), 0, Qt::CaseInsensitive);
+    if (at < 0) return {};
+    qsizetype end = sLine.indexOf(QLatin1Char('|'), at);
+    if (end < 0) end = sLine.size();
+    const QStringView sKind = QStringView(sLine).mid(at + 7, end - at - 7);
+    if (sKind.isEmpty()) return {};
+    for (const QChar c : sKind) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
+    }
+    return sKind.toString();
 }
 
 QString OwnerKey(const QString& sOwner) {

@@ -88,8 +88,7 @@ void addMissingVariantSegments(const clsComponentSCH& oComp, QString& sXmlProds)
 
 CardPieces NewCardPieces() {
     CardPieces arrTable;
-    for (QStringList& row : arrTable)
-        row = QStringList{QString()};
+    arrTable.pieceCount = 1;
     return arrTable;
 }
 
@@ -164,16 +163,16 @@ void StoreAttrInTable(CardPieces& arrTable, int nProp, const QString& sName, con
     try {
         if (nProp < 0 || nProp > 31) return;
         int n = VarIndexFromName(sName, sBaseName);
-        if (arrTable[0].isEmpty()) {
-            for (int row = 1; row <= 31; ++row)
-                arrTable[row] = QStringList{QString()};
+        if (arrTable.pieceCount == 0) {
+            arrTable.pieceCount = 1;
             n = 0;
-        } else if (arrTable[0].size() - 1 < n) {
-            for (QStringList& row : arrTable)
-                row.resize(n + 1);
+        } else if (arrTable.pieceCount - 1 < n) {
+            arrTable.pieceCount = n + 1;
         }
         if (n < 0) return;
-        arrTable[nProp][n] = TextFromEcad(sValue);
+        QStringList& row = arrTable.rows[nProp];
+        if (row.size() < arrTable.pieceCount) row.resize(arrTable.pieceCount);
+        row[n] = TextFromEcad(sValue);
     } catch (const vb::Error&) {
         return;
     }
@@ -192,8 +191,8 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         CardProps arrSchTexts;
         CardProps arrPinTexts;
         for (int nProp = 1; nProp <= 31; ++nProp) {
-            arrSchTexts[nProp] = joined(arrInSch[nProp]);
-            arrPinTexts[nProp] = joined(arrPins[nProp]);
+            arrSchTexts[nProp] = joined(arrInSch.rows[nProp]);
+            arrPinTexts[nProp] = joined(arrPins.rows[nProp]);
         }
         for (QStringList& list : arrAttr)
             list.clear();

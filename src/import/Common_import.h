@@ -33,9 +33,13 @@ enum AttrField {
 };
 using AttrPieces = std::array<QStringList, AttrFieldCount>;
 
-// A card property table: row = property number 0 to 31, element = piece. All rows have the same
-// number of pieces; a table whose rows hold no piece has no element yet.
-using CardPieces = std::array<QStringList, 32>;
+// A card property table: row = property number 0 to 31, element = piece. Every row has
+// `pieceCount` pieces (a row holds only those written so far; the rest are empty); a table with
+// no piece has no element yet.
+struct CardPieces {
+    int pieceCount = 0;
+    std::array<QStringList, 32> rows;
+};
 // Both tables sized for property numbers 0 to 31 and piece 0, as a reader starts each component.
 CardPieces NewCardPieces();
 

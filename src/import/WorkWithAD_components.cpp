@@ -38,16 +38,18 @@ const SheetLookup& LookupOf(int nSlot) {
     lookup.byOwner.clear();
     lookup.componentAbove.fill(-1, lines.size());
     static const QString sKey = QStringLiteral("|OWNERINDEX=");
+    QString sKindAbove;
     for (int i = 1; i < lines.size(); ++i) {
         const QString& sAbove = lines[i - 1];
         if (i - 1 >= 1) {
-            if (LineHas(sAbove, QStringLiteral("RECORD=1|")))
+            if (sKindAbove == QLatin1String("1"))
                 lookup.componentAbove[i] = i - 1;
-            else if (LineHas(sAbove, QStringLiteral("OWNERINDEX=")))
+            else if (sAbove.contains(sKey) || LineHas(sAbove, QStringLiteral("OWNERINDEX=")))
                 lookup.componentAbove[i] = lookup.componentAbove[i - 1];
         }
         const QString& sLine = lines[i];
-        if (!LineHas(sLine, QStringLiteral("RECORD=41|")) && !LineHas(sLine, QStringLiteral("RECORD=32|"))) continue;
+        sKindAbove = CommonASCII::RecordKind(sLine);
+        if (sKindAbove != QLatin1String("41") && sKindAbove != QLatin1String("32")) continue;
         for (qsizetype at = sLine.indexOf(sKey, 0, Qt::CaseInsensitive); at >= 0;
              at = sLine.indexOf(sKey, at + 1, Qt::CaseInsensitive)) {
             const qsizetype start = at + sKey.size();

@@ -33,21 +33,6 @@ QString fileNameOf(const QString& ffn) {
     return ffn.mid(ffn.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// The record kind of a line: the digits after "RECORD=" up to the next "|" or the line's end;
-// empty when the line has no such field or the kind is not a number.
-QString recordKind(const QString& sLine) {
-    const qsizetype at = sLine.indexOf(QStringLiteral("RECORD="), 0, Qt::CaseInsensitive);
-    if (at < 0) return {};
-    qsizetype end = sLine.indexOf(QLatin1Char('|'), at);
-    if (end < 0) end = sLine.size();
-    const QString sKind = sLine.mid(at + 7, end - at - 7);
-    if (sKind.isEmpty()) return {};
-    for (const QChar c : sKind) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
-    }
-    return sKind;
-}
-
 // Every field between the "|" separators is a key, "=" and a value.
 bool fieldsWellFormed(const QString& sLine) {
     bool hasEquals = true;
@@ -320,7 +305,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
             const QString sLine = slot.lines[i];
             WorkWithPC::YieldToEvents();
             if (sLine.isEmpty()) continue;
-            const QString sKind = recordKind(sLine);
+            const QString sKind = CommonASCII::RecordKind(sLine);
             if (sKind.isEmpty() || !fieldsWellFormed(sLine)) {
                 if (check.malformed++ == 0) check.firstMalformed = i;
                 continue;

@@ -262,6 +262,18 @@ void ZonesToArray(SheetTable& arrTable, int nSlot) {
 QString ZonesNames(const QString& sSheetNumbers, const QString& sXs, const QString& sYs) {
     QStringList arrNames;
     try {
+        // One sheet and one part: the common case, without splitting.
+        if (!sSheetNumbers.contains(QLatin1Char(';')) && !sSheetNumbers.contains(QLatin1Char(',')) &&
+            !sXs.contains(QLatin1Char(',')) && !sYs.contains(QLatin1Char(','))) {
+            bool okX = false, okY = false;
+            const double x = sXs.toDouble(&okX);
+            const double y = sYs.toDouble(&okY);
+            if (!okX || !okY) return {};
+            for (const ZoneRect& z : ZonesOfSheet(sSheetNumbers)) {
+                if (z.x1 <= x && x <= z.x2 && z.y1 <= y && y <= z.y2) return arrZones.at(z.row)[7];
+            }
+            return {};
+        }
         const QStringList arrSheets = sSheetNumbers.split(QLatin1Char(';'));
         const QStringList arrXs = sXs.split(QLatin1Char(';'));
         const QStringList arrYs = sYs.split(QLatin1Char(';'));

@@ -61,10 +61,11 @@ TEST_F(ImportLayer, TypeCandidateIsTakenOnlyForAltiumAndPcad) {
 
 TEST_F(ImportLayer, CardPropertiesByNumberedName) {
     build({{"5_InSch", "25"}, {"05_InSch", "1"}, {"32_InSch", "2"}, {"5_InSch2", "3"}, {"12_insch", "a"}});
-    EXPECT_EQ(inSch[5], QStringList{"25"});
-    EXPECT_EQ(inSch[12], QStringList{"a"});
+    EXPECT_EQ(inSch.rows[5].join("|"), "25");
+    EXPECT_EQ(inSch.rows[12].join("|"), "a");
+    EXPECT_EQ(inSch.pieceCount, 1);
     for (int n : {1, 2, 3, 31})
-        EXPECT_EQ(inSch[n], QStringList{""}) << n;
+        EXPECT_EQ(inSch.rows[n].join("|"), "") << n;
 }
 
 TEST_F(ImportLayer, NoteRepeatingTheValueIsDropped) {

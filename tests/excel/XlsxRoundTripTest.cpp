@@ -96,6 +96,7 @@ void namesAndLinks(Workbook& b, const QString&) {
     second.setName("Спецификация");
     first.Range("A1").setValue(QStringLiteral("к спецификации"));
     first.Hyperlinks().Add(first.Range("A1"), {}, "Спецификация!B2", QStringLiteral("перейти"));
+    first.Hyperlinks().Add(first.Range("A3"), "https://example.org/docs?id=7", {}, {}, QStringLiteral("сайт"));
     b.Names().Add("Итого", "=Лист1!$B$2:$C$5");
     second.Names().Add("Шапка", "='Спецификация'!$A$1");
     first.Activate();

@@ -208,7 +208,7 @@ private:
     int length_; // -1: the whole text
 };
 
-// Part of the text of the top-left cell of a range.
+// Part of the text of the top-left cell of a range; a cell holding no text is left as it is.
 class Characters {
 public:
     Characters(const Range& range, int start, int length) : range_(range), start_(start), length_(length) {}

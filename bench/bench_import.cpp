@@ -39,7 +39,7 @@ void BM_ReadAltiumRecords(benchmark::State& state) {
 BENCHMARK(BM_ReadAltiumRecords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAltiumProject(benchmark::State& state) {
-    WorkWithAD::ffnAD = projectOf(int(state.range(0)));
+    Start::ffnAD = projectOf(int(state.range(0)));
     Start::bFromAD = true;
     Start::bRefDesByGOST = true;
     const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
@@ -49,7 +49,10 @@ void BM_LoadAltiumProject(benchmark::State& state) {
     QString prods;
     QStringList notes;
     for (auto _ : state) {
+        // The refresh empties the list before it calls the reader; that is not part of the load.
+        state.PauseTiming();
         Common::arrComponents = {nullptr};
+        state.ResumeTiming();
         WorkWithAD::AttributesFromAD(prods, notes, {}, {});
     }
     state.counters["components"] = double(Common::arrComponents.size());

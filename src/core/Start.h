@@ -63,6 +63,8 @@ inline bool bFromDX = false;
 inline bool bFromOC = false;
 inline bool bFromPC = false;
 inline bool bFromEX = false;
+// Full path of the chosen Altium Designer file, project or sheet; written by the load dialog.
+inline QString ffnAD;
 
 // ---- Settings record: one field per key of section "Settings" of application `sAppEXEName` ----
 

@@ -134,6 +134,7 @@ void MapEcadAttribute(const QString& sName, const QString& sValue, QString& sTyp
 }
 
 int VarIndexFromName(const QString& sName, const QString& sBaseName) {
+    if (sName.compare(sBaseName, Qt::CaseInsensitive) == 0) return 0;
     const QString sRest = vb::Trim(vb::Replace(sName, sBaseName, QString(), vb::Compare::Text));
     if (sRest.isEmpty()) return 0;
     bool ok = false;

@@ -74,8 +74,8 @@ void RefDesTable::sortByRefDes() {
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
                       const WorkWithPC::Caption& panelExc) {
     try {
-        bProjectAD = vb::Like(ffnAD, QStringLiteral("*.[Pp][Rr][Jj][Pp][Cc][Bb]"));
-        bSheetAD = vb::Like(ffnAD, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"));
+        bProjectAD = vb::Like(Start::ffnAD, QStringLiteral("*.[Pp][Rr][Jj][Pp][Cc][Bb]"));
+        bSheetAD = vb::Like(Start::ffnAD, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"));
         if (!bProjectAD && !bSheetAD) {
             Start::ShowError(QStringLiteral("Выбран не файл проекта и не файл схемы AD"));
             return;

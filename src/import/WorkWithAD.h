@@ -86,8 +86,6 @@ inline bool bProjectAD = false;
 inline bool bSheetAD = false;
 // The designator script of the project, as folder and path; empty when the project has none.
 inline QString ffnRefDesScript;
-// The chosen design file, project or sheet, written by the load dialog.
-inline QString ffnAD;
 // A sheet that names one of the sheets it is read through has been reported in this load.
 inline bool bCycleReported = false;
 // Reports a sheet met again inside its own hierarchy, once per load.

@@ -149,7 +149,6 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         if (!ok || nSlot < 0 || nSlot >= SheetSlots)
             throw vb::Error(vb::errSubscript, QStringLiteral("нет листа с номером ") + sSheets);
         const QString sOwner = EntryAt(sOwnersK, u',', 0).toString();
-        const QString sOwnerKey = CommonASCII::OwnerKey(sOwner);
         const QStringList& lines = arrSheetLines[nSlot].lines;
 
         const SheetLookup& lookup = LookupOf(nSlot);
@@ -167,6 +166,7 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         if (LineHas(sLine, QStringLiteral("RECORD=41|")) && lookup.componentAbove.value(i, -1) > 0)
             sType = FieldGet(lines[lookup.componentAbove[i]], QStringLiteral("LIBREFERENCE="));
         if (sType.isEmpty()) {
+            const QString sOwnerKey = CommonASCII::OwnerKey(sOwner);
             for (int j = i + 1; j <= nLastLine && j < lines.size() && LineHas(lines[j], sOwnerKey); ++j) {
                 if (LineHas(lines[j], QStringLiteral("RECORD=33|"))) {
                     sSheetFileNames = FieldGet(lines[j], QStringLiteral("TEXT="));

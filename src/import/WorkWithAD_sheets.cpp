@@ -198,16 +198,16 @@ bool SheetsRead() {
         int nNested = 0;
 
         if (bSheetAD) {
-            SheetsReadTemp(*arrTemp, arrSheets, ffnAD, -1, nNested);
+            SheetsReadTemp(*arrTemp, arrSheets, Start::ffnAD, -1, nNested);
         } else if (bProjectAD) {
-            const QString sFolder = folderOf(ffnAD);
-            arrProjectLines = Sorting::ReadTextLines(ffnAD);
+            const QString sFolder = folderOf(Start::ffnAD);
+            arrProjectLines = Sorting::ReadTextLines(Start::ffnAD);
             for (const QString& sLine : arrProjectLines) {
                 const int at = vb::InStr(sLine, QStringLiteral("DocumentPath="), vb::Compare::Text);
                 if (at == 0) continue;
                 const QString ffnDoc = sFolder + localPath(vb::Mid(sLine, at + 13));
                 if (!sys::fileExists(ffnDoc) && !Sorting::CanOpenFile(ffnDoc)) {
-                    arrProjectLines = vb::splitLines(WorkWithPC::ReadTextFile(ffnAD, QStringLiteral("UTF-8")));
+                    arrProjectLines = vb::splitLines(WorkWithPC::ReadTextFile(Start::ffnAD, QStringLiteral("UTF-8")));
                     break;
                 }
             }

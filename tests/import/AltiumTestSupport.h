@@ -124,7 +124,7 @@ protected:
 
     // Loads the file as the refresh does; the panels' texts are kept in `all` and `excluded`.
     void load(const QString& ffn) {
-        WorkWithAD::ffnAD = ffn;
+        Start::ffnAD = ffn;
         WorkWithAD::AttributesFromAD(
             prods, notes, [this](const QString& t) { all << t; }, [this](const QString& t) { excluded << t; });
     }

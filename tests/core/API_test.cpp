@@ -3,7 +3,9 @@
 #include "core/Start.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -63,7 +65,10 @@ TEST_F(EcadWindowsTest, ProcessOfTheChosenWindow) {
     EXPECT_EQ(API::EcadExePath(), "");
     Start::hPcadWnd = window("P-CAD 2006 PCB")->winId();
     EXPECT_EQ(API::EcadExePath(), QCoreApplication::applicationFilePath());
-    Start::hPcadWnd = 1;
+    WId unknown = 1;
+    for (QWindow* shown : QGuiApplication::topLevelWindows())
+        unknown = std::max(unknown, shown->winId() + 1);
+    Start::hPcadWnd = unknown;
     EXPECT_EQ(API::ExePathOfWindowProcess(), "");
 }
 

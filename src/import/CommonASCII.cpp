@@ -76,19 +76,21 @@ bool LineHas(const QString& sLine, const QString& sKey) {
     return false;
 }
 
-QString RecordKind(const QString& sLine) {
+int RecordKind(const QString& sLine) {
     static const QString sPrefix = QStringLiteral("|RECORD=");
     const qsizetype at =
         sLine.startsWith(sPrefix) ? 1 : sLine.indexOf(QStringLiteral("RECORD="), 0, Qt::CaseInsensitive);
-    if (at < 0) return {};
+    if (at < 0) return -1;
     qsizetype end = sLine.indexOf(QLatin1Char('|'), at);
     if (end < 0) end = sLine.size();
-    const QStringView sKind = QStringView(sLine).mid(at + 7, end - at - 7);
-    if (sKind.isEmpty()) return {};
-    for (const QChar c : sKind) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
+    if (end - at - 7 < 1 || end - at - 7 > 9) return -1;
+    int kind = 0;
+    for (qsizetype i = at + 7; i < end; ++i) {
+        const char16_t c = sLine[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        kind = kind * 10 + (c - u'0');
     }
-    return sKind.toString();
+    return kind;
 }
 
 QString OwnerKey(const QString& sOwner) {

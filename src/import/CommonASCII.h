@@ -14,9 +14,9 @@ QString FieldGet(const QString& sLine, const QString& sKey);
 QString ValueAfterKey(const QString& sText, const QString& sKey);
 // The key occurs anywhere in the line, case ignored.
 bool LineHas(const QString& sLine, const QString& sKey);
-// The record kind of a line: the digits after "RECORD=" (case ignored) up to the next "|" or the
-// line's end; empty when the line has no such field or the kind is not a number.
-QString RecordKind(const QString& sLine);
+// The record kind of a line: the number after "RECORD=" (case ignored) up to the next "|" or the
+// line's end; -1 when the line has no such field or the kind is not a whole number.
+int RecordKind(const QString& sLine);
 // The line belongs to owner record `sOwner`: it holds "|OWNERINDEX=" the owner and "|".
 QString OwnerKey(const QString& sOwner);
 

@@ -7,6 +7,8 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace WorkWithAD {
@@ -26,6 +28,8 @@ struct SheetLookup {
     QStringList lines;
     QHash<QString, QList<int>> byOwner;
     QList<int> componentAbove;
+    QHash<int, QString> libReference; // of the component lines
+    QSet<int> parameterLines;         // the owned lines that are parameters
 };
 
 const SheetLookup& LookupOf(int nSlot) {
@@ -37,21 +41,26 @@ const SheetLookup& LookupOf(int nSlot) {
     lookup.lines = lines;
     lookup.byOwner.clear();
     lookup.componentAbove.fill(-1, lines.size());
+    lookup.libReference.clear();
+    lookup.parameterLines.clear();
     static const QString sKey = QStringLiteral("|OWNERINDEX=");
-    QString sKindAbove;
+    int nKindAbove = -1;
     for (int i = 1; i < lines.size(); ++i) {
         const QString& sAbove = lines[i - 1];
         if (i - 1 >= 1) {
-            if (sKindAbove == QLatin1String("1"))
+            if (nKindAbove == 1)
                 lookup.componentAbove[i] = i - 1;
             else if (sAbove.contains(sKey) || LineHas(sAbove, QStringLiteral("OWNERINDEX=")))
                 lookup.componentAbove[i] = lookup.componentAbove[i - 1];
         }
         const QString& sLine = lines[i];
-        sKindAbove = CommonASCII::RecordKind(sLine);
-        if (sKindAbove != QLatin1String("41") && sKindAbove != QLatin1String("32")) continue;
-        for (qsizetype at = sLine.indexOf(sKey, 0, Qt::CaseInsensitive); at >= 0;
-             at = sLine.indexOf(sKey, at + 1, Qt::CaseInsensitive)) {
+        nKindAbove = CommonASCII::RecordKind(sLine);
+        if (nKindAbove == 1) lookup.libReference.insert(i, FieldGet(sLine, QStringLiteral("LIBREFERENCE=")));
+        if (nKindAbove != 41 && nKindAbove != 32) continue;
+        if (nKindAbove == 41) lookup.parameterLines.insert(i);
+        // The key as the file writes it; other spellings of it only when that is missing.
+        const Qt::CaseSensitivity cs = sLine.contains(sKey) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        for (qsizetype at = sLine.indexOf(sKey, 0, cs); at >= 0; at = sLine.indexOf(sKey, at + 1, cs)) {
             const qsizetype start = at + sKey.size();
             const qsizetype end = sLine.indexOf(QLatin1Char('|'), start);
             if (end < 0) break;
@@ -163,8 +172,8 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         const int i = *next;
         const QString& sLine = lines.at(i);
 
-        if (LineHas(sLine, QStringLiteral("RECORD=41|")) && lookup.componentAbove.value(i, -1) > 0)
-            sType = FieldGet(lines[lookup.componentAbove[i]], QStringLiteral("LIBREFERENCE="));
+        if (lookup.parameterLines.contains(i) && lookup.componentAbove.value(i, -1) > 0)
+            sType = lookup.libReference.value(lookup.componentAbove[i]);
         if (sType.isEmpty()) {
             const QString sOwnerKey = CommonASCII::OwnerKey(sOwner);
             for (int j = i + 1; j <= nLastLine && j < lines.size() && LineHas(lines[j], sOwnerKey); ++j) {

@@ -305,23 +305,23 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
             const QString sLine = slot.lines[i];
             WorkWithPC::YieldToEvents();
             if (sLine.isEmpty()) continue;
-            const QString sKind = CommonASCII::RecordKind(sLine);
-            if (sKind.isEmpty() || !fieldsWellFormed(sLine)) {
+            const int nKind = CommonASCII::RecordKind(sLine);
+            if (nKind < 0 || !fieldsWellFormed(sLine)) {
                 if (check.malformed++ == 0) check.firstMalformed = i;
                 continue;
             }
             ++check.records;
-            if (sKind == QLatin1String("1")) nComponentLine = i;
-            if (sKind == QLatin1String("41")) {
+            if (nKind == 1) nComponentLine = i;
+            if (nKind == 41) {
                 SheetNumberFromLine(arrTemp, nSlot, i);
                 ZoneStartLineMark(arrTemp, nSlot, i);
-            } else if (sKind == QLatin1String("31")) {
+            } else if (nKind == 31) {
                 SheetSizes(arrTemp, nSlot, i);
-            } else if (sKind == QLatin1String("13")) {
+            } else if (nKind == 13) {
                 ZonesCountESKD(arrTemp, nSlot, i);
-            } else if (sKind == QLatin1String("34") || sKind == QLatin1String("32")) {
+            } else if (nKind == 34 || nKind == 32) {
                 AddRefDesToArray(arrTemp, nSlot, i, nComponentLine);
-            } else if (sKind == QLatin1String("33")) {
+            } else if (nKind == 33) {
                 const QString sText = FieldGet(sLine, QStringLiteral("TEXT="));
                 if (sText.isEmpty()) continue;
                 for (const QString& sName : sText.split(QLatin1Char(';'))) {
@@ -416,9 +416,10 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
         QString sOwner, sX, sY;
         const QString sWhole = QStringLiteral("TEXT=") + sName;
         if (sLine.contains(sWhole + QStringLiteral("|")) || sLine.endsWith(sWhole)) {
-            if (LineHas(sLine, QStringLiteral("OWNERINDEX="))) sOwner = FieldGet(sLine, QStringLiteral("OWNERINDEX="));
-            if (LineHas(sLine, QStringLiteral("LOCATION.X="))) sX = FieldGet(sLine, QStringLiteral("LOCATION.X="));
-            if (LineHas(sLine, QStringLiteral("LOCATION.Y="))) sY = FieldGet(sLine, QStringLiteral("LOCATION.Y="));
+            // A missing key reads as empty.
+            sOwner = FieldGet(sLine, QStringLiteral("OWNERINDEX="));
+            sX = FieldGet(sLine, QStringLiteral("LOCATION.X="));
+            sY = FieldGet(sLine, QStringLiteral("LOCATION.Y="));
         }
 
         const QString sSlot = QString::number(nSlot);

@@ -43,4 +43,29 @@ TEST_F(ExampleProject, LoadsWithTheCountsTheReadmeGives) {
     EXPECT_EQ(comp("C1")->aValue(), "0,1 мкФ 50 В");
 }
 
+TEST_F(ExampleProject, SheetCutAnywhereLoadsWhatItHoldsAndStaysUnchanged) {
+    QFile source(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/Top.SchDoc"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    for (const qsizetype cut : {qsizetype(90), qsizetype(700), whole.size() / 2, whole.size() - 9}) {
+        QFile part(folder.path("Top.SchDoc"));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(whole.left(cut));
+        part.close();
+        boxes.shown.clear();
+        Common::arrComponents = {nullptr};
+        load(folder.path("Top.SchDoc"));
+        EXPECT_LE(comps().size(), 17u) << cut;
+        // Only the reports of a damaged sheet and of what it therefore lacks.
+        for (const QString& prompt : prompts())
+            EXPECT_TRUE(prompt.startsWith("В файле") || prompt.startsWith("Файл") || prompt.startsWith("Компоненты") ||
+                        prompt.startsWith("Не найден файл"))
+                << cut << ": " << prompt.toStdString();
+        if (cut < whole.size() / 2 + 1) {
+            EXPECT_TRUE(prompts().join(" ").contains("обрезан")) << cut;
+        }
+        EXPECT_EQ(folder.bytes("Top.SchDoc"), whole.left(cut)) << cut;
+    }
+}
+
 } // namespace

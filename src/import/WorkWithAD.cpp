@@ -57,18 +57,21 @@ void RefDesTable::clear() {
 void RefDesTable::sortByRefDes() {
     if (rows_.size() < 2) return;
     ++generation_;
-    TextArray2D arr(0, 7, 0, lastRow());
+    // The designators with their row numbers are sorted; the rows then follow that order.
+    TextArray2D arr(0, 1, 0, lastRow());
     for (int row = 0; row <= lastRow(); ++row) {
-        for (int col = 0; col < 8; ++col)
-            arr(col, row) = std::move(rows_[row][col]);
+        arr(0, row) = rows_[row][0];
+        arr(1, row) = QString::number(row);
     }
     Common::SortTwoDimArrRefDes(arr, 0, 0, lastRow());
+    QList<Row> sorted;
+    sorted.reserve(rows_.size());
     index_.clear();
     for (int row = 0; row <= lastRow(); ++row) {
-        for (int col = 0; col < 8; ++col)
-            rows_[row][col] = arr(col, row);
-        index_.insert(rows_[row][0], row);
+        sorted.append(std::move(rows_[arr(1, row).toInt()]));
+        index_.insert(sorted.last()[0], row);
     }
+    rows_ = std::move(sorted);
 }
 
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,

@@ -198,6 +198,44 @@ TEST_F(Structure, CutRowsInsertedElsewhereMoveWithTheirFormats) {
     EXPECT_THROW(at("A1:B2").Cut(), vb::Error) << "only whole rows are cut";
 }
 
+TEST_F(Structure, ReferencesFollowCutRowsToWhereTheyAreInserted) {
+    const struct {
+        int cut;
+        int insertAt;
+        int landsAt;
+        const char* ownFormula; // the formula that moved with the row, reading it and the row below
+        double ownValue;
+    } cases[] = {
+        {2, 5, 4, "=A4+A2", 2 + 3},
+        {4, 2, 2, "=A2+A5", 4 + 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cut);
+        Application app;
+        Worksheet& s = *app.Workbooks().Add().ActiveSheet();
+        Worksheet& other = app.ActiveWorkbook()->Worksheets().Add(nullptr, &s);
+        for (int r = 1; r <= 5; ++r)
+            s.Cells(r, 1).setValue(double(r));
+        s.Cells(c.cut, 2).setFormula(QStringLiteral("=A%1+A%2").arg(c.cut).arg(c.cut + 1));
+        s.Range("C10").setFormula(QStringLiteral("=A%1*10").arg(c.cut));
+        s.Range("C11").setFormula("=SUM(A1:A5)");
+        other.Range("A1").setFormula(QStringLiteral("=Лист1!A%1").arg(c.cut));
+
+        s.Rows(c.cut).Cut();
+        s.Rows(c.insertAt).Insert();
+
+        const QString moved = QStringLiteral("A%1").arg(c.landsAt);
+        EXPECT_EQ(s.Cells(c.landsAt, 2).Formula(), QString(c.ownFormula));
+        EXPECT_EQ(s.Cells(c.landsAt, 2).Value(), xl::Value(c.ownValue));
+        EXPECT_EQ(s.Range("C10").Formula(), "=" + moved + "*10");
+        EXPECT_EQ(s.Range("C10").Value(), xl::Value(c.cut * 10.0));
+        EXPECT_EQ(s.Range("C11").Formula(), QString("=SUM(A1:A5)"));
+        EXPECT_EQ(s.Range("C11").Value(), xl::Value(15.0));
+        EXPECT_EQ(other.Range("A1").Formula(), "=Лист1!" + moved);
+        EXPECT_EQ(other.Range("A1").Value(), xl::Value(double(c.cut)));
+    }
+}
+
 TEST_F(Structure, ClearingDropsWhatItNames) {
     at("A1").setValue(1.0);
     at("A1").Font().setItalic(true);

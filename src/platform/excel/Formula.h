@@ -38,6 +38,9 @@ public:
 // A structural change of one sheet that moves cells: rows (or columns) inserted before `first`
 // when `count` > 0, deleted from `first` on when `count` < 0; only the cells between
 // `spanFirst` and `spanLast` of the other axis move (all of them for whole rows or columns).
+// A deletion with `movedToSheet` set is the second half of a move (cut cells inserted
+// elsewhere): the cells were copied to `movedTo` (their new first row or column, numbered before
+// the deletion) of that sheet, so references wholly inside them follow there.
 struct SheetShift {
     enum class Axis { Rows, Columns };
     SheetId sheet = 0;
@@ -46,6 +49,8 @@ struct SheetShift {
     int count = 0;
     int spanFirst = 1;
     int spanLast = 1 << 20;
+    SheetId movedToSheet = 0;
+    int movedTo = 0;
 };
 
 // A parsed formula, kept position-independent (references relative to the formula's own cell
@@ -68,7 +73,7 @@ public:
 
     // The formula after `shift`, for a formula that itself moved from `from` to `to` (equal when
     // it did not move); nullptr when nothing changes. References into deleted cells become
-    // #ССЫЛКА!.
+    // #ССЫЛКА!, those into moved cells follow them.
     virtual std::shared_ptr<const Formula> shifted(const SheetShift& shift, SheetId sheet, CellPos from,
                                                    CellPos to) const = 0;
     // The blocks the formula reads, for the cell at `at`.

@@ -28,6 +28,19 @@ bool moveSpan(int& lo, int& hi, const SheetShift& shift, int limit) {
     return true;
 }
 
+// A block wholly inside the cells a move takes away goes where they were copied; false for
+// any other block or shift.
+bool followMovedCells(int& lo, int& hi, const SheetShift& shift) {
+    const int dFirst = shift.first;
+    const int dLast = shift.first - shift.count - 1;
+    if (shift.count >= 0 || shift.movedToSheet == 0 || lo < dFirst || hi > dLast) return false;
+    int offset = shift.movedTo - dFirst;
+    if (shift.movedToSheet == shift.sheet && shift.movedTo > dLast) offset += shift.count;
+    lo += offset;
+    hi += offset;
+    return true;
+}
+
 RefPart storedPart(const RefPart& old, int target, int own) {
     return old.absolute ? RefPart{target, true} : RefPart{target - own, false};
 }
@@ -37,6 +50,7 @@ Reference shiftedReference(const Reference& ref, const SheetShift& shift, SheetI
     int r1 = ref.first.row.resolve(from.row), r2 = ref.last.row.resolve(from.row);
     int c1 = ref.first.col.resolve(from.col), c2 = ref.last.col.resolve(from.col);
     const bool onShiftedSheet = (ref.sheet != 0 ? ref.sheet : sheet) == shift.sheet;
+    SheetId target = ref.sheet;
     if (onShiftedSheet && shift.count != 0) {
         const bool rows = shift.axis == SheetShift::Axis::Rows;
         const int spanLo = std::min(rows ? c1 : r1, rows ? c2 : r2);
@@ -44,7 +58,9 @@ Reference shiftedReference(const Reference& ref, const SheetShift& shift, SheetI
         if (spanLo >= shift.spanFirst && spanHi <= shift.spanLast) {
             int& lo = rows ? (r1 <= r2 ? r1 : r2) : (c1 <= c2 ? c1 : c2);
             int& hi = rows ? (r1 <= r2 ? r2 : r1) : (c1 <= c2 ? c2 : c1);
-            if (!moveSpan(lo, hi, shift, rows ? kMaxRows : kMaxColumns)) {
+            if (followMovedCells(lo, hi, shift)) {
+                target = ref.sheet == 0 && shift.movedToSheet == sheet ? 0 : shift.movedToSheet;
+            } else if (!moveSpan(lo, hi, shift, rows ? kMaxRows : kMaxColumns)) {
                 Reference gone = ref;
                 gone.deleted = true;
                 return gone;
@@ -52,6 +68,7 @@ Reference shiftedReference(const Reference& ref, const SheetShift& shift, SheetI
         }
     }
     Reference moved = ref;
+    moved.sheet = target;
     moved.first = {storedPart(ref.first.row, r1, to.row), storedPart(ref.first.col, c1, to.col)};
     moved.last = {storedPart(ref.last.row, r2, to.row), storedPart(ref.last.col, c2, to.col)};
     return moved;

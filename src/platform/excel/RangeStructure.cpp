@@ -204,11 +204,18 @@ void Range::Insert(int shift) {
         Range moved = source;
         if (source.Worksheet() == sheet_ && s.top >= place.top && s.wholeRows() == place.wholeRows())
             moved = source.Offset(s.wholeRows() || shiftsRows(place, shift, true) ? place.rows() : 0, 0);
-        if (cut)
-            moved.Cut(Range(sheet_, place));
-        else
+        if (!cut) {
             moved.Copy(Range(sheet_, place));
-        if (cut) moved.Delete(shift == xlShiftToRight ? xlShiftToLeft : xlShiftUp);
+            return;
+        }
+        moved.Cut(Range(sheet_, place));
+        // The cut rows go; references to them follow them to their new place.
+        xl::Worksheet& from = *moved.Worksheet();
+        SheetShift removal = shiftFor(from, moved.area(), true, false);
+        removal.movedToSheet = sheet_->id();
+        removal.movedTo = place.top;
+        shiftSheet(from, removal);
+        app.structureChanged(*from.Parent());
         return;
     }
     for (const Rect& a : bottomUp(areas_)) {

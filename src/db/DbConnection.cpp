@@ -149,16 +149,19 @@ int DbConnection::execute(const QString& sql, const QVariantList& values) {
     return sqlite3_changes(handle_);
 }
 
-void DbConnection::beginTransaction() {
-    execute(QStringLiteral("BEGIN;"));
-}
-
-void DbConnection::commit() {
-    execute(QStringLiteral("COMMIT;"));
-}
-
-void DbConnection::rollback() {
-    if (!sqlite3_get_autocommit(handle_)) execute(QStringLiteral("ROLLBACK;"));
+void DbConnection::transaction(const std::function<void()>& body) {
+    // A savepoint starts a transaction when none is open and nests inside one that is.
+    execute(QStringLiteral("SAVEPOINT unit;"));
+    try {
+        body();
+        execute(QStringLiteral("RELEASE unit;"));
+    } catch (...) {
+        // The error that stopped the unit is the one to report, so the undo's own outcome is not
+        // checked; an engine that already rolled back leaves nothing to undo.
+        if (!sqlite3_get_autocommit(handle_))
+            sqlite3_exec(handle_, "ROLLBACK TO unit; RELEASE unit;", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 int fieldIndex(const Rows& rows, const QString& column) {

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,10 +53,10 @@ public:
     // Runs one writing statement and answers the number of rows it changed.
     int execute(const QString& sql, const QVariantList& values = {});
 
-    // Several statements that must succeed together.
-    void beginTransaction();
-    void commit();
-    void rollback();
+    // Runs `body` as one unit of statements that must succeed together: when it throws, every
+    // change it made is undone and the error passes on. Units nest, so an operation may run its
+    // unit inside a caller's.
+    void transaction(const std::function<void()>& body);
 
 private:
     QString name_;

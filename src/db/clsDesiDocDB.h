@@ -29,11 +29,16 @@ public:
     bool ConnIsExist(bool& bConn, QString& fnMDB, QString& ffnMDB);
     void ConnEnd(bool& bConn);
     // Rows of `sTbl` whose columns equal the values; -1 when `vlu1` is empty or the count could not
-    // be taken. A single row of DOCUMS, MATES, PRCHS or NAIMS gives its identifier in `rid`.
+    // be taken. A single row of DOCUMS, MATES, PRCHS or NAIMS gives its identifier in `rid`. The
+    // values are bound as they are: a caller passes a name with its apostrophes single.
     int RecordsCount(const QString& sTbl, const QString& fld1, const QString& vlu1, const QString& fld2,
                      const QString& vlu2, const QString& fld3, const QString& vlu3, int& rid);
     // Whether the database holds a table of that name, letter case ignored.
     bool TableIsExist(const QString& tbl);
+    // The file name and the folder (ending in "/") where the last connection found the database;
+    // empty until the object has connected once. The database backup copies from them.
+    const QString& dbFile() const { return dbFile_; }
+    const QString& dbFolder() const { return dbFolder_; }
 
     void ExtractFromNAIMS();
     TextArray2D ExtractFromDOCUMS();
@@ -85,7 +90,6 @@ private:
                      QString& sIzmRnd, bool& gaveUp);
 
     QString appPath_;
-    // Where the last connection found the file; the database backup works from them.
     QString dbFile_;
     QString dbFolder_;
     std::unique_ptr<db::DbConnection> conn_;

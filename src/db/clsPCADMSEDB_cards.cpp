@@ -61,20 +61,29 @@ PropertiesTable clsPCADMSEDB::ArrayProperties(bool bFrmMainShow) {
     return properties;
 }
 
-int clsPCADMSEDB::FailureRateUpdate(const QString& sComponent, const QString& sFr, const QString& sCmpu,
-                                    const QString& sUser) {
+int clsPCADMSEDB::updateComponentKind(const QString& kind, QString& sSQL, const std::function<int()>& update) {
     int result = -1;
-    run(false, QStringLiteral("FailureRateUpdate: "), [&](QString& sSQL) {
-        const QString kind = componentKind(sComponent);
+    // A kind inserted for an update that then fails would stay behind holding nothing else.
+    conn().transaction([&] {
         int count = RecordsCount(QStringLiteral("PCBFRS"), QStringLiteral("COMPONENT"), kind);
         if (count <= 0) {
             sSQL = QStringLiteral("INSERT INTO PCBFRS (COMPONENT) VALUES (?);");
             count = conn().execute(sSQL, {kind});
         }
-        if (count > 0) {
+        if (count > 0) result = update();
+    });
+    return result;
+}
+
+int clsPCADMSEDB::FailureRateUpdate(const QString& sComponent, const QString& sFr, const QString& sCmpu,
+                                    const QString& sUser) {
+    int result = -1;
+    run(false, QStringLiteral("FailureRateUpdate: "), [&](QString& sSQL) {
+        const QString kind = componentKind(sComponent);
+        result = updateComponentKind(kind, sSQL, [&] {
             sSQL = QStringLiteral("UPDATE PCBFRS SET FR=?, CMPU=?, USR=?, NOW=? WHERE COMPONENT=?;");
-            result = conn().execute(sSQL, {sFr, sCmpu, sUser, db::auditNow(), kind});
-        }
+            return conn().execute(sSQL, {sFr, sCmpu, sUser, db::auditNow(), kind});
+        });
     });
     return result;
 }
@@ -84,18 +93,13 @@ int clsPCADMSEDB::CardNumberUpdate(const QString& sComponent, const QString& sCa
     int result = -1;
     run(false, QStringLiteral("CardNumberUpdate: "), [&](QString& sSQL) {
         const QString kind = componentKind(sComponent);
-        int count = RecordsCount(QStringLiteral("PCBFRS"), QStringLiteral("COMPONENT"), kind);
-        if (count <= 0) {
-            sSQL = QStringLiteral("INSERT INTO PCBFRS (COMPONENT) VALUES (?);");
-            count = conn().execute(sSQL, {kind});
-        }
-        if (count > 0) {
+        result = updateComponentKind(kind, sSQL, [&] {
             sSQL = QStringLiteral("UPDATE PCBFRS SET CARD_NUMB=?, ");
             for (int n = 1; n <= kParameters; ++n)
                 sSQL += QStringLiteral("\"%1\"='', ").arg(n);
             sSQL += QStringLiteral("CMPU=?, USR=?, NOW=? WHERE COMPONENT=?;");
-            result = conn().execute(sSQL, {sCardNumb, sCmpu, sUser, db::auditNow(), kind});
-        }
+            return conn().execute(sSQL, {sCardNumb, sCmpu, sUser, db::auditNow(), kind});
+        });
     });
     return result;
 }

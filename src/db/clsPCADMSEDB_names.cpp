@@ -148,17 +148,19 @@ bool clsPCADMSEDB::SectVPToDB(const QString& sSectVP, const QString& sName) {
 }
 
 void clsPCADMSEDB::SectVPUpdate(const QStringList& sArrSectVP) {
-    bool namesChanged = false;
     run(false, QStringLiteral("SectVPEdit: "), [&](QString& sSQL) {
         const QString deletedMark = vb::Space(5);
-        conn().beginTransaction();
-        try {
+        bool namesChanged = false;
+        // The list is stored whole or not at all: a half-renumbered list would give two sections
+        // one place.
+        conn().transaction([&] {
             QStringList kept;
             for (const QString& element : sArrSectVP) {
                 if (!element.startsWith(deletedMark)) {
                     kept << element;
                     continue;
                 }
+                // By name, not by the element's place in the list: the user may have moved it.
                 const QString section = vb::Trim(element);
                 sSQL = QStringLiteral("DELETE FROM PRCHGRS WHERE PRCHGR=?;");
                 conn().execute(sSQL, {section});
@@ -173,12 +175,7 @@ void clsPCADMSEDB::SectVPUpdate(const QStringList& sArrSectVP) {
                     conn().execute(sSQL, {order, kept[q]});
                 }
             }
-            conn().commit();
-        } catch (...) {
-            conn().rollback();
-            namesChanged = false;
-            throw;
-        }
+        });
         if (namesChanged) ExtractFromNAIMS(true);
     });
 }

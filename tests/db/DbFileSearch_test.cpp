@@ -112,6 +112,7 @@ TEST_F(DbObjectsSearch, ComponentLibraryKeepsTheWalkInThePathAndDocumentDatabase
     clsDesiDocDB documents;
     ASSERT_TRUE(documents.ADODB_ConnectedODBC(tree.app(), fn, ffn));
     EXPECT_EQ(ffn, tree.up(1) + QStringLiteral("/DATA/DATABASE.db"));
+    EXPECT_EQ(documents.dbFolder(), tree.up(1) + QStringLiteral("/DATA/"));
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

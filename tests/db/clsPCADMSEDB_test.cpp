@@ -248,6 +248,45 @@ TEST_F(ComponentLibrary, CardsAndPropertiesByComponentKind) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+TEST_F(ComponentLibrary, AWriteOfSeveralStatementsIsStoredWholeOrNotAtAll) {
+    folder.exec(QStringLiteral("INSERT INTO USERS (LOGIN, ZELT_ADMIN) VALUES ('ivanov', 1);"));
+    struct Case {
+        const char* trigger; // refuses the statement that comes after the first write
+        std::function<void(clsPCADMSEDB&)> operation;
+        const char* member;
+        const char* stored; // the table as it was before
+        QStringList before;
+    };
+    const Case cases[] = {
+        {"BEFORE UPDATE ON PCBFRS",
+         [](clsPCADMSEDB& l) { EXPECT_EQ(l.FailureRateUpdate(QStringLiteral("R1"), QStringLiteral("5"), {}, {}), -1); },
+         "FailureRateUpdate: ",
+         "SELECT COMPONENT FROM PCBFRS;",
+         {}},
+        {"BEFORE UPDATE ON PCBFRS",
+         [](clsPCADMSEDB& l) { EXPECT_EQ(l.CardNumberUpdate(QStringLiteral("R1"), QStringLiteral("2"), {}, {}), -1); },
+         "CardNumberUpdate: ",
+         "SELECT COMPONENT FROM PCBFRS;",
+         {}},
+        {"BEFORE INSERT ON USERS",
+         [](clsPCADMSEDB& l) { EXPECT_EQ(l.AdminsToDB({QStringLiteral("petrov")}, {}, {}), QStringList()); },
+         "AdminsToDB: ",
+         "SELECT LOGIN || ' ' || ZELT_ADMIN FROM USERS;",
+         {QStringLiteral("ivanov 1")}},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        folder.exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                        .arg(QLatin1String(c.trigger)));
+        c.operation(lib);
+        EXPECT_EQ(folder.column(QString::fromUtf8(c.stored)), c.before) << c.member;
+        ASSERT_EQ(boxes.shown.size(), 1) << c.member;
+        EXPECT_TRUE(boxes.shown[0].prompt.startsWith(QString::fromUtf8(c.member))) << c.member;
+        EXPECT_FALSE(isOpen()) << c.member;
+        folder.exec(QStringLiteral("DROP TRIGGER refuse;"));
+    }
+}
+
 TEST_F(ComponentLibrary, ComponentKindWithApostropheIsFoundAgain) {
     EXPECT_EQ(lib.FailureRateUpdate(QStringLiteral("d'r 1"), QStringLiteral("1"), {}, {}), 1);
     EXPECT_EQ(lib.FailureRateUpdate(QStringLiteral("D'R1"), QStringLiteral("2"), {}, {}), 1);

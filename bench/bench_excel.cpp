@@ -1,5 +1,5 @@
 // The spreadsheet layer against the file writer it saves through: saving and loading 100,000
-// styled cells, the memory they take, writing cells and inserting rows.
+// styled cells, the memory they take, writing cells and inserting rows (with and without formulas).
 #include "platform/excel/xl.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -169,6 +169,23 @@ void BM_InsertRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_InsertRows)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same insertions into a sheet that also holds formulas, one every tenth row, each reading
+// cells of its own row: every insertion moves them and what they read.
+void BM_InsertRowsWithFormulas(benchmark::State& state) {
+    qtApp();
+    xl::Application app;
+    xl::Worksheet& sheet = *app.Workbooks().Add().ActiveSheet();
+    buildSheet(sheet, 100000);
+    const int formulas = 1000;
+    for (int i = 1; i <= formulas; ++i)
+        sheet.Cells(i * rowsFor(100000) / formulas, 13).setFormulaR1C1(QStringLiteral("=RC1+RC3*2"));
+    for (auto _ : state)
+        for (int i = 0; i < state.range(0); ++i)
+            sheet.Rows(5).Insert();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_InsertRowsWithFormulas)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

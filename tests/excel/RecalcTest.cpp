@@ -1,5 +1,6 @@
 #include "platform/excel/xl.h"
 #include "platform/vb/VbError.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace xl;
@@ -74,6 +75,43 @@ TEST_F(Recalc, ReferencesFollowInsertedAndDeletedRows) {
     registry->Delete();
     EXPECT_EQ(text("D1"), QStringLiteral("#ССЫЛКА!"));
     EXPECT_EQ(sheet->Range(QStringLiteral("D1")).Formula(), QStringLiteral("=#REF!"));
+}
+
+// After rows come or go, a formula whose block changed is evaluated again, and so is every
+// formula that reads it; later writes into moved or inserted rows still reach them.
+TEST_F(Recalc, ValuesStayCurrentThroughRowInsertionsAndDeletions) {
+    for (int r = 1; r <= 5; ++r)
+        sheet->Cells(r, 1).setValue(double(r));
+    put("B1", QStringLiteral("=SUM(A1:A5)"));
+    put("C1", QStringLiteral("=B1*2"));
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        double sum;
+    } steps[] = {
+        {"row 3 deleted", [&] { sheet->Rows(3).Delete(); }, 1 + 2 + 4 + 5},
+        {"row 2 inserted", [&] { sheet->Rows(2).Insert(); }, 1 + 2 + 4 + 5},
+        {"the inserted row written", [&] { put("A2", 10.0); }, 1 + 10 + 2 + 4 + 5},
+        {"a moved row written", [&] { put("A5", 100.0); }, 1 + 10 + 2 + 4 + 100},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(value("B1"), xl::Value(s.sum)) << s.step;
+        EXPECT_EQ(value("C1"), xl::Value(s.sum * 2)) << s.step;
+    }
+}
+
+// A formula waiting for manual calculation keeps waiting at the place its row moves to.
+TEST_F(Recalc, ManualCalculationSurvivesRowInsertion) {
+    put("A5", 1.0);
+    put("B5", QStringLiteral("=A5*10"));
+    put("C1", QStringLiteral("=1+1"));
+    app.setCalculation(xlCalculationManual);
+    put("A5", 2.0);
+    EXPECT_EQ(value("C1"), xl::Value(2.0)); // a read that leaves B5 waiting
+    sheet->Rows(1).Insert();
+    EXPECT_EQ(sheet->grid().cell({6, 2})->value, xl::Value(10.0)) << "still deferred";
+    EXPECT_EQ(value("B6"), xl::Value(20.0));
 }
 
 // A loaded workbook may use functions the layer does not evaluate: their cells keep the results

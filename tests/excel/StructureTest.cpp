@@ -138,6 +138,31 @@ TEST_F(Structure, FormulasFollowInsertedAndDeletedRows) {
     EXPECT_EQ(at("B1").Value(), xl::Value(ErrorValue::Ref));
 }
 
+// However a formula came into a sheet (written, sorted into another row, loaded from a file, on
+// a copied sheet), a later row insertion finds it.
+TEST_F(Structure, InsertedRowsReachFormulasHoweverTheyCameIn) {
+    at("A1").setValue(2.0);
+    at("B1").setFormula("=$C$9");
+    at("A2").setValue(1.0);
+    at("B2").setValue(QStringLiteral("без формулы"));
+    at("A1:B2").Sort({{at("A1"), xlAscending}});
+    at("D1").setFormula("=$C$9*2");
+    QTemporaryDir folder;
+    const QString file = folder.filePath("formulas.xlsx");
+    book->SaveAs(file);
+    sheet->Copy(nullptr, sheet);
+    Worksheet& copy = *app.ActiveSheet();
+    Application other;
+    Worksheet& loaded = other.Workbooks().Open(file).Worksheets().Item(1);
+
+    for (Worksheet* s : {sheet, &copy, &loaded}) {
+        SCOPED_TRACE(s->Name().toStdString());
+        s->Rows(1).Insert();
+        EXPECT_EQ(s->Range("B3").Formula(), QString("=$C$10"));
+        EXPECT_EQ(s->Range("D2").Formula(), QString("=$C$10*2"));
+    }
+}
+
 TEST_F(Structure, CopyCarriesFormatsMergesAndHeightsIntoAnotherWorkbook) {
     at("2:3").setRowHeight(30);
     at("A2").setValue(QStringLiteral("шапка"));

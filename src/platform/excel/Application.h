@@ -3,6 +3,7 @@
 #include "platform/excel/Workbook.h"
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace xl {
@@ -25,6 +26,14 @@ public:
 
 private:
     Application* app_;
+};
+
+// Where a formula cell went in a structural change.
+struct FormulaMove {
+    SheetId sheet = 0;
+    CellPos from;
+    std::optional<CellPos> to; // nullopt: the cell was deleted
+    bool changed = false;      // its references changed, so its value may have
 };
 
 struct AddIn {
@@ -76,7 +85,10 @@ public:
     // Notices from the model to the recalculation; defined in Recalc.cpp (formula unit).
     // Cells whose content (value or formula) changed:
     void contentChanged(Worksheet& sheet, const Rect& cells);
-    // Cells moved, were deleted or sheets went away; every stored formula has been shifted:
+    // Cells of a sheet moved or were deleted; every stored formula has been shifted, and `moves`
+    // lists each formula cell that moved, went or changed:
+    void cellsShifted(const std::vector<FormulaMove>& moves);
+    // Sheets came, went or were copied: every formula is evaluated afresh:
     void structureChanged(Workbook& book);
 
     // The layer's own state.

@@ -77,10 +77,12 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
         for (int col = a.left; col <= a.right; ++col) {
             const CellPos p{top + i, col};
             const Cell& source = rows[order[i]][col - a.left];
-            if (source.exists())
+            if (source.exists()) {
                 grid.cellRecord(p) = source;
-            else
+                if (source.formula) sheet_->noteFormula(p);
+            } else {
                 grid.clearCell(p);
+            }
         }
     sheet_->Application()->contentChanged(*sheet_, Rect{top, a.left, bottom, a.right});
 }

@@ -215,7 +215,6 @@ void Range::Insert(int shift) {
         removal.movedToSheet = sheet_->id();
         removal.movedTo = place.top;
         shiftSheet(from, removal);
-        app.structureChanged(*from.Parent());
         return;
     }
     for (const Rect& a : bottomUp(areas_)) {
@@ -223,14 +222,12 @@ void Range::Insert(int shift) {
         shiftSheet(*sheet_, shiftFor(*sheet_, a, rows, true));
         formatLikeNeighbour(*sheet_, a, rows);
     }
-    app.structureChanged(*sheet_->Parent());
 }
 
 void Range::Delete(int shift) {
     sheetOf(*this);
     for (const Rect& a : bottomUp(areas_))
         shiftSheet(*sheet_, shiftFor(*sheet_, a, shiftsRows(a, shift, false), false));
-    sheet_->Application()->structureChanged(*sheet_->Parent());
 }
 
 void Range::ClearContents() {

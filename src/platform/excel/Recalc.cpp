@@ -23,7 +23,8 @@ struct RecalcState {
     QSet<Key> stale;
     QSet<Key> evaluating;           // formulas being evaluated: a circular reference reads their old value
     std::vector<CellBlock> changed; // changes not yet followed through the index
-    bool rebuild = true;            // the index must be built afresh (new state, or cells moved)
+    bool rebuild = true;            // the index must be built afresh from the formula cells (cells moved)
+    bool allStale = true;           // every formula must be evaluated afresh (new state, sheets changed)
 };
 
 namespace {
@@ -45,17 +46,19 @@ void registerFormula(RecalcState& st, const Key& key, const Formula& formula) {
 
 void rebuildIndex(const Application& app, RecalcState& st) {
     st.index.clear();
-    st.stale.clear();
-    st.changed.clear();
-    const Rect all{1, 1, kMaxRows, kMaxColumns};
+    if (st.allStale) st.changed.clear();
     for (const auto& book : const_cast<Application&>(app).books())
-        for (const auto& sheet : book->sheets()) {
-            if (sheet->formulaCount() == 0) continue;
-            sheet->grid().forEachCell(all, [&](CellPos p, const Cell& c) {
-                if (c.formula) registerFormula(st, {sheet->id(), p}, *c.formula);
-            });
-        }
+        for (const auto& sheet : book->sheets())
+            for (CellPos p : sheet->formulaCells()) {
+                const Key key{sheet->id(), p};
+                const Formula& formula = *sheet->grid().cell(p)->formula;
+                if (st.allStale)
+                    registerFormula(st, key, formula);
+                else
+                    st.index.set(key, formula.precedents(key.sheet, key.pos));
+            }
     st.rebuild = false;
+    st.allStale = false;
 }
 
 // Re-registers the formula cells of a changed block and marks everything that depends on it,
@@ -83,7 +86,8 @@ void followChange(const Application& app, RecalcState& st, const CellBlock& bloc
 }
 
 void bringUpToDate(const Application& app, RecalcState& st) {
-    if (st.rebuild) rebuildIndex(app, st);
+    // The index waits until something needs it, so runs of row insertions build it once.
+    if (st.rebuild && (st.allStale || !st.stale.isEmpty() || !st.changed.empty())) rebuildIndex(app, st);
     while (!st.changed.empty()) {
         const CellBlock b = st.changed.back();
         st.changed.pop_back();
@@ -162,13 +166,36 @@ Value Application::cellValue(SheetId sheet, CellPos pos) const {
 
 void Application::contentChanged(Worksheet& sheet, const Rect& cells) {
     RecalcState& st = state(*this);
-    if (!st.rebuild) st.changed.push_back(blockOf(sheet.id(), cells));
+    if (!st.allStale) st.changed.push_back(blockOf(sheet.id(), cells));
     if (calculation_ == xlCalculationAutomatic) Calculate();
 }
 
-// Cells moved: the index is built afresh from the shifted formulas.
+// Stale formulas keep their mark at their new place; a formula whose references changed is a
+// changed cell, which reaches the formulas that read it.
+void Application::cellsShifted(const std::vector<FormulaMove>& moves) {
+    RecalcState& st = state(*this);
+    st.rebuild = true;
+    // Changes not yet followed name cells where they were before the shift.
+    if (!st.changed.empty()) st.allStale = true;
+    if (!st.allStale) {
+        std::vector<bool> wasStale;
+        wasStale.reserve(moves.size());
+        for (const FormulaMove& m : moves)
+            wasStale.push_back(st.stale.remove({m.sheet, m.from}));
+        for (size_t i = 0; i < moves.size(); ++i) {
+            const FormulaMove& m = moves[i];
+            if (!m.to) continue;
+            if (wasStale[i]) st.stale.insert({m.sheet, *m.to});
+            if (m.changed) st.changed.push_back({m.sheet, *m.to, *m.to});
+        }
+    }
+    if (calculation_ == xlCalculationAutomatic) Calculate();
+}
+
 void Application::structureChanged(Workbook&) {
-    state(*this).rebuild = true;
+    RecalcState& st = state(*this);
+    st.rebuild = true;
+    st.allStale = true;
     if (calculation_ == xlCalculationAutomatic) Calculate();
 }
 

@@ -58,21 +58,27 @@ struct PendingFormula {
     std::shared_ptr<const Formula> formula;
 };
 
-// Shifts every stored formula; the results are stored after the cells themselves have moved.
-std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shifted, const SheetShift& shift) {
+// Shifts every stored formula, visiting only the cells that hold one; the results are stored
+// after the cells themselves have moved. `moves` receives what the recalculation must know.
+std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shifted, const SheetShift& shift,
+                                          std::vector<FormulaMove>& moves) {
     std::vector<PendingFormula> pending;
     for (auto& book : app.books())
         for (auto& sheet : book->sheets()) {
-            if (sheet->formulaCount() == 0) continue;
-            int count = 0;
-            sheet->grid().forEachCell(Rect{1, 1, kMaxRows, kMaxColumns}, [&](CellPos p, Cell& c) {
-                if (!c.formula) return;
-                std::optional<CellPos> to = sheet.get() == &shifted ? shiftedCell(p, shift) : p;
-                if (!to) return;
-                ++count;
-                if (auto f = c.formula->shifted(shift, sheet->id(), p, *to)) pending.push_back({sheet.get(), *to, f});
-            });
-            sheet->setFormulaCount(count);
+            const bool own = sheet.get() == &shifted;
+            std::vector<CellPos> kept;
+            for (CellPos p : sheet->formulaCells()) {
+                const std::optional<CellPos> to = own ? shiftedCell(p, shift) : p;
+                if (!to) {
+                    moves.push_back({sheet->id(), p, std::nullopt, true});
+                    continue;
+                }
+                if (own) kept.push_back(*to);
+                auto f = sheet->grid().cell(p)->formula->shifted(shift, sheet->id(), p, *to);
+                if (f || !(*to == p)) moves.push_back({sheet->id(), p, *to, f != nullptr});
+                if (f) pending.push_back({sheet.get(), *to, std::move(f)});
+            }
+            if (own) sheet->setFormulaCells(std::move(kept));
         }
     return pending;
 }
@@ -101,7 +107,8 @@ void shiftBreaks(std::set<int>& breaks, int first, int count) {
 void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
     Application& app = *sheet.Application();
     const bool rows = shift.axis == SheetShift::Axis::Rows;
-    const std::vector<PendingFormula> pending = shiftFormulas(app, sheet, shift);
+    std::vector<FormulaMove> moves;
+    const std::vector<PendingFormula> pending = shiftFormulas(app, sheet, shift, moves);
 
     if (rows)
         sheet.grid().shiftRows(shift.first, shift.count, shift.spanFirst, shift.spanLast);
@@ -109,6 +116,7 @@ void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
         sheet.grid().shiftColumns(shift.first, shift.count, shift.spanFirst, shift.spanLast);
     for (const PendingFormula& p : pending)
         p.sheet->grid().cellRecord(p.at).formula = p.formula;
+    app.cellsShifted(moves);
 
     std::vector<Rect> merges;
     for (const Rect& m : sheet.merges())

@@ -16,7 +16,8 @@ std::optional<Rect> shiftedRect(const Rect& r, const SheetShift& shift);
 
 // Moves the cells of a sheet and everything that points at them: the formulas of every sheet of
 // every open workbook, merged areas, hyperlinks, defined names, page breaks and pictures.
-// A shift deleting all rows empties the sheet (used when the sheet itself goes).
+// A shift deleting all rows empties the sheet (used when the sheet itself goes). The
+// recalculation hears of it at once.
 void shiftSheet(Worksheet& sheet, const SheetShift& shift);
 
 } // namespace xl

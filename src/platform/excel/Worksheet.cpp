@@ -2,6 +2,7 @@
 #include "platform/excel/Application.h"
 #include "platform/excel/Structure.h"
 #include "platform/vb/VbError.h"
+#include <algorithm>
 #include <cmath>
 
 namespace xl {
@@ -123,16 +124,41 @@ void Worksheet::setCellValue(CellPos p, const Value& v) {
     if (isEmpty(v) && !grid_.cell(p)) return;
     Cell& c = grid_.cellRecord(p);
     c.value = v;
+    if (c.formula) formulaCellsTidy_ = false;
     c.formula.reset();
     c.runs.reset();
 }
 
 void Worksheet::setCellFormula(CellPos p, std::shared_ptr<const Formula> formula, const Value& cached) {
     Cell& c = grid_.cellRecord(p);
-    if (!c.formula) ++formulaCount_;
+    if (!c.formula) noteFormula(p);
     c.formula = std::move(formula);
     c.value = cached;
     c.runs.reset();
+}
+
+const std::vector<CellPos>& Worksheet::formulaCells() const {
+    if (!formulaCellsTidy_) {
+        auto byRow = [](CellPos a, CellPos b) { return a.row != b.row ? a.row < b.row : a.col < b.col; };
+        std::sort(formulaCells_.begin(), formulaCells_.end(), byRow);
+        formulaCells_.erase(std::unique(formulaCells_.begin(), formulaCells_.end()), formulaCells_.end());
+        std::erase_if(formulaCells_, [&](CellPos p) {
+            const Cell* c = grid_.cell(p);
+            return !c || !c->formula;
+        });
+        formulaCellsTidy_ = true;
+    }
+    return formulaCells_;
+}
+
+void Worksheet::noteFormula(CellPos p) {
+    formulaCells_.push_back(p);
+    formulaCellsTidy_ = false;
+}
+
+void Worksheet::setFormulaCells(std::vector<CellPos> cells) {
+    formulaCells_ = std::move(cells);
+    formulaCellsTidy_ = false;
 }
 
 double Worksheet::columnWidthPoints(int col) const {

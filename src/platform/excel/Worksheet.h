@@ -217,10 +217,12 @@ public:
     // Defined in CellTyping.cpp (formula unit).
     void writeText(CellPos p, const QString& text);
 
-    // At least the number of formula cells (exact after a structural change); 0 lets the
-    // structural changes skip the sheet's cells.
-    int formulaCount() const { return formulaCount_; }
-    void setFormulaCount(int n) { formulaCount_ = n; }
+    // The cells that hold formulas, in row order, so that structural changes and the
+    // recalculation visit them without scanning the sheet. Whoever stores a formula in the grid
+    // other than through setCellFormula notes it with noteFormula.
+    const std::vector<CellPos>& formulaCells() const;
+    void noteFormula(CellPos p);
+    void setFormulaCells(std::vector<CellPos> cells);
 
     // Column widths and row heights in points, hidden ones 0.
     double columnWidthPoints(int col) const;
@@ -238,7 +240,9 @@ private:
     std::vector<PictureData> pictures_;
     std::set<int> rowBreaks_;
     std::set<int> columnBreaks_;
-    int formulaCount_ = 0;
+    // May hold cells whose formula has gone, or a cell twice, until the next read.
+    mutable std::vector<CellPos> formulaCells_;
+    mutable bool formulaCellsTidy_ = true;
 };
 
 // The application's rules for a sheet name: 1 to 31 characters, none of : \ / ? * [ ], no apostrophe at

@@ -52,7 +52,7 @@ void copyContent(const Worksheet& from, Worksheet& to) {
         for (Cell& cell : copy.cells)
             if (cell.exists()) cell.style = map(cell.style);
     }
-    to.setFormulaCount(from.formulaCount());
+    to.setFormulaCells(from.formulaCells());
     to.merges() = from.merges();
     to.hyperlinks() = from.hyperlinks();
     to.pictures() = from.pictures();

@@ -252,14 +252,13 @@ private:
         SheetView& view = sheet.view();
         bool fitToPage = false;
         int row = 0;
-        int formulas = 0;
         QHash<QString, std::shared_ptr<const Formula>> shared;
         while (!xml.atEnd()) {
             xml.readNext();
             if (!xml.isStartElement()) continue;
             const QStringView n = xml.name();
             if (n == u"c") {
-                readCell(xml, sheet, row, shared, formulas);
+                readCell(xml, sheet, row, shared);
             } else if (n == u"row") {
                 row = attr(xml, "r").isEmpty() ? row + 1 : attr(xml, "r").toInt();
                 if (row < 1 || row > kMaxRows) damaged(part);
@@ -343,7 +342,6 @@ private:
             if (g.column(c)->style == g.sheetStyle()) g.columnRecord(c).style = kNoStyle;
         for (int r = 1; r < g.rowEnd(); ++r)
             if (g.row(r) && g.row(r)->style == g.sheetStyle()) g.rowRecord(r).style = kNoStyle;
-        sheet.setFormulaCount(formulas);
     }
 
     void readColumn(const QXmlStreamReader& xml, Worksheet& sheet, int index) {
@@ -376,7 +374,7 @@ private:
     }
 
     void readCell(QXmlStreamReader& xml, Worksheet& sheet, int row,
-                  QHash<QString, std::shared_ptr<const Formula>>& shared, int& formulas) {
+                  QHash<QString, std::shared_ptr<const Formula>>& shared) {
         const QString ref = attr(xml, "r");
         const CellPos p = ref.isEmpty()
                               ? CellPos{row, sheet.grid().row(row) ? int(sheet.grid().row(row)->cells.size()) + 1 : 1}
@@ -442,7 +440,7 @@ private:
         }
         if (formula) {
             sheet.grid().cellRecord(p).formula = formula;
-            ++formulas;
+            sheet.noteFormula(p);
         }
     }
 

@@ -114,7 +114,12 @@ void DbConnection::open(const QString& path) {
         db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     try {
         if (!db_.open()) fail(db_.lastError().text());
-        handle_ = *static_cast<sqlite3* const*>(db_.driver()->handle().constData());
+        // The driver hands its engine handle out as a variant of that type name; anything else
+        // is no SQLite connection this layer can run statements on.
+        const QVariant handle = db_.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0) fail(QStringLiteral("Драйвер базы данных не SQLite"));
+        handle_ = *static_cast<sqlite3* const*>(handle.constData());
+        if (!handle_) fail(QStringLiteral("Соединение с базой данных не открыто"));
         jet::registerFunctions(handle_);
         // Opening is lazy: a file that is no database fails only at its first read.
         query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master;")).next();

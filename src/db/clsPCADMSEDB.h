@@ -111,9 +111,6 @@ private:
     static QString standardMessage(const QString& member, const QString& description, const QString& sql);
     db::DbConnection& conn() { return *conn_; }
 
-    // The administrator flags of the known `logins` and the rows of new administrators.
-    void storeAdmins(const QStringList& arrAdmins, const QStringList& logins, const QString& sCmpu,
-                     const QString& sUser, QString& sSQL);
     // The row of a component kind, inserted when the table has none, then `update` on it; both
     // or neither stay done. The result of `update` is the rows it changed.
     int updateComponentKind(const QString& kind, QString& sSQL, const std::function<int()>& update);

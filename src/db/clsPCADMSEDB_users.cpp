@@ -21,26 +21,25 @@ QStringList clsPCADMSEDB::AdminsToDB(const QStringList& arrAdmins, const QString
     QStringList stored;
     run(false, QStringLiteral("AdminsToDB: "), [&](QString& sSQL) {
         const QStringList logins = ExtractFromField(QStringLiteral("USERS"), QStringLiteral("LOGIN"), {}, {}, false);
-        conn().transaction([&] { storeAdmins(arrAdmins, logins, sCmpu, sUser, sSQL); });
+        // Half a stored list could leave the program without any administrator.
+        conn().transaction([&] {
+            for (const QString& login : logins) {
+                const bool admin = std::any_of(arrAdmins.cbegin(), arrAdmins.cend(), [&](const QString& a) {
+                    return vb::Equal(a, login, vb::Compare::Text);
+                });
+                sSQL = QStringLiteral("UPDATE USERS SET ZELT_ADMIN=?, CMPU=?, USR=?, NOW=? WHERE LOGIN=?;");
+                conn().execute(sSQL, {admin ? 1 : 0, sCmpu, sUser, db::auditNow(), login});
+            }
+            for (const QString& admin : arrAdmins) {
+                const bool known = std::any_of(logins.cbegin(), logins.cend(), [&](const QString& login) {
+                    return vb::Equal(admin, login, vb::Compare::Text);
+                });
+                if (admin.isEmpty() || known) continue;
+                sSQL = QStringLiteral("INSERT INTO USERS (LOGIN, ZELT_ADMIN, CMPU, USR, NOW) VALUES (?,1,?,?,?);");
+                conn().execute(sSQL, {admin, sCmpu, sUser, db::auditNow()});
+            }
+        });
         stored = AdminsFromDB();
     });
     return stored;
-}
-
-void clsPCADMSEDB::storeAdmins(const QStringList& arrAdmins, const QStringList& logins, const QString& sCmpu,
-                               const QString& sUser, QString& sSQL) {
-    for (const QString& login : logins) {
-        const bool admin = std::any_of(arrAdmins.cbegin(), arrAdmins.cend(),
-                                       [&](const QString& a) { return vb::Equal(a, login, vb::Compare::Text); });
-        sSQL = QStringLiteral("UPDATE USERS SET ZELT_ADMIN=?, CMPU=?, USR=?, NOW=? WHERE LOGIN=?;");
-        conn().execute(sSQL, {admin ? 1 : 0, sCmpu, sUser, db::auditNow(), login});
-    }
-    for (const QString& admin : arrAdmins) {
-        const bool known = std::any_of(logins.cbegin(), logins.cend(), [&](const QString& login) {
-            return vb::Equal(admin, login, vb::Compare::Text);
-        });
-        if (admin.isEmpty() || known) continue;
-        sSQL = QStringLiteral("INSERT INTO USERS (LOGIN, ZELT_ADMIN, CMPU, USR, NOW) VALUES (?,1,?,?,?);");
-        conn().execute(sSQL, {admin, sCmpu, sUser, db::auditNow()});
-    }
 }

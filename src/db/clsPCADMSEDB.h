@@ -123,12 +123,12 @@ private:
     QString appPath_;
     std::unique_ptr<db::DbConnection> conn_;
 
-    QList<QStringList> arrNaims_;   // 0 NAIM, 1 NAIMS, 2 SECT_VP
-    QHash<QString, int> naimIndex_; // case-folded NAIM to its first row
-    QStringList arrDocums_;         // DOCUM
-    QList<std::pair<QChar, QChar>> arrWidthClasses_;
-    QList<QStringList> arrMasks_;   // 0 PE, 1 PE_NT, 2 SP, 3 VP, 4 VP_SU, 5 VP_CD, 6 CR, 7 MASK_ID, 8 MASK
-    QHash<QString, int> maskIndex_; // MASK to its first row
+    QList<QStringList> arrNaims_;         // 0 NAIM, 1 NAIMS, 2 SECT_VP
+    QHash<QString, int> naimIndex_;       // case-folded NAIM to its first row
+    QStringList arrDocums_;               // DOCUM
+    QHash<QChar, QChar> arrWidthClasses_; // character to its width class
+    QList<QStringList> arrMasks_;         // 0 PE, 1 PE_NT, 2 SP, 3 VP, 4 VP_SU, 5 VP_CD, 6 CR, 7 MASK_ID, 8 MASK
+    QHash<QString, int> maskIndex_;       // MASK to its first row
     QList<std::pair<QString, QString>> arrTitleByType_; // title, type
 };
 

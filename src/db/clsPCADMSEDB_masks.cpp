@@ -22,7 +22,7 @@ const QStringList& splitKinds() {
 void clsPCADMSEDB::FillingArrayForMask() {
     const auto add = [this](const QString& characters, QChar widthClass) {
         for (QChar c : characters)
-            arrWidthClasses_.append({c, widthClass});
+            arrWidthClasses_.insert(c, widthClass);
     };
     add(QStringLiteral("23456789"), u'0');
     add(QStringLiteral("abcdefghknoprsuvyz"), u'x');
@@ -38,13 +38,10 @@ void clsPCADMSEDB::FillingArrayForMask() {
 }
 
 QString clsPCADMSEDB::MaskFromString(const QString& sStr) const {
+    // Every text of every generated record passes here: one look-up per character.
     QString mask = sStr;
     for (QChar& c : mask)
-        for (const auto& [character, widthClass] : arrWidthClasses_)
-            if (c == character) {
-                c = widthClass;
-                break;
-            }
+        c = arrWidthClasses_.value(c, c);
     return mask;
 }
 

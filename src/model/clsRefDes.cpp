@@ -48,6 +48,10 @@ QString pad5(const QString& number) {
 // The range marks read in a list, in the order they are looked for.
 const QString kRangeMarks[] = {QStringLiteral("..."), QStringLiteral("-"), QStringLiteral("–"), QStringLiteral("—")};
 
+// Designators by the standard carry at most four digits, so no sound range names more than ten
+// thousand of them; a longer one is a typing error that would otherwise expand for ever.
+constexpr qint64 kMaxRangeLength = 10000;
+
 } // namespace
 
 QString clsRefDes::WithoutAsterics(const QString& sRefDes, QString& sAsterics) const {
@@ -169,22 +173,28 @@ QString clsRefDes::GroupToSingle(const QString& sStringRefDes) const {
         }
         const QString first = vb::Left(item, p - 1);
         const QString last = vb::Mid(item, p + vb::Len(mark));
+        QString runPrefix = prefix;
         int start = 0;
         int end = 0;
         try {
-            start = vb::CLng(NumRight(first, prefix));
+            start = vb::CLng(NumRight(first, runPrefix));
             end = vb::CLng(NumRight(last));
         } catch (const vb::Error&) {
             badRuns.append(item);
             continue;
         }
         if (end < start) start = end;
+        if (qint64(end) - start >= kMaxRangeLength) {
+            badRuns.append(item);
+            continue;
+        }
+        prefix = runPrefix;
         for (int n = start; n <= end; ++n)
             singles.append(prefix + QString::number(n));
     }
     if (!badRuns.isEmpty())
         Start::ShowError(QStringLiteral("clsRefDes.GroupToSingle:") +
-                         QStringLiteral("Диапазон позиционных обозначений без номера: ") +
+                         QStringLiteral("Неверный диапазон позиционных обозначений: ") +
                          badRuns.join(QStringLiteral(", ")));
     return singles.join(QLatin1Char(','));
 }
@@ -199,36 +209,38 @@ QString clsRefDes::SingleToGroup(const QString& sStringRefDes, const QString& sR
         const int n = int(items.size());
         SortByRefDes(items, 0, n - 1);
 
-        const QString star = QStringLiteral("*");
+        // Type and number of every item, taken once; the walk below looks at each item twice.
+        QStringList types(n);
+        QStringList numbers(n);
+        for (int k = 0; k < n; ++k)
+            RefDesTypeNumber(items.at(k), types[k], numbers[k]);
+
+        const QChar star = QLatin1Char('*');
         QString collected;
         QString prevType;
         int i = 0;
         while (i < n) {
-            QString type, number;
-            RefDesTypeNumber(items.at(i), type, number);
+            const QString& type = types.at(i);
             int j = i;
             const bool alone =
                 vb::InStr(items.at(i), sQualSymbComp) > 0 || (items.at(i).endsWith(star) && type == prevType);
             if (!alone) {
-                int current = vb::CLng(number);
+                qint64 current = vb::CLng(numbers.at(i));
                 while (j < n - 1) {
-                    const QString& next = items.at(j + 1);
-                    if (next.endsWith(star)) break;
-                    QString nextType, nextNumber;
-                    RefDesTypeNumber(next, nextType, nextNumber);
-                    if (nextType != type) break;
-                    const int nextNum = vb::CLng(nextNumber);
-                    if (qint64(nextNum) - current > 1) break;
+                    if (items.at(j + 1).endsWith(star) || types.at(j + 1) != type) break;
+                    const qint64 next = vb::CLng(numbers.at(j + 1));
+                    if (next - current > 1) break;
                     j = j + 1;
-                    current = nextNum;
+                    current = next;
                 }
             }
+            const QString sep = QStringLiteral(", ");
             if (j >= i + 2)
-                collected += items.at(i) + sRefDesDelim + items.at(j) + QStringLiteral(", ");
+                collected += items.at(i) + sRefDesDelim + items.at(j) + sep;
             else if (j == i + 1)
-                collected += items.at(i) + QStringLiteral(", ") + items.at(j) + QStringLiteral(", ");
+                collected += items.at(i) + sep + items.at(j) + sep;
             else
-                collected += items.at(i) + QStringLiteral(", ");
+                collected += items.at(i) + sep;
             prevType = type;
             i = j + 1;
         }

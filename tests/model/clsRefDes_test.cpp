@@ -134,6 +134,19 @@ TEST(clsRefDes, GroupToSingleKeepsTheValidDesignatorsAndReportsTheBadRunsOnce) {
     EXPECT_EQ(boxes.shown.size(), 1);
 }
 
+TEST(clsRefDes, GroupToSingleRefusesARangeTooLongToExpand) {
+    vb::MsgBoxRecorder boxes;
+    EXPECT_EQ(rd.GroupToSingle("C1, R1-R99999999, C2"), "C1,C2");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].prompt.contains("R1-R99999999")) << boxes.shown[0].prompt.toStdString();
+
+    // Ten thousand designators is the longest range four digits can write.
+    boxes.shown.clear();
+    EXPECT_EQ(rd.GroupToSingle("R0-R9999").count(QLatin1Char(',')), 9999);
+    EXPECT_EQ(rd.GroupToSingle("R0-R10000"), "");
+    EXPECT_EQ(boxes.shown.size(), 1);
+}
+
 TEST(clsRefDes, StartsWithRefDes) {
     for (const char* s : {"R1, R2", "R1-R5", "R1...R3", "DA1—DA3", "R1"})
         EXPECT_TRUE(rd.StartsWithRefDes(QString::fromUtf8(s))) << s;

@@ -7,6 +7,7 @@
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"
 
+#include <algorithm>
 #include <array>
 
 namespace CommonASCII {
@@ -29,20 +30,32 @@ QString scriptLiteral(const QString& sRefDes) {
 
 } // namespace
 
+qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from) {
+    const qsizetype m = sKey.size();
+    if (m == 0) return from <= sLine.size() ? from : -1;
+    const char16_t* line = sLine.utf16();
+    const char16_t* key = sKey.utf16();
+    for (qsizetype i = std::max<qsizetype>(from, 0), last = sLine.size() - m; i <= last; ++i) {
+        if (line[i] == key[0] && std::equal(key + 1, key + m, line + i + 1)) return i;
+    }
+    return -1;
+}
+
 QString FieldGet(const QString& sLine, const QString& sKey) {
     // Finds the key's occurrences and looks at the fields around them, rather than splitting the
     // line: a line is read for several keys, and most of its fields hold none of them.
     const QStringView line(sLine);
-    for (qsizetype at = line.indexOf(sKey); at >= 0;) {
+    for (qsizetype at = FindKey(line, sKey); at >= 0;) {
         const qsizetype start = line.lastIndexOf(QLatin1Char('|'), at) + 1;
         qsizetype end = line.indexOf(QLatin1Char('|'), at);
         if (end < 0) end = line.size();
         const QStringView field = line.mid(start, end - start);
         if (!field.contains(u'%') || !field.contains(u"%UTF8%", Qt::CaseInsensitive)) {
-            if (!field.startsWith(sKey, Qt::CaseInsensitive)) return {};
+            // The key found at the field's start begins it; the case-blind test only for the rest.
+            if (at != start && !field.startsWith(sKey, Qt::CaseInsensitive)) return {};
             return field.mid(sKey.size()).toString();
         }
-        at = end < line.size() ? line.indexOf(sKey, end + 1) : -1;
+        at = end < line.size() ? FindKey(line, sKey, end + 1) : -1;
     }
     return {};
 }

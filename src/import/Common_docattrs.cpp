@@ -104,8 +104,11 @@ QString DocAttrMessage(const QString& sName, const QString& sRest) {
 
 QString TextFromEcad(const QString& text) {
     // Most texts hold none of the escapes' first characters; they come back as they are.
-    static const QString firsts = QStringLiteral("Ћ[<'{");
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return firsts.contains(c); })) return text;
+    const auto isFirst = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'Ћ' || u == u'[' || u == u'<' || u == u'\'' || u == u'{';
+    };
+    if (std::none_of(text.begin(), text.end(), isFirst)) return text;
     QString s = text;
     if (Start::bFromAD) {
         s.replace(QStringLiteral("Ћ"), QStringLiteral("|"));

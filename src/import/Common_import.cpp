@@ -44,6 +44,8 @@ bool mapCardProperty(const QString& sName, const QString& sValue, const QString&
 }
 
 QString joined(const QStringList& pieces) {
+    // Most lists hold one piece or none; those need no new text.
+    if (pieces.size() <= 1) return pieces.value(0);
     return pieces.join(QString());
 }
 
@@ -255,8 +257,8 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
 
 bool IsRealComponent(const QString& sTitle, const QString& sNote) {
     if (sTitle.isEmpty() || sTitle.compare(QStringLiteral("No Title"), Qt::CaseInsensitive) == 0) return false;
-    for (const char16_t* sNotInList : {u"Элемент конструкции", u"Элемент печатного монтажа", u"Не устанавливается"}) {
-        if (sNote.compare(QString::fromUtf16(sNotInList), Qt::CaseInsensitive) == 0) return false;
+    for (const QStringView sNotInList : {u"Элемент конструкции", u"Элемент печатного монтажа", u"Не устанавливается"}) {
+        if (sNote.size() == sNotInList.size() && sNote.compare(sNotInList, Qt::CaseInsensitive) == 0) return false;
     }
     return true;
 }

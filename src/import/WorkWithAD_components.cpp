@@ -7,8 +7,6 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace WorkWithAD {
@@ -26,10 +24,11 @@ const QString CRLF = QStringLiteral("\r\n");
 // the line before it finds (-1 when the search ends without one). Rebuilt when the lines change.
 struct SheetLookup {
     QStringList lines;
-    QHash<QString, QList<int>> byOwner;
+    // Keys are views into `lines`, which this lookup holds, so no owner text is copied.
+    QHash<QStringView, QList<int>> byOwner;
     QList<int> componentAbove;
+    QList<int> kinds;                 // record kind of every line
     QHash<int, QString> libReference; // of the component lines
-    QSet<int> parameterLines;         // the owned lines that are parameters
 };
 
 const SheetLookup& LookupOf(int nSlot) {
@@ -38,33 +37,36 @@ const SheetLookup& LookupOf(int nSlot) {
     const QStringList& lines = arrSheetLines[nSlot].lines;
     if (lookup.lines.isSharedWith(lines) && lookup.lines.size() == lines.size()) return lookup;
 
-    lookup.lines = lines;
     lookup.byOwner.clear();
+    lookup.lines = lines;
     lookup.componentAbove.fill(-1, lines.size());
+    lookup.kinds.fill(-1, lines.size());
     lookup.libReference.clear();
-    lookup.parameterLines.clear();
     static const QString sKey = QStringLiteral("|OWNERINDEX=");
-    int nKindAbove = -1;
+    const QStringList& held = lookup.lines; // read only: the views must not be detached from it
     for (int i = 1; i < lines.size(); ++i) {
-        const QString& sAbove = lines[i - 1];
         if (i - 1 >= 1) {
-            if (nKindAbove == 1)
+            const QString& sAbove = held[i - 1];
+            if (lookup.kinds[i - 1] == 1)
                 lookup.componentAbove[i] = i - 1;
-            else if (sAbove.contains(sKey) || LineHas(sAbove, QStringLiteral("OWNERINDEX=")))
+            else if (CommonASCII::FindKey(sAbove, sKey) >= 0 || LineHas(sAbove, QStringLiteral("OWNERINDEX=")))
                 lookup.componentAbove[i] = lookup.componentAbove[i - 1];
         }
-        const QString& sLine = lines[i];
-        nKindAbove = CommonASCII::RecordKind(sLine);
-        if (nKindAbove == 1) lookup.libReference.insert(i, FieldGet(sLine, QStringLiteral("LIBREFERENCE=")));
-        if (nKindAbove != 41 && nKindAbove != 32) continue;
-        if (nKindAbove == 41) lookup.parameterLines.insert(i);
+        const QString& sLine = held[i];
+        const int nKind = CommonASCII::RecordKind(sLine);
+        lookup.kinds[i] = nKind;
+        if (nKind == 1) lookup.libReference.insert(i, FieldGet(sLine, QStringLiteral("LIBREFERENCE=")));
+        if (nKind != 41 && nKind != 32) continue;
         // The key as the file writes it; other spellings of it only when that is missing.
-        const Qt::CaseSensitivity cs = sLine.contains(sKey) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        for (qsizetype at = sLine.indexOf(sKey, 0, cs); at >= 0; at = sLine.indexOf(sKey, at + 1, cs)) {
+        const bool bExact = CommonASCII::FindKey(sLine, sKey) >= 0;
+        const auto find = [&](qsizetype from) {
+            return bExact ? CommonASCII::FindKey(sLine, sKey, from) : sLine.indexOf(sKey, from, Qt::CaseInsensitive);
+        };
+        for (qsizetype at = find(0); at >= 0; at = find(at + 1)) {
             const qsizetype start = at + sKey.size();
             const qsizetype end = sLine.indexOf(QLatin1Char('|'), start);
             if (end < 0) break;
-            QList<int>& owned = lookup.byOwner[sLine.mid(start, end - start)];
+            QList<int>& owned = lookup.byOwner[QStringView(sLine).mid(start, end - start)];
             if (owned.isEmpty() || owned.last() != i) owned.append(i);
         }
     }
@@ -157,7 +159,7 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         const int nSlot = EntryAt(sSheets, u';', k).toInt(&ok);
         if (!ok || nSlot < 0 || nSlot >= SheetSlots)
             throw vb::Error(vb::errSubscript, QStringLiteral("нет листа с номером ") + sSheets);
-        const QString sOwner = EntryAt(sOwnersK, u',', 0).toString();
+        const QStringView sOwner = EntryAt(sOwnersK, u',', 0);
         const QStringList& lines = arrSheetLines[nSlot].lines;
 
         const SheetLookup& lookup = LookupOf(nSlot);
@@ -172,10 +174,10 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         const int i = *next;
         const QString& sLine = lines.at(i);
 
-        if (lookup.parameterLines.contains(i) && lookup.componentAbove.value(i, -1) > 0)
+        if (lookup.kinds.value(i) == 41 && lookup.componentAbove.value(i, -1) > 0)
             sType = lookup.libReference.value(lookup.componentAbove[i]);
         if (sType.isEmpty()) {
-            const QString sOwnerKey = CommonASCII::OwnerKey(sOwner);
+            const QString sOwnerKey = CommonASCII::OwnerKey(sOwner.toString());
             for (int j = i + 1; j <= nLastLine && j < lines.size() && LineHas(lines[j], sOwnerKey); ++j) {
                 if (LineHas(lines[j], QStringLiteral("RECORD=33|"))) {
                     sSheetFileNames = FieldGet(lines[j], QStringLiteral("TEXT="));

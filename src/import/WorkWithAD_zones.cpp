@@ -64,6 +64,25 @@ bool IsWholeNumber(const QString& sText) {
     return ok;
 }
 
+// A coordinate text as a number; false when it is not one. The file writes whole numbers, which
+// are read here directly: the general conversion costs more than the rest of a zone look-up.
+bool CoordinateValue(QStringView sText, double& value) {
+    const qsizetype first = sText.startsWith(u'-') ? 1 : 0;
+    if (sText.size() > first && sText.size() - first <= 15) {
+        long long n = 0;
+        qsizetype i = first;
+        for (; i < sText.size() && sText[i] >= u'0' && sText[i] <= u'9'; ++i)
+            n = n * 10 + (sText[i].unicode() - u'0');
+        if (i == sText.size()) {
+            value = double(first ? -n : n);
+            return true;
+        }
+    }
+    bool ok = false;
+    value = sText.toDouble(&ok);
+    return ok;
+}
+
 // The zone rows of each sheet number, with their bounds as numbers, so that a designator's zone is
 // found among the rows of its sheet only. Rebuilt when the zone table changes.
 struct ZoneRect {
@@ -79,10 +98,10 @@ const QList<ZoneRect>& ZonesOfSheet(const QString& sSheetNumber) {
         bySheet.clear();
         for (int row = 0; row < indexed.size(); ++row) {
             const auto& z = indexed.at(row);
-            bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
-            const ZoneRect rect{z[1].toDouble(&ok1), z[2].toDouble(&ok2), z[3].toDouble(&ok3), z[4].toDouble(&ok4),
-                                row};
-            if (ok1 && ok2 && ok3 && ok4) bySheet[z[0]].append(rect);
+            ZoneRect rect{0, 0, 0, 0, row};
+            if (CoordinateValue(z[1], rect.x1) && CoordinateValue(z[2], rect.x2) && CoordinateValue(z[3], rect.y1) &&
+                CoordinateValue(z[4], rect.y2))
+                bySheet[z[0]].append(rect);
         }
     }
     const auto found = bySheet.constFind(sSheetNumber);
@@ -265,10 +284,8 @@ QString ZonesNames(const QString& sSheetNumbers, const QString& sXs, const QStri
         // One sheet and one part: the common case, without splitting.
         if (!sSheetNumbers.contains(QLatin1Char(';')) && !sSheetNumbers.contains(QLatin1Char(',')) &&
             !sXs.contains(QLatin1Char(',')) && !sYs.contains(QLatin1Char(','))) {
-            bool okX = false, okY = false;
-            const double x = sXs.toDouble(&okX);
-            const double y = sYs.toDouble(&okY);
-            if (!okX || !okY) return {};
+            double x = 0, y = 0;
+            if (!CoordinateValue(sXs, x) || !CoordinateValue(sYs, y)) return {};
             for (const ZoneRect& z : ZonesOfSheet(sSheetNumbers)) {
                 if (z.x1 <= x && x <= z.x2 && z.y1 <= y && y <= z.y2) return arrZones.at(z.row)[7];
             }
@@ -283,10 +300,8 @@ QString ZonesNames(const QString& sSheetNumbers, const QString& sXs, const QStri
             for (const QString& sSheet : arrSheets[occ].split(QLatin1Char(','))) {
                 const QList<ZoneRect>& zones = ZonesOfSheet(sSheet);
                 for (int p = 0; p < xs.size(); ++p) {
-                    bool okX = false, okY = false;
-                    const double x = xs[p].toDouble(&okX);
-                    const double y = ys.value(p).toDouble(&okY);
-                    if (!okX || !okY) continue;
+                    double x = 0, y = 0;
+                    if (!CoordinateValue(xs[p], x) || !CoordinateValue(ys.value(p), y)) continue;
                     for (const ZoneRect& z : zones) {
                         if (z.x1 <= x && x <= z.x2 && z.y1 <= y && y <= z.y2) {
                             arrNames << arrZones.at(z.row)[7];

@@ -35,6 +35,10 @@ TEST(DisplayText, ShowsValuesAsExcelShowsThem) {
         {60.0, "dd.mm.yyyy", "29.02.1900"},
         {61.0, "dd.mm.yyyy", "01.03.1900"},
         {1.0, "d.m.yy", "1.1.00"},
+        {59.75, "dd.mm.yyyy h:mm", "28.02.1900 18:00"},
+        {60.5, "d.m.yyyy hh:mm", "29.2.1900 12:00"},
+        {march12.serial + 0.5, "dd.mm.yy hh:mm", "12.03.24 12:00"},
+        {1e10, "dd.mm.yy", "10000000000"}, // no date: shown, not raised
         {ErrorValue::Ref, "General", "#ССЫЛКА!"},
         {ErrorValue::NA, "0.00", "#Н/Д"},
         {ErrorValue::Div0, "General", "#ДЕЛ/0!"},

@@ -187,6 +187,26 @@ TEST_F(WorkbookModel, SheetNamesFollowTheApplicationsRules) {
     }
 }
 
+// Names and formulas write a sheet's name alike: in apostrophes only when it could not be read
+// bare (blanks, or a name that reads as a cell).
+TEST_F(WorkbookModel, SheetNamesAreQuotedAlikeInNamesAndFormulas) {
+    Workbook& book = *app.ActiveWorkbook();
+    Worksheet& target = *book.ActiveSheet();
+    Worksheet& reader = book.Worksheets().Add();
+    const struct {
+        const char* name;
+        const char* written;
+    } cases[] = {{"Data", "Data"}, {"Мой лист", "'Мой лист'"}, {"A1", "'A1'"}, {"R2C3", "'R2C3'"}, {"It's", "'It''s'"}};
+    for (const auto& c : cases) {
+        target.setName(QString::fromUtf8(c.name));
+        const QString prefix = QString::fromUtf8(c.written) + "!";
+        book.Names().Add(QStringLiteral("Место"), "=" + prefix + "$B$2");
+        reader.Range("A1").setFormula("=" + prefix + "B2");
+        EXPECT_EQ(book.Names().Item(QStringLiteral("Место")).RefersTo(), "=" + prefix + "$B$2") << c.name;
+        EXPECT_EQ(reader.Range("A1").Formula(), "=" + prefix + "B2") << c.name;
+    }
+}
+
 TEST_F(WorkbookModel, UsedRangeCountsValuesAndOwnFormatsButNotHeights) {
     EXPECT_EQ(sheet->UsedRange().Address(false, false), QString("A1"));
     at("C3").setValue(1.0);

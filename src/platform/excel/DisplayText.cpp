@@ -1,7 +1,8 @@
 #include "platform/excel/DisplayText.h"
 #include "platform/excel/RangeOps.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
-#include <QDate>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace xl {
@@ -44,40 +45,22 @@ QString general(double x) {
     return text;
 }
 
-struct Ymd {
-    int year;
-    int month;
-    int day;
-};
-
-// The calendar date of a serial day, with Excel's 29 February 1900.
-Ymd dateOf(double serial) {
-    const int day = int(std::floor(serial));
-    if (day == 60) return {1900, 2, 29};
-    const QDate d = QDate(1899, 12, day < 60 ? 31 : 30).addDays(day);
-    return {d.year(), d.month(), d.day()};
-}
-
+// A serial day as Excel counts it, shown in a date format. Excel keeps a 29 February 1900 that
+// never was, so its serials before it are one day later than the runtime's, and that day itself
+// is shown as the 28th with the day written in. A serial outside the runtime's dates shows as a
+// number.
 QString dateText(double serial, const QString& format) {
-    const Ymd d = dateOf(serial);
-    QString out;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format[i].toLower();
-        qsizetype run = 1;
-        while (i + run < format.size() && format[i + run].toLower() == c)
-            ++run;
-        auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')); };
-        if (c == u'd')
-            out += run >= 2 ? two(d.day) : QString::number(d.day);
-        else if (c == u'm')
-            out += run >= 2 ? two(d.month) : QString::number(d.month);
-        else if (c == u'y')
-            out += run >= 3 ? QString::number(d.year) : two(d.year % 100);
-        else
-            out += format.mid(i, run);
-        i += run;
+    const double day = std::floor(serial);
+    try {
+        if (day == 60) {
+            QString pattern = format;
+            pattern.replace(QRegularExpression(QStringLiteral("[dD]+")), QStringLiteral("29"));
+            return vb::Format(vb::CDate(serial), pattern);
+        }
+        return vb::Format(vb::CDate(day < 60 ? serial + 1 : serial), format);
+    } catch (const vb::Error&) {
+        return general(serial);
     }
-    return out;
 }
 
 bool isGeneral(const QString& format) {

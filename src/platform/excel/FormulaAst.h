@@ -35,6 +35,10 @@ struct Reference {
 
 enum class Op { Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Gt, Le, Ge, Neg, Plus, Percent };
 
+inline bool isComparison(Op op) {
+    return op == Op::Eq || op == Op::Ne || op == Op::Lt || op == Op::Gt || op == Op::Le || op == Op::Ge;
+}
+
 struct Node {
     enum class Kind { Number, Text, Bool, Error, Ref, Missing, Unary, Binary, Call, Paren };
     Kind kind = Kind::Missing;

@@ -186,27 +186,13 @@ Value Evaluator::binary(const Node& node) const {
     const Value b = value(*node.args[1]);
     if (errorOf(a)) return a;
     if (errorOf(b)) return b;
-    switch (node.op) {
-    case Op::Concat: {
-        const Value ta = toText(a);
-        const Value tb = toText(b);
-        return std::get<QString>(ta) + std::get<QString>(tb);
-    }
-    case Op::Eq:
-    case Op::Ne:
-    case Op::Lt:
-    case Op::Gt:
-    case Op::Le:
-    case Op::Ge:
-        return compareValues(node.op, a, b);
-    default: {
-        const Value na = toNumber(a);
-        if (errorOf(na)) return na;
-        const Value nb = toNumber(b);
-        if (errorOf(nb)) return nb;
-        return arithmetic(node.op, std::get<double>(na), std::get<double>(nb));
-    }
-    }
+    if (isComparison(node.op)) return compareValues(node.op, a, b);
+    if (node.op == Op::Concat) return std::get<QString>(toText(a)) + std::get<QString>(toText(b));
+    const Value na = toNumber(a);
+    if (errorOf(na)) return na;
+    const Value nb = toNumber(b);
+    if (errorOf(nb)) return nb;
+    return arithmetic(node.op, std::get<double>(na), std::get<double>(nb));
 }
 
 } // namespace xl::fx

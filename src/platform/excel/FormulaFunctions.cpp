@@ -20,63 +20,68 @@ Value textArg(const Node& call, size_t i, const Evaluator& ev) {
     return toText(ev.value(*call.args[i]));
 }
 
-Value fnSum(const Node& call, const Evaluator& ev) {
-    double total = 0;
+// Walks the arguments of SUM, AND and OR: `cell` takes each value of a referenced block, `other`
+// each other argument; an error value, from a cell or returned by either, ends the walk as the
+// result.
+template <class CellF, class OtherF>
+Value walkArguments(const Node& call, const Evaluator& ev, CellF&& cell, OtherF&& other) {
     for (const auto& arg : call.args) {
         const Operand op = ev.operand(*arg);
-        if (op.block) {
-            Value failure;
+        Value failure;
+        if (op.block)
             ev.forEachCell(*op.block, [&](const Value& v) {
-                if (errorOf(v)) return failure = v, false;
-                if (const auto* d = std::get_if<double>(&v)) total += *d;
-                if (const auto* d = std::get_if<DateValue>(&v)) total += d->serial;
-                return true;
+                failure = errorOf(v) ? v : cell(v);
+                return !errorOf(failure);
             });
-            if (errorOf(failure)) return failure;
-            continue;
-        }
-        const Value n = toNumber(op.value);
-        if (errorOf(n)) return n;
-        total += std::get<double>(n);
+        else
+            failure = other(op.value);
+        if (errorOf(failure)) return failure;
     }
-    return total;
+    return {};
+}
+
+Value fnSum(const Node& call, const Evaluator& ev) {
+    double total = 0;
+    const Value failure = walkArguments(
+        call, ev,
+        [&](const Value& v) {
+            if (const auto* d = std::get_if<double>(&v)) total += *d;
+            if (const auto* d = std::get_if<DateValue>(&v)) total += d->serial;
+            return Value();
+        },
+        [&](const Value& v) {
+            const Value n = toNumber(v);
+            if (!errorOf(n)) total += std::get<double>(n);
+            return n;
+        });
+    return errorOf(failure) ? failure : Value(total);
 }
 
 // AND and OR: references count only their numbers and Booleans; no logical value at all is
 // #ЗНАЧ!.
-Value logical(const Node& call, const Evaluator& ev, bool isAnd) {
+template <bool isAnd>
+Value logical(const Node& call, const Evaluator& ev) {
     bool any = false;
     bool result = isAnd;
     auto take = [&](bool b) {
         any = true;
         result = isAnd ? result && b : result || b;
     };
-    for (const auto& arg : call.args) {
-        const Operand op = ev.operand(*arg);
-        if (op.block) {
-            Value failure;
-            ev.forEachCell(*op.block, [&](const Value& v) {
-                if (errorOf(v)) return failure = v, false;
-                if (const auto* b = std::get_if<bool>(&v)) take(*b);
-                if (const auto* d = std::get_if<double>(&v)) take(*d != 0);
-                return true;
-            });
-            if (errorOf(failure)) return failure;
-            continue;
-        }
-        const Value b = toBool(op.value);
-        if (errorOf(b)) return b;
-        take(std::get<bool>(b));
-    }
+    const Value failure = walkArguments(
+        call, ev,
+        [&](const Value& v) {
+            if (const auto* b = std::get_if<bool>(&v)) take(*b);
+            if (const auto* d = std::get_if<double>(&v)) take(*d != 0);
+            return Value();
+        },
+        [&](const Value& v) {
+            const Value b = toBool(v);
+            if (!errorOf(b)) take(std::get<bool>(b));
+            return b;
+        });
+    if (errorOf(failure)) return failure;
     if (!any) return ErrorValue::Value;
     return result;
-}
-
-Value fnAnd(const Node& call, const Evaluator& ev) {
-    return logical(call, ev, true);
-}
-Value fnOr(const Node& call, const Evaluator& ev) {
-    return logical(call, ev, false);
 }
 
 Value fnNot(const Node& call, const Evaluator& ev) {
@@ -113,7 +118,8 @@ Value caseChange(const Node& call, const Evaluator& ev) {
     return (std::get<QString>(t).*Convert)();
 }
 
-Value leftOrRight(const Node& call, const Evaluator& ev, bool left) {
+template <bool left>
+Value leftOrRight(const Node& call, const Evaluator& ev) {
     const Value t = textArg(call, 0, ev);
     if (errorOf(t)) return t;
     const Value n = wholeArg(call, 1, ev, 1);
@@ -123,13 +129,6 @@ Value leftOrRight(const Node& call, const Evaluator& ev, bool left) {
     const QString& s = std::get<QString>(t);
     const qsizetype k = count >= double(s.size()) ? s.size() : qsizetype(count);
     return left ? s.left(k) : s.right(k);
-}
-
-Value fnLeft(const Node& call, const Evaluator& ev) {
-    return leftOrRight(call, ev, true);
-}
-Value fnRight(const Node& call, const Evaluator& ev) {
-    return leftOrRight(call, ev, false);
 }
 
 Value fnMid(const Node& call, const Evaluator& ev) {
@@ -148,7 +147,8 @@ Value fnMid(const Node& call, const Evaluator& ev) {
 }
 
 // FIND is exact; SEARCH ignores letter case and knows wildcards. Both count from 1.
-Value findOrSearch(const Node& call, const Evaluator& ev, bool search) {
+template <bool search>
+Value findOrSearch(const Node& call, const Evaluator& ev) {
     const Value what = textArg(call, 0, ev);
     if (errorOf(what)) return what;
     const Value within = textArg(call, 1, ev);
@@ -163,13 +163,6 @@ Value findOrSearch(const Node& call, const Evaluator& ev, bool search) {
                                 : text.indexOf(needle, qsizetype(from) - 1, Qt::CaseSensitive);
     if (at < 0) return ErrorValue::Value;
     return double(at + 1);
-}
-
-Value fnFind(const Node& call, const Evaluator& ev) {
-    return findOrSearch(call, ev, false);
-}
-Value fnSearch(const Node& call, const Evaluator& ev) {
-    return findOrSearch(call, ev, true);
 }
 
 Value fnLen(const Node& call, const Evaluator& ev) {
@@ -200,18 +193,18 @@ Value fnValue(const Node& call, const Evaluator& ev) {
 constexpr int kMany = 255;
 
 const FunctionInfo kFunctions[] = {
-    {"AND", 1, kMany, fnAnd},
+    {"AND", 1, kMany, logical<true>},
     {"CONCATENATE", 1, kMany, fnConcatenate},
-    {"FIND", 2, 3, fnFind},
+    {"FIND", 2, 3, findOrSearch<false>},
     {"IF", 2, 3, fnIf},
-    {"LEFT", 1, 2, fnLeft},
+    {"LEFT", 1, 2, leftOrRight<true>},
     {"LEN", 1, 1, fnLen},
     {"LOWER", 1, 1, caseChange<&QString::toLower>},
     {"MID", 3, 3, fnMid},
     {"NOT", 1, 1, fnNot},
-    {"OR", 1, kMany, fnOr},
-    {"RIGHT", 1, 2, fnRight},
-    {"SEARCH", 2, 3, fnSearch},
+    {"OR", 1, kMany, logical<false>},
+    {"RIGHT", 1, 2, leftOrRight<false>},
+    {"SEARCH", 2, 3, findOrSearch<true>},
     {"SUM", 1, kMany, fnSum},
     {"TRIM", 1, 1, fnTrim},
     {"UPPER", 1, 1, caseChange<&QString::toUpper>},

@@ -47,14 +47,8 @@ private:
 
     // Binary operators by precedence: comparison, "&", "+ -", "* /", "^".
     static int precedence(Op op) {
+        if (isComparison(op)) return 1;
         switch (op) {
-        case Op::Eq:
-        case Op::Ne:
-        case Op::Lt:
-        case Op::Gt:
-        case Op::Le:
-        case Op::Ge:
-            return 1;
         case Op::Concat:
             return 2;
         case Op::Add:

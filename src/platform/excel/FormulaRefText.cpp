@@ -61,13 +61,13 @@ QString r1c1CellText(const CellRef& cell) {
     return r1c1Part(u'R', cell.row) + r1c1Part(u'C', cell.col);
 }
 
-QString sheetPrefix(const QString& name) {
+QString quotedSheetName(const QString& name) {
     static const QRegularExpression plain(QStringLiteral(R"(^[\p{L}_][\p{L}\p{N}_.]*$)"));
     static const QRegularExpression cellLike(QStringLiteral(R"(^([A-Za-z]{1,3}\d+|[Rr]\d*([Cc]\d*)?|[Cc]\d*)$)"));
-    if (plain.match(name).hasMatch() && !cellLike.match(name).hasMatch()) return name + u'!';
+    if (plain.match(name).hasMatch() && !cellLike.match(name).hasMatch()) return name;
     QString quoted = name;
     quoted.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + quoted + QStringLiteral("'!");
+    return u'\'' + quoted + u'\'';
 }
 
 } // namespace xl::fx

@@ -13,8 +13,8 @@ qsizetype parseR1C1Cell(const QString& s, qsizetype pos, CellRef& out);
 // The cell as Excel writes it; "#REF!" when a relative part falls off the sheet.
 QString a1CellText(const CellRef& cell, CellPos at);
 QString r1c1CellText(const CellRef& cell);
-// A sheet name as a formula writes it before "!": in apostrophes (doubled inside) unless it is
-// a plain name.
-QString sheetPrefix(const QString& name);
+// A sheet name as formulas and references write it before "!": in apostrophes (doubled inside)
+// unless it is a plain name that cannot be read as a cell.
+QString quotedSheetName(const QString& name);
 
 } // namespace xl::fx

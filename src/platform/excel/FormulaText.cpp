@@ -124,7 +124,7 @@ private:
                 out_ += QStringLiteral("#REF!");
                 return;
             }
-            out_ += sheetPrefix(name);
+            out_ += quotedSheetName(name) + u'!';
         }
         if (ref.deleted) {
             out_ += QStringLiteral("#REF!");

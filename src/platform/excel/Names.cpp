@@ -1,4 +1,5 @@
 #include "platform/excel/Application.h"
+#include "platform/excel/FormulaRefText.h"
 #include "platform/vb/VbError.h"
 #include <QRegularExpression>
 
@@ -15,13 +16,6 @@ bool isValidName(const QString& name) {
 }
 
 } // namespace
-
-QString quotedSheetName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral(R"(^[\p{L}_][\p{L}\p{N}_.]*$)"));
-    if (plain.match(name).hasMatch() && columnNumber(name.left(3)) == 0) return name;
-    QString quoted = name;
-    return "'" + quoted.replace("'", "''") + "'";
-}
 
 namespace {
 
@@ -72,7 +66,7 @@ DefinedName parseDefinedName(const Workbook& book, const QString& name, SheetId 
 QString definedNameText(const Workbook& book, const DefinedName& n) {
     if (!n.sheet) return n.formula;
     const Worksheet* sheet = book.sheetById(n.sheet);
-    return "=" + quotedSheetName(sheet ? sheet->Name() : QString()) + "!" + rectAddress(n.area);
+    return "=" + fx::quotedSheetName(sheet ? sheet->Name() : QString()) + "!" + rectAddress(n.area);
 }
 
 QString NameItem::Name() const {

@@ -24,7 +24,9 @@ struct DateValue {
 // The content of one cell: empty, a number, a text, a Boolean, a date or an error.
 using Value = std::variant<std::monostate, double, QString, bool, DateValue, ErrorValue>;
 
-inline bool isEmpty(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isEmpty(const Value& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // The Russian text Excel shows for an error value.
 QString errorText(ErrorValue e);

@@ -25,8 +25,6 @@ struct DefinedName {
 // A defined name from the text written for it, and back ("=Лист1!$A$1:$B$2").
 DefinedName parseDefinedName(const Workbook& book, const QString& name, SheetId scope, const QString& refersTo);
 QString definedNameText(const Workbook& book, const DefinedName& name);
-// A sheet name as formulas and references write it: quoted when it needs to be.
-QString quotedSheetName(const QString& name);
 
 class NameItem {
 public:

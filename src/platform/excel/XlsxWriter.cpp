@@ -1,4 +1,5 @@
 #include "platform/excel/Application.h"
+#include "platform/excel/FormulaRefText.h"
 #include "platform/excel/XlsxFile.h"
 #include "platform/excel/XlsxStyles.h"
 #include "platform/vb/VbError.h"
@@ -362,7 +363,7 @@ private:
 
     void writeName(const DefinedName& n) {
         const Worksheet* scope = book_.sheetById(n.scope);
-        const QString name = scope ? quotedSheetName(scope->Name()) + "!" + n.name : n.name;
+        const QString name = scope ? fx::quotedSheetName(scope->Name()) + "!" + n.name : n.name;
         check(workbook_define_name(file_, name.toUtf8().constData(), definedNameText(book_, n).toUtf8().constData()),
               QStringLiteral("имя ") + n.name);
     }

@@ -49,9 +49,11 @@ QString ComputerAndUserName(QString& sUser) {
     return sys::computerName();
 }
 
+// A window without a platform window does not exist for the desktop yet; asking for its id would
+// create one.
 int FindEcadWindows() {
     for (QWindow* window : QGuiApplication::topLevelWindows())
-        fEnumWindowsCallBack(window, 0);
+        if (window->handle()) fEnumWindowsCallBack(window, 0);
     return 1;
 }
 
@@ -82,7 +84,7 @@ QString EcadExePath() {
 QString ExePathOfWindowProcess() {
     if (Start::hPcadWnd == 0) return {};
     for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->winId() == Start::hPcadWnd) return QCoreApplication::applicationFilePath();
+        if (window->handle() && window->winId() == Start::hPcadWnd) return QCoreApplication::applicationFilePath();
     return {};
 }
 

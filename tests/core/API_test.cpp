@@ -25,10 +25,10 @@ protected:
         Start::bPelmar = false;
         Start::hPcadWnd = 0;
     }
-    QWindow* window(const QString& title) {
+    QWindow* window(const QString& title, bool created = true) {
         windows.push_back(std::make_unique<QWindow>());
         windows.back()->setTitle(title);
-        windows.back()->create();
+        if (created) windows.back()->create();
         return windows.back().get();
     }
     std::vector<std::unique_ptr<QWindow>> windows;
@@ -39,8 +39,10 @@ TEST_F(EcadWindowsTest, PcadTitlesAreListedInOrder) {
     window("Notes about P-CAD 2004 Sch");
     QWindow* pcb = window("P-CAD 2001 PCB - [board.pcb]");
     window("Зельт 2.37.1026");
+    const QWindow* unborn = window("P-CAD 2006 PCB - [later.pcb]", false);
 
     API::FindEcadWindows();
+    EXPECT_EQ(unborn->handle(), nullptr); // the look-up does not bring a window into being
     ASSERT_EQ(Start::arrPcadWindows.size(), 2);
     const std::array<QString, 4> first{"p-cad 2004 sch - [board.sch]", "18000", "sch", QString::number(sch->winId())};
     const std::array<QString, 4> second{"P-CAD 2001 PCB - [board.pcb]", "16000", "pcb", QString::number(pcb->winId())};
@@ -69,7 +71,9 @@ TEST_F(EcadWindowsTest, ProcessOfTheChosenWindow) {
     for (QWindow* shown : QGuiApplication::topLevelWindows())
         unknown = std::max(unknown, shown->winId() + 1);
     Start::hPcadWnd = unknown;
+    const QWindow* unborn = window("P-CAD 2006 Sch", false);
     EXPECT_EQ(API::ExePathOfWindowProcess(), "");
+    EXPECT_EQ(unborn->handle(), nullptr);
 }
 
 TEST(SystemHelpers, NamesAndFolders) {

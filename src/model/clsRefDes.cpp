@@ -148,8 +148,7 @@ void clsRefDes::SortByRefDes(QStringList& arrRefDes, int l, int h) const {
         [&](int a, int b) { arrRefDes.swapItemsAt(a, b); });
 }
 
-QString clsRefDes::GroupToSingle(const QString& sStringRefDes) const {
-    if (sStringRefDes.isEmpty()) return {};
+QStringList clsRefDes::expandedItems(const QString& sStringRefDes) const {
     // A line break inside a list separates items like ",".
     const QStringList items =
         vb::Replace(sStringRefDes, QStringLiteral("\r\n"), QStringLiteral(",")).split(QLatin1Char(','));
@@ -196,16 +195,21 @@ QString clsRefDes::GroupToSingle(const QString& sStringRefDes) const {
         Start::ShowError(QStringLiteral("clsRefDes.GroupToSingle:") +
                          QStringLiteral("Неверный диапазон позиционных обозначений: ") +
                          badRuns.join(QStringLiteral(", ")));
-    return singles.join(QLatin1Char(','));
+    return singles;
+}
+
+QString clsRefDes::GroupToSingle(const QString& sStringRefDes) const {
+    if (sStringRefDes.isEmpty()) return {};
+    return expandedItems(sStringRefDes).join(QLatin1Char(','));
 }
 
 QString clsRefDes::SingleToGroup(const QString& sStringRefDes, const QString& sRefDesDelim,
                                  const QString& sQualSymbComp) const {
     if (sStringRefDes.isEmpty() || !sStringRefDes.contains(QLatin1Char(','))) return sStringRefDes;
     try {
-        const QString expanded = vb::Replace(GroupToSingle(sStringRefDes), QStringLiteral(" "), QString());
-        if (expanded.isEmpty()) return sStringRefDes;
-        QStringList items = expanded.split(QLatin1Char(','));
+        // The expanded items hold no blanks.
+        QStringList items = expandedItems(sStringRefDes);
+        if (items.size() <= 1 && items.value(0).isEmpty()) return sStringRefDes;
         const int n = int(items.size());
         SortByRefDes(items, 0, n - 1);
 

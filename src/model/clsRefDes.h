@@ -30,14 +30,15 @@ public:
     // shows the error box and returns the list unchanged.
     QString SingleToGroup(const QString& sStringRefDes, const QString& sRefDesDelim,
                           const QString& sQualSymbComp) const;
-    // Expands the ranges, items joined by ","; a range without numbers is reported in one error
-    // box and left out, the rest of the list is kept.
+    // Expands the ranges, items joined by ","; a range without numbers, or of more than ten
+    // thousand designators, is reported in one error box and left out, the rest of the list kept.
     QString GroupToSingle(const QString& sStringRefDes) const;
     QString WithoutAsterics(const QString& sRefDes, QString& sAsterics) const;
     QString WithoutAsterics(const QString& sRefDes) const;
     // The trailing run of "*".
     QString RefDesAsterics(const QString& sRefDes) const;
-    // Sorts positions l..h by the natural-order keys of the utility library.
+    // Sorts positions l..h by the natural-order keys of the utility library; error 9 when the
+    // range leaves the list.
     void SortByRefDes(QStringList& arrRefDes, int l, int h) const;
     // Cuts a list into rows of one or two items (grouped with "-"); every row but the last ends
     // with ",". The third text is not used.
@@ -47,6 +48,8 @@ public:
 
 private:
     QString PartForSort(const QString& sPart) const;
+    // The items of a list with its ranges expanded; the bad runs are reported and left out.
+    QStringList expandedItems(const QString& sStringRefDes) const;
 
     QString mRefDes;
 };

@@ -11,7 +11,7 @@ namespace Common {
 // -1, 0 or 1; only the first item of a list counts and asterisks are ignored. A number too long
 // for a whole number shows the error box and compares equal.
 int CompareRefDes(const QString& sRefDes1, const QString& sRefDes2);
-// Sorts positions iFirst..iLast in place.
+// Sorts positions iFirst..iLast in place; error 9 when the range leaves the list.
 void SortRefDesArray(QStringList& arrRefDes, int iFirst, int iLast);
 // Sorts records iFirst..iLast of a (field, record) table by the designator in field iField,
 // moving every field of a record. Errors show the error box and end the sort.

@@ -70,7 +70,8 @@ public:
     static const QString CONST_NAZVANIE, CONST_PODTIP, CONST_NOMINAL, CONST_DOB_INF, CONST_DOKUMENT, CONST_PRIMECHANIE;
 
     // Card properties: row 0 holds the values common to all variants, row r the values of
-    // variant r - 1 ("00" is row 1).
+    // variant r - 1 ("00" is row 1). Growing the tables to a row below 0 or beyond 1000 raises
+    // error 9.
     void ReDimPreserveCardProps(int iVN);
     CardProps GetArrayAttrInSch(CardFlags& bArrInSchIsChanged, bool& bIfOnlyChanged) const;
     CardProps GetArrayAttrPins(CardFlags& bArrPinsIsChanged, bool& bIfOnlyChanged) const;

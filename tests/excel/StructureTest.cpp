@@ -138,6 +138,22 @@ TEST_F(Structure, FormulasFollowInsertedAndDeletedRows) {
     EXPECT_EQ(at("B1").Value(), xl::Value(ErrorValue::Ref));
 }
 
+// A cut row inserted on another sheet: its formula reads the cell that moved with it there and
+// the one that stayed behind on its old sheet.
+TEST_F(Structure, CutRowsInsertedOnAnotherSheetKeepWhatTheirFormulasRead) {
+    for (int r = 1; r <= 3; ++r)
+        sheet->Cells(r, 1).setValue(double(r));
+    at("B2").setFormula("=A2*10+A3");
+    Worksheet& other = book->Worksheets().Add(nullptr, sheet);
+    other.Range("A5").setValue(100.0);
+    sheet->Rows(2).Cut();
+    other.Rows(1).Insert();
+    EXPECT_EQ(other.Range("A1").Value(), xl::Value(2.0));
+    EXPECT_EQ(other.Range("B1").Value(), xl::Value(2 * 10 + 3.0));
+    EXPECT_EQ(other.Range("B1").Formula(), QString("=Лист2!A1*10+Лист1!A2"));
+    EXPECT_EQ(sheet->Range("A2").Value(), xl::Value(3.0));
+}
+
 // However a formula came into a sheet (written, sorted into another row, loaded from a file, on
 // a copied sheet), a later row insertion finds it.
 TEST_F(Structure, InsertedRowsReachFormulasHoweverTheyCameIn) {

@@ -28,6 +28,11 @@ public:
         if (!tree) return nullptr;
         return std::make_shared<ParsedFormula>(std::move(tree));
     }
+    std::shared_ptr<const Formula> movedOffSheet(SheetId sheet) const override {
+        auto tree = fx::namingSheet(*root_, sheet);
+        if (!tree) return nullptr;
+        return std::make_shared<ParsedFormula>(std::move(tree));
+    }
     std::vector<CellBlock> precedents(SheetId sheet, CellPos at) const override {
         return fx::blocksOf(*root_, sheet, at);
     }

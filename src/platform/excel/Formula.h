@@ -76,6 +76,9 @@ public:
     // #ССЫЛКА!, those into moved cells follow them.
     virtual std::shared_ptr<const Formula> shifted(const SheetShift& shift, SheetId sheet, CellPos from,
                                                    CellPos to) const = 0;
+    // The formula moved off `sheet` onto another: references written without a sheet name keep
+    // pointing at `sheet`. nullptr when it has no such reference.
+    virtual std::shared_ptr<const Formula> movedOffSheet(SheetId sheet) const = 0;
     // The blocks the formula reads, for the cell at `at`.
     virtual std::vector<CellBlock> precedents(SheetId sheet, CellPos at) const = 0;
     // False when the formula calls a function the layer does not evaluate (it evaluates to

@@ -111,4 +111,14 @@ std::unique_ptr<Node> shiftedTree(const Node& root, const SheetShift& shift, She
     return copy;
 }
 
+std::unique_ptr<Node> namingSheet(const Node& root, SheetId sheet) {
+    const auto refs = referencesOf(root);
+    if (std::none_of(refs.begin(), refs.end(), [](const Reference* r) { return r->sheet == 0; })) return nullptr;
+    auto copy = root.clone();
+    walkReferences(*copy, [&](Reference& ref) {
+        if (ref.sheet == 0) ref.sheet = sheet;
+    });
+    return copy;
+}
+
 } // namespace xl::fx

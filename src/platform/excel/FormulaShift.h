@@ -3,6 +3,9 @@
 
 namespace xl::fx {
 
+// The tree with `sheet` named in every reference written without a sheet name; nullptr when
+// there is none.
+std::unique_ptr<Node> namingSheet(const Node& root, SheetId sheet);
 // Every reference of the tree (in the order they are written) for a formula of `sheet`.
 std::vector<const Reference*> referencesOf(const Node& root);
 // The blocks the tree reads for the cell at `at` of `sheet`; deleted and off-sheet references

@@ -304,9 +304,10 @@ void Range::Cut(const Range& destination) const {
     const Rect& a = area();
     if (!a.wholeRows()) throw vb::Error(vb::errApplicationDefined, QStringLiteral("Вырезать можно только строки"));
     const Snapshot s = take(*sheet_, a);
-    // A moved formula keeps pointing at the cells it pointed at.
+    // A moved formula keeps pointing at the cells it pointed at, also from another sheet.
     Snapshot moved = s;
     const int dr = destination.Row() - a.top;
+    const bool offSheet = destination.Worksheet() != sheet_;
     for (size_t i = 0; i < moved.cells.size(); ++i) {
         Cell& c = moved.cells[i];
         if (!c.formula) continue;
@@ -314,6 +315,8 @@ void Range::Cut(const Range& destination) const {
         const CellPos from{s.area.top + int(i) / width, s.area.left + int(i) % width};
         const SheetShift none{sheet_->id(), SheetShift::Axis::Rows, 1, 0, 1, kMaxColumns};
         if (auto f = c.formula->shifted(none, sheet_->id(), from, {from.row + dr, from.col})) c.formula = f;
+        if (!offSheet) continue;
+        if (auto f = c.formula->movedOffSheet(sheet_->id())) c.formula = f;
     }
     Range(sheet_, a).Clear();
     for (int r = a.top; r <= a.bottom; ++r)

@@ -170,8 +170,10 @@ void BM_InsertRows(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertRows)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same insertions into a sheet that also holds formulas, one every tenth row, each reading
-// cells of its own row: every insertion moves them and what they read.
+// The same insertions into a sheet that also holds formulas, one every hundredth row, each
+// reading cells of its own row: every insertion moves them and what they read. The second
+// argument 1 also writes a value into each new row, as a document writer does, so the formulas'
+// dependencies are looked up after every insertion.
 void BM_InsertRowsWithFormulas(benchmark::State& state) {
     qtApp();
     xl::Application app;
@@ -180,12 +182,15 @@ void BM_InsertRowsWithFormulas(benchmark::State& state) {
     const int formulas = 1000;
     for (int i = 1; i <= formulas; ++i)
         sheet.Cells(i * rowsFor(100000) / formulas, 13).setFormulaR1C1(QStringLiteral("=RC1+RC3*2"));
+    const bool write = state.range(1) != 0;
     for (auto _ : state)
-        for (int i = 0; i < state.range(0); ++i)
+        for (int i = 0; i < state.range(0); ++i) {
             sheet.Rows(5).Insert();
+            if (write) sheet.Cells(5, 1).setValue(double(i));
+        }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_InsertRowsWithFormulas)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertRowsWithFormulas)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

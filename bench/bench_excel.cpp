@@ -170,8 +170,8 @@ void BM_InsertRows(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertRows)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same insertions into a sheet that also holds formulas, one every hundredth row, each
-// reading cells of its own row: every insertion moves them and what they read. The second
+// The same insertions into a sheet that also holds formulas, one every tenth row, each reading
+// cells of its own row: every insertion moves them and what they read. The second
 // argument 1 also writes a value into each new row, as a document writer does, so the formulas'
 // dependencies are looked up after every insertion.
 void BM_InsertRowsWithFormulas(benchmark::State& state) {

@@ -98,16 +98,14 @@ std::vector<CellBlock> blocksOf(const Node& root, SheetId sheet, CellPos at) {
 }
 
 std::unique_ptr<Node> shiftedTree(const Node& root, const SheetShift& shift, SheetId sheet, CellPos from, CellPos to) {
-    std::vector<Reference> moved;
+    // Most formulas do not change: find out before copying anything.
     bool changed = false;
-    for (const Reference* ref : referencesOf(root)) {
-        moved.push_back(shiftedReference(*ref, shift, sheet, from, to));
-        changed = changed || !(moved.back() == *ref);
-    }
+    walkReferences(root, [&](const Reference& ref) {
+        changed = changed || !(shiftedReference(ref, shift, sheet, from, to) == ref);
+    });
     if (!changed) return nullptr;
     auto copy = root.clone();
-    size_t i = 0;
-    walkReferences(*copy, [&](Reference& ref) { ref = moved[i++]; });
+    walkReferences(*copy, [&](Reference& ref) { ref = shiftedReference(ref, shift, sheet, from, to); });
     return copy;
 }
 

@@ -81,9 +81,12 @@ void clsComponentSCH::aCodeFile(const QString& newCodeFile) {
     LoadCode = mCodeFile = newCodeFile;
 }
 
+QString clsComponentSCH::withoutBlanks(const QString& s) {
+    return s.contains(QLatin1Char(' ')) ? vb::Replace(s, QStringLiteral(" "), QString()) : s;
+}
+
 bool clsComponentSCH::DocumIsChanged() const {
-    const QString blank = QStringLiteral(" ");
-    return vb::Replace(mDocum, blank, QString()) != vb::Replace(LoadDocum, blank, QString());
+    return withoutBlanks(mDocum) != withoutBlanks(LoadDocum);
 }
 
 bool clsComponentSCH::AttribsIsChanged() const {

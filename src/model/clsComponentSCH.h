@@ -238,6 +238,8 @@ private:
         std::vector<std::pair<int, QString>> loadedTexts;
     };
 
+    // The text with every blank removed; the record compares documents, notes and card values so.
+    static QString withoutBlanks(const QString& s);
     bool CompInVariant(QString& sVN) const;
     bool NoteAllowsSP(const QString& sVN) const;
     bool NoteAndSTypeAllowVP(const QString& sVN) const;
@@ -248,6 +250,7 @@ private:
     CardProps propsOfRow(const CardTable& table, int iVN, CardFlags& changed) const;
     void setPropsOfRow(CardTable& table, const CardProps& props, int iVN);
     CardProps rebuiltTexts(const CardTable& table, CardFlags& changed, bool& bIfOnlyChanged) const;
+    void appendFixedSignature();
 
     QString mItemKey;
     QString mChar;

@@ -19,10 +19,6 @@ void checkRow(int iVN) {
         throw vb::Error(vb::errSubscript, QStringLiteral("Номер исполнения вне допустимых границ"));
 }
 
-QString withoutBlanks(const QString& s) {
-    return s.contains(QLatin1Char(' ')) ? vb::Replace(s, QStringLiteral(" "), QString()) : s;
-}
-
 } // namespace
 
 void clsComponentSCH::ReDimPreserveCardProps(int iVN) {
@@ -182,21 +178,17 @@ QString clsComponentSCH::GetStrPropsByIndexVN(int iVN) const {
     return mSignatures.at(iVN);
 }
 
-namespace {
-
-void appendFixedSignature(QString& signature, const CardProps& sch, const CardProps& pins) {
+void clsComponentSCH::appendFixedSignature() {
     for (int i = 1; i <= kProps; ++i)
-        signature += withoutBlanks(sch[i]) + withoutBlanks(pins[i]);
+        mStringProps += withoutBlanks(mFixedSch[i]) + withoutBlanks(mFixedPins[i]);
 }
-
-} // namespace
 
 void clsComponentSCH::SchProps(const CardProps& newSchProps) {
     mFixedSch = newSchProps;
-    appendFixedSignature(mStringProps, mFixedSch, mFixedPins);
+    appendFixedSignature();
 }
 
 void clsComponentSCH::PinProps(const CardProps& newPinProps) {
     mFixedPins = newPinProps;
-    appendFixedSignature(mStringProps, mFixedSch, mFixedPins);
+    appendFixedSignature();
 }

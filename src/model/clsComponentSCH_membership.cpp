@@ -11,10 +11,6 @@ namespace {
 const QString kNoTitle = QStringLiteral("No Title");
 const QString kBlank = QStringLiteral(" ");
 
-QString withoutBlanks(const QString& s) {
-    return vb::Replace(s, kBlank, QString());
-}
-
 bool likeAny(const QString& s, std::initializer_list<const char16_t*> patterns) {
     for (const char16_t* p : patterns)
         if (vb::Like(s, QString::fromUtf16(p))) return true;

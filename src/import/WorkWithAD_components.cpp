@@ -44,25 +44,27 @@ const SheetLookup& LookupOf(int nSlot) {
     lookup.libReference.clear();
     static const QString sKey = QStringLiteral("|OWNERINDEX=");
     const QStringList& held = lookup.lines; // read only: the views must not be detached from it
+    bool bAboveOwned = false;               // the line above holds the owner key
     for (int i = 1; i < lines.size(); ++i) {
         if (i - 1 >= 1) {
-            const QString& sAbove = held[i - 1];
             if (lookup.kinds[i - 1] == 1)
                 lookup.componentAbove[i] = i - 1;
-            else if (CommonASCII::FindKey(sAbove, sKey) >= 0 || LineHas(sAbove, QStringLiteral("OWNERINDEX=")))
+            else if (bAboveOwned)
                 lookup.componentAbove[i] = lookup.componentAbove[i - 1];
         }
         const QString& sLine = held[i];
         const int nKind = CommonASCII::RecordKind(sLine);
         lookup.kinds[i] = nKind;
+        // The key as the file writes it; other spellings of it only when that is missing.
+        const qsizetype firstExact = CommonASCII::FindKey(sLine, sKey);
+        bAboveOwned = firstExact >= 0 || LineHas(sLine, QStringLiteral("OWNERINDEX="));
         if (nKind == 1) lookup.libReference.insert(i, FieldGet(sLine, QStringLiteral("LIBREFERENCE=")));
         if (nKind != 41 && nKind != 32) continue;
-        // The key as the file writes it; other spellings of it only when that is missing.
-        const bool bExact = CommonASCII::FindKey(sLine, sKey) >= 0;
+        const bool bExact = firstExact >= 0;
         const auto find = [&](qsizetype from) {
             return bExact ? CommonASCII::FindKey(sLine, sKey, from) : sLine.indexOf(sKey, from, Qt::CaseInsensitive);
         };
-        for (qsizetype at = find(0); at >= 0; at = find(at + 1)) {
+        for (qsizetype at = bExact ? firstExact : find(0); at >= 0; at = find(at + 1)) {
             const qsizetype start = at + sKey.size();
             const qsizetype end = sLine.indexOf(QLatin1Char('|'), start);
             if (end < 0) break;

@@ -37,14 +37,14 @@ QString fileNameOf(const QString& ffn) {
 bool fieldsWellFormed(const QString& sLine) {
     bool hasEquals = true;
     bool fieldEmpty = true;
-    for (const QChar c : sLine) {
-        if (c == QLatin1Char('|')) {
+    for (const char16_t *c = QStringView(sLine).utf16(), *end = c + sLine.size(); c != end; ++c) {
+        if (*c == u'|') {
             if (!fieldEmpty && !hasEquals) return false;
             hasEquals = false;
             fieldEmpty = true;
         } else {
             fieldEmpty = false;
-            if (c == QLatin1Char('=')) hasEquals = true;
+            hasEquals = hasEquals || *c == u'=';
         }
     }
     return fieldEmpty || hasEquals;

@@ -5,9 +5,6 @@
 
 namespace {
 
-// VB's "Object doesn't support this property or method".
-constexpr long errNoSuchMember = 438;
-
 using C = clsAttDoc::Companions;
 
 constexpr std::array<clsAttDoc::FieldInfo, clsAttDoc::FieldCount> kFields{{
@@ -141,17 +138,6 @@ constexpr std::array<clsAttDoc::CodeRead, 64> kCodes{{
     {"ATOP", F::aAtop},   {"ALIT", F::aAlit},   {"ADOC", F::aAdoc},   {"ICUS", F::aIcus},
 }};
 
-bool hasFirst(F field) {
-    return clsAttDoc::info(field).companions != C::ValueOnly;
-}
-bool hasFlag(F field) {
-    const C c = clsAttDoc::info(field).companions;
-    return c == C::Full || c == C::NoRef;
-}
-bool hasRef(F field) {
-    return clsAttDoc::info(field).companions == C::Full;
-}
-
 // Fields whose loaded-copy write keeps the text as given, not the value as its write left it
 // (the three-line fields rewrite line feeds in the value).
 bool firstKeepsGiven(F field) {
@@ -191,6 +177,17 @@ clsAttDoc::clsAttDoc() {
 
 const clsAttDoc::FieldInfo& clsAttDoc::info(Field field) {
     return kFields.at(field);
+}
+
+bool clsAttDoc::hasFirst(Field field) {
+    return info(field).companions != Companions::ValueOnly;
+}
+bool clsAttDoc::hasFlag(Field field) {
+    const Companions c = info(field).companions;
+    return c == Companions::Full || c == Companions::NoRef;
+}
+bool clsAttDoc::hasRef(Field field) {
+    return info(field).companions == Companions::Full;
 }
 
 const std::array<clsAttDoc::CodeRead, 64>& clsAttDoc::codeReads() {

@@ -86,7 +86,14 @@ public:
     // A new set is cleared: every text empty except aPage and aPageFirst, which hold "1".
     clsAttDoc();
 
+    // VB's "Object doesn't support this property or method": a member the set does not have.
+    static constexpr long errNoSuchMember = 438;
+
     static const FieldInfo& info(Field field);
+    // Which companions the field has: a loaded copy, a changed flag, a reference.
+    static bool hasFirst(Field field);
+    static bool hasFlag(Field field);
+    static bool hasRef(Field field);
     // The 64 code reads in member order.
     static const std::array<CodeRead, 64>& codeReads();
 

@@ -18,7 +18,7 @@ QString clsAttDoc::aNaimSingleLine() const {
     return SingleLine(get(aNaim));
 }
 QString clsAttDoc::aNaimForDB() const {
-    return SingleLine(get(aNaim));
+    return aNaimSingleLine();
 }
 QString clsAttDoc::NaimCrLf() const {
     return CrLfPositions(get(aNaim));

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr long errNoSuchMember = 438;
-
 struct Member {
     std::function<QVariant(const clsAttDoc&)> get;
     std::function<void(clsAttDoc&, const QVariant&)> let;
@@ -122,12 +120,13 @@ const Member& member(const QString& name) {
     static const Table table = build();
     const auto found = table.constFind(name);
     if (found == table.constEnd())
-        throw vb::Error(errNoSuchMember, QStringLiteral("Нет члена %1").arg(name), QStringLiteral("clsAttDoc"));
+        throw vb::Error(clsAttDoc::errNoSuchMember, QStringLiteral("Нет члена %1").arg(name),
+                        QStringLiteral("clsAttDoc"));
     return found.value();
 }
 
 [[noreturn]] void refuse(const QString& name) {
-    throw vb::Error(errNoSuchMember, QStringLiteral("Член %1 так не вызывается").arg(name),
+    throw vb::Error(clsAttDoc::errNoSuchMember, QStringLiteral("Член %1 так не вызывается").arg(name),
                     QStringLiteral("clsAttDoc"));
 }
 

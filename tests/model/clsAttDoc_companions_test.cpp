@@ -1,6 +1,6 @@
 #include "model/clsAttDoc.h"
 
-#include "platform/vb/VbError.h"
+#include "clsAttDoc_test.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +12,11 @@ using C = clsAttDoc::Companions;
 QString nameOf(F field) {
     return QString::fromLatin1(clsAttDoc::info(field).name);
 }
-bool hasFirst(F field) {
-    return clsAttDoc::info(field).companions != C::ValueOnly;
-}
-bool hasFlag(F field) {
-    const C c = clsAttDoc::info(field).companions;
-    return c == C::Full || c == C::NoRef;
-}
-bool hasRef(F field) {
-    return clsAttDoc::info(field).companions == C::Full;
-}
 
 QString codeOf(F field) {
     for (const clsAttDoc::CodeRead& code : clsAttDoc::codeReads())
         if (code.field == field) return QString::fromLatin1(code.code);
     return {};
-}
-
-long errorNumber(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 TEST(clsAttDocCompanions, NewSetIsEmptyExceptThePageNumber) {
@@ -45,13 +26,13 @@ TEST(clsAttDocCompanions, NewSetIsEmptyExceptThePageNumber) {
         SCOPED_TRACE(nameOf(f).toStdString());
         const QString expected = f == F::aPage ? QStringLiteral("1") : f == F::aLite ? QStringLiteral(",,") : QString();
         EXPECT_EQ(set.get(f), expected);
-        if (hasFirst(f)) {
+        if (clsAttDoc::hasFirst(f)) {
             EXPECT_EQ(set.getFirst(f), expected);
         }
-        if (hasFlag(f)) {
+        if (clsAttDoc::hasFlag(f)) {
             EXPECT_FALSE(set.modified(f));
         }
-        if (hasRef(f)) {
+        if (clsAttDoc::hasRef(f)) {
             EXPECT_EQ(set.getRef(f), expected);
         }
     }
@@ -84,7 +65,7 @@ TEST_P(clsAttDocFamily, FollowsTheCompanionRule) {
         return;
     }
 
-    if (hasRef(c.field)) set.letRef(c.field, QStringLiteral("=список!R7C12"));
+    if (clsAttDoc::hasRef(c.field)) set.letRef(c.field, QStringLiteral("=список!R7C12"));
     set.letFirst(c.field, QStringLiteral("Иванов"));
     EXPECT_EQ(set.get(c.field), QStringLiteral("Иванов"));
     EXPECT_EQ(set.getFirst(c.field), QStringLiteral("Иванов"));
@@ -96,7 +77,7 @@ TEST_P(clsAttDocFamily, FollowsTheCompanionRule) {
     set.let(c.field, QStringLiteral("иванов"));
     EXPECT_TRUE(set.modified(c.field)) << "letter case counts";
 
-    if (!hasRef(c.field)) {
+    if (!clsAttDoc::hasRef(c.field)) {
         EXPECT_EQ(errorNumber([&] { set.letRef(c.field, QStringLiteral("x")); }), 438);
         return;
     }
@@ -152,9 +133,9 @@ TEST(clsAttDocClear, KeepsExactlyTheTextsItDoesNotReset) {
             set.letRef(f, name + "Ref");
             continue;
         }
-        if (hasFirst(f)) set.letFirst(f, name + "First");
+        if (clsAttDoc::hasFirst(f)) set.letFirst(f, name + "First");
         set.let(f, f == F::aDensMCAD ? QStringLiteral("7,85") : name);
-        if (hasRef(f)) set.letRef(f, name + "Ref");
+        if (clsAttDoc::hasRef(f)) set.letRef(f, name + "Ref");
     }
     for (QString clsAttDoc::*text :
          {&clsAttDoc::WhereUsed, &clsAttDoc::CodeDoc, &clsAttDoc::LiteProj, &clsAttDoc::TrueMass, &clsAttDoc::TrueScal,
@@ -185,10 +166,10 @@ TEST(clsAttDocClear, KeepsExactlyTheTextsItDoesNotReset) {
         EXPECT_EQ(set.get(f), keptValues.contains(name) ? name : reset);
         if (f == F::aMate) { // its loaded copy falls back to the kept loaded copies of its lines
             EXPECT_EQ(set.getFirst(f), QStringLiteral("aMate1First\r\naMate2First\r\naMate3First"));
-        } else if (hasFirst(f)) {
+        } else if (clsAttDoc::hasFirst(f)) {
             EXPECT_EQ(set.getFirst(f), titlePage(f) || keptFirsts.contains(name) ? name + "First" : reset);
         }
-        if (hasRef(f)) {
+        if (clsAttDoc::hasRef(f)) {
             EXPECT_EQ(set.getRef(f), titlePage(f) || f == F::aPage ? name + "Ref" : reset);
         }
     }

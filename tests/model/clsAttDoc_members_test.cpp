@@ -1,7 +1,8 @@
 #include "model/clsAttDoc.h"
 
-#include "platform/vb/VbError.h"
+#include "clsAttDoc_test.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,15 +58,6 @@ QStringList readOnlyNames() {
                                       "ALIT ADOC ICUS"));
 }
 
-long errorNumber(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 TEST(clsAttDocMembers, EveryWritableNameReadsBackWhatItWasGiven) {
     for (const QString& name : writableNames()) {
         clsAttDoc set;
@@ -88,6 +80,22 @@ TEST(clsAttDocMembers, ReadOnlyNamesResolveAndRefuseWrites) {
     }
     EXPECT_EQ(set.memberGet(QStringLiteral("aLiteModified")).typeId(), QMetaType::Bool);
     EXPECT_EQ(set.memberGet(QStringLiteral("A_L1")).toString(), QStringLiteral("L1"));
+}
+
+// No field has a companion beyond those its family lists: a stray reference or changed flag would
+// let the writer or the database reach a member the rest of the system does not expect.
+TEST(clsAttDocMembers, FieldsHaveExactlyTheCompanionsOfTheirFamily) {
+    const QStringList listed = writableNames() + readOnlyNames();
+    const QSet<QString> known(listed.cbegin(), listed.cend());
+    const clsAttDoc set;
+    for (int i = 0; i < clsAttDoc::FieldCount; ++i) {
+        const QString field = QString::fromLatin1(clsAttDoc::info(F(i)).name);
+        for (const char* suffix : {"", "First", "Modified", "Ref"}) {
+            const QString name = field + QString::fromLatin1(suffix);
+            const bool resolves = errorNumber([&] { set.memberGet(name); }) == 0;
+            EXPECT_EQ(resolves, known.contains(name)) << name.toStdString();
+        }
+    }
 }
 
 TEST(clsAttDocMembers, NamesReachTheSameStorageAsTheFields) {

@@ -1,6 +1,6 @@
 #include "model/clsAttDoc.h"
 
-#include "platform/vb/VbError.h"
+#include "clsAttDoc_test.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +34,7 @@ TEST(clsAttDocTitlePage, ArrayViewsReadAndWriteTheSixBlocks) {
 
 TEST(clsAttDocTitlePage, ArrayViewWritesRefuseWhatIsNotSixTexts) {
     clsAttDoc set;
-    const auto number = [&](const QVariant& value) {
-        try {
-            set.letStamp(value);
-        } catch (const vb::Error& e) {
-            return e.number();
-        }
-        return 0L;
-    };
+    const auto number = [&](const QVariant& value) { return errorNumber([&] { set.letStamp(value); }); };
     EXPECT_EQ(number(QStringLiteral("Гриф")), vb::errTypeMismatch);
     EXPECT_EQ(number(QVariant()), vb::errTypeMismatch);
     EXPECT_EQ(number(QStringList{"a", "b", "c", "d", "e"}), vb::errSubscript);

@@ -1,36 +1,37 @@
 // clsFunc: construction, the document database link, and the operations on numbers and units.
 #include "core/clsFunc.h"
 
+#include "core/RealNumberSpan.h"
+
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
-#include <initializer_list>
 #include <utility>
 
 namespace {
 
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-bool isSeparator(QChar c) {
-    return c == u'.' || c == u',';
-}
+constexpr auto isDigit = &RealNumberSpan::isDigit;
+constexpr auto isSeparator = &RealNumberSpan::isSeparator;
 
 // The unit after a number, by the first row whose patterns fit the text after it.
 QString unitAfterNumber(const QString& sRest) {
     struct Row {
-        std::initializer_list<const char16_t*> patterns;
+        QStringList patterns;
         int length;
     };
     static const Row rows[] = {
-        {{u"[mмkкcс][mм]^[23]*"}, 4},
-        {{u"[mм]^[23]*", u"[mмkкcс][mм][23]*", u"[dд][aа][lл]*", u"[mм][kк][lл]*"}, 3},
-        {{u"[mмkкcс][mм]*", u"[hгdдcсmм][lл]*", u"[mм][23]*", u"[mмkк][gг]*", u"tn*"}, 2},
-        {{u"[lл]*", u"[mм]*", u"[gг]*", u"т*"}, 1},
+        {{QStringLiteral("[mмkкcс][mм]^[23]*")}, 4},
+        {{QStringLiteral("[mм]^[23]*"), QStringLiteral("[mмkкcс][mм][23]*"), QStringLiteral("[dд][aа][lл]*"),
+          QStringLiteral("[mм][kк][lл]*")},
+         3},
+        {{QStringLiteral("[mмkкcс][mм]*"), QStringLiteral("[hгdдcсmм][lл]*"), QStringLiteral("[mм][23]*"),
+          QStringLiteral("[mмkк][gг]*"), QStringLiteral("tn*")},
+         2},
+        {{QStringLiteral("[lл]*"), QStringLiteral("[mм]*"), QStringLiteral("[gг]*"), QStringLiteral("т*")}, 1},
     };
     for (const Row& row : rows)
-        for (const char16_t* pattern : row.patterns)
-            if (vb::Like(sRest, QString::fromUtf16(pattern))) return vb::Left(sRest, row.length);
+        for (const QString& pattern : row.patterns)
+            if (vb::Like(sRest, pattern)) return vb::Left(sRest, row.length);
     return sRest;
 }
 
@@ -108,47 +109,18 @@ QString clsFunc::ExtractRealNumber(const QString& sStr, QString& sUnit, QString&
     sPrefix.clear();
     sSuffix.clear();
     if (sStr.isEmpty()) return {};
-    const qsizetype n = sStr.size();
-    qsizetype start = 0;
-    while (start < n && !isDigit(sStr.at(start)) && !isSeparator(sStr.at(start)))
-        ++start;
-    if (start == n) {
+    const RealNumberSpan number = RealNumberSpan::find(sStr);
+    if (!number.found()) {
         sPrefix = sStr;
         sSuffix = sStr;
         return {};
     }
-    sPrefix = sStr.left(start);
-
-    QString sNumber;
-    qsizetype pos = start;
-    if (isSeparator(sStr.at(pos))) {
-        sNumber = QStringLiteral("0,");
-        ++pos;
-    } else {
-        while (pos < n && isDigit(sStr.at(pos)))
-            sNumber += sStr.at(pos++);
-        if (pos < n && isSeparator(sStr.at(pos))) {
-            sNumber += u',';
-            ++pos;
-        }
-    }
-    if (sNumber.contains(u','))
-        while (pos < n && isDigit(sStr.at(pos)))
-            sNumber += sStr.at(pos++);
-    sSuffix = sStr.mid(pos);
-
+    sPrefix = sStr.left(number.start);
+    sSuffix = sStr.mid(number.end);
     // The unit is read right after the number as written, also when a leading separator was
     // assembled as "0,", one character longer than the text it came from.
     sUnit = unitAfterNumber(vb::Trim(sSuffix));
-
-    if (sNumber.endsWith(u',')) {
-        sNumber.chop(1);
-    } else if (sNumber.contains(u',')) {
-        while (sNumber.endsWith(u'0'))
-            sNumber.chop(1);
-        if (sNumber.endsWith(u',')) sNumber.chop(1);
-    }
-    return vb::RTrim(sNumber);
+    return number.tidied(sStr);
 }
 
 QString clsFunc::UnitFromBeginString(const QString& sStr) const {

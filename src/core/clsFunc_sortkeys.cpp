@@ -1,6 +1,8 @@
 // clsFunc: sort keys of names and standards.
 #include "core/clsFunc.h"
 
+#include "core/RealNumberSpan.h"
+
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
@@ -8,41 +10,73 @@
 
 namespace {
 
-const QString kNoNumberKey(16, u'я');
+// The key of a text without any number: it sorts after every key that starts with a number.
+const QString& noNumberKey() {
+    static const QString key(16, u'я');
+    return key;
+}
+
+[[noreturn]] void throwFieldTooShort(int width) {
+    throw vb::Error(vb::errInvalidCall, QStringLiteral("Число длиннее поля из %1 знаков").arg(width));
+}
+
+// Appends n characters "0" (n at most 32, more than any field is wide).
+void appendZeros(QString& key, qsizetype n) {
+    static const QString zeros(32, u'0');
+    key.append(QStringView(zeros).left(n));
+}
+
+// Appends the prefix and a number field: the whole part left-filled with "0" to the width, ",",
+// the fraction right-filled with "0" to the width. Error 5, with nothing appended, when a part
+// does not fit.
+void appendNumberField(QString& key, QStringView prefix, QStringView whole, QStringView fraction, int width) {
+    if (whole.size() > width || fraction.size() > width) throwFieldTooShort(width);
+    key.append(prefix);
+    appendZeros(key, width - whole.size());
+    key.append(whole).append(u',').append(fraction);
+    appendZeros(key, width - fraction.size());
+}
+
+// A number field of a number with a decimal comma.
+QString numberField(const QString& sNumber, int width) {
+    QString field;
+    const qsizetype p = sNumber.indexOf(u',');
+    if (p < 0)
+        appendNumberField(field, {}, sNumber, {}, width);
+    else
+        appendNumberField(field, {}, QStringView(sNumber).left(p), QStringView(sNumber).mid(p + 1), width);
+    return field;
+}
 
 // The text left-filled with "0" to the width; error 5 when it does not fit.
-QString zeroPadLeft(const QString& s, int width) {
-    if (s.size() > width)
-        throw vb::Error(vb::errInvalidCall, QStringLiteral("Число длиннее поля из %1 знаков").arg(width));
-    return QString(width - s.size(), u'0') + s;
+QString zeroPadLeft(QStringView s, int width) {
+    if (s.size() > width) throwFieldTooShort(width);
+    return QString(width - s.size(), u'0').append(s);
 }
 
-QString zeroPadRight(const QString& s, int width) {
-    if (s.size() > width)
-        throw vb::Error(vb::errInvalidCall, QStringLiteral("Число длиннее поля из %1 знаков").arg(width));
-    return s + QString(width - s.size(), u'0');
-}
-
-// A number field: the whole part and the fraction, each in its own width, joined by ",".
-QString numberField(const QString& sNumber, int width) {
-    const qsizetype p = sNumber.indexOf(u',');
-    if (p < 0) return zeroPadLeft(sNumber, width) + u',' + QString(width, u'0');
-    return zeroPadLeft(sNumber.left(p), width) + u',' + zeroPadRight(sNumber.mid(p + 1), width);
-}
-
-// The number brought to the base unit that the text after it begins with.
-QString scaledToBaseUnit(const QString& sNumber, const QString& sAfter) {
+// The factor that brings a number to its base unit when the text after it begins with a unit
+// with a prefix; 0 for none.
+double baseUnitFactor(QStringView sAfter) {
     struct Unit {
-        const char16_t* name;
+        QStringView name;
         double factor;
     };
-    static const Unit units[] = {
+    static constexpr Unit units[] = {
         {u"кОм", 1e3},  {u"МОм", 1e6}, {u"ГОм", 1e9}, {u"пФ", 1e-12}, {u"мкФ", 1e-6}, {u"мкГн", 1e-6},
         {u"мГн", 1e-3}, {u"кГц", 1e3}, {u"МГц", 1e6}, {u"ГГц", 1e9},  {u"мкА", 1e-6}, {u"мА", 1e-3},
     };
     for (const Unit& unit : units)
-        if (sAfter.startsWith(QString::fromUtf16(unit.name))) return vb::CStr(vb::CDbl(sNumber) * unit.factor);
-    return sNumber;
+        if (sAfter.startsWith(unit.name)) return unit.factor;
+    return 0;
+}
+
+// The text without its leading and trailing blanks (other white space stays).
+QStringView trimBlanks(QStringView s) {
+    while (!s.isEmpty() && s.front() == u' ')
+        s = s.mid(1);
+    while (!s.isEmpty() && s.back() == u' ')
+        s.chop(1);
+    return s;
 }
 
 // The text with every blank removed.
@@ -71,26 +105,41 @@ bool clsFunc::StandardProduct(const QString& sNaim, const QStringList& arrStd, Q
 }
 
 QString clsFunc::StringForNumericSort(const QString& sStr) const {
+    // Sort keys are built for every row of a sort, so the text is walked in place: pieces are
+    // views into it, and only a scaled number is converted.
+    QString s = sStr;
+    if (s.contains(QStringView(u" М"))) s.replace(QStringLiteral(" М"), QStringLiteral(" M"));
+    if (s.contains(u'х')) s.replace(u'х', u'x');
+    if (s.isEmpty()) return noNumberKey();
+    RealNumberSpan number = RealNumberSpan::find(s);
+    if (!number.found()) return noNumberKey();
     QString sKey;
     try {
-        QString s = sStr;
-        s.replace(QStringLiteral(" М"), QStringLiteral(" M")).replace(u'х', u'x');
-        if (s.isEmpty()) return kNoNumberKey;
-        QString sUnit, sPrefix, sSuffix;
-        QString sNumber = ExtractRealNumber(s, sUnit, sPrefix, sSuffix);
-        if (sNumber.isEmpty()) return kNoNumberKey;
-        if (s == sNumber) return withoutBlanks(zeroPadLeft(sNumber, 16));
-        while (!sNumber.isEmpty()) {
-            sSuffix = vb::Trim(sSuffix);
-            sNumber = scaledToBaseUnit(sNumber, sSuffix);
-            const QString sField = numberField(sNumber, 16);
-            sKey += sPrefix + sField;
+        if (number.isTidiedText(s)) return zeroPadLeft(s, 16);
+        sKey.reserve(s.size() + 48);
+        QStringView text = s;
+        for (;;) {
+            const QStringView sSuffix = trimBlanks(text.mid(number.end));
+            QStringView whole = number.whole(text);
+            QStringView fraction = number.fraction(text);
+            QString sScaled;
+            if (const double factor = baseUnitFactor(sSuffix)) {
+                sScaled = vb::CStr(vb::CDbl(number.tidied(text)) * factor);
+                const qsizetype p = sScaled.indexOf(u',');
+                whole = QStringView(sScaled).left(p < 0 ? sScaled.size() : p);
+                fraction = p < 0 ? QStringView() : QStringView(sScaled).mid(p + 1);
+            }
+            appendNumberField(sKey, text.left(number.start), whole, fraction, 16);
             if (sSuffix.isEmpty()) break;
-            const QString sRest = sSuffix;
-            sNumber = ExtractRealNumber(sRest, sUnit, sPrefix, sSuffix);
+            text = sSuffix;
+            number = RealNumberSpan::find(text);
+            if (!number.found()) {
+                sKey.append(text);
+                break;
+            }
         }
-        if (sNumber.isEmpty()) sKey += sSuffix;
-        return withoutBlanks(sKey);
+        sKey.remove(u' ');
+        return sKey;
     } catch (const vb::Error& e) {
         if (keyBoxScopes_ == 0 || !keyBoxShown_)
             vb::MsgBox(QStringLiteral("StringForNumericSort:") + e.description(), vb::vbExclamation);

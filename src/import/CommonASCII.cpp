@@ -79,8 +79,9 @@ bool LineHas(const QString& sLine, const QString& sKey) {
         key[j] = fold(c);
     }
     const char16_t* line = reinterpret_cast<const char16_t*>(sLine.constData());
+    const char16_t lower = key[0] >= u'A' && key[0] <= u'Z' ? char16_t(key[0] + 32) : key[0];
     for (qsizetype i = 0, last = sLine.size() - m; i <= last; ++i) {
-        if (fold(line[i]) != key[0]) continue;
+        if (line[i] != key[0] && line[i] != lower) continue;
         qsizetype j = 1;
         while (j < m && fold(line[i + j]) == key[j])
             ++j;

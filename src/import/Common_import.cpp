@@ -15,7 +15,8 @@ namespace Common {
 namespace {
 
 bool isExactName(const QString& sName, const QString& sBaseName) {
-    return !sBaseName.isEmpty() && sName.compare(sBaseName, Qt::CaseInsensitive) == 0;
+    return !sBaseName.isEmpty() && sName.size() == sBaseName.size() &&
+           sName.compare(sBaseName, Qt::CaseInsensitive) == 0;
 }
 
 // The base name followed by a decimal digit and anything.
@@ -136,7 +137,7 @@ void MapEcadAttribute(const QString& sName, const QString& sValue, QString& sTyp
 }
 
 int VarIndexFromName(const QString& sName, const QString& sBaseName) {
-    if (sName.compare(sBaseName, Qt::CaseInsensitive) == 0) return 0;
+    if (sName.size() == sBaseName.size() && sName.compare(sBaseName, Qt::CaseInsensitive) == 0) return 0;
     const QString sRest = vb::Trim(vb::Replace(sName, sBaseName, QString(), vb::Compare::Text));
     if (sRest.isEmpty()) return 0;
     bool ok = false;

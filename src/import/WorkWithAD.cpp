@@ -1,7 +1,6 @@
 #include "import/WorkWithAD.h"
 
 #include "core/Start.h"
-#include "core/TextArray2D.h"
 #include "import/CommonASCII.h"
 #include "model/Common_refdes.h"
 #include "model/clsComponentSCH.h"
@@ -57,19 +56,17 @@ void RefDesTable::clear() {
 void RefDesTable::sortByRefDes() {
     if (rows_.size() < 2) return;
     ++generation_;
-    // The designators with their row numbers are sorted; the rows then follow that order.
-    TextArray2D arr(0, 1, 0, lastRow());
-    for (int row = 0; row <= lastRow(); ++row) {
-        arr(0, row) = rows_[row][0];
-        arr(1, row) = QString::number(row);
-    }
-    Common::SortTwoDimArrRefDes(arr, 0, 0, lastRow());
+    // The designators are unique, so once they are sorted each finds its row through the index.
+    QStringList arrRefDes;
+    arrRefDes.reserve(rows_.size());
+    for (const Row& row : std::as_const(rows_))
+        arrRefDes.append(row[0]);
+    Common::SortRefDesArray(arrRefDes, 0, lastRow());
     QList<Row> sorted;
     sorted.reserve(rows_.size());
-    index_.clear();
     for (int row = 0; row <= lastRow(); ++row) {
-        sorted.append(std::move(rows_[arr(1, row).toInt()]));
-        index_.insert(sorted.last()[0], row);
+        sorted.append(std::move(rows_[index_.value(arrRefDes[row])]));
+        index_.insert(arrRefDes[row], row);
     }
     rows_ = std::move(sorted);
 }

@@ -12,7 +12,8 @@ public:
     static constexpr int kSlots = 50;
 
     // Reads the list from the store and fills the combo box, saving nothing. With `bPath` an
-    // indexed entry is kept only while a file or folder of that path exists.
+    // indexed entry is kept only while a file or folder of that path exists. The store's failures
+    // reach the caller.
     void ComboBoxItemsAdd(QComboBox* cb, const QString& sAppEXEName, const QString& sRegSect, const QString& sRegKey,
                           bool bPath, bool bString);
     // Puts `sLastItem` at the head (an empty text adds nothing), refills the combo box and, unless

@@ -25,26 +25,25 @@ bool runsAsProgram(const QFileInfo& file) {
            type.inherits(QStringLiteral("application/x-ms-dos-executable"));
 }
 
-} // namespace
-
-bool TryParseLong(const QString& text, int& value) {
+template <typename T, typename Convert>
+bool tryParse(const QString& text, T& value, Convert convert) {
     value = 0;
     try {
-        value = vb::CLng(text);
+        value = convert(text);
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
+} // namespace
+
+bool TryParseLong(const QString& text, int& value) {
+    return tryParse(text, value, [](const QString& t) { return vb::CLng(t); });
+}
+
 bool TryParseDouble(const QString& text, double& value) {
-    value = 0;
-    try {
-        value = vb::CDbl(text);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return tryParse(text, value, [](const QString& t) { return vb::CDbl(t); });
 }
 
 QString FileTitleOf(const QString& path) {

@@ -13,7 +13,8 @@ namespace Sorting {
 
 // Sorts rows iFirst..iLast of a row-major table number-aware by key column c1, then each run of
 // equal c1 texts by c2, each run of equal c2 texts within those by c3, and then by c4; a key
-// column below 1 ends the list.
+// column below 1 ends the list. A failing sort shows its box and ends; a key column or row outside
+// the table then raises error 9 when the runs are cut.
 void SortTableByKeys(TextArray2D& arr, int iFirst, int iLast, int c1, int c2, int c3, int c4);
 // Sorts rows iFirst..iLast of a column-major table by the text in column 1; every column from 0
 // moves. Error 9 for a row or column outside the table, error 6 for a position beyond 32767.
@@ -33,7 +34,8 @@ const auto& componentAt(const CompArray& arrComp, int k) {
 }
 
 // Sorts positions iFirst..iLast of a component array by the card-form key of each component's
-// full name for variant sVarNum. Every position of the range must hold a component.
+// full name for variant sVarNum. Every position of the range must hold a component (error 9 or 424,
+// see componentAt); error 6 for a position beyond 32767.
 template <class CompArray>
 void SortCompsByNaim(CompArray& arrComp, int iFirst, int iLast, const QString& sVarNum) {
     QuickSort::checkShortPositions(iFirst, iLast);
@@ -47,7 +49,8 @@ void SortCompsByNaim(CompArray& arrComp, int iFirst, int iLast, const QString& s
         [&](int a, int b) { std::swap(arrComp[a], arrComp[b]); });
 }
 
-// Sorts positions iFirst..iLast of a component array by the components' designator sort keys.
+// Sorts positions iFirst..iLast of a component array by the components' designator sort keys; it
+// fails as SortCompsByNaim does.
 template <class CompArray>
 void SortCompsByRefDes(CompArray& arrComp, int iFirst, int iLast) {
     QuickSort::checkShortPositions(iFirst, iLast);

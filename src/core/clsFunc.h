@@ -24,6 +24,8 @@ public:
     QString FormatedMaterialValue(float val) const;
     bool StandardProduct(const QString& sNaim, const QStringList& arrStd, QString& sStan) const;
     QString BaseOboz(const QString& sObozIsp, QString& sBase, QString& sIsp, QString& sDocCode) const;
+    // The same for a caller that wants only the designation without its execution number.
+    QString BaseOboz(const QString& sObozIsp) const;
     // Sort rows iFirst..iLast of a column-major (column, row) table, or of a row-major (row, column)
     // one, by the texts in column iCol, or by their StringForNumericSort keys with bNumeric. Errors
     // are shown in a box and end that sort.
@@ -45,7 +47,7 @@ public:
     // the texts before and after it.
     QString ExtractRealNumber(const QString& sStr, QString& sUnit, QString& sPrefix, QString& sSuffix) const;
     // The first row 0.. of a column-major table whose text in column indFind equals strFind
-    // ignoring letter case; -1 when there is none.
+    // ignoring letter case; -1 when there is none. Error 9 when that column lies outside the table.
     int FindTwoDimArray(const TextArray2D& arr2D, const QString& strFind, int indFind) const;
     // Blanks sRezult (its first 512 characters) and writes the texts over it from the start, up to
     // the first empty one, never making it longer; error 5 when a text would start past its end.

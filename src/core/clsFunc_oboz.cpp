@@ -177,6 +177,11 @@ QString clsFunc::BaseOboz(const QString& sObozIsp, QString& sBase, QString& sIsp
     return s;
 }
 
+QString clsFunc::BaseOboz(const QString& sObozIsp) const {
+    QString sBase, sIsp, sDocCode;
+    return BaseOboz(sObozIsp, sBase, sIsp, sDocCode);
+}
+
 QString clsFunc::NaimFrom_WD_Zagot(const QString& sNaim, QString& sAfterNaim) const {
     sAfterNaim.clear();
     if (!sNaim.contains(u' ')) return sNaim;

@@ -37,6 +37,7 @@ TEST(BaseOboz, SplitsBaseExecutionAndDocumentCode) {
         EXPECT_EQ(base, u8(c.base)) << c.oboz;
         EXPECT_EQ(isp, u8(c.isp)) << c.oboz;
         EXPECT_EQ(docCode, u8(c.docCode)) << c.oboz;
+        EXPECT_EQ(func.BaseOboz(u8(c.oboz)), u8(c.result)) << c.oboz; // the writer's one-argument call
     }
 }
 

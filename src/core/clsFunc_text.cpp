@@ -16,6 +16,18 @@ const QString kDashes = QStringLiteral("\u2013\u2014\u00AD");
 const QString kQuotes = QStringLiteral("\"«»“”„");
 const QString kSeparators = QStringLiteral(",:;");
 
+// Nothing for SingleString to change: no paragraph mark or line break, no blank at either end,
+// none doubled and none beside a hyphen. Most texts of a design are like this.
+bool isOneLine(QStringView s) {
+    if (s.front() == u' ' || s.back() == u' ') return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u'¶' || c == u'\r' || c == u'\n') return false;
+        if (c == u' ' && (s[i + 1] == u' ' || s[i + 1] == u'-' || s[i - 1] == u'-')) return false;
+    }
+    return true;
+}
+
 void replaceWhileFound(QString& s, const QString& find, const QString& with) {
     while (s.contains(find))
         s.replace(find, with);
@@ -54,6 +66,7 @@ void clsFunc::StrCon(QString& sRezult, const QString& str0, const QString& str1,
 
 QString clsFunc::SingleString(const QString& sString, const QString& sWidthoutSign) const {
     if (sString.isEmpty()) return {};
+    if (sWidthoutSign.isEmpty() && isOneLine(sString)) return sString;
     QString s = sString;
     s.remove(u'¶');
     if (!sWidthoutSign.isEmpty()) s.replace(sWidthoutSign, QStringLiteral(" "));

@@ -139,7 +139,8 @@ public:
     static void OneSpace(QString& text);
 
     // Access by member name. Unknown names, and writes of read-only members, throw vb::Error 438.
-    // Texts come back as QString, changed flags as bool, array views as QStringList.
+    // Texts come back as QString, changed flags as bool, array views as QStringList; a value given
+    // to a text member becomes its text as VB's CStr makes it (numbers with the decimal comma).
     QVariant memberGet(const QString& name) const;
     void memberLet(const QString& name, const QVariant& value);
     // The methods without arguments reachable by name ("Clear").

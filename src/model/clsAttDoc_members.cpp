@@ -1,5 +1,6 @@
 #include "model/clsAttDoc.h"
 
+#include "import/WorkWithPC.h"
 #include "platform/vb/VbError.h"
 
 #include <QHash>
@@ -20,28 +21,33 @@ using Table = QHash<QString, Member>;
 using F = clsAttDoc::Field;
 using C = clsAttDoc::Companions;
 
+// A value given by name becomes text as VB's CStr makes it: a number keeps the decimal comma.
+QString textOf(const QVariant& value) {
+    return WorkWithPC::VariantToText(value);
+}
+
 void addField(Table& table, F f) {
     const QString name = QString::fromLatin1(clsAttDoc::info(f).name);
     const C companions = clsAttDoc::info(f).companions;
     Member value{[f](const clsAttDoc& s) { return QVariant(s.get(f)); }, {}, {}};
-    if (f != clsAttDoc::aLite) value.let = [f](clsAttDoc& s, const QVariant& v) { s.let(f, v.toString()); };
+    if (f != clsAttDoc::aLite) value.let = [f](clsAttDoc& s, const QVariant& v) { s.let(f, textOf(v)); };
     table.insert(name, value);
     if (companions == C::ValueOnly) return;
     Member first{[f](const clsAttDoc& s) { return QVariant(s.getFirst(f)); }, {}, {}};
-    if (f != clsAttDoc::aLite) first.let = [f](clsAttDoc& s, const QVariant& v) { s.letFirst(f, v.toString()); };
+    if (f != clsAttDoc::aLite) first.let = [f](clsAttDoc& s, const QVariant& v) { s.letFirst(f, textOf(v)); };
     table.insert(name + QStringLiteral("First"), first);
     if (companions == C::FirstOnly) return;
     table.insert(name + QStringLiteral("Modified"),
                  {[f](const clsAttDoc& s) { return QVariant(s.modified(f)); }, {}, {}});
     if (companions == C::NoRef) return;
     table.insert(name + QStringLiteral("Ref"), {[f](const clsAttDoc& s) { return QVariant(s.getRef(f)); },
-                                                [f](clsAttDoc& s, const QVariant& v) { s.letRef(f, v.toString()); },
+                                                [f](clsAttDoc& s, const QVariant& v) { s.letRef(f, textOf(v)); },
                                                 {}});
 }
 
 void addText(Table& table, const char* name, QString clsAttDoc::*text) {
     table.insert(QString::fromLatin1(name), {[text](const clsAttDoc& s) { return QVariant(s.*text); },
-                                             [text](clsAttDoc& s, const QVariant& v) { s.*text = v.toString(); },
+                                             [text](clsAttDoc& s, const QVariant& v) { s.*text = textOf(v); },
                                              {}});
 }
 

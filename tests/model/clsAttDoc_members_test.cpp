@@ -117,6 +117,19 @@ TEST(clsAttDocMembers, NamesReachTheSameStorageAsTheFields) {
     EXPECT_EQ(set.get(F::aNaim), QString());
 }
 
+// The registry reader hands over cell values as they are; a number must land as its Russian text.
+TEST(clsAttDocMembers, ValuesGivenByNameBecomeTheirText) {
+    clsAttDoc set;
+    set.memberLet(QStringLiteral("aMass"), 0.25);
+    EXPECT_EQ(set.get(F::aMass), QStringLiteral("0,25"));
+    set.memberLet(QStringLiteral("aPagsFirst"), 12.0);
+    EXPECT_EQ(set.getFirst(F::aPags), QStringLiteral("12"));
+    set.memberLet(QStringLiteral("aIzme"), 3);
+    EXPECT_EQ(set.get(F::aIzme), QStringLiteral("3"));
+    set.memberLet(QStringLiteral("WhereUsed"), QVariant());
+    EXPECT_EQ(set.WhereUsed, QString());
+}
+
 TEST(clsAttDocMembers, UnknownNamesAndMissingCompanionsFail) {
     clsAttDoc set;
     for (const char* name : {"aizme", "AIZME", "aTdocRef", "aFileFirst", "aNaim1Modified", "aJob7Ref", "A_XYZ", ""})

@@ -59,8 +59,9 @@ QString clsFunc::CommonPath(const QString& ffn1, const QString& ffn2, QString& s
         common.append(parts1[i]);
     const QString sCommon = common.join(sep());
 
-    sEndPath1 = common.isEmpty() ? ffn1 : QString(ffn1).remove(sCommon);
-    sEndPath2 = common.isEmpty() ? ffn2 : QString(ffn2).remove(sCommon);
+    // Only the leading copy goes: a folder of the same name further down stays in the remainder.
+    sEndPath1 = ffn1.mid(sCommon.size());
+    sEndPath2 = ffn2.mid(sCommon.size());
     if (bWithSpaces) {
         sEndPath1.replace(sep(), sepShown());
         sEndPath2.replace(sep(), sepShown());

@@ -22,6 +22,8 @@ TEST(CommonPath, FoldersAndRemainders) {
         {"/A/B/x.txt", "/A/C/y.txt", true, " / A / ", " / B / x.txt", " / C / y.txt"},
         {"/A/x.txt", "/A/y.txt", false, " / A / ", "/x.txt", "/y.txt"},
         {"/A/b/x.txt", "/A/B/x.txt", false, " / A / ", "/b/x.txt", "/B/x.txt"},
+        {"/home/u/x/home/u/a.txt", "/home/u/y/home/users.txt", false, " / home / u / ", "/x/home/u/a.txt",
+         "/y/home/users.txt"},
         {"A/x.txt", "B/x.txt", false, " / ", "A/x.txt", "B/x.txt"},
         {"", "/A/x.txt", false, "", "", "/A/x.txt"},
         {"/A/x.txt", "", false, "", "/A/x.txt", ""},

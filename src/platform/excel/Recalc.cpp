@@ -171,7 +171,8 @@ void Application::contentChanged(Worksheet& sheet, const Rect& cells) {
 }
 
 // Stale formulas keep their mark at their new place; a formula whose references changed is a
-// changed cell, which reaches the formulas that read it.
+// changed cell, which reaches the formulas that read it. No function evaluated here depends on
+// the formula's own position, so a formula that only moved keeps its value.
 void Application::cellsShifted(const std::vector<FormulaMove>& moves) {
     RecalcState& st = state(*this);
     st.rebuild = true;

@@ -16,9 +16,9 @@ namespace Start {
 
 namespace {
 
-// Opening such a file would start a program instead of showing a document.
+// Opening such a file would start a program instead of showing a document. Told by what the file
+// holds, not by its permission bits, which some mounted folders set on every file.
 bool runsAsProgram(const QFileInfo& file) {
-    if (file.isExecutable()) return true;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
     return type.inherits(QStringLiteral("application/x-executable")) ||
            type.inherits(QStringLiteral("application/x-desktop")) ||

@@ -126,4 +126,10 @@ TEST_F(UserManualTest, DocumentIsOpened) {
     EXPECT_TRUE(recorder.shown.isEmpty());
 }
 
+TEST_F(UserManualTest, DocumentWithTheExecuteBitIsOpened) {
+    addFile("Зельт 2.37.1026.pdf", true); // folders mounted from other systems mark every file so
+    Start::OpenUserManual();
+    EXPECT_TRUE(recorder.shown.isEmpty());
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <utility>
@@ -58,15 +59,19 @@ void clsComboBoxChange::closeGaps() {
     }
 }
 
-// The edit text survives a refill, except on form load, which clears the box outright.
+// The edit text and its caret survive a refill, so typing goes on where it was; form load clears
+// the box outright.
 void clsComboBoxChange::fillComboBox(QComboBox* cb, bool bFormLoad) const {
     const QSignalBlocker blocker(cb);
     const QString editText = bFormLoad ? QString() : cb->currentText();
+    const int caret = cb->lineEdit() ? cb->lineEdit()->cursorPosition() : 0;
     cb->clear();
     for (const QString& item : slots_)
         if (!item.isEmpty()) cb->addItem(item);
     cb->setCurrentIndex(-1);
-    if (cb->isEditable()) cb->setEditText(editText);
+    if (!cb->lineEdit()) return;
+    cb->setEditText(editText);
+    if (!bFormLoad) cb->lineEdit()->setCursorPosition(caret);
 }
 
 void clsComboBoxChange::save(const QString& app, const QString& section, const QString& key, bool bString) const {

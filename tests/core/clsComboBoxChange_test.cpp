@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST_F(RecentListTest, OneKeyForm) {
     EXPECT_EQ(vb::GetSetting(kApp, kSect, kKey), "/d/b /d/a /d/c");
 }
 
-TEST_F(RecentListTest, FillSavesNothingAndClearsTheEditText) {
+TEST_F(RecentListTest, FillSavesNothingAndClearsTheEditTextAChangeKeepsItAndItsCaret) {
     cb.setEditText("typed");
     storeIndexed({"/d/a"});
     fill();
@@ -116,6 +117,12 @@ TEST_F(RecentListTest, FillSavesNothingAndClearsTheEditText) {
     pick("/d/typed");
     EXPECT_EQ(cb.currentText(), "/d/typed");
     EXPECT_EQ(shown(), QStringList({"/d/typed", "/d/a"}));
+
+    // The user types inside the text: each change refills the list, and the caret stays put.
+    cb.lineEdit()->setCursorPosition(3);
+    pick(QString());
+    EXPECT_EQ(cb.currentText(), "/d/typed");
+    EXPECT_EQ(cb.lineEdit()->cursorPosition(), 3);
 }
 
 } // namespace

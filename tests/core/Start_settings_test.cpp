@@ -296,6 +296,23 @@ TEST_F(SettingsTest, InstalledFontTestIgnoresBlanksAndCase) {
     EXPECT_EQ(Start::ExcelFontName, "Arial");
 }
 
+// A font of that family, without glyphs, makes the name an installed one for this process.
+TEST_F(SettingsTest, InstalledIsocpeurPrintsAsArialNarrow) {
+    const int font = QFontDatabase::addApplicationFont(QStringLiteral(ZELT_FIXTURES_DIR "/fonts/isocpeur.ttf"));
+    ASSERT_GE(font, 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"ISOCPEUR", "Arial Narrow"},
+        {"isocpeur", "isocpeur"},   // installed, but not the exact name
+        {"ISOC PEUR", "ISOC PEUR"}, // likewise
+    };
+    for (const auto& [stored, expected] : cases) {
+        store("ExcelFontName", stored);
+        Start::LoadSettings();
+        EXPECT_EQ(Start::ExcelFontName, expected) << stored;
+    }
+    QFontDatabase::removeApplicationFont(font);
+}
+
 TEST_F(SettingsTest, ResetGivesWhatAnEmptyStoreGives) {
     store("VpProductsCount", "7");
     store("FirmCodes", "ДЕЖЗ");

@@ -204,11 +204,9 @@ TEST(FieldGet, FirstPlainFieldHoldingTheKey) {
     struct Case {
         QString line, key, value;
     } cases[] = {
-        {"|RECORD=34|%UTF8%TEXT=Ð¯|TEXT=R1|", "TEXT=", "R1"},
-        {"|RECORD=34|text=R1", "TEXT=", ""},
-        {"|RECORD=41|NAME=Value|TEXT=10k", "NAME=", "Value"},
-        {"|RECORD=41|XTEXT=1|TEXT=2", "TEXT=", ""},
-        {"|RECORD=41", "TEXT=", ""},
+        {"|RECORD=34|%UTF8%TEXT=Ð¯|TEXT=R1|", "TEXT=", "R1"},   {"|RECORD=34|text=R1", "TEXT=", ""},
+        {"|RECORD=41|NAME=Value|TEXT=10k", "NAME=", "Value"},   {"|RECORD=41|XTEXT=1|TEXT=2", "TEXT=", ""},
+        {"|RECORD=41|text=aTEXT=b|TEXT=c", "TEXT=", "aTEXT=b"}, {"|RECORD=41", "TEXT=", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommonASCII::FieldGet(c.line, c.key), c.value) << c.line.toStdString();

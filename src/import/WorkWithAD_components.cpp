@@ -248,7 +248,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 Common::MapEcadAttribute(sName, sValue, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
             }
 
-            const QStringList arrFileNames = TrimmedNames(sSheetFileNames);
+            const QStringList arrFileNames = sSheetFileNames.isEmpty() ? QStringList() : TrimmedNames(sSheetFileNames);
             bool bFuncGroup = false;
             if (Start::bRefDesByGOST && !sSheetFileNames.isEmpty()) {
                 for (const QString& sFile : arrFileNames)

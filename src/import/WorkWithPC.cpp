@@ -1,7 +1,5 @@
 #include "import/WorkWithPC.h"
 
-#include "core/Start.h"
-#include "platform/system/System.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
@@ -57,11 +55,3 @@ QString VariantToText(const QVariant& value) {
 }
 
 } // namespace WorkWithPC
-
-namespace WorkWithEX {
-
-bool IsDevRun() {
-    return sys::fileExists(Start::sAppDir + Start::sAppEXEName + QStringLiteral(".vbp"));
-}
-
-} // namespace WorkWithEX

@@ -28,11 +28,3 @@ QString ReadTextFile(const QString& path, const QString& charset);
 QString VariantToText(const QVariant& value);
 
 } // namespace WorkWithPC
-
-namespace WorkWithEX {
-
-// True when a file named after the program's executable with the extension ".vbp" lies in the
-// program folder.
-bool IsDevRun();
-
-} // namespace WorkWithEX

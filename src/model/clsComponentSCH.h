@@ -90,9 +90,9 @@ public:
     QString GetStrPropsByIndexVN(int iVN) const;
     const QString& StringProps() const { return mStringProps; }
     void SchProps(const CardProps& newSchProps);
-    const CardProps& SchProps() const { return mFixedSch; }
+    const CardProps& SchProps() const;
     void PinProps(const CardProps& newPinProps);
-    const CardProps& PinProps() const { return mFixedPins; }
+    const CardProps& PinProps() const;
     bool IncludeByTitle() const;
     int SectSP(const QString& sVN) const;
 
@@ -262,8 +262,10 @@ private:
     CardTable mPins;
     int mCardRows = 1;
     QStringList mSignatures;
-    CardProps mFixedSch;
-    CardProps mFixedPins;
+    // Set by few callers and never changed in place: held apart, so that a record without them
+    // stays small, and shared by copies of the record.
+    std::shared_ptr<const CardProps> mFixedSch;
+    std::shared_ptr<const CardProps> mFixedPins;
     QString mStringProps;
 };
 

@@ -179,16 +179,28 @@ QString clsComponentSCH::GetStrPropsByIndexVN(int iVN) const {
 }
 
 void clsComponentSCH::appendFixedSignature() {
+    const CardProps& sch = SchProps();
+    const CardProps& pins = PinProps();
     for (int i = 1; i <= kProps; ++i)
-        mStringProps += withoutBlanks(mFixedSch[i]) + withoutBlanks(mFixedPins[i]);
+        mStringProps += withoutBlanks(sch[i]) + withoutBlanks(pins[i]);
+}
+
+const CardProps& clsComponentSCH::SchProps() const {
+    static const CardProps none;
+    return mFixedSch ? *mFixedSch : none;
+}
+
+const CardProps& clsComponentSCH::PinProps() const {
+    static const CardProps none;
+    return mFixedPins ? *mFixedPins : none;
 }
 
 void clsComponentSCH::SchProps(const CardProps& newSchProps) {
-    mFixedSch = newSchProps;
+    mFixedSch = std::make_shared<const CardProps>(newSchProps);
     appendFixedSignature();
 }
 
 void clsComponentSCH::PinProps(const CardProps& newPinProps) {
-    mFixedPins = newPinProps;
+    mFixedPins = std::make_shared<const CardProps>(newPinProps);
     appendFixedSignature();
 }

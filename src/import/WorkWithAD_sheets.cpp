@@ -35,19 +35,27 @@ QString fileNameOf(const QString& ffn) {
 
 // Every field between the "|" separators is a key, "=" and a value.
 bool fieldsWellFormed(const QString& sLine) {
-    bool hasEquals = true;
-    bool fieldEmpty = true;
-    for (const char16_t *c = QStringView(sLine).utf16(), *end = c + sLine.size(); c != end; ++c) {
+    // The text before the first separator is not a field. A field is looked at up to its "=" only;
+    // its value is skipped in a tight loop.
+    const char16_t* c = QStringView(sLine).utf16();
+    const char16_t* const end = c + sLine.size();
+    const auto skipToBar = [end](const char16_t* p) {
+        while (p != end && *p != u'|')
+            ++p;
+        return p;
+    };
+    for (c = skipToBar(c); c != end;) {
+        const char16_t* const start = ++c;
+        while (c != end && *c != u'|' && *c != u'=')
+            ++c;
+        if (c == end) return c == start;
         if (*c == u'|') {
-            if (!fieldEmpty && !hasEquals) return false;
-            hasEquals = false;
-            fieldEmpty = true;
+            if (c != start) return false;
         } else {
-            fieldEmpty = false;
-            hasEquals = hasEquals || *c == u'=';
+            c = skipToBar(c);
         }
     }
-    return fieldEmpty || hasEquals;
+    return true;
 }
 
 // What a sheet's lines say about the file being whole, reported once per sheet.

@@ -31,7 +31,23 @@ int number(const QString& text) {
     return text.isEmpty() ? 0 : vb::CLng(text);
 }
 
+// A plain run of at most nine digits as a number; -1 for a longer one, left to the general reading.
+int shortNumber(QStringView digits) {
+    if (digits.size() > 9) return -1;
+    int n = 0;
+    for (QChar c : digits)
+        n = n * 10 + (c.unicode() - u'0');
+    return n;
+}
+
 RefDesKey keyOf(const QString& sRefDes) {
+    // Most designators of a design are plain: their key needs no intermediate texts.
+    QStringView left, chr, right;
+    if (clsRefDes::SplitPlain(sRefDes, left, chr, right)) {
+        const int nLeft = shortNumber(left);
+        const int nRight = shortNumber(right);
+        if (nLeft >= 0 && nRight >= 0) return RefDesKey{true, nLeft, chr.toString(), nRight};
+    }
     QString s = vb::Replace(sRefDes, QStringLiteral("*"), QString());
     const int comma = vb::InStr(s, QStringLiteral(","));
     if (comma > 0) s = vb::Trim(vb::Left(s, comma - 1));

@@ -45,6 +45,12 @@ QString pad5(const QString& number) {
     return number.rightJustified(5, QLatin1Char('0'));
 }
 
+void appendPad5(QString& key, QStringView number) {
+    for (qsizetype n = number.size(); n < 5; ++n)
+        key += QLatin1Char('0');
+    key += number;
+}
+
 // The range marks read in a list, in the order they are looked for.
 const QString kRangeMarks[] = {QStringLiteral("..."), QStringLiteral("-"), QStringLiteral("–"), QStringLiteral("—")};
 
@@ -126,16 +132,46 @@ QString clsRefDes::NumRight(const QString& sRefDes) const {
     return NumRight(sRefDes, left);
 }
 
-QString clsRefDes::PartForSort(const QString& sPart) const {
-    return Char(sPart) + pad5(NumLeft(sPart)) + pad5(NumRight(sPart));
+bool clsRefDes::SplitPlain(QStringView sRefDes, QStringView& sLeft, QStringView& sChar, QStringView& sRight) {
+    const qsizetype n = sRefDes.size();
+    qsizetype i = 0;
+    while (i < n && isDigit(sRefDes[i]))
+        ++i;
+    qsizetype j = i;
+    while (j < n && isLatin(sRefDes[j]))
+        ++j;
+    qsizetype k = j;
+    while (k < n && isDigit(sRefDes[k]))
+        ++k;
+    if (j == i || k == j || k != n) return false;
+    sLeft = sRefDes.left(i);
+    sChar = sRefDes.mid(i, j - i);
+    sRight = sRefDes.mid(j);
+    return true;
+}
+
+void clsRefDes::AppendPartForSort(QString& key, const QString& sPart) const {
+    // A load takes the key of every designator; most are plain and need no part texts.
+    qsizetype n = sPart.size();
+    while (n > 0 && sPart.at(n - 1) == QLatin1Char('*'))
+        --n;
+    QStringView left, chr, right;
+    if (SplitPlain(QStringView(sPart).left(n), left, chr, right)) {
+        key += chr;
+        appendPad5(key, left);
+        appendPad5(key, right);
+        return;
+    }
+    key += Char(sPart) + pad5(NumLeft(sPart)) + pad5(NumRight(sPart));
 }
 
 QString clsRefDes::RefDesForSort(const QString& sRefDes) const {
     if (sRefDes.isEmpty()) return {};
     const QStringList parts = sRefDes.split(QLatin1Char('-'));
     QString key = parts.size() == 1 ? QStringLiteral("00000") : QString();
+    key.reserve(key.size() + 16 * parts.size());
     for (const QString& part : parts)
-        key += PartForSort(part);
+        AppendPartForSort(key, part);
     return key;
 }
 

@@ -13,6 +13,10 @@ public:
     // Zero to four digits, one or two capital Latin letters, one to four digits; trailing "*"
     // ignored.
     bool IsRefDes(const QString& sRefDes) const;
+    // The parts of a designator of the plain form digits, Latin letters, digits (the first run may
+    // be empty), as views into it; false for any other text. For such a text the parts are
+    // NumLeft, Char and NumRight, found without building a text.
+    static bool SplitPlain(QStringView sRefDes, QStringView& sLeft, QStringView& sChar, QStringView& sRight);
     // Per "-"-separated part: letter code, left and right number padded to five digits; "00000"
     // in front of a designator without "-".
     QString RefDesForSort(const QString& sRefDes) const;
@@ -47,7 +51,7 @@ public:
     bool StartsWithRefDes(const QString& strRefDes) const;
 
 private:
-    QString PartForSort(const QString& sPart) const;
+    void AppendPartForSort(QString& key, const QString& sPart) const;
     // The items of a list with its ranges expanded; the bad runs are reported and left out.
     QStringList expandedItems(const QString& sStringRefDes) const;
 

@@ -79,13 +79,23 @@ bool LineHas(const QString& sLine, const QString& sKey) {
         key[j] = fold(c);
     }
     const char16_t* line = reinterpret_cast<const char16_t*>(sLine.constData());
-    const char16_t lower = key[0] >= u'A' && key[0] <= u'Z' ? char16_t(key[0] + 32) : key[0];
-    for (qsizetype i = 0, last = sLine.size() - m; i <= last; ++i) {
-        if (line[i] != key[0] && line[i] != lower) continue;
-        qsizetype j = 1;
+    const auto matchesAt = [&](qsizetype i) {
+        qsizetype j = 0;
         while (j < m && fold(line[i + j]) == key[j])
             ++j;
-        if (j == m) return true;
+        return j == m;
+    };
+    // A key ending in "=" or "|" has one spelling of its last character, which a line holds a few
+    // times only: the vectorised search for it skips the rest of the line.
+    const char16_t last = key[m - 1];
+    if (!(last >= u'A' && last <= u'Z')) {
+        for (qsizetype p = sLine.indexOf(QChar(last), m - 1); p >= 0; p = sLine.indexOf(QChar(last), p + 1))
+            if (matchesAt(p - m + 1)) return true;
+        return false;
+    }
+    const char16_t lower = key[0] >= u'A' && key[0] <= u'Z' ? char16_t(key[0] + 32) : key[0];
+    for (qsizetype i = 0, end = sLine.size() - m; i <= end; ++i) {
+        if ((line[i] == key[0] || line[i] == lower) && matchesAt(i)) return true;
     }
     return false;
 }

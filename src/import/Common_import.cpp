@@ -14,14 +14,23 @@ namespace Common {
 
 namespace {
 
+// Names are tried against many base names; most differ in their first letter already, which
+// rules them out without the general case-blind comparison.
+bool firstLettersDiffer(const QString& sName, const QString& sBaseName) {
+    const char16_t a = sName.front().unicode();
+    const char16_t b = sBaseName.front().unicode();
+    const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    return a < 128 && b < 128 && fold(a) != fold(b);
+}
+
 bool isExactName(const QString& sName, const QString& sBaseName) {
-    return !sBaseName.isEmpty() && sName.size() == sBaseName.size() &&
+    return !sBaseName.isEmpty() && sName.size() == sBaseName.size() && !firstLettersDiffer(sName, sBaseName) &&
            sName.compare(sBaseName, Qt::CaseInsensitive) == 0;
 }
 
 // The base name followed by a decimal digit and anything.
 bool isNumberedName(const QString& sName, const QString& sBaseName) {
-    return !sBaseName.isEmpty() && sName.size() > sBaseName.size() &&
+    return !sBaseName.isEmpty() && sName.size() > sBaseName.size() && !firstLettersDiffer(sName, sBaseName) &&
            sName.startsWith(sBaseName, Qt::CaseInsensitive) && sName.at(sBaseName.size()).isDigit() &&
            sName.at(sBaseName.size()).unicode() < 128;
 }

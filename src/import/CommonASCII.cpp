@@ -43,19 +43,27 @@ qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from) {
 
 QString FieldGet(const QString& sLine, const QString& sKey) {
     // Finds the key's occurrences and looks at the fields around them, rather than splitting the
-    // line: a line is read for several keys, and most of its fields hold none of them.
+    // line: a line is read for several keys, and most of its fields hold none of them. Fields are
+    // short, so their bounds are found by plain scans rather than the general searches.
     const QStringView line(sLine);
+    const char16_t* const d = line.utf16();
+    const qsizetype n = line.size();
     for (qsizetype at = FindKey(line, sKey); at >= 0;) {
-        const qsizetype start = line.lastIndexOf(QLatin1Char('|'), at) + 1;
-        qsizetype end = line.indexOf(QLatin1Char('|'), at);
-        if (end < 0) end = line.size();
+        qsizetype bar = at;
+        while (bar >= 0 && d[bar] != u'|')
+            --bar;
+        const qsizetype start = bar + 1;
+        qsizetype end = at;
+        while (end < n && d[end] != u'|')
+            ++end;
         const QStringView field = line.mid(start, end - start);
-        if (!field.contains(u'%') || !field.contains(u"%UTF8%", Qt::CaseInsensitive)) {
+        if (std::find(field.begin(), field.end(), u'%') == field.end() ||
+            !field.contains(u"%UTF8%", Qt::CaseInsensitive)) {
             // The key found at the field's start begins it; the case-blind test only for the rest.
             if (at != start && !field.startsWith(sKey, Qt::CaseInsensitive)) return {};
             return field.mid(sKey.size()).toString();
         }
-        at = end < line.size() ? FindKey(line, sKey, end + 1) : -1;
+        at = end < n ? FindKey(line, sKey, end + 1) : -1;
     }
     return {};
 }

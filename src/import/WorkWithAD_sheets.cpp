@@ -110,6 +110,11 @@ void FillSheetNumbers(int nSlot, const QString& sSheetNumber) {
     for (int row = 0; row <= arrRefDesAD.lastRow(); ++row) {
         RefDesTable::Row& r = arrRefDesAD[row];
         if (!r[2].contains(QLatin1Char('@'))) continue;
+        // Most designators stand on one sheet: nothing to split.
+        if (!r[1].contains(QLatin1Char(';')) && !r[2].contains(QLatin1Char(';'))) {
+            if (r[1] == sSlot && r[2] == QLatin1String("@")) r[2] = sSheetNumber;
+            continue;
+        }
         const QStringList arrSlots = r[1].split(QLatin1Char(';'));
         QStringList arrNumbers = r[2].split(QLatin1Char(';'));
         for (int k = 0; k < arrNumbers.size() && k < arrSlots.size(); ++k) {

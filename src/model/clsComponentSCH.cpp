@@ -39,9 +39,11 @@ QString clsComponentSCH::aValue() const {
 
 void clsComponentSCH::aDocum(const QString& newDocum) {
     static const QString tu = QStringLiteral("ТУ");
-    if (vb::Like(newDocum, QStringLiteral("*[! ]ТУ")))
+    // The patterns "*[! ]ТУ" and "ТУ[! ]*", tested directly: every loaded component passes here.
+    const qsizetype n = newDocum.size();
+    if (n >= 3 && newDocum.endsWith(tu) && newDocum.at(n - 3) != QLatin1Char(' '))
         mDocum = vb::Left(newDocum, vb::Len(newDocum) - 2) + QStringLiteral(" ") + tu;
-    else if (vb::Like(newDocum, QStringLiteral("ТУ[! ]*")))
+    else if (n >= 3 && newDocum.startsWith(tu) && newDocum.at(2) != QLatin1Char(' '))
         mDocum = tu + QStringLiteral(" ") + vb::Mid(newDocum, 3);
     else
         mDocum = newDocum;

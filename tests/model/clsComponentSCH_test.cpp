@@ -31,6 +31,8 @@ TEST(clsComponentSCH, DocumentBlankRule) {
         {"ТУ 16", "ТУ 16"},
         {"ТУ", "ТУ"},
         {"ГОСТ 1234-80 ТУ", "ГОСТ 1234-80 ТУ"},
+        {"ТУ1", "ТУ 1"},
+        {"ТУ5ТУ", "ТУ5 ТУ"},
     };
     for (const auto& [in, stored] : cases) {
         clsComponentSCH c;

@@ -109,16 +109,21 @@ bool LineHas(const QString& sLine, const QString& sKey) {
 }
 
 int RecordKind(const QString& sLine) {
-    static const QString sPrefix = QStringLiteral("|RECORD=");
-    const qsizetype at =
-        sLine.startsWith(sPrefix) ? 1 : sLine.indexOf(QStringLiteral("RECORD="), 0, Qt::CaseInsensitive);
+    // Every line of a sheet passes here: the usual spelling and the number are read by plain scans.
+    static constexpr char16_t sPrefix[] = u"|RECORD=";
+    const char16_t* const d = reinterpret_cast<const char16_t*>(sLine.constData());
+    const qsizetype n = sLine.size();
+    const qsizetype at = n >= 8 && std::equal(sPrefix, sPrefix + 8, d)
+                             ? 1
+                             : sLine.indexOf(QStringLiteral("RECORD="), 0, Qt::CaseInsensitive);
     if (at < 0) return -1;
-    qsizetype end = sLine.indexOf(QLatin1Char('|'), at);
-    if (end < 0) end = sLine.size();
+    qsizetype end = at;
+    while (end < n && d[end] != u'|')
+        ++end;
     if (end - at - 7 < 1 || end - at - 7 > 9) return -1;
     int kind = 0;
     for (qsizetype i = at + 7; i < end; ++i) {
-        const char16_t c = sLine[i].unicode();
+        const char16_t c = d[i];
         if (c < u'0' || c > u'9') return -1;
         kind = kind * 10 + (c - u'0');
     }

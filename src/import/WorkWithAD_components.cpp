@@ -223,7 +223,8 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
         const QList<std::pair<int, int>> rows = RowsOfSheet(nSheetIndex);
         for (const auto& [row, k] : rows) {
             WorkWithPC::YieldToEvents();
-            const RefDesTable::Row r = std::as_const(arrRefDesAD)[row];
+            // Component reading does not change the table, so its row is read in place.
+            const RefDesTable::Row& r = std::as_const(arrRefDesAD)[row];
 
             if (arrComponents.empty()) arrComponents.emplace_back();
             int n = int(arrComponents.size()) - 1;

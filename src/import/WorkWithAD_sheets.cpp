@@ -299,7 +299,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         }
         WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Загрузка данных...  ") + fileNameOf(ffnSheet));
 
-        const vb::TextFile file = vb::TextFile::read(ffnSheet);
+        vb::TextFile file = vb::TextFile::read(ffnSheet);
         if (!CommonASCII::IsSchAsciiText(file.lines.value(0), ffnSheet)) return;
 
         const int nSlot = bProjectAD ? nPrevSlot + 1 : nNested;
@@ -308,14 +308,15 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
                                                   QStringLiteral(" листов, лист не прочитан: ") + ffnSheet);
         SheetSlot& slot = arrTemp[nSlot];
         arrSheets[nSlot] = ffnSheet + QStringLiteral(",");
-        slot.lines = file.lines;
+        slot.lines = std::move(file.lines);
         slot.lineEnd = file.lineEnd;
         slot.endsWithLineEnd = file.endsWithLineEnd;
 
         SheetCheck check;
         int nComponentLine = -1;
-        for (int i = 1; i < slot.lines.size(); ++i) {
-            const QString sLine = slot.lines[i];
+        const QStringList& lines = slot.lines; // read only: the lines are not detached from the slot
+        for (int i = 1; i < lines.size(); ++i) {
+            const QString& sLine = lines[i];
             WorkWithPC::YieldToEvents();
             if (sLine.isEmpty()) continue;
             const int nKind = CommonASCII::RecordKind(sLine);

@@ -61,12 +61,16 @@ QString joined(const QStringList& pieces) {
 
 // The functional-group part of the sort key: the group number without points, padded to 12.
 QString funcGroupKey(const clsComponentSCH& oComp) {
-    QString sKey = oComp.FuncGroupNumber;
-    sKey.remove(QLatin1Char('.'));
+    QString sKey;
+    sKey.reserve(32); // room for the designator key that follows it
+    for (QChar c : oComp.FuncGroupNumber)
+        if (c != QLatin1Char('.')) sKey += c;
     if (sKey.size() > 12)
         throw vb::Error(vb::errSubscript, QStringLiteral("номер функциональной группы длиннее 12 знаков"));
-    sKey = sKey.leftJustified(12, QLatin1Char('0'));
-    return sKey + (oComp.ThisFuncGroup ? QStringLiteral("0") : QStringLiteral("1"));
+    while (sKey.size() < 12)
+        sKey += QLatin1Char('0');
+    sKey += oComp.ThisFuncGroup ? QLatin1Char('0') : QLatin1Char('1');
+    return sKey;
 }
 
 QString withoutBlanks(QString text) {
@@ -219,7 +223,8 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         // 5 to 7: designator, sort keys and parent.
         oComp.Char(Start::oRefDes.Char(sRefDes));
         oComp.RefDes = sRefDes;
-        oComp.RefDesForSort = funcGroupKey(oComp) + Start::oRefDes.RefDesForSort(sRefDes);
+        oComp.RefDesForSort = funcGroupKey(oComp);
+        oComp.RefDesForSort += Start::oRefDes.RefDesForSort(sRefDes);
         oComp.ParentRefDes = sParentRefDes;
         oComp.ParentRefDesForSort = Start::oRefDes.RefDesForSort(sParentRefDes);
 

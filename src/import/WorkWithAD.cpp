@@ -42,7 +42,7 @@ int RefDesTable::append(const QString& sRefDes) {
     ++generation_;
     Row row;
     row[0] = sRefDes;
-    rows_.append(row);
+    rows_.append(std::move(row));
     index_.insert(sRefDes, lastRow());
     return lastRow();
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace CommonASCII {
 
@@ -35,9 +37,29 @@ qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from) {
     if (m == 0) return from <= sLine.size() ? from : -1;
     const char16_t* line = sLine.utf16();
     const char16_t* key = sKey.utf16();
-    for (qsizetype i = std::max<qsizetype>(from, 0), last = sLine.size() - m; i <= last; ++i) {
-        if (line[i] == key[0] && std::equal(key + 1, key + m, line + i + 1)) return i;
+    const auto matchesAt = [&](qsizetype i) { return line[i] == key[0] && std::equal(key + 1, key + m, line + i + 1); };
+    const qsizetype last = sLine.size() - m;
+    qsizetype i = std::max<qsizetype>(from, 0);
+    if (m >= 2) {
+        // A load looks for keys in every line: eight positions at a time are ruled out by one
+        // comparison with the key's first two characters, which rarely stand together elsewhere.
+        using Block = std::uint16_t __attribute__((vector_size(16)));
+        const Block first = Block{} + std::uint16_t(key[0]);
+        const Block second = Block{} + std::uint16_t(key[1]);
+        for (; i + 7 <= last; i += 8) {
+            Block a, b;
+            std::memcpy(&a, line + i, sizeof a);
+            std::memcpy(&b, line + i + 1, sizeof b);
+            const auto candidates = (a == first) & (b == second);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &candidates, sizeof halves);
+            if ((halves[0] | halves[1]) == 0) continue;
+            for (qsizetype j = i; j < i + 8; ++j)
+                if (matchesAt(j)) return j;
+        }
     }
+    for (; i <= last; ++i)
+        if (matchesAt(i)) return i;
     return -1;
 }
 

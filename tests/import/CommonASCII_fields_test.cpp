@@ -1,0 +1,36 @@
+#include "import/CommonASCII.h"
+
+#include <gtest/gtest.h>
+
+// The key search steps over a line in blocks; a key must be found wherever it lies against the
+// block bounds, from any start, and not beyond the line's end.
+TEST(CommonASCIIFields, FindKeyAgreesWithThePlainSearchAtEveryPosition) {
+    const QString sKey = QStringLiteral("TEXT=");
+    for (int nPad = 0; nPad < 20; ++nPad) {
+        const QString sLine = QString(nPad, QLatin1Char('T')) + sKey + QStringLiteral("R1|TEXT");
+        for (qsizetype from = -1; from <= sLine.size() + 1; ++from) {
+            const qsizetype expected = QStringView(sLine).indexOf(sKey, std::max<qsizetype>(from, 0));
+            EXPECT_EQ(CommonASCII::FindKey(sLine, sKey, from), expected) << nPad << " " << from;
+        }
+    }
+    EXPECT_EQ(CommonASCII::FindKey(QStringLiteral("|NAME=Value|TEXT=10 к"), sKey), 12);
+    EXPECT_EQ(CommonASCII::FindKey(QStringLiteral("|NAME=Value|text=10 к"), sKey), -1);
+}
+
+TEST(CommonASCIIFields, FieldGetReadsTheFieldThatHoldsTheKey) {
+    const struct {
+        const char* line;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"|RECORD=41|OWNERINDEX=7|NAME=Value|TEXT=10 к", "TEXT=", "10 к"},
+        {"|RECORD=41|%UTF8%TEXT=x|TEXT=y|", "TEXT=", "y"},
+        {"|RECORD=41|XTEXT=x|TEXT=y", "TEXT=", ""},
+        {"TEXT=first|TEXT=second", "TEXT=", "first"},
+        {"|RECORD=41|NAME=Value", "TEXT=", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommonASCII::FieldGet(QString::fromUtf8(c.line), QString::fromUtf8(c.key)),
+                  QString::fromUtf8(c.value))
+            << c.line;
+}

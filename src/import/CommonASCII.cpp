@@ -115,18 +115,29 @@ bool LineHas(const QString& sLine, const QString& sKey) {
             ++j;
         return j == m;
     };
-    // A key ending in "=" or "|" has one spelling of its last character, which a line holds a few
-    // times only: the vectorised search for it skips the rest of the line.
-    const char16_t last = key[m - 1];
-    if (!(last >= u'A' && last <= u'Z')) {
-        for (qsizetype p = sLine.indexOf(QChar(last), m - 1); p >= 0; p = sLine.indexOf(QChar(last), p + 1))
-            if (matchesAt(p - m + 1)) return true;
-        return false;
+    const qsizetype last = sLine.size() - m;
+    qsizetype i = 0;
+    if (m >= 2) {
+        // As in FindKey: eight positions at a time are ruled out by the key's first two characters,
+        // here compared folded.
+        using Block = std::uint16_t __attribute__((vector_size(16)));
+        const auto foldBlock = [](Block c) { return c - (((c >= u'a') & (c <= u'z')) & 32); };
+        const Block first = Block{} + std::uint16_t(key[0]);
+        const Block second = Block{} + std::uint16_t(key[1]);
+        for (; i + 7 <= last; i += 8) {
+            Block a, b;
+            std::memcpy(&a, line + i, sizeof a);
+            std::memcpy(&b, line + i + 1, sizeof b);
+            const auto candidates = (foldBlock(a) == first) & (foldBlock(b) == second);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &candidates, sizeof halves);
+            if ((halves[0] | halves[1]) == 0) continue;
+            for (qsizetype j = i; j < i + 8; ++j)
+                if (matchesAt(j)) return true;
+        }
     }
-    const char16_t lower = key[0] >= u'A' && key[0] <= u'Z' ? char16_t(key[0] + 32) : key[0];
-    for (qsizetype i = 0, end = sLine.size() - m; i <= end; ++i) {
-        if ((line[i] == key[0] || line[i] == lower) && matchesAt(i)) return true;
-    }
+    for (; i <= last; ++i)
+        if (matchesAt(i)) return true;
     return false;
 }
 

@@ -17,6 +17,21 @@ TEST(CommonASCIIFields, FindKeyAgreesWithThePlainSearchAtEveryPosition) {
     EXPECT_EQ(CommonASCII::FindKey(QStringLiteral("|NAME=Value|text=10 к"), sKey), -1);
 }
 
+TEST(CommonASCIIFields, LineHasIgnoresLetterCaseAtEveryPosition) {
+    for (int nPad = 0; nPad < 20; ++nPad) {
+        const QString sPad(nPad, QLatin1Char('o'));
+        for (const char* spelling : {"OwnerIndex=", "OWNERINDEX=", "ownerindex=", "OWNERINDEX", "OWNERINDEX-"}) {
+            const QString sLine = sPad + QString::fromUtf8(spelling) + QStringLiteral("5|");
+            EXPECT_EQ(CommonASCII::LineHas(sLine, QStringLiteral("OWNERINDEX=")),
+                      sLine.contains(QStringLiteral("OWNERINDEX="), Qt::CaseInsensitive))
+                << sLine.toStdString();
+        }
+    }
+    // Only ASCII letters fold: "[" and "{" are not one letter in two spellings.
+    EXPECT_FALSE(CommonASCII::LineHas(QStringLiteral("|A{=1|"), QStringLiteral("A[=")));
+    EXPECT_TRUE(CommonASCII::LineHas(QStringLiteral("|Имя=1|"), QStringLiteral("ИМЯ=")));
+}
+
 TEST(CommonASCIIFields, FieldGetReadsTheFieldThatHoldsTheKey) {
     const struct {
         const char* line;

@@ -59,6 +59,14 @@ QString joined(const QStringList& pieces) {
     return pieces.join(QString());
 }
 
+// The joined texts of properties 1 to 31; most components carry no card property at all.
+CardProps cardTexts(const CardPieces& arrTable) {
+    CardProps texts;
+    for (int nProp = 1; nProp <= 31; ++nProp)
+        if (!arrTable.rows[nProp].isEmpty()) texts[nProp] = joined(arrTable.rows[nProp]);
+    return texts;
+}
+
 // The functional-group part of the sort key: the group number without points, padded to 12.
 QString funcGroupKey(const clsComponentSCH& oComp) {
     QString sKey;
@@ -205,12 +213,8 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
             sText[f] = joined(arrAttr[f]);
             if (f != fProdVars) sText[f] = Start::oFunc.SingleString(sText[f]);
         }
-        CardProps arrSchTexts;
-        CardProps arrPinTexts;
-        for (int nProp = 1; nProp <= 31; ++nProp) {
-            arrSchTexts[nProp] = joined(arrInSch.rows[nProp]);
-            arrPinTexts[nProp] = joined(arrPins.rows[nProp]);
-        }
+        const CardProps arrSchTexts = cardTexts(arrInSch);
+        const CardProps arrPinTexts = cardTexts(arrPins);
         for (QStringList& list : arrAttr)
             list.clear();
 

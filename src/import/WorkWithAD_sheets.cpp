@@ -58,6 +58,17 @@ bool fieldsWellFormed(const QString& sLine) {
     return true;
 }
 
+// The line holds the text (exact case) followed by "|" or the line's end. Every designator line is
+// tested: the line is scanned in place rather than searched for a text built for the test.
+bool holdsWholeField(const QString& sLine, const QString& sField) {
+    for (qsizetype at = CommonASCII::FindKey(sLine, sField); at >= 0;
+         at = CommonASCII::FindKey(sLine, sField, at + 1)) {
+        const qsizetype end = at + sField.size();
+        if (end == sLine.size() || sLine[end] == QLatin1Char('|')) return true;
+    }
+    return false;
+}
+
 // What a sheet's lines say about the file being whole, reported once per sheet.
 struct SheetCheck {
     int records = 0;
@@ -428,8 +439,7 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
         const QString sNames = ExpandRepeat(sName, sFirst);
 
         QString sOwner, sX, sY;
-        const QString sWhole = QStringLiteral("TEXT=") + sName;
-        if (sLine.contains(sWhole + QStringLiteral("|")) || sLine.endsWith(sWhole)) {
+        if (holdsWholeField(sLine, QStringLiteral("TEXT=") + sName)) {
             // A missing key reads as empty.
             sOwner = FieldGet(sLine, QStringLiteral("OWNERINDEX="));
             sX = FieldGet(sLine, QStringLiteral("LOCATION.X="));

@@ -24,6 +24,8 @@ TEST_F(SheetLoading, DesignatorTableHoldsPartsChannelsAndSkipsUnenteredKinds) {
     records << sheetSymbol(6, "Repeat(CH,1,3)", "Chan.SchDoc", 700, 800);
     records << component("LOGO", 1, "|COMPONENTKINDVERSION2=5") << designator(10, "X9", 1, 1);
     records << component("RES") << designator(12, "R5.2", 5, 6);
+    // A padded designator text is not the whole field: its owner and place are not taken.
+    records << component("CAP") << designator(14, " C3 ", 7, 8);
     load(folder.writeSheet("top.SchDoc", records));
 
     const auto& u1 = row("U1");
@@ -39,6 +41,9 @@ TEST_F(SheetLoading, DesignatorTableHoldsPartsChannelsAndSkipsUnenteredKinds) {
     }
     EXPECT_EQ(arrRefDesAD.find("X9"), -1);
     EXPECT_GE(arrRefDesAD.find("R5"), 0);
+    EXPECT_EQ(row("C3")[3], "");
+    EXPECT_EQ(row("C3")[6], "");
+    EXPECT_EQ(row("C3")[1], "0");
 }
 
 TEST_F(SheetLoading, RepeatedSheetNumbersGetRAppendedAndMissingOnesStayEmpty) {

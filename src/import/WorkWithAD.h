@@ -24,7 +24,11 @@ inline constexpr int SheetSlots = 61;
 // One sheet of the design: its lines and the values worked out while it was read. Every value is
 // a text, empty while unset.
 struct SheetSlot {
-    QStringList lines;     // the sheet file, line 0 the header
+    QStringList lines; // the sheet file, line 0 the header
+    // The record kind of every line as the reading worked it out (-1: none), so that the component
+    // reading need not classify the lines again. Valid while `kindsOf` shares its data with `lines`.
+    QList<int> kinds;
+    QStringList kindsOf;
     int lastLine = -1;     // index of the last line
     QString groupFiles;    // sheet-file names of the functional group that claimed this sheet
     QString zoneStartLine; // index of the first line holding "NAME=ZoneStartNumber"

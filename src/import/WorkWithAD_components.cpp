@@ -34,7 +34,9 @@ struct SheetLookup {
 const SheetLookup& LookupOf(int nSlot) {
     static std::array<SheetLookup, SheetSlots> cache;
     SheetLookup& lookup = cache.at(nSlot);
-    const QStringList& lines = arrSheetLines[nSlot].lines;
+    const SheetSlot& slot = arrSheetLines[nSlot];
+    const QStringList& lines = slot.lines;
+    const bool bKindsRead = slot.kindsOf.isSharedWith(lines) && slot.kinds.size() == lines.size();
     if (lookup.lines.isSharedWith(lines) && lookup.lines.size() == lines.size()) return lookup;
 
     lookup.byOwner.clear();
@@ -53,7 +55,7 @@ const SheetLookup& LookupOf(int nSlot) {
                 lookup.componentAbove[i] = lookup.componentAbove[i - 1];
         }
         const QString& sLine = held[i];
-        const int nKind = CommonASCII::RecordKind(sLine);
+        const int nKind = bKindsRead ? slot.kinds[i] : CommonASCII::RecordKind(sLine);
         lookup.kinds[i] = nKind;
         // The key as the file writes it; other spellings of it only when that is missing.
         const qsizetype firstExact = CommonASCII::FindKey(sLine, sKey);

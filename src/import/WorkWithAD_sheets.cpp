@@ -94,7 +94,7 @@ struct SheetCheck {
 void SheetNumberFromLine(SheetTable& arrTable, int nSlot, int nLine) {
     SheetSlot& slot = arrTable[nSlot];
     if (!slot.sheetNumber.isEmpty()) return;
-    const QString& sLine = slot.lines[nLine];
+    const QString& sLine = slot.lines.at(nLine);
     if (!LineHas(sLine, QStringLiteral("NAME=SheetNumber"))) return;
     QString sNumber = vb::Trim(FieldGet(sLine, QStringLiteral("TEXT=")));
     if (sNumber.isEmpty()) sNumber = QString::number(nSlot);
@@ -111,7 +111,7 @@ void SheetNumberFromLine(SheetTable& arrTable, int nSlot, int nLine) {
 
 void ZoneStartLineMark(SheetTable& arrTable, int nSlot, int nLine) {
     SheetSlot& slot = arrTable[nSlot];
-    if (slot.zoneStartLine.isEmpty() && LineHas(slot.lines[nLine], QStringLiteral("NAME=ZoneStartNumber")))
+    if (slot.zoneStartLine.isEmpty() && LineHas(slot.lines.at(nLine), QStringLiteral("NAME=ZoneStartNumber")))
         slot.zoneStartLine = QString::number(nLine);
 }
 
@@ -326,11 +326,14 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         SheetCheck check;
         int nComponentLine = -1;
         const QStringList& lines = slot.lines; // read only: the lines are not detached from the slot
+        slot.kinds.fill(-1, lines.size());
+        slot.kindsOf = lines;
         for (int i = 1; i < lines.size(); ++i) {
             const QString& sLine = lines[i];
             WorkWithPC::YieldToEvents();
             if (sLine.isEmpty()) continue;
             const int nKind = CommonASCII::RecordKind(sLine);
+            slot.kinds[i] = nKind;
             if (nKind < 0 || !fieldsWellFormed(sLine)) {
                 if (check.malformed++ == 0) check.firstMalformed = i;
                 continue;
@@ -384,6 +387,8 @@ void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QStr
         const SheetSlot& source = arrSource.at(nSource);
         SheetSlot& target = arrTarget.at(nTarget);
         target.lines = source.lines;
+        target.kinds = source.kinds;
+        target.kindsOf = source.kindsOf;
         if (nTarget != nSource) {
             const QString sSource = QString::number(nSource);
             const QString sTarget = QString::number(nTarget) + QStringLiteral("@");

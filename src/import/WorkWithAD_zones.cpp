@@ -216,13 +216,13 @@ void ZonesToArray(SheetTable& arrTable, int nSlot) {
         SheetSlot& slot = arrTable.at(nSlot);
         int nSheetLine = -1;
         for (int i = 1; i < slot.lines.size(); ++i) {
-            if (LineHas(slot.lines[i], QStringLiteral("RECORD=31|"))) {
+            if (LineHas(slot.lines.at(i), QStringLiteral("RECORD=31|"))) {
                 nSheetLine = i;
                 break;
             }
         }
         if (nSheetLine < 0) return;
-        const QString& sSheetLine = slot.lines[nSheetLine];
+        const QString& sSheetLine = slot.lines.at(nSheetLine);
         const long long W = Coordinate(slot.width);
         const long long H = Coordinate(slot.height);
         const bool bShown = LineHas(sSheetLine, QStringLiteral("REFERENCEZONESON=T"));

@@ -46,12 +46,14 @@ const SheetLookup& LookupOf(int nSlot) {
     lookup.libReference.clear();
     static const QString sKey = QStringLiteral("|OWNERINDEX=");
     const QStringList& held = lookup.lines; // read only: the views must not be detached from it
-    bool bAboveOwned = false;               // the line above holds the owner key
+    bool bAboveExact = false;               // the line above holds the owner key as the file writes it
     for (int i = 1; i < lines.size(); ++i) {
+        // The other spellings of the key are looked for only when the answer matters.
         if (i - 1 >= 1) {
             if (lookup.kinds[i - 1] == 1)
                 lookup.componentAbove[i] = i - 1;
-            else if (bAboveOwned)
+            else if (lookup.componentAbove[i - 1] >= 0 &&
+                     (bAboveExact || LineHas(held[i - 1], QStringLiteral("OWNERINDEX="))))
                 lookup.componentAbove[i] = lookup.componentAbove[i - 1];
         }
         const QString& sLine = held[i];
@@ -59,7 +61,7 @@ const SheetLookup& LookupOf(int nSlot) {
         lookup.kinds[i] = nKind;
         // The key as the file writes it; other spellings of it only when that is missing.
         const qsizetype firstExact = CommonASCII::FindKey(sLine, sKey);
-        bAboveOwned = firstExact >= 0 || LineHas(sLine, QStringLiteral("OWNERINDEX="));
+        bAboveExact = firstExact >= 0;
         if (nKind == 1) lookup.libReference.insert(i, FieldGet(sLine, QStringLiteral("LIBREFERENCE=")));
         if (nKind != 41 && nKind != 32) continue;
         const bool bExact = firstExact >= 0;

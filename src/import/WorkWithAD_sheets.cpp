@@ -429,8 +429,12 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
     try {
         const SheetSlot& slot = arrTable.at(nSlot);
         const QString& sLine = slot.lines.at(nLine);
-        const bool bDesignator = LineHas(sLine, QStringLiteral("RECORD=34|"));
-        if (!bDesignator && !LineHas(sLine, QStringLiteral("RECORD=32|"))) return false;
+        // The kind as the file writes it at the line's start settles the test without a scan.
+        const auto isKind = [&sLine](QStringView sUsual, const QString& sKey) {
+            return sLine.startsWith(sUsual) || LineHas(sLine, sKey);
+        };
+        const bool bDesignator = isKind(u"|RECORD=34|", QStringLiteral("RECORD=34|"));
+        if (!bDesignator && !isKind(u"|RECORD=32|", QStringLiteral("RECORD=32|"))) return false;
 
         QString sPartId;
         if (bDesignator && nComponentLine > 0) {

@@ -29,6 +29,9 @@ struct SheetSlot {
     // reading need not classify the lines again. Valid while `kindsOf` shares its data with `lines`.
     QList<int> kinds;
     QStringList kindsOf;
+    // The designator rows given an entry of this sheet while it was read, before its number was
+    // known, so that entering the number visits those rows only.
+    QList<int> unnumberedRows;
     int lastLine = -1;     // index of the last line
     QString groupFiles;    // sheet-file names of the functional group that claimed this sheet
     QString zoneStartLine; // index of the first line holding "NAME=ZoneStartNumber"

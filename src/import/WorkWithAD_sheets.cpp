@@ -115,10 +115,11 @@ void ZoneStartLineMark(SheetTable& arrTable, int nSlot, int nLine) {
         slot.zoneStartLine = QString::number(nLine);
 }
 
-// Sheet numbers become known when a sheet has been read: the entries of this slot get it.
-void FillSheetNumbers(int nSlot, const QString& sSheetNumber) {
+// Sheet numbers become known when a sheet has been read: the entries of this slot get it. Only the
+// rows given an entry of the slot can hold one.
+void FillSheetNumbers(int nSlot, const QList<int>& rows, const QString& sSheetNumber) {
     const QString sSlot = QString::number(nSlot);
-    for (int row = 0; row <= arrRefDesAD.lastRow(); ++row) {
+    for (const int row : rows) {
         RefDesTable::Row& r = arrRefDesAD[row];
         if (!r[2].contains(QLatin1Char('@'))) continue;
         // Most designators stand on one sheet: nothing to split.
@@ -372,7 +373,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         }
         check.report(ffnSheet, slot.lines.value(0));
 
-        if (!arrRefDesAD.isEmpty()) FillSheetNumbers(nSlot, slot.sheetNumber);
+        if (!arrRefDesAD.isEmpty()) FillSheetNumbers(nSlot, slot.unnumberedRows, slot.sheetNumber);
         slot.path = ffnSheet;
         slot.fileName = fileNameOf(ffnSheet);
         slot.lastLine = int(slot.lines.size()) - 1;
@@ -461,7 +462,9 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
             if (sRefDes.isEmpty()) continue;
             const int row = arrRefDesAD.find(sRefDes);
             if (row < 0) {
-                RefDesTable::Row& r = arrRefDesAD[arrRefDesAD.append(sRefDes)];
+                const int nRow = arrRefDesAD.append(sRefDes);
+                arrTable[nSlot].unnumberedRows.append(nRow);
+                RefDesTable::Row& r = arrRefDesAD[nRow];
                 r[1] = sSlot;
                 r[2] = QStringLiteral("@");
                 r[3] = sOwner;
@@ -477,6 +480,7 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
                 r[3] += sSep + sOwner;
                 r[4] += sSep + sPartId;
                 if (!bSameSheet) {
+                    arrTable[nSlot].unnumberedRows.append(row);
                     r[1] += QStringLiteral(";") + sSlot;
                     r[2] += QStringLiteral(";@");
                 }

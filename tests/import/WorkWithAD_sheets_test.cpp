@@ -47,9 +47,14 @@ TEST_F(SheetLoading, DesignatorTableHoldsPartsChannelsAndSkipsUnenteredKinds) {
 }
 
 TEST_F(SheetLoading, RepeatedSheetNumbersGetRAppendedAndMissingOnesStayEmpty) {
-    for (const char* name : {"a", "b", "c"})
-        folder.writeSheet(QString(name) + ".SchDoc", {sheet(0), sheetParam("SheetNumber", "2"), component("RES"),
-                                                      designator(3, QString("R") + QChar(name[0] - 'a' + '1'), 1, 1)});
+    // "U1" stands on three sheets, twice on the second: each sheet's entries get that sheet's number.
+    for (const char* name : {"a", "b", "c"}) {
+        QStringList records{sheet(0), sheetParam("SheetNumber", "2"), component("RES"),
+                            designator(3, QString("R") + QChar(name[0] - 'a' + '1'), 1, 1)};
+        records << component("LM358") << designator(5, "U1", 1, 1);
+        if (name[0] == 'b') records << component("LM358", 2) << designator(7, "U1", 2, 2);
+        folder.writeSheet(QString(name) + ".SchDoc", records);
+    }
     folder.writeSheet("d.SchDoc",
                       {sheet(0), sheetParam("SheetNumber", ""), component("RES"), designator(3, "R4", 1, 1)});
     folder.writeSheet("e.SchDoc", {sheet(0), component("RES"), designator(2, "R5", 1, 1)});
@@ -61,6 +66,9 @@ TEST_F(SheetLoading, RepeatedSheetNumbersGetRAppendedAndMissingOnesStayEmpty) {
     EXPECT_EQ(numbers, QStringList({"2", "2R", "2RR", "3", ""}));
     EXPECT_EQ(row("R3")[2], "2RR");
     EXPECT_EQ(row("R3")[1], "2");
+    EXPECT_EQ(row("U1")[1], "0;1;2");
+    EXPECT_EQ(row("U1")[2], "2;2R;2RR");
+    EXPECT_EQ(row("U1")[3], "5;5,7;5");
 }
 
 TEST_F(SheetLoading, ProjectFindsSheetsInDocumentOrderAndTheScriptOnlyBesideTheProject) {

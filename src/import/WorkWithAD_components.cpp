@@ -89,7 +89,15 @@ const QList<std::pair<int, int>>& RowsOfSheet(int nSlot) {
             rows.clear();
         const RefDesTable& table = arrRefDesAD;
         for (int row = 0; row <= table.lastRow(); ++row) {
-            const QStringList arrSlots = table[row][1].split(QLatin1Char(';'));
+            const QString& sSlots = table[row][1];
+            // Most designators stand on one sheet: nothing to split.
+            if (!sSlots.contains(QLatin1Char(';'))) {
+                bool ok = false;
+                const int s = sSlots.toInt(&ok);
+                if (ok && s >= 0 && s < SheetSlots) bySlot[s].append({row, 0});
+                continue;
+            }
+            const QStringList arrSlots = sSlots.split(QLatin1Char(';'));
             for (int k = 0; k < arrSlots.size(); ++k) {
                 bool ok = false;
                 const int s = arrSlots[k].toInt(&ok);

@@ -8,7 +8,6 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
-#include <tuple>
 
 namespace Common {
 
@@ -23,7 +22,11 @@ struct RefDesKey {
     int right = 0;
 
     bool operator<(const RefDesKey& other) const {
-        return valid && other.valid && std::tie(left, chr, right) < std::tie(other.left, other.chr, other.right);
+        if (!valid || !other.valid) return false;
+        if (left != other.left) return left < other.left;
+        // One comparison of the letters, where the tuple order makes two when they are equal.
+        const int nChr = chr.compare(other.chr);
+        return nChr != 0 ? nChr < 0 : right < other.right;
     }
 };
 

@@ -79,6 +79,19 @@ const SheetLookup& LookupOf(int nSlot) {
     return lookup;
 }
 
+// A sheet slot entry as a number. The plain digits the tables write are read directly, being read
+// for every parameter line; any other text as the general conversion reads it.
+int slotNumber(QStringView sEntry, bool& ok) {
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (sEntry.isEmpty() || sEntry.size() > 9 || !std::all_of(sEntry.begin(), sEntry.end(), isDigit))
+        return sEntry.toInt(&ok);
+    int n = 0;
+    for (const QChar c : sEntry)
+        n = n * 10 + (c.unicode() - u'0');
+    ok = true;
+    return n;
+}
+
 // The designator rows that occur on each sheet, in row order, with the occurrence of the sheet in
 // the row. Rebuilt when the designator table changes.
 const QList<std::pair<int, int>>& RowsOfSheet(int nSlot) {
@@ -93,14 +106,14 @@ const QList<std::pair<int, int>>& RowsOfSheet(int nSlot) {
             // Most designators stand on one sheet: nothing to split.
             if (!sSlots.contains(QLatin1Char(';'))) {
                 bool ok = false;
-                const int s = sSlots.toInt(&ok);
+                const int s = slotNumber(sSlots, ok);
                 if (ok && s >= 0 && s < SheetSlots) bySlot[s].append({row, 0});
                 continue;
             }
             const QStringList arrSlots = sSlots.split(QLatin1Char(';'));
             for (int k = 0; k < arrSlots.size(); ++k) {
                 bool ok = false;
-                const int s = arrSlots[k].toInt(&ok);
+                const int s = slotNumber(arrSlots[k], ok);
                 // The first occurrence of a slot decides, as a search of the list would.
                 if (ok && s >= 0 && s < SheetSlots && arrSlots.indexOf(arrSlots[k]) == k) bySlot[s].append({row, k});
             }
@@ -170,7 +183,7 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
             return false;
         }
         bool ok = false;
-        const int nSlot = EntryAt(sSheets, u';', k).toInt(&ok);
+        const int nSlot = slotNumber(EntryAt(sSheets, u';', k), ok);
         if (!ok || nSlot < 0 || nSlot >= SheetSlots)
             throw vb::Error(vb::errSubscript, QStringLiteral("нет листа с номером ") + sSheets);
         const QStringView sOwner = EntryAt(sOwnersK, u',', 0);

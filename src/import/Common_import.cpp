@@ -75,8 +75,7 @@ QString funcGroupKey(const clsComponentSCH& oComp) {
         if (c != QLatin1Char('.')) sKey += c;
     if (sKey.size() > 12)
         throw vb::Error(vb::errSubscript, QStringLiteral("номер функциональной группы длиннее 12 знаков"));
-    while (sKey.size() < 12)
-        sKey += QLatin1Char('0');
+    sKey.resize(12, QLatin1Char('0'));
     sKey += oComp.ThisFuncGroup ? QLatin1Char('0') : QLatin1Char('1');
     return sKey;
 }

@@ -167,6 +167,13 @@ void clsRefDes::AppendPartForSort(QString& key, const QString& sPart) const {
 
 QString clsRefDes::RefDesForSort(const QString& sRefDes) const {
     if (sRefDes.isEmpty()) return {};
+    // Most designators are one part: nothing to split.
+    if (!sRefDes.contains(QLatin1Char('-'))) {
+        QString key = QStringLiteral("00000");
+        key.reserve(key.size() + 16);
+        AppendPartForSort(key, sRefDes);
+        return key;
+    }
     const QStringList parts = sRefDes.split(QLatin1Char('-'));
     QString key = parts.size() == 1 ? QStringLiteral("00000") : QString();
     key.reserve(key.size() + 16 * parts.size());

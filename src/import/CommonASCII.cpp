@@ -30,27 +30,23 @@ QString scriptLiteral(const QString& sRefDes) {
     return QStringLiteral("'") + s + QStringLiteral("'");
 }
 
-} // namespace
+using Block = std::uint16_t __attribute__((vector_size(16)));
 
-qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from) {
-    const qsizetype m = sKey.size();
-    if (m == 0) return from <= sLine.size() ? from : -1;
-    const char16_t* line = sLine.utf16();
-    const char16_t* key = sKey.utf16();
-    const auto matchesAt = [&](qsizetype i) { return line[i] == key[0] && std::equal(key + 1, key + m, line + i + 1); };
-    const qsizetype last = sLine.size() - m;
-    qsizetype i = std::max<qsizetype>(from, 0);
+// The first position from `i` to `last` where `matchesAt` holds. A load looks for keys in every
+// line, so with a key of two or more characters eight positions at a time are ruled out by one
+// comparison with the key's first two characters (as `fold` gives them), which rarely stand
+// together elsewhere.
+template <class Fold, class Match>
+qsizetype scanFor(const char16_t* line, qsizetype i, qsizetype last, const char16_t* key, qsizetype m, Fold fold,
+                  Match matchesAt) {
     if (m >= 2) {
-        // A load looks for keys in every line: eight positions at a time are ruled out by one
-        // comparison with the key's first two characters, which rarely stand together elsewhere.
-        using Block = std::uint16_t __attribute__((vector_size(16)));
         const Block first = Block{} + std::uint16_t(key[0]);
         const Block second = Block{} + std::uint16_t(key[1]);
         for (; i + 7 <= last; i += 8) {
             Block a, b;
             std::memcpy(&a, line + i, sizeof a);
             std::memcpy(&b, line + i + 1, sizeof b);
-            const auto candidates = (a == first) & (b == second);
+            const auto candidates = (fold(a) == first) & (fold(b) == second);
             std::uint64_t halves[2];
             std::memcpy(halves, &candidates, sizeof halves);
             if ((halves[0] | halves[1]) == 0) continue;
@@ -61,6 +57,19 @@ qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from) {
     for (; i <= last; ++i)
         if (matchesAt(i)) return i;
     return -1;
+}
+
+} // namespace
+
+qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from) {
+    const qsizetype m = sKey.size();
+    if (m == 0) return from <= sLine.size() ? from : -1;
+    const char16_t* line = sLine.utf16();
+    const char16_t* key = sKey.utf16();
+    const auto matchesAt = [&](qsizetype i) { return line[i] == key[0] && std::equal(key + 1, key + m, line + i + 1); };
+    const qsizetype last = sLine.size() - m;
+    const auto asIs = [](Block c) { return c; };
+    return scanFor(line, std::max<qsizetype>(from, 0), last, key, m, asIs, matchesAt);
 }
 
 QString FieldGet(const QString& sLine, const QString& sKey) {
@@ -116,29 +125,8 @@ bool LineHas(const QString& sLine, const QString& sKey) {
         return j == m;
     };
     const qsizetype last = sLine.size() - m;
-    qsizetype i = 0;
-    if (m >= 2) {
-        // As in FindKey: eight positions at a time are ruled out by the key's first two characters,
-        // here compared folded.
-        using Block = std::uint16_t __attribute__((vector_size(16)));
-        const auto foldBlock = [](Block c) { return c - (((c >= u'a') & (c <= u'z')) & 32); };
-        const Block first = Block{} + std::uint16_t(key[0]);
-        const Block second = Block{} + std::uint16_t(key[1]);
-        for (; i + 7 <= last; i += 8) {
-            Block a, b;
-            std::memcpy(&a, line + i, sizeof a);
-            std::memcpy(&b, line + i + 1, sizeof b);
-            const auto candidates = (foldBlock(a) == first) & (foldBlock(b) == second);
-            std::uint64_t halves[2];
-            std::memcpy(halves, &candidates, sizeof halves);
-            if ((halves[0] | halves[1]) == 0) continue;
-            for (qsizetype j = i; j < i + 8; ++j)
-                if (matchesAt(j)) return true;
-        }
-    }
-    for (; i <= last; ++i)
-        if (matchesAt(i)) return true;
-    return false;
+    const auto foldBlock = [](Block c) { return c - (((c >= u'a') & (c <= u'z')) & 32); };
+    return scanFor(line, 0, last, key.data(), m, foldBlock, matchesAt) >= 0;
 }
 
 int RecordKind(const QString& sLine) {

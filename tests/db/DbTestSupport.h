@@ -50,12 +50,5 @@ protected:
         Start::sVersion = QStringLiteral("1.00.0");
     }
 
-    QStringList prompts() const {
-        QStringList texts;
-        for (const auto& shown : boxes.shown)
-            texts << shown.prompt;
-        return texts;
-    }
-
     vb::MsgBoxRecorder boxes;
 };

@@ -112,7 +112,7 @@ TEST_F(DesignationParser, WithoutDictionaryEveryLookupReportsAndNoCodeIsFound) {
     EXPECT_EQ(p.result, QStringLiteral("ПРСТ.468157.012"));
     EXPECT_EQ(p.code, QString());
     EXPECT_EQ(boxes.shown.size(), 2); // the second word, then the code part of the first
-    for (const QString& prompt : prompts())
+    for (const QString& prompt : boxes.prompts())
         EXPECT_TRUE(prompt.startsWith(QStringLiteral("ThisCodeDoc:")));
 }
 

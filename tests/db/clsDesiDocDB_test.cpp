@@ -157,13 +157,13 @@ TEST_F(DocumentDatabase, BrokenDictionariesEmptyTheTypeCacheWithTheirBoxes) {
         clsDesiDocDB db;
         boxes.shown.clear();
         db.ThisAppPath(broken.appPath);
-        EXPECT_EQ(prompts().size(), 1) << c.arrange;
-        EXPECT_TRUE(prompts().value(0).startsWith(QString::fromUtf8(c.box))) << c.arrange;
+        EXPECT_EQ(boxes.prompts().size(), 1) << c.arrange;
+        EXPECT_TRUE(boxes.prompts().value(0).startsWith(QString::fromUtf8(c.box))) << c.arrange;
         EXPECT_EQ(rows(db.docTypeCache()), 0) << c.arrange;
 
         QString code, one, multi;
         EXPECT_FALSE(db.ThisCodeDoc(QStringLiteral("ПЭ3"), code, one, multi));
-        EXPECT_TRUE(prompts().value(1).startsWith(QStringLiteral("ThisCodeDoc:") + CRLF + CRLF)) << c.arrange;
+        EXPECT_TRUE(boxes.prompts().value(1).startsWith(QStringLiteral("ThisCodeDoc:") + CRLF + CRLF)) << c.arrange;
     }
 }
 

@@ -108,7 +108,7 @@ TEST_F(ComponentLibrary, DocumentsAreAddedOnceWithTheirMessages) {
     EXPECT_EQ(lib.DocumToDB(QStringLiteral("ОЖ0.467.093 ТУ")), 1);
     EXPECT_EQ(lib.DocumsFromDB(), QStringList{QStringLiteral("ОЖ0.467.093 ТУ")});
     EXPECT_EQ(lib.DocumToDB(QStringLiteral("ож0.467.093 ту")), -1);
-    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Документ уже имеется в базе данных")});
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Документ уже имеется в базе данных")});
 }
 
 TEST_F(ComponentLibrary, SectionForAKnownNameUpdatesTableAndCache) {
@@ -134,7 +134,7 @@ TEST_F(ComponentLibrary, SectionForAnUnknownNameAsksForThePlural) {
                                       QStringLiteral("Для добавления названия в БД") + CRLF +
                                       QStringLiteral("укажите его во множественном числе"),
                                   QStringLiteral("Добавление названия в базу данных"), QStringLiteral("Дроссели")}));
-    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Раздел ВП не назначен") + CRLF + CRLF +
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Раздел ВП не назначен") + CRLF + CRLF +
                                      QStringLiteral("sSQL = UPDATE NAIMS SET SECT_VP =? WHERE NAIM =?;")});
     EXPECT_TRUE(folder.column(QStringLiteral("SELECT NAIM FROM NAIMS;")).isEmpty());
 

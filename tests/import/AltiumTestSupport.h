@@ -140,12 +140,6 @@ protected:
             if (c && c->RefDes == refDes) return c;
         return nullptr;
     }
-    QStringList prompts() const {
-        QStringList texts;
-        for (const auto& shown : boxes.shown)
-            texts << shown.prompt;
-        return texts;
-    }
 
     vb::MsgBoxRecorder boxes;
     Folder folder;

@@ -61,7 +61,7 @@ TEST_F(DesignatorScript, NothingToDoGivesOneMessageAndLeavesTheFile) {
             writeScript({c.script});
         }
         CommonASCII::UpdateRefDesScript(c.refDes);
-        EXPECT_EQ(prompts(), QStringList{c.message});
+        EXPECT_EQ(boxes.prompts(), QStringList{c.message});
     }
     EXPECT_EQ(scriptLines(), QStringList{"begin"});
 }

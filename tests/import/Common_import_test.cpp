@@ -94,8 +94,8 @@ TEST_F(ImportLayer, FunctionalGroupNumberLeadsTheSortKey) {
     EXPECT_TRUE(build({{"Title", "Р"}}, "R1")->RefDesForSort.startsWith("1200000000001"));
     funcGroup = "1.2.3.4.5.6.7.8.9.10.11";
     const auto failed = build({{"Title", "Р"}}, "R1");
-    EXPECT_EQ(prompts().size(), 1);
-    EXPECT_TRUE(prompts().value(0).startsWith("ComponentAttrsAdd: "));
+    EXPECT_EQ(boxes.prompts().size(), 1);
+    EXPECT_TRUE(boxes.prompts().value(0).startsWith("ComponentAttrsAdd: "));
 }
 
 TEST(VarIndexFromName, PieceNumbers) {

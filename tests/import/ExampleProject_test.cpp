@@ -18,7 +18,7 @@ protected:
 
 TEST_F(ExampleProject, LoadsWithTheCountsTheReadmeGives) {
     load(copyExample());
-    ASSERT_TRUE(boxes.shown.isEmpty()) << prompts().join("\n").toStdString();
+    ASSERT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
 
     EXPECT_EQ(comps().size(), 32u);
     EXPECT_EQ(all.last(), "Всего 32");
@@ -57,12 +57,12 @@ TEST_F(ExampleProject, SheetCutAnywhereLoadsWhatItHoldsAndStaysUnchanged) {
         load(folder.path("Top.SchDoc"));
         EXPECT_LE(comps().size(), 17u) << cut;
         // Only the reports of a damaged sheet and of what it therefore lacks.
-        for (const QString& prompt : prompts())
+        for (const QString& prompt : boxes.prompts())
             EXPECT_TRUE(prompt.startsWith("В файле") || prompt.startsWith("Файл") || prompt.startsWith("Компоненты") ||
                         prompt.startsWith("Не найден файл"))
                 << cut << ": " << prompt.toStdString();
         if (cut < whole.size() / 2 + 1) {
-            EXPECT_TRUE(prompts().join(" ").contains("обрезан")) << cut;
+            EXPECT_TRUE(boxes.prompts().join(" ").contains("обрезан")) << cut;
         }
         EXPECT_EQ(folder.bytes("Top.SchDoc"), whole.left(cut)) << cut;
     }

@@ -52,7 +52,7 @@ TEST_F(ComponentReading, OneSheetResistorGivesItsRecordDesignationAndDatabaseRow
 
     load(QStringLiteral(ZELT_FIXTURES_DIR "/altium/R1.SchDoc"));
 
-    ASSERT_EQ(comps().size(), 1u) << prompts().join("\n").toStdString();
+    ASSERT_EQ(comps().size(), 1u) << boxes.prompts().join("\n").toStdString();
     const auto r1 = comps().front();
     EXPECT_EQ(r1->Index, 0);
     EXPECT_EQ(r1->RefDes, "R1");
@@ -151,7 +151,7 @@ protected:
 TEST_F(FunctionalGroups, ChannelsNestedGroupsAndParentsInEskdMode) {
     Start::QualSymbOfComponent = Start::QualSymbOfFunctionalGroup = QStringLiteral("-");
     load(writeDesign());
-    ASSERT_TRUE(boxes.shown.isEmpty()) << prompts().join("\n").toStdString();
+    ASSERT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
 
     QStringList order;
     for (const auto& c : comps())
@@ -197,8 +197,8 @@ TEST_F(FunctionalGroups, SheetNamingItsAncestorIsReadOnceAndReportedOnce) {
     folder.writeSheet("Child.SchDoc", child);
 
     load(folder.path("Top.SchDoc"));
-    ASSERT_EQ(boxes.shown.size(), 1) << prompts().join("\n").toStdString();
-    EXPECT_TRUE(prompts()[0].startsWith("Лист схемы вложен сам в себя"));
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.prompts().join("\n").toStdString();
+    EXPECT_TRUE(boxes.prompts()[0].startsWith("Лист схемы вложен сам в себя"));
     int r1 = 0;
     for (const auto& c : comps())
         r1 += c->RefDes == "R1" ? 1 : 0;

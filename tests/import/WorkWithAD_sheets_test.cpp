@@ -81,7 +81,7 @@ TEST_F(SheetLoading, ProjectFindsSheetsInDocumentOrderAndTheScriptOnlyBesideTheP
     EXPECT_EQ(arrSheetLines[0].fileName, "b.SchDoc");
     EXPECT_EQ(arrSheetLines[1].fileName, "a.SchDoc");
     EXPECT_TRUE(WorkWithAD::ffnRefDesScript.isEmpty());
-    EXPECT_EQ(prompts(), QStringList{"Не найден файл\r\n" + folder.path("missing.SchDoc")});
+    EXPECT_EQ(boxes.prompts(), QStringList{"Не найден файл\r\n" + folder.path("missing.SchDoc")});
 
     folder.writeProject("p.PrjPcb", {"b.SchDoc", "SelectDesignator.pas"});
     load(project);
@@ -92,7 +92,7 @@ TEST_F(SheetLoading, ProjectWithUtf8PathsIsReadAgainAsUtf8) {
     folder.writeSheet("Лист.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1)});
     folder.writeText("p.PrjPcb", {"[Document1]", "DocumentPath=Лист.SchDoc"}, vb::Encoding::Utf8);
     load(folder.path("p.PrjPcb"));
-    EXPECT_TRUE(boxes.shown.isEmpty()) << prompts().join("\n").toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
     EXPECT_EQ(comps().size(), 1u);
 }
 
@@ -111,7 +111,7 @@ TEST_F(SheetLoading, SingleSheetReadsItsChildrenDepthFirstAndParentsComeFirst) {
         files << arrSheetLines[s].fileName;
     EXPECT_EQ(files, QStringList({"Top.SchDoc", "Amp.SchDoc", "Deep.SchDoc"}));
     EXPECT_EQ(row("R1")[1], "2");
-    EXPECT_EQ(prompts(), QStringList{"Не найден файл\r\n" + folder.path("Gone.SchDoc")});
+    EXPECT_EQ(boxes.prompts(), QStringList{"Не найден файл\r\n" + folder.path("Gone.SchDoc")});
 }
 
 TEST_F(SheetLoading, HeaderTestAcceptsCapitalsAndBlanksAndRejectsOtherFiles) {
@@ -130,7 +130,7 @@ TEST_F(SheetLoading, HeaderTestAcceptsCapitalsAndBlanksAndRejectsOtherFiles) {
         EXPECT_EQ(CommonASCII::IsSchAsciiText(c.firstLine, "x.SchDoc"), c.accepted) << c.firstLine.toStdString();
         EXPECT_EQ(boxes.shown.size(), c.accepted ? 0 : 1);
     }
-    EXPECT_EQ(prompts().value(0), "x.SchDoc\r\n\r\nВнимание! Это не текстовый файл\r\n'Protel for Windows - Schematic "
+    EXPECT_EQ(boxes.prompts().value(0), "x.SchDoc\r\n\r\nВнимание! Это не текстовый файл\r\n'Protel for Windows - Schematic "
                                   "Capture ASCII File Version 5.0'\r\nФайл не может быть прочитан");
 }
 
@@ -142,7 +142,7 @@ TEST_F(SheetLoading, BinarySheetInAProjectIsRejectedAndTheOthersAreRead) {
     folder.writeSheet("ok.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1), param(2, "Title", "Р")});
     load(folder.writeProject("p.PrjPcb", {"bin.SchDoc", "ok.SchDoc"}));
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(prompts()[0].contains("Внимание! Это не текстовый файл"));
+    EXPECT_TRUE(boxes.prompts()[0].contains("Внимание! Это не текстовый файл"));
     EXPECT_EQ(comps().size(), 1u);
 }
 
@@ -171,7 +171,7 @@ TEST_F(SheetLoading, DamagedSheetsAreReportedOnceAndTheirGoodRecordsKept) {
         file.write(folder.path("bad.SchDoc"));
         load(folder.path("bad.SchDoc"));
         ASSERT_EQ(boxes.shown.size(), 1) << c.name;
-        EXPECT_TRUE(prompts()[0].contains(c.message)) << c.name << ": " << prompts()[0].toStdString();
+        EXPECT_TRUE(boxes.prompts()[0].contains(c.message)) << c.name << ": " << boxes.prompts()[0].toStdString();
         EXPECT_EQ(comps().size(), 1u) << c.name;
     }
 }
@@ -189,7 +189,7 @@ TEST_F(SheetLoading, EmptyDesignsAndWrongFilesGiveTheirMessages) {
     for (const Case& c : cases) {
         boxes.shown.clear();
         load(c.file);
-        EXPECT_EQ(prompts().last(), c.message);
+        EXPECT_EQ(boxes.prompts().last(), c.message);
         EXPECT_TRUE(comps().empty());
     }
 }

@@ -58,7 +58,7 @@ TEST_F(Zones, EskdTicksGiveZoneSizeFromTheRightEdge) {
     QStringList shown = oneResistor(sheet(0, "|REFERENCEZONESON=T"));
     shown << ticks;
     loadSheet(shown);
-    EXPECT_TRUE(boxes.shown.isEmpty()) << prompts().join("\n").toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
     EXPECT_EQ(arrSheetLines[0].zoneWidth, "420");
     EXPECT_EQ(arrSheetLines[0].zonesX, "3");
     EXPECT_EQ(arrSheetLines[0].zoneHeight, "190");
@@ -118,7 +118,7 @@ TEST_F(ZoneNumbering, ZonesRunOnAcrossSheetsAndOnlyWrongStartNumbersAreRewritten
     const QByteArray s2Before = folder.bytes("s2.SchDoc");
 
     load(folder.writeProject("p.PrjPcb", {"s10.SchDoc", "s1.SchDoc", "s2.SchDoc"}));
-    EXPECT_TRUE(boxes.shown.isEmpty()) << prompts().join("\n").toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
 
     EXPECT_EQ(comp("R1")->Zones, "1A");
     EXPECT_EQ(comp("R2")->Zones, "7A");
@@ -136,7 +136,7 @@ TEST_F(ZoneNumbering, SheetWithoutZoneStartParameterIsReportedAndLeftAlone) {
     const QString ffn = folder.writeSheet("s.SchDoc", records);
     const QByteArray before = folder.bytes("s.SchDoc");
     load(ffn);
-    EXPECT_EQ(prompts(), QStringList{"В листе за номером 1 не найден параметр 'ZoneStartNumber'.\r\nДобавьте в лист "
+    EXPECT_EQ(boxes.prompts(), QStringList{"В листе за номером 1 не найден параметр 'ZoneStartNumber'.\r\nДобавьте в лист "
                                      "параметр 'ZoneStartNumber' или измените настройки\r\n\"Выводить информацию о "
                                      "местонахождении компонента на схеме\""});
     EXPECT_EQ(folder.bytes("s.SchDoc"), before);

@@ -116,4 +116,11 @@ int MsgBoxRecorder::show(const QString& prompt, int buttons, const QString& titl
     return answers.isEmpty() ? defaultAnswer(buttons) : answers.takeFirst();
 }
 
+QStringList MsgBoxRecorder::prompts() const {
+    QStringList texts;
+    for (const auto& box : shown)
+        texts << box.prompt;
+    return texts;
+}
+
 } // namespace vb

@@ -3,6 +3,7 @@
 // what was shown and answers from a script, so no test ever shows a window.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vb {
 
@@ -50,6 +51,8 @@ public:
     MsgBoxRecorder();
     ~MsgBoxRecorder() override;
     int show(const QString& prompt, int buttons, const QString& title) override;
+    // The texts of the boxes shown, in order.
+    QStringList prompts() const;
 
     QList<int> answers;
     QList<Shown> shown;

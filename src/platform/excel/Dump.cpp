@@ -85,12 +85,17 @@ QString cellsText(const Worksheet& sheet, const Rect& area) {
     return out;
 }
 
+// add(name, value, default) lists "name=value" in `out` when the value differs from its default.
+auto differenceAdder(QStringList& out) {
+    return [&out](const char* name, auto value, auto base) {
+        if (value != base) out << QStringLiteral("%1=%2").arg(name).arg(value);
+    };
+}
+
 QString pageSetupText(const PageSetup& p) {
     const PageSetup d;
     QStringList out;
-    auto add = [&](const char* name, auto value, auto base) {
-        if (value != base) out << QStringLiteral("%1=%2").arg(name).arg(value);
-    };
+    const auto add = differenceAdder(out);
     add("print-area", p.PrintArea, d.PrintArea);
     add("left", p.LeftMargin, d.LeftMargin);
     add("right", p.RightMargin, d.RightMargin);
@@ -112,9 +117,7 @@ QString pageSetupText(const PageSetup& p) {
 QString viewText(const SheetView& v) {
     const SheetView d;
     QStringList out;
-    auto add = [&](const char* name, auto value, auto base) {
-        if (value != base) out << QStringLiteral("%1=%2").arg(name).arg(value);
-    };
+    const auto add = differenceAdder(out);
     add("zoom", v.zoom, d.zoom);
     add("freeze", v.freezePanes, d.freezePanes);
     add("split-row", v.splitRow, d.splitRow);

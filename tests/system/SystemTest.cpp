@@ -42,6 +42,37 @@ TEST(System, FileTestsFindHiddenFilesAndNotFolders) {
     EXPECT_TRUE(sys::shellOpen(hidden)); // ZELT_NO_OPEN: nothing is opened
 }
 
+TEST(System, FindFileCaseBlindFindsTheOneMatchInItsFolder) {
+    QTemporaryDir dir;
+    const QString root = dir.path() + u'/';
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("Листы")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("Two")));
+    for (const char* name : {"Power.SchDoc", "Листы/Схема.SchDoc", "Two/a.txt", "Two/A.TXT"}) {
+        QFile file(root + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* asked;
+        const char* found; // nullptr: nothing found
+    } cases[] = {
+        {"Power.SchDoc", "Power.SchDoc"},
+        {"power.schdoc", "Power.SchDoc"},
+        {"POWER.SCHDOC", "Power.SchDoc"},
+        {"листы/СХЕМА.schdoc", "Листы/Схема.SchDoc"},
+        {"Листы/Схема.SchDoc", "Листы/Схема.SchDoc"},
+        {"two/A.txt", nullptr}, // the folder is found, the name matches twice
+        {"two/a.txt", "Two/a.txt"},
+        {"Листы/нет.SchDoc", nullptr},
+        {"нет/Схема.SchDoc", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const QString expected = c.found ? root + QString::fromUtf8(c.found) : QString();
+        EXPECT_EQ(sys::findFileCaseBlind(root + QString::fromUtf8(c.asked)), expected);
+    }
+    EXPECT_EQ(sys::findFileCaseBlind(QString()), QString());
+}
+
 TEST(System, ClipboardReadsBackWhatWasPut) {
     sys::setClipboardText(QStringLiteral("C1, C2 — 0,1 мкФ"));
     EXPECT_EQ(sys::clipboardText(), QStringLiteral("C1, C2 — 0,1 мкФ"));

@@ -55,6 +55,29 @@ bool folderExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+QString findFileCaseBlind(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path)) return path;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty() || name == u"." || name == u"..") return {};
+    QString folder = path.left(slash + 1);
+    if (slash > 0) {
+        const QString found = findFileCaseBlind(path.left(slash));
+        if (found.isEmpty()) return {};
+        folder = found + u'/';
+        if (QFileInfo::exists(folder + name)) return folder + name;
+    }
+    const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QString match;
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (!match.isEmpty()) return {};
+        match = entry;
+    }
+    return match.isEmpty() ? QString() : folder + match;
+}
+
 bool shellOpen(const QString& path) {
     if (qEnvironmentVariableIsSet("ZELT_NO_OPEN")) return true;
     if (!QFileInfo::exists(path)) return false;

@@ -28,6 +28,11 @@ private:
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 
+// Finds a file as Windows would, letter case aside: the path itself when it exists, else the one
+// entry whose name matches case-blind in its folder (each missing folder on the way found the same
+// way), else the empty text, also when several entries match.
+QString findFileCaseBlind(const QString& path);
+
 // Opens a document with the desktop's program for it; false when that failed. Nothing is opened
 // while ZELT_NO_OPEN is set (tests, headless runs), which counts as success.
 bool shellOpen(const QString& path);

@@ -192,6 +192,36 @@ void BM_InsertRowsWithFormulas(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertRowsWithFormulas)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One format over a block of 2 × N rows, as forms format their grids; BM_MergeMany does the
+// same over a block that holds N two-row merged areas, which the format must find.
+void formatBlock(benchmark::State& state, bool merged) {
+    qtApp();
+    xl::Application app;
+    xl::Worksheet& sheet = *app.Workbooks().Add().ActiveSheet();
+    const int merges = int(state.range(0));
+    for (int r = 1; r <= 2 * merges; ++r)
+        sheet.Cells(r, 1).setValue(double(r));
+    if (merged)
+        for (int m = 0; m < merges; ++m)
+            sheet.Range(sheet.Cells(2 * m + 1, 2), sheet.Cells(2 * m + 2, 3)).Merge();
+    xl::Range block = sheet.Range(sheet.Cells(1, 1), sheet.Cells(2 * merges, 4));
+    bool centre = true;
+    for (auto _ : state) {
+        block.setHorizontalAlignment(centre ? xl::xlCenter : xl::xlLeft);
+        centre = !centre;
+    }
+}
+
+void BM_FormatBlock(benchmark::State& state) {
+    formatBlock(state, false);
+}
+BENCHMARK(BM_FormatBlock)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_MergeMany(benchmark::State& state) {
+    formatBlock(state, true);
+}
+BENCHMARK(BM_MergeMany)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -18,7 +18,7 @@ protected:
     xl::Range at(const char* address) const { return sheet->Range(QString::fromUtf8(address)); }
     QString mergeList() const {
         QStringList out;
-        for (const Rect& m : sheet->merges())
+        for (const Rect& m : sheet->merges().all())
             out << rectAddress(m, false, false);
         out.sort();
         return out.join(',');
@@ -195,6 +195,14 @@ TEST_F(Structure, CopyCarriesFormatsMergesAndHeightsIntoAnotherWorkbook) {
     EXPECT_EQ(to->Range("B6").NumberFormat(), QString("0.00"));
 }
 
+TEST_F(Structure, CopiedRowsTakeMergesBeyondTheirLastCell) {
+    at("A2").setValue(QStringLiteral("шаблон"));
+    at("R2:S2").Merge();
+    at("2:2").Copy(at("7:7"));
+    EXPECT_EQ(at("S7").MergeArea().Address(false, false), QString("R7:S7"));
+    EXPECT_EQ(mergeList(), QString("R2:S2,R7:S7"));
+}
+
 TEST_F(Structure, PasteSpecialFormatsLeavesValuesAlone) {
     at("A1").Interior().setColorIndex(6);
     at("A1").setValue(1.0);
@@ -274,6 +282,28 @@ TEST_F(Structure, ReferencesFollowCutRowsToWhereTheyAreInserted) {
         EXPECT_EQ(s.Range("C11").Value(), xl::Value(15.0));
         EXPECT_EQ(other.Range("A1").Formula(), "=Лист1!" + moved);
         EXPECT_EQ(other.Range("A1").Value(), xl::Value(double(c.cut)));
+    }
+}
+
+// Cut rows put over other rows: what read them reads them there, on this sheet or another.
+TEST_F(Structure, ReferencesFollowRowsCutToADestination) {
+    Worksheet& other = book->Worksheets().Add(nullptr, sheet);
+    for (int r = 1; r <= 3; ++r)
+        sheet->Cells(r, 1).setValue(double(r));
+    at("B2").setFormula("=A2+A3");
+    at("C10").setFormula("=A2*10");
+    for (Worksheet* to : {sheet, &other}) {
+        SCOPED_TRACE(to->Name().toStdString());
+        const QString place = to == sheet ? QString("A6") : QString("Лист2!A6");
+        const int fromRow = to == sheet ? 2 : 6;
+        sheet->Rows(fromRow).Cut(to->Range("6:6"));
+        EXPECT_EQ(to->Range("A6").Value(), xl::Value(2.0));
+        EXPECT_EQ(at("C10").Formula(), "=" + place + "*10");
+        EXPECT_EQ(at("C10").Value(), xl::Value(20.0));
+        EXPECT_EQ(to->Range("B6").Value(), xl::Value(2 + 3.0)) << "the moved formula reads the moved cell";
+        to->Range("A6").setValue(5.0);
+        EXPECT_EQ(at("C10").Value(), xl::Value(50.0));
+        to->Range("A6").setValue(2.0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/excel/xl.h"
 #include "platform/vb/VbError.h"
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -131,13 +132,55 @@ TEST_F(WorkbookModel, BordersAreEdgesSharedByNeighbours) {
     EXPECT_EQ(at("F4").Borders(xlEdgeTop).LineStyle(), xlContinuous);
 }
 
-TEST_F(WorkbookModel, MergingKeepsTheTopLeftValue) {
+// A format reaches the merged areas its range touches, and no cell outside both: not the
+// rectangle that spans them.
+TEST_F(WorkbookModel, FormatsReachTouchedMergedAreasAndNothingBeyond) {
+    const struct {
+        const char* label;
+        const char* merged;
+        std::function<void(Worksheet&)> apply;
+        std::function<bool(const xl::Range&)> changed;
+        const char* changedCells;
+        const char* untouchedCells;
+    } cases[] = {
+        {"centring beside the title block", "E32:G34",
+         [](Worksheet& s) { s.Range("F3:F40").setHorizontalAlignment(xlCenter); },
+         [](const xl::Range& c) { return c.HorizontalAlignment() == xlCenter; }, "F3,F31,F35,F40,E32,G34,E34",
+         "E3,G3,E31,G31,E35,G35,E40,G40,D33,H33"},
+        {"right border through a merge", "E5:G6",
+         [](Worksheet& s) { s.Range("F1:F10").Borders(xlEdgeRight).setLineStyle(xlContinuous); },
+         [](const xl::Range& c) { return c.Borders(xlEdgeRight).LineStyle() == xlContinuous; }, "F1,F4,G5,G6,F7,F10",
+         "G1,G4,G7,G10,E1,E10,D5,H6"},
+        {"bold column", "D5:F6", [](Worksheet& s) { s.Range("E:E").Font().setBold(true); },
+         [](const xl::Range& c) { return c.Font().Bold() == true; }, "E1,E4,E7,E500,D5,F5,D6,F6",
+         "D1,D4,D7,F1,F4,F7,C5,G6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Application app;
+        Worksheet& s = *app.Workbooks().Add().ActiveSheet();
+        s.Range(c.merged).Merge();
+        c.apply(s);
+        for (const QString& cell : QString(c.changedCells).split(','))
+            EXPECT_TRUE(c.changed(s.Range(cell))) << cell.toStdString() << " is changed";
+        for (const QString& cell : QString(c.untouchedCells).split(','))
+            EXPECT_FALSE(c.changed(s.Range(cell))) << cell.toStdString() << " is left as it was";
+    }
+}
+
+TEST_F(WorkbookModel, MergingKeepsTheFirstValue) {
     at("A1").setValue(QStringLiteral("первый"));
     at("B2").setValue(2.0);
     app.DisplayAlerts = false;
     at("A1:C2").Merge();
     EXPECT_EQ(at("A1").Value(), xl::Value(QStringLiteral("первый")));
     EXPECT_TRUE(isEmpty(at("B2").Value()));
+    at("F2").setValue(QStringLiteral("второй"));
+    at("E3").setValue(3.0);
+    at("E1:F3").Merge();
+    EXPECT_EQ(at("E1").Value(), xl::Value(QStringLiteral("второй"))) << "the first value in reading order";
+    EXPECT_TRUE(isEmpty(at("F2").Value()));
+    EXPECT_TRUE(isEmpty(at("E3").Value()));
     EXPECT_EQ(at("B2").MergeArea().Address(false, false), QString("A1:C2"));
     EXPECT_EQ(at("C1").MergeCells(), true);
     EXPECT_EQ(at("C2:D2").MergeCells(), std::nullopt);
@@ -146,7 +189,7 @@ TEST_F(WorkbookModel, MergingKeepsTheTopLeftValue) {
     at("B1").UnMerge();
     EXPECT_EQ(at("A1").MergeCells(), false);
     at("A5:C6").Merge(true);
-    EXPECT_EQ(sheet->merges().size(), 2u) << "across merges each row on its own";
+    EXPECT_EQ(sheet->merges().size(), 3u) << "across merges each row on its own (beside E1:F3)";
 }
 
 TEST_F(WorkbookModel, SheetNamesFollowTheApplicationsRules) {

@@ -18,6 +18,9 @@ struct Rect {
     int rows() const { return bottom - top + 1; }
     int columns() const { return right - left + 1; }
     bool contains(CellPos p) const { return p.row >= top && p.row <= bottom && p.col >= left && p.col <= right; }
+    bool contains(const Rect& o) const {
+        return o.top >= top && o.bottom <= bottom && o.left >= left && o.right <= right;
+    }
     bool intersects(const Rect& o) const {
         return top <= o.bottom && o.top <= bottom && left <= o.right && o.left <= right;
     }

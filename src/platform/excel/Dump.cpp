@@ -158,10 +158,7 @@ QString sheetText(const Worksheet& sheet) {
         if (!parts.isEmpty()) out += "row " + QString::number(r) + ": " + parts.join("; ") + "\n";
     }
     out += cellsText(sheet, Rect{1, 1, kMaxRows, kMaxColumns});
-    std::vector<Rect> merges = sheet.merges();
-    std::sort(merges.begin(), merges.end(),
-              [](const Rect& a, const Rect& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
-    for (const Rect& m : merges)
+    for (const Rect& m : sheet.merges().all())
         out += "merge " + rectAddress(m, false, false) + "\n";
     for (const HyperlinkData& h : sheet.hyperlinks())
         out += "link " + rectAddress(h.anchor, false, false) + " -> " + h.address +

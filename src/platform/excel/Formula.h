@@ -51,6 +51,8 @@ struct SheetShift {
     int spanLast = 1 << 20;
     SheetId movedToSheet = 0;
     int movedTo = 0;
+    // The moved cells were emptied, not deleted: only the references to them change.
+    bool emptied = false;
 };
 
 // A parsed formula, kept position-independent (references relative to the formula's own cell

@@ -35,7 +35,7 @@ bool followMovedCells(int& lo, int& hi, const SheetShift& shift) {
     const int dLast = shift.first - shift.count - 1;
     if (shift.count >= 0 || shift.movedToSheet == 0 || lo < dFirst || hi > dLast) return false;
     int offset = shift.movedTo - dFirst;
-    if (shift.movedToSheet == shift.sheet && shift.movedTo > dLast) offset += shift.count;
+    if (shift.movedToSheet == shift.sheet && shift.movedTo > dLast && !shift.emptied) offset += shift.count;
     lo += offset;
     hi += offset;
     return true;
@@ -60,7 +60,7 @@ Reference shiftedReference(const Reference& ref, const SheetShift& shift, SheetI
             int& hi = rows ? (r1 <= r2 ? r2 : r1) : (c1 <= c2 ? c2 : c1);
             if (followMovedCells(lo, hi, shift)) {
                 target = ref.sheet == 0 && shift.movedToSheet == sheet ? 0 : shift.movedToSheet;
-            } else if (!moveSpan(lo, hi, shift, rows ? kMaxRows : kMaxColumns)) {
+            } else if (!shift.emptied && !moveSpan(lo, hi, shift, rows ? kMaxRows : kMaxColumns)) {
                 Reference gone = ref;
                 gone.deleted = true;
                 return gone;

@@ -361,12 +361,11 @@ std::optional<bool> Range::MergeCells() const {
     sheetOf(*this);
     long long covered = 0;
     for (const Rect& a : areas_)
-        for (const Rect& m : sheet_->merges())
-            if (a.intersects(m)) {
-                const Rect i{std::max(a.top, m.top), std::max(a.left, m.left), std::min(a.bottom, m.bottom),
-                             std::min(a.right, m.right)};
-                covered += static_cast<long long>(i.rows()) * i.columns();
-            }
+        for (const Rect& m : sheet_->merges().intersecting(a)) {
+            const Rect i{std::max(a.top, m.top), std::max(a.left, m.left), std::min(a.bottom, m.bottom),
+                         std::min(a.right, m.right)};
+            covered += static_cast<long long>(i.rows()) * i.columns();
+        }
     if (covered == 0) return false;
     if (covered == Count()) return true;
     return std::nullopt;
@@ -382,7 +381,7 @@ void Range::setMergeCells(bool v) {
 void Range::Merge(bool across) {
     sheetOf(*this);
     std::vector<Rect> targets;
-    for (const Rect& a : withMerges(*sheet_, areas_)) {
+    for (const Rect& a : mergeBounds(*sheet_, areas_)) {
         if (across) {
             for (int r = a.top; r <= a.bottom; ++r)
                 targets.push_back(Rect{r, a.left, r, a.right});
@@ -390,26 +389,28 @@ void Range::Merge(bool across) {
             targets.push_back(a);
         }
     }
-    auto& merges = sheet_->merges();
     for (const Rect& t : targets) {
-        std::erase_if(merges, [&](const Rect& m) { return m.intersects(t); });
+        sheet_->merges().removeIntersecting(t);
         if (t.rows() * static_cast<long long>(t.columns()) < 2) continue;
-        // Only the top-left value stays.
+        // The first value in reading order goes to the top-left cell; the others go.
+        const CellPos topLeft{t.top, t.left};
+        std::optional<xl::Value> kept;
         sheet_->grid().forEachCell(t, [&](CellPos p, Cell& c) {
-            if (!(p == CellPos{t.top, t.left}) && c.hasContent()) sheet_->setCellValue(p, xl::Value{});
+            if (!c.hasContent()) return;
+            if (!kept) kept = c.formula ? sheet_->Application()->cellValue(sheet_->id(), p) : c.value;
+            if (!(p == topLeft)) sheet_->setCellValue(p, xl::Value{});
         });
-        merges.push_back(t);
+        const Cell* first = sheet_->grid().cell(topLeft);
+        if (kept && !(first && first->hasContent())) sheet_->setCellValue(topLeft, *kept);
+        sheet_->merges().add(t);
         sheet_->Application()->contentChanged(*sheet_, t);
     }
 }
 
 void Range::UnMerge() {
     sheetOf(*this);
-    std::erase_if(sheet_->merges(), [&](const Rect& m) {
-        for (const Rect& a : areas_)
-            if (a.intersects(m)) return true;
-        return false;
-    });
+    for (const Rect& a : areas_)
+        sheet_->merges().removeIntersecting(a);
 }
 
 Range Range::MergeArea() const {

@@ -1,6 +1,8 @@
 #include "platform/excel/RangeOps.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbError.h"
+#include <set>
+#include <tuple>
 
 namespace xl {
 
@@ -53,6 +55,25 @@ void forEachSide(const Worksheet& sheet, Rect a, int index, const std::function<
     }
 }
 
+// The sides of forEachSide, where a merged cell's side stands for that side of its whole merged
+// area when the area reaches outside `a`: the merged area is one cell.
+void forEachDrawnSide(const Worksheet& sheet, const Rect& a, int index, const std::function<void(CellPos, Side)>& f) {
+    if (sheet.merges().empty()) return forEachSide(sheet, a, index, f);
+    std::set<std::tuple<int, int, int>> done; // merged areas by corner, with the side drawn on them
+    forEachSide(sheet, a, index, [&](CellPos p, Side side) {
+        const Rect* found = side == DiagonalDown || side == DiagonalUp ? nullptr : sheet.mergeAt(p);
+        if (!found || a.contains(*found)) return f(p, side);
+        const Rect m = *found;
+        if (!done.insert({m.top, m.left, side}).second) return;
+        if (side == Top || side == Bottom)
+            for (int c = m.left; c <= m.right; ++c)
+                f({side == Top ? m.top : m.bottom, c}, side);
+        else
+            for (int r = m.top; r <= m.bottom; ++r)
+                f({r, side == Left ? m.left : m.right}, side);
+    });
+}
+
 // The cell across a side and the side it shows there; false for diagonals and the sheet's edge.
 bool neighbour(CellPos p, Side side, CellPos& other, Side& opposite) {
     switch (side) {
@@ -95,8 +116,8 @@ std::optional<T> readBorder(const Range& range, int index, T (*get)(const Border
     const Worksheet& sheet = sheetOf(range);
     std::optional<T> value;
     bool mixed = false;
-    for (const Rect& a : withMerges(sheet, range.areas()))
-        forEachSide(sheet, a, index, [&](CellPos p, Side side) {
+    for (const Rect& a : range.areas())
+        forEachDrawnSide(sheet, a, index, [&](CellPos p, Side side) {
             if (mixed) return;
             const T v = get(edgeLine(sheet, p, side));
             if (value && !(*value == v)) mixed = true;
@@ -108,8 +129,8 @@ std::optional<T> readBorder(const Range& range, int index, T (*get)(const Border
 
 void writeBorder(const Range& range, int index, const std::function<void(BorderLine&)>& fn) {
     Worksheet& sheet = sheetOf(range);
-    for (const Rect& a : withMerges(sheet, range.areas()))
-        forEachSide(sheet, a, index, [&](CellPos p, Side side) {
+    for (const Rect& a : range.areas())
+        forEachDrawnSide(sheet, a, index, [&](CellPos p, Side side) {
             BorderLine line = edgeLine(sheet, p, side);
             fn(line);
             setSide(sheet, p, side, line);

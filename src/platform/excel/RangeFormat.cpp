@@ -14,12 +14,21 @@ Worksheet& sheetOf(const Range& range) {
 
 std::vector<Rect> withMerges(const Worksheet& sheet, std::vector<Rect> areas) {
     if (sheet.merges().empty()) return areas;
+    const size_t given = areas.size();
+    for (size_t i = 0; i < given; ++i) {
+        const Rect a = areas[i];
+        for (const Rect& m : sheet.merges().intersecting(a))
+            if (!a.contains(m)) areas.push_back(m);
+    }
+    return areas;
+}
+
+std::vector<Rect> mergeBounds(const Worksheet& sheet, std::vector<Rect> areas) {
     for (Rect& a : areas) {
         bool grown = true;
         while (grown) {
             grown = false;
-            for (const Rect& m : sheet.merges()) {
-                if (!a.intersects(m)) continue;
+            for (const Rect& m : sheet.merges().intersecting(a)) {
                 const Rect u{std::min(a.top, m.top), std::min(a.left, m.left), std::max(a.bottom, m.bottom),
                              std::max(a.right, m.right)};
                 if (!(u == a)) {

@@ -10,9 +10,11 @@ namespace xl {
 // The sheet of a range; error 424 for a range that is Nothing.
 Worksheet& sheetOf(const Range& range);
 
-// The areas grown to hold every merged area they touch: a format given to part of a merged
-// area reaches all of it.
+// The areas and every merged area they touch and do not hold: a format given to part of a
+// merged area reaches all of it, and no cell outside both.
 std::vector<Rect> withMerges(const Worksheet& sheet, std::vector<Rect> areas);
+// The areas grown to the rectangles that hold every merged area they touch, as merging takes them.
+std::vector<Rect> mergeBounds(const Worksheet& sheet, std::vector<Rect> areas);
 
 // Gives every cell of the areas the style `change` makes of its own: the sheet's, a whole row's
 // or column's, and each cell's record. Equal styles are changed once.

@@ -80,7 +80,8 @@ void formatLikeNeighbour(Worksheet& sheet, const Rect& a, bool rows) {
 
 // The cells of a source block, taken before anything is written, so overlapping copies work.
 struct Snapshot {
-    Rect area;
+    Rect area;               // the cells taken
+    Rect reach;              // the block as asked for: whole rows or columns reach past their last stored cell
     std::vector<Cell> cells; // row by row; records carry the style each cell shows
     std::vector<Rect> merges;
     std::vector<HyperlinkData> links;
@@ -91,6 +92,7 @@ struct Snapshot {
 Snapshot take(const Worksheet& sheet, Rect a) {
     const Grid& g = sheet.grid();
     Snapshot s;
+    s.reach = a;
     if (a.wholeRows()) {
         for (int r = a.top; r <= a.bottom; ++r)
             s.rows.push_back(g.row(r) ? RowData{{}, g.row(r)->height, g.row(r)->hidden, g.row(r)->style} : RowData{});
@@ -112,12 +114,10 @@ Snapshot take(const Worksheet& sheet, Rect a) {
             copy.style = g.styleId({r, c});
             s.cells.push_back(std::move(copy));
         }
-    for (const Rect& m : sheet.merges())
-        if (m.top >= a.top && m.bottom <= a.bottom && m.left >= a.left && m.right <= a.right) s.merges.push_back(m);
+    for (const Rect& m : sheet.merges().intersecting(s.reach))
+        if (s.reach.contains(m)) s.merges.push_back(m);
     for (const HyperlinkData& h : sheet.hyperlinks())
-        if (h.anchor.top >= a.top && h.anchor.bottom <= a.bottom && h.anchor.left >= a.left &&
-            h.anchor.right <= a.right)
-            s.links.push_back(h);
+        if (s.reach.contains(h.anchor)) s.links.push_back(h);
     return s;
 }
 
@@ -137,13 +137,15 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
     const int dc = at.col - s.area.left;
     const Rect target{at.row, at.col, std::min(kMaxRows, at.row + s.area.rows() - 1),
                       std::min(kMaxColumns, at.col + s.area.columns() - 1)};
+    const Rect reach{at.row, at.col, std::min(kMaxRows, at.row + s.reach.rows() - 1),
+                     std::min(kMaxColumns, at.col + s.reach.columns() - 1)};
     if (what != PasteWhat::Values) {
-        std::erase_if(to.merges(), [&](const Rect& m) { return m.intersects(target); });
+        to.merges().removeIntersecting(reach);
         for (Rect m : s.merges) {
             m.top += dr, m.bottom += dr, m.left += dc, m.right += dc;
-            if (m.bottom <= kMaxRows && m.right <= kMaxColumns) to.merges().push_back(m);
+            if (m.bottom <= kMaxRows && m.right <= kMaxColumns) to.merges().add(m);
         }
-        std::erase_if(to.hyperlinks(), [&](const HyperlinkData& h) { return h.anchor.intersects(target); });
+        std::erase_if(to.hyperlinks(), [&](const HyperlinkData& h) { return h.anchor.intersects(reach); });
         for (HyperlinkData h : s.links) {
             h.anchor = Rect{h.anchor.top + dr, h.anchor.left + dc, h.anchor.bottom + dr, h.anchor.right + dc};
             if (h.anchor.bottom <= kMaxRows && h.anchor.right <= kMaxColumns) to.hyperlinks().push_back(h);
@@ -187,6 +189,51 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
     if (what != PasteWhat::Formats) to.Application()->contentChanged(to, target);
 }
 
+// Moves whole rows over the rows at `destination`, leaving them empty.
+void moveRows(const Range& source, const Range& destination) {
+    Worksheet& sheet = *source.Worksheet();
+    const Rect& a = source.area();
+    const Snapshot s = take(sheet, a);
+    // A moved formula keeps pointing at the cells it pointed at, also from another sheet.
+    Snapshot moved = s;
+    const int dr = destination.Row() - a.top;
+    const bool offSheet = destination.Worksheet() != &sheet;
+    for (size_t i = 0; i < moved.cells.size(); ++i) {
+        Cell& c = moved.cells[i];
+        if (!c.formula) continue;
+        const int width = s.area.columns();
+        const CellPos at{s.area.top + int(i) / width, s.area.left + int(i) % width};
+        const SheetShift none{sheet.id(), SheetShift::Axis::Rows, 1, 0, 1, kMaxColumns};
+        if (auto f = c.formula->shifted(none, sheet.id(), at, {at.row + dr, at.col})) c.formula = f;
+        if (!offSheet) continue;
+        if (auto f = c.formula->movedOffSheet(sheet.id())) c.formula = f;
+    }
+    Range(&sheet, a).Clear();
+    for (int r = a.top; r <= a.bottom; ++r)
+        if (sheet.grid().row(r)) sheet.grid().rowRecord(r) = RowData{};
+    Worksheet& to = *destination.Worksheet();
+    paste(moved, sheet, to, {destination.Row(), 1}, PasteWhat::All);
+    // Names and pictures on the cut rows go with them.
+    if (to.Parent() == sheet.Parent())
+        for (DefinedName& n : sheet.Parent()->names())
+            if (n.sheet == sheet.id() && n.area.top >= a.top && n.area.bottom <= a.bottom) {
+                n.sheet = to.id();
+                n.area.top += dr;
+                n.area.bottom += dr;
+            }
+    auto& pictures = sheet.pictures();
+    for (auto it = pictures.begin(); it != pictures.end();) {
+        if (it->anchor.row < a.top || it->anchor.row > a.bottom) {
+            ++it;
+            continue;
+        }
+        PictureData pic = *it;
+        it = pictures.erase(it);
+        pic.anchor.row += dr;
+        to.pictures().push_back(pic);
+    }
+}
+
 } // namespace
 
 void Range::Insert(int shift) {
@@ -208,7 +255,7 @@ void Range::Insert(int shift) {
             moved.Copy(Range(sheet_, place));
             return;
         }
-        moved.Cut(Range(sheet_, place));
+        moveRows(moved, Range(sheet_, place));
         // The cut rows go; references to them follow them to their new place.
         xl::Worksheet& from = *moved.Worksheet();
         SheetShift removal = shiftFor(from, moved.area(), true, false);
@@ -261,7 +308,7 @@ void Range::ClearFormats() {
         });
         for (CellPos p : bare)
             g.clearCell(p);
-        std::erase_if(sheet_->merges(), [&](const Rect& m) { return m.intersects(a); });
+        sheet_->merges().removeIntersecting(a);
     }
 }
 
@@ -303,45 +350,13 @@ void Range::Cut(const Range& destination) const {
     sheetOf(destination);
     const Rect& a = area();
     if (!a.wholeRows()) throw vb::Error(vb::errApplicationDefined, QStringLiteral("Вырезать можно только строки"));
-    const Snapshot s = take(*sheet_, a);
-    // A moved formula keeps pointing at the cells it pointed at, also from another sheet.
-    Snapshot moved = s;
-    const int dr = destination.Row() - a.top;
-    const bool offSheet = destination.Worksheet() != sheet_;
-    for (size_t i = 0; i < moved.cells.size(); ++i) {
-        Cell& c = moved.cells[i];
-        if (!c.formula) continue;
-        const int width = s.area.columns();
-        const CellPos from{s.area.top + int(i) / width, s.area.left + int(i) % width};
-        const SheetShift none{sheet_->id(), SheetShift::Axis::Rows, 1, 0, 1, kMaxColumns};
-        if (auto f = c.formula->shifted(none, sheet_->id(), from, {from.row + dr, from.col})) c.formula = f;
-        if (!offSheet) continue;
-        if (auto f = c.formula->movedOffSheet(sheet_->id())) c.formula = f;
-    }
-    Range(sheet_, a).Clear();
-    for (int r = a.top; r <= a.bottom; ++r)
-        if (sheet_->grid().row(r)) sheet_->grid().rowRecord(r) = RowData{};
-    xl::Worksheet& to = *destination.Worksheet();
-    paste(moved, *sheet_, to, {destination.Row(), 1}, PasteWhat::All);
-    // Names and pictures on the cut rows go with them.
-    if (to.Parent() == sheet_->Parent())
-        for (DefinedName& n : sheet_->Parent()->names())
-            if (n.sheet == sheet_->id() && n.area.top >= a.top && n.area.bottom <= a.bottom) {
-                n.sheet = to.id();
-                n.area.top += dr;
-                n.area.bottom += dr;
-            }
-    auto& pictures = sheet_->pictures();
-    for (auto it = pictures.begin(); it != pictures.end();) {
-        if (it->anchor.row < a.top || it->anchor.row > a.bottom) {
-            ++it;
-            continue;
-        }
-        PictureData pic = *it;
-        it = pictures.erase(it);
-        pic.anchor.row += dr;
-        to.pictures().push_back(pic);
-    }
+    moveRows(*this, destination);
+    // What read the cut cells reads them at their new place.
+    SheetShift move = shiftFor(*sheet_, a, true, false);
+    move.movedToSheet = destination.Worksheet()->id();
+    move.movedTo = destination.Row();
+    move.emptied = true;
+    followEmptiedCells(*sheet_, move);
 }
 
 void Range::Cut() const {

@@ -65,7 +65,7 @@ std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shi
     std::vector<PendingFormula> pending;
     for (auto& book : app.books())
         for (auto& sheet : book->sheets()) {
-            const bool own = sheet.get() == &shifted;
+            const bool own = sheet.get() == &shifted && !shift.emptied;
             std::vector<CellPos> kept;
             for (CellPos p : sheet->formulaCells()) {
                 const std::optional<CellPos> to = own ? shiftedCell(p, shift) : p;
@@ -118,11 +118,13 @@ void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
         p.sheet->grid().cellRecord(p.at).formula = p.formula;
     app.cellsShifted(moves);
 
-    std::vector<Rect> merges;
-    for (const Rect& m : sheet.merges())
+    // Only the merged areas at and after the first shifted line can move.
+    const Rect reach = rows ? Rect{shift.first, 1, kMaxRows, kMaxColumns} : Rect{1, shift.first, kMaxRows, kMaxColumns};
+    const std::vector<Rect> reached = sheet.merges().intersecting(reach);
+    sheet.merges().removeIntersecting(reach);
+    for (const Rect& m : reached)
         if (auto r = shiftedRect(m, shift); r && r->rows() * static_cast<long long>(r->columns()) > 1)
-            merges.push_back(*r);
-    sheet.merges() = std::move(merges);
+            sheet.merges().add(*r);
 
     std::vector<HyperlinkData> links;
     for (HyperlinkData link : sheet.hyperlinks())
@@ -144,6 +146,14 @@ void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
         int& index = rows ? pic.anchor.row : pic.anchor.col;
         index = shiftedIndex(index, shift.first, shift.count).value_or(shift.first);
     }
+}
+
+void followEmptiedCells(Worksheet& sheet, const SheetShift& move) {
+    Application& app = *sheet.Application();
+    std::vector<FormulaMove> moves;
+    for (const PendingFormula& p : shiftFormulas(app, sheet, move, moves))
+        p.sheet->grid().cellRecord(p.at).formula = p.formula;
+    app.cellsShifted(moves);
 }
 
 } // namespace xl

@@ -20,4 +20,9 @@ std::optional<Rect> shiftedRect(const Rect& r, const SheetShift& shift);
 // recalculation hears of it at once.
 void shiftSheet(Worksheet& sheet, const SheetShift& shift);
 
+// Points the references wholly inside the cells a move emptied (`move`: a deletion with
+// movedToSheet and emptied set) at the cells' new place, in every formula of every open workbook;
+// no cell moves.
+void followEmptiedCells(Worksheet& sheet, const SheetShift& move);
+
 } // namespace xl

@@ -115,9 +115,7 @@ StyleTable& Worksheet::styles() const {
 }
 
 const Rect* Worksheet::mergeAt(CellPos p) const {
-    for (const Rect& m : merges_)
-        if (m.contains(p)) return &m;
-    return nullptr;
+    return merges_.at(p);
 }
 
 void Worksheet::setCellValue(CellPos p, const Value& v) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/excel/Grid.h"
+#include "platform/excel/MergedAreas.h"
 #include "platform/excel/Range.h"
 #include <QByteArray>
 #include <QString>
@@ -196,8 +197,8 @@ public:
     StyleTable& styles() const;
     SheetView& view() { return view_; }
     const SheetView& view() const { return view_; }
-    std::vector<Rect>& merges() { return merges_; }
-    const std::vector<Rect>& merges() const { return merges_; }
+    MergedAreas& merges() { return merges_; }
+    const MergedAreas& merges() const { return merges_; }
     std::vector<HyperlinkData>& hyperlinks() { return hyperlinks_; }
     const std::vector<HyperlinkData>& hyperlinks() const { return hyperlinks_; }
     std::vector<PictureData>& pictures() { return pictures_; }
@@ -235,7 +236,7 @@ private:
     Grid grid_;
     xl::PageSetup pageSetup_;
     SheetView view_;
-    std::vector<Rect> merges_;
+    MergedAreas merges_;
     std::vector<HyperlinkData> hyperlinks_;
     std::vector<PictureData> pictures_;
     std::set<int> rowBreaks_;

@@ -275,7 +275,9 @@ private:
                 readColumn(xml, sheet, index);
             } else if (n == u"mergeCell") {
                 const std::vector<Rect> areas = parseAddress(attr(xml, "ref"));
-                sheet.merges().push_back(areas.front());
+                // Overlapping areas in a damaged file: the later one wins.
+                sheet.merges().removeIntersecting(areas.front());
+                sheet.merges().add(areas.front());
             } else if (n == u"hyperlink") {
                 HyperlinkData h;
                 h.anchor = parseAddress(attr(xml, "ref")).front();

@@ -160,7 +160,7 @@ private:
                 exactWidths_ << QStringLiteral("%1:%2=%3").arg(sheet.Index()).arg(c).arg(col->width, 0, 'g', 15);
         }
         flushPlain(kMaxColumns);
-        for (const Rect& m : sheet.merges())
+        for (const Rect& m : sheet.merges().all())
             check(worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1), lxw_row_t(m.bottom - 1),
                                         lxw_col_t(m.right - 1), "", nullptr),
                   QStringLiteral("объединение"));

@@ -1,0 +1,62 @@
+#include "platform/excel/MergedAreas.h"
+#include <algorithm>
+
+namespace xl {
+
+std::vector<Rect> MergedAreas::all() const {
+    std::vector<Rect> out;
+    out.reserve(count_);
+    for (size_t b = 0; b < bands_.size(); ++b)
+        for (const Rect& m : bands_[b])
+            if (band(m.top) == int(b)) out.push_back(m);
+    std::sort(out.begin(), out.end(),
+              [](const Rect& a, const Rect& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+    return out;
+}
+
+const Rect* MergedAreas::at(CellPos p) const {
+    const int b = band(p.row);
+    if (b < 0 || b >= int(bands_.size())) return nullptr;
+    for (const Rect& m : bands_[b])
+        if (m.contains(p)) return &m;
+    return nullptr;
+}
+
+std::vector<Rect> MergedAreas::intersecting(const Rect& r) const {
+    std::vector<Rect> out;
+    const int first = band(r.top);
+    const int last = std::min(band(r.bottom), int(bands_.size()) - 1);
+    for (int b = first; b <= last; ++b)
+        for (const Rect& m : bands_[b])
+            // An area reaching over several bands is reported from the first one asked for.
+            if (m.intersects(r) && b == std::max(first, band(m.top))) out.push_back(m);
+    return out;
+}
+
+void MergedAreas::add(const Rect& r) {
+    if (band(r.bottom) >= int(bands_.size())) bands_.resize(band(r.bottom) + 1);
+    for (int b = band(r.top); b <= band(r.bottom); ++b)
+        bands_[b].push_back(r);
+    ++count_;
+}
+
+void MergedAreas::removeIntersecting(const Rect& r) {
+    for (const Rect& m : intersecting(r)) {
+        for (int b = band(m.top); b <= band(m.bottom); ++b)
+            std::erase(bands_[b], m);
+        --count_;
+    }
+}
+
+void MergedAreas::assign(const std::vector<Rect>& areas) {
+    clear();
+    for (const Rect& r : areas)
+        add(r);
+}
+
+void MergedAreas::clear() {
+    bands_.clear();
+    count_ = 0;
+}
+
+} // namespace xl

@@ -70,6 +70,36 @@ double baseUnitFactor(QStringView sAfter) {
     return 0;
 }
 
+// A scaled value written with at most 15 significant digits, a decimal comma and never in the
+// exponent form, so that the keys of values from 1E-15 to 1E15 order as the numbers do; a
+// fraction longer than its 16-character field is rounded to it. The extracted numbers carry no sign.
+QString fixedNotation(double value) {
+    if (value == 0) return QStringLiteral("0");
+    const QString e = QString::number(value, 'e', 14); // "d.dddddddddddddde±XX"
+    const qsizetype ePos = e.indexOf(u'e');
+    QString digits = e.left(1) + e.mid(2, ePos - 2);
+    const int exponent = e.mid(ePos + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+    QString whole, fraction;
+    if (exponent >= 0) {
+        whole = digits.left(exponent + 1).leftJustified(exponent + 1, u'0');
+        fraction = digits.mid(exponent + 1);
+    } else {
+        whole = QStringLiteral("0");
+        fraction = QString(-exponent - 1, u'0') + digits;
+    }
+    if (fraction.size() > 16) {
+        const QString rounded = QString::number(value, 'f', 16);
+        const qsizetype point = rounded.indexOf(u'.');
+        whole = rounded.left(point);
+        fraction = rounded.mid(point + 1);
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+    }
+    return fraction.isEmpty() ? whole : whole + u',' + fraction;
+}
+
 // The text without its leading and trailing blanks (other white space stays).
 QStringView trimBlanks(QStringView s) {
     while (!s.isEmpty() && s.front() == u' ')
@@ -124,7 +154,7 @@ QString clsFunc::StringForNumericSort(const QString& sStr) const {
             QStringView fraction = number.fraction(text);
             QString sScaled;
             if (const double factor = baseUnitFactor(sSuffix)) {
-                sScaled = vb::CStr(vb::CDbl(number.tidied(text)) * factor);
+                sScaled = fixedNotation(vb::CDbl(number.tidied(text)) * factor);
                 const qsizetype p = sScaled.indexOf(u',');
                 whole = QStringView(sScaled).left(p < 0 ? sScaled.size() : p);
                 fraction = p < 0 ? QStringView() : QStringView(sScaled).mid(p + 1);

@@ -4,6 +4,8 @@
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbError.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +30,8 @@ TEST(StringForNumericSort, LaysNumbersOutInFixedFields) {
         {"470 Ом", "0000000000000470," + zeros16 + u8("Ом")},
         {"1МОм", "0000000001000000," + zeros16 + u8("МОм")},
         {"1 МОм", "0000000000000001," + zeros16 + u8("MОм")}, // the "М" after a blank has become Latin
-        {"100пФ", u8("000000000001E-10,") + zeros16 + u8("пФ")},
+        {"100пФ", zeros16 + u8(",0000000001000000пФ")},
+        {"1,23456789пФ", zeros16 + u8(",0000000000012346пФ")}, // rounded to the field
         {"C12 4,7 кОм", "C0000000000000012," + zeros16 + "0000000000004700," + zeros16 + u8("кОм")},
         {"X1,25", "X0000000000000001,2500000000000000"},
         {"4,7 кОм 5%", "0000000000004700," + zeros16 + u8("кОм") + "0000000000000005," + zeros16 + "%"},
@@ -59,6 +62,30 @@ TEST(StringForNumericSort, KeysOrderAsTheDocumentsWant) {
     EXPECT_GT(key("4,7"), key("5")); // a number-only text is padded as a whole
     EXPECT_EQ(key("Винт М6х20"), key("Винт M6x20"));
     EXPECT_NE(key("М6х20"), key("M6x20")); // no blank before the first letter
+}
+
+TEST(StringForNumericSort, ScaledValuesOrderAsTheirNumbers) {
+    const auto sorted = [](QStringList list) {
+        std::stable_sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
+            return func.StringForNumericSort(a) < func.StringForNumericSort(b);
+        });
+        return list;
+    };
+    const struct {
+        QStringList given, ordered;
+    } cases[] = {
+        {{u8("10 пФ"), u8("1000 пФ"), u8("100 пФ"), u8("470 пФ"), u8("2200 пФ"), u8("0,1 мкФ"), u8("10 мкФ"),
+          u8("1 мкФ")},
+         {u8("10 пФ"), u8("100 пФ"), u8("470 пФ"), u8("1000 пФ"), u8("2200 пФ"), u8("0,1 мкФ"), u8("1 мкФ"),
+          u8("10 мкФ")}},
+        {{u8("1 мкГн"), u8("10 мГн"), u8("100 мкГн")}, {u8("1 мкГн"), u8("100 мкГн"), u8("10 мГн")}},
+        {{u8("100 мА"), u8("5 мкА"), u8("2 мА"), u8("50 мкА")}, {u8("5 мкА"), u8("50 мкА"), u8("2 мА"), u8("100 мА")}},
+        // The ends of the range: 1E-15 and 1E15.
+        {{u8("1000000ГГц"), u8("0,001пФ"), u8("999ГГц"), u8("0,002пФ")},
+         {u8("0,001пФ"), u8("0,002пФ"), u8("999ГГц"), u8("1000000ГГц")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sorted(c.given), c.ordered);
 }
 
 TEST(StringForNumericSort, TooLongNumberShowsABoxAndGivesTheKeySoFar) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 
 void clsComboBoxChange::ComboBoxItemsAdd(QComboBox* cb, const QString& sAppEXEName, const QString& sRegSect,
@@ -29,24 +30,27 @@ void clsComboBoxChange::ComboBoxItemsAdd(QComboBox* cb, const QString& sAppEXENa
 
 void clsComboBoxChange::ComboBoxTextChange(QComboBox* cb, const QString& sLastItem, bool bFormLoad,
                                            const QString& sAppEXEName, const QString& sRegSect, const QString& sRegKey,
-                                           bool /*bPath*/, bool bString, bool /*bSort*/) {
-    PushMruItem(sLastItem);
+                                           bool bPath, bool bString, bool /*bSort*/) {
+    PushMruItem(sLastItem, bPath ? Qt::CaseSensitive : Qt::CaseInsensitive);
     closeGaps();
     fillComboBox(cb, bFormLoad);
     if (!bFormLoad) save(sAppEXEName, sRegSect, sRegKey, bString);
 }
 
-// An empty item only asks for the list to be refilled: pushing it would drop the 50th item.
-void clsComboBoxChange::PushMruItem(const QString& item) {
+// An empty item only asks for the list to be refilled: pushing it would drop the 50th item. The
+// old copy of a re-picked item leaves first, so a full list loses nothing to it.
+void clsComboBoxChange::PushMruItem(const QString& item, Qt::CaseSensitivity cs) {
     if (!item.isEmpty()) {
-        for (int i = kSlots - 1; i > 0; --i)
-            slots_[i] = slots_[i - 1];
+        for (QString& slot : slots_)
+            if (slot.compare(item, cs) == 0) slot.clear();
+        closeGaps();
+        std::move_backward(slots_.begin(), slots_.end() - 1, slots_.end());
         slots_[0] = item;
     }
     for (int i = 0; i < kSlots; ++i) {
         if (slots_[i].isEmpty()) continue;
         for (int j = i + 1; j < kSlots; ++j)
-            if (slots_[j].compare(slots_[i], Qt::CaseInsensitive) == 0) slots_[j].clear();
+            if (slots_[j].compare(slots_[i], cs) == 0) slots_[j].clear();
     }
 }
 

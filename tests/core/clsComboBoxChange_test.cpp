@@ -43,8 +43,8 @@ protected:
     void fill(bool bPath = false, bool bString = false) {
         list.ComboBoxItemsAdd(&cb, kApp, kSect, kKey, bPath, bString);
     }
-    void pick(const QString& item, bool bString = false) {
-        list.ComboBoxTextChange(&cb, item, false, kApp, kSect, kKey, false, bString, false);
+    void pick(const QString& item, bool bString = false, bool bPath = false) {
+        list.ComboBoxTextChange(&cb, item, false, kApp, kSect, kKey, bPath, bString, false);
     }
     static QStringList numbered(int from, int to) {
         QStringList items;
@@ -61,10 +61,19 @@ TEST_F(RecentListTest, PickedItemMovesToTheHeadOnce) {
     storeIndexed({"/d/a", "/d/b", "/d/c", "/d/e"});
     fill();
     EXPECT_EQ(shown(), QStringList({"/d/a", "/d/b", "/d/c", "/d/e"}));
-    pick("/D/C");
-    EXPECT_EQ(shown(), QStringList({"/D/C", "/d/a", "/d/b", "/d/e"}));
+    pick("/d/c");
+    EXPECT_EQ(shown(), QStringList({"/d/c", "/d/a", "/d/b", "/d/e"}));
     EXPECT_EQ(storedIndexed(), shown());
     EXPECT_EQ(vb::GetSetting(kApp, kSect, kKey + "4", "<none>"), ""); // every slot is written
+}
+
+TEST_F(RecentListTest, LetterCaseTellsPathsApartOnly) {
+    storeIndexed({"/d/a", "/d/b"});
+    fill();
+    pick("/D/B", false, true); // another file
+    EXPECT_EQ(shown(), QStringList({"/D/B", "/d/a", "/d/b"}));
+    pick("/D/A"); // texts that are no paths: the new form replaces the old, and /d/b repeats /D/B
+    EXPECT_EQ(shown(), QStringList({"/D/A", "/D/B"}));
 }
 
 TEST_F(RecentListTest, FullStoreKeepsAllFifty) {
@@ -75,8 +84,12 @@ TEST_F(RecentListTest, FullStoreKeepsAllFifty) {
     pick(QString()); // a text that names no file
     EXPECT_EQ(storedIndexed(), numbered(0, 49));
 
+    pick("/d/f10.SchDoc", false, true); // a re-pick drops nothing
+    EXPECT_EQ(storedIndexed(), (QStringList{"/d/f10.SchDoc"} + numbered(0, 9) + numbered(11, 49)));
+    EXPECT_EQ(shown().size(), 50);
+
     pick("/d/new");
-    EXPECT_EQ(storedIndexed(), QStringList{"/d/new"} + numbered(0, 48));
+    EXPECT_EQ(storedIndexed(), (QStringList{"/d/new", "/d/f10.SchDoc"} + numbered(0, 9) + numbered(11, 48)));
 }
 
 TEST_F(RecentListTest, GapsCloseUp) {

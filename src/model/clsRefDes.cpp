@@ -55,8 +55,10 @@ void appendPad5(QString& key, QStringView number) {
 const QString kRangeMarks[] = {QStringLiteral("..."), QStringLiteral("-"), QStringLiteral("–"), QStringLiteral("—")};
 
 // Designators by the standard carry at most four digits, so no sound range names more than ten
-// thousand of them; a longer one is a typing error that would otherwise expand for ever.
+// thousand of them; a longer one is a typing error that would otherwise expand for ever. A list
+// is capped as a whole as well: many long ranges in a short text must not flood the program.
 constexpr qint64 kMaxRangeLength = 10000;
+constexpr qint64 kMaxExpanded = 10 * kMaxRangeLength;
 
 } // namespace
 
@@ -198,6 +200,7 @@ QStringList clsRefDes::expandedItems(const QString& sStringRefDes) const {
     QStringList singles;
     QStringList badRuns;
     QString prefix;
+    qint64 expanded = 0;
     for (const QString& raw : items) {
         const QString item = vb::Replace(raw, QStringLiteral(" "), QString());
         int p = 0;
@@ -215,21 +218,32 @@ QStringList clsRefDes::expandedItems(const QString& sStringRefDes) const {
         }
         const QString first = vb::Left(item, p - 1);
         const QString last = vb::Mid(item, p + vb::Len(mark));
-        QString runPrefix = prefix;
+        QString firstLetters;
+        QString lastLetters;
+        const QString firstNumber = NumRight(first, firstLetters);
+        const QString lastNumber = NumRight(last, lastLetters);
+        // Two different letter codes make no run but one compound designator (A1-R5, 2-R5).
+        if (!firstNumber.isEmpty() && !lastLetters.isEmpty() && lastLetters != firstLetters) {
+            singles.append(item);
+            continue;
+        }
+        const QString runPrefix = firstLetters.isEmpty() ? prefix : firstLetters;
         int start = 0;
         int end = 0;
         try {
-            start = vb::CLng(NumRight(first, runPrefix));
-            end = vb::CLng(NumRight(last));
+            start = vb::CLng(firstNumber);
+            end = vb::CLng(lastNumber);
         } catch (const vb::Error&) {
             badRuns.append(item);
             continue;
         }
         if (end < start) start = end;
-        if (qint64(end) - start >= kMaxRangeLength) {
+        const qint64 length = qint64(end) - start + 1;
+        if (length > kMaxRangeLength || expanded + length > kMaxExpanded) {
             badRuns.append(item);
             continue;
         }
+        expanded += length;
         prefix = runPrefix;
         for (int n = start; n <= end; ++n)
             singles.append(prefix + QString::number(n));
@@ -276,7 +290,8 @@ QString clsRefDes::SingleToGroup(const QString& sStringRefDes, const QString& sR
                 while (j < n - 1) {
                     if (items.at(j + 1).endsWith(star) || types.at(j + 1) != type) break;
                     const qint64 next = vb::CLng(numbers.at(j + 1));
-                    if (next - current > 1) break;
+                    // A designator listed twice starts anew, so the list keeps its count of items.
+                    if (next - current != 1) break;
                     j = j + 1;
                     current = next;
                 }

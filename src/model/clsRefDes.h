@@ -34,8 +34,9 @@ public:
     // shows the error box and returns the list unchanged.
     QString SingleToGroup(const QString& sStringRefDes, const QString& sRefDesDelim,
                           const QString& sQualSymbComp) const;
-    // Expands the ranges, items joined by ","; a range without numbers, or of more than ten
-    // thousand designators, is reported in one error box and left out, the rest of the list kept.
+    // Expands the ranges, items joined by ","; a range without numbers, of more than ten thousand
+    // designators or beyond a hundred thousand in the whole list is reported in one error box and
+    // left out, the rest of the list kept. A compound designator (A1-R5) stays whole.
     QString GroupToSingle(const QString& sStringRefDes) const;
     QString WithoutAsterics(const QString& sRefDes, QString& sAsterics) const;
     QString WithoutAsterics(const QString& sRefDes) const;

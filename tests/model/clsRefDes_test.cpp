@@ -75,7 +75,9 @@ TEST(clsRefDes, SingleToGroup) {
         {"R1, R2", "-", "•", "R1, R2"},
         {"R1, R2, R4, R5, R6", "-", "•", "R1, R2, R4-R6"},
         {"C1, R1, C2, C3", "-", "•", "C1-C3, R1"},
-        {"R1, R1, R2", "-", "•", "R1-R2"},
+        {"R1, R1, R2", "-", "•", "R1, R1, R2"}, // a designator listed twice keeps the count of items
+        {"R3, R1, R2, R1", "-", "•", "R1, R1-R3"},
+        {"A1-R5, R1, C1-R5, R2", "-", "•", "A1-R5, C1-R5, R1, R2"}, // compound designators stay whole
         {"R1, R2*, R3", "-", "•", "R1, R2*, R3"},
         {"R1*, R2, R3", "-", "•", "R1*-R3"},
         {"R2•, R1, R3, R4", "-", "•", "R1, R2•, R3, R4"},
@@ -104,14 +106,14 @@ TEST(clsRefDes, GroupToSingle) {
     const std::pair<QString, QString> cases[] = {
         {"", ""},
         {"R1...R3, C5", "R1,R2,R3,C5"},
-        {"R1-C3", "R1,R2,R3"},
+        {"R1-C3", "R1-C3"}, // two letter codes: one compound designator, no run
         {"R5-R3", "R3"},
         {"R1-3", "R1,R2,R3"},
         {"R01-R03", "R1,R2,R3"},
         {"R1–R2", "R1,R2"},
         {"R1—R2", "R1,R2"},
         {"R1-R3,5-7", "R1,R2,R3,R5,R6,R7"},
-        {"A1-R3", "A1,A2,A3"},
+        {"A1-R3, 2-R5, R1-R2", "A1-R3,2-R5,R1,R2"},
         {"R 1 , R 2", "R1,R2"},
         {"R1\r\nR2-R3", "R1,R2,R3"},
     };
@@ -145,6 +147,15 @@ TEST(clsRefDes, GroupToSingleRefusesARangeTooLongToExpand) {
     EXPECT_EQ(rd.GroupToSingle("R0-R9999").count(QLatin1Char(',')), 9999);
     EXPECT_EQ(rd.GroupToSingle("R0-R10000"), "");
     EXPECT_EQ(boxes.shown.size(), 1);
+
+    // A short text of many long ranges: the list as a whole is capped and the rest reported.
+    boxes.shown.clear();
+    const QString many = QStringList(200, "R1-R9999").join(',') + ",C1";
+    const QString expanded = rd.GroupToSingle(many);
+    EXPECT_EQ(expanded.count(QLatin1Char(',')), 10 * 9999);
+    EXPECT_TRUE(expanded.endsWith(",C1"));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].prompt.count("R1-R9999"), 190);
 }
 
 TEST(clsRefDes, StartsWithRefDes) {

@@ -235,7 +235,6 @@ private:
     };
     struct CardTable {
         std::vector<CardValue> values; // ordered by property, then row
-        std::vector<std::pair<int, QString>> loadedTexts;
     };
 
     // The text with every blank removed; the record compares documents, notes and card values so.

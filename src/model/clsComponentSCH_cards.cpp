@@ -70,7 +70,6 @@ Value& entryAt(std::vector<Value>& values, int row, int prop) {
 } // namespace
 
 void clsComponentSCH::loadCardTexts(CardTable& table, const CardProps& texts) {
-    table.loadedTexts.clear();
     std::vector<int> written;
     auto put = [&](int row, int prop, const QString& value) {
         ReDimPreserveCardProps(row);
@@ -82,7 +81,6 @@ void clsComponentSCH::loadCardTexts(CardTable& table, const CardProps& texts) {
     for (int i = 1; i <= kProps; ++i) {
         const QString& t = texts[i];
         if (t.isEmpty()) continue;
-        table.loadedTexts.emplace_back(i, t);
         const QStringList nums = VarTaggedText::VarNumsOfText(t);
         if (nums.first().isEmpty()) {
             put(0, i, t);
@@ -102,22 +100,35 @@ void clsComponentSCH::SetArrayAttrPins(const CardProps& arrAttrPins) {
     loadCardTexts(mPins, arrAttrPins);
 }
 
-CardProps clsComponentSCH::rebuiltTexts(const CardTable& table, CardFlags& changed, bool& bIfOnlyChanged) const {
+namespace {
+
+// The variant-tagged texts of the current or of the loaded values, built in one normal form:
+// the row-0 value, then the segments in variant order, empty values left out.
+template <class Values, class Pick>
+CardProps taggedTexts(const Values& values, Pick pick) {
     CardProps texts;
     // Values are ordered by property and row, so each text is built in row order.
-    for (const CardValue& v : table.values) {
-        if (v.current.isEmpty()) continue;
+    for (const auto& v : values) {
+        const QString& value = pick(v);
+        if (value.isEmpty()) continue;
         if (v.row == 0) {
-            texts[v.prop] += v.current;
+            texts[v.prop] += value;
         } else {
             const QString vn = vb::Format(double(v.row - 1), QStringLiteral("00"));
-            texts[v.prop] += QStringLiteral("<") + vn + QStringLiteral(">") + v.current + QStringLiteral("</") + vn +
+            texts[v.prop] += QStringLiteral("<") + vn + QStringLiteral(">") + value + QStringLiteral("</") + vn +
                              QStringLiteral(">");
         }
     }
-    CardProps loaded;
-    for (const auto& [prop, text] : table.loadedTexts)
-        loaded[prop] = text;
+    return texts;
+}
+
+} // namespace
+
+// The loaded side is rebuilt the same way, so a base text the table does not keep, or segments
+// out of order, count as no change.
+CardProps clsComponentSCH::rebuiltTexts(const CardTable& table, CardFlags& changed, bool& bIfOnlyChanged) const {
+    const CardProps texts = taggedTexts(table.values, [](const CardValue& v) -> const QString& { return v.current; });
+    const CardProps loaded = taggedTexts(table.values, [](const CardValue& v) -> const QString& { return v.loaded; });
     changed.fill(false);
     bIfOnlyChanged = false;
     for (int i = 1; i <= kProps; ++i) {

@@ -26,8 +26,10 @@ TEST(CardProps, LoadAndRebuild) {
     const Case cases[] = {
         {"12 В", 0, "12 В", "12 В", false},
         {"<00>5 В</00><01>12 В</01>", 2, "12 В", "<00>5 В</00><01>12 В</01>", false},
-        {"X<00>5 В</00>", 1, "5 В", "<00>5 В</00>", true},                          // the base text is not kept
-        {"<01>12 В</01><00>5 В</00>", 1, "5 В", "<00>5 В</00><01>12 В</01>", true}, // rebuilt in number order
+        // The base text is not kept, segments are rebuilt in number order: neither counts as a change.
+        {"X<00>5 В</00>", 1, "5 В", "<00>5 В</00>", false},
+        {"<01>12 В</01><00>5 В</00>", 1, "5 В", "<00>5 В</00><01>12 В</01>", false},
+        {"<00>5 В</00><00>6 В</00>", 1, "5 В", "<00>5 В</00>", false},
     };
     for (const Case& c : cases) {
         clsComponentSCH comp;

@@ -48,10 +48,12 @@ public:
 
     // With bForCAD and bForSpec: the dictionary table of 14 columns, one row per type (the
     // document-type cache). Otherwise the list of column `fld` for the kind the flags choose.
-    // Empty (no rows) when the load failed.
+    // Empty (no rows) when the load failed; a row whose break list is bad keeps its one-line name,
+    // reported in one box for all such rows.
     std::variant<TextArray2D, QStringList> DocTypeFromDB(const QString& fld, bool bForCAD, bool bForSpec,
                                                          bool bForWordESKD, bool bforWordSPDS);
-    // Looks a document code up, after taking off a sheet suffix and a sub-number.
+    // Looks a document code up, after taking off a sheet suffix and a sub-number; an empty code is
+    // never found.
     bool ThisCodeDoc(const QString& sStr, QString& sCodeDoc, QString& sTypeDocOneLine, QString& sTypeDocMultiLine);
 
     // ---- Designation parser ----

@@ -44,6 +44,7 @@ std::variant<TextArray2D, QStringList> clsDesiDocDB::DocTypeFromDB(const QString
         return tableKind ? std::variant<TextArray2D, QStringList>(TextArray2D()) : QStringList();
     QList<QStringList> rows;
     QStringList list;
+    QStringList badBreaks;
     try {
         db::Rows q = conn_->query(QStringLiteral("SELECT * FROM TDOCS") + clause + QStringLiteral(" ORDER BY WDOC;"));
         if (!q.next())
@@ -61,7 +62,14 @@ std::variant<TextArray2D, QStringList> clsDesiDocDB::DocTypeFromDB(const QString
                 row[4] = db::FieldValueText(q, cdoc);
                 row[5] = db::FieldValueText(q, multiply);
                 row[6] = name;
-                row[7] = BreaksInsert(name, db::FieldValueText(q, sp));
+                const QString breaks = db::FieldValueText(q, sp);
+                try {
+                    row[7] = BreaksInsert(name, breaks);
+                } catch (const vb::Error&) {
+                    // One bad break list costs that row its line breaks, not the dictionary.
+                    row[7] = name;
+                    badBreaks << name + QStringLiteral(" (SP = \"") + breaks + u'"' + u')';
+                }
                 row[8] = db::FieldValueText(q, sdoc);
                 row[10] = db::FieldValueText(q, gdoc);
                 row[11] = db::FieldValueText(q, numb);
@@ -88,6 +96,10 @@ std::variant<TextArray2D, QStringList> clsDesiDocDB::DocTypeFromDB(const QString
         return tableKind ? std::variant<TextArray2D, QStringList>(TextArray2D()) : QStringList();
     }
     ConnEnd(bConn);
+    if (!badBreaks.isEmpty())
+        vb::MsgBox(QStringLiteral("DocTypeFromDB: Неверные позиции переносов, названия оставлены в одну строку: ") +
+                       badBreaks.join(QStringLiteral("; ")),
+                   vb::vbExclamation);
     if (!tableKind) return list;
     TextArray2D table(0, kDocTypeColumns - 1, 0, std::max(0, int(rows.size()) - 1));
     for (int row = 0; row < rows.size(); ++row)
@@ -117,6 +129,8 @@ bool clsDesiDocDB::ThisCodeDoc(const QString& sStr, QString& sCodeDoc, QString& 
         }
         if (vb::InStr(s, QStringLiteral(".")) > 0) s = vb::Left(s, vb::InStr(s, QStringLiteral(".")) - 1);
         if (vb::InStr(s, QStringLiteral("/")) > 0) s = vb::Left(s, vb::InStr(s, QStringLiteral("/")) - 1);
+        // The types without a code must not answer a designation that has none.
+        if (s.isEmpty()) return false;
         if (arrTDocs_.UBound(2) < arrTDocs_.LBound(2))
             throw vb::Error(vb::errSubscript, QStringLiteral("Справочник типов документов не загружен"));
         for (int row = 0; row <= arrTDocs_.UBound(2); ++row) {

@@ -128,6 +128,8 @@ TEST_F(DocumentDatabase, DocumentTypesOfTheSeedAreLookedUpWithSheetSuffixes) {
         {"ПЭ3/2", true, "ПЭ3", "Перечень элементов", "Перечень|элементов"},
         {"СБ", true, "СБ", "Сборочный чертеж", "Сборочный|чертеж"},
         {"-ЛУ", false, "", "", ""},
+        {"", false, "", "", ""}, // the seed types without a code answer no empty code
+        {"/1", false, "", "", ""},
         {"КМ", false, "", "", ""}, // a type of the other document system
         {"ХХ", false, "", "", ""},
     };
@@ -141,13 +143,29 @@ TEST_F(DocumentDatabase, DocumentTypesOfTheSeedAreLookedUpWithSheetSuffixes) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+TEST_F(DocumentDatabase, ABadBreakListCostsOnlyItsRowTheLineBreaks) {
+    folder.exec(QStringLiteral("UPDATE TDOCS SET SP='9,' WHERE CDOC='ПЭ3';"));
+    folder.exec(QStringLiteral("UPDATE TDOCS SET SP='x' WHERE CDOC='СБ';"));
+    start();
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    const QString prompt = boxes.prompts()[0];
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("DocTypeFromDB: "))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("Перечень элементов (SP = \"9,\")"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("Сборочный чертеж (SP = \"x\")"))) << prompt.toStdString();
+
+    QString code, one, multi;
+    EXPECT_TRUE(docs.ThisCodeDoc(QStringLiteral("ПЭ3"), code, one, multi));
+    EXPECT_EQ(multi, QStringLiteral("Перечень элементов"));
+    EXPECT_TRUE(docs.ThisCodeDoc(QStringLiteral("Э3"), code, one, multi)); // the other rows are kept
+    EXPECT_EQ(boxes.prompts().size(), 1);
+}
+
 TEST_F(DocumentDatabase, BrokenDictionariesEmptyTheTypeCacheWithTheirBoxes) {
     struct Case {
         const char* arrange;
         const char* box;
     };
     const Case cases[] = {
-        {"UPDATE TDOCS SET SP='9,' WHERE CDOC='ПЭ3';", "DocTypeFromDB: "},
         {"UPDATE TDOCS SET SPDS=1;", "DocTypeFromDB: "},
         {"DROP TABLE TDOCS;", "DocTypeFromDB: "},
     };

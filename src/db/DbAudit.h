@@ -12,3 +12,12 @@ inline QString auditNow() {
 }
 
 } // namespace db
+
+namespace db {
+
+// The time of a write as 14 digits "yyyyMMddHHmmss".
+inline QString auditStamp() {
+    return vb::Now().toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+} // namespace db

@@ -3,7 +3,7 @@
 #include "core/Start.h"
 #include "core/clsFunc.h"
 #include "db/DbFileSearch.h"
-#include "db/DbSchema.h"
+#include "db/DbNames.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbError.h"
 
@@ -96,12 +96,12 @@ int clsDesiDocDB::RecordsCount(const QString& sTbl, const QString& fld1, const Q
     if (!ConnIsExist(bConn, fnMDB, ffnMDB)) return -1;
     int count = -1;
     try {
-        QString where = QStringLiteral(" FROM ") + db::checkedTable(sTbl) + QStringLiteral(" WHERE ");
+        QString where = QStringLiteral(" FROM ") + db::tableName(*conn_, sTbl) + QStringLiteral(" WHERE ");
         QVariantList values;
         QStringList tests;
         for (const auto& [fld, vlu] : {std::pair{fld1, vlu1}, std::pair{fld2, vlu2}, std::pair{fld3, vlu3}}) {
             if (fld.isEmpty()) continue;
-            tests << db::checkedColumn(sTbl, fld) + QStringLiteral("=?");
+            tests << db::columnName(*conn_, sTbl, fld) + QStringLiteral("=?");
             values << vlu;
         }
         where += tests.join(QStringLiteral(" AND ")) + u';';

@@ -7,12 +7,24 @@
 #include "core/TextArray2D.h"
 #include "db/DbConnection.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <variant>
 
+class clsAttDoc;
 class clsFunc;
+
+// A change-notice attribute object: composes a notice's number from its parts. The seven-part
+// call of the program-wide object passes an empty DSP.
+class EcoAttrObject {
+public:
+    virtual ~EcoAttrObject() = default;
+    virtual QString EcoByParts(const QString& sCode, const QString& sNumb, const QString& sNKit, const QString& sCkit,
+                               const QString& sYY, const QString& sZhio, const QString& sSuff, const QString& sDsp) = 0;
+};
 
 class clsDesiDocDB {
 public:
@@ -64,6 +76,116 @@ public:
                            QString& sTypeDocMultiLine, QString& sNaimen, QString& sObozWithSpace, QString& sIzme,
                            QString& sIzmRnd);
 
+    // ---- Rows, tables and schema (table and column names must be in the schema) ----
+
+    bool RecordsIsExist(const QString& sTbl);
+    // -1 without a connection or on failure.
+    int RecordIsExist(const QString& sTbl, const QString& sFld, const QString& sVlu);
+    // Rows deleted; -1 without a connection or on failure.
+    int RecordIsDelete(const QString& tbl, const QString& fld, int rid);
+    int RecordDeleteByVal(const QString& tbl, const QString& fld, const QString& sVal);
+    // 1 when the value was new and stored, 0 when empty or present, -1 when it could not be counted.
+    int AttrToDB(const QString& sTbl, const QString& sFld, const QString& sVal);
+    // Sets `fld` to `val` in the rows whose `colWhere` equals `rid` (sValWhere empty) or `sValWhere`;
+    // rows changed, 0 without a connection or on failure. An empty `colWhere` selects nothing.
+    int FieldUpdate(const QString& tbl, const QString& fld, const QString& val, const QString& colWhere, int rid,
+                    const QString& sValWhere);
+    // The same with a condition of column = value pairs joined by AND.
+    int FieldUpdate(const QString& tbl, const QString& fld, const QString& val,
+                    const QList<std::pair<QString, QString>>& where);
+    // Keeps one row per one-line text with its companion column and the audit columns; rows
+    // written, -1 when there was nothing to write, 0 when the rows could not be counted.
+    int TextInToDB(const QString& sTbl, const QString& sFld, const QString& sFldCrLf, const QString& sTxt,
+                   const QString& sNumCrLf, const QString& sCmpu, const QString& sUser);
+    // The non-NULL values of a column; one empty text when there are none; no elements without a
+    // connection.
+    QStringList ExtractFromField(const QString& tbl, const QString& fld, const QString& sFieldOrderBy,
+                                 const QString& sWhereFld, const QString& sWhereVal, bool bIsWorker);
+    int IDFromDB(const QString& tbl, const QString& fldID, const QString& fld, const QString& txt);
+    // Tests for a column (letter case ignored) and adds it when a type is given.
+    bool ColumnIsExist(const QString& tbl, const QString& fld, const QString& sTypeData);
+    // `fld` is the new column's name, optionally followed by a blank and its type.
+    bool ColumnAdd(const QString& tbl, const QString& fld);
+    // `sFields`: "NAME TYPE" entries joined by ","; `sPrimaryKey`: some of those names.
+    bool CreateTable(const QString& tbl, const QString& sFields, const QString& sPrimaryKey);
+    // A consistent copy of the database file in the folder "333" beside it.
+    void BackupDB(const QString& sAction, const QString& fnDB, const QString& sUserLastName, const QString& sCmpu);
+
+    // ---- Designation registry ----
+
+    // 3 not of the designation form, 0 not registered, 1 registered, 2 registered with a developer.
+    int ObozIsRegistered(const QString& sOboz, const QString& sNaim, QString& sNaimFromRegistry, QString& sProj);
+    // Column 1 of each row receives the next free designation after column 0's classification code.
+    void GetNewOboz(TextArray2D& arrOboz) const;
+    bool NaimToRegistry(const QString& sOboz, const QString& sNaim);
+    // The registered designation, or "".
+    QString ObozToRegistry(const QString& sOboz, const QString& sNaim, const QString& sProj, const QString& sDesi,
+                           const QString& sPrim, const QString& sCmpu, const QString& sUser);
+    // Rows of `arrDocs` (0 designation, 1 name) whose stored document was updated.
+    int DocsToDB(const TextArray2D& arrDocs, const QString& sCmpu, const QString& sUser);
+
+    // ---- Designation lists by kind: 0 id, 1 designation, 2 name, 3 name with its line breaks ----
+
+    void ExtractObozNaim(TextArray2D& arrList, const QString& sSect, QString& sProj, bool bFromDocus);
+    void ExtractObozNaimFromDocus(TextArray2D& arrList, const QString& sSect);
+    QString TextFromDBWidthCrLf(const QString& table, const QString& column, const QString& breakColumn,
+                                const QString& text, int& id);
+
+    // ---- Stored document attributes ----
+
+    // 1 one row (its id in `rid`), 0 none, the count when several, -1 without identity or connection.
+    int DocumIsExist(const clsAttDoc& attDoc, int& rid);
+    bool AttribsToDB(clsAttDoc& oAD, const QString& sCmpu, const QString& sUser);
+    int DocuAttribsInsert(const clsAttDoc& oAD, const QString& sCmpu, const QString& sUser);
+    // "Excel" or "FileAI": 1 loaded, 0 no single row, -1 no connection or failure.
+    int AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryType);
+    void MassScalFromDB(const clsAttDoc& attDoc, QString& sMass, QString& sScal);
+    // 0 designation, 1 first use; the last row empty. No elements without a connection.
+    TextArray2D PrimaryUsed();
+
+    // ---- Change notices (a null attribute object: the class's own numbering) ----
+
+    // The eight parts of a notice's number, as ECO_ATTR holds them.
+    struct EcoNumberParts {
+        QString code, numb, nkit, ckit, yy, zhio, suff, dsp;
+    };
+
+    QString EcoByParts(const QString& sCode, const QString& sNumb, const QString& sNKit, const QString& sCkit,
+                       const QString& sYY) const;
+    QString LastIzmEcoPgs(const QString& sOboz);
+    bool ECO_ObozIsAnn(const QString& sOboz);
+    QStringList ECO_EcoList(EcoAttrObject* oAttEco, bool bForEdit, bool bForView, const QString& sUser);
+    QStringList ECO_ListObozByEcoID(int nEcoID);
+    int ECO_ContentDelete(int nEcoID, const QString& sOboz, int& nLastIzme);
+    int ECO_ContentInsert(int nEcoID, EcoAttrObject* oAttEco, const QString& sOboz, int& nIzme, const QString& sCmpu,
+                          const QString& sUser);
+    bool ECO_ObozIsEdit(EcoAttrObject* oAttEco, const QString& sOboz, QString& sEco, int& nEcoID);
+    bool ECO_ObozIsEdit2(int lContID, QString& sEco, const QString& sOboz, int& nDocs5000Count);
+
+    // ---- Change-notice settings, product codes, project letters ----
+
+    QString ECO_GetValEcoSett(const QString& sFld, const QString& sUser);
+    bool ECO_bGetValEcoSett(const QString& sFld, const QString& sUser);
+    QString ECO_CodeByProduct(const QString& sProd, bool& bIndeoNumbPI, bool& bIndeoNumbPR);
+    QString ECO_EcoCodeByProd(const QString& sProd);
+    QString ECO_ProductByProject(const QString& sProj);
+    void LiteFromDB(clsAttDoc& oAD, const QString& sPj);
+
+    // ---- Technical requirements (lists indexed (column, row)) ----
+
+    TextArray2D TTGroups();
+    TextArray2D TTPointsFromDB(const QString& sGroup);
+    int TTPointInToDB(const QString& sPointDB, int& rid, const QString& sGroup, const QString& sDescr);
+    TextArray2D TTStorageFromDB(int iNumStor);
+    void TTFromDOCUS(TextArray2D& arrPointsByOboz, TextArray2D& arrPointsByNaim, TextArray2D& arrPointsByMate);
+    int TTPointsGroupChange(const TextArray2D& arrPoints);
+    int TTFavoriteChange(const QString& sPointDB, int iIndex);
+    TextArray2D TTFavoritesFromDB();
+    int TTSaveStorageInToDB(const QStringList& arrTextTT, const QString& sNumStor);
+    TextArray2D TTStorageNameFromDB();
+    int TTStorageNameUpdate(const QString& sStorKey, const QString& sStorName);
+    int TTToDOCUS(const QString& sOboz, const QString& sNaim, const QString& sIzme, const QString& sTT);
+
     // ---- Caches, indexed (column, row) ----
 
     // 0 SP, 1 SP_PRMA, 2 SP_PRMB, 3 PE, 4 VP, 5 VP_CD, 6 VP_SU, 7 VS, 8 VE, 9 OP, 10 MASK.
@@ -81,8 +203,25 @@ public:
     const TextArray2D& docTypeCache() const { return arrTDocs_; }
 
 private:
+    enum class Run { NoConnection, Done, Failed };
+    enum class Box { Warning, Program };
+    // Runs `body` on the shared connection, opening it when none is open and closing only what it
+    // opened. A failure shows `prefix` and the description in the chosen box.
+    Run run(const QString& prefix, Box box, const std::function<void()>& body);
+    // The same with the whole message made from the failure's description.
+    Run run(const std::function<QString(const QString&)>& message, Box box, const std::function<void()>& body);
+    int MaxCounterValue(const QString& table, const QString& column);
+    int DocumIsExist(const clsAttDoc& attDoc, int& rid, bool cleanUp);
+    int DocuAttribsUpdate(const clsAttDoc& oAD, int rid, const QString& sCmpu, const QString& sUser);
+    // The notice number from the attribute object, or from the class's own numbering without one.
+    QString ecoNumber(EcoAttrObject* oAttEco, const EcoNumberParts& parts) const;
+    int ECO_LastIzme(int nEcoID, const QString& sOboz);
+    int ECO_NextIzme(int nEcoID, const QString& sOboz);
     void MaskArray();
     void RegistretedOboz();
+    // Index of the registry cache: case-folded designation to its first row, and organisation
+    // with classification code to its last row.
+    void indexRegistry();
     // Loads a query's columns into `cache` by the names, documents and products rules.
     void loadDictionary(TextArray2D& cache, const QString& member, const QString& sSQL, const QStringList& columns,
                         bool programBox);
@@ -103,9 +242,13 @@ private:
     TextArray2D arrDocums_;
     TextArray2D arrProducts_;
     TextArray2D arrTDocs_;
+    QHash<QString, int> registryByOboz_;
+    QHash<QString, int> registryLastByCode_;
 };
 
 namespace Start {
 // Made anew by every run of the start-up sequence.
 inline std::unique_ptr<clsDesiDocDB> oDesiDocDB;
+// Set by a host only; while it is unset the document database numbers notices itself.
+inline EcoAttrObject* oAttEcoGlobal = nullptr;
 } // namespace Start

@@ -48,6 +48,8 @@ public:
     // one empty text when there are none; empty on failure.
     QStringList ExtractFromField(const QString& sTbl, const QString& sFld, const QString& sCmpu,
                                  const QString& sFieldOrderBy, bool bFrmMainShow);
+    // Whether the database holds a table of that name, letter case ignored.
+    bool TableIsExist(const QString& sTbl);
 
     // ---- Users and administrators ----
 

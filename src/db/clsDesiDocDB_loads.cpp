@@ -96,6 +96,7 @@ void clsDesiDocDB::MaskArray() {
 
 void clsDesiDocDB::RegistretedOboz() {
     arrRegistry_ = TextArray2D(0, 8, 0, 0);
+    indexRegistry();
     bool bConn = false;
     QString fnMDB;
     QString ffnMDB;
@@ -142,6 +143,7 @@ void clsDesiDocDB::RegistretedOboz() {
         for (int c = 0; c < 9; ++c)
             registry(c, r) = read[r][c];
     arrRegistry_ = std::move(registry);
+    indexRegistry();
     ConnEnd(bConn);
 }
 

@@ -11,12 +11,12 @@ public:
     explicit FakeSheets(QStringList names = {QStringLiteral("Лист1"), QStringLiteral("список")})
         : names_(std::move(names)) {}
 
-    SheetId sheetByName(const QString& name) const override {
+    SheetId sheetByName(const QString& name, SheetId) const override {
         for (int i = 0; i < names_.size(); ++i)
             if (names_[i].compare(name, Qt::CaseInsensitive) == 0 && !names_[i].isEmpty()) return i + 1;
         return 0;
     }
-    QString sheetName(SheetId sheet) const override {
+    QString sheetName(SheetId sheet, SheetId) const override {
         return sheet >= 1 && sheet <= names_.size() ? names_[sheet - 1] : QString();
     }
     Value cellValue(SheetId sheet, CellPos pos) const override {

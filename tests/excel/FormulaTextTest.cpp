@@ -55,14 +55,32 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"=1.50+2E3-\"a\"\"b\"", false, {1, 1}, "=1.5+2000-\"a\"\"b\"", "=1.5+2000-\"a\"\"b\""},
         TextCase{"=-(1)%&#N/A", false, {1, 1}, "=-(1)%&#N/A", "=-(1)%&#N/A"},
         TextCase{"=IF( A1, ,\n1 )", false, {1, 2}, "=IF( A1, ,\n1 )", "=IF( RC[-1], ,\n1 )"},
-        TextCase{"='мой лист'!A1+'A1'!B2", false, {1, 1}, "='мой лист'!A1+'A1'!B2", "='мой лист'!RC+'A1'!R[1]C[1]"}));
+        TextCase{"='мой лист'!A1+'A1'!B2", false, {1, 1}, "='мой лист'!A1+'A1'!B2", "='мой лист'!RC+'A1'!R[1]C[1]"},
+        // whole columns and rows, defined names, and a reference into deleted cells
+        TextCase{"=SUM(A:B)+SUM($2:$3)+Итого",
+                 false,
+                 {5, 3},
+                 "=SUM(A:B)+SUM($2:$3)+Итого",
+                 "=SUM(C[-2]:C[-1])+SUM(R2:R3)+Итого"},
+        TextCase{"=SUM(C1:C2,R[-1]:R)", true, {5, 3}, "=SUM($A:$B,4:5)", "=SUM(C1:C2,R[-1]:R)"},
+        TextCase{"=список!#REF!*2", false, {1, 1}, "=список!#REF!*2", "=список!#REF!*2"}));
 
 TEST(FormulaParse, RefusesWhatExcelRefuses) {
     FakeSheets sheets;
     for (const char* text : {"", "1+1", "=", "=SUM(1", "=LEFT()", "=MID(\"a\",1)", "=нет!A1", "=1+", "=\"abc", "=A1 B1",
-                             "=foo", "=XFE1", "=(1", "=1)", "=R0C1", "=A0"}) {
+                             "=R", "=XFE1", "=(1", "=1)", "=R0C1", "=A0", "=A:"}) {
         EXPECT_THROW(Formula::parse(QString::fromUtf8(text), false, 1, {1, 1}, sheets), vb::Error) << text;
     }
+    // The application's limits: 64 levels of nesting and 8,192 characters.
+    const QString deepest = "=" + QString(64, '(') + "1" + QString(64, ')');
+    EXPECT_NO_THROW(Formula::parse(deepest, false, 1, {1, 1}, sheets));
+    EXPECT_THROW(Formula::parse("=" + QString(65, '-') + "1", false, 1, {1, 1}, sheets), vb::Error);
+    EXPECT_THROW(Formula::parse("=(" + deepest.mid(1) + ")", false, 1, {1, 1}, sheets), vb::Error);
+    QString longest = "=1";
+    while (longest.size() < 8192)
+        longest += "+1";
+    EXPECT_NO_THROW(Formula::parse(longest.left(8192), false, 1, {1, 1}, sheets));
+    EXPECT_THROW(Formula::parse(longest + "+1", false, 1, {1, 1}, sheets), vb::Error);
 }
 
 TEST(FormulaParse, FollowsARenamedSheet) {

@@ -25,6 +25,29 @@ protected:
     Worksheet* registry = nullptr;
 };
 
+// Two project workbooks with the same sheet names: each formula reads its own workbook, another
+// one only when named.
+TEST_F(Recalc, SheetNamesResolveInTheFormulasOwnWorkbook) {
+    registry->Range(QStringLiteral("F5")).setValue(QStringLiteral("первая"));
+    Workbook& second = app.Workbooks().Add();
+    second.Sheets().Add(nullptr, second.ActiveSheet()).setName(QStringLiteral("список"));
+    Worksheet& own = second.Worksheets().Item(QStringLiteral("список"));
+    own.Range(QStringLiteral("F5")).setValue(QStringLiteral("вторая"));
+    Worksheet& reader = second.Worksheets().Item(1);
+    reader.Range(QStringLiteral("A1")).setValue(QStringLiteral("=список!R5C6"));
+    put("A1", QStringLiteral("=список!R5C6"));
+    EXPECT_EQ(reader.Range(QStringLiteral("A1")).Text(), QStringLiteral("вторая"));
+    EXPECT_EQ(text("A1"), QStringLiteral("первая"));
+
+    const QString first = "[" + sheet->Parent()->Name() + "]список!F5";
+    reader.Range(QStringLiteral("A2")).setFormula("=" + first);
+    EXPECT_EQ(reader.Range(QStringLiteral("A2")).Text(), QStringLiteral("первая"));
+    EXPECT_EQ(reader.Range(QStringLiteral("A2")).Formula(), "='" + first.left(first.indexOf('!')) + "'!F5");
+    registry->Range(QStringLiteral("F5")).setValue(QStringLiteral("изменена"));
+    EXPECT_EQ(reader.Range(QStringLiteral("A2")).Text(), QStringLiteral("изменена"));
+    EXPECT_EQ(reader.Range(QStringLiteral("A1")).Text(), QStringLiteral("вторая"));
+}
+
 TEST_F(Recalc, DependentsFollowAChangeAcrossSheets) {
     put("A1", 1.0);
     put("B1", QStringLiteral("=A1+1"));

@@ -61,6 +61,44 @@ TEST(XlsxFiles, AFileWithPartsTheModelDropsIsNotSavedOverSilently) {
     EXPECT_THROW(readOnly.Save(), vb::Error);
 }
 
+// Formulas of another program: whole columns, names and references into deleted cells are read;
+// what the layer cannot read stays as written with its result, and guards the file it came from.
+TEST(XlsxFiles, FormulasTheLayerCannotReadAreKeptAsWritten) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("kept.xlsx");
+    ASSERT_TRUE(QFile::copy(fixture("kept-formulas.xlsx"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = readAll(file);
+    Application app;
+    Workbook& book = app.Workbooks().Open(file);
+    Worksheet& s = *book.ActiveSheet();
+    const struct {
+        const char* cell;
+        const char* formula;
+        xl::Value value;
+    } cases[] = {
+        {"B1", "=SUM(A:A)", 6.0},         {"B2", "=SUM(Итого)*2", 12.0}, {"B3", "=Лист1!#REF!+1", ErrorValue::Ref},
+        {"B4", "=SUM(A1:A2 A2:A3)", 2.0}, {"B5", "=ISBLANK(C1)", true},  {"B6", "=NA()", ErrorValue::NA},
+    };
+    auto check = [&](Worksheet& sheet) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(sheet.Range(c.cell).Formula(), QString::fromUtf8(c.formula)) << c.cell;
+            EXPECT_EQ(sheet.Range(c.cell).Value(), c.value) << c.cell;
+        }
+    };
+    check(s);
+    s.Range("A3").setValue(4.0);
+    EXPECT_EQ(s.Range("B1").Value(), xl::Value(7.0)) << "a whole column is live";
+    EXPECT_THROW(book.Save(), vb::Error) << "a formula the layer cannot read guards its file";
+    EXPECT_EQ(readAll(file), before);
+    s.Range("A3").setValue(3.0);
+    const QString copy = folder.filePath("copy.xlsx");
+    book.SaveAs(copy);
+    book.Close();
+    Workbook& again = app.Workbooks().Open(copy);
+    check(*again.ActiveSheet());
+}
+
 class BadFiles : public testing::Test {
 protected:
     void SetUp() override { valid = folder.filePath("valid.xlsx"), app.Workbooks().Add().SaveAs(valid); }
@@ -84,7 +122,9 @@ TEST_F(BadFiles, OpeningRefusesWithAClearDescription) {
     QByteArray noBook = readAll(folder.filePath("empty.xlsx"));
     noBook.replace("xl/workbook.xml", "xl/workbook.xmX");
     writeAll(folder.filePath("nobook.xlsx"), noBook);
-    ASSERT_TRUE(QFile::copy(fixture("bad-row.xlsx"), folder.filePath("bad-row.xlsx")));
+    for (const char* hostile :
+         {"bad-row.xlsx", "cell-before-row.xlsx", "deep-formula.xlsx", "long-formula.xlsx", "huge-part.xlsx"})
+        ASSERT_TRUE(QFile::copy(fixture(hostile), folder.filePath(hostile)));
 
     const struct {
         const char* file;
@@ -98,6 +138,11 @@ TEST_F(BadFiles, OpeningRefusesWithAClearDescription) {
         {"old-named.xlsx", vb::errApplicationDefined, ".xls"},
         {"nobook.xlsx", vb::errApplicationDefined, "workbook.xml"},
         {"bad-row.xlsx", vb::errApplicationDefined, "sheet2.xml"},
+        // damaged or hostile files that once crashed the program
+        {"cell-before-row.xlsx", vb::errApplicationDefined, "sheet1.xml"},
+        {"deep-formula.xlsx", vb::errApplicationDefined, "Лист1!A1: Формула вложена глубже 64 уровней"},
+        {"long-formula.xlsx", vb::errApplicationDefined, "Лист1!A1: Формула длиннее 8192 знаков"},
+        {"huge-part.xlsx", vb::errApplicationDefined, "sheet1.xml"},
     };
     for (const auto& c : cases) {
         const QString path = folder.filePath(c.file);

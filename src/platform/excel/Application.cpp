@@ -23,15 +23,37 @@ void Application::Quit() {
     books_.clear();
 }
 
-SheetId Application::sheetByName(const QString& name) const {
-    for (const auto& book : books_)
-        if (Worksheet* s = xl::Sheets(book.get()).find(name)) return s->id();
-    return 0;
+SheetId Application::sheetByName(const QString& name, SheetId from) const {
+    Workbook* book = nullptr;
+    QString sheet = name;
+    if (name.startsWith(u'[')) {
+        const qsizetype close = name.indexOf(u']');
+        if (close < 0) return 0;
+        book = const_cast<Application*>(this)->Workbooks().find(name.mid(1, close - 1));
+        sheet = name.mid(close + 1);
+    } else if (const Worksheet* own = sheetById(from)) {
+        book = own->Parent();
+    } else {
+        book = activeWorkbook_;
+    }
+    const Worksheet* s = book ? xl::Sheets(book).find(sheet) : nullptr;
+    return s ? s->id() : 0;
 }
 
-QString Application::sheetName(SheetId sheet) const {
+QString Application::sheetName(SheetId sheet, SheetId from) const {
     const Worksheet* s = sheetById(sheet);
-    return s ? s->Name() : QString();
+    if (!s) return {};
+    const Worksheet* own = sheetById(from);
+    if (own && own->Parent() != s->Parent()) return u'[' + s->Parent()->Name() + u']' + s->Name();
+    return s->Name();
+}
+
+CellBlock Application::storedPart(const CellBlock& block) const {
+    const Worksheet* s = sheetById(block.sheet);
+    if (!s) return block;
+    CellBlock out = block;
+    out.last.row = std::min(out.last.row, s->grid().rowEnd() - 1);
+    return out;
 }
 
 Worksheet* Application::sheetById(SheetId id) const {

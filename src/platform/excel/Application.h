@@ -77,9 +77,10 @@ public:
     void Calculate();
 
     // What formulas see. cellValue is defined in Recalc.cpp (formula unit).
-    SheetId sheetByName(const QString& name) const override;
-    QString sheetName(SheetId sheet) const override;
+    SheetId sheetByName(const QString& name, SheetId from) const override;
+    QString sheetName(SheetId sheet, SheetId from) const override;
     Value cellValue(SheetId sheet, CellPos pos) const override;
+    CellBlock storedPart(const CellBlock& block) const override;
     Worksheet* sheetById(SheetId id) const;
 
     // Notices from the model to the recalculation; defined in Recalc.cpp (formula unit).

@@ -13,11 +13,11 @@ public:
     explicit ParsedFormula(std::unique_ptr<fx::Node> root)
         : root_(std::move(root)), evaluable_(fx::knownFunctionsOnly(*root_)) {}
 
-    QString toA1(SheetId, CellPos at, const FormulaContext& context) const override {
-        return fx::formulaText(*root_, false, at, context);
+    QString toA1(SheetId sheet, CellPos at, const FormulaContext& context) const override {
+        return fx::formulaText(*root_, false, sheet, at, context);
     }
-    QString toR1C1(SheetId, const FormulaContext& context) const override {
-        return fx::formulaText(*root_, true, {}, context);
+    QString toR1C1(SheetId sheet, const FormulaContext& context) const override {
+        return fx::formulaText(*root_, true, sheet, {}, context);
     }
     Value evaluate(SheetId sheet, CellPos at, const FormulaContext& context) const override {
         return fx::Evaluator(sheet, at, context).result(*root_);
@@ -43,17 +43,40 @@ private:
     bool evaluable_;
 };
 
+class UnreadFormula final : public Formula {
+public:
+    explicit UnreadFormula(const QString& text) : text_(text) {}
+    QString toA1(SheetId, CellPos, const FormulaContext&) const override { return text_; }
+    QString toR1C1(SheetId, const FormulaContext&) const override { return text_; }
+    Value evaluate(SheetId, CellPos, const FormulaContext&) const override { return ErrorValue::Name; }
+    std::shared_ptr<const Formula> shifted(const SheetShift&, SheetId, CellPos, CellPos) const override {
+        return nullptr;
+    }
+    std::shared_ptr<const Formula> movedOffSheet(SheetId) const override { return nullptr; }
+    std::vector<CellBlock> precedents(SheetId, CellPos) const override { return {}; }
+    bool evaluable() const override { return false; }
+
+private:
+    QString text_;
+};
+
 } // namespace
 
-std::shared_ptr<const Formula> Formula::parse(const QString& text, bool r1c1, SheetId, CellPos at,
+std::shared_ptr<const Formula> Formula::unread(const QString& text) {
+    return std::make_shared<UnreadFormula>(text);
+}
+
+std::shared_ptr<const Formula> Formula::parse(const QString& text, bool r1c1, SheetId sheet, CellPos at,
                                               const FormulaContext& context) {
-    if (r1c1) return std::make_shared<ParsedFormula>(fx::parseFormula(text, true, at, context));
+    if (r1c1) return std::make_shared<ParsedFormula>(fx::parseFormula(text, true, sheet, at, context));
     try {
-        return std::make_shared<ParsedFormula>(fx::parseFormula(text, false, at, context));
+        return std::make_shared<ParsedFormula>(fx::parseFormula(text, false, sheet, at, context));
+    } catch (const FormulaTooComplex&) {
+        throw;
     } catch (const vb::Error&) {
         // Excel takes an R1C1 text through the A1 members too ("=список!R5C6" written as a value).
         try {
-            return std::make_shared<ParsedFormula>(fx::parseFormula(text, true, at, context));
+            return std::make_shared<ParsedFormula>(fx::parseFormula(text, true, sheet, at, context));
         } catch (const vb::Error&) {
         }
         throw;

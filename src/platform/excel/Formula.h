@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/excel/Value.h"
+#include "platform/vb/VbError.h"
 #include <QString>
 #include <memory>
 #include <vector>
@@ -28,11 +29,16 @@ struct CellBlock {
 class FormulaContext {
 public:
     virtual ~FormulaContext() = default;
-    // 0 when no sheet of that name exists (letter case ignored).
-    virtual SheetId sheetByName(const QString& name) const = 0;
-    virtual QString sheetName(SheetId sheet) const = 0;
+    // The sheet a formula of sheet `from` names, letter case ignored: a sheet of its own workbook,
+    // or of another open one named as "[Книга2.xlsx]Лист1"; 0 when there is none.
+    virtual SheetId sheetByName(const QString& name, SheetId from) const = 0;
+    // The name a formula of sheet `from` gives `sheet`, with "[book]" before a sheet of another
+    // workbook; empty for a sheet that is gone.
+    virtual QString sheetName(SheetId sheet, SheetId from) const = 0;
     // The current value of a cell, recalculating it first when it is a stale formula.
     virtual Value cellValue(SheetId sheet, CellPos pos) const = 0;
+    // The block cut down to the rows its sheet stores cells in; the rest are empty.
+    virtual CellBlock storedPart(const CellBlock& block) const { return block; }
 };
 
 // A structural change of one sheet that moves cells: rows (or columns) inserted before `first`
@@ -55,6 +61,12 @@ struct SheetShift {
     bool emptied = false;
 };
 
+// A formula past the application's limits of length or nesting (vb::Error 1004).
+class FormulaTooComplex : public vb::Error {
+public:
+    using vb::Error::Error;
+};
+
 // A parsed formula, kept position-independent (references relative to the formula's own cell
 // where written relative), so copied, inserted and deleted cells keep pointing where Excel
 // would. Parsed once; shared by every cell that holds the same formula.
@@ -67,6 +79,9 @@ public:
     // takes "=список!R5C6" through its A1 members.
     static std::shared_ptr<const Formula> parse(const QString& text, bool r1c1, SheetId sheet, CellPos at,
                                                 const FormulaContext& context);
+    // A formula from a file that the layer cannot read: kept as its text ("=..."), not evaluated
+    // (its cell keeps the result it was loaded with), saved back as it came.
+    static std::shared_ptr<const Formula> unread(const QString& text);
 
     // The formula as Excel shows it for the cell at `at`.
     virtual QString toA1(SheetId sheet, CellPos at, const FormulaContext& context) const = 0;

@@ -22,7 +22,7 @@ std::unique_ptr<Node> Node::clone() const {
 }
 
 bool knownFunctionsOnly(const Node& root) {
-    if (root.kind == Node::Kind::Call && root.function < 0) return false;
+    if ((root.kind == Node::Kind::Call && root.function < 0) || root.kind == Node::Kind::Name) return false;
     return std::all_of(root.args.begin(), root.args.end(), [](const auto& arg) { return knownFunctionsOnly(*arg); });
 }
 

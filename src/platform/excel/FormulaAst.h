@@ -25,11 +25,14 @@ struct CellRef {
 
 // A cell or a rectangular area, on the formula's own sheet (sheet 0) or a named one.
 struct Reference {
+    // Whole rows ("3:5") or columns ("B:D"): the other axis spans the sheet and stays put.
+    enum class Whole { None, Rows, Columns };
     SheetId sheet = 0;
     CellRef first;
     CellRef last;
     bool area = false;
     bool deleted = false; // points at cells that were deleted: evaluates to #ССЫЛКА!
+    Whole whole = Whole::None;
     bool operator==(const Reference&) const = default;
 };
 
@@ -40,11 +43,11 @@ inline bool isComparison(Op op) {
 }
 
 struct Node {
-    enum class Kind { Number, Text, Bool, Error, Ref, Missing, Unary, Binary, Call, Paren };
+    enum class Kind { Number, Text, Bool, Error, Ref, Missing, Unary, Binary, Call, Paren, Name };
     Kind kind = Kind::Missing;
     QString lead; // blanks and line feeds written before the node, kept as Excel keeps them
     double number = 0;
-    QString text; // Text: the string; Call: the function name in capitals
+    QString text; // Text: the string; Call: the function name in capitals; Name: the defined name
     bool boolean = false;
     ErrorValue error = ErrorValue::Value;
     Reference ref;
@@ -57,7 +60,8 @@ struct Node {
     std::unique_ptr<Node> clone() const;
 };
 
-// Whether every function the tree calls is one the layer evaluates.
+// Whether the layer evaluates the tree: it calls only functions the layer knows and uses no
+// defined names.
 bool knownFunctionsOnly(const Node& root);
 
 } // namespace xl::fx

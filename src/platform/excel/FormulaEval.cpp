@@ -145,6 +145,8 @@ Operand Evaluator::operand(const Node& node) const {
         return {functionAt(node.function).evaluate(node, *this), {}};
     case Node::Kind::Paren:
         return operand(*node.args[0]);
+    case Node::Kind::Name:
+        return {ErrorValue::Name, {}};
     }
     return {};
 }
@@ -163,7 +165,8 @@ Value Evaluator::value(const Node& node) const {
 
 Operand Evaluator::reference(const Reference& ref) const {
     const SheetId sheet = ref.sheet != 0 ? ref.sheet : sheet_;
-    if (ref.deleted || (ref.sheet != 0 && context_.sheetName(ref.sheet).isEmpty())) return {ErrorValue::Ref, {}};
+    if (ref.deleted || (ref.sheet != 0 && context_.sheetName(ref.sheet, sheet_).isEmpty()))
+        return {ErrorValue::Ref, {}};
     CellBlock block{sheet,
                     {ref.first.row.resolve(at_.row), ref.first.col.resolve(at_.col)},
                     {ref.last.row.resolve(at_.row), ref.last.col.resolve(at_.col)}};

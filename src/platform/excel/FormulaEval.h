@@ -25,11 +25,14 @@ public:
     Value cell(SheetId sheet, CellPos pos) const { return context_.cellValue(sheet, pos); }
 
     // Calls `f` with the value of every cell of the block, row by row, until it returns false.
+    // Rows past the sheet's stored ones are empty and skipped, so whole columns cost their
+    // stored rows.
     template <class F>
     void forEachCell(const CellBlock& block, F f) const {
-        for (int r = block.first.row; r <= block.last.row; ++r)
-            for (int c = block.first.col; c <= block.last.col; ++c)
-                if (!f(cell(block.sheet, {r, c}))) return;
+        const CellBlock stored = context_.storedPart(block);
+        for (int r = stored.first.row; r <= stored.last.row; ++r)
+            for (int c = stored.first.col; c <= stored.last.col; ++c)
+                if (!f(cell(stored.sheet, {r, c}))) return;
     }
 
 private:

@@ -11,17 +11,24 @@ namespace {
     throw vb::Error(vb::errApplicationDefined, QStringLiteral("Неверная формула"));
 }
 
+// The application's limits, which also keep the parse and the evaluation off the end of the stack.
+constexpr qsizetype kMaxLength = 8192;
+constexpr int kMaxNesting = 64;
+
 bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'.';
 }
 
 class Parser {
 public:
-    Parser(const QString& text, bool r1c1, CellPos at, const FormulaContext& context)
-        : s_(text), r1c1_(r1c1), at_(at), context_(context) {}
+    Parser(const QString& text, bool r1c1, SheetId sheet, CellPos at, const FormulaContext& context)
+        : s_(text), r1c1_(r1c1), sheet_(sheet), at_(at), context_(context) {}
 
     std::unique_ptr<Node> run() {
         if (!s_.startsWith(u'=')) refuse();
+        if (s_.size() > kMaxLength)
+            throw FormulaTooComplex(vb::errApplicationDefined,
+                                    QStringLiteral("Формула длиннее %1 знаков").arg(kMaxLength));
         pos_ = 1;
         auto node = expression(0);
         skipBlanks();
@@ -32,9 +39,27 @@ public:
 private:
     const QString& s_;
     bool r1c1_;
+    SheetId sheet_;
     CellPos at_;
     const FormulaContext& context_;
     qsizetype pos_ = 0;
+    int depth_ = 0; // parentheses, function calls and signs open at `pos_`
+
+    // Holds one level of nesting while it lives.
+    class Nesting {
+    public:
+        explicit Nesting(int& depth) : depth_(depth) {
+            if (++depth_ > kMaxNesting)
+                throw FormulaTooComplex(vb::errApplicationDefined,
+                                        QStringLiteral("Формула вложена глубже %1 уровней").arg(kMaxNesting));
+        }
+        ~Nesting() { --depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        int& depth_;
+    };
 
     QChar peek(qsizetype ahead = 0) const { return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : QChar(); }
 
@@ -120,6 +145,7 @@ private:
     std::unique_ptr<Node> unary() {
         QString blanks = skipBlanks();
         if (peek() == u'-' || peek() == u'+') {
+            const Nesting level(depth_);
             auto node = std::make_unique<Node>();
             node->kind = Node::Kind::Unary;
             node->op = peek() == u'-' ? Op::Neg : Op::Plus;
@@ -152,6 +178,8 @@ private:
         if (c == u'"') {
             node->kind = Node::Kind::Text;
             node->text = stringLiteral();
+        } else if (c.isDigit() && wholeReference(node->ref)) {
+            node->kind = Node::Kind::Ref;
         } else if (c.isDigit() || (c == u'.' && peek(1).isDigit())) {
             node->kind = Node::Kind::Number;
             node->number = numberLiteral();
@@ -159,6 +187,7 @@ private:
             node->kind = Node::Kind::Error;
             node->error = errorLiteral();
         } else if (c == u'(') {
+            const Nesting level(depth_);
             ++pos_;
             node->kind = Node::Kind::Paren;
             node->args.push_back(expression(0));
@@ -168,6 +197,17 @@ private:
         } else if (c == u'\'') {
             node->kind = Node::Kind::Ref;
             node->ref = sheetReference(quotedSheetName());
+        } else if (c == u'[') {
+            // A sheet of another workbook: "[Книга2.xlsx]Лист1!A1".
+            const qsizetype close = s_.indexOf(u']', pos_);
+            if (close < 0) refuse();
+            const QString book = s_.mid(pos_, close + 1 - pos_);
+            pos_ = close + 1;
+            const qsizetype start = pos_;
+            while (pos_ < s_.size() && isNameChar(s_[pos_]))
+                ++pos_;
+            node->kind = Node::Kind::Ref;
+            node->ref = sheetReference(book + s_.mid(start, pos_ - start));
         } else {
             return word();
         }
@@ -235,17 +275,33 @@ private:
     Reference sheetReference(const QString& sheetName) {
         if (peek() != u'!') refuse();
         ++pos_;
-        const SheetId sheet = context_.sheetByName(sheetName);
+        const SheetId sheet = context_.sheetByName(sheetName, sheet_);
         if (sheet == 0) refuse();
         Reference ref;
-        if (!cellReference(ref)) refuse();
+        const QString gone = QStringLiteral("#REF!");
+        if (s_.mid(pos_, gone.size()).compare(gone, Qt::CaseInsensitive) == 0) {
+            pos_ += gone.size();
+            ref.deleted = true;
+        } else if (!cellReference(ref)) {
+            refuse();
+        }
         ref.sheet = sheet;
         return ref;
     }
 
+    // Whole rows or columns, not followed by more of a name.
+    bool wholeReference(Reference& ref) {
+        const qsizetype length = r1c1_ ? parseR1C1Whole(s_, pos_, ref) : parseA1Whole(s_, pos_, at_, ref);
+        if (length == 0) return false;
+        const QChar next = pos_ + length < s_.size() ? s_[pos_ + length] : QChar();
+        if (isNameChar(next) || next == u'(' || next == u'!') return false;
+        pos_ += length;
+        return true;
+    }
+
     bool cellReference(Reference& ref) {
         const qsizetype start = pos_;
-        if (!cell(ref.first)) return false;
+        if (!cell(ref.first)) return wholeReference(ref);
         ref.last = ref.first;
         if (peek() == u':') {
             ++pos_;
@@ -292,6 +348,9 @@ private:
                    name.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
             node->kind = Node::Kind::Bool;
             node->boolean = name.size() == 4;
+        } else if (isDefinedNameText(name)) {
+            node->kind = Node::Kind::Name;
+            node->text = name;
         } else {
             refuse();
         }
@@ -299,6 +358,7 @@ private:
     }
 
     void call(Node& node, const QString& name) {
+        const Nesting level(depth_);
         node.kind = Node::Kind::Call;
         node.text = name;
         node.function = findFunction(name);
@@ -337,8 +397,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Node> parseFormula(const QString& text, bool r1c1, CellPos at, const FormulaContext& context) {
-    return Parser(text, r1c1, at, context).run();
+std::unique_ptr<Node> parseFormula(const QString& text, bool r1c1, SheetId sheet, CellPos at,
+                                   const FormulaContext& context) {
+    return Parser(text, r1c1, sheet, at, context).run();
 }
 
 } // namespace xl::fx

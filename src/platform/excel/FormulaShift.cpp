@@ -51,8 +51,10 @@ Reference shiftedReference(const Reference& ref, const SheetShift& shift, SheetI
     int c1 = ref.first.col.resolve(from.col), c2 = ref.last.col.resolve(from.col);
     const bool onShiftedSheet = (ref.sheet != 0 ? ref.sheet : sheet) == shift.sheet;
     SheetId target = ref.sheet;
-    if (onShiftedSheet && shift.count != 0) {
-        const bool rows = shift.axis == SheetShift::Axis::Rows;
+    const bool rows = shift.axis == SheetShift::Axis::Rows;
+    // Whole columns stay whole when rows come or go, and whole rows when columns do.
+    const bool alongWhole = ref.whole == (rows ? Reference::Whole::Columns : Reference::Whole::Rows);
+    if (onShiftedSheet && shift.count != 0 && !alongWhole) {
         const int spanLo = std::min(rows ? c1 : r1, rows ? c2 : r2);
         const int spanHi = std::max(rows ? c1 : r1, rows ? c2 : r2);
         if (spanLo >= shift.spanFirst && spanHi <= shift.spanLast) {

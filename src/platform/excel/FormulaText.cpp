@@ -61,7 +61,8 @@ const char16_t* errorLiteral(ErrorValue e) {
 
 class Writer {
 public:
-    Writer(bool r1c1, CellPos at, const FormulaContext& context) : r1c1_(r1c1), at_(at), context_(context) {}
+    Writer(bool r1c1, SheetId sheet, CellPos at, const FormulaContext& context)
+        : r1c1_(r1c1), sheet_(sheet), at_(at), context_(context) {}
 
     void node(const Node& n) {
         out_ += n.lead;
@@ -80,6 +81,9 @@ public:
             break;
         case Node::Kind::Ref:
             reference(n.ref);
+            break;
+        case Node::Kind::Name:
+            out_ += n.text;
             break;
         case Node::Kind::Missing:
             break;
@@ -113,13 +117,14 @@ public:
 
 private:
     bool r1c1_;
+    SheetId sheet_;
     CellPos at_;
     const FormulaContext& context_;
     QString out_ = QStringLiteral("=");
 
     void reference(const Reference& ref) {
         if (ref.sheet != 0) {
-            const QString name = context_.sheetName(ref.sheet);
+            const QString name = context_.sheetName(ref.sheet, sheet_);
             if (name.isEmpty()) {
                 out_ += QStringLiteral("#REF!");
                 return;
@@ -128,6 +133,10 @@ private:
         }
         if (ref.deleted) {
             out_ += QStringLiteral("#REF!");
+            return;
+        }
+        if (ref.whole != Reference::Whole::None) {
+            out_ += r1c1_ ? r1c1WholeText(ref) : a1WholeText(ref, at_);
             return;
         }
         out_ += cell(ref.first);
@@ -139,8 +148,8 @@ private:
 
 } // namespace
 
-QString formulaText(const Node& root, bool r1c1, CellPos at, const FormulaContext& context) {
-    Writer writer(r1c1, at, context);
+QString formulaText(const Node& root, bool r1c1, SheetId sheet, CellPos at, const FormulaContext& context) {
+    Writer writer(r1c1, sheet, at, context);
     writer.node(root);
     return writer.result();
 }

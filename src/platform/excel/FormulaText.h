@@ -3,7 +3,7 @@
 
 namespace xl::fx {
 
-// The formula text ("=" and the expression) as Excel shows it for the cell at `at`.
-QString formulaText(const Node& root, bool r1c1, CellPos at, const FormulaContext& context);
+// The formula text ("=" and the expression) as Excel shows it for the cell at `at` of `sheet`.
+QString formulaText(const Node& root, bool r1c1, SheetId sheet, CellPos at, const FormulaContext& context);
 
 } // namespace xl::fx

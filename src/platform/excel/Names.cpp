@@ -1,21 +1,8 @@
 #include "platform/excel/Application.h"
 #include "platform/excel/FormulaRefText.h"
 #include "platform/vb/VbError.h"
-#include <QRegularExpression>
 
 namespace xl {
-
-namespace {
-
-// A name is letters, digits, "_", "." and "\", starting with a letter, "_" or "\", and may not
-// look like a cell reference.
-bool isValidName(const QString& name) {
-    static const QRegularExpression shape(QStringLiteral(R"(^[\p{L}_\\][\p{L}\p{N}_.\\]{0,254}$)"));
-    static const QRegularExpression cellLike(QStringLiteral(R"(^([A-Za-z]{1,3}\d+|[RrCc]|[Rr]\d*[Cc]\d*)$)"));
-    return shape.match(name).hasMatch() && !cellLike.match(name).hasMatch();
-}
-
-} // namespace
 
 namespace {
 
@@ -117,7 +104,8 @@ NameItem Names::Item(const QString& name) const {
 }
 
 NameItem Names::Add(const QString& name, const QString& refersTo, bool visible) {
-    if (!isValidName(name)) throw vb::Error(vb::errApplicationDefined, QStringLiteral("Недопустимое имя: ") + name);
+    if (!fx::isDefinedNameText(name))
+        throw vb::Error(vb::errApplicationDefined, QStringLiteral("Недопустимое имя: ") + name);
     DefinedName n = parseDefinedName(*book_, name, scope_, refersTo);
     n.visible = visible;
     auto& names = book_->names();

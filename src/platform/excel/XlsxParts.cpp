@@ -5,6 +5,15 @@
 
 namespace xl::xlsx {
 
+bool isTrue(QStringView value) {
+    return value == u"1" || value.compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
+bool boolAttribute(const QXmlStreamReader& xml, const char* name, bool absent) {
+    const QStringView v = xml.attributes().value(QLatin1String(name));
+    return v.isEmpty() ? absent : isTrue(v);
+}
+
 void damaged(const QString& part) {
     throw vb::Error(vb::errApplicationDefined, QStringLiteral("Книга повреждена: не читается часть ") + part);
 }
@@ -23,7 +32,7 @@ QString attr(const QXmlStreamReader& xml, const char* name) {
 // An on/off element such as <b/> or <b val="0"/>.
 bool flag(const QXmlStreamReader& xml) {
     const QString v = attr(xml, "val");
-    return v.isEmpty() || (v != QLatin1String("0") && v != QLatin1String("false"));
+    return v.isEmpty() || isTrue(v);
 }
 
 // A colour element: rgb, a theme colour with its tint, or a palette index.
@@ -107,8 +116,8 @@ InteriorFormat readFill(QXmlStreamReader& xml) {
 
 std::array<BorderLine, SideCount> readBorder(QXmlStreamReader& xml) {
     std::array<BorderLine, SideCount> sides;
-    const bool up = attr(xml, "diagonalUp") == QLatin1String("1");
-    const bool down = attr(xml, "diagonalDown") == QLatin1String("1");
+    const bool up = boolAttribute(xml, "diagonalUp");
+    const bool down = boolAttribute(xml, "diagonalDown");
     static const std::pair<const char16_t*, Side> names[] = {{u"left", Left}, {u"start", Left}, {u"right", Right},
                                                              {u"end", Right}, {u"top", Top},    {u"bottom", Bottom}};
     int code = 0;
@@ -216,8 +225,8 @@ std::vector<StyleId> readStyles(const QByteArray& data, StyleTable& table) {
                 if (!isStart(xml, u"alignment")) continue;
                 s.horizontalAlignment = horizontalFromName(attr(xml, "horizontal"));
                 s.verticalAlignment = verticalFromName(attr(xml, "vertical"));
-                s.wrapText = attr(xml, "wrapText") == QLatin1String("1");
-                s.shrinkToFit = attr(xml, "shrinkToFit") == QLatin1String("1");
+                s.wrapText = boolAttribute(xml, "wrapText");
+                s.shrinkToFit = boolAttribute(xml, "shrinkToFit");
                 const int rotation = attr(xml, "textRotation").toInt();
                 s.orientation = rotation <= 90 ? rotation : rotation <= 180 ? 90 - rotation : 0;
                 s.indentLevel = attr(xml, "indent").toInt();

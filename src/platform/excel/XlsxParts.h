@@ -21,6 +21,11 @@ std::vector<SharedString> readSharedStrings(const QByteArray& xml);
 // A string item (<si> or <is>) at the reader's current start element, read up to its end.
 SharedString readStringItem(QXmlStreamReader& xml);
 
+// A Boolean of the file in any form the standard allows ("1", "true", "0", "false"), or
+// `absent` when the attribute is not there.
+bool isTrue(QStringView value);
+bool boolAttribute(const QXmlStreamReader& xml, const char* name, bool absent = false);
+
 // Raises the load error for a damaged package part.
 [[noreturn]] void damaged(const QString& part);
 

@@ -31,6 +31,9 @@ QString relId(const QXmlStreamReader& xml, const char* localName) {
     return {};
 }
 
+// The largest part read: far above what the model can hold of one sheet.
+constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(1) << 30;
+
 class Package {
 public:
     explicit Package(const QString& fileName) {
@@ -44,19 +47,25 @@ public:
     Package& operator=(const Package&) = delete;
     bool isOpen() const { return zip_ != nullptr; }
 
-    // A part's bytes; nullopt when the package has no such part.
+    // A part's bytes; nullopt when the package has no such part. The size the package declares
+    // is not trusted: the part is read up to a limit, and must inflate to the size declared.
     std::optional<QByteArray> read(const QString& name) const {
         const QByteArray path = name.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(zip_, path.constData(), 0, &st) != 0) return std::nullopt;
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartSize) damaged(name);
         zip_file_t* file = zip_fopen_index(zip_, st.index, 0);
         if (!file) damaged(name);
         QByteArray data;
-        data.resize(qsizetype(st.size));
-        const zip_int64_t got = zip_fread(file, data.data(), st.size);
+        char chunk[65536];
+        zip_int64_t got = 0;
+        while ((got = zip_fread(file, chunk, sizeof chunk)) > 0 && zip_uint64_t(data.size()) <= kMaxPartSize)
+            data.append(chunk, qsizetype(got));
         zip_fclose(file);
-        if (got < 0 || zip_uint64_t(got) != st.size) damaged(name);
+        if (got < 0 || zip_uint64_t(data.size()) > kMaxPartSize ||
+            ((st.valid & ZIP_STAT_SIZE) && zip_uint64_t(data.size()) != st.size))
+            damaged(name);
         return data;
     }
     // True when a part's name starts with one of the prefixes.
@@ -116,13 +125,14 @@ CellPos cellFromRef(const QString& ref) {
 class LoadingContext : public FormulaContext {
 public:
     LoadingContext(const Application& app, const Workbook& book) : app_(app), book_(book) {}
-    SheetId sheetByName(const QString& name) const override {
-        if (Worksheet* s = xl::Sheets(const_cast<Workbook*>(&book_)).find(name)) return s->id();
-        return app_.sheetByName(name);
+    SheetId sheetByName(const QString& name, SheetId from) const override {
+        if (name.startsWith(u'[')) return app_.sheetByName(name, from);
+        const Worksheet* s = xl::Sheets(const_cast<Workbook*>(&book_)).find(name);
+        return s ? s->id() : 0;
     }
-    QString sheetName(SheetId sheet) const override {
+    QString sheetName(SheetId sheet, SheetId from) const override {
         if (Worksheet* s = book_.sheetById(sheet)) return s->Name();
-        return app_.sheetName(sheet);
+        return app_.sheetName(sheet, from);
     }
     Value cellValue(SheetId, CellPos) const override { return Value{}; }
 
@@ -138,6 +148,17 @@ std::optional<ErrorValue> errorFromText(const QString& text) {
                                                       {"#N/A", ErrorValue::NA}};
     if (auto it = errors.find(text); it != errors.end()) return *it;
     return std::nullopt;
+}
+
+// The result a formula's cell showed as text: "ИСТИНА", "ЛОЖЬ" and the error texts stand for
+// their values.
+Value shownResult(const QString& text) {
+    if (text == QStringLiteral("ИСТИНА")) return true;
+    if (text == QStringLiteral("ЛОЖЬ")) return false;
+    for (ErrorValue e : {ErrorValue::Null, ErrorValue::Div0, ErrorValue::Value, ErrorValue::Ref, ErrorValue::Name,
+                         ErrorValue::Num, ErrorValue::NA})
+        if (text == errorText(e)) return e;
+    return text;
 }
 
 class Reader {
@@ -159,8 +180,8 @@ public:
         }
         readExactWidths();
         readWorkbook(workbookXml, rels);
-        book_->setDroppedContent(package_.holdsAnyOf(
-            {"xl/vbaProject.bin", "xl/charts/", "xl/pivotTables/", "xl/comments", "xl/tables/", "xl/externalLinks/"}));
+        book_->setDroppedContent(unread_ || package_.holdsAnyOf({"xl/vbaProject.bin", "xl/charts/", "xl/pivotTables/",
+                                                                 "xl/comments", "xl/tables/", "xl/externalLinks/"}));
         return std::move(book_);
     }
 
@@ -207,10 +228,8 @@ private:
                 activeTab = attr(xml, "activeTab").toInt();
             } else if (isStart(xml, u"definedName")) {
                 const QString local = attr(xml, "localSheetId");
-                NameEntry n{attr(xml, "name"),
-                            local.isEmpty() ? -1 : local.toInt(),
-                            attr(xml, "hidden") == QLatin1String("1"),
-                            {}};
+                NameEntry n{
+                    attr(xml, "name"), local.isEmpty() ? -1 : local.toInt(), xlsx::boolAttribute(xml, "hidden"), {}};
                 n.text = xml.readElementText();
                 names.push_back(n);
             }
@@ -258,13 +277,13 @@ private:
             if (!xml.isStartElement()) continue;
             const QStringView n = xml.name();
             if (n == u"c") {
-                readCell(xml, sheet, row, shared);
+                readCell(xml, sheet, row, shared, part);
             } else if (n == u"row") {
                 row = attr(xml, "r").isEmpty() ? row + 1 : attr(xml, "r").toInt();
                 if (row < 1 || row > kMaxRows) damaged(part);
-                const bool custom = attr(xml, "customHeight") == QLatin1String("1");
-                const bool hidden = attr(xml, "hidden") == QLatin1String("1");
-                const bool formatted = attr(xml, "customFormat") == QLatin1String("1");
+                const bool custom = xlsx::boolAttribute(xml, "customHeight");
+                const bool hidden = xlsx::boolAttribute(xml, "hidden");
+                const bool formatted = xlsx::boolAttribute(xml, "customFormat");
                 if (custom || hidden || formatted) {
                     RowData& r = g.rowRecord(row);
                     if (custom) r.height = attr(xml, "ht").toDouble();
@@ -287,9 +306,9 @@ private:
                 if (!id.isEmpty()) h.address = rels.value(id).target;
                 sheet.hyperlinks().push_back(h);
             } else if (n == u"sheetView") {
-                view.displayGridlines = attr(xml, "showGridLines") != QLatin1String("0");
-                view.displayHeadings = attr(xml, "showRowColHeaders") != QLatin1String("0");
-                view.displayZeros = attr(xml, "showZeros") != QLatin1String("0");
+                view.displayGridlines = xlsx::boolAttribute(xml, "showGridLines", true);
+                view.displayHeadings = xlsx::boolAttribute(xml, "showRowColHeaders", true);
+                view.displayZeros = xlsx::boolAttribute(xml, "showZeros", true);
                 if (!attr(xml, "zoomScale").isEmpty()) view.zoom = attr(xml, "zoomScale").toInt();
                 const QString mode = attr(xml, "view");
                 view.view = mode == QLatin1String("pageBreakPreview") ? xlPageBreakPreview
@@ -307,10 +326,10 @@ private:
             } else if (n == u"selection") {
                 if (!attr(xml, "activeCell").isEmpty()) view.activeCell = cellFromRef(attr(xml, "activeCell"));
             } else if (n == u"pageSetUpPr") {
-                fitToPage = attr(xml, "fitToPage") == QLatin1String("1");
+                fitToPage = xlsx::boolAttribute(xml, "fitToPage");
             } else if (n == u"printOptions") {
-                page.CenterHorizontally = attr(xml, "horizontalCentered") == QLatin1String("1");
-                page.CenterVertically = attr(xml, "verticalCentered") == QLatin1String("1");
+                page.CenterHorizontally = xlsx::boolAttribute(xml, "horizontalCentered");
+                page.CenterVertically = xlsx::boolAttribute(xml, "verticalCentered");
             } else if (n == u"pageMargins") {
                 page.LeftMargin = attr(xml, "left").toDouble() * 72;
                 page.RightMargin = attr(xml, "right").toDouble() * 72;
@@ -326,11 +345,14 @@ private:
                 if (!attr(xml, "fitToHeight").isEmpty()) page.FitToPagesTall = attr(xml, "fitToHeight").toInt();
                 if (!attr(xml, "horizontalDpi").isEmpty()) page.PrintQuality = attr(xml, "horizontalDpi").toInt();
             } else if (n == u"rowBreaks" || n == u"colBreaks") {
-                std::set<int>& breaks = n == u"rowBreaks" ? sheet.rowBreaks() : sheet.columnBreaks();
+                const bool rowBreaks = n == u"rowBreaks";
+                std::set<int>& breaks = rowBreaks ? sheet.rowBreaks() : sheet.columnBreaks();
                 while (!xml.atEnd()) {
                     xml.readNext();
                     if (xml.isEndElement() && (xml.name() == u"rowBreaks" || xml.name() == u"colBreaks")) break;
-                    if (isStart(xml, u"brk")) breaks.insert(attr(xml, "id").toInt() + 1);
+                    if (!isStart(xml, u"brk")) continue;
+                    const int before = attr(xml, "id").toInt() + 1;
+                    if (before > 1 && before <= (rowBreaks ? kMaxRows : kMaxColumns)) breaks.insert(before);
                 }
             } else if (n == u"drawing") {
                 const auto rel = rels.value(relId(xml, "id"));
@@ -350,7 +372,7 @@ private:
         const int first = attr(xml, "min").toInt();
         const int last = std::min(attr(xml, "max").toInt(), kMaxColumns);
         const QString widthText = attr(xml, "width");
-        const bool hidden = attr(xml, "hidden") == QLatin1String("1");
+        const bool hidden = xlsx::boolAttribute(xml, "hidden");
         const QString styleText = attr(xml, "style");
         const StyleId s = styleText.isEmpty() ? kNoStyle : style(styleText);
         const double fileWidth = widthText.toDouble();
@@ -376,11 +398,13 @@ private:
     }
 
     void readCell(QXmlStreamReader& xml, Worksheet& sheet, int row,
-                  QHash<QString, std::shared_ptr<const Formula>>& shared) {
+                  QHash<QString, std::shared_ptr<const Formula>>& shared, const QString& part) {
         const QString ref = attr(xml, "r");
         const CellPos p = ref.isEmpty()
                               ? CellPos{row, sheet.grid().row(row) ? int(sheet.grid().row(row)->cells.size()) + 1 : 1}
                               : cellFromRef(ref);
+        // A cell outside a row, or past the sheet's last column.
+        if (p.row < 1 || p.row > kMaxRows || p.col < 1 || p.col > kMaxColumns) damaged(part);
         const QString type = attr(xml, "t");
         Cell& cell = sheet.grid().cellRecord(p);
         cell.style = style(attr(xml, "s"));
@@ -413,9 +437,10 @@ private:
             v = inlineString.text;
             cell.runs = inlineString.runs;
         } else if (type == QLatin1String("str")) {
-            v = valueText;
+            // A formula's Boolean or error result is saved as the text the cell shows.
+            v = hasFormula ? shownResult(valueText) : Value(valueText);
         } else if (type == QLatin1String("b")) {
-            v = valueText == QLatin1String("1");
+            v = xlsx::isTrue(valueText);
         } else if (type == QLatin1String("e")) {
             v = errorFromText(valueText).value_or(ErrorValue::NA);
         } else if (!valueText.isEmpty()) {
@@ -433,8 +458,15 @@ private:
         if (!formulaText.isEmpty()) {
             try {
                 formula = Formula::parse("=" + formulaText, false, sheet.id(), p, *context_);
+            } catch (const FormulaTooComplex& e) {
+                throw vb::Error(
+                    e.number(),
+                    QStringLiteral("%1!%2%3: %4").arg(sheet.Name(), columnName(p.col)).arg(p.row).arg(e.description()));
             } catch (const vb::Error&) {
-                // A formula the model cannot hold keeps its last value.
+                // Kept as written with its last value; a follower of a shared formula, whose text
+                // is the first cell's, keeps only its value.
+                unread_ = true;
+                if (sharedIndex.isEmpty()) formula = Formula::unread("=" + formulaText);
             }
             if (!sharedIndex.isEmpty()) shared.insert(sharedIndex, formula);
         } else if (!sharedIndex.isEmpty()) {
@@ -501,6 +533,7 @@ private:
     std::vector<StyleId> styles_;
     std::vector<xlsx::SharedString> strings_;
     QHash<std::pair<int, int>, double> exactWidths_;
+    bool unread_ = false; // a formula is kept as text the layer cannot read
 };
 
 } // namespace
@@ -530,6 +563,10 @@ std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName) {
         return Reader(app, package, fileName).read();
     } catch (const vb::Error& e) {
         throw vb::Error(e.number(), QDir::toNativeSeparators(fileName) + ": " + e.description());
+    } catch (const std::bad_alloc&) {
+        throw vb::Error(
+            vb::errApplicationDefined,
+            QStringLiteral("Книга %1 слишком велика: не хватает памяти").arg(QDir::toNativeSeparators(fileName)));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/excel/Application.h"
+#include "platform/excel/DisplayText.h"
 #include "platform/excel/FormulaRefText.h"
 #include "platform/excel/XlsxFile.h"
 #include "platform/excel/XlsxStyles.h"
@@ -199,12 +200,15 @@ private:
                 e = worksheet_write_formula_str(ws, r, c, text.constData(), f, s->toUtf8().constData());
             else if (auto d = std::get_if<double>(&v))
                 e = worksheet_write_formula_num(ws, r, c, text.constData(), f, *d);
-            else if (auto b = std::get_if<bool>(&v))
-                e = worksheet_write_formula_num(ws, r, c, text.constData(), f, *b);
             else if (auto dt = std::get_if<DateValue>(&v))
                 e = worksheet_write_formula_num(ws, r, c, text.constData(), f, dt->serial);
-            else
+            else if (isEmpty(v))
                 e = worksheet_write_formula_num(ws, r, c, text.constData(), f, 0);
+            else
+                // The file's Boolean and error results have no call here: the shown text stands
+                // for them, and loading reads it back as the value.
+                e = worksheet_write_formula_str(ws, r, c, text.constData(), f,
+                                                displayText(v, QString()).toUtf8().constData());
         } else if (auto d = std::get_if<double>(&cell.value)) {
             e = worksheet_write_number(ws, r, c, *d, f);
         } else if (auto dt = std::get_if<DateValue>(&cell.value)) {

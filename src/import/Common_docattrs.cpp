@@ -33,17 +33,10 @@ bool isNumberedPiece(const QString& sName, const QString& sPrefix) {
     return vb::Like(sUpper, sPrefix + QStringLiteral("#")) || vb::Like(sUpper, sPrefix + QStringLiteral("##"));
 }
 
-// The piece number: the name without the prefix written in capitals.
-int pieceNumber(const QString& sName, const QString& sPrefix) {
-    bool ok = false;
-    const int n = vb::Replace(sName, sPrefix, QString()).toInt(&ok);
-    if (!ok) throw vb::Error(vb::errTypeMismatch, QStringLiteral("номер части не читается: ") + sName);
-    return n;
-}
-
+// The piece number: the digits after the prefix, whatever the prefix's letter case.
 void storePiece(QStringList& arrPieces, const QString& sName, const QString& sPrefix, const QString& sValue) {
     if (sValue.isEmpty()) return;
-    const int n = pieceNumber(sName, sPrefix);
+    const int n = sName.mid(sPrefix.size()).toInt();
     if (arrPieces.size() - 1 < n) arrPieces.resize(n + 1);
     arrPieces[n] = sValue;
 }

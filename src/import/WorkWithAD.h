@@ -128,7 +128,9 @@ void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QStr
 // Enters the designator of a designator or sheet-symbol name line. `nComponentLine` is the
 // component line the designator belongs to (the last one above it), -1 when there is none.
 bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine);
-// "Repeat(CH,1,3)" gives "CH1,CH2,CH3"; any other text is cut before its first "." and trimmed.
+// "Repeat(CH,1,3)" gives "CH1,CH2,CH3", a channel array that cannot be expanded (a bound that is
+// no number, the first above the last, too many channels) the empty text; any other text is cut
+// before its first "." and trimmed.
 QString ExpandRepeat(const QString& sText, QString& sFirst);
 
 // ---- Sheet sizes and zones (WorkWithAD_zones.cpp) ----

@@ -9,7 +9,10 @@
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"
 
+#include <QFile>
+#include <QStringDecoder>
 #include <memory>
+#include <optional>
 
 namespace WorkWithAD {
 
@@ -31,6 +34,24 @@ QString folderOf(const QString& ffn) {
 
 QString fileNameOf(const QString& ffn) {
     return ffn.mid(ffn.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// A name written on Windows finds its file whatever its letter case; the name as written when
+// nothing matches, so that the message names what the design asked for.
+QString onDisk(const QString& ffn) {
+    const QString found = sys::findFileCaseBlind(ffn);
+    return found.isEmpty() ? ffn : found;
+}
+
+// The project's lines read as UTF-8, or nothing when its bytes are not valid UTF-8 (a project
+// in the ANSI code page stays as it was read).
+std::optional<QStringList> utf8Lines(const QString& ffn) {
+    QFile file(ffn);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(file.readAll());
+    if (decoder.hasError()) return std::nullopt;
+    return vb::splitLines(text);
 }
 
 // Every field between the "|" separators is a key, "=" and a value.
@@ -69,20 +90,54 @@ bool holdsWholeField(const QString& sLine, const QString& sField) {
     return false;
 }
 
+// The designator a record line belongs to, when the sheet tells it: its own text for a designator
+// or sheet-symbol name, else the designator owned by the same record as the line (for a component
+// line, the first designator after it).
+QString designatorOfLine(const QStringList& lines, const QList<int>& kinds, int nLine) {
+    const int nKind = kinds.value(nLine, -1);
+    if (nKind == 34 || nKind == 32) return vb::Trim(FieldGet(lines[nLine], QStringLiteral("TEXT=")));
+    if (nKind == 1) {
+        for (int j = nLine + 1; j < lines.size() && kinds.value(j) != 1; ++j)
+            if (kinds.value(j) == 34) return vb::Trim(FieldGet(lines[j], QStringLiteral("TEXT=")));
+        return {};
+    }
+    const QString sOwner = FieldGet(lines[nLine], QStringLiteral("OWNERINDEX="));
+    if (sOwner.isEmpty()) return {};
+    for (int j = 1; j < lines.size(); ++j)
+        if (kinds.value(j) == 34 && FieldGet(lines[j], QStringLiteral("OWNERINDEX=")) == sOwner)
+            return vb::Trim(FieldGet(lines[j], QStringLiteral("TEXT=")));
+    return {};
+}
+
 // What a sheet's lines say about the file being whole, reported once per sheet.
 struct SheetCheck {
     int records = 0;
     int malformed = 0;
     int firstMalformed = -1;
+    int badFields = 0; // records with a field lacking "=", read without that field
+    int firstBadField = -1;
+    QStringList badChannels; // channel arrays that cannot be expanded
 
-    void report(const QString& ffn, const QString& sHeader) const {
+    void report(const QString& ffn, const QStringList& lines, const QList<int>& kinds) const {
         if (malformed > 0)
             Start::ShowError(QStringLiteral("В файле") + CRLF + ffn + CRLF +
                              QStringLiteral("строк, которые не являются ") + QStringLiteral("записями схемы: ") +
                              QString::number(malformed) + QStringLiteral(" (первая - строка ") +
                              QString::number(firstMalformed + 1) + QStringLiteral("). Эти строки пропущены."));
+        if (badFields > 0) {
+            const QString sRefDes = designatorOfLine(lines, kinds, firstBadField);
+            Start::ShowError(QStringLiteral("В файле") + CRLF + ffn + CRLF +
+                             QStringLiteral("записей с полем без знака \"=\": ") + QString::number(badFields) +
+                             QStringLiteral(" (первая - строка ") + QString::number(firstBadField + 1) +
+                             (sRefDes.isEmpty() ? QString() : QStringLiteral(", поз. обозначение ") + sRefDes) +
+                             QStringLiteral("). Эти поля пропущены, остальные поля записей прочитаны."));
+        }
+        if (!badChannels.isEmpty())
+            Start::ShowError(QStringLiteral("В файле") + CRLF + ffn + CRLF +
+                             QStringLiteral("массивы каналов не развёрнуты и пропущены: ") +
+                             badChannels.join(QStringLiteral(", ")));
         bool ok = false;
-        const int weight = FieldGet(sHeader, QStringLiteral("WEIGHT=")).toInt(&ok);
+        const int weight = FieldGet(lines.value(0), QStringLiteral("WEIGHT=")).toInt(&ok);
         if (ok && records < weight)
             Start::ShowError(QStringLiteral("Файл") + CRLF + ffn + CRLF + QStringLiteral("обрезан: в нём ") +
                              QString::number(records) + QStringLiteral(" записей из ") + QString::number(weight) +
@@ -230,9 +285,9 @@ bool SheetsRead() {
             for (const QString& sLine : arrProjectLines) {
                 const int at = vb::InStr(sLine, QStringLiteral("DocumentPath="), vb::Compare::Text);
                 if (at == 0) continue;
-                const QString ffnDoc = sFolder + localPath(vb::Mid(sLine, at + 13));
+                const QString ffnDoc = onDisk(sFolder + localPath(vb::Mid(sLine, at + 13)));
                 if (!sys::fileExists(ffnDoc) && !Sorting::CanOpenFile(ffnDoc)) {
-                    arrProjectLines = vb::splitLines(WorkWithPC::ReadTextFile(Start::ffnAD, QStringLiteral("UTF-8")));
+                    if (std::optional<QStringList> lines = utf8Lines(Start::ffnAD)) arrProjectLines = std::move(*lines);
                     break;
                 }
             }
@@ -250,7 +305,7 @@ bool SheetsRead() {
                 const QString sPath = CommonASCII::ValueAfterKey(sLine, QStringLiteral("DocumentPath="));
                 if (sPath.isEmpty()) continue;
                 if (vb::Like(sPath, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"))) {
-                    SheetsReadTemp(*arrTemp, arrSheets, sFolder + localPath(sPath), nLastSlot, nNested);
+                    SheetsReadTemp(*arrTemp, arrSheets, onDisk(sFolder + localPath(sPath)), nLastSlot, nNested);
                     for (int s = SheetSlots - 1; s > nLastSlot; --s) {
                         if (arrTemp->at(s).inUse()) {
                             nLastSlot = s;
@@ -259,7 +314,7 @@ bool SheetsRead() {
                     }
                     bSectionDone = true;
                 } else if (sPath.startsWith(QStringLiteral("SelectDesignator.pas"), Qt::CaseInsensitive)) {
-                    ffnRefDesScript = sFolder + localPath(sPath);
+                    ffnRefDesScript = onDisk(sFolder + localPath(sPath));
                 }
             }
         }
@@ -335,10 +390,12 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
             if (sLine.isEmpty()) continue;
             const int nKind = CommonASCII::RecordKind(sLine);
             slot.kinds[i] = nKind;
-            if (nKind < 0 || !fieldsWellFormed(sLine)) {
+            if (nKind < 0) {
                 if (check.malformed++ == 0) check.firstMalformed = i;
                 continue;
             }
+            // A field without "=" is never read by its key: the record's other fields are.
+            if (!fieldsWellFormed(sLine) && check.badFields++ == 0) check.firstBadField = i;
             ++check.records;
             if (nKind == 1) nComponentLine = i;
             if (nKind == 41) {
@@ -349,14 +406,17 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
             } else if (nKind == 13) {
                 ZonesCountESKD(arrTemp, nSlot, i);
             } else if (nKind == 34 || nKind == 32) {
-                AddRefDesToArray(arrTemp, nSlot, i, nComponentLine);
+                if (!AddRefDesToArray(arrTemp, nSlot, i, nComponentLine) && nKind == 32) {
+                    const QString sName = vb::Trim(FieldGet(sLine, QStringLiteral("TEXT=")));
+                    if (sName.startsWith(QStringLiteral("Repeat"), Qt::CaseInsensitive)) check.badChannels << sName;
+                }
             } else if (nKind == 33) {
                 const QString sText = FieldGet(sLine, QStringLiteral("TEXT="));
                 if (sText.isEmpty()) continue;
                 for (const QString& sName : sText.split(QLatin1Char(';'))) {
                     if (LineHas(arrSheets[nSlot], QStringLiteral(",") + sName + QStringLiteral(","))) continue;
                     if (bSheetAD) {
-                        const QString ffnChild = folderOf(ffnSheet) + localPath(sName);
+                        const QString ffnChild = onDisk(folderOf(ffnSheet) + localPath(sName));
                         if (sys::fileExists(ffnChild)) {
                             ++nNested;
                             SheetsReadTemp(arrTemp, arrSheets, ffnChild, -1, nNested);
@@ -371,7 +431,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
                 }
             }
         }
-        check.report(ffnSheet, slot.lines.value(0));
+        check.report(ffnSheet, slot.lines, slot.kinds);
 
         if (!arrRefDesAD.isEmpty()) FillSheetNumbers(nSlot, slot.unnumberedRows, slot.sheetNumber);
         slot.path = ffnSheet;
@@ -502,11 +562,14 @@ QString ExpandRepeat(const QString& sText, QString& sFirst) {
         for (const char* sMark : {"Repeat", "(", ")"})
             s = vb::Replace(s, QLatin1String(sMark), QString(), vb::Compare::Text);
         const QStringList parts = s.split(QLatin1Char(','));
-        bool okFirst = false;
-        bool okLast = false;
-        const int nFirst = parts.size() == 3 ? vb::Trim(parts[1]).toInt(&okFirst) : 0;
-        const int nLast = parts.size() == 3 ? vb::Trim(parts[2]).toInt(&okLast) : 0;
-        if (okFirst && okLast && nFirst <= nLast && (long long)nLast - nFirst < maxChannels) {
+        if (parts.size() == 3) {
+            // A channel array that cannot be expanded names no designator: its parts are no names.
+            bool okFirst = false;
+            bool okLast = false;
+            const int nFirst = vb::Trim(parts[1]).toInt(&okFirst);
+            const int nLast = vb::Trim(parts[2]).toInt(&okLast);
+            sFirst.clear();
+            if (!okFirst || !okLast || nFirst > nLast || (long long)nLast - nFirst >= maxChannels) return {};
             const QString sName = vb::Trim(parts[0]);
             QStringList arrNames;
             for (int n = nFirst; n <= nLast; ++n)

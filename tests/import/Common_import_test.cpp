@@ -171,8 +171,10 @@ TEST_F(DocumentAttributes, ProductsNotesAndCodesAreReadAndEmptyCodesDeleted) {
     EXPECT_TRUE(lines.contains("Name=PRODS100"));
 }
 
-TEST_F(DocumentAttributes, PieceNameNotInCapitalsIsAnError) {
-    EXPECT_THROW(readProject({{"Prods1", "<01>А</01>"}}), vb::Error);
+TEST_F(DocumentAttributes, PieceNamesAreReadWhateverTheirLetterCase) {
+    readProject({{"Prods1", "<01>А</01>"}, {"prods02", "<02>Б</02>"}, {"Notes1", "a"}, {"nOTES2", "b"}});
+    EXPECT_EQ(prods, "<01>А</01><02>Б</02>");
+    EXPECT_EQ(notes, QStringList({"", "a", "b"}));
 }
 
 TEST_F(DocumentAttributes, EmptySheetParameterLeavesTheLoadedCopyNotTheFile) {

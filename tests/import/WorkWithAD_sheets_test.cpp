@@ -96,6 +96,31 @@ TEST_F(SheetLoading, ProjectWithUtf8PathsIsReadAgainAsUtf8) {
     EXPECT_EQ(comps().size(), 1u);
 }
 
+TEST_F(SheetLoading, NamesWrittenOnWindowsFindTheirFilesWhateverTheLetterCase) {
+    folder.writeSheet("Power.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1)});
+    QDir(folder.dir.path()).mkpath("Sheets");
+    folder.writeSheet("Sheets/Amp.SchDoc", {sheet(0), component("OPAMP"), designator(2, "DA1", 1, 1)});
+    folder.writeText("SelectDesignator.pas", {"begin", "end."});
+    // A project in the ANSI code page: a document that is missing must not make it read as UTF-8.
+    load(folder.writeProject("p.PrjPcb",
+                             {"power.schdoc", "sheets\\amp.SCHDOC", "selectdesignator.pas", "missing.SchDoc"},
+                             {{"NAIM", "Блок питания"}}));
+    EXPECT_EQ(comps().size(), 2u);
+    EXPECT_EQ(arrSheetLines[0].path, folder.path("Power.SchDoc"));
+    EXPECT_EQ(arrSheetLines[1].path, folder.path("Sheets/Amp.SchDoc"));
+    EXPECT_EQ(WorkWithAD::ffnRefDesScript, folder.path("SelectDesignator.pas"));
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aNaim), "Блок питания");
+    EXPECT_EQ(boxes.prompts(), QStringList{"Не найден файл\r\n" + folder.path("missing.SchDoc")});
+
+    // A sheet's child named in other letters is found as well.
+    QStringList top{sheet(0)};
+    top << sheetSymbol(2, "A1", "POWER.SCHDOC");
+    boxes.shown.clear();
+    load(folder.writeSheet("Top.SchDoc", top));
+    EXPECT_EQ(arrSheetLines[1].path, folder.path("Power.SchDoc"));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
 TEST_F(SheetLoading, SingleSheetReadsItsChildrenDepthFirstAndParentsComeFirst) {
     QStringList top{sheet(0)};
     top << sheetSymbol(2, "A1", "Amp.SchDoc") << sheetSymbol(5, "A2", "Gone.SchDoc");
@@ -130,8 +155,9 @@ TEST_F(SheetLoading, HeaderTestAcceptsCapitalsAndBlanksAndRejectsOtherFiles) {
         EXPECT_EQ(CommonASCII::IsSchAsciiText(c.firstLine, "x.SchDoc"), c.accepted) << c.firstLine.toStdString();
         EXPECT_EQ(boxes.shown.size(), c.accepted ? 0 : 1);
     }
-    EXPECT_EQ(boxes.prompts().value(0), "x.SchDoc\r\n\r\nВнимание! Это не текстовый файл\r\n'Protel for Windows - Schematic "
-                                  "Capture ASCII File Version 5.0'\r\nФайл не может быть прочитан");
+    EXPECT_EQ(boxes.prompts().value(0),
+              "x.SchDoc\r\n\r\nВнимание! Это не текстовый файл\r\n'Protel for Windows - Schematic "
+              "Capture ASCII File Version 5.0'\r\nФайл не может быть прочитан");
 }
 
 TEST_F(SheetLoading, BinarySheetInAProjectIsRejectedAndTheOthersAreRead) {
@@ -155,7 +181,7 @@ TEST_F(SheetLoading, DamagedSheetsAreReportedOnceAndTheirGoodRecordsKept) {
     } cases[] = {
         {"truncated", {sheet(0), component("RES"), designator(2, "R1", 1, 1)}, "9", "обрезан: в нём 3 записей из 9"},
         {"malformed",
-         {sheet(0), "|RECORD=1|LIBREFERENCE", "garbage", component("RES"), designator(4, "R1", 1, 1)},
+         {sheet(0), "garbage", component("RES"), designator(3, "R1", 1, 1), "|RECORD=abc"},
          "3",
          "записями схемы: 2 (первая - строка 3)"},
         {"unknown kind",
@@ -194,6 +220,56 @@ TEST_F(SheetLoading, EmptyDesignsAndWrongFilesGiveTheirMessages) {
     }
 }
 
+TEST_F(SheetLoading, AFieldWithoutEqualsSignIsSkippedAndItsRecordKept) {
+    struct Case {
+        const char* name;
+        QStringList lines;
+        const char* message; // the place named in the message
+    } cases[] = {
+        {"designator",
+         {sheet(0), component("CAP"), "|RECORD=34|OWNERINDEX=2|LOCATION.X=5|ISHIDDEN|TEXT=C1|NAME=Designator",
+          param(2, "Title", "Конденсатор")},
+         "(первая - строка 4, поз. обозначение C1)"},
+        {"parameter",
+         {sheet(0), component("CAP"), designator(2, "C1", 5, 1),
+          "|RECORD=41|OWNERINDEX=2|ISHIDDEN|NAME=Title|TEXT=Конденсатор"},
+         "(первая - строка 5, поз. обозначение C1)"},
+        {"component",
+         {sheet(0), "|RECORD=1|LIBREFERENCE=CAP|PARTCOUNT", designator(2, "C1", 5, 1),
+          param(2, "Title", "Конденсатор")},
+         "(первая - строка 3, поз. обозначение C1)"},
+        {"sheet",
+         {"|RECORD=31|SHEETSTYLE=0|BORDERON", component("CAP"), designator(3, "C1", 5, 1),
+          param(3, "Title", "Конденсатор")},
+         "(первая - строка 2)"},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        Common::arrComponents = {nullptr};
+        load(folder.writeSheet("damaged.SchDoc", c.lines));
+        ASSERT_EQ(boxes.shown.size(), 1) << c.name << ": " << boxes.prompts().join("\n").toStdString();
+        const QString prompt = boxes.prompts()[0];
+        EXPECT_TRUE(prompt.contains(folder.path("damaged.SchDoc"))) << c.name;
+        EXPECT_TRUE(prompt.contains(QString::fromUtf8(c.message))) << c.name << ": " << prompt.toStdString();
+        ASSERT_NE(comp("C1"), nullptr) << c.name;
+        EXPECT_EQ(comp("C1")->aTitle(), QStringLiteral("Конденсатор")) << c.name;
+    }
+}
+
+TEST_F(SheetLoading, AChannelArrayThatCannotBeExpandedEntersNothingAndIsReported) {
+    QStringList records{sheet(0)};
+    records << sheetSymbol(2, "Repeat(CH,3,1)", "Chan.SchDoc") << sheetSymbol(5, "Repeat(X,1,999999)", "Chan.SchDoc");
+    records << component("RES") << designator(8, "R1", 1, 1);
+    folder.writeSheet("Chan.SchDoc", {sheet(0)});
+    load(folder.writeSheet("top.SchDoc", records));
+    QStringList designators;
+    for (int r = 0; r <= arrRefDesAD.lastRow(); ++r)
+        designators << arrRefDesAD[r][0];
+    EXPECT_EQ(designators, QStringList{"R1"});
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.prompts().join("\n").toStdString();
+    EXPECT_TRUE(boxes.prompts()[0].contains("Repeat(CH,3,1), Repeat(X,1,999999)")) << boxes.prompts()[0].toStdString();
+}
+
 TEST(ExpandRepeat, ChannelsAndPlainNames) {
     struct Case {
         QString text, result, first;
@@ -201,8 +277,8 @@ TEST(ExpandRepeat, ChannelsAndPlainNames) {
         {"Repeat(CH,1,3)", "CH1,CH2,CH3", "CH1"},
         {" repeat(A,2,2) ", "A2", "A2"},
         {"R5.2", "R5", "R5"},
-        {"Repeat(A,x,3)", "A,x,3", "A,x,3"},
-        {"Repeat(A,3,1)", "A,3,1", "A,3,1"},
+        {"Repeat(A,x,3)", "", ""}, // channel arrays that cannot be expanded name nothing
+        {"Repeat(A,3,1)", "", ""},
         {"Repeat(A.1,2)", "A", "A"},
         {"DA1", "DA1", "DA1"},
     };

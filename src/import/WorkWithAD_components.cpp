@@ -310,9 +310,14 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                     oComp.FuncGroupNumber = sCurrentGroup;
                 };
                 QString sFirst;
+                bool bChildTaken = false;
                 for (int f = 0; f < arrFileNames.size() && bProduced; ++f) {
                     const int g = SlotOfFile(arrFileNames[f]);
                     if (g < 0) continue;
+                    if (chain.contains(g)) {
+                        ReportSheetCycle(arrSheetLines[g].path);
+                        continue;
+                    }
                     if (!arrSheetLines[g].groupFiles.isEmpty() && f == 0) {
                         int j = n - 1;
                         while (j >= 0 && !(arrComponents[j] && arrComponents[j]->SheetIndexIsExist(nSheetIndex) &&
@@ -323,6 +328,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                             arrComponents[n].reset();
                             bProduced = false;
                         } else {
+                            bChildTaken = true;
                             nextGroupNumber();
                             oComp.StringRefDes = sRefDes;
                             for (int c = 0; c < n; ++c) {
@@ -332,18 +338,17 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                         }
                         continue;
                     }
-                    if (chain.contains(g)) {
-                        ReportSheetCycle(arrSheetLines[g].path);
-                        continue;
-                    }
                     if (f == 0) {
                         arrSheetLines[g].groupFiles = sSheetFileNames;
                         nextGroupNumber();
                         oComp.StringRefDes = ExpandRepeat(sRefDes, sFirst);
                     }
+                    bChildTaken = true;
                     AttributesFromADComp(sXmlProds, g, nExcluded, sRefDes, sCurrentGroup, n, nDepth, panelAll,
                                          panelExc);
                 }
+                // A symbol whose sheets are all its own ancestors has no members: no group.
+                if (!bChildTaken) oComp.ThisFuncGroup = false;
             }
             if (bProduced)
                 Common::ComponentAttrsAdd(oComp, sParentRefDes, sRefDes, sXmlProds, sType, arrAttr, arrInSch, arrPins,

@@ -204,6 +204,12 @@ TEST_F(FunctionalGroups, SheetNamingItsAncestorIsReadOnceAndReportedOnce) {
         r1 += c->RefDes == "R1" ? 1 : 0;
     EXPECT_EQ(r1, 1);
     EXPECT_TRUE(comp("C1"));
+    // A2 names its own ancestor and A3 its own sheet: no child is taken, so neither is a group.
+    ASSERT_TRUE(comp("A1") && comp("A2") && comp("A3"));
+    EXPECT_TRUE(comp("A1")->ThisFuncGroup);
+    EXPECT_FALSE(comp("A2")->ThisFuncGroup);
+    EXPECT_FALSE(comp("A3")->ThisFuncGroup);
+    EXPECT_EQ(comp("C1")->ParentIndex, comp("A1")->Index);
 }
 
 } // namespace

@@ -348,12 +348,21 @@ void ZoneStartNumberCorrect() {
                                          : QString();
                 const QString sNew = QString::number(b);
                 if (sOld != sNew) {
-                    sLine.replace(QStringLiteral("TEXT=") + sOld, QStringLiteral("TEXT=") + sNew);
                     vb::TextFile file;
                     file.lines = slot.lines.mid(0, slot.lastLine + 1);
+                    file.lines[int(Coordinate(slot.zoneStartLine))].replace(QStringLiteral("TEXT=") + sOld,
+                                                                            QStringLiteral("TEXT=") + sNew);
                     file.lineEnd = slot.lineEnd;
                     file.endsWithLineEnd = slot.endsWithLineEnd;
-                    file.write(slot.path);
+                    // A sheet that cannot be written keeps its file and its lines; the others are numbered.
+                    try {
+                        file.write(slot.path);
+                        sLine = file.lines[int(Coordinate(slot.zoneStartLine))];
+                    } catch (const vb::Error& e) {
+                        Start::ShowError(QStringLiteral("ZoneStartNumberCorrect: параметр 'ZoneStartNumber' листа "
+                                                        "не изменён:") +
+                                         CRLF + e.description());
+                    }
                 }
             } else {
                 Start::ShowError(QStringLiteral("В листе за номером ") + slot.sheetNumber +

@@ -130,15 +130,38 @@ TEST_F(ZoneNumbering, ZonesRunOnAcrossSheetsAndOnlyWrongStartNumbersAreRewritten
     EXPECT_TRUE(folder.bytes("s10.SchDoc").contains("ZoneStartNumber|TEXT=13\r\n"));
 }
 
+TEST_F(ZoneNumbering, ASheetThatCannotBeWrittenIsReportedAndTheLaterSheetsAreNumbered) {
+    QDir(folder.dir.path()).mkpath("sub");
+    folder.writeSheet("s1.SchDoc", frame("1", 6, "1"));
+    folder.writeSheet("sub/s2.SchDoc", frame("2", 6, "3"));
+    folder.writeSheet("s3.SchDoc", frame("3", 4, "1"));
+    const QByteArray s2Before = folder.bytes("sub/s2.SchDoc");
+    // The folder of the second sheet goes away after the sheets were read, before they are numbered.
+    WorkWithPC::lblState = [this](const QString& text) {
+        if (text.startsWith("Подготовка")) QDir(folder.dir.path()).rename("sub", "moved");
+    };
+    load(folder.writeProject("p.PrjPcb", {"s1.SchDoc", "sub/s2.SchDoc", "s3.SchDoc"}));
+    WorkWithPC::lblState = nullptr;
+
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.prompts().join("\n").toStdString();
+    EXPECT_TRUE(boxes.prompts()[0].startsWith("ZoneStartNumberCorrect: ")) << boxes.prompts()[0].toStdString();
+    EXPECT_TRUE(boxes.prompts()[0].contains(folder.path("sub/s2.SchDoc"))) << boxes.prompts()[0].toStdString();
+    EXPECT_EQ(folder.bytes("moved/s2.SchDoc"), s2Before);
+    EXPECT_FALSE(QDir(folder.path("sub")).exists());
+    EXPECT_TRUE(folder.bytes("s3.SchDoc").contains("ZoneStartNumber|TEXT=13\r\n"));
+    EXPECT_EQ(comp("R3")->Zones, "13A");
+}
+
 TEST_F(ZoneNumbering, SheetWithoutZoneStartParameterIsReportedAndLeftAlone) {
     QStringList records = frame("1", 6, "1");
     records.removeAt(3);
     const QString ffn = folder.writeSheet("s.SchDoc", records);
     const QByteArray before = folder.bytes("s.SchDoc");
     load(ffn);
-    EXPECT_EQ(boxes.prompts(), QStringList{"В листе за номером 1 не найден параметр 'ZoneStartNumber'.\r\nДобавьте в лист "
-                                     "параметр 'ZoneStartNumber' или измените настройки\r\n\"Выводить информацию о "
-                                     "местонахождении компонента на схеме\""});
+    EXPECT_EQ(boxes.prompts(),
+              QStringList{"В листе за номером 1 не найден параметр 'ZoneStartNumber'.\r\nДобавьте в лист "
+                          "параметр 'ZoneStartNumber' или измените настройки\r\n\"Выводить информацию о "
+                          "местонахождении компонента на схеме\""});
     EXPECT_EQ(folder.bytes("s.SchDoc"), before);
 }
 

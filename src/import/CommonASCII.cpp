@@ -30,6 +30,24 @@ QString scriptLiteral(const QString& sRefDes) {
     return QStringLiteral("'") + s + QStringLiteral("'");
 }
 
+// The position after the parenthesis that closes the one at `open` (0-based), string literals
+// skipped; the line's end when it is not closed on the line.
+qsizetype conditionEnd(const QString& sLine, qsizetype open) {
+    int depth = 0;
+    bool inLiteral = false;
+    for (qsizetype i = open; i < sLine.size(); ++i) {
+        const QChar c = sLine[i];
+        if (c == QLatin1Char('\'')) {
+            inLiteral = !inLiteral;
+        } else if (!inLiteral && c == QLatin1Char('(')) {
+            ++depth;
+        } else if (!inLiteral && c == QLatin1Char(')') && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return sLine.size();
+}
+
 using Block = std::uint16_t __attribute__((vector_size(16)));
 
 // The first position from `i` to `last` where `matchesAt` holds. A load looks for keys in every
@@ -204,7 +222,9 @@ void UpdateRefDesScript(const QString& sRefDesList) {
         for (QString& sLine : script.lines) {
             if (!sLine.contains(sKey, Qt::CaseInsensitive)) continue;
             const int p = vb::InStr(sLine, QStringLiteral("if ("), vb::Compare::Text);
-            sLine = (p > 1 ? vb::Space(p - 1) : QString()) + sCondition;
+            // Only the condition is replaced: what follows it on the line ("then") stays.
+            const QString sRest = p > 0 ? sLine.mid(conditionEnd(sLine, p + 2)) : QString();
+            sLine = (p > 1 ? vb::Space(p - 1) : QString()) + sCondition + sRest;
             script.write(ffnScript);
             return;
         }

@@ -20,9 +20,13 @@ TEST_F(DesignatorScript, ConditionLineIsReplacedKeepingItsIndentation) {
         QString refDes;
         QStringList expected;
     } cases[] = {
+        // Only the condition is replaced; "then" after it stays.
         {{"begin", "        if (Component.Designator.Text = 'R1') then", "end."},
          "C5",
-         {"begin", "        if ((Component.Designator.Text = 'C5'))", "end."}},
+         {"begin", "        if ((Component.Designator.Text = 'C5')) then", "end."}},
+        {{"if ((Component.Designator.Text = 'R(1)') or (Component.Designator.Text = 'R2')) then Select;"},
+         "C5",
+         {"if ((Component.Designator.Text = 'C5')) then Select;"}},
         {{"  x := 1 and", "  (Component.Designator.Text = 'R1') then", "  (Component.Designator.Text = 'R2')"},
          "R1,R2",
          {"  x := 1 and", "if ((Component.Designator.Text = 'R1') or (Component.Designator.Text = 'R2'))",

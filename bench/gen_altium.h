@@ -10,8 +10,17 @@
 
 namespace gen {
 
-inline QString writeAltiumProject(const QString& folder, int components, int sheets) {
+// The designator of the n-th component (from 0) of a kind. Designators by the standard carry at
+// most four digits, so past 9999 a kind goes on with a two-letter code of its own (RK, CK, DK…).
+inline QString designator(int kind, int n) {
     static const char* letters[] = {"R", "C", "DA", "VD", "L"};
+    const int block = n / 9999;
+    const QString code =
+        block == 0 ? QString::fromLatin1(letters[kind]) : QString(QLatin1Char(letters[kind][0])) + QChar(u'J' + block);
+    return code + QString::number(n % 9999 + 1);
+}
+
+inline QString writeAltiumProject(const QString& folder, int components, int sheets) {
     static const char* types[] = {"RES_0805", "CAP_0805", "OPAMP_SO8", "DIODE_SOD", "IND_1210"};
     static const char* titles[] = {"Резистор", "Конденсатор", "Микросхема", "Диод", "Дроссель"};
     QStringList project{QStringLiteral("[Design]"), QStringLiteral("Version=1.0")};
@@ -40,12 +49,11 @@ inline QString writeAltiumProject(const QString& folder, int components, int she
                                .arg(x + 10 * pin)
                                .arg(y)
                                .arg(pin);
-            records << QStringLiteral("|RECORD=34|OWNERINDEX=%1|LOCATION.X=%2|LOCATION.Y=%3|TEXT=%4%5|NAME=Designator")
+            records << QStringLiteral("|RECORD=34|OWNERINDEX=%1|LOCATION.X=%2|LOCATION.Y=%3|TEXT=%4|NAME=Designator")
                            .arg(owner)
                            .arg(x)
                            .arg(y + 10)
-                           .arg(letters[kind])
-                           .arg(next / 5 + 1);
+                           .arg(designator(kind, next / 5));
             records << QStringLiteral("|RECORD=41|OWNERINDEX=%1|NAME=Value|TEXT=%2 к").arg(owner).arg(next % 100 + 1);
             records << QStringLiteral("|RECORD=41|OWNERINDEX=%1|NAME=Title|TEXT=%2").arg(owner).arg(titles[kind]);
             records << QStringLiteral("|RECORD=41|OWNERINDEX=%1|NAME=Docum|TEXT=ОЖ0.467.093 ТУ").arg(owner);

@@ -1,9 +1,11 @@
-// Start-up loads of both database objects from a database of 10,000 names, documents and masks.
+// Start-up loads of both database objects from a database of 10,000 names, documents and masks;
+// the document registry on 100,000 registered and stored designations.
 #include "core/Start.h"
 #include "db/DbConnection.h"
 #include "db/DbCreate.h"
 #include "db/clsDesiDocDB.h"
 #include "db/clsPCADMSEDB.h"
+#include "model/clsAttDoc.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +62,101 @@ void BM_StartupCaches(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupCaches)->Unit(benchmark::kMillisecond);
+
+// A registry and stored documents of `rows` designations, with dictionaries of 10,000 values.
+class RegistryDatabase {
+public:
+    explicit RegistryDatabase(int rows) {
+        QDir(folder.path()).mkpath(QStringLiteral("App"));
+        appPath = folder.path() + QStringLiteral("/App");
+        const QString path = appPath + QStringLiteral("/BAZA.db");
+        db::createDatabase(path, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+        db::DbConnection c;
+        c.open(path);
+        const auto fill = [&c](int count, const char* insert) {
+            c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                          .arg(count) +
+                      QString::fromUtf8(insert));
+        };
+        fill(rows, "INSERT INTO REGISTRY (FIRM, CODE, NUMB, NAIM, DESI) SELECT 'АБВГ', printf('%06d', 400000 + i / "
+                   "100), printf('%03d', i % 1000), printf('Изделие %05d', i % 10000), '' FROM n;");
+        fill(rows, "INSERT INTO DOCUS (OBOZ, PERV, IZME, NAIM, NOW) SELECT printf('АБВГ.%06d.%03d', 400000 + i / 100, "
+                   "i % 1000), printf('АБВГ.%06d.001', 400000 + i / 1000), '', 'Изделие', '20240101000000' FROM n;");
+        fill(kRows, "INSERT INTO NAIMS (NAIM, SP) SELECT printf('Изделие %05d', i), '8' FROM n;");
+        fill(kRows, "INSERT INTO MATES (MATE) SELECT printf('Материал %05d', i) FROM n;");
+        fill(kRows, "INSERT INTO FIRMS (FIRM) SELECT printf('Организация %05d', i) FROM n;");
+        fill(kRows, "INSERT INTO PROJS (PROJ) SELECT printf('П%05d', i) FROM n;");
+        fill(kRows, "INSERT INTO JOBS (JOB4, JOB7, JOB8, JOB9) SELECT printf('Должность %05d', i), printf('Должность "
+                    "%05d', i), printf('Должность %05d', i), printf('Должность %05d', i) FROM n;");
+        fill(kRows, "INSERT INTO FAMIS (FAM1, FAM2, FAM3, FAM4, FAM5, FAM6, FAM7, FAM8, FAM9) SELECT printf('Ф%05d', "
+                    "i), printf('Ф%05d', i), printf('Ф%05d', i), printf('Ф%05d', i), printf('Ф%05d', i), "
+                    "printf('Ф%05d', i), printf('Ф%05d', i), printf('Ф%05d', i), printf('Ф%05d', i) FROM n;");
+    }
+
+    QTemporaryDir folder;
+    QString appPath;
+};
+
+RegistryDatabase& registryDatabase(int rows) {
+    static RegistryDatabase database(rows);
+    return database;
+}
+
+void BM_ObozIsRegistered(benchmark::State& state) {
+    clsDesiDocDB documents;
+    documents.ThisAppPath(registryDatabase(int(state.range(0))).appPath);
+    QStringList asked;
+    for (int i = 0; i < 10000; ++i)
+        asked << QStringLiteral("АБВГ.%1.%2 СБ").arg(400000 + i * 7 % 1000).arg(i % 1000, 3, 10, QLatin1Char('0'));
+    for (auto _ : state) {
+        int found = 0;
+        for (const QString& oboz : asked) {
+            QString naim, proj;
+            found += documents.ObozIsRegistered(oboz, QStringLiteral("Изделие"), naim, proj);
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_ObozIsRegistered)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ExtractObozNaim(benchmark::State& state) {
+    clsDesiDocDB documents;
+    documents.ThisAppPath(registryDatabase(int(state.range(0))).appPath);
+    for (auto _ : state) {
+        TextArray2D list;
+        QString proj;
+        documents.ExtractObozNaim(list, QStringLiteral("Сборочные единицы"), proj, false);
+        benchmark::DoNotOptimize(list.UBound(2));
+    }
+}
+BENCHMARK(BM_ExtractObozNaim)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_AttribsToDB(benchmark::State& state) {
+    clsDesiDocDB documents;
+    documents.ThisAppPath(registryDatabase(int(state.range(0))).appPath);
+    clsAttDoc set;
+    set.let(clsAttDoc::aOboz, QStringLiteral("АБВГ.400500.001"));
+    set.let(clsAttDoc::aProj, QStringLiteral("П00500"));
+    set.let(clsAttDoc::aNaim, QStringLiteral("Изделие 00500"));
+    set.let(clsAttDoc::aMate, QStringLiteral("Материал 00500"));
+    set.let(clsAttDoc::aFirm, QStringLiteral("Организация 00500"));
+    set.let(clsAttDoc::aAddb, QStringLiteral("Должность 00500"));
+    set.let(clsAttDoc::aJob7, QStringLiteral("Должность 00500"));
+    for (clsAttDoc::Field f : {clsAttDoc::aDesi, clsAttDoc::aChec, clsAttDoc::aTcon, clsAttDoc::aAddf, clsAttDoc::aNcon,
+                               clsAttDoc::aAppr, clsAttDoc::aFam7})
+        set.let(f, QStringLiteral("Ф00500"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(documents.AttribsToDB(set, QStringLiteral("PC"), QStringLiteral("u")));
+}
+BENCHMARK(BM_AttribsToDB)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_PrimaryUsed(benchmark::State& state) {
+    clsDesiDocDB documents;
+    documents.ThisAppPath(registryDatabase(int(state.range(0))).appPath);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(documents.PrimaryUsed().UBound(2));
+}
+BENCHMARK(BM_PrimaryUsed)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,8 @@ namespace {
 // The designation carries an execution number: a digit, a dash and two or three digits, maybe
 // with a two-digit sub-number, at its end or before a blank and the document code.
 bool hasExecution(const QString& s) {
+    // Every form holds one of the dashes; most designations have none.
+    if (!s.contains(u'-') && !s.contains(u'—')) return false;
     for (const char16_t* execution : {u"*#[-——]###.##", u"*#[-——]##.##", u"*#[-——]###", u"*#[-——]##"}) {
         const QString pattern = QString::fromUtf16(execution);
         if (vb::Like(s, pattern + QStringLiteral(" *")) || vb::Like(s, pattern)) return true;

@@ -103,45 +103,51 @@ bool clsDesiDocDB::AttribsToDB(clsAttDoc& oAD, const QString& sCmpu, const QStri
     bool result = false;
     QString refusal;
     run(QStringLiteral("AttribsToDB: "), Box::Warning, [&] {
-        const std::pair<const char*, clsAttDoc::Field> words[] = {
-            {"PROJS.PROJ", F::aProj}, {"JOBS.JOB4", F::aAddb},  {"JOBS.JOB7", F::aJob7},  {"JOBS.JOB8", F::aJob8},
-            {"JOBS.JOB9", F::aJob9},  {"FAMIS.FAM1", F::aDesi}, {"FAMIS.FAM2", F::aChec}, {"FAMIS.FAM3", F::aTcon},
-            {"FAMIS.FAM4", F::aAddf}, {"FAMIS.FAM5", F::aNcon}, {"FAMIS.FAM6", F::aAppr}, {"FAMIS.FAM7", F::aFam7},
-            {"FAMIS.FAM8", F::aFam8}, {"FAMIS.FAM9", F::aFam9}};
-        for (const auto& [place, field] : words) {
-            const QStringList parts = QString::fromLatin1(place).split(u'.');
-            AttrToDB(parts[0], parts[1], oAD.get(field));
-        }
-        const QString naims = QStringLiteral("NAIMS"), mates = QStringLiteral("MATES"), firms = QStringLiteral("FIRMS");
-        const QString mate = QStringLiteral("MATE"), cad = QStringLiteral("CAD");
-        TextInToDB(naims, QStringLiteral("NAIM"), cad, oAD.aNaimForDB(), oAD.NaimCrLf(), {}, {});
-        const QString mateForDB = oAD.aMateForDB();
-        TextInToDB(mates, mate, cad, mateForDB, oAD.MateCrLf(), Start::sCmpu, Start::sUser);
-        TextInToDB(mates, mate, QStringLiteral("MATEAI"), mateForDB, oAD.get(F::aMateMCAD), Start::sCmpu, Start::sUser);
-        TextInToDB(mates, mate, QStringLiteral("DENSAI"), mateForDB, oAD.get(F::aDensMCAD), Start::sCmpu, Start::sUser);
-        TextInToDB(firms, QStringLiteral("FIRM"), cad, oAD.aFirmForDB(), oAD.FirmCrLf(), {}, {});
+        conn_->transaction([&] {
+            const std::pair<const char*, clsAttDoc::Field> words[] = {
+                {"PROJS.PROJ", F::aProj}, {"JOBS.JOB4", F::aAddb},  {"JOBS.JOB7", F::aJob7},  {"JOBS.JOB8", F::aJob8},
+                {"JOBS.JOB9", F::aJob9},  {"FAMIS.FAM1", F::aDesi}, {"FAMIS.FAM2", F::aChec}, {"FAMIS.FAM3", F::aTcon},
+                {"FAMIS.FAM4", F::aAddf}, {"FAMIS.FAM5", F::aNcon}, {"FAMIS.FAM6", F::aAppr}, {"FAMIS.FAM7", F::aFam7},
+                {"FAMIS.FAM8", F::aFam8}, {"FAMIS.FAM9", F::aFam9}};
+            for (const auto& [place, field] : words) {
+                const QStringList parts = QString::fromLatin1(place).split(u'.');
+                AttrToDB(parts[0], parts[1], oAD.get(field));
+            }
+            const QString naims = QStringLiteral("NAIMS"), mates = QStringLiteral("MATES"),
+                          firms = QStringLiteral("FIRMS");
+            const QString mate = QStringLiteral("MATE"), cad = QStringLiteral("CAD");
+            TextInToDB(naims, QStringLiteral("NAIM"), cad, oAD.aNaimForDB(), oAD.NaimCrLf(), {}, {});
+            const QString mateForDB = oAD.aMateForDB();
+            TextInToDB(mates, mate, cad, mateForDB, oAD.MateCrLf(), Start::sCmpu, Start::sUser);
+            TextInToDB(mates, mate, QStringLiteral("MATEAI"), mateForDB, oAD.get(F::aMateMCAD), Start::sCmpu,
+                       Start::sUser);
+            TextInToDB(mates, mate, QStringLiteral("DENSAI"), mateForDB, oAD.get(F::aDensMCAD), Start::sCmpu,
+                       Start::sUser);
+            TextInToDB(firms, QStringLiteral("FIRM"), cad, oAD.aFirmForDB(), oAD.FirmCrLf(), {}, {});
 
-        try {
-            conn_->transaction([&] {
-                int rid = 0;
-                switch (DocumIsExist(oAD, rid, true)) {
-                case -1:
-                    refusal = QStringLiteral("Документ в базу данных не добавлен");
-                    return;
-                case 0:
-                    result = DocuAttribsInsert(oAD, sCmpu, sUser) == 1;
-                    break;
-                case 1:
-                    result = DocuAttribsUpdate(oAD, rid, sCmpu, sUser) == 1;
-                    break;
-                default:
-                    refusal = QStringLiteral("В базе данных более одной записи документа");
-                    return;
-                }
-                if (!result) throw StoreUndone{};
-            });
-        } catch (const StoreUndone&) {
-        }
+            // The dictionaries stay written whatever becomes of the document's row.
+            try {
+                conn_->transaction([&] {
+                    int rid = 0;
+                    switch (DocumIsExist(oAD, rid, true)) {
+                    case -1:
+                        refusal = QStringLiteral("Документ в базу данных не добавлен");
+                        return;
+                    case 0:
+                        result = DocuAttribsInsert(oAD, sCmpu, sUser) == 1;
+                        break;
+                    case 1:
+                        result = DocuAttribsUpdate(oAD, rid, sCmpu, sUser) == 1;
+                        break;
+                    default:
+                        refusal = QStringLiteral("В базе данных более одной записи документа");
+                        return;
+                    }
+                    if (!result) throw StoreUndone{};
+                });
+            } catch (const StoreUndone&) {
+            }
+        });
     });
     if (!refusal.isEmpty()) Start::ShowError(refusal);
     return result;

@@ -22,6 +22,8 @@ QString withoutBlanks(const QString& s) {
 // Gives a code of "1М" (Cyrillic or Latin M) one fixed form, so that the digit 1 is not read as
 // part of the designation's final group.
 QString separateOneM(QString s) {
+    // Every form below holds a "1" followed by a Cyrillic or Latin M.
+    if (!s.contains(QStringLiteral("1М")) && !s.contains(QStringLiteral("1M"))) return s;
     if (vb::Like(s, QStringLiteral("*[ 0-9]1[МM]"))) {
         s = withoutBlanks(s);
         return vb::Left(s, vb::Len(s) - 2) + u' ' + vb::Right(s, 2);

@@ -35,6 +35,8 @@ TEST_F(RangeText, WrittenTextsAreTypedByTheCellsFormat) {
         EXPECT_EQ(cell(i + 1, 2).Text(), written);
         EXPECT_FALSE(cell(i + 1, 2).HasFormula());
     }
+    EXPECT_EQ(cell(4, 1).NumberFormat(), QStringLiteral("dd.mm.yyyy")) << "a date typed into a General cell";
+    EXPECT_EQ(cell(2, 1).NumberFormat(), QStringLiteral("General"));
 }
 
 TEST_F(RangeText, TextShowsTheValueInTheCellsFormat) {

@@ -11,6 +11,7 @@ void Worksheet::writeText(CellPos p, const QString& text) {
         setCellFormula(p, entry.formula, Value());
     else
         setCellValue(p, entry.value);
+    if (std::holds_alternative<DateValue>(entry.value)) showAsDate(p);
 }
 
 } // namespace xl

@@ -133,10 +133,12 @@ ValueArray blockValues(const Range& r, bool datesAsDates) {
 }
 
 void writeValue(Worksheet& sheet, CellPos p, const Value& v) {
-    if (auto text = std::get_if<QString>(&v))
+    if (auto text = std::get_if<QString>(&v)) {
         sheet.writeText(p, *text);
-    else
+    } else {
         sheet.setCellValue(p, v);
+        if (std::holds_alternative<DateValue>(v)) sheet.showAsDate(p);
+    }
 }
 
 } // namespace

@@ -127,6 +127,13 @@ void Worksheet::setCellValue(CellPos p, const Value& v) {
     c.runs.reset();
 }
 
+void Worksheet::showAsDate(CellPos p) {
+    Style s = styleAt(p);
+    if (s.numberFormat != QLatin1String("General")) return;
+    s.numberFormat = QStringLiteral("dd.mm.yyyy");
+    grid_.cellRecord(p).style = styles().intern(s);
+}
+
 void Worksheet::setCellFormula(CellPos p, std::shared_ptr<const Formula> formula, const Value& cached) {
     Cell& c = grid_.cellRecord(p);
     if (!c.formula) noteFormula(p);

@@ -217,6 +217,8 @@ public:
     // Stores a text as typed by the cell's number format: a formula, number, date, Boolean or text.
     // Defined in CellTyping.cpp (formula unit).
     void writeText(CellPos p, const QString& text);
+    // A date entered into a cell of the general format gives it the short date format.
+    void showAsDate(CellPos p);
 
     // The cells that hold formulas, in row order, so that structural changes and the
     // recalculation visit them without scanning the sheet. Whoever stores a formula in the grid

@@ -46,9 +46,20 @@ TEST(DisplayText, ShowsValuesAsExcelShowsThem) {
         {true, "General", "ИСТИНА"},
         {QStringLiteral("00"), "0", "00"},
         {Value(), "0.00", ""},
+        {0.000001, "General", "0,000001"},
+        {0.0000001, "General", "0,0000001"},
+        {0.00000012345, "General", "1,2345E-07"},
+        {march12, "dd.mm.yy;@", "12.03.24"},
+        {march12, "dd\\.mm\\.yyyy", "12.03.2024"},
+        {march12, "[$-419]dd.mm.yyyy", "12.03.2024"},
+        {march12, "MMMM yyyy", "Март 2024"},
+        {45363.25, "0%", "4536325%"},
+        {45363.25, "0.00E+00", "4,54E+04"},
+        {45363.25, "0.0\" мм\"", "45363,3 мм"},
+        {QStringLiteral("текст"), "dd.mm.yy;@", "текст"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(displayText(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown)) << c.shown;
+        EXPECT_EQ(displayText(c.value, QString::fromUtf8(c.format)).toStdString(), c.shown) << c.format;
 }
 
 TEST(ValueTyping, TypesAWrittenTextAsExcelDoes) {

@@ -83,7 +83,17 @@ Value arithmetic(Op op, double a, double b) {
 } // namespace
 
 QString numberText(double value) {
-    return vb::CStr(value);
+    // Fixed notation with up to 15 significant digits while the number is neither tiny nor huge.
+    const double magnitude = std::fabs(value);
+    if (value == 0 || magnitude < 1e-9 || magnitude >= 1e15) return vb::CStr(value);
+    const int decimals = std::max(0, 14 - int(std::floor(std::log10(magnitude))));
+    QString text = QString::number(value, 'f', std::min(decimals, 24)).replace(u'.', u',');
+    if (text.contains(u',')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u',')) text.chop(1);
+    }
+    return text;
 }
 
 Value toNumber(const Value& v) {

@@ -2,6 +2,7 @@
 #include "platform/excel/Collation.h"
 #include "platform/excel/FormulaAst.h"
 #include "platform/excel/FormulaEval.h"
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -184,9 +185,15 @@ Value fnTrim(const Node& call, const Evaluator& ev) {
     return out;
 }
 
+// Digits may come grouped by thousands with blanks: "1 234,5".
 Value fnValue(const Node& call, const Evaluator& ev) {
-    const Value v = ev.value(*call.args[0]);
+    Value v = ev.value(*call.args[0]);
     if (std::holds_alternative<bool>(v)) return ErrorValue::Value;
+    if (auto* s = std::get_if<QString>(&v)) {
+        static const QRegularExpression grouped(
+            QStringLiteral(R"(^\s*[+-]?\d{1,3}([ \x{00A0}\x{202F}]\d{3})+(,\d*)?\s*$)"));
+        if (grouped.match(*s).hasMatch()) s->remove(QRegularExpression(QStringLiteral(R"([ \x{00A0}\x{202F}](?=\d))")));
+    }
     return toNumber(v);
 }
 

@@ -61,6 +61,22 @@ TEST(XlsxFiles, AFileWithPartsTheModelDropsIsNotSavedOverSilently) {
     EXPECT_THROW(readOnly.Save(), vb::Error);
 }
 
+// The spreadsheet program writes its Booleans as "true" and "false": heights, hidden rows, wrap,
+// shrink-to-fit, fit-to-page and centring survive its file, and the layer's own save of it.
+TEST(XlsxFiles, AWorkbookSavedByLibreOfficeKeepsItsFormats) {
+    QTemporaryDir folder;
+    Application app;
+    Workbook& book = app.Workbooks().Open(fixture("libreoffice.xlsx"), true);
+    const QString loaded = dump(book);
+    for (const char* kept : {"row 1: height=30", "row 3: hidden", "A1 = \"Поз. обозначение\" | wrap", "| shrink",
+                             "merge A5:C6", "center-h=1; zoom=0; fit-tall=0", "A8 = =A7>1 -> TRUE"})
+        EXPECT_TRUE(loaded.contains(QString::fromUtf8(kept))) << kept << "\n" << loaded.toStdString();
+    const QString copy = folder.filePath("copy.xlsx");
+    book.SaveAs(copy);
+    book.Close();
+    EXPECT_EQ(dump(app.Workbooks().Open(copy)).toStdString(), loaded.toStdString());
+}
+
 // Formulas of another program: whole columns, names and references into deleted cells are read;
 // what the layer cannot read stays as written with its result, and guards the file it came from.
 TEST(XlsxFiles, FormulasTheLayerCannotReadAreKeptAsWritten) {

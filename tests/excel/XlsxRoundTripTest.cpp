@@ -28,6 +28,9 @@ void values(Workbook& b, const QString&) {
     s.Range("C1").Characters(3, 1).Font().setSubscript(true);
     s.Range("C2").setNumberFormat("@");
     s.Range("C2").setValue(QStringLiteral("00"));
+    s.Range("C3").setValue(QStringLiteral("12.03.2024"));
+    s.Range("C4").setFormula("=A1>1");
+    s.Range("C5").setFormula("=B4/0");
 }
 
 void formats(Workbook& b, const QString&) {
@@ -111,6 +114,7 @@ void pictures(Workbook& b, const QString& folder) {
     s.Range("2:2").setRowHeight(30);
     s.Shapes().AddPicture(file, false, true, s.Range("C2").Left() + 7.5, s.Range("C2").Top() + 3, 60, 30);
     s.Shapes().AddPicture(file, false, true, 0, 0, -1, -1).setName("Логотип");
+    s.Shapes().AddPicture(file, false, true, s.Range("E4").Left() + 1.1, s.Range("E4").Top() + 2.2, 30, 15);
 }
 
 void pageSetUp(Workbook& b, const QString&) {
@@ -132,6 +136,9 @@ void pageSetUp(Workbook& b, const QString&) {
     fit.PageSetup().FitToPagesWide = 1;
     fit.PageSetup().FitToPagesTall = 3;
     fit.PageSetup().CenterVertically = true;
+    fit.PageSetup().HeaderMargin = 0;
+    fit.PageSetup().FooterMargin = 0;
+    fit.PageSetup().PrintQuality = 300;
 }
 
 void breaks(Workbook& b, const QString&) {

@@ -186,21 +186,47 @@ public:
     }
 
 private:
+    // The values the writer kept beside the file's own (see kExactWidthsProperty).
     void readExactWidths() {
         const auto data = package_.read(QStringLiteral("docProps/custom.xml"));
         if (!data) return;
         QXmlStreamReader xml(*data);
         while (!xml.atEnd()) {
             xml.readNext();
-            if (!isStart(xml, u"property") || attr(xml, "name") != QLatin1String(xlsx::kExactWidthsProperty)) continue;
+            if (!isStart(xml, u"property")) continue;
+            const QString name = attr(xml, "name");
+            const bool widths = name == QLatin1String(xlsx::kExactWidthsProperty);
+            if (!widths && name != QLatin1String(xlsx::kExactPageProperty)) continue;
             while (!xml.atEnd() && !xml.isCharacters())
                 xml.readNext();
             for (const QString& entry : xml.text().toString().split(';', Qt::SkipEmptyParts)) {
                 const int colon = entry.indexOf(':'), eq = entry.indexOf('=');
                 if (colon < 0 || eq < colon) continue;
-                exactWidths_.insert({entry.left(colon).toInt(), entry.mid(colon + 1, eq - colon - 1).toInt()},
-                                    entry.mid(eq + 1).toDouble());
+                const int sheet = entry.left(colon).toInt();
+                const QString key = entry.mid(colon + 1, eq - colon - 1);
+                if (widths)
+                    exactWidths_.insert({sheet, key.toInt()}, entry.mid(eq + 1).toDouble());
+                else
+                    exactPage_.insert({sheet, key}, entry.mid(eq + 1));
             }
+        }
+    }
+
+    // Page values and picture places the file could not hold, where the file still has what the
+    // writer put in their stead.
+    void applyExactPage(Worksheet& sheet, int index, bool fileQuality) {
+        PageSetup& page = sheet.PageSetup();
+        const PageSetup standard;
+        auto exact = [&](const QString& key) { return exactPage_.value({index, key}); };
+        if (!exact("header").isNull() && page.HeaderMargin == standard.HeaderMargin) page.HeaderMargin = 0;
+        if (!exact("footer").isNull() && page.FooterMargin == standard.FooterMargin) page.FooterMargin = 0;
+        if (!exact("quality").isNull() && !fileQuality) page.PrintQuality = exact("quality").toInt();
+        for (size_t i = 0; i < sheet.pictures().size(); ++i) {
+            const QStringList place = exact(QStringLiteral("picture%1").arg(i)).split(u',');
+            if (place.size() != 2) continue;
+            PictureData& pic = sheet.pictures()[i];
+            const double dx = place[0].toDouble(), dy = place[1].toDouble();
+            if (std::abs(pic.dx - dx) < 0.75 && std::abs(pic.dy - dy) < 0.75) pic.dx = dx, pic.dy = dy;
         }
     }
 
@@ -270,6 +296,7 @@ private:
         PageSetup& page = sheet.PageSetup();
         SheetView& view = sheet.view();
         bool fitToPage = false;
+        bool fileQuality = false;
         int row = 0;
         QHash<QString, std::shared_ptr<const Formula>> shared;
         while (!xml.atEnd()) {
@@ -343,7 +370,10 @@ private:
                 if (!attr(xml, "scale").isEmpty()) page.Zoom = attr(xml, "scale").toInt();
                 if (!attr(xml, "fitToWidth").isEmpty()) page.FitToPagesWide = attr(xml, "fitToWidth").toInt();
                 if (!attr(xml, "fitToHeight").isEmpty()) page.FitToPagesTall = attr(xml, "fitToHeight").toInt();
-                if (!attr(xml, "horizontalDpi").isEmpty()) page.PrintQuality = attr(xml, "horizontalDpi").toInt();
+                if (!attr(xml, "horizontalDpi").isEmpty()) {
+                    page.PrintQuality = attr(xml, "horizontalDpi").toInt();
+                    fileQuality = true;
+                }
             } else if (n == u"rowBreaks" || n == u"colBreaks") {
                 const bool rowBreaks = n == u"rowBreaks";
                 std::set<int>& breaks = rowBreaks ? sheet.rowBreaks() : sheet.columnBreaks();
@@ -361,6 +391,7 @@ private:
         }
         if (xml.hasError()) damaged(part);
         if (fitToPage) page.Zoom = 0;
+        applyExactPage(sheet, index, fileQuality);
         // Columns and rows saved with the sheet's format have none of their own.
         for (int c = 1; c < g.columnEnd(); ++c)
             if (g.column(c)->style == g.sheetStyle()) g.columnRecord(c).style = kNoStyle;
@@ -533,6 +564,7 @@ private:
     std::vector<StyleId> styles_;
     std::vector<xlsx::SharedString> strings_;
     QHash<std::pair<int, int>, double> exactWidths_;
+    QHash<std::pair<int, QString>, QString> exactPage_;
     bool unread_ = false; // a formula is kept as text the layer cannot read
 };
 

@@ -20,6 +20,9 @@ double fileWidth(double width);
 // The custom document property that keeps the widths the pixels cannot give back exactly, as
 // "sheet:column=width" entries joined with ";".
 inline constexpr char kExactWidthsProperty[] = "ColumnWidths";
+// The same for page settings and picture places the file's calls cannot give: "sheet:header=0",
+// "sheet:footer=0", "sheet:quality=300", "sheet:pictureN=dx,dy" (points; N counts from 0).
+inline constexpr char kExactPageProperty[] = "PageValues";
 
 // Colours: the file's "RRGGBB" and the model's red + green * 256 + blue * 65536.
 unsigned rgbOf(Color c);

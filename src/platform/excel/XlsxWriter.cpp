@@ -304,6 +304,12 @@ private:
             lxw_image_options options{};
             options.x_offset = int32_t(std::lround(pic.dx / 0.75));
             options.y_offset = int32_t(std::lround(pic.dy / 0.75));
+            if (options.x_offset * 0.75 != pic.dx || options.y_offset * 0.75 != pic.dy)
+                exactPage_ << QStringLiteral("%1:picture%2=%3,%4")
+                                  .arg(sheet.Index())
+                                  .arg(images_.size() - 1)
+                                  .arg(pic.dx, 0, 'g', 15)
+                                  .arg(pic.dy, 0, 'g', 15);
             options.x_scale = pic.width / 0.75 * dpiX / 96 / image.width();
             options.y_scale = pic.height / 0.75 * dpiY / 96 / image.height();
             options.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
@@ -320,12 +326,18 @@ private:
         if (p.Orientation == xlLandscape) worksheet_set_landscape(ws);
         worksheet_set_paper(ws, uint8_t(p.PaperSize));
         worksheet_set_margins(ws, p.LeftMargin / 72, p.RightMargin / 72, p.TopMargin / 72, p.BottomMargin / 72);
+        // The file's call takes no zero margin of the header or footer, nor a print quality.
         lxw_header_footer_options header{};
         header.margin = p.HeaderMargin / 72;
         worksheet_set_header_opt(ws, "", &header);
         lxw_header_footer_options footer{};
         footer.margin = p.FooterMargin / 72;
         worksheet_set_footer_opt(ws, "", &footer);
+        const QString sheetKey = QString::number(sheet.Index()) + u':';
+        if (p.HeaderMargin <= 0) exactPage_ << sheetKey + "header=0";
+        if (p.FooterMargin <= 0) exactPage_ << sheetKey + "footer=0";
+        if (p.PrintQuality != PageSetup{}.PrintQuality)
+            exactPage_ << sheetKey + "quality=" + QString::number(p.PrintQuality);
         if (p.CenterHorizontally) worksheet_center_horizontally(ws);
         if (p.CenterVertically) worksheet_center_vertically(ws);
         if (p.Zoom == 0)
@@ -375,6 +387,8 @@ private:
 public:
     // Widths the file's pixel widths cannot give back, as "sheet:column=width" entries.
     QStringList exactWidths_;
+    // Page settings and picture places the file's calls cannot give (see kExactPageProperty).
+    QStringList exactPage_;
 
 private:
     const Workbook& book_;
@@ -407,6 +421,10 @@ void writeXlsx(const Workbook& book, const QString& fileName) {
         if (!writer.exactWidths_.isEmpty()) {
             const QByteArray widths = writer.exactWidths_.join(';').toUtf8();
             workbook_set_custom_property_string(file, xlsx::kExactWidthsProperty, widths.constData());
+        }
+        if (!writer.exactPage_.isEmpty()) {
+            const QByteArray page = writer.exactPage_.join(';').toUtf8();
+            workbook_set_custom_property_string(file, xlsx::kExactPageProperty, page.constData());
         }
         closed = workbook_close(file);
     } catch (...) {

@@ -12,10 +12,12 @@
 // - palette indexes (ColorIndex) and theme colours: saved as the RGB colour they give;
 // - error constants in cells: saved as formulas of the error ("=#N/A"), read back as constants;
 // - hidden names: saved visible;
-// - the page-break preview view, hidden headings, the scroll position, unfrozen splits, the
-//   window state and the print quality;
+// - the page-break preview view, hidden headings, the scroll position, unfrozen splits and the
+//   window state;
 // - column widths: the file keeps whole pixels, so widths they cannot give back exactly (13.5)
-//   travel in a custom document property; a hidden column's width is not kept;
+//   travel in a custom document property; a hidden column's width is not kept; so do header and
+//   footer margins of 0, the print quality and picture offsets that are no whole pixels, which
+//   other programs read as 0.3", their default and the nearest pixel;
 // - a hyperlink anchored to several cells: saved on its top-left cell;
 // - shrink-to-fit together with wrapping (only wrapping is kept), an indent without left or right
 //   alignment (read back left-aligned), fill patterns other than solid (saved solid), a double

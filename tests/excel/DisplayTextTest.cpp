@@ -57,6 +57,10 @@ TEST(DisplayText, ShowsValuesAsExcelShowsThem) {
         {45363.25, "0.00E+00", "4,54E+04"},
         {45363.25, "0.0\" мм\"", "45363,3 мм"},
         {QStringLiteral("текст"), "dd.mm.yy;@", "текст"},
+        {-1.25, "0.0", "-1,3"},
+        {-1.25, "0.0;(0.0)", "(1,3)"},
+        {0.0, "0;-0;\"—\"", "—"},
+        {1234567.0, "#,##0", "1\u00A0234\u00A0567"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(displayText(c.value, QString::fromUtf8(c.format)).toStdString(), c.shown) << c.format;

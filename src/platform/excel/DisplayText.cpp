@@ -314,8 +314,8 @@ QString formatted(double x, const QString& format) {
     }
     if (isGeneral(section)) return (sign ? QStringLiteral("-") : QString()) + general(std::fabs(x));
     if (isDateFormat(section)) return dateSection(x, tokens(section, true));
-    const QString shown = numberSection(numeric.size() >= 2 ? std::fabs(x) : x, tokens(section, false));
-    return sign && shown.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? u'-' + shown : shown;
+    const QString shown = numberSection(x, tokens(section, false));
+    return sign ? u'-' + shown : shown;
 }
 
 } // namespace

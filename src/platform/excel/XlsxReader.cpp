@@ -348,8 +348,8 @@ private:
                 }
             } else if (n == u"pane") {
                 view.freezePanes = attr(xml, "state").startsWith(QLatin1String("frozen"));
-                view.splitRow = static_cast<int>(attr(xml, "ySplit").toDouble());
-                view.splitColumn = static_cast<int>(attr(xml, "xSplit").toDouble());
+                view.splitRow = std::clamp(static_cast<int>(attr(xml, "ySplit").toDouble()), 0, kMaxRows - 1);
+                view.splitColumn = std::clamp(static_cast<int>(attr(xml, "xSplit").toDouble()), 0, kMaxColumns - 1);
             } else if (n == u"selection") {
                 if (!attr(xml, "activeCell").isEmpty()) view.activeCell = cellFromRef(attr(xml, "activeCell"));
             } else if (n == u"pageSetUpPr") {
@@ -528,9 +528,10 @@ private:
                 continue;
             }
             if (!xml.isStartElement()) continue;
-            if (n == u"twoCellAnchor" || n == u"oneCellAnchor")
+            if (n == u"twoCellAnchor" || n == u"oneCellAnchor") {
                 pic = PictureData{};
-            else if (n == u"from")
+                pic.anchor = {1, 1}; // when the anchor names no cell
+            } else if (n == u"from")
                 inFrom = true;
             else if (inFrom && n == u"col")
                 pic.anchor.col = std::clamp(xml.readElementText().toInt() + 1, 1, kMaxColumns);

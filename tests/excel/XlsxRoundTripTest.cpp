@@ -102,6 +102,8 @@ void namesAndLinks(Workbook& b, const QString&) {
     first.Hyperlinks().Add(first.Range("A3"), "https://example.org/docs?id=7", {}, {}, QStringLiteral("сайт"));
     b.Names().Add("Итого", "=Лист1!$B$2:$C$5");
     second.Names().Add("Шапка", "='Спецификация'!$A$1");
+    first.Range("B5").setFormula("=Спецификация!A9*2");
+    second.Rows(9).Delete(); // B5 reads deleted cells: #ССЫЛКА!, also after loading
     first.Activate();
 }
 

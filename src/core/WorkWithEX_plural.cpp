@@ -85,7 +85,7 @@ QString ToPlural(const QString& sTitle) {
     if (sTitle.isEmpty()) return {};
     QString s = sTitle + u' ';
     for (const auto& [singular, plural] : arrPluralEndings)
-        s = vb::Replace(s, singular, plural, vb::Compare::Text);
+        if (s.contains(singular, Qt::CaseInsensitive)) s = vb::Replace(s, singular, plural, vb::Compare::Text);
     return vb::Trim(s);
 }
 

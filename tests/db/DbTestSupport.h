@@ -1,6 +1,7 @@
 #pragma once
-// A program folder with a fresh database made the way the build makes it, and the raw SQL
-// access the tests use to arrange and inspect rows behind the objects' backs.
+// A program folder with a fresh database made the way the build makes it (its names and documents
+// left empty), and the raw SQL access the tests use to arrange and inspect rows behind the
+// objects' backs.
 #include "core/Start.h"
 #include "db/DbConnection.h"
 #include "db/DbCreate.h"
@@ -18,6 +19,9 @@ public:
         appPath = root.path() + QStringLiteral("/App");
         dbPath = appPath + QStringLiteral("/BAZA.db");
         db::createDatabase(dbPath, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+        // The tests arrange the component names and documents they need themselves.
+        exec(QStringLiteral("DELETE FROM NAIMS;"));
+        exec(QStringLiteral("DELETE FROM DOCUMS;"));
     }
 
     // Runs statements on a connection of its own.

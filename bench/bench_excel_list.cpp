@@ -1,0 +1,115 @@
+// Reading a generated component list of 100, 1,000 and 10,000 designators (groups under headings,
+// ranges, names over two rows; 1,000 known names and 1,000 known documents), against only reading
+// and cleaning its rows.
+#include "core/Start.h"
+#include "core/WorkWithEX_plural.h"
+#include "import/WorkWithEX.h"
+#include "model/clsComponentSCH.h"
+#include "platform/excel/xl.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+struct Library {
+    QStringList names, documents;
+};
+
+Library library() {
+    Library lib;
+    for (int i = 0; i < 999; ++i) {
+        lib.names << QStringLiteral("Изделие%1").arg(i, 4, 10, QLatin1Char('0'));
+        lib.documents << QStringLiteral("АБВГ.%1.001 ТУ").arg(i, 6, 10, QLatin1Char('0'));
+    }
+    lib.names << QStringLiteral("Резистор");
+    lib.documents << QStringLiteral("ОЖ0.467.093 ТУ");
+    lib.names.sort();
+    lib.documents.sort();
+    return lib;
+}
+
+// A list-of-elements sheet with `count` designators in the running application.
+xl::Worksheet& listOf(int count) {
+    static std::map<int, xl::Worksheet*> made;
+    if (const auto it = made.find(count); it != made.end()) return *it->second;
+    xl::Workbook& book = WorkWithPC::xlRunning.Workbooks().Add();
+    xl::Worksheet& sheet = *book.ActiveSheet();
+    int row = 1;
+    const auto put = [&](const QString& des, const QString& text, const QString& qty, const QString& note = {}) {
+        if (!des.isEmpty()) sheet.Cells(row, 1).setValue(des);
+        if (!text.isEmpty()) sheet.Cells(row, 2).setValue(text);
+        if (!qty.isEmpty()) sheet.Cells(row, 3).setValue(qty);
+        if (!note.isEmpty()) sheet.Cells(row, 4).setValue(note);
+        ++row;
+    };
+    put(QStringLiteral("Поз. обозначение"), QStringLiteral("Наименование"), QStringLiteral("Кол."),
+        QStringLiteral("Примечание"));
+    int designators = 0, entry = 0;
+    while (designators < count) {
+        const int n = entry % 1000;
+        if (entry % 10 == 0) {
+            put({}, QStringLiteral("Резисторы С2-33Н ОЖ0.467.093 ТУ"), {});
+            for (int k = 0; k < 5 && designators < count; ++k, designators += 2)
+                put(QStringLiteral("R%1-R%2").arg(designators + 1).arg(designators + 2),
+                    QStringLiteral("С2-33Н-0,125-%1 кОм ± 5 %").arg(k + 1), QStringLiteral("2"));
+        } else {
+            put(QStringLiteral("D%1, D%2").arg(designators + 1).arg(designators + 2),
+                QStringLiteral("Изделие%1 КР142ЕН-").arg(n, 4, 10, QLatin1Char('0')), QStringLiteral("2"),
+                QStringLiteral("Подбор"));
+            put({}, QStringLiteral("5А АБВГ.%1.001 ТУ").arg(n, 6, 10, QLatin1Char('0')), {});
+            designators += 2;
+        }
+        put({}, {}, {});
+        ++entry;
+    }
+    made[count] = &sheet;
+    return sheet;
+}
+
+void prepare() {
+    Start::sVersion = QStringLiteral("1.00.0");
+    WorkWithEX::PluralEndingsInit();
+}
+
+void BM_ReadExcelRows(benchmark::State& state) {
+    prepare();
+    xl::Worksheet& sheet = listOf(int(state.range(0)));
+    WorkWithPC::ListHeaderColumns(&sheet, WorkWithEX::nColRefDes, WorkWithEX::nColName, WorkWithEX::nColQty,
+                                  WorkWithEX::nColOboz, WorkWithEX::nColNote);
+    for (auto _ : state) {
+        const WorkWithEX::CellTable table(sheet);
+        QString refDes, name, qty, note, oboz;
+        for (int r = 2; r <= table.RowCount(); ++r)
+            WorkWithEX::ReadRow(table, r, refDes, name, qty, note, oboz);
+        benchmark::DoNotOptimize(name);
+    }
+}
+BENCHMARK(BM_ReadExcelRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadExcelList(benchmark::State& state) {
+    prepare();
+    const Library lib = library();
+    xl::Worksheet& sheet = listOf(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Common::arrComponents.clear();
+        state.ResumeTiming();
+        QString book = sheet.Parent()->Name(), sheetName;
+        WorkWithEX::AttributesFromEX_2(lib.names, lib.documents, {}, book, sheetName);
+    }
+    state.counters["components"] = double(Common::arrComponents.size());
+}
+BENCHMARK(BM_ReadExcelList)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

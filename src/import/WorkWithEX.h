@@ -1,0 +1,176 @@
+#pragma once
+// Module WorkWithEX (Excel-list part): reads a component list written by hand as a list of
+// elements or a specification in a workbook of the running spreadsheet application, and turns
+// every entry into one component record per designator. Entries over several rows, designator
+// ranges, group headings with the common name, type and document, and plural names are
+// understood. The reader never writes to the workbook.
+#include "import/WorkWithPC.h"
+#include "platform/excel/Application.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace WorkWithEX {
+
+// The Excel link: the application and the current workbook, set by the attach and the reader.
+inline xl::Application* oExcelApp = nullptr;
+inline xl::Workbook* oExcelBook = nullptr;
+
+// The columns of the sheet being read, counted from 1 at the used range's first column; 0 absent.
+inline int nColRefDes = 0;
+inline int nColName = 0;
+inline int nColQty = 0;
+inline int nColOboz = 0;
+inline int nColNote = 0;
+
+// The used range of a sheet as a table of cell texts, row 1 its heading row. Cells are read on
+// demand, so a range stretched by a stray formatted cell costs nothing until its rows are read.
+class CellTable {
+public:
+    explicit CellTable(const xl::Worksheet& sheet);
+    int RowCount() const { return rows_; }
+    int ColumnCount() const { return columns_; }
+    // The text of cell (row, col); empty outside the table or for a cell never filled.
+    QString Text(int row, int col) const;
+    // The row holds no cell at all, so every reading of it is empty.
+    bool RowIsBlank(int row) const;
+    // The sheet's own cell under (row, col) of the table.
+    int SheetRow(int row) const { return top_ + row - 1; }
+    int SheetColumn(int col) const { return left_ + col - 1; }
+    const xl::Worksheet& Sheet() const { return sheet_; }
+
+    // The cleaned texts of the row last read, kept because the reader reads the row where an
+    // entry's continuation stops a second time, as the start of the next entry.
+    struct CleanRow {
+        int row = 0;
+        std::array<int, 5> columns{};
+        QString sRefDes, sName, sQty, sNote, sOboz;
+    };
+    mutable CleanRow lastRow;
+
+private:
+    const xl::Worksheet& sheet_;
+    int top_ = 1, left_ = 1, rows_ = 0, columns_ = 0;
+};
+
+// The known names with their plurals made once, and their look-up by the start of a line. The
+// list keeps the caller's (ascending) order, on which the choice among names that begin with one
+// another relies.
+class KnownNames {
+public:
+    explicit KnownNames(const QStringList& names = {});
+    const QStringList& Names() const { return names_; }
+    const QString& Plural(int i) const { return plurals_[i]; }
+    // The lowest list index whose name or plural equals the line or begins it before a blank
+    // (letter case ignored), among names not longer than the line; -1 when none.
+    int FirstCandidate(const QString& line) const;
+
+private:
+    QStringList names_;
+    QStringList plurals_;
+    // Lowest index of each folded name and plural, by the hash of the folded text, so that a part
+    // of a line is looked up without copying it.
+    QHash<size_t, QList<int>> byName_, byPlural_;
+};
+
+// The known documents, sorted by their folded text, so that every document that begins at a place
+// of a line is found by a binary search and the links from each document to the longest other one
+// that begins it.
+class KnownDocuments {
+public:
+    explicit KnownDocuments(const QStringList& documents = {});
+    const QStringList& Documents() const { return documents_; }
+    // The list index of the first document equal to the line, else of the document that the line
+    // holds first (at a place where several start, the later one of the list); -1 for none.
+    // Letter case is ignored.
+    int Find(const QString& line) const;
+
+private:
+    struct Entry {
+        QString folded;
+        int lastIndex = -1;  // the latest list index of this text
+        int chainIndex = -1; // the latest list index of this text and of every entry that begins it
+    };
+    // The entry of the longest document that begins the text, or -1.
+    int LongestStart(QStringView text) const;
+
+    QStringList documents_;
+    std::vector<Entry> entries_;
+    QHash<QString, int> whole_; // folded document -> first list index
+    QSet<char16_t> firstChars_;
+};
+
+// (name, type, document) of one component name in a group heading.
+using HeaderTriple = std::array<QString, 3>;
+
+// ---- Reading a sheet ----
+
+// Reads one sheet into `Common::arrComponents`. An empty workbook name reads the active workbook,
+// an empty sheet name its active sheet; on return they hold the workbook's full name and the
+// sheet's name. Failures are shown in message boxes; the records added so far stay.
+void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums,
+                        const WorkWithPC::Caption& lblProgress, QString& sBookName, QString& sSheetName,
+                        const WorkWithPC::Caption& panel1 = {}, const WorkWithPC::Caption& panel2 = {});
+// The first two workbooks (name, active sheet name) whose active sheet is a component list.
+void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2);
+
+// One row's texts, cleaned. A column the sheet lacks leaves its output as it was.
+void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sName, QString& sQty, QString& sNote,
+             QString& sOboz);
+// Joins the rows from `nRow` on into the entry; returns with `nRow` at the row where the next
+// entry begins (the last row + 1 at the end of the table).
+void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, QString& sRefDes, QString& sName,
+                          QString& sNote, const KnownNames& arrNames);
+// The known name that begins the line, or empty; a plural in the line becomes the name.
+QString NameFromLine(QString& sLine, const KnownNames& arrNames);
+// The known document found first in the line, or empty.
+QString DocumFromLine(const QString& sLine, const KnownDocuments& arrDocums);
+// The triples of a group heading; at least one (three empty texts when nothing was found).
+QList<HeaderTriple> NaTyDoFromHeader(const QString& sHeader, const KnownNames& arrNames,
+                                     const KnownDocuments& arrDocums);
+void HeaderTripleForLine(const QList<HeaderTriple>& arrTriples, const QString& sLine, QString& sName, QString& sType,
+                         QString& sDocum);
+QString TypeFromLine(const QString& sLine, const QString& sName, const QString& sType, const QString& sDocum);
+// One record per designator of the comma-separated list, after the last record (into slot 0
+// while that slot is empty).
+void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
+                   const QString& sDocum, const QString& sNote);
+// The same with the answer whether the document is an assembly unit's or a part's already known.
+void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
+                   const QString& sDocum, const QString& sNote, bool bAssemblyOrPart);
+// Whether the document files its components under assembly units or parts of the specification.
+bool IsAssemblyOrPartDocument(const QString& sDocum);
+
+// ---- Text helpers ----
+
+bool IsPositiveNumber(const QString& text);
+// True only with both flags when the cell's font is underlined single or mixed within the cell.
+bool IsUnderlinedHeader(const xl::Worksheet& sheet, int nRow, int nCol, bool bStartsWithRefDes, bool bPositiveQty);
+QString AppendWithSeparator(const QString& text, const QString& pattern, const QString& separator,
+                            const QString& addition);
+QString CatalogNameQuote(const QString& text);
+QString QuotedLettersToLatin(const QString& text);
+QString CyrillicLettersToLatin(const QString& text);
+// The text of a cell's value; empty for a cell never filled.
+QString CellValueText(const xl::Worksheet& sheet, int nRow, int nCol);
+
+} // namespace WorkWithEX
+
+namespace WorkWithPC {
+
+// The spreadsheet application running inside the program: the workbooks the user opened and those
+// generated in this run. It always exists, so attaching to it never fails.
+inline xl::Application xlRunning;
+
+// The name of the active workbook, or the message why there is none; the four outputs name the
+// first two workbooks whose active sheet is a component list.
+QString AttachExcelActiveBook(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2);
+// Finds the columns in row 1 of the used range; true when designator, name and quantity are found.
+bool ListHeaderColumns(const xl::Worksheet* sheet, int& nColRefDes, int& nColName, int& nColQty, int& nColOboz,
+                       int& nColNote);
+
+} // namespace WorkWithPC

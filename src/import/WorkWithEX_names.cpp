@@ -1,0 +1,207 @@
+// Recognising names, types and documents in the lines of a component list: the known names and
+// plurals at the start of a line, the known documents inside it, and the triples of a group
+// heading.
+#include "import/WorkWithEX.h"
+
+#include "core/WorkWithEX_plural.h"
+#include "platform/vb/VbString.h"
+
+#include <algorithm>
+
+namespace WorkWithEX {
+
+namespace {
+
+// Folding that keeps every character in its place, so positions in the folded text are positions
+// in the text.
+QString fold(const QString& text) {
+    return text.toLower();
+}
+
+bool startsWithNoCase(const QString& text, const QString& start) {
+    return text.startsWith(start, Qt::CaseInsensitive);
+}
+
+bool equalNoCase(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Replaces the first occurrence of `find` (letter case ignored).
+void replaceFirstNoCase(QString& text, const QString& find, const QString& with) {
+    const int at = int(text.indexOf(find, 0, Qt::CaseInsensitive));
+    if (at >= 0) text.replace(at, find.size(), with);
+}
+
+} // namespace
+
+KnownNames::KnownNames(const QStringList& names) : names_(names) {
+    plurals_.reserve(names.size());
+    for (const QString& name : names)
+        plurals_ << ToPlural(name);
+    for (int i = 0; i < names.size(); ++i) {
+        byName_[qHash(fold(names[i]))] << i;
+        byPlural_[qHash(fold(plurals_[i]))] << i;
+    }
+}
+
+int KnownNames::FirstCandidate(const QString& line) const {
+    const QString folded = fold(line);
+    int best = -1;
+    const auto consider = [&](const QHash<size_t, QList<int>>& index, const QStringList& texts, QStringView prefix) {
+        const auto it = index.constFind(qHash(prefix));
+        if (it == index.cend()) return;
+        for (int i : *it) {
+            if (best >= 0 && i >= best) break;
+            if (names_[i].size() <= line.size() && QStringView(fold(texts[i])) == prefix) best = i;
+        }
+    };
+    for (int end = 0; end <= folded.size(); ++end) {
+        if (end < folded.size() && folded[end] != QLatin1Char(' ')) continue;
+        const QStringView prefix = QStringView(folded).left(end);
+        consider(byName_, names_, prefix);
+        consider(byPlural_, plurals_, prefix);
+    }
+    return best;
+}
+
+KnownDocuments::KnownDocuments(const QStringList& documents) : documents_(documents) {
+    QHash<QString, int> latest;
+    for (int i = 0; i < documents.size(); ++i) {
+        if (documents[i].isEmpty()) continue;
+        const QString folded = fold(documents[i]);
+        if (!whole_.contains(folded)) whole_.insert(folded, i);
+        latest.insert(folded, i);
+        firstChars_.insert(folded[0].unicode());
+    }
+    entries_.reserve(latest.size());
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
+        entries_.push_back({it.key(), it.value(), it.value()});
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.folded < b.folded; });
+    // A document sorts after every document that begins it, so its links are ready when it comes.
+    for (Entry& e : entries_) {
+        const int shorter = LongestStart(QStringView(e.folded).chopped(1));
+        if (shorter >= 0) e.chainIndex = std::max(e.lastIndex, entries_[shorter].chainIndex);
+    }
+}
+
+int KnownDocuments::LongestStart(QStringView text) const {
+    QStringView probe = text;
+    while (!probe.isEmpty()) {
+        const auto after = std::upper_bound(entries_.begin(), entries_.end(), probe,
+                                            [](QStringView t, const Entry& e) { return t < QStringView(e.folded); });
+        if (after == entries_.begin()) return -1;
+        const Entry& candidate = *(after - 1);
+        if (probe.startsWith(candidate.folded)) return int(after - 1 - entries_.begin());
+        // Only a document within the common start of the two can still begin the text.
+        qsizetype common = 0;
+        while (common < probe.size() && common < candidate.folded.size() && probe[common] == candidate.folded[common])
+            ++common;
+        probe = probe.left(common);
+    }
+    return -1;
+}
+
+int KnownDocuments::Find(const QString& line) const {
+    const QString folded = fold(line);
+    if (const auto it = whole_.constFind(folded); it != whole_.cend()) return *it;
+    const QStringView text(folded);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!firstChars_.contains(text[at].unicode())) continue;
+        const int found = LongestStart(text.mid(at));
+        if (found >= 0) return entries_[found].chainIndex;
+    }
+    return -1;
+}
+
+QString NameFromLine(QString& sLine, const KnownNames& arrNames) {
+    if (sLine.isEmpty()) return {};
+    const QStringList& names = arrNames.Names();
+    const int i = arrNames.FirstCandidate(sLine);
+    if (i < 0) return {};
+    const QString& sName = names[i];
+    const QString& sPlural = arrNames.Plural(i);
+    if (equalNoCase(sLine, sName)) return sName;
+    if (equalNoCase(sLine, sPlural)) {
+        replaceFirstNoCase(sLine, sPlural, sName);
+        return sName;
+    }
+    const QString blank = QStringLiteral(" ");
+    if (startsWithNoCase(sLine, sName + blank)) {
+        int choice = i;
+        for (int j = i + 1; j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
+            if (startsWithNoCase(sLine, names[j])) choice = j;
+        return names[choice];
+    }
+    int choice = i;
+    for (int j = i + 1; j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
+        if (startsWithNoCase(sLine, arrNames.Plural(j) + blank) || equalNoCase(sLine, arrNames.Plural(j))) choice = j;
+    replaceFirstNoCase(sLine, arrNames.Plural(choice), names[choice]);
+    return names[choice];
+}
+
+QString DocumFromLine(const QString& sLine, const KnownDocuments& arrDocums) {
+    if (sLine.isEmpty()) return {};
+    const int i = arrDocums.Find(sLine);
+    return i < 0 ? QString() : arrDocums.Documents()[i];
+}
+
+QList<HeaderTriple> NaTyDoFromHeader(const QString& sHeader, const KnownNames& arrNames,
+                                     const KnownDocuments& arrDocums) {
+    QList<HeaderTriple> arrTriples;
+    QString sRest = sHeader;
+    while (true) {
+        QString sLine = sRest;
+        const QString sName = NameFromLine(sLine, arrNames);
+        if (sName.isEmpty()) {
+            const int blank = vb::InStr(sRest, QStringLiteral(" "));
+            if (blank == 0) break;
+            sRest = vb::Mid(sRest, blank + 1);
+            continue;
+        }
+        sRest = vb::Trim(vb::Mid(sLine, sName.size() + 1));
+        const QString sDocum = DocumFromLine(sRest, arrDocums);
+        const int at = sDocum.isEmpty() ? 0 : vb::InStr(sRest, sDocum, vb::Compare::Text);
+        const QString sType = at > 1 ? vb::Trim(vb::Left(sRest, at - 1)) : QString();
+        arrTriples.append({sName, sType, sDocum});
+        if (sRest.isEmpty()) break;
+        if (!sDocum.isEmpty()) sRest = vb::Trim(vb::Mid(sRest, at + sDocum.size()));
+    }
+    if (arrTriples.isEmpty()) arrTriples.append(HeaderTriple{});
+    return arrTriples;
+}
+
+void HeaderTripleForLine(const QList<HeaderTriple>& arrTriples, const QString& sLine, QString& sName, QString& sType,
+                         QString& sDocum) {
+    const HeaderTriple* chosen = nullptr;
+    if (arrTriples.size() == 1) {
+        chosen = &arrTriples.front();
+    } else {
+        for (const HeaderTriple& triple : arrTriples)
+            if (!triple[1].isEmpty() && startsWithNoCase(sLine, triple[1]) &&
+                (!chosen || triple[1].size() > (*chosen)[1].size()))
+                chosen = &triple;
+    }
+    if (!chosen) return;
+    sName = (*chosen)[0];
+    sType = (*chosen)[1];
+    if (sDocum.isEmpty()) sDocum = (*chosen)[2];
+}
+
+QString TypeFromLine(const QString& sLine, const QString& sName, const QString& sType, const QString& sDocum) {
+    // The line less a leading part, or empty when the line is that part.
+    const auto cutStart = [](const QString& line, const QString& part) {
+        if (equalNoCase(line, part)) return QString();
+        return startsWithNoCase(line, part) ? vb::Trim(line.mid(part.size())) : line;
+    };
+    QString sRest = sLine;
+    if (!sName.isEmpty()) sRest = cutStart(sRest, sName);
+    if (!sRest.isEmpty() && !sType.isEmpty()) sRest = cutStart(sRest, sType);
+    if (!sRest.isEmpty() && !sDocum.isEmpty()) {
+        if (equalNoCase(sRest, sDocum)) return {};
+        const int at = vb::InStr(sRest, sDocum, vb::Compare::Text);
+        if (at > 1) sRest = vb::Trim(vb::Left(sRest, at - 1));
+    }
+    return sRest;
+}
+
+} // namespace WorkWithEX

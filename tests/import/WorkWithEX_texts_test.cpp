@@ -1,0 +1,116 @@
+// The line-level rules of the component-list reader: cleaning a row, known names and plurals,
+// known documents, heading triples and the small text helpers.
+#include "ExcelListTestSupport.h"
+
+using namespace excellist;
+
+namespace {
+
+TEST_F(ExcelListTest, ReadRowCleansTheNameAndDesignators) {
+    const std::pair<const char*, const char*> names[] = {
+        {"Резистор  С2-33Н – 0,125 - 1 kОм ± 5 %", "Резистор С2-33Н-0,125-1 кОм±5%"},
+        {"Вилка «СНП» ''x''", "Вилка \"СНП\" \"x\""},
+        {"Резистор ОЖО.467.093 ТУ", "Резистор ОЖ0.467.093 ТУ"},
+        {"Кварц ОЖO.1.093", "Кварц ОЖO.1.093"},
+        {"Наименование", ""},
+        {"Блок 1\"Р\"-2", "Блок 1\"P\"-2"},
+        {"Блок \"Р\"", "Блок \"Р\""},
+        {"Вилка Каталог «ABC» x", "Вилка Каталог \"ABC x\""},
+    };
+    xl::Worksheet& sheet = book({PeHead});
+    for (const auto& [raw, clean] : names) {
+        fill(sheet, {{"С 1, Р2-Р4", QString::fromUtf8(raw), "1", "Примечание"}}, "A2");
+        ASSERT_TRUE(WorkWithPC::ListHeaderColumns(&sheet, WorkWithEX::nColRefDes, WorkWithEX::nColName,
+                                                  WorkWithEX::nColQty, WorkWithEX::nColOboz, WorkWithEX::nColNote));
+        QString refDes, name, qty, note = "x", oboz = "untouched";
+        WorkWithEX::ReadRow(WorkWithEX::CellTable(sheet), 2, refDes, name, qty, note, oboz);
+        EXPECT_EQ(name, QString::fromUtf8(clean)) << raw;
+        EXPECT_EQ(QStringList({refDes, qty, note, oboz}), QStringList({"C1,P2-P4", "1", "", "untouched"}));
+    }
+}
+
+TEST_F(ExcelListTest, NamesAndPluralsAtTheStartOfALine) {
+    const WorkWithEX::KnownNames known(
+        {"Вилка", "Диод", "Резистор", "Резистор переменный", "Резистор подстроечный", "Резисторная сборка"});
+    struct Case {
+        const char* line;
+        const char* name;
+        const char* lineAfter;
+    } cases[] = {
+        {"резистор", "Резистор", "резистор"},
+        {"Резисторы", "Резистор", "Резистор"},
+        {"Резистор С2-33Н", "Резистор", "Резистор С2-33Н"},
+        {"Резистор переменный СП3-19", "Резистор переменный", "Резистор переменный СП3-19"},
+        {"Резисторы переменные СП3-19", "Резистор переменный", "Резистор переменный СП3-19"},
+        {"Резисторы С2-33Н", "Резистор", "Резистор С2-33Н"},
+        {"Резисторная сборка НР1", "Резисторная сборка", "Резисторная сборка НР1"},
+        {"Резисторный", "", "Резисторный"},
+        {"Диодный мост", "", "Диодный мост"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        QString line = QString::fromUtf8(c.line);
+        EXPECT_EQ(WorkWithEX::NameFromLine(line, known), QString::fromUtf8(c.name)) << c.line;
+        EXPECT_EQ(line, QString::fromUtf8(c.lineAfter)) << c.line;
+    }
+}
+
+TEST_F(ExcelListTest, DocumentsFoundInALine) {
+    const WorkWithEX::KnownDocuments known({"ОЖ0.467.093", "ОЖ0.467.093 ТУ", "ТУ", "бК0.339.386 ТУ", "ТУ"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"С2-33Н ОЖ0.467.093 ТУ", "ОЖ0.467.093 ТУ"}, // the later of two at one place
+        {"ож0.467.093", "ОЖ0.467.093"},              // equal to the whole line: the first such
+        {"КТ315 ТУ бК0.339.386 ТУ", "ТУ"},           // the first place wins
+        {"КТ315", ""},
+        {"", ""},
+    };
+    for (const auto& [line, document] : cases)
+        EXPECT_EQ(WorkWithEX::DocumFromLine(QString::fromUtf8(line), known), QString::fromUtf8(document)) << line;
+}
+
+TEST_F(ExcelListTest, HeadingTriplesAndTheTripleOfALine) {
+    const WorkWithEX::KnownNames names(Names);
+    const WorkWithEX::KnownDocuments documents(Documents);
+    using Triples = QList<WorkWithEX::HeaderTriple>;
+    EXPECT_EQ(WorkWithEX::NaTyDoFromHeader("Резисторы С2-33Н ОЖ0.467.093 ТУ", names, documents),
+              Triples({{"Резистор", "С2-33Н", "ОЖ0.467.093 ТУ"}}));
+    const Triples two = WorkWithEX::NaTyDoFromHeader(
+        "Прочие Резисторы С2-33Н ОЖ0.467.093 ТУ, Резисторы С2-33 ОЖ0.460.203 ТУ", names, documents);
+    EXPECT_EQ(two, Triples({{"Резистор", "С2-33Н", "ОЖ0.467.093 ТУ"}, {"Резистор", "С2-33", "ОЖ0.460.203 ТУ"}}));
+    EXPECT_EQ(WorkWithEX::NaTyDoFromHeader("Прочее", names, documents), Triples({{}}));
+
+    struct Case {
+        const char* line;
+        const char* documentBefore;
+        std::array<const char*, 3> after; // name, type, document
+    } cases[] = {
+        {"С2-33Н-0,125", "", {"Резистор", "С2-33Н", "ОЖ0.467.093 ТУ"}}, // the longest type that begins the line
+        {"С2-33-0,125", "свой", {"Резистор", "С2-33", "свой"}},
+        {"МЛТ-0,125", "", {"было", "прежний", ""}}, // no triple: everything kept
+    };
+    for (const Case& c : cases) {
+        QString name = "было", type = "прежний", document = QString::fromUtf8(c.documentBefore);
+        WorkWithEX::HeaderTripleForLine(two, QString::fromUtf8(c.line), name, type, document);
+        EXPECT_EQ(
+            QStringList({name, type, document}),
+            QStringList({QString::fromUtf8(c.after[0]), QString::fromUtf8(c.after[1]), QString::fromUtf8(c.after[2])}))
+            << c.line;
+    }
+}
+
+TEST_F(ExcelListTest, TextHelpers) {
+    EXPECT_EQ(WorkWithEX::TypeFromLine("Резистор С2-33Н-0,125 ОЖ0.467.093 ТУ", "резистор", "С2-33Н", "ОЖ0.467.093 ТУ"),
+              "-0,125");
+    EXPECT_EQ(WorkWithEX::TypeFromLine("С2-33Н", "", "С2-33Н", "x"), "");
+    EXPECT_EQ(WorkWithEX::CyrillicLettersToLatin("АВСЕНКМОРТХ ДЯ ах"), "ABCEHKMOPTX ДЯ ах");
+    EXPECT_EQ(WorkWithEX::CatalogNameQuote("Каталог"), "Каталог");
+    EXPECT_EQ(WorkWithEX::CatalogNameQuote("Х каталог \"Y\" Z"), "Х Каталог \"Y Z\"");
+    const std::pair<const char*, bool> numbers[] = {{" 2,5 ", true}, {"0", false}, {"-1", false},
+                                                    {"3 шт", true},  {"", false},  {"x", false}};
+    for (const auto& [text, positive] : numbers)
+        EXPECT_EQ(WorkWithEX::IsPositiveNumber(QString::fromUtf8(text)), positive) << text;
+    EXPECT_EQ(WorkWithEX::AppendWithSeparator("К10-", "*[-]", " ", "17"), "К10-17");
+    EXPECT_EQ(WorkWithEX::AppendWithSeparator("R1", "*,", ",", "R2"), "R1,R2");
+}
+
+} // namespace

@@ -278,6 +278,31 @@ TEST_F(WorkbookModel, SizesConvertWithTheDefaultFont) {
     EXPECT_THROW(at("A1").setColumnWidth(256), vb::Error);
 }
 
+TEST_F(WorkbookModel, TheHeightOfAllRowsBecomesTheStandardHeight) {
+    at("3:3").setRowHeight(30);
+    sheet->Rows().setRowHeight(26);
+    at("1:1").setRowHeight(43);
+    EXPECT_EQ(sheet->StandardHeight(), 26);
+    EXPECT_EQ(at("3:3").RowHeight(), 26);
+    EXPECT_EQ(at("5000:5000").RowHeight(), 26) << "rows without a record take the standard height";
+    EXPECT_DOUBLE_EQ(at("A3").Top(), 43 + 26);
+    EXPECT_EQ(sheet->UsedRange().Address(false, false), QString("A1")) << "heights do not extend the used range";
+}
+
+TEST_F(WorkbookModel, AHeldSheetIsNothingOnceItsWorkbookIsClosed) {
+    Workbook& other = app.Workbooks().Add();
+    Worksheet& second = other.Worksheets().Add();
+    const SheetRef kept(&second);
+    EXPECT_EQ(kept.get(), &second);
+    second.Delete();
+    EXPECT_EQ(kept.get(), nullptr);
+    const SheetRef first(other.ActiveSheet());
+    other.Close();
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_TRUE(SheetRef().isNothing());
+    EXPECT_EQ(SheetRef(sheet).get(), sheet);
+}
+
 TEST_F(WorkbookModel, ColoursReadBackAsTheyWereSet) {
     at("A1").Font().setColorIndex(11);
     EXPECT_EQ(at("A1").Font().ColorIndex(), 11);

@@ -65,6 +65,9 @@ void sheetFormat(Workbook& b, const QString&) {
     s.Range("E:E").setNumberFormat("@");
     s.Range("B2").setValue(QStringLiteral("обычная ячейка"));
     s.Range("F9").Font().setBold(true);
+    s.Range("3:3").Font().setBold(true);
+    s.Rows().setRowHeight(26);
+    s.Range("1:1").setRowHeight(43);
 }
 
 void borders(Workbook& b, const QString&) {

@@ -138,6 +138,7 @@ QString sheetText(const Worksheet& sheet) {
     const Grid& g = sheet.grid();
     const Style base;
     if (g.sheetStyle() != 0) out += "sheet format: " + styleText(sheet.styles()[g.sheetStyle()]) + "\n";
+    if (sheet.StandardHeight() != kDefaultRowHeight) out += "row height: " + num(sheet.StandardHeight()) + "\n";
     for (int c = 1; c < g.columnEnd(); ++c) {
         const ColumnData* col = g.column(c);
         QStringList parts;

@@ -287,6 +287,7 @@ void Range::setRowHeight(double v) {
     sheetOf(*this);
     if (v < 0 || v > 409.5) refuse(QStringLiteral("Недопустимая высота строки"));
     for (const Rect& a : areas_) {
+        if (a.wholeColumns()) sheet_->setStandardHeight(v);
         const int last = a.wholeColumns() ? std::min(a.bottom, sheet_->grid().rowEnd() - 1) : a.bottom;
         for (int r = a.top; r <= last; ++r)
             sheet_->grid().rowRecord(r).height = v;

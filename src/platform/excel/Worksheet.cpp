@@ -79,10 +79,6 @@ xl::Range Worksheet::UsedRange() const {
     return xl::Range(const_cast<Worksheet*>(this), grid_.usedRect().value_or(Rect{}));
 }
 
-double Worksheet::StandardHeight() const {
-    return 15;
-}
-
 xl::Names Worksheet::Names() {
     return xl::Names(parent_, id_);
 }
@@ -170,6 +166,16 @@ double Worksheet::columnWidthPoints(int col) const {
     const ColumnData* c = grid_.column(col);
     if (c && c->hidden) return 0;
     return columnWidthPixels(c && c->width >= 0 ? c->width : StandardWidth()) * 0.75;
+}
+
+SheetRef::SheetRef(Worksheet* sheet) {
+    if (!sheet) return;
+    app_ = sheet->Application();
+    id_ = sheet->id();
+}
+
+Worksheet* SheetRef::get() const {
+    return app_ ? app_->sheetById(id_) : nullptr;
 }
 
 double Worksheet::rowHeightPoints(int row) const {

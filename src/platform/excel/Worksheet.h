@@ -144,6 +144,9 @@ private:
 
 class Names;
 
+// The height rows have in a new sheet, points.
+inline constexpr double kDefaultRowHeight = 15;
+
 class Worksheet {
 public:
     Worksheet(Workbook* parent, SheetId id, const QString& name);
@@ -170,7 +173,9 @@ public:
     // their own; A1 on an empty sheet.
     xl::Range UsedRange() const;
     double StandardWidth() const { return 8.43; }
-    double StandardHeight() const;
+    // The height of rows without one of their own; setting the height of all rows sets it.
+    double StandardHeight() const { return standardHeight_; }
+    void setStandardHeight(double points) { standardHeight_ = points; }
 
     xl::Hyperlinks Hyperlinks() { return xl::Hyperlinks(this); }
     xl::Names Names();
@@ -243,9 +248,24 @@ private:
     std::vector<PictureData> pictures_;
     std::set<int> rowBreaks_;
     std::set<int> columnBreaks_;
+    double standardHeight_ = kDefaultRowHeight;
     // May hold cells whose formula has gone, or a cell twice, until the next read.
     mutable std::vector<CellPos> formulaCells_;
     mutable bool formulaCellsTidy_ = true;
+};
+
+// A worksheet held across calls that may close its workbook or delete the sheet: it gives the
+// sheet while it lives and nullptr afterwards, never a dangling pointer.
+class SheetRef {
+public:
+    SheetRef() = default;
+    SheetRef(Worksheet* sheet); // implicit, so a sheet can be passed where a reference is kept
+    Worksheet* get() const;
+    bool isNothing() const { return app_ == nullptr; }
+
+private:
+    Application* app_ = nullptr;
+    SheetId id_ = 0;
 };
 
 // The application's rules for a sheet name: 1 to 31 characters, none of : \ / ? * [ ], no apostrophe at

@@ -60,6 +60,7 @@ void copyContent(const Worksheet& from, Worksheet& to) {
     to.columnBreaks() = from.columnBreaks();
     to.PageSetup() = from.PageSetup();
     to.view() = from.view();
+    to.setStandardHeight(from.StandardHeight());
     for (const DefinedName& n : std::vector<DefinedName>(from.Parent()->names()))
         if (n.scope == from.id()) {
             DefinedName copy = n;

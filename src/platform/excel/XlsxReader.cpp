@@ -317,6 +317,10 @@ private:
                     r.hidden = hidden;
                     if (formatted) r.style = style(attr(xml, "s"));
                 }
+            } else if (n == u"sheetFormatPr") {
+                const QString custom = attr(xml, "customHeight");
+                if (custom == QLatin1String("1") || custom == QLatin1String("true"))
+                    sheet.setStandardHeight(attr(xml, "defaultRowHeight").toDouble());
             } else if (n == u"col") {
                 readColumn(xml, sheet, index);
             } else if (n == u"mergeCell") {

@@ -167,14 +167,17 @@ private:
                   QStringLiteral("объединение"));
         for (const HyperlinkData& h : sheet.hyperlinks())
             writeLink(ws, sheet, h);
+        if (sheet.StandardHeight() != kDefaultRowHeight)
+            worksheet_set_default_row(ws, sheet.StandardHeight(), LXW_FALSE);
         for (int r = 1; r < g.rowEnd(); ++r) {
             const RowData* row = g.row(r);
             if (!row) continue;
             if (row->height >= 0 || row->hidden || row->style != kNoStyle) {
                 lxw_row_col_options options{};
                 options.hidden = row->hidden;
-                check(worksheet_set_row_opt(ws, lxw_row_t(r - 1), row->height >= 0 ? row->height : LXW_DEF_ROW_HEIGHT,
-                                            format(row->style), &options),
+                check(worksheet_set_row_opt(ws, lxw_row_t(r - 1),
+                                            row->height >= 0 ? row->height : sheet.StandardHeight(), format(row->style),
+                                            &options),
                       QStringLiteral("строка"));
             }
             for (int c = 1; c <= static_cast<int>(row->cells.size()); ++c) {

@@ -1,0 +1,167 @@
+#include "writer/clsPelmar.h"
+#include "core/RunningExcel.h"
+#include "core/Start.h"
+#include "platform/system/MsgBox.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbNumber.h"
+
+clsPelmar::clsPelmar()
+    : sArrSpisHead{"Файл",
+                   "Лист",
+                   "Обозначение",
+                   "Наименование",
+                   "Проект",
+                   "ПервПримен",
+                   "Разраб",
+                   "Пров",
+                   "ДобПоле",
+                   "ДобФам",
+                   "Нконтр",
+                   "Утв",
+                   "ДатаР",
+                   "ДатаП",
+                   "ДатаД",
+                   "ДатаН",
+                   "ДатаУ",
+                   "Изм",
+                   "ЛистИ",
+                   "№ докум.",
+                   "ДатаИ",
+                   "Лит",
+                   "Фирма",
+                   "СправНом",
+                   "УтвЛит",
+                   "УтвДок",
+                   "ИндЗак",
+                   "ИнвНомПодл",
+                   "ДатаИнвНомПодл",
+                   "ВзамИнвНом",
+                   "ИнвНомДубл",
+                   "ДатаИнвНомДубл",
+                   "ОбозначениеЛУ",
+                   "ДатаВремя",
+                   "ТитЛистДа",
+                   "ТитВедомство",
+                   "ТитКодОКП",
+                   "ТитСпецОтмет",
+                   "ТитГод",
+                   "ТитГриф0",
+                   "ТитГриф1",
+                   "ТитГриф2",
+                   "ТитГриф3",
+                   "ТитГриф4",
+                   "ТитГриф5",
+                   "ТитДолжн0",
+                   "ТитДолжн1",
+                   "ТитДолжн2",
+                   "ТитДолжн3",
+                   "ТитДолжн4",
+                   "ТитДолжн5",
+                   "ТитДолжнФам0",
+                   "ТитДолжнФам1",
+                   "ТитДолжнФам2",
+                   "ТитДолжнФам3",
+                   "ТитДолжнФам4",
+                   "ТитДолжнФам5",
+                   "ТитДолжнДата0",
+                   "ТитДолжнДата1",
+                   "ТитДолжнДата2",
+                   "ТитДолжнДата3",
+                   "ТитДолжнДата4",
+                   "ТитДолжнДата5",
+                   "НомЗаглЛиста",
+                   "КолЛистовДокумента",
+                   "НадГрафамиЗаказчика"} {
+    mCRC.setAlgorithm(1);
+}
+
+QString clsPelmar::OB_DOC() {
+    return QStringLiteral("Обозначение документа");
+}
+
+QString clsPelmar::NA_DOC() {
+    return QStringLiteral("Наименование документа");
+}
+
+QString clsPelmar::KO_DOC() {
+    return QStringLiteral("Кол.\nэкз.,\nшт.");
+}
+
+void clsPelmar::VerticAlign(const QString& newVerticAlign) {
+    mVerticAlign = vb::CLng(newVerticAlign);
+}
+
+void clsPelmar::IcusAlign(const QString& newIcusAlign) {
+    mIcusAlign = vb::CLng(newIcusAlign) + 1;
+}
+
+void clsPelmar::ParamOfSpec(xl::SheetRef oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadrowsCount, int& nContentRows1,
+                            int& nContentRows2, int& nRows1, int& nRows2, int& rowHead, int& colFrmt, int& colPrim) {
+    bIsSp = false;
+    const int sod = StateOfDocument(oSheetSpec, rowHead, colFrmt, colPrim, nContentRows1);
+    switch (sod) {
+    case SPA_EDIT:
+        bIsSp = true;
+        bEdit = true;
+        nHeadrowsCount = 1;
+        nContentRows1 = 22;
+        nContentRows2 = 29;
+        nRows1 = nRows2 = 36;
+        break;
+    case SPA_FORM:
+        bIsSp = true;
+        bEdit = false;
+        nHeadrowsCount = 1;
+        nContentRows2 = 29;
+        nRows1 = nRows2 = 36;
+        if (nContentRows1 == 23) nRows1 = 37;
+        break;
+    case SPB_EDIT:
+        bIsSp = true;
+        bEdit = true;
+        nHeadrowsCount = 4;
+        nContentRows1 = 8;
+        nContentRows2 = 17;
+        nRows1 = nRows2 = 27;
+        rowHead = 1;
+        break;
+    case SPB_FORM:
+        bIsSp = true;
+        bEdit = false;
+        nHeadrowsCount = 4;
+        nContentRows1 = 8;
+        nContentRows2 = 17;
+        nRows1 = nRows2 = 27;
+        break;
+    default:
+        break;
+    }
+}
+
+xl::Application* clsPelmar::GetVisibleObjectExcel() {
+    return &Start::oExcel;
+}
+
+xl::Worksheet& clsPelmar::sheetOf(const xl::SheetRef& ref) const {
+    if (ref.isNothing()) throw vb::Error(vb::errObjectRequired, QStringLiteral("Не задан лист"));
+    xl::Worksheet* sheet = ref.get();
+    if (!sheet) throw vb::Error(vb::errObjectRequired, QStringLiteral("Лист закрыт"));
+    return *sheet;
+}
+
+namespace {
+
+QString descriptionOf(const std::exception& e) {
+    if (auto err = dynamic_cast<const vb::Error*>(&e)) return err->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+void clsPelmar::PelmarBox(const QString& sText, const std::exception& e) {
+    vb::MsgBox(sText + descriptionOf(e), vb::vbExclamation, QStringLiteral(" Pelmar"));
+}
+
+void clsPelmar::ProgramBox(const QString& sText, const std::exception& e) {
+    Start::ShowError(sText + descriptionOf(e));
+}

@@ -1,0 +1,253 @@
+#pragma once
+// clsPelmar, the document writer: lays out, links, recognises and forms ESKD documents on the
+// sheets of the spreadsheet application. Layout members work on the current sheet that `Blank` or
+// `DocumentBlank` set; procedures that trap their errors show one box and end (the caller goes on).
+#include "core/clsCRC.h"
+#include "platform/excel/xl.h"
+#include "platform/vb/VbError.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <exception>
+#include <memory>
+
+class clsFunc;
+class QLabel;
+
+// Document-state codes: the kind and layout a worksheet holds; edit layouts are the lower code of
+// each pair, finished forms the next one (the list of elements has two edit layouts for one form).
+enum SodCode : int {
+    SOD_UNKNOWN = 0,
+    SPA_EDIT = 1,
+    SPA_FORM = 2,
+    SPB_EDIT = 3,
+    SPB_FORM = 4,
+    PE_EDIT_Z = 5,
+    PE_EDIT = 6,
+    PE_FORM = 7,
+    VSA_EDIT = 8,
+    VSA_FORM = 9,
+    VD_OP_EDIT = 10,
+    VD_OP_FORM = 11,
+    OP1_EDIT = 12,
+    OP1_FORM = 13,
+    VPA_EDIT = 14,
+    VPA_FORM = 15,
+    VI_EDIT = 16,
+    VI_FORM = 17,
+    DP_EDIT = 18,
+    DP_FORM = 19,
+    PT_EP_TP_EDIT = 20,
+    PT_EP_TP_FORM = 21,
+    VN_EDIT = 22,
+    VN_FORM = 23,
+    TB_EDIT = 24,
+    TB_FORM = 25,
+    VE_EDIT = 26,
+    VE_FORM = 27,
+    VF_EDIT = 28,
+    VF_FORM = 29,
+    VDZ_EDIT = 30,
+    VDZ_FORM = 31,
+    UD_EDIT = 32,
+    UD_FORM = 33,
+    OD_EDIT = 34,
+    OD_OFRM = 35,
+    VK_EDIT = 36,
+    VK_FORM = 37,
+    CHU_EDIT = 38,
+    CHU_FORM = 39,
+    CHU1_EDIT = 40,
+    CHU1_FORM = 41,
+    VM_EDIT = 42,
+    VM_FORM = 43,
+    D27_EDIT = 44,
+    D27_FORM = 45,
+    IK_EDIT = 46,
+    IK_FORM = 47,
+};
+
+// What ExcelOptimize_ON turned off, by switch: calculation, alerts, status bar, screen updating,
+// cursor, events, animations, background error checking.
+using OptimizeFlags = std::array<bool, 8>;
+
+class clsPelmar {
+public:
+    static constexpr int kSpisColumns = 66;
+
+    clsPelmar(); // Class_Initialize
+
+    void Func(clsFunc* newFunc) { mFunc = newFunc; }
+
+    // ---- Constant properties ----
+    static QString OB_DOC();
+    static QString NA_DOC();
+    static QString KO_DOC();
+    static constexpr int OD_EDIT = ::OD_EDIT;
+    static constexpr int OD_OFRM = ::OD_OFRM;
+    static constexpr int CONTENTROWS_TITA3 = 22;
+    static constexpr int CONTENTROWS_NEXTA3 = 28;
+    static constexpr int SPA_EDIT = ::SPA_EDIT;
+    static constexpr int SPA_FORM = ::SPA_FORM;
+    static constexpr int SPB_EDIT = ::SPB_EDIT;
+    static constexpr int SPB_FORM = ::SPB_FORM;
+    static constexpr int PE_EDIT_Z = ::PE_EDIT_Z;
+    static constexpr int PE_EDIT = ::PE_EDIT;
+    static constexpr int VSA_EDIT = ::VSA_EDIT;
+    static constexpr int VSA_FORM = ::VSA_FORM;
+    static constexpr int VPA_EDIT = ::VPA_EDIT;
+    static constexpr int VPA_FORM = ::VPA_FORM;
+    static constexpr int VE_EDIT = ::VE_EDIT;
+    static constexpr int VE_FORM = ::VE_FORM;
+
+    // ---- Setting properties: vb::Error 13 for a text that is no number, the field unchanged ----
+    void VerticAlign(const QString& newVerticAlign);
+    void IcusAlign(const QString& newIcusAlign);
+    void IcusFontSize(const QString& newIcusFontSize) { mIcusFontSize = newIcusFontSize; }
+
+    // What the writer holds, for the members of other files and for callers that check it.
+    const QString& fontName() const { return mFontName; }
+    bool fontItalic() const { return mFontItalic; }
+    xl::Worksheet* currentSheet() const { return mSheet.get(); }
+    bool zona() const { return mZona; }
+    const std::array<QString, kSpisColumns>& spisHead() const { return sArrSpisHead; }
+    std::array<int, kSpisColumns>& SpisColumns() { return mSpisColumns; }
+    int verticAlign() const { return mVerticAlign; }
+    int icusAlign() const { return mIcusAlign; }
+    const QString& icusFontSize() const { return mIcusFontSize; }
+    clsCRC& crc() { return mCRC; }
+    clsFunc* func() const { return mFunc; }
+
+    // Page parameters of a specification sheet; errors of the recogniser reach the caller.
+    void ParamOfSpec(xl::SheetRef oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadrowsCount, int& nContentRows1,
+                     int& nContentRows2, int& nRows1, int& nRows2, int& rowHead, int& colFrmt, int& colPrim);
+    // The running spreadsheet application; it is always visible.
+    static xl::Application* GetVisibleObjectExcel();
+
+    // ---- Speed switches ----
+    void ExcelOptimize_ON(xl::Application* oExcel, OptimizeFlags& bArrOptimize);
+    // Restores what ON turned off; an error numbered 0 or less restores all eight. vb::Error 424
+    // when switches are to be restored and there is no application.
+    void ExcelOptimize_OFF(xl::Application* oExcel, OptimizeFlags& bArrOptimizeOff, const vb::Error* oErr = nullptr);
+
+    // ---- Blank edit sheet ----
+    // vb::Error for a closed sheet, or for no sheet while there is no current sheet.
+    void Blank(const QString& sFontName, bool bFontItalic, xl::SheetRef oWsheet = {});
+    float FontSizeByFontName(const QString& sFontName, float sArial, float sCalibri, float sGOST, float sArialNarrow,
+                             float sOther) const;
+    // vb::Error for no sheet or a closed one; the speed switches are restored on every path.
+    void DocumentBlank(xl::SheetRef oWorksheet, int nSod, const QString& sFontName, bool bFontItalic, int nVarCount);
+    void SplitRowAndFreezPanes(xl::SheetRef oWorksheet, int nZoom, int rSplit);
+
+    void Blank_SPA(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_SPB(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic, int nVarCount);
+    void Blank_PE(xl::SheetRef oWorksheet, bool bZona, const QString& sFontName, bool bFontItalic);
+    void Blank_TB(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VSA_VED(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VPA(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VI(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_DP(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_PT_EP_TP(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VN(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VM(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VF(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VDZ(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VE(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_UD(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_OD(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VK(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_VD_OP(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_OP1(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_CHU(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_CHU1(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+    void Blank_D27(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
+
+    // ---- Edit layouts on the current sheet; each traps its errors (one box, then it ends) ----
+    void ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_PE_NoZona(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_SPA(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_VPA(const QString& sFontName, bool bBlank);
+
+    // ---- Navigation links ----
+    void SetHyperlinkHead(xl::Range oCell, const QString& sFontName, const QString& sAddress,
+                          const QString& sSubAddress, const QString& sTextToDisplay);
+    // Links every designation of a specification to the document sheet of its base; a sheet
+    // without a designation heading gets no links.
+    void SetHyperlinksOboz(xl::Worksheet& oWorksheet);
+    void SetHyperlinkOboz(xl::Range oCell, const QString& sAddress, const QString& sSubAddress,
+                          const QString& sTextToDisplay);
+
+    // ---- Utilities ----
+    static xl::Workbook* ExcelWorkbookAdd(xl::Application* oExcel);
+    static void AddInPelmarReInstall(xl::Application* oExcel);
+    static QString RusOrEng(const QString& sName);
+    int VerticAlignByUser() const;
+    static QString BaseOboz(const QString& sObozIsp, QString& sBase, QString& sIsp, QString& sDocCode);
+    static QString TypeDocAddNumber(const QString& sTypeDoc, const QString& sDocCode);
+    // File names take "/" as well as "\" as separator.
+    static QString FileNameWithExtention(const QString& ffn);
+    // vb::Error 5 for a file name without a full stop.
+    static QString FileNameWithoutExtention(const QString& ffn);
+    static QString VarToText(const xl::Value& v, bool bTrim);
+    static QString RemoveDoubleSpaces(const QString& s);
+    static QString RepeatChar(int count, const QString& s);
+    template <class... T>
+    static void ReleaseRefs(T*&... refs) {
+        ((refs = nullptr), ...);
+    }
+    static bool IsDevRun() { return false; }
+    static void PanelText(QLabel* sbPanel, const QString& sText);
+    static void DoubleTopBorder(xl::Range oRange);
+
+    // ---- Document-state recognition; never throws ----
+    // An empty sheet reference takes the current sheet and hands it back.
+    int StateOfDocument(xl::SheetRef& oWorksheet, int& nHeadrowsCount, int& colFrmt, int& colPrim, int& nContentRows1);
+    int StateOfDocument(xl::SheetRef oWorksheet);
+    // 1 finished form, 0 edit layout, -1 none; vb::Error when the active sheet cannot be taken.
+    int DocumIsForm(xl::SheetRef& oWorksheet, int& sod, bool& IsSPB, bool& bIsOD, xl::Application* oApp);
+
+private:
+    void CellsFontAndAlign(xl::Range oRange, const QString& sFontName, bool bLeft);
+    // Heading texts written at once as one row of values.
+    static void WriteRowTexts(xl::Range oRange, const QStringList& texts);
+    // The sheet a member works on: vb::Error when it is closed or there is none.
+    xl::Worksheet& sheetOf(const xl::SheetRef& ref) const;
+    // The two boxes of the error rule: the writer's own, titled " Pelmar", and the program's.
+    static void PelmarBox(const QString& sText, const std::exception& e);
+    static void ProgramBox(const QString& sText, const std::exception& e);
+
+    clsFunc* mFunc = nullptr;
+    QString mFontName;
+    bool mFontItalic = false;
+    xl::SheetRef mSheet;
+    bool mZona = false;
+    std::array<QString, kSpisColumns> sArrSpisHead;
+    int mVerticAlign = 0;
+    int mIcusAlign = 2;
+    QString mIcusFontSize;
+    clsCRC mCRC;
+    std::array<int, kSpisColumns> mSpisColumns{};
+};
+
+// Opens the speed bracket on construction and closes it on every way out of the scope; close()
+// closes it on the normal path, where a failure to restore reaches the caller.
+class ExcelSpeedBracket {
+public:
+    ExcelSpeedBracket(clsPelmar& writer, xl::Application* app);
+    ~ExcelSpeedBracket();
+    ExcelSpeedBracket(const ExcelSpeedBracket&) = delete;
+    ExcelSpeedBracket& operator=(const ExcelSpeedBracket&) = delete;
+    void close();
+
+private:
+    clsPelmar& writer_;
+    xl::Application* app_;
+    OptimizeFlags flags_{};
+    bool open_ = true;
+};
+
+namespace Start {
+// The one writer; the start-up sequence makes it anew and hands it the utility library.
+inline std::unique_ptr<clsPelmar> oPelmar;
+} // namespace Start

@@ -1,0 +1,202 @@
+// Edit layouts of the three documents the program generates: the list of elements (with and
+// without the zone column), the specification and the list of purchased items.
+#include "core/Start.h"
+#include "writer/clsPelmar.h"
+
+namespace {
+
+const QString kSpisSubAddress = QStringLiteral("'список'!A1");
+const QString kSpisText = QStringLiteral("список");
+
+} // namespace
+
+void clsPelmar::WriteRowTexts(xl::Range oRange, const QStringList& texts) {
+    xl::ValueArray values(1, static_cast<int>(texts.size()));
+    for (int i = 0; i < texts.size(); ++i)
+        values(1, i + 1) = texts[i];
+    oRange.setValues(values);
+}
+
+void clsPelmar::ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank) {
+    try {
+        xl::Worksheet& sheet = sheetOf(mSheet);
+        CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
+        sheet.Columns(1).setColumnWidth(3);
+        sheet.Range("A1").Font().setSize(FontSizeByFontName(sFontName, 12, 14, 14, 14, 0));
+        sheet.Range("A1").setOrientation(90);
+        sheet.Columns(2).setColumnWidth(11);
+        sheet.Columns(2).setShrinkToFit(true);
+        sheet.Columns(3).setColumnWidth(59);
+        if (bBlank) sheet.Columns(3).setShrinkToFit(false);
+        sheet.Columns(4).setColumnWidth(5);
+        sheet.Columns(4).setHorizontalAlignment(xl::xlCenter);
+        sheet.Columns(5).setColumnWidth(14.7);
+        sheet.Columns(5).setShrinkToFit(true);
+        SetHyperlinkHead(sheet.Range("F1"), sFontName, {}, kSpisSubAddress, kSpisText);
+        xl::Range head = sheet.Range("A1:E1");
+        sheet.Range("B1").Font().setSize(FontSizeByFontName(sFontName, 11, 11, 12, 12, 0));
+        sheet.Range("B1").setWrapText(true);
+        WriteRowTexts(head, {"Зона", "Поз.\nобозна-\nчение", "Наименование", "Кол.", "Примечание"});
+        head.setVerticalAlignment(xl::xlCenter);
+        head.setHorizontalAlignment(xl::xlCenter);
+        sheet.Activate();
+    } catch (const std::exception& e) {
+        ProgramBox(QStringLiteral("ColWidthAndHead_PE_Zona: \r\n"), e);
+    }
+}
+
+void clsPelmar::ColWidthAndHead_PE_NoZona(const QString& sFontName, bool bBlank) {
+    try {
+        xl::Worksheet& sheet = sheetOf(mSheet);
+        CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
+        sheet.Columns(1).setColumnWidth(11);
+        sheet.Columns(1).setShrinkToFit(true);
+        sheet.Columns(2).setColumnWidth(59);
+        if (bBlank) {
+            sheet.Columns(2).setHorizontalAlignment(xl::xlLeft);
+            sheet.Columns(2).setShrinkToFit(false);
+        }
+        sheet.Columns(3).setColumnWidth(5);
+        sheet.Columns(3).setHorizontalAlignment(xl::xlCenter);
+        sheet.Columns(4).setColumnWidth(14.7);
+        sheet.Columns(4).setShrinkToFit(true);
+        SetHyperlinkHead(sheet.Range("E1"), sFontName, {}, kSpisSubAddress, kSpisText);
+        xl::Range head = sheet.Range("A1:D1");
+        sheet.Range("A1").Font().setSize(FontSizeByFontName(sFontName, 11, 11, 12, 12, 0));
+        sheet.Range("A1").setWrapText(true);
+        WriteRowTexts(head, {"Поз.\nобозна-\nчение", "Наименование", "Кол.", "Примечание"});
+        head.setVerticalAlignment(xl::xlCenter);
+        head.setHorizontalAlignment(xl::xlCenter);
+        sheet.Activate();
+    } catch (const std::exception& e) {
+        PelmarBox(QStringLiteral("ColWidthAndHead_PE_NoZona: "), e);
+    }
+}
+
+void clsPelmar::ColWidthAndHead_SPA(const QString& sFontName, bool bBlank) {
+    try {
+        xl::Worksheet& sheet = sheetOf(mSheet);
+        const bool russian = Start::sLanguage == QLatin1String("0");
+        const bool withFont = !sFontName.isEmpty();
+        CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
+
+        sheet.Columns(1).setColumnWidth(3);
+        sheet.Columns(1).Font().setSize(FontSizeByFontName(sFontName, 11, 12, 14, 12, 0));
+        sheet.Range("A1").Font().setSize(russian ? FontSizeByFontName(sFontName, 9, 9, 12, 11, 0)
+                                                 : FontSizeByFontName(sFontName, 11, 14, 16, 14, 0));
+        sheet.Range("A1").setOrientation(90);
+
+        sheet.Columns(2).setColumnWidth(3);
+        if (withFont) {
+            sheet.Columns(2).Font().setSize(FontSizeByFontName(sFontName, 12, 14, 14, 14, 0));
+            sheet.Range("B1").Font().setSize(FontSizeByFontName(sFontName, 11, 14, 16, 14, 0));
+            sheet.Range("B1").setOrientation(90);
+            sheet.Range("B1").setHorizontalAlignment(xl::xlCenter);
+        }
+
+        sheet.Columns(3).setColumnWidth(4);
+        if (withFont) {
+            sheet.Columns(3).Font().setSize(FontSizeByFontName(sFontName, 12, 14, 14, 14, 0));
+            sheet.Range("C1").Font().setSize(FontSizeByFontName(sFontName, 12, 14, 16, 14, 0));
+        }
+        sheet.Range("C1").setOrientation(90);
+        sheet.Columns(3).setShrinkToFit(true);
+        sheet.Columns(3).setHorizontalAlignment(xl::xlCenter);
+
+        sheet.Columns(4).setColumnWidth(30);
+        sheet.Columns(4).setShrinkToFit(true);
+        sheet.Columns(5).setColumnWidth(34);
+        sheet.Columns(6).setColumnWidth(5);
+        sheet.Range("F1").setOrientation(90);
+        sheet.Columns(6).setShrinkToFit(true);
+        sheet.Columns(6).setHorizontalAlignment(xl::xlCenter);
+        sheet.Columns(7).setColumnWidth(13.5);
+        sheet.Columns(7).setShrinkToFit(true);
+
+        SetHyperlinkHead(sheet.Range("H1"), sFontName, {}, kSpisSubAddress, kSpisText);
+        if (!bBlank)
+            SetHyperlinkHead(sheet.Range("I1"), sFontName, {}, QStringLiteral("'дерево'!A1"), QStringLiteral("дерево"));
+
+        sheet.Range("G1").setWrapText(true);
+        QStringList heads{"Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", "Приме-\nчание"};
+        for (QString& head : heads)
+            head = RusOrEng(head);
+        WriteRowTexts(sheet.Range("A1:G1"), heads);
+        sheet.Rows(1).setVerticalAlignment(xl::xlCenter);
+        sheet.Rows(1).setHorizontalAlignment(xl::xlCenter);
+        sheet.Activate();
+    } catch (const std::exception& e) {
+        PelmarBox(QStringLiteral("ColWidthAndHead_SPA: "), e);
+    }
+}
+
+void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
+    struct TextColumn {
+        int column;
+        double width;
+        const char* heading;
+    };
+    static const TextColumn kTextColumns[] = {
+        {2, 38, "Наименование"},
+        {3, 19.5, "Код продукции"},
+        {4, 32.25, "Обозначение\nдокумента\nна поставку"},
+        {5, 26.7, "Поставщик"},
+        {6, 35.5, "Куда входит\n(обозначение)"},
+    };
+    try {
+        xl::Worksheet& sheet = sheetOf(mSheet);
+        CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
+
+        xl::Range colA = sheet.Columns(1);
+        colA.ClearContents();
+        colA.setColumnWidth(3);
+        colA.Font().setItalic(mFontItalic);
+        colA.Font().setSize(FontSizeByFontName(sFontName, 11, 12, 13, 14, 0));
+        colA.setNumberFormat(QStringLiteral("General"));
+        colA.setWrapText(false);
+        colA.setShrinkToFit(true);
+        xl::Range headA = colA.SubRange("A1:A2");
+        headA.Font().setSize(FontSizeByFontName(sFontName, 11, 12, 10, 14, 0));
+        headA.Merge();
+        headA.setOrientation(90);
+        // A merged heading shows its first cell's text; the cells under it stay empty.
+        headA.Cells(1, 1).setValue(QStringLiteral("№ строки"));
+
+        const auto textColumn = [&](int column, double width, const QString& heading) {
+            xl::Range col = sheet.Columns(column);
+            col.setColumnWidth(width);
+            if (bBlank) col.setHorizontalAlignment(xl::xlLeft);
+            xl::Range head = col.SubRange("A1:A2");
+            head.Font().setSize(FontSizeByFontName(sFontName, 12, 14, 16, 14, 0));
+            head.Merge();
+            head.Cells(1, 1).setValue(heading);
+        };
+        for (const TextColumn& c : kTextColumns)
+            textColumn(c.column, c.width, QString::fromUtf8(c.heading));
+
+        xl::Range quantities = sheet.Columns("G:J");
+        quantities.setColumnWidth(7.75);
+        quantities.setHorizontalAlignment(xl::xlCenter);
+        xl::Range quantityHead = sheet.Range("G1:J1");
+        quantityHead.Font().setSize(FontSizeByFontName(sFontName, 12, 14, 16, 14, 0));
+        quantityHead.Merge();
+        quantityHead.Cells(1, 1).setValue(QStringLiteral("Количество"));
+        xl::Range quantitySubHeads = sheet.Range("G2:J2");
+        quantitySubHeads.Font().setSize(FontSizeByFontName(sFontName, 11, 11, 13, 11, 0));
+        quantitySubHeads.setHorizontalAlignment(xl::xlCenter);
+        WriteRowTexts(quantitySubHeads, {"на из-\nделие", "в ком-\nплекты", "на ре-\nгулир.", "всего"});
+        quantitySubHeads.setVerticalAlignment(xl::xlCenter);
+        sheet.Range("H2").Font().setSize(FontSizeByFontName(sFontName, 10, 11, 13, 11, 0));
+
+        textColumn(11, 12, QStringLiteral("Приме-\nчание"));
+
+        sheet.Rows(1).setRowHeight(24);
+        sheet.Rows(2).setRowHeight(50);
+        SetHyperlinkHead(sheet.Range("L1:L2"), sFontName, {}, kSpisSubAddress, kSpisText);
+        xl::Range headRows = sheet.Rows("1:2");
+        headRows.setHorizontalAlignment(xl::xlCenter);
+        headRows.setVerticalAlignment(xl::xlCenter);
+    } catch (const std::exception& e) {
+        PelmarBox(QStringLiteral("ColWidthAndHead_VPA: "), e);
+    }
+}

@@ -1,0 +1,173 @@
+#include "core/Start.h"
+#include "platform/vb/vb.h"
+#include "writer/clsPelmar.h"
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace {
+
+struct LabelPair {
+    const char* rus;
+    const char* eng;
+};
+
+// Looked up in this order; "Approved" is the English of two labels and finds "Утв." first.
+const LabelPair kLabels[] = {
+    {"Перв. примен.", "Primary app."},
+    {"Справ. №", "Referential №"},
+    {"Инв. № подл.", "Inv. № orig."},
+    {"Подп. и дата", "Sign. & date"},
+    {"Инв. № дубл.", "Inv. № dupl."},
+    {"Взам. инв. №", "Insted inv. №"},
+    {"Формат", "Size"},
+    {"Зона", "Zone"},
+    {"Поз.", "Item"},
+    {"Обозначение", "Designation"},
+    {"Наименование", "Name"},
+    {"Кол.", "Quant"},
+    {"Приме-\nчание", "Remark"},
+    {"Изм.", "Rev."},
+    {"№ докум.", "№ docum."},
+    {"Подп.", "Sign."},
+    {"Дата", "Date"},
+    {"Разраб.", "Designed"},
+    {"Пров.", "Checked"},
+    {"Н. контр.", "Inspector"},
+    {"Утв.", "Approved"},
+    {"Лит.", "Letter"},
+    {"Лист", "Page"},
+    {"Листов", "Pages"},
+    {"Копировал", "Copied"},
+    {"Формат А4", "Size A4"},
+    {"Утвержден", "Approved"},
+};
+
+// The part of a path after its last separator.
+qsizetype fileNameStart(const QString& ffn) {
+    return std::max(ffn.lastIndexOf(u'\\'), ffn.lastIndexOf(u'/')) + 1;
+}
+
+} // namespace
+
+xl::Workbook* clsPelmar::ExcelWorkbookAdd(xl::Application* oExcel) {
+    if (!oExcel) return nullptr;
+    try {
+        return &oExcel->Workbooks().Add();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void clsPelmar::AddInPelmarReInstall(xl::Application* oExcel) {
+    if (!oExcel) throw vb::Error(vb::errObjectRequired, QStringLiteral("Нет приложения электронных таблиц"));
+    for (xl::AddIn& addIn : oExcel->AddIns) {
+        if (!addIn.Name.contains(QLatin1String("Pelmar.xlam"), Qt::CaseInsensitive)) continue;
+        addIn.Installed = false;
+        QCoreApplication::processEvents();
+        addIn.Installed = true;
+        QCoreApplication::processEvents();
+        return;
+    }
+}
+
+QString clsPelmar::RusOrEng(const QString& sName) {
+    for (const LabelPair& pair : kLabels) {
+        const QString rus = QString::fromUtf8(pair.rus);
+        const QString eng = QString::fromUtf8(pair.eng);
+        if (sName == rus || sName == eng) return Start::sLanguage == QLatin1String("0") ? rus : eng;
+    }
+    return sName;
+}
+
+int clsPelmar::VerticAlignByUser() const {
+    switch (mVerticAlign) {
+    case 1:
+        return xl::xlCenter;
+    case 2:
+        return xl::xlTop;
+    default:
+        return xl::xlBottom;
+    }
+}
+
+QString clsPelmar::BaseOboz(const QString& sObozIsp, QString& sBase, QString& sIsp, QString& sDocCode) {
+    const QString text = vb::Trim(sObozIsp);
+    sBase.clear();
+    sIsp.clear();
+    sDocCode.clear();
+    if (text.isEmpty()) return text;
+
+    QString oboz = text;
+    if (const int blank = vb::InStr(text, QStringLiteral(" ")); blank > 0) {
+        sDocCode = vb::Trim(vb::Mid(text, blank));
+        oboz = vb::Left(text, blank - 1);
+    }
+    QString result;
+    if (vb::Like(oboz, QStringLiteral("*#[-—]###")) || vb::Like(oboz, QStringLiteral("*#[-—]##")) ||
+        vb::Like(oboz, QStringLiteral("*#[-—]##.##"))) {
+        int dash = vb::InStrRev(oboz, QStringLiteral("-"));
+        if (dash == 0) dash = vb::InStrRev(oboz, QStringLiteral("—"));
+        sBase = vb::Left(oboz, dash - 1);
+        sIsp = vb::Mid(oboz, dash + 1);
+        result = sBase;
+    } else {
+        sBase = oboz;
+        result = oboz;
+    }
+    if (!sDocCode.isEmpty()) result += " " + sDocCode;
+    return result;
+}
+
+QString clsPelmar::TypeDocAddNumber(const QString& sTypeDoc, const QString& sDocCode) {
+    const QStringList parts = sDocCode.split(u'.');
+    const QString number = parts.size() >= 2 ? parts[1] : QStringLiteral("1");
+    return sTypeDoc + " № " + number;
+}
+
+QString clsPelmar::FileNameWithExtention(const QString& ffn) {
+    return ffn.mid(fileNameStart(ffn));
+}
+
+QString clsPelmar::FileNameWithoutExtention(const QString& ffn) {
+    if (ffn.isEmpty()) return {};
+    const QString name = FileNameWithExtention(ffn);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0) throw vb::Error(vb::errInvalidCall, QStringLiteral("В имени файла нет расширения: ") + name);
+    return name.left(dot);
+}
+
+QString clsPelmar::VarToText(const xl::Value& v, bool bTrim) {
+    QString text;
+    if (auto d = std::get_if<double>(&v))
+        text = vb::CStr(*d);
+    else if (auto s = std::get_if<QString>(&v))
+        text = *s;
+    else if (auto b = std::get_if<bool>(&v))
+        text = vb::CStr(*b);
+    else if (auto date = std::get_if<xl::DateValue>(&v))
+        text = vb::Format(vb::CDate(date->serial), QStringLiteral("General Date"));
+    return bTrim ? vb::Trim(text) : text;
+}
+
+QString clsPelmar::RemoveDoubleSpaces(const QString& s) {
+    QString text = s;
+    while (text.contains(QLatin1String("  ")))
+        text.replace(QLatin1String("  "), QString());
+    return text;
+}
+
+QString clsPelmar::RepeatChar(int count, const QString& s) {
+    return count > 0 && !s.isEmpty() ? QString(count, s.front()) : QString();
+}
+
+void clsPelmar::PanelText(QLabel* sbPanel, const QString& sText) {
+    if (!sbPanel) return;
+    sbPanel->setText(sText);
+    QCoreApplication::processEvents();
+}
+
+void clsPelmar::DoubleTopBorder(xl::Range oRange) {
+    xl::Border top = oRange.Borders(xl::xlEdgeTop);
+    top.setLineStyle(xl::xlDouble);
+    top.setWeight(xl::xlThick);
+}

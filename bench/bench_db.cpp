@@ -158,6 +158,30 @@ void BM_PrimaryUsed(benchmark::State& state) {
 }
 BENCHMARK(BM_PrimaryUsed)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+void BM_StringWithBreak2(benchmark::State& state) {
+    static QTemporaryDir folder;
+    static const QString appPath = [&state] {
+        QDir(folder.path()).mkpath(QStringLiteral("App"));
+        const QString app = folder.path() + QStringLiteral("/App");
+        db::createDatabase(app + QStringLiteral("/BAZA.db"), QStringLiteral(ZELT_SOURCE_DIR "/data"));
+        db::DbConnection c;
+        c.open(app + QStringLiteral("/BAZA.db"));
+        c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) INSERT "
+                                 "INTO MASKS (MASK, SP) SELECT printf('Xxxxxxx X0-%06d', i), '8' FROM n;")
+                      .arg(state.range(0)));
+        return app;
+    }();
+    clsDesiDocDB documents;
+    documents.ThisAppPath(appPath);
+    QStringList texts;
+    for (int i = 0; i < 10000; ++i)
+        texts << QStringLiteral("Колодка Р2-%1").arg(i * 7 % 100000, 6, 10, QLatin1Char('0'));
+    for (auto _ : state)
+        for (const QString& text : texts)
+            benchmark::DoNotOptimize(documents.StringWithBreak2(text, QStringLiteral("SP"), QStringLiteral("¶")));
+}
+BENCHMARK(BM_StringWithBreak2)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -38,6 +38,7 @@ clsDesiDocDB::~clsDesiDocDB() = default;
 void clsDesiDocDB::ThisAppPath(const QString& path) {
     appPath_ = path;
     arrMask_ = TextArray2D(0, 10, 0, kPresizedLastRow);
+    maskIndex_.clear();
     arrNaims_ = TextArray2D(0, 2, 0, kPresizedLastRow);
     arrDocums_ = TextArray2D(0, 4, 0, kPresizedLastRow);
     arrProducts_ = TextArray2D(0, 6, 0, kPresizedLastRow);

@@ -186,6 +186,18 @@ public:
     int TTStorageNameUpdate(const QString& sStorKey, const QString& sStorName);
     int TTToDOCUS(const QString& sOboz, const QString& sNaim, const QString& sIzme, const QString& sTT);
 
+    // ---- Record-split masks of the document database ----
+
+    // Remembers the line breaks of a multi-line text under its width mask for kind `fldBR`.
+    int MaskToDB(const QString& str, const QString& fldBR);
+    // The one-line text with the breaks remembered in the table put back.
+    QString StringWithBreak(const QString& str, const QString& fldBR);
+    // The same from the mask cache, every break written as `sBreakSign`.
+    QString StringWithBreak2(const QString& str, const QString& fld, const QString& sBreakSign);
+    // Keeps a dictionary row of a text with its break positions; rows written, -1 on failure.
+    int RecordInToDB(const QString& sTbl, const QString& fldText, const QString& fldCrLf, const QString& sMultiLine,
+                     int rid);
+
     // ---- Caches, indexed (column, row) ----
 
     // 0 SP, 1 SP_PRMA, 2 SP_PRMB, 3 PE, 4 VP, 5 VP_CD, 6 VP_SU, 7 VS, 8 VE, 9 OP, 10 MASK.
@@ -218,6 +230,10 @@ private:
     int ECO_LastIzme(int nEcoID, const QString& sOboz);
     int ECO_NextIzme(int nEcoID, const QString& sOboz);
     void MaskArray();
+    // Index of the mask cache: case-folded mask to its first row.
+    void indexMasks();
+    QString MaskFromString(const QString& sStr) const;
+    static void BreaksExtract(const QString& text, QString& oneLine, QString& positions);
     void RegistretedOboz();
     // Index of the registry cache: case-folded designation to its first row, and organisation
     // with classification code to its last row.
@@ -242,6 +258,7 @@ private:
     TextArray2D arrDocums_;
     TextArray2D arrProducts_;
     TextArray2D arrTDocs_;
+    QHash<QString, int> maskIndex_;
     QHash<QString, int> registryByOboz_;
     QHash<QString, int> registryLastByCode_;
 };

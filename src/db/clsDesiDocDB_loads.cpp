@@ -86,11 +86,13 @@ void clsDesiDocDB::MaskArray() {
     } catch (const vb::Error& e) {
         vb::MsgBox(QStringLiteral("MaskArray: ") + e.description(), vb::vbExclamation);
         fill.finish(std::max(fill.count(), fill.limit()) + 1);
+        indexMasks();
         ConnEnd(bConn);
         return;
     }
     // The cache always ends with one empty row.
     fill.finish(fill.count() + 1);
+    indexMasks();
     ConnEnd(bConn);
 }
 

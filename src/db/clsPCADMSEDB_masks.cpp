@@ -1,5 +1,6 @@
 #include "db/DbAudit.h"
 #include "db/DbSchema.h"
+#include "db/WidthMask.h"
 #include "db/clsPCADMSEDB.h"
 
 #include "platform/vb/VbError.h"
@@ -20,21 +21,7 @@ const QStringList& splitKinds() {
 } // namespace
 
 void clsPCADMSEDB::FillingArrayForMask() {
-    const auto add = [this](const QString& characters, QChar widthClass) {
-        for (QChar c : characters)
-            arrWidthClasses_.insert(c, widthClass);
-    };
-    add(QStringLiteral("23456789"), u'0');
-    add(QStringLiteral("abcdefghknoprsuvyz"), u'x');
-    add(QStringLiteral("jl"), u'i');
-    add(QStringLiteral("m"), u'w');
-    add(QStringLiteral("ABCDEFGHKLNOPQRSTUVYZ"), u'X');
-    add(QStringLiteral("M"), u'W');
-    add(QStringLiteral("абвгдеёзийклнопрсухцчьыъэюя"), u'x');
-    add(QStringLiteral("жмтфшщ"), u'w');
-    add(QStringLiteral("АБВГДЕЁЗИЙКЛНОПРСТУХЦЧЬЫЪЭЮЯ"), u'X');
-    add(QStringLiteral("ЖМФШЩ"), u'W');
-    add(QStringLiteral("'"), u'i');
+    arrWidthClasses_ = db::widthClasses();
 }
 
 QString clsPCADMSEDB::MaskFromString(const QString& sStr) const {

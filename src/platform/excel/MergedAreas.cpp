@@ -48,6 +48,21 @@ void MergedAreas::removeIntersecting(const Rect& r) {
     }
 }
 
+std::vector<Rect> MergedAreas::takeFromRow(int row) {
+    std::vector<Rect> out = intersecting(Rect{row, 1, kMaxRows, kMaxColumns});
+    const int first = band(row);
+    for (const Rect& m : out)
+        for (int b = band(m.top); b < first; ++b)
+            std::erase(bands_[b], m);
+    // Every area of a later band reaches below `row`; those of its own band may end above it.
+    if (first < int(bands_.size())) {
+        bands_.resize(first + 1);
+        std::erase_if(bands_[first], [&](const Rect& m) { return m.bottom >= row; });
+    }
+    count_ -= out.size();
+    return out;
+}
+
 void MergedAreas::assign(const std::vector<Rect>& areas) {
     clear();
     for (const Rect& r : areas)

@@ -20,6 +20,8 @@ public:
     // Adds an area that overlaps none of the others.
     void add(const Rect& r);
     void removeIntersecting(const Rect& r);
+    // Removes and gives every area that reaches row `row` or a row below it.
+    std::vector<Rect> takeFromRow(int row);
     void assign(const std::vector<Rect>& areas);
     void clear();
 

@@ -119,9 +119,14 @@ void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
     app.cellsShifted(moves);
 
     // Only the merged areas at and after the first shifted line can move.
-    const Rect reach = rows ? Rect{shift.first, 1, kMaxRows, kMaxColumns} : Rect{1, shift.first, kMaxRows, kMaxColumns};
-    const std::vector<Rect> reached = sheet.merges().intersecting(reach);
-    sheet.merges().removeIntersecting(reach);
+    std::vector<Rect> reached;
+    if (rows) {
+        reached = sheet.merges().takeFromRow(shift.first);
+    } else {
+        const Rect reach{1, shift.first, kMaxRows, kMaxColumns};
+        reached = sheet.merges().intersecting(reach);
+        sheet.merges().removeIntersecting(reach);
+    }
     for (const Rect& m : reached)
         if (auto r = shiftedRect(m, shift); r && r->rows() * static_cast<long long>(r->columns()) > 1)
             sheet.merges().add(*r);

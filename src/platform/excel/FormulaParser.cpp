@@ -289,13 +289,20 @@ private:
         return ref;
     }
 
-    // Whole rows or columns, not followed by more of a name.
-    bool wholeReference(Reference& ref) {
-        const qsizetype length = r1c1_ ? parseR1C1Whole(s_, pos_, ref) : parseA1Whole(s_, pos_, at_, ref);
+    // Takes a reference of `length` characters at the position unless more of a name follows it.
+    bool take(qsizetype length) {
         if (length == 0) return false;
         const QChar next = pos_ + length < s_.size() ? s_[pos_ + length] : QChar();
         if (isNameChar(next) || next == u'(' || next == u'!') return false;
         pos_ += length;
+        return true;
+    }
+
+    // Whole rows or columns.
+    bool wholeReference(Reference& ref) {
+        Reference whole;
+        if (!take(r1c1_ ? parseR1C1Whole(s_, pos_, whole) : parseA1Whole(s_, pos_, at_, whole))) return false;
+        ref = whole;
         return true;
     }
 
@@ -314,14 +321,9 @@ private:
         return true;
     }
 
-    // One cell in the form being parsed, not followed by more of a name.
+    // One cell in the form being parsed.
     bool cell(CellRef& out) {
-        const qsizetype length = r1c1_ ? parseR1C1Cell(s_, pos_, out) : parseA1Cell(s_, pos_, at_, out);
-        if (length == 0) return false;
-        const QChar next = pos_ + length < s_.size() ? s_[pos_ + length] : QChar();
-        if (isNameChar(next) || next == u'(' || next == u'!') return false;
-        pos_ += length;
-        return true;
+        return take(r1c1_ ? parseR1C1Cell(s_, pos_, out) : parseA1Cell(s_, pos_, at_, out));
     }
 
     // A function call, TRUE/FALSE, a cell reference, or a sheet name before "!".

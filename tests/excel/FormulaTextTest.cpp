@@ -79,7 +79,9 @@ TEST(FormulaParse, RefusesWhatExcelRefuses) {
     QString longest = "=1";
     while (longest.size() < 8192)
         longest += "+1";
-    EXPECT_NO_THROW(Formula::parse(longest.left(8192), false, 1, {1, 1}, sheets));
+    const auto many = Formula::parse(longest, false, 1, {1, 1}, sheets);
+    EXPECT_EQ(many->evaluate(1, {1, 1}, sheets), Value(4096.0)) << "thousands of terms evaluate";
+    EXPECT_EQ(many->toA1(1, {1, 1}, sheets), longest);
     EXPECT_THROW(Formula::parse(longest + "+1", false, 1, {1, 1}, sheets), vb::Error);
 }
 

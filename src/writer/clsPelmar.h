@@ -164,10 +164,47 @@ public:
     void Blank_D27(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
 
     // ---- Edit layouts on the current sheet; each traps its errors (one box, then it ends) ----
+    // One column of a layout with its heading: the column-wide steps, then its heading cell (or
+    // the two cells of a two-row heading, merged) with its size, turn, centring and text.
+    using FamilySizes = std::array<float, 4>; // Arial, Calibri, GOST type A, Arial Narrow; 0: not set
+    enum class ColumnAlign { Keep, LeftWhenBlank, Left, Center };
+    struct HeadColumn {
+        int column;
+        double width;
+        const char* heading;
+        FamilySizes columnSize{};
+        FamilySizes headSize{};
+        ColumnAlign align = ColumnAlign::Keep;
+        int shrink = -1; // 1 on, 0 off, -1 not set
+        bool cleared = false;
+        bool general = false;
+        bool noWrap = false;
+        int headOrientation = 0;
+        bool headCentered = false;
+    };
     void ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank);
     void ColWidthAndHead_PE_NoZona(const QString& sFontName, bool bBlank);
     void ColWidthAndHead_SPA(const QString& sFontName, bool bBlank);
     void ColWidthAndHead_VPA(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_SPB(const QString& sFontName, bool bBlank, int nVarsCount);
+    void ColWidthAndHead_VSA_VED(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_VI(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_DP(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_VM(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_D27(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_PT_EP_TP(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_VN(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_VF(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_VDZ(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_VE(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_UD(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_VD_OP(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_OP1(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_OD(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_VK(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_CHU(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_CHU1(const QString& sFontName, bool bBlank);
+    void ColWidthAndHead_TB(const QString& sFontName, bool bBlank);
 
     // ---- Navigation links ----
     void SetHyperlinkHead(xl::Range oCell, const QString& sFontName, const QString& sAddress,
@@ -209,8 +246,26 @@ public:
 
 private:
     void CellsFontAndAlign(xl::Range oRange, const QString& sFontName, bool bLeft);
+    // A text taken from a sheet's name goes into the cell as a text, whatever it looks like.
+    static void WriteText(xl::Range oCell, const QString& text);
     // Heading texts written at once as one row of values.
     static void WriteRowTexts(xl::Range oRange, const QStringList& texts);
+
+    // One column of a layout with its heading (HeadColumn).
+    void LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool bBlank, const HeadColumn& c, int headRows);
+    float SizeOf(const QString& sFontName, const FamilySizes& sizes) const {
+        return FontSizeByFontName(sFontName, sizes[0], sizes[1], sizes[2], sizes[3], 0);
+    }
+    // The link to the registry sheet in the heading rows of a column.
+    void SpisLink(xl::Worksheet& sheet, const QString& sFontName, int column, int headRows);
+    // The end of every A3 heading: row heights, the registry link right of the table, both
+    // heading rows centred.
+    void FinishA3Heading(xl::Worksheet& sheet, const QString& sFontName, int linkColumn);
+    // The layouts of the general data and the main set, told apart by A1 and the box text.
+    void ColWidthAndHead_OD_VK(const QString& sFontName, bool bBlank, const QString& headA1, const QString& sErrText);
+    // The position tables of the two drawings, told apart by A1 and the box text.
+    void ColWidthAndHead_CHU_CHU1(const QString& sFontName, bool bBlank, const QString& headA1,
+                                  const QString& sErrText);
     // The sheet a member works on: vb::Error when it is closed or there is none.
     xl::Worksheet& sheetOf(const xl::SheetRef& ref) const;
     // The two boxes of the error rule: the writer's own, titled " Pelmar", and the program's.

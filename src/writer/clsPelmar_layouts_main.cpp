@@ -17,6 +17,39 @@ void clsPelmar::WriteRowTexts(xl::Range oRange, const QStringList& texts) {
     oRange.setValues(values);
 }
 
+void clsPelmar::WriteText(xl::Range oCell, const QString& text) {
+    xl::Worksheet& sheet = *oCell.Worksheet();
+    sheet.setCellValue({oCell.Row(), oCell.Column()}, text);
+    sheet.Application()->contentChanged(sheet, oCell.area());
+}
+
+void clsPelmar::LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool bBlank, const HeadColumn& c,
+                          int headRows) {
+    xl::Range column = sheet.Columns(c.column);
+    if (c.cleared) column.ClearContents();
+    column.setColumnWidth(c.width);
+    if (c.align == ColumnAlign::Left || (c.align == ColumnAlign::LeftWhenBlank && bBlank))
+        column.setHorizontalAlignment(xl::xlLeft);
+    else if (c.align == ColumnAlign::Center)
+        column.setHorizontalAlignment(xl::xlCenter);
+    if (c.shrink >= 0) column.setShrinkToFit(c.shrink == 1);
+    if (c.columnSize[0] > 0) column.Font().setSize(SizeOf(sFontName, c.columnSize));
+    if (c.general) column.setNumberFormat(QStringLiteral("General"));
+    if (c.noWrap) column.setWrapText(false);
+
+    xl::Range head = column.Resize(headRows, 1);
+    if (c.headSize[0] > 0) head.Font().setSize(SizeOf(sFontName, c.headSize));
+    if (headRows > 1) head.Merge();
+    if (c.headOrientation != 0) head.setOrientation(c.headOrientation);
+    if (c.headCentered) head.setHorizontalAlignment(xl::xlCenter);
+    // A merged heading shows its first cell's text; the cells under it stay empty.
+    head.Cells(1, 1).setValue(QString::fromUtf8(c.heading));
+}
+
+void clsPelmar::SpisLink(xl::Worksheet& sheet, const QString& sFontName, int column, int headRows) {
+    SetHyperlinkHead(sheet.Columns(column).Resize(headRows, 1), sFontName, {}, kSpisSubAddress, kSpisText);
+}
+
 void clsPelmar::ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank) {
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
@@ -159,7 +192,6 @@ void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
         headA.Font().setSize(FontSizeByFontName(sFontName, 11, 12, 10, 14, 0));
         headA.Merge();
         headA.setOrientation(90);
-        // A merged heading shows its first cell's text; the cells under it stay empty.
         headA.Cells(1, 1).setValue(QStringLiteral("№ строки"));
 
         const auto textColumn = [&](int column, double width, const QString& heading) {

@@ -1,0 +1,43 @@
+#pragma once
+// VB's InputBox, which tells Cancel from an empty answer. The program answers it with a
+// QInputDialog; tests install a recorder that keeps what was asked and answers from a script.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace sys {
+
+// Asks for a text; no answer when the box was cancelled. Without a GUI application nobody can
+// answer, which counts as Cancel.
+std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& offered);
+
+class InputBoxHandler {
+public:
+    virtual ~InputBoxHandler() = default;
+    virtual std::optional<QString> ask(const QString& prompt, const QString& title, const QString& offered) = 0;
+};
+
+// Installs a handler (nullptr: the dialog one) and returns the previous one.
+InputBoxHandler* setInputBoxHandler(InputBoxHandler* handler);
+
+// Records every question; answers with the scripted answers in turn, then with Cancel.
+class InputBoxRecorder : public InputBoxHandler {
+public:
+    struct Asked {
+        QString prompt;
+        QString title;
+        QString offered;
+    };
+
+    InputBoxRecorder();
+    ~InputBoxRecorder() override;
+    std::optional<QString> ask(const QString& prompt, const QString& title, const QString& offered) override;
+
+    QList<std::optional<QString>> answers;
+    QList<Asked> asked;
+
+private:
+    InputBoxHandler* previous_;
+};
+
+} // namespace sys

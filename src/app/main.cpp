@@ -1,7 +1,18 @@
+#include "app/Start_Main.h"
+#include "core/Start.h"
+#include "ui/frmEnd.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zelt");
-    return 0;
+    // The watcher ends the program; closing the last window alone does not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Start::sCommandLine = QApplication::arguments().mid(1).join(u' ');
+    Start::Main();
+    if (Start::lastStartEnd == Start::StartEnd::CommandLine) return 0;
+    if (Start::lastStartEnd == Start::StartEnd::Failed) return 1;
+    QObject::connect(frmEnd::Load(), &frmEnd::programEnds, &app, &QCoreApplication::quit);
+    return QApplication::exec();
 }

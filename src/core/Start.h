@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 namespace Start {
 
@@ -65,6 +66,16 @@ inline bool bFromPC = false;
 inline bool bFromEX = false;
 // Full path of the chosen Altium Designer file, project or sheet; written by the load dialog.
 inline QString ffnAD;
+inline QString fnAD;  // the file name of `ffnAD`, shown in the main window's caption
+inline QString ffnOC; // full path of the chosen OrCAD file
+// The P-CAD window chosen in the load dialog: its DBX version and title.
+inline int nDbxVersion = 0;
+inline QString sEcadWindowTitle;
+
+// Set while the main window loads or refreshes the design: the end-of-program watcher waits.
+inline bool bBusy = false;
+// The notes to the list of elements, one line per element.
+inline QStringList arrNotes;
 
 // ---- Settings record: one field per key of section "Settings" of application `sAppEXEName` ----
 
@@ -188,6 +199,28 @@ void LoadSettings();
 void ResetSettings();
 // True for "1" to "9" and for two digits whose first is "1" or "2".
 bool IsValidCount(const QString& text);
+
+// ---- Start-up sequence (it wires every window, so it lives with main()) ----
+
+// Runs the start-up sequence; a run that ends early leaves the load dialog unshown.
+void Main();
+// True when the administrator list defines none or holds `sUser` (letter case ignored).
+bool IsUserAdmin();
+// The grid control is a widget of the program: nothing to copy or register.
+bool InstallOCX();
+// Loads the DBX library of the chosen P-CAD program; shows why when it cannot.
+bool InstalDBXDLL();
+// The P-CAD folder from its program file: "sch.exe" (or else "pcb.exe") removed, case ignored.
+QString EcadFolderFromExe(const QString& path);
+// True when a file (hidden ones too) of that path exists; false for folders and empty paths.
+bool PathExists(const QString& path);
+
+// ---- Busy state ----
+
+// The main window's busy look (false) or ready look (true), through the handler the main window
+// registers; nothing happens while no main window exists. Errors of the handler reach the caller.
+void SetMainFormReady(bool bReady);
+inline std::function<void(bool bReady)> mainFormReady;
 
 // ---- Message boxes, titled "Зельт" and `sVersion`; `extra` carries the caller's buttons ----
 

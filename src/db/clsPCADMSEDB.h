@@ -137,4 +137,6 @@ private:
 namespace Start {
 // Made anew by every run of the start-up sequence.
 inline std::unique_ptr<clsPCADMSEDB> oPCADMSEDB;
+// The component properties table, read by the main window's start.
+inline PropertiesTable arrProperties;
 } // namespace Start

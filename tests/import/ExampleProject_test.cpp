@@ -8,6 +8,9 @@ namespace {
 
 class ExampleProject : public LoadTest {
 protected:
+    // The load dialog's Altium tab names the title attribute so.
+    ExampleProject() { Start::arrAttrNames[0] = {QStringLiteral("TitAD"), QStringLiteral("TitAD")}; }
+
     // The example is copied, so that a load never changes the files of the source tree.
     QString copyExample() {
         for (const char* name : {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"})

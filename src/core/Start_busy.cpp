@@ -1,0 +1,9 @@
+#include "core/Start.h"
+
+namespace Start {
+
+void SetMainFormReady(bool bReady) {
+    if (mainFormReady) mainFormReady(bReady);
+}
+
+} // namespace Start

@@ -1,0 +1,6 @@
+#include "ui/DropDownCombo.h"
+
+void DropDownCombo::showPopup() {
+    Q_EMIT dropDown();
+    QComboBox::showPopup();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The document generation as the main window's quick output reaches it. The start-up wiring sets
+// each link once its subsystem is part of the program; an unset link makes the command say that
+// the generation is not available.
+#include "import/WorkWithPC.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace Generation {
+
+// Product variants as rows of number, cipher and literal; one entry per variant.
+using VariantTable = QList<std::array<QString, 3>>;
+
+// WorkWithEX::DocumentFill: variants, document title, title-sheet number, state label.
+inline std::function<void(const VariantTable&, const QString&, int, const WorkWithPC::Caption&)> documentFill;
+// WorkWithKR::CardsToExcel: variant number, its position in the variants list, state label.
+inline std::function<void(const QString&, int, const WorkWithPC::Caption&)> cardsToExcel;
+// WorkWithEX::WindchillImportSheet: variant number.
+inline std::function<void(const QString&)> windchillSheet;
+
+} // namespace Generation

@@ -1,0 +1,586 @@
+#include "ui/frmLoad.h"
+
+#include "core/API.h"
+#include "core/Start.h"
+#include "core/clsComboBoxChange.h"
+#include "import/CommonASCII.h"
+#include "import/Common_import.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/MsgBox.h"
+#include "platform/system/TextView.h"
+#include "platform/vb/VbString.h"
+#include "ui/DropDownCombo.h"
+#include "ui/Forms.h"
+#include "ui/frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+QPointer<frmLoad> loadedDialog;
+
+const QString kSettings = QStringLiteral("Settings");
+
+void saveSetting(const QString& key, const QString& value) {
+    vb::SaveSetting(Start::sAppEXEName, kSettings, key, value);
+}
+
+QString indexed(const char* name, int i) {
+    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
+}
+
+} // namespace
+
+frmLoad* frmLoad::Loaded() {
+    return Forms::isLoaded(loadedDialog) ? loadedDialog.data() : nullptr;
+}
+
+frmLoad* frmLoad::Load() {
+    if (!Loaded()) {
+        loadedDialog = new frmLoad;
+        loadedDialog->Form_Load();
+    }
+    return loadedDialog;
+}
+
+frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("frmLoad"));
+    setWindowTitle(QStringLiteral("Загрузить"));
+    auto* layout = new QVBoxLayout(this);
+
+    tsLoad = new QTabBar(this);
+    tsLoad->setObjectName(QStringLiteral("tsLoad"));
+    const std::array<std::pair<const char16_t*, const char16_t*>, 5> tabs{{
+        {u"&AD", u"Altium Designer SCH ASCII V5.0"},
+        {u"&DxD", u"DxDesigner"},
+        {u"&OrCAD", u"OrCAD .XXX"},
+        {u"&P-CAD", u"P-CAD SCH/PCB"},
+        {u"&Excel", u"Excel"},
+    }};
+    for (const auto& [caption, tip] : tabs) {
+        const int index = tsLoad->addTab(QString::fromUtf16(caption));
+        tsLoad->setTabToolTip(index, QString::fromUtf16(tip));
+    }
+    layout->addWidget(tsLoad);
+
+    // All five frames share one place; the tab shows one of them.
+    auto* frames = new QGridLayout;
+    for (int i = 1; i <= 5; ++i) {
+        fraLoad[i] = new QWidget(this);
+        fraLoad[i]->setObjectName(indexed("fraLoad", i));
+        fraLoad[i]->hide();
+        frames->addWidget(fraLoad[i], 0, 0);
+    }
+    layout->addLayout(frames, 1);
+
+    auto* adLayout = new QGridLayout(fraLoad[1]);
+    adLayout->setContentsMargins(0, 0, 0, 0);
+    buildPathRow(fraLoad[1], 1, 0);
+    buildPathRow(fraLoad[1], 2, 2);
+
+    auto* dxLayout = new QGridLayout(fraLoad[2]);
+    lblProjPath = new QLabel(fraLoad[2]);
+    lblProj = new QLabel(QStringLiteral("Project:"), fraLoad[2]);
+    lblProject = new QLabel(fraLoad[2]);
+    lblBrd = new QLabel(QStringLiteral("Board:"), fraLoad[2]);
+    cboBoard = new QComboBox(fraLoad[2]);
+    cboBoard->setToolTip(QStringLiteral("Board"));
+    lblSch = new QLabel(QStringLiteral("Schematic:"), fraLoad[2]);
+    lblSchematic = new QLabel(fraLoad[2]);
+    dxLayout->addWidget(lblProjPath, 0, 0, 1, 2);
+    dxLayout->addWidget(lblProj, 1, 0);
+    dxLayout->addWidget(lblProject, 1, 1);
+    dxLayout->addWidget(lblBrd, 2, 0);
+    dxLayout->addWidget(cboBoard, 2, 1);
+    dxLayout->addWidget(lblSch, 3, 0);
+    dxLayout->addWidget(lblSchematic, 3, 1);
+    for (auto [w, name] : std::initializer_list<std::pair<QWidget*, const char*>>{{lblProjPath, "lblProjPath"},
+                                                                                  {lblProj, "lblProj"},
+                                                                                  {lblProject, "lblProject"},
+                                                                                  {lblBrd, "lblBrd"},
+                                                                                  {cboBoard, "cboBoard"},
+                                                                                  {lblSch, "lblSch"},
+                                                                                  {lblSchematic, "lblSchematic"}})
+        w->setObjectName(QString::fromLatin1(name));
+
+    auto* ocLayout = new QGridLayout(fraLoad[3]);
+    ocLayout->setContentsMargins(0, 0, 0, 0);
+    lblFileName3 = new QLabel(QStringLiteral(".EXP File Name"), fraLoad[3]);
+    lblFileName3->setObjectName(QStringLiteral("lblFileName(3)"));
+    ocLayout->addWidget(lblFileName3, 0, 0, 1, 4);
+    buildPathRow(fraLoad[3], 3, 1);
+
+    auto* pcLayout = new QVBoxLayout(fraLoad[4]);
+    pcLayout->setContentsMargins(0, 0, 0, 0);
+    Label1 = new QLabel(QStringLiteral("&Выберите файл из числа доступных :"), fraLoad[4]);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    lstFiles = new QListWidget(fraLoad[4]);
+    lstFiles->setObjectName(QStringLiteral("lstFiles"));
+    Label1->setBuddy(lstFiles);
+    pcLayout->addWidget(Label1);
+    pcLayout->addWidget(lstFiles);
+
+    auto* exLayout = new QVBoxLayout(fraLoad[5]);
+    exLayout->setContentsMargins(0, 0, 0, 0);
+    lblExcelFN = new QLabel(QStringLiteral("Доступны для считывания"), fraLoad[5]);
+    lblExcelFN->setObjectName(QStringLiteral("lblExcelFN"));
+    exLayout->addWidget(lblExcelFN);
+    for (int i = 0; i < 2; ++i) {
+        chkExcelFN[i] = new QCheckBox(QStringLiteral("Лист Excel"), fraLoad[5]);
+        chkExcelFN[i]->setObjectName(indexed("chkExcelFN", i));
+        exLayout->addWidget(chkExcelFN[i]);
+        connect(chkExcelFN[i], &QCheckBox::toggled, this, [this, i] { EcadFileCheck(chkExcelFN[i]); });
+    }
+    exLayout->addStretch();
+
+    lblMemo = new QLabel(QStringLiteral("Внимание! Не забудьте сделать резервную копию файла ECAD."), this);
+    lblMemo->setObjectName(QStringLiteral("lblMemo"));
+    lblMemo->setWordWrap(true);
+    imgLoad = new QLabel(this);
+    imgLoad->setObjectName(QStringLiteral("imgLoad"));
+    imgLoad->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
+    auto* memo = new QHBoxLayout;
+    memo->addWidget(imgLoad);
+    memo->addWidget(lblMemo, 1);
+    layout->addLayout(memo);
+
+    cmdAster = new QPushButton(this);
+    cmdAster->setObjectName(QStringLiteral("cmdAster"));
+    cmdAster->setToolTip(QStringLiteral("Удалить/вернуть звездочки"));
+    cmdAster->setText(QStringLiteral("*"));
+    cmdAster->setAutoDefault(false);
+    cmdUpdate = new QPushButton(QStringLiteral("&Обновить"), this);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdUpdate->setAutoDefault(false);
+    cmdSetts = new QPushButton(QStringLiteral("&Настройки..."), this);
+    cmdSetts->setObjectName(QStringLiteral("cmdSetts"));
+    cmdSetts->setAutoDefault(false);
+    cmdSetts->setEnabled(false); // the settings window is not part of the program yet
+    cmdLoad = new QPushButton(QStringLiteral("&Загрузить"), this);
+    cmdLoad->setObjectName(QStringLiteral("cmdLoad"));
+    cmdLoad->setToolTip(QStringLiteral("Загрузить данные компонентов"));
+    QFont bold = cmdLoad->font();
+    bold.setBold(true);
+    cmdLoad->setFont(bold);
+    cmdLoad->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(cmdAster, 0, 0);
+    buttons->addWidget(cmdUpdate, 0, 1);
+    buttons->addWidget(cmdSetts, 0, 2);
+    buttons->addWidget(cmdLoad, 1, 0, 1, 2);
+    buttons->addWidget(cmdCancel, 1, 2);
+    layout->addLayout(buttons);
+
+    setFixedWidth(API::TwipsToPixelsX(5295));
+
+    connect(tsLoad, &QTabBar::currentChanged, this, [this] { tsLoad_Click(); });
+    connect(lstFiles, &QListWidget::itemClicked, this, [this] { lstFiles_Click(); });
+    connect(cmdLoad, &QPushButton::clicked, this, &frmLoad::cmdLoad_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLoad::cmdCancel_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmLoad::cmdUpdate_Click);
+    connect(cmdAster, &QPushButton::clicked, this, &frmLoad::cmdAster_Click);
+}
+
+void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
+    auto* grid = static_cast<QGridLayout*>(frame->layout());
+    chkEcadFN[i] = new QCheckBox(frame);
+    chkEcadFN[i]->setObjectName(indexed("chkEcadFN", i));
+    cbPath[i] = new DropDownCombo(frame);
+    cbPath[i]->setObjectName(indexed("cbPath", i));
+    cbPath[i]->setEditable(true);
+    cbPath[i]->setInsertPolicy(QComboBox::NoInsert);
+    // The text box lies over the box's edit part, so only its drop-down button shows.
+    txtPath[i] = new QLineEdit(cbPath[i]);
+    txtPath[i]->setObjectName(indexed("txtPath", i));
+    cbPath[i]->setFocusProxy(txtPath[i]);
+    cbPath[i]->lineEdit()->setFocusPolicy(Qt::NoFocus);
+    cmdPath[i] = new QPushButton(QStringLiteral("..."), frame);
+    cmdPath[i]->setObjectName(indexed("cmdPath", i));
+    cmdPath[i]->setAutoDefault(false);
+    cmdPath[i]->setFixedWidth(28);
+    cmdViewFile[i] = new QPushButton(frame);
+    cmdViewFile[i]->setObjectName(indexed("cmdViewFile", i));
+    cmdViewFile[i]->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdViewFile[i]->setToolTip(QStringLiteral("Просмотр"));
+    cmdViewFile[i]->setAutoDefault(false);
+    cmdViewFile[i]->setFixedWidth(28);
+    tmrLoad[i] = new QTimer(this);
+    tmrLoad[i]->setObjectName(indexed("tmrLoad", i));
+    tmrLoad[i]->setSingleShot(true);
+    grid->addWidget(chkEcadFN[i], row, 0, 1, 3);
+    grid->addWidget(cbPath[i], row + 1, 0);
+    grid->addWidget(cmdPath[i], row + 1, 1);
+    grid->addWidget(cmdViewFile[i], row + 1, 2);
+    grid->setColumnStretch(0, 1);
+
+    connect(chkEcadFN[i], &QCheckBox::toggled, this, [this, i] { EcadFileCheck(chkEcadFN[i]); });
+    connect(txtPath[i], &QLineEdit::textChanged, this, [this, i] { txtPath_Change(i); });
+    connect(cbPath[i], &QComboBox::editTextChanged, this, [this, i] { cbPath_Change(i); });
+    connect(cbPath[i], &QComboBox::activated, this, [this, i] {
+        cbPath_Change(i);
+        focusLoad();
+    });
+    connect(cmdPath[i], &QPushButton::clicked, this, [this, i] { cmdPath_Click(i); });
+    connect(cmdViewFile[i], &QPushButton::clicked, this, [this, i] { cmdViewFile_Click(i); });
+    connect(cbPath[i], &DropDownCombo::dropDown, this,
+            [this, i] { API::ComboDropDownWidth2(this, cbPath[i], tmrLoad[i], 0); });
+    connect(tmrLoad[i], &QTimer::timeout, this, [this, i] { API::ComboDropDownHeight2(this, cbPath[i], fraLoad[i]); });
+}
+
+int frmLoad::tabIndex() const {
+    return tsLoad->currentIndex() + 1;
+}
+
+void frmLoad::focusLoad() {
+    cmdLoad->setFocus();
+}
+
+void frmLoad::setTextRed(QLineEdit* box, bool red) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, red ? QColor(255, 0, 0) : QApplication::palette().color(QPalette::Text));
+    box->setPalette(palette);
+}
+
+void frmLoad::Form_Load() {
+    loadingGuard_ = true;
+    setWindowTitle(QStringLiteral("Загрузить   ") + Common::UserCaption());
+    historyKey_ = {QString(), QStringLiteral("LastPathFileAD"), QStringLiteral("LastPathFileDX"),
+                   QStringLiteral("LastPathFileOC")};
+    if (!isVisible()) {
+        const int wanted = Start::LastLoadECAD.toInt();
+        if (wanted >= 1 && wanted <= 5 && tsLoad->currentIndex() != wanted - 1)
+            tsLoad->setCurrentIndex(wanted - 1); // runs the tab handling under the guard
+        else
+            tsLoad_Click();
+    }
+    lblProjPath->clear();
+    lblProjPath->setToolTip({});
+    lblProject->clear();
+    cboBoard->clear();
+    lblSchematic->clear();
+    if (auto* main = frmMain::Loaded()) {
+        main->Project({});
+        main->Board({});
+        main->Schematic({});
+    }
+    const int idx = tabIndex();
+    if (idx == 1 || idx == 3) {
+        const int row = idx;
+        cbPath[row]->clear();
+        txtPath[row]->clear();
+        try {
+            history_.ComboBoxItemsAdd(cbPath[row], Start::sAppEXEName, kSettings, historyKey_[row], true, false);
+        } catch (const std::exception&) {
+            cbPath[row]->clear();
+        }
+        if (cbPath[row]->count() > 0) {
+            rememberedPath_[row] = cbPath[row]->itemText(0);
+            cbPath[row]->setCurrentIndex(0);
+            cbPath[row]->setEditText(cbPath[row]->itemText(0));
+            cbPath[row]->setToolTip(cbPath[row]->currentText());
+        } else {
+            rememberedPath_[row].clear();
+        }
+    } else if (idx == 2) {
+        // The DxDesigner reader is not part of the program: its server is never reachable.
+        lblProjPath->setText(QStringLiteral("Нет доступа к DxDesigner"));
+    } else if (idx == 4) {
+        lstFiles->clear();
+        for (const auto& window : Start::arrPcadWindows)
+            lstFiles->addItem(window[0]);
+    } else if (idx == 5) {
+        // No workbook of a running spreadsheet program holds a list sheet yet.
+        for (QCheckBox* box : chkExcelFN) {
+            box->setText(QStringLiteral("Лист Excel"));
+            box->setToolTip({});
+            box->setChecked(false);
+        }
+    }
+    cmdAster->setVisible(!loadFromMain_);
+    loadingGuard_ = false;
+}
+
+void frmLoad::tsLoad_Click() {
+    const int idx = tabIndex();
+    for (int i = 1; i <= 5; ++i)
+        fraLoad[i]->setVisible((i == 1 || i == 4 || i == 5) && i == idx);
+    QCoreApplication::processEvents();
+    const QString n = idx == 1 ? QStringLiteral("TitAD") : QStringLiteral("Title");
+    Start::arrAttrNames[0][0] = n;
+    saveSetting(QStringLiteral("AttributeName0"), n);
+    QString user = vb::GetSetting(Start::sAppEXEName, kSettings, QStringLiteral("AttributeName0"), n);
+    Start::arrAttrNames[0][1] = user.isEmpty() ? n : user;
+    cmdAster->setEnabled(idx == 4);
+    if (!loadingGuard_) {
+        Start::LastLoadECAD = QString::number(idx);
+        saveSetting(QStringLiteral("LastLoadECAD"), Start::LastLoadECAD);
+        cmdUpdate_Click();
+    }
+}
+
+void frmLoad::txtPath_Change(int i) {
+    txtPath[i]->setToolTip(txtPath[i]->text());
+    if (echoGuard_) return;
+    cbPath[i]->setEditText(txtPath[i]->text());
+    cbPath[i]->setToolTip(rememberedPath_[i]);
+}
+
+void frmLoad::cbPath_Change(int i) {
+    try {
+        const QString t = cbPath[i]->currentText();
+        const int idx = tabIndex();
+        if (idx == 1)
+            Start::ffnAD = t;
+        else if (idx == 3)
+            Start::ffnOC = t;
+        else
+            return;
+        echoGuard_ = true;
+        if (txtPath[i]->text() != t) txtPath[i]->setText(t);
+        echoGuard_ = false;
+        QString f;
+        if (!t.isEmpty()) {
+            const QFileInfo found(t);
+            if (found.isFile()) f = found.fileName();
+            setTextRed(txtPath[i], f.isEmpty());
+        }
+        rememberedPath_[i] = f.isEmpty() ? QString() : t;
+        chkEcadFN[i]->setText(f);
+        chkEcadFN[i]->setToolTip(t);
+        // A path that names no file adds nothing to the history: nothing to store.
+        if (!loadingGuard_ && !rememberedPath_[i].isEmpty()) {
+            const QSignalBlocker block(cbPath[i]);
+            history_.ComboBoxTextChange(cbPath[i], rememberedPath_[i], false, Start::sAppEXEName, kSettings,
+                                        historyKey_[i], true, false, false);
+            cbPath[i]->setEditText(t);
+        }
+    } catch (const std::exception&) {
+        echoGuard_ = false;
+        setTextRed(txtPath[i], true);
+    }
+}
+
+void frmLoad::cmdPath_Click(int i) {
+    const int idx = tabIndex();
+    QString title;
+    QString filter;
+    const QChar nul(0);
+    if (idx == 1) {
+        title = QStringLiteral("Выбор Altium Designer файла");
+        filter = QStringLiteral("Altium Designer files (*.PrjPcb;*.SchDoc)") + nul + "*.PrjPcb;*.SchDoc" + nul +
+                 "Altium Designer Project files (*.PrjPcb)" + nul + "*.PrjPcb" + nul +
+                 "Altium Designer SCH ASCII files (*.SchDoc)" + nul + "*.SchDoc";
+    } else if (idx == 3) {
+        title = QStringLiteral("Выбор OrCAD файла");
+        filter = QStringLiteral("OrCAD files (*.exp)") + nul + "*.exp";
+    }
+    const QString name = API::OpenFileDialog(this, filter, cbPath[i]->currentText(), title);
+    if (name.isEmpty()) return;
+    if (idx == 1) {
+        if (!vb::Like(name, QStringLiteral("*.[Pp][Rr][Jj][Pp][Cc][Bb]")) &&
+            vb::Like(name, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]")) && !CommonASCII::IsSchAsciiFile(name))
+            return;
+    } else if (idx != 3) {
+        return;
+    }
+    cbPath[i]->clear();
+    cbPath[i]->setEditText(name);
+    cbPath[i]->setToolTip(name);
+    focusLoad();
+}
+
+void frmLoad::cmdViewFile_Click(int i) {
+    const QString p = chkEcadFN[i]->toolTip();
+    if (!p.isEmpty()) sys::openAsText(p);
+}
+
+void frmLoad::EcadFileCheck(QCheckBox* clicked) {
+    const int idx = tabIndex();
+    QCheckBox* other = nullptr;
+    if (clicked == chkEcadFN[1]) other = chkEcadFN[2];
+    if (clicked == chkEcadFN[2]) other = chkEcadFN[1];
+    if (clicked == chkExcelFN[0]) other = chkExcelFN[1];
+    if (clicked == chkExcelFN[1]) other = chkExcelFN[0];
+    if (other) {
+        const QSignalBlocker blockClicked(clicked);
+        const QSignalBlocker blockOther(other);
+        if (clicked->text().isEmpty()) clicked->setChecked(false);
+        if (clicked->isChecked() && other->text().isEmpty()) {
+            other->setChecked(false);
+            clicked->setChecked(true);
+        } else if (!clicked->isChecked() && !other->text().isEmpty()) {
+            other->setChecked(true);
+        }
+    }
+    const bool compare = (idx == 1 && chkEcadFN[1]->isChecked() && chkEcadFN[2]->isChecked()) ||
+                         (idx == 5 && chkExcelFN[0]->isChecked() && chkExcelFN[1]->isChecked());
+    cmdLoad->setText(compare ? QStringLiteral("&С р а в н и т ь") : QStringLiteral("&Загрузить"));
+}
+
+bool frmLoad::pcadChoice() {
+    QListWidgetItem* line = lstFiles->currentItem();
+    if (!line) return false;
+    if (line->text().isEmpty()) {
+        vb::MsgBox(QStringLiteral("Программа ECAD недоступна"), vb::vbExclamation, QStringLiteral("Зельт"));
+        return false;
+    }
+    const int column = lstFiles->row(line);
+    const auto& window = Start::arrPcadWindows[column];
+    Start::sPcadTitle = window[0];
+    Start::sPcadApp = window[2];
+    Start::hPcadWnd = window[3].toULongLong();
+    Start::bFromPC = Start::sPcadTitle.startsWith(QStringLiteral("P-CAD"));
+    cmdAster->setEnabled(Start::bFromPC);
+    if (Start::bFromPC) {
+        Start::nDbxVersion = window[1].toInt();
+        Start::sEcadWindowTitle = Start::sPcadTitle;
+        if (!Start::InstalDBXDLL()) return false;
+        activateWindow();
+        // The P-CAD bridge is not part of the program: the design is never reachable through it.
+        Start::ShowError(QStringLiteral("Если отображается окошко \"P-CAD DBX\", сначала закройте его."));
+        stayMark_ = true;
+        return false;
+    }
+    Start::sEcadWindowTitle.clear();
+    Start::ShowError(QStringLiteral("Окно программы ECAD не определено"));
+    activateWindow();
+    return false;
+}
+
+void frmLoad::lstFiles_Click() {
+    pcadChoice();
+}
+
+void frmLoad::cmdLoad_Click() {
+    const QString source = Start::LastLoadECAD;
+    QString ffnAD;
+    QString fnAD;
+    bool compare = false;
+    // The new choice passes its checks before the old main window goes, so that the old window
+    // still knows its own source when it asks to write its changes back.
+    if (source == QStringLiteral("1")) {
+        ffnAD = txtPath[1]->text().trimmed();
+        if (ffnAD.isEmpty()) {
+            Start::ShowError(QStringLiteral("Файл не задан."));
+            return;
+        }
+        const QFileInfo found(ffnAD);
+        if (found.isFile()) fnAD = found.fileName();
+        if (fnAD.isEmpty()) {
+            Start::ShowError(QStringLiteral("Файл\r\n") + ffnAD + QStringLiteral("\r\nне найден."));
+            return;
+        }
+        compare = !chkEcadFN[1]->text().isEmpty() && !chkEcadFN[2]->text().isEmpty() && chkEcadFN[1]->isChecked() &&
+                  chkEcadFN[2]->isChecked();
+    } else if (source == QStringLiteral("5")) {
+        compare = !chkExcelFN[0]->text().isEmpty() && !chkExcelFN[1]->text().isEmpty() && chkExcelFN[0]->isChecked() &&
+                  chkExcelFN[1]->isChecked();
+    } else if (source == QStringLiteral("4")) {
+        if (lstFiles->count() == 0) return;
+        // One run of the design choice per Load: a failed choice has said why once.
+        bool chosen = false;
+        if (!lstFiles->currentItem()) {
+            lstFiles->setCurrentRow(0);
+            chosen = pcadChoice();
+        } else {
+            chosen = pcadChoice();
+        }
+        if (stayMark_ || !chosen) {
+            stayMark_ = false;
+            return;
+        }
+    }
+    if (compare && !compareWindow) {
+        Start::ShowError(QStringLiteral("Окно сравнения недоступно"));
+        return;
+    }
+
+    if (Start::bReload) {
+        if (auto* main = frmMain::Loaded(); main && !Forms::unload(main)) return;
+    }
+    Start::bFromAD = Start::bFromDX = Start::bFromEX = Start::bFromPC = Start::bFromOC = false;
+    if (source == QStringLiteral("1")) {
+        Start::ffnAD = ffnAD;
+        Start::fnAD = fnAD;
+        Start::bFromAD = true;
+    } else if (source == QStringLiteral("5")) {
+        Start::bFromEX = true;
+    } else {
+        Start::bFromDX = source == QStringLiteral("2");
+        Start::bFromPC = source == QStringLiteral("4");
+    }
+    hide();
+    if (source != QStringLiteral("1") && source != QStringLiteral("5") && loadFromMain_) {
+        loadFromMain_ = false;
+        if (auto* main = frmMain::Loaded()) Forms::unload(main);
+    }
+    if (compare) {
+        compareWindow();
+        return;
+    }
+    if (auto* main = frmMain::Loaded())
+        main->show();
+    else
+        frmMain::Load();
+    Start::WriteActivityLog(QStringLiteral("выполнена загрузка"));
+    QCoreApplication::processEvents();
+}
+
+void frmLoad::cmdCancel_Click() {
+    close();
+    Start::WriteActivityLog(QStringLiteral("отменена загрузка"));
+}
+
+void frmLoad::reject() {
+    cmdCancel_Click();
+}
+
+void frmLoad::closeEvent(QCloseEvent* event) {
+    // Not the dialog's own closing, which would cancel: closing here only unloads.
+    event->accept();
+    Forms::markUnloaded(this);
+    if (loadFromMain_) {
+        if (auto* main = frmMain::Loaded())
+            main->ShowAgain();
+        else
+            frmMain::Load();
+    }
+}
+
+void frmLoad::cmdUpdate_Click() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Start::Main();
+    Form_Load();
+    QApplication::restoreOverrideCursor();
+    focusLoad();
+}
+
+void frmLoad::cmdAster_Click() {
+    if (!lstFiles->currentItem()) {
+        if (lstFiles->count() != 1) return;
+        lstFiles->setCurrentRow(0);
+        pcadChoice();
+    }
+    if (lstFiles->item(0)->text().isEmpty() || !asteriskTool) return;
+    hide();
+    asteriskTool();
+    Forms::unload(this);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The load dialog: the user chooses the design source and the file, the P-CAD window or the Excel
+// list sheets, and loads the design into the main window (or compares two of them).
+#include "core/clsComboBoxChange.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class DropDownCombo;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabBar;
+class QTimer;
+class QWidget;
+
+class frmLoad : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLoad(QWidget* owner = nullptr);
+
+    // The compare window and the asterisk tool, set once they are part of the program.
+    static inline std::function<void()> compareWindow;
+    static inline std::function<void()> asteriskTool;
+
+    // The loaded dialog, or nullptr.
+    static frmLoad* Loaded();
+    // The loaded dialog; a new one runs its opening routine first.
+    static frmLoad* Load();
+
+    bool LoadFromMain() const { return loadFromMain_; }
+    void LoadFromMain(bool value) { loadFromMain_ = value; }
+
+    // The opening routine, also run again by Refresh.
+    void Form_Load();
+    void tsLoad_Click();
+    void cmdLoad_Click();
+    void cmdCancel_Click();
+    void cmdUpdate_Click();
+    void cmdPath_Click(int i);
+    void cmdViewFile_Click(int i);
+    void cbPath_Change(int i);
+    void txtPath_Change(int i);
+    void lstFiles_Click();
+    void cmdAster_Click();
+    void EcadFileCheck(QCheckBox* clicked);
+    // The selected tab, 1 to 5.
+    int tabIndex() const;
+
+    QTabBar* tsLoad;
+    std::array<QWidget*, 6> fraLoad{}; // 1 to 5
+    // Path rows 1 to 3.
+    std::array<QCheckBox*, 4> chkEcadFN{};
+    std::array<QLineEdit*, 4> txtPath{};
+    std::array<DropDownCombo*, 4> cbPath{};
+    std::array<QPushButton*, 4> cmdPath{};
+    std::array<QPushButton*, 4> cmdViewFile{};
+    std::array<QTimer*, 4> tmrLoad{};
+    QLabel* lblFileName3;
+    QLabel* lblProjPath;
+    QLabel* lblProj;
+    QLabel* lblProject;
+    QLabel* lblBrd;
+    QComboBox* cboBoard;
+    QLabel* lblSch;
+    QLabel* lblSchematic;
+    QLabel* Label1;
+    QListWidget* lstFiles;
+    QLabel* lblExcelFN;
+    std::array<QCheckBox*, 2> chkExcelFN{};
+    QPushButton* cmdAster;
+    QPushButton* cmdUpdate;
+    QPushButton* cmdSetts;
+    QPushButton* cmdLoad;
+    QPushButton* cmdCancel;
+    QLabel* imgLoad;
+    QLabel* lblMemo;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void buildPathRow(QWidget* frame, int i, int row);
+    // Runs the P-CAD design choice of the selected line; false when it stopped at a message.
+    bool pcadChoice();
+    void setTextRed(QLineEdit* box, bool red);
+    void focusLoad();
+
+    bool loadFromMain_ = false;
+    bool loadingGuard_ = false;
+    bool echoGuard_ = false;
+    bool stayMark_ = false;
+    bool unloaded_ = false;
+    std::array<QString, 4> historyKey_;
+    std::array<QString, 4> rememberedPath_;
+    // One history list behind every path box: a box starts from the list last loaded or changed.
+    clsComboBoxChange history_;
+};

@@ -1,0 +1,478 @@
+// The main window's controls, menus, toolbar and status bar, placed as the window was designed.
+#include "ui/frmMain.h"
+
+#include "core/Start.h"
+#include "import/Common_import.h"
+#include "ui/DropDownCombo.h"
+#include "ui/Forms.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+QPointer<frmMain> loadedMain;
+
+template <typename W>
+W* named(W* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QString indexed(const char* name, int i) {
+    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
+}
+
+void tagVis(QWidget* w) {
+    w->setProperty("Tag", QStringLiteral("VIS"));
+}
+
+QFont boldFont(const QFont& base, int points) {
+    QFont font = base;
+    font.setBold(true);
+    if (points > 0) font.setPointSize(points);
+    return font;
+}
+
+// The designator letters the list has pictures for, and the other picture keys.
+const char* const kIconKeys[] = {
+    "A",     "B",     "BA",    "BQ", "C",  "D",  "DA", "DD", "E",  "F",  "G",  "H",         "HL",
+    "K",     "L",     "M",     "P",  "Q",  "R",  "S",  "SA", "SB", "T",  "U",  "V",         "VD",
+    "VT",    "W",     "X",     "XP", "XS", "XT", "Z",  "pe", "sp", "vp", "cr", "data_conn", "data_not_conn",
+    "empty", "nodoc", "SortAZ"};
+
+QTreeWidget* listView(QWidget* parent, const QString& name) {
+    auto* view = named(new QTreeWidget(parent), name);
+    view->setRootIsDecorated(false);
+    view->setIndentation(0);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    return view;
+}
+
+} // namespace
+
+frmMain* frmMain::Loaded() {
+    return Forms::isLoaded(loadedMain) ? loadedMain.data() : nullptr;
+}
+
+frmMain* frmMain::Load() {
+    loadedMain = new frmMain;
+    loadedMain->Form_Load();
+    return loadedMain;
+}
+
+frmMain::frmMain(QWidget* owner) : QMainWindow(owner) {
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    for (const char* key : kIconKeys)
+        Common::ilRefDesIcons << QString::fromLatin1(key);
+    Common::ilRefDesIcons.removeDuplicates();
+    buildMenus();
+    buildControls();
+    buildStatusBar();
+}
+
+frmMain::~frmMain() = default;
+
+QIcon frmMain::refDesIcon(const QString& key) {
+    if (const auto found = icons_.constFind(key); found != icons_.constEnd()) return *found;
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QFont font = painter.font();
+    font.setPixelSize(key.size() > 2 ? 7 : 9);
+    font.setBold(true);
+    painter.setFont(font);
+    QColor colour(40, 90, 160);
+    if (key == u"nodoc") colour = QColor(170, 170, 170);
+    if (key == u"data_not_conn") colour = QColor(200, 40, 40);
+    painter.setPen(colour);
+    painter.drawRect(0, 0, 15, 15);
+    QString text = key;
+    if (key == u"data_conn" || key == u"data_not_conn") text = QStringLiteral("DB");
+    if (key == u"nodoc") text = QStringLiteral("–");
+    if (key == u"empty") text.clear();
+    if (key == u"SortAZ") text = QStringLiteral("↓");
+    painter.drawText(picture.rect(), Qt::AlignCenter, text);
+    painter.end();
+    return icons_.insert(key, QIcon(picture)).value();
+}
+
+void frmMain::buildMenus() {
+    mnuFile = named(menuBar()->addMenu(QStringLiteral("Фа&йл")), QStringLiteral("mnuFile"));
+    mnuFileLoad = named(mnuFile->addAction(QStringLiteral("&Загрузить...")), QStringLiteral("mnuFileLoad"));
+    connect(mnuFileLoad, &QAction::triggered, this, &frmMain::mnuFileLoad_Click);
+    mnuFile->addSeparator();
+    mnuFileExit = named(mnuFile->addAction(QStringLiteral("В&ыход")), QStringLiteral("mnuFileExit"));
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+
+    mnuView = named(menuBar()->addMenu(QStringLiteral("&Вид")), QStringLiteral("mnuView"));
+    mnuViewVars = named(mnuView->addAction(QStringLiteral("&Групповой документ")), QStringLiteral("mnuViewVars"));
+    mnuViewVars->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
+    mnuViewVars->setCheckable(true);
+    mnuViewVars->setChecked(true);
+    // The command sets the check itself, as the menu item of the original did.
+    connect(mnuViewVars, &QAction::triggered, this, [this](bool checked) {
+        mnuViewVars->setChecked(!checked);
+        mnuViewVars_Click();
+    });
+    mnuViewCard = named(mnuView->addAction(QStringLiteral("&Комплект КРР")), QStringLiteral("mnuViewCard"));
+    mnuViewCard->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
+    mnuViewCard->setCheckable(true);
+    connect(mnuViewCard, &QAction::triggered, this, [this](bool checked) {
+        mnuViewCard->setChecked(!checked);
+        mnuViewCard_Click();
+    });
+    mnuViewNotes = named(mnuView->addAction(QStringLiteral("&Примечания к ПЭ")), QStringLiteral("mnuViewNotes"));
+    mnuViewNotes->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    mnuViewNotes->setCheckable(true);
+    connect(mnuViewNotes, &QAction::triggered, this, [this](bool checked) {
+        mnuViewNotes->setChecked(!checked);
+        mnuViewNotes_Click();
+    });
+    mnuViewTitle = named(mnuView->addAction(QStringLiteral("&Основная надпись")), QStringLiteral("mnuViewTitle"));
+    mnuViewTitle->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    mnuViewTitle->setCheckable(true);
+    connect(mnuViewTitle, &QAction::triggered, this, [this](bool checked) {
+        mnuViewTitle->setChecked(!checked);
+        mnuViewTitle_Click();
+    });
+    mnuView->addSeparator();
+    mnuViewWtop = named(mnuView->addAction(QStringLiteral("По&верх всех окон")), QStringLiteral("mnuViewWtop"));
+    mnuViewWtop->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    mnuViewWtop->setCheckable(true);
+    connect(mnuViewWtop, &QAction::triggered, this, [this](bool checked) {
+        mnuViewWtop->setChecked(!checked);
+        mnuViewWtop_Click();
+    });
+
+    mnuComp = named(menuBar()->addMenu(QStringLiteral("&Компонент")), QStringLiteral("mnuComp"));
+    mnuCopy = named(menuBar()->addMenu(QStringLiteral("К&опировать БЦО")), QStringLiteral("mnuCopy"));
+    mnuProd = named(menuBar()->addMenu(QStringLiteral("&Изделие")), QStringLiteral("mnuProd"));
+    mnuSetts = named(menuBar()->addMenu(QStringLiteral("&Настройки")), QStringLiteral("mnuSetts"));
+    mnuSetts->setEnabled(false); // the settings window is not part of the program yet
+    mnuHelp = named(menuBar()->addMenu(QStringLiteral("&?")), QStringLiteral("mnuHelp"));
+    mnuHelpManual =
+        named(mnuHelp->addAction(QStringLiteral("&Руководство пользователя")), QStringLiteral("mnuHelpManual"));
+    connect(mnuHelpManual, &QAction::triggered, this, [] { Start::OpenUserManual(); });
+    mnuHelpAbout = named(mnuHelp->addAction(QStringLiteral("&О программе...")), QStringLiteral("mnuHelpAbout"));
+    connect(mnuHelpAbout, &QAction::triggered, this, [this] { tbMain_ButtonClick(QStringLiteral("about")); });
+
+    // Pop-up menus only: kept off the menu bar.
+    mnuPopUp = named(new QMenu(this), QStringLiteral("mnuPopUp"));
+    for (int i = 0; i < 33; ++i) {
+        QAction* item = mnuPopUp->addAction(QString());
+        item->setObjectName(QStringLiteral("mnu") + QString::number(i));
+        item->setVisible(false);
+    }
+    mnuComps = named(new QMenu(QStringLiteral("Компоненты"), this), QStringLiteral("mnuComps"));
+}
+
+void frmMain::buildControls() {
+    client = named(new QWidget(this), QStringLiteral("client"));
+    setCentralWidget(client);
+
+    tbMain = named(new QToolBar(client), QStringLiteral("tbMain"));
+    tbMain->setIconSize(QSize(20, 20));
+    buildToolbar();
+
+    fraAttr = named(new QGroupBox(client), QStringLiteral("fraAttr"));
+    Twips::place(fraAttr, 60, 460, 5175, 4235);
+    buildEditor();
+
+    fraVars = named(new QGroupBox(QStringLiteral("Исполнения"), client), QStringLiteral("fraVars"));
+    Twips::place(fraVars, 5280, 460, 2535, 4235);
+    tagVis(fraVars);
+    chkVars = named(new QCheckBox(QStringLiteral("Исполнения"), fraVars), QStringLiteral("chkVars"));
+    Twips::place(chkVars, 120, 240, 1300, 300);
+    chkSelection = named(new QCheckBox(QStringLiteral("В&ыбор"), fraVars), QStringLiteral("chkSelection"));
+    Twips::place(chkSelection, 1440, 240, 1000, 300);
+    tagVis(chkSelection);
+    picVars = named(new QWidget(fraVars), QStringLiteral("picVars"));
+    Twips::place(picVars, 120, 600, 2295, 2400);
+    lvVars = listView(picVars, QStringLiteral("lvVars"));
+    lvVars->setHeaderLabels({QStringLiteral("Исп."), QStringLiteral("Шифр"), QStringLiteral("Лит.")});
+    Twips::place(lvVars, 0, 0, 2295, 2400);
+    lblVar = named(new QLabel(fraVars), QStringLiteral("lblVar"));
+    Twips::place(lblVar, 120, 3060, 2295, 300);
+    fraForVars = named(new QWidget(fraVars), QStringLiteral("fraForVars"));
+    Twips::place(fraForVars, 120, 3420, 2295, 700);
+
+    fraRec = named(new QGroupBox(QStringLiteral("Распределение записи по строкам"), client), QStringLiteral("fraRec"));
+    Twips::place(fraRec, 7860, 460, 4395, 4235);
+    tagVis(fraRec);
+    tsRec = named(new QTabBar(fraRec), QStringLiteral("tsRec"));
+    for (const char16_t* tab : {u"ПЭ", u"СП", u"ВП", u"КРР"})
+        tsRec->setTabToolTip(tsRec->addTab(QString()), QString::fromUtf16(tab));
+    Twips::place(tsRec, 60, 240, 2475, 360);
+    fraRecPE = named(new QWidget(fraRec), QStringLiteral("fraRecPE"));
+    Twips::place(fraRecPE, 60, 600, 2475, 3500);
+    for (int i = 1; i <= 5; ++i) {
+        txtRec[i] = named(new QPlainTextEdit(fraRecPE), QStringLiteral("txtRec") + QString::number(i));
+        Twips::place(txtRec[i], 0, (i - 1) * 690, 2475, 640);
+    }
+    fraAtt = named(new QGroupBox(QStringLiteral("Значения атрибутов компонентов"), client), QStringLiteral("fraAtt"));
+    fraAtt->hide();
+
+    fraLoaded = named(new QGroupBox(client), QStringLiteral("fraLoaded"));
+    Twips::place(fraLoaded, 14940, 460, 3135, 4235);
+    auto counter = [this](const char* name, double left) {
+        auto* box = named(new QLineEdit(QStringLiteral("0"), fraLoaded), QString::fromLatin1(name));
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        Twips::place(box, left, 240, 700, 315);
+        return box;
+    };
+    txtLoaded = counter("txtLoaded", 120);
+    txtMounted = counter("txtMounted", 900);
+    txtUnMounted = counter("txtUnMounted", 1680);
+    lblUnmuonted = named(new QLabel(QStringLiteral("Не устанавливается"), fraLoaded), QStringLiteral("lblUnmuonted"));
+    Twips::place(lblUnmuonted, 120, 600, 2895, 255);
+    lvLoaded = listView(fraLoaded, QStringLiteral("lvLoaded"));
+    lvLoaded->setHeaderLabels(
+        {QStringLiteral("БО"), QStringLiteral("Всего"), QStringLiteral("Устан."), QStringLiteral("Не уст.")});
+    const std::array<int, 4> loadedWidths{650, 650, 690, 720};
+    for (int c = 0; c < 4; ++c) {
+        lvLoaded->setColumnWidth(c, API::TwipsToPixelsX(loadedWidths[c]));
+        if (c > 0) lvLoaded->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    }
+    Twips::place(lvLoaded, 120, 900, 2895, 3215);
+
+    lblCard = named(new QLabel(QStringLiteral("Карта рабочих режимов"), client), QStringLiteral("lblCard"));
+    tagVis(lblCard);
+    fgCard = named(new QTableWidget(client), QStringLiteral("fgCard"));
+    cbEdit = named(new QComboBox(client), QStringLiteral("cbEdit"));
+    cbEdit->hide();
+    lblCard->hide();
+    fgCard->hide();
+
+    picViewList = named(new QWidget(client), QStringLiteral("picViewList"));
+    Twips::place(picViewList, 60, 4740, 5145, 440);
+    tagVis(picViewList);
+    chkExclude = named(new QCheckBox(picViewList), QStringLiteral("chkExclude"));
+    chkExclude->setToolTip(QStringLiteral("Показать исключенные"));
+    Twips::place(chkExclude, 0, 60, 300, 315);
+    optView[0] = named(new QRadioButton(QStringLiteral("Детально"), picViewList), indexed("optView", 0));
+    optView[1] = named(new QRadioButton(QStringLiteral("Сжато"), picViewList), indexed("optView", 1));
+    optView[0]->setChecked(true);
+    Twips::place(optView[0], 300, 0, 1100, 220);
+    Twips::place(optView[1], 300, 220, 1100, 220);
+    txtFind[0] = named(new QLineEdit(picViewList), indexed("txtFind", 0));
+    txtFind[0]->setPlaceholderText(QStringLiteral("Поиск по БЦО"));
+    Twips::place(txtFind[0], 1440, 60, 1300, 315);
+    txtFind[1] = named(new QLineEdit(picViewList), indexed("txtFind", 1));
+    txtFind[1]->setPlaceholderText(QStringLiteral("Поиск по наименованию"));
+    Twips::place(txtFind[1], 2780, 60, 2340, 315);
+
+    lblRefDesSel = named(new QLabel(client), QStringLiteral("lblRefDesSel"));
+    lblRefDesSel->setFrameShape(QFrame::Panel);
+    lblRefDesSel->setFrameShadow(QFrame::Sunken);
+    Twips::place(lblRefDesSel, 5280, 4740, 3615, 435);
+    tagVis(lblRefDesSel);
+
+    lblState = named(new QLabel(QStringLiteral("Загрузка данных..."), client), QStringLiteral("lblState"));
+    lblState->setFont(boldFont(lblState->font(), 12));
+    lblState->setAlignment(Qt::AlignCenter);
+    Twips::place(lblState, 5220, 4740, 9495, 315);
+
+    lvComp = listView(client, QStringLiteral("lvComp"));
+    tagVis(lvComp);
+    lvComp->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvComp->setContextMenuPolicy(Qt::CustomContextMenu);
+    struct Column {
+        const char16_t* header;
+        Qt::Alignment alignment;
+        int width;
+    };
+    const std::array<Column, 12> columns{{
+        {u"ПО", Qt::AlignLeft, 1100},
+        {u"ФГ", Qt::AlignHCenter, 0},
+        {u"Наименование", Qt::AlignLeft, 5000},
+        {u"Кол.", Qt::AlignRight, 580},
+        {u"Примечание", Qt::AlignLeft, 1400},
+        {u"Поставщик", Qt::AlignLeft, 1400},
+        {u"Код продукции", Qt::AlignLeft, 1440},
+        {u"Раздел ВП", Qt::AlignLeft, 1440},
+        {u"Для исполнений", Qt::AlignLeft, 1600},
+        {u"= | --", Qt::AlignLeft, 500},
+        {u"Форма КРР", Qt::AlignLeft, 9000},
+        {u"For sort", Qt::AlignLeft, 0},
+    }};
+    lvComp->setColumnCount(int(columns.size()));
+    QStringList headers;
+    for (const Column& column : columns)
+        headers << QString::fromUtf16(column.header);
+    lvComp->setHeaderLabels(headers);
+    lvComp->header()->setMinimumSectionSize(0);
+    lvComp->header()->setStretchLastSection(false);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        lvComp->headerItem()->setTextAlignment(c, columns[c].alignment | Qt::AlignVCenter);
+        lvComp->setColumnWidth(c, API::TwipsToPixelsX(columns[c].width));
+    }
+    lvComp->header()->setSortIndicator(11, Qt::AscendingOrder);
+    // Arrows move the current row, and the editor follows it.
+    connect(lvComp, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) { lvComp_ItemClick(row); });
+    Twips::place(lvComp, 0, 5220, 6915, 2550);
+
+    lblNotes = named(new QLabel(QStringLiteral("&Примечание —"), client), QStringLiteral("lblNotes"));
+    Twips::place(lblNotes, 0, 7800, 1380, 300);
+    txtNotes = named(new QPlainTextEdit(client), QStringLiteral("txtNotes"));
+    txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Twips::place(txtNotes, 1380, 7800, 5535, 675);
+    lblNotes->setBuddy(txtNotes);
+
+    fraStamp = named(new QGroupBox(QStringLiteral("Основна&я надпись перечня элементов:"), client),
+                     QStringLiteral("fraStamp"));
+    Twips::place(fraStamp, 10140, 5100, 4755, 3795);
+    tagVis(fraStamp);
+    chkLU = named(new QCheckBox(QStringLiteral("ЛУ"), fraStamp), QStringLiteral("chkLU"));
+    Twips::place(chkLU, 120, 260, 700, 300);
+    cboTitle = named(new QComboBox(fraStamp), QStringLiteral("cboTitle"));
+    Twips::place(cboTitle, 840, 240, 3795, 315);
+    lvTitlePage = listView(fraStamp, QStringLiteral("lvTitlePage"));
+    lvTitlePage->setColumnCount(2);
+    lvTitlePage->setHeaderHidden(true);
+    Twips::place(lvTitlePage, 120, 600, 4515, 1200);
+    lvStamp = listView(fraStamp, QStringLiteral("lvStamp"));
+    lvStamp->setColumnCount(2);
+    lvStamp->setHeaderHidden(true);
+    Twips::place(lvStamp, 120, 1860, 4515, 1815);
+
+    txtCurrVar = named(new QLineEdit(QStringLiteral("Текущее исполнение — 00"), client), QStringLiteral("txtCurrVar"));
+    txtCurrVar->setReadOnly(true);
+    txtCurrVar->setFont(boldFont(txtCurrVar->font(), 12));
+    Twips::place(txtCurrVar, 8640, 60, 4035, 375);
+    tagVis(txtCurrVar);
+    ProgressBar1 = named(new QProgressBar(client), QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    Twips::place(ProgressBar1, 13500, 120, 1455, 255);
+
+    Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    Timer2 = named(new QTimer(this), QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    connect(Timer2, &QTimer::timeout, this, &frmMain::Timer2_Timer);
+}
+
+void frmMain::buildEditor() {
+    lblRefDes = named(new QLabel(fraAttr), QStringLiteral("lblRefDes"));
+    lblRefDes->setFont(boldFont(lblRefDes->font(), 0));
+    Twips::place(lblRefDes, 480, 240, 2000, 300);
+    imgRefDes = named(new QLabel(fraAttr), QStringLiteral("imgRefDes"));
+    Twips::place(imgRefDes, 120, 240, 300, 300);
+    lblLocation = named(new QLabel(QStringLiteral("Зона:"), fraAttr), QStringLiteral("lblLocation"));
+    Twips::place(lblLocation, 2600, 240, 1200, 300);
+    chkViewSpaces = named(new QCheckBox(QStringLiteral("•"), fraAttr), QStringLiteral("chkViewSpaces"));
+    chkViewSpaces->setToolTip(QStringLiteral("Показать пробелы"));
+    Twips::place(chkViewSpaces, 4500, 240, 555, 300);
+
+    struct Row {
+        QCheckBox** check;
+        QLineEdit** box;
+        const char* checkName;
+        const char* boxName;
+        const char16_t* caption;
+    };
+    const std::array<Row, 10> rows{{
+        {&chkTitle, &txtTitle, "chkTitle", "txtTitle", u"Название"},
+        {&chkType1, &txtType1, "chkType1", "txtType1", u"Тип"},
+        {&chkSType, &txtSType, "chkSType", "txtSType", u"Подтип"},
+        {&chkValue, &txtValue, "chkValue", "txtValue", u"Номинал"},
+        {&chkToler, &txtToler, "chkToler", "txtToler", u"Допуск"},
+        {&chkAddit, &txtAddit, "chkAddit", "txtAddit", u"Доп. инф."},
+        {&chkDocum, &txtDocum, "chkDocum", "txtDocum", u"Документ"},
+        {&chkNote, &txtNote, "chkNote", "txtNote", u"Примечание"},
+        {&chkSupp, &txtSupp, "chkSupp", "txtSupp", u"Поставщик"},
+        {&chkCode, &txtCode, "chkCode", "txtCode", u"Код прод."},
+    }};
+    double top = 600;
+    for (const Row& row : rows) {
+        *row.check = named(new QCheckBox(QString::fromUtf16(row.caption), fraAttr), QString::fromLatin1(row.checkName));
+        Twips::place(*row.check, 120, top, 1400, 300);
+        *row.box = named(new QLineEdit(fraAttr), QString::fromLatin1(row.boxName));
+        Twips::place(*row.box, 1560, top, 3495, 300);
+        top += 330;
+    }
+    txtVoltWatt = named(new QLineEdit(fraAttr), QStringLiteral("txtVoltWatt"));
+    chkVoltWatt = named(new QCheckBox(fraAttr), QStringLiteral("chkVoltWatt"));
+    cmdAddDog = named(new QWidget(fraAttr), QStringLiteral("cmdAddDog"));
+    cboCard = named(new DropDownCombo(fraAttr), QStringLiteral("cboCard"));
+    Twips::place(cboCard, 1560, top, 3495, 315);
+    connect(cboCard, &DropDownCombo::dropDown, this, [this] {
+        API::ComboDropDownWidth(this, cboCard, Timer2,
+                                Twips::width(this) - Twips::left(fraAttr) - Twips::left(cboCard));
+    });
+    top += 345;
+    cboSectVP = named(new QComboBox(fraAttr), QStringLiteral("cboSectVP"));
+    Twips::place(cboSectVP, 1560, top, 3495, 315);
+}
+
+void frmMain::buildToolbar() {
+    struct Button {
+        const char* key;
+        QStyle::StandardPixmap icon;
+        const char16_t* tip;
+    };
+    const Button buttons[] = {
+        {"load", QStyle::SP_DialogOpenButton, u"Загрузить"},
+        {"unload", QStyle::SP_DialogSaveButton, u"Изменить атрибуты в схеме"},
+        {"refresh", QStyle::SP_BrowserReload, u"Обновить"},
+        {"exec", QStyle::SP_FileDialogDetailedView, u"Генерировать документ"},
+        {"pe", QStyle::SP_FileIcon, u"Перечень элементов"},
+        {"sp", QStyle::SP_FileIcon, u"Спецификация"},
+        {"vp", QStyle::SP_FileIcon, u"Ведомость покупных изделий"},
+        {"kr", QStyle::SP_FileIcon, u"Комплект КРР"},
+        {"vars", QStyle::SP_FileDialogListView, u"Групповой документ"},
+        {"card", QStyle::SP_FileDialogInfoView, u"Комплект КРР"},
+        {"notes", QStyle::SP_FileDialogContentsView, u"Примечания к ПЭ"},
+        {"title", QStyle::SP_TitleBarNormalButton, u"Основная надпись"},
+        {"wtop", QStyle::SP_TitleBarShadeButton, u"Поверх всех окон"},
+        {"selcomp", QStyle::SP_ArrowRight, u"Показать на схеме"},
+        {"selrow", QStyle::SP_ArrowLeft, u"Показать в списке"},
+        {"sett", QStyle::SP_FileDialogDetailedView, u"Настройки"},
+        {"about", QStyle::SP_MessageBoxInformation, u"О программе"},
+    };
+    for (const Button& button : buttons) {
+        const QString key = QString::fromLatin1(button.key);
+        QAction* action = tbMain->addAction(style()->standardIcon(button.icon), QString::fromUtf16(button.tip));
+        action->setObjectName(key);
+        if (key == u"pe" || key == u"sp" || key == u"vp" || key == u"kr")
+            action->setIcon(refDesIcon(key == u"kr" ? QStringLiteral("cr") : key));
+        connect(action, &QAction::triggered, this, [this, key] { tbMain_ButtonClick(key); });
+        tbButtons.insert(key, action);
+    }
+    // Not part of the program yet: the settings window.
+    tbButtons.value(QStringLiteral("sett"))->setEnabled(false);
+}
+
+void frmMain::buildStatusBar() {
+    for (const char* key : {"chk", "sel", "all", "exc", "mtbf", "db"}) {
+        auto* panel = named(new QLabel(statusBar()), QString::fromLatin1(key));
+        panel->setContentsMargins(6, 0, 6, 0);
+        statusBar()->addWidget(panel, QString::fromLatin1(key) == u"mtbf" ? 1 : 0);
+        stBar.insert(QString::fromLatin1(key), panel);
+    }
+}
+
+void frmMain::panelText(const QString& key, const QString& text) {
+    if (QLabel* panel = stBar.value(key)) panel->setText(text);
+}

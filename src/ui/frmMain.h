@@ -1,0 +1,243 @@
+#pragma once
+// The main window: the loaded design's component list with its load summary, the component
+// editor, the product variants, the card grid, the title block and the notes, and every command
+// in its menus and toolbar. Places and sizes are kept in twips, as the window was designed.
+#include "model/clsAttDoc.h"
+#include "ui/GenerationLinks.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QSet>
+#include <QStringList>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QRadioButton;
+class QTabBar;
+class QTableWidget;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class DropDownCombo;
+class clsComponentSCH;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* owner = nullptr);
+    ~frmMain() override;
+
+    // The loaded main window, or nullptr.
+    static frmMain* Loaded();
+    // A new main window that runs its start: it shows itself and reads the design.
+    static frmMain* Load();
+
+    // DxDesigner names given by the load dialog.
+    void Project(const QString& value) { project_ = value; }
+    void Board(const QString& value) { board_ = value; }
+    void Schematic(const QString& value) { schematic_ = value; }
+
+    // ---- Shell ----
+    void Form_Load();
+    void Form_Resize();
+    // The busy look (false) or the ready look (true).
+    void SetReady(bool bReady);
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void tbMain_ButtonClick(const QString& key);
+    void DocOutFromToolbar(const QString& key);
+    void mnuViewWtop_Click();
+    void mnuFileLoad_Click();
+    // Shown again after File > Load without a new load: the attribute sets it had come back.
+    void ShowAgain();
+    // The place the window opens at, in twips: height, left, top, width.
+    std::array<double, 4> StartPlace() const;
+
+    // ---- Refresh ----
+    void UpdateData();
+    // The Excel list file named in the load dialog: the first ticked one, else the first named.
+    QString ExcelListFileName() const;
+
+    // ---- Component list ----
+    void ListViewItemsClear();
+    void ControlsEnabled(bool bEnabled);
+    void FillingListView(int nDataType, const QString& sVN, int iVN);
+    void ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString& sVN);
+    void ShowSheetOrZone();
+    bool IncludeByTitleChain(int nIndex) const;
+    // The row of a component key, through the key index.
+    QTreeWidgetItem* rowByKey(const QString& key) const { return rowsByKey_.value(key); }
+
+    // ---- Editor, variants, title block and list commands: filled by their own work ----
+    void lvComp_ItemClick(QTreeWidgetItem* row);
+    bool AttrIsChanged() const;
+    void FormingCard();
+    void CompItemsToConstOrVariSections();
+    void AttribsVarNumsUpdate(int nIndex);
+    void ListViewVarsCheck(const QString& sXmlProds, const QStringList& arrVN);
+    Generation::VariantTable ProductVarNums() const;
+    QString CurrentVarNumber(int& nChecked, int& iVN) const;
+    void SetDocProps(const clsAttDoc& oDoc);
+    void CardDocFromPEDoc(clsAttDoc& oKrr, const clsAttDoc& oPe);
+    void SelectionCountInStatusBar();
+    void mnuViewFontHeight_Click(int index);
+    void mnuFileUnload_Click(int index);
+    void OccuToCompare();
+    void mnuViewVars_Click();
+    void mnuViewCard_Click();
+    void mnuViewNotes_Click();
+    void mnuViewTitle_Click();
+
+    // ---- Controls ----
+    QWidget* client;
+    QToolBar* tbMain;
+    QHash<QString, QAction*> tbButtons; // by key
+    QLineEdit* txtCurrVar;
+    QProgressBar* ProgressBar1;
+    QGroupBox* fraAttr;
+    QGroupBox* fraVars;
+    QGroupBox* fraRec;
+    QGroupBox* fraAtt;
+    QGroupBox* fraLoaded;
+    QGroupBox* fraStamp;
+    QWidget* fraForVars;
+    QWidget* picVars;
+    QTreeWidget* lvVars;
+    QCheckBox* chkVars;
+    QCheckBox* chkSelection;
+    QLabel* lblVar;
+    QTabBar* tsRec;
+    QWidget* fraRecPE;
+    std::array<QPlainTextEdit*, 6> txtRec{}; // 1 to 5
+    QLineEdit* txtLoaded;
+    QLineEdit* txtMounted;
+    QLineEdit* txtUnMounted;
+    QLabel* lblUnmuonted;
+    QTreeWidget* lvLoaded;
+    QLabel* lblCard;
+    QTableWidget* fgCard;
+    QComboBox* cbEdit;
+    QWidget* picViewList;
+    QCheckBox* chkExclude;
+    std::array<QRadioButton*, 2> optView{};
+    std::array<QLineEdit*, 2> txtFind{};
+    QLabel* lblRefDesSel;
+    QLabel* lblState;
+    QTreeWidget* lvComp;
+    QLabel* lblNotes;
+    QPlainTextEdit* txtNotes;
+    QCheckBox* chkLU;
+    QComboBox* cboTitle;
+    QTreeWidget* lvTitlePage;
+    QTreeWidget* lvStamp;
+    QHash<QString, QLabel*> stBar; // panels by key
+    QTimer* Timer1;
+    QTimer* Timer2;
+    QMenu* mnuPopUp;
+    QMenu* mnuComps;
+    std::array<QAction*, 33> arrPopupMenus{};
+    // Editor boxes of the attribute frame.
+    QLineEdit* txtTitle;
+    QLineEdit* txtType1;
+    QLineEdit* txtSType;
+    QLineEdit* txtValue;
+    QLineEdit* txtToler;
+    QLineEdit* txtAddit;
+    QLineEdit* txtDocum;
+    QLineEdit* txtNote;
+    QLineEdit* txtSupp;
+    QLineEdit* txtCode;
+    QLineEdit* txtVoltWatt;
+    QCheckBox* chkTitle;
+    QCheckBox* chkType1;
+    QCheckBox* chkSType;
+    QCheckBox* chkValue;
+    QCheckBox* chkToler;
+    QCheckBox* chkAddit;
+    QCheckBox* chkDocum;
+    QCheckBox* chkNote;
+    QCheckBox* chkSupp;
+    QCheckBox* chkCode;
+    QCheckBox* chkVoltWatt;
+    QCheckBox* chkViewSpaces;
+    QLabel* lblRefDes;
+    QLabel* imgRefDes;
+    QLabel* lblLocation;
+    QWidget* cmdAddDog;
+    DropDownCombo* cboCard;
+    QComboBox* cboSectVP;
+    // Menus.
+    QMenu* mnuFile;
+    QMenu* mnuView;
+    QMenu* mnuComp;
+    QMenu* mnuCopy;
+    QMenu* mnuProd;
+    QMenu* mnuSetts;
+    QMenu* mnuHelp;
+    QAction* mnuFileLoad;
+    QAction* mnuFileExit;
+    QAction* mnuViewVars;
+    QAction* mnuViewCard;
+    QAction* mnuViewNotes;
+    QAction* mnuViewTitle;
+    QAction* mnuViewWtop;
+    QAction* mnuHelpManual;
+    QAction* mnuHelpAbout;
+
+    // ---- Form state ----
+    bool bFormLoading = false;
+    bool bKrrMode = false;
+    bool bViewSpaces = false;
+    QString sNotesLoaded;
+    bool bNotesChanged = false;
+    QList<QStringList> CardsTable;
+    int ticks = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void buildEditor();
+    bool QueryUnload();
+    void Form_Unload();
+    void fillCardCombo();
+    QIcon refDesIcon(const QString& key);
+    // Shows the reader's counts in the status bar.
+    void panelText(const QString& key, const QString& text);
+    void loadSummaryAdd(const QString& sRefDesText, bool bIncluded, bool bMounted);
+
+    QString project_;
+    QString board_;
+    QString schematic_;
+    QHash<QString, QTreeWidgetItem*> rowsByKey_;
+    QSet<QString> rowTexts_;
+    QHash<QString, QTreeWidgetItem*> loadedByLetters_;
+    QHash<QString, QIcon> icons_;
+    void showCounters();
+
+    QStringList leftOut_; // designators of components the filling could not list
+    // While the list fills, its rows and counts wait here and join the window at the end.
+    bool filling_ = false;
+    QList<QTreeWidgetItem*> pendingRows_;
+    int loadedCount_ = 0;
+    int mountedCount_ = 0;
+    int unmountedCount_ = 0;
+    // The attribute sets the window had when File > Load made new ones.
+    clsAttDoc savedAttDoc_;
+    clsAttDoc savedAttDocKrr_;
+    bool setsSaved_ = false;
+};

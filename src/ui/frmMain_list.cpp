@@ -1,0 +1,288 @@
+// The component list view and the load summary beside it.
+#include "ui/frmMain.h"
+
+#include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
+#include "import/Common_import.h"
+#include "model/clsComponentSCH.h"
+#include "model/clsRefDes.h"
+#include "platform/vb/VbString.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <exception>
+
+namespace {
+
+const QStringList kFixedNotes{QStringLiteral("Элемент печатного монтажа"), QStringLiteral("Не устанавливается"),
+                              QStringLiteral("Элемент конструкции")};
+
+template <typename F>
+void guarded(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+void markRed(QWidget* w) {
+    QFont font = w->font();
+    font.setBold(true);
+    w->setFont(font);
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Text, Qt::red);
+    palette.setColor(QPalette::WindowText, Qt::red);
+    w->setPalette(palette);
+}
+
+void markRed(QTreeWidgetItem* row) {
+    for (int c = 0; c < row->columnCount(); ++c) {
+        QFont font = row->font(c);
+        font.setBold(true);
+        row->setFont(c, font);
+        row->setForeground(c, Qt::red);
+    }
+}
+
+// A summary count that holds only blanks becomes 1.
+void increment(QTreeWidgetItem* row, int column) {
+    const QString text = row->text(column).trimmed();
+    row->setText(column, QString::number(text.isEmpty() ? 1 : text.toInt() + 1));
+}
+
+} // namespace
+
+void frmMain::ListViewItemsClear() {
+    lvComp->clear();
+    rowsByKey_.clear();
+    rowTexts_.clear();
+    imgRefDes->clear();
+    lblRefDes->clear();
+    lblRefDes->setProperty("Tag", QString());
+    for (QLineEdit* box : {txtTitle, txtType1, txtSType, txtValue, txtAddit, txtDocum, txtNote, txtSupp, txtCode})
+        box->clear();
+    for (int i = 1; i <= 5; ++i)
+        txtRec[i]->clear();
+    loadedCount_ = mountedCount_ = unmountedCount_ = 0;
+    for (QLineEdit* box : {txtLoaded, txtMounted, txtUnMounted})
+        box->setText(QStringLiteral("0"));
+    lvLoaded->clear();
+    loadedByLetters_.clear();
+}
+
+void frmMain::ControlsEnabled(bool bEnabled) {
+    for (QWidget* w : {static_cast<QWidget*>(tbMain), static_cast<QWidget*>(fraAttr), static_cast<QWidget*>(fraVars),
+                       static_cast<QWidget*>(fraRec), static_cast<QWidget*>(fraLoaded), picViewList,
+                       static_cast<QWidget*>(txtNotes)})
+        w->setEnabled(bEnabled);
+    lvComp->setUpdatesEnabled(bEnabled);
+    lvComp->setVisible(bEnabled);
+}
+
+void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
+    guarded([&] {
+        panelText(QStringLiteral("sel"), QStringLiteral("Выделено 0"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+        setUpdatesEnabled(false);
+    });
+    guarded([&] {
+        ListViewItemsClear();
+        // The rows' mounted test reads the section flags, so they are worked out before the rows;
+        // the marks of the rows follow once the rows are in (step below).
+        CompItemsToConstOrVariSections();
+    });
+    const bool wasVisible = lvComp->isVisible();
+    guarded([&] {
+        if (wasVisible) lvComp->hide();
+        lvComp->setSortingEnabled(false);
+        lvComp->setColumnWidth(1, 0);
+    });
+    if (!Start::bBusy) guarded([&] { ControlsEnabled(false); });
+    leftOut_.clear();
+    filling_ = true;
+    const auto& list = Common::arrComponents;
+    rowsByKey_.reserve(qsizetype(list.size()));
+    rowTexts_.reserve(qsizetype(list.size()));
+    pendingRows_.reserve(qsizetype(list.size()));
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& comp = list[i];
+        if (!comp) continue;
+        bool admitted = false;
+        guarded([&] {
+            if (nDataType == 0) admitted = comp->IncludeByTitle();
+            if (nDataType == 1) admitted = comp->IncludeByTitle() || chkExclude->isChecked();
+            if (nDataType == 2) admitted = comp->IncludeByTitle() && vb::Like(comp->aNote(), Start::VarNumPattern(sVN));
+        });
+        if (admitted) guarded([&] { ListViewItemAdd(*comp, int(i), sVN); });
+        WorkWithPC::YieldToEvents();
+    }
+    filling_ = false;
+    guarded([&] {
+        lvComp->addTopLevelItems(pendingRows_);
+        pendingRows_.clear();
+        showCounters();
+    });
+    if (!leftOut_.isEmpty()) guarded([&] { Start::ShowError(leftOut_.join(QStringLiteral("\r\n"))); });
+    guarded([&] {
+        lvComp->setSortingEnabled(true);
+        lvComp->setSelectionMode(QAbstractItemView::SingleSelection);
+        if (lvComp->topLevelItemCount() > 0) {
+            QTreeWidgetItem* first = lvComp->topLevelItem(0);
+            lvComp->setCurrentItem(first);
+            first->setSelected(true);
+            lvComp_ItemClick(first);
+        }
+        lvComp->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    });
+    guarded([&] { CompItemsToConstOrVariSections(); });
+    if (!Start::bBusy) guarded([&] { ControlsEnabled(true); });
+    guarded([&] { OccuToCompare(); });
+    guarded([&] {
+        if (wasVisible) lvComp->show();
+        setUpdatesEnabled(true);
+        QApplication::restoreOverrideCursor();
+    });
+}
+
+void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString& sVN) {
+    const QString note = oComp.NoteForListView(sVN);
+    for (const QString& fixed : kFixedNotes) {
+        if (note.compare(fixed, Qt::CaseInsensitive) != 0) continue;
+        if (note == fixed) oComp.aNote(fixed);
+        AttribsVarNumsUpdate(nIndex);
+        break;
+    }
+    const QString funcGroup = oComp.FuncGroupNumber;
+    QString variant = sVN;
+    QString naimWithoutDocum;
+    const QString naim = oComp.NaimForListView(sVN, naimWithoutDocum);
+    const bool checked = oComp.ComponentChecked(sVN);
+    const bool mounted = oComp.CompToSP(variant);
+    const QString cardForm; // the card forms come with the card set
+    const bool included = oComp.IncludeByTitle() && (!Start::bFromAD || IncludeByTitleChain(oComp.CompID()));
+    const QString imageKey = Common::RefDesIconKey(Common::ilRefDesIcons, oComp.RefDes, included);
+    QString text = oComp.RefDes;
+    if (!oComp.StringRefDes.isEmpty())
+        text = Start::oRefDes.SingleToGroup(oComp.StringRefDes, Start::RefDesDelim, QStringLiteral("•"));
+
+    const QString key = oComp.ItemKey();
+    if (rowsByKey_.contains(key)) {
+        // The key is taken: the component gets no row, and the filling says so once at its end.
+        const bool sameDesignator = rowTexts_.contains(text);
+        leftOut_ << (sameDesignator ? QStringLiteral("Позиционное обозначение \"") + text +
+                                          QStringLiteral("\" назначено более чем одному компоненту")
+                                    : QStringLiteral("Компонент \"") + text +
+                                          QStringLiteral("\" не добавлен в список: его ключ ") + key +
+                                          QStringLiteral(" уже занят"));
+        return;
+    }
+    // The row is filled before it joins the list: a row in the list reports every change.
+    auto* row = new QTreeWidgetItem;
+    rowsByKey_.insert(key, row);
+    rowTexts_.insert(text);
+    row->setText(0, text);
+    row->setIcon(0, refDesIcon(imageKey));
+    row->setData(0, Qt::UserRole + 1, key);
+    if (Start::bFromEX && (oComp.LoadTitle.isEmpty() || oComp.aDocum().isEmpty()))
+        for (int c = 0; c < lvComp->columnCount(); ++c)
+            row->setForeground(c, Qt::red);
+    row->setData(0, Qt::UserRole, QString::number(nIndex));
+    row->setText(1, funcGroup);
+    row->setText(2, oComp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
+    row->setText(4, oComp.NoteForListView(sVN));
+    row->setText(5, oComp.SuppForListView(sVN));
+    row->setText(6, oComp.CodeForListView(sVN));
+    variant = sVN;
+    if (oComp.CompToVP(variant)) {
+        QString section;
+        if (Start::oPCADMSEDB) Start::oPCADMSEDB->NameFromNaim(oComp.TitleVarNum(sVN), section);
+        row->setText(7, section.isEmpty() ? QStringLiteral("Прочие изделия") : section);
+    }
+    row->setText(3, oComp.StringRefDes.isEmpty() ? QStringLiteral("1")
+                                                 : QString::number(oComp.StringRefDes.count(u',') + 1));
+    row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    row->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
+    row->setText(10, cardForm);
+    row->setText(11, oComp.RefDesForSort);
+    row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    row->setToolTip(0, cardForm);
+    if (filling_)
+        pendingRows_.append(row);
+    else
+        lvComp->addTopLevelItem(row);
+
+    if (!funcGroup.isEmpty() && lvComp->columnWidth(1) < 1) lvComp->setColumnWidth(1, API::TwipsToPixelsX(700));
+    loadSummaryAdd(text, included, mounted);
+}
+
+void frmMain::loadSummaryAdd(const QString& sRefDesText, bool bIncluded, bool bMounted) {
+    const QString letters = Start::oRefDes.Char(sRefDesText);
+    // Rows are told apart by their whole letters: V and VD are two rows.
+    QTreeWidgetItem* row = loadedByLetters_.value(letters);
+    if (!row) {
+        row = new QTreeWidgetItem(lvLoaded, {letters, QStringLiteral("1"), QStringLiteral(" "), QStringLiteral(" ")});
+        row->setData(0, Qt::UserRole + 1, letters);
+        row->setIcon(0, refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, sRefDesText, bIncluded)));
+        for (int c = 1; c < 4; ++c)
+            row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        loadedByLetters_.insert(letters, row);
+        if (bMounted) {
+            row->setText(2, QStringLiteral("1"));
+        } else {
+            row->setText(3, QStringLiteral("1"));
+            markRed(row);
+        }
+    } else {
+        increment(row, 1);
+        if (bMounted) {
+            increment(row, 2);
+        } else {
+            markRed(row);
+            increment(row, 3);
+        }
+    }
+    ++loadedCount_;
+    if (bMounted)
+        ++mountedCount_;
+    else
+        ++unmountedCount_;
+    if (!filling_) showCounters();
+}
+
+void frmMain::showCounters() {
+    txtLoaded->setText(QString::number(loadedCount_));
+    txtMounted->setText(QString::number(mountedCount_));
+    txtUnMounted->setText(QString::number(unmountedCount_));
+    if (unmountedCount_ > 0) {
+        markRed(txtUnMounted);
+        markRed(lblUnmuonted);
+    }
+}
+
+bool frmMain::IncludeByTitleChain(int nIndex) const {
+    const auto& list = Common::arrComponents;
+    if (nIndex < 0 || size_t(nIndex) >= list.size() || !list[nIndex]) return true;
+    int parent = list[nIndex]->ParentIndex;
+    // A parent chain that loops back would never end; every record is visited at most once.
+    for (size_t steps = 0; parent >= 0 && steps < list.size(); ++steps) {
+        if (size_t(parent) >= list.size() || !list[parent]) return true;
+        if (!list[parent]->IncludeByTitle()) return false;
+        parent = list[parent]->ParentIndex;
+    }
+    return true;
+}
+
+void frmMain::ShowSheetOrZone() {
+    if (Start::TypeComponentLocation == u"0") lblLocation->setText(QStringLiteral("Лист:"));
+    if (Start::TypeComponentLocation == u"1") lblLocation->setText(QStringLiteral("Зона:"));
+    if (Start::bBusy) return;
+    if (lvComp->topLevelItemCount() > 0 && lvComp->currentItem()) lvComp_ItemClick(lvComp->currentItem());
+}

@@ -1,0 +1,94 @@
+// The design refresh: the reader of the chosen source fills the component list, then the window
+// shows it.
+#include "ui/frmMain.h"
+
+#include "core/Start.h"
+#include "import/WorkWithAD.h"
+#include "model/clsComponentSCH.h"
+#include "platform/vb/VbError.h"
+#include "ui/frmLoad.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace {
+
+// The readers of the other sources are not part of the program yet: each answers as when its
+// program cannot be reached.
+void readOtherSource() {
+    if (Start::bFromDX) Start::ShowError(QStringLiteral("Нет доступа к DxDesigner"));
+    if (Start::bFromPC || Start::bFromEX) Start::ShowError(QStringLiteral("Программа ECAD недоступна"));
+}
+
+} // namespace
+
+QString frmMain::ExcelListFileName() const {
+    const frmLoad* dialog = frmLoad::Loaded();
+    if (!dialog) return {};
+    for (QCheckBox* box : dialog->chkExcelFN)
+        if (box->isChecked() && !box->toolTip().isEmpty()) return box->toolTip();
+    for (QCheckBox* box : dialog->chkExcelFN)
+        if (!box->toolTip().isEmpty()) return box->toolTip();
+    return {};
+}
+
+void frmMain::UpdateData() {
+    try {
+        panelText(QStringLiteral("sel"), QStringLiteral("Выделено 0"));
+        panelText(QStringLiteral("all"), QStringLiteral("Всего "));
+        panelText(QStringLiteral("exc"), QStringLiteral("Исключено "));
+        panelText(QStringLiteral("mtbf"), QStringLiteral("Средняя наработка на отказ "));
+        lblState->setText(QStringLiteral("Загрузка данных..."));
+        QCoreApplication::processEvents();
+        Common::arrComponents = {nullptr};
+
+        QString sXmlProds;
+        const WorkWithPC::Caption all = [this](const QString& text) { panelText(QStringLiteral("all"), text); };
+        const WorkWithPC::Caption exc = [this](const QString& text) { panelText(QStringLiteral("exc"), text); };
+        if (Start::bFromAD) {
+            WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, all, exc);
+        } else if (Start::bFromDX || Start::bFromOC || Start::bFromPC || Start::bFromEX) {
+            readOtherSource();
+        } else {
+            lblState->clear();
+            Start::ShowError(QStringLiteral("Не определена программа ECAD"));
+            return;
+        }
+
+        lblState->setText(QStringLiteral("Обработка данных..."));
+        QCoreApplication::processEvents();
+        sNotesLoaded = Start::arrNotes.join(QStringLiteral("\r\n"));
+        {
+            const QSignalBlocker block(txtNotes);
+            txtNotes->setPlainText(sNotesLoaded);
+        }
+        bNotesChanged = false;
+
+        lvVars->clear();
+        for (const char* number : {"00", "01"}) {
+            auto* row = new QTreeWidgetItem(lvVars, {QString::fromLatin1(number)});
+            row->setData(0, Qt::UserRole, QStringLiteral(","));
+            row->setCheckState(0, Qt::Unchecked);
+            row->setSelected(false);
+        }
+        ListViewVarsCheck(sXmlProds, QStringList{QString()});
+        if (lvVars->topLevelItemCount() > 0) lvVars->scrollToItem(lvVars->topLevelItem(0));
+
+        FillingListView(1, QString(), 0);
+
+        lvComp->sortByColumn(11, Qt::AscendingOrder);
+        lvComp->setSortingEnabled(true);
+        if (lvComp->topLevelItemCount() > 0) lvComp_ItemClick(lvComp->topLevelItem(0));
+        if (bKrrMode) CardDocFromPEDoc(Start::oAttDocKrr, Start::oAttDoc);
+        SetDocProps(bKrrMode ? Start::oAttDocKrr : Start::oAttDoc);
+        lblState->clear();
+    } catch (const std::exception& error) {
+        const auto* vbError = dynamic_cast<const vb::Error*>(&error);
+        Start::ShowError(QStringLiteral("UpdateData: ") +
+                         (vbError ? vbError->description() : QString::fromLocal8Bit(error.what())));
+    }
+}

@@ -1,0 +1,486 @@
+// The main window's start, placement, layout, busy look, toolbar, quick output and closing.
+#include "ui/frmMain.h"
+
+#include "core/API.h"
+#include "core/DocProps.h"
+#include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
+#include "import/Common_import.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/MsgBox.h"
+#include "platform/vb/VbNumber.h"
+#include "ui/DropDownCombo.h"
+#include "ui/Forms.h"
+#include "ui/Twips.h"
+#include "ui/frmAbout.h"
+#include "ui/frmLoad.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <exception>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+QString setting(const QString& key, const QString& fallback = {}) {
+    try {
+        return vb::GetSetting(Start::sAppEXEName, kSettings, key, fallback);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+// Runs one step of a procedure that skips failing statements and goes on.
+template <typename F>
+void guarded(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+QRect screenRect() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+std::array<double, 4> frmMain::StartPlace() const {
+    QString stored;
+    if (Start::FormPositionStartUp == u"1") stored = Start::FormPositionLast;
+    if (Start::FormPositionStartUp == u"2") stored = Start::FormPositionTarget;
+    std::array<double, 4> place{0, 0, 0, 0}; // height, left, top, width
+    const QStringList parts = stored.isEmpty() ? QStringList() : stored.split(u',');
+    if (parts.size() == 4)
+        for (int i = 0; i < 4; ++i)
+            guarded([&] { place[i] = vb::Val(parts[i]); });
+    const QRect screen = screenRect();
+    const double screenWidth = API::PixelsToTwipsX(screen.width());
+    const double screenHeight = API::PixelsToTwipsY(screen.height());
+    if (place[0] <= 0 || place[3] <= 0) {
+        place = {8700, (screenWidth - 13776.6) * 0.5, (screenHeight - 8700) * 0.5, 13776.6};
+    }
+    // A place off the screen (another monitor, another resolution) is fitted into it.
+    place[0] = std::min(place[0], screenHeight);
+    place[3] = std::min(place[3], screenWidth);
+    place[1] = std::clamp(place[1], 0.0, screenWidth - place[3]);
+    place[2] = std::clamp(place[2], 0.0, screenHeight - place[0]);
+    return place;
+}
+
+void frmMain::Form_Load() {
+    Start::bBusy = true;
+    bFormLoading = true;
+    guarded([&] {
+        QPalette palette = ProgressBar1->palette();
+        palette.setColor(QPalette::Base, QColor(210, 238, 255));
+        ProgressBar1->setPalette(palette);
+    });
+    guarded([&] { setWindowTitle(QStringLiteral("Зельт ") + Start::sVersion); });
+    guarded([&] {
+        const auto place = StartPlace();
+        const QRect screen = screenRect();
+        setGeometry(screen.x() + API::TwipsToPixelsX(place[1]), screen.y() + API::TwipsToPixelsY(place[2]),
+                    API::TwipsToPixelsX(place[3]), API::TwipsToPixelsY(place[0]));
+    });
+    guarded([&] {
+        QString index = setting(QStringLiteral("FontHeightIndex"), QStringLiteral("1"));
+        if (index != u"1" && index != u"2" && index != u"3") index = QStringLiteral("1");
+        mnuViewFontHeight_Click(index.toInt());
+    });
+    guarded([&] {
+        Timer1->setInterval(10);
+        ProgressBar1->setRange(1, 50);
+    });
+    guarded([&] { ShowSheetOrZone(); });
+    guarded([&] {
+        bViewSpaces = setting(QStringLiteral("ViewSpaces"), QStringLiteral("0")) == u"1";
+        chkViewSpaces->setChecked(bViewSpaces);
+    });
+    guarded([&] { DocProps::DocPropsCaptionsInit(); });
+    guarded([&] {
+        lvTitlePage->clear();
+        for (const auto& caption : DocProps::arrApprovalCaptions)
+            new QTreeWidgetItem(lvTitlePage, {QString(), caption[0]});
+        lvStamp->clear();
+        for (const auto& caption : DocProps::arrStampCaptions) {
+            auto* row = new QTreeWidgetItem(lvStamp, {QString(), caption[0]});
+            row->setData(0, Qt::UserRole, QStringLiteral(","));
+        }
+        // The caption shows first, the value second.
+        lvTitlePage->header()->moveSection(1, 0);
+        lvStamp->header()->moveSection(1, 0);
+    });
+    guarded([&] {
+        if (setting(QStringLiteral("ViewVars"), QStringLiteral("0")) == u"0") mnuViewVars_Click();
+    });
+    guarded([&] {
+        if (setting(QStringLiteral("ViewCard"), QStringLiteral("0")) != u"0") {
+            bKrrMode = true;
+            mnuViewCard_Click();
+        } else {
+            Twips::setHeight(lvStamp, Twips::height(lvStamp) + Twips::top(lvStamp) - Twips::top(lvTitlePage));
+            Twips::setTop(lvStamp, Twips::top(lvTitlePage));
+            lvTitlePage->hide();
+        }
+    });
+    guarded([&] { fgCard->verticalHeader()->setMinimumSectionSize(cbEdit->sizeHint().height()); });
+    guarded([&] {
+        QString tab = setting(QStringLiteral("LastTabRecSelected"), QStringLiteral("1"));
+        if (tab.isEmpty()) tab = QStringLiteral("1");
+        const char* images[] = {"pe", "sp", "vp", "cr"};
+        for (int i = 0; i < 4; ++i)
+            tsRec->setTabIcon(i, refDesIcon(QString::fromLatin1(images[i])));
+        const int index = tab.toInt() - 1;
+        if (index >= 0 && index < tsRec->count()) tsRec->setCurrentIndex(index);
+    });
+    guarded([&] {
+        fraAtt->setGeometry(fraRec->geometry());
+        fraRec->hide();
+        Twips::setWidth(fraRec, 2 * Twips::left(fraRecPE) + Twips::width(fraRecPE));
+        fraLoaded->hide();
+        Twips::setLeft(fraLoaded, Twips::left(fraRec) + Twips::width(fraRec) + 60);
+    });
+    guarded([&] {
+        if (mnuViewNotes->isChecked() != Start::ViewNotes) mnuViewNotes_Click();
+        if (mnuViewTitle->isChecked() != Start::ViewTitle) mnuViewTitle_Click();
+    });
+    guarded([&] {
+        lblVar->clear();
+        txtVoltWatt->hide();
+        chkVoltWatt->hide();
+        txtSType->resize(txtTitle->width(), txtSType->height());
+        chkSType->move(chkTitle->x(), chkSType->y());
+        fraRecPE->setAutoFillBackground(true);
+    });
+    guarded([&] {
+        cboSectVP->clear();
+        cboSectVP->addItems(Start::arrSectVP);
+    });
+    guarded([&] { fillCardCombo(); });
+    guarded([&] { FormingCard(); });
+    Start::SetMainFormReady(false);
+    guarded([&] {
+        QString caption = windowTitle();
+        if (Start::bFromAD) {
+            caption += QStringLiteral("   ") + Start::fnAD;
+        } else if (Start::bFromDX) {
+            caption +=
+                QStringLiteral("   ") + project_ + QStringLiteral(" > ") + board_ + QStringLiteral(" > ") + schematic_;
+        } else if (Start::bFromPC) {
+            caption += QStringLiteral("   ") + Start::sPcadTitle;
+        } else if (Start::bFromEX) {
+            caption += QStringLiteral("   ") + ExcelListFileName();
+            cmdAddDog->hide();
+            for (QCheckBox* box :
+                 {chkTitle, chkType1, chkSType, chkValue, chkToler, chkAddit, chkDocum, chkNote, chkSupp, chkCode})
+                box->hide();
+        }
+        setWindowTitle(caption + QStringLiteral("   ") + Common::UserCaption());
+    });
+    guarded([&] {
+        picVars->resize(lvVars->size());
+        picViewList->setAutoFillBackground(true);
+    });
+    guarded([&] {
+        lvComp->headerItem()->setIcon(0, refDesIcon(QStringLiteral("SortAZ")));
+        stBar.value(QStringLiteral("chk"))->hide();
+        panelText(QStringLiteral("sel"), QStringLiteral("Выделено "));
+        panelText(QStringLiteral("all"), QStringLiteral("Всего "));
+        panelText(QStringLiteral("exc"), QStringLiteral("Исключено "));
+        panelText(QStringLiteral("mtbf"), QStringLiteral("Средняя наработка на отказ "));
+        stBar.value(QStringLiteral("db"))->setText(Start::fnDB);
+        stBar.value(QStringLiteral("db"))->setToolTip(Start::fnDB);
+    });
+    guarded([&] {
+        for (QAction* item : mnuPopUp->actions()) {
+            bool ok = false;
+            const int number = item->objectName().mid(3).toInt(&ok);
+            if (ok && number >= 0 && number < int(arrPopupMenus.size())) arrPopupMenus[number] = item;
+        }
+    });
+    guarded([&] {
+        show();
+        activateWindow();
+        QCoreApplication::processEvents();
+    });
+    guarded([&] {
+        if (Start::oPCADMSEDB) Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
+    });
+    guarded([&] { UpdateData(); });
+    Start::bBusy = false;
+    bFormLoading = false;
+    Start::SetMainFormReady(true);
+}
+
+void frmMain::fillCardCombo() {
+    CardsTable = Start::oPCADMSEDB ? Start::oPCADMSEDB->ArrayCards() : QList<QStringList>();
+    cboCard->clear();
+    cboCard->addItem(QString(), -1);
+    for (int i = 0; i < CardsTable.size(); ++i) {
+        const QStringList& card = CardsTable[i];
+        const QString number = card.value(32);
+        QString name = card.value(33);
+        name.replace(QStringLiteral("Карта рабочих режимов"), QString(), Qt::CaseInsensitive);
+        while (name.startsWith(u' '))
+            name.remove(0, 1);
+        QString text;
+        if (number.size() == 1) text += QStringLiteral("  ");
+        text += number + QStringLiteral("  ");
+        if (number.size() != 3) text += QStringLiteral("  ");
+        cboCard->addItem(text + name, i);
+    }
+}
+
+void frmMain::SetReady(bool bReady) {
+    const bool card = mnuViewCard->isChecked();
+    const bool vars = chkVars->isChecked();
+    lblState->setVisible(!bReady || Start::bBusy);
+    if (bReady)
+        unsetCursor();
+    else
+        setCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->property("Tag").toString() == u"VIS") w->setVisible(bReady);
+    txtCurrVar->setVisible(bReady && vars);
+    txtNotes->setVisible(bReady);
+    lblNotes->setVisible(bReady);
+    ProgressBar1->setVisible(!bReady);
+    tbMain->setEnabled(bReady);
+    for (QMenu* menu : {mnuFile, mnuView, mnuComp, mnuCopy, mnuProd})
+        menu->menuAction()->setEnabled(bReady);
+    // Not part of the program yet: the settings window.
+    mnuSetts->menuAction()->setEnabled(false);
+    fraAttr->setVisible(bReady);
+    fraVars->setVisible(bReady && !card);
+    fraForVars->setVisible(bReady && vars);
+    fraRec->setVisible(bReady && !card);
+    fraLoaded->setVisible(bReady && !card);
+    lblCard->setVisible(bReady && card);
+    fgCard->setVisible(bReady && card);
+    if (bReady)
+        Timer1->stop();
+    else
+        Timer1->start();
+    fraStamp->setVisible(bReady && Start::bDBConnected);
+}
+
+void frmMain::Timer1_Timer() {
+    ++ticks;
+    if (ticks > 50) {
+        ticks = 0;
+        return;
+    }
+    ProgressBar1->setValue(ticks);
+    QCoreApplication::processEvents();
+}
+
+void frmMain::Timer2_Timer() {
+    API::ComboDropDownHeight(this, cboCard);
+    Timer2->stop();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize() {
+    if (!client) return;
+    const double minWidth = Twips::width(fraAttr) + 2 * Twips::left(fraAttr) + 100;
+    const double minHeight = 2 * Twips::top(fraAttr) + Twips::height(fraAttr) + Twips::height(txtNotes) +
+                             API::PixelsToTwipsY(statusBar()->sizeHint().height()) + 400;
+    setMinimumSize(API::TwipsToPixelsX(minWidth), API::TwipsToPixelsY(minHeight));
+    const double W = Twips::width(this);
+    const double H = Twips::height(this);
+    const double barTop = Twips::height(client);
+    tbMain->setGeometry(0, 0, client->width(), API::TwipsToPixelsY(450));
+    guarded([&] {
+        double listWidth = W - 130;
+        if ((Start::ViewTitle && Start::bDBConnected) || bKrrMode) listWidth -= Twips::width(fraStamp) + 50;
+        Twips::setWidth(lvComp, listWidth);
+        const double notesTop = barTop - (Start::ViewNotes ? Twips::height(txtNotes) : Twips::height(lblNotes));
+        Twips::setTop(txtNotes, notesTop);
+        Twips::setTop(lblNotes, notesTop);
+        const double listBottom = Start::ViewNotes ? notesTop : barTop - Twips::height(lblNotes);
+        Twips::setHeight(lvComp, listBottom - Twips::top(lvComp));
+        const double stampTop = Twips::top(fraStamp);
+        Twips::setLeft(fraStamp, Twips::width(lvComp) + 50);
+        Twips::setTop(fraStamp, Twips::top(lvComp));
+        Twips::setHeight(fraStamp, barTop - stampTop);
+        Twips::setHeight(lvStamp, Twips::height(fraStamp) - Twips::top(lvStamp) - 100);
+        Twips::setLeft(txtNotes, Twips::width(lblNotes));
+        Twips::setWidth(txtNotes, listWidth - Twips::width(lblNotes));
+        Twips::setLeft(ProgressBar1, W - Twips::width(ProgressBar1) - 150);
+        Twips::setLeft(lblState, (W - Twips::width(lblState)) * 0.5);
+        Twips::setTop(lblState, (H - Twips::height(lblState)) * 0.4);
+        const double L = Twips::left(fraVars);
+        const double T = Twips::top(fraVars);
+        Twips::place(lblCard, L, T + 100, W - L - 150, Twips::height(lblCard));
+        Twips::place(fgCard, L, Twips::top(lblCard) + Twips::height(lblCard), W - L - 150,
+                     Twips::top(lvComp) - Twips::top(lblCard) - Twips::height(lblCard) - Twips::height(lblRefDesSel) -
+                         100);
+        Twips::setWidth(lblRefDesSel,
+                        bKrrMode ? Twips::width(fgCard)
+                                 : Twips::left(fraLoaded) + Twips::width(fraLoaded) - Twips::left(lblRefDesSel));
+    });
+}
+
+void frmMain::tbMain_ButtonClick(const QString& key) {
+    guarded([&] {
+        if (key == u"load") mnuFileLoad_Click();
+        if (key == u"unload") mnuFileUnload_Click(0);
+        if (key == u"exec" || key == u"refresh" || key == u"selcomp" || key == u"selrow") return;
+        if (key == u"pe" || key == u"sp" || key == u"vp" || key == u"kr") DocOutFromToolbar(key);
+        if (key == u"vars") mnuViewVars_Click();
+        if (key == u"card") mnuViewCard_Click();
+        if (key == u"notes") mnuViewNotes_Click();
+        if (key == u"title") mnuViewTitle_Click();
+        if (key == u"wtop") mnuViewWtop_Click();
+        if (key == u"about") {
+            frmAbout about(this);
+            about.exec();
+        }
+    });
+}
+
+void frmMain::mnuViewWtop_Click() {
+    const bool onTop = !windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    mnuViewWtop->setChecked(onTop);
+    API::SetTopMost(this, onTop);
+    QAction* button = tbButtons.value(QStringLiteral("wtop"));
+    button->setCheckable(true);
+    button->setChecked(onTop);
+}
+
+void frmMain::DocOutFromToolbar(const QString& key) {
+    QString kind;
+    QString title;
+    if (key == u"pe") {
+        kind = QStringLiteral("0");
+        title = QStringLiteral("Перечень элементов");
+    } else if (key == u"sp") {
+        kind = QStringLiteral("1");
+        title = QStringLiteral("Спецификация");
+    } else if (key == u"vp") {
+        kind = QStringLiteral("2");
+        title = QStringLiteral("Ведомость покупных изделий");
+    } else if (key != u"kr") {
+        return;
+    }
+    const bool cards = key == u"kr";
+    if ((cards && !Generation::cardsToExcel) || (!cards && !Generation::documentFill)) {
+        Start::ShowError(QStringLiteral("Генерация документов недоступна"));
+        return;
+    }
+    const WorkWithPC::Caption state = [this](const QString& text) { lblState->setText(text); };
+    if (!cards) {
+        guarded([&] {
+            Start::LastDocOut = kind;
+            QCoreApplication::processEvents();
+        });
+        Generation::VariantTable variants;
+        guarded([&] { variants = ProductVarNums(); });
+        guarded([&] { Generation::documentFill(variants, title, 1, state); });
+        guarded([&] { vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
+        return;
+    }
+    guarded([&] { Start::LastDocOut = QStringLiteral("3"); });
+    int checked = 0;
+    int iVN = 0;
+    QString sVN;
+    guarded([&] { sVN = CurrentVarNumber(checked, iVN); });
+    guarded([&] { Generation::cardsToExcel(sVN, iVN, state); });
+    guarded([&] { vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), QStringLiteral("3")); });
+}
+
+void frmMain::mnuFileLoad_Click() {
+    Start::bReload = true;
+    // The start-up sequence makes new attribute sets; this window keeps its own until a new load.
+    savedAttDoc_ = Start::oAttDoc;
+    savedAttDocKrr_ = Start::oAttDocKrr;
+    setsSaved_ = true;
+    hide();
+    Start::Main();
+    if (frmLoad* dialog = frmLoad::Loaded()) {
+        dialog->LoadFromMain(true);
+        dialog->cmdAster->hide();
+    }
+}
+
+void frmMain::ShowAgain() {
+    if (setsSaved_) {
+        Start::oAttDoc = savedAttDoc_;
+        Start::oAttDocKrr = savedAttDocKrr_;
+        setsSaved_ = false;
+    }
+    show();
+}
+
+bool frmMain::QueryUnload() {
+    if (!AttrIsChanged() && !bNotesChanged) return true;
+    const QString changed = QStringLiteral("Один или несколько атрибутов были изменены.\r\n");
+    if (Start::bFromEX) {
+        // An Excel list takes nothing back: closing would lose the changes without a word.
+        return Start::ShowError(changed + QStringLiteral("Закрыть окно без сохранения изменений?"), vb::vbYesNo) ==
+               vb::vbYes;
+    }
+    const int answer = Start::ShowError(changed + QStringLiteral("Изменить эти атрибуты в схеме?"), vb::vbYesNoCancel);
+    if (answer == vb::vbCancel) return false;
+    if (answer == vb::vbYes) mnuFileUnload_Click(0);
+    return true;
+}
+
+void frmMain::Form_Unload() {
+    guarded([&] {
+        std::array<double, 4> place; // height, left, top, width
+        if (isMaximized() || isMinimized()) {
+            const QRect screen = screenRect();
+            const double width = 0.8 * API::PixelsToTwipsX(screen.width());
+            const double height = 0.8 * API::PixelsToTwipsY(screen.height());
+            place = {height, (API::PixelsToTwipsX(screen.width()) - width) * 0.5,
+                     (API::PixelsToTwipsY(screen.height()) - height) * 0.5, width};
+        } else {
+            const QRect screen = screenRect();
+            place = {Twips::height(this), API::PixelsToTwipsX(x() - screen.x()), API::PixelsToTwipsY(y() - screen.y()),
+                     Twips::width(this)};
+        }
+        QStringList parts;
+        for (double value : place)
+            parts << QString::number(qRound(value));
+        Start::FormPositionLast = parts.join(u',');
+        vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("FormPositionLast"), Start::FormPositionLast);
+    });
+    Start::WriteActivityLog(QStringLiteral("закрыто ") + Start::ProductVersionText());
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+    Forms::markUnloaded(this);
+}

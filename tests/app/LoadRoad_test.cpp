@@ -1,0 +1,199 @@
+// The road of a user: the start-up shows the load dialog, the example design is chosen on the
+// Altium tab and loaded into the main window, and the window goes back to the dialog and closes.
+#include "StartSupport.h"
+
+#include "core/API.h"
+#include "model/clsAttDoc.h"
+#include "model/clsComponentSCH.h"
+#include "ui/DropDownCombo.h"
+#include "ui/frmLoad.h"
+#include "ui/frmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+class LoadRoad : public StartTest {
+protected:
+    frmLoad* start() {
+        withDatabase();
+        Start::Main();
+        return frmLoad::Loaded();
+    }
+    // Chooses the Altium tab, types the path and presses Enter.
+    frmMain* load(frmLoad* dialog, const QString& path) {
+        dialog->tsLoad->setCurrentIndex(0);
+        dialog->txtPath[1]->clear();
+        QTest::keyClicks(dialog->txtPath[1], path);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        return frmMain::Loaded();
+    }
+    QString panel(frmMain* main, const char* key) { return main->stBar.value(QString::fromLatin1(key))->text(); }
+    static bool redBold(const QWidget* w) {
+        return w->font().bold() && w->palette().color(QPalette::Text) == QColor(Qt::red);
+    }
+};
+
+TEST_F(LoadRoad, ExampleLoadsIntoTheMainWindow) {
+    frmLoad* dialog = start();
+    ASSERT_TRUE(dialog);
+    frmMain* main = load(dialog, copyExample());
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(),
+              "Зельт " + Start::sVersion + "   Amplifier.PrjPcb   Пользователь: " + Start::sUser + " [Администратор]");
+
+    QTreeWidget* list = main->lvComp;
+    ASSERT_EQ(list->topLevelItemCount(), 32);
+    for (int i = 1; i < 32; ++i)
+        EXPECT_LE(list->topLevelItem(i - 1)->text(11), list->topLevelItem(i)->text(11)) << i;
+    // Every row finds its component by its tag and by its key.
+    for (int i = 0; i < 32; ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        const auto& comp = Common::arrComponents.at(row->data(0, Qt::UserRole).toString().toInt());
+        EXPECT_EQ(main->rowByKey(comp->ItemKey()), row);
+    }
+    EXPECT_EQ(panel(main, "all"), "Всего 32");
+    EXPECT_EQ(panel(main, "exc"), "Исключено 0");
+    EXPECT_EQ(main->txtLoaded->text(), "32");
+    EXPECT_EQ(main->txtUnMounted->text(), "3");
+    EXPECT_TRUE(redBold(main->txtUnMounted));
+    EXPECT_EQ(list->columnWidth(1), API::TwipsToPixelsX(700));
+    EXPECT_EQ(main->cboCard->itemText(1), "  1    Резисторы");
+    EXPECT_TRUE(main->tbMain->isEnabled());
+    EXPECT_FALSE(main->lblState->isVisible());
+
+    // C4's note was spread over every variant, so closing asks to write it back.
+    boxes.answers = {vb::vbNo};
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(boxes.prompts(),
+              QStringList({"Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в схеме?"}));
+    const QStringList place = setting("FormPositionLast").split(',');
+    ASSERT_EQ(place.size(), 4);
+    // The default place, as far as the screen has room for it.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int width = std::min(API::TwipsToPixelsX(13776.6), screen.width());
+    EXPECT_EQ(place[0], QString::number(qRound(API::PixelsToTwipsY(API::TwipsToPixelsY(8700)))));
+    EXPECT_EQ(place[3], QString::number(qRound(API::PixelsToTwipsX(width))));
+    EXPECT_EQ(place[1], QString::number(qRound(API::PixelsToTwipsX((screen.width() - width) / 2))));
+}
+
+TEST_F(LoadRoad, TypedPathStaysRedUntilItNamesAFileThenHeadsTheHistory) {
+    frmLoad* dialog = start();
+    const QString path = copyExample();
+    dialog->tsLoad->setCurrentIndex(0);
+    QLineEdit* box = dialog->txtPath[1];
+    QTest::keyClicks(box, path.left(path.size() - 3));
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(dialog->chkEcadFN[1]->text(), "");
+    EXPECT_EQ(setting("LastPathFileAD0"), "");
+    QTest::keyClicks(box, path.right(3));
+    EXPECT_NE(box->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(dialog->chkEcadFN[1]->text(), "Amplifier.PrjPcb");
+    EXPECT_EQ(setting("LastPathFileAD0"), path);
+    EXPECT_EQ(setting("LastLoadECAD"), "1");
+    EXPECT_EQ(setting("AttributeName0"), "TitAD");
+}
+
+TEST_F(LoadRoad, BadPathsStayInTheDialog) {
+    frmLoad* dialog = start();
+    const QString folder = root.path();
+    struct Case {
+        QString path;
+        QString message;
+    };
+    const Case cases[] = {
+        {"", "Файл не задан."},
+        {folder, "Файл\r\n" + folder + "\r\nне найден."},
+        {folder + "/Amplifer.PrjPcb", "Файл\r\n" + folder + "/Amplifer.PrjPcb\r\nне найден."},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        EXPECT_EQ(load(dialog, c.path), nullptr) << c.path.toStdString();
+        EXPECT_EQ(boxes.prompts(), QStringList({c.message}));
+        EXPECT_TRUE(dialog->isVisible());
+    }
+}
+
+TEST_F(LoadRoad, UnreadableDesignGivesTheReadersMessageAndNoComponents) {
+    frmLoad* dialog = start();
+    QFile broken(root.path() + "/Broken.SchDoc");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a schematic\r\n");
+    broken.close();
+    frmMain* main = load(dialog, broken.fileName());
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(boxes.shown.isEmpty());
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 0);
+    EXPECT_EQ(main->stBar.value("all")->text().left(5), "Всего");
+    EXPECT_TRUE(main->tbMain->isEnabled());
+}
+
+TEST_F(LoadRoad, BackToTheDialogAndCancelGivesTheWindowItsOwnDesignBack) {
+    frmLoad* dialog = start();
+    const QString path = copyExample();
+    frmMain* main = load(dialog, path);
+    ASSERT_TRUE(main);
+    main->mnuFileLoad_Click();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->LoadFromMain());
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "");
+
+    // A choice that stops at a message leaves the old window and its source alone.
+    boxes.shown.clear();
+    EXPECT_EQ(load(dialog, ""), main);
+    EXPECT_EQ(boxes.prompts(), QStringList({"Файл не задан."}));
+    EXPECT_TRUE(Start::bFromAD);
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(frmLoad::Loaded());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001ПЭ3");
+}
+
+TEST_F(LoadRoad, LoadingAgainAsksTheOldWindowAboutItsChangesFirst) {
+    frmLoad* dialog = start();
+    const QString path = copyExample();
+    frmMain* first = load(dialog, path);
+    ASSERT_TRUE(first);
+    first->mnuFileLoad_Click();
+    dialog = frmLoad::Loaded();
+    boxes.shown.clear();
+    boxes.answers = {vb::vbCancel};
+    // Cancel in the old window's question keeps it, and nothing is loaded.
+    EXPECT_EQ(load(dialog, path), first);
+    boxes.answers = {vb::vbNo};
+    frmMain* second = load(dialog, path);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(boxes.prompts().size(), 2);
+    EXPECT_EQ(second->lvComp->topLevelItemCount(), 32);
+}
+
+TEST_F(LoadRoad, PcadTabWithoutARunningProgramSaysSoOnceAndStays) {
+    frmLoad* dialog = start();
+    dialog->tsLoad->setCurrentIndex(3);
+    ASSERT_EQ(dialog->lstFiles->count(), 1);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].prompt, "Программа ECAD недоступна");
+    EXPECT_EQ(boxes.shown[0].title, "Зельт");
+    EXPECT_EQ(frmMain::Loaded(), nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(setting("AttributeName0"), "Title");
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "StartSupport.h"
+
+#include "db/clsPCADMSEDB.h"
+#include "platform/vb/VbClock.h"
+#include "ui/frmLoad.h"
+#include "ui/frmMain.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+TEST(IsUserAdmin, DecidesFromTheAdministratorList) {
+    struct Case {
+        QStringList admins;
+        const char* user;
+        bool admin;
+    };
+    const Case cases[] = {
+        {{""}, "anyone", true},
+        {{"", "ivanov"}, "IVANOV", true},
+        {{"", "ivanov"}, "petrov", false},
+        {{"petrov"}, "ivanov", false},
+        // A failed administrator query leaves no entry: nobody is administrator.
+        {{}, "ivanov", false},
+    };
+    for (const Case& c : cases) {
+        Start::arrAdmins = c.admins;
+        Start::sUser = QString::fromUtf8(c.user);
+        EXPECT_EQ(Start::IsUserAdmin(), c.admin) << c.admins.join('|').toStdString() << " " << c.user;
+    }
+}
+
+TEST_F(StartTest, UninstallClearsTheSettingsAndBacksUpTheDatabaseUnderAFreeName) {
+    withDatabase();
+    vb::setNow(QDateTime(QDate(2026, 3, 7), QTime(10, 0)));
+    const QString today = appPath + QStringLiteral("/BACKUP_BAZA_07.03.2026");
+    QFile::copy(appPath + "/BAZA.db", today + ".db");
+    for (const char* commandLine : {"/UnInstall", "/Install /Uninstall"}) {
+        vb::SaveSetting("zelt", "Settings", "LastLoadECAD", "1");
+        Start::sCommandLine = QString::fromLatin1(commandLine);
+        Start::Main();
+        EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::CommandLine) << commandLine;
+        EXPECT_EQ(setting("LastLoadECAD"), "") << commandLine;
+        EXPECT_EQ(frmLoad::Loaded(), nullptr);
+    }
+    EXPECT_TRUE(QFileInfo::exists(today + "_1.db"));
+    EXPECT_TRUE(QFileInfo::exists(today + "_2.db"));
+    vb::resetNow();
+}
+
+TEST_F(StartTest, InstallEndsWithoutAWindow) {
+    withDatabase();
+    Start::sCommandLine = QStringLiteral("/install");
+    Start::Main();
+    EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::CommandLine);
+    EXPECT_EQ(frmLoad::Loaded(), nullptr);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(StartTest, FailedStartsSayWhyAndShowNoWindow) {
+    // No database beside the program: silent for the document database, then the box.
+    Start::Main();
+    EXPECT_EQ(boxes.prompts(), QStringList({"Не удалось поключиться к базе данных"}));
+    EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
+    // A damaged one: the document database says it could not open it first.
+    boxes.shown.clear();
+    QFile damaged(appPath + "/BAZA.db");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("this is no database");
+    damaged.close();
+    Start::Main();
+    ASSERT_EQ(boxes.prompts().size(), 2);
+    EXPECT_TRUE(boxes.prompts()[0].startsWith("ADODB_ConnectedODBC: "));
+    EXPECT_EQ(boxes.prompts()[1], "Не удалось поключиться к базе данных");
+    EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
+    EXPECT_EQ(frmLoad::Loaded(), nullptr);
+}
+
+TEST_F(StartTest, SecondInstanceIsRefused) {
+    withDatabase();
+    Start::instanceLock.reset();
+    sys::SingleInstance other(QStringLiteral("zelt"));
+    ASSERT_TRUE(other.acquire());
+    Start::Main();
+    EXPECT_EQ(boxes.prompts(), QStringList({"Программа уже стартовала"}));
+    EXPECT_EQ(frmLoad::Loaded(), nullptr);
+}
+
+TEST_F(StartTest, StartShowsTheLoadDialogWithTheSeededLists) {
+    withDatabase();
+    Start::Main();
+    ASSERT_EQ(Start::lastStartEnd, Start::StartEnd::Shown) << boxes.prompts().join('\n').toStdString();
+    frmLoad* dialog = frmLoad::Loaded();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(Start::bDBConnected);
+    EXPECT_EQ(Start::fnDB, "BAZA.db");
+    EXPECT_FALSE(Start::arrSectVP.isEmpty());
+    EXPECT_TRUE(dialog->windowTitle().startsWith("Загрузить   Пользователь: " + Start::sUser));
+    // The hooks of the windows are in place once the sequence ran.
+    EXPECT_TRUE(Start::mainFormReady);
+    EXPECT_TRUE(clsPCADMSEDB::inputBox);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    // A run of the sequence again keeps the one dialog.
+    Start::Main();
+    EXPECT_EQ(frmLoad::Loaded(), dialog);
+}
+
+TEST(EcadFolderFromExe, CutsTheProgramFileName) {
+    EXPECT_EQ(Start::EcadFolderFromExe("C:/P-CAD 2006/SCH.EXE"), "C:/P-CAD 2006/");
+    EXPECT_EQ(Start::EcadFolderFromExe("/opt/pcad/pcb.exe"), "/opt/pcad/");
+    EXPECT_EQ(Start::EcadFolderFromExe("/opt/pcad/viewer"), "/opt/pcad/viewer");
+    EXPECT_EQ(Start::EcadFolderFromExe(""), "");
+}
+
+} // namespace

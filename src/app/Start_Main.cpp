@@ -20,6 +20,7 @@
 #include "ui/frmEnd.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
+#include "writer/clsPelmar.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,8 +113,10 @@ void Main() {
         n = 101;
         oDesiDocDB = std::make_unique<clsDesiDocDB>();
         oFunc = clsFunc();
+        oPelmar = std::make_unique<clsPelmar>();
         oDesiDocDB->ThisAppPath(sAppPath);
         n = 102;
+        oPelmar->Func(&oFunc);
         n = 2;
         if (!InstallOCX()) return;
         oRefDes = clsRefDes();

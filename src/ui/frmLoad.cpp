@@ -5,12 +5,14 @@
 #include "core/clsComboBoxChange.h"
 #include "import/CommonASCII.h"
 #include "import/Common_import.h"
+#include "import/WorkWithEX.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/TextView.h"
 #include "platform/vb/VbString.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
+#include "ui/OpenWorkbook.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -62,6 +65,14 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmLoad"));
     setWindowTitle(QStringLiteral("Загрузить"));
     auto* layout = new QVBoxLayout(this);
+    auto* menus = new QMenuBar(this);
+    QMenu* file = menus->addMenu(QStringLiteral("Фа&йл"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuOpenBook = file->addAction(QStringLiteral("Открыть книгу…"));
+    mnuOpenBook->setObjectName(QStringLiteral("mnuOpenBook"));
+    mnuOpenBook->setEnabled(false);
+    connect(mnuOpenBook, &QAction::triggered, this, &frmLoad::mnuOpenBook_Click);
+    layout->setMenuBar(menus);
 
     tsLoad = new QTabBar(this);
     tsLoad->setObjectName(QStringLiteral("tsLoad"));
@@ -307,12 +318,7 @@ void frmLoad::Form_Load() {
         for (const auto& window : Start::arrPcadWindows)
             lstFiles->addItem(window[0]);
     } else if (idx == 5) {
-        // No workbook of a running spreadsheet program holds a list sheet yet.
-        for (QCheckBox* box : chkExcelFN) {
-            box->setText(QStringLiteral("Лист Excel"));
-            box->setToolTip({});
-            box->setChecked(false);
-        }
+        excelSheetsSearch();
     }
     cmdAster->setVisible(!loadFromMain_);
     loadingGuard_ = false;
@@ -329,6 +335,7 @@ void frmLoad::tsLoad_Click() {
     QString user = vb::GetSetting(Start::sAppEXEName, kSettings, QStringLiteral("AttributeName0"), n);
     Start::arrAttrNames[0][1] = user.isEmpty() ? n : user;
     cmdAster->setEnabled(idx == 4);
+    mnuOpenBook->setEnabled(idx == 5);
     if (!loadingGuard_) {
         Start::LastLoadECAD = QString::number(idx);
         saveSetting(QStringLiteral("LastLoadECAD"), Start::LastLoadECAD);
@@ -583,4 +590,23 @@ void frmLoad::cmdAster_Click() {
     hide();
     asteriskTool();
     Forms::unload(this);
+}
+
+void frmLoad::excelSheetsSearch() {
+    std::array<QString, 2> books;
+    std::array<QString, 2> sheets;
+    WorkWithPC::AttachExcelActiveBook(books[0], sheets[0], books[1], sheets[1]);
+    const bool both = !books[0].isEmpty() && !books[1].isEmpty();
+    for (int i = 0; i < 2; ++i) {
+        chkExcelFN[i]->setText(books[i].isEmpty() ? QStringLiteral("Лист Excel")
+                                                  : books[i] + QStringLiteral("\r\nЛист ") + sheets[i]);
+        chkExcelFN[i]->setToolTip(books[i]);
+    }
+    for (QCheckBox* box : chkExcelFN)
+        box->setChecked(both);
+}
+
+void frmLoad::mnuOpenBook_Click() {
+    if (tabIndex() != 5) return;
+    if (OpenWorkbook(this)) excelSheetsSearch();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class DropDownCombo;
 class QComboBox;
@@ -47,6 +48,8 @@ public:
     void txtPath_Change(int i);
     void lstFiles_Click();
     void cmdAster_Click();
+    // "Открыть книгу…": a workbook for the Excel tab, whose sheet search then runs again.
+    void mnuOpenBook_Click();
     void EcadFileCheck(QCheckBox* clicked);
     // The selected tab, 1 to 5.
     int tabIndex() const;
@@ -79,6 +82,7 @@ public:
     QPushButton* cmdCancel;
     QLabel* imgLoad;
     QLabel* lblMemo;
+    QAction* mnuOpenBook;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +94,8 @@ private:
     bool pcadChoice();
     void setTextRed(QLineEdit* box, bool red);
     void focusLoad();
+    // The first two list sheets of the running spreadsheet application into the Excel tab.
+    void excelSheetsSearch();
 
     bool loadFromMain_ = false;
     bool loadingGuard_ = false;

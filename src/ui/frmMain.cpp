@@ -5,6 +5,7 @@
 #include "import/Common_import.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
+#include "ui/OpenWorkbook.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -121,6 +122,8 @@ void frmMain::buildMenus() {
     mnuFile = named(menuBar()->addMenu(QStringLiteral("Фа&йл")), QStringLiteral("mnuFile"));
     mnuFileLoad = named(mnuFile->addAction(QStringLiteral("&Загрузить...")), QStringLiteral("mnuFileLoad"));
     connect(mnuFileLoad, &QAction::triggered, this, &frmMain::mnuFileLoad_Click);
+    mnuOpenBook = named(mnuFile->addAction(QStringLiteral("Открыть книгу…")), QStringLiteral("mnuOpenBook"));
+    connect(mnuOpenBook, &QAction::triggered, this, [this] { OpenWorkbook(this); });
     mnuFile->addSeparator();
     mnuFileExit = named(mnuFile->addAction(QStringLiteral("В&ыход")), QStringLiteral("mnuFileExit"));
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);

@@ -184,6 +184,7 @@ public:
     QMenu* mnuSetts;
     QMenu* mnuHelp;
     QAction* mnuFileLoad;
+    QAction* mnuOpenBook;
     QAction* mnuFileExit;
     QAction* mnuViewVars;
     QAction* mnuViewCard;

@@ -173,8 +173,9 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     if (!oComp.StringRefDes.isEmpty())
         text = Start::oRefDes.SingleToGroup(oComp.StringRefDes, Start::RefDesDelim, QStringLiteral("•"));
 
+    // A component without an identity (an Excel list's) gets a row without a key.
     const QString key = oComp.ItemKey();
-    if (rowsByKey_.contains(key)) {
+    if (!key.isEmpty() && rowsByKey_.contains(key)) {
         // The key is taken: the component gets no row, and the filling says so once at its end.
         const bool sameDesignator = rowTexts_.contains(text);
         leftOut_ << (sameDesignator ? QStringLiteral("Позиционное обозначение \"") + text +
@@ -186,7 +187,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     }
     // The row is filled before it joins the list: a row in the list reports every change.
     auto* row = new QTreeWidgetItem;
-    rowsByKey_.insert(key, row);
+    if (!key.isEmpty()) rowsByKey_.insert(key, row);
     rowTexts_.insert(text);
     row->setText(0, text);
     row->setIcon(0, refDesIcon(imageKey));

@@ -3,7 +3,9 @@
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
 #include "import/WorkWithAD.h"
+#include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbError.h"
 #include "ui/frmLoad.h"
@@ -17,11 +19,11 @@
 
 namespace {
 
-// The readers of the other sources are not part of the program yet: each answers as when its
-// program cannot be reached.
+// The DxDesigner and P-CAD readers are not part of the program yet: each answers as when its
+// program cannot be reached. The OrCAD entry reads no components.
 void readOtherSource() {
     if (Start::bFromDX) Start::ShowError(QStringLiteral("Нет доступа к DxDesigner"));
-    if (Start::bFromPC || Start::bFromEX) Start::ShowError(QStringLiteral("Программа ECAD недоступна"));
+    if (Start::bFromPC) Start::ShowError(QStringLiteral("Программа ECAD недоступна"));
 }
 
 } // namespace
@@ -51,8 +53,15 @@ void frmMain::UpdateData() {
         const WorkWithPC::Caption exc = [this](const QString& text) { panelText(QStringLiteral("exc"), text); };
         if (Start::bFromAD) {
             WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, all, exc);
-        } else if (Start::bFromDX || Start::bFromOC || Start::bFromPC || Start::bFromEX) {
+        } else if (Start::bFromDX || Start::bFromOC || Start::bFromPC) {
             readOtherSource();
+        } else if (Start::bFromEX) {
+            const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
+            const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
+            QString book = ExcelListFileName();
+            QString sheet;
+            const WorkWithPC::Caption state = [this](const QString& text) { lblState->setText(text); };
+            WorkWithEX::AttributesFromEX_2(names, documents, state, book, sheet);
         } else {
             lblState->clear();
             Start::ShowError(QStringLiteral("Не определена программа ECAD"));

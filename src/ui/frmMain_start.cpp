@@ -6,6 +6,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "import/WorkWithEX.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
@@ -190,7 +191,12 @@ void frmMain::Form_Load() {
         } else if (Start::bFromPC) {
             caption += QStringLiteral("   ") + Start::sPcadTitle;
         } else if (Start::bFromEX) {
-            caption += QStringLiteral("   ") + ExcelListFileName();
+            QString name = ExcelListFileName();
+            if (name.isEmpty()) {
+                QString b1, s1, b2, s2;
+                name = WorkWithPC::AttachExcelActiveBook(b1, s1, b2, s2);
+            }
+            caption += QStringLiteral("   ") + name;
             cmdAddDog->hide();
             for (QCheckBox* box :
                  {chkTitle, chkType1, chkSType, chkValue, chkToler, chkAddit, chkDocum, chkNote, chkSupp, chkCode})

@@ -3,12 +3,16 @@
 #include "StartSupport.h"
 
 #include "core/API.h"
+#include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
+#include "platform/system/InputBox.h"
+#include "platform/system/OpenFileDialog.h"
 #include "ui/DropDownCombo.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -194,6 +198,43 @@ TEST_F(LoadRoad, PcadTabWithoutARunningProgramSaysSoOnceAndStays) {
     EXPECT_EQ(frmMain::Loaded(), nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(setting("AttributeName0"), "Title");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
+    frmLoad* dialog = start();
+    dialog->tsLoad->setCurrentIndex(4);
+    EXPECT_EQ(dialog->chkExcelFN[0]->text(), "Лист Excel");
+    const QString xls = root.path() + "/Old.xls";
+    QFile old(xls);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("\xD0\xCF\x11\xE0");
+    old.close();
+    sys::OpenFileRecorder files;
+    files.answers = {xls, QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx"),
+                     QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx")};
+    sys::InputBoxRecorder picks;
+    dialog->mnuOpenBook->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    dialog->mnuOpenBook->trigger();
+    // Opening the same book again only activates it.
+    dialog->mnuOpenBook->trigger();
+    EXPECT_EQ(WorkWithPC::xlRunning.Workbooks().Count(), 1);
+    ASSERT_EQ(picks.offeredItems.size(), 1);
+    EXPECT_TRUE(dialog->chkExcelFN[0]->text().startsWith("Amplifier.xlsx\r\nЛист "));
+    EXPECT_FALSE(dialog->chkExcelFN[0]->isChecked());
+
+    QTest::keyClick(dialog, Qt::Key_Return);
+    frmMain* main = frmMain::Loaded();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(boxes.shown.size(), 1) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(main->windowTitle().contains("   Amplifier.xlsx   "));
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 32);
+    EXPECT_TRUE(main->chkTitle->isHidden());
+    WorkWithPC::xlRunning.Quit();
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#include "ui/OpenWorkbook.h"
+
+#include "core/API.h"
+#include "core/Start.h"
+#include "import/WorkWithEX.h"
+#include "platform/system/InputBox.h"
+#include "platform/vb/VbError.h"
+
+#include <QFileInfo>
+
+bool OpenWorkbook(QWidget* owner) {
+    const QChar nul(0);
+    const QString filter = QStringLiteral("Книги Excel (*.xlsx;*.xls)") + nul + QStringLiteral("*.xlsx;*.xls");
+    const QString chosen = API::OpenFileDialog(owner, filter, QString(), QStringLiteral("Открыть книгу"));
+    if (chosen.isEmpty()) return false;
+    xl::Application& excel = WorkWithPC::xlRunning;
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    for (const auto& book : excel.books()) {
+        if (QFileInfo(book->FullName()).absoluteFilePath() != path) continue;
+        book->Activate();
+        return true;
+    }
+    xl::Workbook* book = nullptr;
+    try {
+        book = &excel.Workbooks().Open(path);
+    } catch (const vb::Error& error) {
+        Start::ShowError(error.description());
+        return false;
+    }
+    const int count = book->Sheets().Count();
+    if (count > 1) {
+        QStringList names;
+        int current = 0;
+        for (int i = 1; i <= count; ++i) {
+            names << book->Sheets().Item(i).Name();
+            if (&book->Sheets().Item(i) == book->ActiveSheet()) current = i - 1;
+        }
+        const auto picked = sys::chooseItem(QStringLiteral("Лист, который считывать:"), book->Name(), names, current);
+        if (picked && *picked >= 0) book->setActiveSheet(&book->Sheets().Item(*picked + 1));
+    }
+    return true;
+}

@@ -1,0 +1,169 @@
+// The main window without a design source: its busy and ready looks, its placement, the list and
+// its load summary filled from hand-made components, and the quick output without a generator.
+#include "core/API.h"
+#include "core/Start.h"
+#include "model/clsComponentSCH.h"
+#include "platform/system/MsgBox.h"
+#include "ui/frmMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    MainWindow() {
+        Start::bBusy = false;
+        Start::bDBConnected = false;
+        Start::bFromAD = Start::bFromEX = false;
+        Start::RefDesDelim = QStringLiteral("-");
+        Common::arrComponents = {nullptr};
+    }
+    ~MainWindow() override { Common::arrComponents = {nullptr}; }
+
+    // A component that enters every document unless its note says otherwise.
+    void add(int id, const QString& refDes, const QString& note = {}) {
+        auto comp = std::make_shared<clsComponentSCH>();
+        comp->CompID(id);
+        comp->RefDes = refDes;
+        comp->RefDesForSort = refDes;
+        comp->aTitle(QStringLiteral("Резистор"));
+        comp->aNote(note);
+        comp->Index = int(Common::arrComponents.size());
+        Common::arrComponents.push_back(comp);
+    }
+    QStringList summary() const {
+        QStringList rows;
+        for (int i = 0; i < main.lvLoaded->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = main.lvLoaded->topLevelItem(i);
+            rows << row->text(0) + ':' + row->text(1) + ':' + row->text(2).trimmed() + ':' + row->text(3).trimmed();
+        }
+        return rows;
+    }
+    static bool shown(const QWidget* w) { return !w->isHidden(); }
+
+    vb::MsgBoxRecorder boxes;
+    frmMain main;
+};
+
+TEST_F(MainWindow, BusyAndReadyLooks) {
+    struct Case {
+        bool ready;
+        bool card;
+        bool busy;
+        bool db;
+    };
+    const Case cases[] = {
+        {false, false, false, true}, {true, false, false, true}, {true, true, false, true},
+        {true, false, false, false}, {false, false, true, true}, {true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ready << c.card << c.busy << c.db);
+        main.mnuViewCard->setChecked(c.card);
+        Start::bBusy = c.busy;
+        Start::bDBConnected = c.db;
+        main.SetReady(c.ready);
+        EXPECT_EQ(shown(main.lblState), !c.ready || c.busy);
+        EXPECT_EQ(shown(main.ProgressBar1), !c.ready);
+        EXPECT_EQ(main.Timer1->isActive(), !c.ready);
+        EXPECT_EQ(main.tbMain->isEnabled(), c.ready);
+        EXPECT_EQ(main.mnuFile->menuAction()->isEnabled(), c.ready);
+        EXPECT_EQ(shown(main.lvComp), c.ready);
+        EXPECT_EQ(shown(main.fraAttr), c.ready);
+        EXPECT_EQ(shown(main.fraVars), c.ready && !c.card);
+        EXPECT_EQ(shown(main.fraRec), c.ready && !c.card);
+        EXPECT_EQ(shown(main.fraLoaded), c.ready && !c.card);
+        EXPECT_EQ(shown(main.fgCard), c.ready && c.card);
+        EXPECT_EQ(shown(main.lblCard), c.ready && c.card);
+        EXPECT_EQ(shown(main.fraStamp), c.ready && c.db);
+        EXPECT_EQ(shown(main.txtNotes), c.ready);
+        EXPECT_FALSE(shown(main.txtCurrVar)); // the variants box is not ticked
+    }
+}
+
+TEST_F(MainWindow, StartPlaceFromTheStoredPlace) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const double width = std::min(13776.6, API::PixelsToTwipsX(screen.width()));
+    const double height = std::min(8700.0, API::PixelsToTwipsY(screen.height()));
+    const std::array<double, 4> centred{height, (API::PixelsToTwipsX(screen.width()) - width) * 0.5,
+                                        (API::PixelsToTwipsY(screen.height()) - height) * 0.5, width};
+    struct Case {
+        const char* startUp;
+        const char* last;
+        const char* target;
+        std::array<double, 4> place;
+    };
+    const Case cases[] = {
+        {"0", "4000,100,200,6000", "", centred},
+        {"1", "", "", centred},
+        {"1", "4000,100,200", "", centred},
+        {"1", "4000,100,200,6000,7", "", centred},
+        {"1", "4000,100,200,0", "", centred},
+        {"1", "4000,100,200,6000", "", {4000, 100, 200, 6000}},
+        {"2", "4000,100,200,6000", "3000,300,400,5000", {3000, 300, 400, 5000}},
+        // A place off the screen comes back onto it.
+        {"1", "4000,-900,200,6000", "", {4000, 0, 200, 6000}},
+    };
+    for (const Case& c : cases) {
+        Start::FormPositionStartUp = QString::fromLatin1(c.startUp);
+        Start::FormPositionLast = QString::fromLatin1(c.last);
+        Start::FormPositionTarget = QString::fromLatin1(c.target);
+        const auto place = main.StartPlace();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(place[i], c.place[i], 0.5) << c.startUp << " " << c.last << " part " << i;
+    }
+}
+
+TEST_F(MainWindow, SummaryTellsLettersApartAndCountsTheNotMounted) {
+    add(1, "VD1");
+    add(2, "V1");
+    add(3, "R1", QStringLiteral("Не устанавливается"));
+    add(4, "R2", QStringLiteral("не устанавливается"));
+    main.FillingListView(1, QString(), 0);
+    EXPECT_EQ(main.lvComp->topLevelItemCount(), 4);
+    EXPECT_EQ(summary(), QStringList({"VD:1:1:", "V:1:1:", "R:2::2"}));
+    EXPECT_EQ(main.txtLoaded->text(), "4");
+    EXPECT_EQ(main.txtMounted->text(), "2");
+    EXPECT_EQ(main.txtUnMounted->text(), "2");
+    EXPECT_TRUE(main.txtUnMounted->font().bold());
+    // The note written as the fixed note is taken over; one in small letters is kept as it is.
+    EXPECT_EQ(Common::arrComponents[3]->aNote(), "Не устанавливается");
+    EXPECT_EQ(Common::arrComponents[4]->aNote(), "не устанавливается");
+    EXPECT_EQ(main.lvComp->columnWidth(1), 0);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(MainWindow, ComponentsLeftOutAreReportedInOneBox) {
+    add(1, "R1");
+    add(1, "R1");
+    add(2, "C1");
+    add(2, "C2");
+    main.FillingListView(1, QString(), 0);
+    EXPECT_EQ(main.lvComp->topLevelItemCount(), 2);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].prompt, "Позиционное обозначение \"R1\" назначено более чем одному компоненту\r\n"
+                                     "Компонент \"C2\" не добавлен в список: его ключ ID2 уже занят");
+    EXPECT_EQ(main.rowByKey("ID2")->text(0), "C1");
+}
+
+TEST_F(MainWindow, QuickOutputWithoutAGeneratorSaysSo) {
+    for (const char* key : {"pe", "sp", "vp", "kr"})
+        main.tbMain_ButtonClick(QString::fromLatin1(key));
+    EXPECT_EQ(boxes.prompts(), QStringList(4, "Генерация документов недоступна"));
+}
+
+} // namespace

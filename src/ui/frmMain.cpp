@@ -206,9 +206,9 @@ void frmMain::buildControls() {
     Twips::place(fraVars, 5280, 460, 2535, 4235);
     tagVis(fraVars);
     chkVars = named(new QCheckBox(QStringLiteral("Исполнения"), fraVars), QStringLiteral("chkVars"));
-    Twips::place(chkVars, 120, 240, 1300, 300);
+    Twips::place(chkVars, 60, 240, 1440, 300);
     chkSelection = named(new QCheckBox(QStringLiteral("В&ыбор"), fraVars), QStringLiteral("chkSelection"));
-    Twips::place(chkSelection, 1440, 240, 1000, 300);
+    Twips::place(chkSelection, 1500, 240, 980, 300);
     tagVis(chkSelection);
     picVars = named(new QWidget(fraVars), QStringLiteral("picVars"));
     Twips::place(picVars, 120, 600, 2295, 2400);
@@ -255,10 +255,12 @@ void frmMain::buildControls() {
         {QStringLiteral("БО"), QStringLiteral("Всего"), QStringLiteral("Устан."), QStringLiteral("Не уст.")});
     const std::array<int, 4> loadedWidths{650, 650, 690, 720};
     for (int c = 0; c < 4; ++c) {
-        lvLoaded->setColumnWidth(c, API::TwipsToPixelsX(loadedWidths[c]));
+        // The letters' column also holds their picture.
+        lvLoaded->setColumnWidth(c, API::TwipsToPixelsX(loadedWidths[c]) + (c == 0 ? 14 : 0));
         if (c > 0) lvLoaded->headerItem()->setTextAlignment(c, Qt::AlignRight);
     }
-    Twips::place(lvLoaded, 120, 900, 2895, 3215);
+    lvLoaded->setIconSize(QSize(12, 12));
+    Twips::place(lvLoaded, 60, 900, 3015, 3215);
 
     lblCard = named(new QLabel(QStringLiteral("Карта рабочих режимов"), client), QStringLiteral("lblCard"));
     tagVis(lblCard);
@@ -354,10 +356,12 @@ void frmMain::buildControls() {
     lvTitlePage = listView(fraStamp, QStringLiteral("lvTitlePage"));
     lvTitlePage->setColumnCount(2);
     lvTitlePage->setHeaderHidden(true);
+    lvTitlePage->setColumnWidth(1, API::TwipsToPixelsX(1900));
     Twips::place(lvTitlePage, 120, 600, 4515, 1200);
     lvStamp = listView(fraStamp, QStringLiteral("lvStamp"));
     lvStamp->setColumnCount(2);
     lvStamp->setHeaderHidden(true);
+    lvStamp->setColumnWidth(1, API::TwipsToPixelsX(1900));
     Twips::place(lvStamp, 120, 1860, 4515, 1815);
 
     txtCurrVar = named(new QLineEdit(QStringLiteral("Текущее исполнение — 00"), client), QStringLiteral("txtCurrVar"));

@@ -237,6 +237,7 @@ void frmMain::Form_Load() {
     Start::bBusy = false;
     bFormLoading = false;
     Start::SetMainFormReady(true);
+    lvComp->setFocus();
 }
 
 void frmMain::fillCardCombo() {

@@ -78,6 +78,9 @@ TEST_F(LoadRoad, ExampleLoadsIntoTheMainWindow) {
     EXPECT_EQ(main->cboCard->itemText(1), "  1    Резисторы");
     EXPECT_TRUE(main->tbMain->isEnabled());
     EXPECT_FALSE(main->lblState->isVisible());
+    // The arrows move the row, and the editor follows.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(main->lblRefDes->text(), list->topLevelItem(1)->text(0));
 
     // C4's note was spread over every variant, so closing asks to write it back.
     boxes.answers = {vb::vbNo};

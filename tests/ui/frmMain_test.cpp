@@ -160,6 +160,31 @@ TEST_F(MainWindow, ComponentsLeftOutAreReportedInOneBox) {
     EXPECT_EQ(main.rowByKey("ID2")->text(0), "C1");
 }
 
+TEST_F(MainWindow, ClosingWithChangesAsksByTheSource) {
+    add(1, "R1");
+    Common::arrComponents[1]->aNote(QStringLiteral("Не устанавливается"));
+    main.show();
+    // An Excel list takes nothing back: close and lose the changes, or stay.
+    Start::bFromEX = true;
+    boxes.answers = {vb::vbNo, vb::vbYes};
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.close());
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[0].prompt,
+              "Один или несколько атрибутов были изменены.\r\nЗакрыть окно без сохранения изменений?");
+    EXPECT_EQ(boxes.shown[0].buttons, vb::vbExclamation + vb::vbYesNo);
+    // A design source is asked whether to write them back; Cancel keeps the window.
+    Start::bFromEX = false;
+    Start::bFromAD = true;
+    main.show();
+    boxes.shown.clear();
+    boxes.answers = {vb::vbCancel};
+    EXPECT_FALSE(main.close());
+    EXPECT_EQ(boxes.prompts(),
+              QStringList({"Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в схеме?"}));
+    EXPECT_EQ(boxes.shown[0].buttons, vb::vbExclamation + vb::vbYesNoCancel);
+}
+
 TEST_F(MainWindow, QuickOutputWithoutAGeneratorSaysSo) {
     for (const char* key : {"pe", "sp", "vp", "kr"})
         main.tbMain_ButtonClick(QString::fromLatin1(key));

@@ -77,6 +77,14 @@ int Rows::indexOf(const QString& column) const {
     return -1;
 }
 
+int Rows::columnCount() const {
+    return sqlite3_column_count(statement_);
+}
+
+QString Rows::columnName(int index) const {
+    return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(statement_, index)));
+}
+
 bool Rows::isNull(int index) const {
     return sqlite3_column_type(statement_, index) == SQLITE_NULL;
 }

@@ -26,6 +26,8 @@ public:
     bool next();
     // The index of a column of the result, -1 when there is none.
     int indexOf(const QString& column) const;
+    int columnCount() const;
+    QString columnName(int index) const;
     bool isNull(int index) const;
     qint64 integer(int index) const;
     // The field as text: NULL gives the null text, numbers their VB text.

@@ -198,6 +198,31 @@ public:
     int RecordInToDB(const QString& sTbl, const QString& fldText, const QString& fldCrLf, const QString& sMultiLine,
                      int rid);
 
+    // ---- Per-computer defaults and settings (table SETTS, one row per computer) ----
+
+    // Fills the empty fields of the set, reached by member name, from the computer's row; makes
+    // the row for a new computer. Failures pass to the caller (438 for a member the set lacks).
+    void AttribsGetByDefault(clsAttDoc& oAD, const QString& sCmpu, bool bKvem089);
+    int AttribSetByDefault(const QString& sFld, const QString& sVal, const QString& sCmpu);
+    int SaveSettingDB(const QString& sFld, const QString& sVal, const QString& sCmpu);
+    QString GetSettingDB(const QString& sFld, const QString& sCmpu);
+
+    // ---- Users, logins and application messages ----
+
+    QStringList ExtractWorkers();
+    // Logins whose column `sAdminField` is set; one empty text when there are none.
+    QStringList AdminsFromDB(const QString& sAdminField);
+    // Sets the column for the listed logins, clears it for the others, adds the missing ones;
+    // answers the administrators as stored, no elements on failure.
+    QStringList AdminsToDB(const QStringList& arrAdmins, const QString& sAdminField, const QString& sCmpu,
+                           const QString& sUser);
+    int AppMessageToDB(const QString& sAppName, const QString& sAppMess, const QString& sCmpu, const QString& sUser);
+    int AppMessageDelDB(const QString& sAppName, const QString& sCmpu, const QString& sUser);
+    // 0 login, 1 last name, 2 department; kept by the object for the two translations below.
+    TextArray2D LoginAndSurname();
+    QString LoginToSurname(const QString& sLogin, QString& sGroupName) const;
+    QString SurnameToLogin(const QString& sSurname) const;
+
     // ---- Caches, indexed (column, row) ----
 
     // 0 SP, 1 SP_PRMA, 2 SP_PRMB, 3 PE, 4 VP, 5 VP_CD, 6 VP_SU, 7 VS, 8 VE, 9 OP, 10 MASK.
@@ -258,6 +283,7 @@ private:
     TextArray2D arrDocums_;
     TextArray2D arrProducts_;
     TextArray2D arrTDocs_;
+    TextArray2D arrLogins_;
     QHash<QString, int> maskIndex_;
     QHash<QString, int> registryByOboz_;
     QHash<QString, int> registryLastByCode_;

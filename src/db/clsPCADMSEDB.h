@@ -102,7 +102,24 @@ public:
     int TypeAdd(const QString& sType, const QString& sCmpu, const QString& sUser);
     QString TitleByType(const QString& sType) const;
 
+    // ---- Component-type titles and card property names ----
+
+    // Records affected by the last statement, -1 when nothing ran. Each reloads its cache.
+    int Type1ToDB(const QString& sType, const QString& sType1, const QString& sCmpu, const QString& sUser);
+    int TitleToDB(const QString& sType, const QString& sTitle, const QString& sCmpu, const QString& sUser);
+    void ArrayType1ByTypeUpdate();
+    void ArrayTitleByTypeUpdate();
+    // The Type1 text of the type; the type itself when the cache holds none.
+    QString Type1ByType(const QString& sType) const;
+    // Names property `sPropNumb` ("1" to "31") of a card form.
+    int PropNameUpdate(const QString& sCardNumb, const QString& sPropNumb, const QString& sPropName,
+                       const QString& sCmpu, const QString& sUser);
+
 private:
+    friend struct clsPCADMSEDBTestAccess;
+
+    // The PCBCHARS column of the value list of the attribute with that display name.
+    static QString AttrColumnByName(const QString& name);
     enum class Run { NoConnection, Done, Failed };
     using Message = QString (*)(const QString& member, const QString& description, const QString& sql);
 
@@ -132,6 +149,7 @@ private:
     QList<QStringList> arrMasks_;         // 0 PE, 1 PE_NT, 2 SP, 3 VP, 4 VP_SU, 5 VP_CD, 6 CR, 7 MASK_ID, 8 MASK
     QHash<QString, int> maskIndex_;       // MASK to its first row
     QList<std::pair<QString, QString>> arrTitleByType_; // title, type
+    QHash<QString, QString> arrType1ByType_;            // type to the Type1 text of its first row
 };
 
 namespace Start {

@@ -202,7 +202,11 @@ QString EcadFolderFromExe(const QString& path) {
 
 bool PathExists(const QString& path) {
     if (path.isEmpty()) return false;
-    return sys::fileExists(path);
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (!name.contains(u'*') && !name.contains(u'?')) return sys::fileExists(path);
+    // A name with wildcards: true when any file of the folder matches it.
+    return !QDir(info.absolutePath()).entryList({name}, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
 }
 
 } // namespace Start

@@ -72,6 +72,8 @@ public:
     void ControlsEnabled(bool bEnabled);
     void FillingListView(int nDataType, const QString& sVN, int iVN);
     void ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString& sVN);
+    // Fills the list again for the current variant view, keeping its top row and its selection.
+    void ListViewCompRefresh();
     void ShowSheetOrZone();
     bool IncludeByTitleChain(int nIndex) const;
     // The row of a component key, through the key index.

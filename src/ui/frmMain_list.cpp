@@ -281,6 +281,46 @@ bool frmMain::IncludeByTitleChain(int nIndex) const {
     return true;
 }
 
+void frmMain::ListViewCompRefresh() {
+    if (lvComp->topLevelItemCount() == 0) return;
+    int nDataType = 1;
+    QString sVN;
+    int iVN = 0;
+    if (chkVars->isChecked()) {
+        nDataType = chkSelection->isChecked() ? 0 : 2;
+        if (nDataType == 2) {
+            if (QTreeWidgetItem* variant = lvVars->currentItem()) {
+                sVN = variant->text(0);
+                iVN = lvVars->indexOfTopLevelItem(variant) + 1;
+            }
+        }
+    }
+    QTreeWidgetItem* selected = lvComp->currentItem();
+    const int selectedIndex = selected && selected->isSelected() ? lvComp->indexOfTopLevelItem(selected) : -1;
+    QTreeWidgetItem* top = lvComp->itemAt(0, 0);
+    const int topIndex = top ? lvComp->indexOfTopLevelItem(top) : -1;
+
+    FillingListView(nDataType, sVN, iVN);
+
+    const int count = lvComp->topLevelItemCount();
+    if (count == 0) return;
+    guarded([&] {
+        lvComp->clearSelection();
+        lvComp->scrollToItem(lvComp->topLevelItem(count - 1));
+        if (topIndex >= 0 && topIndex < count)
+            lvComp->scrollToItem(lvComp->topLevelItem(topIndex), QAbstractItemView::PositionAtTop);
+        if (selectedIndex >= 0 && selectedIndex < count) {
+            lvComp->setCurrentItem(lvComp->topLevelItem(selectedIndex));
+            lvComp->topLevelItem(selectedIndex)->setSelected(true);
+        }
+    });
+    guarded([&] {
+        QTreeWidgetItem* row =
+            selectedIndex >= 0 && selectedIndex < count ? lvComp->topLevelItem(selectedIndex) : lvComp->topLevelItem(0);
+        lvComp_ItemClick(row);
+    });
+}
+
 void frmMain::ShowSheetOrZone() {
     if (Start::TypeComponentLocation == u"0") lblLocation->setText(QStringLiteral("Лист:"));
     if (Start::TypeComponentLocation == u"1") lblLocation->setText(QStringLiteral("Зона:"));

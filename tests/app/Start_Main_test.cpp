@@ -108,6 +108,20 @@ TEST_F(StartTest, StartShowsTheLoadDialogWithTheSeededLists) {
     EXPECT_EQ(frmLoad::Loaded(), dialog);
 }
 
+TEST_F(StartTest, PathExistsFindsFilesOnly) {
+    for (const char* name : {"plain.txt", ".hidden.txt"}) {
+        QFile file(appPath + '/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(Start::PathExists(appPath + "/plain.txt"));
+    EXPECT_TRUE(Start::PathExists(appPath + "/.hidden.txt"));
+    EXPECT_TRUE(Start::PathExists(appPath + "/pl*.t?t"));
+    EXPECT_FALSE(Start::PathExists(appPath + "/x*.txt"));
+    EXPECT_FALSE(Start::PathExists(appPath));
+    EXPECT_FALSE(Start::PathExists(appPath + "/missing.txt"));
+    EXPECT_FALSE(Start::PathExists(""));
+}
+
 TEST(EcadFolderFromExe, CutsTheProgramFileName) {
     EXPECT_EQ(Start::EcadFolderFromExe("C:/P-CAD 2006/SCH.EXE"), "C:/P-CAD 2006/");
     EXPECT_EQ(Start::EcadFolderFromExe("/opt/pcad/pcb.exe"), "/opt/pcad/");

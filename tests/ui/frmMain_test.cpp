@@ -147,6 +147,22 @@ TEST_F(MainWindow, SummaryTellsLettersApartAndCountsTheNotMounted) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+TEST_F(MainWindow, RebuildKeepsTheTopRowAndTheSelection) {
+    for (int i = 1; i <= 60; ++i)
+        add(i, QStringLiteral("R%1").arg(i, 2, 10, QChar('0')));
+    main.resize(900, 700);
+    main.show();
+    main.FillingListView(1, QString(), 0);
+    QTreeWidget* list = main.lvComp;
+    list->scrollToItem(list->topLevelItem(20), QAbstractItemView::PositionAtTop);
+    list->setCurrentItem(list->topLevelItem(25));
+    main.ListViewCompRefresh();
+    EXPECT_EQ(list->itemAt(0, 0), list->topLevelItem(20));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(25));
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>({list->topLevelItem(25)}));
+    EXPECT_EQ(main.lblRefDes->text(), "R26");
+}
+
 TEST_F(MainWindow, ComponentsLeftOutAreReportedInOneBox) {
     add(1, "R1");
     add(1, "R1");

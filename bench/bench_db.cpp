@@ -182,6 +182,34 @@ void BM_StringWithBreak2(benchmark::State& state) {
 }
 BENCHMARK(BM_StringWithBreak2)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+void BM_DocTypeShift(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("App"));
+    const QString app = folder.path() + QStringLiteral("/App");
+    db::createDatabase(app + QStringLiteral("/BAZA.db"), QStringLiteral(ZELT_SOURCE_DIR "/data"));
+    {
+        db::DbConnection c;
+        c.open(app + QStringLiteral("/BAZA.db"));
+        c.execute(QStringLiteral("DELETE FROM TDOCS;"));
+        c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) INSERT "
+                                 "INTO TDOCS (TDOC_ID, TDOC, WDOC) SELECT i, 'Тип ' || i, printf('%05d', (i * 7919) % "
+                                 "%1) FROM n;")
+                      .arg(rows));
+    }
+    clsDesiDocDB documents;
+    documents.ThisAppPath(app);
+    for (auto _ : state) {
+        TextArray2D list(0, 13, 0, rows - 1);
+        for (int r = 0; r < rows; ++r) {
+            list(0, r) = QString::number(r + 1);
+            list(12, r) = QStringLiteral("%1").arg((r + 1) * 7919 % rows, 5, 10, QLatin1Char('0'));
+        }
+        benchmark::DoNotOptimize(documents.DocTypeShift({}, {}, list));
+    }
+}
+BENCHMARK(BM_DocTypeShift)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -223,6 +223,16 @@ public:
     QString LoginToSurname(const QString& sLogin, QString& sGroupName) const;
     QString SurnameToLogin(const QString& sSurname) const;
 
+    // ---- Document-type order and codes (lists as the document-type cache holds them) ----
+
+    // Orders rows l to h of the list by weight (column 12).
+    static void SortTDocByWeight(TextArray2D& arrTDoc, int l, int h);
+    // One type's place, or with an empty id every type's place in weight order; rows changed.
+    int DocTypeShift(const QString& sId, const QString& sNumb, TextArray2D& arrTDocDB);
+    int DocTypeFavToDB(const QString& sTDocID, bool bAddToDB);
+    QString DocumCodeByDocumType(const QString& sTDoc, const QString& sCdoc);
+    QString DocumTypeByDocumCode(const QString& sCdoc, bool bSPDS);
+
     // ---- Caches, indexed (column, row) ----
 
     // 0 SP, 1 SP_PRMA, 2 SP_PRMB, 3 PE, 4 VP, 5 VP_CD, 6 VP_SU, 7 VS, 8 VE, 9 OP, 10 MASK.

@@ -237,6 +237,22 @@ public:
     static void PanelText(QLabel* sbPanel, const QString& sText);
     static void DoubleTopBorder(xl::Range oRange);
 
+    // ---- Content rows of an edit layout ----
+    // Inserts row r of the sheet (or of oRng) in the content-row format; an empty font name takes
+    // the font of the row that stood there. vb::Error when that row holds several fonts.
+    void RowInsert(xl::Worksheet& oWorksheet, int r, const QString& sFontName, xl::Range oRng = {});
+    // Deletes, from rFirst down, the visible rows whose height is not the content rows' 26 points,
+    // with the hidden rows among them; a failure shows the program's box and ends.
+    void DeleteRowsNot26(int rFirst);
+
+    // ---- Литера cells and font fitting ----
+    // A registry reference ("=список!R5C22") is cut apart by formulas, any other text split at
+    // its commas and written as text; failing statements are passed over.
+    void LitesInsert(const QString& sLite, xl::Range oLite1, xl::Range oLite2, xl::Range oLite3);
+    // Shrinks the cell's font to 10 or 8 points for a value of 11 or 13 and more characters and
+    // returns the number of characters; vb::Error for a cell holding an error value.
+    int FitFontToText(xl::Range oCell, const QString& sFontName);
+
     // ---- Document-state recognition; never throws ----
     // An empty sheet reference takes the current sheet and hands it back.
     int StateOfDocument(xl::SheetRef& oWorksheet, int& nHeadrowsCount, int& colFrmt, int& colPrim, int& nContentRows1);
@@ -245,6 +261,10 @@ public:
     int DocumIsForm(xl::SheetRef& oWorksheet, int& sod, bool& IsSPB, bool& bIsOD, xl::Application* oApp);
 
 private:
+    static QString LiteFirst(const QString& s);
+    static QString LiteSecond(const QString& s);
+    static QString LiteThird(const QString& s);
+    static void LiteSubscript(xl::Range oLite);
     void CellsFontAndAlign(xl::Range oRange, const QString& sFontName, bool bLeft);
     // A text taken from a sheet's name goes into the cell as a text, whatever it looks like.
     static void WriteText(xl::Range oCell, const QString& text);

@@ -233,6 +233,21 @@ public:
     QString DocumCodeByDocumType(const QString& sTDoc, const QString& sCdoc);
     QString DocumTypeByDocumCode(const QString& sCdoc, bool bSPDS);
 
+    // ---- Name, document and product dictionaries ----
+
+    // 0 FULL_GOST, 1 ABBR, 2 FULL; one empty row when there are none.
+    TextArray2D ExtractDrawWords();
+    // Writes the one given value (the others hold "•") for the key `sDocum` and mirrors it in the
+    // cache of its table.
+    bool SectCodeSuppTechOperToDB(const QString& sDocum, const QString& sSectVP, const QString& sCodeVP,
+                                  const QString& sSuppPur, const QString& sSuppDse, const QString& sTechDse,
+                                  const QString& sOperPur, const QString& sOperDse);
+    // Adds a document, or renames `sDocumOld`; rows changed, -1 when nothing was sent.
+    int DocumToDB(const QString& sDocum, const QString& sDocumOld);
+    int NameToDB(const QString& sNameSingular, const QString& sNamePlural, const QString& sNameSingularOld);
+    QString GetProductSupp(const QString& sProduct) const;
+    QString GetProductTech(const QString& sProduct) const;
+
     // ---- Caches, indexed (column, row) ----
 
     // 0 SP, 1 SP_PRMA, 2 SP_PRMB, 3 PE, 4 VP, 5 VP_CD, 6 VP_SU, 7 VS, 8 VE, 9 OP, 10 MASK.
@@ -258,6 +273,9 @@ private:
     // The same with the whole message made from the failure's description.
     Run run(const std::function<QString(const QString&)>& message, Box box, const std::function<void()>& body);
     int MaxCounterValue(const QString& table, const QString& column);
+    // Adds a dictionary text or rewrites the row counted by `old`; rows changed, -1 when none sent.
+    int dictionaryTextToDB(const QString& table, const QString& column, const QString& idColumn,
+                           const QList<std::pair<QString, QString>>& values, const QString& old);
     int DocumIsExist(const clsAttDoc& attDoc, int& rid, bool cleanUp);
     int DocuAttribsUpdate(const clsAttDoc& oAD, int rid, const QString& sCmpu, const QString& sUser);
     // The notice number from the attribute object, or from the class's own numbering without one.

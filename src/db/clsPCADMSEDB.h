@@ -97,6 +97,9 @@ public:
     QString ByChar(const QString& sFld, const QString& sChar);
     int AttrListUpdate(const QString& sTbl, const QString& sChar, const QString& sAttrField, const QString& sAttrValue,
                        const QString& sCmpu, const QString& sUser);
+    // Runs `body` on the open connection as one transaction, so that many small writes are
+    // committed at once; what failed inside was reported and undone by its own operation.
+    void InOneTransaction(const std::function<void()>& body);
     int RecordIsInsert(const QString& sTbl, const QString& sFld, const QString& sVal, const QString& sCmpu,
                        const QString& sUser);
     int TypeAdd(const QString& sType, const QString& sCmpu, const QString& sUser);

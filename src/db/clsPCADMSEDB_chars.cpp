@@ -27,6 +27,14 @@ int clsPCADMSEDB::AttrListUpdate(const QString& sTbl, const QString& sChar, cons
     return result;
 }
 
+void clsPCADMSEDB::InOneTransaction(const std::function<void()>& body) {
+    if (!conn_) {
+        body();
+        return;
+    }
+    conn().transaction(body);
+}
+
 int clsPCADMSEDB::RecordIsInsert(const QString& sTbl, const QString& sFld, const QString& sVal, const QString& sCmpu,
                                  const QString& sUser) {
     int result = -1;

@@ -10,6 +10,8 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
+#include <QSet>
+
 namespace Common {
 
 namespace {
@@ -294,13 +296,27 @@ void UpdateTypesAndChars() {
     clsPCADMSEDB& db = *Start::oPCADMSEDB;
     bool bConn = false;
     if (!db.ConnIsExist(bConn, Start::fnDB, Start::ffnDB, true)) return;
-    for (const auto& oComp : arrComponents) {
-        if (!oComp) continue;
-        db.TypeAdd(oComp->aType(), Start::sCmpu, Start::sUser);
-        WorkWithPC::YieldToEvents();
-        db.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), oComp->Char(), Start::sCmpu, Start::sUser);
-        WorkWithPC::YieldToEvents();
-    }
+    // Both writes only add what is missing, so each distinct type and letter code is written once,
+    // in the order the list first names it, all in one transaction.
+    QSet<QString> types;
+    QSet<QString> chars;
+    db.InOneTransaction([&] {
+        for (const auto& oComp : arrComponents) {
+            if (!oComp) continue;
+            const QString sType = oComp->aType();
+            if (!types.contains(sType)) {
+                types.insert(sType);
+                db.TypeAdd(sType, Start::sCmpu, Start::sUser);
+                WorkWithPC::YieldToEvents();
+            }
+            const QString sChar = oComp->Char();
+            if (!chars.contains(sChar)) {
+                chars.insert(sChar);
+                db.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), sChar, Start::sCmpu, Start::sUser);
+                WorkWithPC::YieldToEvents();
+            }
+        }
+    });
     db.ConnEnd(bConn, true);
 }
 

@@ -3,10 +3,13 @@
 #include "gen_altium.h"
 
 #include "core/Start.h"
+#include "db/DbCreate.h"
+#include "db/clsPCADMSEDB.h"
 #include "import/WorkWithAD.h"
 #include "model/clsComponentSCH.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -38,14 +41,19 @@ void BM_ReadAltiumRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAltiumRecords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_LoadAltiumProject(benchmark::State& state) {
-    Start::ffnAD = projectOf(int(state.range(0)));
+void setUpAltiumSource(int components) {
+    Start::ffnAD = projectOf(components);
     Start::bFromAD = true;
     Start::bRefDesByGOST = true;
     const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
                               "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
     for (int i = 0; i < 9; ++i)
         Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
+}
+
+void BM_LoadAltiumProject(benchmark::State& state) {
+    setUpAltiumSource(int(state.range(0)));
+    Start::oPCADMSEDB.reset();
     QString prods;
     QStringList notes;
     for (auto _ : state) {
@@ -58,6 +66,29 @@ void BM_LoadAltiumProject(benchmark::State& state) {
     state.counters["components"] = double(Common::arrComponents.size());
 }
 BENCHMARK(BM_LoadAltiumProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same load with a fresh component database beside the program, into which the load enters
+// the design's types and designator letters.
+void BM_LoadAltiumProjectWithDatabase(benchmark::State& state) {
+    setUpAltiumSource(int(state.range(0)));
+    QTemporaryDir app;
+    const QString dbPath = app.path() + QStringLiteral("/BAZA.db");
+    QString prods;
+    QStringList notes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(dbPath);
+        db::createDatabase(dbPath, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+        Start::oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
+        Start::oPCADMSEDB->ThisAppPath(app.path());
+        Common::arrComponents = {nullptr};
+        state.ResumeTiming();
+        WorkWithAD::AttributesFromAD(prods, notes, {}, {});
+    }
+    Start::oPCADMSEDB.reset();
+    state.counters["components"] = double(Common::arrComponents.size());
+}
+BENCHMARK(BM_LoadAltiumProjectWithDatabase)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,11 +7,6 @@
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstring>
-
 namespace CommonASCII {
 
 namespace {
@@ -48,71 +43,29 @@ qsizetype conditionEnd(const QString& sLine, qsizetype open) {
     return sLine.size();
 }
 
-using Block = std::uint16_t __attribute__((vector_size(16)));
-
-// The first position from `i` to `last` where `matchesAt` holds. A load looks for keys in every
-// line, so with a key of two or more characters eight positions at a time are ruled out by one
-// comparison with the key's first two characters (as `fold` gives them), which rarely stand
-// together elsewhere.
-template <class Fold, class Match>
-qsizetype scanFor(const char16_t* line, qsizetype i, qsizetype last, const char16_t* key, qsizetype m, Fold fold,
-                  Match matchesAt) {
-    if (m >= 2) {
-        const Block first = Block{} + std::uint16_t(key[0]);
-        const Block second = Block{} + std::uint16_t(key[1]);
-        for (; i + 7 <= last; i += 8) {
-            Block a, b;
-            std::memcpy(&a, line + i, sizeof a);
-            std::memcpy(&b, line + i + 1, sizeof b);
-            const auto candidates = (fold(a) == first) & (fold(b) == second);
-            std::uint64_t halves[2];
-            std::memcpy(halves, &candidates, sizeof halves);
-            if ((halves[0] | halves[1]) == 0) continue;
-            for (qsizetype j = i; j < i + 8; ++j)
-                if (matchesAt(j)) return j;
-        }
-    }
-    for (; i <= last; ++i)
-        if (matchesAt(i)) return i;
-    return -1;
-}
-
 } // namespace
 
 qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from) {
-    const qsizetype m = sKey.size();
-    if (m == 0) return from <= sLine.size() ? from : -1;
-    const char16_t* line = sLine.utf16();
-    const char16_t* key = sKey.utf16();
-    const auto matchesAt = [&](qsizetype i) { return line[i] == key[0] && std::equal(key + 1, key + m, line + i + 1); };
-    const qsizetype last = sLine.size() - m;
-    const auto asIs = [](Block c) { return c; };
-    return scanFor(line, std::max<qsizetype>(from, 0), last, key, m, asIs, matchesAt);
+    if (sKey.isEmpty()) return from <= sLine.size() ? from : -1;
+    for (qsizetype at = sLine.indexOf(sKey.front(), from); at >= 0; at = sLine.indexOf(sKey.front(), at + 1))
+        if (sLine.mid(at).startsWith(sKey)) return at;
+    return -1;
 }
 
 QString FieldGet(const QString& sLine, const QString& sKey) {
-    // Finds the key's occurrences and looks at the fields around them, rather than splitting the
-    // line: a line is read for several keys, and most of its fields hold none of them. Fields are
-    // short, so their bounds are found by plain scans rather than the general searches.
+    // Looks at the fields around the key's occurrences rather than splitting the line: a line is
+    // read for several keys, and most of its fields hold none of them.
     const QStringView line(sLine);
-    const char16_t* const d = line.utf16();
-    const qsizetype n = line.size();
     for (qsizetype at = FindKey(line, sKey); at >= 0;) {
-        qsizetype bar = at;
-        while (bar >= 0 && d[bar] != u'|')
-            --bar;
-        const qsizetype start = bar + 1;
-        qsizetype end = at;
-        while (end < n && d[end] != u'|')
-            ++end;
+        const qsizetype start = at == 0 ? 0 : line.lastIndexOf(u'|', at - 1) + 1;
+        qsizetype end = line.indexOf(u'|', at);
+        if (end < 0) end = line.size();
         const QStringView field = line.mid(start, end - start);
-        if (std::find(field.begin(), field.end(), u'%') == field.end() ||
-            !field.contains(u"%UTF8%", Qt::CaseInsensitive)) {
-            // The key found at the field's start begins it; the case-blind test only for the rest.
+        if (!field.contains(u'%') || !field.contains(u"%UTF8%", Qt::CaseInsensitive)) {
             if (at != start && !field.startsWith(sKey, Qt::CaseInsensitive)) return {};
             return field.mid(sKey.size()).toString();
         }
-        at = end < n ? FindKey(line, sKey, end + 1) : -1;
+        at = end < line.size() ? FindKey(line, sKey, end + 1) : -1;
     }
     return {};
 }
@@ -123,48 +76,37 @@ QString ValueAfterKey(const QString& sText, const QString& sKey) {
 }
 
 bool LineHas(const QString& sLine, const QString& sKey) {
-    // The keys of the record format are ASCII; comparing them by ASCII folding is several times
-    // faster than the general case-insensitive search, and a load tests every line for many keys.
-    const auto fold = [](char16_t c) -> char16_t { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    // The record format's keys are ASCII, and for them folding the ASCII letters is all that
+    // ignoring case means; the general case-blind search folds every character of the line
+    // through the Unicode tables, which a load paid for on every line it tested.
+    const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
     const qsizetype m = sKey.size();
-    std::array<char16_t, 32> key{};
+    for (const QChar c : sKey)
+        if (c.unicode() >= 128) return sLine.contains(sKey, Qt::CaseInsensitive);
     if (m == 0) return true;
-    if (m > qsizetype(key.size())) return sLine.contains(sKey, Qt::CaseInsensitive);
-    for (qsizetype j = 0; j < m; ++j) {
-        const char16_t c = sKey[j].unicode();
-        if (c >= 128) return sLine.contains(sKey, Qt::CaseInsensitive);
-        key[j] = fold(c);
-    }
-    const char16_t* line = reinterpret_cast<const char16_t*>(sLine.constData());
-    const auto matchesAt = [&](qsizetype i) {
-        qsizetype j = 0;
-        while (j < m && fold(line[i + j]) == key[j])
+    const char16_t first = fold(sKey[0].unicode());
+    for (qsizetype i = 0; i + m <= sLine.size(); ++i) {
+        if (fold(sLine[i].unicode()) != first) continue;
+        qsizetype j = 1;
+        while (j < m && fold(sLine[i + j].unicode()) == fold(sKey[j].unicode()))
             ++j;
-        return j == m;
-    };
-    const qsizetype last = sLine.size() - m;
-    const auto foldBlock = [](Block c) { return c - (((c >= u'a') & (c <= u'z')) & 32); };
-    return scanFor(line, 0, last, key.data(), m, foldBlock, matchesAt) >= 0;
+        if (j == m) return true;
+    }
+    return false;
 }
 
 int RecordKind(const QString& sLine) {
-    // Every line of a sheet passes here: the usual spelling and the number are read by plain scans.
-    static constexpr char16_t sPrefix[] = u"|RECORD=";
-    const char16_t* const d = reinterpret_cast<const char16_t*>(sLine.constData());
-    const qsizetype n = sLine.size();
-    const qsizetype at = n >= 8 && std::equal(sPrefix, sPrefix + 8, d)
-                             ? 1
-                             : sLine.indexOf(QStringLiteral("RECORD="), 0, Qt::CaseInsensitive);
+    const QStringView line(sLine);
+    const qsizetype at = line.startsWith(u"|RECORD=") ? 1 : line.indexOf(u"RECORD=", 0, Qt::CaseInsensitive);
     if (at < 0) return -1;
-    qsizetype end = at;
-    while (end < n && d[end] != u'|')
-        ++end;
-    if (end - at - 7 < 1 || end - at - 7 > 9) return -1;
+    qsizetype end = line.indexOf(u'|', at);
+    if (end < 0) end = line.size();
+    const QStringView number = line.mid(at + 7, end - at - 7);
+    if (number.isEmpty() || number.size() > 9) return -1;
     int kind = 0;
-    for (qsizetype i = at + 7; i < end; ++i) {
-        const char16_t c = d[i];
+    for (const QChar c : number) {
         if (c < u'0' || c > u'9') return -1;
-        kind = kind * 10 + (c - u'0');
+        kind = kind * 10 + (c.unicode() - u'0');
     }
     return kind;
 }

@@ -10,8 +10,9 @@ namespace CommonASCII {
 // the rest of that field when it begins with the key (case ignored), else empty; empty when no
 // field qualifies.
 QString FieldGet(const QString& sLine, const QString& sKey);
-// The position of the key (exact case) in the line from `from` on, or -1. A plain scan: the keys
-// are short, and the general search costs more to set up than a record line takes to scan.
+// The position of the key (exact case) in the line from `from` on, or -1. Record keys are short
+// and record lines shorter than the general search needs to pay off: the key's first character
+// is looked for, then the rest compared.
 qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from = 0);
 // The text after the key when the text begins with it (case ignored), else empty.
 QString ValueAfterKey(const QString& sText, const QString& sKey);

@@ -39,7 +39,6 @@ void UpdateWeight(SheetSlot& slot) {
 } // namespace
 
 int RefDesTable::append(const QString& sRefDes) {
-    ++generation_;
     Row row;
     row[0] = sRefDes;
     rows_.append(std::move(row));
@@ -48,14 +47,12 @@ int RefDesTable::append(const QString& sRefDes) {
 }
 
 void RefDesTable::clear() {
-    ++generation_;
     rows_.clear();
     index_.clear();
 }
 
 void RefDesTable::sortByRefDes() {
     if (rows_.size() < 2) return;
-    ++generation_;
     // The designators are unique, so once they are sorted each finds its row through the index.
     QStringList arrRefDes;
     arrRefDes.reserve(rows_.size());
@@ -88,6 +85,7 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
             return;
         }
         arrRefDesAD.sortByRefDes();
+        IndexDesignatorRows();
         Common::DocAttrsFromEcad(sXmlProds, arrNotes);
 
         WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего 0"));
@@ -152,6 +150,7 @@ bool DocAttrDelete(const QString& sName) {
             slot.lines.removeAt(i);
             --slot.lastLine;
             UpdateWeight(slot);
+            IndexSheetLines(slot);
             return true;
         }
     }

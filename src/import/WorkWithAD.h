@@ -4,9 +4,9 @@
 // designators with their sheets, owners and positions, the project lines) and the zone table;
 // the component reading turns every designator into a component record of Common::arrComponents.
 //
-// The tables grow as they fill. A sheet keeps its lines and its per-sheet values as named fields;
-// the designator table finds a designator's row through a hash index, so entering one is O(1);
-// the component reading finds a component's parameter lines through a per-sheet owner index.
+// The tables grow as they fill. A sheet keeps its lines, an index of them for the component
+// reading and its per-sheet values as named fields; the designator table finds a designator's row
+// through a hash index, so entering one is O(1).
 #include "import/Common_import.h"
 #include "import/WorkWithPC.h"
 
@@ -15,32 +15,50 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 namespace WorkWithAD {
 
 // At most this many sheets are read in one load.
 inline constexpr int SheetSlots = 61;
 
+// What the component reading looks up on one sheet, worked out in one pass over its lines rather
+// than by scanning the sheet for every component.
+struct SheetIndex {
+    QList<int> kinds; // record kind of every line, -1 for none
+    // For every line, the component line that a backward search from the line before it finds:
+    // the nearest line above of kind 1, passing only lines that name an owner; -1 for none.
+    QList<int> componentAbove;
+    QStringList libReference; // of the component lines, empty elsewhere
+    // The parameter and sheet-symbol name lines of every owner record, in line order: by number
+    // for the owners written as plain numbers (all of them in a sound file), else by text.
+    std::vector<QList<int>> byOwner;
+    QHash<QString, QList<int>> byOwnerText;
+
+    const QList<int>& linesOf(QStringView sOwner) const;
+};
+
 // One sheet of the design: its lines and the values worked out while it was read. Every value is
 // a text, empty while unset.
 struct SheetSlot {
     QStringList lines; // the sheet file, line 0 the header
-    // The record kind of every line as the reading worked it out (-1: none), so that the component
-    // reading need not classify the lines again. Valid while `kindsOf` shares its data with `lines`.
-    QList<int> kinds;
-    QStringList kindsOf;
+    SheetIndex index;  // of `lines`: made when the sheet is read and again whenever a line goes
     // The designator rows given an entry of this sheet while it was read, before its number was
     // known, so that entering the number visits those rows only.
     QList<int> unnumberedRows;
-    int lastLine = -1;     // index of the last line
-    QString groupFiles;    // sheet-file names of the functional group that claimed this sheet
-    QString zoneStartLine; // index of the first line holding "NAME=ZoneStartNumber"
-    QString zonesY;        // number of zones along Y
-    QString zonesX;        // number of zones along X
-    QString zoneHeight;    // ESKD zone height
-    QString zoneWidth;     // ESKD zone width
-    QString height;        // sheet height
-    QString width;         // sheet width
+    // The designator rows that stand on this sheet, in row order, with the sheet's occurrence in
+    // the row; set once the designator table is sorted.
+    QList<std::pair<int, int>> designatorRows;
+    bool bBuilding = false; // its components are being built: met again inside, it is a cycle
+    int lastLine = -1;      // index of the last line
+    QString groupFiles;     // sheet-file names of the functional group that claimed this sheet
+    QString zoneStartLine;  // index of the first line holding "NAME=ZoneStartNumber"
+    QString zonesY;         // number of zones along Y
+    QString zonesX;         // number of zones along X
+    QString zoneHeight;     // ESKD zone height
+    QString zoneWidth;      // ESKD zone width
+    QString height;         // sheet height
+    QString width;          // sheet width
     QString sheetNumber;
     QString fileName; // the path after its last separator
     QString path;     // full path of the sheet file
@@ -61,13 +79,8 @@ public:
 
     int lastRow() const { return int(rows_.size()) - 1; } // -1 while empty
     bool isEmpty() const { return rows_.isEmpty(); }
-    Row& operator[](int row) {
-        ++generation_;
-        return rows_[row];
-    }
+    Row& operator[](int row) { return rows_[row]; }
     const Row& operator[](int row) const { return rows_[row]; }
-    // Changes with every change of the table, so that indexes built over it know when to rebuild.
-    quint64 generation() const { return generation_; }
     // The row of the designator, or -1.
     int find(const QString& sRefDes) const { return index_.value(sRefDes, -1); }
     int append(const QString& sRefDes);
@@ -78,7 +91,6 @@ public:
 private:
     QList<Row> rows_;
     QHash<QString, int> index_;
-    quint64 generation_ = 0;
 };
 
 // ---- State of the loaded design ----
@@ -87,8 +99,35 @@ inline SheetTable arrSheetLines;
 inline RefDesTable arrRefDesAD;
 inline QStringList arrProjectLines;
 // Zone rectangles of all sheets: 0 sheet number, 1 x1, 2 x2, 3 y1, 4 y2, 5 column number, 6 row
-// letter, 7 zone name. Reset to one empty row at the start of a load.
-inline QList<std::array<QString, 8>> arrZones;
+// letter, 7 zone name. Beside the rows it keeps the rows of each sheet number with their bounds as
+// numbers, so that a designator's zone is looked for among the zones of its sheet only; the sheet
+// number and the bounds of a row never change after it is appended.
+class ZoneTable {
+public:
+    using Row = std::array<QString, 8>;
+
+    ZoneTable() = default;
+    ZoneTable(std::initializer_list<Row> rows);
+    void append(const Row& row);
+    int size() const { return int(rows_.size()); }
+    const Row& operator[](int row) const { return rows_[row]; }
+    QList<Row>::const_iterator begin() const { return rows_.cbegin(); }
+    QList<Row>::const_iterator end() const { return rows_.cend(); }
+    // Gives a zone its column number and name (columns 5 and 7).
+    void renumber(int row, const QString& sColumn, const QString& sName);
+    // The row of the first zone of the sheet that holds the point, or -1.
+    int zoneAt(const QString& sSheetNumber, double x, double y) const;
+
+private:
+    struct Bounds {
+        double x1, x2, y1, y2;
+        int row;
+    };
+    QList<Row> rows_;
+    QHash<QString, QList<Bounds>> bySheet_;
+};
+// Reset to one empty row at the start of a load.
+inline ZoneTable arrZones;
 inline bool bProjectAD = false;
 inline bool bSheetAD = false;
 // The designator script of the project, as folder and path; empty when the project has none.
@@ -99,6 +138,11 @@ inline bool bCycleReported = false;
 void ReportSheetCycle(const QString& ffnSheet);
 
 // ---- Reader entry and components (WorkWithAD.cpp, WorkWithAD_components.cpp) ----
+
+// Indexes the lines of a sheet for the component reading.
+void IndexSheetLines(SheetSlot& slot);
+// Gives every sheet the designator rows that stand on it; after the designator table is sorted.
+void IndexDesignatorRows();
 
 // Loads the chosen file and fills the component list, the product-variants string and the notes.
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
@@ -125,8 +169,9 @@ bool SheetsRead();
 void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& ffnSheet, int nPrevSlot, int& nNested);
 void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QString& ffnSheet, int nTarget,
                   int nSource);
-// Enters the designator of a designator or sheet-symbol name line. `nComponentLine` is the
-// component line the designator belongs to (the last one above it), -1 when there is none.
+// Enters the designator of a designator or sheet-symbol name line of an indexed sheet.
+// `nComponentLine` is the component line the designator belongs to (the last one above it), -1
+// when there is none.
 bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine);
 // "Repeat(CH,1,3)" gives "CH1,CH2,CH3", a channel array that cannot be expanded (a bound that is
 // no number, the first above the last, too many channels) the empty text; any other text is cut

@@ -18,109 +18,16 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// What the component reading looks up on one sheet, worked out in one pass over its lines rather
-// than by scanning the sheet for every component: the parameter and sheet-symbol name lines by
-// owner record, in line order, and for every line the component line that a backward search from
-// the line before it finds (-1 when the search ends without one). Rebuilt when the lines change.
-struct SheetLookup {
-    QStringList lines;
-    // Keys are views into `lines`, which this lookup holds, so no owner text is copied.
-    QHash<QStringView, QList<int>> byOwner;
-    QList<int> componentAbove;
-    QList<int> kinds;                 // record kind of every line
-    QHash<int, QString> libReference; // of the component lines
-};
-
-const SheetLookup& LookupOf(int nSlot) {
-    static std::array<SheetLookup, SheetSlots> cache;
-    SheetLookup& lookup = cache.at(nSlot);
-    const SheetSlot& slot = arrSheetLines[nSlot];
-    const QStringList& lines = slot.lines;
-    const bool bKindsRead = slot.kindsOf.isSharedWith(lines) && slot.kinds.size() == lines.size();
-    if (lookup.lines.isSharedWith(lines) && lookup.lines.size() == lines.size()) return lookup;
-
-    lookup.byOwner.clear();
-    lookup.lines = lines;
-    lookup.componentAbove.fill(-1, lines.size());
-    lookup.kinds.fill(-1, lines.size());
-    lookup.libReference.clear();
-    static const QString sKey = QStringLiteral("|OWNERINDEX=");
-    const QStringList& held = lookup.lines; // read only: the views must not be detached from it
-    bool bAboveExact = false;               // the line above holds the owner key as the file writes it
-    for (int i = 1; i < lines.size(); ++i) {
-        // The other spellings of the key are looked for only when the answer matters.
-        if (i - 1 >= 1) {
-            if (lookup.kinds[i - 1] == 1)
-                lookup.componentAbove[i] = i - 1;
-            else if (lookup.componentAbove[i - 1] >= 0 &&
-                     (bAboveExact || LineHas(held[i - 1], QStringLiteral("OWNERINDEX="))))
-                lookup.componentAbove[i] = lookup.componentAbove[i - 1];
-        }
-        const QString& sLine = held[i];
-        const int nKind = bKindsRead ? slot.kinds[i] : CommonASCII::RecordKind(sLine);
-        lookup.kinds[i] = nKind;
-        // The key as the file writes it; other spellings of it only when that is missing.
-        const qsizetype firstExact = CommonASCII::FindKey(sLine, sKey);
-        bAboveExact = firstExact >= 0;
-        if (nKind == 1) lookup.libReference.insert(i, FieldGet(sLine, QStringLiteral("LIBREFERENCE=")));
-        if (nKind != 41 && nKind != 32) continue;
-        const bool bExact = firstExact >= 0;
-        const auto find = [&](qsizetype from) {
-            return bExact ? CommonASCII::FindKey(sLine, sKey, from) : sLine.indexOf(sKey, from, Qt::CaseInsensitive);
-        };
-        for (qsizetype at = bExact ? firstExact : find(0); at >= 0; at = find(at + 1)) {
-            const qsizetype start = at + sKey.size();
-            const qsizetype end = sLine.indexOf(QLatin1Char('|'), start);
-            if (end < 0) break;
-            QList<int>& owned = lookup.byOwner[QStringView(sLine).mid(start, end - start)];
-            if (owned.isEmpty() || owned.last() != i) owned.append(i);
-        }
-    }
-    return lookup;
-}
-
-// A sheet slot entry as a number. The plain digits the tables write are read directly, being read
-// for every parameter line; any other text as the general conversion reads it.
-int slotNumber(QStringView sEntry, bool& ok) {
-    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    if (sEntry.isEmpty() || sEntry.size() > 9 || !std::all_of(sEntry.begin(), sEntry.end(), isDigit))
-        return sEntry.toInt(&ok);
+// An owner written as a plain number (no sign, no leading zero), which indexes the owner lists;
+// -1 for any other text.
+int ownerNumber(QStringView sOwner) {
+    if (sOwner.isEmpty() || sOwner.size() > 9 || (sOwner.size() > 1 && sOwner.front() == u'0')) return -1;
     int n = 0;
-    for (const QChar c : sEntry)
+    for (const QChar c : sOwner) {
+        if (c < u'0' || c > u'9') return -1;
         n = n * 10 + (c.unicode() - u'0');
-    ok = true;
-    return n;
-}
-
-// The designator rows that occur on each sheet, in row order, with the occurrence of the sheet in
-// the row. Rebuilt when the designator table changes.
-const QList<std::pair<int, int>>& RowsOfSheet(int nSlot) {
-    static quint64 generation = ~quint64(0);
-    static std::array<QList<std::pair<int, int>>, SheetSlots> bySlot;
-    if (generation != arrRefDesAD.generation()) {
-        for (auto& rows : bySlot)
-            rows.clear();
-        const RefDesTable& table = arrRefDesAD;
-        for (int row = 0; row <= table.lastRow(); ++row) {
-            const QString& sSlots = table[row][1];
-            // Most designators stand on one sheet: nothing to split.
-            if (!sSlots.contains(QLatin1Char(';'))) {
-                bool ok = false;
-                const int s = slotNumber(sSlots, ok);
-                if (ok && s >= 0 && s < SheetSlots) bySlot[s].append({row, 0});
-                continue;
-            }
-            const QStringList arrSlots = sSlots.split(QLatin1Char(';'));
-            for (int k = 0; k < arrSlots.size(); ++k) {
-                bool ok = false;
-                const int s = slotNumber(arrSlots[k], ok);
-                // The first occurrence of a slot decides, as a search of the list would.
-                if (ok && s >= 0 && s < SheetSlots && arrSlots.indexOf(arrSlots[k]) == k) bySlot[s].append({row, k});
-            }
-        }
-        generation = arrRefDesAD.generation();
     }
-    return bySlot.at(nSlot);
+    return n;
 }
 
 // Entry k of a separated list, as a view; empty beyond the last entry.
@@ -163,13 +70,72 @@ QStringList TrimmedNames(const QString& sFileNames) {
     return arrNames;
 }
 
-// The sheets whose components are being built, outermost first.
-QList<int>& SheetChain() {
-    static QList<int> chain;
-    return chain;
+} // namespace
+
+const QList<int>& SheetIndex::linesOf(QStringView sOwner) const {
+    static const QList<int> none;
+    const int n = ownerNumber(sOwner);
+    if (n >= 0) return n < int(byOwner.size()) ? byOwner[n] : none;
+    const auto found = byOwnerText.constFind(sOwner.toString());
+    return found == byOwnerText.constEnd() ? none : *found;
 }
 
-} // namespace
+void IndexSheetLines(SheetSlot& slot) {
+    static const QString sKey = QStringLiteral("|OWNERINDEX=");
+    const QStringList& lines = slot.lines;
+    SheetIndex index;
+    index.kinds.fill(-1, lines.size());
+    index.componentAbove.fill(-1, lines.size());
+    index.libReference.resize(lines.size());
+    bool bAboveExact = false; // the line above holds the owner key as the file writes it
+    for (int i = 1; i < lines.size(); ++i) {
+        // Other spellings of the owner key are looked for only where the answer matters.
+        if (i >= 2) {
+            if (index.kinds[i - 1] == 1)
+                index.componentAbove[i] = i - 1;
+            else if (index.componentAbove[i - 1] >= 0 &&
+                     (bAboveExact || LineHas(lines[i - 1], QStringLiteral("OWNERINDEX="))))
+                index.componentAbove[i] = index.componentAbove[i - 1];
+        }
+        const QString& sLine = lines[i];
+        const int nKind = CommonASCII::RecordKind(sLine);
+        index.kinds[i] = nKind;
+        const bool bExact = CommonASCII::FindKey(sLine, sKey) >= 0;
+        bAboveExact = bExact;
+        if (nKind == 1) index.libReference[i] = FieldGet(sLine, QStringLiteral("LIBREFERENCE="));
+        if (nKind != 41 && nKind != 32) continue;
+        const auto find = [&](qsizetype from) {
+            return bExact ? CommonASCII::FindKey(sLine, sKey, from) : sLine.indexOf(sKey, from, Qt::CaseInsensitive);
+        };
+        for (qsizetype at = find(0); at >= 0; at = find(at + 1)) {
+            const qsizetype start = at + sKey.size();
+            const qsizetype end = sLine.indexOf(QLatin1Char('|'), start);
+            if (end < 0) break;
+            const QStringView sOwner = QStringView(sLine).mid(start, end - start);
+            const int n = ownerNumber(sOwner);
+            if (n >= int(index.byOwner.size())) index.byOwner.resize(std::size_t(n) + 1);
+            QList<int>& owned = n >= 0 ? index.byOwner[n] : index.byOwnerText[sOwner.toString()];
+            if (owned.isEmpty() || owned.last() != i) owned.append(i);
+        }
+    }
+    slot.index = std::move(index);
+}
+
+void IndexDesignatorRows() {
+    for (SheetSlot& slot : arrSheetLines)
+        slot.designatorRows.clear();
+    const RefDesTable& table = arrRefDesAD;
+    for (int row = 0; row <= table.lastRow(); ++row) {
+        const QStringList arrSlots = table[row][1].split(QLatin1Char(';'));
+        for (int k = 0; k < arrSlots.size(); ++k) {
+            bool ok = false;
+            const int s = arrSlots[k].toInt(&ok);
+            // The first occurrence of a slot decides, as a search of the list would.
+            if (ok && s >= 0 && s < SheetSlots && arrSlots.indexOf(arrSlots[k]) == k)
+                arrSheetLines[s].designatorRows.append({row, k});
+        }
+    }
+}
 
 bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLine, int nLastLine, QString& sName,
                        QString& sValue, QString& sType, QString& sSheetFileNames, int k) {
@@ -183,16 +149,14 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
             return false;
         }
         bool ok = false;
-        const int nSlot = slotNumber(EntryAt(sSheets, u';', k), ok);
+        const int nSlot = EntryAt(sSheets, u';', k).toInt(&ok);
         if (!ok || nSlot < 0 || nSlot >= SheetSlots)
             throw vb::Error(vb::errSubscript, QStringLiteral("нет листа с номером ") + sSheets);
         const QStringView sOwner = EntryAt(sOwnersK, u',', 0);
         const QStringList& lines = arrSheetLines[nSlot].lines;
 
-        const SheetLookup& lookup = LookupOf(nSlot);
-        static const QList<int> none;
-        const auto found = lookup.byOwner.constFind(sOwner);
-        const QList<int>& owned = found == lookup.byOwner.constEnd() ? none : *found;
+        const SheetIndex& index = arrSheetLines[nSlot].index;
+        const QList<int>& owned = index.linesOf(sOwner);
         const auto next = std::lower_bound(owned.begin(), owned.end(), nLine);
         if (next == owned.end() || *next > nLastLine) {
             nLine = nLastLine + 1;
@@ -201,8 +165,8 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         const int i = *next;
         const QString& sLine = lines.at(i);
 
-        if (lookup.kinds.value(i) == 41 && lookup.componentAbove.value(i, -1) > 0)
-            sType = lookup.libReference.value(lookup.componentAbove[i]);
+        if (index.kinds.value(i) == 41 && index.componentAbove.value(i, -1) > 0)
+            sType = index.libReference.value(index.componentAbove[i]);
         if (sType.isEmpty()) {
             const QString sOwnerKey = CommonASCII::OwnerKey(sOwner.toString());
             for (int j = i + 1; j <= nLastLine && j < lines.size() && LineHas(lines[j], sOwnerKey); ++j) {
@@ -237,16 +201,14 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                          CRLF + sheet.path + CRLF + QStringLiteral("не найдены"));
         return;
     }
-    QList<int>& chain = SheetChain();
-    chain.append(nSheetIndex);
+    arrSheetLines.at(nSheetIndex).bBuilding = true;
     try {
         ++nDepth;
         int nGroupCounter = 0;
         QString sCurrentGroup;
 
         // Only the rows that occur on this sheet, in row order.
-        const QList<std::pair<int, int>> rows = RowsOfSheet(nSheetIndex);
-        for (const auto& [row, k] : rows) {
+        for (const auto& [row, k] : sheet.designatorRows) {
             WorkWithPC::YieldToEvents();
             // Component reading does not change the table, so its row is read in place.
             const RefDesTable::Row& r = std::as_const(arrRefDesAD)[row];
@@ -314,7 +276,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 for (int f = 0; f < arrFileNames.size() && bProduced; ++f) {
                     const int g = SlotOfFile(arrFileNames[f]);
                     if (g < 0) continue;
-                    if (chain.contains(g)) {
+                    if (arrSheetLines[g].bBuilding) {
                         ReportSheetCycle(arrSheetLines[g].path);
                         continue;
                     }
@@ -357,7 +319,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("AttributesFromADComp: ") + e.description());
     }
-    chain.removeLast();
+    arrSheetLines.at(nSheetIndex).bBuilding = false;
 }
 
 } // namespace WorkWithAD

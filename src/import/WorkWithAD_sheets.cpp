@@ -267,7 +267,7 @@ void ResetTables() {
     for (SheetSlot& slot : arrSheetLines)
         slot = SheetSlot{};
     arrRefDesAD.clear();
-    arrZones = {std::array<QString, 8>{}};
+    arrZones = {ZoneTable::Row{}};
     bCycleReported = false;
 }
 
@@ -381,15 +381,13 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
 
         SheetCheck check;
         int nComponentLine = -1;
-        const QStringList& lines = slot.lines; // read only: the lines are not detached from the slot
-        slot.kinds.fill(-1, lines.size());
-        slot.kindsOf = lines;
+        IndexSheetLines(slot);
+        const QStringList& lines = slot.lines;
         for (int i = 1; i < lines.size(); ++i) {
             const QString& sLine = lines[i];
             WorkWithPC::YieldToEvents();
             if (sLine.isEmpty()) continue;
-            const int nKind = CommonASCII::RecordKind(sLine);
-            slot.kinds[i] = nKind;
+            const int nKind = slot.index.kinds[i];
             if (nKind < 0) {
                 if (check.malformed++ == 0) check.firstMalformed = i;
                 continue;
@@ -431,7 +429,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
                 }
             }
         }
-        check.report(ffnSheet, slot.lines, slot.kinds);
+        check.report(ffnSheet, slot.lines, slot.index.kinds);
 
         if (!arrRefDesAD.isEmpty()) FillSheetNumbers(nSlot, slot.unnumberedRows, slot.sheetNumber);
         slot.path = ffnSheet;
@@ -448,8 +446,7 @@ void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QStr
         const SheetSlot& source = arrSource.at(nSource);
         SheetSlot& target = arrTarget.at(nTarget);
         target.lines = source.lines;
-        target.kinds = source.kinds;
-        target.kindsOf = source.kindsOf;
+        target.index = source.index;
         if (nTarget != nSource) {
             const QString sSource = QString::number(nSource);
             const QString sTarget = QString::number(nTarget) + QStringLiteral("@");
@@ -490,12 +487,9 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
     try {
         const SheetSlot& slot = arrTable.at(nSlot);
         const QString& sLine = slot.lines.at(nLine);
-        // The kind as the file writes it at the line's start settles the test without a scan.
-        const auto isKind = [&sLine](QStringView sUsual, const QString& sKey) {
-            return sLine.startsWith(sUsual) || LineHas(sLine, sKey);
-        };
-        const bool bDesignator = isKind(u"|RECORD=34|", QStringLiteral("RECORD=34|"));
-        if (!bDesignator && !isKind(u"|RECORD=32|", QStringLiteral("RECORD=32|"))) return false;
+        const int nKind = slot.index.kinds.value(nLine, -1);
+        const bool bDesignator = nKind == 34;
+        if (!bDesignator && nKind != 32) return false;
 
         QString sPartId;
         if (bDesignator && nComponentLine > 0) {

@@ -83,32 +83,34 @@ bool CoordinateValue(QStringView sText, double& value) {
     return ok;
 }
 
-// The zone rows of each sheet number, with their bounds as numbers, so that a designator's zone is
-// found among the rows of its sheet only. Rebuilt when the zone table changes.
-struct ZoneRect {
-    double x1, x2, y1, y2;
-    int row;
-};
-const QList<ZoneRect>& ZonesOfSheet(const QString& sSheetNumber) {
-    static QList<std::array<QString, 8>> indexed;
-    static QHash<QString, QList<ZoneRect>> bySheet;
-    static const QList<ZoneRect> none;
-    if (!indexed.isSharedWith(arrZones) || indexed.size() != arrZones.size()) {
-        indexed = arrZones;
-        bySheet.clear();
-        for (int row = 0; row < indexed.size(); ++row) {
-            const auto& z = indexed.at(row);
-            ZoneRect rect{0, 0, 0, 0, row};
-            if (CoordinateValue(z[1], rect.x1) && CoordinateValue(z[2], rect.x2) && CoordinateValue(z[3], rect.y1) &&
-                CoordinateValue(z[4], rect.y2))
-                bySheet[z[0]].append(rect);
-        }
-    }
-    const auto found = bySheet.constFind(sSheetNumber);
-    return found == bySheet.constEnd() ? none : *found;
+} // namespace
+
+ZoneTable::ZoneTable(std::initializer_list<Row> rows) {
+    for (const Row& row : rows)
+        append(row);
 }
 
-} // namespace
+void ZoneTable::append(const Row& row) {
+    rows_.append(row);
+    // A row whose bounds are not numbers holds no point.
+    Bounds b{0, 0, 0, 0, int(rows_.size()) - 1};
+    if (CoordinateValue(row[1], b.x1) && CoordinateValue(row[2], b.x2) && CoordinateValue(row[3], b.y1) &&
+        CoordinateValue(row[4], b.y2))
+        bySheet_[row[0]].append(b);
+}
+
+void ZoneTable::renumber(int row, const QString& sColumn, const QString& sName) {
+    rows_[row][5] = sColumn;
+    rows_[row][7] = sName;
+}
+
+int ZoneTable::zoneAt(const QString& sSheetNumber, double x, double y) const {
+    const auto found = bySheet_.constFind(sSheetNumber);
+    if (found == bySheet_.constEnd()) return -1;
+    for (const Bounds& b : *found)
+        if (b.x1 <= x && x <= b.x2 && b.y1 <= y && y <= b.y2) return b.row;
+    return -1;
+}
 
 QString CeilDiv(long long a, long long b) {
     if (b == 0) throw vb::Error(vb::errDivisionByZero, QStringLiteral("Деление на ноль"));
@@ -281,15 +283,13 @@ void ZonesToArray(SheetTable& arrTable, int nSlot) {
 QString ZonesNames(const QString& sSheetNumbers, const QString& sXs, const QString& sYs) {
     QStringList arrNames;
     try {
-        // One sheet and one part: the common case, without splitting.
+        // One sheet and one part, as most designators stand: nothing to split.
         if (!sSheetNumbers.contains(QLatin1Char(';')) && !sSheetNumbers.contains(QLatin1Char(',')) &&
             !sXs.contains(QLatin1Char(',')) && !sYs.contains(QLatin1Char(','))) {
             double x = 0, y = 0;
             if (!CoordinateValue(sXs, x) || !CoordinateValue(sYs, y)) return {};
-            for (const ZoneRect& z : ZonesOfSheet(sSheetNumbers)) {
-                if (z.x1 <= x && x <= z.x2 && z.y1 <= y && y <= z.y2) return arrZones.at(z.row)[7];
-            }
-            return {};
+            const int row = arrZones.zoneAt(sSheetNumbers, x, y);
+            return row < 0 ? QString() : arrZones[row][7];
         }
         const QStringList arrSheets = sSheetNumbers.split(QLatin1Char(';'));
         const QStringList arrXs = sXs.split(QLatin1Char(';'));
@@ -298,16 +298,11 @@ QString ZonesNames(const QString& sSheetNumbers, const QString& sXs, const QStri
             const QStringList xs = arrXs.value(occ).split(QLatin1Char(','));
             const QStringList ys = arrYs.value(occ).split(QLatin1Char(','));
             for (const QString& sSheet : arrSheets[occ].split(QLatin1Char(','))) {
-                const QList<ZoneRect>& zones = ZonesOfSheet(sSheet);
                 for (int p = 0; p < xs.size(); ++p) {
                     double x = 0, y = 0;
                     if (!CoordinateValue(xs[p], x) || !CoordinateValue(ys.value(p), y)) continue;
-                    for (const ZoneRect& z : zones) {
-                        if (z.x1 <= x && x <= z.x2 && z.y1 <= y && y <= z.y2) {
-                            arrNames << arrZones.at(z.row)[7];
-                            break;
-                        }
-                    }
+                    const int row = arrZones.zoneAt(sSheet, x, y);
+                    if (row >= 0) arrNames << arrZones[row][7];
                 }
             }
         }
@@ -336,10 +331,11 @@ void ZoneStartNumberCorrect() {
         long long b = 1;
         for (const int s : order) {
             SheetSlot& slot = arrSheetLines[s];
-            for (auto& z : arrZones) {
+            for (int row = 0; row < arrZones.size(); ++row) {
+                const auto& z = arrZones[row];
                 if (z[0] != slot.sheetNumber) continue;
-                z[5] = QString::number(Coordinate(z[5]) + b - 1);
-                z[7] = z[5] + z[6];
+                const QString sColumn = QString::number(Coordinate(z[5]) + b - 1);
+                arrZones.renumber(row, sColumn, sColumn + z[6]);
             }
             if (!slot.zoneStartLine.isEmpty()) {
                 QString& sLine = slot.lines[int(Coordinate(slot.zoneStartLine))];

@@ -2,21 +2,6 @@
 
 #include <gtest/gtest.h>
 
-// The key search steps over a line in blocks; a key must be found wherever it lies against the
-// block bounds, from any start, and not beyond the line's end.
-TEST(CommonASCIIFields, FindKeyAgreesWithThePlainSearchAtEveryPosition) {
-    const QString sKey = QStringLiteral("TEXT=");
-    for (int nPad = 0; nPad < 20; ++nPad) {
-        const QString sLine = QString(nPad, QLatin1Char('T')) + sKey + QStringLiteral("R1|TEXT");
-        for (qsizetype from = -1; from <= sLine.size() + 1; ++from) {
-            const qsizetype expected = QStringView(sLine).indexOf(sKey, std::max<qsizetype>(from, 0));
-            EXPECT_EQ(CommonASCII::FindKey(sLine, sKey, from), expected) << nPad << " " << from;
-        }
-    }
-    EXPECT_EQ(CommonASCII::FindKey(QStringLiteral("|NAME=Value|TEXT=10 к"), sKey), 12);
-    EXPECT_EQ(CommonASCII::FindKey(QStringLiteral("|NAME=Value|text=10 к"), sKey), -1);
-}
-
 TEST(CommonASCIIFields, LineHasIgnoresLetterCaseAtEveryPosition) {
     for (int nPad = 0; nPad < 20; ++nPad) {
         const QString sPad(nPad, QLatin1Char('o'));

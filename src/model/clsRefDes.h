@@ -30,7 +30,8 @@ public:
     // or the whole text of one to three digits.
     QString NumRight(const QString& sRefDes, QString& sRefDesLeft) const;
     QString NumRight(const QString& sRefDes) const;
-    // Sorts and groups a list into ranges; items holding `sQualSymbComp` stay alone. On an error
+    // Sorts and groups a list into ranges; items holding `sQualSymbComp` stay alone, and a
+    // designator listed twice is listed twice (the list keeps its count of items). On an error
     // shows the error box and returns the list unchanged.
     QString SingleToGroup(const QString& sStringRefDes, const QString& sRefDesDelim,
                           const QString& sQualSymbComp) const;

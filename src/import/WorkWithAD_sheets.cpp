@@ -56,25 +56,13 @@ std::optional<QStringList> utf8Lines(const QString& ffn) {
 
 // Every field between the "|" separators is a key, "=" and a value.
 bool fieldsWellFormed(const QString& sLine) {
-    // The text before the first separator is not a field. A field is looked at up to its "=" only;
-    // its value is skipped in a tight loop.
-    const char16_t* c = QStringView(sLine).utf16();
-    const char16_t* const end = c + sLine.size();
-    const auto skipToBar = [end](const char16_t* p) {
-        while (p != end && *p != u'|')
-            ++p;
-        return p;
-    };
-    for (c = skipToBar(c); c != end;) {
-        const char16_t* const start = ++c;
-        while (c != end && *c != u'|' && *c != u'=')
-            ++c;
-        if (c == end) return c == start;
-        if (*c == u'|') {
-            if (c != start) return false;
-        } else {
-            c = skipToBar(c);
-        }
+    // The text before the first separator is not a field; an empty field is no fault.
+    const QStringView line(sLine);
+    for (qsizetype bar = line.indexOf(u'|'); bar >= 0;) {
+        const qsizetype next = line.indexOf(u'|', bar + 1);
+        const QStringView field = line.mid(bar + 1, (next < 0 ? line.size() : next) - bar - 1);
+        if (!field.isEmpty() && !field.contains(u'=')) return false;
+        bar = next;
     }
     return true;
 }

@@ -2,6 +2,21 @@
 
 #include <gtest/gtest.h>
 
+// The key search looks for the key's first character and compares the rest: a key must be found
+// wherever it lies, from any start, and not beyond the line's end.
+TEST(CommonASCIIFields, FindKeyAgreesWithThePlainSearchAtEveryPosition) {
+    const QString sKey = QStringLiteral("TEXT=");
+    for (int nPad = 0; nPad < 20; ++nPad) {
+        const QString sLine = QString(nPad, QLatin1Char('T')) + sKey + QStringLiteral("R1|TEXT");
+        for (qsizetype from = 0; from <= sLine.size() + 1; ++from) {
+            const qsizetype expected = QStringView(sLine).indexOf(sKey, from);
+            EXPECT_EQ(CommonASCII::FindKey(sLine, sKey, from), expected) << nPad << " " << from;
+        }
+    }
+    EXPECT_EQ(CommonASCII::FindKey(QStringLiteral("|NAME=Value|TEXT=10 к"), sKey), 12);
+    EXPECT_EQ(CommonASCII::FindKey(QStringLiteral("|NAME=Value|text=10 к"), sKey), -1);
+}
+
 TEST(CommonASCIIFields, LineHasIgnoresLetterCaseAtEveryPosition) {
     for (int nPad = 0; nPad < 20; ++nPad) {
         const QString sPad(nPad, QLatin1Char('o'));

@@ -40,6 +40,7 @@ void clsDesiDocDB::ThisAppPath(const QString& path) {
     arrMask_ = TextArray2D(0, 10, 0, kPresizedLastRow);
     maskIndex_.clear();
     arrNaims_ = TextArray2D(0, 2, 0, kPresizedLastRow);
+    indexNaims();
     arrDocums_ = TextArray2D(0, 4, 0, kPresizedLastRow);
     arrProducts_ = TextArray2D(0, 6, 0, kPresizedLastRow);
     bool bConn = false;

@@ -248,6 +248,23 @@ public:
     QString GetProductSupp(const QString& sProduct) const;
     QString GetProductTech(const QString& sProduct) const;
 
+    // ---- Name and document of a component line (caches only) ----
+
+    QString OneToMany(const QString& strOne) const;
+    // A text that begins with a plural group name begins with its singular name afterwards.
+    void PluralToSingular(QString& sString) const;
+    // The longest known name at the start of `sNaim`, as stored; empty when none is known.
+    QString NameFromNaim(const QString& sNaim, QString& sNaimPlural, QString& sSectVP) const;
+    QString DocumFromLine(const QString& sLine, QString& sSectVP, QString& sCodeVP, QString& sSuppVP,
+                          QString& sOperVE) const;
+    static QString QuoteCorrection(const QString& sStr, bool bQuoteToApos);
+    // Splits a line into the name (left in `sNaim`, without its document) and the known document.
+    QString DocumFromNaim(QString& sNaim, const QString& sSubtitle, QString& sZagotDlya);
+    // The same by standards and fixed patterns; `sNaTyDoc` is the heading of the line.
+    QString DocumByNaim(QString& sNaim, const QStringList& arrStd, const QString& sNaTyDoc, QString& sZagotDlya);
+    // The two-digit position in `arrStd` of the standard the name carries; empty without one.
+    QString AbbrStdPlusNameForSort(const QStringList& arrStd, const QString& sNaim);
+
     // ---- Caches, indexed (column, row) ----
 
     // 0 SP, 1 SP_PRMA, 2 SP_PRMB, 3 PE, 4 VP, 5 VP_CD, 6 VP_SU, 7 VS, 8 VE, 9 OP, 10 MASK.
@@ -285,6 +302,9 @@ private:
     void MaskArray();
     // Index of the mask cache: case-folded mask to its first row.
     void indexMasks();
+    // Index of the names cache: case-folded NAIM to its first row, and the first empty row.
+    void indexNaims();
+    static QString SubtitlePlusNaim(QString heading, const QString& line, const QString& document);
     QString MaskFromString(const QString& sStr) const;
     static void BreaksExtract(const QString& text, QString& oneLine, QString& positions);
     void RegistretedOboz();
@@ -313,6 +333,8 @@ private:
     TextArray2D arrTDocs_;
     TextArray2D arrLogins_;
     QHash<QString, int> maskIndex_;
+    QHash<QString, int> naimIndex_;
+    int naimsFirstEmpty_ = 0;
     QHash<QString, int> registryByOboz_;
     QHash<QString, int> registryLastByCode_;
 };

@@ -183,6 +183,7 @@ void clsDesiDocDB::ExtractFromNAIMS() {
                    QStringLiteral("SELECT DISTINCT NAIM, NAIMS, SECT_VP FROM NAIMS WHERE (NAIM<>'') AND "
                                   "(NAIMS<>'') AND (NAIM IS NOT NULL)  AND (NAIMS IS NOT NULL) ORDER BY NAIM;"),
                    {QStringLiteral("NAIM"), QStringLiteral("NAIMS"), QStringLiteral("SECT_VP")}, false);
+    indexNaims();
 }
 
 TextArray2D clsDesiDocDB::ExtractFromDOCUMS() {

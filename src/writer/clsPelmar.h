@@ -237,6 +237,21 @@ public:
     static void PanelText(QLabel* sbPanel, const QString& sText);
     static void DoubleTopBorder(xl::Range oRange);
 
+    // ---- Page markers ----
+    // Marks the page ends of an edit sheet and tidies it (borders cleared, unit digits raised, for
+    // specifications the designation links and steps); nPagesCount comes back as the number of
+    // marked pages. A sheet without pages is left as it is. The speed switches are restored on
+    // every path.
+    void PageSpliterUpdate(xl::Worksheet& oWorksheet, bool bCarryRec, int& nPagesCount, int& sod,
+                           const QStringList& sArrTdocsMAD = {});
+    // Removes the marks and the empty rows at the bottom; false without a sheet, for an unknown
+    // sheet asked with no heading rows, for an empty sheet and after a failure.
+    bool PageSpliterDelete(xl::Worksheet* oWorksheet, int& cSpis, int nHeadrowsCount);
+    // The sheets of a finished form, counted by their "Копировал" cells.
+    int FormingDocumPagesCount(xl::Worksheet* oWorksheet, bool& bTitPageExist);
+    // Neither designation carries a document code and both have the same non-empty base.
+    static bool SameBaseOboz(const QString& sOboz1, const QString& sOboz2);
+
     // ---- Content rows of an edit layout ----
     // Inserts row r of the sheet (or of oRng) in the content-row format; an empty font name takes
     // the font of the row that stood there. vb::Error when that row holds several fonts.
@@ -261,6 +276,22 @@ public:
     int DocumIsForm(xl::SheetRef& oWorksheet, int& sod, bool& IsSPB, bool& bIsOD, xl::Application* oApp);
 
 private:
+    // What the specification steps of one page-marker pass share.
+    struct SpecificationPass {
+        xl::Worksheet& sheet;
+        int colPrim;
+        int firstRow;
+        const QStringList& sArrTdocsMAD;
+        QString sObozGroup; // the first designation of the current run of executions
+    };
+    static int ExecSuffixPos(const QString& sObozPrev, const QString& sObozCur);
+    void CarryOver(SpecificationPass& pass, int v);
+    void PageEndOboz(SpecificationPass& pass, int v);
+    void RowSteps(SpecificationPass& pass, int& r);
+    void SectionHeadsFormat(xl::Range oRngNaim);
+    void FormatA4ByOboz(xl::Range oRngFrmt, xl::Range oRngOboz);
+    void MultiplyAsDirected(const QStringList& sArrTdocsMAD, xl::Range oRngFrmt, xl::Range oRngOboz, xl::Range oRngPrim,
+                            int& nRow);
     static QString LiteFirst(const QString& s);
     static QString LiteSecond(const QString& s);
     static QString LiteThird(const QString& s);
@@ -314,6 +345,8 @@ public:
     ExcelSpeedBracket(const ExcelSpeedBracket&) = delete;
     ExcelSpeedBracket& operator=(const ExcelSpeedBracket&) = delete;
     void close();
+    // Closes it on an error path, where a failure to restore must not hide the first error.
+    void closeQuietly() noexcept;
 
 private:
     clsPelmar& writer_;

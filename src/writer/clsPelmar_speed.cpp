@@ -75,11 +75,16 @@ ExcelSpeedBracket::ExcelSpeedBracket(clsPelmar& writer, xl::Application* app) : 
 }
 
 ExcelSpeedBracket::~ExcelSpeedBracket() {
+    closeQuietly();
+}
+
+void ExcelSpeedBracket::closeQuietly() noexcept {
     if (!open_) return;
+    open_ = false;
     try {
         writer_.ExcelOptimize_OFF(app_, flags_);
     } catch (const std::exception&) {
-        // The application went away with the failure that unwinds here; nothing is left to restore.
+        // The application went away with the failure being handled; nothing is left to restore.
     }
 }
 

@@ -1,0 +1,247 @@
+// The specification's tidying while its pages are marked: the carry-over of a split record, runs
+// of executions shown by their suffixes, standard section headings, the format of assemblies and
+// the reproduction note of listed documents.
+#include "db/clsDesiDocDB.h"
+#include "platform/vb/vb.h"
+#include "writer/clsPelmar.h"
+
+namespace {
+
+constexpr int kColFrmt = 1;
+constexpr int kColPoz = 3;
+constexpr int kColOboz = 4;
+constexpr int kColNaim = 5;
+constexpr int kColFirstQuantity = 6;
+constexpr xl::Color kWhite = 16777215;
+
+struct SectionHead {
+    const char* typed;
+    const char* latinLayout;
+};
+
+const SectionHead kSectionHeads[] = {
+    {"Документация", "Ljrevtynfwbz"},
+    {"Комплексы", "Rjvgktrcs"},
+    {"Сборочные единицы", "c,jhjxyst tlbybws"},
+    {"Детали", "Ltnfkb"},
+    {"Стандартные изделия", "Cnfylfhnyst bpltkbz"},
+    {"Прочие изделия", "Ghjxbt bpltkbz"},
+    {"Материалы", "Vfnthbfks"},
+    {"Комплекты", "Rjvgktrns"},
+};
+
+const char* const kAssemblyPatterns[] = {
+    "[А-Я][А-Я][А-Я][А-Я].######.###",
+    "[А-Я][А-Я][А-Я][А-Я].######.###[-—]-##",
+    "[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###",
+    "[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###[-—]-##",
+};
+
+const char* const kPartPatterns[] = {
+    "[А-Я][А-Я][А-Я][А-Я].7[123456]####.###",
+    "[А-Я][А-Я][А-Я][А-Я].7[123456]####.###[-—]-##",
+    "[А-Яа-я0-9][А-Яа-я0-9][789].###.###",
+    "[А-Яа-я0-9][А-Яа-я0-9][789].###.###[-—]-##",
+};
+
+template <size_t N>
+bool matchesAny(const QString& text, const char* const (&patterns)[N]) {
+    for (const char* pattern : patterns)
+        if (vb::Like(text, QString::fromUtf8(pattern))) return true;
+    return false;
+}
+
+bool holdsValue(xl::Range cell) {
+    return !clsPelmar::VarToText(cell.Value(), false).isEmpty();
+}
+
+// The cell tests of one row of a specification.
+struct RowTests {
+    bool A, C, D, E, Q, P;
+    bool key() const { return A || C || D || Q; }
+    bool blank() const { return !(A || C || D || E || Q || P); }
+    bool cont() const { return !key() && (E || P); }
+    bool head() const { return !A && !C && !Q && (D || E) && (E || P); }
+};
+
+RowTests testRow(xl::Worksheet& sheet, int r, int colPrim) {
+    RowTests t{};
+    t.A = holdsValue(sheet.Cells(r, kColFrmt));
+    t.C = holdsValue(sheet.Cells(r, kColPoz));
+    t.D = holdsValue(sheet.Cells(r, kColOboz));
+    t.E = holdsValue(sheet.Cells(r, kColNaim));
+    const QString quantities = colPrim > kColFirstQuantity
+                                   ? sheet.Range(sheet.Cells(r, kColFirstQuantity), sheet.Cells(r, colPrim - 1)).Text()
+                                   : QString(QLatin1String(""));
+    t.Q = quantities.isNull() || !quantities.isEmpty();
+    t.P = holdsValue(sheet.Cells(r, colPrim));
+    return t;
+}
+
+void automaticColourUnlessLinked(xl::Range oboz) {
+    if (oboz.Font().ColorIndex() != 11) oboz.Font().setColorIndex(xl::xlAutomatic);
+}
+
+} // namespace
+
+bool clsPelmar::SameBaseOboz(const QString& sOboz1, const QString& sOboz2) {
+    if (sOboz1.isEmpty() || sOboz2.isEmpty()) return false;
+    const auto productOf = [](const QString& oboz, QString& product) {
+        QString code, typeOne, typeMulti, naimen, withSpace, izme, izmRnd;
+        if (Start::oDesiDocDB) {
+            Start::oDesiDocDB->ObozFromString(oboz, product, code, typeOne, typeMulti, naimen, withSpace, izme, izmRnd);
+        } else {
+            // Without the document database a document code is what follows the first blank.
+            QString base, isp;
+            BaseOboz(oboz, base, isp, code);
+            product = vb::Trim(oboz).section(u' ', 0, 0);
+        }
+        return code.isEmpty();
+    };
+    QString product1, product2;
+    if (!productOf(sOboz1, product1) || !productOf(sOboz2, product2)) return false;
+    QString base1, base2, isp, code;
+    BaseOboz(product1, base1, isp, code);
+    BaseOboz(product2, base2, isp, code);
+    return !base1.isEmpty() && base1 == base2;
+}
+
+int clsPelmar::ExecSuffixPos(const QString& sObozPrev, const QString& sObozCur) {
+    if (!SameBaseOboz(sObozPrev, sObozCur) || sObozPrev == sObozCur) return 0;
+    int k = vb::InStrRev(sObozCur, QStringLiteral("-"));
+    if (k == 0) k = vb::InStrRev(sObozCur, QStringLiteral("—"));
+    return k;
+}
+
+void clsPelmar::CarryOver(SpecificationPass& pass, int v) {
+    xl::Worksheet& sheet = pass.sheet;
+    const RowTests at = testRow(sheet, v, pass.colPrim);
+    const RowTests below = testRow(sheet, v + 1, pass.colPrim);
+    const bool startCont = at.key() && at.E && below.cont();
+    const bool startBlank = at.key() && below.blank();
+    const bool namedNoNote = at.E && !at.P && !at.cont() && !startBlank;
+    if (!(((startCont || at.cont()) && !startBlank) || namedNoNote)) return;
+
+    int s = v;
+    if (!startCont && !namedNoNote) {
+        s = v - 1;
+        while (s >= pass.firstRow && testRow(sheet, s, pass.colPrim).cont())
+            --s;
+    }
+    if (v - s + 1 > 3) return;
+    // The search for a heading above stops at the first content row.
+    while (s - 3 >= pass.firstRow && testRow(sheet, s - 1, pass.colPrim).blank() &&
+           testRow(sheet, s - 3, pass.colPrim).blank() && testRow(sheet, s - 2, pass.colPrim).head())
+        s -= 2;
+    sheet.Rows(QStringLiteral("%1:%2").arg(s).arg(v)).Insert(xl::xlShiftDown);
+}
+
+void clsPelmar::PageEndOboz(SpecificationPass& pass, int v) {
+    xl::Range oboz = pass.sheet.Cells(v, kColOboz);
+    if (pass.sObozGroup.isEmpty() || !holdsValue(oboz)) return;
+    const QString current = VarToText(oboz.Value(), false);
+    automaticColourUnlessLinked(oboz);
+    const int k = ExecSuffixPos(pass.sObozGroup, current);
+    if (k > 1) {
+        oboz.Characters(1, k - 1).Font().setThemeColor(xl::xlThemeColorDark1);
+        pass.sheet.Cells(v, kColFrmt).Font().setColor(kWhite);
+    }
+}
+
+void clsPelmar::RowSteps(SpecificationPass& pass, int& r) {
+    xl::Worksheet& sheet = pass.sheet;
+    xl::Range oboz = sheet.Cells(r, kColOboz);
+    xl::Range naim = sheet.Cells(r, kColNaim);
+    if (!holdsValue(oboz)) {
+        if (!holdsValue(naim) && !holdsValue(sheet.Cells(r, kColFirstQuantity))) {
+            pass.sObozGroup.clear();
+        } else if (holdsValue(naim) && naim.Font().Underline() == xl::xlUnderlineStyleSingle) {
+            naim.setHorizontalAlignment(xl::xlCenter);
+            pass.sObozGroup.clear();
+        }
+    } else if (pass.sObozGroup.isEmpty()) {
+        pass.sObozGroup = VarToText(oboz.Value(), false);
+        automaticColourUnlessLinked(oboz);
+    } else {
+        const QString current = VarToText(oboz.Value(), false);
+        automaticColourUnlessLinked(oboz);
+        const int k = ExecSuffixPos(pass.sObozGroup, current);
+        if (k > 1) {
+            oboz.Characters(1, k - 1).Font().setColor(kWhite);
+            sheet.Cells(r, kColFrmt).Font().setColor(kWhite);
+        } else {
+            pass.sObozGroup = current;
+        }
+    }
+    SectionHeadsFormat(naim);
+    FormatA4ByOboz(sheet.Cells(r, kColFrmt), oboz);
+    MultiplyAsDirected(pass.sArrTdocsMAD, sheet.Cells(r, kColFrmt), oboz, sheet.Cells(r, pass.colPrim), r);
+}
+
+void clsPelmar::SectionHeadsFormat(xl::Range oRngNaim) {
+    ExcelSpeedBracket bracket(*this, oRngNaim.Worksheet()->Application());
+    if (oRngNaim.Font().Underline() == xl::xlUnderlineStyleSingle) oRngNaim.setHorizontalAlignment(xl::xlCenter);
+    const QString value = VarToText(oRngNaim.Value(), false);
+    if (value.isEmpty()) return bracket.close();
+
+    const SectionHead* found = nullptr;
+    for (const SectionHead& h : kSectionHeads)
+        if (value.compare(QString::fromUtf8(h.typed), Qt::CaseInsensitive) == 0 ||
+            value.compare(QString::fromUtf8(h.latinLayout), Qt::CaseInsensitive) == 0) {
+            found = &h;
+            break;
+        }
+    if (!found) {
+        if (!oRngNaim.Offset(0, -1).Text().isEmpty() || !oRngNaim.Offset(0, 1).Text().isEmpty()) {
+            const QString capital = value.left(1).toUpper() + value.mid(1);
+            if (capital != value) WriteText(oRngNaim, capital);
+        }
+        return bracket.close();
+    }
+    if (value.front() == value.front().toLower()) return bracket.close();
+    oRngNaim.setVerticalAlignment(VerticAlignByUser());
+    oRngNaim.setHorizontalAlignment(xl::xlCenter);
+    oRngNaim.Font().setUnderline(xl::xlUnderlineStyleSingle);
+    oRngNaim.setValue(QString::fromUtf8(found->typed));
+    bracket.close();
+}
+
+void clsPelmar::FormatA4ByOboz(xl::Range oRngFrmt, xl::Range oRngOboz) {
+    if (!holdsValue(oRngOboz)) return;
+    ExcelSpeedBracket bracket(*this, oRngOboz.Worksheet()->Application());
+    const QString oboz = VarToText(oRngOboz.Value(), false);
+    if (matchesAny(oboz, kAssemblyPatterns)) {
+        if (!matchesAny(oboz, kPartPatterns)) oRngFrmt.setValue(QStringLiteral("А4"));
+    } else {
+        WriteText(oRngFrmt, oRngFrmt.Text().toUpper());
+    }
+    bracket.close();
+}
+
+void clsPelmar::MultiplyAsDirected(const QStringList& sArrTdocsMAD, xl::Range oRngFrmt, xl::Range oRngOboz,
+                                   xl::Range oRngPrim, int& nRow) {
+    if (sArrTdocsMAD.isEmpty() || !holdsValue(oRngOboz)) return;
+    ExcelSpeedBracket bracket(*this, oRngOboz.Worksheet()->Application());
+    try {
+        const QString t = vb::Trim(VarToText(oRngOboz.Value(), false)).remove(u' ');
+        if (t.isEmpty()) return bracket.close();
+        const auto matches = [&](const QString& entry) {
+            if (entry.isEmpty()) return false;
+            return entry.startsWith(u'-')
+                       ? t.endsWith(entry)
+                       : t.endsWith(entry) && t.size() > entry.size() && t.at(t.size() - entry.size() - 1).isDigit();
+        };
+        if (std::none_of(sArrTdocsMAD.begin(), sArrTdocsMAD.end(), matches)) return bracket.close();
+        oRngFrmt.setValue(QStringLiteral("А4"));
+        oRngPrim.setValue(QStringLiteral("Размножать"));
+        if (holdsValue(oRngPrim.Offset(1, -3))) {
+            ++nRow;
+            RowInsert(*oRngPrim.Worksheet(), nRow, QString());
+        }
+        oRngPrim.Offset(1, 0).setValue(QStringLiteral("по указанию"));
+        bracket.close();
+    } catch (const std::exception& e) {
+        bracket.closeQuietly();
+        ProgramBox("MultiplyAsDirected" + RepeatChar(2, QStringLiteral("\r\n")), e);
+    }
+}

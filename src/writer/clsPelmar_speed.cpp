@@ -45,7 +45,9 @@ void clsPelmar::ExcelOptimize_ON(xl::Application* oExcel, OptimizeFlags& bArrOpt
     if (bArrOptimize[Events]) oExcel->EnableEvents = false;
     if (bArrOptimize[Animations]) oExcel->EnableAnimations = false;
     if (bArrOptimize[BackgroundChecking]) oExcel->BackgroundChecking = false;
-    yieldToEvents();
+    // A bracket inside another finds everything off already and has nothing to show; the
+    // per-row brackets of the page markers would otherwise yield once a row.
+    if (std::find(bArrOptimize.begin(), bArrOptimize.end(), true) != bArrOptimize.end()) yieldToEvents();
 }
 
 // An error numbered above 0 restores what ON recorded, like no error: leaving the switches off

@@ -1,6 +1,6 @@
 #include "writer/clsPelmar.h"
-#include "core/RunningExcel.h"
 #include "core/Start.h"
+#include "import/WorkWithEX.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
@@ -139,7 +139,7 @@ void clsPelmar::ParamOfSpec(xl::SheetRef oSheetSpec, bool& bIsSp, bool& bEdit, i
 }
 
 xl::Application* clsPelmar::GetVisibleObjectExcel() {
-    return &Start::oExcel;
+    return &WorkWithPC::xlRunning;
 }
 
 xl::Worksheet& clsPelmar::sheetOf(const xl::SheetRef& ref) const {

@@ -265,6 +265,28 @@ public:
     // The two-digit position in `arrStd` of the standard the name carries; empty without one.
     QString AbbrStdPlusNameForSort(const QStringList& arrStd, const QString& sNaim);
 
+    // ---- Materials, purchased items and the ordering of standard products ----
+
+    static QString FREQUENT_MATES() { return QStringLiteral("---Часто используемые материалы..."); }
+    static QString INFREQUENT_MATES() { return QStringLiteral("---Редко используемые материалы..."); }
+    static QString ASSIGNED_MATES() { return QStringLiteral("---Назначенные материалы..."); }
+    static QString LAST_ALL_MATES() { return QStringLiteral("---Последние материалы..."); }
+    // Three captions, then the materials of the chosen list.
+    QStringList FrequentMatesFromDB(const QString& tbl, const QString& fld, bool bFrequent, bool bInfrequent,
+                                    bool bLast, const QString& sMateMCAD);
+    QString MateMCADByObozMate(const QString& sMate, QString& sPartDens);
+    QStringList MateObozByMateAI(const QString& sMateAI);
+    // 0 id, 1 group, 2 name, 3 name with its breaks, 4 unit; one empty row when there are none.
+    void StanPrchMateFromDB(const QString& tbl, const QString& fld, const QString& fldCrLf, TextArray2D& arrRec,
+                            const QStringList& arrStd, bool bStan, const QString& sMateGr);
+    int PrchMateToDB(const QStringList& arrPrch, const QStringList& arrMate);
+    int FrequentMateToDB(const QString& sTbl, const QString& sFld, const QString& sVal, bool bFrequent);
+    int MateMCADToDB(const clsAttDoc& attDoc);
+    // Orders a record table by product name, then standard, then the rest of the name.
+    void SortStan(TextArray2D& arrStan, const QStringList& arrStd);
+    void SortByStd(TextArray2D& arrStan, const QStringList& arrStd, int ub1, int l, int h);
+    void SortStanWithoutStd(TextArray2D& arrStan, const QStringList& arrStd, int ub1, int l, int h);
+
     // ---- Caches, indexed (column, row) ----
 
     // 0 SP, 1 SP_PRMA, 2 SP_PRMB, 3 PE, 4 VP, 5 VP_CD, 6 VP_SU, 7 VS, 8 VE, 9 OP, 10 MASK.
@@ -302,6 +324,8 @@ private:
     void MaskArray();
     // Index of the mask cache: case-folded mask to its first row.
     void indexMasks();
+    static bool NaimHasStd(const QString& name, const QStringList& arrStd);
+    void QuickSortStd(TextArray2D& arrStan, const QStringList& arrStd, int ub1, int l, int h);
     // Index of the names cache: case-folded NAIM to its first row, and the first empty row.
     void indexNaims();
     static QString SubtitlePlusNaim(QString heading, const QString& line, const QString& document);

@@ -1,6 +1,7 @@
 // Start-up loads of both database objects from a database of 10,000 names, documents and masks;
 // the document registry on 100,000 registered and stored designations.
 #include "core/Start.h"
+#include "core/clsFunc.h"
 #include "db/DbConnection.h"
 #include "db/DbCreate.h"
 #include "db/clsDesiDocDB.h"
@@ -209,6 +210,87 @@ void BM_DocTypeShift(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DocTypeShift)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Standard products: `rows` purchased items of 20 names and 3 standards, sizes mixed.
+class ProductsDatabase {
+public:
+    explicit ProductsDatabase(int rows) {
+        QDir(folder.path()).mkpath(QStringLiteral("App"));
+        appPath = folder.path() + QStringLiteral("/App");
+        db::createDatabase(appPath + QStringLiteral("/BAZA.db"), QStringLiteral(ZELT_SOURCE_DIR "/data"));
+        db::DbConnection c;
+        c.open(appPath + QStringLiteral("/BAZA.db"));
+        const QString fill =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(rows);
+        c.execute(fill + QStringLiteral("INSERT INTO NAIMS (NAIM, NAIMS) SELECT printf('Изделие%02d', i), "
+                                        "printf('Изделия%02d', i) FROM n WHERE i <= 20;"));
+        c.execute(fill + QStringLiteral("INSERT INTO PRCHS (PRCH, SP) SELECT printf('Изделие%02d М%d-%d ГОСТ %d-70', "
+                                        "i % 20 + 1, i % 37, i, 7790 + i % 3), '' FROM n;"));
+        for (int i = 0; i < rows; ++i)
+            names << QStringLiteral("Изделие%1 М%2-%3 ГОСТ %4-70")
+                         .arg(i % 20 + 1, 2, 10, QLatin1Char('0'))
+                         .arg(i % 37)
+                         .arg(i)
+                         .arg(7790 + i % 3);
+    }
+
+    QTemporaryDir folder;
+    QString appPath;
+    QStringList names;
+};
+
+ProductsDatabase& productsDatabase(int rows) {
+    static ProductsDatabase database(rows);
+    return database;
+}
+
+const QStringList kStandards = {QStringLiteral("ГОСТ"), QStringLiteral("ОСТ")};
+
+void BM_StdKeys(benchmark::State& state) {
+    ProductsDatabase& database = productsDatabase(int(state.range(0)));
+    clsDesiDocDB documents;
+    documents.ThisAppPath(database.appPath);
+    clsFunc func;
+    for (auto _ : state)
+        for (const QString& name : database.names) {
+            QString plural, sect, withNumb, before, numb, withoutYear, fromNaim;
+            benchmark::DoNotOptimize(documents.NameFromNaim(name, plural, sect));
+            benchmark::DoNotOptimize(func.StanForSort(name, kStandards, withNumb, before, numb, withoutYear, fromNaim));
+            benchmark::DoNotOptimize(func.NaimWithoutStdForSort(name, kStandards));
+        }
+}
+BENCHMARK(BM_StdKeys)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_StanPrchMateFromDB(benchmark::State& state) {
+    clsDesiDocDB documents;
+    documents.ThisAppPath(productsDatabase(int(state.range(0))).appPath);
+    for (auto _ : state) {
+        TextArray2D rec;
+        documents.StanPrchMateFromDB(QStringLiteral("PRCHS"), QStringLiteral("PRCH"), QStringLiteral("SP"), rec,
+                                     kStandards, true, {});
+        benchmark::DoNotOptimize(rec.UBound(2));
+    }
+}
+BENCHMARK(BM_StanPrchMateFromDB)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PrchMateToDB(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    QStringList names;
+    for (int i = 0; i < rows; ++i)
+        names << QStringLiteral("Реле РЭС-%1\r\nисполнение %2").arg(i).arg(i % 7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        QDir(folder.path()).mkpath(QStringLiteral("App"));
+        const QString app = folder.path() + QStringLiteral("/App");
+        db::createDatabase(app + QStringLiteral("/BAZA.db"), QStringLiteral(ZELT_SOURCE_DIR "/data"));
+        clsDesiDocDB documents;
+        documents.ThisAppPath(app);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(documents.PrchMateToDB(names, {}));
+    }
+}
+BENCHMARK(BM_PrchMateToDB)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

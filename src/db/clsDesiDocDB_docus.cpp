@@ -31,20 +31,22 @@ const StoredColumn kStored[] = {
     {"OBOZ_LU", F::ObozLU},
     {"TIT_YES", F::TitYes}, {"TIT_DEPA", F::TitDepa}, {"TIT_OKP", F::TitCode}, {"TIT_MARK", F::TitMark},
     {"TIT_YEAR", F::TitYear},
-    {"TIT_STAMP0", F::Stamp0}, {"TIT_STAMP1", F::Stamp1}, {"TIT_STAMP2", F::Stamp2},
-    {"TIT_STAMP3", F::Stamp3}, {"TIT_STAMP4", F::Stamp4}, {"TIT_STAMP5", F::Stamp5},
-    {"TIT_POST0", F::Post0}, {"TIT_POST1", F::Post1}, {"TIT_POST2", F::Post2},
-    {"TIT_POST3", F::Post3}, {"TIT_POST4", F::Post4}, {"TIT_POST5", F::Post5},
-    {"TIT_POSTF0", F::Postf0}, {"TIT_POSTF1", F::Postf1}, {"TIT_POSTF2", F::Postf2},
-    {"TIT_POSTF3", F::Postf3}, {"TIT_POSTF4", F::Postf4}, {"TIT_POSTF5", F::Postf5},
-    {"TIT_POSTD0", F::Postd0}, {"TIT_POSTD1", F::Postd1}, {"TIT_POSTD2", F::Postd2},
-    {"TIT_POSTD3", F::Postd3}, {"TIT_POSTD4", F::Postd4}, {"TIT_POSTD5", F::Postd5},
     {"JOB7", F::aJob7}, {"JOB8", F::aJob8}, {"JOB9", F::aJob9},
     {"FAM7", F::aFam7}, {"FAM8", F::aFam8}, {"FAM9", F::aFam9},
     {"DAT7", F::aDat7}, {"DAT8", F::aDat8}, {"DAT9", F::aDat9},
     {"FILEAI", F::aFileNameCAD},
 };
 // clang-format on
+
+// The six approval blocks of the title page: heading, position, surname and date each.
+void addApprovalBlocks(const clsAttDoc& set, QStringList& columns, QVariantList& values) {
+    const char* const kinds[] = {"TIT_STAMP", "TIT_POST", "TIT_POSTF", "TIT_POSTD"};
+    for (int kind = 0; kind < 4; ++kind)
+        for (int i = 0; i < 6; ++i) {
+            columns << QLatin1String(kinds[kind]) + QString::number(i);
+            values << set.get(F::Field(F::Stamp0 + 6 * kind + i));
+        }
+}
 
 // The update writes the name and the material on one line.
 QString storedValue(const clsAttDoc& set, clsAttDoc::Field field, bool update) {
@@ -162,6 +164,7 @@ int clsDesiDocDB::DocuAttribsInsert(const clsAttDoc& oAD, const QString& sCmpu, 
             columns << QLatin1String(c.column);
             values << storedValue(oAD, c.field, false);
         }
+        addApprovalBlocks(oAD, columns, values);
         columns << QStringLiteral("CMPU") << QStringLiteral("NOW");
         values << sCmpu << db::auditStamp();
         result =
@@ -181,6 +184,10 @@ int clsDesiDocDB::DocuAttribsUpdate(const clsAttDoc& oAD, int rid, const QString
             assignments << QLatin1String(c.column) + QStringLiteral("=?");
             values << storedValue(oAD, c.field, true);
         }
+        QStringList approval;
+        addApprovalBlocks(oAD, approval, values);
+        for (const QString& column : approval)
+            assignments << column + QStringLiteral("=?");
         assignments << QStringLiteral("CMPU=?") << QStringLiteral("NOW=?");
         values << sCmpu << db::auditStamp();
         // A document found by project and model file keeps its designation.

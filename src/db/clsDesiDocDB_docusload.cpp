@@ -31,17 +31,9 @@ const LoadedColumn kAfterLetters[] = {
     {"INDD", F::aIndd}, {"ATOP", F::aAtop}, {"ALIT", F::aAlit}, {"ADOC", F::aAdoc}, {"ICUS", F::aIcus},
     {"OBOZ_LU", F::ObozLU}, {"TIT_YES", F::TitYes}, {"TIT_DEPA", F::TitDepa}, {"TIT_MARK", F::TitMark},
     {"TIT_OKP", F::TitCode}, {"TIT_YEAR", F::TitYear},
-    {"TIT_STAMP0", F::Stamp0}, {"TIT_STAMP1", F::Stamp1}, {"TIT_STAMP2", F::Stamp2},
-    {"TIT_STAMP3", F::Stamp3}, {"TIT_STAMP4", F::Stamp4}, {"TIT_STAMP5", F::Stamp5},
-    {"TIT_POST0", F::Post0}, {"TIT_POST1", F::Post1}, {"TIT_POST2", F::Post2},
-    {"TIT_POST3", F::Post3}, {"TIT_POST4", F::Post4}, {"TIT_POST5", F::Post5},
-    {"TIT_POSTF0", F::Postf0}, {"TIT_POSTF1", F::Postf1}, {"TIT_POSTF2", F::Postf2},
-    {"TIT_POSTF3", F::Postf3}, {"TIT_POSTF4", F::Postf4}, {"TIT_POSTF5", F::Postf5},
-    {"TIT_POSTD0", F::Postd0}, {"TIT_POSTD1", F::Postd1}, {"TIT_POSTD2", F::Postd2},
-    {"TIT_POSTD3", F::Postd3}, {"TIT_POSTD4", F::Postd4}, {"TIT_POSTD5", F::Postd5},
-    {"FileAI", F::aFileNameCAD},
 };
 // clang-format on
+const char* const kApprovalColumns[] = {"TIT_STAMP", "TIT_POST", "TIT_POSTF", "TIT_POSTD"};
 
 void load(clsAttDoc& set, const db::Rows& row, const LoadedColumn& c) {
     set.let(c.field, db::FieldValueText(row, db::fieldIndex(row, QLatin1String(c.column))));
@@ -108,6 +100,13 @@ int clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryType)
         loadLetters(attDoc, db::FieldValueText(q, db::fieldIndex(q, QStringLiteral("LITE"))));
         for (const LoadedColumn& c : kAfterLetters)
             load(attDoc, q, c);
+        // The six approval blocks: heading, position, surname and date each.
+        for (int kind = 0; kind < 4; ++kind)
+            for (int i = 0; i < 6; ++i)
+                load(attDoc, q,
+                     {QByteArray(kApprovalColumns[kind]).append(char('0' + i)).constData(),
+                      F::Field(F::Stamp0 + 6 * kind + i)});
+        load(attDoc, q, {"FileAI", F::aFileNameCAD});
         result = 1;
     });
     return result;

@@ -3,6 +3,7 @@
 // each link once its subsystem is part of the program; an unset link makes the command say that
 // the generation is not available.
 #include "import/WorkWithPC.h"
+#include "model/ProductVariants.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +12,7 @@
 
 namespace Generation {
 
-// Product variants as rows of number, cipher and literal; one entry per variant.
-using VariantTable = QList<std::array<QString, 3>>;
+using VariantTable = ProductVariants::ProductTable;
 
 // WorkWithEX::DocumentFill: variants, document title, title-sheet number, state label.
 inline std::function<void(const VariantTable&, const QString&, int, const WorkWithPC::Caption&)> documentFill;

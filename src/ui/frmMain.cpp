@@ -90,6 +90,9 @@ frmMain::frmMain(QWidget* owner) : QMainWindow(owner) {
     buildMenus();
     buildControls();
     buildStatusBar();
+    buildVariants();
+    buildStamp();
+    connect(txtNotes, &QPlainTextEdit::textChanged, this, &frmMain::txtNotes_Change);
 }
 
 frmMain::~frmMain() = default;
@@ -338,7 +341,7 @@ void frmMain::buildControls() {
     connect(lvComp, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) { lvComp_ItemClick(row); });
     Twips::place(lvComp, 0, 5220, 6915, 2550);
 
-    lblNotes = named(new QLabel(QStringLiteral("&Примечание —"), client), QStringLiteral("lblNotes"));
+    lblNotes = named(new QLabel(QStringLiteral("&Примечание — "), client), QStringLiteral("lblNotes"));
     Twips::place(lblNotes, 0, 7800, 1380, 300);
     txtNotes = named(new QPlainTextEdit(client), QStringLiteral("txtNotes"));
     txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,6 +2,7 @@
 // The main window: the loaded design's component list with its load summary, the component
 // editor, the product variants, the card grid, the title block and the notes, and every command
 // in its menus and toolbar. Places and sizes are kept in twips, as the window was designed.
+#include "model/ProductVariants.h"
 #include "model/clsAttDoc.h"
 #include "ui/GenerationLinks.h"
 
@@ -28,6 +29,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class DropDownCombo;
+class RowChecks;
 class clsComponentSCH;
 
 class frmMain : public QMainWindow {
@@ -83,21 +85,52 @@ public:
     void lvComp_ItemClick(QTreeWidgetItem* row);
     bool AttrIsChanged() const;
     void FormingCard();
-    void CompItemsToConstOrVariSections();
-    void AttribsVarNumsUpdate(int nIndex);
-    void ListViewVarsCheck(const QString& sXmlProds, const QStringList& arrVN);
-    Generation::VariantTable ProductVarNums() const;
-    QString CurrentVarNumber(int& nChecked, int& iVN) const;
     void SetDocProps(const clsAttDoc& oDoc);
-    void CardDocFromPEDoc(clsAttDoc& oKrr, const clsAttDoc& oPe);
     void SelectionCountInStatusBar();
     void mnuViewFontHeight_Click(int index);
     void mnuFileUnload_Click(int index);
     void OccuToCompare();
+
+    // ---- Product variants ----
+    void ListViewVarsCheck(const QString& sProducts, QStringList& arrVarNums);
+    void ProductVarNums(ProductVariants::ProductTable& arrProds, QString& sProdVarNums, QString& sXmlProds) const;
+    QString CurrentVarNumber(int& varsCount, int& iVN, QStringList* arrVN = nullptr, bool bMaxVarNumb = false) const;
+    void LastVarNumberAddOrDel();
+    void lvItemsCheckedByVar(const QString& sVN);
+    void chkVars_Click();
+    void chkSelection_Click();
+    void lvVars_ItemClick(QTreeWidgetItem* row);
+    void lvVars_ItemCheck(QTreeWidgetItem* row);
+    void mnuProdInde_Click();
+    void LiteChange(QAction* mnuProdLite);
+    // ---- Inclusion of components in variants ----
+    void lvComp_ItemCheck(QTreeWidgetItem* row);
+    void AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd);
+    bool AttribsVarNumsUpdate(int index);
+    void CompItemsToConstOrVariSections();
+    void ListViewItemsCheckUncheck(bool bChk, bool bOnlySel);
+    // ---- Failure-rate estimate ----
+    void MTBFByVars();
+    static QString FormatMTBF(double dSummFr);
+    // ---- Notes ----
+    void txtNotes_Change();
+    // ---- Title block and title page ----
+    void GetDocProps(clsAttDoc& oDoc, QTreeWidgetItem* oStampItem);
+    void StampItemSet(QTreeWidgetItem* row, const QString& value);
+    QString StampItemGet(QTreeWidgetItem* row, int mark);
+    void ObLUForeColor(QString sOboz, QString sObLU);
+    void lvStamp_ItemClick(QTreeWidgetItem* row);
+    void lvStamp_AfterLabelEdit(QTreeWidgetItem* row, const QString& newText);
+    void cboTitle_Click();
+    void chkLU_Click();
+    void GetTitProps(clsAttDoc& oDoc);
+    void lvTitlePage_AfterLabelEdit(QTreeWidgetItem* row, const QString& newText);
+    // ---- View modes ----
     void mnuViewVars_Click();
     void mnuViewCard_Click();
     void mnuViewNotes_Click();
     void mnuViewTitle_Click();
+    void CardDocFromPEDoc(clsAttDoc& oKrr, const clsAttDoc& oPe);
 
     // ---- Controls ----
     QWidget* client;
@@ -117,6 +150,7 @@ public:
     QCheckBox* chkVars;
     QCheckBox* chkSelection;
     QLabel* lblVar;
+    std::array<QRadioButton*, 2> optForVars{};
     QTabBar* tsRec;
     QWidget* fraRecPE;
     std::array<QPlainTextEdit*, 6> txtRec{}; // 1 to 5
@@ -185,6 +219,10 @@ public:
     QMenu* mnuProd;
     QMenu* mnuSetts;
     QMenu* mnuHelp;
+    QAction* mnuProdInde;
+    QMenu* mnuProdLite;
+    QList<QAction*> mnuProdLites;            // empty, Э, О, О1, А, Б
+    std::array<QAction*, 4> mnuCheckItems{}; // mnuCheckSel, mnuUncheckSel, mnuCheckAll, mnuUncheckAll
     QAction* mnuFileLoad;
     QAction* mnuOpenBook;
     QAction* mnuFileExit;
@@ -203,6 +241,8 @@ public:
     QString sNotesLoaded;
     bool bNotesChanged = false;
     QList<QStringList> CardsTable;
+    bool bBulkCheck = false;
+    bool bAllRows = false;
     int ticks = 0;
 
 protected:
@@ -231,6 +271,17 @@ private:
     QHash<QString, QTreeWidgetItem*> loadedByLetters_;
     QHash<QString, QIcon> icons_;
     void showCounters();
+    void buildVariants();
+    void buildStamp();
+    void variantsListLook(bool bOn);
+    void placeRecFrame(bool bVarsOn);
+    void setVarChecked(QTreeWidgetItem* row, bool checked);
+    QString LastVarNumber(int& iVN) const;
+    QTreeWidgetItem* lvVarsRow(const QString& number) const;
+    QTreeWidgetItem* stampRow(int number) const;
+    void stampBoldByKept(QTreeWidgetItem* row);
+    RowChecks* compChecks_ = nullptr;
+    RowChecks* varChecks_ = nullptr;
 
     QStringList leftOut_; // designators of components the filling could not list
     // While the list fills, its rows and counts wait here and join the window at the end.

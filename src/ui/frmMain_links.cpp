@@ -31,26 +31,6 @@ void frmMain::FormingCard() {
     if (fgCard->rowCount() > 0) fgCard->setCurrentCell(0, 0);
 }
 
-void frmMain::CompItemsToConstOrVariSections() {}
-
-void frmMain::AttribsVarNumsUpdate(int) {}
-
-void frmMain::ListViewVarsCheck(const QString&, const QStringList&) {}
-
-Generation::VariantTable frmMain::ProductVarNums() const {
-    return {{QString(), QString(), QString()}};
-}
-
-QString frmMain::CurrentVarNumber(int& nChecked, int& iVN) const {
-    nChecked = 0;
-    iVN = 0;
-    return {};
-}
-
-void frmMain::SetDocProps(const clsAttDoc&) {}
-
-void frmMain::CardDocFromPEDoc(clsAttDoc&, const clsAttDoc&) {}
-
 void frmMain::SelectionCountInStatusBar() {}
 
 void frmMain::mnuViewFontHeight_Click(int) {}
@@ -58,22 +38,3 @@ void frmMain::mnuViewFontHeight_Click(int) {}
 void frmMain::mnuFileUnload_Click(int) {}
 
 void frmMain::OccuToCompare() {}
-
-void frmMain::mnuViewVars_Click() {
-    mnuViewVars->setChecked(!mnuViewVars->isChecked());
-}
-
-void frmMain::mnuViewCard_Click() {
-    mnuViewCard->setChecked(!mnuViewCard->isChecked());
-    bKrrMode = mnuViewCard->isChecked();
-}
-
-void frmMain::mnuViewNotes_Click() {
-    mnuViewNotes->setChecked(!mnuViewNotes->isChecked());
-    Form_Resize();
-}
-
-void frmMain::mnuViewTitle_Click() {
-    mnuViewTitle->setChecked(!mnuViewTitle->isChecked());
-    Form_Resize();
-}

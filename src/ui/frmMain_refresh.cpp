@@ -75,7 +75,7 @@ void frmMain::UpdateData() {
             const QSignalBlocker block(txtNotes);
             txtNotes->setPlainText(sNotesLoaded);
         }
-        bNotesChanged = false;
+        txtNotes_Change();
 
         lvVars->clear();
         for (const char* number : {"00", "01"}) {
@@ -84,7 +84,8 @@ void frmMain::UpdateData() {
             row->setCheckState(0, Qt::Unchecked);
             row->setSelected(false);
         }
-        ListViewVarsCheck(sXmlProds, QStringList{QString()});
+        QStringList arrVarNums{QString()};
+        ListViewVarsCheck(sXmlProds, arrVarNums);
         if (lvVars->topLevelItemCount() > 0) lvVars->scrollToItem(lvVars->topLevelItem(0));
 
         FillingListView(1, QString(), 0);

@@ -407,8 +407,10 @@ void frmMain::DocOutFromToolbar(const QString& key) {
             Start::LastDocOut = kind;
             QCoreApplication::processEvents();
         });
-        Generation::VariantTable variants;
-        guarded([&] { variants = ProductVarNums(); });
+        ProductVariants::ProductTable variants;
+        QString numbers;
+        QString xml;
+        guarded([&] { ProductVarNums(variants, numbers, xml); });
         guarded([&] { Generation::documentFill(variants, title, 1, state); });
         guarded([&] { vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
         return;

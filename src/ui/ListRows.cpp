@@ -1,0 +1,45 @@
+#include "ui/ListRows.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+RowChecks::RowChecks(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> toggled)
+    : QStyledItemDelegate(list), list_(list), toggled_(std::move(toggled)) {}
+
+void RowChecks::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!shown_) option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+}
+
+bool RowChecks::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) {
+    if (!shown_ || index.column() != 0) return false;
+    const QVariant before = index.data(Qt::CheckStateRole);
+    const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (handled && index.data(Qt::CheckStateRole) != before && toggled_) toggled_(list_->topLevelItem(index.row()));
+    return handled;
+}
+
+RowEdits::RowEdits(QTreeWidget* list, std::function<void(QTreeWidgetItem*, const QString&)> edited)
+    : QStyledItemDelegate(list), list_(list), edited_(std::move(edited)) {}
+
+void RowEdits::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
+    const auto* box = qobject_cast<QLineEdit*>(editor);
+    if (box && edited_) edited_(list_->topLevelItem(index.row()), box->text());
+}
+
+namespace ListRows {
+
+bool isBold(const QTreeWidgetItem* row) {
+    return row->font(0).bold();
+}
+
+void setBold(QTreeWidgetItem* row, bool bold) {
+    for (int c = 0; c < row->columnCount(); ++c) {
+        QFont font = row->font(c);
+        font.setBold(bold);
+        row->setFont(c, font);
+    }
+}
+
+} // namespace ListRows

@@ -1,0 +1,45 @@
+#pragma once
+// Row behaviours of the window's flat lists that the toolkit does not give as such: check boxes
+// that can be hidden while the rows keep their marks and that tell a user's toggle from the
+// program's, in-place editing that hands the typed text to the window instead of the row, and the
+// bold look of a row.
+#include <QStyledItemDelegate>
+#include <functional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class RowChecks : public QStyledItemDelegate {
+public:
+    RowChecks(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> toggled);
+    // Hidden check boxes are neither drawn nor toggled; the marks stay.
+    void setShown(bool shown) { shown_ = shown; }
+    bool shown() const { return shown_; }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    QTreeWidget* list_;
+    std::function<void(QTreeWidgetItem*)> toggled_;
+    bool shown_ = true;
+};
+
+class RowEdits : public QStyledItemDelegate {
+public:
+    RowEdits(QTreeWidget* list, std::function<void(QTreeWidgetItem*, const QString&)> edited);
+
+protected:
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    QTreeWidget* list_;
+    std::function<void(QTreeWidgetItem*, const QString&)> edited_;
+};
+
+namespace ListRows {
+bool isBold(const QTreeWidgetItem* row);
+void setBold(QTreeWidgetItem* row, bool bold);
+} // namespace ListRows

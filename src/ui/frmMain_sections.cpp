@@ -1,0 +1,320 @@
+// Inclusion of components in variants: the check marks of the component list turned into the
+// components' variant-tagged texts, the bulk commands, and the recomputation of the constant and
+// variable data of a group document.
+#include "ui/frmMain.h"
+
+#include "core/Start.h"
+#include "model/clsComponentSCH.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+#include "ui/ListRows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using ListRows::setBold;
+
+namespace {
+
+constexpr int kNote = 4;
+constexpr int kVars = 8;
+constexpr int kData = 9;
+
+template <typename F>
+void guarded(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// Notes of components that belong to every variant in use; compared without blanks or case.
+bool isFixedNote(const QString& note) {
+    QString text = note;
+    text.remove(u' ');
+    for (const char16_t* fixed : {u"Элементконструкции", u"Элементпечатногомонтажа", u"Неустанавливается"})
+        if (text.compare(QString::fromUtf16(fixed), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// The names that occur in variable data, looked up without blanks and without regard to case.
+class SectionNames {
+public:
+    bool contains(const QString& name) const { return names_.contains(key(name)); }
+    void add(const QString& name) { names_.insert(key(name)); }
+
+private:
+    static QString key(const QString& name) {
+        QString text = name;
+        text.remove(u' ');
+        return text.toCaseFolded();
+    }
+    QSet<QString> names_;
+};
+
+QColor greyText() {
+    return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
+} // namespace
+
+void frmMain::lvComp_ItemCheck(QTreeWidgetItem* row) {
+    const auto restoreSelection = [this] {
+        if (!bBulkCheck) lvComp->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    };
+    const bool checked = row->checkState(0) == Qt::Checked;
+    if (!bBulkCheck) {
+        lvComp->setSelectionMode(QAbstractItemView::SingleSelection);
+        if (!checked && isFixedNote(row->text(kNote))) {
+            lvComp->setCurrentItem(row);
+            row->setCheckState(0, Qt::Checked);
+            restoreSelection();
+            return;
+        }
+    }
+    const int index = row->data(0, Qt::UserRole).toString().toInt();
+    const auto& comp = Common::arrComponents.at(size_t(index));
+    if (!comp->IncludeByTitle()) {
+        row->setCheckState(0, Qt::Unchecked);
+        setBold(row, false);
+        if (!bBulkCheck) lvComp->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        return;
+    }
+    int varsCount = 0;
+    int iVN = 0;
+    QString sVN = CurrentVarNumber(varsCount, iVN);
+    if (sVN.isEmpty()) {
+        QTreeWidgetItem* selected = lvVars->selectedItems().value(0);
+        if (!selected) {
+            Start::ShowError(QStringLiteral("Не выбрано исполение"));
+            row->setCheckState(0, Qt::Unchecked);
+            if (!bBulkCheck) lvComp->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            return;
+        }
+        sVN = selected->text(0);
+    }
+    if (!bBulkCheck) lvComp->setCurrentItem(row);
+    AttribsAddDelVarNum(index, sVN, checked);
+    // The variant the component went into is the one in use, also when the spare row is current.
+    if (checked)
+        if (QTreeWidgetItem* variant = lvVarsRow(sVN)) {
+            setVarChecked(variant, true);
+            setBold(variant, true);
+        }
+    if (!bBulkCheck) {
+        guarded([&] { lvComp->setFocus(); });
+        restoreSelection();
+    }
+}
+
+void frmMain::AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd) {
+    clsComponentSCH& comp = *Common::arrComponents.at(size_t(i));
+    comp.TitleNewVarNum(QString(comp.aTitle()), sVN, bAdd);
+    comp.STypeNewVarNum(QString(comp.aSType()), sVN, bAdd);
+    comp.ValueNewVarNum(comp.aValue(), sVN, bAdd);
+    comp.TolerNewVarNum(QString(comp.aToler()), sVN, bAdd);
+    comp.AdditNewVarNum(QString(comp.aAddit()), sVN, bAdd);
+    comp.DocumNewVarNum(QString(comp.aDocum()), sVN, bAdd);
+    comp.SuppNewVarNum(QString(comp.aSupp()), sVN, bAdd);
+    comp.CodeNewVarNum(QString(comp.aCode()), sVN, bAdd);
+    if (isFixedNote(comp.NoteVarNum(sVN, true)) && !bAllRows)
+        AttribsVarNumsUpdate(i);
+    else
+        comp.NoteNewVarNum(QString(comp.aNote()), sVN, bAdd);
+    const QString shown = bAdd ? sVN : QString();
+    const QString naim = comp.NaimForListView(shown);
+    if (!bBulkCheck) CompItemsToConstOrVariSections();
+    QTreeWidgetItem* row = rowByKey(comp.ItemKey());
+    if (!row) return;
+    setBold(row, bAdd);
+    row->setText(2, comp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
+    row->setText(kNote, comp.NoteForListView(shown));
+    row->setText(5, comp.SuppForListView(shown));
+    row->setText(6, comp.CodeForListView(shown));
+    if (optForVars[1]->isChecked())
+        row->setText(kVars, bAdd ? sVN : QString());
+    else
+        row->setText(kVars, comp.StrVarNums());
+}
+
+bool frmMain::AttribsVarNumsUpdate(int index) {
+    clsComponentSCH& comp = *Common::arrComponents.at(size_t(index));
+    int varsCount = 0;
+    int iVN = 0;
+    QStringList numbers;
+    CurrentVarNumber(varsCount, iVN, &numbers, true);
+    comp.aTitle(comp.TextByVarNum(comp.aTitle(), QString()));
+    comp.aSType(comp.TextByVarNum(comp.aSType(), QString()));
+    comp.aValue(comp.TextByVarNum(comp.aValue(), QString()));
+    comp.aToler(comp.TextByVarNum(comp.aToler(), QString()));
+    comp.aAddit(comp.TextByVarNum(comp.aAddit(), QString()));
+    comp.aDocum(comp.TextByVarNum(comp.aDocum(), QString()));
+    comp.aSupp(comp.TextByVarNum(comp.aSupp(), QString()));
+    comp.aCode(comp.TextByVarNum(comp.aCode(), QString()));
+    comp.aNote(comp.TextByVarNum(comp.aNote(), QString()));
+    if (varsCount == 0) return false;
+    for (const QString& number : numbers) {
+        if (number.isEmpty()) continue;
+        comp.TitleNewVarNum(QString(comp.aTitle()), number, true);
+        comp.STypeNewVarNum(QString(comp.aSType()), number, true);
+        comp.ValueNewVarNum(comp.aValue(), number, true);
+        comp.TolerNewVarNum(QString(comp.aToler()), number, true);
+        comp.AdditNewVarNum(QString(comp.aAddit()), number, true);
+        comp.DocumNewVarNum(QString(comp.aDocum()), number, true);
+        comp.SuppNewVarNum(QString(comp.aSupp()), number, true);
+        comp.CodeNewVarNum(QString(comp.aCode()), number, true);
+        comp.NoteNewVarNum(QString(comp.aNote()), number, true);
+    }
+    return true;
+}
+
+void frmMain::CompItemsToConstOrVariSections() {
+    ProductVariants::ProductTable prods;
+    QString numbers;
+    QString xml;
+    ProductVarNums(prods, numbers, xml);
+    const qsizetype m = prods.size() - 1;
+    const bool bVars = chkVars->isChecked();
+    const bool bCurrent = bVars && optForVars[1]->isChecked();
+    QString sCur;
+    int varsCount = 0;
+    int iVN = 0;
+    if (bCurrent) sCur = CurrentVarNumber(varsCount, iVN);
+
+    SectionNames names;
+    const auto& list = Common::arrComponents;
+    try {
+        if (m > 0) {
+            for (const auto& comp : list) {
+                if (!comp || !comp->IncludeByTitle()) continue;
+                const QString v = comp->StrVarNums();
+                if (v.isEmpty()) continue;
+                if (v != numbers) {
+                    for (const QString& number : vb::Split(v, QStringLiteral(", ")))
+                        names.add(comp->NaimForListView(number));
+                    continue;
+                }
+                const QString s0 = comp->NaimForListView(prods[0][0]);
+                bool stopped = false;
+                const bool known = names.contains(s0);
+                if (!known) {
+                    for (qsizetype a = 1; a <= m && !stopped; ++a) {
+                        const QString name = comp->NaimForListView(prods[a][0]);
+                        stopped = names.contains(name) || name.compare(s0, Qt::CaseInsensitive) != 0;
+                    }
+                }
+                if (known || stopped)
+                    for (qsizetype a = 0; a <= m; ++a)
+                        names.add(comp->NaimForListView(prods[a][0]));
+            }
+        }
+    } catch (const std::exception& error) {
+        const auto* vbError = dynamic_cast<const vb::Error*>(&error);
+        Start::ShowError(QStringLiteral("CompItemsToConstOrVariSections: ") +
+                         (vbError ? vbError->description() : QString::fromLocal8Bit(error.what())));
+        return;
+    }
+
+    const bool wasVisible = lvComp->isVisible();
+    if (wasVisible) {
+        lvComp->setUpdatesEnabled(false);
+        lvComp->hide();
+    }
+    int checkedRows = 0;
+    int excluded = 0;
+    for (const auto& comp : list) {
+        if (!comp) continue;
+        guarded([&] {
+            QColor colour = greyText();
+            QString mark;
+            bool constant = comp->ConstantData;
+            if (!comp->IncludeByTitle()) {
+                ++excluded;
+            } else {
+                const QString v = comp->StrVarNums();
+                bool variable = false;
+                if (!v.isEmpty()) {
+                    constant = true;
+                    for (const QString& number : vb::Split(v, QStringLiteral(", ")))
+                        if (names.contains(comp->NaimForListView(number))) {
+                            constant = false;
+                            break;
+                        }
+                    variable = !constant;
+                } else {
+                    constant = !names.contains(comp->NaimForListView(QString()));
+                    variable = numbers.isEmpty();
+                    if (!numbers.isEmpty()) constant = true;
+                }
+                comp->ConstantData = constant;
+                comp->VariableData = variable;
+                if (m == 0) {
+                    colour = QApplication::palette().color(QPalette::WindowText);
+                } else if (constant && !variable) {
+                    colour = QColor(0, 0, 255);
+                    mark = QStringLiteral("=");
+                } else if (variable && !constant) {
+                    colour = QColor(0, 128, 0);
+                    mark = QStringLiteral("--");
+                } else {
+                    mark = QStringLiteral("?");
+                }
+            }
+            QTreeWidgetItem* row = rowByKey(comp->ItemKey());
+            if (!row) return;
+            for (int c = 0; c < lvComp->columnCount(); ++c)
+                row->setForeground(c, colour);
+            const bool rowChecked = row->checkState(0) == Qt::Checked;
+            if (rowChecked) ++checkedRows;
+            if (bCurrent)
+                row->setText(kVars, rowChecked ? sCur : QString());
+            else
+                row->setText(kVars, bVars || !constant ? comp->StrVarNums() : QString());
+            row->setText(kData, mark);
+        });
+    }
+    guarded([&] { MTBFByVars(); });
+    if (wasVisible) {
+        lvComp->show();
+        lvComp->setUpdatesEnabled(true);
+    }
+    panelText(QStringLiteral("chk"), QStringLiteral("Отмечено ") + QString::number(checkedRows));
+    panelText(QStringLiteral("exc"), QStringLiteral("Исключено ") + QString::number(excluded));
+}
+
+void frmMain::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel) {
+    bBulkCheck = true;
+    bAllRows = !bOnlySel;
+    QTreeWidgetItem* variant = lvVars->selectedItems().value(0);
+    if (variant) lvVars->scrollToItem(variant);
+    lvComp->setUpdatesEnabled(false);
+    lvComp->hide();
+    if (variant) setBold(variant, !bChk && bOnlySel);
+    for (int i = 0; i < lvComp->topLevelItemCount(); ++i) {
+        WorkWithPC::YieldToEvents();
+        QTreeWidgetItem* row = lvComp->topLevelItem(i);
+        if (bOnlySel && !row->isSelected()) continue;
+        if ((row->checkState(0) == Qt::Checked) == bChk) continue;
+        row->setCheckState(0, bChk ? Qt::Checked : Qt::Unchecked);
+        lvComp_ItemCheck(row);
+    }
+    int count = 0;
+    for (int i = 0; i < lvComp->topLevelItemCount(); ++i)
+        if (lvComp->topLevelItem(i)->checkState(0) == Qt::Checked) ++count;
+    if (variant) {
+        setVarChecked(variant, count > 0);
+        setBold(variant, count > 0);
+    }
+    lvComp->show();
+    lvComp->setUpdatesEnabled(true);
+    CompItemsToConstOrVariSections();
+    bBulkCheck = false;
+    bAllRows = false;
+    guarded([&] { lvComp->setFocus(); });
+}

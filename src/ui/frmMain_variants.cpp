@@ -1,0 +1,446 @@
+// The product variants panel: the variants list read from and built into the product-variants
+// string, the current variant, the two switches, and the ciphers and literals of the variants.
+#include "ui/frmMain.h"
+
+#include "core/Start.h"
+#include "model/clsComponentSCH.h"
+#include "platform/system/InputBox.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+#include "ui/DropDownCombo.h"
+#include "ui/ListRows.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+using ListRows::isBold;
+using ListRows::setBold;
+
+namespace {
+
+constexpr int kCipher = 1;
+constexpr int kLiteral = 2;
+constexpr int kHours = 3;
+
+template <typename F>
+void guarded(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+bool isChecked(const QTreeWidgetItem* row) {
+    return row->checkState(0) == Qt::Checked;
+}
+
+bool inUse(const QTreeWidgetItem* row) {
+    return isChecked(row) && isBold(row);
+}
+
+// The spare number after the last one; a number with a point counts by its part before it.
+int numberAfter(const QString& number) {
+    return number.section(u'.', 0, 0).toInt() + 1;
+}
+
+} // namespace
+
+void frmMain::buildVariants() {
+    chkVars->setText(QStringLiteral("&Исполнения"));
+    chkVars->setToolTip(QStringLiteral("Редактировать групповой документ"));
+    connect(chkVars, &QCheckBox::clicked, this, &frmMain::chkVars_Click);
+    connect(chkSelection, &QCheckBox::clicked, this, &frmMain::chkSelection_Click);
+
+    lvVars->setColumnCount(4);
+    lvVars->setHeaderLabels(
+        {QStringLiteral("Исп."), QStringLiteral("Шифр (код)"), QStringLiteral("Лит."), QStringLiteral("Tо, ч")});
+    const int widths[] = {450, 1000, 400, 800};
+    for (int c = 0; c < 4; ++c)
+        lvVars->setColumnWidth(c, API::TwipsToPixelsX(widths[c]));
+    lvVars->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvVars->header()->setSectionsClickable(true);
+    varChecks_ = new RowChecks(lvVars, [this](QTreeWidgetItem* row) { lvVars_ItemCheck(row); });
+    lvVars->setItemDelegate(varChecks_);
+    connect(lvVars, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { lvVars_ItemClick(row); });
+    connect(lvVars->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column == kCipher) mnuProdInde_Click();
+    });
+    lvVars->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvVars, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (lvVars->topLevelItemCount() > 0) mnuProd->popup(lvVars->viewport()->mapToGlobal(at));
+    });
+
+    QFont big = lblVar->font();
+    big.setBold(true);
+    big.setPointSize(14);
+    lblVar->setFont(big);
+
+    const char16_t* options[] = {u"Всех", u"Текущего"};
+    const char16_t* tips[] = {u"Показывать все номера исполнений, в которых применен компонент",
+                              u"Показывать номер текущего исполнения, если компонент в нем применен"};
+    auto* caption = new QLabel(QStringLiteral("Для исполнений"), fraForVars);
+    Twips::place(caption, 0, 0, 2295, 240);
+    for (int i = 0; i < 2; ++i) {
+        optForVars[i] = new QRadioButton(QString::fromUtf16(options[i]), fraForVars);
+        optForVars[i]->setObjectName(QStringLiteral("optForVars(%1)").arg(i));
+        optForVars[i]->setToolTip(QString::fromUtf16(tips[i]));
+        Twips::place(optForVars[i], 60 + i * 1100, 260, 1100, 300);
+        connect(optForVars[i], &QRadioButton::clicked, this, [this] {
+            if (QTreeWidgetItem* row = lvVars->currentItem()) lvItemsCheckedByVar(row->text(0));
+        });
+    }
+    optForVars[0]->setChecked(true);
+
+    mnuProdInde = mnuProd->addAction(QStringLiteral("&Шифр (код)"));
+    mnuProdInde->setObjectName(QStringLiteral("mnuProdInde"));
+    connect(mnuProdInde, &QAction::triggered, this, &frmMain::mnuProdInde_Click);
+    mnuProdLite = mnuProd->addMenu(QStringLiteral("&Лит."));
+    mnuProdLite->setObjectName(QStringLiteral("mnuProdLite"));
+    const std::pair<const char*, const char16_t*> literals[] = {{"mnuProdLiteNo", u""},  {"mnuProdLiteE", u"&Э"},
+                                                                {"mnuProdLiteO", u"&О"}, {"mnuProdLiteO1", u"О&1"},
+                                                                {"mnuProdLiteA", u"&А"}, {"mnuProdLiteB", u"&Б"}};
+    for (const auto& [name, text] : literals) {
+        QAction* item = mnuProdLite->addAction(QString::fromUtf16(text));
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, [this, item] { LiteChange(item); });
+        mnuProdLites << item;
+    }
+
+    compChecks_ = new RowChecks(lvComp, [this](QTreeWidgetItem* row) { lvComp_ItemCheck(row); });
+    compChecks_->setShown(false);
+    lvComp->setItemDelegate(compChecks_);
+    const std::tuple<const char*, const char16_t*, bool, bool> bulk[] = {
+        {"mnuCheckSel", u"В&ыделенные - в исполнение (УСТАНОВИТЬ метки)", true, true},
+        {"mnuUncheckSel", u"Вы&деленные - из исполнения (СНЯТЬ метки)", false, true},
+        {"mnuCheckAll", u"В&се - в исполнение (УСТАНОВИТЬ все метки)", true, false},
+        {"mnuUncheckAll", u"Вс&е - из исполнения (СНЯТЬ все метки)", false, false}};
+    for (size_t i = 0; i < mnuCheckItems.size(); ++i) {
+        const auto& [name, text, bChk, bOnlySel] = bulk[i];
+        mnuCheckItems[i] = mnuComps->addAction(QString::fromUtf16(text));
+        mnuCheckItems[i]->setObjectName(QString::fromLatin1(name));
+        mnuCheckItems[i]->setVisible(false);
+        connect(mnuCheckItems[i], &QAction::triggered, this,
+                [this, bChk, bOnlySel] { ListViewItemsCheckUncheck(bChk, bOnlySel); });
+    }
+    connect(lvComp, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (chkSelection->isChecked()) mnuComps->popup(lvComp->viewport()->mapToGlobal(at));
+    });
+}
+
+// ---- The product-variants string ----
+
+void frmMain::ListViewVarsCheck(const QString& sProducts, QStringList& arrVarNums) {
+    try {
+        if (vb::InStr(sProducts, QStringLiteral("</")) == 0 || sProducts.startsWith(QStringLiteral("</"))) return;
+        for (const ProductVariants::Segment& segment : ProductVariants::Read(sProducts)) {
+            QTreeWidgetItem* row = lvVarsRow(segment.number);
+            if (!row) {
+                row = new QTreeWidgetItem(lvVars, {segment.number});
+                setVarChecked(row, false);
+            }
+            setVarChecked(row, true);
+            setBold(row, true);
+            row->setSelected(false);
+            row->setText(kCipher, segment.cipher);
+            row->setText(kLiteral, segment.literal);
+            const int position = lvVars->indexOfTopLevelItem(row);
+            while (arrVarNums.size() <= position)
+                arrVarNums.append(QString());
+            arrVarNums[position] = segment.number;
+        }
+        LastVarNumberAddOrDel();
+    } catch (const vb::Error& error) {
+        Start::ShowError(QStringLiteral("ListViewVarsCheck: ") + error.description());
+    }
+}
+
+void frmMain::ProductVarNums(ProductVariants::ProductTable& arrProds, QString& sProdVarNums, QString& sXmlProds) const {
+    arrProds = {{}};
+    sProdVarNums.clear();
+    sXmlProds.clear();
+    int k = 0;
+    for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
+        const QTreeWidgetItem* row = lvVars->topLevelItem(p);
+        if (!inUse(row)) continue;
+        if (k >= arrProds.size()) arrProds.append(std::array<QString, 3>{});
+        const QString number = row->text(0);
+        arrProds[k] = {number, vb::Trim(row->text(kCipher)), vb::Trim(row->text(kLiteral))};
+        if (!sProdVarNums.isEmpty()) sProdVarNums += QStringLiteral(", ");
+        sProdVarNums += number;
+        sXmlProds += ProductVariants::SegmentText(number, row->text(kCipher), row->text(kLiteral));
+        ++k;
+    }
+}
+
+// ---- The current variant and the spare row ----
+
+QTreeWidgetItem* frmMain::lvVarsRow(const QString& number) const {
+    for (int p = 0; p < lvVars->topLevelItemCount(); ++p)
+        if (lvVars->topLevelItem(p)->text(0) == number) return lvVars->topLevelItem(p);
+    return nullptr;
+}
+
+void frmMain::setVarChecked(QTreeWidgetItem* row, bool checked) {
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void frmMain::LastVarNumberAddOrDel() {
+    const int count = lvVars->topLevelItemCount();
+    if (count == 0) return;
+    QTreeWidgetItem* last = lvVars->topLevelItem(count - 1);
+    if (isChecked(last)) {
+        // The string carries two-digit numbers only: a variant past 99 would not come back.
+        const int next = numberAfter(last->text(0));
+        if (next > 99) return;
+        auto* spare = new QTreeWidgetItem(lvVars, {QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0'))});
+        setVarChecked(spare, false);
+        lvVars->scrollToItem(spare);
+        return;
+    }
+    while (lvVars->topLevelItemCount() >= 3 && !isChecked(lvVars->topLevelItem(lvVars->topLevelItemCount() - 2)))
+        delete lvVars->topLevelItem(lvVars->topLevelItemCount() - 1);
+}
+
+QString frmMain::LastVarNumber(int& iVN) const {
+    for (int p = lvVars->topLevelItemCount() - 2; p >= 0; --p) {
+        const QTreeWidgetItem* row = lvVars->topLevelItem(p);
+        if (!inUse(row)) continue;
+        iVN = p + 1;
+        return row->text(0);
+    }
+    return {};
+}
+
+QString frmMain::CurrentVarNumber(int& varsCount, int& iVN, QStringList* arrVN, bool bMaxVarNumb) const {
+    iVN = 0;
+    const QList<QTreeWidgetItem*> selected = lvVars->selectedItems();
+    if (selected.isEmpty()) return {};
+    const QTreeWidgetItem* current = selected.first();
+    if ((isChecked(current) || isBold(current)) && !bMaxVarNumb) return {};
+    const QString number = LastVarNumber(iVN);
+    for (int p = 0; p < lvVars->topLevelItemCount(); ++p)
+        if (isChecked(lvVars->topLevelItem(p))) ++varsCount;
+    if (arrVN) {
+        *arrVN = QStringList{QString()};
+        int k = 0;
+        for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
+            const QTreeWidgetItem* row = lvVars->topLevelItem(p);
+            if (!inUse(row)) continue;
+            if (k < arrVN->size())
+                (*arrVN)[k] = row->text(0);
+            else
+                arrVN->append(row->text(0));
+            ++k;
+        }
+    }
+    return number;
+}
+
+// ---- The switches and the list's events ----
+
+void frmMain::variantsListLook(bool bOn) {
+    QPalette palette = lvVars->palette();
+    palette.setColor(QPalette::Base, bOn ? QApplication::palette().color(QPalette::Base)
+                                         : QApplication::palette().color(QPalette::Button));
+    lvVars->setPalette(palette);
+    picVars->setEnabled(bOn);
+}
+
+void frmMain::chkVars_Click() {
+    const bool on = chkVars->isChecked();
+    if (on) {
+        const QList<QTreeWidgetItem*> selected = lvVars->selectedItems();
+        QTreeWidgetItem* row = selected.isEmpty() ? lvVars->topLevelItem(0) : selected.first();
+        if (row) {
+            lvVars_ItemClick(row);
+            lvVars->setCurrentItem(row);
+            row->setSelected(true);
+        }
+    } else {
+        FillingListView(1, QString(), 0);
+        lblVar->clear();
+        lvVars->clearSelection();
+        if (chkSelection->isChecked()) {
+            chkSelection->setChecked(false);
+            chkSelection_Click();
+        }
+        stBar.value(QStringLiteral("chk"))->hide();
+    }
+    variantsListLook(on);
+    fraForVars->setVisible(on);
+    txtCurrVar->setVisible(on);
+    if (on) lvVars->setFocus();
+}
+
+void frmMain::chkSelection_Click() {
+    const bool pressed = chkSelection->isChecked();
+    for (QAction* item : mnuCheckItems)
+        item->setVisible(pressed);
+    if (!pressed) {
+        compChecks_->setShown(false);
+        lvComp->viewport()->update();
+        stBar.value(QStringLiteral("chk"))->hide();
+        if (chkVars->isChecked()) chkVars_Click();
+        return;
+    }
+    if (lvVars->selectedItems().isEmpty() && lvVars->topLevelItem(0)) {
+        lvVars->setCurrentItem(lvVars->topLevelItem(0));
+        lvVars->topLevelItem(0)->setSelected(true);
+    }
+    const QList<QTreeWidgetItem*> selected = lvVars->selectedItems();
+    QTreeWidgetItem* row = selected.isEmpty() ? nullptr : selected.first();
+    FillingListView(0, row ? row->text(0) : QString(), 0);
+    variantsListLook(true);
+    if (chkVars->isChecked()) {
+        if (row) lvVars_ItemClick(row);
+    } else {
+        chkVars->setChecked(true);
+        chkVars_Click();
+        for (QLineEdit* box : {txtTitle, txtSType, txtValue, txtToler, txtAddit, txtDocum, txtNote, txtSupp, txtCode})
+            box->setEnabled(false);
+    }
+    compChecks_->setShown(true);
+    lvComp->viewport()->update();
+    stBar.value(QStringLiteral("chk"))->show();
+}
+
+void frmMain::lvVars_ItemClick(QTreeWidgetItem* row) {
+    if (!row) return;
+    const QString number = row->text(0);
+    const int position = lvVars->indexOfTopLevelItem(row) + 1;
+    QTreeWidgetItem* compRow = lvComp->currentItem();
+    const QString remembered = compRow ? compRow->text(0) : QString();
+    if (!chkSelection->isChecked())
+        FillingListView(2, number, position);
+    else
+        lvItemsCheckedByVar(number);
+    if (compRow) {
+        guarded([&] {
+            lvComp->clearSelection();
+            QTreeWidgetItem* found = nullptr;
+            for (int i = 0; i < lvComp->topLevelItemCount() && !found; ++i)
+                if (lvComp->topLevelItem(i)->text(0) == remembered) found = lvComp->topLevelItem(i);
+            if (found) {
+                lvComp->setCurrentItem(found);
+                found->setSelected(true);
+                lvComp->scrollToItem(found);
+                lvComp_ItemClick(found);
+            } else {
+                const QSignalBlocker block(cboCard);
+                cboCard->setCurrentIndex(0);
+                cboCard->setToolTip(cboCard->itemText(0));
+            }
+        });
+    }
+    lblVar->setText(u'-' + number);
+    txtCurrVar->setText(QStringLiteral("Текущее исполнение — ") + number);
+    lvVars->setFocus();
+}
+
+void frmMain::lvItemsCheckedByVar(const QString& sVN) {
+    if (lvComp->topLevelItemCount() == 0) return;
+    lvComp->hide();
+    lvComp->setUpdatesEnabled(false);
+    int marked = 0;
+    for (const auto& comp : Common::arrComponents) {
+        if (!comp) continue;
+        guarded([&] {
+            const bool inVariant = comp->ComponentChecked(sVN);
+            if (inVariant) ++marked;
+            QTreeWidgetItem* row = rowByKey(comp->ItemKey());
+            if (!row) return;
+            row->setCheckState(0, inVariant ? Qt::Checked : Qt::Unchecked);
+            setBold(row, inVariant);
+            if (optForVars[1]->isChecked())
+                row->setText(8, inVariant ? sVN : QString());
+            else
+                row->setText(8, comp->StrVarNums());
+        });
+    }
+    lvComp->show();
+    lvComp->setUpdatesEnabled(true);
+    panelText(QStringLiteral("chk"), QStringLiteral("Отмечено ") + QString::number(marked));
+}
+
+void frmMain::lvVars_ItemCheck(QTreeWidgetItem* row) {
+    lvVars->setCurrentItem(row);
+    row->setSelected(true);
+    QTreeWidgetItem* compRow = lvComp->currentItem();
+    if (!chkSelection->isChecked()) {
+        if (!isChecked(row)) {
+            setVarChecked(row, true);
+            lvVars_ItemClick(row);
+            Start::ShowError(QStringLiteral("Управление наличием и содержанием исполнений\r\n"
+                                            "осуществляется при нажатой кнопке ") +
+                             chkSelection->text().remove(u'&'));
+            return;
+        }
+        chkSelection->setChecked(true);
+        chkSelection_Click();
+        setBold(row, true);
+        compRow = lvComp->currentItem();
+    }
+    const bool checked = isChecked(row);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bBulkCheck = true;
+    for (int i = 0; i < lvComp->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* compItem = lvComp->topLevelItem(i);
+        compItem->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+        lvComp_ItemCheck(compItem);
+        WorkWithPC::YieldToEvents();
+    }
+    bBulkCheck = false;
+    CompItemsToConstOrVariSections();
+    QApplication::restoreOverrideCursor();
+    if (!checked)
+        for (int c : {kCipher, kLiteral, kHours})
+            row->setText(c, QString());
+    setBold(row, checked);
+    lblVar->setText(u'-' + row->text(0));
+    if (compRow) lvComp_ItemClick(compRow);
+    LastVarNumberAddOrDel();
+    lvComp->setFocus();
+}
+
+// ---- Ciphers and literals ----
+
+void frmMain::mnuProdInde_Click() {
+    QTreeWidgetItem* row = lvVars->selectedItems().value(0);
+    if (!row || !isChecked(row)) return;
+    const std::optional<QString> answer =
+        sys::inputBox(QStringLiteral("Введите шифр (код) для исполнения -") + row->text(0) + u':',
+                      QStringLiteral("Изменение шифра (кода) исполнения"), row->text(kCipher));
+    // Cancel keeps the cipher; an empty answer given with OK clears it.
+    if (!answer || *answer == row->text(kCipher)) return;
+    if (!ProductVariants::CipherIsValid(*answer)) {
+        Start::ShowError(QStringLiteral("Шифр не может содержать запятую и знаки < >"));
+        return;
+    }
+    row->setText(kCipher, *answer);
+}
+
+void frmMain::LiteChange(QAction* item) {
+    QTreeWidgetItem* current = lvVars->selectedItems().value(0);
+    if (!current || !isChecked(current)) return;
+    const QString literal = item->text().remove(u'&');
+    current->setText(kLiteral, literal);
+    QString common = literal;
+    for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
+        const QTreeWidgetItem* row = lvVars->topLevelItem(p);
+        if (isChecked(row) && row->text(kLiteral) != literal) common = QStringLiteral("—");
+    }
+    QTreeWidgetItem* stamp = stampRow(16);
+    stamp->setText(0, common);
+    stampBoldByKept(stamp);
+}

@@ -1,0 +1,123 @@
+// The four view switches of the View menu and their toolbar buttons: the group-document view,
+// card-set mode, the notes box and the stamp panel.
+#include "ui/frmMain.h"
+
+#include "core/Start.h"
+#include "platform/settings/Settings.h"
+#include "platform/vb/VbString.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+void storeView(const QString& key, bool on) {
+    vb::SaveSetting(Start::sAppEXEName, QStringLiteral("Settings"), key,
+                    on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace
+
+void frmMain::placeRecFrame(bool bVarsOn) {
+    if (bVarsOn)
+        Twips::setLeft(fraRec, Twips::left(fraVars) + Twips::width(fraVars) + Twips::left(fraVars) -
+                                   Twips::left(fraAttr) - Twips::width(fraAttr));
+    else
+        Twips::setLeft(fraRec, Twips::left(fraVars));
+    Twips::setLeft(fraLoaded, Twips::left(fraRec) + Twips::width(fraRec) + 60);
+}
+
+void frmMain::mnuViewVars_Click() {
+    mnuViewVars->setChecked(!mnuViewVars->isChecked());
+    const bool on = mnuViewVars->isChecked();
+    QAction* vars = tbButtons.value(QStringLiteral("vars"));
+    vars->setCheckable(true);
+    vars->setChecked(on);
+    if (on && tbButtons.value(QStringLiteral("card"))->isChecked()) mnuViewCard_Click();
+    fraVars->setVisible(on);
+    fraForVars->setVisible(on);
+    fraRec->setVisible(!bKrrMode);
+    fraLoaded->setVisible(fraRec->isVisibleTo(client));
+    lblCard->setVisible(bKrrMode);
+    fgCard->setVisible(bKrrMode);
+    chkLU->setVisible(!bKrrMode);
+    if (bKrrMode) CardDocFromPEDoc(Start::oAttDocKrr, Start::oAttDoc);
+    SetDocProps(bKrrMode ? Start::oAttDocKrr : Start::oAttDoc);
+    placeRecFrame(on);
+    Twips::setWidth(lblRefDesSel, Twips::left(fraLoaded) + Twips::width(fraLoaded) - Twips::left(lblRefDesSel));
+    fraAtt->move(fraRec->pos());
+    if (!Start::bBusy) storeView(QStringLiteral("ViewVars"), on);
+}
+
+void frmMain::mnuViewCard_Click() {
+    QAction* card = tbButtons.value(QStringLiteral("card"));
+    card->setCheckable(true);
+    if (!mnuViewCard->isChecked()) {
+        int ticked = 0;
+        for (int p = 0; p < lvVars->topLevelItemCount(); ++p)
+            if (lvVars->topLevelItem(p)->checkState(0) == Qt::Checked) ++ticked;
+        if (ticked > 0 && lvVars->selectedItems().isEmpty()) {
+            Start::ShowError(QStringLiteral("Укажите исполнение, для которого будет заполняться КРР."));
+            card->setChecked(false);
+            return;
+        }
+    }
+    mnuViewCard->setChecked(!mnuViewCard->isChecked());
+    bKrrMode = mnuViewCard->isChecked();
+    card->setChecked(bKrrMode);
+    QAction* vars = tbButtons.value(QStringLiteral("vars"));
+    if (bKrrMode && vars->isChecked()) mnuViewVars_Click();
+    fraVars->setVisible(vars->isChecked() && !bKrrMode);
+    fraForVars->setVisible(fraVars->isVisibleTo(client));
+    fraRec->setVisible(!card->isChecked());
+    fraLoaded->setVisible(fraRec->isVisibleTo(client));
+    lblCard->setVisible(bKrrMode);
+    fgCard->setVisible(bKrrMode);
+    chkLU->setVisible(!bKrrMode);
+    if (bKrrMode) CardDocFromPEDoc(Start::oAttDocKrr, Start::oAttDoc);
+    SetDocProps(bKrrMode ? Start::oAttDocKrr : Start::oAttDoc);
+    placeRecFrame(mnuViewVars->isChecked());
+    Twips::setWidth(lblRefDesSel, bKrrMode
+                                      ? Twips::width(fgCard)
+                                      : Twips::left(fraLoaded) + Twips::width(fraLoaded) - Twips::left(lblRefDesSel));
+    const double pageHeight = Twips::height(lvTitlePage);
+    Twips::setHeight(lvStamp, Twips::height(lvStamp) + (bKrrMode ? -pageHeight : pageHeight));
+    Twips::setTop(lvStamp, Twips::top(lvTitlePage) + (bKrrMode ? pageHeight : 0));
+    lvTitlePage->setVisible(bKrrMode);
+    fraStamp->setTitle(bKrrMode ? QStringLiteral("Основная надпись комплекта КРР:")
+                                : QStringLiteral("Основная надпись перечня элементов:"));
+}
+
+void frmMain::mnuViewNotes_Click() {
+    Start::ViewNotes = !mnuViewNotes->isChecked();
+    storeView(QStringLiteral("ViewNotes"), Start::ViewNotes);
+    mnuViewNotes->setChecked(Start::ViewNotes);
+    QAction* notes = tbButtons.value(QStringLiteral("notes"));
+    notes->setCheckable(true);
+    notes->setChecked(Start::ViewNotes);
+    Form_Resize();
+}
+
+void frmMain::mnuViewTitle_Click() {
+    Start::ViewTitle = !mnuViewTitle->isChecked();
+    storeView(QStringLiteral("ViewTitle"), Start::ViewTitle);
+    mnuViewTitle->setChecked(Start::ViewTitle);
+    QAction* title = tbButtons.value(QStringLiteral("title"));
+    title->setCheckable(true);
+    title->setChecked(Start::ViewTitle);
+    Form_Resize();
+}
+
+void frmMain::CardDocFromPEDoc(clsAttDoc& oKrr, const clsAttDoc& oPe) {
+    oKrr.let(clsAttDoc::aProj, oPe.get(clsAttDoc::aProj));
+    const QString oboz = oPe.get(clsAttDoc::aOboz);
+    const int blank = vb::InStr(oboz, QStringLiteral(" "));
+    if (oKrr.get(clsAttDoc::aOboz).isEmpty() && blank > 1)
+        oKrr.let(clsAttDoc::aOboz, vb::Left(oboz, blank - 1) + QStringLiteral(" Д4"));
+    oKrr.let(clsAttDoc::aNaim, oPe.get(clsAttDoc::aNaim));
+}

@@ -19,7 +19,7 @@ QList<Segment> Read(const QString& sProducts) {
         const int at = vb::InStrRev(before, open);
         const QString text = at > 0 ? vb::Mid(before, at + vb::Len(open)) : QString();
         const QStringList parts = vb::Split(text, QStringLiteral(","));
-        segment.cipher = parts.first();
+        segment.cipher = parts.value(0);
         if (parts.size() > 1) segment.literal = parts.at(1);
         segments.append(segment);
     }

@@ -132,7 +132,7 @@ protected:
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_F2 && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
         QTreeWidgetItem* row = list_->currentItem();
-        if (!row) return false;
+        if (!row || !list_->hasFocus()) return false; // a key the open editor passed up
         if (editable_(row)) list_->editItem(row, 0);
         return true;
     }

@@ -3,6 +3,7 @@
 #include "gen_altium.h"
 
 #include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
 #include "import/WorkWithAD.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
@@ -66,6 +67,70 @@ void BM_FillPlainTree(benchmark::State& state) {
     state.counters["rows"] = double(tree.topLevelItemCount());
 }
 BENCHMARK(BM_FillPlainTree)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Two variants in use; every other component differs between them.
+void useTwoVariants(frmMain& main) {
+    QStringList numbers{QString()};
+    main.ListViewVarsCheck(QStringLiteral("<00>А1,</00><01>А2,</01>"), numbers);
+    int i = 0;
+    for (const auto& comp : Common::arrComponents) {
+        if (!comp || i++ % 2) continue;
+        const QString title = comp->aTitle();
+        comp->aTitle(title + "<00>" + title + "</00><01>" + title + " М</01>");
+        comp->aNote(comp->aNote() + "<00></00><01></01>");
+    }
+}
+
+void BM_SectionsRecompute(benchmark::State& state) {
+    loadDesign(int(state.range(0)));
+    vb::MsgBoxRecorder boxes;
+    frmMain main;
+    useTwoVariants(main);
+    Start::ReliabilityCalculate = false;
+    for (auto _ : state)
+        main.CompItemsToConstOrVariSections();
+}
+BENCHMARK(BM_SectionsRecompute)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_MTBFByVars(benchmark::State& state) {
+    loadDesign(int(state.range(0)));
+    vb::MsgBoxRecorder boxes;
+    frmMain main;
+    useTwoVariants(main);
+    Start::ReliabilityCalculate = true;
+    Start::arrProperties.clear();
+    for (int r = 0; r < 10000; ++r) {
+        QStringList row(34);
+        row[0] = QStringLiteral("ИМЯ%1").arg(r);
+        row[33] = QStringLiteral("12,5");
+        Start::arrProperties.append(row);
+    }
+    for (const auto& comp : Common::arrComponents)
+        if (comp)
+            for (const QString& number : {QStringLiteral("00"), QStringLiteral("01")}) {
+                QString key = comp->NaimForListView(number);
+                key.remove(u' ');
+                Start::arrProperties[qHash(key) % 10000][0] = key.toUpper();
+            }
+    for (auto _ : state)
+        main.MTBFByVars();
+    Start::ReliabilityCalculate = false;
+    Start::arrProperties.clear();
+}
+BENCHMARK(BM_MTBFByVars)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ListNames(benchmark::State& state) {
+    loadDesign(int(state.range(0)));
+    vb::MsgBoxRecorder boxes;
+    frmMain main;
+    useTwoVariants(main);
+    for (auto _ : state)
+        for (const auto& comp : Common::arrComponents)
+            if (comp)
+                for (const QString& number : {QStringLiteral("00"), QStringLiteral("01")})
+                    benchmark::DoNotOptimize(comp->NaimForListView(number));
+}
+BENCHMARK(BM_ListNames)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <vector>
 
 using ListRows::setBold;
 
@@ -189,29 +190,50 @@ void frmMain::CompItemsToConstOrVariSections() {
 
     SectionNames names;
     const auto& list = Common::arrComponents;
+    // Each component's variant list and its names for those variants, worked out once per call:
+    // both passes below read them.
+    struct Listed {
+        bool known = false;
+        QStringList numbers;
+        QStringList names;
+    };
+    std::vector<Listed> listed(list.size());
+    const auto namesOf = [&](size_t i) -> const Listed& {
+        Listed& entry = listed[i];
+        if (entry.known) return entry;
+        entry.known = true;
+        const QString v = list[i]->StrVarNums();
+        if (v.isEmpty()) return entry;
+        entry.numbers = vb::Split(v, QStringLiteral(", "));
+        for (const QString& number : entry.numbers)
+            entry.names << list[i]->NaimForListView(number);
+        return entry;
+    };
     try {
         if (m > 0) {
-            for (const auto& comp : list) {
+            for (size_t i = 0; i < list.size(); ++i) {
+                const auto& comp = list[i];
                 if (!comp || !comp->IncludeByTitle()) continue;
-                const QString v = comp->StrVarNums();
-                if (v.isEmpty()) continue;
-                if (v != numbers) {
-                    for (const QString& number : vb::Split(v, QStringLiteral(", ")))
-                        names.add(comp->NaimForListView(number));
+                const Listed& entry = namesOf(i);
+                if (entry.numbers.isEmpty()) continue;
+                if (entry.numbers.join(QStringLiteral(", ")) != numbers) {
+                    for (const QString& name : entry.names)
+                        names.add(name);
                     continue;
                 }
-                const QString s0 = comp->NaimForListView(prods[0][0]);
+                // The variant list is the list in use, so the names stand in the order of the table.
+                const QString& s0 = entry.names.first();
                 bool stopped = false;
                 const bool known = names.contains(s0);
                 if (!known) {
                     for (qsizetype a = 1; a <= m && !stopped; ++a) {
-                        const QString name = comp->NaimForListView(prods[a][0]);
+                        const QString& name = entry.names.at(a);
                         stopped = names.contains(name) || name.compare(s0, Qt::CaseInsensitive) != 0;
                     }
                 }
                 if (known || stopped)
-                    for (qsizetype a = 0; a <= m; ++a)
-                        names.add(comp->NaimForListView(prods[a][0]));
+                    for (const QString& name : entry.names)
+                        names.add(name);
             }
         }
     } catch (const std::exception& error) {
@@ -228,7 +250,8 @@ void frmMain::CompItemsToConstOrVariSections() {
     }
     int checkedRows = 0;
     int excluded = 0;
-    for (const auto& comp : list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& comp = list[i];
         if (!comp) continue;
         guarded([&] {
             QColor colour = greyText();
@@ -237,12 +260,12 @@ void frmMain::CompItemsToConstOrVariSections() {
             if (!comp->IncludeByTitle()) {
                 ++excluded;
             } else {
-                const QString v = comp->StrVarNums();
+                const Listed& entry = namesOf(i);
                 bool variable = false;
-                if (!v.isEmpty()) {
+                if (!entry.numbers.isEmpty()) {
                     constant = true;
-                    for (const QString& number : vb::Split(v, QStringLiteral(", ")))
-                        if (names.contains(comp->NaimForListView(number))) {
+                    for (const QString& name : entry.names)
+                        if (names.contains(name)) {
                             constant = false;
                             break;
                         }

@@ -7,6 +7,7 @@
 #include "core/Start.h"
 #include "platform/vb/VbString.h"
 #include "ui/ListRows.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,7 +150,11 @@ QTreeWidgetItem* frmMain::stampRow(int number) const {
 }
 
 void frmMain::buildStamp() {
+    Twips::place(chkLU, 240, 300, 1515, 255);
+    Twips::place(cboTitle, 1860, 240, 2535, 315);
     cboTitle->hide();
+    for (QTreeWidget* list : {lvStamp, lvTitlePage})
+        list->setColumnWidth(1, API::TwipsToPixelsX(2100));
     connect(cboTitle, &QComboBox::activated, this, &frmMain::cboTitle_Click);
     chkLU->setText(QStringLiteral("Утвержден ЛУ"));
     connect(chkLU, &QCheckBox::clicked, this, &frmMain::chkLU_Click);
@@ -245,7 +250,11 @@ void frmMain::lvStamp_ItemClick(QTreeWidgetItem* row) {
     bool editable = rowField(number).has_value();
     const QSignalBlocker block(cboTitle);
     cboTitle->clear();
+    Twips::place(chkLU, 240, 300, 1515, 255);
+    Twips::place(cboTitle, 1860, 240, 2535, 315);
     cboTitle->hide();
+    for (QTreeWidget* list : {lvStamp, lvTitlePage})
+        list->setColumnWidth(1, API::TwipsToPixelsX(2100));
     QStringList entries;
     const QString oboz = stampRow(13)->text(0);
     switch (number) {

@@ -64,7 +64,7 @@ void frmMain::buildVariants() {
     lvVars->setColumnCount(4);
     lvVars->setHeaderLabels(
         {QStringLiteral("Исп."), QStringLiteral("Шифр (код)"), QStringLiteral("Лит."), QStringLiteral("Tо, ч")});
-    const int widths[] = {450, 1000, 400, 800};
+    const int widths[] = {650, 900, 400, 700};
     for (int c = 0; c < 4; ++c)
         lvVars->setColumnWidth(c, API::TwipsToPixelsX(widths[c]));
     lvVars->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,7 +1,10 @@
 #include "import/Common_import.h"
 
 #include "core/Start.h"
+#include "import/Common_dx.h"
 #include "import/WorkWithAD.h"
+#include "import/WorkWithOC.h"
+#include "import/WorkWithPC_pcad.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbError.h"
@@ -64,6 +67,9 @@ void DocAttrsFromEcad(QString& sXmlProds, QStringList& arrNotes) {
 
 DocAttrTable EcadDocAttrTable() {
     if (Start::bFromAD) return WorkWithAD::DocAttrNames();
+    if (Start::bFromDX) return DocAttrNames();
+    if (Start::bFromOC) return WorkWithOC::DocAttrNames();
+    if (Start::bFromPC) return WorkWithPC::DocAttrNames();
     throw vb::Error(vb::errObjectRequired, QStringLiteral("источник проекта не выбран"));
 }
 
@@ -88,6 +94,8 @@ bool DocAttrFromEcadName(const QString& sName, const QString& sValue, QStringLis
 
 bool EcadDocAttrDelete(const QString& sName) {
     if (Start::bFromAD) return WorkWithAD::DocAttrDelete(TextToEcad(sName));
+    if (Start::bFromPC) return WorkWithPC::DocAttrDelete(TextToEcad(sName));
+    if (Start::bFromDX) return DocAttrDelete(TextToEcad(sName));
     return false;
 }
 

@@ -3,6 +3,7 @@
 // documents (decimal comma, Russian unit after a blank, tolerance sign and per cent spaced as the
 // settings ask), chosen by the designator class, and the small text helpers the writers share.
 // None of them fails on ordinary text.
+#include <QByteArray>
 #include <QString>
 
 namespace DbxUtils {
@@ -27,5 +28,11 @@ bool SplitAtSign(QString& before, QString& text);
 QString FirstDigitRun(const QString& text, QString& before, QString& after);
 // Every such run as an eight-digit number; may raise vb::Error for a run too long for a number.
 QString NumericSortKey(const QString& text);
+
+// The text of a P-CAD library status: "Status: OK", the library's own text, or "Status: " and the
+// number.
+QString DbxStatusText(int status);
+// A fixed text field of a P-CAD library record: up to the first NUL, trailing blanks removed.
+QString DbxTrimFixed(const QByteArray& field);
 
 } // namespace DbxUtils

@@ -1,0 +1,63 @@
+#pragma once
+// Module Common (DxDesigner part): the reader of a board of the project open in a running
+// DxDesigner. It walks the board's root schematic through every hierarchical instance into the
+// component table, makes one component record per row, reads and deletes the document attributes
+// of the root block, and serves the two cross-probing commands.
+#include "import/Common_import.h"
+#include "platform/cad/Dx.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace Common {
+
+// One row per component, columns 0 to 13: 0 positions of its symbols among the component objects,
+// 1 parent row, 2 rows of the groups that hold it, 3 its schematic, 5 designator, 6 and 7 the
+// designator attribute's position (not used), 8 path key, 9 a group's schematic, 10 group number,
+// 11 a group's sheets, 13 sheet number.
+using DxCompTable = QList<std::array<QString, 14>>;
+
+// The reader state kept from one load to the next.
+inline cad::dx::ApplicationPtr oDxApp;
+inline std::vector<cad::dx::ComponentPtr> arrDxComps; // the component objects of the last query
+inline cad::dx::BlockPtr oDxRootBlock;
+
+bool ConnectDxDesigner(bool bShowMessage);
+// Row 0 of the table is the board to offer first, rows 1 to n the project's boards; column 0 the
+// board, 1 its root schematic. False without a connection or a project name.
+bool DxProjectBoards(QString& sProject, QList<std::array<QString, 2>>& arrBoards);
+void AttributesFromDX(QString& sXmlProds, QStringList& arrNotes, const QString& sBoard,
+                      const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc,
+                      const WorkWithPC::Caption& lblState);
+void AttributesFromDXComp(QString& sXmlProds, const DxCompTable& arrComps, int& nExcluded,
+                          const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc);
+QString PackageType(const cad::dx::Component& oComp);
+void SetPanelText(const WorkWithPC::Caption& panel, const QString& text);
+// The root block's attributes (name, plain value), in collection order.
+DocAttrTable DocAttrNames();
+bool DocAttrDelete(const QString& sName);
+void SelectCompInDX(const QString& sCompIndexes);
+QString SelectedCompIndexFromDX();
+
+// ---- The hierarchy walk ----
+void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const WorkWithPC::Caption& lblState);
+void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const QString& sRootSchematic, int& nHandled,
+                const QString& sParentKey, const QString& sGroupNumber, int nParentRow, int nDepth,
+                const QString& sInstancePath);
+void OrderFuncGroups(DxCompTable& arrComps, const QString& sRootSchematic);
+void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nStart, int nLast);
+void FuncGroupMembers(DxCompTable& arrComps, int nFirst, int nLast);
+void SetSectNumbers(DxCompTable& arrComps, const QString& sSchematic, const QString& sPrefix, int& nRow, int nLast);
+QString InstancePathElement(const cad::dx::Component& oComp);
+
+} // namespace Common
+
+namespace WorkWithDX {
+
+bool AddCompToArray(Common::DxCompTable& arrComps, const cad::dx::Component& oComp, const QString& sPosition,
+                    int nParentRow, const QString& sGroupNumber, const QString& sParentKey);
+
+} // namespace WorkWithDX

@@ -1,0 +1,279 @@
+// The walk through a DxDesigner board's hierarchy into the component table: rows per component,
+// functional groups followed by their members, hierarchical group numbers and the root block.
+#include "import/Common_dx.h"
+
+#include "core/QuickSort.h"
+#include "core/Start.h"
+#include "core/clsFunc.h"
+#include "model/DbxUtils.h"
+#include "model/clsRefDes.h"
+#include "platform/vb/VbError.h"
+
+namespace Common {
+
+namespace {
+
+enum Col {
+    cPositions = 0,
+    cParent = 1,
+    cGroups = 2,
+    cSchematic = 3,
+    cRefDes = 5,
+    cKey = 8,
+    cBelow = 9,
+    cGroup = 10,
+    cSheets = 11,
+    cSheetNumber = 13
+};
+
+// Sorts rows first..last by column 8, with the numeric sort key or as plain text.
+void SortRowsByKey(DxCompTable& arrComps, int nFirst, int nLast, bool bNumeric) {
+    if (nFirst >= nLast) return;
+    QuickSort::sort(
+        nFirst, nLast,
+        [&](int row) {
+            return bNumeric ? Start::oFunc.StringForNumericSort(arrComps[row][cKey]) : arrComps[row][cKey];
+        },
+        [&](int a, int b) { std::swap(arrComps[a], arrComps[b]); });
+}
+
+bool IsPlainMember(const DxCompTable& arrComps, int nRow, const QString& sSchematic) {
+    return arrComps[nRow][cSchematic] == sSchematic && arrComps[nRow][cBelow].isEmpty();
+}
+
+} // namespace
+
+void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const WorkWithPC::Caption& lblState) {
+    if (!ConnectDxDesigner(true)) return;
+    WorkWithPC::ShowProgress(lblState, QStringLiteral("Поиск компонентов..."));
+    const QString sRoot = oDxApp->GetProject()->RootSchematic(sBoard);
+    const cad::dx::SchematicDesignPtr oDesign = oDxApp->Design();
+    oDesign->Prepare();
+    int nHandled = 0;
+    if (oDesign->SchematicNames().contains(sRoot))
+        for (const QString& sSheet : oDesign->SheetNames(sRoot))
+            if (oDesign->OpenSheet(sRoot, sSheet)) OpenSheets(*oDesign, arrComps, sRoot, nHandled, {}, {}, -1, -1, {});
+    WorkWithPC::YieldToEvents();
+    if (nHandled == 0) return;
+    // The rows that came from a group walk lose their number until the ordering gives it back.
+    int nRunFirst = -1, nRunLast = -1;
+    for (int i = 0; i < arrComps.size(); ++i) {
+        if (arrComps[i][cGroup].isEmpty()) {
+            if (nRunFirst >= 0 && nRunLast < 0) nRunLast = i - 1;
+            continue;
+        }
+        if (nRunFirst < 0) nRunFirst = i;
+        arrComps[i][cGroup].clear();
+        arrComps[i][cParent] = QStringLiteral("-1");
+    }
+    if (nRunFirst >= 0 && nRunLast < 0) nRunLast = int(arrComps.size()) - 1;
+    if (nRunFirst >= 0) SortRowsByKey(arrComps, nRunFirst, nRunLast, true);
+    OrderFuncGroups(arrComps, sRoot);
+    for (const cad::dx::BlockPtr& block : oDxApp->QueryBlocks(false)) {
+        const cad::dx::AttributePtr sheet = block->FindAttribute(QStringLiteral("@SHEET"));
+        if (sheet && sheet->Value() == QStringLiteral("1")) {
+            oDxRootBlock = block;
+            break;
+        }
+        WorkWithPC::YieldToEvents();
+    }
+    WorkWithPC::ShowProgress(lblState, {});
+}
+
+void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const QString& sRootSchematic, int& nHandled,
+                const QString& sParentKey, const QString& sGroupNumber, int nParentRow, int nDepth,
+                const QString& sInstancePath) {
+    try {
+        const std::vector<cad::dx::ComponentPtr> comps = oDxApp->QueryComponents(false);
+        arrDxComps = comps;
+        const int nCount = int(comps.size());
+        if (nCount == 0 || (nCount == nHandled && nDepth > 0)) return;
+        const int nFirst = nHandled + 1;
+        nHandled = nCount;
+        int nGroups = 0;
+        const QStringList schematics = oDesign.SchematicNames();
+        for (int pos = nFirst; pos <= nCount; ++pos) {
+            const cad::dx::Component& oComp = *comps[pos - 1];
+            const bool bAdded =
+                WorkWithDX::AddCompToArray(arrComps, oComp, QString::number(pos), nParentRow, sGroupNumber, sParentKey);
+            const cad::dx::BlockPtr symbol = oComp.SymbolBlock();
+            const cad::dx::BlockPtr below = symbol ? symbol->Below() : nullptr;
+            if (bAdded && below && schematics.contains(below->Name(1))) {
+                const QString sGroupSchematic = below->Name(1);
+                const int nRow = int(arrComps.size()) - 1;
+                ++nGroups;
+                const QString sNumber = sGroupNumber.isEmpty()
+                                            ? QString::number(nGroups)
+                                            : sGroupNumber + QStringLiteral(".") + QString::number(nGroups);
+                arrComps[nRow][cGroup] = sNumber;
+                const QString sElement = InstancePathElement(oComp);
+                const QString sPath =
+                    sInstancePath.isEmpty() ? sElement : sInstancePath + QStringLiteral("\\") + sElement;
+                bool bOpened = false;
+                for (const QString& sSheet : oDesign.SheetNames(sGroupSchematic)) {
+                    const QString sFull = sGroupSchematic + QStringLiteral(".") + sSheet;
+                    QString& sSheets = arrComps[nRow][cSheets];
+                    sSheets += (sSheets.isEmpty() ? QString() : QStringLiteral(";")) + sFull;
+                    bool bOpen = false;
+                    for (int k = 1; k <= oDesign.OpenSheetCount() && !bOpen; ++k)
+                        if (const cad::dx::SheetPtr s = oDesign.OpenSheetAt(k)) bOpen = s->Name() == sFull;
+                    if (bOpen) continue;
+                    bOpened = true;
+                    if (oDxApp->OpenInstanceSheet(sRootSchematic, sPath, sSheet) &&
+                        oDesign.OpenSheetAt(oDesign.OpenSheetCount()))
+                        OpenSheets(oDesign, arrComps, sRootSchematic, nHandled, arrComps[nRow][cKey], sNumber, nRow,
+                                   nDepth + 1, sPath);
+                }
+                if (!bOpened) {
+                    // A further instance of a group already walked: its designator joins the first row.
+                    const int nLast = int(arrComps.size()) - 1;
+                    for (int j = 0; j <= nLast; ++j)
+                        if (arrComps[j][cBelow] == arrComps[nLast][cBelow]) {
+                            arrComps[j][cRefDes] += QStringLiteral(",") + arrComps[nLast][cRefDes];
+                            break;
+                        }
+                    arrComps.removeLast();
+                }
+            }
+            WorkWithPC::YieldToEvents();
+        }
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("OpenSheets: ") + e.description());
+    }
+}
+
+void OrderFuncGroups(DxCompTable& arrComps, const QString& sRootSchematic) {
+    const int n = int(arrComps.size()) - 1;
+    int s = 0;
+    ReplaceRefDesInFG(arrComps, sRootSchematic, s, n);
+    int nFirstGroup = -1;
+    for (int a = 0; a <= n;) {
+        if (arrComps[a][cBelow].isEmpty()) {
+            ++a;
+            continue;
+        }
+        if (nFirstGroup < 0) nFirstGroup = a;
+        s = a + 1;
+        ReplaceRefDesInFG(arrComps, arrComps[a][cBelow], s, n);
+        a = std::max(s, a + 1);
+    }
+    if (nFirstGroup < 0) return;
+    FuncGroupMembers(arrComps, nFirstGroup, n);
+    int r = nFirstGroup;
+    SetSectNumbers(arrComps, sRootSchematic, {}, r, n);
+}
+
+void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nStart, int nLast) {
+    try {
+        int nStopped = 0;
+        for (int i = nStart; i <= nLast; ++i) {
+            if (!IsPlainMember(arrComps, i, sSchematic)) continue;
+            int k = i;
+            while (k > nStart && !IsPlainMember(arrComps, k - 1, sSchematic)) {
+                std::swap(arrComps[k], arrComps[k - 1]);
+                --k;
+            }
+            if (k > nStart) nStopped = k;
+        }
+        if (nStopped > nStart) {
+            SortRowsByKey(arrComps, nStart, nStopped, true);
+            nStart = nStopped + 1;
+        }
+        int nGroup = -1;
+        for (int i = nStart; i <= nLast; ++i)
+            if (arrComps[i][cSchematic] == sSchematic && !arrComps[i][cBelow].isEmpty()) nGroup = i;
+        if (nGroup >= nStart) {
+            SortRowsByKey(arrComps, nStart, std::min(nGroup + 1, nLast), false);
+            nStart = nGroup;
+        }
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("ReplaceRefDesInFG: ") + e.description());
+    }
+}
+
+void FuncGroupMembers(DxCompTable& arrComps, int nFirst, int nLast) {
+    for (int i = nFirst; i <= nLast; ++i) {
+        if (arrComps[i][cBelow].isEmpty()) continue;
+        for (int j = nFirst; j <= nLast; ++j) {
+            if (arrComps[j][cSchematic] != arrComps[i][cBelow]) continue;
+            QString& sGroups = arrComps[j][cGroups];
+            sGroups += (sGroups.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(i);
+        }
+    }
+}
+
+void SetSectNumbers(DxCompTable& arrComps, const QString& sSchematic, const QString& sPrefix, int& nRow, int nLast) {
+    try {
+        int nCounter = 0;
+        for (; nRow <= nLast; ++nRow) {
+            auto& row = arrComps[nRow];
+            if (!row[cGroup].isEmpty()) continue;
+            if (row[cSchematic] != sSchematic) {
+                --nRow;
+                return;
+            }
+            if (row[cBelow].isEmpty()) {
+                row[cGroup] = sPrefix;
+                continue;
+            }
+            ++nCounter;
+            const QString sNumber = sPrefix.isEmpty() ? QString::number(nCounter)
+                                                      : sPrefix + QStringLiteral(".") + QString::number(nCounter);
+            row[cGroup] = sNumber;
+            SetSectNumbers(arrComps, row[cBelow], sNumber, nRow, nLast);
+            if (nRow > nLast) return;
+        }
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("SetSectNumbers: ") + e.description());
+    }
+}
+
+QString InstancePathElement(const cad::dx::Component& oComp) {
+    QString sBefore, sAfter;
+    const QString sRun = DbxUtils::FirstDigitRun(oComp.InstanceText(), sBefore, sAfter);
+    return sBefore + (sRun == QStringLiteral("0") ? QString() : sRun) + sAfter;
+}
+
+} // namespace Common
+
+namespace WorkWithDX {
+
+using namespace Common;
+
+bool AddCompToArray(DxCompTable& arrComps, const cad::dx::Component& oComp, const QString& sPosition, int nParentRow,
+                    const QString& sGroupNumber, const QString& sParentKey) {
+    try {
+        const cad::dx::AttributePtr ref = oComp.FindAttribute(QStringLiteral("Ref Designator"));
+        if (!ref) return false;
+        const QString sRefDes = ref->FirstReading();
+        if (sRefDes.isEmpty()) return false;
+        if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) return false;
+        const cad::dx::BlockPtr holding = oComp.HoldingBlock();
+        const QString sSchematic = holding ? holding->Name(1) : QString();
+        for (auto& row : arrComps)
+            if (row[cSchematic] == sSchematic && row[cRefDes] == sRefDes) {
+                row[cPositions] += QStringLiteral(",") + sPosition;
+                return false;
+            }
+        if (arrComps.isEmpty() || !arrComps[0][cRefDes].isEmpty()) arrComps.append(std::array<QString, 14>{});
+        auto& row = arrComps[arrComps[0][cRefDes].isEmpty() ? 0 : int(arrComps.size()) - 1];
+        row[cPositions] = sPosition;
+        const cad::dx::AttributePtr sheet = holding ? holding->FindAttribute(QStringLiteral("@SHEET")) : nullptr;
+        row[cSheetNumber] = sheet ? sheet->Value() : QStringLiteral("zzzzzzzzzz");
+        row[cRefDes] = sRefDes;
+        row[cKey] = sParentKey.isEmpty() ? sRefDes : sParentKey + QStringLiteral("-") + sRefDes;
+        row[cParent] = QString::number(nParentRow);
+        const cad::dx::BlockPtr symbol = oComp.SymbolBlock();
+        const cad::dx::BlockPtr below = symbol ? symbol->Below() : nullptr;
+        row[cBelow] = below ? below->Name(1) : QString();
+        row[cSchematic] = sSchematic;
+        row[cGroup] = sGroupNumber;
+        WorkWithPC::YieldToEvents();
+        return true;
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("AddCompToArray: ") + e.description());
+        return false;
+    }
+}
+
+} // namespace WorkWithDX

@@ -3,6 +3,7 @@
 // sheets of the spreadsheet application. Layout members work on the current sheet that `Blank` or
 // `DocumentBlank` set; procedures that trap their errors show one box and end (the caller goes on).
 #include "core/clsCRC.h"
+#include "model/clsAttDoc.h"
 #include "platform/excel/xl.h"
 #include "platform/vb/VbError.h"
 
@@ -275,6 +276,55 @@ public:
     // 1 finished form, 0 edit layout, -1 none; vb::Error when the active sheet cannot be taken.
     int DocumIsForm(xl::SheetRef& oWorksheet, int& sod, bool& IsSPB, bool& bIsOD, xl::Application* oApp);
 
+    // ---- Sheet frames: a missing attribute set leaves the value cells empty ----
+    static QString SumFormula(const QString& sRef, int nAdd);
+    static int LineWeightByCode(const QString& sCode);
+    static QString FormulaConcatenate(const QString& sRef, const QString& sText);
+    // Never fails: a sheet that cannot take the name stays without it.
+    static void DocNameSet(xl::Worksheet& oSheet, const QString& sRefersTo);
+    void PageNumberCell(xl::Range oCell, const QString& sFontName, const QString& sValue, const QString& sStartRef,
+                        int nCount, xl::Range oHideWhenOne = {}) const;
+    float FontSizeByLines(const QString& sText, const QString& sFontName) const;
+    static int LineStyleContinuous() { return xl::xlContinuous; }
+    static void FormingStep() {}
+    // A missing file is reported once; a file that is no picture is skipped silently.
+    static void LogoAdd(xl::Worksheet& oFirstPage, const QString& sLogoPath, double l, double t, double w, double h);
+    static void FormingRolledMetal(xl::Worksheet& oSheet);
+    // The A4 and A3 frames on the current sheet; the first-sheet A4 frame traps its errors (one
+    // box), the others hand them to the forming.
+    void ColWidthsAtoZ();
+    void PageA4First(const clsAttDoc* oAD, const QString& sTitle, bool bAccoFields, const QString& sFontName,
+                     const QString& sLogo9Path, const QString& sLogo27Path);
+    // A window is 36 whole rows whose first row is the last row of the sheet before.
+    void PageA4Next(xl::Range oWindow, int nPage, const clsAttDoc* oAD, const QString& sFontName, bool bSideOnly,
+                    const QString& sPageCell);
+    void PageA4NextWithHead(xl::Range oWindow, int nPrevPage, const clsAttDoc* oAD, const QString& sFontName,
+                            const QString& sPageCell);
+    static void CopiedFormatRow(xl::Range oRow);
+    static QString FormulaEmptyIfAllOrDash(const QString& X, const QString& Y);
+    void PageLR(xl::Range oWindow, const clsAttDoc* oAD, int nPrevPages, int h, int nExtWeight, int nIntWeight,
+                bool bAccoFields, const QString& sFontName, bool bLined, int iSepaHead, const QString& sPageCell);
+    void PageTitle(xl::Range oWindow, const clsAttDoc* oAD, int nPage, int h, int nExtWeight, bool bAccoFields,
+                   bool bWithBottom, const QString& sFontName);
+    void TitlePageOfficialAdd(xl::Range oStamp, const QString& sStamp, xl::Range oPost, const QString& sPost,
+                              xl::Range oPosts, xl::Range oPostf, const QString& sPostf, xl::Range oPostd,
+                              const QString& sPostd);
+    bool TitlePageStamp(xl::Range oStampRange, const QString& sStamp);
+    bool TitlePagePost(xl::Range oPostRange, const QString& sPost);
+    bool TitlePagePosts(xl::Range oPostsRange, const QString& sPosts);
+    bool TitlePagePostf(xl::Range oPostfRange, const QString& sPostf);
+    bool TitlePagePostd(xl::Range oPostdRange, const QString& sPostd);
+    void TitlePagePostRangeMerge(xl::Range oPostRange, const QString& sFontName);
+    void ColWidthsAAtoAT();
+    void PageA3First(const clsAttDoc* oAD, const QString& sTitle, bool bAccoFields, const QString& sFontName,
+                     const QString& sLogo9Path, const QString& sLogo27Path, bool bProjNameBottomLeft);
+    void PageA3Next(xl::Range oRange, const clsAttDoc* oAD, const QString& sFontName, int nIndex);
+    // A registry reference ("=список!…") is a formula; any other value, "=…" included, is text.
+    static bool IsStampFormula(const QString& sValue);
+    static void PutFrameValue(xl::Range oCell, const QString& sValue);
+    // A text as a formula literal: between double quotes, its own quotes doubled.
+    static QString QuotedLiteral(QString text);
+
 private:
     // What the specification steps of one page-marker pass share.
     struct SpecificationPass {
@@ -296,6 +346,14 @@ private:
     static QString LiteSecond(const QString& s);
     static QString LiteThird(const QString& s);
     static void LiteSubscript(xl::Range oLite);
+    // The first-sheet name field: the name, a line break and the title; the A4 rules also number
+    // an inventory and take the name alone without a title.
+    void PutNameAndTitle(xl::Range oCell, const clsAttDoc& oAD, QString sTitle, bool bA4Rules);
+    // "Перв. примен.": the first use and, unless the project is shown elsewhere, the project.
+    static void PutFirstUse(xl::Range oCell, const clsAttDoc& oAD, bool bWithProject);
+    // A cell of the current change on a following sheet: empty while the change concerns all
+    // sheets or none.
+    static void PutChangeValue(const clsAttDoc* oAD, xl::Range oCell, clsAttDoc::Field field);
     void CellsFontAndAlign(xl::Range oRange, const QString& sFontName, bool bLeft);
     // A text taken from a sheet's name goes into the cell as a text, whatever it looks like.
     static void WriteText(xl::Range oCell, const QString& text);

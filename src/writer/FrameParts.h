@@ -1,0 +1,29 @@
+#pragma once
+// What the A4 and A3 frames share inside the writer: the signer rows of a first-sheet title
+// block and the format of the short title block's rows on following sheets.
+#include "model/clsAttDoc.h"
+#include "platform/excel/Range.h"
+
+namespace frames {
+
+struct Signer {
+    int row;
+    const char* role; // nullptr: the free role of the attribute set
+    clsAttDoc::Field surname;
+    clsAttDoc::Field date;
+};
+
+inline constexpr Signer kSigners[] = {
+    {31, "Разраб.", clsAttDoc::aDesi, clsAttDoc::aDesd}, {32, "Пров.", clsAttDoc::aChec, clsAttDoc::aChed},
+    {33, nullptr, clsAttDoc::aAddf, clsAttDoc::aAddd},   {34, "Н. контр.", clsAttDoc::aNcon, clsAttDoc::aNcod},
+    {35, "Утв.", clsAttDoc::aAppr, clsAttDoc::aAppd},
+};
+
+// The inserted rows of a first-sheet title block: general format, the document font, black,
+// unwrapped, unfilled; the side strip inside them white while the accounting fields are hidden.
+void formatFirstBlock(xl::Range block, xl::Range strip, bool showStrip, const QString& fontName, double size);
+
+// Rows of 15 points, centred, unwrapped, unfilled, in the document font.
+void formatShortBlockRows(xl::Range rows, const QString& fontName, bool italic, double size);
+
+} // namespace frames

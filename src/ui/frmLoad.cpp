@@ -14,6 +14,7 @@
 #include "ui/Forms.h"
 #include "ui/OpenWorkbook.h"
 #include "ui/frmMain.h"
+#include "ui/frmSetts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -181,7 +182,6 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     cmdSetts = new QPushButton(QStringLiteral("&Настройки..."), this);
     cmdSetts->setObjectName(QStringLiteral("cmdSetts"));
     cmdSetts->setAutoDefault(false);
-    cmdSetts->setEnabled(false); // the settings window is not part of the program yet
     cmdLoad = new QPushButton(QStringLiteral("&Загрузить"), this);
     cmdLoad->setObjectName(QStringLiteral("cmdLoad"));
     cmdLoad->setToolTip(QStringLiteral("Загрузить данные компонентов"));
@@ -208,6 +208,7 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     connect(cmdCancel, &QPushButton::clicked, this, &frmLoad::cmdCancel_Click);
     connect(cmdUpdate, &QPushButton::clicked, this, &frmLoad::cmdUpdate_Click);
     connect(cmdAster, &QPushButton::clicked, this, &frmLoad::cmdAster_Click);
+    connect(cmdSetts, &QPushButton::clicked, this, &frmLoad::cmdSetts_Click);
 }
 
 void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
@@ -609,4 +610,15 @@ void frmLoad::excelSheetsSearch() {
 void frmLoad::mnuOpenBook_Click() {
     if (tabIndex() != 5) return;
     if (OpenWorkbook(this)) excelSheetsSearch();
+}
+
+void frmLoad::cmdSetts_Click() {
+    try {
+        setCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+        frmSetts::Show(this, false);
+        unsetCursor();
+        focusLoad();
+    } catch (const std::exception&) {
+    }
 }

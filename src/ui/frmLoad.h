@@ -48,6 +48,7 @@ public:
     void txtPath_Change(int i);
     void lstFiles_Click();
     void cmdAster_Click();
+    void cmdSetts_Click();
     // "Открыть книгу…": a workbook for the Excel tab, whose sheet search then runs again.
     void mnuOpenBook_Click();
     void EcadFileCheck(QCheckBox* clicked);

@@ -174,8 +174,8 @@ void frmMain::buildMenus() {
     mnuComp = named(menuBar()->addMenu(QStringLiteral("&Компонент")), QStringLiteral("mnuComp"));
     mnuCopy = named(menuBar()->addMenu(QStringLiteral("К&опировать БЦО")), QStringLiteral("mnuCopy"));
     mnuProd = named(menuBar()->addMenu(QStringLiteral("&Изделие")), QStringLiteral("mnuProd"));
-    mnuSetts = named(menuBar()->addMenu(QStringLiteral("&Настройки")), QStringLiteral("mnuSetts"));
-    mnuSetts->setEnabled(false); // the settings window is not part of the program yet
+    mnuSetts = named(menuBar()->addAction(QStringLiteral("&Настройки")), QStringLiteral("mnuSetts"));
+    connect(mnuSetts, &QAction::triggered, this, &frmMain::mnuSetts_Click);
     mnuHelp = named(menuBar()->addMenu(QStringLiteral("&?")), QStringLiteral("mnuHelp"));
     mnuHelpManual =
         named(mnuHelp->addAction(QStringLiteral("&Руководство пользователя")), QStringLiteral("mnuHelpManual"));
@@ -204,6 +204,7 @@ void frmMain::buildControls() {
     fraAttr = named(new QGroupBox(client), QStringLiteral("fraAttr"));
     Twips::place(fraAttr, 60, 460, 5175, 4235);
     buildEditor();
+    settsOnDoubleClick();
 
     fraVars = named(new QGroupBox(QStringLiteral("Исполнения"), client), QStringLiteral("fraVars"));
     Twips::place(fraVars, 5280, 460, 2535, 4235);
@@ -470,8 +471,6 @@ void frmMain::buildToolbar() {
         connect(action, &QAction::triggered, this, [this, key] { tbMain_ButtonClick(key); });
         tbButtons.insert(key, action);
     }
-    // Not part of the program yet: the settings window.
-    tbButtons.value(QStringLiteral("sett"))->setEnabled(false);
 }
 
 void frmMain::buildStatusBar() {

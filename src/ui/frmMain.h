@@ -58,6 +58,8 @@ public:
     void tbMain_ButtonClick(const QString& key);
     void DocOutFromToolbar(const QString& key);
     void mnuViewWtop_Click();
+    // The settings window over this window; its toolbar button and the attribute boxes open it too.
+    void mnuSetts_Click();
     void mnuFileLoad_Click();
     // Shown again after File > Load without a new load: the attribute sets it had come back.
     void ShowAgain();
@@ -217,7 +219,7 @@ public:
     QMenu* mnuComp;
     QMenu* mnuCopy;
     QMenu* mnuProd;
-    QMenu* mnuSetts;
+    QAction* mnuSetts;
     QMenu* mnuHelp;
     QAction* mnuProdInde;
     QMenu* mnuProdLite;
@@ -255,6 +257,7 @@ private:
     void buildToolbar();
     void buildStatusBar();
     void buildEditor();
+    void settsOnDoubleClick();
     bool QueryUnload();
     void Form_Unload();
     void fillCardCombo();

@@ -277,8 +277,7 @@ void frmMain::SetReady(bool bReady) {
     tbMain->setEnabled(bReady);
     for (QMenu* menu : {mnuFile, mnuView, mnuComp, mnuCopy, mnuProd})
         menu->menuAction()->setEnabled(bReady);
-    // Not part of the program yet: the settings window.
-    mnuSetts->menuAction()->setEnabled(false);
+    mnuSetts->setEnabled(bReady);
     fraAttr->setVisible(bReady);
     fraVars->setVisible(bReady && !card);
     fraForVars->setVisible(bReady && vars);
@@ -365,6 +364,7 @@ void frmMain::tbMain_ButtonClick(const QString& key) {
         if (key == u"notes") mnuViewNotes_Click();
         if (key == u"title") mnuViewTitle_Click();
         if (key == u"wtop") mnuViewWtop_Click();
+        if (key == u"sett") mnuSetts_Click();
         if (key == u"about") {
             frmAbout about(this);
             about.exec();

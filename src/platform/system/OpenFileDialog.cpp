@@ -16,7 +16,8 @@ public:
         QStringList nameFilters;
         for (const FileFilter& filter : filters) {
             QString patterns = filter.second;
-            nameFilters << filter.first + QStringLiteral(" (") + patterns.replace(u';', u' ') + u')';
+            nameFilters << filter.first + QStringLiteral(" (") + patterns.replace(u';', u' ').replace(u',', u' ') +
+                               u')';
         }
         QFileDialog dialog(owner, title, folder);
         dialog.setFileMode(QFileDialog::ExistingFile);

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace sys {
 
-// One entry of the dialog's type list: a description and its patterns separated by ";".
+// One entry of the dialog's type list: a description and its patterns separated by ";" (or ",").
 using FileFilter = std::pair<QString, QString>;
 
 // The chosen full file name, or the empty text when the dialog was cancelled. An empty folder

@@ -1,0 +1,43 @@
+// The main window's way into the settings window: its command and a double click on an attribute box.
+#include "ui/frmMain.h"
+
+#include "core/Start.h"
+#include "ui/frmSetts.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace {
+
+// Opens the settings window on the attribute of the box double-clicked.
+class AttrBoxDoubleClick : public QObject {
+public:
+    AttrBoxDoubleClick(frmMain* main, int index) : QObject(main), main_(main), index_(index) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick) return false;
+        Start::nSettsAttrIndex = index_;
+        main_->mnuSetts_Click();
+        return true;
+    }
+
+private:
+    frmMain* main_;
+    int index_;
+};
+
+} // namespace
+
+void frmMain::mnuSetts_Click() {
+    const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (onTop) mnuViewWtop_Click();
+    frmSetts::Show(this, true);
+    if (onTop) mnuViewWtop_Click();
+}
+
+void frmMain::settsOnDoubleClick() {
+    const std::pair<QLineEdit*, int> boxes[] = {{txtTitle, 0}, {txtSType, 1}, {txtValue, 2}, {txtAddit, 4},
+                                                {txtDocum, 5}, {txtNote, 6},  {txtSupp, 7},  {txtCode, 8}};
+    for (const auto& [box, index] : boxes)
+        box->installEventFilter(new AttrBoxDoubleClick(this, index));
+}

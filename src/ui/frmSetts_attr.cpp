@@ -1,0 +1,255 @@
+// The attributes page: the drop-down value lists per designator letter, the user names of the
+// nine attributes, what an update does to the name attribute, and the record structure.
+#include "ui/frmSetts.h"
+
+#include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
+#include "import/Common_import.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString indexed(const char* name, int i) {
+    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
+}
+
+const char16_t* const kAttrCaptions[] = {u"Название", u"Подтип",     u"Номинал",   u"Пред. откл.", u"Доб. инф.",
+                                         u"Документ", u"Примечание", u"Поставщик", u"Код продукц."};
+const char16_t* const kNameLabels[] = {u"На&звание:", u"По&дтип:",     u"Доб. ин&ф.:",
+                                       u"До&кумент:", u"Приме&чание:", u"Наим&енование:",
+                                       u"Т&ип:",      u"Постав&щик:",  u"Код продукции:"};
+
+} // namespace
+
+void frmSetts::buildAttr() {
+    auto* page = new QGridLayout(fraAttr);
+    page->setContentsMargins(4, 4, 4, 4);
+    page->setVerticalSpacing(2);
+
+    auto* lists = new QGridLayout;
+    lblChar = new QLabel(QStringLiteral("&Вид:"), fraAttr);
+    cboChar = new QComboBox(fraAttr);
+    cboChar->setObjectName(QStringLiteral("cboChar"));
+    cboChar->setToolTip(QStringLiteral("Вид элемента"));
+    lblChar->setBuddy(cboChar);
+    lblAttrName = new QLabel(QStringLiteral("А&трибут:"), fraAttr);
+    lblAttrName->setObjectName(QStringLiteral("lblAttrName"));
+    lstAttrName = new QListWidget(fraAttr);
+    lstAttrName->setObjectName(QStringLiteral("lstAttrName"));
+    for (const char16_t* caption : kAttrCaptions)
+        lstAttrName->addItem(QString::fromUtf16(caption));
+    lblAttrName->setBuddy(lstAttrName);
+    lblAttrList = new QLabel(QStringLiteral("В&ыпадающий список:"), fraAttr);
+    lblAttrList->setObjectName(QStringLiteral("lblAttrList"));
+    txtAttrList = new QPlainTextEdit(fraAttr);
+    txtAttrList->setObjectName(QStringLiteral("txtAttrList"));
+    txtAttrList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAttrList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lblAttrList->setBuddy(txtAttrList);
+    auto* letter = new QHBoxLayout;
+    letter->addWidget(lblChar);
+    letter->addWidget(cboChar, 1);
+    lists->addLayout(letter, 0, 0);
+    lists->addWidget(lblAttrName, 1, 0);
+    lists->addWidget(lstAttrName, 2, 0);
+    lists->addWidget(lblAttrList, 0, 1, 2, 1, Qt::AlignBottom);
+    lists->addWidget(txtAttrList, 2, 1);
+    lists->setColumnStretch(0, 2);
+    lists->setColumnStretch(1, 3);
+    page->addLayout(lists, 0, 0);
+
+    auto* names = new QGroupBox(QStringLiteral("Имена атрибутов компонентов"), fraAttr);
+    auto* nm = new QGridLayout(names);
+    nm->setContentsMargins(4, 2, 4, 2);
+    nm->setVerticalSpacing(1);
+    lblANs = new QLabel(QStringLiteral("&Имена:"), names);
+    lblANs->setObjectName(QStringLiteral("lblANs"));
+    cboSetAttrNames = new QComboBox(names);
+    cboSetAttrNames->setObjectName(QStringLiteral("cboSetAttrNames"));
+    lblANs->setBuddy(cboSetAttrNames);
+    nm->addWidget(lblANs, 0, 0);
+    nm->addWidget(cboSetAttrNames, 0, 1);
+    for (int i = 0; i < 9; ++i) {
+        lblAN[i] = new QLabel(QString::fromUtf16(kNameLabels[i]), names);
+        lblAN[i]->setObjectName(indexed("lblAN", i));
+        txtAttrName[i] = new QLineEdit(names);
+        txtAttrName[i]->setObjectName(indexed("txtAttrName", i));
+        lblAN[i]->setBuddy(txtAttrName[i]);
+        nm->addWidget(lblAN[i], i + 1, 0);
+        nm->addWidget(txtAttrName[i], i + 1, 1);
+        txtAttrName[i]->installEventFilter(this);
+        connect(txtAttrName[i], &QLineEdit::textChanged, this, [this, i] { txtAttrName_Change(i); });
+    }
+    page->addWidget(names, 0, 1, 2, 1);
+
+    auto* boxes = new QVBoxLayout;
+    boxes->setSpacing(0);
+    boxes->addWidget(peBox(10, QStringLiteral("Автоподстановка &названия из БД при загрузке"), fraAttr,
+                           QStringLiteral("При загрузке данных пустые названия заменять на названия, соответствующие "
+                                          "типу, из числа имеющихся в БД")));
+    boxes->addWidget(peBox(30, QStringLiteral("Удалять пустые атр-ты компонентов при выгрузке"), fraAttr,
+                           QStringLiteral("Удалять пустые атрибуты компонентов при выгрузке данных")));
+    boxes->addWidget(peBox(8, QStringLiteral("Преобразовывать Номинал к виду \"по-русски\""), fraAttr,
+                           QStringLiteral("Преобразовывать значение поля Номинал при формировании записи компонента")));
+    boxes->addWidget(
+        peBox(17, QStringLiteral("Редактировать Value только для F, C, L, R, Z"), fraAttr,
+              QStringLiteral("При снятой галке доступны для редактирования номиналы (Value) всех компонентов")));
+    boxes->addWidget(peBox(9, QStringLiteral("Оставлять Value в записях на основе \"@\""), fraAttr,
+                           QStringLiteral("Оставлять Value в записях на основе собаки \"@\"")));
+    auto* naim = new QHBoxLayout;
+    auto* naimLabel = new QLabel(QStringLiteral("П&ри обновлении атрибутов компонента:"), fraAttr);
+    cboNaimToNaim = new QComboBox(fraAttr);
+    cboNaimToNaim->setObjectName(QStringLiteral("cboNaimToNaim"));
+    naimLabel->setBuddy(cboNaimToNaim);
+    naim->addWidget(naimLabel);
+    naim->addWidget(cboNaimToNaim, 1);
+    boxes->addLayout(naim);
+    page->addLayout(boxes, 1, 0);
+
+    auto* structure = new QGroupBox(
+        QStringLiteral("Структура записи компонента в документах (изменение действует после перезагрузки)"), fraAttr);
+    structure->setToolTip(QStringLiteral("Изменение вступает в силу после перезагрузки программы"));
+    auto* st = new QVBoxLayout(structure);
+    st->setContentsMargins(4, 0, 4, 0);
+    st->setSpacing(0);
+    const char16_t* orders[] = {
+        u"&0  Название + Тип + Подтип + Номинал + Пред.откл. + Доб.инф. + Документ  (Рекоменд.)",
+        u"&1  Название + Номинал + Пред.откл. + Тип + Подтип + Доб.инф. + Документ"};
+    for (int i = 0; i < 2; ++i) {
+        optTypeNaimen[i] = new QRadioButton(QString::fromUtf16(orders[i]), structure);
+        optTypeNaimen[i]->setObjectName(indexed("optTypeNaimen", i));
+        st->addWidget(optTypeNaimen[i]);
+        connect(optTypeNaimen[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) optionClick(QStringLiteral("TypeNaimen"), i);
+        });
+    }
+    page->addWidget(structure, 2, 0, 1, 2);
+    page->setColumnStretch(0, 3);
+    page->setColumnStretch(1, 2);
+
+    connect(cboChar, &QComboBox::currentIndexChanged, this, &frmSetts::cboChar_Click);
+    connect(lstAttrName, &QListWidget::currentRowChanged, this, &frmSetts::cboChar_Click);
+    connect(txtAttrList, &QPlainTextEdit::textChanged, this, &frmSetts::txtAttrList_Change);
+    connect(cboNaimToNaim, &QComboBox::currentIndexChanged, this, &frmSetts::cboNaimToNaim_Change);
+    connect(cboSetAttrNames, &QComboBox::currentIndexChanged, this, &frmSetts::cboSetAttrNames_Click);
+}
+
+// ---- Attribute names ----
+
+void frmSetts::cboNaimToNaim_Change() {
+    if (bLoading) return;
+    const QString value = QString::number(cboNaimToNaim->currentIndex());
+    cboNaimToNaim->setToolTip(cboNaimToNaim->currentText());
+    textPending(QStringLiteral("NaimToAttrNaim"), value, Start::NaimToAttrNaim);
+    ApplyButtonsUpdate();
+}
+
+void frmSetts::FillNaimToNaimList() {
+    const QString quoted = u'"' + Start::arrAttrNames[5][1] + u'"';
+    const QStringList items{quoted + QStringLiteral(" не изменять"),
+                            QStringLiteral("В ") + quoted + QStringLiteral(" заносить наименование компонента"),
+                            quoted + QStringLiteral(" очищать")};
+    if (cboNaimToNaim->count() > 0) {
+        for (int i = 0; i < items.size(); ++i)
+            cboNaimToNaim->setItemText(i, items[i]);
+    } else {
+        cboNaimToNaim->clear();
+        cboNaimToNaim->addItems(items);
+    }
+    cboNaimToNaim->setCurrentIndex(Start::NaimToAttrNaim.toInt());
+    cboNaimToNaim->setToolTip(cboNaimToNaim->currentText());
+}
+
+void frmSetts::cboSetAttrNames_Click() {
+    if (bLoading) return;
+    const int k = std::max(0, cboSetAttrNames->currentIndex());
+    for (int i = 0; i < 9; ++i) {
+        const bool enabled = k == 1 && !Start::bKvem;
+        txtAttrName[i]->setEnabled(enabled);
+        lblAN[i]->setEnabled(enabled);
+        txtAttrName[i]->setText(Start::arrAttrNames[i][k]);
+    }
+}
+
+void frmSetts::txtAttrName_Change(int) {
+    if (bLoading) return;
+    // The one flag of the nine names stays raised while any box differs from its stored name.
+    bool differs = false;
+    for (int i = 0; i < 9 && !differs; ++i)
+        differs = txtAttrName[i]->text().trimmed() != Start::arrAttrNames[i][1];
+    setFlag(QStringLiteral("AttributeName"), differs);
+    ApplyButtonsUpdate();
+}
+
+void frmSetts::txtAttrName_LostFocus(int index) {
+    const QString trimmed = txtAttrName[index]->text().trimmed();
+    txtAttrName[index]->setText(trimmed.isEmpty() ? Start::arrAttrNames[index][1] : trimmed);
+}
+
+bool frmSetts::AttrNamesAreCustom() {
+    bool custom = false;
+    for (const auto& row : Start::arrAttrNames)
+        custom = custom || row[0] != row[1];
+    for (int i = 0; i < 9; ++i) {
+        txtAttrName[i]->setEnabled(custom && !Start::bKvem);
+        lblAN[i]->setEnabled(custom && !Start::bKvem);
+    }
+    return custom;
+}
+
+// ---- Drop-down value lists ----
+
+QString frmSetts::attrColumn() const {
+    const QListWidgetItem* item = lstAttrName->currentItem();
+    return item ? Common::AttrCodeByCaption(item->text()) : QString();
+}
+
+QString frmSetts::listKey() const {
+    return cboChar->currentText().trimmed() + u'|' + attrColumn();
+}
+
+void frmSetts::showAttrList(const QString& text) {
+    txtAttrList->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void frmSetts::cboChar_Click() {
+    const QString letter = cboChar->currentText();
+    cboChar->setToolTip(letter);
+    if (letter.isEmpty()) {
+        lblAttrName->setText(QStringLiteral("Атрибут:"));
+        lblAttrList->setText(QStringLiteral("Выпадающий список:"));
+        return;
+    }
+    lblAttrName->setText(QStringLiteral("Атрибут для ") + letter);
+    lblAttrList->setText(QStringLiteral("Выпадающий список для ") + letter);
+    const QString column = attrColumn();
+    if (column.isEmpty()) return;
+    const QString key = listKey();
+    if (!storedLists_.contains(key)) storedLists_.insert(key, Start::oPCADMSEDB->ByChar(column, letter));
+    // An edit of another letter or attribute waits for Apply; coming back shows it again.
+    showAttrList(pendingLists.value(key, storedLists_.value(key)));
+}
+
+void frmSetts::txtAttrList_Change() {
+    const QString letter = cboChar->currentText().trimmed();
+    if (letter.isEmpty() || attrColumn().isEmpty()) return;
+    const QString key = listKey();
+    const QString text = txtAttrList->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    if (storedLists_.contains(key) && text == storedLists_.value(key))
+        pendingLists.remove(key);
+    else
+        pendingLists.insert(key, text);
+    ApplyButtonsUpdate();
+}

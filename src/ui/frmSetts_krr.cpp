@@ -1,0 +1,149 @@
+// The card-set page and the reliability page's switch.
+#include "ui/frmSetts.h"
+
+#include "core/Start.h"
+#include "ui/frmSetts_keys.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString indexed(const char* name, int i) {
+    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
+}
+
+} // namespace
+
+void frmSetts::buildKrr() {
+    auto* page = new QGridLayout(fraKrr);
+    page->setContentsMargins(4, 4, 4, 4);
+    auto options = [this](std::array<QRadioButton*, 2>& opts, const char* name, const QString& key,
+                          const QString& title, const QStringList& captions) {
+        auto* frame = new QGroupBox(title, fraKrr);
+        auto* fr = new QVBoxLayout(frame);
+        fr->setContentsMargins(4, 2, 4, 2);
+        for (int i = 0; i < 2; ++i) {
+            opts[i] = new QRadioButton(captions[i], frame);
+            opts[i]->setObjectName(indexed(name, i));
+            fr->addWidget(opts[i]);
+            connect(opts[i], &QRadioButton::toggled, this, [this, key, i](bool on) {
+                if (!on) return;
+                if (key == u"KrrContOrientation") {
+                    lblForm2->setEnabled(i == 1);
+                    cboForm2->setEnabled(i == 1);
+                }
+                optionClick(key, i);
+            });
+        }
+        return frame;
+    };
+    const QStringList orientation{QStringLiteral("Вертикальная"), QStringLiteral("Горизонтальная")};
+    lblForm2 = new QLabel(QStringLiteral("Форма"), fraKrr);
+    lblForm2->setObjectName(QStringLiteral("lblForm2"));
+    cboForm2 = new QComboBox(fraKrr);
+    cboForm2->setObjectName(QStringLiteral("cboForm2"));
+    cboForm2->addItems({QStringLiteral("2"), QStringLiteral("2+")});
+    page->addWidget(options(optKrrTitOrientation, "optKrrTitOrientation", QStringLiteral("KrrTitOrientation"),
+                            QStringLiteral("Ориентация титульного листа"), orientation),
+                    0, 0);
+    QGroupBox* contents = options(optKrrContOrientation, "optKrrContOrientation", QStringLiteral("KrrContOrientation"),
+                                  QStringLiteral("Ориентация листов содержания"), orientation);
+    auto* form = new QHBoxLayout;
+    lblForm2->setParent(contents);
+    cboForm2->setParent(contents);
+    form->addWidget(lblForm2);
+    form->addWidget(cboForm2);
+    form->addStretch();
+    static_cast<QVBoxLayout*>(contents->layout())->addLayout(form);
+    page->addWidget(contents, 0, 1);
+    page->addWidget(options(optKrrTocKoliView, "optKrrTocKoliView", QStringLiteral("KrrTocKoliView"),
+                            QStringLiteral("В графе \"Кол.\" содержания указывать:"),
+                            {QStringLiteral("Диапазон листов формы КРР (рекомендуется)"),
+                             QStringLiteral("Номер первого листа формы КРР")}),
+                    1, 0, 1, 2);
+    chkKrrNaimWithDocum = new QCheckBox(QStringLiteral("Указывать \"Документ\" в наименовании компонента"), fraKrr);
+    chkKrrNaimWithDocum->setObjectName(QStringLiteral("chkKrrNaimWithDocum"));
+    chkKrrReplaceEmptyWithDash = new QCheckBox(QStringLiteral("В поле без данных вставлять прочерк"), fraKrr);
+    chkKrrReplaceEmptyWithDash->setObjectName(QStringLiteral("chkKrrReplaceEmptyWithDash"));
+    page->addWidget(chkKrrNaimWithDocum, 2, 0, 1, 2);
+    page->addWidget(chkKrrReplaceEmptyWithDash, 3, 0, 1, 2);
+    page->setRowStretch(4, 1);
+
+    connect(cboForm2, &QComboBox::currentIndexChanged, this, &frmSetts::cboForm2_Click);
+    connect(chkKrrNaimWithDocum, &QCheckBox::toggled, this,
+            [this] { chkKrr_Click(QStringLiteral("KrrNaimWithDocum"), chkKrrNaimWithDocum); });
+    connect(chkKrrReplaceEmptyWithDash, &QCheckBox::toggled, this,
+            [this] { chkKrr_Click(QStringLiteral("KrrReplaceEmptyWithDash"), chkKrrReplaceEmptyWithDash); });
+}
+
+void frmSetts::buildRel() {
+    auto* page = new QVBoxLayout(fraRel);
+    page->setContentsMargins(4, 4, 4, 4);
+    chkRc = new QCheckBox(QStringLiteral("&Расчитывать надежность"), fraRel);
+    chkRc->setObjectName(QStringLiteral("chkRc"));
+    // Grey in the design, so that loading always changes it and its handler runs.
+    chkRc->setCheckState(Qt::PartiallyChecked);
+    page->addWidget(chkRc);
+    auto* frame = new QGroupBox(QStringLiteral("&Интенсивность отказов элементов (редактировать по F2)"), fraRel);
+    auto* fr = new QVBoxLayout(frame);
+    fr->setContentsMargins(4, 2, 4, 2);
+    lvFr = new QTreeWidget(frame);
+    lvFr->setObjectName(QStringLiteral("lvFr"));
+    lvFr->setRootIsDecorated(false);
+    lvFr->setUniformRowHeights(true);
+    lvFr->setAllColumnsShowFocus(true);
+    lvFr->setColumnCount(2);
+    lvFr->setHeaderLabels({QStringLiteral("x 10^-8  1/ч"), QStringLiteral("Наименование")});
+    lvFr->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvFr->setColumnWidth(0, 90);
+    lvFr->setColumnWidth(1, 360);
+    lvFr->header()->setSectionsClickable(true);
+    lvFr->header()->setSortIndicatorShown(true);
+    lvFr->installEventFilter(this);
+    fr->addWidget(lvFr);
+    page->addWidget(frame, 1);
+    cbFr = new QComboBox(fraRel);
+    cbFr->setObjectName(QStringLiteral("cbFr"));
+    cbFr->hide();
+
+    connect(chkRc, &QCheckBox::stateChanged, this, &frmSetts::chkRc_Click);
+    connect(lvFr->header(), &QHeaderView::sectionClicked, this, &frmSetts::lvFr_ColumnClick);
+    connect(lvFr, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
+        if (column == 0 && !rateEditing_) lvFr_AfterLabelEdit(row, row->text(0));
+    });
+}
+
+void frmSetts::cboForm2_Click() {
+    if (bLoading) return;
+    textPending(QStringLiteral("KrrContForm2"), cboForm2->currentText(), Start::KrrContForm2);
+    ApplyButtonsUpdate();
+}
+
+void frmSetts::chkKrr_Click(const QString& key, QCheckBox* box) {
+    if (bLoading) return;
+    const bool stored = key == u"KrrNaimWithDocum" ? Start::KrrNaimWithDocum : Start::KrrReplaceEmptyWithDash;
+    flagPending(key, box->isChecked(), stored);
+    ApplyButtonsUpdate();
+}
+
+void frmSetts::chkRc_Click() {
+    if (bLoading) {
+        lvFr->setEnabled(Start::ReliabilityCalculate);
+        lvFr->clearSelection();
+        lvFr->setCurrentItem(nullptr);
+        return;
+    }
+    flagPending(QStringLiteral("ReliabilityCalculate"), chkRc->checkState() == Qt::Checked,
+                Start::ReliabilityCalculate);
+    ApplyButtonsUpdate();
+}

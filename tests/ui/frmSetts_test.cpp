@@ -1,0 +1,342 @@
+// The settings window over a fresh database and an empty settings store: pending values and their
+// flags, Apply, the lists kept in the database, the failure rates and the window without a database.
+#include "core/Start.h"
+#include "db/DbTestSupport.h"
+#include "db/clsPCADMSEDB.h"
+#include "model/clsComponentSCH.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/InputBox.h"
+#include "platform/system/OpenFileDialog.h"
+#include "ui/frmSetts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class SettingsWindow : public DbTest {
+protected:
+    SettingsWindow() {
+        QFile::remove(vb::settingsFilePath(QStringLiteral("zelt")));
+        Start::sAppEXEName = QStringLiteral("zelt");
+        Start::sAppPath = folder.appPath;
+        Start::sUser = QStringLiteral("ivanov");
+        Start::sCmpu = QStringLiteral("PC1");
+        Start::bKvem = false;
+        Start::bFromPC = false;
+        Start::nSettsAttrIndex = -1;
+        const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
+                                  "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
+        for (int i = 0; i < 9; ++i)
+            Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
+        Start::ResetSettings();
+        Start::oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
+        Start::oPCADMSEDB->ThisAppPath(folder.appPath);
+        Start::arrAdmins = Start::oPCADMSEDB->AdminsFromDB();
+        Start::bIsAdmin = Start::IsUserAdmin();
+        Start::arrSectVP = Start::oPCADMSEDB->ExtractFromField(QStringLiteral("PRCHGRS"), QStringLiteral("PRCHGR"), {},
+                                                               QStringLiteral("PRCHGR_ORDER"), false);
+        Common::arrComponents = {nullptr};
+    }
+    ~SettingsWindow() override {
+        Common::arrComponents = {nullptr};
+        Start::oPCADMSEDB.reset();
+        Start::ResetSettings();
+    }
+
+    frmSetts& open(bool fromMain = false) {
+        window = std::make_unique<frmSetts>();
+        window->LoadFromMain(fromMain);
+        window->Form_Load();
+        return *window;
+    }
+    QStringList storedKeys() {
+        QStringList keys;
+        for (const auto& [key, value] : vb::GetAllSettings(QStringLiteral("zelt"), QStringLiteral("Settings")))
+            keys << key;
+        return keys;
+    }
+    QString stored(const QString& key) {
+        return vb::GetSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), key, QStringLiteral("<none>"));
+    }
+    bool applyEnabled() const { return window->cmdApplay->isEnabled() && window->cmdOK->isEnabled(); }
+    void addComponent(const QString& refDes, const QString& title, const QString& type) {
+        auto comp = std::make_shared<clsComponentSCH>();
+        comp->RefDes = refDes;
+        comp->aTitle(title);
+        comp->aType1(type);
+        comp->Index = int(Common::arrComponents.size());
+        Common::arrComponents.push_back(comp);
+    }
+
+    DbFolder folder;
+    std::unique_ptr<frmSetts> window;
+};
+
+TEST_F(SettingsWindow, OpeningAndClosingStoresOnlyThePageAndAnUndoneTickLeavesApplyOff) {
+    frmSetts& w = open();
+    EXPECT_FALSE(applyEnabled());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Настройки   Пользователь: ivanov [Администратор]"));
+    for (QCheckBox* box : {w.chkPe[19], w.chkPe[12], w.chkSp[0], w.chkVP[3], w.chkKrrNaimWithDocum, w.chkRc}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->click();
+        EXPECT_TRUE(applyEnabled());
+        box->click();
+        EXPECT_FALSE(applyEnabled());
+    }
+    w.cmdExit->click();
+    EXPECT_EQ(storedKeys(), QStringList{QStringLiteral("LastTabSettSelected")});
+}
+
+TEST_F(SettingsWindow, APressOnTheChosenTabStoresItsNumber) {
+    frmSetts& w = open();
+    w.tsSetts->setCurrentIndex(4);
+    EXPECT_EQ(stored(QStringLiteral("LastTabSettSelected")), QStringLiteral("5"));
+    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("LastTabSettSelected"),
+                    QStringLiteral("x"));
+    QTest::mouseClick(w.tsSetts, Qt::LeftButton, {}, w.tsSetts->tabRect(4).center());
+    EXPECT_EQ(stored(QStringLiteral("LastTabSettSelected")), QStringLiteral("5"));
+    EXPECT_TRUE(w.fraVP->isVisibleTo(&w));
+    EXPECT_FALSE(w.fraGeneral->isVisibleTo(&w));
+}
+
+TEST_F(SettingsWindow, AdministratorsCompareAsAListWhateverTheOrder) {
+    Start::oPCADMSEDB->AdminsToDB({QStringLiteral("petrov"), QStringLiteral("ivanov")}, {}, {});
+    Start::arrAdmins = Start::oPCADMSEDB->AdminsFromDB();
+    frmSetts& w = open();
+    EXPECT_EQ(w.txtAdmins->text(), QStringLiteral("ivanov, petrov"));
+    const std::pair<const char*, bool> cases[] = {
+        {" ivanov , ,petrov,", false}, {"Ivanov, petrov", true}, {"ivanov", true}, {"petrov,ivanov,,", false}};
+    for (const auto& [text, raised] : cases) {
+        w.txtAdmins->setText(QString::fromUtf8(text));
+        EXPECT_EQ(w.Dirty(QStringLiteral("Admins")), raised) << text;
+    }
+}
+
+TEST_F(SettingsWindow, ApplyStoresTheAdministratorsAndTakesThemBack) {
+    frmSetts& w = open();
+    w.txtAdmins->setText(QStringLiteral("petrov ,sidorov"));
+    w.cmdApplay->click();
+    EXPECT_EQ(Start::arrAdmins, (QStringList{QStringLiteral("petrov"), QStringLiteral("sidorov")}));
+    EXPECT_FALSE(Start::bIsAdmin);
+    EXPECT_FALSE(w.txtAdmins->isEnabled());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Настройки   Пользователь: ivanov "));
+    EXPECT_FALSE(applyEnabled());
+}
+
+TEST_F(SettingsWindow, DocumentKindsAreStoredByListPosition) {
+    frmSetts& w = open();
+    w.tsSetts->setCurrentIndex(3);
+    w.lstSpTDoc->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(w.chkSpAll->checkState(), Qt::PartiallyChecked);
+    w.lstSpTDoc->item(4)->setCheckState(Qt::Checked);
+    w.cmdOK->click();
+    for (int i = 0; i <= 20; ++i) {
+        const QString expected = i == 1 ? QStringLiteral("Схема электрическая  принципиальная  Э3")
+                                 : i == 4 ? QStringLiteral("Перечень элементов  ПЭ4")
+                                          : QString();
+        EXPECT_EQ(stored(QStringLiteral("SpTDocForSectDocumentation") + QString::number(i)), expected) << i;
+        EXPECT_EQ(Start::SpTDocForSectDocumentation[i], expected) << i;
+    }
+}
+
+TEST_F(SettingsWindow, AllTicksEveryKindAndAStoredKindElsewhereIsDirtyFromTheStart) {
+    Start::SpTDocForSectDocumentation[3] = QStringLiteral("Сборочный чертеж  СБ");
+    Start::SpTDocForSectDocumentation[5] = QStringLiteral("Нет такого вида");
+    frmSetts& w = open();
+    EXPECT_TRUE(Start::SpTDocForSectDocumentation[5].isEmpty());
+    EXPECT_EQ(w.lstSpTDoc->item(0)->checkState(), Qt::Checked);
+    EXPECT_TRUE(w.Dirty(QStringLiteral("SpTDoc")));
+    EXPECT_TRUE(applyEnabled());
+    w.chkSpAll->click();
+    for (int i = 0; i < w.lstSpTDoc->count(); ++i)
+        EXPECT_EQ(w.lstSpTDoc->item(i)->checkState(), Qt::Checked);
+    EXPECT_EQ(w.lstSpTDoc->currentRow(), 0);
+}
+
+// Each box of a group edited back to its stored text keeps the group's one flag while another
+// box of the group still differs.
+TEST_F(SettingsWindow, AGroupFlagStaysWhileAnyBoxDiffers) {
+    frmSetts& w = open();
+    struct Case {
+        const char* flag;
+        QLineEdit* first;
+        QLineEdit* second;
+    };
+    const Case cases[] = {{"QualSymb", w.txtQualSymb[0], w.txtQualSymb[1]}};
+    w.cboSetAttrNames->setCurrentIndex(1);
+    for (const Case& c : {cases[0], Case{"AttributeName", w.txtAttrName[0], w.txtAttrName[1]}}) {
+        SCOPED_TRACE(c.flag);
+        const QString second = c.second->text();
+        c.first->setText(QStringLiteral("*"));
+        c.second->setText(QStringLiteral("&"));
+        c.second->setText(second);
+        EXPECT_TRUE(w.Dirty(QString::fromLatin1(c.flag)));
+    }
+    w.txtQualSymb[0]->setText(QStringLiteral(" - "));
+    EXPECT_FALSE(w.Dirty(QStringLiteral("QualSymb")));
+    w.cmdApplay->click();
+    EXPECT_EQ(stored(QStringLiteral("AttributeName0")), QStringLiteral("*"));
+    EXPECT_EQ(Start::arrAttrNames[0][1], QStringLiteral("*"));
+    EXPECT_EQ(stored(QStringLiteral("QualSymbOfComponent")), QStringLiteral("<none>"));
+    EXPECT_EQ(w.cboSetAttrNames->currentIndex(), 1);
+}
+
+TEST_F(SettingsWindow, EditedListsWaitPerLetterAndApplyStoresEveryOne) {
+    frmSetts& w = open();
+    w.lstAttrName->setCurrentRow(0); // "Название"
+    w.cboChar->setCurrentIndex(w.cboChar->findText(QStringLiteral("R")));
+    const QString resistors = w.txtAttrList->toPlainText();
+    w.txtAttrList->setPlainText(resistors + QStringLiteral("\nРезистор 'Р1'"));
+    EXPECT_TRUE(applyEnabled());
+    w.cboChar->setCurrentIndex(w.cboChar->findText(QStringLiteral("C")));
+    EXPECT_TRUE(applyEnabled());
+    w.chkPe[19]->click();
+    w.chkPe[19]->click();
+    EXPECT_TRUE(applyEnabled()); // the list of R still waits
+    w.cboChar->setCurrentIndex(w.cboChar->findText(QStringLiteral("R")));
+    EXPECT_EQ(w.txtAttrList->toPlainText(), resistors + QStringLiteral("\nРезистор 'Р1'"));
+    w.cboChar->setCurrentIndex(w.cboChar->findText(QStringLiteral("C")));
+    w.cmdApplay->click();
+    EXPECT_FALSE(applyEnabled());
+    const QString expected =
+        QString(resistors).replace(u'\n', QStringLiteral("\r\n")) + QStringLiteral("\r\nРезистор 'Р1'");
+    EXPECT_EQ(Start::oPCADMSEDB->ByChar(QStringLiteral("TIT"), QStringLiteral("R")), expected);
+}
+
+TEST_F(SettingsWindow, SectionsAreEditedInTheWindowAndStoredInOrderByApply) {
+    sys::InputBoxRecorder answers;
+    frmSetts& w = open();
+    answers.answers = {QStringLiteral("Прочие изделия"), QStringLiteral(" дроссели "), QStringLiteral(" Антенны ")};
+    w.cmdSectAddDel[0]->click();
+    ASSERT_EQ(w.lstSectVP->currentItem()->text(), QStringLiteral("Прочие изделия"));
+    w.cmdApplay->click();
+    w.lstSectVP->setCurrentRow(0);
+    w.cmdSectAddDel[1]->click();
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Нельзя удалить раздел \"Прочие изделия\"")});
+    EXPECT_EQ(w.lstSectVP->item(0)->text(), QStringLiteral("Прочие изделия"));
+    EXPECT_FALSE(applyEnabled());
+    w.cmdSectAddDel[0]->click(); // a name listed in other letter case is not added
+    w.cmdSectAddDel[0]->click();
+    EXPECT_EQ(w.lstSectVP->item(0)->text(), QStringLiteral("Антенны"));
+    w.cmdSectUpDown[1]->click();
+    EXPECT_EQ(w.lstSectVP->currentRow(), 1);
+    w.cmdSectUpDown[0]->click();
+    w.lstSectVP->setCurrentRow(2);
+    const QString deleted = w.lstSectVP->item(2)->text();
+    w.cmdSectAddDel[1]->click();
+    EXPECT_EQ(w.lstSectVP->item(2)->text(), QStringLiteral("     ") + deleted);
+    EXPECT_TRUE(w.Dirty(QStringLiteral("SectVP")));
+    w.cmdApplay->click();
+    EXPECT_EQ(Start::arrSectVP.first(), QStringLiteral("Антенны"));
+    EXPECT_FALSE(Start::arrSectVP.contains(deleted));
+    EXPECT_EQ(w.lstSectVP->count(), Start::arrSectVP.size());
+    EXPECT_FALSE(w.Dirty(QStringLiteral("SectVP")));
+}
+
+TEST_F(SettingsWindow, RatesAreStoredAtOnceWithADecimalComma) {
+    addComponent(QStringLiteral("R1"), QStringLiteral("Резистор"), QStringLiteral("С2-33"));
+    addComponent(QStringLiteral("R2"), QStringLiteral("Резистор"), QStringLiteral("с2-33 "));
+    addComponent(QStringLiteral("C1"), QStringLiteral("Конденсатор"), QStringLiteral("К10-17"));
+    addComponent(QStringLiteral("X1"), QStringLiteral("No Title"), QStringLiteral("Вилка"));
+    Start::ReliabilityCalculate = true;
+    frmSetts& w = open(true);
+    ASSERT_EQ(w.lvFr->topLevelItemCount(), 2);
+    EXPECT_EQ(w.lvFr->headerItem()->text(1), QStringLiteral("Наименование (2)"));
+    QTreeWidgetItem* row = w.lvFr->topLevelItem(0);
+    EXPECT_EQ(row->text(0), QStringLiteral("?"));
+    EXPECT_EQ(row->foreground(0).color(), QColor(255, 0, 0));
+    const QString key = row->data(0, Qt::UserRole).toString();
+    const std::pair<const char*, const char*> cases[] = {{"2,5", "2,5000"}, {"~2,5", "~2,5000"}, {"3.25", "3,2500"},
+                                                         {"-", "—"},        {"0", nullptr},      {"2,5~", nullptr}};
+    for (const auto& [typed, rate] : cases) {
+        SCOPED_TRACE(typed);
+        Start::oPCADMSEDB->FailureRateUpdate(key, QStringLiteral("old"), {}, {});
+        w.lvFr_AfterLabelEdit(row, QString::fromUtf8(typed));
+        const QString stored =
+            folder.column(QStringLiteral("SELECT FR FROM PCBFRS WHERE COMPONENT=?;"), {key}).value(0);
+        EXPECT_EQ(stored, rate ? QString::fromUtf8(rate) : QStringLiteral("old"));
+        EXPECT_EQ(row->text(0), QString::fromUtf8(rate ? rate : typed));
+        EXPECT_EQ(row->foreground(0).color() == QColor(255, 0, 0), rate == nullptr);
+    }
+    EXPECT_FALSE(applyEnabled());
+}
+
+TEST_F(SettingsWindow, F2EditsTheSelectedRowOfAnAdministratorOnly) {
+    addComponent(QStringLiteral("R1"), QStringLiteral("Резистор"), QStringLiteral("С2-33"));
+    Start::ReliabilityCalculate = true;
+    frmSetts& w = open(true);
+    w.show();
+    QTreeWidgetItem* row = w.lvFr->topLevelItem(0);
+    EXPECT_FALSE(row->isSelected());
+    w.lvFr_KeyUp(Qt::Key_F2);
+    EXPECT_EQ(w.lvFr->findChild<QLineEdit*>(), nullptr);
+    Start::bIsAdmin = false;
+    row->setSelected(true);
+    w.lvFr->setCurrentItem(row);
+    w.lvFr_KeyUp(Qt::Key_F2);
+    EXPECT_EQ(w.lvFr->findChild<QLineEdit*>(), nullptr);
+    Start::bIsAdmin = true;
+    w.lvFr_KeyUp(Qt::Key_F2);
+    EXPECT_NE(w.lvFr->findChild<QLineEdit*>(), nullptr);
+}
+
+TEST_F(SettingsWindow, WithoutADatabaseNothingStoredIsLost) {
+    DbFolder empty;
+    QFile::remove(empty.dbPath);
+    Start::oPCADMSEDB->ThisAppPath(empty.appPath);
+    const QStringList admins = Start::arrAdmins;
+    addComponent(QStringLiteral("R1"), QStringLiteral("Резистор"), QStringLiteral("С2-33"));
+    frmSetts& w = open(true);
+    EXPECT_EQ(w.cboChar->count(), 1);
+    EXPECT_TRUE(w.cboChar->itemText(0).isEmpty());
+    EXPECT_EQ(w.lvFr->topLevelItem(0)->text(0), QStringLiteral("?"));
+    w.txtAdmins->setText(QStringLiteral("petrov"));
+    w.cmdApplay->click();
+    EXPECT_EQ(Start::arrAdmins, admins);
+    EXPECT_TRUE(Start::bIsAdmin);
+    EXPECT_TRUE(w.Dirty(QStringLiteral("Admins")));
+    EXPECT_EQ(w.txtAdmins->text(), QStringLiteral("petrov"));
+}
+
+TEST_F(SettingsWindow, FontsOfferTheInstalledOnesAndTheStoredOne) {
+    Start::ExcelFontName = QStringLiteral("DejaVu Sans");
+    frmSetts& w = open();
+    QStringList offered;
+    for (int i = 0; i < w.cboFonts->count(); ++i)
+        offered << w.cboFonts->itemText(i);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Arial"))); // drawn by its metric twin
+    EXPECT_FALSE(offered.contains(QStringLiteral("GOST type A")));
+    EXPECT_EQ(offered.last(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(w.cboFonts->currentText(), QStringLiteral("DejaVu Sans"));
+    EXPECT_FALSE(applyEnabled());
+    w.cboFonts->setCurrentIndex(offered.indexOf(QStringLiteral("Arial")));
+    EXPECT_EQ(w.lblFontName->font().pointSize(), 12);
+    w.cmdApplay->click();
+    EXPECT_EQ(stored(QStringLiteral("ExcelFontName")), QStringLiteral("Arial"));
+}
+
+TEST_F(SettingsWindow, ACancelledLogoDialogKeepsThePath) {
+    sys::OpenFileRecorder files;
+    Start::LogoAdd = true;
+    Start::LogoPath = QStringLiteral("/no/such/logo.png");
+    frmSetts& w = open();
+    w.cmdLogoPath->click();
+    ASSERT_EQ(files.asked.size(), 1);
+    EXPECT_EQ(files.asked[0].title, QStringLiteral("Выбор логотипа"));
+    EXPECT_EQ(files.asked[0].filters.size(), 15);
+    EXPECT_EQ(w.txtLogoPath->text(), QStringLiteral("/no/such/logo.png"));
+    EXPECT_EQ(w.txtLogoPath->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_FALSE(applyEnabled());
+}
+
+} // namespace

@@ -15,39 +15,39 @@ constexpr int kColFirstQuantity = 6;
 constexpr xl::Color kWhite = 16777215;
 
 struct SectionHead {
-    const char* typed;
-    const char* latinLayout;
+    QStringView typed;
+    QStringView latinLayout;
 };
 
 const SectionHead kSectionHeads[] = {
-    {"Документация", "Ljrevtynfwbz"},
-    {"Комплексы", "Rjvgktrcs"},
-    {"Сборочные единицы", "c,jhjxyst tlbybws"},
-    {"Детали", "Ltnfkb"},
-    {"Стандартные изделия", "Cnfylfhnyst bpltkbz"},
-    {"Прочие изделия", "Ghjxbt bpltkbz"},
-    {"Материалы", "Vfnthbfks"},
-    {"Комплекты", "Rjvgktrns"},
+    {u"Документация", u"Ljrevtynfwbz"},
+    {u"Комплексы", u"Rjvgktrcs"},
+    {u"Сборочные единицы", u"c,jhjxyst tlbybws"},
+    {u"Детали", u"Ltnfkb"},
+    {u"Стандартные изделия", u"Cnfylfhnyst bpltkbz"},
+    {u"Прочие изделия", u"Ghjxbt bpltkbz"},
+    {u"Материалы", u"Vfnthbfks"},
+    {u"Комплекты", u"Rjvgktrns"},
 };
 
-const char* const kAssemblyPatterns[] = {
-    "[А-Я][А-Я][А-Я][А-Я].######.###",
-    "[А-Я][А-Я][А-Я][А-Я].######.###[-—]-##",
-    "[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###",
-    "[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###[-—]-##",
+const QString kAssemblyPatterns[] = {
+    QStringLiteral("[А-Я][А-Я][А-Я][А-Я].######.###"),
+    QStringLiteral("[А-Я][А-Я][А-Я][А-Я].######.###[-—]-##"),
+    QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###"),
+    QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###[-—]-##"),
 };
 
-const char* const kPartPatterns[] = {
-    "[А-Я][А-Я][А-Я][А-Я].7[123456]####.###",
-    "[А-Я][А-Я][А-Я][А-Я].7[123456]####.###[-—]-##",
-    "[А-Яа-я0-9][А-Яа-я0-9][789].###.###",
-    "[А-Яа-я0-9][А-Яа-я0-9][789].###.###[-—]-##",
+const QString kPartPatterns[] = {
+    QStringLiteral("[А-Я][А-Я][А-Я][А-Я].7[123456]####.###"),
+    QStringLiteral("[А-Я][А-Я][А-Я][А-Я].7[123456]####.###[-—]-##"),
+    QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][789].###.###"),
+    QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][789].###.###[-—]-##"),
 };
 
 template <size_t N>
-bool matchesAny(const QString& text, const char* const (&patterns)[N]) {
-    for (const char* pattern : patterns)
-        if (vb::Like(text, QString::fromUtf8(pattern))) return true;
+bool matchesAny(const QString& text, const QString (&patterns)[N]) {
+    for (const QString& pattern : patterns)
+        if (vb::Like(text, pattern)) return true;
     return false;
 }
 
@@ -186,8 +186,8 @@ void clsPelmar::SectionHeadsFormat(xl::Range oRngNaim) {
 
     const SectionHead* found = nullptr;
     for (const SectionHead& h : kSectionHeads)
-        if (value.compare(QString::fromUtf8(h.typed), Qt::CaseInsensitive) == 0 ||
-            value.compare(QString::fromUtf8(h.latinLayout), Qt::CaseInsensitive) == 0) {
+        if (value.compare(h.typed, Qt::CaseInsensitive) == 0 ||
+            value.compare(h.latinLayout, Qt::CaseInsensitive) == 0) {
             found = &h;
             break;
         }
@@ -202,7 +202,7 @@ void clsPelmar::SectionHeadsFormat(xl::Range oRngNaim) {
     oRngNaim.setVerticalAlignment(VerticAlignByUser());
     oRngNaim.setHorizontalAlignment(xl::xlCenter);
     oRngNaim.Font().setUnderline(xl::xlUnderlineStyleSingle);
-    oRngNaim.setValue(QString::fromUtf8(found->typed));
+    oRngNaim.setValue(found->typed.toString());
     bracket.close();
 }
 

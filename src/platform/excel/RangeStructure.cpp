@@ -145,10 +145,10 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
             m.top += dr, m.bottom += dr, m.left += dc, m.right += dc;
             if (m.bottom <= kMaxRows && m.right <= kMaxColumns) to.merges().add(m);
         }
-        std::erase_if(to.hyperlinks(), [&](const HyperlinkData& h) { return h.anchor.intersects(reach); });
+        to.hyperlinks().eraseIf([&](const HyperlinkData& h) { return h.anchor.intersects(reach); });
         for (HyperlinkData h : s.links) {
             h.anchor = Rect{h.anchor.top + dr, h.anchor.left + dc, h.anchor.bottom + dr, h.anchor.right + dc};
-            if (h.anchor.bottom <= kMaxRows && h.anchor.right <= kMaxColumns) to.hyperlinks().push_back(h);
+            if (h.anchor.bottom <= kMaxRows && h.anchor.right <= kMaxColumns) to.hyperlinks().append(h);
         }
         for (size_t i = 0; i < s.rows.size() && at.row + int(i) <= kMaxRows; ++i) {
             RowData& row = g.rowRecord(at.row + int(i));
@@ -315,7 +315,7 @@ void Range::ClearFormats() {
 void Range::Clear() {
     ClearContents();
     ClearFormats();
-    std::erase_if(sheet_->hyperlinks(), [&](const HyperlinkData& h) {
+    sheet_->hyperlinks().eraseIf([&](const HyperlinkData& h) {
         return std::any_of(areas_.begin(), areas_.end(), [&](const Rect& a) { return a.intersects(h.anchor); });
     });
 }

@@ -137,7 +137,7 @@ void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
             link.anchor = *r;
             links.push_back(link);
         }
-    sheet.hyperlinks() = std::move(links);
+    sheet.hyperlinks().assign(std::move(links));
 
     shiftNames(*sheet.Parent(), sheet, shift);
 

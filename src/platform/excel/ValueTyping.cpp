@@ -47,6 +47,8 @@ double dateSerial(int year, int month, int day) {
 
 std::optional<Value> numberFromText(const QString& text) {
     const QString t = text.trimmed();
+    // Spares the patterns the texts that cannot be a number or a date.
+    if (t.isEmpty() || !(t.front().isDigit() || QStringView(u"+-,").contains(t.front()))) return std::nullopt;
     if (auto n = number(t, u',')) return n;
     return date(t);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/excel/Grid.h"
+#include "platform/excel/HyperlinkList.h"
 #include "platform/excel/MergedAreas.h"
 #include "platform/excel/Range.h"
 #include <QByteArray>
@@ -45,14 +46,6 @@ struct SheetView {
     int view = xlNormalView;
     CellPos activeCell{1, 1};
     bool operator==(const SheetView&) const = default;
-};
-
-struct HyperlinkData {
-    Rect anchor;
-    QString address;    // an outside target, empty for a place in the workbook
-    QString subAddress; // a place in the workbook: "Лист1!A1"
-    QString screenTip;
-    bool operator==(const HyperlinkData&) const = default;
 };
 
 struct PictureData {
@@ -204,8 +197,8 @@ public:
     const SheetView& view() const { return view_; }
     MergedAreas& merges() { return merges_; }
     const MergedAreas& merges() const { return merges_; }
-    std::vector<HyperlinkData>& hyperlinks() { return hyperlinks_; }
-    const std::vector<HyperlinkData>& hyperlinks() const { return hyperlinks_; }
+    HyperlinkList& hyperlinks() { return hyperlinks_; }
+    const HyperlinkList& hyperlinks() const { return hyperlinks_; }
     std::vector<PictureData>& pictures() { return pictures_; }
     const std::vector<PictureData>& pictures() const { return pictures_; }
     std::set<int>& rowBreaks() { return rowBreaks_; }
@@ -244,7 +237,7 @@ private:
     xl::PageSetup pageSetup_;
     SheetView view_;
     MergedAreas merges_;
-    std::vector<HyperlinkData> hyperlinks_;
+    HyperlinkList hyperlinks_;
     std::vector<PictureData> pictures_;
     std::set<int> rowBreaks_;
     std::set<int> columnBreaks_;

@@ -32,8 +32,7 @@ Hyperlink Hyperlinks::Add(const Range& anchor, const QString& address, const QSt
     const Rect area = anchor.MergeArea().area().rows() > 1 || anchor.MergeArea().area().columns() > 1
                           ? anchor.MergeArea().area()
                           : anchor.area();
-    std::erase_if(sheet_->hyperlinks(), [&](const HyperlinkData& h) { return h.anchor == area; });
-    sheet_->hyperlinks().push_back(HyperlinkData{area, address, subAddress, screenTip});
+    sheet_->hyperlinks().link(HyperlinkData{area, address, subAddress, screenTip});
     const Range first = anchor.Cells(1, 1);
     if (!textToDisplay.isEmpty())
         first.Worksheet()->setCellValue({first.Row(), first.Column()}, textToDisplay);
@@ -71,7 +70,7 @@ xl::Range Hyperlink::Range() const {
 }
 void Hyperlink::Delete() {
     link(sheet_, index_);
-    sheet_->hyperlinks().erase(sheet_->hyperlinks().begin() + index_);
+    sheet_->hyperlinks().erase(static_cast<size_t>(index_));
 }
 
 // ---- Shapes ----

@@ -335,7 +335,7 @@ private:
                 h.screenTip = attr(xml, "tooltip");
                 const QString id = relId(xml, "id");
                 if (!id.isEmpty()) h.address = rels.value(id).target;
-                sheet.hyperlinks().push_back(h);
+                sheet.hyperlinks().append(h);
             } else if (n == u"sheetView") {
                 view.displayGridlines = xlsx::boolAttribute(xml, "showGridLines", true);
                 view.displayHeadings = xlsx::boolAttribute(xml, "showRowColHeaders", true);

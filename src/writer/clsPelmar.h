@@ -216,6 +216,15 @@ public:
     void SetHyperlinkOboz(xl::Range oCell, const QString& sAddress, const QString& sSubAddress,
                           const QString& sTextToDisplay);
 
+    // ---- Data-media list ----
+    // The name of the folder holding the file; vb::Error 5 for a path without separator.
+    static QString LastFolderName(const QString& ffn);
+    // The path up to and including its last separator; empty without one.
+    static QString LastFolderPath(const QString& ffn);
+    // The release year that a drawing file's version tag names, empty for another file or
+    // an unknown tag; vb::Error 53 when the drawing cannot be read.
+    static QString AutoCADVer(const QString& ffn);
+
     // ---- Utilities ----
     static xl::Workbook* ExcelWorkbookAdd(xl::Application* oExcel);
     static void AddInPelmarReInstall(xl::Application* oExcel);

@@ -12,6 +12,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <vector>
 
 class clsFunc;
 class QLabel;
@@ -334,6 +335,41 @@ public:
     // A text as a formula literal: between double quotes, its own quotes doubled.
     static QString QuotedLiteral(QString text);
 
+    // ---- Forming of the finished forms ----
+    // The settings of one forming; the texts of the line weights are codes "0" to "3".
+    struct FormingArgs {
+        QString sProjIndexName;
+        bool bCustFields = false;
+        bool bAccoFields = false;
+        bool bForPrint = false;
+        bool bAddLR = false;
+        QString sLinesIntWeight = QStringLiteral("1");
+        QString sLinesExtWeight = QStringLiteral("2");
+        QString sFontName;
+        bool bFontItalic = false;
+        bool bPageSplitterUpdate = false;
+        bool bPedaWithNewPage = false;
+        QString sLogo9Path;
+        QString sLogo27Path;
+        bool bLinedLR = false;
+        int iLRSheets = 0;
+        int iSepaHead = 0;
+    };
+    // Forms the edit sheet in place; a failure shows one box and leaves the sheet as far as it was
+    // formed, with bDisableEvents lowered. The result is false in every case.
+    bool Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, int& nPagesCount,
+                 bool& bDisableEvents, QLabel* sbPanel = nullptr);
+    // Moves row r to the first content row of a sheet (the heading rows, then ContentRows1, then
+    // every ContentRows2); r comes back as its new row, the result is the sheet it stands on.
+    // nHeadrowsCount 0 takes Rmin. The alerts switch is restored on every path.
+    int CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int ContentRows1, int ContentRows2, int Rmin,
+                           int nHeadrowsCount = 0);
+    // Starts the variable-data section or the installation sections on sheets of their own; the
+    // installation headings are read from sColHead (empty: sColOboz). A failure shows one box.
+    void MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString& sColOboz, const QString& sPeda,
+                                 int ContentRows1, int ContentRows2, int Rmin, const QString& sUsta = {},
+                                 const QString& sColPrim = {}, const QString& sColHead = {});
+
 private:
     // What the specification steps of one page-marker pass share.
     struct SpecificationPass {
@@ -351,6 +387,36 @@ private:
     void FormatA4ByOboz(xl::Range oRngFrmt, xl::Range oRngOboz);
     void MultiplyAsDirected(const QStringList& sArrTdocsMAD, xl::Range oRngFrmt, xl::Range oRngOboz, xl::Range oRngPrim,
                             int& nRow);
+    // The A4 forming and its per-kind steps.
+    struct A4Layout {
+        int nSod;
+        const char* inserts; // whole columns inserted, in order, separated by blanks
+        const char* merges;  // the merged ranges of every table row
+        bool numbered;       // line numbers in C
+        bool headOnNext;     // the heading row of a following sheet is merged too
+    };
+    static const A4Layout* a4Layout(int nSod);
+    void FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args, int& nPagesCount,
+                   bool& bDisableEvents, QLabel* sbPanel);
+    QString FormingA4Title(int nSod, const clsAttDoc* oAD) const;
+    void FormingA4SideStrip(xl::Worksheet& sheet, const QString& sFontName, bool bAccoFields) const;
+    static void FormingA4Recut(xl::Worksheet& sheet, const A4Layout& layout);
+    // Merges the rows nFirstRow to nLastRow and, for the numbered kinds, numbers the rows from
+    // nFirstNumbered on from 1.
+    static void FormingA4Rows(xl::Range oRows, const A4Layout& layout, int nFirstRow, int nLastRow, int nFirstNumbered);
+    static void FormingA4Groups(xl::Range oRows, int nFirstRow, int nLastRow);
+    static void FormingA4FirstLines(xl::Worksheet& sheet, const FormingArgs& args, int nIntWeight, int nExtWeight);
+    static void FormingA4NextLines(xl::Range oWindow, const FormingArgs& args, int nIntWeight, int nExtWeight);
+    // Print area, margins, paper and zoom; the page breaks before the given rows, none when empty.
+    static void PrintSetup(xl::Worksheet& sheet, const QString& sArea, int nOrientation, int nPaper, int nZoom,
+                           const std::vector<int>& breaks);
+    // Points the attribute set's references at the document's registry row.
+    void AttribsRefFromSPIS(clsAttDoc* oAD, xl::Worksheet& oWorksheet);
+    // No cell of the row displays text.
+    static bool IsBlankRow(xl::Worksheet& sheet, int r);
+    // The last row holding text, 0 for none; looks up from the bottom of the used range.
+    static int LastTextRow(xl::Worksheet& sheet);
+
     static QString LiteFirst(const QString& s);
     static QString LiteSecond(const QString& s);
     static QString LiteThird(const QString& s);

@@ -1,0 +1,248 @@
+// Forming an edit sheet into its finished form: the entry with its dispatch by document kind and
+// the A4 run, sheet by sheet, with its frame lines, numbering and print set-up.
+#include "platform/excel/Workbook.h"
+#include "writer/clsPelmar.h"
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace {
+
+// Each sheet after the first adds 35 rows: a heading row, 29 content rows and the short title
+// block; its window starts on the last row of the sheet before.
+constexpr int kFirstSheetRows = 36;
+constexpr int kNextSheetRows = 35;
+
+bool isA3Statement(int nSod) {
+    switch (nSod) {
+    case VSA_EDIT:
+    case VPA_EDIT:
+    case VI_EDIT:
+    case DP_EDIT:
+    case VM_EDIT:
+    case D27_EDIT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void allLines(xl::Range oRange, int nWeight) {
+    xl::Border all = oRange.Borders();
+    all.setLineStyle(clsPelmar::LineStyleContinuous());
+    all.setWeight(nWeight);
+}
+
+void innerHorizontal(xl::Range oRange, int nWeight) {
+    xl::Border inner = oRange.Borders(xl::xlInsideHorizontal);
+    inner.setLineStyle(clsPelmar::LineStyleContinuous());
+    inner.setWeight(nWeight);
+}
+
+void removeLines(xl::Range oRange, int index) {
+    oRange.Borders(index).setLineStyle(xl::xlNone);
+}
+
+// Lowers the events flag and restores the alerts switch on every way out of a forming.
+class FormingGuard {
+public:
+    FormingGuard(xl::Application* app, bool& bDisableEvents) : app_(app), flag_(bDisableEvents) {
+        if (app_) alerts_ = app_->DisplayAlerts;
+    }
+    ~FormingGuard() {
+        flag_ = false;
+        if (app_) app_->DisplayAlerts = alerts_;
+    }
+    FormingGuard(const FormingGuard&) = delete;
+    FormingGuard& operator=(const FormingGuard&) = delete;
+
+private:
+    xl::Application* app_;
+    bool& flag_;
+    bool alerts_ = true;
+};
+
+} // namespace
+
+bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, int& nPagesCount,
+                        bool& bDisableEvents, QLabel* sbPanel) {
+    FormingGuard guard(oWorksheet.Application(), bDisableEvents);
+    try {
+        // 1
+        mFontName = args.sFontName;
+        mFontItalic = args.bFontItalic;
+        // 2
+        xl::SheetRef ref(&oWorksheet);
+        int nHeadrowsCount = 0, colFrmt = 0, colPrim = 0, nContentRows1 = 0;
+        const int nSod = StateOfDocument(ref, nHeadrowsCount, colFrmt, colPrim, nContentRows1);
+        // 3
+        int cSpis = 0;
+        PageSpliterDelete(&oWorksheet, cSpis, nHeadrowsCount);
+        // 4
+        const QString sPeda = QStringLiteral("Переменные данные");
+        if (a4Layout(nSod)) {
+            if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, 22, 29, 1);
+            // Headings stand in the name column, the designations they refer to in their own.
+            if (nSod == SPA_EDIT)
+                MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, 22, 29, 1,
+                                        QStringLiteral("Устанавливают п"), QStringLiteral("G"), QStringLiteral("E"));
+            FormingA4(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
+        } else if (isA3Statement(nSod)) {
+            if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, 22, 28, 2);
+        }
+    } catch (const std::exception& e) {
+        ProgramBox(QStringLiteral("Forming:\r\n\r\n"), e);
+    }
+    // 5
+    return false;
+}
+
+void clsPelmar::AttribsRefFromSPIS(clsAttDoc*, xl::Worksheet&) {
+    // No workbook keeps a registry row for its documents yet: the frames get plain values.
+}
+
+bool clsPelmar::IsBlankRow(xl::Worksheet& sheet, int r) {
+    // Cells of different texts give no common text: the row is not blank.
+    const QString text = sheet.Rows(r).Text();
+    return !text.isNull() && text.isEmpty();
+}
+
+int clsPelmar::LastTextRow(xl::Worksheet& sheet) {
+    const xl::Range used = sheet.UsedRange();
+    for (int r = used.Row() + used.RowsCount() - 1; r >= used.Row(); --r)
+        if (!IsBlankRow(sheet, r)) return r;
+    return 0;
+}
+
+void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args,
+                          int& nPagesCount, bool& bDisableEvents, QLabel* sbPanel) {
+    const A4Layout& layout = *a4Layout(nSod);
+    // 1, 2
+    const QString sPrefix = sbPanel ? sbPanel->text() + QStringLiteral("  ") : QString();
+    const int nIntWeight = LineWeightByCode(args.sLinesIntWeight);
+    const int nExtWeight = LineWeightByCode(args.sLinesExtWeight);
+    // 3, 4
+    mSheet = xl::SheetRef(&oWorksheet);
+    AttribsRefFromSPIS(oAD, oWorksheet);
+    // 5, 6: the title of the statement of operating documents splits the designation
+    QCoreApplication::processEvents();
+    const bool bTitle = oAD && !oAD->get(clsAttDoc::TitYes).isEmpty();
+    bDisableEvents = true;
+    // 7
+    oWorksheet.Activate();
+    xl::Application* app = oWorksheet.Application();
+    xl::Window window = app->ActiveWindow();
+    window.setDisplayZeros(false);
+    // 8
+    FormingA4SideStrip(oWorksheet, args.sFontName, args.bAccoFields);
+    const QString sTitle = FormingA4Title(nSod, oAD);
+    FormingA4Recut(oWorksheet, layout);
+    // 9 to 11
+    ColWidthsAtoZ();
+    PanelText(sbPanel, sPrefix + QStringLiteral("Лист 1"));
+    PageA4First(oAD, sTitle, args.bAccoFields, args.sFontName, args.sLogo9Path, args.sLogo27Path);
+    // 12, 13
+    const xl::Range sheetRows = oWorksheet.Rows();
+    FormingA4Rows(sheetRows, layout, 1, 23, 2);
+    QCoreApplication::processEvents();
+    FormingA4FirstLines(oWorksheet, args, nIntWeight, nExtWeight);
+    if (nSod == UD_EDIT) FormingA4Groups(sheetRows, 2, 22);
+    // 14, 15: while any row below the last formed one holds text
+    int nLast = kFirstSheetRows;
+    int nPage = 1;
+    int nSheetsCalc = 0;
+    bool bLR = false;
+    const auto windowAt = [&](int row) {
+        return oWorksheet.Rows(QStringLiteral("%1:%2").arg(row).arg(row + kNextSheetRows));
+    };
+    while (LastTextRow(oWorksheet) > nLast) {
+        window.setScrollRow(nPage == 1 ? 38 : (nPage - 1) * 36 + 37);
+        ++nPage;
+        nSheetsCalc = bTitle ? nPage : nPage - 1;
+        PanelText(sbPanel, sPrefix + QStringLiteral("Лист %1").arg(nPage));
+        const xl::Range oWindow = windowAt(nLast);
+        if (args.bAddLR) bLR = nPage > args.iLRSheets || (nPage == args.iLRSheets && bTitle);
+        PageA4NextWithHead(oWindow, nPage - 1, oAD, args.sFontName, QStringLiteral("V32"));
+        FormingA4Rows(oWindow, layout, layout.headOnNext ? 2 : 3, 31, 3);
+        QCoreApplication::processEvents();
+        FormingA4NextLines(oWindow, args, nIntWeight, nExtWeight);
+        oWorksheet.Range(QStringLiteral("M36:Z36")).Copy(oWindow.SubRange(QStringLiteral("M36:Z36")));
+        if (nSod == UD_EDIT) FormingA4Groups(oWindow, 3, 29);
+        nLast += kNextSheetRows;
+    }
+    // 16
+    if (bLR) {
+        PanelText(sbPanel, sPrefix + QStringLiteral(" ЛР"));
+        window.setScrollRow(nPage * 36 - 1);
+        if (!bTitle) ++nPage;
+        nSheetsCalc = bTitle ? nPage : nPage - 1;
+        PageLR(windowAt(nLast), oAD, nSheetsCalc, 36, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName,
+               args.bLinedLR, args.iSepaHead, QStringLiteral("V32"));
+        QCoreApplication::processEvents();
+        nLast += kNextSheetRows;
+    }
+    // 17
+    if (bTitle) {
+        PanelText(sbPanel, sPrefix + QStringLiteral(" Титульный лист"));
+        window.setScrollRow(nPage * 36 - 1);
+        ++nPage;
+        PageTitle(windowAt(nLast), oAD, 1, 36, nExtWeight, args.bAccoFields, true, args.sFontName);
+        nLast += kNextSheetRows;
+    }
+    // 18
+    PageNumberCell(oWorksheet.Range(QStringLiteral("V32:X32")), args.sFontName,
+                   oAD ? oAD->getRef(clsAttDoc::aPage) : QString(), {}, 1);
+    nPagesCount = nSheetsCalc + 1;
+    PageNumberCell(oWorksheet.Range(QStringLiteral("Y32:Z32")), args.sFontName, {}, QStringLiteral("V32"), nPagesCount,
+                   oWorksheet.Range(QStringLiteral("V32:X32")));
+    // 19, 20
+    window.setScrollRow(2);
+    FormingRolledMetal(oWorksheet);
+    QCoreApplication::processEvents();
+    // 21: a sheet boundary before each sheet after the first, none below the last
+    if (args.bForPrint) {
+        PanelText(sbPanel, sPrefix + QStringLiteral("Область печати "));
+        std::vector<int> breaks;
+        for (int row = kFirstSheetRows + 1; row <= nLast - kNextSheetRows + 1; row += kNextSheetRows)
+            breaks.push_back(row);
+        try {
+            PrintSetup(oWorksheet, QStringLiteral("$A:$Z"), xl::xlPortrait, xl::xlPaperA4, 98, breaks);
+        } catch (const std::exception& e) {
+            SplitRowAndFreezPanes(mSheet, 100, 1);
+            ProgramBox(QStringLiteral("FormingA4:\r\n"), e);
+            return;
+        }
+    }
+    // 22
+    SplitRowAndFreezPanes(mSheet, 100, 1);
+}
+
+void clsPelmar::FormingA4FirstLines(xl::Worksheet& sheet, const FormingArgs& args, int nIntWeight, int nExtWeight) {
+    const auto R = [&](const char* address) { return sheet.Range(QString::fromLatin1(address)); };
+    if (args.bAccoFields) {
+        allLines(R("A1:B13"), nExtWeight);
+        allLines(R("A16:B35"), nExtWeight);
+    }
+    allLines(R("C1:Z35"), nExtWeight);
+    innerHorizontal(R("C2:Z23"), nIntWeight);
+    if (args.iSepaHead == 1) DoubleTopBorder(R("C2:Z2"));
+    removeLines(R("C24:Z24"), xl::xlInsideVertical);
+    if (args.bCustFields) {
+        removeLines(R("C25:L27"), xl::xlEdgeTop);
+    } else {
+        removeLines(R("C24:Z27"), xl::xlInsideHorizontal);
+        removeLines(R("C24:Z27"), xl::xlInsideVertical);
+        R("M24:Z27").Font().setColor(xl::kWhite);
+    }
+    innerHorizontal(R("C28:L29"), nIntWeight);
+    innerHorizontal(R("C31:L35"), nIntWeight);
+    removeLines(R("M31:R35"), xl::xlInsideHorizontal);
+}
+
+void clsPelmar::FormingA4NextLines(xl::Range oWindow, const FormingArgs& args, int nIntWeight, int nExtWeight) {
+    const auto R = [&](const char* address) { return oWindow.SubRange(QString::fromLatin1(address)); };
+    if (args.bAccoFields) allLines(R("A18:B35"), nExtWeight);
+    allLines(R("C2:Z35"), nExtWeight);
+    innerHorizontal(R("C3:Z31"), nIntWeight);
+    if (args.iSepaHead == 1) DoubleTopBorder(R("C3:Z3"));
+    innerHorizontal(R("C32:L33"), nIntWeight);
+}

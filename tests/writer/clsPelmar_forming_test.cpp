@@ -1,0 +1,189 @@
+// Forming of edit sheets: the A4 sheets with their numbering, change-registration sheet, title
+// page and print set-up, the dispatch by kind and the carry-over of sections to new sheets.
+#include "platform/excel/Workbook.h"
+#include "writer/FrameTestSupport.h"
+
+namespace {
+
+class FormingTest : public FrameTest {
+protected:
+    // An edit sheet of the kind with `rows` content rows: a designator, a name, a quantity.
+    void editSheet(int nSod, int rows, const QString& font = QStringLiteral("GOST type A")) {
+        writer.DocumentBlank(sheet, nSod, font, false, 10);
+        for (int r = 2; r <= rows + 1; ++r) {
+            sheet->Cells(r, 1).setValue(QStringLiteral("R%1").arg(r - 1));
+            sheet->Cells(r, 2).setValue(QStringLiteral("Резистор %1").arg(r - 1));
+            sheet->Cells(r, 3).setValue(1.0);
+            sheet->Rows(r).setRowHeight(26);
+        }
+        args.sFontName = font;
+    }
+    void form() { writer.Forming(&ad, *sheet, args, nPagesCount, bDisableEvents); }
+    std::vector<int> breaks() const { return {sheet->rowBreaks().begin(), sheet->rowBreaks().end()}; }
+    int state() {
+        xl::SheetRef ref(sheet);
+        int rows = 0, frmt = 0, prim = 0, content = 0;
+        return writer.StateOfDocument(ref, rows, frmt, prim, content);
+    }
+
+    clsPelmar::FormingArgs args;
+    int nPagesCount = -1;
+    bool bDisableEvents = true;
+};
+
+TEST_F(FormingTest, ListOfElementsOnOneSheetForPrint) {
+    editSheet(PE_EDIT, 5);
+    args.bForPrint = true;
+    form();
+
+    EXPECT_EQ(boxes.prompts(), QStringList());
+    EXPECT_EQ(text("G1"), "Наименование");
+    EXPECT_EQ(text("C6"), "R5");
+    EXPECT_EQ(text("G6"), "Резистор 5");
+    EXPECT_EQ(at("A1").Orientation(), 90);
+    for (const char* cells : {"C1:F1", "G1:T1", "U23:V23", "W23:Z23"})
+        EXPECT_TRUE(merges().contains(QString::fromLatin1(cells))) << cells;
+    EXPECT_EQ(at("Y32").Formula(), "=SUM(V32,0)");
+    EXPECT_EQ(text("V32"), "1");
+    EXPECT_EQ(at("V32").Font().Color(), xl::kWhite);
+    EXPECT_EQ(state(), PE_FORM);
+    EXPECT_EQ(nPagesCount, 1);
+    EXPECT_FALSE(bDisableEvents);
+
+    const xl::PageSetup& setup = sheet->PageSetup();
+    EXPECT_EQ(setup.PrintArea, "$A:$Z");
+    EXPECT_EQ(setup.TopMargin + setup.BottomMargin + setup.LeftMargin + setup.RightMargin, 0);
+    EXPECT_TRUE(setup.CenterHorizontally && setup.CenterVertically);
+    EXPECT_EQ(setup.Orientation, xl::xlPortrait);
+    EXPECT_EQ(setup.PaperSize, xl::xlPaperA4);
+    EXPECT_EQ(setup.Zoom, 98);
+    EXPECT_TRUE(breaks().empty());
+    const xl::SheetView& view = sheet->view();
+    EXPECT_EQ(view.zoom, 100);
+    EXPECT_EQ(view.splitRow, 1);
+    EXPECT_FALSE(view.displayGridlines);
+    EXPECT_FALSE(view.displayZeros);
+    expectGolden(dumpSheet(), "pe3-one-sheet.dump");
+}
+
+TEST_F(FormingTest, FollowingSheetsChangeSheetAndTitlePage) {
+    struct Case {
+        bool bAddLR;
+        bool title;
+        int pages;
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {false, false, 2, {37}},
+        {true, true, 3, {37, 72, 107}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bAddLR);
+        book = &app.Workbooks().Add();
+        sheet = book->ActiveSheet();
+        editSheet(PE_EDIT, 50);
+        args.bForPrint = true;
+        args.bAddLR = c.bAddLR;
+        args.iLRSheets = 2;
+        ad.let(clsAttDoc::TitYes, c.title ? QStringLiteral("1") : QString());
+        form();
+
+        EXPECT_EQ(sheet->rowHeightPoints(37), 43);
+        EXPECT_EQ(text("G37"), "Наименование");
+        EXPECT_EQ(text("C38"), "R23");
+        EXPECT_EQ(text("C65"), "R50");
+        EXPECT_EQ(at("Z69").Formula(), "=SUM(V32,1)");
+        EXPECT_EQ(text("M71"), at("M36").Text());
+        EXPECT_EQ(nPagesCount, c.pages);
+        EXPECT_EQ(breaks(), c.breaks);
+        if (c.bAddLR) {
+            EXPECT_EQ(at("Y32").Formula(), "=SUM(V32,2)");
+            EXPECT_TRUE(sheet->Range("72:106").Find({QStringLiteral("=SUM(V32,2)")}).Row() > 72);
+        }
+    }
+}
+
+TEST_F(FormingTest, NumberedKindsCountEachSheetFromOne) {
+    editSheet(VD_OP_EDIT, 40);
+    form();
+    EXPECT_EQ(text("C2"), "1");
+    EXPECT_EQ(text("C23"), "22");
+    EXPECT_EQ(text("C38"), "1");
+    EXPECT_EQ(text("C66"), "29");
+    EXPECT_TRUE(merges().contains("N38:Z38"));
+}
+
+TEST_F(FormingTest, UnknownSheetsAndFormsOnlyLoseTheirMarkers) {
+    sheet->Cells(1, 1).setValue(QStringLiteral("что-то"));
+    form();
+    EXPECT_EQ(text("A1"), "что-то");
+    EXPECT_EQ(sheet->merges().all().size(), 0u);
+    EXPECT_EQ(boxes.prompts(), QStringList());
+}
+
+TEST_F(FormingTest, ContentFarBelowStillGetsSheets) {
+    editSheet(PE_EDIT, 3);
+    sheet->Cells(90, 2).setValue(QStringLiteral("далеко"));
+    form();
+    EXPECT_GE(nPagesCount, 2);
+    bool bTitPageExist = false;
+    EXPECT_EQ(writer.FormingDocumPagesCount(sheet, bTitPageExist), nPagesCount);
+}
+
+TEST_F(FormingTest, CarryOverLandsOnTheFirstContentRowOfASheet) {
+    struct Case {
+        int cr1, cr2, rmin, lastFilled, row, landing, sheetNo;
+    };
+    const Case cases[] = {
+        {22, 29, 1, 36, 40, 53, 3}, {22, 29, 1, 23, 25, 24, 2}, {22, 28, 2, 24, 26, 25, 2},
+        {22, 29, 1, 52, 53, 53, 3}, {8, 17, 4, 14, 16, 15, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        xl::Worksheet& ws = book->Worksheets().Add();
+        for (int r = 1; r <= c.lastFilled; ++r)
+            ws.Cells(r, 1).setValue(QStringLiteral("x%1").arg(r));
+        ws.Cells(c.row, 1).setValue(QStringLiteral("carried"));
+        app.DisplayAlerts = true;
+        int r = c.row;
+        const int head = c.rmin == 4 ? 6 : c.rmin;
+        EXPECT_EQ(writer.CarryOverOnNewPage(ws, r, c.cr1, c.cr2, c.rmin, head), c.sheetNo);
+        EXPECT_EQ(r, c.landing);
+        EXPECT_EQ(ws.Cells(c.landing, 1).Text(), "carried");
+        EXPECT_EQ(ws.Cells(c.lastFilled, 1).Text(), QStringLiteral("x%1").arg(c.lastFilled));
+        EXPECT_TRUE(app.DisplayAlerts);
+    }
+}
+
+TEST_F(FormingTest, InstallationSectionOfASpecificationReferencesItsSheet) {
+    editSheet(SPA_EDIT, 0);
+    for (int r = 2; r <= 31; ++r) {
+        sheet->Cells(r, 5).setValue(QStringLiteral("Строка %1").arg(r));
+        sheet->Rows(r).setRowHeight(26);
+    }
+    sheet->Cells(5, 4).setValue(QStringLiteral("АБВГ.123456.001СБ"));
+    sheet->Cells(15, 5).setValue(QStringLiteral("Устанавливают по АБВГ.123456.001СБ"));
+    sheet->Cells(14, 5).ClearContents();
+
+    writer.MovingSectionsOnNewPage(*sheet, "D", {}, 22, 29, 1, "Устанавливают п", "G", "E");
+    EXPECT_EQ(text("E24"), "Устанавливают по АБВГ.123456.001СБ");
+    EXPECT_EQ(text("G5"), "См. лист 2");
+
+    form();
+    xl::SheetRef ref(sheet);
+    int rows = 0, frmt = 0, prim = 0, content = 0;
+    EXPECT_EQ(writer.StateOfDocument(ref, rows, frmt, prim, content), SPA_FORM);
+    EXPECT_EQ(frmt, 3);
+    EXPECT_EQ(prim, 24);
+}
+
+TEST_F(FormingTest, VariableDataHeadingStartsASheet) {
+    editSheet(PE_EDIT, 10);
+    sheet->Cells(8, 2).setValue(QStringLiteral("Переменные данные для исполнений"));
+    writer.MovingSectionsOnNewPage(*sheet, {}, "Переменные данные", 22, 29, 1);
+    EXPECT_EQ(text("B24"), "Переменные данные для исполнений");
+    EXPECT_EQ(at("B24").Font().Underline(), xl::xlUnderlineStyleSingle);
+    EXPECT_EQ(text("B7"), "Резистор 6");
+}
+
+} // namespace

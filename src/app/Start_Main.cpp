@@ -17,9 +17,11 @@
 #include "platform/system/System.h"
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbError.h"
+#include "ui/GenerationLinks.h"
 #include "ui/frmEnd.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
+#include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
 
 #include <QCoreApplication>
@@ -120,6 +122,11 @@ void Main() {
         oDesiDocDB->ThisAppPath(sAppPath);
         n = 102;
         oPelmar->Func(&oFunc);
+        Generation::documentFill = [](const Generation::VariantTable& variants, const QString& sTitle, int nFirst,
+                                      const WorkWithPC::Caption& lblState) {
+            WorkWithEX::ProdTable arrProds = variants;
+            WorkWithEX::DocumentFill(arrProds, sTitle, nFirst, lblState);
+        };
         n = 2;
         if (!InstallOCX()) return;
         oRefDes = clsRefDes();

@@ -1,0 +1,226 @@
+#include "writer/WorkWithEX_fill.h"
+#include "core/Start.h"
+#include "import/WorkWithEX.h"
+#include "model/clsAttDoc.h"
+#include "platform/system/System.h"
+#include "platform/vb/VbError.h"
+#include "writer/clsPelmar.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace WorkWithEX {
+
+namespace {
+
+const QString kPE = QStringLiteral("Перечень элементов");
+const QString kSP = QStringLiteral("Спецификация");
+const QString kVP = QStringLiteral("Ведомость покупных изделий");
+const QString kRC = QStringLiteral("Расчет надежности");
+const QString kSpis = QStringLiteral("список");
+
+// A failing step is skipped and the next one runs.
+template <class F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+clsPelmar& Writer() {
+    if (!Start::oPelmar) throw vb::Error(vb::errObjectRequired, QStringLiteral("Нет объекта оформления"));
+    return *Start::oPelmar;
+}
+
+// The busy look and the speed switches, opened once by the first step that needs them and closed
+// on every way out of the generation.
+class Session {
+public:
+    explicit Session(xl::Application* app) : app_(app) {}
+    ~Session() {
+        if (switched_) Step([&] { Writer().ExcelOptimize_OFF(app_, flags_); });
+        if (busy_) Step([] { Start::SetMainFormReady(true); });
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    void Optimize() {
+        Writer().ExcelOptimize_ON(app_, flags_);
+        switched_ = true;
+    }
+    void Busy() {
+        busy_ = true;
+        Start::SetMainFormReady(false);
+    }
+    // The normal finish: the switches restored before the window is ready again.
+    void Finish() {
+        if (switched_) Step([&] { Writer().ExcelOptimize_OFF(app_, flags_); });
+        switched_ = false;
+        if (busy_) Step([] { Start::SetMainFormReady(true); });
+        busy_ = false;
+    }
+
+private:
+    xl::Application* app_;
+    OptimizeFlags flags_{};
+    bool switched_ = false;
+    bool busy_ = false;
+};
+
+// The workbook saved under a name no file has, then opened with the desktop's program.
+void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder) {
+    const QString path = GeneratedBookPath(sBaseName, sFolder);
+    if (path.isEmpty()) return;
+    book.SaveAs(path);
+    sys::shellOpen(path);
+}
+
+int PeState() {
+    return Start::PEWithFieldZona ? clsPelmar::PE_EDIT_Z : clsPelmar::PE_EDIT;
+}
+
+void PeLayout() {
+    if (Start::PEWithFieldZona)
+        Writer().ColWidthAndHead_PE_Zona(Start::ExcelFontName, false);
+    else
+        Writer().ColWidthAndHead_PE_NoZona(Start::ExcelFontName, false);
+}
+
+// The section "Прочие изделия" of an in-place specification removed, up to "Материалы".
+void OtherItemsDelete(xl::Worksheet& sheet) {
+    const xl::Range used = sheet.UsedRange();
+    const xl::ValueArray values = used.Values2();
+    const int colName = 5 - used.Column() + 1;
+    int start = 0;
+    int end = values.rows();
+    for (int i = 1; i <= values.rows() && colName >= 1 && colName <= values.columns(); ++i) {
+        const QString* text = std::get_if<QString>(&values(i, colName));
+        if (!text) continue;
+        if (*text == u"Прочие изделия") start = used.Row() + i - 1;
+        if (*text == u"Материалы") {
+            end = used.Row() + i - 2;
+            break;
+        }
+    }
+    if (start > 0 && start < end) sheet.Rows(QStringLiteral("%1:%2").arg(start).arg(end)).Delete(xl::xlShiftUp);
+}
+
+void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, const WorkWithPC::Caption& lblState) {
+    Session session(app);
+    xl::Worksheet* sheet = book.ActiveSheet();
+    int state = 0;
+    Step([&] { state = sheet ? Writer().StateOfDocument(xl::SheetRef(sheet)) : 0; });
+    auto begin = [&](const char* text) {
+        Step([&] { session.Optimize(); });
+        Step([&] { WorkWithPC::ShowProgress(lblState, QString::fromUtf8(text)); });
+        Step([&] { session.Busy(); });
+    };
+    if (state == clsPelmar::PE_EDIT || state == clsPelmar::PE_EDIT_Z) {
+        begin("Заполнение перечня элементов ...");
+        Step([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
+        Step([&] { PeLayout(); });
+        Step([&] { PE_Create(*sheet, arrProds, Start::arrNotes, lblState, 3); });
+    } else if (state == clsPelmar::SPA_EDIT) {
+        begin("Заполнение спецификации ...");
+        Step([&] { OtherItemsDelete(*sheet); });
+    } else if (state == clsPelmar::VPA_EDIT) {
+        begin("Заполнение ведомости покупных изделий ...");
+        Step([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
+        Step([&] { Writer().ColWidthAndHead_VPA(Start::ExcelFontName, false); });
+    }
+    Step([&] { book.Window().setZoom(100); });
+    Step([&] { book.Window().setWindowState(xl::xlMaximized); });
+    session.Finish();
+    QString folder = book.Path();
+    Step([&] { SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder); });
+    QApplication::beep();
+}
+
+void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitle,
+                 const WorkWithPC::Caption& lblState) {
+    Session session(app);
+    Step([&] { session.Busy(); });
+    QCoreApplication::processEvents();
+    Step([&] { clsPelmar::AddInPelmarReInstall(app); });
+    Step([&] { session.Optimize(); });
+    app->SheetsInNewWorkbook = 1;
+    xl::Workbook* book = clsPelmar::ExcelWorkbookAdd(app);
+    if (!book || !book->ActiveSheet()) return;
+    xl::Worksheet& sheet = *book->ActiveSheet();
+    const QString d = Start::oAttDoc.get(clsAttDoc::aOboz);
+    Step([&] {
+        QString name = DocumentCode(d, sTitle);
+        const QString izme = Start::oAttDoc.get(clsAttDoc::aIzme);
+        if (!izme.isEmpty()) name += " (" + izme + ")";
+        sheet.setName(name);
+    });
+    Step([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(&sheet)); });
+    QCoreApplication::processEvents();
+    auto blank = [&](int nSod) {
+        Step([&] { Writer().DocumentBlank(xl::SheetRef(&sheet), nSod, Start::ExcelFontName, Start::FontItalic, 10); });
+    };
+    if (sTitle == kPE) {
+        Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
+        blank(PeState());
+        Step([&] { PE_Create(sheet, arrProds, Start::arrNotes, lblState, 3); });
+    } else if (sTitle == kSP) {
+        Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение спецификации ...")); });
+        blank(clsPelmar::SPA_EDIT);
+        bool documentation = Start::SectSp[0];
+        for (const QString& entry : Start::SpTDocForSectDocumentation)
+            documentation = documentation || !entry.isEmpty();
+        if (documentation) {
+            const int startRow = UsedRows(sheet) + 2;
+            nCol = DocColumns{.name = 5, .frmt = 1, .oboz = 4};
+            Step([&] { DocumentationSectionFill(sheet, startRow, lblState); });
+        }
+    } else if (sTitle == kVP) {
+        Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
+        blank(clsPelmar::VPA_EDIT);
+    } else {
+        Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
+    }
+    Step([&] { book->Window().setZoom(75); });
+    Step([&] { book->Window().setWindowState(xl::xlMaximized); });
+    session.Finish();
+    Start::oAttDoc.let(clsAttDoc::aOboz, d);
+    Step([&] { SaveAndOpen(*book, sheet.Name(), QString()); });
+    QApplication::beep();
+}
+
+} // namespace
+
+void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*/,
+                  const WorkWithPC::Caption& lblState) {
+    if (!sTitle.isEmpty() && sTitle != kPE && sTitle != kSP && sTitle != kVP && sTitle != kRC) {
+        QApplication::beep();
+        Start::ShowError(QStringLiteral("Неизвестный вид документа: ") + sTitle);
+        return;
+    }
+    Step([] {
+        if (txtNotesChange) txtNotesChange();
+    });
+    xl::Application* app = &WorkWithPC::xlRunning;
+    xl::Workbook* book = app->ActiveWorkbook();
+    bool inPlace = false;
+    if (book) {
+        for (const auto& sheet : book->sheets())
+            if (sheet->Name() == kSpis) {
+                inPlace = book->ActiveSheet() && book->ActiveSheet()->Name() != kSpis;
+                if (inPlace) break;
+            }
+    }
+    if (inPlace) {
+        InPlaceFill(app, *book, arrProds, lblState);
+        return;
+    }
+    if (sTitle.isEmpty()) {
+        QApplication::beep();
+        Start::ShowError(QStringLiteral("Лист Excel, подготовленный для оформления программой Пельмар, не доступен"));
+        return;
+    }
+    NewWorkbook(app, arrProds, sTitle, lblState);
+}
+
+} // namespace WorkWithEX

@@ -1,0 +1,94 @@
+#pragma once
+// Module WorkWithEX (document part): the generation of the list of elements, the specification and
+// the list of purchased items in the running spreadsheet, and the content rows of the list of
+// elements with the sheet passes and building blocks the other documents share. Every text from
+// the design, the settings or the database goes into its cell as a text; only quantities are
+// numbers.
+#include "import/WorkWithPC.h"
+#include "platform/excel/xl.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <exception>
+#include <functional>
+
+namespace WorkWithEX {
+
+// The chosen product variants, one entry per variant: [0] number ("00", "01" …), [1] cipher,
+// [2] literal.
+using ProdTable = QList<std::array<QString, 3>>;
+
+// The column numbers of the document being built; 0 for a role the kind lacks. Every builder sets
+// all of them at its start, so nothing of an earlier generation survives.
+struct DocColumns {
+    int zona = 0, refDes = 0, name = 0, qty = 0, note = 0, spis = 0;
+    int chars = 0, sortKey = 0, title = 0, type = 0, subType = 0, value = 0, spare = 0, addit = 0, docum = 0;
+    int varNum = 0;
+    int last = 0;
+    int frmt = 0, oboz = 0; // the specification's format and designation
+};
+inline DocColumns nCol;
+
+// ---- Driver and document code ----
+
+// The refreshed notes of the main window, registered by it; unset leaves `Start::arrNotes`.
+inline std::function<void()> txtNotesChange;
+
+void DocumentFill(ProdTable& arrProds, const QString& sTitle, int nFirstSheet, const WorkWithPC::Caption& lblState);
+// The full designation of a document of the kind; never fails.
+QString DocumentCode(const QString& sOboz, const QString& sTitle);
+// The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.
+void DocumentationSectionFill(xl::Worksheet& oWorksheet, int nRow, const WorkWithPC::Caption& lblState);
+// Where a generated workbook is saved: in the folder given, else beside the design, else in the
+// user's documents folder, under a name no file has yet. Empty when no such folder is writable.
+QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder);
+
+// ---- The list of elements ----
+
+// Errors end it with its box; what was written stays.
+void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes,
+               const WorkWithPC::Caption& lblState, int nFirstRow);
+QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QString& sBroken);
+
+// ---- Row insertion and cell formatting; errors reach the caller ----
+
+void RowsInsert(xl::Worksheet& oWorksheet, int nRow, int nCount);
+void CellValueSet(xl::Range oCell, const QString& sText, int nHorAlign, int nUnderline);
+void CellFormatSet(xl::Range oCell, const QString& sAlign, bool bBold, bool bItalic, bool bUline);
+void ContinuationRowPrepare(xl::Worksheet& oWorksheet, int nRow);
+
+// ---- Sheet passes; those that trap their errors show one box and end ----
+
+void PE_SplitAndHead(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
+void PE_RowsAfterElem(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
+void PE_RowsAfterGroupAndElem(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
+void Summing(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP, int colKoliAdj);
+QString NumberFormatByDecimals(double number);
+void BreakLine(xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow, bool bFuncGroups);
+void SheetLocationNotes(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow);
+bool IsRangeText(const QString& sText);
+void DocumNotesFormat(QString& sFirstLine, QStringList& arrNotes, int nLast, int& nStart);
+void PE_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
+                         int colName, int colVar);
+void SP_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
+                         int colOboz, int colName, int colVar, bool bSp);
+void ExecLiteralRows(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sVarNum, int& nRow);
+
+// ---- Sheet reading and writing shared by the passes ----
+
+// The end-of-content test: some cell of rows nRow to nRow + 30 shows a text. It stops at the first
+// such row, so a walk over filled rows reads one row per step.
+bool ContentFrom(const xl::Worksheet& oWorksheet, int nRow);
+// Whether some cell of the row shows a text (its `Text` is not uniformly empty).
+bool RowShowsText(const xl::Worksheet& oWorksheet, int nRow);
+QString CellText(const xl::Worksheet& oWorksheet, int nRow, int nCol);
+// Writes the text as a text, whatever it looks like; the empty text empties the cell.
+void PutText(xl::Worksheet& oWorksheet, int nRow, int nCol, const QString& sText);
+// The description of a failure for the boxes of the trapping routines.
+QString ErrorDescription(const std::exception& e);
+// The row count of the used range.
+int UsedRows(const xl::Worksheet& oWorksheet);
+
+} // namespace WorkWithEX

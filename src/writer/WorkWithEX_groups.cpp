@@ -1,0 +1,213 @@
+#include "core/Start.h"
+#include "core/WorkWithEX_plural.h"
+#include "model/DbxUtils.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+
+namespace WorkWithEX {
+
+namespace {
+
+const QString kNotInstalled = QStringLiteral("Не устана-\r\nвливается");
+
+QString Text(const xl::Worksheet& sheet, int r, int c) {
+    return CellText(sheet, r, c);
+}
+
+// Pass 1: empty rows where the designator letters, titles or the not-installed state change.
+void SplitByLetters(xl::Worksheet& sheet) {
+    for (int r = 3; ContentFrom(sheet, r); ++r) {
+        WorkWithPC::YieldToEvents();
+        const QString chars = Text(sheet, r, nCol.chars);
+        const QString nextChars = Text(sheet, r + 1, nCol.chars);
+        if (chars.isEmpty() || nextChars.isEmpty()) continue;
+        const QString note = Text(sheet, r, nCol.note);
+        if (Start::PEEqualsToOneLine) {
+            if (note != kNotInstalled && chars == nextChars) continue;
+            if (note == kNotInstalled && r > 1 && RowShowsText(sheet, r - 1)) {
+                RowsInsert(sheet, r, 1);
+                ++r;
+            }
+            RowsInsert(sheet, r + 1, 1);
+            ++r;
+        } else {
+            const bool asterisk =
+                Text(sheet, r, nCol.refDes).contains(u'*') || Text(sheet, r + 1, nCol.refDes).contains(u'*');
+            if (asterisk || chars != nextChars || Text(sheet, r, nCol.title) != Text(sheet, r + 1, nCol.title)) {
+                RowsInsert(sheet, r + 1, 1);
+                ++r;
+            }
+        }
+    }
+}
+
+// Pass 2: empty rows where the titles change.
+void SplitByTitles(xl::Worksheet& sheet) {
+    for (int r = 3; ContentFrom(sheet, r); ++r) {
+        if (!Text(sheet, r, nCol.value).isEmpty() && vb::Trim(Text(sheet, r, nCol.type)).isEmpty()) {
+            RowsInsert(sheet, r + 1, 1);
+            ++r;
+            continue;
+        }
+        const QString title = Text(sheet, r, nCol.title);
+        const QString nextTitle = Text(sheet, r + 1, nCol.title);
+        if ((Text(sheet, r, nCol.value).isEmpty() || Text(sheet, r + 1, nCol.value).isEmpty()) && !title.isEmpty() &&
+            !nextTitle.isEmpty() && title.compare(nextTitle, Qt::CaseInsensitive) != 0) {
+            RowsInsert(sheet, r + 1, 1);
+            ++r;
+        }
+    }
+}
+
+QString Key(const QStringList& parts) {
+    return parts.join(QString()).remove(u' ');
+}
+
+struct Heading {
+    QString title, type, docum;
+    bool operator==(const Heading&) const = default;
+};
+
+// The headings above one group from row s; returns the row after the group.
+int GroupHeadings(xl::Worksheet& sheet, int s) {
+    QList<Heading> headings{Heading{}};
+    bool single = true;
+    QString firstTitle, firstKey, firstNote;
+    int r = s;
+    for (; RowShowsText(sheet, r); ++r) {
+        const QString title = Text(sheet, r, nCol.title);
+        if (title.isEmpty()) break;
+        QString type = Text(sheet, r, nCol.type);
+        const QString subType = Text(sheet, r, nCol.subType);
+        const QString value = Text(sheet, r, nCol.value);
+        const QString addit = Text(sheet, r, nCol.addit);
+        QString docum = Text(sheet, r, nCol.docum);
+        const QString note = Text(sheet, r, nCol.note);
+        if (type.isEmpty() && subType.isEmpty() && !addit.isEmpty()) type = addit;
+        if (single) {
+            const QString key = Key({title, type, subType, value, addit, docum});
+            const QString bareNote = QString(note).remove(u' ');
+            if (r == s) {
+                firstTitle = title;
+                firstKey = key;
+                firstNote = bareNote;
+            } else {
+                const bool sameElement = Start::PEEqualsToOneLine ? key.compare(firstKey, Qt::CaseInsensitive) == 0
+                                                                  : title.compare(firstTitle, Qt::CaseInsensitive) != 0;
+                single = bareNote.compare(firstNote, Qt::CaseInsensitive) != 0 && sameElement;
+            }
+        }
+        if (type.isEmpty() && subType.isEmpty()) {
+            PutText(sheet, r, nCol.name, vb::Trim(DbxUtils::CollapseSpaces(title + " " + value + addit + " " + docum)));
+            continue;
+        }
+        if ((type.isEmpty() != subType.isEmpty()) && value.isEmpty()) {
+            PutText(sheet, r, nCol.name, vb::Trim(DbxUtils::CollapseSpaces(Text(sheet, r, nCol.name) + " " + docum)));
+            type.clear();
+            docum.clear();
+        }
+        const Heading h{title, type, docum};
+        if (!headings.contains(h)) headings.append(h);
+    }
+    const int rows = r - s;
+    if (rows > 1 && !single) {
+        for (qsizetype i = headings.size() - 1; i >= 0; --i) {
+            QString text = vb::Trim(headings[i].title);
+            text = vb::Trim(text + " " + headings[i].type);
+            text = vb::Trim(text + " " + headings[i].docum);
+            if (text.isEmpty()) continue;
+            sheet.Rows(s).Insert();
+            PutText(sheet, s, nCol.name, DbxUtils::CollapseSpaces(ToPlural(text)));
+            CellFormatSet(sheet.Cells(s, nCol.name), Start::HeadGrAlign, Start::HeadGrBold, Start::HeadGrItalic,
+                          Start::HeadGrUline);
+            ++r;
+        }
+    } else {
+        // The first entry added for the group, after the name took a lone type's document.
+        const Heading first = headings.value(1);
+        xl::Range name = sheet.Cells(s, nCol.name);
+        if (name.Font().Underline() == xl::xlUnderlineStyleNone) {
+            const QString text = name.Text();
+            PutText(sheet, s, nCol.name,
+                    vb::Trim(first.title + (text.isEmpty() ? QString() : " " + text + " ") + first.docum));
+        }
+    }
+    return r == s ? s + 1 : r;
+}
+
+} // namespace
+
+void PE_SplitAndHead(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+    try {
+        WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение по букве БЦО..."));
+        SplitByLetters(oWorksheet);
+        WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение по названиям..."));
+        SplitByTitles(oWorksheet);
+        if (!Start::PeGrouping) {
+            PE_RowsAfterElem(oWorksheet, lblState);
+            return;
+        }
+        if (Start::PEEqualsToOneLine) {
+            WorkWithPC::ShowProgress(lblState, QStringLiteral("Объединение строк..."));
+            Summing(oWorksheet, nCol.refDes, 3, nCol.note, false, 0);
+        }
+        WorkWithPC::ShowProgress(lblState, QStringLiteral("Формирование заголовков групп..."));
+        for (int r = 3; ContentFrom(oWorksheet, r);) {
+            WorkWithPC::YieldToEvents();
+            if (!RowShowsText(oWorksheet, r)) {
+                ++r;
+                continue;
+            }
+            r = GroupHeadings(oWorksheet, r);
+        }
+        PE_RowsAfterGroupAndElem(oWorksheet, lblState);
+    } catch (const std::exception& e) {
+        Start::ShowError(QStringLiteral("PE_SplitAndHead: ") + ErrorDescription(e));
+    }
+}
+
+void PE_RowsAfterElem(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+    if (Start::PERowsAfterElem == u"0") return;
+    WorkWithPC::ShowProgress(lblState, QStringLiteral("Добавление пустых строк..."));
+    const int n = int(vb::Val(Start::PERowsAfterElem));
+    for (int r = 3; ContentFrom(oWorksheet, r);) {
+        WorkWithPC::YieldToEvents();
+        if (Text(oWorksheet, r, nCol.sortKey).isEmpty()) {
+            ++r;
+            continue;
+        }
+        for (int k = r + 1; k <= r + n; ++k)
+            if (!Text(oWorksheet, k, nCol.sortKey).isEmpty()) RowsInsert(oWorksheet, k, 1);
+        r += n + 1;
+    }
+}
+
+void PE_RowsAfterGroupAndElem(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+    if (Start::PERowsAfterGroup == u"0" && Start::PERowsAfterElem == u"0") return;
+    WorkWithPC::ShowProgress(lblState, QStringLiteral("Добавление пустых строк..."));
+    const int g = int(vb::Val(Start::PERowsAfterGroup));
+    const int e = int(vb::Val(Start::PERowsAfterElem));
+    for (int r = 3; ContentFrom(oWorksheet, r);) {
+        WorkWithPC::YieldToEvents();
+        const bool hasName = !Text(oWorksheet, r, nCol.name).isEmpty();
+        const bool hasKey = !Text(oWorksheet, r, nCol.sortKey).isEmpty();
+        int c = 0;
+        if (hasName && !hasKey && Start::PERowsAfterGroup != u"0") {
+            while (RowShowsText(oWorksheet, r) && !Text(oWorksheet, r, nCol.name).isEmpty())
+                ++r;
+            c = g;
+        } else if (hasName && hasKey && Start::PERowsAfterElem != u"0") {
+            ++r;
+            c = e;
+        } else {
+            ++r;
+            continue;
+        }
+        for (int k = r; k < r + c; ++k)
+            if (!Text(oWorksheet, k, nCol.name).isEmpty()) RowsInsert(oWorksheet, k, 1);
+        r += c;
+    }
+}
+
+} // namespace WorkWithEX

@@ -1,0 +1,98 @@
+#include "core/Start.h"
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+
+namespace WorkWithEX {
+
+bool IsRangeText(const QString& sText) {
+    return sText.contains(QStringLiteral("—")) || sText.contains(u'-') || sText.contains(QStringLiteral("..."));
+}
+
+namespace {
+
+// The note made of the record's locations, or empty when the zone stays where it is.
+QString LocationNote(xl::Worksheet& sheet, int r, const QString& sep) {
+    const QStringList locations = CellText(sheet, r, nCol.zona).split(u',');
+    const bool sheets = Start::TypeComponentLocation == u"0";
+    const bool zones = Start::TypeComponentLocation == u"1";
+    if (!sheets && !zones) return {};
+    if (locations.size() == 1) {
+        const QString& l = locations[0];
+        if (sheets) {
+            PutText(sheet, r, nCol.zona, QString());
+            return QStringLiteral("Лист ") + l;
+        }
+        if (l.size() <= 2) return {};
+        PutText(sheet, r, nCol.zona, QStringLiteral("*)"));
+        return QStringLiteral("*) ") + l;
+    }
+    const int perLine = sheets ? 6 : 4;
+    QString list;
+    for (int i = 0; i < locations.size(); ++i) {
+        if (i > 0) list += "," + ((i + 1) % perLine == 0 ? QStringLiteral("\n") : sep);
+        list += locations[i];
+    }
+    if (sheets) {
+        PutText(sheet, r, nCol.zona, QString());
+        return QStringLiteral("Листы ") + list;
+    }
+    PutText(sheet, r, nCol.zona, QStringLiteral("*)"));
+    return QStringLiteral("*) ") + list;
+}
+
+} // namespace
+
+void SheetLocationNotes(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow) {
+    const QString sep = Start::SpaceAfterComma ? QStringLiteral(" ") : QString();
+    const QString qual = Start::QualSymbOfComponent;
+    for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
+        const QString d = CellText(oWorksheet, r, colRefDes);
+        if (d.isEmpty()) {
+            WorkWithPC::YieldToEvents();
+            continue;
+        }
+        const QStringList items = d.split(u',');
+        if (nCol.zona > 0 && !CellText(oWorksheet, r, nCol.zona).isEmpty()) {
+            const QString note = LocationNote(oWorksheet, r, sep);
+            if (!note.isEmpty()) {
+                const QString old = CellText(oWorksheet, r, nCol.note);
+                PutText(oWorksheet, r, nCol.note, old.isEmpty() ? note : note + "\n" + old);
+            }
+        }
+        bool pair = false;
+        for (int i = 0; i < items.size(); ++i) {
+            const QString item = vb::Trim(items[i]);
+            const bool last = i == items.size() - 1;
+            const QString comma = last ? QString() : QStringLiteral(",");
+            const bool range = IsRangeText(item);
+            const bool compound = Start::SpOneCmpdRefDes && !qual.isEmpty() && item.contains(qual);
+            if (!pair) {
+                PutText(oWorksheet, r, colRefDes, item + comma);
+                if (range || compound) {
+                    if (!last) {
+                        ++r;
+                        ContinuationRowPrepare(oWorksheet, r);
+                    }
+                } else {
+                    pair = true;
+                }
+            } else {
+                if (range) {
+                    ++r;
+                    ContinuationRowPrepare(oWorksheet, r);
+                    PutText(oWorksheet, r, colRefDes, item + comma);
+                } else {
+                    PutText(oWorksheet, r, colRefDes, CellText(oWorksheet, r, colRefDes) + sep + item + comma);
+                }
+                if (!last) {
+                    ++r;
+                    ContinuationRowPrepare(oWorksheet, r);
+                    pair = false;
+                }
+            }
+        }
+        WorkWithPC::YieldToEvents();
+    }
+}
+
+} // namespace WorkWithEX

@@ -1,0 +1,234 @@
+#include "core/Sorting.h"
+#include "core/Start.h"
+#include "model/DbxUtils.h"
+#include "model/ValueTolerTexts.h"
+#include "model/clsComponentSCH.h"
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+
+namespace WorkWithEX {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The column layout of the list of elements, with or without the zone column.
+DocColumns PeColumns(bool bZona) {
+    const int z = bZona ? 1 : 0;
+    DocColumns c;
+    c.zona = bZona ? 1 : 0;
+    c.refDes = 1 + z;
+    c.name = 2 + z;
+    c.qty = 3 + z;
+    c.note = 4 + z;
+    c.spis = 5 + z;
+    c.chars = 6 + z;
+    c.sortKey = 7 + z;
+    c.title = 8 + z;
+    c.type = 9 + z;
+    c.subType = 10 + z;
+    c.value = 11 + z;
+    c.spare = 12 + z;
+    c.addit = 13 + z;
+    c.docum = 14 + z;
+    c.varNum = 15 + z;
+    c.last = 16 + z;
+    return c;
+}
+
+struct Record {
+    QString zone, refDes, name, qty, note;
+    QString chars, sortKey, title, type, subType, value, addit, docum, varNum;
+};
+
+void PutRecord(TextArray2D& table, int row, const Record& rec) {
+    const std::pair<int, const QString*> cells[] = {
+        {nCol.zona, &rec.zone},   {nCol.refDes, &rec.refDes},   {nCol.name, &rec.name},       {nCol.qty, &rec.qty},
+        {nCol.note, &rec.note},   {nCol.chars, &rec.chars},     {nCol.sortKey, &rec.sortKey}, {nCol.title, &rec.title},
+        {nCol.type, &rec.type},   {nCol.subType, &rec.subType}, {nCol.value, &rec.value},     {nCol.addit, &rec.addit},
+        {nCol.docum, &rec.docum}, {nCol.varNum, &rec.varNum},
+    };
+    for (const auto& [col, text] : cells)
+        if (col > 0) table(row, col) = *text;
+}
+
+// One record of the component in the variant whose texts `sVN` reads.
+Record MakeRecord(const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell) {
+    Record rec;
+    QString location;
+    if (Start::bFromAD || Start::bFromDX) {
+        if (Start::TypeComponentLocation == u"0") location = comp.SheetsNumbers;
+        if (Start::TypeComponentLocation == u"1") location = comp.Zones;
+    }
+    QString title = comp.TitleVarNum(sVN);
+    QString type1 = comp.aType1();
+    QString subType = comp.STypeVarNum(sVN);
+    QString value, toler, valueToler, valueKey;
+    Start::ValueTolerTexts(comp, sVN, comp.RefDes, value, toler, valueToler, valueKey);
+    const QString addit = comp.AdditVarNum(sVN);
+    const QString docum = comp.DocumVarNum(sVN);
+    QString note = comp.NoteVarNum(sVN, false);
+    note = NotePhraseBreak(note, QStringLiteral("Не устанавливается"), "Не устана-" + kCrLf + "вливается");
+    note = NotePhraseBreak(note, QStringLiteral("Элемент печатного монтажа"),
+                           "Элемент" + kCrLf + "печатного" + kCrLf + "монтажа");
+    note = NotePhraseBreak(note, QStringLiteral("Элемент конструкции"), "Элемент" + kCrLf + "конструкции");
+    const bool atSign = DbxUtils::SplitAtSign(type1, subType);
+
+    QString name = type1 + subType;
+    if (Start::TypeNaimen == u"0") {
+        if (!atSign) name += (Start::SpaceBeforeValue ? " " : "") + valueToler;
+    } else if (Start::TypeNaimen == u"1") {
+        if (!atSign) name = valueToler + " " + name;
+    }
+    if (!valueToler.isEmpty() && Start::SpaceBeforeAddit) name += " ";
+    name += addit;
+    if (!Start::PeGrouping) name = title + " " + name + " " + docum;
+    rec.name = vb::Trim(DbxUtils::CollapseSpaces(name));
+
+    if (Start::bFromAD && nCol.zona > 0 && Start::ShowComponentLocation && !location.isEmpty()) rec.zone = location;
+    QStringList items;
+    for (const QString& item : comp.StringRefDes.split(u',', Qt::SkipEmptyParts))
+        items << item;
+    if (items.isEmpty()) {
+        rec.refDes = comp.RefDes;
+        rec.qty = QStringLiteral("1");
+    } else {
+        rec.refDes = items.join(u',');
+        rec.qty = QString::number(items.size());
+    }
+    rec.note = note;
+    rec.chars = comp.Char();
+    rec.sortKey = comp.RefDesForSort;
+    rec.title = title;
+    if (comp.ThisFuncGroup) {
+        const QString number = comp.FuncGroupNumber.isEmpty() ? QStringLiteral("0") : comp.FuncGroupNumber;
+        rec.title = number + "  " + title;
+    }
+    rec.type = type1;
+    rec.subType = subType;
+    rec.value = value;
+    rec.addit = addit;
+    rec.docum = docum;
+    rec.varNum = sVarCell;
+    return rec;
+}
+
+// The working table written in one block: texts as texts, quantities as numbers, empty texts leave
+// their cells empty.
+void WriteTable(xl::Worksheet& sheet, const TextArray2D& table) {
+    const int rows = table.UBound(1);
+    const int cols = table.UBound(2);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            const QString& text = table(r, c);
+            if (text.isEmpty()) continue;
+            if (c == nCol.qty && r > 1)
+                sheet.setCellValue({r, c}, text.toDouble());
+            else
+                sheet.setCellValue({r, c}, text);
+        }
+    sheet.Application()->contentChanged(sheet, xl::Rect{1, 1, rows, cols});
+}
+
+void WriteDocumNotes(xl::Worksheet& sheet, QStringList& arrNotes) {
+    QString first;
+    int start = 0;
+    DocumNotesFormat(first, arrNotes, int(arrNotes.size()) - 1, start);
+    int r = UsedRows(sheet) + 3;
+    CellValueSet(sheet.Cells(r, nCol.name), first, xl::xlLeft, xl::xlUnderlineStyleNone);
+    if (arrNotes.size() > 1) {
+        ++r;
+        for (int i = start; i < arrNotes.size(); ++i, ++r)
+            CellValueSet(sheet.Cells(r, nCol.name), arrNotes[i], xl::xlLeft, xl::xlUnderlineStyleNone);
+    }
+}
+
+} // namespace
+
+QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QString& sBroken) {
+    if (!sNote.contains(sPhrase, Qt::CaseInsensitive)) return sNote;
+    const QStringList pieces = sNote.split(sPhrase, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    for (const QString& piece : pieces)
+        if (!piece.isEmpty()) return sBroken + kCrLf + vb::Trim(pieces.join(u' '));
+    return sBroken;
+}
+
+void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes,
+               const WorkWithPC::Caption& lblState, int nFirstRow) {
+    try {
+        // Start
+        nCol = PeColumns(Start::PEWithFieldZona);
+        const int nVars = int(arrProds.size());
+        const auto& comps = Common::arrComponents;
+        const int R = nFirstRow + 1 + (nVars - 1) + int(comps.size()) * nVars;
+        TextArray2D table(1, std::max(R, nFirstRow), 1, nCol.last);
+        if (nCol.zona > 0) table(1, nCol.zona) = QStringLiteral("Зона");
+        table(1, nCol.refDes) = QStringLiteral("Поз.\nобозна-\nчение");
+        table(1, nCol.name) = QStringLiteral("Наименование");
+        table(1, nCol.qty) = QStringLiteral("Кол.");
+        table(1, nCol.note) = QStringLiteral("Примечание");
+        table(1, nCol.spis) = QStringLiteral("список");
+        // The spare column keeps the constant rows above the executions whatever the order of "_".
+        for (int l = 0; l < nVars; ++l) {
+            table(nFirstRow + l, nCol.varNum) = arrProds[l][0];
+            table(nFirstRow + l, nCol.spare) = QStringLiteral("1");
+        }
+
+        // Record building
+        bool anyFuncGroup = false;
+        int row = nFirstRow + nVars;
+        int lastRecord = 0;
+        for (size_t i = 0; i < comps.size(); ++i) {
+            const clsComponentSCH* comp = comps[i].get();
+            if (!comp || (!comp->ConstantData && !comp->VariableData)) continue;
+            if (comp->ThisFuncGroup) anyFuncGroup = true;
+            for (int l = 0; l < nVars; ++l) {
+                QString v = arrProds[l][0];
+                if (!comp->CompToPE(v)) continue;
+                if (i % 10 == 0) WorkWithPC::YieldToEvents();
+                const QString varCell = comp->ConstantData && nVars > 1 ? QStringLiteral("_") : arrProds[l][0];
+                PutRecord(table, row, MakeRecord(*comp, v, varCell));
+                table(row, nCol.spare) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
+                lastRecord = row++;
+                if (comp->ConstantData) break;
+            }
+        }
+
+        Sorting::SortTableByKeys(table, nFirstRow, lastRecord + 1, nCol.varNum, nCol.sortKey, 0, 0);
+
+        // Writing to the sheet
+        oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
+        const QString sOboz = oWorksheet.Name().section(u' ', 0, 0);
+        if (lastRecord <= nFirstRow) return;
+        WriteTable(oWorksheet, table);
+        oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(R))
+            .Sort({{oWorksheet.Cells(nFirstRow, nCol.spare), xl::xlAscending},
+                   {oWorksheet.Cells(nFirstRow, nCol.varNum), xl::xlAscending},
+                   {oWorksheet.Cells(nFirstRow, nCol.sortKey), xl::xlAscending}},
+                  xl::xlNo, false);
+
+        // Sheet passes
+        if (nVars > 1) {
+            WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение записей по исполнениям..."));
+            PE_PedaSectionWrite(oWorksheet, arrProds, sOboz, 3, nCol.name, nCol.varNum);
+        }
+        PE_SplitAndHead(oWorksheet, lblState);
+        WorkWithPC::YieldToEvents();
+        WorkWithPC::ShowProgress(lblState, QStringLiteral("Объединение БЦО..."));
+        SheetLocationNotes(oWorksheet, nCol.refDes, 3);
+        WorkWithPC::ShowProgress(lblState, QStringLiteral("Размещение наименований по строкам..."));
+        BreakLine(oWorksheet, nCol.name, QStringLiteral("PE"), 3, anyFuncGroup);
+        WorkWithPC::ShowProgress(lblState, QStringLiteral("Размещение примечаний по строкам..."));
+        BreakLine(oWorksheet, nCol.note, QStringLiteral("PE_NT"), 3, false);
+        oWorksheet.Range(oWorksheet.Columns(nCol.chars), oWorksheet.Columns(nCol.varNum)).Delete();
+        if (!arrNotes.isEmpty() && !arrNotes[0].isEmpty()) {
+            WorkWithPC::ShowProgress(lblState, QStringLiteral("Вставка примечания к документу..."));
+            WriteDocumNotes(oWorksheet, arrNotes);
+        }
+        WorkWithPC::YieldToEvents();
+    } catch (const std::exception& e) {
+        Start::ShowError(QStringLiteral("PE_Create: ") + ErrorDescription(e));
+    }
+}
+
+} // namespace WorkWithEX

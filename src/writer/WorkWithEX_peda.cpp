@@ -1,0 +1,129 @@
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+
+namespace WorkWithEX {
+
+namespace {
+
+const QString kPeda = QStringLiteral("Переменные данные для исполнений");
+const QString kNone = QStringLiteral("Отсутствуют");
+
+QString ExecHeading(const QString& sOboz, const QString& v, bool bBareBase) {
+    if (bBareBase && (v == u"00" || v == u"00.00")) return sOboz;
+    return sOboz + "-" + v;
+}
+
+void Centered(xl::Worksheet& sheet, int r, int c, const QString& text, bool underlined) {
+    CellValueSet(sheet.Cells(r, c), text, xl::xlCenter,
+                 underlined ? xl::xlUnderlineStyleSingle : xl::xlUnderlineStyleNone);
+}
+
+} // namespace
+
+void ExecLiteralRows(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sVarNum, int& nRow) {
+    for (const auto& prod : arrProds) {
+        if (prod[0] != sVarNum) continue;
+        const QString& literal = prod[2];
+        const QString& cipher = prod[1];
+        if (!literal.isEmpty()) {
+            RowsInsert(oWorksheet, ++nRow, 1);
+            Centered(oWorksheet, nRow, nCol.name, QStringLiteral("Лит. \"") + literal + "\"", false);
+            RowsInsert(oWorksheet, ++nRow, 1);
+        }
+        if (!cipher.isEmpty()) {
+            if (literal.isEmpty()) RowsInsert(oWorksheet, ++nRow, 1);
+            RowsInsert(oWorksheet, ++nRow, 1);
+            Centered(oWorksheet, nRow, nCol.name, cipher, true);
+            RowsInsert(oWorksheet, ++nRow, 1);
+        }
+    }
+}
+
+void PE_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
+                         int colName, int colVar) {
+    int pending = 0;
+    for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
+        const QString a = CellText(oWorksheet, r, colVar);
+        const QString b = CellText(oWorksheet, r + 1, colVar);
+        if (pending > 0 && !vb::Trim(CellText(oWorksheet, r, colName)).isEmpty()) pending = 0;
+        if (a != b) {
+            if (pending > 0) {
+                Centered(oWorksheet, pending, colName, kNone, false);
+                pending = 0;
+            }
+            for (int i = 0; i < 2; ++i)
+                RowsInsert(oWorksheet, ++r, 1);
+            if (!b.isEmpty()) {
+                QString heading;
+                if (a == u"_") {
+                    Centered(oWorksheet, r, colName, kPeda, true);
+                    for (int i = 0; i < 2; ++i)
+                        RowsInsert(oWorksheet, ++r, 1);
+                    heading = ExecHeading(sOboz, b, true);
+                } else if (a.isEmpty()) {
+                    pending = r + 1;
+                } else {
+                    heading = ExecHeading(sOboz, b, false);
+                }
+                if (!a.isEmpty()) {
+                    Centered(oWorksheet, r, colName, heading, true);
+                    ExecLiteralRows(oWorksheet, arrProds, b, r);
+                    RowsInsert(oWorksheet, ++r, 1);
+                    pending = r + 1;
+                }
+            }
+        }
+        WorkWithPC::YieldToEvents();
+    }
+}
+
+void SP_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
+                         int colOboz, int colName, int colVar, bool bSp) {
+    int r = nFirstRow;
+    for (; ContentFrom(oWorksheet, r); ++r) {
+        const QString v = CellText(oWorksheet, r, colVar);
+        if (!v.isEmpty() && v != u"_") break;
+    }
+    if (ContentFrom(oWorksheet, r)) {
+        RowsInsert(oWorksheet, r, 1);
+        xl::Range head = oWorksheet.Cells(r, colName);
+        if (bSp) {
+            head = oWorksheet.Range(oWorksheet.Cells(r, colOboz), oWorksheet.Cells(r, colName));
+            head.Merge();
+        } else {
+            head.Font().setSize(12);
+        }
+        CellValueSet(head, kPeda, xl::xlCenter, xl::xlUnderlineStyleSingle);
+        RowsInsert(oWorksheet, ++r, 1);
+        ++r;
+    }
+    while (ContentFrom(oWorksheet, r)) {
+        const QString v = CellText(oWorksheet, r, colVar);
+        if (v.isEmpty()) {
+            ++r;
+            continue;
+        }
+        RowsInsert(oWorksheet, r, 1);
+        Centered(oWorksheet, r, colName, ExecHeading(sOboz, v, true), true);
+        ExecLiteralRows(oWorksheet, arrProds, v, r);
+        RowsInsert(oWorksheet, ++r, 1);
+        const int i = r + 1;
+        if (bSp) {
+            RowsInsert(oWorksheet, i, 1);
+            Centered(oWorksheet, i, colName, QStringLiteral("Прочие изделия"), true);
+            RowsInsert(oWorksheet, i + 1, 1);
+        }
+        bool hasRows = false;
+        int k = bSp ? r + 2 : i;
+        for (; ContentFrom(oWorksheet, k); ++k) {
+            const QString kv = CellText(oWorksheet, k, colVar);
+            if (kv.isEmpty()) continue;
+            if (kv != v) break;
+            if (!vb::Trim(CellText(oWorksheet, k, colName)).isEmpty()) hasRows = true;
+        }
+        if (!hasRows) Centered(oWorksheet, i, colName, kNone, false);
+        r = k;
+    }
+}
+
+} // namespace WorkWithEX

@@ -1,0 +1,107 @@
+#include "core/Start.h"
+#include "model/clsRefDes.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+
+namespace WorkWithEX {
+
+namespace {
+
+// A quantity cell as a number: a number as it is, a text through its digits, 0 when empty.
+double CellNumber(const xl::Worksheet& sheet, int row, int col) {
+    if (col < 1) return 0;
+    const xl::Value v = sheet.Cells(row, col).Value2();
+    if (const double* d = std::get_if<double>(&v)) return *d;
+    if (const QString* s = std::get_if<QString>(&v)) return vb::CDbl(vb::Trim(*s).isEmpty() ? "0" : *s);
+    return 0;
+}
+
+void PutNumber(xl::Worksheet& sheet, int row, int col, double m) {
+    xl::Range cell = sheet.Cells(row, col);
+    cell.setNumberFormat(NumberFormatByDecimals(m));
+    cell.setValue(m);
+}
+
+bool ZoneHeld(const QString& zones, const QString& z) {
+    return zones.contains("," + z + ",") || vb::Like(zones, z + ",*") || vb::Like(zones, "*," + z) || zones == z;
+}
+
+} // namespace
+
+QString NumberFormatByDecimals(double number) {
+    const QString text = vb::CStr(number);
+    const qsizetype sep = std::max(text.indexOf(u'.'), text.indexOf(u','));
+    if (sep < 0) return QStringLiteral("0");
+    const qsizetype decimals = text.size() - sep - 1;
+    return decimals == 0 ? QStringLiteral("0") : "0." + QString(decimals, u'0');
+}
+
+void Summing(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP, int colKoliAdj) {
+    try {
+        const bool bPE = colNote > 0;
+        const bool bSP = !bPE && !bVP;
+        const bool bZone = bPE && nCol.zona > 0 && Start::ShowComponentLocation;
+        const double p = vb::Val(Start::VpProductsCount);
+        const int colSum = bSP ? nCol.qty : bVP ? colKoliAdj : 0;
+        for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
+            QString refDes = CellText(oWorksheet, r, colRefDes);
+            if (refDes.isEmpty()) continue;
+            double sum = colSum > 0 ? CellNumber(oWorksheet, r, colSum) : 0;
+            QString nextRefDes = CellText(oWorksheet, r + 1, colRefDes);
+            const QString name = CellText(oWorksheet, r, nCol.name);
+            QString nextName = CellText(oWorksheet, r + 1, nCol.name);
+            QString zones = bZone ? CellText(oWorksheet, r, nCol.zona) : QString();
+            const QString docum = bPE ? CellText(oWorksheet, r, nCol.docum) : QString();
+            const QString note = bPE ? CellText(oWorksheet, r, colNote) : QString();
+            QString nextDocum = bPE ? CellText(oWorksheet, r + 1, nCol.docum) : QString();
+            QString nextNote = bPE ? CellText(oWorksheet, r + 1, colNote) : QString();
+            while (name == nextName && !nextRefDes.isEmpty() && (!bPE || (docum == nextDocum && note == nextNote))) {
+                if (colSum > 0 && !CellText(oWorksheet, r + 1, colSum).isEmpty())
+                    sum += CellNumber(oWorksheet, r + 1, colSum);
+                refDes += "," + nextRefDes;
+                if (bZone) {
+                    const QString z = CellText(oWorksheet, r + 1, nCol.zona);
+                    if (!ZoneHeld(zones, z)) zones += (zones.isEmpty() ? "" : ",") + z;
+                }
+                oWorksheet.Rows(r + 1).Delete();
+                nextRefDes = CellText(oWorksheet, r + 1, colRefDes);
+                nextName = CellText(oWorksheet, r + 1, nCol.name);
+                if (bPE) {
+                    nextDocum = CellText(oWorksheet, r + 1, nCol.docum);
+                    nextNote = CellText(oWorksheet, r + 1, colNote);
+                }
+            }
+            if (bZone) PutText(oWorksheet, r, nCol.zona, zones);
+            const QString qual = Start::QualSymbOfComponent;
+            QString list = qual.isEmpty() ? refDes : QString(refDes).replace(qual, QStringLiteral("•"));
+            const QStringList items = list.split(u',');
+            list = Start::oRefDes.SingleToGroup(list, Start::RefDesDelim, QStringLiteral("•"));
+            if (!qual.isEmpty()) list.replace(QStringLiteral("•"), qual);
+            PutText(oWorksheet, r, colRefDes, list);
+            double m = items.size();
+            if (bVP) {
+                m = 0;
+                for (const QString& item : items)
+                    if (!vb::Like(item, QStringLiteral("*?[*]"))) ++m;
+            }
+            if (bSP && sum > 0) m = sum;
+            if (bVP) m = p * m;
+            PutNumber(oWorksheet, r, nCol.qty, m);
+            if (bVP) {
+                double e = 0;
+                if (sum > 0) {
+                    e = p * sum;
+                    PutNumber(oWorksheet, r, colKoliAdj, e);
+                }
+                if (!CellText(oWorksheet, r, nCol.qty).isEmpty()) m = CellNumber(oWorksheet, r, nCol.qty);
+                PutNumber(oWorksheet, r, colKoliAdj + 1, e + m);
+            }
+            WorkWithPC::YieldToEvents();
+        }
+    } catch (const std::exception& e) {
+        Start::ShowError(QStringLiteral("Summing: ") + ErrorDescription(e));
+    }
+}
+
+} // namespace WorkWithEX

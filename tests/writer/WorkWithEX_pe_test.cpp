@@ -1,0 +1,242 @@
+#include "core/Start.h"
+#include "core/WorkWithEX_plural.h"
+#include "import/WorkWithEX.h"
+#include "model/clsAttDoc.h"
+#include "model/clsComponentSCH.h"
+#include "writer/WorkWithEX_fill.h"
+#include "writer/WriterTestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace WorkWithEX;
+
+namespace {
+
+struct Part {
+    const char* refDes; // one designator, or a list
+    const char* title;
+    const char* type1;
+    const char* value;
+    const char* docum;
+    const char* note = "";
+    const char* vars = ""; // the texts of the title per variant, tagged; empty: constant data
+};
+
+// Designators sort by letters, then by number.
+QString SortKey(const QString& refDes) {
+    qsizetype i = 0;
+    while (i < refDes.size() && !refDes[i].isDigit())
+        ++i;
+    return refDes.left(i).leftJustified(5, u'0') + refDes.mid(i).rightJustified(11, u'0');
+}
+
+void Design(const QList<Part>& parts) {
+    Common::arrComponents.clear();
+    for (const Part& p : parts) {
+        auto c = std::make_shared<clsComponentSCH>();
+        const QString first = QString(p.refDes).section(u',', 0, 0);
+        c->RefDes = first;
+        c->StringRefDes = p.refDes;
+        c->RefDesForSort = SortKey(first);
+        c->Char(first.section(QRegularExpression("\\d"), 0, 0));
+        c->aTitle(*p.vars ? QString(p.vars) : QString(p.title));
+        c->aType1(p.type1);
+        c->aValue(p.value);
+        c->aDocum(p.docum);
+        // A variable component names its variants in its note.
+        const QString tag = QString(p.vars).mid(1, 2);
+        c->aNote(*p.vars ? "<" + tag + "></" + tag + ">" + p.note : QString(p.note));
+        c->ConstantData = !*p.vars;
+        c->VariableData = *p.vars;
+        Common::arrComponents.push_back(c);
+    }
+}
+
+class PeSheet : public WriterTest {
+protected:
+    PeSheet() {
+        Start::ResetSettings();
+        Start::ExcelFontName = "Arial";
+        Start::oPelmar = std::make_unique<clsPelmar>();
+        prods = {{"00", "", ""}};
+        PluralEndingsInit();
+    }
+    ~PeSheet() override {
+        Start::ResetSettings();
+        Common::arrComponents.clear();
+        Start::arrNotes.clear();
+        Start::oPelmar.reset();
+        WorkWithPC::xlRunning.Quit();
+    }
+    void layOut() {
+        sheet->setName("АБВГ.468179.001 ПЭ3");
+        writer.DocumentBlank(sheet, Start::PEWithFieldZona ? 5 : 6, "Arial", false, 10);
+    }
+    void create(QStringList notes = {}) {
+        layOut();
+        PE_Create(*sheet, prods, notes, {}, 3);
+    }
+    // Designators, name, quantity and note of rows 3 on, up to the last used row.
+    QStringList rowsText() const {
+        QStringList out;
+        const int last = UsedRows(*sheet);
+        for (int r = 3; r <= last; ++r) {
+            QStringList cells;
+            for (int c = 1; c <= 4; ++c)
+                cells << CellText(*sheet, r, c);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    ProdTable prods;
+};
+
+} // namespace
+
+TEST_F(PeSheet, GroupOfDifferentValuesGetsOneHeading) {
+    Design({{"R1", "Резистор", "С2-33Н-0,125-", "1 кОм", "ОЖ0.467.093 ТУ"},
+            {"R2", "Резистор", "С2-33Н-0,125-", "2 кОм", "ОЖ0.467.093 ТУ"},
+            {"R3", "Резистор", "С2-33Н-0,125-", "3 кОм", "ОЖ0.467.093 ТУ"},
+            {"C1", "Конденсатор", "К10-17б-", "0,1 мкФ", "ОЖ0.460.107 ТУ"},
+            {"C2,C3,C4", "Конденсатор", "К10-17б-", "10 мкФ", "ОЖ0.460.107 ТУ"}});
+    create();
+    EXPECT_EQ(rowsText(),
+              (QStringList{"|Конденсаторы К10-17б- ОЖ0.460.107 ТУ||", "C1|К10-17б- 0,1 мкФ|1|",
+                           "C2...C4|К10-17б- 10 мкФ|3|", "|||", "|Резисторы С2-33Н-0,125- ОЖ0.467.093 ТУ||",
+                           "R1|С2-33Н-0,125- 1 кОм|1|", "R2|С2-33Н-0,125- 2 кОм|1|", "R3|С2-33Н-0,125- 3 кОм|1|"}))
+        << rowsText().join("\n").toStdString();
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+TEST_F(PeSheet, SingleElementCarriesTitleAndDocument) {
+    Design({{"VD1", "Диод", "КД522Б", "", "дР3.362.029 ТУ"}});
+    create();
+    EXPECT_EQ(rowsText(), (QStringList{"VD1|Диод КД522Б дР3.362.029 ТУ|1|"}));
+}
+
+TEST_F(PeSheet, NotInstalledPairTakesThePluralAndHidesNameAndQuantity) {
+    Design({{"R1", "Резистор", "Р1-12-", "10 кОм", "ОЖ0.467.093 ТУ"},
+            {"R2,R3", "Резистор", "Р1-12-", "20 кОм", "ОЖ0.467.093 ТУ", "Не устанавливается"},
+            {"R4", "Резистор", "Р1-12-", "30 кОм", "ОЖ0.467.093 ТУ"}});
+    create();
+    const QStringList rows = rowsText();
+    const int at = int(rows.indexOf("R2,R3|Резистор Р1-12- 20 кОм ОЖ0.467.093 ТУ|2|Не устана-"));
+    ASSERT_GE(at, 0) << rows.join("\n").toStdString();
+    EXPECT_EQ(rows[at + 1], "|||вливаются");
+    EXPECT_EQ(rows[at - 1], "|||") << "not installed stands between empty rows";
+    EXPECT_EQ(sheet->Cells(3 + at, 2).Font().ColorIndex(), 2);
+    EXPECT_EQ(sheet->Cells(3 + at, 3).Font().ColorIndex(), 2);
+}
+
+TEST_F(PeSheet, TextsLookingLikeFormulasAndNumbersStayTexts) {
+    Design({{"E1", "=2+2", "1-2", "", "0123"}, {"E2", "TRUE", "", "", ""}});
+    create();
+    EXPECT_EQ(rowsText(), (QStringList{"E1|=2+2 1-2 0123|1|", "|||", "E2|TRUE|1|"}));
+    EXPECT_FALSE(sheet->Cells(3, 2).HasFormula());
+    EXPECT_EQ(sheet->Cells(3, 3).Value(), xl::Value(1.0)) << "quantities are numbers";
+}
+
+TEST_F(PeSheet, ExecutionsGetTheirSections) {
+    prods = {{"00", "", ""}, {"01", "АБВГ.01", "О1"}};
+    Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"},
+            {"R2", "", "Р1-12-", "2 кОм", "ОЖ0.467.093 ТУ", "", "<00>Резистор</00>"},
+            {"R3", "", "Р1-12-", "3 кОм", "ОЖ0.467.093 ТУ", "", "<01>Резистор</01>"}});
+    create();
+    const QStringList rows = rowsText();
+    const QString text = rows.join("\n");
+    EXPECT_TRUE(text.contains("|Переменные данные для исполнений||")) << text.toStdString();
+    EXPECT_TRUE(text.contains("|АБВГ.468179.001||")) << "execution 00 is the bare designation";
+    EXPECT_TRUE(text.contains("|АБВГ.468179.001-01||\n|Лит. \"О1\"||\n|||\n|АБВГ.01||")) << text.toStdString();
+    EXPECT_LT(text.indexOf("R1|"), text.indexOf("Переменные")) << "constant rows come first";
+    EXPECT_LT(text.indexOf("R2|"), text.indexOf("АБВГ.468179.001-01"));
+    EXPECT_GT(text.indexOf("R3|"), text.indexOf("АБВГ.468179.001-01")) << text.toStdString();
+}
+
+TEST_F(PeSheet, DocumentNotesGoTwoRowsBelowTheContent) {
+    Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
+    create({"1 Первое", "2 Второе"});
+    EXPECT_EQ(rowsText(), (QStringList{"R1|Резистор Р1-12- 1 кОм ОЖ0.467.093 ТУ|1|", "|||", "|||", "|Примечания||",
+                                       "|   1 Первое||", "|   2 Второе||"}));
+}
+
+TEST_F(PeSheet, NoComponentLeavesTheBlankLayout) {
+    Design({});
+    create();
+    EXPECT_EQ(UsedRows(*sheet), 1);
+    EXPECT_EQ(CellText(*sheet, 1, 2), "Наименование");
+}
+
+TEST_F(PeSheet, SmallDesignMatchesItsGoldenDump) {
+    Start::PEWithFieldZona = true;
+    Design({{"R1", "Резистор", "С2-33Н-0,125-", "1 кОм", "ОЖ0.467.093 ТУ"},
+            {"R2", "Резистор", "С2-33Н-0,125-", "2 кОм", "ОЖ0.467.093 ТУ"},
+            {"C1,C2,C3", "Конденсатор", "К10-17б-", "0,1 мкФ", "ОЖ0.460.107 ТУ"},
+            {"DA1", "Микросхема", "К140УД7", "", "бК0.348.095 ТУ"},
+            {"XP1", "Вилка", "PLS-10", "", ""}});
+    create({"Элементы подбираются при регулировке"});
+    const QString golden = QStringLiteral(ZELT_FIXTURES_DIR) + "/writer/pe3_small.txt";
+    QFile file(golden);
+    if (qEnvironmentVariableIsSet("ZELT_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dumpSheet().toUtf8());
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
+    EXPECT_EQ(dumpSheet(), QString::fromUtf8(file.readAll()));
+}
+
+// ---- The driver ----
+
+TEST_F(PeSheet, NewWorkbookNamedAfterTheDesignationAndCode) {
+    Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Перечень элементов", "", "АБВГ.123456.001 ПЭ3"},
+        {"Спецификация", "", "АБВГ.123456.001"},
+        {"Ведомость покупных изделий", "2", "АБВГ.123456.001 ВП (2)"},
+        {"Расчет надежности", "2", "АБВГ.123456.001 (2)"},
+    };
+    xl::Application& app = WorkWithPC::xlRunning;
+    for (const auto& [kind, izme, name] : cases) {
+        Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.123456.001");
+        Start::oAttDoc.let(clsAttDoc::aIzme, izme);
+        DocumentFill(prods, kind, 1, {});
+        ASSERT_NE(app.ActiveWorkbook(), nullptr);
+        EXPECT_EQ(app.ActiveSheet()->Name(), QString(name)) << kind;
+        EXPECT_TRUE(QFile::exists(app.ActiveWorkbook()->FullName())) << "saved where the user finds it";
+    }
+    EXPECT_EQ(app.Workbooks().Count(), 4) << "every run makes a workbook of its own";
+    EXPECT_EQ(app.Calculation(), xl::xlCalculationAutomatic) << "the speed switches are restored";
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+    Start::oAttDoc.let(clsAttDoc::aIzme, "");
+}
+
+TEST_F(PeSheet, EmptyKindWithoutProjectWorkbookSaysSoAndMakesNothing) {
+    DocumentFill(prods, "", 1, {});
+    EXPECT_EQ(boxes.prompts(),
+              QStringList{"Лист Excel, подготовленный для оформления программой Пельмар, не доступен"});
+    EXPECT_EQ(WorkWithPC::xlRunning.Workbooks().Count(), 0);
+    DocumentFill(prods, "Паспорт", 1, {});
+    EXPECT_EQ(WorkWithPC::xlRunning.Workbooks().Count(), 0) << "an unknown kind is refused first";
+}
+
+TEST_F(PeSheet, InPlaceListIsRebuiltByTheSetting) {
+    Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
+    xl::Application& app = WorkWithPC::xlRunning;
+    xl::Workbook& book = app.Workbooks().Add();
+    book.ActiveSheet()->setName("список");
+    xl::Worksheet& pe = book.Sheets().Add();
+    pe.setName("Перечень");
+    Start::PEWithFieldZona = true;
+    Start::oPelmar->DocumentBlank(&pe, 5, "Arial", false, 10);
+    pe.Activate();
+    Start::PEWithFieldZona = false;
+    DocumentFill(prods, "", 1, {});
+    EXPECT_EQ(pe.Name(), "Перечень");
+    EXPECT_EQ(CellText(pe, 1, 1), QString("Поз.\nобозна-\nчение")) << "rebuilt without the zone column";
+    EXPECT_EQ(CellText(pe, 3, 1), "R1");
+
+    book.Sheets().Item("список").Activate();
+    DocumentFill(prods, "Перечень элементов", 1, {});
+    EXPECT_EQ(app.ActiveWorkbook()->Sheets().Count(), 1) << "the registry sheet active: a new workbook";
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Designs of n components built in the component model, for the benchmarks of the document
+// writers: letters R, C, DA, VD and XP in turn by blocks, values in runs of 1 to 6 equal
+// neighbours, one component in 200 not installed, optionally two variants with a few variable
+// components, and two numbered notes.
+#include "core/Start.h"
+#include "model/clsComponentSCH.h"
+
+#include <QStringList>
+#include <array>
+#include <memory>
+
+namespace bench {
+
+struct DesignKind {
+    const char* letter;
+    const char* title;
+    const char* type1;
+    const char* unit;
+    const char* docum;
+};
+
+inline const std::array<DesignKind, 5> kDesignKinds{{
+    {"R", "Резистор", "С2-33Н-0,125-", " кОм", "ОЖ0.467.093 ТУ"},
+    {"C", "Конденсатор", "К10-17б-", " мкФ", "ОЖ0.460.107 ТУ"},
+    {"DA", "Микросхема", "К140УД", "", "бК0.348.095 ТУ"},
+    {"VD", "Диод", "КД522", "", "дР3.362.029 ТУ"},
+    {"XP", "Вилка", "PLS-", "", ""},
+}};
+
+// Fills Common::arrComponents with n components; with variants, one component in 50 belongs to
+// variant "00" or "01" only.
+inline void MakeDesign(int n, bool twoVariants) {
+    auto& comps = Common::arrComponents;
+    comps.clear();
+    comps.reserve(n);
+    const int perKind = (n + int(kDesignKinds.size()) - 1) / int(kDesignKinds.size());
+    int value = 1, runLeft = 1;
+    for (int i = 0; i < n; ++i) {
+        const DesignKind& kind = kDesignKinds[i / perKind];
+        const int number = i % perKind + 1;
+        if (--runLeft == 0) {
+            ++value;
+            runLeft = 1 + (i * 7) % 6;
+        }
+        auto c = std::make_shared<clsComponentSCH>();
+        const QString refDes = QString::fromUtf8(kind.letter) + QString::number(number);
+        c->RefDes = refDes;
+        c->StringRefDes = refDes;
+        c->Char(QString::fromUtf8(kind.letter));
+        c->RefDesForSort =
+            QString::fromUtf8(kind.letter).leftJustified(5, u'0') + QString::number(number).rightJustified(11, u'0');
+        c->aType1(QString::fromUtf8(kind.type1));
+        c->aValue(QString::number(value) + QString::fromUtf8(kind.unit));
+        c->aDocum(QString::fromUtf8(kind.docum));
+        const QString title = QString::fromUtf8(kind.title);
+        const bool variable = twoVariants && i % 50 == 25;
+        if (variable) {
+            const QString tag = (i / 50) % 2 ? QStringLiteral("01") : QStringLiteral("00");
+            c->aTitle("<" + tag + ">" + title + "</" + tag + ">");
+            c->aNote("<" + tag + "></" + tag + ">");
+            c->VariableData = true;
+        } else {
+            c->aTitle(title);
+            if (i % 200 == 199) c->aNote(QStringLiteral("Не устанавливается"));
+            c->ConstantData = true;
+        }
+        comps.push_back(c);
+    }
+    Start::arrNotes = QStringList{QStringLiteral("1 Элементы подбираются при регулировке."),
+                                  QStringLiteral("2 Допускается замена на аналоги.")};
+}
+
+} // namespace bench

@@ -1,4 +1,5 @@
 #include "ui/frmLoad.h"
+#include "ui/ControlArrayName.h"
 
 #include "core/API.h"
 #include "core/Start.h"
@@ -42,10 +43,6 @@ const QString kSettings = QStringLiteral("Settings");
 
 void saveSetting(const QString& key, const QString& value) {
     vb::SaveSetting(Start::sAppEXEName, kSettings, key, value);
-}
-
-QString indexed(const char* name, int i) {
-    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
 }
 
 } // namespace
@@ -94,7 +91,7 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     auto* frames = new QGridLayout;
     for (int i = 1; i <= 5; ++i) {
         fraLoad[i] = new QWidget(this);
-        fraLoad[i]->setObjectName(indexed("fraLoad", i));
+        fraLoad[i]->setObjectName(controlArrayName("fraLoad", i));
         fraLoad[i]->hide();
         frames->addWidget(fraLoad[i], 0, 0);
     }
@@ -154,7 +151,7 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     exLayout->addWidget(lblExcelFN);
     for (int i = 0; i < 2; ++i) {
         chkExcelFN[i] = new QCheckBox(QStringLiteral("Лист Excel"), fraLoad[5]);
-        chkExcelFN[i]->setObjectName(indexed("chkExcelFN", i));
+        chkExcelFN[i]->setObjectName(controlArrayName("chkExcelFN", i));
         exLayout->addWidget(chkExcelFN[i]);
         connect(chkExcelFN[i], &QCheckBox::toggled, this, [this, i] { EcadFileCheck(chkExcelFN[i]); });
     }
@@ -214,28 +211,28 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
 void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
     auto* grid = static_cast<QGridLayout*>(frame->layout());
     chkEcadFN[i] = new QCheckBox(frame);
-    chkEcadFN[i]->setObjectName(indexed("chkEcadFN", i));
+    chkEcadFN[i]->setObjectName(controlArrayName("chkEcadFN", i));
     cbPath[i] = new DropDownCombo(frame);
-    cbPath[i]->setObjectName(indexed("cbPath", i));
+    cbPath[i]->setObjectName(controlArrayName("cbPath", i));
     cbPath[i]->setEditable(true);
     cbPath[i]->setInsertPolicy(QComboBox::NoInsert);
     // The text box lies over the box's edit part, so only its drop-down button shows.
     txtPath[i] = new QLineEdit(cbPath[i]);
-    txtPath[i]->setObjectName(indexed("txtPath", i));
+    txtPath[i]->setObjectName(controlArrayName("txtPath", i));
     cbPath[i]->setFocusProxy(txtPath[i]);
     cbPath[i]->lineEdit()->setFocusPolicy(Qt::NoFocus);
     cmdPath[i] = new QPushButton(QStringLiteral("..."), frame);
-    cmdPath[i]->setObjectName(indexed("cmdPath", i));
+    cmdPath[i]->setObjectName(controlArrayName("cmdPath", i));
     cmdPath[i]->setAutoDefault(false);
     cmdPath[i]->setFixedWidth(28);
     cmdViewFile[i] = new QPushButton(frame);
-    cmdViewFile[i]->setObjectName(indexed("cmdViewFile", i));
+    cmdViewFile[i]->setObjectName(controlArrayName("cmdViewFile", i));
     cmdViewFile[i]->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdViewFile[i]->setToolTip(QStringLiteral("Просмотр"));
     cmdViewFile[i]->setAutoDefault(false);
     cmdViewFile[i]->setFixedWidth(28);
     tmrLoad[i] = new QTimer(this);
-    tmrLoad[i]->setObjectName(indexed("tmrLoad", i));
+    tmrLoad[i]->setObjectName(controlArrayName("tmrLoad", i));
     tmrLoad[i]->setSingleShot(true);
     grid->addWidget(chkEcadFN[i], row, 0, 1, 3);
     grid->addWidget(cbPath[i], row + 1, 0);

@@ -1,5 +1,6 @@
 // The main window's controls, menus, toolbar and status bar, placed as the window was designed.
 #include "ui/frmMain.h"
+#include "ui/ControlArrayName.h"
 
 #include "core/Start.h"
 #include "import/Common_import.h"
@@ -36,10 +37,6 @@ template <typename W>
 W* named(W* widget, const QString& name) {
     widget->setObjectName(name);
     return widget;
-}
-
-QString indexed(const char* name, int i) {
-    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
 }
 
 void tagVis(QWidget* w) {
@@ -280,15 +277,15 @@ void frmMain::buildControls() {
     chkExclude = named(new QCheckBox(picViewList), QStringLiteral("chkExclude"));
     chkExclude->setToolTip(QStringLiteral("Показать исключенные"));
     Twips::place(chkExclude, 0, 60, 300, 315);
-    optView[0] = named(new QRadioButton(QStringLiteral("Детально"), picViewList), indexed("optView", 0));
-    optView[1] = named(new QRadioButton(QStringLiteral("Сжато"), picViewList), indexed("optView", 1));
+    optView[0] = named(new QRadioButton(QStringLiteral("Детально"), picViewList), controlArrayName("optView", 0));
+    optView[1] = named(new QRadioButton(QStringLiteral("Сжато"), picViewList), controlArrayName("optView", 1));
     optView[0]->setChecked(true);
     Twips::place(optView[0], 300, 0, 1100, 220);
     Twips::place(optView[1], 300, 220, 1100, 220);
-    txtFind[0] = named(new QLineEdit(picViewList), indexed("txtFind", 0));
+    txtFind[0] = named(new QLineEdit(picViewList), controlArrayName("txtFind", 0));
     txtFind[0]->setPlaceholderText(QStringLiteral("Поиск по БЦО"));
     Twips::place(txtFind[0], 1440, 60, 1300, 315);
-    txtFind[1] = named(new QLineEdit(picViewList), indexed("txtFind", 1));
+    txtFind[1] = named(new QLineEdit(picViewList), controlArrayName("txtFind", 1));
     txtFind[1]->setPlaceholderText(QStringLiteral("Поиск по наименованию"));
     Twips::place(txtFind[1], 2780, 60, 2340, 315);
 

@@ -205,6 +205,8 @@ private:
     void buildKrr();
     void buildRel();
     QCheckBox* peBox(int index, const QString& caption, QWidget* parent, const QString& tip = {});
+    QWidget* alignPicker(QWidget* parent, const char* name, const QString& key, std::array<QToolButton*, 3>& opts,
+                         QButtonGroup*& group);
     QIcon tabIcon(const QString& key);
     // The window-background colour (true) or the button-face colour behind a box's text.
     static void backColour(QWidget* w, bool window);

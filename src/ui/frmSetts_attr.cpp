@@ -1,5 +1,6 @@
 // The attributes page: the drop-down value lists per designator letter, the user names of the
 // nine attributes, what an update does to the name attribute, and the record structure.
+#include "ui/ControlArrayName.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -20,10 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString indexed(const char* name, int i) {
-    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
-}
 
 const char16_t* const kAttrCaptions[] = {u"Название", u"Подтип",     u"Номинал",   u"Пред. откл.", u"Доб. инф.",
                                          u"Документ", u"Примечание", u"Поставщик", u"Код продукц."};
@@ -83,9 +80,9 @@ void frmSetts::buildAttr() {
     nm->addWidget(cboSetAttrNames, 0, 1);
     for (int i = 0; i < 9; ++i) {
         lblAN[i] = new QLabel(QString::fromUtf16(kNameLabels[i]), names);
-        lblAN[i]->setObjectName(indexed("lblAN", i));
+        lblAN[i]->setObjectName(controlArrayName("lblAN", i));
         txtAttrName[i] = new QLineEdit(names);
-        txtAttrName[i]->setObjectName(indexed("txtAttrName", i));
+        txtAttrName[i]->setObjectName(controlArrayName("txtAttrName", i));
         lblAN[i]->setBuddy(txtAttrName[i]);
         nm->addWidget(lblAN[i], i + 1, 0);
         nm->addWidget(txtAttrName[i], i + 1, 1);
@@ -129,7 +126,7 @@ void frmSetts::buildAttr() {
         u"&1  Название + Номинал + Пред.откл. + Тип + Подтип + Доб.инф. + Документ"};
     for (int i = 0; i < 2; ++i) {
         optTypeNaimen[i] = new QRadioButton(QString::fromUtf16(orders[i]), structure);
-        optTypeNaimen[i]->setObjectName(indexed("optTypeNaimen", i));
+        optTypeNaimen[i]->setObjectName(controlArrayName("optTypeNaimen", i));
         st->addWidget(optTypeNaimen[i]);
         connect(optTypeNaimen[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) optionClick(QStringLiteral("TypeNaimen"), i);

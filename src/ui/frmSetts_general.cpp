@@ -1,5 +1,6 @@
 // The general page: start-up position, firm codes, administrators, the document layout boxes with
 // the line weights, the font and the group headings, the title-block logo and the designator type.
+#include "ui/ControlArrayName.h"
 #include "ui/frmSetts.h"
 
 #include "core/API.h"
@@ -24,10 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString indexed(const char* name, int i) {
-    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
-}
 
 // A picture of a horizontal line of the given weight, or of three lines aligned as given.
 QIcon linePicture(int weight) {
@@ -96,7 +93,7 @@ const QString kLogoFilter = [] {
 
 QCheckBox* frmSetts::peBox(int index, const QString& caption, QWidget* parent, const QString& tip) {
     auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(indexed("chkPe", index));
+    box->setObjectName(controlArrayName("chkPe", index));
     box->setToolTip(tip);
     chkPe[index] = box;
     connect(box, &QCheckBox::toggled, this, [this, index] { chkPe_Click(index); });
@@ -190,7 +187,7 @@ void frmSetts::buildGeneral() {
         const char16_t* tips[] = {u"Тончайшие", u"Тонкие", u"Средние", u"Толстые"};
         for (int i = 0; i < 4; ++i) {
             opts[i] = new QToolButton(pic);
-            opts[i]->setObjectName(indexed(name, i));
+            opts[i]->setObjectName(controlArrayName(name, i));
             opts[i]->setCheckable(true);
             opts[i]->setIcon(linePicture(i));
             opts[i]->setToolTip(QString::fromUtf16(tips[i]));
@@ -251,27 +248,8 @@ void frmSetts::buildGeneral() {
         heads->addWidget(box);
     }
     headLabel->setBuddy(chkPe[20]);
-    picHeadGrAlign = new QWidget(layout);
-    picHeadGrAlign->setAutoFillBackground(true);
-    picHeadGrAlign->setBackgroundRole(QPalette::Button);
-    auto* alignRow = new QHBoxLayout(picHeadGrAlign);
-    alignRow->setContentsMargins(0, 0, 0, 0);
-    alignRow->setSpacing(0);
-    grpHeadGrAlign_ = new QButtonGroup(this);
-    const char16_t* alignTips[] = {u"Выравнивание заголовка по левому краю", u"Выравнивание заголовка по центру",
-                                   u"Выравнивание заголовка по правому краю"};
-    for (int i = 0; i < 3; ++i) {
-        optHeadGrAlign[i] = new QToolButton(picHeadGrAlign);
-        optHeadGrAlign[i]->setObjectName(indexed("optHeadGrAlign", i));
-        optHeadGrAlign[i]->setCheckable(true);
-        optHeadGrAlign[i]->setIcon(alignPicture(i));
-        optHeadGrAlign[i]->setToolTip(QString::fromUtf16(alignTips[i]));
-        grpHeadGrAlign_->addButton(optHeadGrAlign[i], i);
-        alignRow->addWidget(optHeadGrAlign[i]);
-        connect(optHeadGrAlign[i], &QToolButton::toggled, this, [this, i](bool on) {
-            if (on) optionClick(QStringLiteral("HeadGrAlign"), i);
-        });
-    }
+    picHeadGrAlign =
+        alignPicker(layout, "optHeadGrAlign", QStringLiteral("HeadGrAlign"), optHeadGrAlign, grpHeadGrAlign_);
     heads->addWidget(picHeadGrAlign);
     heads->addStretch();
     lay->addLayout(heads);
@@ -418,4 +396,31 @@ void frmSetts::cmdLogoPath_Click() {
 QString frmSetts::SelectFile(const QString& sFilter, const QString& sInstallDir, const QString& szTitle) {
     const QString folder = sInstallDir.isEmpty() ? Start::sAppPath : sInstallDir;
     return API::OpenFileDialog(this, sFilter, folder, szTitle);
+}
+
+// Three exclusive picture buttons for the left, centre and right alignment of a heading.
+QWidget* frmSetts::alignPicker(QWidget* parent, const char* name, const QString& key, std::array<QToolButton*, 3>& opts,
+                               QButtonGroup*& group) {
+    auto* picker = new QWidget(parent);
+    picker->setAutoFillBackground(true);
+    picker->setBackgroundRole(QPalette::Button);
+    auto* row = new QHBoxLayout(picker);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    group = new QButtonGroup(this);
+    const char16_t* tips[] = {u"Выравнивание заголовка по левому краю", u"Выравнивание заголовка по центру",
+                              u"Выравнивание заголовка по правому краю"};
+    for (int i = 0; i < 3; ++i) {
+        opts[i] = new QToolButton(picker);
+        opts[i]->setObjectName(controlArrayName(name, i));
+        opts[i]->setCheckable(true);
+        opts[i]->setIcon(alignPicture(i));
+        opts[i]->setToolTip(QString::fromUtf16(tips[i]));
+        group->addButton(opts[i], i);
+        row->addWidget(opts[i]);
+        connect(opts[i], &QToolButton::toggled, this, [this, key, i](bool on) {
+            if (on) optionClick(key, i);
+        });
+    }
+    return picker;
 }

@@ -1,4 +1,5 @@
 // The card-set page and the reliability page's switch.
+#include "ui/ControlArrayName.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -16,14 +17,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString indexed(const char* name, int i) {
-    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
-}
-
-} // namespace
-
 void frmSetts::buildKrr() {
     auto* page = new QGridLayout(fraKrr);
     page->setContentsMargins(4, 4, 4, 4);
@@ -34,7 +27,7 @@ void frmSetts::buildKrr() {
         fr->setContentsMargins(4, 2, 4, 2);
         for (int i = 0; i < 2; ++i) {
             opts[i] = new QRadioButton(captions[i], frame);
-            opts[i]->setObjectName(indexed(name, i));
+            opts[i]->setObjectName(controlArrayName(name, i));
             fr->addWidget(opts[i]);
             connect(opts[i], &QRadioButton::toggled, this, [this, key, i](bool on) {
                 if (!on) return;

@@ -1,5 +1,6 @@
 // The list-of-elements page and the one click handler of the 31 document boxes spread over three
 // pages, with the combos of the delimiter, the empty rows, the font and the sheet count.
+#include "ui/ControlArrayName.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -17,14 +18,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString indexed(const char* name, int i) {
-    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
-}
-
-} // namespace
 
 void frmSetts::buildPE() {
     auto* page = new QVBoxLayout(fraPE);
@@ -50,7 +43,7 @@ void frmSetts::buildPE() {
         auto* row = new QHBoxLayout;
         lblPeRowsAfter[i] = new QLabel(QString::fromUtf16(rowLabels[i]), fraPE);
         cboPeRowsAfter[i] = new QComboBox(fraPE);
-        cboPeRowsAfter[i]->setObjectName(indexed("cboPeRowsAfter", i));
+        cboPeRowsAfter[i]->setObjectName(controlArrayName("cboPeRowsAfter", i));
         cboPeRowsAfter[i]->addItem(QStringLiteral("По умолчанию"));
         for (int n = 1; n <= 7; ++n)
             cboPeRowsAfter[i]->addItem(QString::number(n));
@@ -75,7 +68,7 @@ void frmSetts::buildPE() {
     const char16_t* places[] = {u"Номер листа (AD и DX)", u"Обозначение зоны (AD)"};
     for (int i = 0; i < 2; ++i) {
         optTypeCompLoc[i] = new QRadioButton(QString::fromUtf16(places[i]), fraLocation);
-        optTypeCompLoc[i]->setObjectName(indexed("optTypeCompLoc", i));
+        optTypeCompLoc[i]->setObjectName(controlArrayName("optTypeCompLoc", i));
         kinds->addWidget(optTypeCompLoc[i]);
         connect(optTypeCompLoc[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) optionClick(QStringLiteral("TypeComponentLocation"), i);
@@ -101,27 +94,7 @@ void frmSetts::buildPE() {
         box->setFont(f);
         fn->addWidget(box);
     }
-    picFuncAlign = new QWidget(func);
-    picFuncAlign->setAutoFillBackground(true);
-    picFuncAlign->setBackgroundRole(QPalette::Button);
-    auto* align = new QHBoxLayout(picFuncAlign);
-    align->setContentsMargins(0, 0, 0, 0);
-    align->setSpacing(0);
-    grpFuncAlign_ = new QButtonGroup(this);
-    const char16_t* alignTips[] = {u"Выравнивание заголовка по левому краю", u"Выравнивание заголовка по центру",
-                                   u"Выравнивание заголовка по правому краю"};
-    for (int i = 0; i < 3; ++i) {
-        optFuncAlign[i] = new QToolButton(picFuncAlign);
-        optFuncAlign[i]->setObjectName(indexed("optFuncAlign", i));
-        optFuncAlign[i]->setCheckable(true);
-        optFuncAlign[i]->setIcon(optHeadGrAlign[i]->icon());
-        optFuncAlign[i]->setToolTip(QString::fromUtf16(alignTips[i]));
-        grpFuncAlign_->addButton(optFuncAlign[i], i);
-        align->addWidget(optFuncAlign[i]);
-        connect(optFuncAlign[i], &QToolButton::toggled, this, [this, i](bool on) {
-            if (on) optionClick(QStringLiteral("FuncAlign"), i);
-        });
-    }
+    picFuncAlign = alignPicker(func, "optFuncAlign", QStringLiteral("FuncAlign"), optFuncAlign, grpFuncAlign_);
     fn->addWidget(picFuncAlign);
     fn->addWidget(peBox(26, QStringLiteral("Номер не подчеркивать"), func));
     fn->addStretch();

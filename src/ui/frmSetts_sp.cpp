@@ -1,5 +1,6 @@
 // The specification page: the document kinds of the section "Документация" with their "&Все" box,
 // the qualifying symbols of compound designators and the specification boxes.
+#include "ui/ControlArrayName.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -15,10 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString indexed(const char* name, int i) {
-    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
-}
 
 const char16_t* const kDocKinds[] = {
     u"Сборочный чертеж  СБ",
@@ -67,7 +64,7 @@ void frmSetts::buildSP() {
     for (int i = 2; i >= 0; --i) {
         auto* label = new QLabel(QString::fromUtf16(labels[i]), symbols);
         txtQualSymb[i] = new QLineEdit(symbols);
-        txtQualSymb[i]->setObjectName(indexed("txtQualSymb", i));
+        txtQualSymb[i]->setObjectName(controlArrayName("txtQualSymb", i));
         txtQualSymb[i]->setAlignment(Qt::AlignCenter);
         txtQualSymb[i]->setFixedWidth(32);
         label->setBuddy(txtQualSymb[i]);
@@ -100,7 +97,7 @@ void frmSetts::buildSP() {
     };
     for (const Box& b : list) {
         auto* box = new QCheckBox(QString::fromUtf16(b.caption), fraSP);
-        box->setObjectName(indexed("chkSp", b.index));
+        box->setObjectName(controlArrayName("chkSp", b.index));
         box->setToolTip(QString::fromUtf16(b.tip));
         chkSp[b.index] = box;
         boxes->addWidget(box);

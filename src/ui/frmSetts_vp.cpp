@@ -1,5 +1,6 @@
 // The purchased-items page: its boxes and the ordered sections, edited in the window and stored by
 // Apply; the main window's section combo follows the stored list.
+#include "ui/ControlArrayName.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -16,10 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString indexed(const char* name, int i) {
-    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
-}
 
 const QString kMark = QStringLiteral("     ");
 const QString kOther = QStringLiteral("Прочие изделия");
@@ -50,7 +47,7 @@ void frmSetts::buildVP() {
     };
     for (const Box& b : list) {
         auto* box = new QCheckBox(QString::fromUtf16(b.caption), fraVP);
-        box->setObjectName(indexed("chkVP", b.index));
+        box->setObjectName(controlArrayName("chkVP", b.index));
         box->setToolTip(QString::fromUtf16(b.tip));
         chkVP[b.index] = box;
         const int index = b.index;
@@ -65,11 +62,11 @@ void frmSetts::buildVP() {
     buttons->setSpacing(1);
     for (int i = 0; i < 2; ++i) {
         cmdSectUpDown[i] = new QToolButton(fraVP);
-        cmdSectUpDown[i]->setObjectName(indexed("cmdSectUpDown", i));
+        cmdSectUpDown[i]->setObjectName(controlArrayName("cmdSectUpDown", i));
         cmdSectUpDown[i]->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
         connect(cmdSectUpDown[i], &QToolButton::clicked, this, [this, i] { cmdSectUpDown_Click(i); });
         cmdSectAddDel[i] = new QPushButton(i == 0 ? QStringLiteral("+") : QStringLiteral("-"), fraVP);
-        cmdSectAddDel[i]->setObjectName(indexed("cmdSectAddDel", i));
+        cmdSectAddDel[i]->setObjectName(controlArrayName("cmdSectAddDel", i));
         cmdSectAddDel[i]->setAutoDefault(false);
         cmdSectAddDel[i]->setFixedWidth(24);
         connect(cmdSectAddDel[i], &QPushButton::clicked, this, [this, i] { cmdSectAddDel_Click(i); });

@@ -68,6 +68,7 @@ void sheetFormat(Workbook& b, const QString&) {
     s.Range("3:3").Font().setBold(true);
     s.Rows().setRowHeight(26);
     s.Range("1:1").setRowHeight(43);
+    s.Range("28:29").setRowHeight(15);
 }
 
 void borders(Workbook& b, const QString&) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <optional>
 #include <zip.h>
 
@@ -313,7 +314,7 @@ private:
                 const bool formatted = xlsx::boolAttribute(xml, "customFormat");
                 if (custom || hidden || formatted) {
                     RowData& r = g.rowRecord(row);
-                    if (custom) r.height = attr(xml, "ht").toDouble();
+                    if (custom) r.height = std::round(attr(xml, "ht").toDouble() * 100) / 100;
                     r.hidden = hidden;
                     if (formatted) r.style = style(attr(xml, "s"));
                 }

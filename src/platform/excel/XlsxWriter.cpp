@@ -175,8 +175,7 @@ private:
             if (row->height >= 0 || row->hidden || row->style != kNoStyle) {
                 lxw_row_col_options options{};
                 options.hidden = row->hidden;
-                check(worksheet_set_row_opt(ws, lxw_row_t(r - 1),
-                                            row->height >= 0 ? row->height : sheet.StandardHeight(), format(row->style),
+                check(worksheet_set_row_opt(ws, lxw_row_t(r - 1), fileRowHeight(row, sheet), format(row->style),
                                             &options),
                       QStringLiteral("строка"));
             }
@@ -188,6 +187,14 @@ private:
         writePictures(ws, sheet);
         writePage(ws, sheet);
         writeView(ws, sheet);
+    }
+
+    // The library leaves the height out of a row at its own default of 15 pt, so on a sheet of
+    // another standard height such a row would open at the standard height; a hair more keeps it in
+    // the file, and the reader rounds heights to hundredths of a point.
+    static double fileRowHeight(const RowData* row, const Worksheet& sheet) {
+        const double height = row->height >= 0 ? row->height : sheet.StandardHeight();
+        return height == kDefaultRowHeight && sheet.StandardHeight() != kDefaultRowHeight ? height + 1e-6 : height;
     }
 
     void writeCell(lxw_worksheet* ws, const Worksheet& sheet, CellPos p, const Cell& cell) {

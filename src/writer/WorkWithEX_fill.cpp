@@ -137,6 +137,35 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
     QApplication::beep();
 }
 
+// The page ends marked and removed again: the edit sheet ends without markers, tidied by the pair.
+void PageMarkers(xl::Worksheet& sheet) {
+    int nPagesCount = 0, sod = 0, cSpis = 0;
+    Writer().PageSpliterUpdate(sheet, false, nPagesCount, sod, {});
+    Writer().PageSpliterDelete(&sheet, cSpis, 0);
+}
+
+void Forming(xl::Worksheet& sheet, bool bForPrint) {
+    const clsPelmar::FormingArgs args{.sProjIndexName = QString(),
+                                      .bCustFields = Start::CustomFields,
+                                      .bAccoFields = Start::AccountFields,
+                                      .bForPrint = bForPrint,
+                                      .bAddLR = Start::AddLR,
+                                      .sLinesIntWeight = Start::LinesIntWeight,
+                                      .sLinesExtWeight = Start::LinesExtWeight,
+                                      .sFontName = Start::ExcelFontName,
+                                      .bFontItalic = Start::FontItalic,
+                                      .bPageSplitterUpdate = false,
+                                      .bPedaWithNewPage = Start::PedaOnNewPage,
+                                      .sLogo9Path = Start::LogoAdd ? Start::LogoPath : QString(),
+                                      .sLogo27Path = QString(),
+                                      .bLinedLR = Start::LinedLR,
+                                      .iLRSheets = Start::AddLRIfSheetsCountGreateThan,
+                                      .iSepaHead = 0};
+    int nPagesCount = 0;
+    bool bDisableEvents = false;
+    Writer().Forming(&Start::oAttDoc, sheet, args, nPagesCount, bDisableEvents);
+}
+
 void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitle,
                  const WorkWithPC::Caption& lblState) {
     Session session(app);
@@ -160,10 +189,16 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
     auto blank = [&](int nSod) {
         Step([&] { Writer().DocumentBlank(xl::SheetRef(&sheet), nSod, Start::ExcelFontName, Start::FontItalic, 10); });
     };
+    bool bPrint = false, bView = false;
+    auto output = [&](const QString& outFor) {
+        bPrint = outFor == u"0";
+        bView = outFor == u"1";
+    };
     if (sTitle == kPE) {
         Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
         blank(PeState());
         Step([&] { PE_Create(sheet, arrProds, Start::arrNotes, lblState, 3); });
+        output(Start::OutPeFor);
     } else if (sTitle == kSP) {
         Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение спецификации ...")); });
         blank(clsPelmar::SPA_EDIT);
@@ -175,11 +210,23 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
             nCol = DocColumns{.name = 5, .frmt = 1, .oboz = 4};
             Step([&] { DocumentationSectionFill(sheet, startRow, lblState); });
         }
+        Step([&] { PageMarkers(sheet); });
+        output(Start::OutSpFor);
     } else if (sTitle == kVP) {
         Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
         blank(clsPelmar::VPA_EDIT);
+        output(Start::OutVpFor);
     } else {
         Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
+    }
+    Step([&] { PageMarkers(sheet); });
+    if (bPrint || bView) {
+        Step([&] {
+            WorkWithPC::ShowProgress(lblState, QStringLiteral("Оформление для ") +
+                                                   (bPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) +
+                                                   QStringLiteral("..."));
+        });
+        Step([&] { Forming(sheet, bPrint); });
     }
     Step([&] { book->Window().setZoom(75); });
     Step([&] { book->Window().setWindowState(xl::xlMaximized); });
@@ -199,7 +246,7 @@ void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*
         return;
     }
     Step([] {
-        if (txtNotesChange) txtNotesChange();
+        if (Start::txtNotes_Change) Start::txtNotes_Change();
     });
     xl::Application* app = &WorkWithPC::xlRunning;
     xl::Workbook* book = app->ActiveWorkbook();

@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <array>
 #include <exception>
-#include <functional>
 
 namespace WorkWithEX {
 
@@ -32,9 +31,6 @@ struct DocColumns {
 inline DocColumns nCol;
 
 // ---- Driver and document code ----
-
-// The refreshed notes of the main window, registered by it; unset leaves `Start::arrNotes`.
-inline std::function<void()> txtNotesChange;
 
 void DocumentFill(ProdTable& arrProds, const QString& sTitle, int nFirstSheet, const WorkWithPC::Caption& lblState);
 // The full designation of a document of the kind; never fails.

@@ -211,6 +211,16 @@ TEST_F(PeSheet, NewWorkbookNamedAfterTheDesignationAndCode) {
     Start::oAttDoc.let(clsAttDoc::aIzme, "");
 }
 
+TEST_F(PeSheet, NotesAreRefreshedFromTheMainWindowFirst) {
+    Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
+    Start::arrNotes = {"1 Устаревшее"};
+    Start::txtNotes_Change = [] { Start::arrNotes = {"1 Из окна"}; };
+    DocumentFill(prods, "Перечень элементов", 1, {});
+    Start::txtNotes_Change = nullptr;
+    xl::Worksheet& out = *WorkWithPC::xlRunning.ActiveSheet();
+    EXPECT_EQ(CellText(out, UsedRows(out), 2), "Примечание — 1 Из окна");
+}
+
 TEST_F(PeSheet, EmptyKindWithoutProjectWorkbookSaysSoAndMakesNothing) {
     DocumentFill(prods, "", 1, {});
     EXPECT_EQ(boxes.prompts(),
@@ -239,4 +249,45 @@ TEST_F(PeSheet, InPlaceListIsRebuiltByTheSetting) {
     book.Sheets().Item("список").Activate();
     DocumentFill(prods, "Перечень элементов", 1, {});
     EXPECT_EQ(app.ActiveWorkbook()->Sheets().Count(), 1) << "the registry sheet active: a new workbook";
+}
+
+TEST_F(PeSheet, OutputModeDecidesTheFormingAndNoMarkersStay) {
+    QList<Part> parts;
+    QList<QByteArray> texts; // the parts point into these
+    for (int i = 1; i <= 40; ++i) {
+        texts << QByteArray("R") + QByteArray::number(i) << QByteArray::number(i) + " кОм";
+    }
+    for (int i = 0; i < 40; ++i)
+        parts.append({texts[2 * i].constData(), "Резистор", "Р1-12-", texts[2 * i + 1].constData(), "ОЖ0.467.093 ТУ"});
+    Design(parts);
+    struct Case {
+        const char* outPeFor;
+        const char* progress; // the forming's progress text; empty: none
+        int pages;            // sheets of the finished form; 0: still the edit layout
+        const char* printArea;
+    };
+    const Case cases[] = {
+        {"0", "Оформление для печати...", 2, "$A:$Z"}, {"1", "Оформление для простмотра...", 2, ""}, {"2", "", 0, ""}};
+    for (const Case& c : cases) {
+        Start::OutPeFor = c.outPeFor;
+        Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.468179.001");
+        QStringList progress;
+        DocumentFill(prods, "Перечень элементов", 1, [&](const QString& text) { progress << text; });
+        xl::Worksheet& out = *WorkWithPC::xlRunning.ActiveSheet();
+        bool titlePage = false;
+        EXPECT_EQ(Start::oPelmar->FormingDocumPagesCount(&out, titlePage), c.pages) << c.outPeFor;
+        EXPECT_EQ(progress.filter("Оформление"), *c.progress ? QStringList{c.progress} : QStringList{}) << c.outPeFor;
+        EXPECT_EQ(out.PageSetup().PrintArea, QString(c.printArea)) << c.outPeFor;
+        EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001") << "the designation read at the start stays";
+        if (c.pages == 0) {
+            const xl::ValueArray values = out.UsedRange().Values2();
+            for (int r = 1; r <= values.rows(); ++r)
+                for (int col = 1; col <= values.columns(); ++col) {
+                    const QString* text = std::get_if<QString>(&values(r, col));
+                    EXPECT_FALSE(text && text->startsWith("Лист ")) << "a page marker stays at " << r << "," << col;
+                }
+            EXPECT_EQ(CellText(out, UsedRows(out), 1), "R40") << "the edit sheet keeps its rows";
+        }
+    }
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }

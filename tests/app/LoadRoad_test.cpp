@@ -168,7 +168,7 @@ TEST_F(LoadRoad, BackToTheDialogAndCancelGivesTheWindowItsOwnDesignBack) {
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_FALSE(frmLoad::Loaded());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001ПЭ3");
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001 ПЭ3");
 }
 
 TEST_F(LoadRoad, LoadingAgainAsksTheOldWindowAboutItsChangesFirst) {

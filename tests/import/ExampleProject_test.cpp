@@ -31,8 +31,8 @@ TEST_F(ExampleProject, LoadsWithTheCountsTheReadmeGives) {
         notMounted += c->aNote() == "Не устанавливается" ? 1 : 0;
     EXPECT_EQ(notMounted, 1);
     EXPECT_EQ(prods, "<01>АБВГ.468179.001</01><02>АБВГ.468179.001-01</02>");
-    EXPECT_EQ(notes, QStringList({"", "* Подбирают при регулировании.", "Исполнение -01 без C4."}));
-    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001ПЭ3");
+    EXPECT_EQ(notes, QStringList({"* Подбирают при регулировании.", "Исполнение -01 без C4."}));
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001 ПЭ3");
     EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aFirm), "ООО \"Зельт\"");
 
     const auto da1 = comp("DA1");
@@ -44,6 +44,7 @@ TEST_F(ExampleProject, LoadsWithTheCountsTheReadmeGives) {
     EXPECT_EQ(channel->StringRefDes, "A1,A2");
     EXPECT_EQ(comp("R20")->ParentRefDes, "A1");
     EXPECT_EQ(comp("C1")->aValue(), "0,1 мкФ 50 В");
+    EXPECT_EQ(comp("R1")->aType1(), "Р1-12-0,125") << "the type, not the library reference";
 }
 
 TEST_F(ExampleProject, SheetCutAnywhereLoadsWhatItHoldsAndStaysUnchanged) {

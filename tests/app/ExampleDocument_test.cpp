@@ -1,0 +1,61 @@
+// The example design loaded as the user does it and its list of elements generated from the toolbar.
+#include "StartSupport.h"
+
+#include "import/WorkWithEX.h"
+#include "ui/frmLoad.h"
+#include "ui/frmMain.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class ExampleDocument : public StartTest {
+protected:
+    ~ExampleDocument() override { WorkWithPC::xlRunning.Quit(); }
+    frmMain* open() {
+        withDatabase();
+        Start::Main();
+        frmLoad* dialog = frmLoad::Loaded();
+        dialog->tsLoad->setCurrentIndex(0);
+        dialog->txtPath[1]->setText(copyExample());
+        QTest::keyClick(dialog, Qt::Key_Return);
+        return frmMain::Loaded();
+    }
+};
+
+TEST_F(ExampleDocument, ListOfElementsFromTheToolbar) {
+    frmMain* main = open();
+    ASSERT_TRUE(main);
+    main->tbMain_ButtonClick("pe");
+    xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Name(), "АБВГ.468179.001 ПЭ3");
+    EXPECT_TRUE(QFile::exists(WorkWithPC::xlRunning.ActiveWorkbook()->FullName()));
+
+    // Designators and name of every row that shows one of them.
+    QStringList rows;
+    for (int r = 3; r <= sheet->UsedRange().Rows().Count(); ++r) {
+        const QString refDes = sheet->Cells(r, 1).Text();
+        const QString name = sheet->Cells(r, 2).Text();
+        if (!refDes.isEmpty() || !name.isEmpty()) rows << refDes + '|' + name;
+    }
+    const QString text = rows.join('\n');
+    EXPECT_FALSE(text.contains(QRegularExpression("[A-Z0-9]+_[A-Z0-9]+"))) << "a library reference as a type";
+    EXPECT_TRUE(text.contains("|Резисторы Р1-12-0,125 ШКАБ.434110.002 ТУ\nR1,R2|Р1-12-0,125 10 кОм ± 5 %\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("DA1|LM358N\nDA2|L7805CV"));
+    // VD1 is fitted in the first execution only.
+    const qsizetype first = text.indexOf("|АБВГ.468179.001-01\n");
+    const qsizetype second = text.indexOf("|АБВГ.468179.001-02\n");
+    const qsizetype vd1 = text.indexOf("VD1|Диод 1N4007");
+    EXPECT_TRUE(first > 0 && first < vd1 && vd1 < second) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("|Примечание — * Подбирают при регулировании.\n|Исполнение -01 без C4."))
+        << text.toStdString();
+    boxes.answers = {vb::vbNo};
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// What the A4 and A3 frames share inside the writer: the signer rows of a first-sheet title
-// block and the format of the short title block's rows on following sheets.
+// What the A4 and A3 frames and formings share inside the writer: the signer rows of a
+// first-sheet title block, the format of the short title block's rows on following sheets, and
+// the line and merge steps of the table grids.
 #include "model/clsAttDoc.h"
 #include "platform/excel/Range.h"
 
@@ -25,5 +26,25 @@ void formatFirstBlock(xl::Range block, xl::Range strip, bool showStrip, const QS
 
 // Rows of 15 points, centred, unwrapped, unfilled, in the document font.
 void formatShortBlockRows(xl::Range rows, const QString& fontName, bool italic, double size);
+
+// Every edge and inner line of the range, continuous, in the weight.
+inline void allLines(xl::Range range, int weight) {
+    xl::Border all = range.Borders();
+    all.setLineStyle(xl::xlContinuous);
+    all.setWeight(weight);
+}
+
+inline void innerHorizontal(xl::Range range, int weight) {
+    xl::Border inner = range.Borders(xl::xlInsideHorizontal);
+    inner.setLineStyle(xl::xlContinuous);
+    inner.setWeight(weight);
+}
+
+inline void removeLines(xl::Range range, int index) {
+    range.Borders(index).setLineStyle(xl::xlNone);
+}
+
+// Merges each of the column spans ("D:N O:AB …") on every row from firstRow to lastRow of rows.
+void mergeSpans(xl::Range rows, const char* spans, int firstRow, int lastRow);
 
 } // namespace frames

@@ -245,6 +245,14 @@ public:
         ((refs = nullptr), ...);
     }
     static bool IsDevRun() { return false; }
+    // Runs one statement of a sequence whose failing statements are passed over.
+    template <class F>
+    static void SkipFailing(F&& statement) {
+        try {
+            statement();
+        } catch (const std::exception&) {
+        }
+    }
     static void PanelText(QLabel* sbPanel, const QString& sText);
     static void DoubleTopBorder(xl::Range oRange);
 
@@ -364,6 +372,10 @@ public:
     // nHeadrowsCount 0 takes Rmin. The alerts switch is restored on every path.
     int CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int ContentRows1, int ContentRows2, int Rmin,
                            int nHeadrowsCount = 0);
+    // Replaces every item total of a purchased-items edit sheet by a live sum of the item's
+    // quantities, which are stored as numbers (yellow when they are none) and sorted by where they
+    // are used. A failure shows one box; the rows already changed stay.
+    void VP_Summing(xl::SheetRef oWorksheet = {});
     // Starts the variable-data section or the installation sections on sheets of their own; the
     // installation headings are read from sColHead (empty: sColOboz). A failure shows one box.
     void MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString& sColOboz, const QString& sPeda,
@@ -399,7 +411,8 @@ private:
     void FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args, int& nPagesCount,
                    bool& bDisableEvents, QLabel* sbPanel);
     QString FormingA4Title(int nSod, const clsAttDoc* oAD) const;
-    void FormingA4SideStrip(xl::Worksheet& sheet, const QString& sFontName, bool bAccoFields) const;
+    // Inserts the side-strip columns A:B, turned and centred, black or white by bAccoFields.
+    void FormingSideStrip(xl::Worksheet& sheet, const QString& sFontName, bool bAccoFields) const;
     static void FormingA4Recut(xl::Worksheet& sheet, const A4Layout& layout);
     // Merges the rows nFirstRow to nLastRow and, for the numbered kinds, numbers the rows from
     // nFirstNumbered on from 1.
@@ -407,6 +420,31 @@ private:
     static void FormingA4Groups(xl::Range oRows, int nFirstRow, int nLastRow);
     static void FormingA4FirstLines(xl::Worksheet& sheet, const FormingArgs& args, int nIntWeight, int nExtWeight);
     static void FormingA4NextLines(xl::Range oWindow, const FormingArgs& args, int nIntWeight, int nExtWeight);
+    // The A3 forming and its per-kind steps.
+    enum class A3Numbering { SheetRows, FilledRows, None };
+    struct A3Layout {
+        int nSod;
+        const char* inserts;    // whole columns inserted after A:B, in order, separated by blanks
+        const char* headMerges; // the heading ranges of the first sheet
+        const char* merges;     // the merged spans of every content row
+        A3Numbering numbering;  // how C of a content row is filled
+    };
+    static const A3Layout* a3Layout(int nSod);
+    void FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args, int& nPagesCount,
+                   bool& bDisableEvents, QLabel* sbPanel);
+    QString FormingA3Title(int nSod, const clsAttDoc* oAD) const;
+    // Numbers and merges the content rows nFirstRow to nLastRow of oRows, numbering from 1;
+    // nFilled is the running counter of the kinds that number the filled rows only.
+    static void FormingA3Rows(xl::Range oRows, const A3Layout& layout, A3Numbering numbering, int nFirstRow,
+                              int nLastRow, int& nFilled);
+    static void FormingA3FirstLines(xl::Worksheet& sheet, const FormingArgs& args, int nIntWeight, int nExtWeight);
+    static void FormingA3NextLines(xl::Range oWindow, const FormingArgs& args, int nIntWeight, int nExtWeight);
+    // Writes the sheets of every section into the section list at the top of a purchased-items
+    // edit sheet, as the A3 forming will lay the rows out. A failure shows one box.
+    void VP_SectPageNumbers();
+    // The sheet of the n-th content row with nFirst rows on the first sheet and nNext on the others.
+    static int PageOfRow(int r, int nFirst, int nNext);
+    static bool RowIsEmpty(const xl::ValueArray& values, int r);
     // Print area, margins, paper and zoom; the page breaks before the given rows, none when empty.
     static void PrintSetup(xl::Worksheet& sheet, const QString& sArea, int nOrientation, int nPaper, int nZoom,
                            const std::vector<int>& breaks);

@@ -3,6 +3,7 @@
 // line numbers and the row groups of the certification sheet.
 #include "core/Start.h"
 #include "db/clsDesiDocDB.h"
+#include "writer/FrameParts.h"
 #include "writer/clsPelmar.h"
 
 const clsPelmar::A4Layout* clsPelmar::a4Layout(int nSod) {
@@ -76,13 +77,15 @@ QString clsPelmar::FormingA4Title(int nSod, const clsAttDoc* oAD) const {
     }
 }
 
-void clsPelmar::FormingA4SideStrip(xl::Worksheet& sheet, const QString& sFontName, bool bAccoFields) const {
+void clsPelmar::FormingSideStrip(xl::Worksheet& sheet, const QString& sFontName, bool bAccoFields) const {
     sheet.Columns(QStringLiteral("A:B")).Insert(xl::xlShiftToRight);
     xl::Range strip = sheet.Columns(QStringLiteral("A:B"));
     xl::Font font = strip.Font();
     font.setColor(bAccoFields ? xl::kBlack : xl::kWhite);
     font.setSize(FontSizeByFontName(sFontName, 10, 10, 12, 12, 0));
     font.setName(sFontName);
+    font.setBold(false);
+    font.setUnderline(xl::xlUnderlineStyleNone);
     strip.setNumberFormat(QStringLiteral("General"));
     strip.setOrientation(90);
     strip.setHorizontalAlignment(xl::xlCenter);
@@ -96,10 +99,7 @@ void clsPelmar::FormingA4Recut(xl::Worksheet& sheet, const A4Layout& layout) {
 
 void clsPelmar::FormingA4Rows(xl::Range oRows, const A4Layout& layout, int nFirstRow, int nLastRow,
                               int nFirstNumbered) {
-    for (const QString& columns : QString::fromLatin1(layout.merges).split(u' ')) {
-        const QStringList pair = columns.split(u':');
-        oRows.SubRange(pair[0] + QString::number(nFirstRow) + u':' + pair[1] + QString::number(nLastRow)).Merge(true);
-    }
+    frames::mergeSpans(oRows, layout.merges, nFirstRow, nLastRow);
     if (layout.numbered) {
         const int first = nFirstNumbered;
         xl::ValueArray numbers(nLastRow - first + 1, 1);

@@ -1,9 +1,14 @@
 // Forming an edit sheet into its finished form: the entry with its dispatch by document kind and
 // the A4 run, sheet by sheet, with its frame lines, numbering and print set-up.
 #include "platform/excel/Workbook.h"
+#include "writer/FrameParts.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
 #include <QLabel>
+
+using frames::allLines;
+using frames::innerHorizontal;
+using frames::removeLines;
 
 namespace {
 
@@ -11,36 +16,6 @@ namespace {
 // block; its window starts on the last row of the sheet before.
 constexpr int kFirstSheetRows = 36;
 constexpr int kNextSheetRows = 35;
-
-bool isA3Statement(int nSod) {
-    switch (nSod) {
-    case VSA_EDIT:
-    case VPA_EDIT:
-    case VI_EDIT:
-    case DP_EDIT:
-    case VM_EDIT:
-    case D27_EDIT:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void allLines(xl::Range oRange, int nWeight) {
-    xl::Border all = oRange.Borders();
-    all.setLineStyle(clsPelmar::LineStyleContinuous());
-    all.setWeight(nWeight);
-}
-
-void innerHorizontal(xl::Range oRange, int nWeight) {
-    xl::Border inner = oRange.Borders(xl::xlInsideHorizontal);
-    inner.setLineStyle(clsPelmar::LineStyleContinuous());
-    inner.setWeight(nWeight);
-}
-
-void removeLines(xl::Range oRange, int index) {
-    oRange.Borders(index).setLineStyle(xl::xlNone);
-}
 
 // Lowers the events flag and restores the alerts switch on every way out of a forming.
 class FormingGuard {
@@ -86,8 +61,9 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
                 MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, 22, 29, 1,
                                         QStringLiteral("Устанавливают п"), QStringLiteral("G"), QStringLiteral("E"));
             FormingA4(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
-        } else if (isA3Statement(nSod)) {
+        } else if (a3Layout(nSod)) {
             if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, 22, 28, 2);
+            FormingA3(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         }
     } catch (const std::exception& e) {
         ProgramBox(QStringLiteral("Forming:\r\n\r\n"), e);
@@ -133,7 +109,7 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     xl::Window window = app->ActiveWindow();
     window.setDisplayZeros(false);
     // 8
-    FormingA4SideStrip(oWorksheet, args.sFontName, args.bAccoFields);
+    FormingSideStrip(oWorksheet, args.sFontName, args.bAccoFields);
     const QString sTitle = FormingA4Title(nSod, oAD);
     FormingA4Recut(oWorksheet, layout);
     // 9 to 11

@@ -20,15 +20,6 @@ QString plainPart(const QString& s, int index) {
     return index < pieces.size() ? pieces[index] : QString();
 }
 
-template <class F>
-void skipFailure(F&& statement) {
-    try {
-        statement();
-    } catch (const std::exception&) {
-        // The литера cells are filled statement by statement; a failing one is passed over.
-    }
-}
-
 } // namespace
 
 QString clsPelmar::LiteFirst(const QString& s) {
@@ -60,18 +51,18 @@ void clsPelmar::LitesInsert(const QString& sLite, xl::Range oLite1, xl::Range oL
     const std::pair<xl::Range, QString> cells[] = {
         {oLite1, LiteFirst(sLite)}, {oLite2, LiteSecond(sLite)}, {oLite3, LiteThird(sLite)}};
     for (auto [cell, part] : cells) {
-        skipFailure([&] { cell.Font().setSize(cell.Font().Size().value() - 1); });
-        skipFailure([&] {
+        SkipFailing([&] { cell.Font().setSize(cell.Font().Size().value() - 1); });
+        SkipFailing([&] {
             if (formulas)
                 cell.setFormulaR1C1(part);
             else
                 WriteText(cell, part);
         });
-        skipFailure([&] {
+        SkipFailing([&] {
             cell.setVerticalAlignment(xl::xlCenter);
             cell.setHorizontalAlignment(xl::xlCenter);
         });
-        skipFailure([&] { LiteSubscript(cell); });
+        SkipFailing([&] { LiteSubscript(cell); });
     }
 }
 

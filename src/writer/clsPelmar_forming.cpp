@@ -16,6 +16,7 @@ namespace {
 // block; its window starts on the last row of the sheet before.
 constexpr int kFirstSheetRows = 36;
 constexpr int kNextSheetRows = 35;
+constexpr int kNextContentRows = 29;
 
 // Lowers the events flag and restores the alerts switch on every way out of a forming.
 class FormingGuard {
@@ -130,7 +131,9 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     const auto windowAt = [&](int row) {
         return oWorksheet.Rows(QStringLiteral("%1:%2").arg(row).arg(row + kNextSheetRows));
     };
-    while (LastTextRow(oWorksheet) > nLast) {
+    // Each following sheet inserts the rows of its frame above the content still to come.
+    int nLastText = LastTextRow(oWorksheet);
+    while (nLastText > nLast) {
         window.setScrollRow(nPage == 1 ? 38 : (nPage - 1) * 36 + 37);
         ++nPage;
         nSheetsCalc = bTitle ? nPage : nPage - 1;
@@ -144,6 +147,7 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         oWorksheet.Range(QStringLiteral("M36:Z36")).Copy(oWindow.SubRange(QStringLiteral("M36:Z36")));
         if (nSod == UD_EDIT) FormingA4Groups(oWindow, 3, 29);
         nLast += kNextSheetRows;
+        nLastText += kNextSheetRows - kNextContentRows;
     }
     // 16
     if (bLR) {

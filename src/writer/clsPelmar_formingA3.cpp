@@ -12,6 +12,7 @@ namespace {
 // and the short title block); its window starts on the last row of the sheet before.
 constexpr int kFirstSheetRows = 36;
 constexpr int kNextSheetRows = 35;
+constexpr int kNextContentRows = 28;
 
 } // namespace
 
@@ -65,8 +66,10 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     const auto windowAt = [&](int row) {
         return oWorksheet.Rows(QStringLiteral("%1:%2").arg(row).arg(row + kNextSheetRows));
     };
-    // 16: while any row below the last formed one holds text
-    while (LastTextRow(oWorksheet) > nLast) {
+    // 16: while any row below the last formed one holds text; each following sheet inserts the
+    // rows of its frame above the content still to come
+    int nLastText = LastTextRow(oWorksheet);
+    while (nLastText > nLast) {
         window.setScrollRow(n == 1 ? 38 : 36 * (n - 1) + 37);
         ++n;
         if (args.bAddLR) bLR = n > args.iLRSheets || (n == args.iLRSheets && bTitle);
@@ -78,6 +81,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         FormingA3NextLines(page, args, nIntWeight, nExtWeight);
         oWorksheet.Range(QStringLiteral("AH36:AT36")).Copy(page.SubRange(QStringLiteral("AH36:AT36")));
         nLast += kNextSheetRows;
+        nLastText += kNextSheetRows - kNextContentRows;
     }
     // 17
     if (bLR) {

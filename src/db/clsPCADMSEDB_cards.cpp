@@ -117,9 +117,10 @@ int clsPCADMSEDB::PropNtdUpdate(const QString& sComponent, const QString& sCardN
                QStringLiteral("=?, CMPU=?, USR=?, NOW=?  WHERE COMPONENT=? AND CARD_NUMB=?;");
         result = conn().execute(sSQL, {sPropValue, sCmpu, sUser, db::auditNow(), sComponent, sCardNumb});
         if (result <= 0) {
-            sSQL = QStringLiteral("INSERT INTO PCBFRS (COMPONENT, ") + column +
-                   QStringLiteral(", CMPU, USR, NOW) VALUES (?,?,?,?,?);");
-            result = conn().execute(sSQL, {sComponent, sPropValue, sCmpu, sUser, db::auditNow()});
+            // With its card number, or the value would never be found again.
+            sSQL = QStringLiteral("INSERT INTO PCBFRS (COMPONENT, CARD_NUMB, ") + column +
+                   QStringLiteral(", CMPU, USR, NOW) VALUES (?,?,?,?,?,?);");
+            result = conn().execute(sSQL, {sComponent, sCardNumb, sPropValue, sCmpu, sUser, db::auditNow()});
         }
     });
     return result;

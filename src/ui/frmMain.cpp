@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -90,6 +91,10 @@ frmMain::frmMain(QWidget* owner) : QMainWindow(owner) {
     buildVariants();
     buildStamp();
     connect(txtNotes, &QPlainTextEdit::textChanged, this, &frmMain::txtNotes_Change);
+    connectEditor();
+    connectRecordFrame();
+    connectCard();
+    connectPopups();
 }
 
 frmMain::~frmMain() = default;
@@ -182,6 +187,11 @@ void frmMain::buildMenus() {
 
     // Pop-up menus only: kept off the menu bar.
     mnuPopUp = named(new QMenu(this), QStringLiteral("mnuPopUp"));
+    mnuPopUpFromFile = named(mnuPopUp->addAction(QString()), QStringLiteral("mnuPopUpFromFile"));
+    mnuPopUpSepa = named(mnuPopUp->addSeparator(), QStringLiteral("mnuPopUpSepa"));
+    mnuEmpty = named(mnuPopUp->addAction(QString()), QStringLiteral("mnuEmpty"));
+    mnuPopUpType = named(new QMenu(this), QStringLiteral("mnuPopUpType"));
+    mnuPopUpType1 = named(mnuPopUpType->addAction(QString()), QStringLiteral("mnuPopUpType1"));
     for (int i = 0; i < 33; ++i) {
         QAction* item = mnuPopUp->addAction(QString());
         item->setObjectName(QStringLiteral("mnu") + QString::number(i));
@@ -224,16 +234,7 @@ void frmMain::buildControls() {
     fraRec = named(new QGroupBox(QStringLiteral("Распределение записи по строкам"), client), QStringLiteral("fraRec"));
     Twips::place(fraRec, 7860, 460, 4395, 4235);
     tagVis(fraRec);
-    tsRec = named(new QTabBar(fraRec), QStringLiteral("tsRec"));
-    for (const char16_t* tab : {u"ПЭ", u"СП", u"ВП", u"КРР"})
-        tsRec->setTabToolTip(tsRec->addTab(QString()), QString::fromUtf16(tab));
-    Twips::place(tsRec, 60, 240, 2475, 360);
-    fraRecPE = named(new QWidget(fraRec), QStringLiteral("fraRecPE"));
-    Twips::place(fraRecPE, 60, 600, 2475, 3500);
-    for (int i = 1; i <= 5; ++i) {
-        txtRec[i] = named(new QPlainTextEdit(fraRecPE), QStringLiteral("txtRec") + QString::number(i));
-        Twips::place(txtRec[i], 0, (i - 1) * 690, 2475, 640);
-    }
+    buildRecordFrame();
     fraAtt = named(new QGroupBox(QStringLiteral("Значения атрибутов компонентов"), client), QStringLiteral("fraAtt"));
     fraAtt->hide();
 
@@ -382,56 +383,150 @@ void frmMain::buildControls() {
 }
 
 void frmMain::buildEditor() {
+    const auto label = [this](int index, const char16_t* caption, double left, double top, double width) {
+        lblAttr[index] = named(new QLabel(QString::fromUtf16(caption), fraAttr), controlArrayName("lblAttr", index));
+        Twips::place(lblAttr[index], left, top, width, 285);
+        return lblAttr[index];
+    };
+    imgRefDes = named(new QLabel(fraAttr), QStringLiteral("imgRefDes"));
+    Twips::place(imgRefDes, 60, 230, 300, 300);
+    imgRefDes->hide();
+    label(0, u"&БЦО", 400, 240, 500);
     lblRefDes = named(new QLabel(fraAttr), QStringLiteral("lblRefDes"));
     lblRefDes->setFont(boldFont(lblRefDes->font(), 0));
-    Twips::place(lblRefDes, 480, 240, 2000, 300);
-    imgRefDes = named(new QLabel(fraAttr), QStringLiteral("imgRefDes"));
-    Twips::place(imgRefDes, 120, 240, 300, 300);
+    Twips::place(lblRefDes, 900, 240, 1500, 285);
+    lblAttr[0]->setBuddy(lblRefDes);
     lblLocation = named(new QLabel(QStringLiteral("Зона:"), fraAttr), QStringLiteral("lblLocation"));
-    Twips::place(lblLocation, 2600, 240, 1200, 300);
+    Twips::place(lblLocation, 2450, 240, 600, 285);
+    lblCompLocation = named(new QLabel(fraAttr), QStringLiteral("lblCompLocation"));
+    Twips::place(lblCompLocation, 3050, 240, 1300, 285);
     chkViewSpaces = named(new QCheckBox(QStringLiteral("•"), fraAttr), QStringLiteral("chkViewSpaces"));
-    chkViewSpaces->setToolTip(QStringLiteral("Показать пробелы"));
-    Twips::place(chkViewSpaces, 4500, 240, 555, 300);
+    chkViewSpaces->setToolTip(QStringLiteral("Показывать пробелы"));
+    Twips::place(chkViewSpaces, 4460, 240, 600, 285);
 
     struct Row {
-        QCheckBox** check;
         QLineEdit** box;
-        const char* checkName;
+        QToolButton** check;
         const char* boxName;
+        const char* checkName;
         const char16_t* caption;
     };
-    const std::array<Row, 10> rows{{
-        {&chkTitle, &txtTitle, "chkTitle", "txtTitle", u"Название"},
-        {&chkType1, &txtType1, "chkType1", "txtType1", u"Тип"},
-        {&chkSType, &txtSType, "chkSType", "txtSType", u"Подтип"},
-        {&chkValue, &txtValue, "chkValue", "txtValue", u"Номинал"},
-        {&chkToler, &txtToler, "chkToler", "txtToler", u"Допуск"},
-        {&chkAddit, &txtAddit, "chkAddit", "txtAddit", u"Доп. инф."},
-        {&chkDocum, &txtDocum, "chkDocum", "txtDocum", u"Документ"},
-        {&chkNote, &txtNote, "chkNote", "txtNote", u"Примечание"},
-        {&chkSupp, &txtSupp, "chkSupp", "txtSupp", u"Поставщик"},
-        {&chkCode, &txtCode, "chkCode", "txtCode", u"Код прод."},
+    const std::array<Row, 9> rows{{
+        {&txtTitle, &chkTitle, "txtTitle", "chkTitle", u"Н&азвание:"},
+        {&txtType1, &chkType1, "txtType1", "chkType1", u"&Тип:"},
+        {&txtSType, &chkSType, "txtSType", "chkSType", u"П&одтип:"},
+        {&txtValue, &chkValue, "txtValue", "chkValue", u"Но&минал:"},
+        {&txtAddit, &chkAddit, "txtAddit", "chkAddit", u"Доб. ин&ф.:"},
+        {&txtDocum, &chkDocum, "txtDocum", "chkDocum", u"&Документ:"},
+        {&txtNote, &chkNote, "txtNote", "chkNote", u"П&римечание:"},
+        {&txtSupp, &chkSupp, "txtSupp", "chkSupp", u"Постав&щик:"},
+        {&txtCode, &chkCode, "txtCode", "chkCode", u"Код продук&ции:"},
     }};
-    double top = 600;
-    for (const Row& row : rows) {
-        *row.check = named(new QCheckBox(QString::fromUtf16(row.caption), fraAttr), QString::fromLatin1(row.checkName));
-        Twips::place(*row.check, 120, top, 1400, 300);
+    const auto popupButton = [this](const QString& name, const QString& caption) {
+        auto* button = named(new QToolButton(fraAttr), name);
+        button->setCheckable(true);
+        button->setText(caption);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setProperty("Tag", QStringLiteral("ATTR"));
+        return button;
+    };
+    double top = 560;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const Row& row = rows[size_t(i)];
+        label(i + 1, row.caption, 60, top, 1480);
         *row.box = named(new QLineEdit(fraAttr), QString::fromLatin1(row.boxName));
-        Twips::place(*row.box, 1560, top, 3495, 300);
-        top += 330;
+        (*row.box)->setAlignment(Qt::AlignCenter);
+        (*row.box)->setProperty("Tag", QStringLiteral("ATTR TBX"));
+        Twips::place(*row.box, 1560, top, i == 3 ? 2900 : 3200, 300);
+        lblAttr[size_t(i + 1)]->setBuddy(*row.box);
+        *row.check = popupButton(QString::fromLatin1(row.checkName), QStringLiteral("▾"));
+        Twips::place(*row.check, 4780, top, 300, 300);
+        top += 305;
     }
+    chkToler = popupButton(QStringLiteral("chkToler"), QStringLiteral("%"));
+    Twips::place(chkToler, 4480, Twips::top(txtValue), 300, 300);
+    cmdCopyToSType = named(new QToolButton(fraAttr), QStringLiteral("cmdCopyToSType"));
+    cmdCopyToSType->setText(QStringLiteral("↓"));
+    cmdCopyToSType->setToolTip(QStringLiteral("Копирповать Тип в Подтип"));
+    Twips::place(cmdCopyToSType, 1260, Twips::top(txtType1), 280, 300);
+    cmdBeforeDogToType = named(new QToolButton(fraAttr), QStringLiteral("cmdBeforeDogToType"));
+    cmdBeforeDogToType->setText(QStringLiteral("↑"));
+    cmdBeforeDogToType->setToolTip(QStringLiteral("Текст до собаки перенести в Тип"));
+    Twips::place(cmdBeforeDogToType, 1260, Twips::top(txtSType), 280, 300);
+    cmdAddDog = named(new QToolButton(fraAttr), QStringLiteral("cmdAddDog"));
+    cmdAddDog->setText(QStringLiteral("@"));
+    cmdAddDog->setToolTip(QStringLiteral("Тип @ Подтип"));
+    Twips::place(cmdAddDog, 960, Twips::top(txtSType), 280, 300);
+    for (QWidget* button : {cmdCopyToSType, cmdBeforeDogToType, cmdAddDog})
+        button->hide();
     txtVoltWatt = named(new QLineEdit(fraAttr), QStringLiteral("txtVoltWatt"));
     chkVoltWatt = named(new QCheckBox(fraAttr), QStringLiteral("chkVoltWatt"));
-    cmdAddDog = named(new QWidget(fraAttr), QStringLiteral("cmdAddDog"));
+
+    lblFr = named(new QLabel(QStringLiteral("Интенсивность отказов, 10^-8 1/ч :"), fraAttr), QStringLiteral("lblFr"));
+    Twips::place(lblFr, 60, top, 3600, 285);
+    txtFr = named(new QLineEdit(fraAttr), QStringLiteral("txtFr"));
+    txtFr->setReadOnly(true);
+    txtFr->setAlignment(Qt::AlignCenter);
+    Twips::place(txtFr, 3700, top, 1380, 300);
+    top += 310;
+    auto* cardLabel = named(new QLabel(QStringLiteral("&КРР:"), fraAttr), QStringLiteral("lblCardNumb"));
+    Twips::place(cardLabel, 60, top, 1300, 285);
     cboCard = named(new DropDownCombo(fraAttr), QStringLiteral("cboCard"));
-    Twips::place(cboCard, 1560, top, 3495, 315);
+    Twips::place(cboCard, 1560, top, 3520, 300);
+    cardLabel->setBuddy(cboCard);
     connect(cboCard, &DropDownCombo::dropDown, this, [this] {
         API::ComboDropDownWidth(this, cboCard, Timer2,
                                 Twips::width(this) - Twips::left(fraAttr) - Twips::left(cboCard));
     });
-    top += 345;
+    top += 310;
+    auto* sectLabel = named(new QLabel(QStringLiteral("Раздел ВП:"), fraAttr), QStringLiteral("lblSectVP"));
+    Twips::place(sectLabel, 60, top, 1300, 285);
     cboSectVP = named(new QComboBox(fraAttr), QStringLiteral("cboSectVP"));
-    Twips::place(cboSectVP, 1560, top, 3495, 315);
+    Twips::place(cboSectVP, 1560, top, 3520, 300);
+}
+
+void frmMain::buildRecordFrame() {
+    fraRecPE = named(new QWidget(fraRec), QStringLiteral("fraRecPE"));
+    Twips::place(fraRecPE, 60, 240, 4275, 3960);
+    tsRec = named(new QTabBar(fraRecPE), QStringLiteral("tsRec"));
+    for (const char16_t* tab : {u"ПЭ", u"СП", u"ВП", u"КРР"})
+        tsRec->setTabToolTip(tsRec->addTab(QString()), QString::fromUtf16(tab));
+    Twips::place(tsRec, 0, 0, 3975, 330);
+    const auto caption = [this](const char* name, const char16_t* text, double left, double top) {
+        auto* l = named(new QLabel(QString::fromUtf16(text), fraRecPE), QString::fromLatin1(name));
+        Twips::place(l, left, top, 2000, 220);
+        return l;
+    };
+    lblSingle = caption("lblSingle", u"Одино&чная запись:", 0, 360);
+    lblGroup = caption("lblGroup", u"В &группе под заголовком:", 0, 1520);
+    lblRec4 = caption("lblRec4", u"Примечание&:", 0, 3000);
+    lblRec5 = caption("lblRec5", u"Код продук&ции:", 2100, 3000);
+    lblRec1RowsCount = caption("lblRec1RowsCount", u"Количество строк", 2095, 360);
+    lblRec2RowsCount = caption("lblRec2RowsCount", u"Количество строк", 2095, 1520);
+    for (QLabel* count : {lblRec1RowsCount, lblRec2RowsCount})
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const std::array<std::array<double, 4>, 5> places{{{0, 580, 4095, 915},
+                                                       {0, 1740, 4095, 495},
+                                                       {0, 2250, 4095, 735},
+                                                       {0, 3210, 1995, 735},
+                                                       {2100, 3210, 1995, 735}}};
+    for (int i = 1; i <= 5; ++i) {
+        txtRec[size_t(i)] = named(new QPlainTextEdit(fraRecPE), QStringLiteral("txtRec") + QString::number(i));
+        txtRec[size_t(i)]->setTabChangesFocus(true);
+        txtRec[size_t(i)]->setLineWrapMode(QPlainTextEdit::NoWrap);
+        const auto& place = places[size_t(i - 1)];
+        Twips::place(txtRec[size_t(i)], place[0], place[1], place[2], place[3]);
+    }
+    lblSingle->setBuddy(txtRec[1]);
+    lblGroup->setBuddy(txtRec[2]);
+    lblRec4->setBuddy(txtRec[4]);
+    lblRec5->setBuddy(txtRec[5]);
+    picRec = named(new QWidget(fraRecPE), QStringLiteral("picRec"));
+    picRec->setToolTip(QStringLiteral("Примерная правая граница записи"));
+    picRec->setCursor(Qt::SplitHCursor);
+    picRec->setAutoFillBackground(true);
+    Twips::place(picRec, 2000, 580, 30, 2405);
+    picRec->raise();
 }
 
 void frmMain::buildToolbar() {

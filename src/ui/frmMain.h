@@ -4,6 +4,7 @@
 // in its menus and toolbar. Places and sizes are kept in twips, as the window was designed.
 #include "model/ProductVariants.h"
 #include "model/clsAttDoc.h"
+#include "model/clsComponentSCH.h"
 #include "ui/GenerationLinks.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -28,6 +30,8 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QToolButton;
+class QAbstractButton;
 class DropDownCombo;
 class RowChecks;
 class clsComponentSCH;
@@ -83,10 +87,54 @@ public:
     // The row of a component key, through the key index.
     QTreeWidgetItem* rowByKey(const QString& key) const { return rowsByKey_.value(key); }
 
-    // ---- Editor, variants, title block and list commands: filled by their own work ----
+    // ---- Component editor ----
     void lvComp_ItemClick(QTreeWidgetItem* row);
+    void TextBoxesAttrEnabled(bool bEnabled, bool bNS);
+    void chkViewSpaces_Click();
     bool AttrIsChanged() const;
+    // ---- Attribute boxes ----
+    void TextBoxAttrChange(QLineEdit* oTextBox);
+    // The key-release handling of a box (txtTitle_KeyUp and its twins).
+    void AttrBox_KeyUp(QLineEdit* box, int keyCode);
+    void TextBoxType1Enter();
+    void cmdCopyToSType_Click();
+    void cmdBeforeDogToType_Click();
+    void cmdAddDog_Click();
+    // ---- Applying attribute edits ----
+    void AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr);
+    // ---- Record splits ----
+    void tsRec_Click();
+    void RecordsByRows(const QString& sVN, int i);
+    void RecordKeyUp(QPlainTextEdit* oTextBox, QString& sInitialText, int KeyCode);
+    static QString RowsCount(const QString& str);
+    void RecordBoxWidth(QPlainTextEdit* box, double minWidth);
+    // A record box's text and caret as the split rules count them: CR LF between lines.
+    static QString RecordText(const QPlainTextEdit* box);
+    static int RecordCaret(const QPlainTextEdit* box);
+    static void SetRecordText(QPlainTextEdit* box, const QString& text, int caret = -1);
+    // The initial text of a record box on the current tab.
+    QString& recordInitialText(int box);
+    void picRec_MouseDown();
+    void picRec_MouseMove(int x);
+    void picRec_MouseUp();
+    // ---- Card grid ----
     void FormingCard();
+    void cboCard_Change();
+    void CardChange(const QString& sNaimSel, const QString& sCardNumb, int iVN);
+    void PropEdit(int KeyAscii);
+    void EditKeyCode(int KeyCode);
+    void CardPropChange(QString sNewProp);
+    int IndexCardByNumb(const QString& sCardNumb) const;
+    QString CardNameByCardNumb(const QString& sCardNumb) const;
+    // ---- Purchase-item section ----
+    void cboSectVP_Click();
+    // ---- Pop-up value lists ----
+    void PopupAttrView(QToolButton* button);
+    void PopupFromDB(const QString& sColumn, const QString& sChar, const QString& sFileEntry);
+    void PopupClear();
+    void PopupMenuClick(QAction* item);
+    // Shows a pop-up menu at a place and answers the chosen entry; tests put a chooser here.
+    std::function<QAction*(QMenu*, const QPoint&)> popupShow;
     void SetDocProps(const clsAttDoc& oDoc);
     void SelectionCountInStatusBar();
     void mnuViewFontHeight_Click(int index);
@@ -181,6 +229,11 @@ public:
     QTimer* Timer1;
     QTimer* Timer2;
     QMenu* mnuPopUp;
+    QAction* mnuPopUpFromFile;
+    QAction* mnuPopUpSepa;
+    QAction* mnuEmpty;
+    QMenu* mnuPopUpType;
+    QAction* mnuPopUpType1;
     QMenu* mnuComps;
     std::array<QAction*, 33> arrPopupMenus{};
     // Editor boxes of the attribute frame.
@@ -188,31 +241,45 @@ public:
     QLineEdit* txtType1;
     QLineEdit* txtSType;
     QLineEdit* txtValue;
-    QLineEdit* txtToler;
     QLineEdit* txtAddit;
     QLineEdit* txtDocum;
     QLineEdit* txtNote;
     QLineEdit* txtSupp;
     QLineEdit* txtCode;
     QLineEdit* txtVoltWatt;
-    QCheckBox* chkTitle;
-    QCheckBox* chkType1;
-    QCheckBox* chkSType;
-    QCheckBox* chkValue;
-    QCheckBox* chkToler;
-    QCheckBox* chkAddit;
-    QCheckBox* chkDocum;
-    QCheckBox* chkNote;
-    QCheckBox* chkSupp;
-    QCheckBox* chkCode;
+    std::array<QLabel*, 10> lblAttr{};
+    // The pop-up buttons, pressed while their pop-up is open.
+    QToolButton* chkTitle;
+    QToolButton* chkType1;
+    QToolButton* chkSType;
+    QToolButton* chkValue;
+    QToolButton* chkToler;
+    QToolButton* chkAddit;
+    QToolButton* chkDocum;
+    QToolButton* chkNote;
+    QToolButton* chkSupp;
+    QToolButton* chkCode;
     QCheckBox* chkVoltWatt;
     QCheckBox* chkViewSpaces;
     QLabel* lblRefDes;
     QLabel* imgRefDes;
     QLabel* lblLocation;
-    QWidget* cmdAddDog;
+    QLabel* lblCompLocation;
+    QLabel* lblFr;
+    QLineEdit* txtFr;
+    QToolButton* cmdCopyToSType;
+    QToolButton* cmdBeforeDogToType;
+    QToolButton* cmdAddDog;
     DropDownCombo* cboCard;
     QComboBox* cboSectVP;
+    // Record-split frame.
+    QLabel* lblSingle;
+    QLabel* lblGroup;
+    QLabel* lblRec4;
+    QLabel* lblRec5;
+    QLabel* lblRec1RowsCount;
+    QLabel* lblRec2RowsCount;
+    QWidget* picRec;
     // Menus.
     QMenu* mnuFile;
     QMenu* mnuView;
@@ -240,6 +307,7 @@ public:
     bool bFormLoading = false;
     bool bKrrMode = false;
     bool bViewSpaces = false;
+    bool bEditorFilling = false;
     QString sNotesLoaded;
     bool bNotesChanged = false;
     QList<QStringList> CardsTable;
@@ -258,6 +326,36 @@ private:
     void buildStatusBar();
     void buildEditor();
     void settsOnDoubleClick();
+    void buildRecordFrame();
+    void connectEditor();
+    void connectRecordFrame();
+    void connectCard();
+    void connectPopups();
+    // The boxes and their pop-up buttons in the editor's order.
+    QList<QLineEdit*> attrBoxes() const;
+    QList<QToolButton*> popupButtons() const;
+    QTreeWidgetItem* selectedRow() const;
+    // The component of a list row; raises vb::Error for a tag that names none.
+    clsComponentSCH& rowComponent(const QTreeWidgetItem* row) const;
+    int rowIndex(const QTreeWidgetItem* row) const;
+    QString variantNumber() const;
+    int variantIndex() const;
+    void TextBoxAttrSet(QLineEdit* box, const QString& text, const QString& tip);
+    void AttrLabelMark(QLineEdit* box, int label);
+    void type1Look(const clsComponentSCH& comp, const QString& sVN);
+    void showFailureRate(const QString& key, bool real);
+    void showSection(clsComponentSCH& comp, const QString& sVN, QTreeWidgetItem* row);
+    void refreshAppliedRow(QTreeWidgetItem* row, clsComponentSCH& comp, const QString& sVN, bool checked);
+    void recordsEmpty();
+    QString recordKind(int box) const;
+    void recordBox_Change(int box);
+    void cardGridShow(const QString& sCardNumb, bool special, const CardProps& sch, const CardFlags& schChanged,
+                      const CardProps& pins, const CardFlags& pinsChanged, const QString& key);
+    QString nameKeyOfRow(const QTreeWidgetItem* row) const;
+    // The card number of a name key and whether a card number is a special form.
+    static QString cardFormOf(const QString& key);
+    static bool cardFormIsSpecial(const QString& sCardNumb);
+    void sectionColumnRefresh();
     bool QueryUnload();
     void Form_Unload();
     void fillCardCombo();
@@ -297,4 +395,10 @@ private:
     clsAttDoc savedAttDoc_;
     clsAttDoc savedAttDocKrr_;
     bool setsSaved_ = false;
+    // Editor state.
+    bool applying_ = false;               // an apply runs; one started by its events is refused
+    std::array<QString, 6> recInitial_{}; // initial texts of the record boxes 1 to 5 (box 4: the note)
+    QString recInitialSupp_;              // box 4 on the purchased-items tab
+    bool recDragging_ = false;
+    std::pair<int, int> cardEditCell_{-1, -1}; // the grid cell under the cell editor
 };

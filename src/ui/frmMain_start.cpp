@@ -30,11 +30,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <exception>
 
@@ -153,7 +155,11 @@ void frmMain::Form_Load() {
         for (int i = 0; i < 4; ++i)
             tsRec->setTabIcon(i, refDesIcon(QString::fromLatin1(images[i])));
         const int index = tab.toInt() - 1;
-        if (index >= 0 && index < tsRec->count()) tsRec->setCurrentIndex(index);
+        if (index >= 0 && index < tsRec->count()) {
+            const QSignalBlocker block(tsRec);
+            tsRec->setCurrentIndex(index);
+        }
+        tsRec_Click();
     });
     guarded([&] {
         fraAtt->setGeometry(fraRec->geometry());
@@ -198,9 +204,8 @@ void frmMain::Form_Load() {
             }
             caption += QStringLiteral("   ") + name;
             cmdAddDog->hide();
-            for (QCheckBox* box :
-                 {chkTitle, chkType1, chkSType, chkValue, chkToler, chkAddit, chkDocum, chkNote, chkSupp, chkCode})
-                box->hide();
+            for (QWidget* button : popupButtons())
+                button->hide();
         }
         setWindowTitle(caption + QStringLiteral("   ") + Common::UserCaption());
     });

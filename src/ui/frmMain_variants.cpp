@@ -153,6 +153,7 @@ void frmMain::ListViewVarsCheck(const QString& sProducts, QStringList& arrVarNum
             row->setSelected(false);
             row->setText(kCipher, segment.cipher);
             row->setText(kLiteral, segment.literal);
+            row->setData(0, Qt::UserRole, segment.cipher + u',' + segment.literal);
             const int position = lvVars->indexOfTopLevelItem(row);
             while (arrVarNums.size() <= position)
                 arrVarNums.append(QString());
@@ -307,8 +308,7 @@ void frmMain::chkSelection_Click() {
     } else {
         chkVars->setChecked(true);
         chkVars_Click();
-        for (QLineEdit* box : {txtTitle, txtSType, txtValue, txtToler, txtAddit, txtDocum, txtNote, txtSupp, txtCode})
-            box->setEnabled(false);
+        TextBoxesAttrEnabled(false, false);
     }
     compChecks_->setShown(true);
     lvComp->viewport()->update();

@@ -238,13 +238,13 @@ TEST_F(ComponentLibrary, CardsAndPropertiesByComponentKind) {
     EXPECT_EQ(properties[0][32], QStringLiteral("2"));
     EXPECT_EQ(properties[0][33], QStringLiteral("0,05"));
 
-    // A value for another card number adds a row without card number.
+    // A value for another card number adds a row under that card number.
     EXPECT_EQ(lib.PropNtdUpdate(QStringLiteral("R12A"), QStringLiteral("1"), QStringLiteral("31"),
                                 QStringLiteral("д'5"), pc, user),
               1);
     EXPECT_EQ(folder.column(QStringLiteral("SELECT COMPONENT || '|' || IFNULL(CARD_NUMB, 'NULL') || '|' || "
                                            "IFNULL(\"31\", '') FROM PCBFRS ORDER BY CARD_NUMB;")),
-              (QStringList{QStringLiteral("R12A|NULL|д'5"), QStringLiteral("R12A|2|")}));
+              (QStringList{QStringLiteral("R12A|1|д'5"), QStringLiteral("R12A|2|")}));
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

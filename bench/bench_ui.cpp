@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -131,6 +132,57 @@ void BM_ListNames(benchmark::State& state) {
                     benchmark::DoNotOptimize(comp->NaimForListView(number));
 }
 BENCHMARK(BM_ListNames)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A properties table of n rows, one of them for every listed name.
+void propertiesFor(int rows) {
+    Start::arrProperties.clear();
+    for (int r = 0; r < rows; ++r) {
+        QStringList row(34);
+        row[0] = QStringLiteral("ИМЯ%1").arg(r);
+        row[33] = QStringLiteral("12,5");
+        Start::arrProperties.append(row);
+    }
+    for (const auto& comp : Common::arrComponents)
+        if (comp) {
+            QString key = comp->NaimForListView(QString());
+            key.remove(u' ');
+            Start::arrProperties[qHash(key) % rows][0] = key.toUpper();
+        }
+}
+
+// Showing one component after another in the editor, with a properties table as long as the list.
+void BM_ItemClick(benchmark::State& state) {
+    loadDesign(int(state.range(0)));
+    vb::MsgBoxRecorder boxes;
+    frmMain main;
+    main.FillingListView(1, QString(), 0);
+    propertiesFor(int(state.range(0)));
+    const int count = main.lvComp->topLevelItemCount();
+    int i = 0;
+    for (auto _ : state) {
+        QTreeWidgetItem* row = main.lvComp->topLevelItem((i += 7919) % count);
+        main.lvComp->setCurrentItem(row);
+        main.lvComp_ItemClick(row);
+    }
+    Start::arrProperties.clear();
+}
+BENCHMARK(BM_ItemClick)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// An Addit edit applied to every row of the list at once.
+void BM_ApplyEditToAll(benchmark::State& state) {
+    loadDesign(int(state.range(0)));
+    vb::MsgBoxRecorder boxes;
+    frmMain main;
+    main.FillingListView(1, QString(), 0);
+    main.lvComp->selectAll();
+    int n = 0;
+    for (auto _ : state) {
+        main.txtAddit->setText(QStringLiteral("Доп %1").arg(++n));
+        main.AttrToArrToLV(Start::arrAttrNames[2][1], main.txtAddit);
+    }
+    state.counters["rows"] = double(main.lvComp->selectedItems().size());
+}
+BENCHMARK(BM_ApplyEditToAll)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

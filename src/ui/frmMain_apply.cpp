@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <exception>
 
@@ -65,6 +66,14 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
         Start::ShowError(QStringLiteral("Значение не может содержать метку исполнения вида <00> или </00>"));
         return;
     }
+    applying_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto done = qScopeGuard([this] {
+        applying_ = false;
+        QApplication::restoreOverrideCursor();
+        QCoreApplication::processEvents();
+    });
+    QCoreApplication::processEvents();
     const Attr attr = attrByName(sAttrName);
     const bool toSheets = Start::bFromAD && sAttrName.compare(Start::arrAttrNames[4][1], Qt::CaseInsensitive) != 0;
     struct Target {
@@ -76,6 +85,8 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
     QString sheets;
     // Every row is read before anything is written, so a broken row changes nothing.
     try {
+        shownRow = selectedRow();
+        if (!shownRow) return;
         shownIndex = rowIndex(shownRow);
         if (toSheets) sheets = Common::arrComponents[size_t(shownIndex)]->SheetsFileNames;
         for (int p = 0; p < lvComp->topLevelItemCount(); ++p) {
@@ -95,9 +106,6 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
         return;
     }
 
-    applying_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
     const int caret = txtAttr->cursorPosition();
     const QString sVN = chkVars->isChecked() ? variantNumber() : QString();
     const clsComponentSCH& shown = *Common::arrComponents[size_t(shownIndex)];
@@ -197,9 +205,12 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
     for (int p = 0; p < lvComp->topLevelItemCount(); ++p) {
         QTreeWidgetItem* row = lvComp->topLevelItem(p);
         if (removed.contains(row)) continue;
-        const int index = rowIndex(row);
-        const bool included = Common::arrComponents[size_t(index)]->IncludeByTitle() && IncludeByTitleChain(index);
-        row->setIcon(0, refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, row->text(0), included)));
+        try {
+            const int index = rowIndex(row);
+            const bool included = Common::arrComponents[size_t(index)]->IncludeByTitle() && IncludeByTitleChain(index);
+            row->setIcon(0, refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, row->text(0), included)));
+        } catch (const std::exception&) {
+        }
     }
 
     if (!removed.isEmpty()) {
@@ -221,9 +232,6 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
     }
     EditorLook::setBold(txtAttr, false);
     txtAttr->setCursorPosition(caret);
-    QApplication::restoreOverrideCursor();
-    QCoreApplication::processEvents();
-    applying_ = false;
 }
 
 void frmMain::refreshAppliedRow(QTreeWidgetItem* row, clsComponentSCH& comp, const QString& sVN, bool checked) {

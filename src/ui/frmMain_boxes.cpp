@@ -62,7 +62,11 @@ void frmMain::connectEditor() {
                 const bool numberFirst = !text.isEmpty() && text.at(0).isDigit();
                 EditorLook::setInk(box, numberFirst ? Ink::Text : Ink::Red);
             }
-            TextBoxAttrChange(box);
+            // A row that names no component leaves the box unmarked.
+            try {
+                TextBoxAttrChange(box);
+            } catch (const std::exception&) {
+            }
             if (box == txtTitle) AttrLabelMark(box, 1);
             if (box == txtDocum) AttrLabelMark(box, 6);
             if (box == txtType1) cmdCopyToSType->setVisible(!box->text().isEmpty());
@@ -73,7 +77,12 @@ void frmMain::connectEditor() {
     connect(cmdCopyToSType, &QToolButton::clicked, this, &frmMain::cmdCopyToSType_Click);
     connect(cmdBeforeDogToType, &QToolButton::clicked, this, &frmMain::cmdBeforeDogToType_Click);
     connect(cmdAddDog, &QToolButton::clicked, this, &frmMain::cmdAddDog_Click);
-    connect(cboSectVP, &QComboBox::currentTextChanged, this, [this] { cboSectVP_Click(); });
+    connect(cboSectVP, &QComboBox::currentTextChanged, this, [this] {
+        try {
+            cboSectVP_Click();
+        } catch (const std::exception&) {
+        }
+    });
 }
 
 void frmMain::TextBoxAttrChange(QLineEdit* oTextBox) {

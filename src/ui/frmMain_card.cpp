@@ -66,11 +66,11 @@ public:
                              : key == Qt::Key_Down                           ? 40
                                                                              : 0;
             if (code == 0) return false;
-            main_->EditKeyCode(code);
+            guarded([this, code] { main_->EditKeyCode(code); });
             return true;
         }
         if (event->type() == QEvent::FocusIn && main_->cbEdit->isVisible()) {
-            main_->CardPropChange(main_->cbEdit->currentText());
+            guarded([this] { main_->CardPropChange(main_->cbEdit->currentText()); });
             return false;
         }
         if (event->type() == QEvent::KeyPress) {
@@ -91,7 +91,7 @@ public:
         }
         if (event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Delete) main_->CardPropChange(QString());
+            if (key == Qt::Key_Delete) guarded([this] { main_->CardPropChange(QString()); });
             if (key == Qt::Key_F2) main_->PropEdit(32);
         }
         return false;
@@ -135,9 +135,9 @@ void frmMain::connectCard() {
     connect(fgCard, &QTableWidget::currentCellChanged, this, [this](int, int, int previousRow, int previousColumn) {
         if (!cbEdit->isVisible()) return;
         cardEditCell_ = {previousRow, previousColumn};
-        CardPropChange(cbEdit->currentText());
+        guarded([this] { CardPropChange(cbEdit->currentText()); });
     });
-    connect(cboCard, &QComboBox::currentIndexChanged, this, [this] { cboCard_Change(); });
+    connect(cboCard, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { cboCard_Change(); }); });
 }
 
 void frmMain::FormingCard() {

@@ -286,6 +286,21 @@ TEST_F(Editor, RecordSplitsMoveOnlyLineBreaks) {
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
 
+    // The chosen tab and the bar's place on each tab are remembered.
+    main->tsRec->setCurrentIndex(2);
+    EXPECT_EQ(setting(QStringLiteral("LastTabRecSelected")), "3");
+    main->picRec_MouseDown();
+    main->picRec_MouseMove(-5000);
+    main->picRec_MouseUp();
+    EXPECT_EQ(main->picRec->x(), box->x()); // not left of the record
+    const QString left = setting(QStringLiteral("SplitterVpLeft"));
+    EXPECT_FALSE(left.isEmpty());
+    main->tsRec->setCurrentIndex(0);
+    EXPECT_NE(main->picRec->x(), box->x());
+    main->tsRec->setCurrentIndex(2);
+    EXPECT_EQ(main->picRec->x(), box->x());
+    main->tsRec->setCurrentIndex(0);
+
     // A split that cannot be remembered stays in the box and says so.
     Start::oPCADMSEDB.reset();
     main->recordInitialText(1) = initial;
@@ -343,6 +358,11 @@ TEST_F(Editor, CardGridStoresCardsAndValuesByName) {
     // Choosing the card again keeps the values of the names that have it.
     main->cboCard_Change();
     EXPECT_EQ(sql("SELECT \"3\" FROM PCBFRS WHERE COMPONENT='" + r1 + "';"), QStringList({"1,5"}));
+
+    // Delete empties a value "по НТД" of the selected names.
+    main->fgCard->setCurrentCell(2, 3);
+    QTest::keyClick(main->fgCard, Qt::Key_Delete);
+    EXPECT_EQ(sql("SELECT \"3\" FROM PCBFRS ORDER BY COMPONENT;"), QStringList({"", ""}));
 
     // Without the database the rows show the card they had.
     QFile::remove(appPath + QStringLiteral("/BAZA.db"));

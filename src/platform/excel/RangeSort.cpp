@@ -67,14 +67,19 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
     });
     if (std::is_sorted(order.begin(), order.end())) return;
 
+    // Right of the last cell record of these rows there is nothing to move.
+    int right = a.left - 1;
+    for (int i = 0; i < n; ++i)
+        if (const RowData* data = grid.row(top + i)) right = std::max(right, static_cast<int>(data->cells.size()));
+    right = std::min(right, a.right);
     std::vector<std::vector<Cell>> rows(n);
     for (int i = 0; i < n; ++i)
-        for (int col = a.left; col <= a.right; ++col) {
+        for (int col = a.left; col <= right; ++col) {
             const Cell* c = grid.cell({top + i, col});
             rows[i].push_back(c ? *c : Cell{});
         }
     for (int i = 0; i < n; ++i)
-        for (int col = a.left; col <= a.right; ++col) {
+        for (int col = a.left; col <= right; ++col) {
             const CellPos p{top + i, col};
             const Cell& source = rows[order[i]][col - a.left];
             if (source.exists()) {

@@ -1,10 +1,14 @@
-#include "core/Sorting.h"
 #include "core/Start.h"
+#include "core/TextArray2D.h"
 #include "model/DbxUtils.h"
 #include "model/ValueTolerTexts.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbString.h"
 #include "writer/WorkWithEX_fill.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace WorkWithEX {
 
@@ -130,6 +134,30 @@ void WriteTable(xl::Worksheet& sheet, const TextArray2D& table) {
     sheet.Application()->contentChanged(sheet, xl::Rect{1, 1, rows, cols});
 }
 
+// The records in the order the sheet's sort gives them (constant rows, then each variant's block,
+// the marker row last in it): keys compared as plain texts, an empty key after every other. The
+// designator keys are made for a plain comparison; a number-aware one refuses the 18-digit
+// functional-group prefix that every component of an Altium design carries.
+void SortRecords(TextArray2D& table, int first, int last) {
+    const int keys[] = {nCol.spare, nCol.varNum, nCol.sortKey};
+    std::vector<int> order(last - first + 1);
+    std::iota(order.begin(), order.end(), first);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const int c : keys) {
+            const QString& x = table(a, c);
+            const QString& y = table(b, c);
+            if (x == y) continue;
+            if (x.isEmpty() || y.isEmpty()) return y.isEmpty();
+            return x < y;
+        }
+        return false;
+    });
+    const TextArray2D source = table;
+    for (int i = 0; i < int(order.size()); ++i)
+        for (int c = 1; c <= nCol.last; ++c)
+            table(first + i, c) = source(order[i], c);
+}
+
 void WriteDocumNotes(xl::Worksheet& sheet, QStringList& arrNotes) {
     QString first;
     int start = 0;
@@ -194,7 +222,7 @@ void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrN
             }
         }
 
-        Sorting::SortTableByKeys(table, nFirstRow, lastRecord + 1, nCol.varNum, nCol.sortKey, 0, 0);
+        SortRecords(table, nFirstRow, lastRecord);
 
         // Writing to the sheet
         oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));

@@ -35,6 +35,7 @@ TEST_F(ExampleDocument, ListOfElementsFromTheToolbar) {
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->Name(), "АБВГ.468179.001 ПЭ3");
     EXPECT_TRUE(QFile::exists(WorkWithPC::xlRunning.ActiveWorkbook()->FullName()));
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 
     // Designators and name of every row that shows one of them.
     QStringList rows;

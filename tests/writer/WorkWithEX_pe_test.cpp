@@ -137,6 +137,22 @@ TEST_F(PeSheet, TextsLookingLikeFormulasAndNumbersStayTexts) {
     EXPECT_EQ(sheet->Cells(3, 3).Value(), xl::Value(1.0)) << "quantities are numbers";
 }
 
+TEST_F(PeSheet, KeysWithTheFunctionalGroupPrefixSortWithoutABox) {
+    Design({{"R2", "Резистор", "Р1-12-", "2 кОм", "ОЖ0.467.093 ТУ"},
+            {"R10", "Резистор", "Р1-12-", "10 кОм", "ОЖ0.467.093 ТУ"},
+            {"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"}});
+    // Members of functional group 1 of an Altium design: group key, member flag, designator key.
+    for (const auto& c : Common::arrComponents)
+        c->RefDesForSort = "100000000000100000" + SortKey(c->RefDes);
+    create();
+    const QStringList rows = rowsText();
+    EXPECT_EQ(
+        rows.filter(QRegularExpression("^[CR]\\d")),
+        (QStringList{"C1|Конденсатор К10-17б- 1 мкФ ОЖ0.460.107 ТУ|1|", "R2|Р1-12- 2 кОм|1|", "R10|Р1-12- 10 кОм|1|"}))
+        << rows.join("\n").toStdString();
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
 TEST_F(PeSheet, ExecutionsGetTheirSections) {
     prods = {{"00", "", ""}, {"01", "АБВГ.01", "О1"}};
     Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"},

@@ -2,33 +2,19 @@
 #include "StartSupport.h"
 
 #include "import/WorkWithEX.h"
-#include "ui/frmLoad.h"
-#include "ui/frmMain.h"
 
 #include <QFile>
-#include <QLineEdit>
 #include <QRegularExpression>
-#include <QTabBar>
-#include <QTest>
 
 namespace {
 
 class ExampleDocument : public StartTest {
 protected:
     ~ExampleDocument() override { WorkWithPC::xlRunning.Quit(); }
-    frmMain* open() {
-        withDatabase();
-        Start::Main();
-        frmLoad* dialog = frmLoad::Loaded();
-        dialog->tsLoad->setCurrentIndex(0);
-        dialog->txtPath[1]->setText(copyExample());
-        QTest::keyClick(dialog, Qt::Key_Return);
-        return frmMain::Loaded();
-    }
 };
 
 TEST_F(ExampleDocument, ListOfElementsFromTheToolbar) {
-    frmMain* main = open();
+    frmMain* main = loadExample();
     ASSERT_TRUE(main);
     main->tbMain_ButtonClick("pe");
     xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();

@@ -7,10 +7,15 @@
 #include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
 #include "ui/Forms.h"
+#include "ui/frmLoad.h"
+#include "ui/frmMain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -51,6 +56,17 @@ protected:
             QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/") + name,
                         root.path() + QStringLiteral("/Example/") + name);
         return root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
+    }
+    // The example design loaded on the dialog's Altium tab as the user does it: the main window,
+    // or nothing when the load stopped.
+    frmMain* loadExample() {
+        withDatabase();
+        Start::Main();
+        frmLoad* dialog = frmLoad::Loaded();
+        dialog->tsLoad->setCurrentIndex(0);
+        dialog->txtPath[1]->setText(copyExample());
+        QTest::keyClick(dialog, Qt::Key_Return);
+        return frmMain::Loaded();
     }
     QString setting(const QString& key) {
         return vb::GetSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), key);

@@ -307,3 +307,32 @@ TEST_F(PeSheet, OutputModeDecidesTheFormingAndNoMarkersStay) {
     }
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
+
+TEST_F(PeSheet, InPlaceSpecificationLosesItsOtherItemsSectionUpToTheMaterials) {
+    struct Case {
+        int other;     // row of "Прочие изделия"
+        int materials; // row of "Материалы"
+        std::vector<std::pair<int, const char*>> after;
+    };
+    const Case cases[] = {
+        {20, 31, {{19, "строка 19"}, {20, "Материалы"}, {21, "строка 32"}}},
+        {30, 31, {{30, "Прочие изделия"}, {31, "Материалы"}}}, // the heading right above: nothing goes
+        {20, 10, {{10, "Материалы"}, {20, "Прочие изделия"}}}, // the materials first: nothing goes
+    };
+    for (const Case& c : cases) {
+        xl::Application& app = WorkWithPC::xlRunning;
+        xl::Workbook& book = app.Workbooks().Add();
+        book.ActiveSheet()->setName("список");
+        xl::Worksheet& sp = book.Sheets().Add();
+        Start::oPelmar->DocumentBlank(&sp, clsPelmar::SPA_EDIT, "Arial", false, 10);
+        for (int r = 3; r <= 40; ++r)
+            sp.Cells(r, 5).setValue(r == c.other       ? QString("Прочие изделия")
+                                    : r == c.materials ? QString("Материалы")
+                                                       : QString("строка %1").arg(r));
+        sp.Activate();
+        DocumentFill(prods, "", 1, {});
+        for (const auto& [row, text] : c.after)
+            EXPECT_EQ(CellText(sp, row, 5), QString(text)) << c.other << "/" << c.materials << " row " << row;
+        app.Quit();
+    }
+}

@@ -227,6 +227,17 @@ TEST_F(PeSheet, NewWorkbookNamedAfterTheDesignationAndCode) {
     Start::oAttDoc.let(clsAttDoc::aIzme, "");
 }
 
+TEST_F(PeSheet, SheetNameTheSpreadsheetRefusesLeavesTheDefaultAndTheRows) {
+    Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
+    Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ/123:[1]");
+    DocumentFill(prods, "Перечень элементов", 1, {});
+    xl::Worksheet& out = *WorkWithPC::xlRunning.ActiveSheet();
+    EXPECT_FALSE(out.Name().contains("АБВГ"));
+    EXPECT_EQ(CellText(out, 3, 1), "R1");
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ/123:[1]");
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
 TEST_F(PeSheet, NotesAreRefreshedFromTheMainWindowFirst) {
     Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
     Start::arrNotes = {"1 Устаревшее"};

@@ -12,6 +12,7 @@
 #include "import/WorkWithPC.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
+#include "platform/cad/Cad.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/InputBox.h"
 #include "platform/system/System.h"
@@ -51,6 +52,13 @@ void uninstall() {
     for (int k = 1; QFileInfo::exists(backup); ++k)
         backup = folder + QStringLiteral("BACKUP_BAZA_") + date + u'_' + QString::number(k) + QStringLiteral(".db");
     QFile::copy(database, backup);
+}
+
+// The CAD programs are reached through the fake that ZELT_CAD_FAKE describes, when it names one;
+// once per process, so that what the user did to the fake outlives a return to the load dialog.
+void installCadBackEnd() {
+    QString error;
+    if (!cad::InstallFromEnvironment(error)) ShowError(error);
 }
 
 // The windows' hooks that code outside the windows reaches them through.
@@ -103,6 +111,7 @@ void Main() {
                 return;
             }
             instanceLock = std::move(lock);
+            installCadBackEnd();
         }
         sVersion = QString::number(AppMajor) + u'.' + QStringLiteral("%1").arg(AppMinor, 2, 10, QChar(u'0')) + u'.' +
                    QString::number(AppRevision);
@@ -191,6 +200,8 @@ bool InstallOCX() {
 }
 
 bool InstalDBXDLL() {
+    // A window of the CAD layer belongs to the layer's own library, which is always in place.
+    if (cad::PcadWindowTitles().contains(sPcadTitle)) return true;
     const QString exe = API::EcadExePath();
     const QString library = EcadFolderFromExe(exe) + QStringLiteral("DBX/Dbx32.dll");
     if (!sys::fileExists(library)) {

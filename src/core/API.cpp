@@ -1,6 +1,7 @@
 #include "core/API.h"
 
 #include "core/Start.h"
+#include "platform/cad/Cad.h"
 #include "platform/system/System.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,25 @@ const std::array<EcadPrefix, 8> kEcadPrefixes{{
     {"P-CAD 2001 Sch", "16000", "sch"},
 }};
 
+// One window of the enumeration, by its title and handle.
+void EnumWindow(const QString& title, WId handle) {
+    using namespace Start;
+    sPcadTitle = title;
+    if (LastLoadECAD == u"4") {
+        for (const EcadPrefix& p : kEcadPrefixes) {
+            if (!sPcadTitle.startsWith(QLatin1String(p.prefix), Qt::CaseInsensitive)) continue;
+            if (arrPcadWindows.isEmpty() || !arrPcadWindows.last()[0].isEmpty()) arrPcadWindows.emplaceBack();
+            arrPcadWindows.last() = {sPcadTitle, QString::fromLatin1(p.dbxVersion), QString::fromLatin1(p.kind),
+                                     QString::number(handle)};
+            return;
+        }
+    }
+    if (sPcadTitle.contains(QStringLiteral(" Pelmar"), Qt::CaseInsensitive))
+        bPelmar = true;
+    else
+        sPcadTitle.clear();
+}
+
 } // namespace
 
 int SetTopMost(QWidget* form, bool bOnTop) {
@@ -50,29 +70,17 @@ QString ComputerAndUserName(QString& sUser) {
 }
 
 // A window without a platform window does not exist for the desktop yet; asking for its id would
-// create one.
+// create one. The CAD layer's windows belong to no process here: they have no handle.
 int FindEcadWindows() {
     for (QWindow* window : QGuiApplication::topLevelWindows())
         if (window->handle()) fEnumWindowsCallBack(window, 0);
+    for (const QString& title : cad::PcadWindowTitles())
+        EnumWindow(title, 0);
     return 1;
 }
 
 int fEnumWindowsCallBack(QWindow* hwnd, long /*lParam*/) {
-    using namespace Start;
-    sPcadTitle = hwnd->title();
-    if (LastLoadECAD == u"4") {
-        for (const EcadPrefix& p : kEcadPrefixes) {
-            if (!sPcadTitle.startsWith(QLatin1String(p.prefix), Qt::CaseInsensitive)) continue;
-            if (arrPcadWindows.isEmpty() || !arrPcadWindows.last()[0].isEmpty()) arrPcadWindows.emplaceBack();
-            arrPcadWindows.last() = {sPcadTitle, QString::fromLatin1(p.dbxVersion), QString::fromLatin1(p.kind),
-                                     QString::number(hwnd->winId())};
-            return 1;
-        }
-    }
-    if (sPcadTitle.contains(QStringLiteral(" Pelmar"), Qt::CaseInsensitive))
-        bPelmar = true;
-    else
-        sPcadTitle.clear();
+    EnumWindow(hwnd->title(), hwnd->winId());
     return 1;
 }
 

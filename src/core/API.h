@@ -1,7 +1,8 @@
 #pragma once
 // Module API: window, process and system helpers. On Linux the program sees only its own
-// top-level windows, so the P-CAD window list holds a window only when one of those carries a
-// P-CAD title; there is no Windows folder and no keyboard layout to switch.
+// top-level windows and the P-CAD windows the CAD layer describes (Cad.h), so the P-CAD window list
+// holds a window only when one of those carries a P-CAD title; there is no Windows folder and no
+// keyboard layout to switch.
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,9 @@ void ActivateUsKeyboard();
 QString WindowsFolder();
 // The computer name; the login name goes to `sUser`.
 QString ComputerAndUserName(QString& sUser);
-// Appends every top-level window with a P-CAD title to Start::arrPcadWindows (only while
-// LastLoadECAD is "4") and sets Start::bPelmar for a window of the sibling add-in; non-zero.
+// Appends every top-level window with a P-CAD title, then every window of the CAD layer (handle 0),
+// to Start::arrPcadWindows (only while LastLoadECAD is "4") and sets Start::bPelmar for a window of
+// the sibling add-in; non-zero.
 int FindEcadWindows();
 // One window of the enumeration; always 1, so the enumeration goes on.
 int fEnumWindowsCallBack(QWindow* hwnd, long lParam);

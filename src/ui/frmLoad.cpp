@@ -5,8 +5,10 @@
 #include "core/Start.h"
 #include "core/clsComboBoxChange.h"
 #include "import/CommonASCII.h"
+#include "import/Common_dx.h"
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
+#include "import/WorkWithPC_pcad.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/TextView.h"
@@ -14,6 +16,7 @@
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
 #include "ui/OpenWorkbook.h"
+#include "ui/frmAster.h"
 #include "ui/frmMain.h"
 #include "ui/frmSetts.h"
 
@@ -200,6 +203,7 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     setFixedWidth(API::TwipsToPixelsX(5295));
 
     connect(tsLoad, &QTabBar::currentChanged, this, [this] { tsLoad_Click(); });
+    connect(cboBoard, &QComboBox::activated, this, &frmLoad::cboBoard_Click);
     connect(lstFiles, &QListWidget::itemClicked, this, [this] { lstFiles_Click(); });
     connect(cmdLoad, &QPushButton::clicked, this, &frmLoad::cmdLoad_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLoad::cmdCancel_Click);
@@ -309,8 +313,23 @@ void frmLoad::Form_Load() {
             rememberedPath_[row].clear();
         }
     } else if (idx == 2) {
-        // The DxDesigner reader is not part of the program: its server is never reachable.
-        lblProjPath->setText(QStringLiteral("Нет доступа к DxDesigner"));
+        QString sProject;
+        if (Common::DxProjectBoards(sProject, arrBoards_)) {
+            lblProjPath->setText(sProject);
+            lblProjPath->setToolTip(sProject);
+            lblProject->setText(Start::FileTitleOf(sProject));
+            for (int i = 1; i < arrBoards_.size(); ++i)
+                cboBoard->addItem(arrBoards_[i][0]);
+            cboBoard->setCurrentIndex(cboBoard->findText(arrBoards_[0][0], Qt::MatchExactly));
+            lblSchematic->setText(arrBoards_[0][1]);
+            if (auto* main = frmMain::Loaded()) {
+                main->Project(lblProject->text());
+                main->Board(arrBoards_[0][0]);
+                main->Schematic(lblSchematic->text());
+            }
+        } else {
+            lblProjPath->setText(QStringLiteral("Нет доступа к DxDesigner"));
+        }
     } else if (idx == 4) {
         lstFiles->clear();
         for (const auto& window : Start::arrPcadWindows)
@@ -459,10 +478,12 @@ bool frmLoad::pcadChoice() {
         Start::sEcadWindowTitle = Start::sPcadTitle;
         if (!Start::InstalDBXDLL()) return false;
         activateWindow();
-        // The P-CAD bridge is not part of the program: the design is never reachable through it.
-        Start::ShowError(QStringLiteral("Если отображается окошко \"P-CAD DBX\", сначала закройте его."));
-        stayMark_ = true;
-        return false;
+        if (!WorkWithPC::IsPcadOpen(Start::sPcadApp)) {
+            Start::ShowError(QStringLiteral("Если отображается окошко \"P-CAD DBX\", сначала закройте его."));
+            stayMark_ = true;
+            return false;
+        }
+        return true;
     }
     Start::sEcadWindowTitle.clear();
     Start::ShowError(QStringLiteral("Окно программы ECAD не определено"));
@@ -584,10 +605,23 @@ void frmLoad::cmdAster_Click() {
         lstFiles->setCurrentRow(0);
         pcadChoice();
     }
-    if (lstFiles->item(0)->text().isEmpty() || !asteriskTool) return;
+    if (lstFiles->item(0)->text().isEmpty()) return;
     hide();
-    asteriskTool();
+    auto* tool = new frmAster;
+    tool->setAttribute(Qt::WA_DeleteOnClose);
+    tool->show();
     Forms::unload(this);
+}
+
+void frmLoad::cboBoard_Click() {
+    const int column = cboBoard->currentIndex() + 1;
+    if (column < 1 || column >= arrBoards_.size()) return;
+    lblSchematic->setText(arrBoards_[column][1]);
+    if (auto* main = frmMain::Loaded()) {
+        main->Project(lblProject->text());
+        main->Board(cboBoard->currentText());
+        main->Schematic(lblSchematic->text());
+    }
 }
 
 void frmLoad::excelSheetsSearch() {

@@ -24,9 +24,8 @@ class frmLoad : public QDialog {
 public:
     explicit frmLoad(QWidget* owner = nullptr);
 
-    // The compare window and the asterisk tool, set once they are part of the program.
+    // The compare window, set once it is part of the program.
     static inline std::function<void()> compareWindow;
-    static inline std::function<void()> asteriskTool;
 
     // The loaded dialog, or nullptr.
     static frmLoad* Loaded();
@@ -48,6 +47,7 @@ public:
     void txtPath_Change(int i);
     void lstFiles_Click();
     void cmdAster_Click();
+    void cboBoard_Click();
     void cmdSetts_Click();
     // "Открыть книгу…": a workbook for the Excel tab, whose sheet search then runs again.
     void mnuOpenBook_Click();
@@ -105,6 +105,8 @@ private:
     bool unloaded_ = false;
     std::array<QString, 4> historyKey_;
     std::array<QString, 4> rememberedPath_;
+    // DxDesigner boards: row 0 the board offered first, then every board; column 1 its root schematic.
+    QList<std::array<QString, 2>> arrBoards_;
     // One history list behind every path box: a box starts from the list last loaded or changed.
     clsComboBoxChange history_;
 };

@@ -4,8 +4,11 @@
 
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/Common_dx.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
+#include "import/WorkWithOC.h"
+#include "import/WorkWithPC_pcad.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbError.h"
 #include "ui/frmLoad.h"
@@ -16,17 +19,6 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-
-namespace {
-
-// The DxDesigner and P-CAD readers are not part of the program yet: each answers as when its
-// program cannot be reached. The OrCAD entry reads no components.
-void readOtherSource() {
-    if (Start::bFromDX) Start::ShowError(QStringLiteral("Нет доступа к DxDesigner"));
-    if (Start::bFromPC) Start::ShowError(QStringLiteral("Программа ECAD недоступна"));
-}
-
-} // namespace
 
 QString frmMain::ExcelListFileName() const {
     const frmLoad* dialog = frmLoad::Loaded();
@@ -51,16 +43,20 @@ void frmMain::UpdateData() {
         QString sXmlProds;
         const WorkWithPC::Caption all = [this](const QString& text) { panelText(QStringLiteral("all"), text); };
         const WorkWithPC::Caption exc = [this](const QString& text) { panelText(QStringLiteral("exc"), text); };
+        const WorkWithPC::Caption state = [this](const QString& text) { lblState->setText(text); };
         if (Start::bFromAD) {
             WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, all, exc);
-        } else if (Start::bFromDX || Start::bFromOC || Start::bFromPC) {
-            readOtherSource();
+        } else if (Start::bFromDX) {
+            Common::AttributesFromDX(sXmlProds, Start::arrNotes, board_, all, exc, state);
+        } else if (Start::bFromOC) {
+            WorkWithOC::AttributesFromOC(sXmlProds, Start::arrNotes, all, exc);
+        } else if (Start::bFromPC) {
+            WorkWithPC::AttributesFromPC(sXmlProds, Start::arrNotes, all, exc);
         } else if (Start::bFromEX) {
             const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
             const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
             QString book = ExcelListFileName();
             QString sheet;
-            const WorkWithPC::Caption state = [this](const QString& text) { lblState->setText(text); };
             WorkWithEX::AttributesFromEX_2(names, documents, state, book, sheet);
         } else {
             lblState->clear();

@@ -187,6 +187,13 @@ void frmMain::Form_Load() {
     guarded([&] { fillCardCombo(); });
     guarded([&] { FormingCard(); });
     Start::SetMainFormReady(false);
+    // The load dialog gave its DxDesigner names to the window loaded then; a new window takes them
+    // from the dialog.
+    if (const frmLoad* dialog = frmLoad::Loaded()) {
+        project_ = dialog->lblProject->text();
+        board_ = dialog->cboBoard->currentText();
+        schematic_ = dialog->lblSchematic->text();
+    }
     guarded([&] {
         QString caption = windowTitle();
         if (Start::bFromAD) {

@@ -381,6 +381,9 @@ public:
     void MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString& sColOboz, const QString& sPeda,
                                  int ContentRows1, int ContentRows2, int Rmin, const QString& sUsta = {},
                                  const QString& sColPrim = {}, const QString& sColHead = {});
+    // Appends " - см. лист " and the sheets tfpn - 1 to k - 1 of a group of executions: the counters
+    // are one above the sheet numbers the text names.
+    static void FormingSPB_AddPageNumber(QString& sRefText, int k, int tfpn);
 
 private:
     // What the specification steps of one page-marker pass share.

@@ -146,7 +146,7 @@ void frmMain::FormingCard() {
     const int widths[] = {5000, 300, 1700, 1400, 1700};
     for (int c = 0; c < 5; ++c) {
         auto* heading = new QTableWidgetItem(QString::fromUtf16(headings[c]));
-        heading->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        heading->setTextAlignment(Qt::AlignCenter);
         fgCard->setHorizontalHeaderItem(c, heading);
         fgCard->setColumnWidth(c, API::TwipsToPixelsX(widths[c]));
     }

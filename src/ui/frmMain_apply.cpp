@@ -100,9 +100,7 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
             if (Common::arrComponents[size_t(index)]->SheetsFileNames == sheets) targets.append({row, index});
         }
     } catch (const std::exception& error) {
-        const auto* vbError = dynamic_cast<const vb::Error*>(&error);
-        Start::ShowError(QStringLiteral("AttrToArrToLV: ") +
-                         (vbError ? vbError->description() : QString::fromLocal8Bit(error.what())));
+        Start::ShowError(QStringLiteral("AttrToArrToLV: ") + vb::Description(error));
         return;
     }
 

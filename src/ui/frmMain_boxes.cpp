@@ -166,9 +166,7 @@ void frmMain::TextBoxType1Enter() {
         lvComp_ItemClick(selectedRow());
         EditorLook::setBold(txtType1, false);
     } catch (const std::exception& error) {
-        const auto* vbError = dynamic_cast<const vb::Error*>(&error);
-        Start::ShowError(QStringLiteral("TextBoxType1Enter: ") +
-                         (vbError ? vbError->description() : QString::fromLocal8Bit(error.what())) +
+        Start::ShowError(QStringLiteral("TextBoxType1Enter: ") + vb::Description(error) +
                          QStringLiteral("\r\nRefDes = ") + refDes);
     }
 }

@@ -35,11 +35,6 @@ void guarded(F&& step) {
     }
 }
 
-QString errorText(const std::exception& error) {
-    const auto* vbError = dynamic_cast<const vb::Error*>(&error);
-    return vbError ? vbError->description() : QString::fromLocal8Bit(error.what());
-}
-
 // The name key of the properties table: blanks removed, upper case.
 QString nameKey(QString name) {
     name = name.trimmed();
@@ -118,7 +113,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
         palette.setColor(QPalette::WindowText, row->foreground(0).color());
         lblRefDes->setPalette(palette);
     } catch (const std::exception& error) {
-        Start::ShowError(QStringLiteral("lvComp_ItemClick: ") + errorText(error));
+        Start::ShowError(QStringLiteral("lvComp_ItemClick: ") + vb::Description(error));
         return;
     }
     clsComponentSCH& comp = *found;
@@ -311,7 +306,7 @@ bool frmMain::AttrIsChanged() const {
             if (row->text(1) + u',' + row->text(2) != listed) return true;
         }
     } catch (const std::exception& error) {
-        Start::ShowError(QStringLiteral("AttrIsChanged: ") + errorText(error));
+        Start::ShowError(QStringLiteral("AttrIsChanged: ") + vb::Description(error));
     }
     return changed;
 }

@@ -88,9 +88,7 @@ void frmMain::PopupAttrView(QToolButton* button) {
         release();
     } catch (const std::exception& error) {
         release();
-        const auto* vbError = dynamic_cast<const vb::Error*>(&error);
-        Start::ShowError(QStringLiteral("PopupAttrView: ") +
-                         (vbError ? vbError->description() : QString::fromLocal8Bit(error.what())));
+        Start::ShowError(QStringLiteral("PopupAttrView: ") + vb::Description(error));
     }
 }
 

@@ -37,4 +37,10 @@ private:
     QByteArray what_;
 };
 
+// The description a message box shows for any failure: Err's own, else the library's text.
+inline QString Description(const std::exception& error) {
+    const auto* vbError = dynamic_cast<const Error*>(&error);
+    return vbError ? vbError->description() : QString::fromLocal8Bit(error.what());
+}
+
 } // namespace vb

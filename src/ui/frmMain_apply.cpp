@@ -125,7 +125,8 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
         tChanged = ot != nt;
     }
     const QString note = attr == Attr::Note ? specialNote(e) : QString();
-    const QString selectedVariant = lvVars->currentItem() ? lvVars->currentItem()->text(0) : QString();
+    const QList<QTreeWidgetItem*> selectedVariants = lvVars->selectedItems();
+    const QString selectedVariant = selectedVariants.isEmpty() ? QString() : selectedVariants.first()->text(0);
 
     QList<QTreeWidgetItem*> removed;
     for (const Target& target : targets) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,23 @@ TEST_F(Apply, AValueEditKeepsWhatEachVariantDidNotChange) {
         EXPECT_EQ(r1().TolerVarNum("01") + '|' + r1().TolerVarNum("02"), QString::fromUtf8(c.tolers));
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(Apply, AnApplyStartedByTheEventsOfAnotherIsRefused) {
+    r1().aAddit(QStringLiteral("<01></01><02></02>"));
+    main.lvComp_ItemClick(main.lvComp->topLevelItem(0));
+    QTimer::singleShot(0, &main, [this] {
+        main.txtNote->setText(QStringLiteral("Не устанавливается"));
+        main.AttrToArrToLV(QStringLiteral("Note"), main.txtNote);
+    });
+    main.txtAddit->setText(QStringLiteral("Доп"));
+    main.AttrToArrToLV(QStringLiteral("Addit"), main.txtAddit);
+    EXPECT_EQ(r1().AdditVarNum("02"), "Доп");
+    EXPECT_EQ(r1().aNote(), "<01></01><02></02>");
+    // Once it is over, the next apply runs.
+    main.txtNote->setText(QStringLiteral("Не устанавливается"));
+    main.AttrToArrToLV(QStringLiteral("Note"), main.txtNote);
+    EXPECT_EQ(r1().aNote(), "Не устанавливается");
 }
 
 TEST_F(Apply, ShowingTheComponentAgainKeepsTheCaretOneBefore) {

@@ -93,6 +93,16 @@ TEST_F(Apply, AnApplyStartedByTheEventsOfAnotherIsRefused) {
     EXPECT_EQ(r1().aNote(), "Не устанавливается");
 }
 
+TEST_F(Apply, ARowNamingNoComponentStopsTheApplyWithOneMessage) {
+    QTreeWidgetItem* row = main.lvComp->topLevelItem(0);
+    main.lvComp_ItemClick(row);
+    row->setData(0, Qt::UserRole, QStringLiteral("7"));
+    main.txtAddit->setText(QStringLiteral("Доп"));
+    main.AttrToArrToLV(QStringLiteral("Addit"), main.txtAddit);
+    EXPECT_EQ(boxes.prompts(), QStringList({"AttrToArrToLV: Строка списка не указывает на компонент: R1"}));
+    EXPECT_EQ(r1().aAddit(), "");
+}
+
 TEST_F(Apply, ShowingTheComponentAgainKeepsTheCaretOneBefore) {
     QTreeWidgetItem* row = main.lvComp->topLevelItem(0);
     main.lvComp_ItemClick(row);

@@ -3,7 +3,9 @@
 // user goes back to the load dialog.
 #include "app/Start_Main.h"
 
+#include "cards/WorkWithKR.h"
 #include "core/API.h"
+#include "core/Sorting.h"
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
 #include "core/clsFunc.h"
@@ -83,6 +85,8 @@ void registerHooks() {
     clsPCADMSEDB::inputBox = [](const QString& prompt, const QString& title, const QString& offered) {
         return sys::inputBox(prompt, title, offered);
     };
+    Sorting::cardFormSortKey = WorkWithKR::KrrFormSortKey;
+    WorkWithKR::KrrSpecialFormsInit();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "db/DbCreate.h"
 
+#include "cards/KrrFormsTable.h"
 #include "db/JetFunctions.h"
 #include "platform/vb/VbError.h"
 
@@ -37,6 +38,38 @@ void runScript(sqlite3* db, const QString& path) {
     runSql(db, readFile(path), QFileInfo(path).fileName());
 }
 
+struct Statement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+// The CARDS rows: one per form of the card-forms table, numbered in its order.
+void insertCards(sqlite3* db, const QString& path) {
+    QString sql = QStringLiteral("INSERT INTO CARDS (CARD_ID, CARD_NUMB, CARD_NAME");
+    for (int n = 1; n <= 31; ++n)
+        sql += QStringLiteral(", \"%1\"").arg(n);
+    sql += QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(33) + u')';
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare16_v2(db, sql.utf16(), -1, &raw, nullptr) != SQLITE_OK)
+        throw vb::Error(vb::errApplicationDefined, QString::fromUtf8(sqlite3_errmsg(db)));
+    std::unique_ptr<sqlite3_stmt, Statement> insert(raw);
+    int id = 0;
+    for (const KrrForms::Entry& entry : KrrForms::Read(path)) {
+        sqlite3_reset(insert.get());
+        sqlite3_bind_int(insert.get(), 1, ++id);
+        QStringList texts{entry.form, entry.name};
+        texts += entry.captions;
+        for (int i = 0; i < 33; ++i) {
+            if (i < texts.size())
+                sqlite3_bind_text16(insert.get(), i + 2, texts[i].utf16(), int(texts[i].size() * 2), SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(insert.get(), i + 2);
+        }
+        if (sqlite3_step(insert.get()) != SQLITE_DONE)
+            throw vb::Error(vb::errApplicationDefined,
+                            QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+    }
+}
+
 } // namespace
 
 void createDatabase(const QString& path, const QString& dataFolder) {
@@ -58,6 +91,8 @@ void createDatabase(const QString& path, const QString& dataFolder) {
         const QStringList seeds = seed.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
         for (const QString& name : seeds)
             runScript(db.get(), seed.filePath(name));
+        const QString cards = data.filePath(QStringLiteral("cards/forms.tsv"));
+        if (QFileInfo::exists(cards)) insertCards(db.get(), cards);
         runSql(db.get(), "COMMIT;", partial);
     } catch (...) {
         QFile::remove(partial);

@@ -135,7 +135,7 @@ TEST_F(ComponentLibrary, SectionForAnUnknownNameAsksForThePlural) {
                                       QStringLiteral("укажите его во множественном числе"),
                                   QStringLiteral("Добавление названия в базу данных"), QStringLiteral("Дроссели")}));
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("Раздел ВП не назначен") + CRLF + CRLF +
-                                     QStringLiteral("sSQL = UPDATE NAIMS SET SECT_VP =? WHERE NAIM =?;")});
+                                           QStringLiteral("sSQL = UPDATE NAIMS SET SECT_VP =? WHERE NAIM =?;")});
     EXPECT_TRUE(folder.column(QStringLiteral("SELECT NAIM FROM NAIMS;")).isEmpty());
 
     answer = QStringLiteral(" Дроссели ");
@@ -217,8 +217,10 @@ TEST_F(ComponentLibrary, CardsAndPropertiesByComponentKind) {
     ASSERT_FALSE(cards.isEmpty());
     EXPECT_EQ(cards[0].size(), 34);
     EXPECT_EQ(cards[0][0], QStringLiteral("1"));
-    EXPECT_EQ(cards[0][1], QStringLiteral("Мощность, Вт"));
-    EXPECT_EQ(cards[0][33], QStringLiteral("Резисторы"));
+    EXPECT_EQ(cards[0][32], QStringLiteral("3"));
+    EXPECT_EQ(cards[3][32], QStringLiteral("6"));
+    EXPECT_EQ(cards[3][1], QStringLiteral("Напряжение питания, В"));
+    EXPECT_EQ(cards[3][33], QStringLiteral("Карта рабочих режимов микросхем интегральных цифровых"));
 
     EXPECT_EQ(lib.ArrayProperties(false), PropertiesTable{QStringList(34, QString())});
 

@@ -1,0 +1,287 @@
+#include "cards/WorkWithKR.h"
+
+#include "core/Start.h"
+#include "import/WorkWithEX.h"
+#include "model/clsAttDoc.h"
+#include "platform/system/System.h"
+#include "platform/vb/VbClock.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+#include "writer/clsPelmar.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace WorkWithKR {
+
+namespace {
+
+const QString kTemplateName = QStringLiteral("FormsKRR.xls");
+const QString kTemplateOurs = QStringLiteral("FormsKRR.xlsx");
+
+template <class F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+void Front() {
+    if (mainWindowToFront) Step(mainWindowToFront);
+}
+
+void Ready() {
+    Step([] { Start::SetMainFormReady(true); });
+}
+
+void Progress(const WorkWithPC::Caption& lblState, const QString& text) {
+    WorkWithPC::ShowProgress(lblState, text);
+}
+
+// The template beside the program: the first file whose name begins with "FormsKRR.xls", ours
+// preferred.
+QString TemplateFile() {
+    const QDir dir(Start::sAppDir);
+    if (QFileInfo(dir.filePath(kTemplateOurs)).isFile()) return kTemplateOurs;
+    const QStringList found = dir.entryList({kTemplateName + u'*'}, QDir::Files, QDir::Name);
+    return found.isEmpty() ? QString() : found.first();
+}
+
+// The signature dates: today where the setting renews them, empty where it does not.
+void SignatureDates() {
+    const QString today = vb::Date().toString(QStringLiteral("dd.MM.yy"));
+    const std::pair<clsAttDoc::Field, bool> dates[] = {
+        {clsAttDoc::aDesd, Start::RenewDateDesi}, {clsAttDoc::aChed, Start::RenewDateChec},
+        {clsAttDoc::aAddd, Start::RenewDateAddi}, {clsAttDoc::aNcod, Start::RenewDateNcon},
+        {clsAttDoc::aAppd, Start::RenewDateAppr}, {clsAttDoc::aIzmd, Start::RenewDateIzme}};
+    for (const auto& [field, renew] : dates)
+        Start::oAttDocKrr.let(field, renew ? today : QString());
+}
+
+// The designation of the set for the variant, stored into the set's attribute set; returns the
+// sheet name.
+QString Designation(const QString& sVarNum, const QString& sSheetName) {
+    clsAttDoc& doc = Start::oAttDocKrr;
+    const QString suffix = sVarNum.isEmpty() || sVarNum == u"00" ? QString() : u'-' + sVarNum;
+    if (doc.get(clsAttDoc::aOboz).isEmpty())
+        doc.let(clsAttDoc::aOboz, WorkWithEX::DocumentCode(Start::oAttDoc.get(clsAttDoc::aOboz),
+                                                           QStringLiteral("Карты рабочих режимов")));
+    QString sheetName;
+    const QString oboz = doc.get(clsAttDoc::aOboz);
+    if (!oboz.isEmpty()) {
+        const int blank = vb::InStrRev(oboz, QStringLiteral(" "));
+        QString base = blank > 0 ? vb::Trim(vb::Left(oboz, blank - 1)) : oboz;
+        QString code = blank > 0 ? vb::Trim(vb::Mid(oboz, blank + 1)) : QString();
+        if (vb::Like(base, QStringLiteral("*[-—]##"))) {
+            int cut = vb::InStrRev(base, QStringLiteral("-"));
+            if (cut == 0) cut = vb::InStrRev(base, QStringLiteral("—"));
+            base = vb::Left(base, cut - 1);
+        }
+        if (code.isEmpty()) code = QStringLiteral("Д4");
+        const QString designation = base + suffix + u' ' + code;
+        doc.let(clsAttDoc::aOboz, designation);
+        sheetName = designation;
+        const QString izme = doc.get(clsAttDoc::aIzme);
+        if (!izme.isEmpty()) sheetName += u'(' + izme + u')';
+    } else {
+        sheetName = vb::UCase(sSheetName) + suffix + QStringLiteral(" Д4");
+        doc.let(clsAttDoc::aOboz, sheetName);
+    }
+    if (doc.aNaimForDB().isEmpty()) doc.let(clsAttDoc::aNaim, Start::oAttDoc.aNaimForDB());
+    return sheetName;
+}
+
+void PrintSetUp(xl::Workbook& book, KrrRun& run) {
+    xl::Worksheet& sheet = *run.oKrrSheet;
+    xl::PageSetup& setup = sheet.PageSetup();
+    setup.PrintArea = QStringLiteral("$A:$BC");
+    const double zero = book.Application()->InchesToPoints(0);
+    setup.LeftMargin = setup.RightMargin = setup.TopMargin = setup.BottomMargin = zero;
+    setup.CenterHorizontally = setup.CenterVertically = true;
+    setup.Orientation = xl::xlLandscape;
+    setup.PaperSize = xl::xlPaperA4;
+    setup.Zoom = 97;
+    xl::Window window = book.Window();
+    Step([&] { window.setScrollRow(1); });
+    Step([&] { window.setScrollColumn(1); });
+    Step([&] { window.setZoom(75); });
+    Step([&] { window.setDisplayGridlines(false); });
+    Step([&] { window.setView(xl::xlPageBreakPreview); });
+    Step([&] { window.setDisplayHeadings(false); });
+    // A page every 44 rows; the columns A to BC fit one page, so no vertical break.
+    sheet.ResetAllPageBreaks();
+    for (int k = 1; k < run.nSheets; ++k)
+        sheet.HPageBreaks().Add(sheet.Rows(kPageRows * k + 1));
+}
+
+// What every way out of a run that reached the template does: the template closed unless the
+// user had it open, the screen updated again, the main window ready.
+class TemplateSession {
+public:
+    TemplateSession(xl::Application* app) : app_(app) {}
+    ~TemplateSession() { Close(); }
+    TemplateSession(const TemplateSession&) = delete;
+    TemplateSession& operator=(const TemplateSession&) = delete;
+    void Close() {
+        if (oTemplate_ && !alreadyOpen_) Step([&] { oTemplate_->Close(false); });
+        oTemplate_ = nullptr;
+        app_->ScreenUpdating = true;
+    }
+    xl::Workbook* oTemplate_ = nullptr;
+    bool alreadyOpen_ = false;
+
+private:
+    xl::Application* app_;
+};
+
+} // namespace
+
+xl::Application* ExcelGetOrStart(bool& bAlreadyRunning) {
+    bAlreadyRunning = true;
+    return &WorkWithPC::xlRunning;
+}
+
+xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,
+                           const WorkWithPC::Caption& lblState) {
+    bool any = false;
+    for (const auto& comp : Common::arrComponents)
+        any = any || comp != nullptr;
+    if (!any) {
+        Start::ShowError(QStringLiteral("Компоненты для КРР отсутствуют"));
+        return nullptr;
+    }
+    Progress(lblState, QStringLiteral("Проверки ..."));
+    Start::SetMainFormReady(false);
+    const PropertiesIndex index(Start::arrProperties);
+    SortingComponentsForKRR(sVarNum, iVarIndex);
+    try {
+        Form3ListBuild(sVarNum);
+        KrrContentsBuild(sVarNum);
+    } catch (const std::exception& e) {
+        QApplication::beep();
+        Front();
+        Start::ShowError(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
+        Ready();
+        return nullptr;
+    }
+    if (arrKrrContents.isEmpty()) {
+        Front();
+        QApplication::beep();
+        Start::ShowError(QStringLiteral("Ни одному из компонентов не назначена форма КРР"));
+        Ready();
+        return nullptr;
+    }
+    const QString templateFile = TemplateFile();
+    if (templateFile.isEmpty()) {
+        Front();
+        QApplication::beep();
+        Start::ShowError(QStringLiteral("Не найден файл\r\n") + Start::sAppDir + kTemplateName + u'*');
+        Ready();
+        return nullptr;
+    }
+    const QString templatePath = QDir(Start::sAppDir).absoluteFilePath(templateFile);
+
+    Progress(lblState, QStringLiteral("Подключение к Excel ..."));
+    app->ScreenUpdating = false;
+    TemplateSession session(app);
+    Progress(lblState, QStringLiteral("Загрузка бланков ..."));
+    app->SheetsInNewWorkbook = 1;
+    xl::Workbook* book = clsPelmar::ExcelWorkbookAdd(app);
+    for (const auto& open : app->books())
+        if (QFileInfo(open->FullName()) == QFileInfo(templatePath)) session.oTemplate_ = open.get();
+    session.alreadyOpen_ = session.oTemplate_ != nullptr;
+    if (!session.oTemplate_) Step([&] { session.oTemplate_ = &app->Workbooks().Open(templatePath, true); });
+    KrrRun run;
+    run.oKrrTemplate = session.oTemplate_;
+    run.oKrrSheet = book ? book->ActiveSheet() : nullptr;
+    const QString titleForm = Start::KrrTitOrientation == u"1" ? QStringLiteral("1") : QStringLiteral("1 верт");
+    if (book) Step([&] { book->Activate(); });
+    xl::Worksheet* titleBlank = run.oKrrTemplate ? run.oKrrTemplate->Sheets().find(titleForm) : nullptr;
+    if (!titleBlank || !run.oKrrSheet) {
+        if (book) Step([&] { book->Close(false); });
+        session.Close();
+        Front();
+        QApplication::beep();
+        Start::ShowError(QStringLiteral("Форма '") + titleForm + QStringLiteral("' в бланках КРР не найдена."));
+        Ready();
+        return nullptr;
+    }
+
+    bool cancelled = false;
+    try {
+        Progress(lblState, QStringLiteral("Заполнение комплекта КРР. ..."));
+        SignatureDates();
+        const bool print = vb::Val(Start::OutCrFor) == 0;
+        Progress(lblState, QStringLiteral("Заполнение комплекта КРР. Титульный лист ..."));
+        run.oKrrSheet->setName(Designation(sVarNum, run.oKrrSheet->Name()));
+        titleBlank->Cells().Copy(run.oKrrSheet->Cells());
+        KrrTitlePageFill(run.oKrrSheet->Range(QStringLiteral("A1:BC44")), Start::KrrTitOrientation);
+        if (!KrrContentsLayout(run, lblState)) {
+            Progress(lblState, QStringLiteral("Выгрузка бланков ..."));
+            Step([&] { book->Close(false); });
+            session.Close();
+            Ready();
+            QApplication::beep();
+            return nullptr;
+        }
+        cancelled = !arrForm3List.isEmpty() && !Form3Sheets(run, lblState);
+        if (!cancelled && Start::KrrForm4Count != u"0")
+            cancelled = !BlankFormSheets(run, QStringLiteral("4"), Start::KrrForm4Count, lblState);
+        if (!cancelled && Start::KrrForm5Count != u"0")
+            cancelled = !BlankFormSheets(run, QStringLiteral("5"), Start::KrrForm5Count, lblState);
+        bool cardsCancelled = false;
+        if (!cancelled) cardsCancelled = !CardSheets(run, sVarNum, iVarIndex, lblState);
+        if (!cancelled) {
+            Progress(lblState, QStringLiteral("Заполнение комплекта КРР. ЛР ..."));
+            bKrrCancel = false;
+            QString noText;
+            const xl::Range page = KrrFormCopy(run, QStringLiteral("ЛР"), QStringLiteral("B42"), noText);
+            cancelled = cardsCancelled || bKrrCancel;
+            if (!page.isNothing()) KrrStampFill21(page, QStringLiteral("0"));
+            run.oKrrSheet->Range(QStringLiteral("A1")).Select();
+        }
+        if (!cancelled) {
+            KrrContentsNumbers(run);
+            if (print) {
+                Progress(lblState, QStringLiteral("Оформление для печати ..."));
+                Step([&] { PrintSetUp(*book, run); });
+            }
+            run.oKrrSheet->Cells().Font().setName(QStringLiteral("Arial Narrow"));
+        }
+    } catch (const std::exception& e) {
+        QApplication::beep();
+        Front();
+        Start::ShowError(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
+        session.Close();
+        Ready();
+        return book;
+    }
+    Progress(lblState, QStringLiteral("Выгрузка бланков ..."));
+    session.Close();
+    Step([&] { book->Activate(); });
+    Step([&] { book->Window().setZoom(70); });
+    Step([&] { book->Window().setScrollRow(1); });
+    Step([&] { book->Window().setScrollColumn(1); });
+    bKrrCancel = false;
+    Ready();
+    QApplication::beep();
+    return book;
+}
+
+void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState) {
+    bool bAlreadyRunning = false;
+    xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
+    xl::Workbook* book = CardSetBuild(app, sVarNum, iVarIndex, lblState);
+    if (!book || !book->ActiveSheet()) return;
+    Step([&] {
+        const QString path = WorkWithEX::GeneratedBookPath(book->ActiveSheet()->Name(), QString());
+        if (path.isEmpty()) return;
+        book->SaveAs(path);
+        sys::shellOpen(path);
+    });
+}
+
+} // namespace WorkWithKR

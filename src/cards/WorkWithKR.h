@@ -1,0 +1,167 @@
+#pragma once
+// Module WorkWithKR: the set of working-modes cards of the loaded design. Page blanks are copied
+// from the template workbook beside the program onto one sheet of a new workbook, 44 rows a page,
+// and filled: title page, contents, the list of components with card sets of their own, the blank
+// forms 4 and 5, the cards and the change-registration sheet. Also the small answers about card
+// forms that the component list and the card editor ask.
+#include "db/clsPCADMSEDB.h"
+#include "import/WorkWithPC.h"
+#include "model/clsComponentSCH.h"
+#include "platform/excel/xl.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace WorkWithKR {
+
+using CompList = std::vector<std::shared_ptr<clsComponentSCH>>;
+// Card values: positions 1 to 31 (0 unused), as a card numbers its parameters.
+using CardValues = CardProps;
+
+// ---- Hooks the windows register ----
+
+// The name of the card form in the card table (empty when the table has no such form).
+inline std::function<QString(const QString& sCardNumb)> CardNameByCardNumb;
+// Brings the main window to the front before a message.
+inline std::function<void()> mainWindowToFront;
+
+// ---- Card forms ----
+
+// The seven special forms, filled by KrrSpecialFormsInit.
+inline QStringList arrKrrSpecialForms;
+void KrrSpecialFormsInit();
+bool IsSpecialKrrForm(const QString& sForm);
+// The card form of a component name: column 32 of the first properties row whose column 0 equals
+// the name without blanks in upper case; empty when there is none.
+QString KrrFormByType(const QString& sNaim);
+// "999" for no form, "0d0", "dd0", "ddd", and empty for a longer form.
+QString KrrFormSortKey(const QString& sNaim);
+// The number of value rows of a card form; 0 for any other text.
+int KrrFormRows(const QString& sForm);
+// The 82 card forms in their order.
+QStringList KrrCardForms();
+
+// The first properties row of every component kind, for the lookups of one run over a table that
+// does not change meanwhile. While one lives, KrrFormByType and TypeRowValues read through it.
+class PropertiesIndex {
+public:
+    explicit PropertiesIndex(const PropertiesTable& table);
+    ~PropertiesIndex();
+    PropertiesIndex(const PropertiesIndex&) = delete;
+    PropertiesIndex& operator=(const PropertiesIndex&) = delete;
+    // The row of the kind, or nullptr.
+    const QStringList* row(const QString& kind) const;
+    static const PropertiesIndex* active();
+
+private:
+    const PropertiesTable& table_;
+    QHash<QString, int> first_;
+    const PropertiesIndex* previous_;
+};
+// The first properties row of a name's kind, or nullptr.
+const QStringList* PropertiesRow(const QString& sNaim);
+
+// ---- Ordering for the cards ----
+
+// The ordered copy of the component list; empty slots stand last.
+inline CompList arrKrrComponents;
+// Builds arrKrrComponents: by card form, each form's run by designator, then grouped by name and
+// by card values. Reports its own errors and keeps the order reached.
+void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex);
+// Regroup positions first..last in place: equal keys together, groups in the order of their first
+// member, members in their order, empty slots at the end. A failure leaves the range as it was.
+void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum);
+void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex);
+
+// ---- Pages ----
+
+inline constexpr int kPageRows = 44;
+
+// The template, the target sheet and the counters of one run.
+struct KrrRun {
+    xl::Workbook* oKrrTemplate = nullptr;
+    xl::Worksheet* oKrrSheet = nullptr;
+    int nFirstRow = 1;
+    int nLastRow = kPageRows;
+    int nSheets = 1;
+    // The total number of sheets goes here, on the first contents sheet.
+    int nTotalRow = 0;
+    int nTotalCol = 0;
+};
+
+// The user chose Cancel after a missing form; cleared at the end of every run.
+inline bool bKrrCancel = false;
+
+// Appends the form's blank below the pages made and numbers it in the page cell (an address on
+// the page); returns the page, or a range that isNothing() when the blank is missing (then the
+// user has been told). The page text of a contents entry grows with every page; the page-cell
+// row and column are set for the first contents sheets only.
+xl::Range KrrFormCopy(KrrRun& run, const QString& sForm, const QString& sPageCell, QString& sPageText,
+                      int* nPageCellRow = nullptr, int* nPageCellCol = nullptr);
+// The card values of a component type from the properties table; all empty without a row.
+CardValues TypeRowValues(const QString& sNaim);
+// Positions beyond `rows` emptied, empty ones up to it made "-" when KrrReplaceEmptyWithDash is on.
+void CardValuesPad(int rows, CardValues& values);
+
+// ---- Title page and inscriptions ----
+
+// Writes the text as a text, whatever it looks like; the empty text empties the cell.
+void PutText(const xl::Range& cell, const QString& text);
+// Writes the value only where the cell shows nothing, "И. О. Фамилия" or "ГОД".
+void PlaceholderReplace(const xl::Range& cell, const QString& value);
+void KrrTitlePageFill(const xl::Range& title, const QString& sOrientation);
+void KrrStampFill(const xl::Range& page);
+// Layout "1" landscape, "0" portrait; any other code writes nothing.
+void KrrStampFill21(const xl::Range& page, const QString& sLayout);
+
+// ---- Contents and form-3 list ----
+
+struct KrrContentsEntry {
+    QString form;
+    QString name;
+    QString pageText;
+    int row = 0; // where the page text goes on the target sheet; 0 until laid out
+    int col = 0;
+};
+inline QList<KrrContentsEntry> arrKrrContents;
+// Rows of name, designation of the component's own card set, quantity.
+inline QList<std::array<QString, 3>> arrForm3List;
+
+// Is the entry a component that takes part in the set?
+bool IsCardComponent(const std::shared_ptr<clsComponentSCH>& comp);
+// The card form of an entry for the variant.
+QString CardFormOf(const clsComponentSCH& comp, const QString& sVarNum);
+void Form3ListBuild(const QString& sVarNum);
+// Error 9 beyond 101 entries.
+void KrrContentsBuild(const QString& sVarNum);
+// Lays the entries out; false when a contents blank is missing.
+bool KrrContentsLayout(KrrRun& run, const WorkWithPC::Caption& lblState);
+void KrrContentsNumbers(KrrRun& run);
+
+// ---- Sheets of the body ----
+
+// The form-3 sheets; false when the run is cancelled.
+bool Form3Sheets(KrrRun& run, const WorkWithPC::Caption& lblState);
+// Copies of form "4" or "5"; false when the run is cancelled.
+bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, const WorkWithPC::Caption& lblState);
+// The card sheets; false when the run is cancelled.
+bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState);
+
+// ---- The builder ----
+
+// The running application (always found here); `bAlreadyRunning` tells whether it was.
+xl::Application* ExcelGetOrStart(bool& bAlreadyRunning);
+void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState);
+// The set in a new workbook of `app` without saving or opening it; what CardsToExcel runs.
+// Returns the workbook, or nullptr when the run ended before one was kept.
+xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,
+                           const WorkWithPC::Caption& lblState);
+
+} // namespace WorkWithKR

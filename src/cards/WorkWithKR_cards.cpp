@@ -1,0 +1,199 @@
+#include "cards/KrrLayout.h"
+#include "cards/WorkWithKR.h"
+
+#include "core/Start.h"
+#include "model/clsRefDes.h"
+
+#include <QSet>
+
+namespace WorkWithKR {
+
+namespace {
+
+constexpr int kDesignatorLimit = 55;
+
+void Stage(const WorkWithPC::Caption& lblState, const QString& sForm) {
+    WorkWithPC::ShowProgress(lblState,
+                             QStringLiteral("Заполнение комплекта КРР. Форма ") + sForm + QStringLiteral(" ..."));
+}
+
+QString ContentsPageText(const QString& sForm) {
+    for (const KrrContentsEntry& entry : arrKrrContents)
+        if (entry.form == sForm) return entry.pageText;
+    return {};
+}
+
+void SetContentsPageText(const QString& sForm, const QString& text) {
+    for (KrrContentsEntry& entry : arrKrrContents)
+        if (entry.form == sForm) entry.pageText = text;
+}
+
+// One card value column: 31 texts from the row given down, written as texts.
+void PutColumn(xl::Worksheet& sheet, int row, int col, const CardValues& values) {
+    for (int i = 1; i <= KrrLayout::kValueRows; ++i) {
+        const xl::CellPos p{row + i - 1, col};
+        sheet.setCellValue(p, values[i].isEmpty() ? xl::Value() : xl::Value(values[i]));
+    }
+    sheet.Application()->contentChanged(sheet, xl::Rect{row, col, row + KrrLayout::kValueRows - 1, col});
+}
+
+QString DesignatorText(const QString& list) {
+    return Start::oRefDes.SingleToGroup(list, Start::RefDesDelim, QStringLiteral("•"));
+}
+
+QString NameText(const clsComponentSCH& comp, const QString& sVarNum) {
+    QString withoutDocum;
+    QString name = comp.NaimForListView(sVarNum, withoutDocum);
+    if (!Start::KrrNaimWithDocum) name = withoutDocum;
+    if (Start::oPCADMSEDB) name = Start::oPCADMSEDB->StringWithBreak(name, QStringLiteral("CR"));
+    return name.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// Where a card ended.
+enum class CardEnd { Limit, OtherGroup, OtherForm, ListEnd };
+
+// The card that starts at position k: its last component and why it ended.
+struct Card {
+    int last;
+    CardEnd end;
+    QString designators;
+};
+
+Card CollectCard(int k, const QString& sForm, const QString& sVarNum, int iVarIndex) {
+    const clsComponentSCH& head = *arrKrrComponents[k];
+    const QString nameKey = head.NaimForSortByVarNumb(sVarNum);
+    const QString signature = head.GetStrPropsByIndexVN(iVarIndex);
+    QString list = head.StringCompoundRefDes;
+    Card card{k, CardEnd::ListEnd, {}};
+    for (int j = k + 1; j < int(arrKrrComponents.size()); ++j) {
+        const auto& next = arrKrrComponents[j];
+        if (!IsCardComponent(next)) continue;
+        if (CardFormOf(*next, sVarNum) != sForm) {
+            card.end = CardEnd::OtherForm;
+            break;
+        }
+        if (next->NaimForSortByVarNumb(sVarNum) != nameKey || next->GetStrPropsByIndexVN(iVarIndex) != signature) {
+            card.end = CardEnd::OtherGroup;
+            break;
+        }
+        list += u',' + next->StringCompoundRefDes;
+        card.last = j;
+        if (DesignatorText(list).size() > kDesignatorLimit) {
+            card.end = CardEnd::Limit;
+            break;
+        }
+    }
+    card.designators = DesignatorText(list);
+    return card;
+}
+
+void WriteCard(xl::Worksheet& sheet, int top, int slot, const QString& sForm, const Card& card,
+               const clsComponentSCH& head, const QString& sVarNum, int iVarIndex) {
+    const int rows = KrrFormRows(sForm);
+    CardFlags changed{};
+    CardValues type = TypeRowValues(head.NaimForListView(sVarNum));
+    CardValues sch = head.GetSchPropsByIndexVN(iVarIndex, changed);
+    CardValuesPad(rows, type);
+    CardValuesPad(rows, sch);
+    const int valueRow = top + KrrLayout::kValueRow - 1;
+    int first = 0;
+    if (IsSpecialKrrForm(sForm)) {
+        const auto& cols = KrrLayout::kSpecialSlots[slot - 1];
+        CardValues pins = head.GetPinPropsByIndexVN(iVarIndex, changed);
+        CardValuesPad(rows, pins);
+        PutColumn(sheet, valueRow, cols[0], pins);
+        PutColumn(sheet, valueRow, cols[1], sch);
+        PutColumn(sheet, valueRow, cols[2], type);
+        first = cols[0];
+    } else {
+        const auto& cols = KrrLayout::kRegularSlots[slot - 1];
+        PutColumn(sheet, valueRow, cols[0], sch);
+        PutColumn(sheet, valueRow, cols[1], type);
+        first = cols[0];
+    }
+    PutText(sheet.Cells(top + KrrLayout::kDesignatorRow - 1, first), card.designators);
+    PutText(sheet.Cells(top + KrrLayout::kNameRow - 1, first), NameText(head, sVarNum));
+}
+
+} // namespace
+
+bool Form3Sheets(KrrRun& run, const WorkWithPC::Caption& lblState) {
+    Stage(lblState, QStringLiteral("3"));
+    const int perSheet = 2 * KrrLayout::kForm3Lines;
+    for (int next = 0; next < arrForm3List.size();) {
+        QString pageText = ContentsPageText(QStringLiteral("3"));
+        const xl::Range page =
+            KrrFormCopy(run, QStringLiteral("3"), QString::fromUtf16(KrrLayout::kPageCell), pageText);
+        SetContentsPageText(QStringLiteral("3"), pageText);
+        if (bKrrCancel) return false;
+        if (page.isNothing()) return true;
+        KrrStampFill21(page, QStringLiteral("1"));
+        for (int line = 0; line < perSheet && next < arrForm3List.size(); ++line, ++next) {
+            const auto& cols = KrrLayout::kForm3Halves[line / KrrLayout::kForm3Lines];
+            const int row = page.Row() - 1 + KrrLayout::kForm3FirstRow + 2 * (line % KrrLayout::kForm3Lines);
+            const auto& entry = arrForm3List[next];
+            PutText(run.oKrrSheet->Cells(row, cols[0]), entry[0]);
+            PutText(run.oKrrSheet->Cells(row, cols[1]), entry[1]);
+            run.oKrrSheet->Cells(row, cols[2]).setValue(entry[2]);
+        }
+    }
+    return true;
+}
+
+bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, const WorkWithPC::Caption& lblState) {
+    const int count = sCount.toInt();
+    for (int k = 0; k < count; ++k) {
+        Stage(lblState, sForm);
+        QString pageText = ContentsPageText(sForm);
+        const xl::Range page = KrrFormCopy(run, sForm, QString::fromUtf16(KrrLayout::kPageCell), pageText);
+        SetContentsPageText(sForm, pageText);
+        if (bKrrCancel) return false;
+        if (page.isNothing()) break;
+        KrrStampFill21(page, QStringLiteral("1"));
+    }
+    return true;
+}
+
+bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState) {
+    QString previousForm;
+    QSet<QString> missing;
+    xl::Range page;
+    int nextSlot = 1;
+    int contentsRow = -1;
+    for (const KrrContentsEntry& entry : arrKrrContents)
+        if (entry.form == u"3" || entry.form == u"4" || entry.form == u"5") contentsRow++;
+    for (int k = 0; k < int(arrKrrComponents.size()); ++k) {
+        const auto& comp = arrKrrComponents[k];
+        if (!IsCardComponent(comp)) continue;
+        const QString form = CardFormOf(*comp, sVarNum);
+        if (form.isEmpty() || form == u"3" || form == u"4" || form == u"5") continue;
+        const int slots = IsSpecialKrrForm(form) ? 2 : 3;
+        if (form != previousForm || nextSlot > slots) {
+            Stage(lblState, form);
+            if (!missing.contains(form)) {
+                if (form != previousForm) ++contentsRow;
+                QString scratch;
+                QString& pageText = contentsRow >= 0 && contentsRow < arrKrrContents.size()
+                                        ? arrKrrContents[contentsRow].pageText
+                                        : scratch;
+                page = KrrFormCopy(run, form, QString::fromUtf16(KrrLayout::kPageCell), pageText);
+                if (bKrrCancel) return false;
+                if (page.isNothing())
+                    missing.insert(form);
+                else
+                    KrrStampFill21(page, QStringLiteral("1"));
+            }
+            nextSlot = 1;
+        }
+        previousForm = form;
+        if (missing.contains(form)) continue;
+        const Card card = CollectCard(k, form, sVarNum, iVarIndex);
+        WriteCard(*run.oKrrSheet, page.Row(), nextSlot, form, card, *comp, sVarNum, iVarIndex);
+        // A card cut by another form closes its sheet; the next entry opens one of its own form.
+        nextSlot = card.end == CardEnd::OtherForm ? slots + 1 : nextSlot + 1;
+        k = card.last;
+    }
+    return true;
+}
+
+} // namespace WorkWithKR

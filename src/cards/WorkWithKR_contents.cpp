@@ -1,0 +1,131 @@
+#include "cards/KrrLayout.h"
+#include "cards/WorkWithKR.h"
+
+#include "core/Start.h"
+#include "platform/vb/VbError.h"
+
+#include <algorithm>
+
+namespace WorkWithKR {
+
+namespace {
+
+constexpr int kMaxContents = 101;
+constexpr int kTotalColLandscape = 52; // AZ
+
+void AddEntry(const QString& sForm) {
+    if (arrKrrContents.size() >= kMaxContents)
+        throw vb::Error(vb::errSubscript, QStringLiteral("Содержание комплекта КРР длиннее 101 строки"));
+    KrrContentsEntry entry;
+    entry.form = sForm;
+    entry.name = CardNameByCardNumb ? CardNameByCardNumb(sForm) : QString();
+    arrKrrContents.append(entry);
+}
+
+bool IsSetForm(const QString& sForm) {
+    return sForm == u"3" || sForm == u"4" || sForm == u"5";
+}
+
+void Stage(const WorkWithPC::Caption& lblState, const QString& name) {
+    WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение комплекта КРР. ") + name + QStringLiteral(" ..."));
+}
+
+} // namespace
+
+bool IsCardComponent(const std::shared_ptr<clsComponentSCH>& comp) {
+    return comp && !comp->ThisFuncGroup && comp->IncludeByTitle() &&
+           comp->aNote().compare(QStringLiteral("Не устанавливается"), Qt::CaseInsensitive) != 0;
+}
+
+QString CardFormOf(const clsComponentSCH& comp, const QString& sVarNum) {
+    return KrrFormByType(comp.NaimForListView(sVarNum));
+}
+
+void Form3ListBuild(const QString& sVarNum) {
+    arrForm3List.clear();
+    QHash<QString, int> rowOf;
+    for (const auto& comp : arrKrrComponents) {
+        if (!IsCardComponent(comp) || CardFormOf(*comp, sVarNum) != u"3") continue;
+        const QString designation = comp->DocumVarNum(sVarNum) + QStringLiteral(" Д4");
+        const auto it = rowOf.constFind(designation);
+        if (it != rowOf.cend()) {
+            QString& quantity = arrForm3List[*it][2];
+            quantity = quantity.isEmpty() ? QStringLiteral("1") : QString::number(quantity.toInt() + 1);
+            continue;
+        }
+        rowOf.insert(designation, int(arrForm3List.size()));
+        arrForm3List.append({comp->TitleVarNum(sVarNum), designation, QStringLiteral("1")});
+    }
+    std::sort(arrForm3List.begin(), arrForm3List.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
+}
+
+void KrrContentsBuild(const QString& sVarNum) {
+    arrKrrContents.clear();
+    if (!arrForm3List.isEmpty()) AddEntry(QStringLiteral("3"));
+    if (Start::KrrForm4Count != u"0") AddEntry(QStringLiteral("4"));
+    if (Start::KrrForm5Count != u"0") AddEntry(QStringLiteral("5"));
+    QString previous;
+    for (const auto& comp : arrKrrComponents) {
+        if (!IsCardComponent(comp)) continue;
+        const QString form = CardFormOf(*comp, sVarNum);
+        if (IsSetForm(form)) continue;
+        if (!form.isEmpty() && form != previous) AddEntry(form);
+        previous = form;
+    }
+}
+
+bool KrrContentsLayout(KrrRun& run, const WorkWithPC::Caption& lblState) {
+    Stage(lblState, QStringLiteral("Содержание"));
+    const bool landscape = Start::KrrContOrientation == u"1";
+    const bool form2 = Start::KrrContForm2 == u"2";
+    const KrrLayout::Contents& first =
+        !landscape ? KrrLayout::kContents2Vert : (form2 ? KrrLayout::kContents2 : KrrLayout::kContents2Plus);
+    const KrrLayout::Contents& next =
+        !landscape ? KrrLayout::kContents21Vert : (form2 ? KrrLayout::kContents21 : KrrLayout::kContents21Plus);
+    QString scratch;
+    int pageCellRow = 0;
+    int pageCellCol = 0;
+    xl::Range page = KrrFormCopy(run, QString::fromUtf16(first.form), QString::fromUtf16(first.pageCell), scratch,
+                                 &pageCellRow, &pageCellCol);
+    if (page.isNothing()) return false;
+    run.nTotalRow = pageCellRow;
+    run.nTotalCol = landscape ? kTotalColLandscape : pageCellCol;
+    KrrStampFill(page);
+    const KrrLayout::Contents* layout = &first;
+    int slot = 0;
+    for (KrrContentsEntry& entry : arrKrrContents) {
+        if (slot == layout->count) {
+            scratch.clear();
+            page = KrrFormCopy(run, QString::fromUtf16(next.form), QString::fromUtf16(next.pageCell), scratch);
+            if (page.isNothing()) return false;
+            KrrStampFill21(page, Start::KrrContOrientation);
+            layout = &next;
+            slot = 0;
+        }
+        const int top = page.Row() - 1;
+        int row = 0;
+        int col = 0;
+        if (layout->portrait) {
+            row = top + layout->line;
+            col = layout->first - 2 * slot;
+            entry.row = top + layout->pageLine;
+            entry.col = col;
+        } else {
+            row = top + layout->first + 2 * slot;
+            col = layout->line;
+            entry.row = row;
+            entry.col = layout->pageLine;
+        }
+        PutText(run.oKrrSheet->Cells(row, col), entry.name);
+        ++slot;
+    }
+    return true;
+}
+
+void KrrContentsNumbers(KrrRun& run) {
+    if (run.nTotalRow > 0) run.oKrrSheet->Cells(run.nTotalRow, run.nTotalCol).setValue(QString::number(run.nSheets));
+    for (const KrrContentsEntry& entry : arrKrrContents)
+        if (entry.row > 0) run.oKrrSheet->Cells(entry.row, entry.col).setValue(entry.pageText);
+}
+
+} // namespace WorkWithKR

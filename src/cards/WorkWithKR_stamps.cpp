@@ -1,0 +1,98 @@
+#include "cards/KrrLayout.h"
+#include "cards/WorkWithKR.h"
+
+#include "core/Start.h"
+#include "writer/WorkWithEX_fill.h"
+#include "writer/clsPelmar.h"
+
+namespace WorkWithKR {
+
+namespace {
+
+// The text of a field of the card set's attribute set; the name and the organisation in one line.
+QString FieldText(int field) {
+    const clsAttDoc& doc = Start::oAttDocKrr;
+    switch (field) {
+    case KrrLayout::TitAppr:
+        return doc.TitAppr;
+    case KrrLayout::TitAgre:
+        return doc.TitAgre;
+    case KrrLayout::TitHead:
+        return doc.TitHead;
+    case KrrLayout::TitReli:
+        return doc.TitReli;
+    case clsAttDoc::aNaim:
+        return doc.aNaimForDB();
+    case clsAttDoc::aFirm:
+        return doc.aFirmForDB();
+    default:
+        return doc.get(clsAttDoc::Field(field));
+    }
+}
+
+QString AddressOf(const KrrLayout::Field& field, bool landscape) {
+    return QString::fromUtf16(landscape ? field.landscape : field.portrait);
+}
+
+void Write(const xl::Range& page, const KrrLayout::Field& field, bool landscape) {
+    const QString address = AddressOf(field, landscape);
+    if (address.isEmpty()) return;
+    const xl::Range cell = page.SubRange(address);
+    if (field.placeholder)
+        PlaceholderReplace(cell, FieldText(field.field));
+    else
+        PutText(cell, FieldText(field.field));
+}
+
+} // namespace
+
+void PutText(const xl::Range& cell, const QString& text) {
+    WorkWithEX::PutText(*cell.Worksheet(), cell.Row(), cell.Column(), text);
+}
+
+void PlaceholderReplace(const xl::Range& cell, const QString& value) {
+    const QString shown = cell.Text();
+    if (shown.isEmpty() || shown == u"И. О. Фамилия" || shown == u"ГОД") PutText(cell, value);
+}
+
+void KrrTitlePageFill(const xl::Range& title, const QString& sOrientation) {
+    for (const KrrLayout::Field& field : KrrLayout::kTitlePage)
+        Write(title, field, sOrientation == u"1");
+}
+
+void KrrStampFill(const xl::Range& page) {
+    const bool landscape = Start::KrrContOrientation == u"1";
+    try {
+        for (const KrrLayout::Field& field : KrrLayout::kStamp)
+            Write(page, field, landscape);
+        const auto& lites = landscape ? KrrLayout::kLitesLandscape : KrrLayout::kLitesPortrait;
+        const QString lite = Start::oAttDocKrr.get(clsAttDoc::aLite);
+        const xl::Range lite1 = page.SubRange(QString::fromUtf16(lites[0]));
+        PlaceholderReplace(lite1, lite);
+        if (Start::oPelmar)
+            Start::oPelmar->LitesInsert(lite, lite1, page.SubRange(QString::fromUtf16(lites[1])),
+                                        page.SubRange(QString::fromUtf16(lites[2])));
+        Write(page, KrrLayout::kFirm, landscape);
+        if (Start::LogoAdd) {
+            xl::Range area = page.SubRange(AddressOf(KrrLayout::kLogo, landscape));
+            area.Merge();
+            area.setWrapText(true);
+            clsPelmar::LogoAdd(*page.Worksheet(), Start::LogoPath, area.Left(), area.Top(), area.Width(),
+                               area.Height());
+        }
+    } catch (const std::exception&) {
+        // The fields written so far stay.
+    }
+}
+
+void KrrStampFill21(const xl::Range& page, const QString& sLayout) {
+    if (sLayout != u"0" && sLayout != u"1") return;
+    for (const KrrLayout::Field& field : KrrLayout::kStamp21) {
+        try {
+            Write(page, field, sLayout == u"1");
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+} // namespace WorkWithKR

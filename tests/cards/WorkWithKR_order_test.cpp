@@ -1,0 +1,37 @@
+#include "CardsTestSupport.h"
+
+using namespace WorkWithKR;
+
+namespace {
+
+QStringList Order(const CompList& list) {
+    QStringList refs;
+    for (const auto& comp : list)
+        refs << (comp ? comp->RefDes : QStringLiteral("-"));
+    return refs;
+}
+
+} // namespace
+
+TEST_F(CardsTest, ComponentsGoByFormThenByNameThenByCardValues) {
+    AddType("N1", "13");
+    AddType("N2", "13");
+    AddType("M", "9");
+    AddType("P", "64б");
+    AddType("Q", "64");
+    AddType("S", "65");
+    Common::arrComponents = {nullptr,         Comp("B1", "N2", {"x"}), Comp("X1", "Без формы"), Comp("A3", "N1", {"x"}),
+                             Comp("S1", "S"), Comp("A2", "N1", {"y"}), Comp("P1", "P"),         Comp("A1", "N1", {"x"}),
+                             Comp("Q1", "Q"), Comp("M1", "M")};
+    SortingComponentsForKRR(QString(), 0);
+    EXPECT_EQ(Order(arrKrrComponents), (QStringList{"M1", "A1", "A3", "A2", "B1", "Q1", "P1", "S1", "X1", "-"}));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(CardsTest, RegroupingKeepsFirstMemberOrderAndPutsEmptySlotsLast) {
+    CompList list{Comp("A1", "N1"), nullptr, Comp("B1", "N2"), Comp("A2", "N1"), Comp("C1", "N3"), Comp("B2", "N2")};
+    GroupingByNaim(list, 1, 5, QString());
+    EXPECT_EQ(Order(list), (QStringList{"A1", "B1", "B2", "A2", "C1", "-"}));
+    GroupingByNaim(list, 0, 5, QString());
+    EXPECT_EQ(Order(list), (QStringList{"A1", "A2", "B1", "B2", "C1", "-"}));
+}

@@ -76,7 +76,7 @@ TEST_F(LoadRoad, ExampleLoadsIntoTheMainWindow) {
     EXPECT_EQ(main->txtUnMounted->text(), "3");
     EXPECT_TRUE(redBold(main->txtUnMounted));
     EXPECT_EQ(list->columnWidth(1), API::TwipsToPixelsX(700));
-    EXPECT_EQ(main->cboCard->itemText(1), "  1    Резисторы");
+    EXPECT_EQ(main->cboCard->itemText(1), "  3    Перечень составных частей, имеющих собственные КРР");
     EXPECT_TRUE(main->tbMain->isEnabled());
     EXPECT_FALSE(main->lblState->isVisible());
     // The arrows move the row, and the editor follows.

@@ -70,7 +70,7 @@ TEST_F(FormsWorkbook, HoldsEveryBlankOnOnePageOfSharedColumns) {
     for (int col = 1; col <= 55; ++col)
         width += title.columnWidthPoints(col);
     EXPECT_LE(width, 867);
-    EXPECT_GE(width, 820);
+    EXPECT_GE(width, 780);
     for (const auto& sheet : book->sheets()) {
         const xl::Range used = sheet->UsedRange();
         EXPECT_LE(used.Row() + used.RowsCount() - 1, kPageRows) << sheet->Name().toStdString();

@@ -73,11 +73,12 @@ void FieldBox(xl::Worksheet& sheet, const QString& area, Turn turn, const QStrin
 }
 
 void PageSetUp(xl::Worksheet& sheet, Turn turn) {
-    // 31 and 27 pixels for the strip (or the portrait margin and last line), 20 for the others:
-    // 838.5 points, so the page fits A4 at the set's zoom of 97 %.
+    // 31 and 27 pixels for the strip (or the portrait margin and last line), 19 for the others:
+    // 799 points, so the page fits A4 at the set's zoom of 97 % also in programs that draw
+    // columns some 6 % wider.
     sheet.Columns(1).setColumnWidth(26.0 / 7);
     sheet.Columns(2).setColumnWidth(22.0 / 7);
-    sheet.Range(QStringLiteral("C:BC")).setColumnWidth(15.0 / 7);
+    sheet.Range(QStringLiteral("C:BC")).setColumnWidth(2);
     if (turn == Turn::Landscape) {
         sheet.Range(QStringLiteral("1:43")).setRowHeight(kLandscapeRow);
         sheet.Rows(44).setRowHeight(2);
@@ -89,6 +90,15 @@ void PageSetUp(xl::Worksheet& sheet, Turn turn) {
     }
     sheet.Cells().Font().setName(QStringLiteral("Arial Narrow"));
     sheet.view().displayGridlines = false;
+    // Printed as the set prints its pages.
+    xl::PageSetup& setup = sheet.PageSetup();
+    setup.PrintArea = QStringLiteral("$A$1:$BC$44");
+    setup.LeftMargin = setup.RightMargin = setup.TopMargin = setup.BottomMargin = 0;
+    setup.HeaderMargin = setup.FooterMargin = 0;
+    setup.CenterHorizontally = setup.CenterVertically = true;
+    setup.Orientation = xl::xlLandscape;
+    setup.PaperSize = xl::xlPaperA4;
+    setup.Zoom = 97;
 }
 
 void LandscapeStrip(xl::Worksheet& sheet, bool firstContents) {

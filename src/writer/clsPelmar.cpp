@@ -162,6 +162,6 @@ void clsPelmar::PelmarBox(const QString& sText, const std::exception& e) {
     vb::MsgBox(sText + descriptionOf(e), vb::vbExclamation, QStringLiteral(" Pelmar"));
 }
 
-void clsPelmar::ProgramBox(const QString& sText, const std::exception& e) {
-    Start::ShowError(sText + descriptionOf(e));
+void clsPelmar::ProgramBox(const QString& sText, const std::exception& e, const QString& sAfter) {
+    Start::ShowError(sText + descriptionOf(e) + sAfter);
 }

@@ -381,6 +381,14 @@ public:
     void MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString& sColOboz, const QString& sPeda,
                                  int ContentRows1, int ContentRows2, int Rmin, const QString& sUsta = {},
                                  const QString& sColPrim = {}, const QString& sColHead = {});
+    // Turns a formed sheet (an empty reference: the active sheet, handed back) back into the edit
+    // layout of its kind; any other sheet is left unchanged. With bWithPageSplitter the heading is
+    // frozen, the page markers are laid anew (their count into nPagesCount) and the user's row is
+    // selected again. A failure shows one box; the speed switches are restored and the current
+    // sheet released on every path. The result is false in every case.
+    bool Disband(xl::Application* oApp, xl::SheetRef& oWorksheet, const QString& sFontName, bool bFontItalic,
+                 bool bNoWorkSheetChange = false, bool bCarryRec = false, int* nPagesCount = nullptr,
+                 const QStringList& sArrTdocsMAD = {}, bool bWithPageSplitter = false);
     // Appends " - см. лист " and the sheets tfpn - 1 to k - 1 of a group of executions: the counters
     // are one above the sheet numbers the text names.
     static void FormingSPB_AddPageNumber(QString& sRefText, int k, int tfpn);
@@ -402,6 +410,41 @@ private:
     void FormatA4ByOboz(xl::Range oRngFrmt, xl::Range oRngOboz);
     void MultiplyAsDirected(const QStringList& sArrTdocsMAD, xl::Range oRngFrmt, xl::Range oRngOboz, xl::Range oRngPrim,
                             int& nRow);
+    // What the steps of one group-specification forming share: the sheet count and the
+    // change-registration flag grow with the following sheets.
+    struct SpbRun {
+        clsAttDoc* oAD;
+        xl::Worksheet& sheet;
+        const FormingArgs& args;
+        QLabel* sbPanel;
+        QString sPrefix;
+        int nIntWeight;
+        int nExtWeight;
+        int nSheets = 1;
+        bool bLR = false;
+    };
+    // The group specification formed in place; a failure shows one box and ends it.
+    void FormingSPB(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, bool& bDisableEvents,
+                    const QStringList& sArrTdocsMAD, QLabel* sbPanel);
+    // A designation of one to three digits: the marker of a sheet that starts a group.
+    static bool IsSPBMarker(const QString& text);
+    // True when blocks of executions beyond the tenth were copied below the table.
+    bool FormingSPBGroups(xl::Worksheet& sheet);
+    static void FormingSPBGrid(xl::Worksheet& sheet);
+    void FormingSPBSideRows(SpbRun& run);
+    void FormingSPBFirst(SpbRun& run);
+    void FormingSPBFirstLeft(SpbRun& run);
+    void FormingSPBFirstLines(SpbRun& run);
+    void FormingSPBSheets(SpbRun& run);
+    void FormingSPBNextBlock(SpbRun& run, xl::Range oBlock, int s);
+    void FormingSPBChangeSheet(SpbRun& run);
+    void FormingSPBFinish(SpbRun& run);
+    // The turning back of a recognised form, the heading block of the group specification and
+    // the headings of the edit layout laid again.
+    void DisbandForm(xl::Worksheet& sheet, int code, const QString& sFontName, bool bFontItalic, bool bCarryRec,
+                     int* nPagesCount, const QStringList& sArrTdocsMAD, bool bWithPageSplitter);
+    static void DisbandGroupHeading(xl::Worksheet& sheet);
+    void DisbandHeading(xl::Worksheet& sheet, const QString& sFontName);
     // The A4 forming and its per-kind steps.
     struct A4Layout {
         int nSod;
@@ -495,7 +538,7 @@ private:
     xl::Worksheet& sheetOf(const xl::SheetRef& ref) const;
     // The two boxes of the error rule: the writer's own, titled " Pelmar", and the program's.
     static void PelmarBox(const QString& sText, const std::exception& e);
-    static void ProgramBox(const QString& sText, const std::exception& e);
+    static void ProgramBox(const QString& sText, const std::exception& e, const QString& sAfter = {});
 
     clsFunc* mFunc = nullptr;
     QString mFontName;

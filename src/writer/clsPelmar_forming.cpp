@@ -62,6 +62,11 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
                 MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, 22, 29, 1,
                                         QStringLiteral("Устанавливают п"), QStringLiteral("G"), QStringLiteral("E"));
             FormingA4(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
+        } else if (nSod == SPB_EDIT) {
+            // Six heading rows: the carried rows land on the first row of a sheet.
+            MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, 8, 17, 6, QStringLiteral("Устанавливают п"),
+                                    QStringLiteral("P"));
+            FormingSPB(oAD, oWorksheet, args, bDisableEvents, {}, sbPanel);
         } else if (a3Layout(nSod)) {
             if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, 22, 28, 2);
             FormingA3(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);

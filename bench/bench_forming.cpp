@@ -1,5 +1,6 @@
 // Forming a large edit sheet into its finished pages, against one copy of the formed sheet's used
-// range onto a fresh workbook: the copy writes each cell of the result once.
+// range onto a fresh workbook: the copy writes each cell of the result once; turning a formed
+// sheet back and forming the group specification, against the A4 forming.
 #include "core/Start.h"
 #include "writer/clsPelmar.h"
 #include <QApplication>
@@ -62,6 +63,28 @@ xl::Worksheet& purchasedItems(xl::Application& app, clsPelmar& writer, int rows)
     return sheet;
 }
 
+// A group specification (state 3) of `rows` rows and ten executions, without groups.
+xl::Worksheet& groupSpecification(xl::Application& app, clsPelmar& writer, int rows) {
+    xl::Worksheet& sheet = *app.Workbooks().Add().ActiveSheet();
+    writer.DocumentBlank(&sheet, SPB_EDIT, kFont, false, 10);
+    xl::ValueArray numbers(1, 10);
+    for (int i = 1; i <= 10; ++i)
+        numbers(1, i) = QStringLiteral("%1").arg(i, 2, 10, QChar('0'));
+    sheet.Range("F2").Resize(1, 10).setValues(numbers);
+    xl::ValueArray values(rows, 16);
+    for (int r = 1; r <= rows; ++r) {
+        values(r, 1) = QStringLiteral("А4");
+        values(r, 4) = QStringLiteral("АБВГ.301211.%1").arg(r, 6, 10, QChar('0'));
+        values(r, 5) = QStringLiteral("Плата %1").arg(r);
+        for (int c = 6; c <= 15; ++c)
+            values(r, c) = 1.0;
+        if (r % 10 == 0) values(r, 16) = QStringLiteral("Подбирают");
+    }
+    sheet.Range("A7").Resize(rows, 16).setValues(values);
+    sheet.Range(QStringLiteral("7:%1").arg(rows + 6)).setRowHeight(26);
+    return sheet;
+}
+
 using SheetMaker = xl::Worksheet& (*)(xl::Application&, clsPelmar&, int);
 
 void form(clsPelmar& writer, xl::Worksheet& sheet) {
@@ -108,6 +131,25 @@ void copyRun(benchmark::State& state, SheetMaker make) {
     }
 }
 
+// Turning back the formed list of elements; the forming stays outside the timed region.
+void BM_Disband(benchmark::State& state) {
+    qtApp();
+    Start::sLanguage = "0";
+    for (auto _ : state) {
+        state.PauseTiming();
+        xl::Application app;
+        clsPelmar writer;
+        xl::Worksheet& sheet = listOfElements(app, writer, static_cast<int>(state.range(0)));
+        form(writer, sheet);
+        xl::SheetRef ref(&sheet);
+        state.ResumeTiming();
+        writer.Disband(&app, ref, kFont, false);
+    }
+}
+
+void BM_FormSPB(benchmark::State& state) {
+    formingRun(state, groupSpecification);
+}
 void BM_FormA4(benchmark::State& state) {
     formingRun(state, listOfElements);
 }
@@ -124,6 +166,8 @@ BENCHMARK(BM_FormA4)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormA4_Copy)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormA3)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormA3_Copy)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Disband)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormSPB)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -87,6 +87,10 @@ void registerHooks() {
     };
     Sorting::cardFormSortKey = WorkWithKR::KrrFormSortKey;
     WorkWithKR::KrrSpecialFormsInit();
+    WorkWithKR::CardNameByCardNumb = [](const QString& sCardNumb) {
+        frmMain* main = frmMain::Loaded();
+        return main ? main->CardNameByCardNumb(sCardNumb) : QString();
+    };
 }
 
 } // namespace

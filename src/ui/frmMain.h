@@ -352,9 +352,6 @@ private:
     void cardGridShow(const QString& sCardNumb, bool special, const CardProps& sch, const CardFlags& schChanged,
                       const CardProps& pins, const CardFlags& pinsChanged, const QString& key);
     QString nameKeyOfRow(const QTreeWidgetItem* row) const;
-    // The card number of a name key and whether a card number is a special form.
-    static QString cardFormOf(const QString& key);
-    static bool cardFormIsSpecial(const QString& sCardNumb);
     void sectionColumnRefresh();
     bool QueryUnload();
     void Form_Unload();

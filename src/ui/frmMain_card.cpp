@@ -3,6 +3,7 @@
 // the card numbers and values stored in the database.
 #include "ui/frmMain.h"
 
+#include "cards/WorkWithKR.h"
 #include "core/API.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
@@ -103,19 +104,6 @@ private:
 
 } // namespace
 
-QString frmMain::cardFormOf(const QString& key) {
-    QString name = key;
-    name.remove(u' ');
-    name = name.toUpper();
-    for (const QStringList& property : Start::arrProperties)
-        if (property.value(0) == name) return property.value(32);
-    return {};
-}
-
-bool frmMain::cardFormIsSpecial(const QString&) {
-    return false;
-}
-
 QString frmMain::nameKeyOfRow(const QTreeWidgetItem* row) const {
     QString key = row->text(kNameColumn);
     key.remove(u' ');
@@ -180,7 +168,7 @@ void frmMain::cboCard_Change() {
     const CardProps pins = comp.GetPinPropsByIndexVN(iVN, pinsChanged);
     const int card = cboCard->currentData().toInt();
     const QString number = card >= 0 && card < CardsTable.size() ? CardsTable[card].value(32) : QString();
-    const bool special = !number.isEmpty() && cardFormIsSpecial(number);
+    const bool special = !number.isEmpty() && WorkWithKR::IsSpecialKrrForm(number);
     setUpdatesEnabled(false);
     fgCard->hide();
     guarded([&] { cardGridShow(number, special, sch, schChanged, pins, pinsChanged, key); });
@@ -245,7 +233,7 @@ void frmMain::CardChange(const QString& sNaimSel, const QString& sCardNumb, int)
         shownBefore.append({row, row->text(kCardColumn)});
         row->setText(kCardColumn, sCardNumb);
         // A name that already has this card keeps its values "по НТД".
-        if (!keys.contains(key) && cardFormOf(key) != sCardNumb) keys << key;
+        if (!keys.contains(key) && WorkWithKR::KrrFormByType(key) != sCardNumb) keys << key;
     }
     if (!shownBefore.isEmpty() && !keys.isEmpty()) {
         bool bConn = false;

@@ -3,6 +3,7 @@
 // switch and the unsaved-changes test.
 #include "ui/frmMain.h"
 
+#include "cards/WorkWithKR.h"
 #include "core/DocProps.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
@@ -149,7 +150,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
         real = Common::IsRealComponent(comp.TitleForTextBox(sVN), comp.NoteVarNum(sVN, false));
         const QString key = nameKey(row->text(2));
         showFailureRate(key, real);
-        if (real) cardNumber = cardFormOf(key);
+        if (real) cardNumber = WorkWithKR::KrrFormByType(key);
     });
     guarded([&] {
         bool editable = real;

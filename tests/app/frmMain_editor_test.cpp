@@ -359,6 +359,13 @@ TEST_F(Editor, CardGridStoresCardsAndValuesByName) {
     main->cboCard_Change();
     EXPECT_EQ(sql("SELECT \"3\" FROM PCBFRS WHERE COMPONENT='" + r1 + "';"), QStringList({"1,5"}));
 
+    // A special form carries the pin numbers.
+    main->cboCard->setCurrentIndex(main->cboCard->findText(QStringLiteral("64а"), Qt::MatchStartsWith));
+    ASSERT_EQ(main->fgCard->columnCount(), 5);
+    EXPECT_EQ(main->fgCard->horizontalHeaderItem(4)->text(), "Номера выводов");
+    main->cboCard->setCurrentIndex(entry);
+    EXPECT_EQ(main->fgCard->columnCount(), 4);
+
     // Delete empties a value "по НТД" of the selected names.
     main->fgCard->setCurrentCell(2, 3);
     QTest::keyClick(main->fgCard, Qt::Key_Delete);

@@ -4,6 +4,7 @@
 // neighbours, one component in 200 not installed, optionally two variants with a few variable
 // components, and two numbered notes.
 #include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
 #include "model/clsComponentSCH.h"
 
 #include <QStringList>
@@ -69,6 +70,34 @@ inline void MakeDesign(int n, bool twoVariants) {
     }
     Start::arrNotes = QStringList{QStringLiteral("1 Элементы подбираются при регулировке."),
                                   QStringLiteral("2 Допускается замена на аналоги.")};
+}
+
+// The design of MakeDesign for the card set: each component takes one of `names` names (title and
+// type, no value), the properties table gives every name one of the `forms` card forms, and
+// each name's components carry one of three sets of schematic card values.
+inline void MakeCardDesign(int n, const QStringList& forms, int names) {
+    MakeDesign(n, false);
+    Start::arrProperties.clear();
+    for (int j = 0; j < names; ++j) {
+        QStringList row(34);
+        row[32] = forms[j % forms.size()];
+        for (int p = 1; p <= 10; ++p)
+            row[p] = QString::number(p * 10 + j % 7);
+        Start::arrProperties << row;
+    }
+    for (int i = 0; i < n; ++i) {
+        clsComponentSCH& c = *Common::arrComponents[i];
+        const int name = (i * 7919) % names;
+        c.aType1(QStringLiteral("Т%1").arg(name));
+        c.aValue(QString());
+        c.aDocum(QString());
+        c.StringCompoundRefDes = c.RefDes;
+        CardProps values;
+        for (int p = 1; p <= 6; ++p)
+            values[p] = QString::number(p + (i % 3));
+        c.SetArrayAttrInSch(values);
+        Start::arrProperties[name][0] = c.NaimForListView(QString()).remove(u' ').toUpper();
+    }
 }
 
 } // namespace bench

@@ -6,6 +6,7 @@
 #include "import/Common_import.h"
 #include "platform/cad/Dx.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,20 @@ namespace Common {
 // 1 parent row, 2 rows of the groups that hold it, 3 its schematic, 5 designator, 6 and 7 the
 // designator attribute's position (not used), 8 path key, 9 a group's schematic, 10 group number,
 // 11 a group's sheets, 13 sheet number.
-using DxCompTable = QList<std::array<QString, 14>>;
+class DxCompTable : public QList<std::array<QString, 14>> {
+public:
+    using QList::QList;
+    // The row of a schematic's designator (columns 3 and 5), or -1. Rows are found through an index
+    // of the rows entered with EnterRow; after the rows were reordered the index is made afresh.
+    int FindRow(const QString& sSchematic, const QString& sRefDes);
+    // Enters the row's schematic and designator into the index.
+    void EnterRow(int nRow);
+
+private:
+    void IndexAllRows();
+
+    QHash<std::pair<QString, QString>, int> rowsByRefDes_;
+};
 
 // The reader state kept from one load to the next.
 inline cad::dx::ApplicationPtr oDxApp;

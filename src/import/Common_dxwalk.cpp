@@ -9,6 +9,8 @@
 #include "model/clsRefDes.h"
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
+
 namespace Common {
 
 namespace {
@@ -37,11 +39,32 @@ void SortRowsByKey(DxCompTable& arrComps, int nFirst, int nLast, bool bNumeric) 
         [&](int a, int b) { std::swap(arrComps[a], arrComps[b]); });
 }
 
-bool IsPlainMember(const DxCompTable& arrComps, int nRow, const QString& sSchematic) {
-    return arrComps[nRow][cSchematic] == sSchematic && arrComps[nRow][cBelow].isEmpty();
+} // namespace
+
+int DxCompTable::FindRow(const QString& sSchematic, const QString& sRefDes) {
+    const std::pair<QString, QString> key{sSchematic, sRefDes};
+    const auto holds = [&](int nRow) {
+        return nRow >= 0 && nRow < size() && at(nRow)[cSchematic] == sSchematic && at(nRow)[cRefDes] == sRefDes;
+    };
+    auto found = rowsByRefDes_.constFind(key);
+    if (found != rowsByRefDes_.cend() && holds(*found)) return *found;
+    if (found != rowsByRefDes_.cend()) {
+        IndexAllRows();
+        found = rowsByRefDes_.constFind(key);
+        if (found != rowsByRefDes_.cend() && holds(*found)) return *found;
+    }
+    return -1;
 }
 
-} // namespace
+void DxCompTable::EnterRow(int nRow) {
+    rowsByRefDes_.insert({at(nRow)[cSchematic], at(nRow)[cRefDes]}, nRow);
+}
+
+void DxCompTable::IndexAllRows() {
+    rowsByRefDes_.clear();
+    for (int i = size() - 1; i >= 0; --i)
+        if (!at(i)[cRefDes].isEmpty()) EnterRow(i);
+}
 
 void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const WorkWithPC::Caption& lblState) {
     if (!ConnectDxDesigner(true)) return;
@@ -165,16 +188,21 @@ void OrderFuncGroups(DxCompTable& arrComps, const QString& sRootSchematic) {
 
 void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nStart, int nLast) {
     try {
-        int nStopped = 0;
-        for (int i = nStart; i <= nLast; ++i) {
-            if (!IsPlainMember(arrComps, i, sSchematic)) continue;
-            int k = i;
-            while (k > nStart && !IsPlainMember(arrComps, k - 1, sSchematic)) {
-                std::swap(arrComps[k], arrComps[k - 1]);
-                --k;
+        // The schematic's plain members move ahead of the other rows, both keeping their order. Only
+        // the rows from the first one out of place to the last member move.
+        const auto isMember = [&](const std::array<QString, 14>& row) {
+            return row[cSchematic] == sSchematic && row[cBelow].isEmpty();
+        };
+        int nMembers = 0;
+        int nLastMember = -1;
+        for (int i = nStart; i <= nLast; ++i)
+            if (isMember(arrComps[i])) {
+                ++nMembers;
+                nLastMember = i;
             }
-            if (k > nStart) nStopped = k;
-        }
+        if (nLastMember >= nStart + nMembers)
+            std::stable_partition(arrComps.begin() + nStart, arrComps.begin() + nLastMember + 1, isMember);
+        const int nStopped = nMembers > 1 ? nStart + nMembers - 1 : 0;
         if (nStopped > nStart) {
             SortRowsByKey(arrComps, nStart, nStopped, true);
             nStart = nStopped + 1;
@@ -250,13 +278,13 @@ bool AddCompToArray(DxCompTable& arrComps, const cad::dx::Component& oComp, cons
         if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) return false;
         const cad::dx::BlockPtr holding = oComp.HoldingBlock();
         const QString sSchematic = holding ? holding->Name(1) : QString();
-        for (auto& row : arrComps)
-            if (row[cSchematic] == sSchematic && row[cRefDes] == sRefDes) {
-                row[cPositions] += QStringLiteral(",") + sPosition;
-                return false;
-            }
+        if (const int nFound = arrComps.FindRow(sSchematic, sRefDes); nFound >= 0) {
+            arrComps[nFound][cPositions] += QStringLiteral(",") + sPosition;
+            return false;
+        }
         if (arrComps.isEmpty() || !arrComps[0][cRefDes].isEmpty()) arrComps.append(std::array<QString, 14>{});
-        auto& row = arrComps[arrComps[0][cRefDes].isEmpty() ? 0 : int(arrComps.size()) - 1];
+        const int nRow = arrComps[0][cRefDes].isEmpty() ? 0 : int(arrComps.size()) - 1;
+        auto& row = arrComps[nRow];
         row[cPositions] = sPosition;
         const cad::dx::AttributePtr sheet = holding ? holding->FindAttribute(QStringLiteral("@SHEET")) : nullptr;
         row[cSheetNumber] = sheet ? sheet->Value() : QStringLiteral("zzzzzzzzzz");
@@ -268,6 +296,7 @@ bool AddCompToArray(DxCompTable& arrComps, const cad::dx::Component& oComp, cons
         row[cBelow] = below ? below->Name(1) : QString();
         row[cSchematic] = sSchematic;
         row[cGroup] = sGroupNumber;
+        arrComps.EnterRow(nRow);
         WorkWithPC::YieldToEvents();
         return true;
     } catch (const vb::Error& e) {

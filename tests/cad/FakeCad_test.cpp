@@ -2,6 +2,7 @@
 // place of a fault named, and the fixed fields of the library records.
 #include "platform/cad/Cad.h"
 #include "platform/cad/FakeCad.h"
+#include "platform/vb/VbTextFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -86,6 +87,21 @@ TEST_F(CadLayer, FixedFields) {
     EXPECT_EQ(record.mid(12, 4), QByteArray("\xfe\xff\xff\xff", 4));
     EXPECT_EQ(cad::dbxfield::integer(record, 12), -2);
     EXPECT_EQ(cad::dbxfield::integer(record, 18), 0);
+}
+
+// The library's texts are windows-1251 as the system converts them, every byte and every character.
+TEST_F(CadLayer, FieldTextsInTheCodePage) {
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte == ' ') continue;
+        const QByteArray one(1, char(byte));
+        EXPECT_EQ(cad::dbxfield::text(one, 0, 1), vb::decode(one, vb::Encoding::Windows1251)) << byte;
+    }
+    for (int c = 1; c < 0x10000; ++c) {
+        const QChar ch{char16_t(c)};
+        if (ch.isSurrogate()) continue;
+        ASSERT_EQ(cad::dbxfield::ansi(QString(ch)), vb::encode(QString(ch), vb::Encoding::Windows1251)) << c;
+    }
+    EXPECT_EQ(cad::dbxfield::ansi(QString::fromUcs4(U"Я\U0001F600R")), QByteArray("\xdf?R"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/cad/Dbx.h"
 #include "platform/cad/Dx.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -38,6 +39,19 @@ struct PcadDesign {
     qint32 selectedComponent = 0; // 0: nothing selected
     int selectedSymbol = 0;
     bool hasSelection = false;
+
+    // The position of the first component of that designator, or -1.
+    int findComponent(const QString& refDes) const;
+    // Renames the component at the position, keeping the index.
+    void renameComponent(int position, const QString& refDes);
+    // Component and symbol position of the first symbol of that pair, or {-1, -1}.
+    std::pair<int, int> findSymbol(const std::array<qint32, 2>& pair) const;
+    // Indexes the components as loaded.
+    void indexComponents();
+
+private:
+    QHash<QString, QList<int>> positionsByRefDes_; // ascending positions
+    QHash<std::pair<qint32, qint32>, std::pair<int, int>> symbolsByPair_;
 };
 struct DbxFailure {
     QString call;

@@ -61,15 +61,13 @@ public:
         PcadDesign* d = design(context);
         if (!d) return kDbxNoConnection;
         const std::array<qint32, 2> pair{dbxfield::integer(symbol, 216), dbxfield::integer(symbol, 220)};
-        for (PcadComponent& c : d->components)
-            for (PcadSymbol& s : c.symbols)
-                if (s.pair == pair) {
-                    if (const int failure = failed(QStringLiteral("TModifySymbol"), s.text)) return failure;
-                    s.text = dbxfield::text(symbol, 104, 100);
-                    c.refDes = s.text;
-                    return kDbxOk;
-                }
-        return kDbxItemNotFound;
+        const auto [owner, at] = d->findSymbol(pair);
+        if (owner < 0) return kDbxItemNotFound;
+        PcadSymbol& s = d->components[owner].symbols[at];
+        if (const int failure = failed(QStringLiteral("TModifySymbol"), s.text)) return failure;
+        s.text = dbxfield::text(symbol, 104, 100);
+        d->renameComponent(owner, s.text);
+        return kDbxOk;
     }
     int TGetFirstDesignAttribute(QByteArray& context, QByteArray& attribute) override {
         designAttrAt_ = 0;
@@ -110,8 +108,10 @@ public:
 
 private:
     PcadDesign* design(const QByteArray& context) {
-        const auto it = cad_.pcad_.find(QString::fromUtf8(context));
-        return context.isEmpty() || it == cad_.pcad_.end() ? nullptr : &*it;
+        if (context.isEmpty()) return nullptr;
+        for (auto it = cad_.pcad_.begin(); it != cad_.pcad_.end(); ++it)
+            if (it.key() == QLatin1StringView(context)) return &*it;
+        return nullptr;
     }
     int failed(const QString& call, const QString& text) const {
         for (const DbxFailure& f : cad_.failures_)
@@ -121,14 +121,8 @@ private:
     int findComponent(QByteArray& context, const QByteArray& refDes, int& owner) {
         const PcadDesign* d = design(context);
         if (!d) return kDbxNoConnection;
-        const QString wanted = dbxfield::text(refDes + QByteArray(1, '\0'), 0, int(refDes.size()) + 1);
-        for (int i = 0; i < d->components.size(); ++i)
-            if (d->components[i].refDes == wanted) {
-                owner = i;
-                return kDbxOk;
-            }
-        owner = -1;
-        return kDbxComponentNotFound;
+        owner = d->findComponent(dbxfield::text(refDes + QByteArray(1, '\0'), 0, int(refDes.size()) + 1));
+        return owner < 0 ? kDbxComponentNotFound : kDbxOk;
     }
     int giveComponent(QByteArray& context, QByteArray& component) {
         const PcadDesign* d = design(context);
@@ -206,14 +200,48 @@ const fake::PcadDesign* FakeCad::PcadDesignOf(const QString& kind) const {
 
 void FakeCad::RenameRefDes(const QString& kind, const QString& from, const QString& to) {
     const auto it = pcad_.find(kind);
-    if (it == pcad_.end()) return;
-    for (PcadComponent& c : it->components) {
-        if (c.refDes != from) continue;
-        c.refDes = to;
+    if (it == pcad_.end() || from == to) return;
+    for (int position = it->findComponent(from); position >= 0; position = it->findComponent(from)) {
+        PcadComponent& c = it->components[position];
+        it->renameComponent(position, to);
         for (PcadSymbol& s : c.symbols)
             if (s.text.startsWith(from)) s.text = to + s.text.mid(from.size());
     }
 }
+
+namespace fake {
+
+int PcadDesign::findComponent(const QString& refDes) const {
+    const auto it = positionsByRefDes_.constFind(refDes);
+    return it == positionsByRefDes_.cend() || it->isEmpty() ? -1 : it->constFirst();
+}
+
+void PcadDesign::renameComponent(int position, const QString& refDes) {
+    QString& old = components[position].refDes;
+    if (old == refDes) return;
+    positionsByRefDes_[old].removeOne(position);
+    QList<int>& positions = positionsByRefDes_[refDes];
+    positions.insert(std::lower_bound(positions.begin(), positions.end(), position), position);
+    old = refDes;
+}
+
+std::pair<int, int> PcadDesign::findSymbol(const std::array<qint32, 2>& pair) const {
+    return symbolsByPair_.value({pair[0], pair[1]}, {-1, -1});
+}
+
+void PcadDesign::indexComponents() {
+    positionsByRefDes_.clear();
+    symbolsByPair_.clear();
+    for (int i = 0; i < components.size(); ++i) {
+        positionsByRefDes_[components[i].refDes].append(i);
+        for (int k = 0; k < components[i].symbols.size(); ++k) {
+            const std::pair<qint32, qint32> pair{components[i].symbols[k].pair[0], components[i].symbols[k].pair[1]};
+            if (!symbolsByPair_.contains(pair)) symbolsByPair_.insert(pair, {i, k});
+        }
+    }
+}
+
+} // namespace fake
 
 namespace fake {
 
@@ -254,6 +282,7 @@ fake::PcadDesign loadDesign(const JsonReader& in, const QJsonObject& o, const QS
         }
         d.components.append(c);
     }
+    d.indexComponents();
     if (o.contains(QStringLiteral("selected"))) {
         const QString at = place + QStringLiteral(".selected");
         const QJsonObject sel = in.object(o[QStringLiteral("selected")], at);

@@ -131,8 +131,12 @@ void BM_LoadDxDesign(benchmark::State& state) {
     QString prods;
     QStringList notes;
     for (auto _ : state) {
-        // Every load opens the sheets afresh, as on a design just opened.
+        // Every load opens the sheets afresh, as on a design just opened; the objects of the last
+        // load go with the last design, before the clock runs.
         state.PauseTiming();
+        Common::arrDxComps = {};
+        Common::oDxRootBlock = nullptr;
+        Common::oDxApp = nullptr;
         install(description);
         Common::arrComponents = {nullptr};
         state.ResumeTiming();

@@ -176,14 +176,13 @@ void SelectCompInDX(const QString& sCompIndexes) {
 }
 
 QString SelectedCompIndexFromDX() {
-    const std::vector<cad::dx::ComponentPtr> selected =
-        oDxApp ? oDxApp->QueryComponents(true) : std::vector<cad::dx::ComponentPtr>();
+    const cad::dx::ComponentList selected = oDxApp ? oDxApp->QueryComponents(true) : cad::dx::ComponentList();
     if (selected.empty()) {
         Start::ShowError(QStringLiteral("Выделенный в файле компонент не найден"));
         return {};
     }
     for (size_t i = 0; i < arrDxComps.size(); ++i)
-        if (arrDxComps[i] == selected.front()) return QString::number(i + 1);
+        if (arrDxComps[i] == selected[0]) return QString::number(i + 1);
     return {};
 }
 

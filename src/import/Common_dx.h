@@ -36,7 +36,7 @@ private:
 
 // The reader state kept from one load to the next.
 inline cad::dx::ApplicationPtr oDxApp;
-inline std::vector<cad::dx::ComponentPtr> arrDxComps; // the component objects of the last query
+inline cad::dx::ComponentList arrDxComps; // the component objects of the last query
 inline cad::dx::BlockPtr oDxRootBlock;
 
 bool ConnectDxDesigner(bool bShowMessage);

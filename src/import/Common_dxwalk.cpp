@@ -107,16 +107,18 @@ void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const 
                 const QString& sParentKey, const QString& sGroupNumber, int nParentRow, int nDepth,
                 const QString& sInstancePath) {
     try {
-        const std::vector<cad::dx::ComponentPtr> comps = oDxApp->QueryComponents(false);
-        arrDxComps = comps;
-        const int nCount = int(comps.size());
+        // Opening a sheet adds its components after those already there, so a deeper walk leaves
+        // the positions of this one in place.
+        arrDxComps = oDxApp->QueryComponents(false);
+        const int nCount = int(arrDxComps.size());
         if (nCount == 0 || (nCount == nHandled && nDepth > 0)) return;
         const int nFirst = nHandled + 1;
         nHandled = nCount;
         int nGroups = 0;
         const QStringList schematics = oDesign.SchematicNames();
         for (int pos = nFirst; pos <= nCount; ++pos) {
-            const cad::dx::Component& oComp = *comps[pos - 1];
+            const cad::dx::ComponentPtr oCompObject = arrDxComps[pos - 1];
+            const cad::dx::Component& oComp = *oCompObject;
             const bool bAdded =
                 WorkWithDX::AddCompToArray(arrComps, oComp, QString::number(pos), nParentRow, sGroupNumber, sParentKey);
             const cad::dx::BlockPtr symbol = oComp.SymbolBlock();
@@ -220,10 +222,12 @@ void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nS
 }
 
 void FuncGroupMembers(DxCompTable& arrComps, int nFirst, int nLast) {
+    QHash<QString, QList<int>> rowsBySchematic;
+    for (int j = nFirst; j <= nLast; ++j)
+        rowsBySchematic[arrComps[j][cSchematic]].append(j);
     for (int i = nFirst; i <= nLast; ++i) {
         if (arrComps[i][cBelow].isEmpty()) continue;
-        for (int j = nFirst; j <= nLast; ++j) {
-            if (arrComps[j][cSchematic] != arrComps[i][cBelow]) continue;
+        for (const int j : rowsBySchematic.value(arrComps[i][cBelow])) {
             QString& sGroups = arrComps[j][cGroups];
             sGroups += (sGroups.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(i);
         }

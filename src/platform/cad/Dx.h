@@ -69,6 +69,23 @@ public:
 };
 using ComponentPtr = std::shared_ptr<Component>;
 
+// The components a query found, in the program's order. The objects are shared, not copied: the
+// program only adds components after those it has, so a list taken earlier stays the front of a
+// later one while a walk opens further sheets.
+class ComponentList {
+public:
+    ComponentList() = default;
+    ComponentList(std::shared_ptr<const std::vector<ComponentPtr>> all, size_t count)
+        : all_(std::move(all)), count_(count) {}
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const ComponentPtr& operator[](size_t i) const { return (*all_)[i]; }
+
+private:
+    std::shared_ptr<const std::vector<ComponentPtr>> all_;
+    size_t count_ = 0;
+};
+
 class Sheet {
 public:
     virtual ~Sheet() = default;
@@ -107,7 +124,7 @@ public:
     virtual SchematicDesignPtr Design() const = 0;
     virtual QString ActiveBoardName() const = 0;
     // Query by kind: with `selectedOnly` the selected objects only.
-    virtual std::vector<ComponentPtr> QueryComponents(bool selectedOnly) const = 0;
+    virtual ComponentList QueryComponents(bool selectedOnly) const = 0;
     virtual std::vector<BlockPtr> QueryBlocks(bool selectedOnly) const = 0;
     // Opens a sheet of the schematic instantiated at `instancePath` ("A1\B2") below the root
     // schematic; false when the path or the sheet does not resolve.

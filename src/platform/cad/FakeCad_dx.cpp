@@ -122,7 +122,10 @@ struct DxModel {
     QString project, activeBoard;
     QList<std::array<QString, 2>> boards;
     std::vector<Schematic> schematics;
+    QStringList schematicNames; // of `schematics`, in order
     std::vector<std::shared_ptr<SheetData>> open;
+    // The components of the open sheets, in opening order; it only grows (dx::ComponentList).
+    std::shared_ptr<std::vector<dx::ComponentPtr>> openComponents = std::make_shared<std::vector<dx::ComponentPtr>>();
     std::shared_ptr<DxState> state = std::make_shared<DxState>();
     dx::ViewPtr currentView = std::make_shared<FakeView>(QString(), state);
 
@@ -138,7 +141,10 @@ struct DxModel {
         return nullptr;
     }
     dx::SheetPtr openSheet(const std::shared_ptr<SheetData>& data) {
-        if (std::find(open.begin(), open.end(), data) == open.end()) open.push_back(data);
+        if (std::find(open.begin(), open.end(), data) == open.end()) {
+            open.push_back(data);
+            openComponents->insert(openComponents->end(), data->components.begin(), data->components.end());
+        }
         return data->sheet;
     }
 };
@@ -148,12 +154,7 @@ namespace {
 class FakeDesign : public dx::SchematicDesign {
 public:
     explicit FakeDesign(std::shared_ptr<DxModel> m) : m_(std::move(m)) {}
-    QStringList SchematicNames() const override {
-        QStringList names;
-        for (const Schematic& s : m_->schematics)
-            names << s.name;
-        return names;
-    }
+    QStringList SchematicNames() const override { return m_->schematicNames; }
     QStringList SheetNames(const QString& schematic) const override {
         QStringList names;
         if (const Schematic* s = m_->schematic(schematic))
@@ -201,12 +202,12 @@ public:
     dx::ProjectPtr GetProject() const override { return std::make_shared<FakeProject>(m_); }
     dx::SchematicDesignPtr Design() const override { return std::make_shared<FakeDesign>(m_); }
     QString ActiveBoardName() const override { return m_->activeBoard; }
-    std::vector<dx::ComponentPtr> QueryComponents(bool selectedOnly) const override {
-        std::vector<dx::ComponentPtr> found;
-        for (const auto& data : m_->open)
-            for (const auto& c : data->components)
-                if (!selectedOnly || c->selected) found.push_back(c);
-        return found;
+    dx::ComponentList QueryComponents(bool selectedOnly) const override {
+        if (!selectedOnly) return {m_->openComponents, m_->openComponents->size()};
+        auto found = std::make_shared<std::vector<dx::ComponentPtr>>();
+        for (const dx::ComponentPtr& c : *m_->openComponents)
+            if (static_cast<const FakeComponent&>(*c).selected) found->push_back(c);
+        return {found, found->size()};
     }
     std::vector<dx::BlockPtr> QueryBlocks(bool) const override {
         std::vector<dx::BlockPtr> found;
@@ -303,6 +304,7 @@ std::shared_ptr<DxModel> loadDx(const JsonReader& in, const QJsonObject& o) {
             }
             schematic.sheets.push_back(data);
         }
+        m->schematicNames << schematic.name;
         m->schematics.push_back(std::move(schematic));
     }
     const QJsonArray open = in.optionalArray(o, QStringLiteral("open"), place);

@@ -218,6 +218,10 @@ public:
                           const QString& sTextToDisplay);
 
     // ---- Data-media list ----
+    // Rebuilds the list of an edit sheet from the files of its medium folders after the user's Yes;
+    // the list is built before the sheet is touched, so a list that cannot be built or does not
+    // fit leaves the sheet unchanged (one box). A finished form is refused with a box.
+    void UpdateVN(xl::Worksheet* oWorksheet);
     // The name of the folder holding the file; vb::Error 5 for a path without separator.
     static QString LastFolderName(const QString& ffn);
     // The path up to and including its last separator; empty without one.
@@ -239,6 +243,8 @@ public:
     static QString FileNameWithoutExtention(const QString& ffn);
     static QString VarToText(const xl::Value& v, bool bTrim);
     static QString RemoveDoubleSpaces(const QString& s);
+    // Every run of blanks reduced to one blank.
+    static QString SingleSpaces(const QString& s);
     static QString RepeatChar(int count, const QString& s);
     template <class... T>
     static void ReleaseRefs(T*&... refs) {

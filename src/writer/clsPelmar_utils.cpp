@@ -156,6 +156,14 @@ QString clsPelmar::RemoveDoubleSpaces(const QString& s) {
     return text;
 }
 
+QString clsPelmar::SingleSpaces(const QString& s) {
+    QString text;
+    text.reserve(s.size());
+    for (const QChar ch : s)
+        if (ch != u' ' || !text.endsWith(u' ')) text += ch;
+    return text;
+}
+
 QString clsPelmar::RepeatChar(int count, const QString& s) {
     return count > 0 && !s.isEmpty() ? QString(count, s.front()) : QString();
 }

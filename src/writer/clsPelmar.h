@@ -407,8 +407,21 @@ private:
         int firstRow;
         const QStringList& sArrTdocsMAD;
         QString sObozGroup; // the first designation of the current run of executions
+        QString groupBase;  // its base, found once for the whole run
+        void setGroup(const QString& oboz) {
+            sObozGroup = oboz;
+            groupBase = BaseWithoutDocCode(oboz);
+        }
+        void clearGroup() {
+            sObozGroup.clear();
+            groupBase.clear();
+        }
     };
-    static int ExecSuffixPos(const QString& sObozPrev, const QString& sObozCur);
+    // The base of a designation, empty when it carries a document code.
+    static QString BaseWithoutDocCode(const QString& sOboz);
+    // Where the execution number of sObozCur starts when it is another execution of the run's
+    // first designation; 0 otherwise.
+    static int ExecSuffixPos(const SpecificationPass& pass, const QString& sObozCur);
     void CarryOver(SpecificationPass& pass, int v);
     void PageEndOboz(SpecificationPass& pass, int v);
     void RowSteps(SpecificationPass& pass, int& r);

@@ -89,14 +89,15 @@ void clsPelmar::SetHyperlinkOboz(xl::Range oCell, const QString& sAddress, const
         const double size = right.Size().value();
         const QString name = right.Name().value();
         const bool italic = right.Italic().value();
-        xl::Font font = oCell.Font();
-        font.setName(name);
-        font.setSize(size);
-        font.setItalic(italic);
-        font.setUnderline(xl::xlUnderlineStyleNone);
-        font.setThemeColor(xl::xlThemeColorLight1);
-        font.setColorIndex(11);
-        font.setTintAndShade(0);
+        oCell.Font().change([&](xl::FontFormat& font) {
+            font.name = name;
+            font.size = size;
+            font.italic = italic;
+            font.underline = xl::xlUnderlineStyleNone;
+            font.setThemeColor(xl::xlThemeColorLight1);
+            font.setColorIndex(11);
+            font.setTintAndShade(0);
+        });
         oCell.setVerticalAlignment(VerticAlignByUser());
     } catch (const std::exception& e) {
         ProgramBox("SetHyperlinkOboz:" + RepeatChar(2, QStringLiteral("\r\n")), e);

@@ -96,7 +96,7 @@ void clsPelmar::PageSpliterUpdate(xl::Worksheet& oWorksheet, bool bCarryRec, int
         const xl::Range used = oWorksheet.UsedRange();
         const int n = used.Row() + used.RowsCount() - 1;
         if (cSpis == 0) cSpis = used.Column() + used.ColumnsCount() - 1;
-        SpecificationPass pass{oWorksheet, colPrim, g.firstRow, sArrTdocsMAD, {}};
+        SpecificationPass pass{oWorksheet, colPrim, g.firstRow, sArrTdocsMAD, {}, {}};
         for (int r = g.firstRow; r < n + g.rowsPerPage;) {
             if (isPageEnd(r, g)) {
                 if (specification && bCarryRec) CarryOver(pass, r);
@@ -110,7 +110,7 @@ void clsPelmar::PageSpliterUpdate(xl::Worksheet& oWorksheet, bool bCarryRec, int
                 }
                 ++nPagesCount;
                 drawMark(oWorksheet, r, cSpis, nPagesCount, r >= n);
-                if (specification) pass.sObozGroup.clear();
+                if (specification) pass.clearGroup();
             } else if (specification) {
                 RowSteps(pass, r);
             }

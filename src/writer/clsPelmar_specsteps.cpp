@@ -84,30 +84,30 @@ void automaticColourUnlessLinked(xl::Range oboz) {
 
 } // namespace
 
-bool clsPelmar::SameBaseOboz(const QString& sOboz1, const QString& sOboz2) {
-    if (sOboz1.isEmpty() || sOboz2.isEmpty()) return false;
-    const auto productOf = [](const QString& oboz, QString& product) {
-        QString code, typeOne, typeMulti, naimen, withSpace, izme, izmRnd;
-        if (Start::oDesiDocDB) {
-            Start::oDesiDocDB->ObozFromString(oboz, product, code, typeOne, typeMulti, naimen, withSpace, izme, izmRnd);
-        } else {
-            // Without the document database a document code is what follows the first blank.
-            QString base, isp;
-            BaseOboz(oboz, base, isp, code);
-            product = vb::Trim(oboz).section(u' ', 0, 0);
-        }
-        return code.isEmpty();
-    };
-    QString product1, product2;
-    if (!productOf(sOboz1, product1) || !productOf(sOboz2, product2)) return false;
-    QString base1, base2, isp, code;
-    BaseOboz(product1, base1, isp, code);
-    BaseOboz(product2, base2, isp, code);
-    return !base1.isEmpty() && base1 == base2;
+QString clsPelmar::BaseWithoutDocCode(const QString& sOboz) {
+    QString base, isp, code;
+    if (!Start::oDesiDocDB) {
+        // Without the document database a document code is what follows the first blank, so a
+        // designation without one is its own product designation.
+        BaseOboz(sOboz, base, isp, code);
+        return code.isEmpty() ? base : QString();
+    }
+    QString product, typeOne, typeMulti, naimen, withSpace, izme, izmRnd;
+    Start::oDesiDocDB->ObozFromString(sOboz, product, code, typeOne, typeMulti, naimen, withSpace, izme, izmRnd);
+    if (!code.isEmpty()) return {};
+    BaseOboz(product, base, isp, code);
+    return base;
 }
 
-int clsPelmar::ExecSuffixPos(const QString& sObozPrev, const QString& sObozCur) {
-    if (!SameBaseOboz(sObozPrev, sObozCur) || sObozPrev == sObozCur) return 0;
+bool clsPelmar::SameBaseOboz(const QString& sOboz1, const QString& sOboz2) {
+    if (sOboz1.isEmpty() || sOboz2.isEmpty()) return false;
+    const QString base1 = BaseWithoutDocCode(sOboz1);
+    return !base1.isEmpty() && base1 == BaseWithoutDocCode(sOboz2);
+}
+
+int clsPelmar::ExecSuffixPos(const SpecificationPass& pass, const QString& sObozCur) {
+    if (pass.groupBase.isEmpty() || sObozCur == pass.sObozGroup || BaseWithoutDocCode(sObozCur) != pass.groupBase)
+        return 0;
     int k = vb::InStrRev(sObozCur, QStringLiteral("-"));
     if (k == 0) k = vb::InStrRev(sObozCur, QStringLiteral("—"));
     return k;
@@ -141,7 +141,7 @@ void clsPelmar::PageEndOboz(SpecificationPass& pass, int v) {
     if (pass.sObozGroup.isEmpty() || !holdsValue(oboz)) return;
     const QString current = VarToText(oboz.Value(), false);
     automaticColourUnlessLinked(oboz);
-    const int k = ExecSuffixPos(pass.sObozGroup, current);
+    const int k = ExecSuffixPos(pass, current);
     if (k > 1) {
         oboz.Characters(1, k - 1).Font().setThemeColor(xl::xlThemeColorDark1);
         pass.sheet.Cells(v, kColFrmt).Font().setColor(kWhite);
@@ -154,23 +154,23 @@ void clsPelmar::RowSteps(SpecificationPass& pass, int& r) {
     xl::Range naim = sheet.Cells(r, kColNaim);
     if (!holdsValue(oboz)) {
         if (!holdsValue(naim) && !holdsValue(sheet.Cells(r, kColFirstQuantity))) {
-            pass.sObozGroup.clear();
+            pass.clearGroup();
         } else if (holdsValue(naim) && naim.Font().Underline() == xl::xlUnderlineStyleSingle) {
             naim.setHorizontalAlignment(xl::xlCenter);
-            pass.sObozGroup.clear();
+            pass.clearGroup();
         }
     } else if (pass.sObozGroup.isEmpty()) {
-        pass.sObozGroup = VarToText(oboz.Value(), false);
+        pass.setGroup(VarToText(oboz.Value(), false));
         automaticColourUnlessLinked(oboz);
     } else {
         const QString current = VarToText(oboz.Value(), false);
         automaticColourUnlessLinked(oboz);
-        const int k = ExecSuffixPos(pass.sObozGroup, current);
+        const int k = ExecSuffixPos(pass, current);
         if (k > 1) {
             oboz.Characters(1, k - 1).Font().setColor(kWhite);
             sheet.Cells(r, kColFrmt).Font().setColor(kWhite);
         } else {
-            pass.sObozGroup = current;
+            pass.setGroup(current);
         }
     }
     SectionHeadsFormat(naim);
@@ -185,9 +185,12 @@ void clsPelmar::SectionHeadsFormat(xl::Range oRngNaim) {
     if (value.isEmpty()) return bracket.close();
 
     const SectionHead* found = nullptr;
+    // Letter case never changes a text's length: only texts of a heading's length can be one.
+    const auto sameText = [&](QStringView heading) {
+        return value.size() == heading.size() && value.compare(heading, Qt::CaseInsensitive) == 0;
+    };
     for (const SectionHead& h : kSectionHeads)
-        if (value.compare(h.typed, Qt::CaseInsensitive) == 0 ||
-            value.compare(h.latinLayout, Qt::CaseInsensitive) == 0) {
+        if (sameText(h.typed) || sameText(h.latinLayout)) {
             found = &h;
             break;
         }

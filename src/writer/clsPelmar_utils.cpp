@@ -47,6 +47,19 @@ qsizetype fileNameStart(const QString& ffn) {
     return std::max(ffn.lastIndexOf(u'\\'), ffn.lastIndexOf(u'/')) + 1;
 }
 
+// A digit, a hyphen or an em dash, then "###", "##" or "##.##" at the end: an execution number.
+bool endsWithExecution(const QString& oboz) {
+    const qsizetype n = oboz.size();
+    const auto digitAt = [&](qsizetype i) { return i >= 0 && oboz[i] >= u'0' && oboz[i] <= u'9'; };
+    const auto dashAfterDigitAt = [&](qsizetype i) {
+        return i >= 1 && (oboz[i] == u'-' || oboz[i] == u'—') && digitAt(i - 1);
+    };
+    if (!digitAt(n - 1) || !digitAt(n - 2)) return false;
+    if (dashAfterDigitAt(n - 3)) return true;
+    if (digitAt(n - 3) && dashAfterDigitAt(n - 4)) return true;
+    return n >= 3 && oboz[n - 3] == u'.' && digitAt(n - 4) && digitAt(n - 5) && dashAfterDigitAt(n - 6);
+}
+
 } // namespace
 
 xl::Workbook* clsPelmar::ExcelWorkbookAdd(xl::Application* oExcel) {
@@ -103,8 +116,7 @@ QString clsPelmar::BaseOboz(const QString& sObozIsp, QString& sBase, QString& sI
         oboz = vb::Left(text, blank - 1);
     }
     QString result;
-    if (vb::Like(oboz, QStringLiteral("*#[-—]###")) || vb::Like(oboz, QStringLiteral("*#[-—]##")) ||
-        vb::Like(oboz, QStringLiteral("*#[-—]##.##"))) {
+    if (endsWithExecution(oboz)) {
         int dash = vb::InStrRev(oboz, QStringLiteral("-"));
         if (dash == 0) dash = vb::InStrRev(oboz, QStringLiteral("—"));
         sBase = vb::Left(oboz, dash - 1);

@@ -3,6 +3,7 @@
 #include "platform/excel/Style.h"
 #include "platform/excel/Value.h"
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -201,6 +202,8 @@ public:
     void setThemeColor(int v);
     std::optional<double> TintAndShade() const;
     void setTintAndShade(double v);
+    // Several properties in one write.
+    void change(const std::function<void(FontFormat&)>& edit);
 
 private:
     Range range_;

@@ -104,8 +104,9 @@ BorderLine edgeLine(const Worksheet& sheet, CellPos p, Side side) {
 }
 
 void setSide(Worksheet& sheet, CellPos p, Side side, const BorderLine& line) {
-    Style s = sheet.styleAt(p);
-    if (s.borders[side] == line) return;
+    const Style& current = sheet.styleAt(p);
+    if (current.borders[side] == line) return;
+    Style s = current;
     s.borders[side] = line;
     const StyleId id = sheet.styles().intern(s);
     sheet.grid().cellRecord(p).style = id;
@@ -131,14 +132,17 @@ void writeBorder(const Range& range, int index, const std::function<void(BorderL
     Worksheet& sheet = sheetOf(range);
     for (const Rect& a : range.areas())
         forEachDrawnSide(sheet, a, index, [&](CellPos p, Side side) {
-            BorderLine line = edgeLine(sheet, p, side);
-            fn(line);
-            setSide(sheet, p, side, line);
-            // One edge, one line: the neighbour's record of it goes.
+            // The edge as edgeLine reads it, with both records looked up once.
+            const BorderLine own = sheet.styleAt(p).borders[side];
             CellPos other;
             Side opposite;
-            if (neighbour(p, side, other, opposite) && !sheet.styleAt(other).borders[opposite].isNone())
-                setSide(sheet, other, opposite, BorderLine{});
+            const bool across = neighbour(p, side, other, opposite);
+            const BorderLine theirs = across ? sheet.styleAt(other).borders[opposite] : BorderLine{};
+            BorderLine line = own.isNone() && across ? theirs : own;
+            fn(line);
+            if (!(line == own)) setSide(sheet, p, side, line);
+            // One edge, one line: the neighbour's record of it goes.
+            if (across && !theirs.isNone()) setSide(sheet, other, opposite, BorderLine{});
         });
 }
 

@@ -44,6 +44,14 @@ std::vector<Rect> mergeBounds(const Worksheet& sheet, std::vector<Rect> areas) {
 void changeStyles(Worksheet& sheet, const std::vector<Rect>& areas, const std::function<void(Style&)>& change) {
     StyleTable& table = sheet.styles();
     Grid& g = sheet.grid();
+    // One cell, the most frequent case, needs no memo of the styles already changed.
+    if (areas.size() == 1 && areas.front().rows() == 1 && areas.front().columns() == 1) {
+        Cell& cell = g.cellRecord({areas.front().top, areas.front().left});
+        Style s = table[cell.style];
+        change(s);
+        cell.style = table.intern(s);
+        return;
+    }
     std::unordered_map<StyleId, StyleId> memo;
     auto remap = [&](StyleId id) {
         if (auto it = memo.find(id); it != memo.end()) return it->second;
@@ -309,6 +317,9 @@ static void writeFont(const Range& range, int start, int length, const std::func
 std::optional<QString> Font::Name() const {
     return readFont<QString>(range_, start_, length_, [](const FontFormat& f) { return f.name; });
 }
+void Font::change(const std::function<void(FontFormat&)>& edit) {
+    writeFont(range_, start_, length_, edit);
+}
 void Font::setName(const QString& v) {
     writeFont(range_, start_, length_, [&v](FontFormat& f) { f.name = v; });
 }
@@ -341,11 +352,7 @@ std::optional<xl::Color> Font::Color() const {
     return readFont<xl::Color>(range_, start_, length_, [](const FontFormat& f) { return f.color; });
 }
 void Font::setColor(xl::Color v) {
-    writeFont(range_, start_, length_, [v](FontFormat& f) {
-        f.color = v;
-        f.colorIndex = xlAutomatic;
-        f.themeColor = 0;
-    });
+    writeFont(range_, start_, length_, [v](FontFormat& f) { f.setColor(v); });
 }
 std::optional<int> Font::ColorIndex() const {
     return readFont<int>(range_, start_, length_, [](const FontFormat& f) {
@@ -353,30 +360,19 @@ std::optional<int> Font::ColorIndex() const {
     });
 }
 void Font::setColorIndex(int v) {
-    writeFont(range_, start_, length_, [v](FontFormat& f) {
-        f.color = v == xlAutomatic ? kBlack : paletteColor(v);
-        f.colorIndex = v;
-        f.themeColor = 0;
-    });
+    writeFont(range_, start_, length_, [v](FontFormat& f) { f.setColorIndex(v); });
 }
 std::optional<int> Font::ThemeColor() const {
     return readFont<int>(range_, start_, length_, [](const FontFormat& f) { return f.themeColor; });
 }
 void Font::setThemeColor(int v) {
-    writeFont(range_, start_, length_, [v](FontFormat& f) {
-        f.themeColor = v;
-        f.colorIndex = xlAutomatic;
-        f.color = themeColor(v, f.tintAndShade);
-    });
+    writeFont(range_, start_, length_, [v](FontFormat& f) { f.setThemeColor(v); });
 }
 std::optional<double> Font::TintAndShade() const {
     return readFont<double>(range_, start_, length_, [](const FontFormat& f) { return f.tintAndShade; });
 }
 void Font::setTintAndShade(double v) {
-    writeFont(range_, start_, length_, [v](FontFormat& f) {
-        f.tintAndShade = v;
-        if (f.themeColor) f.color = themeColor(f.themeColor, v);
-    });
+    writeFont(range_, start_, length_, [v](FontFormat& f) { f.setTintAndShade(v); });
 }
 
 // ---- Interior ----

@@ -61,6 +61,29 @@ Color themeColor(int themeIndex, double tint) {
     return Color(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+void FontFormat::setColor(Color v) {
+    color = v;
+    colorIndex = xlAutomatic;
+    themeColor = 0;
+}
+
+void FontFormat::setColorIndex(int v) {
+    color = v == xlAutomatic ? kBlack : paletteColor(v);
+    colorIndex = v;
+    themeColor = 0;
+}
+
+void FontFormat::setThemeColor(int v) {
+    themeColor = v;
+    colorIndex = xlAutomatic;
+    color = xl::themeColor(v, tintAndShade);
+}
+
+void FontFormat::setTintAndShade(double v) {
+    tintAndShade = v;
+    if (themeColor) color = xl::themeColor(themeColor, v);
+}
+
 size_t hashStyle(const Style& s) {
     size_t h = qHash(s.numberFormat);
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };

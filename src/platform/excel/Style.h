@@ -34,6 +34,13 @@ struct FontFormat {
     int themeColor = 0;           // the theme colour it was set with, 0 when not
     double tintAndShade = 0;
     bool operator==(const FontFormat&) const = default;
+
+    // The colour setters keep colour, palette index and theme colour consistent, as the
+    // automation interface does.
+    void setColor(Color v);
+    void setColorIndex(int v);
+    void setThemeColor(int v);
+    void setTintAndShade(double v);
 };
 
 struct BorderLine {

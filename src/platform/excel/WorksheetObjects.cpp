@@ -39,8 +39,10 @@ Hyperlink Hyperlinks::Add(const Range& anchor, const QString& address, const QSt
     else if (isEmpty(first.Value2()))
         first.Worksheet()->setCellValue({first.Row(), first.Column()}, address.isEmpty() ? subAddress : address);
     // The link style: blue and underlined.
-    first.Font().setColor(0xFF0000);
-    first.Font().setUnderline(xlUnderlineStyleSingle);
+    first.Font().change([](FontFormat& font) {
+        font.setColor(0xFF0000);
+        font.underline = xlUnderlineStyleSingle;
+    });
     sheet_->Application()->contentChanged(*sheet_, area);
     return Hyperlink(sheet_, Count() - 1);
 }

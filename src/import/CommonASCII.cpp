@@ -47,8 +47,16 @@ qsizetype conditionEnd(const QString& sLine, qsizetype open) {
 
 qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from) {
     if (sKey.isEmpty()) return from <= sLine.size() ? from : -1;
-    for (qsizetype at = sLine.indexOf(sKey.front(), from); at >= 0; at = sLine.indexOf(sKey.front(), at + 1))
-        if (sLine.mid(at).startsWith(sKey)) return at;
+    // The first character is found by the library's vectorised search; the few places it stands
+    // are compared in place.
+    const qsizetype m = sKey.size();
+    for (qsizetype at = sLine.indexOf(sKey.front(), from); at >= 0 && at + m <= sLine.size();
+         at = sLine.indexOf(sKey.front(), at + 1)) {
+        qsizetype j = 1;
+        while (j < m && sLine[at + j] == sKey[j])
+            ++j;
+        if (j == m) return at;
+    }
     return -1;
 }
 

@@ -56,15 +56,23 @@ std::optional<QStringList> utf8Lines(const QString& ffn) {
 
 // Every field between the "|" separators is a key, "=" and a value.
 bool fieldsWellFormed(const QString& sLine) {
-    // The text before the first separator is not a field; an empty field is no fault.
-    const QStringView line(sLine);
-    for (qsizetype bar = line.indexOf(u'|'); bar >= 0;) {
-        const qsizetype next = line.indexOf(u'|', bar + 1);
-        const QStringView field = line.mid(bar + 1, (next < 0 ? line.size() : next) - bar - 1);
-        if (!field.isEmpty() && !field.contains(u'=')) return false;
-        bar = next;
+    // The text before the first separator is not a field; an empty field is no fault. One pass
+    // over the characters: every line of every sheet is tested.
+    bool inField = false;
+    bool empty = true;
+    bool hasEquals = false;
+    for (const QChar c : sLine) {
+        if (c == u'|') {
+            if (inField && !empty && !hasEquals) return false;
+            inField = true;
+            empty = true;
+            hasEquals = false;
+        } else if (inField) {
+            empty = false;
+            hasEquals = hasEquals || c == u'=';
+        }
     }
-    return true;
+    return !inField || empty || hasEquals;
 }
 
 // The line holds the text (exact case) followed by "|" or the line's end. Every designator line is

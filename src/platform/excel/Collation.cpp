@@ -1,5 +1,7 @@
 #include "platform/excel/Collation.h"
 
+#include <utility>
+
 namespace xl {
 namespace {
 
@@ -7,6 +9,11 @@ namespace {
 QChar primary(QChar c) {
     c = c.toLower();
     return c == u'ё' ? QChar(u'е') : c;
+}
+
+// Signs and punctuation before digits, digits before letters; within a class by code.
+std::pair<int, char16_t> order(QChar c) {
+    return {c.isLetter() ? 2 : c.isDigit() ? 1 : 0, c.unicode()};
 }
 
 int sortRank(const Value& v) {
@@ -59,7 +66,7 @@ int compareText(const QString& a, const QString& b) {
     for (qsizetype i = 0; i < n; ++i) {
         const QChar x = primary(a[i]);
         const QChar y = primary(b[i]);
-        if (x != y) return x < y ? -1 : 1;
+        if (x != y) return order(x) < order(y) ? -1 : 1;
     }
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     // Equal but for "ё" against "е": "е" first.

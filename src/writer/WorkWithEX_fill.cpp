@@ -20,15 +20,6 @@ const QString kVP = QStringLiteral("Ведомость покупных изде
 const QString kRC = QStringLiteral("Расчет надежности");
 const QString kSpis = QStringLiteral("список");
 
-// A failing step is skipped and the next one runs.
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 clsPelmar& Writer() {
     if (!Start::oPelmar) throw vb::Error(vb::errObjectRequired, QStringLiteral("Нет объекта оформления"));
     return *Start::oPelmar;
@@ -106,6 +97,17 @@ void OtherItemsDelete(xl::Worksheet& sheet) {
     if (start > 0 && start < end) sheet.Rows(QStringLiteral("%1:%2").arg(start).arg(end)).Delete(xl::xlShiftUp);
 }
 
+// The position after the lowest one of column C ("Поз.") plus a gap of two; 2 without one.
+int FirstPositionAfterLast(const xl::Worksheet& sheet) {
+    for (int r = UsedRows(sheet); r >= 2; --r) {
+        const QString text = CellText(sheet, r, 3);
+        if (text.isEmpty()) continue;
+        int n = 0;
+        return Start::TryParseLong(text, n) ? n + 3 : 2;
+    }
+    return 2;
+}
+
 void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, const WorkWithPC::Caption& lblState) {
     Session session(app);
     xl::Worksheet* sheet = book.ActiveSheet();
@@ -123,11 +125,15 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
         Step([&] { PE_Create(*sheet, arrProds, Start::arrNotes, lblState, 3); });
     } else if (state == clsPelmar::SPA_EDIT) {
         begin("Заполнение спецификации ...");
+        int firstPos = 2;
+        Step([&] { firstPos = FirstPositionAfterLast(*sheet); });
         Step([&] { OtherItemsDelete(*sheet); });
+        Step([&] { SP_VP_Create(*sheet, arrProds, Start::arrNotes, firstPos, UsedRows(*sheet) + 1, kSP, lblState); });
     } else if (state == clsPelmar::VPA_EDIT) {
         begin("Заполнение ведомости покупных изделий ...");
         Step([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
         Step([&] { Writer().ColWidthAndHead_VPA(Start::ExcelFontName, false); });
+        Step([&] { SP_VP_Create(*sheet, arrProds, Start::arrNotes, 0, UsedRows(*sheet), kVP, lblState); });
     }
     Step([&] { book.Window().setZoom(100); });
     Step([&] { book.Window().setWindowState(xl::xlMaximized); });
@@ -205,16 +211,15 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
         bool documentation = Start::SectSp[0];
         for (const QString& entry : Start::SpTDocForSectDocumentation)
             documentation = documentation || !entry.isEmpty();
-        if (documentation) {
-            const int startRow = UsedRows(sheet) + 2;
-            nCol = DocColumns{.name = 5, .frmt = 1, .oboz = 4};
-            Step([&] { DocumentationSectionFill(sheet, startRow, lblState); });
-        }
+        const int startRow = UsedRows(sheet) + 2;
+        Step([&] { SP_VP_Create(sheet, arrProds, Start::arrNotes, 0, startRow, sTitle, lblState); });
+        if (documentation) Step([&] { DocumentationSectionFill(sheet, startRow, lblState); });
         Step([&] { PageMarkers(sheet); });
         output(Start::OutSpFor);
     } else if (sTitle == kVP) {
         Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
         blank(clsPelmar::VPA_EDIT);
+        Step([&] { SP_VP_Create(sheet, arrProds, Start::arrNotes, 0, UsedRows(sheet), sTitle, lblState); });
         output(Start::OutVpFor);
     } else {
         Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение расчета надежности ...")); });

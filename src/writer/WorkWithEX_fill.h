@@ -27,10 +27,22 @@ struct DocColumns {
     int varNum = 0;
     int last = 0;
     int frmt = 0, oboz = 0; // the specification's format and designation
+    // The specification and the list of purchased items: their own columns and working keys.
+    int pos = 0, prodCode = 0, supplier = 0, whereUsed = 0, adjQty = 0;
+    int section = 0, valueKey = 0, group = 0, mark = 0, compNote = 0, typeKey = 0, subTypeKey = 0, additKey = 0;
 };
 inline DocColumns nCol;
 
 // ---- Driver and document code ----
+
+// A failing step is skipped and the next one runs.
+template <class F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
 
 void DocumentFill(ProdTable& arrProds, const QString& sTitle, int nFirstSheet, const WorkWithPC::Caption& lblState);
 // The full designation of a document of the kind; never fails.
@@ -47,6 +59,31 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder);
 void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes,
                const WorkWithPC::Caption& lblState, int nFirstRow);
 QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QString& sBroken);
+
+// ---- The specification and the list of purchased items ----
+
+// Errors end it with its box; what was written stays, working columns included.
+void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes, int nFirstPos, int nStartRow,
+                  const QString& sTitle, const WorkWithPC::Caption& lblState);
+// Its second half: the records on the sheet brought into document order; errors reach the caller.
+void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes, int nFirstPos,
+                     int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState);
+// A supply document of a foreign firm, which goes into the name; false unless the setting asks.
+bool IsImportDocum(const QString& sDocum);
+void SP_VP_TitleTypeDocumInsert(xl::Worksheet& oWorksheet, int nFirstRow, bool bSP);
+// nLastRow 0: down to the end of the used range.
+void SortingByRefDes(xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow);
+// An empty alternative changes nothing; sQty stays as it was.
+void AlternativeValueApply(const QString& sRefDes, QString sAlt, QString& sQty, QString& sSType, QString& sValue,
+                           const QString& sToler, QString& sValueToler, QString& sValueSort);
+// These four leave their errors to the caller.
+void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey2, int nKey3);
+void RowsSplitByColumn(xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow);
+void SectionBlankRowsDelete(xl::Worksheet& oWorksheet, int nStartRow);
+void RowNumbersWrite(xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow);
+// The Windchill part-import sheet of the components in the variant, in a new workbook saved beside
+// the design and opened.
+void WindchillImportSheet(const QString& sVarNum);
 
 // ---- Row insertion and cell formatting; errors reach the caller ----
 

@@ -1,0 +1,99 @@
+#include "core/Start.h"
+#include "core/WorkWithEX_plural.h"
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+
+namespace WorkWithEX {
+
+namespace {
+
+// Removes every occurrence of the prefix, letter case ignored, when the text begins with it.
+void StripLeading(QString& text, const QString& prefix) {
+    if (text.startsWith(prefix, Qt::CaseInsensitive)) text.remove(prefix, Qt::CaseInsensitive);
+}
+
+// The last row of the block of content rows that starts at nRow.
+int BlockEnd(const xl::Worksheet& sheet, int nRow) {
+    int last = nRow;
+    while (RowShowsText(sheet, last + 1))
+        ++last;
+    return last;
+}
+
+} // namespace
+
+bool IsImportDocum(const QString& sDocum) {
+    if (!Start::VPImportDocumToNaim || sDocum.isEmpty()) return false;
+    QString s = QString(sDocum).remove(u' ');
+    if (s.isEmpty()) return false;
+    StripLeading(s, QStringLiteral("Ф."));
+    StripLeading(s, QStringLiteral("ФИРМА"));
+    StripLeading(s, QStringLiteral("Каталог"));
+    if (vb::InStr(2, s, QStringLiteral(",")) > 0) s = vb::Left(s, vb::InStrRev(s, QStringLiteral(",")) - 1);
+    return !vb::Like(s, QStringLiteral("*[А-Яа-я]*"));
+}
+
+void SP_VP_TitleTypeDocumInsert(xl::Worksheet& oWorksheet, int nFirstRow, bool bSP) {
+    try {
+        int r = nFirstRow;
+        while (ContentFrom(oWorksheet, r)) {
+            if (!RowShowsText(oWorksheet, r)) {
+                ++r;
+                continue;
+            }
+            QString title = vb::Trim(CellText(oWorksheet, r, nCol.title));
+            QString type = vb::Trim(CellText(oWorksheet, r, nCol.type));
+            const QString value = vb::Trim(CellText(oWorksheet, r, nCol.value));
+            const QString docum = vb::Trim(CellText(oWorksheet, r, nCol.docum));
+            const QString name = CellText(oWorksheet, r, nCol.name);
+            const bool foreign = !bSP && IsImportDocum(docum);
+            const int last = BlockEnd(oWorksheet, r);
+            if (foreign)
+                for (int k = r; k <= last + 1; ++k)
+                    PutText(oWorksheet, k, nCol.docum, QString());
+            const bool withDocum = bSP || foreign;
+            if (last == r) {
+                QString text = vb::Trim(title + " " + name);
+                if (withDocum) text = vb::Trim(text + " " + docum);
+                PutText(oWorksheet, r, nCol.name, text);
+                oWorksheet.Cells(r, nCol.name).setVerticalAlignment(xl::xlBottom);
+                r = last + 2;
+                continue;
+            }
+            title = ToPlural(title);
+            if (value.isEmpty()) type.clear();
+            QString heading = vb::Trim(title + " " + type);
+            if (withDocum) heading = vb::Trim(heading + " " + docum);
+            oWorksheet.Rows(r).Insert();
+            xl::Range cell = oWorksheet.Cells(r, nCol.name);
+            PutText(oWorksheet, r, nCol.name, heading);
+            cell.setVerticalAlignment(xl::xlBottom);
+            CellFormatSet(cell, Start::HeadGrAlign, Start::HeadGrBold, Start::HeadGrItalic, Start::HeadGrUline);
+            r = last + 3;
+        }
+    } catch (const std::exception& e) {
+        Start::ShowError(QStringLiteral("SP_VP_TitleTypeDocumInsert: ") + ErrorDescription(e));
+    }
+}
+
+void SortingByRefDes(xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow) {
+    try {
+        const int end = nLastRow > 0 ? nLastRow : UsedRows(oWorksheet);
+        for (int i = nFirstRow; i <= end; ++i) {
+            if (!RowShowsText(oWorksheet, i)) continue;
+            int j = i;
+            while (RowShowsText(oWorksheet, j) &&
+                   CellText(oWorksheet, j + 1, nCol.name)
+                           .compare(CellText(oWorksheet, j, nCol.name), Qt::CaseInsensitive) == 0)
+                ++j;
+            if (j > i)
+                oWorksheet.Rows(QStringLiteral("%1:%2").arg(i).arg(j))
+                    .Sort({{oWorksheet.Cells(i, nCol.sortKey), xl::xlAscending}}, xl::xlNo, false);
+            i = j;
+        }
+    } catch (const std::exception& e) {
+        Start::ShowError(QStringLiteral("SortingByRefDes: ") + ErrorDescription(e));
+    }
+}
+
+} // namespace WorkWithEX

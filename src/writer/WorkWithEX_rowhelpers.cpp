@@ -1,0 +1,144 @@
+#include "core/Start.h"
+#include "model/DbxUtils.h"
+#include "model/clsComponentSCH.h"
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+
+namespace WorkWithEX {
+
+namespace {
+
+const QString kAssemblies = QStringLiteral("Сборочные единицы");
+const QString kParts = QStringLiteral("Детали");
+
+bool SameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The heading of a purchase group: its name without the order number and "__" of the key.
+void GroupHeadingWrite(xl::Worksheet& sheet, int nRow, const QString& sKey) {
+    CellValueSet(sheet.Cells(nRow, nCol.name), " " + vb::Trim(vb::Mid(sKey, 7)) + " ", xl::xlCenter,
+                 xl::xlUnderlineStyleSingle);
+}
+
+bool Underlined(const xl::Worksheet& sheet, int nRow, int nCol) {
+    return nCol > 0 && sheet.Cells(nRow, nCol).Font().Underline() == xl::xlUnderlineStyleSingle;
+}
+
+} // namespace
+
+void AlternativeValueApply(const QString& sRefDes, QString sAlt, QString& sQty, QString& sSType, QString& sValue,
+                           const QString& sToler, QString& sValueToler, QString& sValueSort) {
+    if (sAlt.isEmpty()) return;
+    sQty = QStringLiteral("1");
+    const int eq = vb::InStr(sAlt, QStringLiteral("="));
+    if (eq > 0) {
+        const QString count = vb::Mid(sAlt, eq + 1);
+        double number = 0;
+        if (Start::TryParseDouble(count, number)) sQty = count;
+        sAlt = vb::Trim(vb::Left(sAlt, eq - 1));
+    }
+    if (vb::Trim(sValue).isEmpty()) {
+        sSType = sAlt;
+        return;
+    }
+    QString unit;
+    const QString normalised = DbxUtils::ValueWithUnits(sRefDes, sAlt, unit);
+    sValue = sAlt;
+    sValueSort = vb::Trim(clsComponentSCH().ValueTolerSort(normalised) + sToler);
+    if (Start::ConvertValue) {
+        sValue = normalised;
+        sValueToler = vb::Trim(normalised + sToler);
+    } else {
+        sValueToler = vb::Trim(sValue + " " + sToler);
+    }
+}
+
+void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey2, int nKey3) {
+    int r = nStartRow;
+    while (ContentFrom(oWorksheet, r)) {
+        if (!RowShowsText(oWorksheet, r)) {
+            ++r;
+            continue;
+        }
+        int last = r;
+        while (RowShowsText(oWorksheet, last + 1))
+            ++last;
+        if (last > r) {
+            std::vector<xl::SortKey> keys{{oWorksheet.Cells(r, nKey1), xl::xlAscending}};
+            if (nKey2 > 0) keys.push_back({oWorksheet.Cells(r, nKey2), xl::xlAscending});
+            if (nKey2 > 0 && nKey3 > 0) keys.push_back({oWorksheet.Cells(r, nKey3), xl::xlAscending});
+            if (nKey2 > 0 || nKey3 == 0)
+                oWorksheet.Rows(QStringLiteral("%1:%2").arg(r).arg(last)).Sort(keys, xl::xlNo, false);
+        }
+        r = last + 2;
+    }
+}
+
+void RowsSplitByColumn(xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow) {
+    const bool groups = nKeyCol == nCol.group;
+    int b = nStartRow;
+    // The first group is headed like the others: the walk starts on the empty row above it.
+    if (groups && b > 1 && !RowShowsText(oWorksheet, b - 1)) --b;
+    while (ContentFrom(oWorksheet, b)) {
+        WorkWithPC::YieldToEvents();
+        if (nKeyCol == nCol.type && vb::Trim(CellText(oWorksheet, b, nCol.value)).isEmpty()) {
+            ++b;
+            continue;
+        }
+        const QString current = CellText(oWorksheet, b, nKeyCol);
+        const QString next = CellText(oWorksheet, b + 1, nKeyCol);
+        const bool rowB = RowShowsText(oWorksheet, b);
+        const bool rowNext = RowShowsText(oWorksheet, b + 1);
+        if (rowB && rowNext && !SameText(next, current)) {
+            if (groups) {
+                RowsInsert(oWorksheet, b + 1, 4);
+                GroupHeadingWrite(oWorksheet, b + 3, next);
+                b += 5;
+            } else {
+                RowsInsert(oWorksheet, b + 1, 1);
+                b += 2;
+            }
+        } else if (!rowB && rowNext && groups && !SameText(next, current)) {
+            RowsInsert(oWorksheet, b + 1, 2);
+            GroupHeadingWrite(oWorksheet, b + 1, next);
+            b += 3;
+        } else {
+            ++b;
+        }
+    }
+}
+
+void SectionBlankRowsDelete(xl::Worksheet& oWorksheet, int nStartRow) {
+    int r = nStartRow;
+    while (ContentFrom(oWorksheet, r)) {
+        const QString name = CellText(oWorksheet, r, nCol.name);
+        if (name == kAssemblies || name == kParts) {
+            r += 2;
+            while (ContentFrom(oWorksheet, r)) {
+                if (RowShowsText(oWorksheet, r)) {
+                    ++r;
+                    continue;
+                }
+                if (Underlined(oWorksheet, r + 1, nCol.name) || Underlined(oWorksheet, r + 1, nCol.oboz)) break;
+                oWorksheet.Rows(r).Delete();
+            }
+        }
+        ++r;
+    }
+}
+
+void RowNumbersWrite(xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow) {
+    int n = nFirstNumber;
+    for (int r = nStartRow; ContentFrom(oWorksheet, r); ++r) {
+        if (CellText(oWorksheet, r, nCol.qty).isEmpty()) continue;
+        const QString number = QString::number(n);
+        PutText(oWorksheet, r, nCol.pos, number);
+        const int digits = int(number.size());
+        const double size = digits == 1 ? 14 : digits == 2 ? 13 : digits == 3 ? 12 : digits == 4 ? 11 : 9;
+        oWorksheet.Cells(r, nCol.pos).Font().setSize(size);
+        ++n;
+    }
+}
+
+} // namespace WorkWithEX

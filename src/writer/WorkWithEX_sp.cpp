@@ -1,0 +1,252 @@
+#include "core/Start.h"
+#include "core/clsFunc.h"
+#include "db/clsPCADMSEDB.h"
+#include "model/Common_refdes.h"
+#include "model/DbxUtils.h"
+#include "model/ValueTolerTexts.h"
+#include "model/WorkWithEX_model.h"
+#include "model/clsAttDoc.h"
+#include "model/clsComponentSCH.h"
+#include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+
+#include <vector>
+
+namespace WorkWithEX {
+
+namespace {
+
+const QString kSP = QStringLiteral("Спецификация");
+
+// The column layout of the specification or of the list of purchased items.
+DocColumns SpVpColumns(bool bSP) {
+    DocColumns c;
+    c.frmt = 1;
+    if (bSP) {
+        c.zona = 2;
+        c.pos = 3;
+        c.oboz = 4;
+        c.name = 5;
+        c.qty = 6;
+        c.refDes = 7;
+        c.spare = 8;
+        c.section = 9;
+        c.chars = 10;
+        c.sortKey = 11;
+        c.title = 12;
+        c.type = 13;
+        c.subType = 14;
+        c.value = 15;
+        c.valueKey = 16;
+        c.addit = 17;
+        c.docum = 18;
+        c.varNum = 19;
+        c.mark = 20;
+        c.compNote = 21;
+        c.typeKey = 22;
+        c.subTypeKey = 23;
+        c.additKey = 24;
+        c.last = 24;
+        return c;
+    }
+    c.name = 2;
+    c.prodCode = 3;
+    c.docum = 4;
+    c.supplier = 5;
+    c.whereUsed = 6;
+    c.qty = 7;
+    c.adjQty = 9;
+    c.spare = 12;
+    c.section = 13;
+    c.chars = 14;
+    c.refDes = 15;
+    c.sortKey = 16;
+    c.title = 17;
+    c.type = 18;
+    c.subType = 19;
+    c.value = 20;
+    c.valueKey = 21;
+    c.addit = 22;
+    c.varNum = 23;
+    c.group = 24;
+    c.mark = 25;
+    c.compNote = 26;
+    c.typeKey = 27;
+    c.subTypeKey = 28;
+    c.additKey = 29;
+    c.last = 29;
+    return c;
+}
+
+// One row of the working table: its cells by column, empty where nothing is written.
+using Row = std::vector<QString>;
+
+// The records of one component in one variant, one per value alternative.
+void AddRecords(std::vector<Row>& rows, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell,
+                const QString& sSection, bool bSP) {
+    QString type1 = comp.aType1();
+    QString subType = comp.STypeVarNum(sVN);
+    const bool atRecord = DbxUtils::SplitAtSign(type1, subType);
+    const QString title = comp.TitleVarNum(sVN);
+    QString value, toler, valueToler, valueKey;
+    Start::ValueTolerTexts(comp, sVN, comp.RefDes, value, toler, valueToler, valueKey);
+    QString addit = comp.AdditVarNum(sVN);
+    QString additKey = DbxUtils::NumericSortKey(addit);
+    const QString docum = comp.DocumVarNum(sVN);
+    const QString note = comp.NoteVarNum(sVN, false);
+    const QString supplier = comp.SuppVarNum(sVN);
+    const QString code = comp.CodeVarNum(sVN);
+    QStringList alternatives = comp.ForAdjustment(sVN);
+
+    QString group;
+    if (Start::VPWithSections) {
+        QString sect;
+        if (Start::oPCADMSEDB) Start::oPCADMSEDB->NameFromNaim(title, sect);
+        group = Common::PurchaseGroupKey(sect);
+    }
+
+    alternatives[0] = value.isEmpty() ? subType : value;
+    const QString valueInSubType = Start::oFunc.ValueWithUnitE(subType);
+    const QString valueInAddit = valueInSubType.isEmpty() ? Start::oFunc.ValueWithUnitE(addit) : QString();
+    const QString refDesList = comp.StringCompoundRefDes.split(u',', Qt::SkipEmptyParts).join(u',');
+
+    QString qty;
+    for (qsizetype k = 0; k < alternatives.size(); ++k) {
+        const QString& alt = alternatives[k];
+        if (!alt.isEmpty()) {
+            if (!valueInSubType.isEmpty()) {
+                subType = comp.STypeVarNum(sVN).replace(valueInSubType, alt);
+            } else if (!valueInAddit.isEmpty()) {
+                addit = comp.AdditVarNum(sVN).replace(valueInAddit, alt);
+                additKey = DbxUtils::NumericSortKey(addit);
+            }
+        }
+        AlternativeValueApply(comp.RefDes, alt, qty, subType, value, toler, valueToler, valueKey);
+
+        QString name;
+        if (Start::TypeNaimen == u"1") {
+            name = atRecord ? type1 : valueToler + " " + type1;
+            name += subType;
+        } else {
+            name = type1 + subType;
+            if (!atRecord && !valueToler.isEmpty()) name += (Start::SpaceBeforeValue ? " " : "") + valueToler;
+        }
+        name += (Start::SpaceBeforeAddit ? " " : "") + addit;
+        name = CatalogNameNormalize(vb::Trim(DbxUtils::CollapseSpaces(name)));
+
+        Row row(nCol.last + 1);
+        auto put = [&](int col, const QString& text) {
+            if (col > 0) row[col] = text;
+        };
+        put(nCol.name, name);
+        if (!bSP) {
+            if (Start::VPFillProdCode) put(nCol.prodCode, code);
+            if (Start::VPFillSupplier) put(nCol.supplier, supplier);
+            if (Start::VPFillKudaVhodit && Start::VPSpecifyTopSpec)
+                put(nCol.whereUsed, Start::oAttDoc.get(clsAttDoc::aPerv));
+        }
+        QString refDes = refDesList;
+        put(nCol.section, sSection);
+        put(nCol.chars, comp.Char());
+        put(nCol.sortKey, comp.RefDesForSort);
+        put(nCol.title, title);
+        put(nCol.type, type1);
+        put(nCol.subType, QString(subType).remove(u' '));
+        put(nCol.value, value);
+        QString key = valueKey.isEmpty() ? additKey : valueKey;
+        if (value.isEmpty() && !addit.isEmpty() && !valueKey.isEmpty()) key = additKey + valueKey;
+        put(nCol.valueKey, key);
+        put(nCol.addit, addit);
+        if (sSection == u"2") put(nCol.frmt, QStringLiteral("A4"));
+        const bool designated = nCol.oboz > 0 && (sSection == u"2" || sSection == u"3");
+        put(designated ? nCol.oboz : nCol.docum, docum);
+        put(nCol.varNum, sVarCell);
+        put(nCol.group, group);
+        if (bSP) {
+            put(nCol.mark, k == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+            put(nCol.qty, k == 0 ? QString() : qty);
+        } else {
+            put(nCol.adjQty, k == 0 ? QString() : qty);
+            if (k == 0 && refDes.endsWith(u'*')) refDes.remove(u'*');
+        }
+        put(nCol.refDes, refDes);
+        put(nCol.typeKey, Start::oFunc.StringForNumericSort(type1));
+        put(nCol.subTypeKey, Start::oFunc.StringForNumericSort(subType));
+        put(nCol.additKey, Start::oFunc.StringForNumericSort(addit));
+        put(nCol.compNote, note);
+        rows.push_back(std::move(row));
+    }
+}
+
+// The table written from nFirstRow in one block: texts as texts, the alternatives' quantities as
+// numbers.
+void WriteTable(xl::Worksheet& sheet, const std::vector<Row>& rows, int nFirstRow) {
+    const int last = nFirstRow + int(rows.size()) - 1;
+    if (rows.empty()) return;
+    sheet.Range(sheet.Cells(nFirstRow, 1), sheet.Cells(last, nCol.last)).setNumberFormat(QStringLiteral("General"));
+    const int qtyCol = nCol.adjQty > 0 ? nCol.adjQty : nCol.qty;
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int c = 1; c <= nCol.last; ++c) {
+            const QString& text = rows[i][c];
+            if (text.isEmpty()) continue;
+            const xl::CellPos p{nFirstRow + int(i), c};
+            if (c == qtyCol)
+                sheet.setCellValue(p, vb::CDbl(text));
+            else
+                sheet.setCellValue(p, text);
+        }
+    sheet.Application()->contentChanged(sheet, xl::Rect{nFirstRow, 1, last, nCol.last});
+}
+
+} // namespace
+
+void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes, int nFirstPos, int nStartRow,
+                  const QString& sTitle, const WorkWithPC::Caption& lblState) {
+    try {
+        // Start
+        const bool bSP = sTitle == kSP;
+        nCol = SpVpColumns(bSP);
+        WorkWithPC::YieldToEvents();
+        const auto& comps = Common::arrComponents;
+        const int nVars = int(arrProds.size());
+        const bool several = nVars > 1;
+        const int nFirstRow = nStartRow + 2;
+        std::vector<Row> rows;
+        rows.reserve(comps.size() * size_t(nVars) + size_t(nVars));
+        for (const auto& prod : arrProds) {
+            Row marker(nCol.last + 1);
+            marker[nCol.varNum] = prod[0];
+            rows.push_back(std::move(marker));
+        }
+
+        // Record building
+        for (size_t i = 0; i < comps.size(); ++i) {
+            if (i % 10 == 0) WorkWithPC::YieldToEvents();
+            const clsComponentSCH* comp = comps[i].get();
+            if (!comp || comp->ThisFuncGroup || (!comp->ConstantData && !comp->VariableData)) continue;
+            for (const auto& prod : arrProds) {
+                QString v = prod[0];
+                if (!(bSP ? comp->CompToSP(v) : comp->CompToVP(v))) continue;
+                const QString section = QString::number(comp->SectSP(v));
+                if (bSP && ((section == u"2" && !Start::SectSp[1]) || (section == u"3" && !Start::SectSp[2]) ||
+                            (section == u"5" && !Start::SectSp[4])))
+                    break;
+                const QString varCell = comp->ConstantData && several ? QStringLiteral("_") : prod[0];
+                AddRecords(rows, *comp, v, varCell, section, bSP);
+                if (comp->ConstantData) break;
+            }
+        }
+
+        // Writing the table
+        oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
+        WriteTable(oWorksheet, rows, nFirstRow);
+        const int nLastRecord = nFirstRow + int(rows.size()) - 1;
+        if (int(rows.size()) <= nVars) return;
+        SP_VP_RowPasses(oWorksheet, arrProds, arrNotes, nFirstPos, nFirstRow, nLastRecord, bSP, lblState);
+    } catch (const std::exception& e) {
+        Start::ShowError(QStringLiteral("SP_VP_Create: ") + ErrorDescription(e));
+    }
+}
+
+} // namespace WorkWithEX

@@ -1,0 +1,192 @@
+#include "core/Start.h"
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+
+namespace WorkWithEX {
+
+namespace {
+
+QString SectionHeading(const QString& sSection) {
+    if (sSection == u"2") return QStringLiteral("Сборочные единицы");
+    if (sSection == u"3") return QStringLiteral("Детали");
+    if (sSection == u"5") return QStringLiteral("Прочие изделия");
+    return {};
+}
+
+// A heading above the first record of each section.
+void SectionHeadingsInsert(xl::Worksheet& sheet, int nFirstRow) {
+    QString lastSeen;
+    for (int r = nFirstRow - 2; ContentFrom(sheet, r); ++r) {
+        WorkWithPC::YieldToEvents();
+        const QString section = CellText(sheet, r, nCol.section);
+        if (section.isEmpty() || section == lastSeen) continue;
+        RowsInsert(sheet, r, 2);
+        CellValueSet(sheet.Cells(r, nCol.name), SectionHeading(section), xl::xlCenter, xl::xlUnderlineStyleSingle);
+        lastSeen = section;
+    }
+}
+
+// Only the rows with a quantity stay, each with its first five columns merged.
+void RowsWithoutQuantityDelete(xl::Worksheet& sheet) {
+    for (int r = UsedRows(sheet); r >= 2; --r) {
+        WorkWithPC::YieldToEvents();
+        if (!CellText(sheet, r, 6).isEmpty()) {
+            xl::Range cells = sheet.Range(sheet.Cells(r, 1), sheet.Cells(r, 5));
+            cells.Merge();
+            cells.setHorizontalAlignment(xl::xlLeft);
+        } else {
+            sheet.Rows(r).Delete();
+        }
+    }
+}
+
+void WorkingColumnsDelete(xl::Worksheet& sheet, bool bSP) {
+    if (bSP && Start::SpNoteToSp) {
+        sheet.Columns(nCol.compNote).setHorizontalAlignment(xl::xlLeft);
+        sheet.Range(sheet.Columns(nCol.compNote + 1), sheet.Columns(nCol.last)).Delete();
+        sheet.Range(sheet.Columns(nCol.section), sheet.Columns(nCol.compNote - 1)).Delete();
+        return;
+    }
+    sheet.Range(sheet.Columns(nCol.section), sheet.Columns(nCol.last)).Delete();
+}
+
+void DocumentNotesWrite(xl::Worksheet& sheet, QStringList& arrNotes) {
+    QString first;
+    int start = 0;
+    const int last = int(arrNotes.size()) - 1;
+    DocumNotesFormat(first, arrNotes, last, start);
+    int r = UsedRows(sheet) + 3;
+    auto line = [&](const QString& text) {
+        CellValueSet(sheet.Cells(r, nCol.oboz), text, xl::xlLeft, xl::xlUnderlineStyleNone);
+        sheet.Range(sheet.Cells(r, nCol.oboz), sheet.Cells(r, nCol.name)).Merge();
+    };
+    line("   " + first);
+    if (last == 0) return;
+    for (int i = start; i <= last; ++i) {
+        ++r;
+        line(arrNotes[i]);
+    }
+}
+
+} // namespace
+
+void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes, int nFirstPos,
+                     int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState) {
+    auto progress = [&](const char* text) { WorkWithPC::ShowProgress(lblState, QString::fromUtf8(text)); };
+    auto sortRecords = [&](std::vector<int> keys) {
+        std::vector<xl::SortKey> sortKeys;
+        for (int key : keys)
+            sortKeys.push_back({oWorksheet.Cells(nFirstRow, key), xl::xlAscending});
+        oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(nLastRecord)).Sort(sortKeys, xl::xlNo, false);
+    };
+    const bool several = arrProds.size() > 1;
+    const int colOboz = bSP ? nCol.oboz : nCol.docum;
+    QString sheetName = oWorksheet.Name();
+    sheetName = sheetName.section(u'(', 0, 0).section(u' ', 0, 0);
+
+    // 1
+    if (several) {
+        sortRecords({nCol.varNum, nCol.section, colOboz});
+        progress("Разделение записей по исполнениям...");
+        RowsSplitByColumn(oWorksheet, nCol.varNum, nFirstRow);
+    } else if (bSP) {
+        sortRecords({nCol.section, colOboz});
+    }
+    // 2, 3
+    if (bSP) {
+        progress("Разделение записей по разделам...");
+        RowsSplitByColumn(oWorksheet, nCol.section, nFirstRow);
+        progress("Разделение записей по обозначениям...");
+        RowsSplitByColumn(oWorksheet, nCol.oboz, nFirstRow);
+        progress("Встака названий разделов...");
+        SectionHeadingsInsert(oWorksheet, nFirstRow);
+    }
+    // 4
+    const bool groups = !bSP && Start::VPWithSections;
+    if (groups) {
+        RowBlocksSort(oWorksheet, nFirstRow, nCol.group, nCol.docum, nCol.title);
+        progress("Разделение по разделам...");
+        RowsSplitByColumn(oWorksheet, nCol.group, nFirstRow);
+    } else {
+        RowBlocksSort(oWorksheet, nFirstRow, nCol.chars, nCol.title, nCol.docum);
+        progress("Разделение по букве...");
+        RowsSplitByColumn(oWorksheet, nCol.chars, nFirstRow);
+    }
+    // 5
+    if (bSP) {
+        RowBlocksSort(oWorksheet, nFirstRow, nCol.mark, 0, 0);
+        progress("Разделение по звездочке...");
+        RowsSplitByColumn(oWorksheet, nCol.mark, nFirstRow);
+    }
+    // 6
+    if (groups) {
+        progress("Разделение по документам...");
+        RowsSplitByColumn(oWorksheet, nCol.docum, nFirstRow);
+        progress("Разделение по названиям...");
+        RowsSplitByColumn(oWorksheet, nCol.title, nFirstRow);
+    } else {
+        progress("Разделение по названиям...");
+        RowsSplitByColumn(oWorksheet, nCol.title, nFirstRow);
+        progress("Разделение по документам...");
+        RowsSplitByColumn(oWorksheet, nCol.docum, nFirstRow);
+    }
+    // 7
+    RowBlocksSort(oWorksheet, nFirstRow, nCol.typeKey, nCol.subTypeKey, nCol.valueKey);
+    progress("Разделение по типам...");
+    RowsSplitByColumn(oWorksheet, nCol.type, nFirstRow);
+    // 8, 9
+    SortingByRefDes(oWorksheet, nFirstRow, 0);
+    progress("Суммирование...");
+    Summing(oWorksheet, nCol.refDes, nFirstRow, 0, !bSP, nCol.adjQty);
+    // 10
+    if (several) {
+        progress("Вставка заголовков исполнений...");
+        SP_PedaSectionWrite(oWorksheet, arrProds, sheetName, nFirstRow, colOboz, nCol.name, nCol.varNum, bSP);
+    }
+    // 11, 12
+    const bool grouping = bSP ? Start::SpGrouping : Start::VPGrouping;
+    if (!grouping) {
+        progress("Разделение по наименованиям...");
+        RowsSplitByColumn(oWorksheet, nCol.name, nFirstRow);
+    }
+    progress(grouping ? "Группирование записей..." : "Формирование однострочных наименований...");
+    SP_VP_TitleTypeDocumInsert(oWorksheet, nFirstRow, bSP);
+    // 13
+    if (bSP && Start::SpRefDesByRows) {
+        progress("Объединение БЦО...");
+        SheetLocationNotes(oWorksheet, nCol.refDes, nFirstRow);
+    }
+    // 14
+    if (bSP ? Start::SpNaimByRows : Start::VPMultiline) {
+        progress("Размещение наименований по строкам...");
+        BreakLine(oWorksheet, nCol.name, bSP ? QStringLiteral("SP") : QStringLiteral("VP"), nFirstRow, false);
+    }
+    if (!bSP && Start::VPMultiline) {
+        if (Start::VPFillProdCode) {
+            progress("Размещение кодов продукции по строкам...");
+            BreakLine(oWorksheet, nCol.prodCode, QStringLiteral("VP_CD"), 3, false);
+        }
+        if (Start::VPFillSupplier) {
+            progress("Размещение поставщиков по строкам...");
+            BreakLine(oWorksheet, nCol.supplier, QStringLiteral("VP_SU"), 3, false);
+        }
+    }
+    // 15
+    if (bSP && !Start::SpGrouping && !Start::SpNaimByRows) {
+        progress("Удаление пустых строк...");
+        RowsWithoutQuantityDelete(oWorksheet);
+    }
+    // 16, 17
+    WorkingColumnsDelete(oWorksheet, bSP);
+    if (!bSP) return;
+    // 18
+    SectionBlankRowsDelete(oWorksheet, nFirstRow);
+    if (nFirstPos > 0) RowNumbersWrite(oWorksheet, nFirstPos, nFirstRow);
+    // 19
+    if (!arrNotes.isEmpty() && !arrNotes[0].isEmpty()) {
+        progress("Вставка примечания к документу...");
+        DocumentNotesWrite(oWorksheet, arrNotes);
+    }
+}
+
+} // namespace WorkWithEX

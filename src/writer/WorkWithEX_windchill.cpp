@@ -1,0 +1,112 @@
+#include "core/Start.h"
+#include "import/WorkWithEX.h"
+#include "model/DbxUtils.h"
+#include "model/ValueTolerTexts.h"
+#include "model/clsComponentSCH.h"
+#include "platform/system/System.h"
+#include "platform/vb/VbString.h"
+#include "writer/WorkWithEX_fill.h"
+
+#include <array>
+#include <vector>
+
+namespace WorkWithEX {
+
+namespace {
+
+constexpr int kColumns = 17;
+constexpr int kHeadRow = 6;
+constexpr int kColName = 3, kColChar = 16, kColDocum = 17;
+
+const std::array<const char*, kColumns> kHeadings{
+    "Type",         "Number",        "Name",           "End Item", "Phantom", "Trace Code",
+    "Generic Type", "Assembly Mode", "Location",       "Revision", "View",    "State",
+    "Source",       "Defaul Unit",   "Gathering Part", "Char",     "Docum"};
+
+// The constant part attributes; empty where the row carries the component's own texts.
+const std::array<const char*, kColumns> kConstants{
+    "WCTYPE|wt.part.WTPart", "",       "",    "true", "false", "S", "standard", "Other", "", "0",
+    "Конструкторское",       "INWORK", "buy", "ea",   "false", "",  ""};
+
+using Row = std::array<QString, kColumns + 1>;
+
+// The part row of a selected component, or nothing.
+bool PartRow(const clsComponentSCH& comp, const QString& sVarNum, Row& row) {
+    QString v = sVarNum;
+    if (comp.ThisFuncGroup || !comp.CompToSP(v)) return false;
+    const int section = comp.SectSP(v);
+    if (section != 4 && section != 5) return false;
+    QString type1 = comp.aType1();
+    QString sType = comp.STypeVarNum(v);
+    DbxUtils::SplitAtSign(type1, sType);
+    QString value, toler, valueToler, valueKey;
+    Start::ValueTolerTexts(comp, v, comp.RefDes, value, toler, valueToler, valueKey);
+    const QString addit = comp.AdditVarNum(v);
+    const QString docum = comp.DocumVarNum(v);
+    const QString middle = Start::TypeNaimen == u"1" ? valueToler + " " + type1 + sType + " " + addit
+                                                     : type1 + sType + " " + valueToler + " " + addit;
+    const QString name = vb::Trim(DbxUtils::CollapseSpaces(comp.TitleVarNum(v) + " " + middle + " " + docum));
+    for (int c = 1; c <= kColumns; ++c)
+        row[c] = QString::fromUtf8(kConstants[c - 1]);
+    row[2] = name;
+    row[kColName] = name;
+    row[kColChar] = comp.Char();
+    row[kColDocum] = docum;
+    return true;
+}
+
+} // namespace
+
+void WindchillImportSheet(const QString& sVarNum) {
+    xl::Application& app = WorkWithPC::xlRunning;
+    xl::Workbook& book = app.Workbooks().Add();
+    xl::Worksheet* sheet = book.ActiveSheet();
+    for (int i = book.Worksheets().Count(); i >= 1; --i) {
+        xl::Worksheet& other = book.Worksheets().Item(i);
+        if (&other != sheet) Step([&] { other.Delete(); });
+    }
+
+    std::vector<Row> rows(kHeadRow);
+    rows[0][1] = QStringLiteral("ImportSheetType=PART");
+    for (int c = 1; c <= kColumns; ++c)
+        rows[kHeadRow - 1][c] = QString::fromUtf8(kHeadings[c - 1]);
+    for (const auto& comp : Common::arrComponents) {
+        Row row;
+        if (comp && PartRow(*comp, sVarNum, row)) rows.push_back(std::move(row));
+    }
+    const int last = int(rows.size());
+
+    Step([&] { sheet->Cells().setNumberFormat(QStringLiteral("General")); });
+    Step([&] { sheet->setName(QStringLiteral("PTnull")); });
+    Step([&] {
+        for (int r = 1; r <= last; ++r)
+            for (int c = 1; c <= kColumns; ++c)
+                if (!rows[r - 1][c].isEmpty()) sheet->setCellValue({r, c}, rows[r - 1][c]);
+        app.contentChanged(*sheet, xl::Rect{1, 1, last, kColumns});
+    });
+    if (last > kHeadRow + 1)
+        Step([&] {
+            sheet->Rows(QStringLiteral("%1:%2").arg(kHeadRow + 1).arg(last))
+                .Sort({{sheet->Cells(kHeadRow + 1, kColChar), xl::xlAscending},
+                       {sheet->Cells(kHeadRow + 1, kColDocum), xl::xlAscending},
+                       {sheet->Cells(kHeadRow + 1, kColName), xl::xlAscending}},
+                      xl::xlNo, false);
+        });
+    for (int r = last; r >= kHeadRow + 2; --r)
+        Step([&] {
+            if (sheet->Cells(r, kColName).Text() == sheet->Cells(r - 1, kColName).Text()) sheet->Rows(r).Delete();
+        });
+    Step([&] { sheet->Columns(kColDocum).Delete(); });
+    Step([&] { sheet->Columns(kColChar).Delete(); });
+    Step([&] { sheet->UsedRange().Columns().AutoFit(); });
+    Step([&] { sheet->Range(QStringLiteral("A1")).Select(); });
+    Step([&] { book.Window().setWindowState(xl::xlMaximized); });
+    Step([&] {
+        const QString path = GeneratedBookPath(QStringLiteral("PTnull"), QString());
+        if (path.isEmpty()) return;
+        book.SaveAs(path);
+        sys::shellOpen(path);
+    });
+}
+
+} // namespace WorkWithEX

@@ -1,0 +1,379 @@
+#include "core/Start.h"
+#include "core/WorkWithEX_plural.h"
+#include "import/WorkWithEX.h"
+#include "model/clsComponentSCH.h"
+#include "writer/WorkWithEX_fill.h"
+#include "writer/WriterTestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace WorkWithEX;
+
+namespace {
+
+class SpRows : public WriterTest {
+protected:
+    SpRows() {
+        Start::ResetSettings();
+        PluralEndingsInit();
+        nCol = DocColumns{};
+        nCol.name = 5;
+        nCol.title = 12;
+        nCol.type = 13;
+        nCol.value = 15;
+        nCol.docum = 18;
+        nCol.sortKey = 11;
+    }
+    ~SpRows() override {
+        Start::ResetSettings();
+        nCol = DocColumns{};
+    }
+    // Rows from r on: cells by column, "" leaving a row empty.
+    void put(int r, const QList<QList<std::pair<int, const char*>>>& rows) {
+        for (const auto& row : rows) {
+            for (const auto& [c, text] : row)
+                PutText(*sheet, r, c, QString::fromUtf8(text));
+            ++r;
+        }
+    }
+    QStringList column(int c, int from, int to) const {
+        QStringList out;
+        for (int r = from; r <= to; ++r)
+            out << CellText(*sheet, r, c);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(IsImportDocum, ForeignDocumentsOnlyWithTheSetting) {
+    Start::ResetSettings();
+    const std::pair<const char*, bool> cases[] = {
+        {"ФИРМА ABC-123", true},
+        {"Ф. Texas Instruments", true},
+        {"Каталог Murata 2010", true},
+        {"ABC ТУ, 2010", false},
+        {"ABC, ТУ", true},
+        {"ОЖ0.467.093 ТУ", false},
+        {"  ", false},
+        {"", false},
+        {",ТУ", false},
+        {"фирма Ёё", true},
+        {"ФИРМА", true},
+    };
+    EXPECT_FALSE(IsImportDocum("ФИРМА ABC-123")) << "off by default";
+    Start::VPImportDocumToNaim = true;
+    for (const auto& [text, foreign] : cases)
+        EXPECT_EQ(IsImportDocum(QString::fromUtf8(text)), foreign) << text;
+    Start::ResetSettings();
+}
+
+TEST_F(SpRows, BlocksGetHeadingsOrOneLineNames) {
+    Start::HeadGrAlign = "7";
+    Start::HeadGrUline = true;
+    // A single record, a group of three, a group whose first record has no value.
+    put(3, {{{12, "Резистор"}, {13, "С2-33Н-0,125-"}, {15, "1 кОм"}, {18, "ОЖ0.467.093 ТУ"}, {5, "С2-33Н 1 кОм"}},
+            {},
+            {{12, "Конденсатор"}, {13, "К10-17б-"}, {15, "1 мкФ"}, {18, "ОЖ0.460.107 ТУ"}, {5, "К10-17б 1 мкФ"}},
+            {{12, "Конденсатор"}, {13, "К10-17б-"}, {15, "2 мкФ"}, {18, "ОЖ0.460.107 ТУ"}, {5, "К10-17б 2 мкФ"}},
+            {{12, "Конденсатор"}, {13, "К10-17б-"}, {15, "3 мкФ"}, {18, "ОЖ0.460.107 ТУ"}, {5, "К10-17б 3 мкФ"}},
+            {},
+            {{12, "Вилка"}, {13, "PLS-"}, {18, "ТУ 1"}, {5, "PLS-10"}},
+            {{12, "Вилка"}, {13, "PLS-"}, {18, "ТУ 1"}, {5, "PLS-20"}}});
+    SP_VP_TitleTypeDocumInsert(*sheet, 3, true);
+    EXPECT_EQ(column(5, 3, 13), (QStringList{"Резистор С2-33Н 1 кОм ОЖ0.467.093 ТУ", "",
+                                             "Конденсаторы К10-17б- ОЖ0.460.107 ТУ", "К10-17б 1 мкФ", "К10-17б 2 мкФ",
+                                             "К10-17б 3 мкФ", "", "Вилки ТУ 1", "PLS-10", "PLS-20", ""}));
+    EXPECT_EQ(sheet->Cells(5, 5).Font().Underline(), xl::xlUnderlineStyleSingle) << "the group-heading look";
+    EXPECT_EQ(sheet->Cells(5, 5).HorizontalAlignment(), xl::xlLeft);
+    EXPECT_EQ(sheet->Cells(3, 5).VerticalAlignment(), xl::xlBottom);
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+}
+
+TEST_F(SpRows, PurchasedItemsTakeOnlyForeignDocumentsIntoNames) {
+    nCol.docum = 4;
+    for (const bool setting : {false, true}) {
+        Start::VPImportDocumToNaim = setting;
+        sheet->Cells().Delete();
+        put(3, {{{12, "Микросхема"}, {13, "AD8"}, {4, "ФИРМА Analog"}, {5, "AD822"}},
+                {{12, "Микросхема"}, {13, "AD8"}, {4, "ФИРМА Analog"}, {5, "AD823"}},
+                {},
+                {{12, "Диод"}, {13, "КД522Б"}, {4, "дР3.362.029 ТУ"}, {5, "КД522Б"}}});
+        SP_VP_TitleTypeDocumInsert(*sheet, 3, false);
+        const QString heading = setting ? "Микросхемы ФИРМА Analog" : "Микросхемы";
+        EXPECT_EQ(column(5, 3, 7), (QStringList{heading, "AD822", "AD823", "", "Диод КД522Б"})) << setting;
+        EXPECT_EQ(column(4, 3, 7), (setting ? QStringList{"", "", "", "", "дР3.362.029 ТУ"}
+                                            : QStringList{"", "ФИРМА Analog", "ФИРМА Analog", "", "дР3.362.029 ТУ"}))
+            << setting;
+    }
+}
+
+// ---- The documents ----
+
+namespace {
+
+struct Comp {
+    const char* refDes; // one designator, or a list
+    const char* title;
+    const char* type1;
+    const char* value = "";
+    const char* docum = "";
+    const char* sType = "";
+    const char* note = "";
+    const char* addit = "";
+};
+
+QString RefDesSortKey(const QString& refDes) {
+    qsizetype i = 0;
+    while (i < refDes.size() && !refDes[i].isDigit())
+        ++i;
+    return refDes.left(i).leftJustified(5, u'0') + refDes.mid(i).remove(u'*').rightJustified(11, u'0');
+}
+
+std::shared_ptr<clsComponentSCH> MakeComp(const Comp& p) {
+    auto c = std::make_shared<clsComponentSCH>();
+    const QString first = QString::fromUtf8(p.refDes).section(u',', 0, 0);
+    c->RefDes = first;
+    c->StringRefDes = QString::fromUtf8(p.refDes);
+    c->StringCompoundRefDes = c->StringRefDes;
+    c->RefDesForSort = RefDesSortKey(first);
+    qsizetype i = 0;
+    while (i < first.size() && !first[i].isDigit())
+        ++i;
+    c->Char(first.left(i));
+    c->aTitle(QString::fromUtf8(p.title));
+    c->aType1(QString::fromUtf8(p.type1));
+    c->aValue(QString::fromUtf8(p.value));
+    c->aDocum(QString::fromUtf8(p.docum));
+    c->aSType(QString::fromUtf8(p.sType));
+    c->aNote(QString::fromUtf8(p.note));
+    c->aAddit(QString::fromUtf8(p.addit));
+    c->ConstantData = true;
+    return c;
+}
+
+void Design(const QList<Comp>& parts) {
+    Common::arrComponents.clear();
+    for (const Comp& p : parts)
+        Common::arrComponents.push_back(MakeComp(p));
+}
+
+const QString kSpKind = QStringLiteral("Спецификация");
+const QString kVpKind = QStringLiteral("Ведомость покупных изделий");
+
+class SpDoc : public WriterTest {
+protected:
+    SpDoc() {
+        Start::ResetSettings();
+        Start::ExcelFontName = "Arial";
+        Start::SectSp = {true, true, true, true, true, true};
+        Start::SpGrouping = true;
+        Start::VPGrouping = true;
+        Start::VpProductsCount = "1";
+        Start::TypeNaimen = "0";
+        Start::SpaceBeforeValue = true;
+        Start::oPelmar = std::make_unique<clsPelmar>();
+        prods = {{"00", "", ""}};
+        PluralEndingsInit();
+    }
+    ~SpDoc() override {
+        Start::ResetSettings();
+        Common::arrComponents.clear();
+        Start::oPelmar.reset();
+        nCol = DocColumns{};
+    }
+    // The edit layout of the kind filled as a new workbook fills it.
+    void create(const QString& kind, QStringList notes = {}) {
+        const bool sp = kind == kSpKind;
+        sheet->setName("АБВГ.468179.001");
+        writer.DocumentBlank(sheet, sp ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
+        const int start = UsedRows(*sheet) + (sp ? 2 : 0);
+        firstRow = start + 2;
+        SP_VP_Create(*sheet, prods, notes, 0, start, kind, {});
+    }
+    // The given columns of the rows from the first table row on, up to the last used row.
+    QStringList rowsText(const QList<int>& cols) const {
+        QStringList out;
+        for (int r = firstRow; r <= UsedRows(*sheet); ++r) {
+            QStringList cells;
+            for (int c : cols)
+                cells << CellText(*sheet, r, c);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    QStringList spRows() const { return rowsText({1, 4, 5, 6, 7}); }
+    ProdTable prods;
+    int firstRow = 0;
+};
+
+} // namespace
+
+TEST_F(SpDoc, AsteriskAlternativesFollowTheMainRecordWithTheirQuantities) {
+    Design({{"R1*", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ", "", "15 кОм, 20 кОм=2"},
+            {"R2", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"}});
+    create(kSpKind);
+    EXPECT_EQ(spRows(),
+              (QStringList{"||Прочие изделия||", "||||", "||Резистор С2-33Н-0,125- 10 кОм ОЖ0.467.093 ТУ|2|R1*,R2",
+                           "||||", "||Резисторы С2-33Н-0,125- ОЖ0.467.093 ТУ||", "||С2-33Н-0,125- 15 кОм|1|R1*",
+                           "||С2-33Н-0,125- 20 кОм|2|R1*", "||||", "||||"}))
+        << spRows().join("\n").toStdString();
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+// ---- The Windchill part-import sheet ----
+
+namespace {
+
+class Windchill : public testing::Test {
+protected:
+    Windchill() {
+        Start::ResetSettings();
+        Start::TypeNaimen = "0";
+        Start::ffnAD = folder.filePath("design.PrjPcb");
+        qputenv("ZELT_NO_OPEN", "1");
+    }
+    ~Windchill() override {
+        Start::ResetSettings();
+        Common::arrComponents.clear();
+        WorkWithPC::xlRunning.Quit();
+    }
+    xl::Worksheet& run() {
+        WindchillImportSheet("00");
+        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+        EXPECT_EQ(book->Worksheets().Count(), 1);
+        return *book->ActiveSheet();
+    }
+    static QStringList rows(const xl::Worksheet& sheet, int first, int cols) {
+        QStringList out;
+        for (int r = first; r <= UsedRows(sheet); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= cols; ++c)
+                cells << CellText(sheet, r, c);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(Windchill, NoSelectedComponentLeavesTheHeadingsOnly) {
+    Design({{"A1", "Плата", "", "", "АБ1.123.456", "@"}});
+    const xl::Worksheet& sheet = run();
+    EXPECT_EQ(sheet.Name(), "PTnull");
+    EXPECT_EQ(CellText(sheet, 1, 1), "ImportSheetType=PART");
+    EXPECT_EQ(UsedRows(sheet), 6);
+    EXPECT_EQ(rows(sheet, 6, 16),
+              QStringList{"Type|Number|Name|End Item|Phantom|Trace Code|Generic Type|Assembly Mode|Location|Revision|"
+                          "View|State|Source|Defaul Unit|Gathering Part|"});
+    EXPECT_FALSE(QDir(folder.path()).entryList({"*.xlsx"}).isEmpty()) << "saved beside the design";
+}
+
+TEST_F(Windchill, PartsSortedByLettersDocumentAndNameWithNeighbourDuplicatesDropped) {
+    Design({{"R2", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
+            {"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"},
+            {"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
+            {"DA1", "Микросхема", "", "", "", "AD8@22"},
+            {"X1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
+            {"R3", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
+            {"C2", "Конденсатор", "К10-17б-", "2 мкФ", "ОЖ0.460.107 ТУ", "", "Не устанавливается"},
+            {"A1", "Плата", "", "", "АБ1.123.456", "@"}});
+    Common::arrComponents[0]->aSType("0123");
+    const xl::Worksheet& sheet = run();
+    EXPECT_EQ(
+        rows(sheet, 7, 16),
+        (QStringList{"WCTYPE|wt.part.WTPart|Конденсатор К10-17б- 1 мкФ ОЖ0.460.107 ТУ|Конденсатор К10-17б- 1 мкФ "
+                     "ОЖ0.460.107 ТУ|true|false|S|standard|Other||0|Конструкторское|INWORK|buy|ea|false|",
+                     "WCTYPE|wt.part.WTPart|Микросхема AD822|Микросхема AD822|true|false|S|standard|Other||0|"
+                     "Конструкторское|INWORK|buy|ea|false|",
+                     "WCTYPE|wt.part.WTPart|Резистор С2-33Н-0,125- 10 кОм ОЖ0.467.093 ТУ|Резистор С2-33Н-0,125- "
+                     "10 кОм ОЖ0.467.093 ТУ|true|false|S|standard|Other||0|Конструкторское|INWORK|buy|ea|false|",
+                     "WCTYPE|wt.part.WTPart|Резистор С2-33Н-0,125-0123 10 кОм ОЖ0.467.093 ТУ|Резистор "
+                     "С2-33Н-0,125-0123 10 кОм ОЖ0.467.093 ТУ|true|false|S|standard|Other||0|Конструкторское|"
+                     "INWORK|buy|ea|false|",
+                     "WCTYPE|wt.part.WTPart|Резистор С2-33Н-0,125- 10 кОм ОЖ0.467.093 ТУ|Резистор С2-33Н-0,125- "
+                     "10 кОм ОЖ0.467.093 ТУ|true|false|S|standard|Other||0|Конструкторское|INWORK|buy|ea|false|"}))
+        << rows(sheet, 7, 16).join("\n").toStdString();
+    EXPECT_EQ(sheet.Cells(7, 4).Value(), xl::Value(QString("true"))) << "constants stay texts";
+    EXPECT_EQ(sheet.Cells(7, 10).Value(), xl::Value(QString("0")));
+}
+
+TEST(AlternativeValueApply, QuantityAfterTheEqualsSignAndTheValueBeforeIt) {
+    Start::ResetSettings();
+    struct Case {
+        const char* alt;
+        const char* value;
+        const char* qty;
+        const char* newValue;
+        const char* newSType;
+    };
+    const Case cases[] = {
+        {"15 кОм=x", "10 кОм", "1", "15 кОм", "С2-33Н"},
+        {"10 кОм=2", "1 кОм", "2", "10 кОм", "С2-33Н"},
+        {"", "1 кОм", "прежнее", "1 кОм", "С2-33Н"},
+        {"Р1-12", "", "1", "", "Р1-12"},
+    };
+    for (const Case& c : cases) {
+        QString qty = "прежнее", sType = "С2-33Н", value = QString::fromUtf8(c.value), valueToler, sort;
+        AlternativeValueApply("R1*", QString::fromUtf8(c.alt), qty, sType, value, "±5 %", valueToler, sort);
+        EXPECT_EQ(qty, QString::fromUtf8(c.qty)) << c.alt;
+        EXPECT_EQ(value, QString::fromUtf8(c.newValue)) << c.alt;
+        EXPECT_EQ(sType, QString::fromUtf8(c.newSType)) << c.alt;
+    }
+}
+
+TEST_F(SpRows, PositionNumbersOnQuantityRowsSizedByDigits) {
+    nCol.pos = 3;
+    nCol.qty = 6;
+    const std::pair<int, double> cases[] = {{9, 14}, {10, 13}, {100, 12}, {1000, 11}, {10000, 9}};
+    for (const auto& [first, size] : cases) {
+        sheet->Cells().Delete();
+        put(3, {{{5, "Сборочные единицы"}}, {}, {{5, "Плата"}, {6, "1"}}});
+        RowNumbersWrite(*sheet, first, 3);
+        EXPECT_EQ(column(3, 3, 5), (QStringList{"", "", QString::number(first)}));
+        EXPECT_EQ(sheet->Cells(5, 3).Font().Size(), size) << first;
+    }
+}
+
+TEST_F(SpRows, AssemblyAndPartSectionsCloseUpToTheNextHeading) {
+    nCol.oboz = 4;
+    put(3, {{{5, "Сборочные единицы"}},
+            {},
+            {{5, "Плата 1"}},
+            {},
+            {{5, "Плата 2"}},
+            {},
+            {},
+            {{5, "Прочие изделия"}},
+            {},
+            {{5, "Резистор"}},
+            {},
+            {{5, "Конденсатор"}}});
+    sheet->Cells(10, 5).Font().setUnderline(xl::xlUnderlineStyleSingle);
+    SectionBlankRowsDelete(*sheet, 3);
+    EXPECT_EQ(column(5, 3, 12), (QStringList{"Сборочные единицы", "", "Плата 1", "Плата 2", "", "Прочие изделия", "",
+                                             "Резистор", "", "Конденсатор"}));
+}
+
+TEST_F(SpRows, BlocksSortedAloneAndSplitWhereTheKeyChanges) {
+    nCol.group = 24;
+    put(3, {{{10, "R"}, {5, "R2"}}, {{10, "C"}, {5, "C1"}}, {}, {{10, "VD"}, {5, "VD1"}}, {{10, "DA"}, {5, "DA1"}}});
+    RowBlocksSort(*sheet, 3, 10, 0, 7);
+    EXPECT_EQ(column(5, 3, 7), (QStringList{"R2", "C1", "", "VD1", "DA1"})) << "keys 0 and 7 sort nothing";
+    RowBlocksSort(*sheet, 3, 10, 0, 0);
+    EXPECT_EQ(column(5, 3, 7), (QStringList{"C1", "R2", "", "DA1", "VD1"})) << "each block alone";
+    RowsSplitByColumn(*sheet, 10, 3);
+    EXPECT_EQ(column(5, 3, 9), (QStringList{"C1", "", "R2", "", "DA1", "", "VD1"}));
+
+    sheet->Cells().Delete();
+    put(4, {{{5, "R1"}, {24, "0001__Резисторы"}},
+            {{5, "R2"}, {24, "0001__Резисторы"}},
+            {{5, "C1"}, {24, "0000__Конденсаторы"}}});
+    RowsSplitByColumn(*sheet, 24, 4);
+    EXPECT_EQ(column(5, 3, 12), (QStringList{"", " Резисторы ", "", "R1", "R2", "", "", " Конденсаторы ", "", "C1"}))
+        << "every group headed, the first one too";
+    EXPECT_EQ(sheet->Cells(4, 5).HorizontalAlignment(), xl::xlCenter);
+}

@@ -87,8 +87,10 @@ void TextFile::write(const QString& path) const {
         throw Error(errPathNotFound, QStringLiteral("Папка не найдена: %1").arg(path));
     QString text = lines.join(lineEnd);
     if (endsWithLineEnd && !lines.isEmpty()) text += lineEnd;
+    // A short write (a full disk) must fail too, or the commit puts a cut file in place.
+    const QByteArray bytes = encode(text, encoding);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(text, encoding)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(errPermissionDenied, QStringLiteral("Не удалось записать файл: %1").arg(path));
 }
 

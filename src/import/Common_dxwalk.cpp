@@ -137,17 +137,19 @@ void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const 
                 bool bOpened = false;
                 for (const QString& sSheet : oDesign.SheetNames(sGroupSchematic)) {
                     const QString sFull = sGroupSchematic + QStringLiteral(".") + sSheet;
-                    QString& sSheets = arrComps[nRow][cSheets];
-                    sSheets += (sSheets.isEmpty() ? QString() : QStringLiteral(";")) + sFull;
+                    const QString sSheets = arrComps[nRow][cSheets];
+                    arrComps[nRow][cSheets] = (sSheets.isEmpty() ? sFull : sSheets + QStringLiteral(";") + sFull);
                     bool bOpen = false;
                     for (int k = 1; k <= oDesign.OpenSheetCount() && !bOpen; ++k)
                         if (const cad::dx::SheetPtr s = oDesign.OpenSheetAt(k)) bOpen = s->Name() == sFull;
                     if (bOpen) continue;
                     bOpened = true;
+                    // The group's key is copied: the rows it is read from move as the walk adds rows.
+                    const QString sGroupKey = arrComps[nRow][cKey];
                     if (oDxApp->OpenInstanceSheet(sRootSchematic, sPath, sSheet) &&
                         oDesign.OpenSheetAt(oDesign.OpenSheetCount()))
-                        OpenSheets(oDesign, arrComps, sRootSchematic, nHandled, arrComps[nRow][cKey], sNumber, nRow,
-                                   nDepth + 1, sPath);
+                        OpenSheets(oDesign, arrComps, sRootSchematic, nHandled, sGroupKey, sNumber, nRow, nDepth + 1,
+                                   sPath);
                 }
                 if (!bOpened) {
                     // A further instance of a group already walked: its designator joins the first row.

@@ -194,18 +194,32 @@ Value Evaluator::unary(const Node& node) const {
     return node.op == Op::Neg ? -x : node.op == Op::Percent ? x / 100 : x;
 }
 
-Value Evaluator::binary(const Node& node) const {
-    const Value a = value(*node.args[0]);
-    const Value b = value(*node.args[1]);
+namespace {
+
+Value combine(Op op, const Value& a, const Value& b) {
     if (errorOf(a)) return a;
     if (errorOf(b)) return b;
-    if (isComparison(node.op)) return compareValues(node.op, a, b);
-    if (node.op == Op::Concat) return std::get<QString>(toText(a)) + std::get<QString>(toText(b));
+    if (isComparison(op)) return compareValues(op, a, b);
+    if (op == Op::Concat) return std::get<QString>(toText(a)) + std::get<QString>(toText(b));
     const Value na = toNumber(a);
     if (errorOf(na)) return na;
     const Value nb = toNumber(b);
     if (errorOf(nb)) return nb;
-    return arithmetic(node.op, std::get<double>(na), std::get<double>(nb));
+    return arithmetic(op, std::get<double>(na), std::get<double>(nb));
+}
+
+} // namespace
+
+// "a+b+c+…" parses into a tree that leans left by one level a term: its left edge is walked in a
+// loop, so a formula of thousands of terms does not nest thousands of calls.
+Value Evaluator::binary(const Node& node) const {
+    std::vector<const Node*> chain{&node};
+    while (chain.back()->args[0]->kind == Node::Kind::Binary)
+        chain.push_back(chain.back()->args[0].get());
+    Value a = value(*chain.back()->args[0]);
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link)
+        a = combine((*link)->op, a, value(*(*link)->args[1]));
+    return a;
 }
 
 } // namespace xl::fx

@@ -1,139 +1,117 @@
 #include "platform/vb/VbString.h"
 
-#include <QHash>
-
 #include <optional>
-#include <vector>
 
 namespace vb {
 
 namespace {
 
-// One element of a Like pattern; every element but Run stands for exactly one character.
-struct PatternItem {
-    enum Kind { Literal, Digit, AnyOne, Run, Set };
-    Kind kind = Literal;
-    QChar literal;
-    bool negated = false;
-    std::vector<std::pair<char16_t, char16_t>> ranges;
-};
+// The pattern is read where it stands, element by element: every element but "*" stands for
+// exactly one character, and a set "[...]" is searched at each use. Patterns are short literals,
+// so reading a set again costs less than keeping a parsed copy.
+class Pattern {
+public:
+    explicit Pattern(const QString& text) : p_(text) {}
 
-// Reads the set that starts after the "[" at `open`; returns the position after its "]", or
-// nothing when the set is not closed or holds a range written backwards.
-std::optional<qsizetype> parseSet(const QString& pattern, qsizetype open, PatternItem& item) {
-    qsizetype i = open + 1;
-    if (i < pattern.size() && pattern[i] == u'!') {
-        item.negated = true;
-        ++i;
-    }
-    const qsizetype close = pattern.indexOf(u']', i);
-    if (close < 0) return std::nullopt;
-    while (i < close) {
-        const char16_t first = pattern[i].unicode();
-        // A "-" first or last in the set stands for itself.
-        if (i + 2 < close && pattern[i + 1] == u'-') {
-            const char16_t last = pattern[i + 2].unicode();
-            if (last < first) return std::nullopt;
-            item.ranges.emplace_back(first, last);
-            i += 3;
-        } else {
-            item.ranges.emplace_back(first, first);
-            ++i;
-        }
-    }
-    return close + 1;
-}
-
-std::optional<std::vector<PatternItem>> parsePattern(const QString& pattern) {
-    std::vector<PatternItem> items;
-    for (qsizetype i = 0; i < pattern.size();) {
-        PatternItem item;
-        const QChar c = pattern[i];
-        if (c == u'[') {
-            const auto next = parseSet(pattern, i, item);
-            if (!next) return std::nullopt;
-            i = *next;
-            // An empty set "[]" stands for the empty text: it takes no character.
-            if (item.ranges.empty() && !item.negated) continue;
-            item.kind = PatternItem::Set;
-        } else {
-            item.kind = c == u'#'   ? PatternItem::Digit
-                        : c == u'?' ? PatternItem::AnyOne
-                        : c == u'*' ? PatternItem::Run
-                                    : PatternItem::Literal;
-            item.literal = c;
-            ++i;
-            // Consecutive runs match what one run matches.
-            if (item.kind == PatternItem::Run && !items.empty() && items.back().kind == PatternItem::Run) continue;
-        }
-        items.push_back(std::move(item));
-    }
-    return items;
-}
-
-bool inRanges(const PatternItem& item, char16_t c) {
-    for (const auto& [first, last] : item.ranges)
-        if (c >= first && c <= last) return true;
-    return false;
-}
-
-bool matchesOne(const PatternItem& item, QChar c, bool noCase) {
-    switch (item.kind) {
-    case PatternItem::Digit:
-        return c >= u'0' && c <= u'9';
-    case PatternItem::AnyOne:
+    // Every set closed and no range written backwards.
+    bool valid() const {
+        for (qsizetype i = 0; i < p_.size(); i = next(i))
+            if (p_[i] == u'[' && !setEnd(i)) return false;
         return true;
-    case PatternItem::Literal:
-        return noCase ? c.toCaseFolded() == item.literal.toCaseFolded() : c == item.literal;
-    case PatternItem::Set: {
-        bool in = inRanges(item, c.unicode());
-        if (!in && noCase) in = inRanges(item, c.toLower().unicode()) || inRanges(item, c.toUpper().unicode());
-        return in != item.negated;
     }
-    case PatternItem::Run:
-        break;
+    qsizetype size() const { return p_.size(); }
+    bool isRun(qsizetype at) const { return p_[at] == u'*'; }
+    // The element after the one at `at`; an empty set "[]" takes no character, so it is passed.
+    qsizetype next(qsizetype at) const {
+        at = p_[at] == u'[' ? *setEnd(at) : at + 1;
+        return skipEmptySets(at);
     }
-    return false;
-}
+    qsizetype skipEmptySets(qsizetype at) const {
+        while (at + 1 < p_.size() && p_[at] == u'[' && p_[at + 1] == u']')
+            at += 2;
+        return at;
+    }
+    bool matchesOne(qsizetype at, QChar c, bool noCase) const {
+        switch (p_[at].unicode()) {
+        case u'#':
+            return c >= u'0' && c <= u'9';
+        case u'?':
+            return true;
+        case u'[': {
+            bool in = inSet(at, c.unicode());
+            if (!in && noCase) in = inSet(at, c.toLower().unicode()) || inSet(at, c.toUpper().unicode());
+            return in != (p_[at + 1] == u'!');
+        }
+        default:
+            return noCase ? c.toCaseFolded() == p_[at].toCaseFolded() : c == p_[at];
+        }
+    }
+
+private:
+    qsizetype setFirst(qsizetype open) const {
+        return open + 1 < p_.size() && p_[open + 1] == u'!' ? open + 2 : open + 1;
+    }
+    // The position after the "]" of the set at `open`; nothing when it is not closed or holds a
+    // range written backwards.
+    std::optional<qsizetype> setEnd(qsizetype open) const {
+        const qsizetype first = setFirst(open);
+        const qsizetype close = p_.indexOf(u']', first);
+        if (close < 0) return std::nullopt;
+        for (qsizetype i = first; i < close;)
+            if (i + 2 < close && p_[i + 1] == u'-') {
+                if (p_[i + 2] < p_[i]) return std::nullopt;
+                i += 3;
+            } else {
+                ++i;
+            }
+        return close + 1;
+    }
+    // A "-" first or last in the set stands for itself.
+    bool inSet(qsizetype open, char16_t c) const {
+        const qsizetype first = setFirst(open);
+        const qsizetype close = p_.indexOf(u']', first);
+        for (qsizetype i = first; i < close;)
+            if (i + 2 < close && p_[i + 1] == u'-') {
+                if (c >= p_[i].unicode() && c <= p_[i + 2].unicode()) return true;
+                i += 3;
+            } else {
+                if (c == p_[i].unicode()) return true;
+                ++i;
+            }
+        return false;
+    }
+
+    const QString& p_;
+};
 
 // Wildcard matching with backtracking to the last run only, which suffices because every other
 // element takes exactly one character: O(text × pattern) at worst.
-bool matchItems(const std::vector<PatternItem>& items, const QString& text, bool noCase) {
-    const auto count = static_cast<qsizetype>(items.size());
+bool like(const QString& text, const QString& patternText, bool noCase) {
+    const Pattern pattern(patternText);
+    if (!pattern.valid()) return false;
+    const qsizetype count = pattern.size();
     qsizetype t = 0;
-    qsizetype p = 0;
+    qsizetype p = pattern.skipEmptySets(0);
     qsizetype runAt = -1;
     qsizetype runText = 0;
     while (t < text.size()) {
-        if (p < count && items[p].kind == PatternItem::Run) {
-            runAt = p++;
+        if (p < count && pattern.isRun(p)) {
+            runAt = p;
+            p = pattern.next(p);
             runText = t;
-        } else if (p < count && matchesOne(items[p], text[t], noCase)) {
-            ++p;
+        } else if (p < count && pattern.matchesOne(p, text[t], noCase)) {
+            p = pattern.next(p);
             ++t;
         } else if (runAt >= 0) {
-            p = runAt + 1;
+            p = pattern.next(runAt);
             t = ++runText;
         } else {
             return false;
         }
     }
-    while (p < count && items[p].kind == PatternItem::Run)
-        ++p;
+    while (p < count && pattern.isRun(p))
+        p = pattern.next(p);
     return p == count;
-}
-
-bool like(const QString& text, const QString& pattern, bool noCase) {
-    // The patterns are the program's own few literals, tested over and over in per-item loops
-    // (sort keys, designator lists): each is parsed once.
-    using Parsed = std::optional<std::vector<PatternItem>>;
-    thread_local QHash<QString, Parsed> parsed;
-    auto it = parsed.constFind(pattern);
-    if (it == parsed.cend()) {
-        if (parsed.size() >= 4096) parsed.clear();
-        it = parsed.insert(pattern, parsePattern(pattern));
-    }
-    return *it && matchItems(**it, text, noCase);
 }
 
 } // namespace

@@ -162,6 +162,10 @@ void clsPelmar::PelmarBox(const QString& sText, const std::exception& e) {
     vb::MsgBox(sText + descriptionOf(e), vb::vbExclamation, QStringLiteral(" Pelmar"));
 }
 
+void clsPelmar::DefaultTitleBox(const QString& sText, const std::exception& e) {
+    vb::MsgBox(sText + descriptionOf(e), vb::vbExclamation);
+}
+
 void clsPelmar::ProgramBox(const QString& sText, const std::exception& e, const QString& sAfter) {
     Start::ShowError(sText + descriptionOf(e) + sAfter);
 }

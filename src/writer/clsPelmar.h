@@ -114,7 +114,8 @@ public:
     xl::Worksheet* currentSheet() const { return mSheet.get(); }
     bool zona() const { return mZona; }
     const std::array<QString, kSpisColumns>& spisHead() const { return sArrSpisHead; }
-    std::array<int, kSpisColumns>& SpisColumns() { return mSpisColumns; }
+    using SpisColumnMap = std::array<int, kSpisColumns>;
+    SpisColumnMap& SpisColumns() { return mSpisColumns; }
     int verticAlign() const { return mVerticAlign; }
     int icusAlign() const { return mIcusAlign; }
     const QString& icusFontSize() const { return mIcusFontSize; }
@@ -276,6 +277,31 @@ public:
     int FormingDocumPagesCount(xl::Worksheet* oWorksheet, bool& bTitPageExist);
     // Neither designation carries a document code and both have the same non-empty base.
     static bool SameBaseOboz(const QString& sOboz1, const QString& sOboz2);
+
+    // ---- Registry sheet "список" of a project workbook ----
+    // The registry sheet, found or made (with the tree sheet beside it); nullptr after a failure,
+    // which shows one box and leaves the workbook as it was.
+    xl::Worksheet* FindSPISOK(xl::Workbook& oWorkbook, const QString& sFontName, bool bFontItalic,
+                              bool& bDisableEvents);
+    static xl::Sheets SheetsOf(xl::Workbook& oWorkbook);
+    static QString LfToCrLf(const QString& str);
+    // Maps the registry's header row into cols and appends the late columns it lacks; returns the
+    // last header column, 0 after a failure (one box).
+    int ColumnsFromSPIS(xl::Worksheet& oSpis, SpisColumnMap& cols);
+    // The document sheet's registry row (or a new one at its sorted place when bInsert); nothing
+    // when there is none. bLookOnly: on entry, only an existing registry is used; on return,
+    // whether there is one. A failure shows one box and gives nothing.
+    xl::Range RowWithAttribs(xl::SheetRef& oWorksheet, SpisColumnMap& cols, const bool& bInsert, bool& bLookOnly,
+                             int& nLastCol, bool& bDisableEvents);
+    static xl::Worksheet* SheetByName(xl::Workbook& oWorkbook, const QString& sName);
+    xl::Range SpisSheetCell(xl::SheetRef& oWorksheet, bool& bDisableEvents);
+    // Формат, Зона, Поз., Обозначение, Наименование, Кол., Примечание.
+    using SpisColumnsOfSP = std::array<short, 7>;
+    static void ColumnsOfSP(xl::Worksheet& oSheet, SpisColumnsOfSP& cols);
+    static void PanelText2(QLabel* sbPanel, const QString& sText);
+    // Points the attribute set's references at the document's registry row; without a row nothing
+    // changes. A failure after the row is found reaches the caller.
+    void AttribsRefFromSPIS(clsAttDoc* oAD, xl::Worksheet& oWorksheet);
 
     // ---- Content rows of an edit layout ----
     // Inserts row r of the sheet (or of oRng) in the content-row format; an empty font name takes
@@ -513,8 +539,13 @@ private:
     // Print area, margins, paper and zoom; the page breaks before the given rows, none when empty.
     static void PrintSetup(xl::Worksheet& sheet, const QString& sArea, int nOrientation, int nPaper, int nZoom,
                            const std::vector<int>& breaks);
-    // Points the attribute set's references at the document's registry row.
-    void AttribsRefFromSPIS(clsAttDoc* oAD, xl::Worksheet& oWorksheet);
+    // The Лит text with at least two commas.
+    static QString PadLite(const QString& sLite);
+    // The tree sheet "дерево" after "список", unless the active sheet names a document.
+    xl::Worksheet* AddTree(xl::Workbook& oWorkbook, bool& bDisableEvents);
+    static xl::Worksheet* SheetTree(xl::Workbook& oWorkbook);
+    // Splits a designation; true when it carries a document code.
+    static bool ObozHasDocCode(const QString& sOboz, QString& sObozProd);
     // No cell of the row displays text.
     static bool IsBlankRow(xl::Worksheet& sheet, int r);
     // The last row holding text, 0 for none; looks up from the bottom of the used range.
@@ -558,6 +589,7 @@ private:
     // The two boxes of the error rule: the writer's own, titled " Pelmar", and the program's.
     static void PelmarBox(const QString& sText, const std::exception& e);
     static void ProgramBox(const QString& sText, const std::exception& e, const QString& sAfter = {});
+    static void DefaultTitleBox(const QString& sText, const std::exception& e);
 
     clsFunc* mFunc = nullptr;
     QString mFontName;

@@ -78,10 +78,6 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
     return false;
 }
 
-void clsPelmar::AttribsRefFromSPIS(clsAttDoc*, xl::Worksheet&) {
-    // No workbook keeps a registry row for its documents yet: the frames get plain values.
-}
-
 bool clsPelmar::IsBlankRow(xl::Worksheet& sheet, int r) {
     // Cells of different texts give no common text: the row is not blank.
     const QString text = sheet.Rows(r).Text();

@@ -124,6 +124,14 @@ TEST_F(WorkbookModel, BordersAreEdgesSharedByNeighbours) {
     at("B5").Borders(xlEdgeLeft).setWeight(xlThin);
     EXPECT_EQ(at("A5:C6").Borders().Weight(), std::nullopt) << "mixed weights have no single value";
     EXPECT_EQ(at("A1:I1").Borders().LineStyle(), xlLineStyleNone);
+    // Style and weight at once, over a dash-dot line that a weight alone would keep.
+    at("A8:C9").Borders().setLineStyle(xlDashDot);
+    at("A8:C9").Borders().setLine(xlContinuous, xlThick);
+    EXPECT_EQ(at("A8:C9").Borders().LineStyle(), xlContinuous);
+    EXPECT_EQ(at("A8:C9").Borders().Weight(), xlThick);
+    at("A8:C9").Borders(xlInsideHorizontal).setLine(xlNone, xlThick);
+    EXPECT_EQ(at("A8:C8").Borders(xlEdgeBottom).LineStyle(), xlLineStyleNone);
+    EXPECT_EQ(at("A8:C9").Borders(xlEdgeBottom).Weight(), xlThick);
 
     // A merged area's outline is drawn on all of its outer cells.
     at("E2:G3").Merge();

@@ -26,7 +26,7 @@ public:
     void clear();
 
 private:
-    static constexpr int kBandShift = 6; // 64 rows a band
+    static constexpr int kBandShift = 3; // 8 rows a band
     static int band(int row) { return row >> kBandShift; }
 
     // By band: the areas that reach into its rows.

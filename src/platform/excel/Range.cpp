@@ -395,16 +395,22 @@ void Range::Merge(bool across) {
     for (const Rect& t : targets) {
         sheet_->merges().removeIntersecting(t);
         if (t.rows() * static_cast<long long>(t.columns()) < 2) continue;
-        // The first value in reading order goes to the top-left cell; the others go.
+        // The first value in reading order goes to the top-left cell; the others go. A top-left
+        // cell with content is that first value and stays as it is.
         const CellPos topLeft{t.top, t.left};
+        bool found = false;
         std::optional<xl::Value> kept;
         sheet_->grid().forEachCell(t, [&](CellPos p, Cell& c) {
             if (!c.hasContent()) return;
-            if (!kept) kept = c.formula ? sheet_->Application()->cellValue(sheet_->id(), p) : c.value;
-            if (!(p == topLeft)) sheet_->setCellValue(p, xl::Value{});
+            if (p == topLeft) {
+                found = true;
+                return;
+            }
+            if (!found) kept = c.formula ? sheet_->Application()->cellValue(sheet_->id(), p) : c.value;
+            found = true;
+            sheet_->setCellValue(p, xl::Value{});
         });
-        const Cell* first = sheet_->grid().cell(topLeft);
-        if (kept && !(first && first->hasContent())) sheet_->setCellValue(topLeft, *kept);
+        if (kept) sheet_->setCellValue(topLeft, *kept);
         sheet_->merges().add(t);
         sheet_->Application()->contentChanged(*sheet_, t);
     }

@@ -246,6 +246,8 @@ public:
     void setLineStyle(int v);
     std::optional<int> Weight() const;
     void setWeight(int v);
+    // LineStyle and then Weight, in one pass over the cells.
+    void setLine(int lineStyle, int weight);
     std::optional<xl::Color> Color() const;
     void setColor(xl::Color v);
     std::optional<int> ColorIndex() const;

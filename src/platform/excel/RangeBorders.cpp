@@ -179,6 +179,16 @@ void Border::setWeight(int v) {
         b.weight = v;
     });
 }
+void Border::setLine(int lineStyle, int weight) {
+    writeBorder(range_, index_, [lineStyle, weight](BorderLine& b) {
+        if (lineStyle == xlLineStyleNone) {
+            b = BorderLine{};
+        } else {
+            b.lineStyle = lineStyle;
+            b.weight = weight;
+        }
+    });
+}
 std::optional<xl::Color> Border::Color() const {
     return readBorder<xl::Color>(range_, index_, [](const BorderLine& b) { return b.color; });
 }

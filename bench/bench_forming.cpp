@@ -97,7 +97,10 @@ void form(clsPelmar& writer, xl::Worksheet& sheet) {
     args.iLRSheets = 2;
     int nPagesCount = 0;
     bool bDisableEvents = false;
+    // As the generation driver calls it: calculation held off until the forming is done.
+    ExcelSpeedBracket speed(writer, sheet.Application());
     writer.Forming(&ad, sheet, args, nPagesCount, bDisableEvents);
+    speed.close();
     benchmark::DoNotOptimize(nPagesCount);
 }
 

@@ -29,15 +29,11 @@ void formatShortBlockRows(xl::Range rows, const QString& fontName, bool italic, 
 
 // Every edge and inner line of the range, continuous, in the weight.
 inline void allLines(xl::Range range, int weight) {
-    xl::Border all = range.Borders();
-    all.setLineStyle(xl::xlContinuous);
-    all.setWeight(weight);
+    range.Borders().setLine(xl::xlContinuous, weight);
 }
 
 inline void innerHorizontal(xl::Range range, int weight) {
-    xl::Border inner = range.Borders(xl::xlInsideHorizontal);
-    inner.setLineStyle(xl::xlContinuous);
-    inner.setWeight(weight);
+    range.Borders(xl::xlInsideHorizontal).setLine(xl::xlContinuous, weight);
 }
 
 inline void removeLines(xl::Range range, int index) {

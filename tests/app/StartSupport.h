@@ -58,9 +58,9 @@ protected:
         return root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
     }
     // The example design loaded on the dialog's Altium tab as the user does it: the main window,
-    // or nothing when the load stopped.
-    frmMain* loadExample() {
-        withDatabase();
+    // or nothing when the load stopped. A database the test has arranged is kept on request.
+    frmMain* loadExample(bool freshDatabase = true) {
+        if (freshDatabase) withDatabase();
         Start::Main();
         frmLoad* dialog = frmLoad::Loaded();
         dialog->tsLoad->setCurrentIndex(0);

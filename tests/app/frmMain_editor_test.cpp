@@ -8,7 +8,6 @@
 #include "model/clsComponentSCH.h"
 #include "ui/DropDownCombo.h"
 #include "ui/EditorLook.h"
-#include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -33,13 +32,7 @@ class Editor : public StartTest {
 protected:
     // A database the test has arranged is kept.
     frmMain& open(bool freshDatabase = true) {
-        if (freshDatabase) withDatabase();
-        Start::Main();
-        frmLoad* dialog = frmLoad::Loaded();
-        dialog->tsLoad->setCurrentIndex(0);
-        dialog->txtPath[1]->setText(copyExample());
-        QTest::keyClick(dialog, Qt::Key_Return);
-        main = frmMain::Loaded();
+        main = loadExample(freshDatabase);
         EXPECT_TRUE(main);
         return *main;
     }

@@ -5,7 +5,6 @@
 #include "core/DocProps.h"
 #include "model/clsAttDoc.h"
 #include "ui/ListRows.h"
-#include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -24,13 +23,7 @@ namespace {
 class ExampleWindow : public StartTest {
 protected:
     frmMain* open() {
-        withDatabase();
-        Start::Main();
-        frmLoad* dialog = frmLoad::Loaded();
-        dialog->tsLoad->setCurrentIndex(0);
-        dialog->txtPath[1]->setText(copyExample());
-        QTest::keyClick(dialog, Qt::Key_Return);
-        main = frmMain::Loaded();
+        main = loadExample();
         return main;
     }
     QTreeWidgetItem* stamp(int number) const { return main->lvStamp->topLevelItem(number - 1); }

@@ -14,6 +14,7 @@
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
 #include "ui/Twips.h"
+#include "writer/WorkWithEX_fill.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,12 +32,6 @@ const QString kSettings = QStringLiteral("Settings");
 const char* const kKinds[] = {"PE", "SP", "VP", "CR"};
 const char* const kSplitterKeys[] = {"SplitterPeLeft", "SplitterSpLeft", "SplitterVpLeft", "SplitterCrLeft"};
 const char* const kTabImages[] = {"pe", "sp", "vp", "cr"};
-
-// Stands in for the generation's test of an imported supply document until the generation
-// offers it: no document counts as one.
-bool isImportDocum(const QString&) {
-    return false;
-}
 
 bool isFixedNote(QString note) {
     note.remove(u' ');
@@ -252,7 +247,7 @@ void frmMain::RecordsByRows(const QString& sVN, int i) {
     if (K == u"VP" && !S23) {
         if (Docum.isEmpty()) {
             R1 = Name;
-        } else if (isImportDocum(Docum)) {
+        } else if (WorkWithEX::IsImportDocum(Docum)) {
             R1 = Name;
             DocInHeading = true;
         } else {

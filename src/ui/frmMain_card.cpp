@@ -1,6 +1,7 @@
 // The working-modes card of the chosen component: the card list, the grid of the card's parameters
 // with their values in the schematic, "по НТД" and pin numbers, the cell editor over the grid, and
 // the card numbers and values stored in the database.
+#include "ui/Guarded.h"
 #include "ui/frmMain.h"
 
 #include "cards/WorkWithKR.h"
@@ -26,14 +27,6 @@ namespace {
 
 constexpr int kNameColumn = 2;
 constexpr int kCardColumn = 10;
-
-template <typename F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 QTableWidgetItem* cell(QTableWidget* grid, int row, int column) {
     QTableWidgetItem* item = grid->item(row, column);

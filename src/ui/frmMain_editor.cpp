@@ -1,6 +1,7 @@
 // The component editor: showing the chosen component in the attribute boxes with its location,
 // failure rate, card and section, enabling the boxes, the caret-keeping setter of a box, the dots
 // switch and the unsaved-changes test.
+#include "ui/Guarded.h"
 #include "ui/frmMain.h"
 
 #include "cards/WorkWithKR.h"
@@ -27,14 +28,6 @@
 using EditorLook::Ink;
 
 namespace {
-
-template <typename F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 // The name key of the properties table: blanks removed, upper case.
 QString nameKey(QString name) {

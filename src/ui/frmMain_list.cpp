@@ -1,4 +1,5 @@
 // The component list view and the load summary beside it.
+#include "ui/Guarded.h"
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
@@ -23,14 +24,6 @@ namespace {
 
 const QStringList kFixedNotes{QStringLiteral("Элемент печатного монтажа"), QStringLiteral("Не устанавливается"),
                               QStringLiteral("Элемент конструкции")};
-
-template <typename F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 void markRed(QWidget* w) {
     QFont font = w->font();

@@ -1,6 +1,7 @@
 // Inclusion of components in variants: the check marks of the component list turned into the
 // components' variant-tagged texts, the bulk commands, and the recomputation of the constant and
 // variable data of a group document.
+#include "ui/Guarded.h"
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
@@ -26,14 +27,6 @@ namespace {
 constexpr int kNote = 4;
 constexpr int kVars = 8;
 constexpr int kData = 9;
-
-template <typename F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 // Notes of components that belong to every variant in use; compared without blanks or case.
 bool isFixedNote(const QString& note) {

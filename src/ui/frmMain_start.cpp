@@ -1,4 +1,5 @@
 // The main window's start, placement, layout, busy look, toolbar, quick output and closing.
+#include "ui/Guarded.h"
 #include "ui/frmMain.h"
 
 #include "core/API.h"
@@ -53,14 +54,6 @@ QString setting(const QString& key, const QString& fallback = {}) {
 }
 
 // Runs one step of a procedure that skips failing statements and goes on.
-template <typename F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 QRect screenRect() {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

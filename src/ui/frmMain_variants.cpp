@@ -1,5 +1,6 @@
 // The product variants panel: the variants list read from and built into the product-variants
 // string, the current variant, the two switches, and the ciphers and literals of the variants.
+#include "ui/Guarded.h"
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
@@ -31,14 +32,6 @@ namespace {
 constexpr int kCipher = 1;
 constexpr int kLiteral = 2;
 constexpr int kHours = 3;
-
-template <typename F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 bool isChecked(const QTreeWidgetItem* row) {
     return row->checkState(0) == Qt::Checked;

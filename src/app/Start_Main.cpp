@@ -144,6 +144,8 @@ void Main() {
             WorkWithEX::ProdTable arrProds = variants;
             WorkWithEX::DocumentFill(arrProds, sTitle, nFirst, lblState);
         };
+        Generation::cardsToExcel = WorkWithKR::CardsToExcel;
+        Generation::windchillSheet = WorkWithEX::WindchillImportSheet;
         n = 2;
         if (!InstallOCX()) return;
         oRefDes = clsRefDes();

@@ -126,11 +126,26 @@ QIcon frmMain::refDesIcon(const QString& key) {
 void frmMain::buildMenus() {
     mnuFile = named(menuBar()->addMenu(QStringLiteral("Фа&йл")), QStringLiteral("mnuFile"));
     mnuFileLoad = named(mnuFile->addAction(QStringLiteral("&Загрузить...")), QStringLiteral("mnuFileLoad"));
+    mnuFileLoad->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     connect(mnuFileLoad, &QAction::triggered, this, &frmMain::mnuFileLoad_Click);
     mnuOpenBook = named(mnuFile->addAction(QStringLiteral("Открыть книгу…")), QStringLiteral("mnuOpenBook"));
     connect(mnuOpenBook, &QAction::triggered, this, [this] { OpenWorkbook(this); });
+    mnuFileUnload =
+        named(mnuFile->addAction(QStringLiteral("&Выгрузить в файл ECAD")), QStringLiteral("mnuFileUnload(0)"));
+    mnuFileUnload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
+    connect(mnuFileUnload, &QAction::triggered, this, [this] { mnuFileUnload_Click(0); });
+    mnuFile->addSeparator();
+    mnuFileExec = named(mnuFile->addAction(QStringLiteral("&Генерировать документ...")), QStringLiteral("mnuFileExec"));
+    mnuFileExec->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    connect(mnuFileExec, &QAction::triggered, this, &frmMain::mnuFileExec_Click);
+    mnuFile->addSeparator();
+    mnuFileWindchill = named(mnuFile->addAction(QStringLiteral("Генерировать файл для импорта в Windchill")),
+                             QStringLiteral("mnuFileWindchill"));
+    mnuFileWindchill->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+    connect(mnuFileWindchill, &QAction::triggered, this, &frmMain::mnuFileWindchill_Click);
     mnuFile->addSeparator();
     mnuFileExit = named(mnuFile->addAction(QStringLiteral("В&ыход")), QStringLiteral("mnuFileExit"));
+    mnuFileExit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
     mnuView = named(menuBar()->addMenu(QStringLiteral("&Вид")), QStringLiteral("mnuView"));

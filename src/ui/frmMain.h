@@ -65,6 +65,9 @@ public:
     // The settings window over this window; its toolbar button and the attribute boxes open it too.
     void mnuSetts_Click();
     void mnuFileLoad_Click();
+    void mnuFileExec_Click();
+    void mnuCompare_Click();
+    void mnuFileWindchill_Click();
     // Shown again after File > Load without a new load: the attribute sets it had come back.
     void ShowAgain();
     // The place the window opens at, in twips: height, left, top, width.
@@ -294,6 +297,10 @@ public:
     std::array<QAction*, 4> mnuCheckItems{}; // mnuCheckSel, mnuUncheckSel, mnuCheckAll, mnuUncheckAll
     QAction* mnuFileLoad;
     QAction* mnuOpenBook;
+    QAction* mnuFileUnload;
+    QAction* mnuFileExec;
+    QAction* mnuCompare;
+    QAction* mnuFileWindchill;
     QAction* mnuFileExit;
     QAction* mnuViewVars;
     QAction* mnuViewCard;

@@ -362,7 +362,8 @@ void frmMain::tbMain_ButtonClick(const QString& key) {
     guarded([&] {
         if (key == u"load") mnuFileLoad_Click();
         if (key == u"unload") mnuFileUnload_Click(0);
-        if (key == u"exec" || key == u"refresh" || key == u"selcomp" || key == u"selrow") return;
+        if (key == u"exec") mnuFileExec_Click();
+        if (key == u"refresh" || key == u"selcomp" || key == u"selrow") return;
         if (key == u"pe" || key == u"sp" || key == u"vp" || key == u"kr") DocOutFromToolbar(key);
         if (key == u"vars") mnuViewVars_Click();
         if (key == u"card") mnuViewCard_Click();

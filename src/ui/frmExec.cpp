@@ -1,0 +1,433 @@
+#include "ui/frmExec.h"
+
+#include "core/Start.h"
+#include "import/Common_import.h"
+#include "model/clsAttDoc.h"
+#include "platform/settings/Settings.h"
+#include "platform/vb/VbClock.h"
+#include "ui/Forms.h"
+#include "ui/GenerationLinks.h"
+#include "ui/frmMain.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<frmExec> loadedExec;
+
+const QString kSettings = QStringLiteral("Settings");
+
+const std::array<const char*, 5> kKinds{"Перечень элементов", "Спецификация", "Ведомость покупных изделий", "",
+                                        "Расчет надежности"};
+const std::array<const char*, 5> kModeKeys{"OutPeFor", "OutSpFor", "OutVpFor", "OutCrFor", "OutRcFor"};
+const std::array<const char*, 6> kDateKeys{"RenewDateDesi", "RenewDateChec", "RenewDateAddi",
+                                           "RenewDateNcon", "RenewDateAppr", "RenewDateIzme"};
+// The picture of each section box: a short mark of the section.
+const std::array<const char*, 6> kSectMarks{"Д", "СЕ", "Дет", "СИ", "ПИ", "М"};
+const std::array<const char*, 6> kSectNames{"Документация",       "Сборочные единицы", "Детали",
+                                            "Стандартные издели", "Прочие изделия",    "Материалы"};
+
+void store(const QString& key, const QString& value) {
+    vb::SaveSetting(Start::sAppEXEName, kSettings, key, value);
+}
+
+QString today() {
+    return vb::Date().toString(QStringLiteral("dd.MM.yy"));
+}
+
+QString* modeValue(int kind) {
+    switch (kind) {
+    case 1:
+        return &Start::OutSpFor;
+    case 2:
+        return &Start::OutVpFor;
+    case 3:
+        return &Start::OutCrFor;
+    case 4:
+        return &Start::OutRcFor;
+    default:
+        return &Start::OutPeFor;
+    }
+}
+
+bool& renewDate(int i) {
+    std::array<bool*, 6> values{&Start::RenewDateDesi, &Start::RenewDateChec, &Start::RenewDateAddi,
+                                &Start::RenewDateNcon, &Start::RenewDateAppr, &Start::RenewDateIzme};
+    return *values.at(size_t(i));
+}
+
+// A count list from `first` to 20; a stored count the list lacks (the settings accept up to 29)
+// is shown as one more entry, so that opening never changes it.
+void fillCounts(QComboBox* box, int first, const QString& stored) {
+    box->clear();
+    for (int n = first; n <= 20; ++n)
+        box->addItem(QString::number(n));
+    int at = box->findText(stored);
+    if (at < 0) {
+        box->addItem(stored);
+        at = box->count() - 1;
+    }
+    box->setCurrentIndex(at);
+}
+
+template <typename W>
+W* named(W* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QString indexed(const char* name, int i) {
+    return QString::fromLatin1(name) + u'(' + QString::number(i) + u')';
+}
+
+} // namespace
+
+frmExec* frmExec::Loaded() {
+    return Forms::isLoaded(loadedExec) ? loadedExec.data() : nullptr;
+}
+
+frmExec* frmExec::Show(frmMain* owner) {
+    frmExec* dialog = Loaded();
+    if (!dialog) {
+        dialog = new frmExec(owner);
+        loadedExec = dialog;
+        dialog->Form_Load();
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
+    setObjectName(QStringLiteral("frmExec"));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+
+    fraDoc = named(new QGroupBox(QStringLiteral("Генерироват&ь документ: "), this), QStringLiteral("fraDoc"));
+    auto* docLayout = new QGridLayout(fraDoc);
+    const std::array<const char*, 5> docCaptions{"&Перечень элементов", "&Спецификация", "&Ведомость покупных изделий",
+                                                 "&Комплект КРР", "&Расчет надежности"};
+    for (int k = 0; k < 5; ++k) {
+        optDocOut[size_t(k)] =
+            named(new QRadioButton(QString::fromUtf8(docCaptions[size_t(k)]), fraDoc), indexed("optDocOut", k));
+        docLayout->addWidget(optDocOut[size_t(k)], k, 0, 1, 3);
+        connect(optDocOut[size_t(k)], &QRadioButton::toggled, this, [this, k](bool on) {
+            if (on) optDocOut_Click(k);
+        });
+    }
+    optDocOut[4]->setEnabled(false);
+    auto* sections = new QHBoxLayout;
+    for (int i = 0; i < 6; ++i) {
+        QToolButton* box = named(new QToolButton(fraDoc), indexed("chkSect", i));
+        box->setCheckable(true);
+        box->setText(QString::fromUtf8(kSectMarks[size_t(i)]));
+        box->setToolTip(QStringLiteral("Раздел \"") + QString::fromUtf8(kSectNames[size_t(i)]) + u'"');
+        connect(box, &QToolButton::clicked, this, [this, i] { chkSect_Click(i); });
+        chkSect[size_t(i)] = box;
+        sections->addWidget(box);
+    }
+    sections->addStretch();
+    docLayout->addLayout(sections, 1, 2, Qt::AlignRight);
+    lblProdCount = named(new QLabel(QStringLiteral("Кол. изделий:"), fraDoc), QStringLiteral("lblProdCount"));
+    cboProdCount = named(new QComboBox(fraDoc), QStringLiteral("cboProdCount"));
+    docLayout->addWidget(lblProdCount, 5, 0);
+    docLayout->addWidget(cboProdCount, 5, 1);
+    lblForm4and5Count = named(new QLabel(QStringLiteral("Кол. листов ф. 4:              ф. 5:"), fraDoc),
+                              QStringLiteral("lblForm4and5Count"));
+    cboForm4Count = named(new QComboBox(fraDoc), QStringLiteral("cboForm4Count"));
+    cboForm4Count->setToolTip(QStringLiteral("Количество листов формы 4, добавляемых в КРР"));
+    cboForm5Count = named(new QComboBox(fraDoc), QStringLiteral("cboForm5Count"));
+    cboForm5Count->setToolTip(QStringLiteral("Количество листов формы 5, добавляемых в КРР"));
+    docLayout->addWidget(lblForm4and5Count, 6, 0);
+    docLayout->addWidget(cboForm4Count, 6, 1);
+    docLayout->addWidget(cboForm5Count, 6, 2, Qt::AlignLeft);
+    connect(cboProdCount, &QComboBox::activated, this, &frmExec::cboProdCount_Click);
+    connect(cboForm4Count, &QComboBox::activated, this, &frmExec::cboForm4Count_Click);
+    connect(cboForm5Count, &QComboBox::activated, this, &frmExec::cboForm5Count_Click);
+    layout->addWidget(fraDoc);
+
+    fraForm = named(new QGroupBox(QStringLiteral("О&формление: "), this), QStringLiteral("fraForm"));
+    auto* formLayout = new QGridLayout(fraForm);
+    const std::array<const char*, 3> outCaptions{"Для п&ечати", "Для пр&осмотра", "Для ре&дактирования"};
+    for (int m = 0; m < 3; ++m) {
+        optOutFor[size_t(m)] =
+            named(new QRadioButton(QString::fromUtf8(outCaptions[size_t(m)]), fraForm), indexed("optOutFor", m));
+        formLayout->addWidget(optOutFor[size_t(m)], 0, m);
+        connect(optOutFor[size_t(m)], &QRadioButton::toggled, this, [this, m](bool on) {
+            if (on) optOutFor_Click(m);
+        });
+    }
+    lblFirstPageNumber =
+        named(new QLabel(QStringLiteral("Но&мер заглавного листа"), fraForm), QStringLiteral("lblFirstPageNumber"));
+    cboFirstPageNumber = named(new QComboBox(fraForm), QStringLiteral("cboFirstPageNumber"));
+    cboFirstPageNumber->setToolTip(QStringLiteral("Номер заглавного листа"));
+    lblFirstPageNumber->setBuddy(cboFirstPageNumber);
+    formLayout->addWidget(lblFirstPageNumber, 1, 0, 1, 2);
+    formLayout->addWidget(cboFirstPageNumber, 1, 2);
+    layout->addWidget(fraForm);
+
+    fra = named(new QGroupBox(QStringLiteral("Вставить теку&щую дату:"), this), QStringLiteral("fra"));
+    auto* dateLayout = new QGridLayout(fra);
+    const std::array<const char*, 6> dateCaptions{"Р&азраб.", "Пров&.", "Доб. по&ле", "Н. ко&нтр.", "&Утв.", "И&зм."};
+    for (int i = 0; i < 6; ++i) {
+        chkDate[size_t(i)] =
+            named(new QCheckBox(QString::fromUtf8(dateCaptions[size_t(i)]), fra), indexed("chkDate", i));
+        lblDate[size_t(i)] = named(new QLabel(fra), indexed("lblDate", i));
+        lblDate[size_t(i)]->setAlignment(Qt::AlignCenter);
+        lblDate[size_t(i)]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00  ")));
+        dateLayout->addWidget(chkDate[size_t(i)], 0, i);
+        dateLayout->addWidget(lblDate[size_t(i)], 1, i);
+        connect(chkDate[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkDate_Click(i); });
+    }
+    layout->addWidget(fra);
+
+    fraVar = named(new QGroupBox(QStringLiteral("&Исполнения:"), this), QStringLiteral("fraVar"));
+    auto* varLayout = new QVBoxLayout(fraVar);
+    chkViewCiphers =
+        named(new QCheckBox(QStringLiteral("Показать &шифры (коды)"), fraVar), QStringLiteral("chkViewCiphers"));
+    connect(chkViewCiphers, &QCheckBox::clicked, this, &frmExec::chkViewCiphers_Click);
+    lbVars = named(new QListWidget(fraVar), QStringLiteral("lbVars"));
+    lbVars->setSortingEnabled(true);
+    lbVars->setMinimumHeight(90);
+    connect(lbVars, &QListWidget::itemChanged, this, &frmExec::lbVars_ItemCheck);
+    varLayout->addWidget(chkViewCiphers);
+    varLayout->addWidget(lbVars);
+    layout->addWidget(fraVar);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cmdExecute = named(new QPushButton(QStringLiteral("&Генерировать"), this), QStringLiteral("cmdExecute"));
+    QFont bold = cmdExecute->font();
+    bold.setBold(true);
+    cmdExecute->setFont(bold);
+    cmdExecute->setToolTip(QStringLiteral("Генерировать документ"));
+    cmdExecute->setDefault(true);
+    cmdExecute->setAutoDefault(true);
+    cmdCancel = named(new QPushButton(QStringLiteral("Отмена"), this), QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    buttons->addWidget(cmdExecute);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+    connect(cmdExecute, &QPushButton::clicked, this, &frmExec::cmdExecute_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmExec::cmdCancel_Click);
+}
+
+void frmExec::Form_Load() {
+    loading_ = true;
+    setWindowTitle(QStringLiteral("Генерировать") + QStringLiteral("   ") + Common::UserCaption());
+    const int last = Start::LastDocOut.toInt();
+    optDocOut[size_t(last >= 0 && last <= 4 ? last : 0)]->setChecked(true);
+    ProductVariants::ProductTable variants;
+    QString numbers;
+    QString xml;
+    main_->ProductVarNums(variants, numbers, xml);
+    cboFirstPageNumber->clear();
+    for (int n = 1; n <= 7; ++n)
+        cboFirstPageNumber->addItem(QString::number(n));
+    cboFirstPageNumber->setCurrentIndex(0);
+    lbVars->clear();
+    for (const auto& variant : std::as_const(variants)) {
+        if (variant[0].isEmpty()) continue;
+        auto* line = new QListWidgetItem(variant[0] + u'\t' + variant[1] + u'\t' + variant[2]);
+        line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
+        line->setCheckState(Qt::Checked);
+        lbVars->addItem(line);
+    }
+    lbVars->setCurrentRow(-1);
+    for (int i = 0; i < 6; ++i)
+        chkSect[size_t(i)]->setChecked(Start::SectSp[size_t(i)]);
+    fillCounts(cboProdCount, 1, Start::VpProductsCount);
+    fillCounts(cboForm4Count, 0, Start::KrrForm4Count);
+    fillCounts(cboForm5Count, 0, Start::KrrForm5Count);
+    chkViewCiphers->setChecked(Start::ViewChifers != u"0");
+    chkViewCiphers->setEnabled(tickedLines() > 1);
+    for (int i = 0; i < 6; ++i) {
+        chkDate[size_t(i)]->setChecked(renewDate(i));
+        lblDate[size_t(i)]->setText(renewDate(i) ? today() : QString());
+    }
+    loading_ = false;
+}
+
+int frmExec::chosenKind() const {
+    for (int k = 0; k < 5; ++k)
+        if (optDocOut[size_t(k)]->isChecked()) return k;
+    return 0;
+}
+
+int frmExec::tickedLines() const {
+    int ticked = 0;
+    for (int i = 0; i < lbVars->count(); ++i)
+        if (lbVars->item(i)->checkState() == Qt::Checked) ++ticked;
+    return ticked;
+}
+
+void frmExec::optDocOut_Click(int k) {
+    int mode = modeValue(k)->toInt();
+    if (k == 4 && mode == 2) mode = 1;
+    if (mode < 0 || mode > 2) mode = 2;
+    optOutFor[size_t(mode)]->setChecked(true);
+    for (QToolButton* box : chkSect)
+        box->setVisible(k == 1);
+    optOutFor[2]->setEnabled(k != 3);
+    cboFirstPageNumberEnabled(k != 3 && !optOutFor[2]->isChecked());
+    CountVisible();
+    if (loading_) return;
+    Start::LastDocOut = QString::number(k);
+    store(QStringLiteral("LastDocOut"), Start::LastDocOut);
+}
+
+void frmExec::optOutFor_Click(int m) {
+    cboFirstPageNumberEnabled(m != 2);
+    CountVisible();
+    if (loading_) return;
+    const int kind = chosenKind();
+    *modeValue(kind) = QString::number(m);
+    store(QString::fromLatin1(kModeKeys[size_t(kind)]), QString::number(m));
+}
+
+void frmExec::CountVisible() {
+    const int kind = chosenKind();
+    lblProdCount->setVisible(kind == 2);
+    cboProdCount->setVisible(kind == 2);
+    lblForm4and5Count->setVisible(kind == 3);
+    cboForm4Count->setVisible(kind == 3);
+    cboForm5Count->setVisible(kind == 3);
+}
+
+void frmExec::cboFirstPageNumberEnabled(bool e) {
+    cboFirstPageNumber->setEnabled(e);
+    QPalette look = cboFirstPageNumber->palette();
+    look.setColor(QPalette::Base, palette().color(e ? QPalette::Base : QPalette::Button));
+    cboFirstPageNumber->setPalette(look);
+    lblFirstPageNumber->setEnabled(e);
+    for (int i = 0; i < 6; ++i) {
+        chkDate[size_t(i)]->setEnabled(e);
+        lblDate[size_t(i)]->setText(e && chkDate[size_t(i)]->isChecked() ? today() : QString());
+    }
+}
+
+void frmExec::chkSect_Click(int i) {
+    if (loading_) return;
+    const bool ticked = chkSect[size_t(i)]->isChecked();
+    Start::SectSp[size_t(i)] = ticked;
+    store(QStringLiteral("SectSp") + QString::number(i), ticked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmExec::cboProdCount_Click() {
+    if (loading_) return;
+    Start::VpProductsCount = cboProdCount->currentText();
+    store(QStringLiteral("VpProductsCount"), Start::VpProductsCount);
+}
+
+void frmExec::cboForm4Count_Click() {
+    if (loading_) return;
+    Start::KrrForm4Count = cboForm4Count->currentText();
+    store(QStringLiteral("KrrForm4Count"), Start::KrrForm4Count);
+}
+
+void frmExec::cboForm5Count_Click() {
+    if (loading_) return;
+    Start::KrrForm5Count = cboForm5Count->currentText();
+    store(QStringLiteral("KrrForm5Count"), Start::KrrForm5Count);
+}
+
+void frmExec::chkDate_Click(int i) {
+    const bool ticked = chkDate[size_t(i)]->isChecked();
+    lblDate[size_t(i)]->setText(ticked ? today() : QString());
+    if (loading_) return;
+    renewDate(i) = ticked;
+    store(QString::fromLatin1(kDateKeys[size_t(i)]), ticked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmExec::lbVars_ItemCheck() {
+    chkViewCiphers->setEnabled(tickedLines() > 1);
+}
+
+void frmExec::chkViewCiphers_Click() {
+    if (loading_) return;
+    Start::ViewChifers = chkViewCiphers->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    store(QStringLiteral("ViewChifers"), Start::ViewChifers);
+}
+
+void frmExec::cmdExecute_Click() {
+    const QString date = today();
+    const int firstSheet = cboFirstPageNumber->currentText().toInt();
+    const int kind = chosenKind();
+    Start::LastDocOut = QString::number(kind);
+    const WorkWithPC::Caption state = [main = QPointer<frmMain>(main_)](const QString& text) {
+        if (main) main->lblState->setText(text);
+    };
+    if (kind == 3) {
+        QString number;
+        int position = 0;
+        if (lbVars->count() > 0) {
+            if (tickedLines() != 1) {
+                Start::ShowError(QStringLiteral("Для вывода комплекта КРР должно быть выбрано одно исполнение."));
+                return;
+            }
+            for (int i = 0; i < lbVars->count(); ++i)
+                if (lbVars->item(i)->checkState() == Qt::Checked) number = lbVars->item(i)->text().section(u'\t', 0, 0);
+            for (int i = 0; i < main_->lvVars->topLevelItemCount() && position == 0; ++i)
+                if (main_->lvVars->topLevelItem(i)->text(0) == number) position = i + 1;
+        }
+        if (!Generation::cardsToExcel) {
+            Start::ShowError(QStringLiteral("Генерация документов недоступна"));
+            return;
+        }
+        hide();
+        Generation::cardsToExcel(number, position, state);
+        store(QStringLiteral("LastDocOut"), Start::LastDocOut);
+        return;
+    }
+    store(QStringLiteral("LastDocOut"), Start::LastDocOut);
+    if (lbVars->count() > 0 && tickedLines() == 0) {
+        Start::ShowError(QStringLiteral("Не выбраны номера исполнений"));
+        return;
+    }
+    Generation::VariantTable variants;
+    for (int i = 0; i < lbVars->count(); ++i) {
+        if (lbVars->item(i)->checkState() != Qt::Checked) continue;
+        const QStringList parts = lbVars->item(i)->text().split(u'\t');
+        variants.append(std::array<QString, 3>{parts.value(0), chkViewCiphers->isChecked() ? parts.value(1) : QString(),
+                                               parts.value(2)});
+    }
+    if (variants.isEmpty()) variants.append(std::array<QString, 3>{});
+    main_->GetDocProps(Start::oAttDoc, nullptr);
+    const std::array<clsAttDoc::Field, 6> dates{clsAttDoc::aDesd, clsAttDoc::aChed, clsAttDoc::aAddd,
+                                                clsAttDoc::aNcod, clsAttDoc::aAppd, clsAttDoc::aIzmd};
+    for (int i = 0; i < 6; ++i)
+        Start::oAttDoc.let(dates[size_t(i)], renewDate(i) ? date : QString());
+    if (!Generation::documentFill) {
+        Start::ShowError(QStringLiteral("Генерация документов недоступна"));
+        return;
+    }
+    hide();
+    Generation::documentFill(variants, QString::fromUtf8(kKinds[size_t(kind)]), firstSheet, state);
+}
+
+void frmExec::cmdCancel_Click() {
+    close();
+}
+
+void frmExec::reject() {
+    cmdCancel_Click();
+}
+
+void frmExec::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Forms::markUnloaded(this);
+}

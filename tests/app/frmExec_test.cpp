@@ -1,0 +1,193 @@
+// The generate dialog over the example design: it opens with the stored choices, stores every
+// choice, refuses a wrong variant choice, and hands the generators what the user chose.
+#include "StartSupport.h"
+
+#include "import/Common_import.h"
+#include "model/clsAttDoc.h"
+#include "platform/vb/VbClock.h"
+#include "ui/GenerationLinks.h"
+#include "ui/frmExec.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+struct FillCall {
+    Generation::VariantTable variants;
+    QString kind;
+    int firstSheet = 0;
+    clsAttDoc doc;
+};
+
+class GenerateDialog : public StartTest {
+protected:
+    GenerateDialog() { vb::setNow(QDateTime(QDate(2026, 3, 7), QTime(10, 0))); }
+    ~GenerateDialog() override {
+        vb::resetNow();
+        Generation::documentFill = nullptr;
+        Generation::cardsToExcel = nullptr;
+    }
+    // The example in the main window, the generators replaced by recorders, the dialog opened
+    // through the File menu.
+    frmExec* open() {
+        main = loadExample();
+        if (!main) return nullptr;
+        boxes.shown.clear();
+        Generation::documentFill = [this](const Generation::VariantTable& v, const QString& kind, int first,
+                                          const WorkWithPC::Caption& state) {
+            fills.append({v, kind, first, Start::oAttDoc});
+            state(QStringLiteral("в работе"));
+        };
+        Generation::cardsToExcel = [this](const QString& number, int position, const WorkWithPC::Caption&) {
+            cards.append(number + '@' + QString::number(position));
+        };
+        main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
+        return frmExec::Loaded();
+    }
+    static QStringList table(const Generation::VariantTable& v) {
+        QStringList rows;
+        for (const auto& column : v)
+            rows << column[0] + '|' + column[1] + '|' + column[2];
+        return rows;
+    }
+
+    frmMain* main = nullptr;
+    QList<FillCall> fills;
+    QStringList cards;
+};
+
+TEST_F(GenerateDialog, OpensWithTheStoredChoicesAndStoresEachNewOne) {
+    vb::SaveSetting("zelt", "Settings", "LastDocOut", "4");
+    vb::SaveSetting("zelt", "Settings", "OutRcFor", "2");
+    vb::SaveSetting("zelt", "Settings", "VpProductsCount", "25");
+    frmExec* dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Генерировать   " + Common::UserCaption());
+    // The disabled reliability option, on view instead of the stored editing; nothing stored.
+    EXPECT_TRUE(dialog->optDocOut[4]->isChecked());
+    EXPECT_FALSE(dialog->optDocOut[4]->isEnabled());
+    EXPECT_TRUE(dialog->optOutFor[1]->isChecked());
+    EXPECT_EQ(setting("OutRcFor"), "2");
+    EXPECT_EQ(setting("LastDocOut"), "4");
+    ASSERT_EQ(dialog->lbVars->count(), 2);
+    EXPECT_EQ(dialog->lbVars->item(0)->text().section('\t', 0, 0), "01");
+    EXPECT_EQ(dialog->lbVars->item(0)->checkState(), Qt::Checked);
+    EXPECT_TRUE(dialog->chkViewCiphers->isEnabled());
+
+    // Card set: no editing, no title-sheet number, no dates; the form counts show.
+    dialog->chkDate[0]->click();
+    EXPECT_EQ(dialog->lblDate[0]->text(), "07.03.26");
+    EXPECT_EQ(setting("RenewDateDesi"), "1");
+    dialog->optDocOut[3]->click();
+    EXPECT_EQ(setting("LastDocOut"), "3");
+    EXPECT_FALSE(dialog->optOutFor[2]->isEnabled());
+    EXPECT_FALSE(dialog->cboFirstPageNumber->isEnabled());
+    EXPECT_FALSE(dialog->chkDate[0]->isEnabled());
+    EXPECT_EQ(dialog->lblDate[0]->text(), "");
+    EXPECT_FALSE(dialog->cboForm4Count->isHidden());
+    EXPECT_TRUE(dialog->cboProdCount->isHidden());
+    dialog->optOutFor[0]->click();
+    EXPECT_EQ(setting("OutCrFor"), "0");
+    EXPECT_TRUE(dialog->cboFirstPageNumber->isEnabled());
+    EXPECT_EQ(dialog->lblDate[0]->text(), "07.03.26");
+
+    // List of purchased items: the stored 25 is shown, not replaced; a choice is stored.
+    dialog->optDocOut[2]->click();
+    EXPECT_FALSE(dialog->cboProdCount->isHidden());
+    EXPECT_EQ(dialog->cboProdCount->currentText(), "25");
+    EXPECT_EQ(setting("VpProductsCount"), "25");
+    dialog->cboProdCount->setCurrentIndex(2);
+    Q_EMIT dialog->cboProdCount->activated(2);
+    EXPECT_EQ(setting("VpProductsCount"), "3");
+
+    // Specification: its six section boxes, each stored as clicked.
+    for (QToolButton* box : dialog->chkSect)
+        EXPECT_TRUE(box->isHidden());
+    dialog->optDocOut[1]->click();
+    for (QToolButton* box : dialog->chkSect)
+        EXPECT_FALSE(box->isHidden());
+    EXPECT_EQ(dialog->chkSect[5]->toolTip(), "Раздел \"Материалы\"");
+    EXPECT_TRUE(dialog->chkSect[4]->isChecked());
+    dialog->chkSect[0]->click();
+    EXPECT_EQ(setting("SectSp0"), "1");
+    EXPECT_TRUE(Start::SectSp[0]);
+
+    // Unticking all but one variant leaves the ciphers box disabled; Esc unloads the dialog.
+    dialog->lbVars->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(dialog->chkViewCiphers->isEnabled());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(frmExec::Loaded());
+    EXPECT_TRUE(fills.isEmpty());
+}
+
+TEST_F(GenerateDialog, GenerateHandsTheVariantsKindSheetAndTitleBlock) {
+    vb::SaveSetting("zelt", "Settings", "LastDocOut", "0");
+    vb::SaveSetting("zelt", "Settings", "RenewDateDesi", "1");
+    vb::SaveSetting("zelt", "Settings", "RenewDateIzme", "1");
+    frmExec* dialog = open();
+    ASSERT_TRUE(dialog);
+    Start::oAttDoc.let(clsAttDoc::aChed, "01.01.20");
+    dialog->cboFirstPageNumber->setCurrentIndex(2);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_EQ(fills.size(), 1) << boxes.prompts().join('\n').toStdString();
+    const FillCall& call = fills.front();
+    EXPECT_EQ(table(call.variants).join(' ').toStdString(), "01|| 02||");
+    EXPECT_EQ(call.kind, "Перечень элементов");
+    EXPECT_EQ(call.firstSheet, 3);
+    EXPECT_EQ(call.doc.get(clsAttDoc::aDesd), "07.03.26");
+    EXPECT_EQ(call.doc.get(clsAttDoc::aIzmd), "07.03.26");
+    for (auto field : {clsAttDoc::aChed, clsAttDoc::aAddd, clsAttDoc::aNcod, clsAttDoc::aAppd})
+        EXPECT_EQ(call.doc.get(field), "") << field;
+    // The title block as the main window holds it.
+    EXPECT_EQ(call.doc.get(clsAttDoc::aOboz), main->lvStamp->topLevelItem(12)->text(0));
+    EXPECT_EQ(main->lblState->text(), "в работе");
+    // Generate only hides: the next showing keeps the choices.
+    EXPECT_FALSE(dialog->isVisible());
+    dialog->chkViewCiphers->setChecked(true);
+    main->mnuFileExec->trigger();
+    EXPECT_EQ(frmExec::Loaded(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->cmdExecute->click();
+    ASSERT_EQ(fills.size(), 2);
+    EXPECT_EQ(table(fills[1].variants).first().toStdString(), "01|АБВГ.468179.001|");
+}
+
+TEST_F(GenerateDialog, WrongVariantChoicesAndMissingGenerationAreRefused) {
+    frmExec* dialog = open();
+    ASSERT_TRUE(dialog);
+    // Card set: exactly one variant, whose place in the main window's list goes along.
+    dialog->optDocOut[3]->click();
+    dialog->cmdExecute->click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"Для вывода комплекта КРР должно быть выбрано одно исполнение."}));
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->lbVars->item(0)->setCheckState(Qt::Unchecked);
+    dialog->cmdExecute->click();
+    EXPECT_EQ(cards, QStringList({"02@3"}));
+    EXPECT_FALSE(dialog->isVisible());
+
+    main->mnuFileExec->trigger();
+    dialog->optDocOut[0]->click();
+    dialog->lbVars->item(1)->setCheckState(Qt::Unchecked);
+    boxes.shown.clear();
+    dialog->cmdExecute->click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"Не выбраны номера исполнений"}));
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->lbVars->item(1)->setCheckState(Qt::Checked);
+    Generation::documentFill = nullptr;
+    boxes.shown.clear();
+    dialog->cmdExecute->click();
+    EXPECT_EQ(boxes.prompts(), QStringList({"Генерация документов недоступна"}));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(fills.isEmpty());
+}
+
+} // namespace

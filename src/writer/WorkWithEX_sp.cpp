@@ -122,7 +122,9 @@ void AddRecords(std::vector<Row>& rows, const clsComponentSCH& comp, const QStri
                 additKey = DbxUtils::NumericSortKey(addit);
             }
         }
-        AlternativeValueApply(comp.RefDes, alt, qty, subType, value, toler, valueToler, valueKey);
+        // The component's own value or subtype holds no quantity: an "=" in it stays part of the text.
+        if (k > 0 || !alt.contains(u'='))
+            AlternativeValueApply(comp.RefDes, alt, qty, subType, value, toler, valueToler, valueKey);
 
         QString name;
         if (Start::TypeNaimen == u"1") {

@@ -1,6 +1,9 @@
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
+#include "db/DbTestSupport.h"
+#include "db/clsPCADMSEDB.h"
 #include "import/WorkWithEX.h"
+#include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/WriterTestSupport.h"
@@ -159,6 +162,24 @@ void Design(const QList<Comp>& parts) {
         Common::arrComponents.push_back(MakeComp(p));
 }
 
+// The component becomes variable data present in the variants given, each attribute the same in each.
+void Vary(clsComponentSCH& c, const QStringList& nums) {
+    auto tagged = [&](const QString& text) {
+        QString out;
+        for (const QString& n : nums)
+            out += "<" + n + ">" + text + "</" + n + ">";
+        return out;
+    };
+    c.aTitle(tagged(c.aTitle()));
+    c.aSType(tagged(c.aSType()));
+    c.aValue(tagged(c.aValue()));
+    c.aDocum(tagged(c.aDocum()));
+    c.aNote(tagged(c.aNote()));
+    c.aAddit(tagged(c.aAddit()));
+    c.ConstantData = false;
+    c.VariableData = true;
+}
+
 const QString kSpKind = QStringLiteral("Спецификация");
 const QString kVpKind = QStringLiteral("Ведомость покупных изделий");
 
@@ -190,7 +211,7 @@ protected:
         writer.DocumentBlank(sheet, sp ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
         const int start = UsedRows(*sheet) + (sp ? 2 : 0);
         firstRow = start + 2;
-        SP_VP_Create(*sheet, prods, notes, 0, start, kind, {});
+        SP_VP_Create(*sheet, prods, notes, firstPos, start, kind, {});
     }
     // The given columns of the rows from the first table row on, up to the last used row.
     QStringList rowsText(const QList<int>& cols) const {
@@ -205,6 +226,7 @@ protected:
     }
     QStringList spRows() const { return rowsText({1, 4, 5, 6, 7}); }
     ProdTable prods;
+    int firstPos = 0;
     int firstRow = 0;
 };
 
@@ -376,4 +398,320 @@ TEST_F(SpRows, BlocksSortedAloneAndSplitWhereTheKeyChanges) {
     EXPECT_EQ(column(5, 3, 12), (QStringList{"", " Резисторы ", "", "R1", "R2", "", "", " Конденсаторы ", "", "C1"}))
         << "every group headed, the first one too";
     EXPECT_EQ(sheet->Cells(4, 5).HorizontalAlignment(), xl::xlCenter);
+}
+
+// Two resistors, a capacitor, a part and an assembly unit, listed out of section order.
+const QList<Comp> kSections = {{"R2", "Резистор", "С2-33Н-0,125-", "20 кОм", "ОЖ0.467.093 ТУ"},
+                               {"A2", "Корпус", "", "", "АБ7.123.456", "@"},
+                               {"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"},
+                               {"A1", "Плата", "", "", "АБ5.123.456", "@"},
+                               {"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"}};
+
+TEST_F(SpDoc, SectionsInTheirNumberOrderEachHeadedOnce) {
+    struct Case {
+        int off; // the section entry turned off, -1 none
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {-1,
+         {"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата|1|A1", "||||", "||Детали||", "||||",
+          "|АБ7.123.456|Корпус|1|A2", "||||", "||Прочие изделия||", "||||",
+          "||Конденсатор К10-17б- 1 мкФ ОЖ0.460.107 ТУ|1|C1", "||||", "||Резисторы С2-33Н-0,125- ОЖ0.467.093 ТУ||",
+          "||С2-33Н-0,125- 10 кОм|1|R1", "||С2-33Н-0,125- 20 кОм|1|R2", "||||", "||||"}},
+        {4,
+         {"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата|1|A1", "||||", "||Детали||", "||||",
+          "|АБ7.123.456|Корпус|1|A2", "||||", "||||"}},
+        {1,
+         {"||Детали||", "||||", "|АБ7.123.456|Корпус|1|A2", "||||", "||Прочие изделия||", "||||",
+          "||Конденсатор К10-17б- 1 мкФ ОЖ0.460.107 ТУ|1|C1", "||||", "||Резисторы С2-33Н-0,125- ОЖ0.467.093 ТУ||",
+          "||С2-33Н-0,125- 10 кОм|1|R1", "||С2-33Н-0,125- 20 кОм|1|R2", "||||", "||||"}},
+    };
+    for (const Case& c : cases) {
+        Start::SectSp = {true, true, true, true, true, true};
+        if (c.off >= 0) Start::SectSp[c.off] = false;
+        sheet->Cells().Delete();
+        Design(kSections);
+        create(kSpKind);
+        EXPECT_EQ(spRows(), c.rows) << c.off << "\n" << spRows().join("\n").toStdString();
+    }
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+TEST_F(SpDoc, EverythingExcludedLeavesOnlyTheMarkerRows) {
+    struct Case {
+        const QString& kind;
+        int varCol;
+        const char* note; // the note that keeps the component out
+        bool sectionOff;
+    };
+    const Case cases[] = {
+        {kSpKind, 19, "", true}, {kSpKind, 19, "Не устанавливается", false}, {kVpKind, 23, "", false}};
+    prods = {{"00", "", ""}, {"01", "", ""}};
+    for (const Case& c : cases) {
+        Start::SectSp[4] = !c.sectionOff;
+        sheet->Cells().Delete();
+        // In a list of purchased items an "@" component is out, whatever its section.
+        Design({{"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ", c.kind == kVpKind ? "@" : "", c.note}});
+        create(c.kind);
+        EXPECT_EQ(rowsText({1, 2, 3, 4, 5, 6, 7, c.varCol}), (QStringList{"|||||||00", "|||||||01"})) << c.note;
+        EXPECT_EQ(UsedRows(*sheet), firstRow + 1);
+    }
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+TEST_F(SpDoc, ComponentNotesStayInColumnNineOnlyWhenAsked) {
+    Design({{"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ", "", "Подбор"},
+            {"R2", "Резистор", "С2-33Н-0,125-", "20 кОм", "ОЖ0.467.093 ТУ"}});
+    for (const bool notes : {false, true}) {
+        Start::SpNoteToSp = notes;
+        sheet->Cells().Delete();
+        create(kSpKind);
+        EXPECT_EQ(rowsText({5, 7, 9, 10}),
+                  (QStringList{"Прочие изделия|||", "|||", "Резисторы С2-33Н-0,125- ОЖ0.467.093 ТУ|||",
+                               notes ? "С2-33Н-0,125- 10 кОм|R1|Подбор|" : "С2-33Н-0,125- 10 кОм|R1||",
+                               "С2-33Н-0,125- 20 кОм|R2||", "|||", "|||"}))
+            << notes;
+        EXPECT_EQ(sheet->UsedRange().ColumnsCount(), notes ? 9 : 8) << notes;
+        if (notes) {
+            EXPECT_EQ(sheet->Cells(firstRow + 3, 9).HorizontalAlignment(), xl::xlLeft);
+        }
+    }
+}
+
+TEST_F(SpDoc, WithoutGroupingAndNamesByRowsOnlyQuantityRowsStayMerged) {
+    Start::SpGrouping = false;
+    Start::SpNaimByRows = false;
+    Design({{"R2", "Резистор", "С2-33Н-0,125-", "20 кОм", "ОЖ0.467.093 ТУ"},
+            {"R1,R3", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
+            {"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"}});
+    create(kSpKind);
+    // Headings, empty rows and the layout's rows above the table are gone; the one text of columns
+    // 1 to 5, the name, moves to the first cell of the merged area.
+    firstRow = 2;
+    EXPECT_EQ(rowsText({1, 2, 3, 4, 5, 6, 7}), (QStringList{"Конденсатор К10-17б- 1 мкФ ОЖ0.460.107 ТУ|||||1|C1",
+                                                            "Резистор С2-33Н-0,125- 10 кОм ОЖ0.467.093 ТУ|||||2|R1,R3",
+                                                            "Резистор С2-33Н-0,125- 20 кОм ОЖ0.467.093 ТУ|||||1|R2"}))
+        << rowsText({1, 2, 3, 4, 5, 6, 7}).join("\n").toStdString();
+    for (int r = 2; r <= 4; ++r) {
+        EXPECT_EQ(sheet->Cells(r, 3).MergeArea().Address(), QStringLiteral("$A$%1:$E$%1").arg(r));
+        EXPECT_EQ(sheet->Cells(r, 1).HorizontalAlignment(), xl::xlLeft);
+    }
+    EXPECT_EQ(CellText(*sheet, 1, 5), "Наименование") << "the heading row stays";
+}
+
+TEST_F(SpDoc, DocumentNotesStartThreeRowsBelowTheLastUsedRow) {
+    struct Case {
+        QStringList notes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {{"Позиции 5 и 6 подбирают"}, {"   Примечание — Позиции 5 и 6 подбирают"}},
+        {{"1 Первое", "2 Второе"}, {"   Примечания", "   1 Первое", "   2 Второе"}},
+        {{"Подбирают", "при регулировке"}, {"   Примечание — Подбирают", "при регулировке"}},
+    };
+    Design({{"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"}});
+    create(kSpKind);
+    const int last = UsedRows(*sheet);
+    for (const Case& c : cases) {
+        sheet->Cells().Delete();
+        create(kSpKind, c.notes);
+        const int at = last + 3;
+        EXPECT_EQ(UsedRows(*sheet), at + int(c.lines.size()) - 1);
+        for (int i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(CellText(*sheet, at + i, 4), c.lines[i]);
+            EXPECT_EQ(sheet->Cells(at + i, 4).MergeArea().Address(), QStringLiteral("$D$%1:$E$%1").arg(at + i));
+            EXPECT_EQ(sheet->Cells(at + i, 4).HorizontalAlignment(), xl::xlLeft);
+        }
+        for (int r = last + 1; r < at; ++r)
+            EXPECT_FALSE(RowShowsText(*sheet, r)) << r;
+    }
+}
+
+namespace {
+
+// Name, product code, supply document, supplier, where used, quantities per product, for
+// adjustment and in all.
+const QList<int> kVpCols = {2, 3, 4, 5, 6, 7, 9, 10};
+
+} // namespace
+
+TEST_F(SpDoc, PurchasedItemsGroupedBySectionsOfTheNameList) {
+    DbFolder folder;
+    folder.exec(
+        QStringLiteral("INSERT INTO NAIMS (NAIM, NAIMS, SECT_VP) VALUES ('Резистор', 'Резисторы', 'Резисторы'), "
+                       "('Конденсатор', 'Конденсаторы', 'Конденсаторы'), ('Диод', 'Диоды', '');"));
+    Start::oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
+    Start::oPCADMSEDB->ThisAppPath(folder.appPath);
+    Start::oPCADMSEDB->ExtractFromNAIMS(false);
+    Start::arrSectVP = {"Резисторы", "Конденсаторы", "Прочие изделия"};
+    Design({{"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"},
+            {"VD1", "Диод", "КД522Б", "", "дР3.362.029 ТУ"},
+            {"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
+            {"R2", "Резистор", "Р1-12-", "10 кОм", "ШКАБ.434110.002 ТУ"}});
+    create(kVpKind);
+    Start::oPCADMSEDB.reset();
+    Start::arrSectVP.clear();
+    EXPECT_EQ(rowsText({2, 4, 7}), (QStringList{"Резисторы||",
+                                                "||",
+                                                "Резистор С2-33Н-0,125- 10 кОм|ОЖ0.467.093 ТУ|1",
+                                                "||",
+                                                "Резистор Р1-12-10 кОм|ШКАБ.434110.002 ТУ|1",
+                                                "||",
+                                                "||",
+                                                "Конденсаторы||",
+                                                "||",
+                                                "Конденсатор К10-17б- 1 мкФ|ОЖ0.460.107 ТУ|1",
+                                                "||",
+                                                "||",
+                                                "Прочие изделия||",
+                                                "||",
+                                                "Диод КД522Б|дР3.362.029 ТУ|1",
+                                                "||",
+                                                "||",
+                                                "||",
+                                                "||",
+                                                "||"}))
+        << rowsText({2, 4, 7}).join("\n").toStdString();
+    for (int r : {firstRow, firstRow + 7, firstRow + 12}) {
+        EXPECT_EQ(sheet->Cells(r, 2).Font().Underline(), xl::xlUnderlineStyleSingle) << r;
+        EXPECT_EQ(sheet->Cells(r, 2).HorizontalAlignment(), xl::xlCenter) << r;
+    }
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+TEST_F(SpDoc, PurchasedItemsWithoutSectionsByLettersTitleDocumentAndType) {
+    Start::VPWithSections = false;
+    Design({{"VD1", "Диод", "КД522Б", "", "дР3.362.029 ТУ"},
+            {"C3", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.108 ТУ"},
+            {"C2", "Конденсатор", "К10-17б-", "2,2 мкФ", "ОЖ0.460.107 ТУ"},
+            {"C1", "Конденсатор", "К10-17б-", "10 пФ", "ОЖ0.460.107 ТУ"},
+            {"C4", "Конденсатор", "К10-17а-", "1 мкФ", "ОЖ0.460.107 ТУ"},
+            {"C5", "Варикап", "КВ109А", "", "аА0.339.093 ТУ"}});
+    create(kVpKind);
+    EXPECT_EQ(rowsText({2, 4, 7}),
+              (QStringList{"Варикап КВ109А|аА0.339.093 ТУ|1", "||", "Конденсатор К10-17а- 1 мкФ|ОЖ0.460.107 ТУ|1", "||",
+                           "Конденсаторы К10-17б-||", "К10-17б- 10 пФ|ОЖ0.460.107 ТУ|1",
+                           "К10-17б- 2,2 мкФ|ОЖ0.460.107 ТУ|1", "||", "Конденсатор К10-17б- 1 мкФ|ОЖ0.460.108 ТУ|1",
+                           "||", "Диод КД522Б|дР3.362.029 ТУ|1", "||", "||"}))
+        << rowsText({2, 4, 7}).join("\n").toStdString();
+}
+
+TEST_F(SpDoc, PurchasedItemsCountProductsAndTheFirstUse) {
+    Start::VpProductsCount = "3";
+    Start::VPWithSections = false;
+    Start::oAttDoc.let(clsAttDoc::aPerv, "АБВГ.468000.001");
+    Design({{"R1*", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ", "", "15 кОм, 20 кОм=2"},
+            {"R2", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"}});
+    struct Case {
+        bool kuda, top;
+        const char* where;
+    };
+    for (const Case& c :
+         {Case{false, false, ""}, Case{true, false, ""}, Case{false, true, ""}, Case{true, true, "АБВГ.468000.001"}}) {
+        Start::VPFillKudaVhodit = c.kuda;
+        Start::VPSpecifyTopSpec = c.top;
+        sheet->Cells().Delete();
+        create(kVpKind);
+        const QString w = QString::fromUtf8(c.where);
+        // The alternatives of R1* count only for adjustment; the main record counts R1 and R2.
+        EXPECT_EQ(rowsText({2, 6, 7, 8, 9, 10}),
+                  (QStringList{"Резисторы С2-33Н-0,125-|||||", "С2-33Н-0,125- 10 кОм|" + w + "|6|||6",
+                               "С2-33Н-0,125- 15 кОм|" + w + "|0||3|3", "С2-33Н-0,125- 20 кОм|" + w + "|0||6|6",
+                               "|||||", "|||||"}))
+            << c.kuda << c.top << "\n"
+            << rowsText({2, 6, 7, 8, 9, 10}).join("\n").toStdString();
+    }
+    Start::oAttDoc.let(clsAttDoc::aPerv, "");
+}
+
+TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
+    prods = {{"00", "", ""}, {"01", "АБВГ.01", "О1"}, {"02", "", ""}};
+    Design({{"R2", "Резистор", "С2-33Н-0,125-", "20 кОм", "ОЖ0.467.093 ТУ"},
+            {"VD1", "Диод", "КД522Б", "", "дР3.362.029 ТУ"},
+            {"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"}});
+    Vary(*Common::arrComponents[0], {"00", "01"});
+    Vary(*Common::arrComponents[1], {"01"});
+    create(kSpKind);
+    // The marker rows and the rows of the group headings stay as empty rows.
+    EXPECT_EQ(rowsText({4, 5, 7}), (QStringList{"|Прочие изделия|",
+                                                "||",
+                                                "|Резистор С2-33Н-0,125- 10 кОм ОЖ0.467.093 ТУ|R1",
+                                                "||",
+                                                "Переменные данные для исполнений||",
+                                                "||",
+                                                "|АБВГ.468179.001|",
+                                                "||",
+                                                "|Прочие изделия|",
+                                                "||",
+                                                "|Резистор С2-33Н-0,125- 20 кОм ОЖ0.467.093 ТУ|R2",
+                                                "||",
+                                                "||",
+                                                "||",
+                                                "||",
+                                                "|АБВГ.468179.001-01|",
+                                                "|Лит. \"О1\"|",
+                                                "||",
+                                                "|АБВГ.01|",
+                                                "||",
+                                                "||",
+                                                "|Прочие изделия|",
+                                                "||",
+                                                "|Резистор С2-33Н-0,125- 20 кОм ОЖ0.467.093 ТУ|R2",
+                                                "||",
+                                                "|Диод КД522Б дР3.362.029 ТУ|VD1",
+                                                "||",
+                                                "||",
+                                                "||",
+                                                "|АБВГ.468179.001-02|",
+                                                "||",
+                                                "|Отсутствуют|",
+                                                "||",
+                                                "||"}))
+        << rowsText({4, 5, 7}).join("\n").toStdString();
+    EXPECT_EQ(sheet->Cells(firstRow + 4, 4).MergeArea().Address(), QStringLiteral("$D$%1:$E$%1").arg(firstRow + 4));
+
+    sheet->Cells().Delete();
+    create(kVpKind);
+    const QString text = rowsText({2, 7}).join(u'\n');
+    const qsizetype peda = text.indexOf("Переменные данные для исполнений|\n");
+    const qsizetype first = text.indexOf("\nАБВГ.468179.001|\n");
+    const qsizetype second = text.indexOf("\nАБВГ.468179.001-01|\nЛит. \"О1\"|\n|\nАБВГ.01|\n");
+    const qsizetype third = text.indexOf("\nАБВГ.468179.001-02|\n|\nОтсутствуют|");
+    EXPECT_TRUE(text.indexOf("Резистор С2-33Н-0,125- 10 кОм|1") < peda && peda < first && first < second &&
+                second < text.indexOf("Диод КД522Б|1") && second < third && third > 0)
+        << text.toStdString();
+    EXPECT_EQ(text.count("Резистор С2-33Н-0,125- 20 кОм|1"), 2);
+    const int pedaRow = firstRow + int(text.left(peda).count(u'\n'));
+    EXPECT_EQ(sheet->Cells(pedaRow, 2).Font().Size(), 12);
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+TEST_F(SpDoc, FormulaLikeQuotedAndMultiLineTextsStayAsWritten) {
+    // Without line-break masks a CR LF of its own would spread a name over rows.
+    Start::SpNaimByRows = false;
+    Start::VPMultiline = false;
+    Start::VPFillProdCode = true;
+    Start::VPFillSupplier = true;
+    Start::VPWithSections = false;
+    const QString longType = QString("Д").repeated(300);
+    Design({{"X1", "Вилка", "=2+2", "", "ТУ \"А\"\r\nлист 2"}, {"X2", "Розетка", "", "", "", "=A1"}});
+    Common::arrComponents[1]->aType1(longType);
+    for (const auto& c : Common::arrComponents) {
+        c->aSupp("=SUM(A1)");
+        c->aCode("0123\r\n45");
+    }
+    for (const QString& kind : {kSpKind, kVpKind}) {
+        sheet->Cells().Delete();
+        create(kind);
+        const bool sp = kind == kSpKind;
+        const QString text = rowsText(sp ? QList<int>{5} : QList<int>{2, 3, 4, 5}).join(u'\n');
+        EXPECT_TRUE(
+            text.contains(sp ? "Вилка =2+2 ТУ \"А\"\r\nлист 2" : "Вилка =2+2|0123\r\n45|ТУ \"А\"\r\nлист 2|=SUM(A1)"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("Розетка " + longType + "=A1")) << text.toStdString();
+        for (int r = firstRow; r <= UsedRows(*sheet); ++r)
+            for (int c = 1; c <= 7; ++c)
+                EXPECT_FALSE(sheet->Cells(r, c).HasFormula()) << r << "," << c;
+    }
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }

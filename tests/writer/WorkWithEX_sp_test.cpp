@@ -9,6 +9,7 @@
 #include "writer/WriterTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace WorkWithEX;
@@ -714,4 +715,25 @@ TEST_F(SpDoc, FormulaLikeQuotedAndMultiLineTextsStayAsWritten) {
                 EXPECT_FALSE(sheet->Cells(r, c).HasFormula()) << r << "," << c;
     }
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+TEST_F(SpDoc, SmallDesignMatchesItsGoldenDumps) {
+    const std::pair<const QString&, const char*> cases[] = {{kSpKind, "sp_small.txt"}, {kVpKind, "vp_small.txt"}};
+    for (const auto& [kind, name] : cases) {
+        Design({{"R1", "Резистор", "С2-33Н-0,125-", "1 кОм", "ОЖ0.467.093 ТУ"},
+                {"R2", "Резистор", "С2-33Н-0,125-", "2 кОм", "ОЖ0.467.093 ТУ"},
+                {"C1,C2,C3", "Конденсатор", "К10-17б-", "0,1 мкФ", "ОЖ0.460.107 ТУ"},
+                {"DA1", "Микросхема", "К140УД7", "", "бК0.348.095 ТУ"},
+                {"XP1", "Вилка", "PLS-10", "", ""}});
+        sheet->Cells().Delete();
+        create(kind, {"Элементы подбираются при регулировке"});
+        QFile file(QStringLiteral(ZELT_FIXTURES_DIR "/writer/") + name);
+        if (qEnvironmentVariableIsSet("ZELT_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(dumpSheet().toUtf8());
+            continue;
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(dumpSheet(), QString::fromUtf8(file.readAll())) << name;
+    }
 }

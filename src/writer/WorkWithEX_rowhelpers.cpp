@@ -15,10 +15,12 @@ bool SameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The heading of a purchase group: its name without the order number and "__" of the key.
-void GroupHeadingWrite(xl::Worksheet& sheet, int nRow, const QString& sKey) {
+// The heading of a purchase group: its name without the order number and "__" of the key. It
+// carries the variant of the group's first row, so that an execution's heading goes above it.
+void GroupHeadingWrite(xl::Worksheet& sheet, int nRow, const QString& sKey, int nGroupRow) {
     CellValueSet(sheet.Cells(nRow, nCol.name), " " + vb::Trim(vb::Mid(sKey, 7)) + " ", xl::xlCenter,
                  xl::xlUnderlineStyleSingle);
+    if (nCol.varNum > 0) PutText(sheet, nRow, nCol.varNum, CellText(sheet, nGroupRow, nCol.varNum));
 }
 
 bool Underlined(const xl::Worksheet& sheet, int nRow, int nCol) {
@@ -93,7 +95,7 @@ void RowsSplitByColumn(xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow) {
         if (rowB && rowNext && !SameText(next, current)) {
             if (groups) {
                 RowsInsert(oWorksheet, b + 1, 4);
-                GroupHeadingWrite(oWorksheet, b + 3, next);
+                GroupHeadingWrite(oWorksheet, b + 3, next, b + 5);
                 b += 5;
             } else {
                 RowsInsert(oWorksheet, b + 1, 1);
@@ -101,7 +103,7 @@ void RowsSplitByColumn(xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow) {
             }
         } else if (!rowB && rowNext && groups && !SameText(next, current)) {
             RowsInsert(oWorksheet, b + 1, 2);
-            GroupHeadingWrite(oWorksheet, b + 1, next);
+            GroupHeadingWrite(oWorksheet, b + 1, next, b + 3);
             b += 3;
         } else {
             ++b;

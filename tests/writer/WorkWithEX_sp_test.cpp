@@ -673,16 +673,47 @@ TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
 
     sheet->Cells().Delete();
     create(kVpKind);
-    const QString text = rowsText({2, 7}).join(u'\n');
-    const qsizetype peda = text.indexOf("Переменные данные для исполнений|\n");
-    const qsizetype first = text.indexOf("\nАБВГ.468179.001|\n");
-    const qsizetype second = text.indexOf("\nАБВГ.468179.001-01|\nЛит. \"О1\"|\n|\nАБВГ.01|\n");
-    const qsizetype third = text.indexOf("\nАБВГ.468179.001-02|\n|\nОтсутствуют|");
-    EXPECT_TRUE(text.indexOf("Резистор С2-33Н-0,125- 10 кОм|1") < peda && peda < first && first < second &&
-                second < text.indexOf("Диод КД522Б|1") && second < third && third > 0)
-        << text.toStdString();
-    EXPECT_EQ(text.count("Резистор С2-33Н-0,125- 20 кОм|1"), 2);
-    const int pedaRow = firstRow + int(text.left(peda).count(u'\n'));
+    // Each execution's purchase groups are headed below its own heading.
+    EXPECT_EQ(rowsText({2, 7}), (QStringList{"Прочие изделия|",
+                                             "|",
+                                             "Резистор С2-33Н-0,125- 10 кОм|1",
+                                             "|",
+                                             "Переменные данные для исполнений|",
+                                             "|",
+                                             "АБВГ.468179.001|",
+                                             "|",
+                                             "Прочие изделия|",
+                                             "|",
+                                             "Резистор С2-33Н-0,125- 20 кОм|1",
+                                             "|",
+                                             "|",
+                                             "|",
+                                             "|",
+                                             "|",
+                                             "|",
+                                             "|",
+                                             "АБВГ.468179.001-01|",
+                                             "Лит. \"О1\"|",
+                                             "|",
+                                             "АБВГ.01|",
+                                             "|",
+                                             "|",
+                                             "Прочие изделия|",
+                                             "|",
+                                             "Диод КД522Б|1",
+                                             "|",
+                                             "Резистор С2-33Н-0,125- 20 кОм|1",
+                                             "|",
+                                             "|",
+                                             "|",
+                                             "|",
+                                             "|",
+                                             "|",
+                                             "АБВГ.468179.001-02|",
+                                             "|",
+                                             "Отсутствуют|"}))
+        << rowsText({2, 7}).join("\n").toStdString();
+    const int pedaRow = firstRow + 4;
     EXPECT_EQ(sheet->Cells(pedaRow, 2).Font().Size(), 12);
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }

@@ -95,6 +95,7 @@ frmMain::frmMain(QWidget* owner) : QMainWindow(owner) {
     connectRecordFrame();
     connectCard();
     connectPopups();
+    buildCommands();
 }
 
 frmMain::~frmMain() = default;
@@ -198,7 +199,7 @@ void frmMain::buildMenus() {
         named(mnuHelp->addAction(QStringLiteral("&Руководство пользователя")), QStringLiteral("mnuHelpManual"));
     connect(mnuHelpManual, &QAction::triggered, this, [] { Start::OpenUserManual(); });
     mnuHelpAbout = named(mnuHelp->addAction(QStringLiteral("&О программе...")), QStringLiteral("mnuHelpAbout"));
-    connect(mnuHelpAbout, &QAction::triggered, this, [this] { tbMain_ButtonClick(QStringLiteral("about")); });
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
 
     // Pop-up menus only: kept off the menu bar.
     mnuPopUp = named(new QMenu(this), QStringLiteral("mnuPopUp"));

@@ -139,8 +139,36 @@ public:
     // Shows a pop-up menu at a place and answers the chosen entry; tests put a chooser here.
     std::function<QAction*(QMenu*, const QPoint&)> popupShow;
     void SetDocProps(const clsAttDoc& oDoc);
+    // ---- List commands ----
     void SelectionCountInStatusBar();
+    void SelectComponentsByName(bool bEqual);
+    void SelectComponentsByKrr(bool bEqual);
+    bool SelectedItemsIsEqual() const;
+    // A header click (column from 0), or -1 for a call by code without a header.
+    void lvComp_ColumnClick(int column);
+    void lvComp_PopUp(const QPoint& at);
+    void lvComp_LostFocus();
+    void mnuCompsCopy_Click(int index);
     void mnuViewFontHeight_Click(int index);
+    void mnuViewRefresh_Click();
+    void mnuHelpAbout_Click();
+    void lblHelpUnmounted_Click();
+    // ---- Designator lists to the clipboard ----
+    void SelRefDesToClipboard();
+    void RefDesToClipboard(bool bOfProd, bool bUnMounted);
+    void mnuRefDesFound_Click();
+    // Sorted, grouped by letters into ranges, then wrapped into lines.
+    static QString RefDesListText(QStringList arrRefDes);
+    static QString RefDesListWrap(const QString& text);
+    // ---- Search ----
+    void FindComponent();
+    void txtFind_GotFocus(int index);
+    void txtFind_Change(int index);
+    void txtFind_KeyDown(int index, int keyCode);
+    void txtFind_LostFocus(int index);
+    // ---- Cross-probing ----
+    void mnuSelComp_Click();
+    void mnuSelRow_Click();
     void mnuFileUnload_Click(int index);
     void OccuToCompare();
 
@@ -309,6 +337,24 @@ public:
     QAction* mnuViewWtop;
     QAction* mnuHelpManual;
     QAction* mnuHelpAbout;
+    std::array<QAction*, 4> mnuViewFontHeight{}; // 1 to 3
+    QAction* mnuViewRefresh;
+    std::array<QAction*, 3> mnuCompsCopy{};
+    QAction* mnuCompsSelEqual;
+    QAction* mnuCompsSelNotEqual;
+    QAction* mnuCompsSelSameLetter;
+    QAction* mnuCompsSelEqualKrr;
+    QAction* mnuCompsSelOnSch;
+    QAction* mnuCheckSepa;
+    std::array<QAction*, 2> mnuCompFind{};
+    QAction* mnuSelComp;
+    QAction* mnuSelRow;
+    QAction* mnuRefDesSel;
+    QAction* mnuRefDesFound;
+    QAction* mnuRefDesOfProd;
+    QAction* mnuRefDesNotProd;
+    QAction* mnuRefDesNotMount;
+    QLabel* lblHelpUnmounted;
 
     // ---- Form state ----
     bool bFormLoading = false;
@@ -318,6 +364,8 @@ public:
     QString sNotesLoaded;
     bool bNotesChanged = false;
     QList<QStringList> CardsTable;
+    bool bShift = false; // Shift is held down in the list
+    int nFoundRow = 0;   // row of the last name-search hit, from 1; 0 none
     bool bBulkCheck = false;
     bool bAllRows = false;
     int ticks = 0;
@@ -338,6 +386,8 @@ private:
     void connectRecordFrame();
     void connectCard();
     void connectPopups();
+    void buildCommands();
+    void connectSearch();
     // The boxes and their pop-up buttons in the editor's order.
     QList<QLineEdit*> attrBoxes() const;
     QList<QToolButton*> popupButtons() const;
@@ -405,4 +455,6 @@ private:
     QString recInitialSupp_;              // box 4 on the purchased-items tab
     bool recDragging_ = false;
     std::pair<int, int> cardEditCell_{-1, -1}; // the grid cell under the cell editor
+    // The list's sort before a header press, which the header's own sorting has changed by the click.
+    std::pair<int, Qt::SortOrder> sortBeforeClick_{11, Qt::AscendingOrder};
 };

@@ -91,7 +91,8 @@ int frmMain::variantIndex() const {
 }
 
 void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
-    if (!row) return;
+    // A selection extended with Shift loads the editor once, when Shift is released.
+    if (!row || bShift) return;
     QString sVN;
     int index = 0;
     clsComponentSCH* found = nullptr;

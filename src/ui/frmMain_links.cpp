@@ -11,10 +11,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-void frmMain::SelectionCountInStatusBar() {}
-
-void frmMain::mnuViewFontHeight_Click(int) {}
-
 void frmMain::mnuFileUnload_Click(int) {}
 
 void frmMain::OccuToCompare() {}

@@ -1,4 +1,5 @@
 // The main window's way into the settings window: its command and a double click on an attribute box.
+#include "ui/Guarded.h"
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
@@ -32,6 +33,7 @@ void frmMain::mnuSetts_Click() {
     const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (onTop) mnuViewWtop_Click();
     frmSetts::Show(this, true);
+    guarded([&] { MTBFByVars(); });
     if (onTop) mnuViewWtop_Click();
 }
 

@@ -363,7 +363,9 @@ void frmMain::tbMain_ButtonClick(const QString& key) {
         if (key == u"load") mnuFileLoad_Click();
         if (key == u"unload") mnuFileUnload_Click(0);
         if (key == u"exec") mnuFileExec_Click();
-        if (key == u"refresh" || key == u"selcomp" || key == u"selrow") return;
+        if (key == u"refresh") mnuViewRefresh_Click();
+        if (key == u"selcomp") mnuSelComp_Click();
+        if (key == u"selrow") mnuSelRow_Click();
         if (key == u"pe" || key == u"sp" || key == u"vp" || key == u"kr") DocOutFromToolbar(key);
         if (key == u"vars") mnuViewVars_Click();
         if (key == u"card") mnuViewCard_Click();
@@ -371,10 +373,7 @@ void frmMain::tbMain_ButtonClick(const QString& key) {
         if (key == u"title") mnuViewTitle_Click();
         if (key == u"wtop") mnuViewWtop_Click();
         if (key == u"sett") mnuSetts_Click();
-        if (key == u"about") {
-            frmAbout about(this);
-            about.exec();
-        }
+        if (key == u"about") mnuHelpAbout_Click();
     });
 }
 

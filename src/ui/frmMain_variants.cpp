@@ -125,9 +125,6 @@ void frmMain::buildVariants() {
         connect(mnuCheckItems[i], &QAction::triggered, this,
                 [this, bChk, bOnlySel] { ListViewItemsCheckUncheck(bChk, bOnlySel); });
     }
-    connect(lvComp, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (chkSelection->isChecked()) mnuComps->popup(lvComp->viewport()->mapToGlobal(at));
-    });
 }
 
 // ---- The product-variants string ----

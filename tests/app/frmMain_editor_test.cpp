@@ -367,7 +367,9 @@ TEST_F(Editor, CardGridStoresCardsAndValuesByName) {
     // Without the database the rows show the card they had.
     QFile::remove(appPath + QStringLiteral("/BAZA.db"));
     main->cboCard->setCurrentIndex(1);
-    EXPECT_EQ(boxes.prompts(), QStringList({"Карта не сохранена: база данных не доступна"}));
+    // R1 and C1 are of different kinds: leaving the list for the grid asked whether to keep them.
+    EXPECT_EQ(boxes.prompts(), QStringList({"Внимание! Выделены компоненты разного вида.\r\n\r\nОставить выделение?",
+                                            "Карта не сохранена: база данных не доступна"}));
     EXPECT_EQ(row("R1")->text(10), "12");
 }
 

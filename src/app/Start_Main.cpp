@@ -21,6 +21,7 @@
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbError.h"
 #include "ui/GenerationLinks.h"
+#include "ui/frmCompare.h"
 #include "ui/frmEnd.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
@@ -85,6 +86,7 @@ void registerHooks() {
     clsPCADMSEDB::inputBox = [](const QString& prompt, const QString& title, const QString& offered) {
         return sys::inputBox(prompt, title, offered);
     };
+    frmLoad::compareWindow = [] { frmCompare::Show(false); };
     Sorting::cardFormSortKey = WorkWithKR::KrrFormSortKey;
     WorkWithKR::KrrSpecialFormsInit();
     WorkWithKR::CardNameByCardNumb = [](const QString& sCardNumb) {

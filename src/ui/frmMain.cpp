@@ -140,6 +140,11 @@ void frmMain::buildMenus() {
     mnuFileExec->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     connect(mnuFileExec, &QAction::triggered, this, &frmMain::mnuFileExec_Click);
     mnuFile->addSeparator();
+    mnuCompare =
+        named(mnuFile->addAction(QStringLiteral("Сравнить с документом Excel...")), QStringLiteral("mnuCompare"));
+    mnuCompare->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    connect(mnuCompare, &QAction::triggered, this, &frmMain::mnuCompare_Click);
+    mnuFile->addSeparator();
     mnuFileWindchill = named(mnuFile->addAction(QStringLiteral("Генерировать файл для импорта в Windchill")),
                              QStringLiteral("mnuFileWindchill"));
     mnuFileWindchill->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));

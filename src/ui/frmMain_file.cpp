@@ -2,7 +2,9 @@
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
+#include "import/Common_import.h"
 #include "ui/GenerationLinks.h"
+#include "ui/frmCompare.h"
 #include "ui/frmExec.h"
 
 #include <QApplication>
@@ -10,6 +12,15 @@
 
 void frmMain::mnuFileExec_Click() {
     frmExec::Show(this);
+}
+
+void frmMain::mnuCompare_Click() {
+    hide();
+    frmCompare::Show(true);
+}
+
+void frmMain::OccuToCompare() {
+    frmCompare::OccuToCompare(Common::arrComponents);
 }
 
 void frmMain::mnuFileWindchill_Click() {

@@ -12,5 +12,3 @@
 #include <QTreeWidget>
 
 void frmMain::mnuFileUnload_Click(int) {}
-
-void frmMain::OccuToCompare() {}

@@ -1,0 +1,502 @@
+#include "ui/frmCompare.h"
+
+#include "core/API.h"
+#include "core/Start.h"
+#include "core/clsFunc.h"
+#include "db/clsPCADMSEDB.h"
+#include "import/Common_import.h"
+#include "import/WorkWithAD.h"
+#include "import/WorkWithEX.h"
+#include "model/DbxUtils.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+#include "ui/Forms.h"
+#include "ui/frmLoad.h"
+#include "ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+QPointer<frmCompare> loadedCompare;
+
+const QString CRLF = QStringLiteral("\r\n");
+const QColor kRed(255, 0, 0);
+constexpr int kIconKey = Qt::UserRole; // the picture key of a row or header
+
+enum Column { cRefDes, cDoc1, cDoc2, cCommon, cGroup, cSort };
+
+const QStringList kDocumentKeys{QStringLiteral("xls"), QStringLiteral("xlsb"), QStringLiteral("xlsm"),
+                                QStringLiteral("xlsx"), QStringLiteral("schdoc")};
+
+QIcon keyIcon(const QString& key) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QFont font = painter.font();
+    font.setPixelSize(key.size() > 2 ? 6 : 9);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(kDocumentKeys.contains(key) ? QColor(30, 120, 60) : QColor(40, 90, 160));
+    painter.drawRect(0, 0, 15, 15);
+    painter.drawText(picture.rect(), Qt::AlignCenter, key.left(4));
+    return QIcon(picture);
+}
+
+QString afterLastSeparator(const QString& path) {
+    return path.mid(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1);
+}
+
+void setRowLook(QTreeWidgetItem* row, bool differs) {
+    for (int c = 0; c < row->columnCount(); ++c) {
+        QFont font = row->font(c);
+        font.setBold(differs);
+        row->setFont(c, font);
+        row->setForeground(c, differs ? QBrush(kRed) : QApplication::palette().brush(QPalette::WindowText));
+    }
+}
+
+// A note that marks the component as not mounted in any variant.
+bool withoutBlanksContains(QString note) {
+    return note.remove(u' ').contains(QStringLiteral("Неустана"), Qt::CaseInsensitive);
+}
+
+bool isRed(const QTreeWidgetItem* row) {
+    return row->foreground(0).color() == kRed;
+}
+
+} // namespace
+
+frmCompare* frmCompare::Loaded() {
+    return Forms::isLoaded(loadedCompare) ? loadedCompare.data() : nullptr;
+}
+
+frmCompare* frmCompare::Show(bool loadFromMain) {
+    frmCompare* window = Loaded();
+    if (!window) {
+        window = new frmCompare;
+        loadedCompare = window;
+    }
+    window->LoadFromMain(loadFromMain);
+    window->Form_Load();
+    return window;
+}
+
+frmCompare::frmCompare(QWidget* owner) : QMainWindow(owner) {
+    setObjectName(QStringLiteral("frmCompare"));
+    setWindowTitle(QStringLiteral("Сравнение документов"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    auto* layout = new QVBoxLayout(client);
+
+    auto* top = new QGridLayout;
+    auto* folder = new QLabel(client);
+    folder->setObjectName(QStringLiteral("imgCommonPath"));
+    folder->setPixmap(keyIcon(QStringLiteral("...")).pixmap(16, 16));
+    txtCommonPath = new QLineEdit(QStringLiteral("Общий путь"), client);
+    txtCommonPath->setObjectName(QStringLiteral("txtCommonPath"));
+    txtCommonPath->setReadOnly(true);
+    txtCommonPath->setFrame(false);
+    QPalette face = txtCommonPath->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    txtCommonPath->setPalette(face);
+    top->addWidget(folder, 0, 0);
+    top->addWidget(txtCommonPath, 0, 1);
+    for (int i = 0; i < 2; ++i) {
+        imgDoc1[size_t(i)] = new QLabel(client);
+        imgDoc1[size_t(i)]->setObjectName(QStringLiteral("imgDoc1(%1)").arg(i));
+        imgDoc1[size_t(i)]->setFixedSize(16, 16);
+        lblWorkBookName[size_t(i)] =
+            new QLabel(i == 0 ? QStringLiteral("Документ 1") : QStringLiteral("Документ 2"), client);
+        lblWorkBookName[size_t(i)]->setObjectName(QStringLiteral("lblWorkBookName(%1)").arg(i));
+        top->addWidget(imgDoc1[size_t(i)], i + 1, 0);
+        top->addWidget(lblWorkBookName[size_t(i)], i + 1, 1);
+    }
+    lblDifferencesCount = new QLabel(QStringLiteral("Несовпадающих записей — 0"), client);
+    lblDifferencesCount->setObjectName(QStringLiteral("lblDifferencesCount"));
+    top->addWidget(lblDifferencesCount, 3, 0, 1, 2);
+    top->setColumnStretch(1, 1);
+    layout->addLayout(top);
+
+    lvCompare = new QTreeWidget(client);
+    lvCompare->setObjectName(QStringLiteral("lvCompare"));
+    lvCompare->setRootIsDecorated(false);
+    lvCompare->setUniformRowHeights(true);
+    lvCompare->setAllColumnsShowFocus(true);
+    lvCompare->setContextMenuPolicy(Qt::CustomContextMenu);
+    lvCompare->setHeaderLabels({QStringLiteral("БЦО"), QStringLiteral("Документ 1"), QStringLiteral("Документ 2"),
+                                QStringLiteral("Одинаковое начало"), QStringLiteral("Функциональная группа"),
+                                QStringLiteral("Sort")});
+    lvCompare->header()->setMinimumSectionSize(0);
+    const std::array<int, 6> widths{1100, 5000, 5000, 5000, 4000, 0};
+    for (int c = 0; c < 6; ++c)
+        lvCompare->setColumnWidth(c, API::TwipsToPixelsX(widths[size_t(c)]));
+    lvCompare->setColumnHidden(cSort, true);
+    connect(lvCompare, &QWidget::customContextMenuRequested, this, &frmCompare::lvCompare_PopUp);
+    layout->addWidget(lvCompare, 1);
+
+    auto* buttons = new QHBoxLayout;
+    cmdDiffPrev = new QPushButton(QStringLiteral("&Предыдущее отличие"), client);
+    cmdDiffPrev->setObjectName(QStringLiteral("cmdDiffPrev"));
+    cmdDiffNext = new QPushButton(QStringLiteral("&Следующее отличие"), client);
+    cmdDiffNext->setObjectName(QStringLiteral("cmdDiffNext"));
+    cmdUpdate = new QPushButton(QStringLiteral("&Обновить"), client);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdUpdate->setDefault(true);
+    cmdExit = new QPushButton(QStringLiteral("&Закрыть"), client);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    for (QPushButton* button : {cmdDiffPrev, cmdDiffNext, cmdExit})
+        button->setAutoDefault(false);
+    buttons->addWidget(cmdDiffPrev);
+    buttons->addWidget(cmdDiffNext);
+    buttons->addStretch();
+    buttons->addWidget(cmdUpdate);
+    buttons->addWidget(cmdExit);
+    layout->addLayout(buttons);
+    connect(cmdDiffPrev, &QPushButton::clicked, this, [this] { GoToDifference(-1); });
+    connect(cmdDiffNext, &QPushButton::clicked, this, [this] { GoToDifference(1); });
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmCompare::UpdateCompare);
+    connect(cmdExit, &QPushButton::clicked, this, &frmCompare::cmdExit_Click);
+
+    stBar = new QLabel(this);
+    stBar->setObjectName(QStringLiteral("stBar"));
+    statusBar()->addWidget(stBar, 1);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    QAction* exit = file->addAction(QStringLiteral("В&ыход"));
+    exit->setObjectName(QStringLiteral("mnuExit"));
+    connect(exit, &QAction::triggered, this, &frmCompare::cmdExit_Click);
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+    const auto item = [&](const QString& text, const char* name, Qt::Key key, auto handler) {
+        QAction* action = view->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(key));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    item(QStringLiteral("Предыдущее отличие"), "mnuDiffPrev", Qt::Key_F1, [this] { GoToDifference(-1); });
+    item(QStringLiteral("&Следующее отличие"), "mnuDiffNext", Qt::Key_F2, [this] { GoToDifference(1); });
+    view->addSeparator();
+    item(QStringLiteral("&Обновить"), "mnuUpdate", Qt::Key_F5, [this] { UpdateCompare(); });
+    // Enter and Esc: the default and the cancel button.
+    auto* escape = new QAction(this);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(escape, &QAction::triggered, this, &frmCompare::cmdExit_Click);
+    addAction(escape);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QAction(this);
+        enter->setShortcut(QKeySequence(key));
+        connect(enter, &QAction::triggered, this, [this] { cmdUpdate->click(); });
+        addAction(enter);
+    }
+
+    mnuPopUp = new QMenu(QStringLiteral("PopUp"), this);
+    mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
+    for (int i = 0; i < 4; ++i) {
+        mnuCopy[size_t(i)] = mnuPopUp->addAction(QString());
+        mnuCopy[size_t(i)]->setObjectName(QStringLiteral("mnuCopy(%1)").arg(i));
+    }
+    popupShow = [](QMenu* menu, const QPoint& at) { return menu->exec(at); };
+    setMinimumSize(API::TwipsToPixelsX(14340), API::TwipsToPixelsY(8565));
+}
+
+void frmCompare::Form_Load() {
+    for (int i = 0; i < 2; ++i)
+        tags_[size_t(i)].clear();
+    // Which documents: the load dialog's two Altium files or two Excel workbooks; from the main
+    // window, its own list against the active sheet.
+    if (const frmLoad* dialog = frmLoad::Loaded()) {
+        if (dialog->tabIndex() == 1) {
+            for (int i = 0; i < 2; ++i)
+                tags_[size_t(i)] = dialog->txtPath[size_t(i) + 1]->text().trimmed();
+        } else if (dialog->tabIndex() == 5) {
+            for (int i = 0; i < 2; ++i) {
+                tags_[size_t(i)] = dialog->chkExcelFN[size_t(i)]->toolTip();
+                lblWorkBookName[size_t(i)]->setText(tags_[size_t(i)]);
+            }
+        }
+    }
+    show();
+    QCoreApplication::processEvents();
+    UpdateCompare();
+}
+
+frmCompare::ComponentList frmCompare::readExcel(QString& sBook, QString& sSheet) const {
+    const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
+    const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
+    // The reader fills the global list: it lends it and gets the main window's list back.
+    ComponentList kept = std::exchange(Common::arrComponents, ComponentList{nullptr});
+    sSheet.clear();
+    const WorkWithPC::Caption progress = [this](const QString& text) { stBar->setText(text); };
+    try {
+        WorkWithEX::AttributesFromEX_2(names, documents, {}, sBook, sSheet, progress, progress);
+    } catch (...) {
+        Common::arrComponents = std::move(kept);
+        throw;
+    }
+    return std::exchange(Common::arrComponents, std::move(kept));
+}
+
+frmCompare::ComponentList frmCompare::readAltium(const QString& ffn) const {
+    ComponentList kept = std::exchange(Common::arrComponents, ComponentList{nullptr});
+    const QString ffnAD = std::exchange(Start::ffnAD, ffn);
+    const QString fnAD = std::exchange(Start::fnAD, afterLastSeparator(ffn));
+    const auto restore = [&] {
+        Start::ffnAD = ffnAD;
+        Start::fnAD = fnAD;
+    };
+    QString sXmlProds;
+    QStringList arrNotes;
+    const WorkWithPC::Caption progress = [this](const QString& text) { stBar->setText(text); };
+    try {
+        WorkWithAD::AttributesFromAD(sXmlProds, arrNotes, progress, progress);
+    } catch (...) {
+        restore();
+        Common::arrComponents = std::move(kept);
+        throw;
+    }
+    restore();
+    return std::exchange(Common::arrComponents, std::move(kept));
+}
+
+void frmCompare::documentIcon(int doc, const QString& ffn) {
+    // A document whose type has no picture (an Altium project) is shown without one.
+    const QString extension = ffn.contains(u'.') ? ffn.mid(ffn.lastIndexOf(u'.') + 1).toLower() : QString();
+    const bool known = kDocumentKeys.contains(extension);
+    imgDoc1[size_t(doc)]->setPixmap(known ? keyIcon(extension).pixmap(16, 16) : QPixmap());
+    QTreeWidgetItem* header = lvCompare->headerItem();
+    header->setIcon(cDoc1 + doc, known ? keyIcon(extension) : QIcon());
+    header->setData(cDoc1 + doc, kIconKey, known ? extension : QString());
+}
+
+void frmCompare::UpdateCompare() {
+    lblDifferencesCount->setText(QStringLiteral("Несовпадающих записей — 0"));
+    lblDifferencesCount->setToolTip(QString());
+    QPalette look = lblDifferencesCount->palette();
+    look.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    lblDifferencesCount->setPalette(look);
+    QFont font = lblDifferencesCount->font();
+    font.setBold(false);
+    lblDifferencesCount->setFont(font);
+    lvCompare->clear();
+    rowsByRefDes_.clear();
+    lvCompare->headerItem()->setText(cCommon, QStringLiteral("Одинаковое начало"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    try {
+        // A list of elements in its workbook's name ("ПЭ3 ...") is document 2.
+        const QString pattern = QStringLiteral("*П[ЛПСЭ][34][ (]*");
+        int first = 0;
+        if (!vb::Like(lblWorkBookName[1]->text(), pattern) && vb::Like(lblWorkBookName[0]->text(), pattern)) first = 1;
+        const QString doc1 = tags_[size_t(first)];
+        const QString doc2 = tags_[size_t(1 - first)];
+        const frmLoad* dialog = frmLoad::Loaded();
+        const int tab = dialog ? dialog->tabIndex() : 0;
+
+        ComponentList list1;
+        QString book1 = doc1;
+        QString sheet;
+        const bool fromMain = loadFromMain_ && !occuToCompare_.empty() && occuToCompare_.front();
+        if (fromMain)
+            list1 = occuToCompare_;
+        else if (loadFromMain_)
+            throw vb::Error(vb::errInvalidCall, QStringLiteral("нет списка компонентов главного окна"));
+        else if (tab == 5)
+            list1 = readExcel(book1, sheet);
+        else if (tab == 1)
+            list1 = readAltium(doc1);
+        documentIcon(0, doc1);
+        const QString header1 = afterLastSeparator(doc1);
+        const int count1 = FillingComps(list1, cDoc1);
+
+        ComponentList list2;
+        QString sheet2;
+        QString ffn2 = doc2;
+        if (fromMain) {
+            QString book;
+            list2 = readExcel(book, sheet2);
+            ffn2 = book;
+        } else if (tab == 5) {
+            QString book = doc2;
+            list2 = readExcel(book, sheet2);
+        } else if (tab == 1) {
+            list2 = readAltium(doc2);
+            sheet2 = afterLastSeparator(doc2);
+        }
+        documentIcon(1, ffn2);
+        const int count2 = FillingComps(list2, cDoc2);
+
+        QString sList;
+        int nCommon = 0;
+        const int nDiff = MarkDifferences(sList, nCommon);
+
+        QString rest1;
+        QString rest2;
+        const QString common = Start::oFunc.CommonPath(doc1, ffn2, rest1, rest2, false);
+        txtCommonPath->setText(common.isEmpty() ? QString() : common + QStringLiteral("..."));
+        const std::array<QString, 2> rests{rest1, rest2};
+        const std::array<QString, 2> full{doc1, ffn2};
+        for (int i = 0; i < 2; ++i) {
+            lblWorkBookName[size_t(i)]->setText(rests[size_t(i)].isEmpty() ? QString()
+                                                                           : QStringLiteral("...") + rests[size_t(i)]);
+            lblWorkBookName[size_t(i)]->setToolTip(full[size_t(i)]);
+        }
+        lblDifferencesCount->setText(QStringLiteral("Несовпадающих записей — ") + QString::number(nDiff) +
+                                     QStringLiteral("  ") + sList);
+        lblDifferencesCount->setToolTip(sList);
+        look.setColor(QPalette::WindowText, nDiff == 0 ? QApplication::palette().color(QPalette::WindowText) : kRed);
+        lblDifferencesCount->setPalette(look);
+        font.setBold(nDiff > 0);
+        lblDifferencesCount->setFont(font);
+        QTreeWidgetItem* header = lvCompare->headerItem();
+        header->setText(cDoc1, header1 + QStringLiteral("   (") + QString::number(count1) + u')');
+        header->setText(cDoc2, sheet2 + QStringLiteral("   (") + QString::number(count2) + u')');
+        header->setText(cCommon, QStringLiteral("Одинаковое начало   (") + QString::number(nCommon) + u')');
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        setUpdatesEnabled(true);
+        Start::ShowError(QStringLiteral("UpdateCompare:") + CRLF + CRLF + vb::Description(error));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    setUpdatesEnabled(true);
+}
+
+int frmCompare::FillingComps(const ComponentList& list, int column) {
+    int count = 0;
+    for (const auto& comp : list) {
+        if (!comp) continue;
+        try {
+            if (withoutBlanksContains(comp->aNote())) continue;
+            const QString key = comp->RefDes.toUpper();
+            QTreeWidgetItem* row = rowsByRefDes_.value(key);
+            if (!row) {
+                row = new QTreeWidgetItem(lvCompare, {comp->RefDes});
+                const QString icon = Common::RefDesIconKey(Common::ilRefDesIcons, comp->RefDes, true);
+                row->setData(cRefDes, kIconKey, icon);
+                row->setIcon(cRefDes, keyIcon(icon));
+                rowsByRefDes_.insert(key, row);
+            }
+            if (!row->text(column).isEmpty()) continue;
+            row->setText(column, comp->NaimForListView(QString()));
+            row->setText(cGroup, comp->FGTitleAdditDocum());
+            row->setText(cSort, comp->RefDesForSort);
+            ++count;
+        } catch (const std::exception& error) {
+            // The component is skipped: trying it again would fail again.
+            Start::ShowError(QStringLiteral("FillingComps:") + CRLF + CRLF + vb::Description(error));
+        }
+    }
+    return count;
+}
+
+int frmCompare::MarkDifferences(QString& sList, int& nCommon) {
+    sList.clear();
+    nCommon = 0;
+    int differing = 0;
+    for (int p = 0; p < lvCompare->topLevelItemCount(); ++p) {
+        QTreeWidgetItem* row = lvCompare->topLevelItem(p);
+        const QString t1 = DbxUtils::CollapseSpaces(row->text(cDoc1));
+        const QString t2 = DbxUtils::CollapseSpaces(row->text(cDoc2));
+        const bool differs = Start::oFunc.StringForCompare2(t1, true).compare(Start::oFunc.StringForCompare2(t2, true),
+                                                                              Qt::CaseInsensitive) != 0;
+        setRowLook(row, differs);
+        if (!differs) continue;
+        ++differing;
+        sList += (sList.isEmpty() ? QString() : QStringLiteral(", ")) + row->text(cRefDes);
+        const QString f1 = Start::oFunc.StringForCompare2(t1, false);
+        const QString f2 = Start::oFunc.StringForCompare2(t2, false);
+        const qsizetype longer = std::max(f1.size(), f2.size());
+        qsizetype at = 0; // characters alike from the first
+        while (at < longer && at < f1.size() && at < f2.size() &&
+               QStringView(f1).mid(at, 1).compare(QStringView(f2).mid(at, 1), Qt::CaseInsensitive) == 0)
+            ++at;
+        if (at > 0) ++nCommon;
+        const QString mark = QStringLiteral(" • ");
+        row->setText(cDoc1, t1.left(at) + mark + t1.mid(at));
+        row->setText(cDoc2, t2.left(at) + mark + t2.mid(at));
+        row->setText(cCommon, t1.left(at));
+    }
+    if (!sList.isEmpty()) sList = u'(' + sList + u')';
+    return differing;
+}
+
+void frmCompare::GoToDifference(int direction) {
+    const int rows = lvCompare->topLevelItemCount();
+    if (rows == 0) return;
+    const QList<QTreeWidgetItem*> selected = lvCompare->selectedItems();
+    const int current = selected.isEmpty() ? 0 : lvCompare->indexOfTopLevelItem(selected.first());
+    for (int p = current + direction; p >= 0 && p < rows; p += direction) {
+        QTreeWidgetItem* row = lvCompare->topLevelItem(p);
+        if (!isRed(row)) continue;
+        lvCompare->clearSelection();
+        lvCompare->setCurrentItem(row);
+        row->setSelected(true);
+        lvCompare->scrollToItem(row);
+        return;
+    }
+}
+
+bool frmCompare::HasSelectedItem() const {
+    return lvCompare->topLevelItemCount() > 0 && !lvCompare->selectedItems().isEmpty();
+}
+
+void frmCompare::lvCompare_PopUp(const QPoint& at) {
+    if (!HasSelectedItem()) return;
+    const QTreeWidgetItem* row = lvCompare->selectedItems().first();
+    const QString T = row->text(cRefDes);
+    const QString S1 = row->text(cDoc1);
+    const QString S2 = row->text(cDoc2);
+    const QString S3 = row->text(cCommon);
+    const QString copy = QStringLiteral("Копировать  ");
+    const auto quoted = [](const QString& text) { return u'\'' + text + u'\''; };
+    mnuCopy[0]->setText(copy + quoted(T));
+    mnuCopy[1]->setText(copy + quoted(S1));
+    mnuCopy[1]->setVisible(S2.isEmpty() || !S3.isEmpty() || !S1.isEmpty());
+    mnuCopy[2]->setText(copy + quoted(S2));
+    mnuCopy[2]->setVisible((!S3.isEmpty() && !S2.isEmpty()) || S1.isEmpty());
+    mnuCopy[3]->setText(copy + quoted(T) + QStringLiteral("   ") + quoted(S1) + QStringLiteral("   ") + quoted(S2));
+    QAction* chosen = popupShow(mnuPopUp, lvCompare->viewport()->mapToGlobal(at));
+    QString text;
+    if (chosen == mnuCopy[0]) text = T;
+    if (chosen == mnuCopy[1]) text = S1;
+    if (chosen == mnuCopy[2]) text = S2;
+    if (chosen == mnuCopy[3]) {
+        text = T + u'\t' + S1 + u'\t' + S2;
+        while (text.contains(QStringLiteral("\t\t")))
+            text.replace(QStringLiteral("\t\t"), QStringLiteral("\t"));
+    }
+    if (chosen) Start::CopyToClipboard(text);
+}
+
+void frmCompare::cmdExit_Click() {
+    close();
+}
+
+void frmCompare::closeEvent(QCloseEvent* event) {
+    hide();
+    if (loadFromMain_) {
+        if (frmMain* main = frmMain::Loaded()) main->show();
+    } else if (frmLoad* dialog = frmLoad::Loaded()) {
+        dialog->show();
+    }
+    event->accept();
+    Forms::markUnloaded(this);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The compare window: the component lists of two documents side by side, one row per designator,
+// every designator whose name differs marked red with the point where the names part. The lists
+// are read into the window's own rows; the main window's components stay as they are.
+#include "model/clsComponentSCH.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frmCompare : public QMainWindow {
+    Q_OBJECT
+public:
+    using ComponentList = std::vector<std::shared_ptr<clsComponentSCH>>;
+
+    explicit frmCompare(QWidget* owner = nullptr);
+
+    // The loaded window, or nullptr.
+    static frmCompare* Loaded();
+    // Loads and shows the window, which then reads both documents.
+    static frmCompare* Show(bool loadFromMain);
+
+    void LoadFromMain(bool value) { loadFromMain_ = value; }
+    // The main window's components as its list last showed them; empty when there is none.
+    static void OccuToCompare(const ComponentList& list) { occuToCompare_ = list; }
+
+    void Form_Load();
+    void UpdateCompare();
+    int FillingComps(const ComponentList& list, int column);
+    int MarkDifferences(QString& sList, int& nCommon);
+    void GoToDifference(int direction);
+    bool HasSelectedItem() const;
+    void lvCompare_PopUp(const QPoint& at);
+    void cmdExit_Click();
+
+    QLineEdit* txtCommonPath;
+    std::array<QLabel*, 2> imgDoc1{};
+    std::array<QLabel*, 2> lblWorkBookName{};
+    QLabel* lblDifferencesCount;
+    QTreeWidget* lvCompare;
+    QPushButton* cmdDiffPrev;
+    QPushButton* cmdDiffNext;
+    QPushButton* cmdUpdate;
+    QPushButton* cmdExit;
+    QLabel* stBar;
+    QMenu* mnuPopUp;
+    std::array<QAction*, 4> mnuCopy{};
+    // Shows the pop-up and answers the chosen item; tests put a chooser here.
+    std::function<QAction*(QMenu*, const QPoint&)> popupShow;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // A document's components as the Excel reader gives them, the main window's list untouched;
+    // the sheet's name comes back in `sSheet`.
+    ComponentList readExcel(QString& sBook, QString& sSheet) const;
+    // A design file's components as the Altium reader gives them.
+    ComponentList readAltium(const QString& ffn) const;
+    void documentIcon(int doc, const QString& ffn);
+
+    bool loadFromMain_ = false;
+    QHash<QString, QTreeWidgetItem*> rowsByRefDes_; // upper-case designator
+    std::array<QString, 2> tags_;                   // full file names of the two documents
+    static inline ComponentList occuToCompare_;
+};

@@ -1,0 +1,135 @@
+// The compare window: two list sheets chosen in the load dialog set side by side, and the loaded
+// design compared with the active sheet from the main window, whose own components stay.
+#include "StartSupport.h"
+
+#include "import/WorkWithEX.h"
+#include "import/WorkWithPC.h"
+#include "platform/excel/xl.h"
+#include "platform/system/System.h"
+#include "ui/frmCompare.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+
+namespace {
+
+using Rows = QList<QStringList>;
+const QStringList PeHead = {"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"};
+
+class CompareWindow : public StartTest {
+protected:
+    CompareWindow() { WorkWithPC::xlRunning.Quit(); }
+    ~CompareWindow() override { WorkWithPC::xlRunning.Quit(); }
+    void book(const Rows& rows) {
+        xl::Workbook& wb = WorkWithPC::xlRunning.Workbooks().Add();
+        xl::Worksheet& sheet = *wb.ActiveSheet();
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                if (!rows[r][c].isEmpty()) sheet.Cells(r + 1, c + 1).setValue(rows[r][c]);
+    }
+    // Two sheets ticked on the dialog's Excel tab, then "Сравнить".
+    frmCompare* compareSheets(const Rows& first, const Rows& second) {
+        withDatabase();
+        book(first);
+        book(second);
+        Start::Main();
+        frmLoad* dialog = frmLoad::Loaded();
+        dialog->tsLoad->setCurrentIndex(4);
+        EXPECT_EQ(dialog->cmdLoad->text(), "&С р а в н и т ь");
+        dialog->cmdLoad->click();
+        return frmCompare::Loaded();
+    }
+    static QStringList texts(const QTreeWidgetItem* row) {
+        QStringList t;
+        for (int c = 0; c < 5; ++c)
+            t << row->text(c);
+        return t;
+    }
+};
+
+TEST_F(CompareWindow, TwoSheetsSideBySideWithTheirDifferencesMarked) {
+    frmCompare* window = compareSheets({PeHead,
+                                        {"R1", "Резистор С2-33Н-0,25-10 кОм", "1", ""},
+                                        {"C1", "Конденсатор К10-17б", "1", ""},
+                                        {"C2", "Конденсатор К10-17б", "1", "Не устанавливается"}},
+                                       {PeHead,
+                                        {"R1", "Резистор С2-33Н-0,25-12 кОм", "1", ""},
+                                        {"C1", "КОНДЕНСАТОР  К10-17б", "1", ""},
+                                        {"C2", "Конденсатор К10-17б", "1", ""},
+                                        {"VD1", "Диод КД522Б", "1", ""}});
+    ASSERT_TRUE(window) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_FALSE(frmLoad::Loaded()->isVisible());
+    QTreeWidget* list = window->lvCompare;
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    QHash<QString, QTreeWidgetItem*> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.insert(list->topLevelItem(i)->text(0), list->topLevelItem(i));
+    // Names that differ only in blanks and case are alike.
+    EXPECT_NE(rows["C1"]->foreground(0).color(), QColor(255, 0, 0));
+    QTreeWidgetItem* r1 = rows["R1"];
+    EXPECT_EQ(r1->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_TRUE(r1->font(0).bold());
+    EXPECT_EQ(r1->text(3), "Резистор С2-33Н-0,25-1");
+    EXPECT_EQ(r1->text(1), "Резистор С2-33Н-0,25-1 • 0 кОм");
+    // Left out of the first document as not mounted; the diode only in the second.
+    EXPECT_EQ(rows["C2"]->text(1), " • ");
+    EXPECT_EQ(rows["VD1"]->text(1), " • ");
+    EXPECT_EQ(rows["VD1"]->text(2), " • Диод КД522Б");
+    EXPECT_EQ(window->lblDifferencesCount->text(), "Несовпадающих записей — 3  (R1, C2, VD1)");
+    EXPECT_EQ(list->headerItem()->text(3), "Одинаковое начало   (1)");
+    EXPECT_TRUE(list->headerItem()->text(1).endsWith("   (2)")) << list->headerItem()->text(1).toStdString();
+    EXPECT_TRUE(list->headerItem()->text(2).endsWith("   (4)")) << list->headerItem()->text(2).toStdString();
+
+    // Stepping through the differences from the row after the current one (row 1 when none is
+    // selected); past the last one nothing changes.
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+    const auto current = [list] { return list->selectedItems().value(0)->text(0); };
+    window->findChild<QAction*>("mnuDiffNext")->trigger();
+    EXPECT_EQ(current(), "C2");
+    window->cmdDiffNext->click();
+    window->cmdDiffNext->click();
+    EXPECT_EQ(current(), "VD1");
+    window->cmdDiffPrev->click();
+    window->cmdDiffPrev->click();
+    EXPECT_EQ(current(), "R1");
+    window->cmdDiffNext->click();
+
+    // The pop-up copies the row's texts as shown.
+    window->popupShow = [](QMenu* menu, const QPoint&) { return menu->findChild<QAction*>("mnuCopy(3)"); };
+    window->lvCompare_PopUp({});
+    EXPECT_EQ(sys::clipboardText(), "C2\t • \t • Конденсатор К10-17б");
+
+    // Closing gives the load dialog back.
+    window->cmdExit->click();
+    EXPECT_FALSE(frmCompare::Loaded());
+    EXPECT_TRUE(frmLoad::Loaded()->isVisible());
+}
+
+TEST_F(CompareWindow, TheLoadedDesignAgainstTheActiveSheetKeepsTheMainWindowsComponents) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    const auto before = Common::arrComponents;
+    book({PeHead, {"R1", "Резистор", "1", ""}});
+    boxes.shown.clear();
+    main->mnuCompare->trigger();
+    frmCompare* window = frmCompare::Loaded();
+    ASSERT_TRUE(window);
+    // The project has no picture of its own: the comparison goes on without one.
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(window->lvCompare->topLevelItemCount(), 30);
+    EXPECT_EQ(Common::arrComponents, before);
+    window->findChild<QAction*>("mnuExit")->trigger();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 32);
+}
+
+} // namespace

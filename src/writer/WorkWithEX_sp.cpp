@@ -88,6 +88,8 @@ void AddRecords(std::vector<Row>& rows, const clsComponentSCH& comp, const QStri
     QString type1 = comp.aType1();
     QString subType = comp.STypeVarNum(sVN);
     const bool atRecord = DbxUtils::SplitAtSign(type1, subType);
+    // Alternatives replace the value within the subtype as split, never bring its "a@" part back.
+    const QString ownSubType = subType;
     const QString title = comp.TitleVarNum(sVN);
     QString value, toler, valueToler, valueKey;
     Start::ValueTolerTexts(comp, sVN, comp.RefDes, value, toler, valueToler, valueKey);
@@ -116,7 +118,7 @@ void AddRecords(std::vector<Row>& rows, const clsComponentSCH& comp, const QStri
         const QString& alt = alternatives[k];
         if (!alt.isEmpty()) {
             if (!valueInSubType.isEmpty()) {
-                subType = comp.STypeVarNum(sVN).replace(valueInSubType, alt);
+                subType = QString(ownSubType).replace(valueInSubType, alt);
             } else if (!valueInAddit.isEmpty()) {
                 addit = comp.AdditVarNum(sVN).replace(valueInAddit, alt);
                 additKey = DbxUtils::NumericSortKey(addit);

@@ -768,3 +768,19 @@ TEST_F(SpDoc, SmallDesignMatchesItsGoldenDumps) {
         EXPECT_EQ(dumpSheet(), QString::fromUtf8(file.readAll())) << name;
     }
 }
+
+TEST_F(SpDoc, AtSignSubtypesNameWithoutValueAndStayOutOfPurchasedItems) {
+    Design({{"A1", "Плата", "", "", "АБ5.123.456", "@", "", "исп. 2"},
+            {"DA1", "Микросхема", "К140", "5 В", "бК0.348.095 ТУ", "УД@7А"},
+            {"X1", "Вилка", "", "", "ЖЗИК.468332.001", "@"}});
+    create(kSpKind);
+    EXPECT_EQ(spRows(), (QStringList{"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата исп. 2|1|A1", "||||",
+                                     "||Прочие изделия||", "||||", "||Микросхема УД7А бК0.348.095 ТУ|1|DA1", "||||",
+                                     "||Вилка ЖЗИК.468332.001|1|X1", "||||", "||||"}))
+        << spRows().join("\n").toStdString();
+    sheet->Cells().Delete();
+    create(kVpKind);
+    EXPECT_EQ(rowsText({2, 4}),
+              (QStringList{"Прочие изделия|", "|", "Микросхема УД7А|бК0.348.095 ТУ", "|", "|", "|", "|", "|"}))
+        << rowsText({2, 4}).join("\n").toStdString();
+}

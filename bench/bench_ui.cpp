@@ -7,6 +7,7 @@
 #include "import/WorkWithAD.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
+#include "ui/frmCompare.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -183,6 +184,56 @@ void BM_ApplyEditToAll(benchmark::State& state) {
     state.counters["rows"] = double(main.lvComp->selectedItems().size());
 }
 BENCHMARK(BM_ApplyEditToAll)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The compare window over two lists of the generated design, the second a copy in which 100
+// names differ.
+void BM_UpdateCompare(benchmark::State& state) {
+    loadDesign(int(state.range(0)));
+    vb::MsgBoxRecorder boxes;
+    const frmCompare::ComponentList first = Common::arrComponents;
+    frmCompare::ComponentList second;
+    int changed = 0;
+    for (const auto& comp : first) {
+        if (!comp) continue;
+        second.push_back(std::make_shared<clsComponentSCH>(*comp));
+        if (changed < 100 && second.size() % 7 == 0) {
+            second.back()->aTitle(second.back()->aTitle() + QStringLiteral(" Х"));
+            ++changed;
+        }
+    }
+    frmCompare window;
+    int differing = 0;
+    for (auto _ : state) {
+        int count1 = 0;
+        int count2 = 0;
+        QString sList;
+        int nCommon = 0;
+        differing = window.CompareLists(first, second, count1, count2, sList, nCommon);
+    }
+    state.counters["rows"] = double(window.lvCompare->topLevelItemCount());
+    state.counters["differing"] = double(differing);
+}
+BENCHMARK(BM_UpdateCompare)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One character typed into the name search box over the filled list; the character is taken back
+// outside the clock.
+void BM_NameSearchKeystroke(benchmark::State& state) {
+    loadDesign(int(state.range(0)));
+    vb::MsgBoxRecorder boxes;
+    frmMain main;
+    main.FillingListView(1, QString(), 0);
+    QLineEdit* box = main.txtFind[1];
+    main.txtFind_GotFocus(1);
+    box->setText(QStringLiteral("Резисто"));
+    for (auto _ : state) {
+        box->insert(QStringLiteral("р"));
+        state.PauseTiming();
+        box->backspace();
+        state.ResumeTiming();
+    }
+    state.counters["found"] = double(box->toolTip().section(u' ', -1).toInt());
+}
+BENCHMARK(BM_NameSearchKeystroke)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -280,9 +281,9 @@ void frmCompare::documentIcon(int doc, const QString& ffn) {
     // A document whose type has no picture (an Altium project) is shown without one.
     const QString extension = ffn.contains(u'.') ? ffn.mid(ffn.lastIndexOf(u'.') + 1).toLower() : QString();
     const bool known = kDocumentKeys.contains(extension);
-    imgDoc1[size_t(doc)]->setPixmap(known ? keyIcon(extension).pixmap(16, 16) : QPixmap());
+    imgDoc1[size_t(doc)]->setPixmap(known ? icon_(extension).pixmap(16, 16) : QPixmap());
     QTreeWidgetItem* header = lvCompare->headerItem();
-    header->setIcon(cDoc1 + doc, known ? keyIcon(extension) : QIcon());
+    header->setIcon(cDoc1 + doc, known ? icon_(extension) : QIcon());
     header->setData(cDoc1 + doc, kIconKey, known ? extension : QString());
 }
 
@@ -324,7 +325,6 @@ void frmCompare::UpdateCompare() {
             list1 = readAltium(doc1);
         documentIcon(0, doc1);
         const QString header1 = afterLastSeparator(doc1);
-        const int count1 = FillingComps(list1, cDoc1);
 
         ComponentList list2;
         QString sheet2;
@@ -341,11 +341,11 @@ void frmCompare::UpdateCompare() {
             sheet2 = afterLastSeparator(doc2);
         }
         documentIcon(1, ffn2);
-        const int count2 = FillingComps(list2, cDoc2);
-
+        int count1 = 0;
+        int count2 = 0;
         QString sList;
         int nCommon = 0;
-        const int nDiff = MarkDifferences(sList, nCommon);
+        const int nDiff = CompareLists(list1, list2, count1, count2, sList, nCommon);
 
         QString rest1;
         QString rest2;
@@ -379,8 +379,20 @@ void frmCompare::UpdateCompare() {
     setUpdatesEnabled(true);
 }
 
+int frmCompare::CompareLists(const ComponentList& list1, const ComponentList& list2, int& count1, int& count2,
+                             QString& sList, int& nCommon) {
+    lvCompare->clear();
+    rowsByRefDes_.clear();
+    count1 = FillingComps(list1, cDoc1);
+    count2 = FillingComps(list2, cDoc2);
+    return MarkDifferences(sList, nCommon);
+}
+
 int frmCompare::FillingComps(const ComponentList& list, int column) {
     int count = 0;
+    // New rows join the list together, in the order they were made.
+    QList<QTreeWidgetItem*> added;
+    const auto join = qScopeGuard([&] { lvCompare->addTopLevelItems(added); });
     for (const auto& comp : list) {
         if (!comp) continue;
         try {
@@ -388,11 +400,12 @@ int frmCompare::FillingComps(const ComponentList& list, int column) {
             const QString key = comp->RefDes.toUpper();
             QTreeWidgetItem* row = rowsByRefDes_.value(key);
             if (!row) {
-                row = new QTreeWidgetItem(lvCompare, {comp->RefDes});
+                row = new QTreeWidgetItem(QStringList{comp->RefDes});
                 const QString icon = Common::RefDesIconKey(Common::ilRefDesIcons, comp->RefDes, true);
                 row->setData(cRefDes, kIconKey, icon);
-                row->setIcon(cRefDes, keyIcon(icon));
+                row->setIcon(cRefDes, icon_(icon));
                 rowsByRefDes_.insert(key, row);
+                added.append(row);
             }
             if (!row->text(column).isEmpty()) continue;
             row->setText(column, comp->NaimForListView(QString()));
@@ -417,8 +430,9 @@ int frmCompare::MarkDifferences(QString& sList, int& nCommon) {
         const QString t2 = DbxUtils::CollapseSpaces(row->text(cDoc2));
         const bool differs = Start::oFunc.StringForCompare2(t1, true).compare(Start::oFunc.StringForCompare2(t2, true),
                                                                               Qt::CaseInsensitive) != 0;
-        setRowLook(row, differs);
+        // Every update starts from new rows, which have the look of an equal row.
         if (!differs) continue;
+        setRowLook(row, true);
         ++differing;
         sList += (sList.isEmpty() ? QString() : QStringLiteral(", ")) + row->text(cRefDes);
         const QString f1 = Start::oFunc.StringForCompare2(t1, false);
@@ -499,4 +513,9 @@ void frmCompare::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     Forms::markUnloaded(this);
+}
+
+QIcon frmCompare::icon_(const QString& key) {
+    if (const auto found = icons_.constFind(key); found != icons_.constEnd()) return *found;
+    return icons_.insert(key, keyIcon(key)).value();
 }

@@ -5,6 +5,7 @@
 #include "model/clsComponentSCH.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -37,6 +38,10 @@ public:
 
     void Form_Load();
     void UpdateCompare();
+    // Empties the rows, puts both lists side by side and marks the differing rows; returns their
+    // number with the counts of each list and the list text of `MarkDifferences`.
+    int CompareLists(const ComponentList& list1, const ComponentList& list2, int& count1, int& count2, QString& sList,
+                     int& nCommon);
     int FillingComps(const ComponentList& list, int column);
     int MarkDifferences(QString& sList, int& nCommon);
     void GoToDifference(int direction);
@@ -69,9 +74,12 @@ private:
     // A design file's components as the Altium reader gives them.
     ComponentList readAltium(const QString& ffn) const;
     void documentIcon(int doc, const QString& ffn);
+    // The picture of a key, drawn once.
+    QIcon icon_(const QString& key);
 
     bool loadFromMain_ = false;
     QHash<QString, QTreeWidgetItem*> rowsByRefDes_; // upper-case designator
-    std::array<QString, 2> tags_;                   // full file names of the two documents
+    QHash<QString, QIcon> icons_;
+    std::array<QString, 2> tags_; // full file names of the two documents
     static inline ComponentList occuToCompare_;
 };

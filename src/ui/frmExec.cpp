@@ -124,7 +124,7 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     for (int k = 0; k < 5; ++k) {
         optDocOut[size_t(k)] =
             named(new QRadioButton(QString::fromUtf8(docCaptions[size_t(k)]), fraDoc), indexed("optDocOut", k));
-        docLayout->addWidget(optDocOut[size_t(k)], k, 0, 1, 3);
+        docLayout->addWidget(optDocOut[size_t(k)], k, 0);
         connect(optDocOut[size_t(k)], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on) optDocOut_Click(k);
         });
@@ -141,7 +141,7 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
         sections->addWidget(box);
     }
     sections->addStretch();
-    docLayout->addLayout(sections, 1, 2, Qt::AlignRight);
+    docLayout->addLayout(sections, 1, 1, 1, 2);
     lblProdCount = named(new QLabel(QStringLiteral("Кол. изделий:"), fraDoc), QStringLiteral("lblProdCount"));
     cboProdCount = named(new QComboBox(fraDoc), QStringLiteral("cboProdCount"));
     docLayout->addWidget(lblProdCount, 5, 0);

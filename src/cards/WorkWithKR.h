@@ -43,6 +43,8 @@ bool IsSpecialKrrForm(const QString& sForm);
 QString KrrFormByType(const QString& sNaim);
 // "999" for no form, "0d0", "dd0", "ddd", and empty for a longer form.
 QString KrrFormSortKey(const QString& sNaim);
+// The same key of a form itself.
+QString KrrFormKey(const QString& sForm);
 // The number of value rows of a card form; 0 for any other text.
 int KrrFormRows(const QString& sForm);
 // The 82 card forms in their order.

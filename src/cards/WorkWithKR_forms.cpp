@@ -82,7 +82,10 @@ QString KrrFormByType(const QString& sNaim) {
 }
 
 QString KrrFormSortKey(const QString& sNaim) {
-    const QString f = KrrFormByType(sNaim);
+    return KrrFormKey(KrrFormByType(sNaim));
+}
+
+QString KrrFormKey(const QString& f) {
     switch (f.size()) {
     case 0:
         return QStringLiteral("999");

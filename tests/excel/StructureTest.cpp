@@ -195,6 +195,21 @@ TEST_F(Structure, CopyCarriesFormatsMergesAndHeightsIntoAnotherWorkbook) {
     EXPECT_EQ(to->Range("B6").NumberFormat(), QString("0.00"));
 }
 
+TEST_F(Structure, WholeSheetCopyGivesStandardRowsAndColumnsPastTheSourcesLastOnes) {
+    at("1:2").setRowHeight(30);
+    at("A:B").setColumnWidth(20);
+    at("A1").setValue(QStringLiteral("бланк"));
+    Worksheet* to = app.Workbooks().Add().ActiveSheet();
+    to->Range("1:5").setRowHeight(50);
+    to->Range("A:D").setColumnWidth(40);
+    sheet->Cells().Copy(to->Cells());
+    EXPECT_EQ(to->Range("2:2").RowHeight(), 30);
+    EXPECT_EQ(to->Range("5:5").RowHeight(), to->Range("9:9").RowHeight());
+    EXPECT_EQ(to->Range("B:B").ColumnWidth(), 20);
+    EXPECT_EQ(to->Range("D:D").ColumnWidth(), to->Range("H:H").ColumnWidth());
+    EXPECT_EQ(to->Range("A1").Value(), xl::Value(QStringLiteral("бланк")));
+}
+
 TEST_F(Structure, CopiedRowsTakeMergesBeyondTheirLastCell) {
     at("A2").setValue(QStringLiteral("шаблон"));
     at("R2:S2").Merge();

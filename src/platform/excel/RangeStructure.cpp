@@ -94,14 +94,15 @@ Snapshot take(const Worksheet& sheet, Rect a) {
     Snapshot s;
     s.reach = a;
     if (a.wholeRows()) {
-        for (int r = a.top; r <= a.bottom; ++r)
+        // Rows past the last stored one are standard rows; paste resets what stands there.
+        for (int r = a.top; r <= std::min(a.bottom, g.rowEnd() - 1); ++r)
             s.rows.push_back(g.row(r) ? RowData{{}, g.row(r)->height, g.row(r)->hidden, g.row(r)->style} : RowData{});
         a.right = std::max(1, g.columnEnd() - 1);
         for (int r = a.top; r <= std::min(a.bottom, g.rowEnd() - 1); ++r)
             if (g.row(r)) a.right = std::max(a.right, static_cast<int>(g.row(r)->cells.size()));
     }
     if (a.wholeColumns()) {
-        for (int c = a.left; c <= a.right; ++c)
+        for (int c = a.left; c <= std::min(a.right, g.columnEnd() - 1); ++c)
             s.columns.push_back(g.column(c) ? *g.column(c) : ColumnData{});
         a.bottom = std::max(1, g.rowEnd() - 1);
     }
@@ -160,6 +161,20 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
             col.width = s.columns[i].width;
             col.style = mapStyle(s.columns[i].style);
         }
+        for (int r = at.row + int(s.rows.size()); s.reach.wholeRows() && r <= std::min(reach.bottom, g.rowEnd() - 1);
+             ++r)
+            if (g.row(r)) {
+                RowData& row = g.rowRecord(r);
+                row.height = RowData{}.height;
+                row.style = kNoStyle;
+            }
+        for (int c = at.col + int(s.columns.size());
+             s.reach.wholeColumns() && c <= std::min(reach.right, g.columnEnd() - 1); ++c)
+            if (g.column(c)) {
+                ColumnData& col = g.columnRecord(c);
+                col.width = ColumnData{}.width;
+                col.style = kNoStyle;
+            }
     }
     size_t i = 0;
     for (int r = s.area.top; r <= s.area.bottom; ++r)

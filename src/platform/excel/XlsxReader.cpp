@@ -118,6 +118,17 @@ QHash<QString, Relationship> readRelationships(const Package& package, const QSt
 }
 
 CellPos cellFromRef(const QString& ref) {
+    // Cell references of a sheet part are plain "B12": read them directly.
+    int i = 0;
+    int col = 0;
+    for (; i < ref.size() && i < 3 && ref[i] >= u'A' && ref[i] <= u'Z'; ++i)
+        col = col * 26 + (ref[i].unicode() - u'A' + 1);
+    int row = 0;
+    const int letters = i;
+    for (; i < ref.size() && i - letters < 7 && ref[i] >= u'0' && ref[i] <= u'9'; ++i)
+        row = row * 10 + (ref[i].unicode() - u'0');
+    if (letters > 0 && i > letters && i == ref.size() && ref[letters] != u'0' && row <= kMaxRows && col <= kMaxColumns)
+        return {row, col};
     const std::vector<Rect> areas = parseAddress(ref);
     return {areas.front().top, areas.front().left};
 }

@@ -230,3 +230,55 @@ TEST_F(CardSet, BadInputEndsWithItsMessageBeforeAnyWorkbook) {
                      "Не найден файл\r\n" + folder.path() + "/FormsKRR.xls*", "Форма '1' в бланках КРР не найдена."}));
     EXPECT_EQ(app.Workbooks().Count(), 0);
 }
+
+TEST_F(CardSet, PrintOutputBreaksEvery44RowsAndTheSavedFileKeepsIt) {
+    AddType("R", "26");
+    AddType("L", "27");
+    Common::arrComponents = {Comp("R1", "R"), Comp("L1", "L")};
+    for (const char* output : {"0", "1"}) {
+        Start::OutCrFor = QString::fromUtf8(output);
+        const bool print = *output == '0';
+        xl::Workbook* book = Build();
+        ASSERT_NE(book, nullptr);
+        // title, contents, cards 26 and 27, "ЛР"
+        ASSERT_EQ(Pages(book), 5);
+        const QString file = folder.filePath(QStringLiteral("set%1.xlsx").arg(output));
+        book->SaveAs(file);
+        xl::Application other;
+        xl::Workbook& saved = other.Workbooks().Open(file, true);
+        for (xl::Worksheet* sheet : {book->ActiveSheet(), saved.ActiveSheet()}) {
+            SCOPED_TRACE(std::string(output) + (sheet == book->ActiveSheet() ? " built" : " saved"));
+            const xl::PageSetup& setup = sheet->PageSetup();
+            const xl::SheetView& view = sheet->view();
+            EXPECT_EQ(sheet->VPageBreaks().Count(), 0);
+            EXPECT_EQ(sheet->Range("B2").Font().Name(), "Arial Narrow");
+            EXPECT_EQ(view.zoom, 70);
+            if (!print) {
+                EXPECT_EQ(setup, xl::PageSetup{});
+                EXPECT_EQ(sheet->HPageBreaks().Count(), 0);
+                EXPECT_EQ(view.view, xl::xlNormalView);
+                continue;
+            }
+            EXPECT_EQ(xl::Range(sheet, sheet->Range(setup.PrintArea).area()).Address(), "$A:$BC");
+            for (double margin : {setup.LeftMargin, setup.RightMargin, setup.TopMargin, setup.BottomMargin})
+                EXPECT_EQ(margin, 0);
+            EXPECT_TRUE(setup.CenterHorizontally && setup.CenterVertically);
+            EXPECT_EQ(setup.Orientation, xl::xlLandscape);
+            EXPECT_EQ(setup.PaperSize, xl::xlPaperA4);
+            EXPECT_EQ(setup.Zoom, 97);
+            ASSERT_EQ(sheet->HPageBreaks().Count(), 4);
+            for (int k = 1; k <= 4; ++k)
+                EXPECT_EQ(sheet->HPageBreaks().Location(k), kPageRows * k + 1);
+            EXPECT_FALSE(view.displayGridlines);
+            EXPECT_EQ(view.scrollRow, 1);
+            EXPECT_EQ(view.scrollColumn, 1);
+        }
+        // The saved file has no page-break preview nor hidden headings: the writer cannot say so.
+        if (print) {
+            EXPECT_EQ(book->ActiveSheet()->view().view, xl::xlPageBreakPreview);
+            EXPECT_FALSE(book->ActiveSheet()->view().displayHeadings);
+        }
+        book->Close(false);
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}

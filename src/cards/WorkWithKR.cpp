@@ -155,7 +155,6 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     }
     Progress(lblState, QStringLiteral("Проверки ..."));
     Start::SetMainFormReady(false);
-    const PropertiesIndex index(Start::arrProperties);
     SortingComponentsForKRR(sVarNum, iVarIndex);
     try {
         Form3ListBuild(sVarNum);

@@ -50,23 +50,6 @@ int KrrFormRows(const QString& sForm);
 // The 82 card forms in their order.
 QStringList KrrCardForms();
 
-// The first properties row of every component kind, for the lookups of one run over a table that
-// does not change meanwhile. While one lives, KrrFormByType and TypeRowValues read through it.
-class PropertiesIndex {
-public:
-    explicit PropertiesIndex(const PropertiesTable& table);
-    ~PropertiesIndex();
-    PropertiesIndex(const PropertiesIndex&) = delete;
-    PropertiesIndex& operator=(const PropertiesIndex&) = delete;
-    // The row of the kind, or nullptr.
-    const QStringList* row(const QString& kind) const;
-    static const PropertiesIndex* active();
-
-private:
-    const PropertiesTable& table_;
-    QHash<QString, int> first_;
-    const PropertiesIndex* previous_;
-};
 // The first properties row of a name's kind, or nullptr.
 const QStringList* PropertiesRow(const QString& sNaim);
 

@@ -1,7 +1,5 @@
 #include "cards/WorkWithKR.h"
 
-#include "platform/vb/VbString.h"
-
 #include <iterator>
 
 namespace WorkWithKR {
@@ -29,42 +27,15 @@ constexpr FormRows kFormRows[] = {
 };
 // clang-format on
 
-// The index of the run under way, if any.
-const PropertiesIndex* activeIndex = nullptr;
-
 // The component kind of a name: without blanks, in upper case.
 QString kindOf(const QString& sNaim) {
-    return vb::UCase(vb::Replace(sNaim, QStringLiteral(" "), QString()));
+    return QString(sNaim).remove(QLatin1Char(' ')).toUpper();
 }
 
 } // namespace
 
-PropertiesIndex::PropertiesIndex(const PropertiesTable& table) : table_(table), previous_(activeIndex) {
-    first_.reserve(table.size());
-    for (int i = 0; i < table.size(); ++i)
-        if (!first_.contains(table[i].value(0))) first_.insert(table[i].value(0), i);
-    activeIndex = this;
-}
-
-PropertiesIndex::~PropertiesIndex() {
-    activeIndex = previous_;
-}
-
-const QStringList* PropertiesIndex::row(const QString& kind) const {
-    const auto it = first_.constFind(kind);
-    return it == first_.cend() ? nullptr : &table_[*it];
-}
-
-const PropertiesIndex* PropertiesIndex::active() {
-    return activeIndex;
-}
-
 const QStringList* PropertiesRow(const QString& sNaim) {
-    const QString kind = kindOf(sNaim);
-    if (const PropertiesIndex* index = PropertiesIndex::active()) return index->row(kind);
-    for (const QStringList& row : Start::arrProperties)
-        if (row.value(0) == kind) return &row;
-    return nullptr;
+    return Start::arrProperties.firstRow(kindOf(sNaim));
 }
 
 void KrrSpecialFormsInit() {

@@ -104,7 +104,6 @@ void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex) {
 
 void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex) {
     try {
-        const PropertiesIndex index(Start::arrProperties);
         arrKrrComponents = Common::arrComponents;
         // The sorts need a component in every position: the empty slots go last.
         int count = 0;
@@ -114,7 +113,7 @@ void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex) {
         Ordering o{arrKrrComponents, Keys(std::size_t(count)), Keys(std::size_t(count))};
         for (int k = 0; k < count; ++k) {
             o.names[k] = arrKrrComponents[k]->NaimForSortByVarNumb(sVarNum);
-            const QStringList* row = index.row(o.names[k]);
+            const QStringList* row = Start::arrProperties.firstRow(o.names[k]);
             o.forms[k] = row ? row->value(32) : QString();
         }
         QuickSort::checkShortPositions(0, count - 1);

@@ -4,6 +4,7 @@
 // documents, record-split masks, cards and component properties) and stores what the user adds
 // or changes. Every operation reports its own failures in one box and returns a neutral value.
 #include "db/DbConnection.h"
+#include "db/PropertiesTable.h"
 
 #include <QHash>
 #include <QList>
@@ -15,8 +16,6 @@
 
 // 34 texts per card kind: 0 CARD_ID, 1 to 31 the parameter names, 32 CARD_NUMB, 33 CARD_NAME.
 using CardsTable = QList<QStringList>;
-// 34 texts per component kind: 0 COMPONENT, 1 to 31 the values "по НТД", 32 CARD_NUMB, 33 FR.
-using PropertiesTable = QList<QStringList>;
 
 class clsPCADMSEDB {
 public:

@@ -2,6 +2,8 @@
 // The settings window: seven pages on a tab strip. Every edit waits in the window as a pending value
 // with a dirty flag until Apply stores it; the page number and an edited failure rate are stored
 // at once. Places and sizes of the shell are kept in twips, as the window was designed.
+#include "db/PropertiesTable.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QMap>
@@ -218,7 +220,7 @@ private:
     void textPending(const QString& key, const QString& value, const QString& stored);
 
     // Loading steps.
-    void fillFailureRates(const QList<QStringList>& table);
+    void fillFailureRates(const PropertiesTable& table);
     void fillFonts();
     void fillGeneral();
     void fillPages();

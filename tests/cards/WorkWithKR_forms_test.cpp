@@ -10,9 +10,17 @@ TEST_F(CardsTest, FormOfANameIsLookedUpWithoutBlanksInUpperCase) {
     EXPECT_EQ(KrrFormByType(" резистор  с2-33н "), "13");
     EXPECT_EQ(KrrFormByType("Микросхема 1533ЛА3"), "64а");
     EXPECT_EQ(KrrFormByType("Конденсатор"), "");
-    const PropertiesIndex index(Start::arrProperties);
-    EXPECT_EQ(KrrFormByType("Резистор С2-33Н"), "13");
-    EXPECT_EQ(KrrFormByType("Конденсатор"), "");
+    // Every change of the table after a look-up is seen by the next one.
+    Start::arrProperties[0][32] = "14";
+    EXPECT_EQ(KrrFormByType("Резистор С2-33Н"), "14");
+    for (QStringList& row : Start::arrProperties)
+        if (row[0] == "МИКРОСХЕМА1533ЛА3") row[0] = "КОНДЕНСАТОР";
+    EXPECT_EQ(KrrFormByType("Конденсатор"), "64а");
+    EXPECT_EQ(KrrFormByType("Микросхема 1533ЛА3"), "");
+    AddType("ДИОД", "9");
+    EXPECT_EQ(KrrFormByType("Диод"), "9");
+    Start::arrProperties.clear();
+    EXPECT_EQ(KrrFormByType("Диод"), "");
 }
 
 TEST_F(CardsTest, FormSortKeysPutFormsInNumberOrderAndNamesWithoutFormLast) {

@@ -37,13 +37,33 @@ void loadDesign(int components) {
     WorkWithAD::AttributesFromAD(prods, notes, {}, {});
 }
 
+// A properties table of n rows, one of them for every listed name.
+void propertiesFor(int rows) {
+    Start::arrProperties.clear();
+    for (int r = 0; r < rows; ++r) {
+        QStringList row(34);
+        row[0] = QStringLiteral("ИМЯ%1").arg(r);
+        row[33] = QStringLiteral("12,5");
+        Start::arrProperties.append(row);
+    }
+    for (const auto& comp : Common::arrComponents)
+        if (comp) {
+            QString key = comp->NaimForListView(QString());
+            key.remove(u' ');
+            Start::arrProperties[qHash(key) % rows][0] = key.toUpper();
+        }
+}
+
 void BM_FillListView(benchmark::State& state) {
     loadDesign(int(state.range(0)));
     vb::MsgBoxRecorder boxes;
     frmMain main;
+    // Every row looks its card form up in a properties table as long as the list.
+    propertiesFor(int(state.range(0)));
     for (auto _ : state)
         main.FillingListView(1, QString(), 0);
     state.counters["rows"] = double(main.lvComp->topLevelItemCount());
+    Start::arrProperties.clear();
 }
 BENCHMARK(BM_FillListView)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -133,23 +153,6 @@ void BM_ListNames(benchmark::State& state) {
                     benchmark::DoNotOptimize(comp->NaimForListView(number));
 }
 BENCHMARK(BM_ListNames)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-// A properties table of n rows, one of them for every listed name.
-void propertiesFor(int rows) {
-    Start::arrProperties.clear();
-    for (int r = 0; r < rows; ++r) {
-        QStringList row(34);
-        row[0] = QStringLiteral("ИМЯ%1").arg(r);
-        row[33] = QStringLiteral("12,5");
-        Start::arrProperties.append(row);
-    }
-    for (const auto& comp : Common::arrComponents)
-        if (comp) {
-            QString key = comp->NaimForListView(QString());
-            key.remove(u' ');
-            Start::arrProperties[qHash(key) % rows][0] = key.toUpper();
-        }
-}
 
 // Showing one component after another in the editor, with a properties table as long as the list.
 void BM_ItemClick(benchmark::State& state) {

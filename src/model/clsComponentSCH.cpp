@@ -84,7 +84,7 @@ void clsComponentSCH::aCodeFile(const QString& newCodeFile) {
 }
 
 QString clsComponentSCH::withoutBlanks(const QString& s) {
-    return s.contains(QLatin1Char(' ')) ? vb::Replace(s, QStringLiteral(" "), QString()) : s;
+    return s.contains(QLatin1Char(' ')) ? QString(s).remove(QLatin1Char(' ')) : s;
 }
 
 bool clsComponentSCH::DocumIsChanged() const {

@@ -442,6 +442,7 @@ private:
     // While the list fills, its rows and counts wait here and join the window at the end.
     bool filling_ = false;
     QList<QTreeWidgetItem*> pendingRows_;
+    QList<QTreeWidgetItem*> pendingLoaded_;
     int loadedCount_ = 0;
     int mountedCount_ = 0;
     int unmountedCount_ = 0;

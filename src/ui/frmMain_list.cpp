@@ -2,6 +2,7 @@
 #include "ui/Guarded.h"
 #include "ui/frmMain.h"
 
+#include "cards/WorkWithKR.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
@@ -89,7 +90,7 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
     guarded([&] {
         ListViewItemsClear();
         // The rows' mounted test reads the section flags, so they are worked out before the rows;
-        // the marks of the rows follow once the rows are in (step below).
+        // the marks of the rows follow once the rows are made (below).
         CompItemsToConstOrVariSections();
     });
     const bool wasVisible = lvComp->isVisible();
@@ -118,9 +119,13 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
         WorkWithPC::YieldToEvents();
     }
     filling_ = false;
+    // Marked before they join the list, where every change of a row would be reported.
+    guarded([&] { CompItemsToConstOrVariSections(); });
     guarded([&] {
         lvComp->addTopLevelItems(pendingRows_);
         pendingRows_.clear();
+        lvLoaded->addTopLevelItems(pendingLoaded_);
+        pendingLoaded_.clear();
         showCounters();
     });
     if (!leftOut_.isEmpty()) guarded([&] { Start::ShowError(leftOut_.join(QStringLiteral("\r\n"))); });
@@ -135,7 +140,6 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
         }
         lvComp->setSelectionMode(QAbstractItemView::ExtendedSelection);
     });
-    guarded([&] { CompItemsToConstOrVariSections(); });
     if (!Start::bBusy) guarded([&] { ControlsEnabled(true); });
     guarded([&] { OccuToCompare(); });
     guarded([&] {
@@ -147,8 +151,12 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
 
 void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString& sVN) {
     const QString note = oComp.NoteForListView(sVN);
+    // A note held in variant segments is the variants' own: re-encoding would give every variant
+    // the base texts and drop the others, so only a plain note is spread over the variants.
+    const bool plainNote = oComp.arrVarNums().first().isEmpty();
     for (const QString& fixed : kFixedNotes) {
         if (note.compare(fixed, Qt::CaseInsensitive) != 0) continue;
+        if (!plainNote) break;
         if (note == fixed) oComp.aNote(fixed);
         AttribsVarNumsUpdate(nIndex);
         break;
@@ -159,7 +167,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     const QString naim = oComp.NaimForListView(sVN, naimWithoutDocum);
     const bool checked = oComp.ComponentChecked(sVN);
     const bool mounted = oComp.CompToSP(variant);
-    const QString cardForm; // the card forms come with the card set
+    const QString cardForm = WorkWithKR::KrrFormByType(naim);
     const bool included = oComp.IncludeByTitle() && (!Start::bFromAD || IncludeByTitleChain(oComp.CompID()));
     const QString imageKey = Common::RefDesIconKey(Common::ilRefDesIcons, oComp.RefDes, included);
     QString text = oComp.RefDes;
@@ -222,7 +230,11 @@ void frmMain::loadSummaryAdd(const QString& sRefDesText, bool bIncluded, bool bM
     // Rows are told apart by their whole letters: V and VD are two rows.
     QTreeWidgetItem* row = loadedByLetters_.value(letters);
     if (!row) {
-        row = new QTreeWidgetItem(lvLoaded, {letters, QStringLiteral("1"), QStringLiteral(" "), QStringLiteral(" ")});
+        row = new QTreeWidgetItem({letters, QStringLiteral("1"), QStringLiteral(" "), QStringLiteral(" ")});
+        if (filling_)
+            pendingLoaded_.append(row);
+        else
+            lvLoaded->addTopLevelItem(row);
         row->setData(0, Qt::UserRole + 1, letters);
         row->setIcon(0, refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, sRefDesText, bIncluded)));
         for (int c = 1; c < 4; ++c)

@@ -41,6 +41,7 @@ bool isFixedNote(const QString& note) {
 class SectionNames {
 public:
     bool contains(const QString& name) const { return names_.contains(key(name)); }
+    bool isEmpty() const { return names_.isEmpty(); }
     void add(const QString& name) { names_.insert(key(name)); }
 
 private:
@@ -264,7 +265,8 @@ void frmMain::CompItemsToConstOrVariSections() {
                         }
                     variable = !constant;
                 } else {
-                    constant = !names.contains(comp->NaimForListView(QString()));
+                    // Without variable names (one variant in use) the name need not be made.
+                    constant = names.isEmpty() || !names.contains(comp->NaimForListView(QString()));
                     variable = numbers.isEmpty();
                     if (!numbers.isEmpty()) constant = true;
                 }
@@ -284,8 +286,9 @@ void frmMain::CompItemsToConstOrVariSections() {
             }
             QTreeWidgetItem* row = rowByKey(comp->ItemKey());
             if (!row) return;
+            const QVariant ink = QBrush(colour);
             for (int c = 0; c < lvComp->columnCount(); ++c)
-                row->setForeground(c, colour);
+                row->setData(c, Qt::ForegroundRole, ink);
             const bool rowChecked = row->checkState(0) == Qt::Checked;
             if (rowChecked) ++checkedRows;
             if (bCurrent)

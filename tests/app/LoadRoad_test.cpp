@@ -83,11 +83,14 @@ TEST_F(LoadRoad, ExampleLoadsIntoTheMainWindow) {
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(main->lblRefDes->text(), list->topLevelItem(1)->text(0));
 
-    // C4's note was spread over every variant, so closing asks to write it back.
-    boxes.answers = {vb::vbNo};
+    // C4 is not fitted in one variant only: listing it changes nothing, so closing asks nothing.
+    for (const auto& comp : Common::arrComponents) {
+        if (comp && comp->RefDes == u"C4") {
+            EXPECT_EQ(comp->aNote(), "<02>Не устанавливается</02>");
+        }
+    }
     EXPECT_TRUE(main->close());
-    EXPECT_EQ(boxes.prompts(),
-              QStringList({"Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в схеме?"}));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     const QStringList place = setting("FormPositionLast").split(',');
     ASSERT_EQ(place.size(), 4);
     // The default place, as far as the screen has room for it.
@@ -177,6 +180,8 @@ TEST_F(LoadRoad, LoadingAgainAsksTheOldWindowAboutItsChangesFirst) {
     const QString path = copyExample();
     frmMain* first = load(dialog, path);
     ASSERT_TRUE(first);
+    // A change the old window has not written back.
+    Common::arrComponents.at(1)->aAddit(QStringLiteral("Доп"));
     first->mnuFileLoad_Click();
     dialog = frmLoad::Loaded();
     boxes.shown.clear();

@@ -63,7 +63,7 @@ TEST_F(ExampleWindow, LoadedVariantsMarksEstimateStampAndNotes) {
         QColor colour;
     };
     for (const Mark& m : {Mark{"VD1", "--", QColor(0, 128, 0)}, Mark{"R1", "=", QColor(0, 0, 255)},
-                          Mark{"C4", "=", QColor(0, 0, 255)}}) {
+                          Mark{"C4", "--", QColor(0, 128, 0)}}) {
         QTreeWidgetItem* row = compRow(QString::fromLatin1(m.refDes));
         ASSERT_TRUE(row) << m.refDes;
         EXPECT_EQ(row->text(9), m.mark) << m.refDes;

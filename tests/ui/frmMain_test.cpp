@@ -2,6 +2,7 @@
 // its load summary filled from hand-made components, and the quick output without a generator.
 #include "core/API.h"
 #include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
 #include "ui/frmMain.h"
@@ -145,6 +146,24 @@ TEST_F(MainWindow, SummaryTellsLettersApartAndCountsTheNotMounted) {
     EXPECT_EQ(Common::arrComponents[4]->aNote(), "не устанавливается");
     EXPECT_EQ(main.lvComp->columnWidth(1), 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(MainWindow, CardFormColumnShowsTheFormOfTheListedName) {
+    add(1, "R1");
+    add(2, "C1");
+    Common::arrComponents[2]->aTitle(QStringLiteral("Конденсатор К10-17"));
+    QStringList row(34);
+    row[0] = QStringLiteral("РЕЗИСТОР");
+    row[32] = QStringLiteral("13");
+    Start::arrProperties = {row};
+    main.FillingListView(1, QString(), 0);
+    Start::arrProperties.clear();
+    QStringList forms;
+    for (int i = 0; i < main.lvComp->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = main.lvComp->topLevelItem(i);
+        forms << item->text(0) + ':' + item->text(10) + ':' + item->toolTip(0);
+    }
+    EXPECT_EQ(forms, QStringList({"C1::", "R1:13:13"}));
 }
 
 TEST_F(MainWindow, RebuildKeepsTheTopRowAndTheSelection) {

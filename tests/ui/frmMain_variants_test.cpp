@@ -269,6 +269,39 @@ TEST_F(Variants, SectionsMarkConstantAndVariableData) {
     EXPECT_FALSE(Common::arrComponents[5]->VariableData);
 }
 
+TEST_F(Variants, ListingAFixedNoteSpreadsOnlyAPlainNoteOverTheVariants) {
+    read(QStringLiteral("<00>А1,</00><01>А2,</01>"));
+    select(0);
+    struct Case {
+        const char* title;
+        const char* note;
+        const char* listed; // the variant listed, empty for all
+        const char* titleAfter;
+        const char* noteAfter;
+    };
+    const Case cases[] = {
+        // A plain fixed note puts the component into every variant in use.
+        {"Резистор", "Не устанавливается", "", "Резистор<00>Резистор</00><01>Резистор</01>",
+         "Не устанавливается<00>Не устанавливается</00><01>Не устанавливается</01>"},
+        // A fixed note of one variant stays that variant's, with every other variant's texts.
+        {"Конденсатор", "<01>Не устанавливается</01>", "", "Конденсатор", "<01>Не устанавливается</01>"},
+        {"<00>К1</00><01>К2</01>", "<00></00><01>Не устанавливается</01>", "01", "<00>К1</00><01>К2</01>",
+         "<00></00><01>Не устанавливается</01>"},
+        {"<00>К1</00><01>К2</01>", "<00>Элемент конструкции</00><01></01>", "00", "<00>К1</00><01>К2</01>",
+         "<00>Элемент конструкции</00><01></01>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        Common::arrComponents = {nullptr};
+        add("C1", QString::fromUtf8(c.title), QString::fromUtf8(c.note));
+        const QString listed = QString::fromUtf8(c.listed);
+        main.FillingListView(listed.isEmpty() ? 1 : 2, listed, 0);
+        ASSERT_EQ(main.lvComp->topLevelItemCount(), 1);
+        EXPECT_EQ(Common::arrComponents[1]->aTitle(), QString::fromUtf8(c.titleAfter));
+        EXPECT_EQ(Common::arrComponents[1]->aNote(), QString::fromUtf8(c.noteAfter));
+    }
+}
+
 TEST_F(Variants, FormatMTBFGroupsTheHoursInThrees) {
     const std::pair<double, const char*> cases[] = {
         {250, "400 000"}, {1, "100 000 000"}, {0.001, "100 000 000 000"},  {1e6, "100"},

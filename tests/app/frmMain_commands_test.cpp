@@ -185,14 +185,14 @@ TEST_F(ListCommands, DesignatorListsGoToTheClipboardWithTheirReport) {
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].prompt, "БЦО компонентов, не входящих в исполнение 00, не найдены.");
     EXPECT_EQ(boxes.shown[0].buttons, int(vb::vbOKOnly));
-    // F11: the components noted as not mounted.
+    // F11: the components whose whole note is "not mounted" (C4's is its variant 02's only).
     boxes.shown.clear();
     QTest::keyClick(main, Qt::Key_F11);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(sys::clipboardText().startsWith("Excluded from \r\n")) << sys::clipboardText().toStdString();
     EXPECT_EQ(boxes.shown[0].prompt.toStdString(),
-              "БЦО компонентов, \r\nc записью \"Не устанвливается\" в графе \"Примечание\"\r\nв кол. 2 шт. "
-              "\r\n\r\nC4, R9\r\n\r\nскопированы в буфер обмена.");
+              "БЦО компонентов, \r\nc записью \"Не устанвливается\" в графе \"Примечание\"\r\nв кол. 1 шт. "
+              "\r\n\r\nR9\r\n\r\nскопированы в буфер обмена.");
 }
 
 TEST_F(ListCommands, NameSearchStepsThroughItsHitsAndDesignatorSearchMarksAMiss) {

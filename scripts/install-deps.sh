@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Зельт need.
-# Quiet and quick when everything is already there.
+# Installs the Debian packages that building and running Зельт need; with --test also what only
+# the tests need. Quiet and quick when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -12,9 +12,16 @@ packages=(
     fonts-liberation2 fonts-crosextra-carlito
 )
 
+# The spreadsheet program that prints the documents (either build of it will do) and the PDF tools.
+[ "${1:-}" = --test ] && packages+=("libreoffice-calc-nogui|libreoffice-calc" poppler-utils)
+
 missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+for entry in "${packages[@]}"; do
+    found=
+    for p in ${entry//|/ }; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && found=1
+    done
+    [ -n "$found" ] || missing+=("${entry%%|*}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

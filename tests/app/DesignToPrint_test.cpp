@@ -1,0 +1,137 @@
+// The road of a user from the design to printed documents: the example loaded at start-up, its
+// list of elements, specification and list of purchased items generated for print and saved, the
+// saved workbooks against their golden dumps, and the same files printed and re-saved by the
+// desktop spreadsheet program.
+#include "Calc.h"
+#include "StartSupport.h"
+
+#include "import/WorkWithEX.h"
+#include "platform/excel/Application.h"
+#include "platform/excel/Dump.h"
+#include "platform/excel/Workbook.h"
+#include "platform/settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+struct Document {
+    const char* key; // the toolbar button
+    const char* golden;
+    double width; // the paper in points
+    double height;
+};
+
+constexpr double kA4Width = 595.28;
+constexpr double kA4Height = 841.89;
+constexpr Document kDocuments[] = {
+    {"pe", "example-pe3.dump", kA4Width, kA4Height},
+    {"sp", "example-sp.dump", kA4Width, kA4Height},
+    {"vp", "example-vp.dump", 2 * kA4Width, kA4Height},
+};
+
+class DesignToPrint : public StartTest {
+protected:
+    DesignToPrint() {
+        for (const char* key : {"OutPeFor", "OutSpFor", "OutVpFor"})
+            vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QString::fromLatin1(key),
+                            QStringLiteral("0"));
+    }
+    ~DesignToPrint() override { WorkWithPC::xlRunning.Quit(); }
+
+    // One document generated from the toolbar: the path of the workbook the program saved.
+    static QString generate(frmMain* main, const char* key) {
+        main->tbMain_ButtonClick(QString::fromLatin1(key));
+        const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+        return book ? book->FullName() : QString();
+    }
+
+    // Every non-empty cell text of a sheet, as "sheet!A1=text" lines.
+    static QStringList cellTexts(const xl::Worksheet& sheet) {
+        QStringList out;
+        const xl::Range used = sheet.UsedRange();
+        for (int r = used.Row(); r < used.Row() + used.Rows().Count(); ++r)
+            for (int c = used.Column(); c < used.Column() + used.Columns().Count(); ++c) {
+                const xl::Range cell = sheet.Cells(r, c);
+                if (!cell.Text().isEmpty()) out << sheet.Name() + '!' + cell.Address(false, false) + '=' + cell.Text();
+            }
+        return out;
+    }
+    static QStringList cellTexts(const xl::Workbook& book) {
+        QStringList out;
+        for (const auto& sheet : book.sheets())
+            out << cellTexts(*sheet);
+        return out;
+    }
+    // The pages a saved workbook prints: every sheet with something in it, split at its breaks.
+    static int formedPages(const xl::Workbook& book) {
+        int pages = 0;
+        for (const auto& sheet : book.sheets())
+            if (!cellTexts(*sheet).isEmpty()) pages += sheet->HPageBreaks().Count() + 1;
+        return pages;
+    }
+
+    static void expectGolden(const QString& dump, const char* name) {
+        QFile file(QStringLiteral(ZELT_FIXTURES_DIR "/road/") + QString::fromLatin1(name));
+        if (qEnvironmentVariableIsSet("ZELT_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(dump.toUtf8());
+            return;
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(dump, QString::fromUtf8(file.readAll())) << name;
+    }
+};
+
+TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreadsheetProgram) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    QStringList saved;
+    for (const Document& d : kDocuments) {
+        saved << generate(main, d.key);
+        ASSERT_TRUE(QFile::exists(saved.last())) << d.key;
+    }
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+
+    xl::Application reader;
+    std::vector<xl::Workbook*> books;
+    for (int i = 0; i < 3; ++i) {
+        books.push_back(&reader.Workbooks().Open(saved[i], true));
+        expectGolden(xl::dump(*books.back()), kDocuments[i].golden);
+    }
+
+    const QStringList missing = calc::missingTools();
+    ASSERT_TRUE(missing.isEmpty()) << "not installed (scripts/install-deps.sh --test): "
+                                   << missing.join(' ').toStdString();
+    const QString profile = root.path() + QStringLiteral("/calc-profile");
+    const QStringList pdfs = calc::convert(saved, QStringLiteral("pdf"), root.path() + QStringLiteral("/pdf"), profile);
+    ASSERT_EQ(pdfs.size(), 3);
+    const QString artifacts = QCoreApplication::applicationDirPath() + QStringLiteral("/road");
+    QDir().mkpath(artifacts);
+    for (int i = 0; i < 3; ++i) {
+        const Document& d = kDocuments[i];
+        SCOPED_TRACE(d.key);
+        const QList<calc::PdfPage> pages = calc::pdfPages(pdfs[i]);
+        EXPECT_EQ(pages.size(), formedPages(*books[size_t(i)]));
+        for (const calc::PdfPage& page : pages) {
+            EXPECT_NEAR(page.width, d.width, 1);
+            EXPECT_NEAR(page.height, d.height, 1);
+        }
+        EXPECT_TRUE(calc::firstPage(pdfs[i], artifacts + QStringLiteral("/example-%1-1.pdf").arg(d.key)));
+    }
+
+    const QStringList resaved =
+        calc::convert(saved, QStringLiteral("xlsx"), root.path() + QStringLiteral("/resaved"), profile);
+    ASSERT_EQ(resaved.size(), 3);
+    // The re-saves carry the same names, so they open in an application of their own.
+    xl::Application resaveReader;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(kDocuments[i].key);
+        const QStringList texts = cellTexts(*books[size_t(i)]);
+        EXPECT_GT(texts.size(), 100);
+        EXPECT_EQ(cellTexts(resaveReader.Workbooks().Open(resaved[i], true)), texts);
+    }
+}
+
+} // namespace

@@ -4,15 +4,21 @@
 // desktop spreadsheet program.
 #include "Calc.h"
 #include "StartSupport.h"
+#include "gen_altium.h"
 
 #include "import/WorkWithEX.h"
+#include "model/clsComponentSCH.h"
+#include "model/clsRefDes.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Dump.h"
 #include "platform/excel/Workbook.h"
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -50,12 +56,10 @@ protected:
     // Every non-empty cell text of a sheet, as "sheet!A1=text" lines.
     static QStringList cellTexts(const xl::Worksheet& sheet) {
         QStringList out;
-        const xl::Range used = sheet.UsedRange();
-        for (int r = used.Row(); r < used.Row() + used.Rows().Count(); ++r)
-            for (int c = used.Column(); c < used.Column() + used.Columns().Count(); ++c) {
-                const xl::Range cell = sheet.Cells(r, c);
-                if (!cell.Text().isEmpty()) out << sheet.Name() + '!' + cell.Address(false, false) + '=' + cell.Text();
-            }
+        sheet.grid().forEachCell(xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}, [&](xl::CellPos p, const xl::Cell&) {
+            const xl::Range cell = sheet.Cells(p.row, p.col);
+            if (!cell.Text().isEmpty()) out << sheet.Name() + '!' + cell.Address(false, false) + '=' + cell.Text();
+        });
         return out;
     }
     static QStringList cellTexts(const xl::Workbook& book) {
@@ -70,6 +74,13 @@ protected:
         for (const auto& sheet : book.sheets())
             if (!cellTexts(*sheet).isEmpty()) pages += sheet->HPageBreaks().Count() + 1;
         return pages;
+    }
+
+    // A cell's number, -1 for anything else.
+    static int number(const xl::Range& cell) {
+        const xl::Value value = cell.Value2();
+        const double* d = std::get_if<double>(&value);
+        return d ? int(*d) : -1;
     }
 
     static void expectGolden(const QString& dump, const char* name) {
@@ -132,6 +143,63 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
         EXPECT_GT(texts.size(), 100);
         EXPECT_EQ(cellTexts(resaveReader.Workbooks().Open(resaved[i], true)), texts);
     }
+}
+
+TEST_F(DesignToPrint, TwoThousandComponentsAllReachTheListOfElementsAndPrintPageByPage) {
+    const QString folder = root.path() + QStringLiteral("/Large");
+    QDir().mkpath(folder);
+    const QString project = gen::writeAltiumProject(folder, 2000, 20);
+    // The titles stand where the load dialog's Altium tab reads them.
+    QDirIterator sheets(folder, {QStringLiteral("*.SchDoc")});
+    while (sheets.hasNext()) {
+        QFile sheet(sheets.next());
+        ASSERT_TRUE(sheet.open(QIODevice::ReadWrite));
+        const QByteArray text = sheet.readAll().replace("|NAME=Title|", "|NAME=TitAD|");
+        sheet.seek(0);
+        sheet.write(text);
+    }
+    frmMain* main = loadDesign(project);
+    ASSERT_TRUE(main);
+    ASSERT_EQ(main->lvComp->topLevelItemCount(), 2000);
+    const QString saved = generate(main, "pe");
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+
+    xl::Application reader;
+    xl::Workbook& book = reader.Workbooks().Open(saved, true);
+    ASSERT_EQ(book.sheets().size(), 1U);
+    const xl::Worksheet& sheet = *book.sheets().front();
+    const xl::Range used = sheet.UsedRange();
+    const int lastRow = used.Row() + used.Rows().Count() - 1;
+    // Every component on some row: the rows' designators expand back to the design's.
+    QStringList listed;
+    for (int r = 1; r <= lastRow; ++r) {
+        const QString text = sheet.Cells(r, 3).Text();
+        if (!text.isEmpty() && text.at(0).isLetter() && text.contains(QRegularExpression(QStringLiteral("\\d"))))
+            listed << Start::oRefDes.GroupToSingle(text).split(u',', Qt::SkipEmptyParts);
+    }
+    QStringList design;
+    for (const auto& comp : Common::arrComponents)
+        if (comp) design << comp->RefDes;
+    listed.sort();
+    design.sort();
+    EXPECT_EQ(listed.size(), 2000);
+    EXPECT_EQ(listed, design);
+    // Page numbers: the first sheet's and one per later sheet, running 1 to n without gaps.
+    QList<int> numbers{number(sheet.Cells(32, 22))};
+    for (int r = 33; r <= lastRow; ++r)
+        if (sheet.Cells(r, 26).Formula().startsWith(QStringLiteral("=SUM(V32,"))) numbers << number(sheet.Cells(r, 26));
+    const int pages = formedPages(book);
+    ASSERT_GT(pages, 20);
+    ASSERT_EQ(numbers.size(), pages);
+    for (int i = 0; i < pages; ++i)
+        EXPECT_EQ(numbers[i], i + 1);
+    EXPECT_EQ(number(sheet.Cells(32, 25)), pages);
+
+    const QStringList pdfs = calc::convert({saved}, QStringLiteral("pdf"), root.path() + QStringLiteral("/pdf"),
+                                           root.path() + QStringLiteral("/calc-profile"));
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(calc::pdfPages(pdfs[0]).size(), pages);
 }
 
 } // namespace

@@ -59,12 +59,14 @@ protected:
     }
     // The example design loaded on the dialog's Altium tab as the user does it: the main window,
     // or nothing when the load stopped. A database the test has arranged is kept on request.
-    frmMain* loadExample(bool freshDatabase = true) {
+    frmMain* loadExample(bool freshDatabase = true) { return loadDesign(copyExample(), freshDatabase); }
+    // An Altium Designer project loaded the same way.
+    frmMain* loadDesign(const QString& project, bool freshDatabase = true) {
         if (freshDatabase) withDatabase();
         Start::Main();
         frmLoad* dialog = frmLoad::Loaded();
         dialog->tsLoad->setCurrentIndex(0);
-        dialog->txtPath[1]->setText(copyExample());
+        dialog->txtPath[1]->setText(project);
         QTest::keyClick(dialog, Qt::Key_Return);
         return frmMain::Loaded();
     }

@@ -37,6 +37,32 @@ TEST(XlsxFiles, AWorkbookFromAnotherProgramLoadsWithItsContent) {
     EXPECT_EQ(&app.Workbooks().Open(fixture("foreign.xlsx")), &book) << "an open workbook is not loaded twice";
 }
 
+TEST(XlsxFiles, TheSelectionAndTheFillsPatternAreKept) {
+    QTemporaryDir folder;
+    Application app;
+    Workbook& book = app.Workbooks().Add();
+    Worksheet& sheet = *book.ActiveSheet();
+    EXPECT_EQ(app.Selection().Address(false, false), QStringLiteral("A1"));
+    sheet.Range("B3:D5").Select();
+    EXPECT_EQ(app.Selection().Address(false, false), QStringLiteral("B3:D5"));
+    EXPECT_EQ(book.Window().ActiveCell().Address(false, false), QStringLiteral("B3"));
+    Interior fill = sheet.Range("C2").Interior();
+    fill.setPatternColorIndex(11);
+    fill.setTintAndShade(-0.25);
+    fill.setPatternTintAndShade(0.5);
+    EXPECT_EQ(fill.PatternColorIndex(), 11);
+    EXPECT_EQ(fill.TintAndShade(), -0.25);
+    EXPECT_EQ(fill.PatternTintAndShade(), 0.5);
+    EXPECT_EQ(sheet.Range("C2:C3").Interior().PatternColorIndex(), std::nullopt) << "cells of different fills";
+
+    const QString file = folder.filePath(QStringLiteral("выбор.xlsx"));
+    book.SaveAs(file);
+    book.Close();
+    Workbooks books = app.Workbooks();
+    books.Open(file);
+    EXPECT_EQ(app.Selection().Address(false, false), QStringLiteral("B3:D5"));
+}
+
 TEST(XlsxFiles, AFileWithPartsTheModelDropsIsNotSavedOverSilently) {
     QTemporaryDir folder;
     const QString file = folder.filePath("chart.xlsx");

@@ -104,6 +104,9 @@ void namesAndLinks(Workbook& b, const QString&) {
     first.Range("A1").setValue(QStringLiteral("к спецификации"));
     first.Hyperlinks().Add(first.Range("A1"), {}, "Спецификация!B2", QStringLiteral("перейти"));
     first.Hyperlinks().Add(first.Range("A3"), "https://example.org/docs?id=7", {}, {}, QStringLiteral("сайт"));
+    first.Hyperlinks().Add(first.Range("A4"), QStringLiteral("../Блок/Блок.xlsx"), QStringLiteral("'список'!A1"), {},
+                           QStringLiteral("Блок.xlsx"));
+    first.Hyperlinks().Add(first.Range("A6"), {}, QStringLiteral("'Д''Арк'!A1"), {}, QStringLiteral("Д'Арк"));
     b.Names().Add("Итого", "=Лист1!$B$2:$C$5");
     second.Names().Add("Шапка", "='Спецификация'!$A$1");
     first.Range("B5").setFormula("=Спецификация!A9*2");

@@ -12,6 +12,11 @@ Worksheet* Application::ActiveSheet() const {
     return activeWorkbook_ ? activeWorkbook_->ActiveSheet() : nullptr;
 }
 
+Range Application::Selection() const {
+    Worksheet* sheet = ActiveSheet();
+    return sheet ? Range(sheet, sheet->view().selection) : Range();
+}
+
 xl::Window Application::ActiveWindow() const {
     if (!activeWorkbook_) throw vb::Error(vb::errObjectRequired, QStringLiteral("Нет открытой книги"));
     return activeWorkbook_->Window();

@@ -54,12 +54,15 @@ public:
     Workbook* ActiveWorkbook() const { return activeWorkbook_; }
     Worksheet* ActiveSheet() const;
     xl::Window ActiveWindow() const;
+    // The selected block of the active sheet; Nothing without an active sheet.
+    Range Selection() const;
     bool Visible() const { return true; }
     void setVisible(bool) {}
     QString Caption;
     int SheetsInNewWorkbook = 1;
     bool ScreenUpdating = true;
     bool DisplayAlerts = true;
+    int WindowState = xlNormal; // the application window's: minimised, maximised or normal
     bool DisplayStatusBar = true;
     bool EnableEvents = true;
     bool EnableAnimations = true;

@@ -434,6 +434,7 @@ void Range::Select() const {
     sheetOf(*this);
     sheet_->Activate();
     sheet_->view().activeCell = {Row(), Column()};
+    sheet_->view().selection = area();
 }
 
 void Range::Activate() const {

@@ -232,6 +232,12 @@ public:
     void setColorIndex(int v);
     std::optional<int> Pattern() const;
     void setPattern(int v);
+    std::optional<double> TintAndShade() const;
+    void setTintAndShade(double v);
+    std::optional<int> PatternColorIndex() const;
+    void setPatternColorIndex(int v);
+    std::optional<double> PatternTintAndShade() const;
+    void setPatternTintAndShade(double v);
 
 private:
     Range range_;

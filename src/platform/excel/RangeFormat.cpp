@@ -418,5 +418,23 @@ void Interior::setPattern(int v) {
             s.interior.pattern = v;
     });
 }
+std::optional<double> Interior::TintAndShade() const {
+    return common<double>(range_, [](const Style& s) { return s.interior.tintAndShade; });
+}
+void Interior::setTintAndShade(double v) {
+    change(range_, [v](Style& s) { s.interior.tintAndShade = v; });
+}
+std::optional<int> Interior::PatternColorIndex() const {
+    return common<int>(range_, [](const Style& s) { return s.interior.patternColorIndex; });
+}
+void Interior::setPatternColorIndex(int v) {
+    change(range_, [v](Style& s) { s.interior.patternColorIndex = v; });
+}
+std::optional<double> Interior::PatternTintAndShade() const {
+    return common<double>(range_, [](const Style& s) { return s.interior.patternTintAndShade; });
+}
+void Interior::setPatternTintAndShade(double v) {
+    change(range_, [v](Style& s) { s.interior.patternTintAndShade = v; });
+}
 
 } // namespace xl

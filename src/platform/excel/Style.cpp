@@ -94,6 +94,8 @@ size_t hashStyle(const Style& s) {
     mix(size_t(s.font.underline));
     mix(size_t(s.font.color));
     mix(size_t(s.interior.pattern) ^ size_t(s.interior.color) << 8);
+    mix(size_t(s.interior.patternColorIndex) ^ std::hash<double>{}(s.interior.tintAndShade) ^
+        std::hash<double>{}(s.interior.patternTintAndShade) << 1);
     for (const BorderLine& b : s.borders)
         mix(size_t(b.lineStyle) * 31 + size_t(b.weight) + (size_t(b.color) << 12));
     mix(size_t(s.horizontalAlignment) * 7 + size_t(s.verticalAlignment));

@@ -63,6 +63,9 @@ struct InteriorFormat {
     int pattern = xlPatternNone;
     Color color = kWhite;
     int colorIndex = xlNone;
+    double tintAndShade = 0;
+    int patternColorIndex = xlAutomatic;
+    double patternTintAndShade = 0;
     bool operator==(const InteriorFormat&) const = default;
 };
 

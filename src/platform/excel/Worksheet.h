@@ -45,6 +45,7 @@ struct SheetView {
     bool displayZeros = true;
     int view = xlNormalView;
     CellPos activeCell{1, 1};
+    Rect selection; // the selected block, holding the active cell
     bool operator==(const SheetView&) const = default;
 };
 

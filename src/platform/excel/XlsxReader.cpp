@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <optional>
@@ -16,6 +17,13 @@
 namespace xl {
 
 namespace {
+
+// A link's target as the workbook's hyperlink address: a file path relative to the workbook comes
+// percent-encoded and, from some writers, with backslashes; web addresses stay as they are.
+QString linkAddress(const QString& target) {
+    if (target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:"))) return target;
+    return QUrl::fromPercentEncoding(target.toUtf8()).replace(u'\\', u'/');
+}
 
 using xlsx::damaged;
 
@@ -346,7 +354,7 @@ private:
                 h.subAddress = attr(xml, "location");
                 h.screenTip = attr(xml, "tooltip");
                 const QString id = relId(xml, "id");
-                if (!id.isEmpty()) h.address = rels.value(id).target;
+                if (!id.isEmpty()) h.address = linkAddress(rels.value(id).target);
                 sheet.hyperlinks().append(h);
             } else if (n == u"sheetView") {
                 view.displayGridlines = xlsx::boolAttribute(xml, "showGridLines", true);
@@ -368,6 +376,11 @@ private:
                 view.splitColumn = std::clamp(static_cast<int>(attr(xml, "xSplit").toDouble()), 0, kMaxColumns - 1);
             } else if (n == u"selection") {
                 if (!attr(xml, "activeCell").isEmpty()) view.activeCell = cellFromRef(attr(xml, "activeCell"));
+                if (!attr(xml, "sqref").isEmpty())
+                    view.selection = parseAddress(attr(xml, "sqref").section(u' ', 0, 0)).front();
+                if (!view.selection.contains(view.activeCell))
+                    view.selection =
+                        Rect{view.activeCell.row, view.activeCell.col, view.activeCell.row, view.activeCell.col};
             } else if (n == u"pageSetUpPr") {
                 fitToPage = xlsx::boolAttribute(xml, "fitToPage");
             } else if (n == u"printOptions") {

@@ -382,9 +382,13 @@ private:
         if (!v.displayZeros) worksheet_hide_zero(ws);
         if (v.view == xlPageLayoutView) worksheet_set_page_view(ws);
         if (book_.ActiveSheet() == &sheet) worksheet_activate(ws);
-        const lxw_row_t r = lxw_row_t(v.activeCell.row - 1);
-        const lxw_col_t c = lxw_col_t(v.activeCell.col - 1);
-        if (!(v.activeCell == CellPos{1, 1})) worksheet_set_selection(ws, r, c, r, c);
+        // The file's selection starts at its active cell.
+        const Rect sel = v.selection.contains(v.activeCell)
+                             ? v.selection
+                             : Rect{v.activeCell.row, v.activeCell.col, v.activeCell.row, v.activeCell.col};
+        if (!(sel == Rect{}))
+            worksheet_set_selection(ws, lxw_row_t(sel.top - 1), lxw_col_t(sel.left - 1), lxw_row_t(sel.bottom - 1),
+                                    lxw_col_t(sel.right - 1));
     }
 
     void writeName(const DefinedName& n) {

@@ -20,7 +20,8 @@
 //   other programs read as 0.3", their default and the nearest pixel;
 // - a hyperlink anchored to several cells: saved on its top-left cell;
 // - shrink-to-fit together with wrapping (only wrapping is kept), an indent without left or right
-//   alignment (read back left-aligned), fill patterns other than solid (saved solid), a double
+//   alignment (read back left-aligned), fill patterns other than solid (saved solid), the fill's
+//   tint, pattern colour and pattern tint, a double
 //   border line of any weight (read back thick), and a row given the standard height 15 (read
 //   back as standard);
 // - picture names: kept in the pictures' descriptions.

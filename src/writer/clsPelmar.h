@@ -16,6 +16,7 @@
 
 class clsFunc;
 class QLabel;
+class QWidget;
 
 // Document-state codes: the kind and layout a worksheet holds; edit layouts are the lower code of
 // each pair, finished forms the next one (the list of elements has two edit layouts for one form).
@@ -302,6 +303,66 @@ public:
     // Points the attribute set's references at the document's registry row; without a row nothing
     // changes. A failure after the row is found reaches the caller.
     void AttribsRefFromSPIS(clsAttDoc* oAD, xl::Worksheet& oWorksheet);
+    // The sub-address of a sheet's cell A1: the name quoted, its apostrophes doubled.
+    static QString SheetSubAddress(const QString& sSheetName);
+    // Stores the attribute set in the document's registry row (inserted at its sorted place when
+    // missing) and points the sheet's navigation cells at it; without a registry sheet nothing
+    // changes. A failure shows one box; what was written stays, the speed switches are restored.
+    void AttribsToSPIS(xl::Worksheet* oSheetDoc, clsAttDoc& oAD, const QString& sFontName, bool bFontItalic);
+    // Writes one value into a registry column, appending the column when nCol is 0; a failure
+    // shows one box and the caller goes on.
+    void AttribToSpis(xl::Range oAttribsRow, int& nCol, const QString& sColName, const QString& sAttrVal,
+                      const QString& sNumberFormat);
+    // Fills the set from the document's registry row; false, the set untouched, without a row or
+    // for the registry itself; false after a failure (one box), the fields read so far kept.
+    bool AttribsFromSPIS(clsAttDoc& oAD, xl::SheetRef& oSheetDoc, QLabel* sbPanel, bool& bDisableEvents);
+    // The designation and name of the product that uses the document's product; empty when
+    // none is found. A project workbook opened for it is closed again; a failure shows one box.
+    QString WhereUsedObNa(xl::Application* oExcel, const QString& sObozDoc);
+    // The project of the active workbook: its name, the project workbook's full file name and,
+    // when open, the workbook itself; empty when the workbook lies in no project folder.
+    static QString ProjectName(xl::Application* oExcel, QString& ptProj, QString& ffnSpecs, xl::Workbook*& oBookSpecs);
+    // The values from A1 to the last row and column holding a value, in one transfer.
+    static xl::ValueArray ContentValues(xl::Worksheet& oSheet);
+    // "Designation name" of every document of the workbook in registry order; n + 1 empty texts
+    // when none belongs to it; an empty list after a failure (one box).
+    QStringList ListObozNaimFromSpis(xl::Workbook& oActWkBk);
+    // The sheet name with change and the document's name of a document sheet, on one line;
+    // optionally dates the designer's or checker's cell of its row. Never reports.
+    QString ObozNaimFromSpis(xl::Worksheet* oSheetDoc, QString& sObozIzmRnd, QString& sNaim, bool bDesiDateUpdate,
+                             bool bChecDateUpdate);
+    // The sheet holding the document of a designation, or of its base; nullptr when there is
+    // none or after a failure.
+    xl::Worksheet* SheetSpecByOboz(xl::Workbook& oBookPj, const QString& sOboz, const QString& sBazeOboz,
+                                   const QString& sFontName, bool bFontItalic);
+    // The designation, name and sheet of the workbook's top specification with the registry
+    // values and the columns of "Файл", "Лист" and "Обозначение"; a missing column is reported.
+    void TopSpecObozNaim(xl::Worksheet& oSh, QString& obTopSP, QString& naTopSP, const QString& fn, QString& shTopSP,
+                         xl::ValueArray& vSpis, int& cFl, int& cSh, int& cOb);
+    // Rebuilds the tree sheet from the top specification down, linking every item to its sheet
+    // or workbook and its registry row. A failure shows one box; the speed switches are restored
+    // and bDisableEvents lowered on every path.
+    void UpdateTree(bool& bDisableEvents, const QString& sFontName, QLabel* sbPanel, xl::SheetRef oActiveSheet = {},
+                    QWidget* imgTreeYellow = nullptr);
+    static QString SingleStringAndOneSpace(const QString& sStr);
+    // Adds (or finds) the sheet of a new document, named by the selected designation when asked,
+    // with the name read beside it; false for a workbook never saved or a refused name (one box).
+    bool DocumentIsNew(xl::Worksheet& oActiveWorksheet, const QString& sFontName, bool bFontItalic,
+                       xl::Worksheet*& oNewWorkSheet, bool bNewSpecA, bool bNewSpecB, QString& sNaim);
+    // Renames a document sheet after its designation and change, keeps its registry Лист cell in
+    // step and puts it into name order; a refused step turns nObozForeColor red (255).
+    void NewWorksheetName(xl::Worksheet& oSheetSpec, clsAttDoc& oAD, const QString& sOboz, const QString& sIzme,
+                          const QString& sShee, int& nObozForeColor, bool bExcelDocIsNew, const QString& sFontName,
+                          bool& bDisableEvents);
+    // Deletes a document sheet and its registry row once the user says OK. vb::Error without a
+    // registry sheet or one of its headings.
+    bool DocumentIsDelete(xl::Worksheet& oWorksheet);
+    // Saves the active workbook; in automatic mode refuses a document change below the file
+    // name's and saves a higher one under a new name (asking before replacing a file). Failures
+    // of the workbook or the file system reach the caller (vb::Error).
+    bool SaveActiveDoc(xl::Application* oExcel, const QString& sIzmFromDoc, bool bAutoSave, QString& fn);
+    // Whether the tree rebuild waits its pauses (after every linked item and at the end).
+    void Pauses(bool bOn) { mPauses = bOn; }
 
     // ---- Content rows of an edit layout ----
     // Inserts row r of the sheet (or of oRng) in the content-row format; an empty font name takes
@@ -544,6 +605,31 @@ private:
     // The tree sheet "дерево" after "список", unless the active sheet names a document.
     xl::Worksheet* AddTree(xl::Workbook& oWorkbook, bool& bDisableEvents);
     static xl::Worksheet* SheetTree(xl::Workbook& oWorkbook);
+    // The product tree as it is gathered: kTreeRows rows of kTreeLevels columns, the last row
+    // filled, the sheets on the way from the top, and whether a bound or a loop cut it short.
+    static constexpr int kTreeRows = 500;
+    static constexpr int kTreeLevels = 12;
+    struct TreeWalk {
+        std::vector<std::array<QString, kTreeLevels>> table;
+        int nRow = 0;
+        std::vector<QString> path;
+        bool bCut = false;
+    };
+    void ObNaToTree(xl::Workbook& oBook, const QString& sSheetName, TreeWalk& walk, int nLevel,
+                    const xl::ValueArray& vSpis, int cFl, int cSh, int cOb, const QString& sFontName, QLabel* sbPanel);
+    static bool InTreePath(const TreeWalk& walk, int nCol, const QString& sKey);
+    static void FormatCopy(const xl::Range& oSource, const xl::Range& oTarget);
+    // The sheet, or the other workbook's file, under which the registry lists a designation or
+    // its base; empty for none and after a failure (one box).
+    QString SheetNameFromSpis(const QString& sBookName, const QString& sOboz, const xl::ValueArray& vSpis, int cFl,
+                              int cSh, int cOb);
+    // A workbook file name up to its last ".xls" and three letters, so that its variants compare
+    // equal; a name without ".xls" whole.
+    static QString BookFileName(const QString& sFileName);
+    // Waits, letting the event loop run, unless pauses are off.
+    void Pause(int ms) const;
+    // The parent's text of the first tree item beginning with sText; empty for none.
+    static QString ParentFromTree(xl::Workbook& oWorkbook, const QString& sText);
     // Splits a designation; true when it carries a document code.
     static bool ObozHasDocCode(const QString& sOboz, QString& sObozProd);
     // No cell of the row displays text.
@@ -602,6 +688,7 @@ private:
     QString mIcusFontSize;
     clsCRC mCRC;
     std::array<int, kSpisColumns> mSpisColumns{};
+    bool mPauses = true;
 };
 
 // Opens the speed bracket on construction and closes it on every way out of the scope; close()

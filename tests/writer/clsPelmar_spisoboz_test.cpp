@@ -53,7 +53,11 @@ TEST_F(SpisObozTest, ListOfTheWorkbooksDocuments) {
               {"Другая.xlsx", "Б1", "АБВГ.2", "Блок", ""},
               {"Книга1", "В1", "АБВГ.3", "", ""},
               {"Книга1", "Г1", "АБВГ.4", "Кабель", ""}});
+    // An error value reads as an empty text; a stray format far away stretches nothing read.
+    spis->Cells(4, kNaim).setValue(xl::ErrorValue::NA);
+    spis->Cells(1048576, 16384).Font().setBold(true);
     EXPECT_EQ(writer.ListObozNaimFromSpis(*book), QStringList({"АБВГ.1 Плата", "АБВГ.3 ", "АБВГ.4 Кабель"}));
+    spis->Cells(1048576, 16384).ClearFormats();
 
     // No row of its own: one empty text per used row and one more.
     for (int r = 2; r <= 5; ++r)

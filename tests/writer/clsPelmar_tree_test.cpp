@@ -132,6 +132,18 @@ TEST_F(TreeTest, ASpecificationListingItsOwnProductIsCutWithOneMessage) {
     EXPECT_EQ(tree().Range("B4").Text(), "АБВГ.468157.003 Блок");
 }
 
+TEST_F(TreeTest, AFailureShowsOneBoxAndRestoresTheSwitches) {
+    spis->Cells(1, kOboz).setValue(QStringLiteral("Обозн."));
+    update();
+    EXPECT_EQ(boxes.prompts().value(0), "Не найден столбец 'Обозначение'");
+    ASSERT_EQ(boxes.prompts().size(), 2);
+    EXPECT_TRUE(boxes.prompts()[1].startsWith("UpdateTree:\r\r"));
+    EXPECT_EQ(app.Calculation(), xl::xlCalculationAutomatic);
+    EXPECT_TRUE(app.EnableEvents);
+    EXPECT_TRUE(app.ScreenUpdating);
+    EXPECT_EQ(book->ActiveSheet(), sheet);
+}
+
 TEST_F(TreeTest, NoTreeSheetForADocumentWorkbook) {
     xl::Workbook& other = app.Workbooks().Add();
     xl::Worksheet& doc = *other.ActiveSheet();

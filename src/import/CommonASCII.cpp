@@ -43,6 +43,29 @@ qsizetype conditionEnd(const QString& sLine, qsizetype open) {
     return sLine.size();
 }
 
+// A field written in UTF-8 is not read by its key.
+bool isUtf8Field(QStringView field) {
+    return field.contains(u'%') && field.contains(u"%UTF8%", Qt::CaseInsensitive);
+}
+
+// The value of a field that holds the key at `at`: the rest of the field when it begins with the
+// key (case ignored), else empty.
+QString valueOfField(QStringView field, QStringView sKey, qsizetype at) {
+    if (at != 0 && !field.startsWith(sKey, Qt::CaseInsensitive)) return {};
+    return field.mid(sKey.size()).toString();
+}
+
+// A record kind: a whole number of up to nine digits, else -1.
+int kindNumber(QStringView number) {
+    if (number.isEmpty() || number.size() > 9) return -1;
+    int kind = 0;
+    for (const QChar c : number) {
+        if (c < u'0' || c > u'9') return -1;
+        kind = kind * 10 + (c.unicode() - u'0');
+    }
+    return kind;
+}
+
 } // namespace
 
 qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from) {
@@ -69,13 +92,97 @@ QString FieldGet(const QString& sLine, const QString& sKey) {
         qsizetype end = line.indexOf(u'|', at);
         if (end < 0) end = line.size();
         const QStringView field = line.mid(start, end - start);
-        if (!field.contains(u'%') || !field.contains(u"%UTF8%", Qt::CaseInsensitive)) {
-            if (at != start && !field.startsWith(sKey, Qt::CaseInsensitive)) return {};
-            return field.mid(sKey.size()).toString();
-        }
+        if (!isUtf8Field(field)) return valueOfField(field, sKey, at - start);
         at = end < line.size() ? FindKey(line, sKey, end + 1) : -1;
     }
     return {};
+}
+
+RecordFields::RecordFields(const QStringList& lines) {
+    firstField_.reserve(lines.size() + 1);
+    fields_.reserve(lines.size() * 8); // a record line holds a few fields or a few dozen
+    for (const QString& sLine : lines) {
+        firstField_.append(int(fields_.size()));
+        // One pass over the characters; the separators, the first "=" of each field and the marks
+        // that make a field need the general reading are all it looks for.
+        const QChar* text = sLine.constData();
+        const int n = int(sLine.size());
+        Field field{-1, n, true};
+        for (int p = 0; p < n; ++p) {
+            const char16_t c = text[p].unicode();
+            if (c == u'|') {
+                field.end = p;
+                fields_.append(field);
+                field = {-1, n, true};
+            } else if (c == u'=') {
+                if (field.eq < 0)
+                    field.eq = p;
+                else
+                    field.plain = false;
+            } else if (c == u'%') {
+                field.plain = false;
+            }
+        }
+        fields_.append(field);
+    }
+    firstField_.append(int(fields_.size()));
+}
+
+int RecordFields::kind(const QString& sLine, int nLine) const {
+    // A line that begins with "|RECORD=" has the kind as the value of its first field.
+    const int first = firstField_[nLine];
+    if (firstField_[nLine + 1] - first >= 2 && fields_[first].end == 0 && fields_[first + 1].eq == 7 &&
+        QStringView(sLine).mid(1, 6) == u"RECORD")
+        return kindNumber(value(sLine, nLine, 1));
+    return RecordKind(sLine);
+}
+
+QString RecordFields::get(const QString& sLine, int nLine, QStringView sKey) const {
+    if (!sKey.endsWith(u'=')) return FieldGet(sLine, sKey.toString());
+    // A plain field holds the key only where its first "=" stands, so only when its name ends with
+    // the key's name; other fields are read as FieldGet reads them.
+    const QStringView line(sLine);
+    const QStringView sName = sKey.chopped(1);
+    const int first = firstField_[nLine];
+    const int last = firstField_[nLine + 1];
+    for (int f = first; f < last; ++f) {
+        const Field& field = fields_[f];
+        const int start = f == first ? 0 : fields_[f - 1].end + 1;
+        if (!field.plain) {
+            const QStringView text = line.mid(start, field.end - start);
+            const qsizetype at = FindKey(text, sKey);
+            if (at < 0 || isUtf8Field(text)) continue;
+            return valueOfField(text, sKey, at);
+        }
+        const int nameSize = field.eq - start;
+        if (field.eq < 0 || nameSize < sName.size()) continue;
+        if (!sName.isEmpty() && line[field.eq - 1] != sName.back()) continue;
+        if (!line.mid(start, nameSize).endsWith(sName)) continue;
+        // A longer name holds the key only within itself: the field does not begin with it.
+        if (nameSize != sName.size()) return {};
+        return line.mid(field.eq + 1, field.end - field.eq - 1).toString();
+    }
+    return {};
+}
+
+bool RecordFields::wellFormed(int nLine) const {
+    for (int f = firstField_[nLine] + 1; f < firstField_[nLine + 1]; ++f) {
+        const Field& field = fields_[f];
+        if (field.eq < 0 && field.end > fields_[f - 1].end + 1) return false;
+    }
+    return true;
+}
+
+QStringView RecordFields::name(QStringView sLine, int nLine, int f) const {
+    const int k = firstField_[nLine] + f;
+    const Field& field = fields_[k];
+    const int start = f == 0 ? 0 : fields_[k - 1].end + 1;
+    return sLine.mid(start, (field.eq < 0 ? field.end : field.eq) - start);
+}
+
+QStringView RecordFields::value(QStringView sLine, int nLine, int f) const {
+    const Field& field = fields_[firstField_[nLine] + f];
+    return field.eq < 0 ? QStringView() : sLine.mid(field.eq + 1, field.end - field.eq - 1);
 }
 
 QString ValueAfterKey(const QString& sText, const QString& sKey) {
@@ -92,11 +199,15 @@ bool LineHas(const QString& sLine, const QString& sKey) {
     for (const QChar c : sKey)
         if (c.unicode() >= 128) return sLine.contains(sKey, Qt::CaseInsensitive);
     if (m == 0) return true;
+    // Setting the bit that tells an ASCII capital from its small letter passes both spellings of
+    // the key's first letter (and a few other characters, which the comparison turns away).
     const char16_t first = fold(sKey[0].unicode());
-    for (qsizetype i = 0; i + m <= sLine.size(); ++i) {
-        if (fold(sLine[i].unicode()) != first) continue;
+    const char16_t firstBoth = first | 0x20;
+    const QChar* text = sLine.constData();
+    for (qsizetype i = 0, last = sLine.size() - m; i <= last; ++i) {
+        if ((text[i].unicode() | 0x20) != firstBoth || fold(text[i].unicode()) != first) continue;
         qsizetype j = 1;
-        while (j < m && fold(sLine[i + j].unicode()) == fold(sKey[j].unicode()))
+        while (j < m && fold(text[i + j].unicode()) == fold(sKey[j].unicode()))
             ++j;
         if (j == m) return true;
     }
@@ -109,14 +220,7 @@ int RecordKind(const QString& sLine) {
     if (at < 0) return -1;
     qsizetype end = line.indexOf(u'|', at);
     if (end < 0) end = line.size();
-    const QStringView number = line.mid(at + 7, end - at - 7);
-    if (number.isEmpty() || number.size() > 9) return -1;
-    int kind = 0;
-    for (const QChar c : number) {
-        if (c < u'0' || c > u'9') return -1;
-        kind = kind * 10 + (c.unicode() - u'0');
-    }
-    return kind;
+    return kindNumber(line.mid(at + 7, end - at - 7));
 }
 
 QString OwnerKey(const QString& sOwner) {

@@ -1,6 +1,7 @@
 #pragma once
 // Module CommonASCII: the record lines of ASCII schematic sheets (fields "KEY=value" separated by
 // "|"), the header test of a sheet file and the rewriting of the project's designator script.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,39 @@ QString FieldGet(const QString& sLine, const QString& sKey);
 qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from = 0);
 // The text after the key when the text begins with it (case ignored), else empty.
 QString ValueAfterKey(const QString& sText, const QString& sKey);
+
+// The fields of a list of record lines, split once: for every field where its first "=" stands and
+// where it ends. A reader that reads several keys of every line looks each one up among the
+// line's fields instead of searching the line's text again.
+class RecordFields {
+public:
+    RecordFields() = default;
+    explicit RecordFields(const QStringList& lines);
+
+    // RecordKind(sLine) for line nLine of the lines the fields were made of, sLine its text.
+    int kind(const QString& sLine, int nLine) const;
+    // FieldGet(sLine, sKey) for line nLine of the lines the fields were made of, sLine its text.
+    QString get(const QString& sLine, int nLine, QStringView sKey) const;
+    // Every field between the "|" separators is empty or holds "=" (the text before the first
+    // separator is no field).
+    bool wellFormed(int nLine) const;
+    // The fields of the line, the text before its first separator being field 0; a field's name
+    // is its text before its first "=" (all of it without "="), its value the text after.
+    int count(int nLine) const { return firstField_[nLine + 1] - firstField_[nLine]; }
+    QStringView name(QStringView sLine, int nLine, int f) const;
+    QStringView value(QStringView sLine, int nLine, int f) const;
+
+private:
+    struct Field {
+        int eq;     // position of the first "=", -1 for none
+        int end;    // position of the separator after it, or the line's length
+        bool plain; // no second "=" and no "%": the field holds a key only as the end of its name
+    };
+    // Shared by copies: a sheet's index is copied from the loading table into the design's.
+    QList<Field> fields_;
+    QList<int> firstField_; // of every line, and one past the last line
+};
+
 // The key occurs anywhere in the line, case ignored.
 bool LineHas(const QString& sLine, const QString& sKey);
 // The record kind of a line: the number after "RECORD=" (case ignored) up to the next "|" or the

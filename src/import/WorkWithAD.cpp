@@ -38,12 +38,24 @@ void UpdateWeight(SheetSlot& slot) {
 
 } // namespace
 
-int RefDesTable::append(const QString& sRefDes) {
-    Row row;
-    row[0] = sRefDes;
-    rows_.append(std::move(row));
-    index_.insert(sRefDes, lastRow());
-    return lastRow();
+int RefDesTable::findOrAppend(const QString& sRefDes, bool& bAppended) {
+    // One look-up: the index makes the designator's entry when it has none.
+    const qsizetype nBefore = index_.size();
+    int& row = index_[sRefDes];
+    bAppended = index_.size() != nBefore;
+    if (bAppended) {
+        row = int(rows_.size());
+        Row newRow;
+        newRow[0] = sRefDes;
+        rows_.append(std::move(newRow));
+    }
+    return row;
+}
+
+void RefDesTable::reserve(int nRows) {
+    // At least doubled, so that a load reserving sheet by sheet grows it a few times only.
+    if (nRows <= index_.capacity()) return;
+    index_.reserve(std::max<qsizetype>(nRows, 2 * index_.capacity()));
 }
 
 void RefDesTable::clear() {
@@ -53,19 +65,22 @@ void RefDesTable::clear() {
 
 void RefDesTable::sortByRefDes() {
     if (rows_.size() < 2) return;
-    // The designators are unique, so once they are sorted each finds its row through the index.
     QStringList arrRefDes;
     arrRefDes.reserve(rows_.size());
     for (const Row& row : std::as_const(rows_))
         arrRefDes.append(row[0]);
-    Common::SortRefDesArray(arrRefDes, 0, lastRow());
+    const QList<int> order = Common::RefDesOrder(arrRefDes);
     QList<Row> sorted;
     sorted.reserve(rows_.size());
+    QList<int> newRow(rows_.size());
     for (int row = 0; row <= lastRow(); ++row) {
-        sorted.append(std::move(rows_[index_.value(arrRefDes[row])]));
-        index_.insert(arrRefDes[row], row);
+        sorted.append(std::move(rows_[order[row]]));
+        newRow[order[row]] = row;
     }
     rows_ = std::move(sorted);
+    // The designators stay as they are: the index only changes the rows it points to.
+    for (int& row : index_)
+        row = newRow[row];
 }
 
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,

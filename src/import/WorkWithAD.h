@@ -7,6 +7,7 @@
 // The tables grow as they fill. A sheet keeps its lines, an index of them for the component
 // reading and its per-sheet values as named fields; the designator table finds a designator's row
 // through a hash index, so entering one is O(1).
+#include "import/CommonASCII.h"
 #include "import/Common_import.h"
 #include "import/WorkWithPC.h"
 
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <span>
 #include <vector>
 
 namespace WorkWithAD {
@@ -25,24 +27,27 @@ inline constexpr int SheetSlots = 61;
 // What the component reading looks up on one sheet, worked out in one pass over its lines rather
 // than by scanning the sheet for every component.
 struct SheetIndex {
-    QList<int> kinds; // record kind of every line, -1 for none
+    CommonASCII::RecordFields fields; // of every line
+    QList<int> kinds;                 // record kind of every line, -1 for none
     // For every line, the component line that a backward search from the line before it finds:
     // the nearest line above of kind 1, passing only lines that name an owner; -1 for none.
     QList<int> componentAbove;
     QStringList libReference; // of the component lines, empty elsewhere
     // The parameter and sheet-symbol name lines of every owner record, in line order: by number
-    // for the owners written as plain numbers (all of them in a sound file), else by text.
-    std::vector<QList<int>> byOwner;
+    // for the owners written as plain numbers (all of them in a sound file), else by text. The
+    // lines of owner n are ownedLines[ownerStart[n]] up to ownedLines[ownerStart[n + 1]].
+    QList<int> ownerStart;
+    QList<int> ownedLines;
     QHash<QString, QList<int>> byOwnerText;
 
-    const QList<int>& linesOf(QStringView sOwner) const;
+    std::span<const int> linesOf(QStringView sOwner) const;
 };
 
 // One sheet of the design: its lines and the values worked out while it was read. Every value is
 // a text, empty while unset.
 struct SheetSlot {
     QStringList lines; // the sheet file, line 0 the header
-    SheetIndex index;  // of `lines`: made when the sheet is read and again whenever a line goes
+    SheetIndex index;  // of `lines`: made when the sheet is read and again whenever a line changes
     // The designator rows given an entry of this sheet while it was read, before its number was
     // known, so that entering the number visits those rows only.
     QList<int> unnumberedRows;
@@ -83,7 +88,11 @@ public:
     const Row& operator[](int row) const { return rows_[row]; }
     // The row of the designator, or -1.
     int find(const QString& sRefDes) const { return index_.value(sRefDes, -1); }
-    int append(const QString& sRefDes);
+    // The row of the designator; a row holding only the designator is appended when there is
+    // none, and `bAppended` says so.
+    int findOrAppend(const QString& sRefDes, bool& bAppended);
+    // Room for that many rows in all, so that entering them does not grow the index step by step.
+    void reserve(int nRows);
     void clear();
     // Sorts the rows by the designator order of column 0.
     void sortByRefDes();

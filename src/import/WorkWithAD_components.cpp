@@ -11,7 +11,6 @@
 
 namespace WorkWithAD {
 
-using CommonASCII::FieldGet;
 using CommonASCII::LineHas;
 
 namespace {
@@ -72,22 +71,29 @@ QStringList TrimmedNames(const QString& sFileNames) {
 
 } // namespace
 
-const QList<int>& SheetIndex::linesOf(QStringView sOwner) const {
-    static const QList<int> none;
+std::span<const int> SheetIndex::linesOf(QStringView sOwner) const {
     const int n = ownerNumber(sOwner);
-    if (n >= 0) return n < int(byOwner.size()) ? byOwner[n] : none;
+    if (n >= 0 && n + 1 < ownerStart.size()) {
+        return std::span<const int>(ownedLines.constData() + ownerStart[n],
+                                    std::size_t(ownerStart[n + 1] - ownerStart[n]));
+    }
     const auto found = byOwnerText.constFind(sOwner.toString());
-    return found == byOwnerText.constEnd() ? none : *found;
+    if (found == byOwnerText.constEnd()) return {};
+    return std::span<const int>(found->constData(), std::size_t(found->size()));
 }
 
 void IndexSheetLines(SheetSlot& slot) {
     static const QString sKey = QStringLiteral("|OWNERINDEX=");
     const QStringList& lines = slot.lines;
     SheetIndex index;
+    index.fields = CommonASCII::RecordFields(lines);
+    const CommonASCII::RecordFields& fields = index.fields;
     index.kinds.fill(-1, lines.size());
     index.componentAbove.fill(-1, lines.size());
     index.libReference.resize(lines.size());
-    bool bAboveExact = false; // the line above holds the owner key as the file writes it
+    bool bAboveExact = false;               // the line above holds the owner key as the file writes it
+    std::vector<std::pair<int, int>> owned; // (owner, line) in line order
+    int nOwners = 0;
     for (int i = 1; i < lines.size(); ++i) {
         // Other spellings of the owner key are looked for only where the answer matters.
         if (i >= 2) {
@@ -98,26 +104,54 @@ void IndexSheetLines(SheetSlot& slot) {
                 index.componentAbove[i] = index.componentAbove[i - 1];
         }
         const QString& sLine = lines[i];
-        const int nKind = CommonASCII::RecordKind(sLine);
+        const int nKind = fields.kind(sLine, i);
         index.kinds[i] = nKind;
-        const bool bExact = CommonASCII::FindKey(sLine, sKey) >= 0;
-        bAboveExact = bExact;
-        if (nKind == 1) index.libReference[i] = FieldGet(sLine, QStringLiteral("LIBREFERENCE="));
-        if (nKind != 41 && nKind != 32) continue;
-        const auto find = [&](qsizetype from) {
-            return bExact ? CommonASCII::FindKey(sLine, sKey, from) : sLine.indexOf(sKey, from, Qt::CaseInsensitive);
+        if (nKind == 1) index.libReference[i] = fields.get(sLine, i, u"LIBREFERENCE=");
+        // The owner key as the file writes it begins a field after a separator; the owner is the
+        // field's value when another separator follows it.
+        const auto enter = [&](QStringView sOwner) {
+            // An owner beyond the file's records is kept by its text: no room is made for it.
+            const int n = ownerNumber(sOwner);
+            if (n < 0 || n >= lines.size()) {
+                QList<int>& owned = index.byOwnerText[sOwner.toString()];
+                if (owned.isEmpty() || owned.last() != i) owned.append(i);
+                return;
+            }
+            // A line naming its owner twice is one of the owner's lines.
+            for (auto p = owned.rbegin(); p != owned.rend() && p->second == i; ++p)
+                if (p->first == n) return;
+            owned.push_back({n, i});
+            nOwners = std::max(nOwners, n + 1);
         };
-        for (qsizetype at = find(0); at >= 0; at = find(at + 1)) {
+        bool bExact = false;
+        const bool bOwned = nKind == 41 || nKind == 32;
+        for (int f = 1; f < fields.count(i); ++f) {
+            const QStringView sName = fields.name(sLine, i, f);
+            if (sName.size() != 10 || sName != u"OWNERINDEX") continue;
+            bExact = true;
+            if (!bOwned) break;
+            if (f + 1 < fields.count(i)) enter(fields.value(sLine, i, f));
+        }
+        bAboveExact = bExact;
+        if (!bOwned || bExact) continue;
+        for (qsizetype at = sLine.indexOf(sKey, 0, Qt::CaseInsensitive); at >= 0;
+             at = sLine.indexOf(sKey, at + 1, Qt::CaseInsensitive)) {
             const qsizetype start = at + sKey.size();
             const qsizetype end = sLine.indexOf(QLatin1Char('|'), start);
             if (end < 0) break;
-            const QStringView sOwner = QStringView(sLine).mid(start, end - start);
-            const int n = ownerNumber(sOwner);
-            if (n >= int(index.byOwner.size())) index.byOwner.resize(std::size_t(n) + 1);
-            QList<int>& owned = n >= 0 ? index.byOwner[n] : index.byOwnerText[sOwner.toString()];
-            if (owned.isEmpty() || owned.last() != i) owned.append(i);
+            enter(QStringView(sLine).mid(start, end - start));
         }
     }
+    // The lines grouped by owner, each group keeping the line order.
+    index.ownerStart.fill(0, nOwners + 1);
+    for (const auto& [n, line] : owned)
+        ++index.ownerStart[n + 1];
+    for (int n = 0; n < nOwners; ++n)
+        index.ownerStart[n + 1] += index.ownerStart[n];
+    index.ownedLines.resize(qsizetype(owned.size()));
+    QList<int> next(index.ownerStart.begin(), index.ownerStart.end() - 1);
+    for (const auto& [n, line] : owned)
+        index.ownedLines[next[n]++] = line;
     slot.index = std::move(index);
 }
 
@@ -156,7 +190,7 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         const QStringList& lines = arrSheetLines[nSlot].lines;
 
         const SheetIndex& index = arrSheetLines[nSlot].index;
-        const QList<int>& owned = index.linesOf(sOwner);
+        const std::span<const int> owned = index.linesOf(sOwner);
         const auto next = std::lower_bound(owned.begin(), owned.end(), nLine);
         if (next == owned.end() || *next > nLastLine) {
             nLine = nLastLine + 1;
@@ -171,7 +205,7 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
             const QString sOwnerKey = CommonASCII::OwnerKey(sOwner.toString());
             for (int j = i + 1; j <= nLastLine && j < lines.size() && LineHas(lines[j], sOwnerKey); ++j) {
                 if (LineHas(lines[j], QStringLiteral("RECORD=33|"))) {
-                    sSheetFileNames = FieldGet(lines[j], QStringLiteral("TEXT="));
+                    sSheetFileNames = index.fields.get(lines[j], j, u"TEXT=");
                     sType = TypeFromFileNames(sSheetFileNames);
                     break;
                 }
@@ -179,8 +213,8 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         }
         if (sType.isEmpty()) sType = QStringLiteral("NoType");
 
-        sValue = FieldGet(sLine, QStringLiteral("TEXT="));
-        sName = FieldGet(sLine, QStringLiteral("NAME="));
+        sValue = index.fields.get(sLine, i, u"TEXT=");
+        sName = index.fields.get(sLine, i, u"NAME=");
         nLine = i + 1;
         return true;
     } catch (const vb::Error& e) {

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -54,30 +55,14 @@ std::optional<QStringList> utf8Lines(const QString& ffn) {
     return vb::splitLines(text);
 }
 
-// Every field between the "|" separators is a key, "=" and a value.
-bool fieldsWellFormed(const QString& sLine) {
-    // The text before the first separator is not a field; an empty field is no fault. One pass
-    // over the characters: every line of every sheet is tested.
-    bool inField = false;
-    bool empty = true;
-    bool hasEquals = false;
-    for (const QChar c : sLine) {
-        if (c == u'|') {
-            if (inField && !empty && !hasEquals) return false;
-            inField = true;
-            empty = true;
-            hasEquals = false;
-        } else if (inField) {
-            empty = false;
-            hasEquals = hasEquals || c == u'=';
-        }
-    }
-    return !inField || empty || hasEquals;
-}
-
-// The line holds the text (exact case) followed by "|" or the line's end. Every designator line is
-// tested: the line is scanned in place rather than searched for a text built for the test.
-bool holdsWholeField(const QString& sLine, const QString& sField) {
+// The line holds the key, "=" and the value (exact case) followed by "|" or the line's end. A field
+// with that name and value holds it; other lines are scanned.
+bool holdsWholeField(const SheetSlot& slot, int nLine, QStringView sKeyName, const QString& sValue) {
+    const QString& sLine = slot.lines[nLine];
+    const CommonASCII::RecordFields& fields = slot.index.fields;
+    for (int f = 0; f < fields.count(nLine); ++f)
+        if (fields.name(sLine, nLine, f) == sKeyName && fields.value(sLine, nLine, f) == sValue) return true;
+    const QString sField = sKeyName.toString() + QStringLiteral("=") + sValue;
     for (qsizetype at = CommonASCII::FindKey(sLine, sField); at >= 0;
          at = CommonASCII::FindKey(sLine, sField, at + 1)) {
         const qsizetype end = at + sField.size();
@@ -379,6 +364,9 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         int nComponentLine = -1;
         IndexSheetLines(slot);
         const QStringList& lines = slot.lines;
+        arrRefDesAD.reserve(arrRefDesAD.lastRow() + 1 +
+                            int(std::count_if(slot.index.kinds.begin(), slot.index.kinds.end(),
+                                              [](int nKind) { return nKind == 34 || nKind == 32; })));
         for (int i = 1; i < lines.size(); ++i) {
             const QString& sLine = lines[i];
             WorkWithPC::YieldToEvents();
@@ -389,7 +377,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
                 continue;
             }
             // A field without "=" is never read by its key: the record's other fields are.
-            if (!fieldsWellFormed(sLine) && check.badFields++ == 0) check.firstBadField = i;
+            if (!slot.index.fields.wellFormed(i) && check.badFields++ == 0) check.firstBadField = i;
             ++check.records;
             if (nKind == 1) nComponentLine = i;
             if (nKind == 41) {
@@ -401,11 +389,11 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
                 ZonesCountESKD(arrTemp, nSlot, i);
             } else if (nKind == 34 || nKind == 32) {
                 if (!AddRefDesToArray(arrTemp, nSlot, i, nComponentLine) && nKind == 32) {
-                    const QString sName = vb::Trim(FieldGet(sLine, QStringLiteral("TEXT=")));
+                    const QString sName = vb::Trim(slot.index.fields.get(sLine, i, u"TEXT="));
                     if (sName.startsWith(QStringLiteral("Repeat"), Qt::CaseInsensitive)) check.badChannels << sName;
                 }
             } else if (nKind == 33) {
-                const QString sText = FieldGet(sLine, QStringLiteral("TEXT="));
+                const QString sText = slot.index.fields.get(sLine, i, u"TEXT=");
                 if (sText.isEmpty()) continue;
                 for (const QString& sName : sText.split(QLatin1Char(';'))) {
                     if (LineHas(arrSheets[nSlot], QStringLiteral(",") + sName + QStringLiteral(","))) continue;
@@ -487,34 +475,35 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
         const bool bDesignator = nKind == 34;
         if (!bDesignator && nKind != 32) return false;
 
+        const CommonASCII::RecordFields& fields = slot.index.fields;
         QString sPartId;
         if (bDesignator && nComponentLine > 0) {
             const QString& sComponent = slot.lines.at(nComponentLine);
             if (LineHas(sComponent, QStringLiteral("COMPONENTKINDVERSION2=5"))) return false;
-            sPartId = FieldGet(sComponent, QStringLiteral("CURRENTPARTID="));
+            sPartId = fields.get(sComponent, nComponentLine, u"CURRENTPARTID=");
         }
 
-        const QString sName = vb::Trim(FieldGet(sLine, QStringLiteral("TEXT=")));
+        const QString sName = vb::Trim(fields.get(sLine, nLine, u"TEXT="));
         QString sFirst;
         const QString sNames = ExpandRepeat(sName, sFirst);
 
         QString sOwner, sX, sY;
-        if (holdsWholeField(sLine, QStringLiteral("TEXT=") + sName)) {
+        if (holdsWholeField(slot, nLine, u"TEXT", sName)) {
             // A missing key reads as empty.
-            sOwner = FieldGet(sLine, QStringLiteral("OWNERINDEX="));
-            sX = FieldGet(sLine, QStringLiteral("LOCATION.X="));
-            sY = FieldGet(sLine, QStringLiteral("LOCATION.Y="));
+            sOwner = fields.get(sLine, nLine, u"OWNERINDEX=");
+            sX = fields.get(sLine, nLine, u"LOCATION.X=");
+            sY = fields.get(sLine, nLine, u"LOCATION.Y=");
         }
 
         const QString sSlot = QString::number(nSlot);
         bool bEntered = false;
         for (const QString& sRefDes : sNames.split(QLatin1Char(','))) {
             if (sRefDes.isEmpty()) continue;
-            const int row = arrRefDesAD.find(sRefDes);
-            if (row < 0) {
-                const int nRow = arrRefDesAD.append(sRefDes);
-                arrTable[nSlot].unnumberedRows.append(nRow);
-                RefDesTable::Row& r = arrRefDesAD[nRow];
+            bool bNew = false;
+            const int row = arrRefDesAD.findOrAppend(sRefDes, bNew);
+            if (bNew) {
+                arrTable[nSlot].unnumberedRows.append(row);
+                RefDesTable::Row& r = arrRefDesAD[row];
                 r[1] = sSlot;
                 r[2] = QStringLiteral("@");
                 r[3] = sOwner;

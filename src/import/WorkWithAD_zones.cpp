@@ -354,6 +354,7 @@ void ZoneStartNumberCorrect() {
                     try {
                         file.write(slot.path);
                         sLine = file.lines[int(Coordinate(slot.zoneStartLine))];
+                        IndexSheetLines(slot);
                     } catch (const vb::Error& e) {
                         Start::ShowError(QStringLiteral("ZoneStartNumberCorrect: параметр 'ZoneStartNumber' листа "
                                                         "не изменён:") +

@@ -8,7 +8,6 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
-
 namespace Common {
 
 namespace {
@@ -82,6 +81,16 @@ void SortRefDesArray(QStringList& arrRefDes, int iFirst, int iLast) {
     QuickSort::sort(
         iFirst, iLast, [&](int k) { return keyOf(arrRefDes.at(k)); },
         [&](int a, int b) { arrRefDes.swapItemsAt(a, b); });
+}
+
+QList<int> RefDesOrder(const QStringList& arrRefDes) {
+    QList<int> order(arrRefDes.size());
+    for (int k = 0; k < order.size(); ++k)
+        order[k] = k;
+    QuickSort::sort(
+        0, int(order.size()) - 1, [&](int k) { return keyOf(arrRefDes.at(k)); },
+        [&](int a, int b) { order.swapItemsAt(a, b); });
+    return order;
 }
 
 void SortTwoDimArrRefDes(TextArray2D& arr, int iField, int iFirst, int iLast) {

@@ -13,6 +13,8 @@ namespace Common {
 int CompareRefDes(const QString& sRefDes1, const QString& sRefDes2);
 // Sorts positions iFirst..iLast in place; error 9 when the range leaves the list.
 void SortRefDesArray(QStringList& arrRefDes, int iFirst, int iLast);
+// The positions of the list in the order SortRefDesArray gives its items, the list left as it is.
+QList<int> RefDesOrder(const QStringList& arrRefDes);
 // Sorts records iFirst..iLast of a (field, record) table by the designator in field iField,
 // moving every field of a record. Errors show the error box and end the sort.
 void SortTwoDimArrRefDes(TextArray2D& arr, int iField, int iFirst, int iLast);

@@ -49,3 +49,42 @@ TEST(CommonASCIIFields, FieldGetReadsTheFieldThatHoldsTheKey) {
                   QString::fromUtf8(c.value))
             << c.line;
 }
+
+// The fields split once must read every key as FieldGet reads the line: keys hidden in a longer
+// name or in a value, UTF-8 fields, a second "=", letter case, fields without "=", a line without
+// separators.
+TEST(CommonASCIIFields, SplitFieldsReadAsTheLineIs) {
+    const QStringList lines = {
+        "|HEADER=Protel|WEIGHT=3",
+        "|RECORD=41|OWNERINDEX=7|NAME=Value|TEXT=10 к",
+        "|RECORD=41|%UTF8%TEXT=x|TEXT=y|",
+        "|RECORD=41|XTEXT=x|TEXT=y",
+        "TEXT=first|TEXT=second",
+        "|RECORD=34|NAME=a=TEXT=b|TEXT=c",
+        "|RECORD=34|text=aTEXT=b|TEXT=c",
+        "|RECORD=34|Text=R1|TEXT=R2",
+        "|RECORD=1|ISHIDDEN|LIBREFERENCE=RES|%|TEXT=%d",
+        "|record=2|TEXT=",
+        "no separators TEXT=1",
+        "",
+        "||TEXT=|NAME",
+        "|RECORD=12x|NAME=N|NAME=M",
+    };
+    const CommonASCII::RecordFields fields(lines);
+    for (int i = 0; i < lines.size(); ++i) {
+        for (const char* key : {"TEXT=", "NAME=", "LIBREFERENCE=", "RECORD=", "=", "EXT=", "TEXT", "WEIGHT="}) {
+            const QString sKey = QString::fromUtf8(key);
+            EXPECT_EQ(fields.get(lines[i], i, sKey), CommonASCII::FieldGet(lines[i], sKey))
+                << lines[i].toStdString() << " " << key;
+        }
+        EXPECT_EQ(fields.kind(lines[i], i), CommonASCII::RecordKind(lines[i])) << lines[i].toStdString();
+    }
+    EXPECT_EQ(fields.count(1), 5);
+    EXPECT_EQ(fields.name(lines[1], 1, 2), u"OWNERINDEX");
+    EXPECT_EQ(fields.value(lines[1], 1, 2), u"7");
+    // A field between separators without "=" is a fault; the text before the first is no field.
+    EXPECT_TRUE(fields.wellFormed(1));
+    EXPECT_FALSE(fields.wellFormed(8));
+    EXPECT_FALSE(fields.wellFormed(12));
+    EXPECT_TRUE(fields.wellFormed(10));
+}

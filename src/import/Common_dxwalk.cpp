@@ -213,7 +213,7 @@ void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nS
         }
         int nGroup = -1;
         for (int i = nStart; i <= nLast; ++i)
-            if (arrComps[i][cSchematic] == sSchematic && !arrComps[i][cBelow].isEmpty()) nGroup = i;
+            if (!arrComps[i][cBelow].isEmpty() && arrComps[i][cSchematic] == sSchematic) nGroup = i;
         if (nGroup >= nStart) {
             SortRowsByKey(arrComps, nStart, std::min(nGroup + 1, nLast), false);
             nStart = nGroup;

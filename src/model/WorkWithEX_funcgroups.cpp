@@ -2,9 +2,7 @@
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 
-#include "platform/vb/VbString.h"
-
-#include <QSet>
+#include <QVarLengthArray>
 
 namespace WorkWithEX {
 
@@ -20,37 +18,61 @@ const clsComponentSCH* componentAt(int i) {
     return list[std::size_t(i)].get();
 }
 
+// Calls fn with every item of a comma-separated list, as splitting it at "," gives them (an empty
+// list is one empty item). Every component is joined to its groups at every load: no lists are made.
+template <class Fn>
+void forEachItem(QStringView list, Fn fn) {
+    qsizetype start = 0;
+    for (qsizetype comma = list.indexOf(u','); comma >= 0; comma = list.indexOf(u',', start)) {
+        fn(list.mid(start, comma - start));
+        start = comma + 1;
+    }
+    fn(list.mid(start));
+}
+
+// The sign between an item and a group: the component's sign unless the item already holds it
+// (an empty item never does).
+const QString& symbolAfter(QStringView item) {
+    const QString& sComponent = Start::QualSymbOfComponent;
+    const bool bHolds = !item.isEmpty() && (sComponent.isEmpty() || item.contains(sComponent));
+    return bHolds ? Start::QualSymbOfFunctionalGroup : sComponent;
+}
+
 // `chain` holds the positions already on the way from the component outwards.
-void withGroups(int i, QString& sRefDes, bool bCompFirst, QSet<int>& chain) {
+void withGroups(int i, QString& sRefDes, bool bCompFirst, QVarLengthArray<int, 8>& chain) {
     const clsComponentSCH* comp = componentAt(i);
     if (!comp || inNoGroup(comp->FuncGroupsIndexes)) return;
-    chain.insert(i);
-    const QStringList compItems = sRefDes.split(QLatin1Char(','));
+    chain.append(i);
+    const QString sItems = sRefDes;
     QString result;
-    for (const QString& entry : comp->FuncGroupsIndexes.split(QLatin1Char(','))) {
+    forEachItem(comp->FuncGroupsIndexes, [&](QStringView entry) {
         bool ok = false;
         const int g = entry.trimmed().toInt(&ok);
         const clsComponentSCH* group = ok ? componentAt(g) : nullptr;
-        if (!group || chain.contains(g)) continue;
-        QStringList combos;
-        for (const QString& c : compItems) {
-            const QString symbol = vb::InStr(c, Start::QualSymbOfComponent) == 0 ? Start::QualSymbOfComponent
-                                                                                 : Start::QualSymbOfFunctionalGroup;
-            for (const QString& gi : group->StringRefDes.split(QLatin1Char(',')))
-                combos.append(bCompFirst ? c + symbol + gi : gi + symbol + c);
-        }
-        QString joined = combos.join(QLatin1Char(','));
+        if (!group || chain.contains(g)) return;
+        QString joined;
+        bool bFirst = true;
+        forEachItem(sItems, [&](QStringView c) {
+            const QString& symbol = symbolAfter(c);
+            forEachItem(group->StringRefDes, [&](QStringView gi) {
+                if (!bFirst) joined += QLatin1Char(',');
+                bFirst = false;
+                joined += bCompFirst ? c : gi;
+                joined += symbol;
+                joined += bCompFirst ? gi : c;
+            });
+        });
         withGroups(g, joined, bCompFirst, chain);
         result += (result.isEmpty() ? QString() : QStringLiteral(",")) + joined;
         sRefDes = result;
-    }
-    chain.remove(i);
+    });
+    chain.removeLast();
 }
 
 } // namespace
 
 void RefDesWithGroups(int i, QString& sRefDes, bool bCompFirst) {
-    QSet<int> chain;
+    QVarLengthArray<int, 8> chain;
     withGroups(i, sRefDes, bCompFirst, chain);
 }
 

@@ -96,6 +96,14 @@ struct Contents {
     const char16_t* pageCell;
 };
 
+// Is the page cell inside the table of entries? The "+" blanks run their entries down the strip's
+// column, so the strip has no fields there.
+constexpr bool InTable(const Contents& table, int row, int col) {
+    const int last = table.first + (table.portrait ? -2 : 2) * (table.count - 1);
+    if (table.portrait) return row >= table.line && col >= last && col <= table.first + 1;
+    return col >= table.line && row >= table.first && row <= last;
+}
+
 // clang-format off
 inline constexpr Contents kContents2{u"2", false, 6, 4, 11, 51, u"AW39"};
 inline constexpr Contents kContents2Plus{u"2+", false, 9, 2, 10, 51, u"AW39"};

@@ -4,6 +4,7 @@
 // and filled: title page, contents, the list of components with card sets of their own, the blank
 // forms 4 and 5, the cards and the change-registration sheet. Also the small answers about card
 // forms that the component list and the card editor ask.
+#include "cards/KrrLayout.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/WorkWithPC.h"
 #include "model/clsComponentSCH.h"
@@ -102,9 +103,10 @@ void PutText(const xl::Range& cell, const QString& text);
 // Writes the value only where the cell shows nothing, "И. О. Фамилия" or "ГОД".
 void PlaceholderReplace(const xl::Range& cell, const QString& value);
 void KrrTitlePageFill(const xl::Range& title, const QString& sOrientation);
-void KrrStampFill(const xl::Range& page);
+// On a contents sheet, the fields whose cells lie inside its table of entries are left out.
+void KrrStampFill(const xl::Range& page, const KrrLayout::Contents* table = nullptr);
 // Layout "1" landscape, "0" portrait; any other code writes nothing.
-void KrrStampFill21(const xl::Range& page, const QString& sLayout);
+void KrrStampFill21(const xl::Range& page, const QString& sLayout, const KrrLayout::Contents* table = nullptr);
 
 // ---- Contents and form-3 list ----
 

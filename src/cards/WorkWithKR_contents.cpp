@@ -90,7 +90,7 @@ bool KrrContentsLayout(KrrRun& run, const WorkWithPC::Caption& lblState) {
     if (page.isNothing()) return false;
     run.nTotalRow = pageCellRow;
     run.nTotalCol = landscape ? kTotalColLandscape : pageCellCol;
-    KrrStampFill(page);
+    KrrStampFill(page, &first);
     const KrrLayout::Contents* layout = &first;
     int slot = 0;
     for (KrrContentsEntry& entry : arrKrrContents) {
@@ -98,7 +98,7 @@ bool KrrContentsLayout(KrrRun& run, const WorkWithPC::Caption& lblState) {
             scratch.clear();
             page = KrrFormCopy(run, QString::fromUtf16(next.form), QString::fromUtf16(next.pageCell), scratch);
             if (page.isNothing()) return false;
-            KrrStampFill21(page, Start::KrrContOrientation);
+            KrrStampFill21(page, Start::KrrContOrientation, &next);
             layout = &next;
             slot = 0;
         }

@@ -34,10 +34,12 @@ QString AddressOf(const KrrLayout::Field& field, bool landscape) {
     return QString::fromUtf16(landscape ? field.landscape : field.portrait);
 }
 
-void Write(const xl::Range& page, const KrrLayout::Field& field, bool landscape) {
+void Write(const xl::Range& page, const KrrLayout::Field& field, bool landscape,
+           const KrrLayout::Contents* table = nullptr) {
     const QString address = AddressOf(field, landscape);
     if (address.isEmpty()) return;
     const xl::Range cell = page.SubRange(address);
+    if (table && KrrLayout::InTable(*table, cell.Row() - page.Row() + 1, cell.Column() - page.Column() + 1)) return;
     if (field.placeholder)
         PlaceholderReplace(cell, FieldText(field.field));
     else
@@ -60,11 +62,11 @@ void KrrTitlePageFill(const xl::Range& title, const QString& sOrientation) {
         Write(title, field, sOrientation == u"1");
 }
 
-void KrrStampFill(const xl::Range& page) {
+void KrrStampFill(const xl::Range& page, const KrrLayout::Contents* table) {
     const bool landscape = Start::KrrContOrientation == u"1";
     try {
         for (const KrrLayout::Field& field : KrrLayout::kStamp)
-            Write(page, field, landscape);
+            Write(page, field, landscape, table);
         const auto& lites = landscape ? KrrLayout::kLitesLandscape : KrrLayout::kLitesPortrait;
         const QString lite = Start::oAttDocKrr.get(clsAttDoc::aLite);
         const xl::Range lite1 = page.SubRange(QString::fromUtf16(lites[0]));
@@ -85,11 +87,11 @@ void KrrStampFill(const xl::Range& page) {
     }
 }
 
-void KrrStampFill21(const xl::Range& page, const QString& sLayout) {
+void KrrStampFill21(const xl::Range& page, const QString& sLayout, const KrrLayout::Contents* table) {
     if (sLayout != u"0" && sLayout != u"1") return;
     for (const KrrLayout::Field& field : KrrLayout::kStamp21) {
         try {
-            Write(page, field, sLayout == u"1");
+            Write(page, field, sLayout == u"1", table);
         } catch (const std::exception&) {
         }
     }

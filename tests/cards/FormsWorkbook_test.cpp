@@ -34,10 +34,14 @@ protected:
         EXPECT_TRUE(shown.isEmpty() || shown == u"И. О. Фамилия" || shown == u"ГОД")
             << sheet.Name().toStdString() << " " << address.toStdString() << " " << shown.toStdString();
     }
-    static void ExpectFields(const xl::Worksheet& sheet, const auto& fields, bool landscape) {
+    // Fields inside a contents table have no cell of their own.
+    static void ExpectFields(const xl::Worksheet& sheet, const auto& fields, bool landscape,
+                             const KrrLayout::Contents* table = nullptr) {
         for (const KrrLayout::Field& f : fields) {
             const QString address = QString::fromUtf16(landscape ? f.landscape : f.portrait);
             if (address.isEmpty()) continue;
+            const xl::Range cell = const_cast<xl::Worksheet&>(sheet).Range(address);
+            if (table && KrrLayout::InTable(*table, cell.Row(), cell.Column())) continue;
             if (f.placeholder)
                 ExpectPlaceholder(sheet, address);
             else
@@ -88,8 +92,9 @@ TEST_F(FormsWorkbook, HoldsEveryBlankOnOnePageOfSharedColumns) {
 TEST_F(FormsWorkbook, TitleContentsAndInscriptionCellsTakeTheirFields) {
     ExpectFields(Blank("1"), KrrLayout::kTitlePage, true);
     ExpectFields(Blank("1 верт"), KrrLayout::kTitlePage, false);
-    for (const char* form : {"2", "2+"}) {
-        ExpectFields(Blank(form), KrrLayout::kStamp, true);
+    for (const KrrLayout::Contents* table : {&KrrLayout::kContents2, &KrrLayout::kContents2Plus}) {
+        const QString form = QString::fromUtf16(table->form);
+        ExpectFields(Blank(form), KrrLayout::kStamp, true, table);
         for (const char16_t* lite : KrrLayout::kLitesLandscape)
             ExpectPlaceholder(Blank(form), QString::fromUtf16(lite));
         ExpectPlaceholder(Blank(form), QString::fromUtf16(KrrLayout::kFirm.landscape));
@@ -101,7 +106,7 @@ TEST_F(FormsWorkbook, TitleContentsAndInscriptionCellsTakeTheirFields) {
     ExpectPlaceholder(Blank("2 верт"), QString::fromUtf16(KrrLayout::kFirm.portrait));
     ExpectWritable(Blank("2 верт"), QString::fromUtf16(KrrLayout::kTotalPortrait));
     for (const QString& form : KrrCardForms() + QStringList{"2.1", "2.1+", "3", "4", "5"}) {
-        ExpectFields(Blank(form), KrrLayout::kStamp21, true);
+        ExpectFields(Blank(form), KrrLayout::kStamp21, true, form == u"2.1+" ? &KrrLayout::kContents21Plus : nullptr);
         ExpectWritable(Blank(form), QString::fromUtf16(KrrLayout::kPageCell));
     }
     for (const char* form : {"2.1 верт", "ЛР"}) {

@@ -282,3 +282,40 @@ TEST_F(CardSet, PrintOutputBreaksEvery44RowsAndTheSavedFileKeepsIt) {
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
+
+TEST_F(CardSet, StripFieldsStayOutOfTheContentsEntriesOfThePlusBlanks) {
+    Start::KrrContForm2 = "2+";
+    Start::oAttDocKrr.let(clsAttDoc::aInpo, "ПОДЛ");
+    Start::oAttDocKrr.let(clsAttDoc::aInvz, "ВЗАМ");
+    Start::oAttDocKrr.let(clsAttDoc::aIndu, "ДУБЛ");
+    const QStringList forms = KrrCardForms();
+    const struct {
+        int entries;
+        int page;
+        const char* cell;
+        QString text;
+    } cases[] = {
+        {3, 2, "B25", ""},      {3, 2, "B20", ""},
+        {3, 2, "B38", "ПОДЛ"},  {12, 2, "B25", "Карта " + forms[8]},
+        {12, 2, "B20", ""},     {12, 3, "B11", "Карта " + forms[11]},
+        {12, 3, "B21", ""},     {12, 3, "B26", ""},
+        {12, 3, "B38", "ПОДЛ"}, {12, 4, "B26", "ВЗАМ"}, // a card sheet has the whole strip
+    };
+    int built = 0;
+    xl::Workbook* book = nullptr;
+    for (const auto& c : cases) {
+        if (c.entries != built) {
+            Start::arrProperties.clear();
+            Common::arrComponents.clear();
+            for (int i = 0; i < c.entries; ++i) {
+                AddType(QStringLiteral("T%1").arg(i), forms[i]);
+                Common::arrComponents.push_back(Comp(QStringLiteral("A%1").arg(i + 1), QStringLiteral("T%1").arg(i)));
+            }
+            book = Build();
+            ASSERT_NE(book, nullptr);
+            built = c.entries;
+        }
+        EXPECT_EQ(At(book, c.page, c.cell), c.text) << c.entries << " " << c.page << " " << c.cell;
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}

@@ -92,18 +92,19 @@ void ContentsLandscape(xl::Workbook& book, bool first, bool plus) {
     xl::Worksheet& sheet = NewBlank(book, A(layout.form), t);
     const int left = layout.line;
     const int page = layout.pageLine;
-    // A "+" sheet gives the table the strip's column down to its last entry.
-    const int tableEnd = layout.first + 2 * layout.count - 1;
+    // A "+" sheet gives the table the strip's column down to its last entry; the strip keeps what
+    // fits below it.
+    const int tableEnd = layout.first + 2 * (layout.count - 1);
     if (plus) {
-        if (first) LandscapeStripLower(sheet);
+        LandscapeStripLower(sheet, first);
         Frame(sheet, Area(1, 2, tableEnd, 55));
-        Frame(sheet, Area(1, 3, 43, 55));
+        Frame(sheet, Area(tableEnd + 1, 3, 43, 55));
     } else {
         LandscapeStrip(sheet, first);
         Frame(sheet, QStringLiteral("C1:BC43"));
     }
-    if (first) Box(sheet, Area(1, left, 2, 55), QStringLiteral("Содержание"), t, kTitle);
     const int heading = layout.first - 2;
+    if (first) Box(sheet, Area(1, left, heading - 1, 55), QStringLiteral("Содержание"), t, kTitle);
     Box(sheet, Area(heading, left, heading + 1, page - 1), QStringLiteral("Наименование"), t, kHeading);
     Box(sheet, Area(heading, page, heading + 1, 55), QStringLiteral("Кол."), t, kHeading);
     for (int i = 0; i < layout.count; ++i) {

@@ -119,9 +119,11 @@ void LandscapeStrip(xl::Worksheet& sheet, bool firstContents) {
     }
 }
 
-void LandscapeStripLower(xl::Worksheet& sheet) {
-    StripBox(sheet, QStringLiteral("A30:A37"), QStringLiteral("Подп. и дата"), Turn::Landscape);
-    StripBox(sheet, QStringLiteral("B30:B37"), QString(), Turn::Landscape, kField);
+void LandscapeStripLower(xl::Worksheet& sheet, bool withSignature) {
+    if (withSignature) {
+        StripBox(sheet, QStringLiteral("A30:A37"), QStringLiteral("Подп. и дата"), Turn::Landscape);
+        StripBox(sheet, QStringLiteral("B30:B37"), QString(), Turn::Landscape, kField);
+    }
     StripBox(sheet, QStringLiteral("A38:A43"), QStringLiteral("Инв. № подл."), Turn::Landscape);
     StripBox(sheet, QStringLiteral("B38:B43"), QString(), Turn::Landscape, kField);
 }

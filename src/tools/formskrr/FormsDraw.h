@@ -41,7 +41,8 @@ void PageSetUp(xl::Worksheet& sheet, Turn turn);
 
 // The side strip: "2" is the first contents sheet, whose fields stand a row higher.
 void LandscapeStrip(xl::Worksheet& sheet, bool firstContents);
-void LandscapeStripLower(xl::Worksheet& sheet);
+// Below the table of a "+" contents sheet: "Инв. № подл." and, when it fits, its signature.
+void LandscapeStripLower(xl::Worksheet& sheet, bool withSignature);
 void PortraitStrip(xl::Worksheet& sheet, bool withFirstUse);
 // The inscriptions (185 × 40 mm on the first contents sheet, 185 × 15 mm on the others).
 void LandscapeInscription(xl::Worksheet& sheet);

@@ -198,6 +198,11 @@ TEST_F(WorkbookModel, MergingKeepsTheFirstValue) {
     EXPECT_EQ(at("A1").MergeCells(), false);
     at("A5:C6").Merge(true);
     EXPECT_EQ(sheet->merges().size(), 3u) << "across merges each row on its own (beside E1:F3)";
+    // A row already merged further to the right widens only itself.
+    at("B8:C8").Merge();
+    at("A7:B9").Merge(true);
+    for (const char* area : {"A7:B7", "A8:C8", "A9:B9"})
+        EXPECT_EQ(at(area).MergeArea().Address(false, false), QString(area));
 }
 
 TEST_F(WorkbookModel, SheetNamesFollowTheApplicationsRules) {

@@ -177,6 +177,40 @@ TEST_F(FormingTest, InstallationSectionOfASpecificationReferencesItsSheet) {
     EXPECT_EQ(prim, 24);
 }
 
+// A heading written over the merged designation and name keeps the other rows of its sheet in
+// their columns.
+TEST_F(FormingTest, RowMergedOverDesignationAndNameWidensOnlyItself) {
+    editSheet(SPA_EDIT, 0);
+    for (int r = 2; r <= 40; ++r) {
+        sheet->Cells(r, 4).setValue(QStringLiteral("АБВГ.000000.%1").arg(r));
+        sheet->Cells(r, 5).setValue(QStringLiteral("Строка %1").arg(r));
+        sheet->Rows(r).setRowHeight(26);
+    }
+    for (int r : {5, 30}) {
+        sheet->Range(QStringLiteral("D%1:E%1").arg(r)).ClearContents();
+        sheet->Cells(r, 4).setValue(QStringLiteral("Переменные данные для исполнений"));
+        sheet->Range(QStringLiteral("D%1:E%1").arg(r)).Merge();
+    }
+    form();
+    int merged = 0;
+    for (int r = 1; r <= 66; ++r) {
+        if (r >= 24 && r <= 37) continue; // the first sheet's title block and the following heading
+        const auto area = [&](char column) {
+            return sheet->Cells(r, column - 'A' + 1).MergeArea().Address(false, false);
+        };
+        if (sheet->Cells(r, 7).Text() == u"Переменные данные для исполнений") {
+            EXPECT_EQ(area('G'), QStringLiteral("G%1:U%1").arg(r));
+            ++merged;
+        } else {
+            EXPECT_EQ(area('G'), QStringLiteral("G%1:O%1").arg(r));
+            EXPECT_EQ(area('P'), QStringLiteral("P%1:U%1").arg(r));
+        }
+    }
+    EXPECT_EQ(merged, 2);
+    EXPECT_EQ(text("P37"), "Наименование");
+    EXPECT_EQ(at("P37").MergeArea().Address(false, false), "P37:U37");
+}
+
 TEST_F(FormingTest, VariableDataHeadingStartsASheet) {
     editSheet(PE_EDIT, 10);
     sheet->Cells(8, 2).setValue(QStringLiteral("Переменные данные для исполнений"));

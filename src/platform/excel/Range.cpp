@@ -383,15 +383,17 @@ void Range::setMergeCells(bool v) {
 
 void Range::Merge(bool across) {
     sheetOf(*this);
+    // Across, each row is merged on its own: an area already merged in one row widens that row
+    // alone, not every row of the range.
     std::vector<Rect> targets;
-    for (const Rect& a : mergeBounds(*sheet_, areas_)) {
-        if (across) {
+    if (across) {
+        for (const Rect& a : areas_)
             for (int r = a.top; r <= a.bottom; ++r)
                 targets.push_back(Rect{r, a.left, r, a.right});
-        } else {
-            targets.push_back(a);
-        }
+    } else {
+        targets = areas_;
     }
+    targets = mergeBounds(*sheet_, std::move(targets));
     for (const Rect& t : targets) {
         sheet_->merges().removeIntersecting(t);
         if (t.rows() * static_cast<long long>(t.columns()) < 2) continue;

@@ -231,6 +231,9 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
                                                    (bPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) +
                                                    QStringLiteral("..."));
         });
+        // The stamp's designation is the list of elements'; the specification and the list of
+        // purchased items carry their own in the title block. It is given back at the finish.
+        if (!d.isEmpty() && sTitle != kPE) Step([&] { Start::oAttDoc.let(clsAttDoc::aOboz, DocumentCode(d, sTitle)); });
         Step([&] { Forming(sheet, bPrint); });
     }
     Step([&] { book->Window().setZoom(75); });

@@ -2,6 +2,7 @@
 #include "StartSupport.h"
 
 #include "import/WorkWithEX.h"
+#include "model/clsAttDoc.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -43,6 +44,32 @@ TEST_F(ExampleDocument, ListOfElementsFromTheToolbar) {
     EXPECT_TRUE(text.endsWith("|Примечание — * Подбирают при регулировании.\n|Исполнение -01 без C4."))
         << text.toStdString();
     boxes.answers = {vb::vbNo};
+}
+
+// The example's stamp holds the list of elements' designation; each formed document's title
+// block names that document, and the stamp keeps its own designation afterwards.
+TEST_F(ExampleDocument, FormedDocumentsNameThemselvesInTheTitleBlock) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    Start::OutPeFor = Start::OutSpFor = Start::OutVpFor = QStringLiteral("0");
+    const struct {
+        const char* key;
+        const char* cell;
+        const char* designation;
+    } cases[] = {
+        {"pe", "M28", "АБВГ.468179.001 ПЭ3"},
+        {"sp", "M28", "АБВГ.468179.001"},
+        {"vp", "AH28", "АБВГ.468179.001 ВП"},
+    };
+    for (const auto& c : cases) {
+        main->tbMain_ButtonClick(QString::fromLatin1(c.key));
+        xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
+        ASSERT_TRUE(sheet) << c.key;
+        EXPECT_EQ(sheet->Range(QString::fromLatin1(c.cell)).Text(), QString::fromUtf8(c.designation)) << c.key;
+        EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001 ПЭ3") << c.key;
+        WorkWithPC::xlRunning.Quit();
+    }
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 
 } // namespace

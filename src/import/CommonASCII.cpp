@@ -99,10 +99,11 @@ QString FieldGet(const QString& sLine, const QString& sKey) {
 }
 
 RecordFields::RecordFields(const QStringList& lines) {
-    firstField_.reserve(lines.size() + 1);
-    fields_.reserve(lines.size() * 8); // a record line holds a few fields or a few dozen
+    Fields d;
+    d.firstField.reserve(std::size_t(lines.size()) + 1);
+    d.fields.reserve(std::size_t(lines.size()) * 8); // a record line holds a few fields or a few dozen
     for (const QString& sLine : lines) {
-        firstField_.append(int(fields_.size()));
+        d.firstField.push_back(int(d.fields.size()));
         // One pass over the characters; the separators, the first "=" of each field and the marks
         // that make a field need the general reading are all it looks for.
         const QChar* text = sLine.constData();
@@ -112,7 +113,7 @@ RecordFields::RecordFields(const QStringList& lines) {
             const char16_t c = text[p].unicode();
             if (c == u'|') {
                 field.end = p;
-                fields_.append(field);
+                d.fields.push_back(field);
                 field = {-1, n, true};
             } else if (c == u'=') {
                 if (field.eq < 0)
@@ -123,15 +124,18 @@ RecordFields::RecordFields(const QStringList& lines) {
                 field.plain = false;
             }
         }
-        fields_.append(field);
+        d.fields.push_back(field);
     }
-    firstField_.append(int(fields_.size()));
+    d.firstField.push_back(int(d.fields.size()));
+    d_ = std::make_shared<const Fields>(std::move(d));
 }
 
 int RecordFields::kind(const QString& sLine, int nLine) const {
+    const std::vector<Field>& fields = d_->fields;
+    const std::vector<int>& firstField = d_->firstField;
     // A line that begins with "|RECORD=" has the kind as the value of its first field.
-    const int first = firstField_[nLine];
-    if (firstField_[nLine + 1] - first >= 2 && fields_[first].end == 0 && fields_[first + 1].eq == 7 &&
+    const int first = firstField[nLine];
+    if (firstField[nLine + 1] - first >= 2 && fields[first].end == 0 && fields[first + 1].eq == 7 &&
         QStringView(sLine).mid(1, 6) == u"RECORD")
         return kindNumber(value(sLine, nLine, 1));
     return RecordKind(sLine);
@@ -139,15 +143,17 @@ int RecordFields::kind(const QString& sLine, int nLine) const {
 
 QString RecordFields::get(const QString& sLine, int nLine, QStringView sKey) const {
     if (!sKey.endsWith(u'=')) return FieldGet(sLine, sKey.toString());
+    const std::vector<Field>& fields = d_->fields;
+    const std::vector<int>& firstField = d_->firstField;
     // A plain field holds the key only where its first "=" stands, so only when its name ends with
     // the key's name; other fields are read as FieldGet reads them.
     const QStringView line(sLine);
     const QStringView sName = sKey.chopped(1);
-    const int first = firstField_[nLine];
-    const int last = firstField_[nLine + 1];
+    const int first = firstField[nLine];
+    const int last = firstField[nLine + 1];
     for (int f = first; f < last; ++f) {
-        const Field& field = fields_[f];
-        const int start = f == first ? 0 : fields_[f - 1].end + 1;
+        const Field& field = fields[f];
+        const int start = f == first ? 0 : fields[f - 1].end + 1;
         if (!field.plain) {
             const QStringView text = line.mid(start, field.end - start);
             const qsizetype at = FindKey(text, sKey);
@@ -166,22 +172,25 @@ QString RecordFields::get(const QString& sLine, int nLine, QStringView sKey) con
 }
 
 bool RecordFields::wellFormed(int nLine) const {
-    for (int f = firstField_[nLine] + 1; f < firstField_[nLine + 1]; ++f) {
-        const Field& field = fields_[f];
-        if (field.eq < 0 && field.end > fields_[f - 1].end + 1) return false;
+    const std::vector<Field>& fields = d_->fields;
+    const std::vector<int>& firstField = d_->firstField;
+    for (int f = firstField[nLine] + 1; f < firstField[nLine + 1]; ++f) {
+        const Field& field = fields[f];
+        if (field.eq < 0 && field.end > fields[f - 1].end + 1) return false;
     }
     return true;
 }
 
 QStringView RecordFields::name(QStringView sLine, int nLine, int f) const {
-    const int k = firstField_[nLine] + f;
-    const Field& field = fields_[k];
-    const int start = f == 0 ? 0 : fields_[k - 1].end + 1;
+    const std::vector<Field>& fields = d_->fields;
+    const int k = d_->firstField[nLine] + f;
+    const Field& field = fields[k];
+    const int start = f == 0 ? 0 : fields[k - 1].end + 1;
     return sLine.mid(start, (field.eq < 0 ? field.end : field.eq) - start);
 }
 
 QStringView RecordFields::value(QStringView sLine, int nLine, int f) const {
-    const Field& field = fields_[firstField_[nLine] + f];
+    const Field& field = d_->fields[std::size_t(d_->firstField[nLine] + f)];
     return field.eq < 0 ? QStringView() : sLine.mid(field.eq + 1, field.end - field.eq - 1);
 }
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace CommonASCII {
 
@@ -35,7 +37,7 @@ public:
     bool wellFormed(int nLine) const;
     // The fields of the line, the text before its first separator being field 0; a field's name
     // is its text before its first "=" (all of it without "="), its value the text after.
-    int count(int nLine) const { return firstField_[nLine + 1] - firstField_[nLine]; }
+    int count(int nLine) const { return d_->firstField[nLine + 1] - d_->firstField[nLine]; }
     QStringView name(QStringView sLine, int nLine, int f) const;
     QStringView value(QStringView sLine, int nLine, int f) const;
 
@@ -45,9 +47,13 @@ private:
         int end;    // position of the separator after it, or the line's length
         bool plain; // no second "=" and no "%": the field holds a key only as the end of its name
     };
-    // Shared by copies: a sheet's index is copied from the loading table into the design's.
-    QList<Field> fields_;
-    QList<int> firstField_; // of every line, and one past the last line
+    struct Fields {
+        std::vector<Field> fields;
+        std::vector<int> firstField; // of every line, and one past the last line
+    };
+    // Shared by copies (a sheet's index is copied from the loading table into the design's) and
+    // never changed once made.
+    std::shared_ptr<const Fields> d_ = std::make_shared<const Fields>(Fields{{}, {0}});
 };
 
 // The key occurs anywhere in the line, case ignored.

@@ -90,6 +90,35 @@ void BM_LoadAltiumProjectWithDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAltiumProjectWithDatabase)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// 1,000 components of the loaded generated project get a new additional-information text each
+// round, written into the loaded copy of the sheets (the texts are set outside the clock).
+void BM_WriteBackAltium(benchmark::State& state) {
+    setUpAltiumSource(int(state.range(0)));
+    Start::oPCADMSEDB.reset();
+    QString prods;
+    QStringList notes;
+    Common::arrComponents = {nullptr};
+    WorkWithAD::AttributesFromAD(prods, notes, {}, {});
+    int round = 0;
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        int changed = 0;
+        for (const auto& comp : Common::arrComponents) {
+            if (!comp || changed == 1000) continue;
+            comp->aAddit(QStringLiteral("Монтаж %1").arg(round));
+            ++changed;
+        }
+        state.ResumeTiming();
+        int nDoc = 0;
+        int nComps = 0;
+        WorkWithAD::AttributesToAD(prods, notes, nDoc, nComps, written);
+    }
+    state.counters["attributes"] = double(written);
+}
+BENCHMARK(BM_WriteBackAltium)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

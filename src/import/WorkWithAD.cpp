@@ -22,7 +22,8 @@ bool isSheetParameter(const QString& sLine) {
     return LineHas(sLine, QStringLiteral("RECORD=41|")) && LineHas(sLine, QStringLiteral("OWNERPARTID=-1"));
 }
 
-// The header's "WEIGHT=" field set to the number of record lines.
+} // namespace
+
 void UpdateWeight(SheetSlot& slot) {
     if (slot.lines.isEmpty()) return;
     int nRecords = 0;
@@ -35,8 +36,6 @@ void UpdateWeight(SheetSlot& slot) {
     }
     slot.lines[0] = fields.join(QLatin1Char('|'));
 }
-
-} // namespace
 
 int RefDesTable::findOrAppend(const QString& sRefDes, bool& bAppended) {
     // One look-up: the index makes the designator's entry when it has none.
@@ -118,6 +117,7 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
 
         Common::SetCompoundRefDesTexts();
         Common::UpdateTypesAndChars();
+        RememberFileStamps();
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("AttributesFromAD: ") + e.description());
     }

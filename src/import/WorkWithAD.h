@@ -10,6 +10,7 @@
 #include "import/CommonASCII.h"
 #include "import/Common_import.h"
 #include "import/WorkWithPC.h"
+#include "platform/vb/VbTextFile.h"
 
 #include <QHash>
 #include <QList>
@@ -70,6 +71,7 @@ struct SheetSlot {
     // How the file was written, so that a sheet written back keeps it.
     QString lineEnd = QStringLiteral("\r\n");
     bool endsWithLineEnd = true;
+    bool changed = false; // the write-back changed its lines since it was read or saved
 
     bool inUse() const { return !path.isEmpty(); }
 };
@@ -107,6 +109,9 @@ private:
 inline SheetTable arrSheetLines;
 inline RefDesTable arrRefDesAD;
 inline QStringList arrProjectLines;
+// How the project file was read, so that writing it back keeps it.
+inline vb::Encoding projectEncoding = vb::Encoding::Windows1251;
+inline bool bProjectChanged = false;
 // Zone rectangles of all sheets: 0 sheet number, 1 x1, 2 x2, 3 y1, 4 y2, 5 column number, 6 row
 // letter, 7 zone name. Beside the rows it keeps the rows of each sheet number with their bounds as
 // numbers, so that a designator's zone is looked for among the zones of its sheet only; the sheet
@@ -167,6 +172,24 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
 Common::DocAttrTable DocAttrNames();
 // Removes one document parameter from the loaded copy; no file is written.
 bool DocAttrDelete(const QString& sName);
+// Sets the record count of the sheet's header line.
+void UpdateWeight(SheetSlot& slot);
+
+// ---- Write-back (WorkWithAD_writeback.cpp) ----
+
+// Size and modification time (ms since the epoch) of every file of the loaded design, by path.
+inline QHash<QString, std::pair<qint64, qint64>> arrFileStamps;
+// The size and time of every file of the loaded design as the load left it.
+void RememberFileStamps();
+// Writes the changed attributes of the components, the changed document attributes, the variants
+// string and the notes into the loaded copy of the sheets and the project; true when anything was
+// written. The counts: document attributes, components, component attributes written.
+bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,
+                    int& nCompAttrs);
+// Saves every file the write-back changed, each through a temporary file, in the encoding and
+// line ends it was read with. A file changed on disk since the load, or any failure, raises
+// vb::Error before a file is replaced. Afterwards the loaded state is the written one.
+void SaveChangedFiles();
 
 // ---- Loading (WorkWithAD_sheets.cpp) ----
 

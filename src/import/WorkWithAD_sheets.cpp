@@ -263,12 +263,17 @@ bool SheetsRead() {
         } else if (bProjectAD) {
             const QString sFolder = folderOf(Start::ffnAD);
             arrProjectLines = Sorting::ReadTextLines(Start::ffnAD);
+            projectEncoding = vb::Encoding::Windows1251;
+            bProjectChanged = false;
             for (const QString& sLine : arrProjectLines) {
                 const int at = vb::InStr(sLine, QStringLiteral("DocumentPath="), vb::Compare::Text);
                 if (at == 0) continue;
                 const QString ffnDoc = onDisk(sFolder + localPath(vb::Mid(sLine, at + 13)));
                 if (!sys::fileExists(ffnDoc) && !Sorting::CanOpenFile(ffnDoc)) {
-                    if (std::optional<QStringList> lines = utf8Lines(Start::ffnAD)) arrProjectLines = std::move(*lines);
+                    if (std::optional<QStringList> lines = utf8Lines(Start::ffnAD)) {
+                        arrProjectLines = std::move(*lines);
+                        projectEncoding = vb::Encoding::Utf8;
+                    }
                     break;
                 }
             }

@@ -57,6 +57,8 @@ public:
     void Form_Resize();
     // The busy look (false) or the ready look (true).
     void SetReady(bool bReady);
+    // After the design files were saved: what the window shows is what was loaded.
+    void WrittenIsLoaded();
     void Timer1_Timer();
     void Timer2_Timer();
     void tbMain_ButtonClick(const QString& key);
@@ -169,7 +171,8 @@ public:
     // ---- Cross-probing ----
     void mnuSelComp_Click();
     void mnuSelRow_Click();
-    void mnuFileUnload_Click(int index);
+    // False when the write-back failed; the edits are then still only in the window.
+    bool mnuFileUnload_Click(int index);
     void OccuToCompare();
 
     // ---- Product variants ----

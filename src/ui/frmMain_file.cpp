@@ -1,14 +1,25 @@
-// The File menu: the generate dialog, the Windchill sheet and the write-back into the design.
+// The File menu: the generate dialog, the compare window, the Windchill sheet and the write-back
+// into the design.
 #include "ui/frmMain.h"
 
+#include "core/API.h"
+#include "core/DocProps.h"
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "import/WorkWithAD.h"
+#include "model/clsAttDoc.h"
+#include "model/clsComponentSCH.h"
+#include "platform/system/MsgBox.h"
+#include "platform/vb/VbError.h"
 #include "ui/GenerationLinks.h"
+#include "ui/Guarded.h"
 #include "ui/frmCompare.h"
 #include "ui/frmExec.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScopeGuard>
+#include <QTreeWidget>
 
 void frmMain::mnuFileExec_Click() {
     frmExec::Show(this);
@@ -40,4 +51,84 @@ void frmMain::mnuFileWindchill_Click() {
         }
     } restore{this};
     Generation::windchillSheet(QStringLiteral("00"));
+}
+
+bool frmMain::mnuFileUnload_Click(int) {
+    try {
+        if (Start::bFromPC) {
+            Start::arrPcadWindows = QList<std::array<QString, 4>>(1);
+            API::FindEcadWindows();
+            if (Start::arrPcadWindows.value(0)[0].isEmpty()) {
+                Start::ShowError(QStringLiteral("Программа ECAD недоступна"));
+                return true;
+            }
+            bool found = false;
+            for (const auto& window : std::as_const(Start::arrPcadWindows))
+                found = found || (window[0].compare(Start::sEcadWindowTitle, Qt::CaseInsensitive) == 0 &&
+                                  window[3] == QString::number(Start::hPcadWnd));
+            if (!found) {
+                Start::ShowError(QStringLiteral("Окно \"") + Start::sEcadWindowTitle +
+                                 QStringLiteral("\" для выгрузки данных не найдено."));
+                return true;
+            }
+        }
+        if (!Start::bFromAD && !Start::bFromPC) return true;
+        if (AttrIsChanged() || bNotesChanged) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto arrow = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            ProductVariants::ProductTable table;
+            QString numbers;
+            QString sXmlProds;
+            ProductVarNums(table, numbers, sXmlProds);
+            int nDoc = 0;
+            int nComps = 0;
+            int nAttrs = 0;
+            if (Start::bFromPC) throw vb::Error(vb::errInvalidCall, QStringLiteral("запись в P-CAD не выполняется"));
+            const bool written = WorkWithAD::AttributesToAD(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs);
+            QApplication::restoreOverrideCursor();
+            if (written)
+                Start::ShowInfo(QStringLiteral("Изменено:\r\n    атрибутов документа — ") + QString::number(nDoc) +
+                                QStringLiteral("\r\n    компонентов — ") + QString::number(nComps) +
+                                QStringLiteral("\r\n        атрибутов компонентов — ") + QString::number(nAttrs));
+            else
+                Start::ShowError(QStringLiteral("Атрибуты не изменены."));
+        } else {
+            Start::ShowError(QStringLiteral("Атрибуты не изменялись."));
+        }
+        const int answer = Start::AskQuestion(
+            Start::bFromAD ? QStringLiteral("Сохранить файл(ы)?") : QStringLiteral("Сохранить файл?"), vb::vbYesNo);
+        if (answer != vb::vbYes) return true;
+        WorkWithAD::SaveChangedFiles();
+        WrittenIsLoaded();
+        return true;
+    } catch (const std::exception& error) {
+        Start::ShowError(QStringLiteral("mnuFileUnload_Click: ") + vb::Description(error));
+        Start::ShowError(QStringLiteral("Если отображается окно P-CAD DBX, сначала закройте его."));
+        return false;
+    }
+}
+
+void frmMain::WrittenIsLoaded() {
+    for (const auto& comp : Common::arrComponents) {
+        if (!comp) continue;
+        comp->LoadTitle = comp->aTitle();
+        comp->LoadType1 = comp->aType1();
+        comp->LoadSType = comp->aSType();
+        comp->LoadValue = comp->aValue();
+        comp->LoadToler = comp->aToler();
+        comp->LoadAddit = comp->aAddit();
+        comp->LoadDocum = comp->aDocum();
+        comp->LoadNote = comp->aNote();
+        comp->LoadSupp = comp->aSupp();
+        comp->LoadCode = comp->aCode();
+        comp->LoadProdVars = comp->aProdVars();
+    }
+    for (auto& caption : DocProps::arrStampCaptions)
+        caption[1].clear();
+    for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
+        QTreeWidgetItem* row = lvVars->topLevelItem(p);
+        row->setData(0, Qt::UserRole, row->text(1) + u',' + row->text(2));
+    }
+    sNotesLoaded = Start::arrNotes.join(QStringLiteral("\r\n"));
+    bNotesChanged = false;
 }

@@ -462,7 +462,8 @@ bool frmMain::QueryUnload() {
     }
     const int answer = Start::ShowError(changed + QStringLiteral("Изменить эти атрибуты в схеме?"), vb::vbYesNoCancel);
     if (answer == vb::vbCancel) return false;
-    if (answer == vb::vbYes) mnuFileUnload_Click(0);
+    // A write-back that failed keeps the window open, so the edits are not lost.
+    if (answer == vb::vbYes) return mnuFileUnload_Click(0);
     return true;
 }
 

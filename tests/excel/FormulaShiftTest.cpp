@@ -1,4 +1,6 @@
+#include "platform/excel/FormulaShift.h"
 #include "FakeSheets.h"
+#include "platform/excel/FormulaParser.h"
 #include <gtest/gtest.h>
 
 using namespace xl;
@@ -56,6 +58,38 @@ TEST(FormulaShift, UnchangedFormulaIsKept) {
     EXPECT_EQ(f->shifted(rows(1, 2, 2), 1, {10, 3}, {12, 3}), nullptr) << "A3 moved with the formula";
     EXPECT_EQ(f->shifted(rows(1, 20, 2), 1, {10, 3}, {10, 3}), nullptr) << "nothing moved";
     EXPECT_NE(f->shifted(rows(1, 5, 2), 1, {10, 3}, {12, 3}), nullptr) << "the formula moved away from A3";
+}
+
+// The quick judgement from what a formula reaches never calls a shift harmless where walking the
+// references finds one that changes, for shifts of every kind around the formula's cell.
+TEST(FormulaShift, QuickJudgementNeverMissesAChange) {
+    const char* formulas[] = {"=SUM(A3:A5)+A20", "=$A$3+A$3",     "=A1",  "=C9+C11", "=$B12*E$8",
+                              "=SUM(D:D)",       "=список!A1+B2", "=1+2", "=C10"};
+    const struct { int spanFirst, spanLast; } spans[] = {{1, 1 << 20}, {1, 2}, {3, 5}, {2, 4}};
+    FakeSheets sheets;
+    const CellPos from{10, 3};
+    for (const char* text : formulas) {
+        const auto root = fx::parseFormula(QString::fromUtf8(text), false, 1, from, sheets);
+        const fx::Reach reach = fx::reachOf(*root);
+        for (Axis axis : {Axis::Rows, Axis::Columns})
+            for (int first = 1; first <= 22; ++first)
+                for (int count : {-3, -1, 1, 2})
+                    for (const auto& span : spans) {
+                        const SheetShift shift{1, axis, first, count, span.spanFirst, span.spanLast};
+                        const bool rows = axis == Axis::Rows;
+                        const int along = rows ? from.row : from.col;
+                        const int across = rows ? from.col : from.row;
+                        CellPos to = from;
+                        if (across >= span.spanFirst && across <= span.spanLast && along >= first) {
+                            if (count < 0 && along < first - count) continue; // the formula's own cell goes
+                            (rows ? to.row : to.col) += count;
+                        }
+                        if (fx::mayChange(reach, shift, 1, from, to)) continue;
+                        EXPECT_EQ(fx::shiftedTree(*root, shift, 1, from, to), nullptr)
+                            << text << (rows ? " rows " : " columns ") << first << " " << count << " span "
+                            << span.spanFirst << ":" << span.spanLast;
+                    }
+    }
 }
 
 TEST(FormulaShift, DeletedReferenceEvaluatesToRefError) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace xl;
@@ -136,6 +137,62 @@ TEST_F(Structure, FormulasFollowInsertedAndDeletedRows) {
     EXPECT_EQ(other.Range("A1").Value(), xl::Value(6.0));
     at("7:7").Delete();
     EXPECT_EQ(at("B1").Value(), xl::Value(ErrorValue::Ref));
+}
+
+// Inserting cells and removing them again, for whole rows and columns and for parts of them:
+// once inserted every formula reads the values it read before, once removed it reads as written.
+TEST_F(Structure, FormulasFollowEveryInsertionAndItsRemoval) {
+    for (int r = 1; r <= 14; ++r)
+        for (int c = 1; c <= 9; ++c)
+            sheet->Cells(r, c).setValue(double(r * 100 + c));
+    Worksheet& other = book->Worksheets().Add(nullptr, sheet);
+    const struct {
+        Worksheet* sheet;
+        const char* cell;
+        const char* formula;
+    } formulas[] = {
+        {sheet, "D4", "=A1+B2"},        {sheet, "E5", "=$B$2+C9"},
+        {sheet, "F6", "=SUM(D9:E12)"},  {sheet, "C7", "=G$3*2"},
+        {sheet, "G8", "=$A12-H1"},      {sheet, "B10", "=C3+F13"},
+        {sheet, "H11", "=SUM(A1:A14)"}, {sheet, "I2", "=I14"},
+        {sheet, "E10", "=F12"},         {&other, "A1", "=Лист1!E6+Лист1!B13"},
+    };
+    // What each formula reads as its text shows it, parsed afresh.
+    auto values = [&] {
+        std::vector<double> out;
+        for (Worksheet* s : {sheet, &other})
+            s->grid().forEachCell(Rect{1, 1, kMaxRows, kMaxColumns}, [&](CellPos p, const Cell& c) {
+                if (!c.formula) return;
+                const QString text = s->Cells(p.row, p.col).Formula();
+                const Value v = Formula::parse(text, false, s->id(), p, app)->evaluate(s->id(), p, app);
+                out.push_back(std::holds_alternative<double>(v) ? std::get<double>(v) : -1);
+            });
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const auto& f : formulas)
+        f.sheet->Range(QString::fromUtf8(f.cell)).setFormula(QString::fromUtf8(f.formula));
+    const std::vector<double> before = values();
+    const struct {
+        const char* range;
+        int shift;
+    } steps[] = {{"3:4", 0},
+                 {"C5:E6", xlShiftDown},
+                 {"B2:B14", xlShiftToRight},
+                 {"D:E", 0},
+                 {"A1:I1", xlShiftDown},
+                 {"A20:C21", xlShiftDown},
+                 {"F1:F30", xlShiftToRight},
+                 {"1:1", 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.range);
+        at(step.range).Insert(step.shift);
+        EXPECT_EQ(values(), before);
+        at(step.range).Delete(step.shift == xlShiftDown ? xlShiftUp : step.shift == xlShiftToRight ? xlShiftToLeft : 0);
+        for (const auto& f : formulas)
+            EXPECT_EQ(f.sheet->Range(QString::fromUtf8(f.cell)).Formula(), QString::fromUtf8(f.formula)) << f.cell;
+        EXPECT_EQ(values(), before);
+    }
 }
 
 // A cut row inserted on another sheet: its formula reads the cell that moved with it there and

@@ -11,7 +11,7 @@ namespace {
 class ParsedFormula final : public Formula {
 public:
     explicit ParsedFormula(std::unique_ptr<fx::Node> root)
-        : root_(std::move(root)), evaluable_(fx::knownFunctionsOnly(*root_)) {}
+        : root_(std::move(root)), evaluable_(fx::knownFunctionsOnly(*root_)), reach_(fx::reachOf(*root_)) {}
 
     QString toA1(SheetId sheet, CellPos at, const FormulaContext& context) const override {
         return fx::formulaText(*root_, false, sheet, at, context);
@@ -24,6 +24,7 @@ public:
     }
     std::shared_ptr<const Formula> shifted(const SheetShift& shift, SheetId sheet, CellPos from,
                                            CellPos to) const override {
+        if (!fx::mayChange(reach_, shift, sheet, from, to)) return nullptr;
         auto tree = fx::shiftedTree(*root_, shift, sheet, from, to);
         if (!tree) return nullptr;
         return std::make_shared<ParsedFormula>(std::move(tree));
@@ -33,6 +34,7 @@ public:
         if (!tree) return nullptr;
         return std::make_shared<ParsedFormula>(std::move(tree));
     }
+    FormulaExtent extent(CellPos at) const override { return fx::extentOf(reach_, at); }
     std::vector<CellBlock> precedents(SheetId sheet, CellPos at) const override {
         return fx::blocksOf(*root_, sheet, at);
     }
@@ -41,6 +43,7 @@ public:
 private:
     std::unique_ptr<fx::Node> root_;
     bool evaluable_;
+    fx::Reach reach_;
 };
 
 class UnreadFormula final : public Formula {
@@ -53,6 +56,7 @@ public:
         return nullptr;
     }
     std::shared_ptr<const Formula> movedOffSheet(SheetId) const override { return nullptr; }
+    FormulaExtent extent(CellPos at) const override { return {at, at}; }
     std::vector<CellBlock> precedents(SheetId, CellPos) const override { return {}; }
     bool evaluable() const override { return false; }
 

@@ -61,6 +61,17 @@ struct SheetShift {
     bool emptied = false;
 };
 
+// The block a formula spans on its own sheet with the cells it reads, its own cell included.
+// `exotic`: it also names a sheet or takes whole rows or columns, so only its references tell
+// what a shift does to it; `absoluteRows`, `absoluteColumns`: it names a row or column by number.
+struct FormulaExtent {
+    CellPos first;
+    CellPos last;
+    bool exotic = false;
+    bool absoluteRows = false;
+    bool absoluteColumns = false;
+};
+
 // A formula past the application's limits of length or nesting (vb::Error 1004).
 class FormulaTooComplex : public vb::Error {
 public:
@@ -96,6 +107,7 @@ public:
     // The formula moved off `sheet` onto another: references written without a sheet name keep
     // pointing at `sheet`. nullptr when it has no such reference.
     virtual std::shared_ptr<const Formula> movedOffSheet(SheetId sheet) const = 0;
+    virtual FormulaExtent extent(CellPos at) const = 0;
     // The blocks the formula reads, for the cell at `at`.
     virtual std::vector<CellBlock> precedents(SheetId sheet, CellPos at) const = 0;
     // False when the formula calls a function the layer does not evaluate (it evaluates to

@@ -99,6 +99,67 @@ std::vector<CellBlock> blocksOf(const Node& root, SheetId sheet, CellPos at) {
     return blocks;
 }
 
+Reach reachOf(const Node& root) {
+    Reach reach;
+    auto note = [](Reach::Axis& axis, const RefPart& part) {
+        if (part.absolute) {
+            axis.absoluteMin = axis.absoluteMax > 0 ? std::min(axis.absoluteMin, part.value) : part.value;
+            axis.absoluteMax = std::max(axis.absoluteMax, part.value);
+            return;
+        }
+        axis.relativeMin = axis.relative ? std::min(axis.relativeMin, part.value) : part.value;
+        axis.relativeMax = axis.relative ? std::max(axis.relativeMax, part.value) : part.value;
+        axis.relative = true;
+    };
+    walkReferences(root, [&](const Reference& ref) {
+        if (ref.deleted) return;
+        reach.any = true;
+        if (ref.sheet != 0 || ref.whole != Reference::Whole::None) reach.unusual = true;
+        for (const CellRef* corner : {&ref.first, &ref.last}) {
+            note(reach.rows, corner->row);
+            note(reach.columns, corner->col);
+        }
+    });
+    return reach;
+}
+
+FormulaExtent extentOf(const Reach& reach, CellPos at) {
+    FormulaExtent e{at, at, reach.unusual, reach.rows.absoluteMax > 0, reach.columns.absoluteMax > 0};
+    auto widen = [](int& lo, int& hi, int own, const Reach::Axis& axis) {
+        if (axis.relative) {
+            lo = std::min(lo, own + axis.relativeMin);
+            hi = std::max(hi, own + axis.relativeMax);
+        }
+        if (axis.absoluteMax > 0) {
+            lo = std::min(lo, axis.absoluteMin);
+            hi = std::max(hi, axis.absoluteMax);
+        }
+    };
+    widen(e.first.row, e.last.row, at.row, reach.rows);
+    widen(e.first.col, e.last.col, at.col, reach.columns);
+    return e;
+}
+
+bool mayChange(const Reach& reach, const SheetShift& shift, SheetId sheet, CellPos from, CellPos to) {
+    if (!reach.any) return false;
+    if (reach.unusual || shift.count == 0 || shift.movedToSheet != 0 || shift.emptied) return true;
+    // Without a named sheet every reference points at the formula's own sheet.
+    if (sheet != shift.sheet) return false;
+    const bool rows = shift.axis == SheetShift::Axis::Rows;
+    const int limit = rows ? kMaxRows : kMaxColumns;
+    if (shift.spanFirst > 1 || shift.spanLast < (rows ? kMaxColumns : kMaxRows)) return true;
+    const Reach::Axis& axis = rows ? reach.rows : reach.columns;
+    // An absolute part at or after the first shifted line moves.
+    if (axis.absoluteMax >= shift.first) return true;
+    if (!axis.relative) return false;
+    const int own = rows ? from.row : from.col;
+    const bool moved = (rows ? to.row : to.col) != own;
+    // A relative part keeps its offset when its target and the formula move alike.
+    if (!moved) return own + axis.relativeMax >= shift.first;
+    const int past = shift.count > 0 ? shift.first : shift.first - shift.count;
+    return own + axis.relativeMin < past || own + axis.relativeMax + shift.count > limit;
+}
+
 std::unique_ptr<Node> shiftedTree(const Node& root, const SheetShift& shift, SheetId sheet, CellPos from, CellPos to) {
     // Most formulas do not change: find out before copying anything.
     bool changed = false;

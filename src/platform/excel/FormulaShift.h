@@ -11,6 +11,25 @@ std::vector<const Reference*> referencesOf(const Node& root);
 // The blocks the tree reads for the cell at `at` of `sheet`; deleted and off-sheet references
 // read nothing.
 std::vector<CellBlock> blocksOf(const Node& root, SheetId sheet, CellPos at);
+// What a tree's references reach, so that most shifts are told harmless without walking it.
+struct Reach {
+    struct Axis {
+        int relativeMin = 0; // offsets of the relative parts, when there are any
+        int relativeMax = 0;
+        bool relative = false;
+        int absoluteMin = 0; // the absolute parts, 0 when there are none
+        int absoluteMax = 0;
+    };
+    bool any = false;     // a live reference
+    bool unusual = false; // a sheet named, or whole rows or columns: only a walk tells
+    Axis rows;
+    Axis columns;
+};
+Reach reachOf(const Node& root);
+FormulaExtent extentOf(const Reach& reach, CellPos at);
+// False when `shift` leaves every reference of a tree with `reach` as it is, for a formula of
+// `sheet` that moved from `from` to `to`; true when it may change one.
+bool mayChange(const Reach& reach, const SheetShift& shift, SheetId sheet, CellPos from, CellPos to);
 // The tree after `shift` for a formula of `sheet` that moved from `from` to `to`; nullptr when
 // no reference changes.
 std::unique_ptr<Node> shiftedTree(const Node& root, const SheetShift& shift, SheetId sheet, CellPos from, CellPos to);

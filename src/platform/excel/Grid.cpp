@@ -17,6 +17,7 @@ const Cell* Grid::cell(CellPos p) const {
 }
 
 Cell& Grid::cellRecord(CellPos p) {
+    usedKnown_ = false;
     RowData& r = rowRecord(p.row);
     if (static_cast<int>(r.cells.size()) < p.col) r.cells.resize(p.col);
     Cell& c = r.cells[p.col - 1];
@@ -42,6 +43,7 @@ const RowData* Grid::row(int r) const {
 }
 
 RowData& Grid::rowRecord(int r) {
+    usedKnown_ = false;
     if (static_cast<int>(rows_.size()) < r) rows_.resize(r);
     auto& slot = rows_[r - 1];
     if (!slot) slot = std::make_unique<RowData>();
@@ -59,6 +61,7 @@ ColumnData& Grid::columnRecord(int c) {
 }
 
 void Grid::shiftRows(int first, int count, int spanFirst, int spanLast) {
+    usedKnown_ = false;
     const int size = static_cast<int>(rows_.size());
     if (count == 0 || first > size) return;
     if (spanFirst <= 1 && spanLast >= kMaxColumns) {
@@ -105,6 +108,7 @@ void Grid::shiftRows(int first, int count, int spanFirst, int spanLast) {
 }
 
 void Grid::shiftColumns(int first, int count, int spanFirst, int spanLast) {
+    usedKnown_ = false;
     if (count == 0) return;
     const bool whole = spanFirst <= 1 && spanLast >= kMaxRows;
     if (whole && first <= static_cast<int>(columns_.size())) {
@@ -131,6 +135,7 @@ void Grid::shiftColumns(int first, int count, int spanFirst, int spanLast) {
 }
 
 std::optional<Rect> Grid::usedRect() const {
+    if (usedKnown_) return used_;
     std::optional<Rect> used;
     for (int r = 1; r <= static_cast<int>(rows_.size()); ++r) {
         const RowData* data = rows_[r - 1].get();
@@ -148,10 +153,13 @@ std::optional<Rect> Grid::usedRect() const {
         used->left = std::min(used->left, first + 1);
         used->right = std::max(used->right, last + 1);
     }
+    used_ = used;
+    usedKnown_ = true;
     return used;
 }
 
 void Grid::clearCell(CellPos p) {
+    usedKnown_ = false;
     RowData* r = p.row >= 1 && p.row <= static_cast<int>(rows_.size()) ? rows_[p.row - 1].get() : nullptr;
     if (r && p.col >= 1 && p.col <= static_cast<int>(r->cells.size())) r->cells[p.col - 1] = Cell{};
 }

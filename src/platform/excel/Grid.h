@@ -57,23 +57,15 @@ public:
     StyleId sheetStyle() const { return sheetStyle_; }
     void setSheetStyle(StyleId s) { sheetStyle_ = s; }
 
-    // Calls f(CellPos, Cell&) for each cell record inside `r`, row by row.
+    // Calls f(CellPos, Cell&) for each cell record inside `r`, row by row. f may change what a
+    // cell holds but keeps its record (clearCell drops one).
     template <class F>
     void forEachCell(const Rect& r, F&& f) {
-        const int rowLast = std::min(r.bottom, static_cast<int>(rows_.size()));
-        for (int row = r.top; row <= rowLast; ++row) {
-            RowData* data = rows_[row - 1].get();
-            if (!data) continue;
-            const int colLast = std::min(r.right, static_cast<int>(data->cells.size()));
-            for (int col = r.left; col <= colLast; ++col) {
-                Cell& c = data->cells[col - 1];
-                if (c.exists()) f(CellPos{row, col}, c);
-            }
-        }
+        visitCells(*this, r, f);
     }
     template <class F>
     void forEachCell(const Rect& r, F&& f) const {
-        const_cast<Grid*>(this)->forEachCell(r, [&](CellPos p, Cell& c) { f(p, static_cast<const Cell&>(c)); });
+        visitCells(*this, r, f);
     }
 
     // Moves the cells of columns [spanFirst, spanLast] at and below `first` down by `count` rows
@@ -83,16 +75,33 @@ public:
     void shiftColumns(int first, int count, int spanFirst, int spanLast);
 
     // The smallest rectangle holding every cell record; nullopt when there is none. Scans rows from
-    // their ends, so a sheet of dense rows costs one step per row.
+    // their ends, so a sheet of dense rows costs one step per row, and only after a change.
     std::optional<Rect> usedRect() const;
 
     // Drops the records of a cell that has no content, format or character runs left.
     void clearCell(CellPos p);
 
 private:
+    template <class Self, class F>
+    static void visitCells(Self& self, const Rect& r, F& f) {
+        const int rowLast = std::min(r.bottom, static_cast<int>(self.rows_.size()));
+        for (int row = r.top; row <= rowLast; ++row) {
+            auto* data = self.rows_[row - 1].get();
+            if (!data) continue;
+            const int colLast = std::min(r.right, static_cast<int>(data->cells.size()));
+            for (int col = r.left; col <= colLast; ++col) {
+                auto& c = data->cells[col - 1];
+                if (c.exists()) f(CellPos{row, col}, c);
+            }
+        }
+    }
+
     std::vector<std::unique_ptr<RowData>> rows_;
     std::vector<ColumnData> columns_;
     StyleId sheetStyle_ = 0;
+    // The used rectangle as last found; every way to change a record forgets it.
+    mutable std::optional<Rect> used_;
+    mutable bool usedKnown_ = false;
 };
 
 } // namespace xl

@@ -104,12 +104,9 @@ BorderLine edgeLine(const Worksheet& sheet, CellPos p, Side side) {
 }
 
 void setSide(Worksheet& sheet, CellPos p, Side side, const BorderLine& line) {
-    const Style& current = sheet.styleAt(p);
-    if (current.borders[side] == line) return;
-    Style s = current;
-    s.borders[side] = line;
-    const StyleId id = sheet.styles().intern(s);
-    sheet.grid().cellRecord(p).style = id;
+    const StyleId current = sheet.grid().styleId(p);
+    const StyleId id = sheet.styles().withBorder(current, side, line);
+    if (id != current) sheet.grid().cellRecord(p).style = id;
 }
 
 template <class T>

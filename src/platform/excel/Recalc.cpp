@@ -49,9 +49,9 @@ void rebuildIndex(const Application& app, RecalcState& st) {
     if (st.allStale) st.changed.clear();
     for (const auto& book : const_cast<Application&>(app).books())
         for (const auto& sheet : book->sheets())
-            for (CellPos p : sheet->formulaCells()) {
-                const Key key{sheet->id(), p};
-                const Formula& formula = *sheet->grid().cell(p)->formula;
+            for (const FormulaCell& f : sheet->formulaCells()) {
+                const Key key{sheet->id(), f.pos};
+                const Formula& formula = *sheet->grid().cell(f.pos)->formula;
                 if (st.allStale)
                     registerFormula(st, key, formula);
                 else

@@ -52,33 +52,91 @@ std::optional<CellPos> shiftedCell(CellPos p, const SheetShift& shift) {
     return rows ? CellPos{*moved, p.col} : CellPos{p.row, *moved};
 }
 
+bool wholeLines(const SheetShift& shift) {
+    return shift.spanFirst <= 1 && shift.spanLast >= (shift.axis == SheetShift::Axis::Rows ? kMaxColumns : kMaxRows);
+}
+
 struct PendingFormula {
     Worksheet* sheet;
     CellPos at;
     std::shared_ptr<const Formula> formula;
 };
 
-// Shifts every stored formula, visiting only the cells that hold one; the results are stored
-// after the cells themselves have moved. `moves` receives what the recalculation must know.
+enum class Fate { Stays, Moves, Walk };
+
+// What a shift does to a formula cell, told from its extent where that suffices: it stays when
+// neither it nor what it reads moves, it moves unchanged when all of that moves alike
+// (references relative to the cell keep their offsets); any other needs its references walked.
+Fate fateOf(const FormulaExtent& e, const SheetShift& shift, bool onShiftedSheet) {
+    if (!onShiftedSheet) return e.exotic ? Fate::Walk : Fate::Stays;
+    if (e.exotic || shift.count == 0 || shift.movedToSheet != 0 || shift.emptied) return Fate::Walk;
+    const bool rows = shift.axis == SheetShift::Axis::Rows;
+    const int acrossFirst = rows ? e.first.col : e.first.row;
+    const int acrossLast = rows ? e.last.col : e.last.row;
+    if (acrossLast < shift.spanFirst || acrossFirst > shift.spanLast) return Fate::Stays;
+    if (acrossFirst < shift.spanFirst || acrossLast > shift.spanLast) return Fate::Walk;
+    const int alongFirst = rows ? e.first.row : e.first.col;
+    const int alongLast = rows ? e.last.row : e.last.col;
+    if (alongLast < shift.first) return Fate::Stays;
+    const int kept = shift.count > 0 ? shift.first : shift.first - shift.count;
+    const bool absolute = rows ? e.absoluteRows : e.absoluteColumns;
+    if (alongFirst >= kept && !absolute && alongLast + shift.count <= (rows ? kMaxRows : kMaxColumns))
+        return Fate::Moves;
+    return Fate::Walk;
+}
+
+FormulaCell movedAlong(FormulaCell f, const SheetShift& shift) {
+    const bool rows = shift.axis == SheetShift::Axis::Rows;
+    for (CellPos* p : {&f.pos, &f.extent.first, &f.extent.last})
+        (rows ? p->row : p->col) += shift.count;
+    return f;
+}
+
+bool byRow(const FormulaCell& a, const FormulaCell& b) {
+    return a.pos.row != b.pos.row ? a.pos.row < b.pos.row : a.pos.col < b.pos.col;
+}
+
+// Shifts every stored formula, visiting only the cells that hold one and reading only those the
+// shift may change; the results are stored after the cells themselves have moved. `moves`
+// receives what the recalculation must know.
 std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shifted, const SheetShift& shift,
                                           std::vector<FormulaMove>& moves) {
     std::vector<PendingFormula> pending;
     for (auto& book : app.books())
         for (auto& sheet : book->sheets()) {
-            const bool own = sheet.get() == &shifted && !shift.emptied;
-            std::vector<CellPos> kept;
-            for (CellPos p : sheet->formulaCells()) {
+            const bool onShiftedSheet = sheet.get() == &shifted;
+            const bool own = onShiftedSheet && !shift.emptied;
+            // Cells that keep their place and cells that move each stay in row order.
+            std::vector<FormulaCell> kept, moved;
+            bool touched = false;
+            for (const FormulaCell& cell : sheet->formulaCells()) {
+                const CellPos p = cell.pos;
+                const Fate fate = fateOf(cell.extent, shift, onShiftedSheet);
+                if (fate == Fate::Stays) {
+                    kept.push_back(cell);
+                    continue;
+                }
+                touched = true;
+                if (fate == Fate::Moves) {
+                    moved.push_back(movedAlong(cell, shift));
+                    moves.push_back({sheet->id(), p, moved.back().pos, false});
+                    continue;
+                }
                 const std::optional<CellPos> to = own ? shiftedCell(p, shift) : p;
                 if (!to) {
                     moves.push_back({sheet->id(), p, std::nullopt, true});
                     continue;
                 }
-                if (own) kept.push_back(*to);
-                auto f = sheet->grid().cell(p)->formula->shifted(shift, sheet->id(), p, *to);
+                const std::shared_ptr<const Formula>& formula = sheet->grid().cell(p)->formula;
+                auto f = formula->shifted(shift, sheet->id(), p, *to);
+                (*to == p ? kept : moved).push_back({*to, (f ? f : formula)->extent(*to)});
                 if (f || !(*to == p)) moves.push_back({sheet->id(), p, *to, f != nullptr});
                 if (f) pending.push_back({sheet.get(), *to, std::move(f)});
             }
-            if (own) sheet->setFormulaCells(std::move(kept));
+            if (!touched) continue;
+            std::vector<FormulaCell> cells(kept.size() + moved.size());
+            std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), cells.begin(), byRow);
+            sheet->setFormulaCells(std::move(cells));
         }
     return pending;
 }
@@ -141,8 +199,7 @@ void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
 
     shiftNames(*sheet.Parent(), sheet, shift);
 
-    const bool wholeLines = shift.spanFirst <= 1 && shift.spanLast >= (rows ? kMaxColumns : kMaxRows);
-    if (wholeLines) shiftBreaks(rows ? sheet.rowBreaks() : sheet.columnBreaks(), shift.first, shift.count);
+    if (wholeLines(shift)) shiftBreaks(rows ? sheet.rowBreaks() : sheet.columnBreaks(), shift.first, shift.count);
 
     // A picture whose cell is deleted stays, at the first cell after the deletion.
     for (PictureData& pic : sheet.pictures()) {

@@ -119,4 +119,25 @@ StyleId StyleTable::intern(const Style& style) {
     return id;
 }
 
+size_t StyleTable::BorderStepHash::operator()(const BorderStep& k) const {
+    size_t h = std::hash<StyleId>()(k.from);
+    for (size_t v : {size_t(k.side), size_t(k.line.lineStyle), size_t(k.line.weight), size_t(k.line.color),
+                     size_t(k.line.colorIndex)})
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+StyleId StyleTable::withBorder(StyleId id, Side side, const BorderLine& line) {
+    const BorderStep step{id, side, line};
+    if (auto it = borderSteps_.find(step); it != borderSteps_.end()) return it->second;
+    StyleId to = id;
+    if (!((*this)[id].borders[side] == line)) {
+        Style s = (*this)[id];
+        s.borders[side] = line;
+        to = intern(s);
+    }
+    borderSteps_.emplace(step, to);
+    return to;
+}
+
 } // namespace xl

@@ -94,12 +94,26 @@ class StyleTable {
 public:
     StyleTable();
     StyleId intern(const Style& style);
+    // The style `id` with one side's line replaced. Styles never change once interned, so each
+    // such step is worked out once; drawing a frame repeats the same few over and over.
+    StyleId withBorder(StyleId id, Side side, const BorderLine& line);
     const Style& operator[](StyleId id) const { return *styles_[id]; }
     size_t size() const { return styles_.size(); }
 
 private:
+    struct BorderStep {
+        StyleId from;
+        Side side;
+        BorderLine line;
+        bool operator==(const BorderStep&) const = default;
+    };
+    struct BorderStepHash {
+        size_t operator()(const BorderStep& k) const;
+    };
+
     std::vector<std::unique_ptr<Style>> styles_;
     std::unordered_multimap<size_t, StyleId> byHash_;
+    std::unordered_map<BorderStep, StyleId, BorderStepHash> borderSteps_;
 };
 
 // A run of a rich text: the font from `start` (0-based) up to the next run.

@@ -118,7 +118,7 @@ void Worksheet::setCellValue(CellPos p, const Value& v) {
     if (isEmpty(v) && !grid_.cell(p)) return;
     Cell& c = grid_.cellRecord(p);
     c.value = v;
-    if (c.formula) formulaCellsTidy_ = false;
+    if (c.formula) formulaCellsChecked_ = false;
     c.formula.reset();
     c.runs.reset();
 }
@@ -132,34 +132,52 @@ void Worksheet::showAsDate(CellPos p) {
 
 void Worksheet::setCellFormula(CellPos p, std::shared_ptr<const Formula> formula, const Value& cached) {
     Cell& c = grid_.cellRecord(p);
-    if (!c.formula) noteFormula(p);
+    formulaCells_.push_back({p, formula->extent(p)});
     c.formula = std::move(formula);
     c.value = cached;
     c.runs.reset();
 }
 
-const std::vector<CellPos>& Worksheet::formulaCells() const {
-    if (!formulaCellsTidy_) {
-        auto byRow = [](CellPos a, CellPos b) { return a.row != b.row ? a.row < b.row : a.col < b.col; };
-        std::sort(formulaCells_.begin(), formulaCells_.end(), byRow);
-        formulaCells_.erase(std::unique(formulaCells_.begin(), formulaCells_.end()), formulaCells_.end());
-        std::erase_if(formulaCells_, [&](CellPos p) {
-            const Cell* c = grid_.cell(p);
-            return !c || !c->formula;
-        });
-        formulaCellsTidy_ = true;
+const std::vector<FormulaCell>& Worksheet::formulaCells() const {
+    if (formulaCellsSorted_ < formulaCells_.size()) {
+        auto byRow = [](const FormulaCell& a, const FormulaCell& b) {
+            return a.pos.row != b.pos.row ? a.pos.row < b.pos.row : a.pos.col < b.pos.col;
+        };
+        const auto added = formulaCells_.begin() + static_cast<std::ptrdiff_t>(formulaCellsSorted_);
+        std::stable_sort(added, formulaCells_.end(), byRow);
+        std::inplace_merge(formulaCells_.begin(), added, formulaCells_.end(), byRow);
+        // A cell noted again holds a newer formula: the last note wins.
+        std::vector<FormulaCell> unique;
+        unique.reserve(formulaCells_.size());
+        for (const FormulaCell& f : formulaCells_)
+            if (!unique.empty() && unique.back().pos == f.pos)
+                unique.back() = f;
+            else
+                unique.push_back(f);
+        formulaCells_ = std::move(unique);
+        formulaCellsSorted_ = formulaCells_.size();
+    }
+    if (!formulaCellsChecked_) {
+        std::vector<FormulaCell> held;
+        held.reserve(formulaCells_.size());
+        for (const FormulaCell& f : formulaCells_)
+            if (const Cell* c = grid_.cell(f.pos); c && c->formula) held.push_back({f.pos, c->formula->extent(f.pos)});
+        formulaCells_ = std::move(held);
+        formulaCellsSorted_ = formulaCells_.size();
+        formulaCellsChecked_ = true;
     }
     return formulaCells_;
 }
 
 void Worksheet::noteFormula(CellPos p) {
-    formulaCells_.push_back(p);
-    formulaCellsTidy_ = false;
+    formulaCells_.push_back({p, {p, p}});
+    formulaCellsChecked_ = false;
 }
 
-void Worksheet::setFormulaCells(std::vector<CellPos> cells) {
+void Worksheet::setFormulaCells(std::vector<FormulaCell> cells) {
     formulaCells_ = std::move(cells);
-    formulaCellsTidy_ = false;
+    formulaCellsSorted_ = formulaCells_.size();
+    formulaCellsChecked_ = true;
 }
 
 double Worksheet::columnWidthPoints(int col) const {

@@ -138,6 +138,11 @@ private:
 
 class Names;
 
+struct FormulaCell {
+    CellPos pos;
+    FormulaExtent extent;
+};
+
 // The height rows have in a new sheet, points.
 inline constexpr double kDefaultRowHeight = 15;
 
@@ -219,12 +224,14 @@ public:
     // A date entered into a cell of the general format gives it the short date format.
     void showAsDate(CellPos p);
 
-    // The cells that hold formulas, in row order, so that structural changes and the
-    // recalculation visit them without scanning the sheet. Whoever stores a formula in the grid
-    // other than through setCellFormula notes it with noteFormula.
-    const std::vector<CellPos>& formulaCells() const;
+    // The cells that hold formulas, in row order, with what their formulas span, so that
+    // structural changes and the recalculation visit them without scanning the sheet, and a
+    // shift tells most of them apart without reading the cells. Whoever stores a formula in the
+    // grid other than through setCellFormula notes it with noteFormula.
+    const std::vector<FormulaCell>& formulaCells() const;
     void noteFormula(CellPos p);
-    void setFormulaCells(std::vector<CellPos> cells);
+    // Cells in row order, once each, each holding the formula whose extent it gives.
+    void setFormulaCells(std::vector<FormulaCell> cells);
 
     // Column widths and row heights in points, hidden ones 0.
     double columnWidthPoints(int col) const;
@@ -243,9 +250,11 @@ private:
     std::set<int> rowBreaks_;
     std::set<int> columnBreaks_;
     double standardHeight_ = kDefaultRowHeight;
-    // May hold cells whose formula has gone, or a cell twice, until the next read.
-    mutable std::vector<CellPos> formulaCells_;
-    mutable bool formulaCellsTidy_ = true;
+    // Until the next read: cells added after the sorted ones, and, when not checked, cells whose
+    // formula has gone. New formulas are merged in, so a run of them costs no full sort.
+    mutable std::vector<FormulaCell> formulaCells_;
+    mutable size_t formulaCellsSorted_ = 0;
+    mutable bool formulaCellsChecked_ = true;
 };
 
 // A worksheet held across calls that may close its workbook or delete the sheet: it gives the

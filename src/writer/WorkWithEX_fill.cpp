@@ -31,8 +31,8 @@ class Session {
 public:
     explicit Session(xl::Application* app) : app_(app) {}
     ~Session() {
-        if (switched_) Step([&] { Writer().ExcelOptimize_OFF(app_, flags_); });
-        if (busy_) Step([] { Start::SetMainFormReady(true); });
+        if (switched_) clsPelmar::SkipFailing([&] { Writer().ExcelOptimize_OFF(app_, flags_); });
+        if (busy_) clsPelmar::SkipFailing([] { Start::SetMainFormReady(true); });
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -46,9 +46,9 @@ public:
     }
     // The normal finish: the switches restored before the window is ready again.
     void Finish() {
-        if (switched_) Step([&] { Writer().ExcelOptimize_OFF(app_, flags_); });
+        if (switched_) clsPelmar::SkipFailing([&] { Writer().ExcelOptimize_OFF(app_, flags_); });
         switched_ = false;
-        if (busy_) Step([] { Start::SetMainFormReady(true); });
+        if (busy_) clsPelmar::SkipFailing([] { Start::SetMainFormReady(true); });
         busy_ = false;
     }
 
@@ -112,34 +112,36 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
     Session session(app);
     xl::Worksheet* sheet = book.ActiveSheet();
     int state = 0;
-    Step([&] { state = sheet ? Writer().StateOfDocument(xl::SheetRef(sheet)) : 0; });
+    clsPelmar::SkipFailing([&] { state = sheet ? Writer().StateOfDocument(xl::SheetRef(sheet)) : 0; });
     auto begin = [&](const char* text) {
-        Step([&] { session.Optimize(); });
-        Step([&] { WorkWithPC::ShowProgress(lblState, QString::fromUtf8(text)); });
-        Step([&] { session.Busy(); });
+        clsPelmar::SkipFailing([&] { session.Optimize(); });
+        clsPelmar::SkipFailing([&] { WorkWithPC::ShowProgress(lblState, QString::fromUtf8(text)); });
+        clsPelmar::SkipFailing([&] { session.Busy(); });
     };
     if (state == clsPelmar::PE_EDIT || state == clsPelmar::PE_EDIT_Z) {
         begin("Заполнение перечня элементов ...");
-        Step([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
-        Step([&] { PeLayout(); });
-        Step([&] { PE_Create(*sheet, arrProds, Start::arrNotes, lblState, 3); });
+        clsPelmar::SkipFailing([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
+        clsPelmar::SkipFailing([&] { PeLayout(); });
+        clsPelmar::SkipFailing([&] { PE_Create(*sheet, arrProds, Start::arrNotes, lblState, 3); });
     } else if (state == clsPelmar::SPA_EDIT) {
         begin("Заполнение спецификации ...");
         int firstPos = 2;
-        Step([&] { firstPos = FirstPositionAfterLast(*sheet); });
-        Step([&] { OtherItemsDelete(*sheet); });
-        Step([&] { SP_VP_Create(*sheet, arrProds, Start::arrNotes, firstPos, UsedRows(*sheet) + 1, kSP, lblState); });
+        clsPelmar::SkipFailing([&] { firstPos = FirstPositionAfterLast(*sheet); });
+        clsPelmar::SkipFailing([&] { OtherItemsDelete(*sheet); });
+        clsPelmar::SkipFailing(
+            [&] { SP_VP_Create(*sheet, arrProds, Start::arrNotes, firstPos, UsedRows(*sheet) + 1, kSP, lblState); });
     } else if (state == clsPelmar::VPA_EDIT) {
         begin("Заполнение ведомости покупных изделий ...");
-        Step([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
-        Step([&] { Writer().ColWidthAndHead_VPA(Start::ExcelFontName, false); });
-        Step([&] { SP_VP_Create(*sheet, arrProds, Start::arrNotes, 0, UsedRows(*sheet), kVP, lblState); });
+        clsPelmar::SkipFailing([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
+        clsPelmar::SkipFailing([&] { Writer().ColWidthAndHead_VPA(Start::ExcelFontName, false); });
+        clsPelmar::SkipFailing(
+            [&] { SP_VP_Create(*sheet, arrProds, Start::arrNotes, 0, UsedRows(*sheet), kVP, lblState); });
     }
-    Step([&] { book.Window().setZoom(100); });
-    Step([&] { book.Window().setWindowState(xl::xlMaximized); });
+    clsPelmar::SkipFailing([&] { book.Window().setZoom(100); });
+    clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
     session.Finish();
     QString folder = book.Path();
-    Step([&] { SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder); });
+    clsPelmar::SkipFailing([&] { SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder); });
     QApplication::beep();
 }
 
@@ -175,25 +177,26 @@ void Forming(xl::Worksheet& sheet, bool bForPrint) {
 void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitle,
                  const WorkWithPC::Caption& lblState) {
     Session session(app);
-    Step([&] { session.Busy(); });
+    clsPelmar::SkipFailing([&] { session.Busy(); });
     QCoreApplication::processEvents();
-    Step([&] { clsPelmar::AddInPelmarReInstall(app); });
-    Step([&] { session.Optimize(); });
+    clsPelmar::SkipFailing([&] { clsPelmar::AddInPelmarReInstall(app); });
+    clsPelmar::SkipFailing([&] { session.Optimize(); });
     app->SheetsInNewWorkbook = 1;
     xl::Workbook* book = clsPelmar::ExcelWorkbookAdd(app);
     if (!book || !book->ActiveSheet()) return;
     xl::Worksheet& sheet = *book->ActiveSheet();
     const QString d = Start::oAttDoc.get(clsAttDoc::aOboz);
-    Step([&] {
+    clsPelmar::SkipFailing([&] {
         QString name = DocumentCode(d, sTitle);
         const QString izme = Start::oAttDoc.get(clsAttDoc::aIzme);
         if (!izme.isEmpty()) name += " (" + izme + ")";
         sheet.setName(name);
     });
-    Step([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(&sheet)); });
+    clsPelmar::SkipFailing([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(&sheet)); });
     QCoreApplication::processEvents();
     auto blank = [&](int nSod) {
-        Step([&] { Writer().DocumentBlank(xl::SheetRef(&sheet), nSod, Start::ExcelFontName, Start::FontItalic, 10); });
+        clsPelmar::SkipFailing(
+            [&] { Writer().DocumentBlank(xl::SheetRef(&sheet), nSod, Start::ExcelFontName, Start::FontItalic, 10); });
     };
     bool bPrint = false, bView = false;
     auto output = [&](const QString& outFor) {
@@ -201,46 +204,52 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
         bView = outFor == u"1";
     };
     if (sTitle == kPE) {
-        Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
+        clsPelmar::SkipFailing(
+            [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
         blank(PeState());
-        Step([&] { PE_Create(sheet, arrProds, Start::arrNotes, lblState, 3); });
+        clsPelmar::SkipFailing([&] { PE_Create(sheet, arrProds, Start::arrNotes, lblState, 3); });
         output(Start::OutPeFor);
     } else if (sTitle == kSP) {
-        Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение спецификации ...")); });
+        clsPelmar::SkipFailing(
+            [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение спецификации ...")); });
         blank(clsPelmar::SPA_EDIT);
         bool documentation = Start::SectSp[0];
         for (const QString& entry : Start::SpTDocForSectDocumentation)
             documentation = documentation || !entry.isEmpty();
         const int startRow = UsedRows(sheet) + 2;
-        Step([&] { SP_VP_Create(sheet, arrProds, Start::arrNotes, 0, startRow, sTitle, lblState); });
-        if (documentation) Step([&] { DocumentationSectionFill(sheet, startRow, lblState); });
-        Step([&] { PageMarkers(sheet); });
+        clsPelmar::SkipFailing([&] { SP_VP_Create(sheet, arrProds, Start::arrNotes, 0, startRow, sTitle, lblState); });
+        if (documentation) clsPelmar::SkipFailing([&] { DocumentationSectionFill(sheet, startRow, lblState); });
+        clsPelmar::SkipFailing([&] { PageMarkers(sheet); });
         output(Start::OutSpFor);
     } else if (sTitle == kVP) {
-        Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
+        clsPelmar::SkipFailing(
+            [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
         blank(clsPelmar::VPA_EDIT);
-        Step([&] { SP_VP_Create(sheet, arrProds, Start::arrNotes, 0, UsedRows(sheet), sTitle, lblState); });
+        clsPelmar::SkipFailing(
+            [&] { SP_VP_Create(sheet, arrProds, Start::arrNotes, 0, UsedRows(sheet), sTitle, lblState); });
         output(Start::OutVpFor);
     } else {
-        Step([&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
+        clsPelmar::SkipFailing(
+            [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
     }
-    Step([&] { PageMarkers(sheet); });
+    clsPelmar::SkipFailing([&] { PageMarkers(sheet); });
     if (bPrint || bView) {
-        Step([&] {
+        clsPelmar::SkipFailing([&] {
             WorkWithPC::ShowProgress(lblState, QStringLiteral("Оформление для ") +
                                                    (bPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) +
                                                    QStringLiteral("..."));
         });
         // The stamp's designation is the list of elements'; the specification and the list of
         // purchased items carry their own in the title block. It is given back at the finish.
-        if (!d.isEmpty() && sTitle != kPE) Step([&] { Start::oAttDoc.let(clsAttDoc::aOboz, DocumentCode(d, sTitle)); });
-        Step([&] { Forming(sheet, bPrint); });
+        if (!d.isEmpty() && sTitle != kPE)
+            clsPelmar::SkipFailing([&] { Start::oAttDoc.let(clsAttDoc::aOboz, DocumentCode(d, sTitle)); });
+        clsPelmar::SkipFailing([&] { Forming(sheet, bPrint); });
     }
-    Step([&] { book->Window().setZoom(75); });
-    Step([&] { book->Window().setWindowState(xl::xlMaximized); });
+    clsPelmar::SkipFailing([&] { book->Window().setZoom(75); });
+    clsPelmar::SkipFailing([&] { book->Window().setWindowState(xl::xlMaximized); });
     session.Finish();
     Start::oAttDoc.let(clsAttDoc::aOboz, d);
-    Step([&] { SaveAndOpen(*book, sheet.Name(), QString()); });
+    clsPelmar::SkipFailing([&] { SaveAndOpen(*book, sheet.Name(), QString()); });
     QApplication::beep();
 }
 
@@ -253,7 +262,7 @@ void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*
         Start::ShowError(QStringLiteral("Неизвестный вид документа: ") + sTitle);
         return;
     }
-    Step([] {
+    clsPelmar::SkipFailing([] {
         if (Start::txtNotes_Change) Start::txtNotes_Change();
     });
     xl::Application* app = &WorkWithPC::xlRunning;

@@ -35,15 +35,6 @@ inline DocColumns nCol;
 
 // ---- Driver and document code ----
 
-// A failing step is skipped and the next one runs.
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 void DocumentFill(ProdTable& arrProds, const QString& sTitle, int nFirstSheet, const WorkWithPC::Caption& lblState);
 // The full designation of a document of the kind; never fails.
 QString DocumentCode(const QString& sOboz, const QString& sTitle);

@@ -6,6 +6,7 @@
 #include "platform/system/System.h"
 #include "platform/vb/VbString.h"
 #include "writer/WorkWithEX_fill.h"
+#include "writer/clsPelmar.h"
 
 #include <array>
 #include <vector>
@@ -63,7 +64,7 @@ void WindchillImportSheet(const QString& sVarNum) {
     xl::Worksheet* sheet = book.ActiveSheet();
     for (int i = book.Worksheets().Count(); i >= 1; --i) {
         xl::Worksheet& other = book.Worksheets().Item(i);
-        if (&other != sheet) Step([&] { other.Delete(); });
+        if (&other != sheet) clsPelmar::SkipFailing([&] { other.Delete(); });
     }
 
     std::vector<Row> rows(kHeadRow);
@@ -76,16 +77,16 @@ void WindchillImportSheet(const QString& sVarNum) {
     }
     const int last = int(rows.size());
 
-    Step([&] { sheet->Cells().setNumberFormat(QStringLiteral("General")); });
-    Step([&] { sheet->setName(QStringLiteral("PTnull")); });
-    Step([&] {
+    clsPelmar::SkipFailing([&] { sheet->Cells().setNumberFormat(QStringLiteral("General")); });
+    clsPelmar::SkipFailing([&] { sheet->setName(QStringLiteral("PTnull")); });
+    clsPelmar::SkipFailing([&] {
         for (int r = 1; r <= last; ++r)
             for (int c = 1; c <= kColumns; ++c)
                 if (!rows[r - 1][c].isEmpty()) sheet->setCellValue({r, c}, rows[r - 1][c]);
         app.contentChanged(*sheet, xl::Rect{1, 1, last, kColumns});
     });
     if (last > kHeadRow + 1)
-        Step([&] {
+        clsPelmar::SkipFailing([&] {
             sheet->Rows(QStringLiteral("%1:%2").arg(kHeadRow + 1).arg(last))
                 .Sort({{sheet->Cells(kHeadRow + 1, kColChar), xl::xlAscending},
                        {sheet->Cells(kHeadRow + 1, kColDocum), xl::xlAscending},
@@ -93,15 +94,15 @@ void WindchillImportSheet(const QString& sVarNum) {
                       xl::xlNo, false);
         });
     for (int r = last; r >= kHeadRow + 2; --r)
-        Step([&] {
+        clsPelmar::SkipFailing([&] {
             if (sheet->Cells(r, kColName).Text() == sheet->Cells(r - 1, kColName).Text()) sheet->Rows(r).Delete();
         });
-    Step([&] { sheet->Columns(kColDocum).Delete(); });
-    Step([&] { sheet->Columns(kColChar).Delete(); });
-    Step([&] { sheet->UsedRange().Columns().AutoFit(); });
-    Step([&] { sheet->Range(QStringLiteral("A1")).Select(); });
-    Step([&] { book.Window().setWindowState(xl::xlMaximized); });
-    Step([&] {
+    clsPelmar::SkipFailing([&] { sheet->Columns(kColDocum).Delete(); });
+    clsPelmar::SkipFailing([&] { sheet->Columns(kColChar).Delete(); });
+    clsPelmar::SkipFailing([&] { sheet->UsedRange().Columns().AutoFit(); });
+    clsPelmar::SkipFailing([&] { sheet->Range(QStringLiteral("A1")).Select(); });
+    clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
+    clsPelmar::SkipFailing([&] {
         const QString path = GeneratedBookPath(QStringLiteral("PTnull"), QString());
         if (path.isEmpty()) return;
         book.SaveAs(path);

@@ -78,6 +78,58 @@ TEST_F(DisbandTest, ListOfElementsComesBackWithItsRows) {
         EXPECT_NEAR(sheet->Columns(c).ColumnWidth().value_or(0), widths[c - 1], 0.01) << c;
 }
 
+// With the page splitter the heading is frozen, the page markers are laid and the user's row is
+// selected again; the hidden name that followed the row is gone.
+TEST_F(DisbandTest, WithThePageSplitterTheUsersRowIsSelectedAgain) {
+    editSheet(PE_EDIT, 50, 1, QStringLiteral("R"));
+    form();
+    sheet->Cells(rowOf("R30"), 1).Select();
+    xl::SheetRef ref(sheet);
+    int pages = 0;
+    EXPECT_FALSE(writer.Disband(&app, ref, font, false, false, false, &pages, {}, true));
+
+    EXPECT_EQ(boxes.prompts(), QStringList());
+    EXPECT_EQ(state(), PE_EDIT);
+    EXPECT_EQ(app.ActiveWindow().ActiveCell().Row(), 31);
+    EXPECT_TRUE(app.ActiveWindow().FreezePanes());
+    EXPECT_EQ(app.ActiveWindow().SplitRow(), 1);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(sheet->Cells(23, 5).Text(), "Лист 1");
+    EXPECT_EQ(sheet->Cells(52, 5).Text(), "Лист 2");
+    EXPECT_EQ(sheet->Names().Count(), 0);
+}
+
+// A failure part way shows one box and leaves the application as it found it: the speed switches
+// on again, no hidden name left behind, the current sheet released.
+TEST_F(DisbandTest, AFailureRestoresTheSwitchesAndLeavesNoName) {
+    writer.DocumentBlank(sheet, SPB_EDIT, font, false, 10);
+    for (int i = 1; i <= 10; ++i)
+        sheet->Cells(2, 5 + i).setValue(QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')));
+    for (int r = 7; r < 12; ++r) {
+        sheet->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r - 6));
+        sheet->Rows(r).setRowHeight(26);
+    }
+    form();
+    // Shows the heading the form is recognised by, but turning back finds no such text.
+    xl::Range heading = sheet->Rows(3).Find({QStringLiteral("Кол. на исполн."), xl::xlValues, xl::xlWhole});
+    ASSERT_FALSE(heading.isNothing());
+    heading.setFormula(QStringLiteral("=\"Кол. на исп\"&\"олн.\""));
+    ASSERT_EQ(state(), SPB_FORM);
+    sheet->Cells(8, 5).Select();
+    xl::SheetRef ref(sheet);
+    int pages = 0;
+    EXPECT_FALSE(writer.Disband(&app, ref, font, false, false, false, &pages, {}, true));
+
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].prompt.startsWith("Disband:")) << boxes.shown[0].prompt.toStdString();
+    EXPECT_EQ(app.Calculation(), xl::xlCalculationAutomatic);
+    EXPECT_TRUE(app.ScreenUpdating);
+    EXPECT_TRUE(app.EnableEvents);
+    EXPECT_TRUE(app.DisplayAlerts);
+    EXPECT_EQ(sheet->Names().Count(), 0);
+    EXPECT_EQ(writer.currentSheet(), nullptr);
+}
+
 TEST_F(DisbandTest, SheetsThatAreNoFormStayAsTheyAre) {
     const auto editLayout = [&] { editSheet(PE_EDIT, 5, 1, QStringLiteral("R")); };
     const auto unknown = [&] { sheet->Cells(1, 1).setValue(QStringLiteral("что-то")); };

@@ -211,6 +211,33 @@ TEST_F(FormingTest, RowMergedOverDesignationAndNameWidensOnlyItself) {
     EXPECT_EQ(at("P37").MergeArea().Address(false, false), "P37:U37");
 }
 
+// Called as the forming calls it for a group specification: each installation heading lands on
+// the first content row of a sheet (15, 32 …) and the document it names refers to that sheet.
+TEST_F(FormingTest, InstallationSectionsOfAGroupSpecificationStartSheets) {
+    writer.DocumentBlank(sheet, SPB_EDIT, QStringLiteral("GOST type A"), false, 10);
+    const char* const rows[] = {"",
+                                "АБВГ.123456.001СБ",
+                                "",
+                                "",
+                                "Устанавливают по АБВГ.123456.001СБ",
+                                "АБВГ.123456.002СБ",
+                                "",
+                                "Устанавливают по АБВГ.123456.002СБ"};
+    int r = 7;
+    for (const char* designation : rows) {
+        sheet->Cells(r, 4).setValue(QString::fromUtf8(designation));
+        sheet->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r));
+        sheet->Rows(r++).setRowHeight(26);
+    }
+    writer.MovingSectionsOnNewPage(*sheet, "D", {}, 8, 17, 6, "Устанавливают п", "P");
+    EXPECT_EQ(boxes.prompts(), QStringList());
+    EXPECT_EQ(text("D15"), "Устанавливают по АБВГ.123456.001СБ");
+    EXPECT_EQ(text("P8"), "См. лист 2");
+    EXPECT_EQ(text("D16"), "АБВГ.123456.002СБ");
+    EXPECT_EQ(text("D32"), "Устанавливают по АБВГ.123456.002СБ");
+    EXPECT_EQ(text("P16"), "См. лист 3");
+}
+
 TEST_F(FormingTest, VariableDataHeadingStartsASheet) {
     editSheet(PE_EDIT, 10);
     sheet->Cells(8, 2).setValue(QStringLiteral("Переменные данные для исполнений"));

@@ -1,0 +1,261 @@
+// From design to printed document: a generated project of 100, 1,000 and 10,000 components loaded
+// with a fresh database beside the program, its list of elements generated, formed for print and
+// saved, against the floor of reading and splitting the same files into records and writing the
+// formed sheet's cells and formats (taken once beforehand) straight through libxlsxwriter. The
+// process's peak memory is reported with each run.
+#include "gen_altium.h"
+
+#include "core/Start.h"
+#include "core/WorkWithEX_plural.h"
+#include "core/clsFunc.h"
+#include "db/DbCreate.h"
+#include "db/clsPCADMSEDB.h"
+#include "import/WorkWithAD.h"
+#include "import/WorkWithEX.h"
+#include "model/clsComponentSCH.h"
+#include "platform/excel/Application.h"
+#include "platform/excel/Workbook.h"
+#include "platform/excel/XlsxStyles.h"
+#include "platform/system/MsgBox.h"
+#include "ui/frmMain.h"
+#include "writer/WorkWithEX_fill.h"
+#include "writer/clsPelmar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <sys/resource.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+QTemporaryDir& root() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString projectOf(int components) {
+    const QString folder = root().path() + QStringLiteral("/") + QString::number(components);
+    if (!QDir(folder).exists()) {
+        QDir().mkpath(folder);
+        gen::writeAltiumProject(folder, components, 20);
+    }
+    return folder + QStringLiteral("/Bench.PrjPcb");
+}
+
+// The program's objects as its start-up leaves them, the list of elements formed for print, and
+// a fresh component database beside the program.
+void startUp(int components) {
+    Start::ResetSettings();
+    Start::sLanguage = QStringLiteral("0");
+    Start::OutPeFor = QStringLiteral("0");
+    Start::ffnAD = projectOf(components);
+    Start::bFromAD = true;
+    Start::bRefDesByGOST = true;
+    const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
+                              "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
+    for (int i = 0; i < 9; ++i)
+        Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
+    Start::oPelmar = std::make_unique<clsPelmar>();
+    Start::oPelmar->Func(&Start::oFunc);
+    WorkWithEX::PluralEndingsInit();
+}
+
+QString freshDatabase() {
+    const QString app = root().path() + QStringLiteral("/App");
+    QDir().mkpath(app);
+    QFile::remove(app + QStringLiteral("/BAZA.db"));
+    db::createDatabase(app + QStringLiteral("/BAZA.db"), QStringLiteral(ZELT_SOURCE_DIR "/data"));
+    Start::oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
+    Start::oPCADMSEDB->ThisAppPath(app);
+    bool bConn = false;
+    if (Start::oPCADMSEDB->ConnIsExist(bConn, Start::fnDB, Start::ffnDB, false)) {
+        Start::oPCADMSEDB->ArrayMaskUpdate();
+        Start::oPCADMSEDB->ExtractFromNAIMS(false);
+        Start::oPCADMSEDB->ExtractFromDOCUMS(false);
+        Start::oPCADMSEDB->ConnEnd(bConn, false);
+    }
+    return app;
+}
+
+// Load into the main window's list, generate for print and save, as the program does it: the
+// saved workbook's path.
+QString designToPrinted(frmMain& main) {
+    QString prods;
+    QStringList notes;
+    Common::arrComponents = {nullptr};
+    WorkWithAD::AttributesFromAD(prods, notes, {}, {});
+    main.FillingListView(1, QString(), 0);
+    // The notes as the main window's empty notes box gives them.
+    Start::arrNotes = QStringList{QString()};
+    WorkWithEX::ProdTable variants(1);
+    WorkWithEX::DocumentFill(variants, QStringLiteral("Перечень элементов"), 1, {});
+    const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    return book ? book->FullName() : QString();
+}
+
+void peakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_DesignToPrintedPE3(benchmark::State& state) {
+    vb::MsgBoxRecorder boxes;
+    startUp(int(state.range(0)));
+    frmMain main;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WorkWithPC::xlRunning.Quit();
+        freshDatabase();
+        state.ResumeTiming();
+        const QString saved = designToPrinted(main);
+        state.PauseTiming();
+        if (saved.isEmpty() || !boxes.shown.isEmpty()) {
+            state.SkipWithError(boxes.prompts().join(QStringLiteral(" | ")).toUtf8().constData());
+            break;
+        }
+        QFile::remove(saved);
+        state.ResumeTiming();
+    }
+    state.counters["components"] = double(
+        std::count_if(Common::arrComponents.begin(), Common::arrComponents.end(), [](const auto& c) { return c; }));
+    WorkWithPC::xlRunning.Quit();
+    Start::oPCADMSEDB.reset();
+    peakMemory(state);
+}
+BENCHMARK(BM_DesignToPrintedPE3)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One cell of the formed sheet as the floor writes it.
+struct PlainCell {
+    int row;
+    int col;
+    xl::Value value;
+    QByteArray formula;
+    xl::StyleId style;
+};
+
+struct FormedSheet {
+    std::vector<PlainCell> cells;
+    std::map<xl::StyleId, xl::Style> styles;
+    std::map<int, double> widths;
+    std::map<int, double> heights;
+    std::vector<xl::Rect> merges;
+};
+
+FormedSheet formedSheet(const xl::Worksheet& sheet) {
+    FormedSheet out;
+    sheet.grid().forEachCell(xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}, [&](xl::CellPos p, const xl::Cell& c) {
+        out.cells.push_back(
+            {p.row, p.col, c.value, c.formula ? sheet.Cells(p.row, p.col).Formula().toUtf8() : QByteArray(), c.style});
+        out.styles.emplace(c.style, sheet.styles()[c.style]);
+    });
+    for (int c = 1; c < sheet.grid().columnEnd(); ++c)
+        if (const xl::ColumnData* column = sheet.grid().column(c); column && column->width >= 0)
+            out.widths[c] = column->width;
+    for (int r = 1; r < sheet.grid().rowEnd(); ++r)
+        if (const xl::RowData* row = sheet.grid().row(r); row && row->height >= 0) out.heights[r] = row->height;
+    out.merges = sheet.merges().all();
+    return out;
+}
+
+lxw_format* lxwFormat(lxw_workbook* book, const xl::Style& s) {
+    lxw_format* f = workbook_add_format(book);
+    format_set_font_name(f, s.font.name.toUtf8().constData());
+    format_set_font_size(f, s.font.size);
+    if (s.font.bold) format_set_bold(f);
+    if (s.font.italic) format_set_italic(f);
+    if (s.numberFormat != QLatin1String("General")) format_set_num_format(f, s.numberFormat.toUtf8().constData());
+    const auto side = [&](int index) -> const xl::BorderLine& { return s.borders[size_t(index)]; };
+    format_set_left(f, uint8_t(xl::xlsx::borderCode(side(xl::Left))));
+    format_set_top(f, uint8_t(xl::xlsx::borderCode(side(xl::Top))));
+    format_set_bottom(f, uint8_t(xl::xlsx::borderCode(side(xl::Bottom))));
+    format_set_right(f, uint8_t(xl::xlsx::borderCode(side(xl::Right))));
+    if (s.horizontalAlignment == xl::xlCenter) format_set_align(f, LXW_ALIGN_CENTER);
+    if (s.horizontalAlignment == xl::xlLeft) format_set_align(f, LXW_ALIGN_LEFT);
+    if (s.horizontalAlignment == xl::xlRight) format_set_align(f, LXW_ALIGN_RIGHT);
+    if (s.verticalAlignment == xl::xlCenter) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    if (s.verticalAlignment == xl::xlTop) format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    if (s.wrapText) format_set_text_wrap(f);
+    if (s.shrinkToFit) format_set_shrink(f);
+    if (s.orientation != 0) format_set_rotation(f, int16_t(s.orientation));
+    return f;
+}
+
+void writeStraight(const FormedSheet& sheet, const QString& path) {
+    lxw_workbook* book = workbook_new(path.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+    std::map<xl::StyleId, lxw_format*> formats;
+    for (const auto& [id, style] : sheet.styles)
+        formats[id] = lxwFormat(book, style);
+    for (const auto& [c, width] : sheet.widths)
+        worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), width, nullptr);
+    for (const auto& [r, height] : sheet.heights)
+        worksheet_set_row(ws, lxw_row_t(r - 1), height, nullptr);
+    for (const PlainCell& c : sheet.cells) {
+        lxw_format* f = formats[c.style];
+        const auto row = lxw_row_t(c.row - 1);
+        const auto col = lxw_col_t(c.col - 1);
+        if (!c.formula.isEmpty())
+            worksheet_write_formula(ws, row, col, c.formula.constData(), f);
+        else if (const double* d = std::get_if<double>(&c.value))
+            worksheet_write_number(ws, row, col, *d, f);
+        else if (const QString* s = std::get_if<QString>(&c.value))
+            worksheet_write_string(ws, row, col, s->toUtf8().constData(), f);
+        else
+            worksheet_write_blank(ws, row, col, f);
+    }
+    for (const xl::Rect& m : sheet.merges)
+        worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1), lxw_row_t(m.bottom - 1),
+                              lxw_col_t(m.right - 1), "", nullptr);
+    workbook_close(book);
+}
+
+void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
+    vb::MsgBoxRecorder boxes;
+    startUp(int(state.range(0)));
+    freshDatabase();
+    QString saved;
+    {
+        frmMain main;
+        saved = designToPrinted(main);
+    }
+    const FormedSheet formed = formedSheet(*WorkWithPC::xlRunning.ActiveSheet());
+    WorkWithPC::xlRunning.Quit();
+    QFile::remove(saved);
+    Start::oPCADMSEDB.reset();
+    const QString ffn = Start::ffnAD;
+    const QString folder = ffn.left(ffn.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString target = root().path() + QStringLiteral("/floor.xlsx");
+    for (auto _ : state) {
+        qsizetype fields = 0;
+        for (const QString& line : vb::TextFile::read(ffn).lines) {
+            if (!line.startsWith(QStringLiteral("DocumentPath="))) continue;
+            for (const QString& record : vb::TextFile::read(folder + line.mid(13)).lines)
+                fields += record.split(QLatin1Char('|')).size();
+        }
+        benchmark::DoNotOptimize(fields);
+        writeStraight(formed, target);
+    }
+    state.counters["cells"] = double(formed.cells.size());
+    peakMemory(state);
+}
+BENCHMARK(BM_DesignToPrintedPE3Floor)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZELT_NO_OPEN", "1");
+    // Settings the run might store stay in its own folder.
+    qputenv("XDG_CONFIG_HOME", (root().path() + QStringLiteral("/config")).toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

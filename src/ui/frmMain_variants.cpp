@@ -123,7 +123,7 @@ void frmMain::buildVariants() {
         mnuCheckItems[i]->setObjectName(QString::fromLatin1(name));
         mnuCheckItems[i]->setVisible(false);
         connect(mnuCheckItems[i], &QAction::triggered, this,
-                [this, bChk, bOnlySel] { ListViewItemsCheckUncheck(bChk, bOnlySel); });
+                [this, bChk = bChk, bOnlySel = bOnlySel] { ListViewItemsCheckUncheck(bChk, bOnlySel); });
     }
 }
 

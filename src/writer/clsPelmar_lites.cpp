@@ -50,7 +50,9 @@ void clsPelmar::LitesInsert(const QString& sLite, xl::Range oLite1, xl::Range oL
     const bool formulas = isRegistryReference(sLite);
     const std::pair<xl::Range, QString> cells[] = {
         {oLite1, LiteFirst(sLite)}, {oLite2, LiteSecond(sLite)}, {oLite3, LiteThird(sLite)}};
-    for (auto [cell, part] : cells) {
+    for (auto entry : cells) {
+        xl::Range& cell = entry.first;
+        const QString& part = entry.second;
         SkipFailing([&] { cell.Font().setSize(cell.Font().Size().value() - 1); });
         SkipFailing([&] {
             if (formulas)

@@ -343,8 +343,9 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                     AttributesFromADComp(sXmlProds, g, nExcluded, sRefDes, sCurrentGroup, n, nDepth, panelAll,
                                          panelExc);
                 }
-                // A symbol whose sheets are all its own ancestors has no members: no group.
-                if (!bChildTaken) oComp.ThisFuncGroup = false;
+                // A symbol whose sheets are all its own ancestors has no members: no group. A
+                // repeated symbol joined the earlier one and is gone.
+                if (bProduced && !bChildTaken) oComp.ThisFuncGroup = false;
             }
             if (bProduced)
                 Common::ComponentAttrsAdd(oComp, sParentRefDes, sRefDes, sXmlProds, sType, arrAttr, arrInSch, arrPins,

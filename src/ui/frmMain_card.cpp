@@ -51,6 +51,10 @@ class CardEvents : public QObject {
 public:
     explicit CardEvents(frmMain* main) : QObject(main), main_(main) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // The window's members are read only for the events handled, never for those its children
+        // send while the window is being destroyed.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn) return false;
         if (watched == main_->cbEdit) {
             if (event->type() != QEvent::KeyPress) return false;
             const int key = static_cast<QKeyEvent*>(event)->key();

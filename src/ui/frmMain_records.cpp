@@ -45,17 +45,19 @@ bool isFixedNote(QString note) {
 class RecordEvents : public QObject {
 public:
     RecordEvents(frmMain* main) : QObject(main), main_(main) {}
+    // The event's type is looked at first: the window's members are read only for the events
+    // handled, never for those its children send while the window is being destroyed.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == main_->picRec) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+            if (watched != main_->picRec) return false;
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-                main_->picRec_MouseDown();
-            if (event->type() == QEvent::MouseMove) main_->picRec_MouseMove(int(mouse->position().x()));
-            if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
-                main_->picRec_MouseUp();
+            if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) main_->picRec_MouseDown();
+            if (type == QEvent::MouseMove) main_->picRec_MouseMove(int(mouse->position().x()));
+            if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) main_->picRec_MouseUp();
             return false;
         }
-        if (event->type() != QEvent::KeyRelease) return false;
+        if (type != QEvent::KeyRelease) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->isAutoRepeat()) return false;
         for (int i = 1; i <= 5; ++i) {

@@ -54,6 +54,7 @@ TEST_F(SettingsTest, AwkwardNamesAndValuesSurvive) {
     const Pairs pairs{{QStringLiteral("a=b"), QStringLiteral("x=y")},
                       {QStringLiteral("[odd]"), QStringLiteral(" two\r\nlines\\ ")},
                       {QStringLiteral(";note"), QStringLiteral("[not a section]")},
+                      {QStringLiteral("nul"), QString::fromUtf16(u"before\0after", 12)},
                       {QStringLiteral("General"), QStringLiteral("ordinary")}};
     const QString section = QStringLiteral("Sect]ion");
     for (const auto& [key, value] : pairs)

@@ -72,7 +72,8 @@ Ini load(const QString& path) {
             ini.append({unescape(line, 1, u']', end), {}});
         } else if (!line.isEmpty() && !line.startsWith(u';') && !ini.isEmpty()) {
             const QString key = unescape(line, 0, u'=', end);
-            if (end < line.size()) ini.last().entries.append({key, unescape(line, end + 1, QChar(), end)});
+            // A line holds no line feed, so the value runs to the end, NUL characters and all.
+            if (end < line.size()) ini.last().entries.append({key, unescape(line, end + 1, u'\n', end)});
         }
     }
     return ini;

@@ -1,6 +1,7 @@
 // Reading whole component-list sheets: layouts, entries over several rows, group headings, marked
 // rows, and the sheets and workbooks the reader refuses.
 #include "ExcelListTestSupport.h"
+#include "common/TimeBound.h"
 
 #include <QElapsedTimer>
 
@@ -107,7 +108,7 @@ TEST_F(ExcelListTest, UsedRangeAwayFromTheCornerAndAStrayCell) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(read().join('\n').toStdString(), QStringList({"R1|Резистор|||||"}).join('\n').toStdString());
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), test::msBound(5000));
 }
 
 TEST_F(ExcelListTest, FirstRecordTakesTheEmptySlotZero) {

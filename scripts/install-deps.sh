@@ -14,6 +14,8 @@ packages=(
 
 # The spreadsheet program that prints the documents (either build of it will do) and the PDF tools.
 [ "${1:-}" = --test ] && packages+=("libreoffice-calc-nogui|libreoffice-calc" poppler-utils)
+# The fuzz targets and the sanitizer suite: clang and its libFuzzer runtime.
+[ "${1:-}" = --test ] && packages+=(clang libclang-rt-dev)
 
 missing=()
 for entry in "${packages[@]}"; do

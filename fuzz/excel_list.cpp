@@ -1,0 +1,55 @@
+// The Excel component-list reader on a workbook built from the input: lines are rows, tabs
+// separate cells, each cell typed in as a user types it. The first line usually is a heading row
+// of a list of elements or a specification, so the seeds start with one.
+#include "FuzzSupport.h"
+#include "core/Start.h"
+#include "core/WorkWithEX_plural.h"
+#include "import/WorkWithEX.h"
+#include "model/clsComponentSCH.h"
+#include "platform/excel/xl.h"
+#include "platform/system/MsgBox.h"
+#include "platform/vb/VbError.h"
+
+namespace {
+
+// Enough to reach every branch of the reader; more only slows the run.
+constexpr int MaxRows = 400;
+constexpr int MaxColumns = 16;
+
+const QStringList Names = {"Диод", "Конденсатор", "Микросхема", "Резистор", "Резистор переменный", "Транзистор"};
+const QStringList Documents = {"ОЖ0.467.093 ТУ", "ОЖ0.460.203 ТУ", "бК0.339.386 ТУ"};
+
+void fill(xl::Worksheet& sheet, const QString& text) {
+    const QStringList rows = text.split(QLatin1Char('\n'));
+    for (int r = 0; r < rows.size() && r < MaxRows; ++r) {
+        const QStringList cells = rows[r].split(QLatin1Char('\t'));
+        for (int c = 0; c < cells.size() && c < MaxColumns; ++c)
+            if (!cells[c].isEmpty()) sheet.Cells(r + 1, c + 1).setValue(cells[c]);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::initialize(argc, argv);
+    Start::sVersion = QStringLiteral("1.00.0");
+    WorkWithEX::PluralEndingsInit();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vb::MsgBoxRecorder boxes;
+    WorkWithPC::xlRunning.Quit();
+    WorkWithEX::oExcelApp = nullptr;
+    WorkWithEX::oExcelBook = nullptr;
+    Common::arrComponents.clear();
+    try {
+        fill(*WorkWithPC::xlRunning.Workbooks().Add().ActiveSheet(), QString::fromUtf8(fuzz::bytes(data, size)));
+        QString book, sheet;
+        WorkWithEX::AttributesFromEX_2(Names, Documents, {}, book, sheet);
+    } catch (const vb::Error&) {
+    }
+    WorkWithPC::xlRunning.Quit();
+    Common::arrComponents.clear();
+    return 0;
+}

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,7 +19,12 @@ void initialize(int* argc, char*** argv) {
     // Lives until the process ends: destroyed among the static objects at exit, after Qt's own,
     // it would crash.
     new QApplication(*argc, *argv);
-    folder = std::make_unique<QTemporaryDir>();
+    // Every run writes files: in memory where it can, so a disk busy with other work does not
+    // pass for a hang.
+    const QString memory = QStringLiteral("/dev/shm");
+    folder = QFileInfo(memory).isWritable()
+                 ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/zelt-fuzz-XXXXXX"))
+                 : std::make_unique<QTemporaryDir>();
 }
 
 QTemporaryDir& scratch() {

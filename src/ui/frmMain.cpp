@@ -10,6 +10,7 @@
 #include "ui/Twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -98,7 +99,11 @@ frmMain::frmMain(QWidget* owner) : QMainWindow(owner) {
     buildCommands();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The focus leaves while the window is whole: a child destroyed with the focus would report
+    // its loss to the event filters, which read this window.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+}
 
 QIcon frmMain::refDesIcon(const QString& key) {
     if (const auto found = icons_.constFind(key); found != icons_.constEnd()) return *found;

@@ -139,6 +139,7 @@ void WriteTable(xl::Worksheet& sheet, const TextArray2D& table) {
 // designator keys are made for a plain comparison; a number-aware one refuses the 18-digit
 // functional-group prefix that every component of an Altium design carries.
 void SortRecords(TextArray2D& table, int first, int last) {
+    if (last < first) return;
     const int keys[] = {nCol.spare, nCol.varNum, nCol.sortKey};
     std::vector<int> order(last - first + 1);
     std::iota(order.begin(), order.end(), first);

@@ -179,6 +179,7 @@ TEST_F(PeSheet, DocumentNotesGoTwoRowsBelowTheContent) {
 TEST_F(PeSheet, NoComponentLeavesTheBlankLayout) {
     Design({});
     create();
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
     EXPECT_EQ(UsedRows(*sheet), 1);
     EXPECT_EQ(CellText(*sheet, 1, 2), "Наименование");
 }

@@ -28,16 +28,8 @@ QString projectOf(int components) {
 
 void BM_ReadAltiumRecords(benchmark::State& state) {
     const QString ffn = projectOf(int(state.range(0)));
-    const QString folder = ffn.left(ffn.lastIndexOf(QLatin1Char('/')) + 1);
-    for (auto _ : state) {
-        qsizetype fields = 0;
-        for (const QString& line : vb::TextFile::read(ffn).lines) {
-            if (!line.startsWith(QStringLiteral("DocumentPath="))) continue;
-            for (const QString& record : vb::TextFile::read(folder + line.mid(13)).lines)
-                fields += record.split(QLatin1Char('|')).size();
-        }
-        benchmark::DoNotOptimize(fields);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gen::splitAltiumRecords(ffn));
 }
 BENCHMARK(BM_ReadAltiumRecords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

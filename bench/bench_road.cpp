@@ -229,16 +229,9 @@ void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
     QFile::remove(saved);
     Start::oPCADMSEDB.reset();
     const QString ffn = Start::ffnAD;
-    const QString folder = ffn.left(ffn.lastIndexOf(QLatin1Char('/')) + 1);
     const QString target = root().path() + QStringLiteral("/floor.xlsx");
     for (auto _ : state) {
-        qsizetype fields = 0;
-        for (const QString& line : vb::TextFile::read(ffn).lines) {
-            if (!line.startsWith(QStringLiteral("DocumentPath="))) continue;
-            for (const QString& record : vb::TextFile::read(folder + line.mid(13)).lines)
-                fields += record.split(QLatin1Char('|')).size();
-        }
-        benchmark::DoNotOptimize(fields);
+        benchmark::DoNotOptimize(gen::splitAltiumRecords(ffn));
         writeStraight(formed, target);
     }
     state.counters["cells"] = double(formed.cells.size());

@@ -80,4 +80,17 @@ inline QString writeAltiumProject(const QString& folder, int components, int she
     return ffn;
 }
 
+// Reads the project and every sheet it lists and splits each record line into its fields: the
+// floor the loads are measured against. Returns the number of fields.
+inline qsizetype splitAltiumRecords(const QString& ffn) {
+    const QString folder = ffn.left(ffn.lastIndexOf(QLatin1Char('/')) + 1);
+    qsizetype fields = 0;
+    for (const QString& line : vb::TextFile::read(ffn).lines) {
+        if (!line.startsWith(QStringLiteral("DocumentPath="))) continue;
+        for (const QString& record : vb::TextFile::read(folder + line.mid(13)).lines)
+            fields += record.split(QLatin1Char('|')).size();
+    }
+    return fields;
+}
+
 } // namespace gen

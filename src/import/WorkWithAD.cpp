@@ -22,6 +22,47 @@ bool isSheetParameter(const QString& sLine) {
     return LineHas(sLine, QStringLiteral("RECORD=41|")) && LineHas(sLine, QStringLiteral("OWNERPARTID=-1"));
 }
 
+// An owner number above the removed record, one less; any other text as it is.
+QString ownerAfterRemoval(const QString& sOwner, int nRemoved) {
+    bool ok = false;
+    const int n = sOwner.toInt(&ok);
+    return ok && n > nRemoved ? QString::number(n - 1) : sOwner;
+}
+
+// After record nRemoved of slot 0 is gone, the records below it are numbered one less: the owner
+// fields of the sheet and the owners the designator table took from it follow, so that the sheet
+// written back still ties every record to its owner.
+void renumberOwners(SheetSlot& slot, int nRemoved) {
+    static const QString sKey = QStringLiteral("|OWNERINDEX=");
+    for (int i = 1; i < slot.lines.size(); ++i) {
+        QString& sLine = slot.lines[i];
+        const qsizetype at = CommonASCII::FindKey(sLine, sKey);
+        if (at < 0) continue;
+        const qsizetype start = at + sKey.size();
+        qsizetype end = sLine.indexOf(u'|', start);
+        if (end < 0) end = sLine.size();
+        const QString sOwner = sLine.mid(start, end - start);
+        const QString sNew = ownerAfterRemoval(sOwner, nRemoved);
+        if (sNew != sOwner) sLine.replace(start, end - start, sNew);
+    }
+    for (int row = 0; row <= arrRefDesAD.lastRow(); ++row) {
+        RefDesTable::Row& r = arrRefDesAD[row];
+        const QStringList sheets = r[1].split(u';');
+        QStringList owners = r[3].split(u';');
+        for (int k = 0; k < sheets.size() && k < owners.size(); ++k) {
+            if (sheets[k] != u'0') continue;
+            QStringList parts = owners[k].split(u',');
+            for (QString& sOwner : parts)
+                sOwner = ownerAfterRemoval(sOwner, nRemoved);
+            owners[k] = parts.join(u',');
+        }
+        r[3] = owners.join(u';');
+    }
+    bool ok = false;
+    const int nZoneLine = slot.zoneStartLine.toInt(&ok);
+    if (ok && nZoneLine > nRemoved + 1) slot.zoneStartLine = QString::number(nZoneLine - 1);
+}
+
 } // namespace
 
 void UpdateWeight(SheetSlot& slot) {
@@ -164,6 +205,7 @@ bool DocAttrDelete(const QString& sName) {
             if (!sLine.contains(sField + QStringLiteral("|")) && !sLine.endsWith(sField)) continue;
             slot.lines.removeAt(i);
             --slot.lastLine;
+            renumberOwners(slot, i - 1);
             UpdateWeight(slot);
             IndexSheetLines(slot);
             return true;

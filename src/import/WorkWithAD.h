@@ -170,7 +170,9 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
                        QString& sValue, QString& sType, QString& sSheetFileNames, int k);
 // The document parameters of the loaded design; one empty row when there are none.
 Common::DocAttrTable DocAttrNames();
-// Removes one document parameter from the loaded copy; no file is written.
+// Removes one document parameter from the loaded copy; no file is written. On a single sheet the
+// records below it move up, and every owner reference to them, in the sheet and in the designator
+// table, moves with them.
 bool DocAttrDelete(const QString& sName);
 // Sets the record count of the sheet's header line.
 void UpdateWeight(SheetSlot& slot);
@@ -181,9 +183,9 @@ void UpdateWeight(SheetSlot& slot);
 inline QHash<QString, std::pair<qint64, qint64>> arrFileStamps;
 // The size and time of every file of the loaded design as the load left it.
 void RememberFileStamps();
-// Writes the changed attributes of the components, the changed document attributes, the variants
-// string and the notes into the loaded copy of the sheets and the project; true when anything was
-// written. The counts: document attributes, components, component attributes written.
+// Writes the changed attributes and card values of the components, the changed document
+// attributes, the variants string and the notes into the loaded copy of the sheets and the project; true when anything
+// was written. The counts: document attributes, components, component attributes written.
 bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,
                     int& nCompAttrs);
 // Saves every file the write-back changed, each through a temporary file, in the encoding and

@@ -73,17 +73,20 @@ QString withText(const QString& sLine, const QString& sText) {
 
 // Writes a text into the numbered parameters of one owner on a sheet: the pieces it has take
 // the new pieces (surplus ones go empty), missing pieces become hidden parameters appended at the
-// end of the sheet, so that no record changes its index. True when a line changed; `appended`
-// is set when lines were added, after which the sheet's index and header wait for `reindex`.
-bool writeParameter(SheetSlot& slot, const QString& sOwner, const QString& sBase, const QString& sText,
-                    bool& appended) {
+// end of the sheet, so that no record changes its index. A card value is read from its plain
+// name only, so it goes whole into that one parameter (`numbered` false). True when a line
+// changed; `appended` is set when lines were added, after which the sheet's index and header wait
+// for `reindex`.
+bool writeParameter(SheetSlot& slot, const QString& sOwner, const QString& sBase, const QString& sText, bool& appended,
+                    bool numbered = true) {
     QHash<int, int> lineOfPiece;
     for (const int i : slot.index.linesOf(sOwner)) {
         if (slot.index.kinds.value(i) != 41) continue;
         const int n = pieceNumber(FieldGet(slot.lines[i], QStringLiteral("NAME=")), sBase);
-        if (n >= 0 && !lineOfPiece.contains(n)) lineOfPiece.insert(n, i);
+        if (n < 0 || (n > 0 && !numbered) || lineOfPiece.contains(n)) continue;
+        lineOfPiece.insert(n, i);
     }
-    const QStringList pieces = piecesOf(sText);
+    const QStringList pieces = numbered ? piecesOf(sText) : QStringList{sText};
     bool changed = false;
     int maxPiece = int(pieces.size()) - 1;
     for (auto it = lineOfPiece.cbegin(); it != lineOfPiece.cend(); ++it)
@@ -144,6 +147,29 @@ QList<CompAttr> componentAttrs() {
         {&clsComponentSCH::ProdVarsIsChanged, [](const clsComponentSCH& c) { return c.aProdVars(); },
          QStringLiteral("ProductVars")},
     };
+}
+
+// The changed card values of a component, each into its parameter "<n>_InSch" or "<n>_Pins". The
+// count of parameters written.
+int writeCardValues(const clsComponentSCH& comp, SheetSlot& slot, const QString& sOwner, bool& appended) {
+    int written = 0;
+    const auto write = [&](const CardProps& texts, const CardFlags& changed, const QString& sSuffix) {
+        for (int i = 1; i < int(texts.size()); ++i) {
+            if (!changed[size_t(i)]) continue;
+            bool grown = false;
+            if (writeParameter(slot, sOwner, QString::number(i) + sSuffix, Common::TextToEcad(texts[size_t(i)]), grown,
+                               false))
+                ++written;
+            appended = appended || grown;
+        }
+    };
+    CardFlags changed{};
+    bool any = false;
+    const CardProps sch = comp.GetArrayAttrInSch(changed, any);
+    if (any) write(sch, changed, QStringLiteral("_InSch"));
+    const CardProps pins = comp.GetArrayAttrPins(changed, any);
+    if (any) write(pins, changed, QStringLiteral("_Pins"));
+    return written;
 }
 
 // The sheet slot and the owner record the reader took the component's parameters from: its own
@@ -265,6 +291,7 @@ bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& 
                 ++written;
             grown[size_t(nSlot)] = grown[size_t(nSlot)] || appended;
         }
+        written += writeCardValues(*comp, arrSheetLines[nSlot], sOwner, grown[size_t(nSlot)]);
         if (written > 0) ++nComps;
         nCompAttrs += written;
     }

@@ -82,6 +82,8 @@ public:
     CardProps GetPinPropsByIndexVN(int iVN, CardFlags& bArrPropIsChanged) const;
     void SetSchPropsByIndexVN(const CardProps& arrSchProps, int iVN);
     void SetPinPropsByIndexVN(const CardProps& arrPinProps, int iVN);
+    // The current values become the loaded ones, once the design holds them (written back).
+    void CardPropsWritten();
 
     QString NaimForSortByVarNumb(const QString& sVN) const;
 

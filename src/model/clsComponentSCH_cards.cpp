@@ -146,6 +146,12 @@ CardProps clsComponentSCH::GetArrayAttrPins(CardFlags& bArrPinsIsChanged, bool& 
     return rebuiltTexts(mPins, bArrPinsIsChanged, bIfOnlyChanged);
 }
 
+void clsComponentSCH::CardPropsWritten() {
+    for (CardTable* table : {&mSch, &mPins})
+        for (CardValue& v : table->values)
+            v.loaded = v.current;
+}
+
 CardProps clsComponentSCH::propsOfRow(const CardTable& table, int iVN, CardFlags& changed) const {
     changed.fill(false);
     CardProps current;

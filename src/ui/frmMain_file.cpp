@@ -122,6 +122,7 @@ void frmMain::WrittenIsLoaded() {
         comp->LoadSupp = comp->aSupp();
         comp->LoadCode = comp->aCode();
         comp->LoadProdVars = comp->aProdVars();
+        comp->CardPropsWritten();
     }
     for (auto& caption : DocProps::arrStampCaptions)
         caption[1].clear();

@@ -1,0 +1,105 @@
+// Writing edited attributes back into a single sheet and reading the sheet again: the owner
+// references once the load has dropped an empty document parameter, and the card values.
+#include "import/AltiumTestSupport.h"
+
+namespace {
+
+using namespace altium;
+
+class WriteBackSheet : public LoadTest {
+protected:
+    // An empty title-block parameter above the components: the load drops it.
+    QString writeDesign() {
+        return folder.writeSheet(
+            "s.SchDoc", {sheet(0), sheetParam("OBOZ", "АБВГ.1"), sheetParam("DESI", ""), component("RES"),
+                         designator(3, "R1", 100, 100), param(3, "Title", "Резистор"), param(3, "Addit", "старое"),
+                         component("CAP"), designator(7, "C1", 200, 100), param(7, "Title", "Конденсатор"),
+                         param(7, "1_InSch", "5 В"), param(7, "2_Pins", "<00>1</00><01>2</01>")});
+    }
+    void reload(const QString& ffn) {
+        Common::arrComponents = {nullptr};
+        Start::oAttDoc = clsAttDoc();
+        load(ffn);
+    }
+    // Writes the edits into the loaded copy and saves it; the three counts.
+    std::array<int, 3> writeBack() {
+        std::array<int, 3> counts{};
+        WorkWithAD::AttributesToAD(prods, notes, counts[0], counts[1], counts[2]);
+        WorkWithAD::SaveChangedFiles();
+        return counts;
+    }
+    QStringList written() const {
+        return vb::decode(folder.bytes("s.SchDoc"), vb::Encoding::Windows1251).split("\r\n", Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(WriteBackSheet, OwnersStayRightAfterTheLoadDroppedAParameterAboveThem) {
+    const QString ffn = writeDesign();
+    load(ffn);
+    ASSERT_TRUE(comp("R1") && comp("C1")) << boxes.prompts().join('\n').toStdString();
+    comp("R1")->aAddit("новое");
+    comp("R1")->aSupp("Завод");
+    Start::oAttDoc.let(clsAttDoc::aDesi, "Петров");
+
+    EXPECT_EQ(writeBack(), (std::array<int, 3>{1, 1, 2}));
+
+    // Every record that names a component as its owner points at a component record.
+    const QStringList lines = written();
+    int nRecords = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        ++nRecords;
+        const int owner = CommonASCII::FieldGet(lines[i], "OWNERINDEX=").toInt();
+        if (owner > 0) {
+            EXPECT_TRUE(lines.value(owner + 1).startsWith("|RECORD=1|")) << i << ": " << lines[i].toStdString();
+        }
+    }
+    EXPECT_TRUE(lines[0].endsWith("|WEIGHT=" + QString::number(nRecords)));
+    EXPECT_EQ(lines.join('\n').count("|NAME=DESI|"), 1);
+
+    reload(ffn);
+    ASSERT_TRUE(comp("R1") && comp("C1"));
+    EXPECT_EQ(comp("R1")->aTitle(), "Резистор");
+    EXPECT_EQ(comp("R1")->aAddit(), "новое");
+    EXPECT_EQ(comp("R1")->aSupp(), "Завод");
+    EXPECT_EQ(comp("C1")->aTitle(), "Конденсатор");
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aDesi), "Петров");
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.1");
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+}
+
+TEST_F(WriteBackSheet, CardValuesGoWholeIntoTheirParametersPerVariant) {
+    const QString ffn = writeDesign();
+    load(ffn);
+    ASSERT_TRUE(comp("C1"));
+    clsComponentSCH& c1 = *comp("C1");
+    CardFlags flags{};
+    // Row 0 edited, a new long value beside it; variant 01 (row 2) of a pin value edited.
+    CardProps sch = c1.GetSchPropsByIndexVN(0, flags);
+    ASSERT_EQ(sch[1], "5 В");
+    sch[1] = "12 В";
+    const QString longText = QString(300, u'Ж');
+    sch[3] = longText;
+    c1.SetSchPropsByIndexVN(sch, 0);
+    CardProps pins = c1.GetPinPropsByIndexVN(2, flags);
+    ASSERT_EQ(pins[2], "2");
+    pins[2] = "3";
+    c1.SetPinPropsByIndexVN(pins, 2);
+
+    EXPECT_EQ(writeBack(), (std::array<int, 3>{0, 1, 3}));
+    const QString text = written().join('\n');
+    EXPECT_TRUE(text.contains("|NAME=2_Pins|TEXT=<00>1</00><01>3</01>"));
+    EXPECT_TRUE(text.contains("|NAME=3_InSch|TEXT=" + longText));
+    EXPECT_FALSE(text.contains("3_InSch1"));
+
+    reload(ffn);
+    ASSERT_TRUE(comp("C1"));
+    bool changed = true;
+    const CardProps texts = comp("C1")->GetArrayAttrInSch(flags, changed);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(texts[1], "12 В");
+    EXPECT_EQ(texts[3], longText);
+    EXPECT_EQ(comp("C1")->GetPinPropsByIndexVN(1, flags)[2], "1");
+    EXPECT_EQ(comp("C1")->GetPinPropsByIndexVN(2, flags)[2], "3");
+}
+
+} // namespace

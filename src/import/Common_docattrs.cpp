@@ -14,14 +14,7 @@
 
 namespace Common {
 
-namespace {
-
-// The codes in the order they are compared, with the member each one sets.
-struct DocCode {
-    const char* code;
-    clsAttDoc::Field field;
-};
-constexpr std::array<DocCode, 23> docCodes{{
+const std::array<DocCode, 23> DocCodes{{
     {"PROJ", clsAttDoc::aProj}, {"PERV", clsAttDoc::aPerv},  {"SPRA", clsAttDoc::aSpra}, {"DESI", clsAttDoc::aDesi},
     {"CHEC", clsAttDoc::aChec}, {"ADDB", clsAttDoc::aAddb},  {"ADDF", clsAttDoc::aAddf}, {"NCON", clsAttDoc::aNcon},
     {"APPR", clsAttDoc::aAppr}, {"OBLU", clsAttDoc::ObozLU}, {"OBOZ", clsAttDoc::aOboz}, {"NAIM", clsAttDoc::aNaim},
@@ -29,6 +22,8 @@ constexpr std::array<DocCode, 23> docCodes{{
     {"NDOC", clsAttDoc::aNdoc}, {"INPO", clsAttDoc::aInpo},  {"INVZ", clsAttDoc::aInvz}, {"INDU", clsAttDoc::aIndu},
     {"ALIT", clsAttDoc::aAlit}, {"ADOC", clsAttDoc::aAdoc},  {"ICUS", clsAttDoc::aIcus},
 }};
+
+namespace {
 
 // "PRODS" or "NOTES" followed by one or two digits, letter case ignored.
 bool isNumberedPiece(const QString& sName, const QString& sPrefix) {
@@ -83,7 +78,7 @@ bool DocAttrFromEcadName(const QString& sName, const QString& sValue, QStringLis
         storePiece(arrNotes, sName, QStringLiteral("NOTES"), sText);
         return true;
     }
-    for (const DocCode& code : docCodes) {
+    for (const DocCode& code : DocCodes) {
         if (sName.compare(QLatin1String(code.code), Qt::CaseInsensitive) == 0) {
             Start::oAttDoc.let(code.field, sText);
             return true;

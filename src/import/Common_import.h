@@ -5,6 +5,7 @@
 // also reads the design's document attributes, owns the text escapes of the design sources and
 // holds the after-load steps, of which UpdateTypesAndChars is the only database write of a load.
 #include "import/WorkWithPC.h"
+#include "model/clsAttDoc.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,12 @@ void UpdateTypesAndChars();
 void DocAttrsFromEcad(QString& sXmlProds, QStringList& arrNotes);
 // The table of the current source; vb::Error when no source flag is set.
 DocAttrTable EcadDocAttrTable();
+// The document codes read from a design, in the order they are compared, with the field each sets.
+struct DocCode {
+    const char* code;
+    clsAttDoc::Field field;
+};
+extern const std::array<DocCode, 23> DocCodes;
 // True when the name is a document attribute; files its value.
 bool DocAttrFromEcadName(const QString& sName, const QString& sValue, QStringList& arrProds, QStringList& arrNotes);
 // Deletes the named document attribute from the loaded design; false for a source that has none.

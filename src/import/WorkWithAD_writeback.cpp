@@ -4,15 +4,13 @@
 
 #include "core/Start.h"
 #include "import/CommonASCII.h"
-#include "model/ProductVariants.h"
-#include "model/clsAttDoc.h"
+#include "import/WriteBack.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QMap>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <memory>
@@ -23,42 +21,9 @@ namespace {
 
 using CommonASCII::FieldGet;
 
-// A parameter text is written in pieces of at most this many characters, as the numbered
-// parameters the reader joins.
-constexpr int kPieceLength = 255;
-
-// The document codes the reader takes from the design, with the field each one fills.
-const std::array<std::pair<const char*, clsAttDoc::Field>, 23> kDocCodes{{
-    {"PROJ", clsAttDoc::aProj}, {"PERV", clsAttDoc::aPerv},  {"SPRA", clsAttDoc::aSpra}, {"DESI", clsAttDoc::aDesi},
-    {"CHEC", clsAttDoc::aChec}, {"ADDB", clsAttDoc::aAddb},  {"ADDF", clsAttDoc::aAddf}, {"NCON", clsAttDoc::aNcon},
-    {"APPR", clsAttDoc::aAppr}, {"OBLU", clsAttDoc::ObozLU}, {"OBOZ", clsAttDoc::aOboz}, {"NAIM", clsAttDoc::aNaim},
-    {"LITE", clsAttDoc::aLit1}, {"FIRM", clsAttDoc::aFirm},  {"IZME", clsAttDoc::aIzme}, {"IZML", clsAttDoc::aIzml},
-    {"NDOC", clsAttDoc::aNdoc}, {"INPO", clsAttDoc::aInpo},  {"INVZ", clsAttDoc::aInvz}, {"INDU", clsAttDoc::aIndu},
-    {"ALIT", clsAttDoc::aAlit}, {"ADOC", clsAttDoc::aAdoc},  {"ICUS", clsAttDoc::aIcus},
-}};
-
 std::pair<qint64, qint64> stampOf(const QString& path) {
     const QFileInfo info(path);
     return {info.size(), info.lastModified().toMSecsSinceEpoch()};
-}
-
-// The piece number of a parameter name: 0 for the base name, n for the base followed by n; -1
-// for any other name.
-int pieceNumber(const QString& sName, const QString& sBase) {
-    if (sName.size() < sBase.size() || sName.left(sBase.size()).compare(sBase, Qt::CaseInsensitive) != 0) return -1;
-    const QString sRest = vb::Trim(sName.mid(sBase.size()));
-    if (sRest.isEmpty()) return 0;
-    bool ok = false;
-    const int n = sRest.toInt(&ok);
-    return ok && n >= 0 ? n : -1;
-}
-
-QStringList piecesOf(const QString& text) {
-    QStringList pieces;
-    for (qsizetype at = 0; at < text.size(); at += kPieceLength)
-        pieces << text.mid(at, kPieceLength);
-    if (pieces.isEmpty()) pieces << QString();
-    return pieces;
 }
 
 // The line with the value of its "TEXT=" field replaced.
@@ -71,22 +36,20 @@ QString withText(const QString& sLine, const QString& sText) {
     return sLine.left(start) + sText + sLine.mid(end);
 }
 
-// Writes a text into the numbered parameters of one owner on a sheet: the pieces it has take
-// the new pieces (surplus ones go empty), missing pieces become hidden parameters appended at the
-// end of the sheet, so that no record changes its index. A card value is read from its plain
-// name only, so it goes whole into that one parameter (`numbered` false). True when a line
-// changed; `appended` is set when lines were added, after which the sheet's index and header wait
-// for `reindex`.
-bool writeParameter(SheetSlot& slot, const QString& sOwner, const QString& sBase, const QString& sText, bool& appended,
-                    bool numbered = true) {
+// Writes the pieces of a text into the parameters of one owner on a sheet: the pieces it has take
+// the new pieces (surplus numbered ones go empty), missing pieces become hidden parameters
+// appended at the end of the sheet, so that no record changes its index. A parameter that is not
+// `numbered` is read from its plain name only. True when a line changed; `appended` is set when
+// lines were added, after which the sheet's index and header wait for `reindex`.
+bool writeParameter(SheetSlot& slot, const QString& sOwner, const QString& sBase, const QStringList& pieces,
+                    bool numbered, bool& appended) {
     QHash<int, int> lineOfPiece;
     for (const int i : slot.index.linesOf(sOwner)) {
         if (slot.index.kinds.value(i) != 41) continue;
-        const int n = pieceNumber(FieldGet(slot.lines[i], QStringLiteral("NAME=")), sBase);
+        const int n = WriteBack::PieceNumber(FieldGet(slot.lines[i], QStringLiteral("NAME=")), sBase);
         if (n < 0 || (n > 0 && !numbered) || lineOfPiece.contains(n)) continue;
         lineOfPiece.insert(n, i);
     }
-    const QStringList pieces = numbered ? piecesOf(sText) : QStringList{sText};
     bool changed = false;
     int maxPiece = int(pieces.size()) - 1;
     for (auto it = lineOfPiece.cbegin(); it != lineOfPiece.cend(); ++it)
@@ -120,56 +83,6 @@ bool writeParameter(SheetSlot& slot, const QString& sOwner, const QString& sBase
 void reindex(SheetSlot& slot) {
     UpdateWeight(slot);
     IndexSheetLines(slot);
-}
-
-// The attributes of a component with the parameter names they are read from.
-struct CompAttr {
-    bool (clsComponentSCH::*isChanged)() const;
-    QString (*text)(const clsComponentSCH&);
-    QString base;
-};
-
-QList<CompAttr> componentAttrs() {
-    const auto& names = Start::arrAttrNames;
-    return {
-        {&clsComponentSCH::TitleIsChanged, [](const clsComponentSCH& c) { return c.aTitle(); }, names[0][1]},
-        {&clsComponentSCH::Type1IsChanged, [](const clsComponentSCH& c) { return c.aType1(); }, names[6][1]},
-        {&clsComponentSCH::STypeIsChanged, [](const clsComponentSCH& c) { return c.aSType(); }, names[1][1]},
-        {&clsComponentSCH::ValueIsChanged, [](const clsComponentSCH& c) { return c.aValue(); },
-         QStringLiteral("Value")},
-        {&clsComponentSCH::TolerIsChanged, [](const clsComponentSCH& c) { return c.aToler(); },
-         QStringLiteral("Tolerance")},
-        {&clsComponentSCH::AdditIsChanged, [](const clsComponentSCH& c) { return c.aAddit(); }, names[2][1]},
-        {&clsComponentSCH::DocumIsChanged, [](const clsComponentSCH& c) { return c.aDocum(); }, names[3][1]},
-        {&clsComponentSCH::NoteIsChanged, [](const clsComponentSCH& c) { return c.aNote(); }, names[4][1]},
-        {&clsComponentSCH::SuppIsChanged, [](const clsComponentSCH& c) { return c.aSupp(); }, names[7][1]},
-        {&clsComponentSCH::CodeIsChanged, [](const clsComponentSCH& c) { return c.aCode(); }, names[8][1]},
-        {&clsComponentSCH::ProdVarsIsChanged, [](const clsComponentSCH& c) { return c.aProdVars(); },
-         QStringLiteral("ProductVars")},
-    };
-}
-
-// The changed card values of a component, each into its parameter "<n>_InSch" or "<n>_Pins". The
-// count of parameters written.
-int writeCardValues(const clsComponentSCH& comp, SheetSlot& slot, const QString& sOwner, bool& appended) {
-    int written = 0;
-    const auto write = [&](const CardProps& texts, const CardFlags& changed, const QString& sSuffix) {
-        for (int i = 1; i < int(texts.size()); ++i) {
-            if (!changed[size_t(i)]) continue;
-            bool grown = false;
-            if (writeParameter(slot, sOwner, QString::number(i) + sSuffix, Common::TextToEcad(texts[size_t(i)]), grown,
-                               false))
-                ++written;
-            appended = appended || grown;
-        }
-    };
-    CardFlags changed{};
-    bool any = false;
-    const CardProps sch = comp.GetArrayAttrInSch(changed, any);
-    if (any) write(sch, changed, QStringLiteral("_InSch"));
-    const CardProps pins = comp.GetArrayAttrPins(changed, any);
-    if (any) write(pins, changed, QStringLiteral("_Pins"));
-    return written;
 }
 
 // The sheet slot and the owner record the reader took the component's parameters from: its own
@@ -230,32 +143,6 @@ bool writeDocParameter(const QString& sName, const QString& sValue) {
     return true;
 }
 
-// The document parameters of the design by upper-case name, as their texts read.
-QHash<QString, QString> designDocTexts() {
-    QHash<QString, QString> texts;
-    for (const auto& row : DocAttrNames())
-        if (!row[0].isEmpty()) texts.insert(row[0].toUpper(), Common::TextFromEcad(row[1]));
-    return texts;
-}
-
-// Numbered pieces of a document text ("PRODS" or "NOTES") by number; the pieces of that name
-// the design holds beyond them go empty. The count of parameters written.
-int writeDocPieces(const QString& sPrefix, const QMap<int, QString>& pieces, const QHash<QString, QString>& design) {
-    int written = 0;
-    for (auto it = pieces.cbegin(); it != pieces.cend(); ++it) {
-        const QString sName = sPrefix + QString::number(it.key());
-        if (design.value(sName) == it.value()) continue;
-        written += writeDocParameter(sName, Common::TextToEcad(it.value())) ? 1 : 0;
-    }
-    for (auto it = design.cbegin(); it != design.cend(); ++it) {
-        if (!vb::Like(it.key(), sPrefix + QStringLiteral("#*")) || it.value().isEmpty()) continue;
-        bool ok = false;
-        const int number = it.key().mid(sPrefix.size()).toInt(&ok);
-        if (ok && !pieces.contains(number)) written += writeDocParameter(it.key(), QString()) ? 1 : 0;
-    }
-    return written;
-}
-
 } // namespace
 
 void RememberFileStamps() {
@@ -272,7 +159,6 @@ void RememberFileStamps() {
 bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,
                     int& nCompAttrs) {
     nDocAttrs = nComps = nCompAttrs = 0;
-    const QList<CompAttr> attrs = componentAttrs();
     std::array<bool, SheetSlots> grown{};
     const auto reindexGrown = qScopeGuard([&] {
         for (int s = 0; s < SheetSlots; ++s)
@@ -283,36 +169,19 @@ bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& 
         int nSlot = 0;
         QString sOwner;
         if (!componentPlace(*comp, nSlot, sOwner)) continue;
-        int written = 0;
-        for (const CompAttr& attr : attrs) {
-            if (!((*comp).*attr.isChanged)() || attr.base.isEmpty()) continue;
-            bool appended = false;
-            if (writeParameter(arrSheetLines[nSlot], sOwner, attr.base, Common::TextToEcad(attr.text(*comp)), appended))
-                ++written;
-            grown[size_t(nSlot)] = grown[size_t(nSlot)] || appended;
-        }
-        written += writeCardValues(*comp, arrSheetLines[nSlot], sOwner, grown[size_t(nSlot)]);
+        SheetSlot& slot = arrSheetLines[nSlot];
+        bool& appended = grown[size_t(nSlot)];
+        const int written =
+            WriteBack::ComponentAttributes(*comp, [&](const QString& sBase, const QStringList& pieces, bool numbered) {
+                bool added = false;
+                const bool changed = writeParameter(slot, sOwner, sBase, pieces, numbered, added);
+                appended = appended || added;
+                return changed;
+            });
         if (written > 0) ++nComps;
         nCompAttrs += written;
     }
-    // Document attributes whose text differs from what the design holds.
-    const QHash<QString, QString> design = designDocTexts();
-    for (const auto& [code, field] : kDocCodes) {
-        const QString value = Start::oAttDoc.get(field);
-        if (value == design.value(QString::fromLatin1(code))) continue;
-        if (writeDocParameter(QString::fromLatin1(code), Common::TextToEcad(value))) ++nDocAttrs;
-    }
-    // The variants string one segment per parameter, numbered by its variant; the notes one line
-    // per parameter from NOTES0 on.
-    QMap<int, QString> segments;
-    for (const ProductVariants::Segment& segment : ProductVariants::Read(sXmlProds))
-        segments.insert(segment.number.toInt(),
-                        ProductVariants::SegmentText(segment.number, segment.cipher, segment.literal));
-    if (writeDocPieces(QStringLiteral("PRODS"), segments, design) > 0) ++nDocAttrs;
-    QMap<int, QString> lines;
-    for (const QString& line : arrNotes)
-        if (!line.isEmpty()) lines.insert(int(lines.size()), line);
-    if (writeDocPieces(QStringLiteral("NOTES"), lines, design) > 0) ++nDocAttrs;
+    nDocAttrs = WriteBack::DocumentAttributes(DocAttrNames(), sXmlProds, arrNotes, writeDocParameter);
     return nDocAttrs + nCompAttrs > 0;
 }
 

@@ -1,4 +1,5 @@
 #include "import/WorkWithPC_pcad.h"
+#include "import/WorkWithPC_dbx.h"
 
 #include "core/Start.h"
 #include "model/Common_refdes.h"
@@ -14,29 +15,6 @@ namespace WorkWithPC {
 namespace {
 
 using namespace cad::dbxfield;
-
-cad::Dbx& dbx() {
-    return cad::DbxLibrary();
-}
-
-// Closes the connection an operation opened, on whatever path the operation ends.
-class OpenConnection {
-public:
-    explicit OpenConnection(const QString& sKind) : status_(PCADStatus(sKind)) {}
-    ~OpenConnection() {
-        if (status_ == 0) nDbxStatus = dbx().TCloseDesign(dbxContext, 0);
-    }
-    OpenConnection(const OpenConnection&) = delete;
-    OpenConnection& operator=(const OpenConnection&) = delete;
-    bool failed() const { return status_ != 0; }
-
-private:
-    int status_;
-};
-
-QByteArray record(int size) {
-    return QByteArray(size, '\0');
-}
 
 // The designator as a selection gives it: cut before its first ":", else before its first ".".
 QString RefDesOfSelection(const QString& sText) {

@@ -2,8 +2,9 @@
 // Module WorkWithPC (P-CAD part): the bridge to a design open in a running P-CAD through its
 // function library. It reads the components with their attributes and the design attributes,
 // deletes design attributes, tells whether a saved design is open, finds the designator selected in
-// P-CAD, lists the designators, and cuts and restores the trailing asterisks of designators around
-// a renumbering. Every operation opens its own connection and closes it on every path.
+// P-CAD, lists the designators, cuts and restores the trailing asterisks of designators around a
+// renumbering, and writes edited attributes back into the design. Every operation opens its own
+// connection and closes it on every path.
 #include "import/Common_import.h"
 
 #include <QByteArray>
@@ -38,6 +39,15 @@ QString SelectedRefDesFromPC(const QString& sKind, QString& sItemKey);
 QStringList RefDesListFromPC();
 void AsterisksRemove(const QStringList& arrRefDes, int& nFound, int& nStored);
 void AsterisksAdd(const QStringList& arrRefDes, int& nRestored);
+// Writes the changed attributes and card values of the components, the changed document
+// attributes, the variants string and the notes into the design open in P-CAD; true when anything
+// was written. The counts: document attributes, components, component attributes written. Every
+// call is planned before the first is made, so a value P-CAD cannot hold raises vb::Error with
+// nothing written; a refused call raises vb::Error too.
+bool AttributesToPC(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,
+                    int& nCompAttrs);
+// Saves the design open in P-CAD into its file; a failure raises vb::Error.
+void SaveDesignPC();
 int GetFirstSelectedItem16(QByteArray& context, QByteArray& item);
 int GetFirstSelectedItem18(QByteArray& context, QByteArray& item);
 

@@ -7,6 +7,7 @@
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "import/WorkWithAD.h"
+#include "import/WorkWithPC_pcad.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
@@ -83,8 +84,9 @@ bool frmMain::mnuFileUnload_Click(int) {
             int nDoc = 0;
             int nComps = 0;
             int nAttrs = 0;
-            if (Start::bFromPC) throw vb::Error(vb::errInvalidCall, QStringLiteral("запись в P-CAD не выполняется"));
-            const bool written = WorkWithAD::AttributesToAD(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs);
+            const bool written = Start::bFromPC
+                                     ? WorkWithPC::AttributesToPC(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs)
+                                     : WorkWithAD::AttributesToAD(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs);
             QApplication::restoreOverrideCursor();
             if (written)
                 Start::ShowInfo(QStringLiteral("Изменено:\r\n    атрибутов документа — ") + QString::number(nDoc) +
@@ -98,7 +100,10 @@ bool frmMain::mnuFileUnload_Click(int) {
         const int answer = Start::AskQuestion(
             Start::bFromAD ? QStringLiteral("Сохранить файл(ы)?") : QStringLiteral("Сохранить файл?"), vb::vbYesNo);
         if (answer != vb::vbYes) return true;
-        WorkWithAD::SaveChangedFiles();
+        if (Start::bFromPC)
+            WorkWithPC::SaveDesignPC();
+        else
+            WorkWithAD::SaveChangedFiles();
         WrittenIsLoaded();
         return true;
     } catch (const std::exception& error) {

@@ -91,6 +91,49 @@ TEST_F(CadLoad, PcadWindowOfTheFakeLoadsThroughTheBridge) {
     EXPECT_EQ(fake->DbxOpens(), fake->DbxCloses());
 }
 
+TEST_F(CadLoad, PcadWriteBackGoesIntoTheChosenWindowsDesignAndSavesIt) {
+    describe(QString::fromUtf8(kPcad).arg("Блок.sch").toUtf8());
+    frmLoad* dialog = start(4);
+    ASSERT_TRUE(dialog);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    frmMain* main = frmMain::Loaded();
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    const auto attributesOfR1 = [] {
+        QStringList texts;
+        for (const auto& [name, value] : cad::InstalledFake()->PcadDesignOf("sch")->components[0].attributes)
+            texts << name + "=" + value;
+        return texts;
+    };
+    QTreeWidgetItem* r1 = main->lvComp->findItems("R1", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(r1);
+    main->lvComp->setCurrentItem(r1);
+    main->lvComp_ItemClick(r1);
+    main->txtAddit->setText("Поверхностный монтаж");
+    QTest::keyClick(main->txtAddit, Qt::Key_Return);
+
+    // The window chosen at loading is gone (another handle): nothing is written.
+    const auto handle = Start::hPcadWnd;
+    Start::hPcadWnd = handle + 1;
+    boxes.shown.clear();
+    QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(boxes.prompts(),
+              QStringList({"Окно \"" + Start::sEcadWindowTitle + "\" для выгрузки данных не найдено."}));
+    EXPECT_EQ(attributesOfR1(), QStringList({"Title=Резистор"}));
+
+    Start::hPcadWnd = handle;
+    boxes.shown.clear();
+    boxes.answers = {vb::vbOK, vb::vbYes};
+    QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(boxes.prompts(), QStringList({"Изменено:\r\n    атрибутов документа — 0\r\n    компонентов — 1\r\n"
+                                            "        атрибутов компонентов — 1",
+                                            "Сохранить файл?"}));
+    EXPECT_EQ(attributesOfR1(), QStringList({"Title=Резистор", "Addit=Поверхностный монтаж"}));
+    EXPECT_EQ(cad::InstalledFake()->PcadDesignOf("sch")->saves, 1);
+    EXPECT_FALSE(main->AttrIsChanged());
+    const cad::FakeCad* fake = cad::InstalledFake();
+    EXPECT_EQ(fake->DbxOpens(), fake->DbxCloses());
+}
+
 TEST_F(CadLoad, UnsavedPcadDesignSaysSoAndStaysInTheDialog) {
     describe(QString::fromUtf8(kPcad).arg("Untitled1").toUtf8());
     frmLoad* dialog = start(4);

@@ -29,6 +29,11 @@ public:
     int TDeleteDesignAttribute(QByteArray&, QByteArray&) override { return kDbxNoConnection; }
     int TDeleteCompAttribute(QByteArray&, const QByteArray&, QByteArray&) override { return kDbxNoConnection; }
     int TGetFirstSelectedItem(QByteArray&, QByteArray&) override { return kDbxNoConnection; }
+    int TModifyCompAttribute(QByteArray&, const QByteArray&, QByteArray&) override { return kDbxNoConnection; }
+    int TAddCompAttribute(QByteArray&, const QByteArray&, QByteArray&) override { return kDbxNoConnection; }
+    int TModifyDesignAttribute(QByteArray&, QByteArray&) override { return kDbxNoConnection; }
+    int TAddDesignAttribute(QByteArray&, QByteArray&) override { return kDbxNoConnection; }
+    int TSaveDesign(QByteArray&) override { return kDbxNoConnection; }
 };
 
 LiveDbx liveDbx;

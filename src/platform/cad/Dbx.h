@@ -16,6 +16,7 @@ constexpr int kDbxItemNotFound = 32141;
 constexpr int kDbxNoConnection = 32105;
 constexpr int kDbxNoMoreItems = 32163;
 constexpr int kDbxNoMoreComponents = 32168;
+constexpr int kDbxDuplicateAttribute = 32205;
 constexpr int kDbxComponentNotFound = 32215;
 
 // Record sizes.
@@ -44,6 +45,13 @@ public:
     virtual int TDeleteDesignAttribute(QByteArray& context, QByteArray& attribute) = 0;
     virtual int TDeleteCompAttribute(QByteArray& context, const QByteArray& refDes, QByteArray& attribute) = 0;
     virtual int TGetFirstSelectedItem(QByteArray& context, QByteArray& item) = 0;
+    // The attribute record names the attribute and carries its new value.
+    virtual int TModifyCompAttribute(QByteArray& context, const QByteArray& refDes, QByteArray& attribute) = 0;
+    virtual int TAddCompAttribute(QByteArray& context, const QByteArray& refDes, QByteArray& attribute) = 0;
+    virtual int TModifyDesignAttribute(QByteArray& context, QByteArray& attribute) = 0;
+    virtual int TAddDesignAttribute(QByteArray& context, QByteArray& attribute) = 0;
+    // Saves the open design into its file.
+    virtual int TSaveDesign(QByteArray& context) = 0;
 };
 
 // Fixed-width fields of the records.

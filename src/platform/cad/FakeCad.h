@@ -39,6 +39,7 @@ struct PcadDesign {
     qint32 selectedComponent = 0; // 0: nothing selected
     int selectedSymbol = 0;
     bool hasSelection = false;
+    int saves = 0; // how often the design was saved
 
     // The position of the first component of that designator, or -1.
     int findComponent(const QString& refDes) const;

@@ -91,6 +91,35 @@ public:
         if (const int failure = failed(QStringLiteral("TDeleteCompAttribute"), name)) return failure;
         return removeAttribute(design(context)->components[owner].attributes, name);
     }
+    int TModifyCompAttribute(QByteArray& context, const QByteArray& refDes, QByteArray& attribute) override {
+        int owner = -1;
+        if (const int status = findComponent(context, refDes, owner)) return status;
+        return changeAttribute(QStringLiteral("TModifyCompAttribute"), design(context)->components[owner].attributes,
+                               attribute, false);
+    }
+    int TAddCompAttribute(QByteArray& context, const QByteArray& refDes, QByteArray& attribute) override {
+        int owner = -1;
+        if (const int status = findComponent(context, refDes, owner)) return status;
+        return changeAttribute(QStringLiteral("TAddCompAttribute"), design(context)->components[owner].attributes,
+                               attribute, true);
+    }
+    int TModifyDesignAttribute(QByteArray& context, QByteArray& attribute) override {
+        PcadDesign* d = design(context);
+        if (!d) return kDbxNoConnection;
+        return changeAttribute(QStringLiteral("TModifyDesignAttribute"), d->attributes, attribute, false);
+    }
+    int TAddDesignAttribute(QByteArray& context, QByteArray& attribute) override {
+        PcadDesign* d = design(context);
+        if (!d) return kDbxNoConnection;
+        return changeAttribute(QStringLiteral("TAddDesignAttribute"), d->attributes, attribute, true);
+    }
+    int TSaveDesign(QByteArray& context) override {
+        PcadDesign* d = design(context);
+        if (!d) return kDbxNoConnection;
+        if (const int failure = failed(QStringLiteral("TSaveDesign"), d->name)) return failure;
+        ++d->saves;
+        return kDbxOk;
+    }
     int TGetFirstSelectedItem(QByteArray& context, QByteArray& item) override {
         const PcadDesign* d = design(context);
         if (!d) return kDbxNoConnection;
@@ -158,6 +187,22 @@ private:
         dbxfield::setText(symbol, 104, 100, symbols[symbolAt_].text);
         dbxfield::setInteger(symbol, 216, symbols[symbolAt_].pair[0]);
         dbxfield::setInteger(symbol, 220, symbols[symbolAt_].pair[1]);
+        return kDbxOk;
+    }
+    // Sets the value of the attribute the record names, or appends it (`add`); an attribute to set
+    // must be there, one to add must not.
+    int changeAttribute(const QString& call, QList<std::array<QString, 2>>& list, const QByteArray& attribute,
+                        bool add) const {
+        const QString name = dbxfield::text(attribute, 4, 100);
+        if (const int failure = failed(call, name)) return failure;
+        for (std::array<QString, 2>& a : list) {
+            if (a[0] != name) continue;
+            if (add) return kDbxDuplicateAttribute;
+            a[1] = dbxfield::text(attribute, 104, 256);
+            return kDbxOk;
+        }
+        if (!add) return kDbxItemNotFound;
+        list.append({name, dbxfield::text(attribute, 104, 256)});
         return kDbxOk;
     }
     static int removeAttribute(QList<std::array<QString, 2>>& list, const QString& name) {

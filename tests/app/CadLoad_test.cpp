@@ -3,6 +3,7 @@
 // through the reader of the chosen source.
 #include "StartSupport.h"
 
+#include "model/clsComponentSCH.h"
 #include "platform/cad/Cad.h"
 #include "platform/cad/FakeCad.h"
 #include "ui/frmAster.h"
@@ -110,6 +111,14 @@ TEST_F(CadLoad, PcadWriteBackGoesIntoTheChosenWindowsDesignAndSavesIt) {
     main->lvComp_ItemClick(r1);
     main->txtAddit->setText("Поверхностный монтаж");
     QTest::keyClick(main->txtAddit, Qt::Key_Return);
+    // A card value of C1 edited as the card grid stores it.
+    for (const auto& comp : Common::arrComponents) {
+        if (!comp || comp->RefDes != "C1") continue;
+        CardFlags flags{};
+        CardProps values = comp->GetSchPropsByIndexVN(0, flags);
+        values[4] = "3,3 В";
+        comp->SetSchPropsByIndexVN(values, 0);
+    }
 
     // The window chosen at loading is gone (another handle): nothing is written.
     const auto handle = Start::hPcadWnd;
@@ -124,10 +133,12 @@ TEST_F(CadLoad, PcadWriteBackGoesIntoTheChosenWindowsDesignAndSavesIt) {
     boxes.shown.clear();
     boxes.answers = {vb::vbOK, vb::vbYes};
     QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
-    EXPECT_EQ(boxes.prompts(), QStringList({"Изменено:\r\n    атрибутов документа — 0\r\n    компонентов — 1\r\n"
-                                            "        атрибутов компонентов — 1",
+    EXPECT_EQ(boxes.prompts(), QStringList({"Изменено:\r\n    атрибутов документа — 0\r\n    компонентов — 2\r\n"
+                                            "        атрибутов компонентов — 2",
                                             "Сохранить файл?"}));
     EXPECT_EQ(attributesOfR1(), QStringList({"Title=Резистор", "Addit=Поверхностный монтаж"}));
+    const auto& c1 = cad::InstalledFake()->PcadDesignOf("sch")->components[1].attributes;
+    EXPECT_EQ(c1.value(1), (std::array<QString, 2>{"4_InSch", "3,3 В"}));
     EXPECT_EQ(cad::InstalledFake()->PcadDesignOf("sch")->saves, 1);
     EXPECT_FALSE(main->AttrIsChanged());
     const cad::FakeCad* fake = cad::InstalledFake();

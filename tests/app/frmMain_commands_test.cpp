@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +171,23 @@ TEST_F(ListCommands, DesignatorListsGoToTheClipboardWithTheirReport) {
               "БЦО выделенных компонентов в кол. 4 шт.\r\n\r\nC1-C3, R1\r\n\r\nскопированы в буфер обмена.");
     EXPECT_EQ(boxes.shown[0].title, "Зельт");
     EXPECT_EQ(boxes.shown[0].buttons, int(vb::vbInformation));
+
+    // Another program takes the clipboard whenever something is put on it: the check fails.
+    {
+        QClipboard* clipboard = QApplication::clipboard();
+        const QString other = QStringLiteral("текст другой программы");
+        const QMetaObject::Connection grab = QObject::connect(clipboard, &QClipboard::dataChanged, [&] {
+            if (clipboard->text() != other) clipboard->setText(other);
+        });
+        boxes.shown.clear();
+        QTest::keyClick(main, Qt::Key_F6);
+        QObject::disconnect(grab);
+        EXPECT_EQ(sys::clipboardText(), other);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].prompt,
+                  "БЦО выделенных компонентов в кол. 4 шт.\r\n\r\nC1-C3, R1\r\n\r\nне скопированы в буфер обмена.");
+        EXPECT_EQ(boxes.shown[0].buttons, int(vb::vbExclamation));
+    }
 
     // Runs of letters: a pair is no range, and no blank between two runs.
     EXPECT_EQ(frmMain::RefDesListText({"R3", "C2", "R1", "C1", "R2"}), "C1, C2,R1-R3");

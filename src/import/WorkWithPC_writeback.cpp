@@ -28,11 +28,16 @@ struct AttrCall {
     bool add = false;
 };
 
-// The attributes of a component as P-CAD holds them.
+// The attributes of a component as P-CAD holds them; a component P-CAD no longer has raises
+// vb::Error while nothing is written yet.
 Attributes componentAttributes(const QString& sRefDes) {
     Attributes list;
     QByteArray attr = record(cad::kAttributeSize);
     nDbxStatus = dbx().TGetFirstCompAttribute(dbxContext, ansi(sRefDes), attr);
+    if (nDbxStatus != 0 && nDbxStatus != cad::kDbxNoMoreItems)
+        throw vb::Error(vb::errPermissionDenied, QStringLiteral("Компонент ") + sRefDes +
+                                                     QStringLiteral(" не найден: ") +
+                                                     DbxUtils::DbxStatusText(nDbxStatus));
     while (nDbxStatus == 0) {
         list.append({text(attr, 4, 100), text(attr, 104, 256)});
         nDbxStatus = dbx().TGetNextCompAttribute(dbxContext, attr);

@@ -111,11 +111,14 @@ TEST_F(PcadWriteBack, RefusalsLeaveTheDesignAsItWas) {
         {R"({"call": "TModifyCompAttribute", "name": "Title", "status": 32014})", "7 В",
          "Атрибут \"Title\" компонента R1 не записан: Modify Error"},
         {R"({"call": "TOpenDesign", "status": 32105})", "7 В", "Не удалось соединиться с P-CAD"},
+        // C1 renamed in P-CAD since the load.
+        {"", "7 В", "Компонент C1 не найден: Component Not Found"},
     };
     for (const Case& c : cases) {
         install(QString::fromUtf8(kDesign).arg(""));
         load();
         install(QString::fromUtf8(kDesign).arg(QString::fromUtf8(c.failure)));
+        if (QByteArray(c.error).startsWith("Компонент")) cad::InstalledFake()->RenameRefDes("sch", "C1", "C11");
         comp("R1").aTitle("Резистор SMD");
         CardFlags flags{};
         CardProps sch = comp("C1").GetSchPropsByIndexVN(0, flags);
@@ -128,9 +131,9 @@ TEST_F(PcadWriteBack, RefusalsLeaveTheDesignAsItWas) {
         } catch (const vb::Error& e) {
             EXPECT_EQ(e.description(), QString::fromUtf8(c.error));
         }
-        // The refused call comes first, so nothing was written.
-        EXPECT_EQ(attributesOf("R1").value(0), "Title=Резистор") << c.error;
-        EXPECT_EQ(attributesOf("C1").value(1), "1_InSch=5 В") << c.error;
+        // Refused before any attribute changed.
+        EXPECT_EQ(attributes(design().components[0].attributes).value(0), "Title=Резистор") << c.error;
+        EXPECT_EQ(attributes(design().components[1].attributes).value(1), "1_InSch=5 В") << c.error;
     }
 
     install(QString::fromUtf8(kDesign).arg(R"({"call": "TSaveDesign", "status": 32014})"));

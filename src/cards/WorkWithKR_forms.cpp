@@ -35,7 +35,7 @@ QString kindOf(const QString& sNaim) {
 } // namespace
 
 const QStringList* PropertiesRow(const QString& sNaim) {
-    return Start::arrProperties.firstRow(kindOf(sNaim));
+    return Start::arrProperties.firstRowOfName(sNaim, kindOf);
 }
 
 void KrrSpecialFormsInit() {

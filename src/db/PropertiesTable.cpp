@@ -42,3 +42,11 @@ const QStringList* PropertiesTable::firstRow(const QString& kind) const {
     const auto it = first_.constFind(kind);
     return it == first_.cend() ? nullptr : &rows_[*it];
 }
+
+const QStringList* PropertiesTable::firstRowOfName(const QString& name, QString (*kindOf)(const QString&)) const {
+    const auto known = byName_.constFind(name);
+    if (known != byName_.cend()) return *known < 0 ? nullptr : &rows_[*known];
+    const QStringList* row = firstRow(kindOf(name));
+    byName_.insert(name, row ? row - rows_.constData() : -1);
+    return row;
+}

@@ -34,11 +34,18 @@ public:
 
     // The first row whose column 0 equals `kind` exactly, or nullptr.
     const QStringList* firstRow(const QString& kind) const;
+    // The first row of the kind of `name`, the kind made by `kindOf` only for a name not asked
+    // about since the rows last changed.
+    const QStringList* firstRowOfName(const QString& name, QString (*kindOf)(const QString&)) const;
 
 private:
-    void dropIndex() { indexed_ = false; }
+    void dropIndex() {
+        indexed_ = false;
+        byName_.clear();
+    }
 
     Rows rows_;
     mutable QHash<QString, qsizetype> first_;
     mutable bool indexed_ = false;
+    mutable QHash<QString, qsizetype> byName_; // -1: no row of the name's kind
 };

@@ -33,12 +33,12 @@ bool clsComponentSCH::CompInVariant(QString& sVN) const {
 }
 
 bool clsComponentSCH::NoteAllowsSP(const QString& sVN) const {
-    static const QString excluding[] = {QStringLiteral("Элемент конструкции"),
-                                        QStringLiteral("Элемент печатного монтажа"),
-                                        QStringLiteral("Не устанавливается")};
+    static const QString excluding[] = {withoutBlanks(QStringLiteral("Элемент конструкции")),
+                                        withoutBlanks(QStringLiteral("Элемент печатного монтажа")),
+                                        withoutBlanks(QStringLiteral("Не устанавливается"))};
     const QString note = withoutBlanks(NoteVarNum(sVN, false));
     for (const QString& ex : excluding)
-        if (vb::Equal(note, withoutBlanks(ex), vb::Compare::Text)) return false;
+        if (vb::Equal(note, ex, vb::Compare::Text)) return false;
     return true;
 }
 

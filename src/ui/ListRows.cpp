@@ -28,6 +28,42 @@ void RowEdits::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIn
     if (box && edited_) edited_(list_->topLevelItem(index.row()), box->text());
 }
 
+void ListRow::setInk(const QBrush& ink, int columns) {
+    const QVariant value = ink;
+    if (cellInk_) {
+        // Colours set on cells give way, as a colour set on every cell would replace them.
+        for (int c = 0; c < columns; ++c)
+            QTreeWidgetItem::setData(c, Qt::ForegroundRole, value);
+        cellInk_ = false;
+        ink_ = value;
+        return;
+    }
+    if (ink_ == value) return;
+    ink_ = value;
+    emitDataChanged();
+}
+
+QVariant ListRow::data(int column, int role) const {
+    if (role != Qt::ForegroundRole || cellInk_) return QTreeWidgetItem::data(column, role);
+    return ink_;
+}
+
+void ListRow::setData(int column, int role, const QVariant& value) {
+    if (role == Qt::ForegroundRole && !cellInk_) {
+        // From now on the cells hold their own colours: the row's one is copied into them first.
+        cellInk_ = true;
+        if (ink_.isValid())
+            for (int c = 0; c < columnCount(); ++c)
+                QTreeWidgetItem::setData(c, Qt::ForegroundRole, ink_);
+    }
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+bool ListRow::operator<(const QTreeWidgetItem& other) const {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return text(column).localeAwareCompare(other.text(column)) < 0;
+}
+
 namespace ListRows {
 
 bool isBold(const QTreeWidgetItem* row) {

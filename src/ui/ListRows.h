@@ -4,10 +4,10 @@
 // program's, in-place editing that hands the typed text to the window instead of the row, and the
 // bold look of a row.
 #include <QStyledItemDelegate>
+#include <QTreeWidgetItem>
 #include <functional>
 
 class QTreeWidget;
-class QTreeWidgetItem;
 
 class RowChecks : public QStyledItemDelegate {
 public:
@@ -37,6 +37,24 @@ protected:
 private:
     QTreeWidget* list_;
     std::function<void(QTreeWidgetItem*, const QString&)> edited_;
+};
+
+// A row of the component list. Its text colour is held once for the whole row (a colour set on
+// a cell still wins), and rows compare their texts in the sort column as the toolkit's rows do,
+// without wrapping every text of a comparison in a variant.
+class ListRow : public QTreeWidgetItem {
+public:
+    ListRow() = default;
+    // Every cell of the row in `ink`, as if it were set on each of the first `columns` cells.
+    void setInk(const QBrush& ink, int columns);
+
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+    bool operator<(const QTreeWidgetItem& other) const override;
+
+private:
+    QVariant ink_;
+    bool cellInk_ = false;
 };
 
 namespace ListRows {

@@ -6,6 +6,7 @@
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "ui/GenerationLinks.h"
+#include "ui/ListRows.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -33,7 +34,6 @@ class QTreeWidgetItem;
 class QToolButton;
 class QAbstractButton;
 class DropDownCombo;
-class RowChecks;
 class clsComponentSCH;
 
 class frmMain : public QMainWindow {
@@ -424,9 +424,18 @@ private:
     QString project_;
     QString board_;
     QString schematic_;
-    QHash<QString, QTreeWidgetItem*> rowsByKey_;
+    QHash<QString, ListRow*> rowsByKey_;
+    // Texts of the rows, gathered only once a component finds its key taken.
     QSet<QString> rowTexts_;
-    QHash<QString, QTreeWidgetItem*> loadedByLetters_;
+    // A summary row of the load and its counts, written into the row when the filling ends.
+    struct LoadedRow {
+        QTreeWidgetItem* row = nullptr;
+        int all = 0;
+        int mounted = 0;
+        int unmounted = 0;
+    };
+    QHash<QString, LoadedRow> loadedByLetters_;
+    void showLoaded(const LoadedRow& loaded);
     QHash<QString, QIcon> icons_;
     void showCounters();
     void buildVariants();

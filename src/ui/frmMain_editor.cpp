@@ -187,7 +187,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
     guarded([&] { showSection(comp, sVN, row); });
     if (!bBulkCheck) guarded([&] { SelectionCountInStatusBar(); });
     guarded([&] {
-        if (QTreeWidgetItem* loaded = loadedByLetters_.value(comp.Char())) {
+        if (QTreeWidgetItem* loaded = loadedByLetters_.value(comp.Char()).row) {
             lvLoaded->setCurrentItem(loaded);
             lvLoaded->scrollToItem(loaded);
         }

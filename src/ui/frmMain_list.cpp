@@ -45,12 +45,6 @@ void markRed(QTreeWidgetItem* row) {
     }
 }
 
-// A summary count that holds only blanks becomes 1.
-void increment(QTreeWidgetItem* row, int column) {
-    const QString text = row->text(column).trimmed();
-    row->setText(column, QString::number(text.isEmpty() ? 1 : text.toInt() + 1));
-}
-
 } // namespace
 
 void frmMain::ListViewItemsClear() {
@@ -104,7 +98,6 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
     filling_ = true;
     const auto& list = Common::arrComponents;
     rowsByKey_.reserve(qsizetype(list.size()));
-    rowTexts_.reserve(qsizetype(list.size()));
     pendingRows_.reserve(qsizetype(list.size()));
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& comp = list[i];
@@ -124,6 +117,8 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
     guarded([&] {
         lvComp->addTopLevelItems(pendingRows_);
         pendingRows_.clear();
+        for (const LoadedRow& loaded : std::as_const(loadedByLetters_))
+            showLoaded(loaded);
         lvLoaded->addTopLevelItems(pendingLoaded_);
         pendingLoaded_.clear();
         showCounters();
@@ -150,7 +145,7 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
 }
 
 void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString& sVN) {
-    const QString note = oComp.NoteForListView(sVN);
+    QString note = oComp.NoteForListView(sVN);
     // A note held in variant segments is the variants' own: re-encoding would give every variant
     // the base texts and drop the others, so only a plain note is spread over the variants.
     const bool plainNote = oComp.arrVarNums().first().isEmpty();
@@ -159,6 +154,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
         if (!plainNote) break;
         if (note == fixed) oComp.aNote(fixed);
         AttribsVarNumsUpdate(nIndex);
+        note = oComp.NoteForListView(sVN);
         break;
     }
     const QString funcGroup = oComp.FuncGroupNumber;
@@ -178,6 +174,12 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     const QString key = oComp.ItemKey();
     if (!key.isEmpty() && rowsByKey_.contains(key)) {
         // The key is taken: the component gets no row, and the filling says so once at its end.
+        if (rowTexts_.isEmpty()) {
+            for (const QTreeWidgetItem* other : std::as_const(pendingRows_))
+                rowTexts_.insert(other->text(0));
+            for (int i = 0; i < lvComp->topLevelItemCount(); ++i)
+                rowTexts_.insert(lvComp->topLevelItem(i)->text(0));
+        }
         const bool sameDesignator = rowTexts_.contains(text);
         leftOut_ << (sameDesignator ? QStringLiteral("Позиционное обозначение \"") + text +
                                           QStringLiteral("\" назначено более чем одному компоненту")
@@ -186,10 +188,12 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
                                           QStringLiteral(" уже занят"));
         return;
     }
-    // The row is filled before it joins the list: a row in the list reports every change.
-    auto* row = new QTreeWidgetItem;
+    // The row is filled before it joins the list (a row in the list reports every change), its
+    // last column first, so that all its cells are made at once.
+    auto* row = new ListRow;
     if (!key.isEmpty()) rowsByKey_.insert(key, row);
-    rowTexts_.insert(text);
+    if (!rowTexts_.isEmpty()) rowTexts_.insert(text);
+    row->setText(11, oComp.RefDesForSort);
     row->setText(0, text);
     row->setIcon(0, refDesIcon(imageKey));
     row->setData(0, Qt::UserRole + 1, key);
@@ -197,9 +201,15 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
         for (int c = 0; c < lvComp->columnCount(); ++c)
             row->setForeground(c, Qt::red);
     row->setData(0, Qt::UserRole, QString::number(nIndex));
+    row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    row->setToolTip(0, cardForm);
     row->setText(1, funcGroup);
+    row->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
     row->setText(2, oComp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
-    row->setText(4, oComp.NoteForListView(sVN));
+    row->setText(3, oComp.StringRefDes.isEmpty() ? QStringLiteral("1")
+                                                 : QString::number(oComp.StringRefDes.count(u',') + 1));
+    row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    row->setText(4, note);
     row->setText(5, oComp.SuppForListView(sVN));
     row->setText(6, oComp.CodeForListView(sVN));
     variant = sVN;
@@ -208,14 +218,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
         if (Start::oPCADMSEDB) Start::oPCADMSEDB->NameFromNaim(oComp.TitleVarNum(sVN), section);
         row->setText(7, section.isEmpty() ? QStringLiteral("Прочие изделия") : section);
     }
-    row->setText(3, oComp.StringRefDes.isEmpty() ? QStringLiteral("1")
-                                                 : QString::number(oComp.StringRefDes.count(u',') + 1));
-    row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    row->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
     row->setText(10, cardForm);
-    row->setText(11, oComp.RefDesForSort);
-    row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-    row->setToolTip(0, cardForm);
     if (filling_)
         pendingRows_.append(row);
     else
@@ -228,39 +231,41 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
 void frmMain::loadSummaryAdd(const QString& sRefDesText, bool bIncluded, bool bMounted) {
     const QString letters = Start::oRefDes.Char(sRefDesText);
     // Rows are told apart by their whole letters: V and VD are two rows.
-    QTreeWidgetItem* row = loadedByLetters_.value(letters);
-    if (!row) {
-        row = new QTreeWidgetItem({letters, QStringLiteral("1"), QStringLiteral(" "), QStringLiteral(" ")});
+    LoadedRow& loaded = loadedByLetters_[letters];
+    if (!loaded.row) {
+        loaded.row = new QTreeWidgetItem({letters});
         if (filling_)
-            pendingLoaded_.append(row);
+            pendingLoaded_.append(loaded.row);
         else
-            lvLoaded->addTopLevelItem(row);
-        row->setData(0, Qt::UserRole + 1, letters);
-        row->setIcon(0, refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, sRefDesText, bIncluded)));
+            lvLoaded->addTopLevelItem(loaded.row);
+        loaded.row->setData(0, Qt::UserRole + 1, letters);
+        loaded.row->setIcon(0, refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, sRefDesText, bIncluded)));
         for (int c = 1; c < 4; ++c)
-            row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        loadedByLetters_.insert(letters, row);
-        if (bMounted) {
-            row->setText(2, QStringLiteral("1"));
-        } else {
-            row->setText(3, QStringLiteral("1"));
-            markRed(row);
-        }
-    } else {
-        increment(row, 1);
-        if (bMounted) {
-            increment(row, 2);
-        } else {
-            markRed(row);
-            increment(row, 3);
-        }
+            loaded.row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+    ++loaded.all;
+    if (bMounted)
+        ++loaded.mounted;
+    else
+        ++loaded.unmounted;
     ++loadedCount_;
     if (bMounted)
         ++mountedCount_;
     else
         ++unmountedCount_;
-    if (!filling_) showCounters();
+    if (!filling_) {
+        showLoaded(loaded);
+        showCounters();
+    }
+}
+
+// A count of none shows as a blank.
+void frmMain::showLoaded(const LoadedRow& loaded) {
+    const auto count = [](int n) { return n > 0 ? QString::number(n) : QStringLiteral(" "); };
+    loaded.row->setText(1, count(loaded.all));
+    loaded.row->setText(2, count(loaded.mounted));
+    loaded.row->setText(3, count(loaded.unmounted));
+    if (loaded.unmounted > 0) markRed(loaded.row);
 }
 
 void frmMain::showCounters() {

@@ -284,11 +284,9 @@ void frmMain::CompItemsToConstOrVariSections() {
                     mark = QStringLiteral("?");
                 }
             }
-            QTreeWidgetItem* row = rowByKey(comp->ItemKey());
+            ListRow* row = rowsByKey_.value(comp->ItemKey());
             if (!row) return;
-            const QVariant ink = QBrush(colour);
-            for (int c = 0; c < lvComp->columnCount(); ++c)
-                row->setData(c, Qt::ForegroundRole, ink);
+            row->setInk(QBrush(colour), lvComp->columnCount());
             const bool rowChecked = row->checkState(0) == Qt::Checked;
             if (rowChecked) ++checkedRows;
             if (bCurrent)

@@ -21,7 +21,8 @@ QString ComponentText(const cad::dx::Attribute& attr) {
 // The component object at the first position of a comma-separated position list, or nullptr.
 cad::dx::ComponentPtr ComponentAtFirstPosition(const QString& sPositions) {
     bool ok = false;
-    const int position = sPositions.section(QLatin1Char(','), 0, 0).toInt(&ok);
+    const qsizetype comma = sPositions.indexOf(QLatin1Char(','));
+    const int position = QStringView(sPositions).left(comma < 0 ? sPositions.size() : comma).toInt(&ok);
     if (!ok || position < 1 || position > int(arrDxComps.size())) return nullptr;
     return arrDxComps[position - 1];
 }

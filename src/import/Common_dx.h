@@ -18,7 +18,8 @@ namespace Common {
 // One row per component, columns 0 to 13: 0 positions of its symbols among the component objects,
 // 1 parent row, 2 rows of the groups that hold it, 3 its schematic, 5 designator, 6 and 7 the
 // designator attribute's position (not used), 8 path key, 9 a group's schematic, 10 group number,
-// 11 a group's sheets, 13 sheet number.
+// 11 a group's sheets, 12 the numeric sort key of column 8 (made when a sort first needs it), 13
+// sheet number.
 class DxCompTable : public QList<std::array<QString, 14>> {
 public:
     using QList::QList;
@@ -32,6 +33,26 @@ private:
     void IndexAllRows();
 
     QHash<std::pair<QString, QString>, int> rowsByRefDes_;
+};
+
+// How many plain members and group rows of each schematic (columns 3 and 9) lie from a start row
+// to the last row. The ordering asks for ever later start rows and moves rows only at or after the
+// start it asked for last, so the counts follow by taking out the rows the start passes.
+class DxSchematicRows {
+public:
+    DxSchematicRows(const DxCompTable& arrComps, int nLast);
+    // Counts rows nStart to the last row from here on; a start before the last one counts afresh.
+    void From(int nStart);
+    int Members(const QString& sSchematic) const { return counts_.value(sSchematic).first; }
+    int Groups(const QString& sSchematic) const { return counts_.value(sSchematic).second; }
+
+private:
+    void Count(int nRow, int nBy);
+
+    const DxCompTable& table_;
+    int first_;
+    int last_;
+    QHash<QString, std::pair<int, int>> counts_;
 };
 
 // The reader state kept from one load to the next.
@@ -62,7 +83,7 @@ void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const 
                 const QString& sParentKey, const QString& sGroupNumber, int nParentRow, int nDepth,
                 const QString& sInstancePath);
 void OrderFuncGroups(DxCompTable& arrComps, const QString& sRootSchematic);
-void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nStart, int nLast);
+void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nStart, int nLast, DxSchematicRows& rows);
 void FuncGroupMembers(DxCompTable& arrComps, int nFirst, int nLast);
 void SetSectNumbers(DxCompTable& arrComps, const QString& sSchematic, const QString& sPrefix, int& nRow, int nLast);
 QString InstancePathElement(const cad::dx::Component& oComp);

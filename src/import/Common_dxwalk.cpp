@@ -25,16 +25,23 @@ enum Col {
     cBelow = 9,
     cGroup = 10,
     cSheets = 11,
+    cNumericKey = 12,
     cSheetNumber = 13
 };
 
-// Sorts rows first..last by column 8, with the numeric sort key or as plain text.
+// Sorts rows first..last by column 8, with the numeric sort key or as plain text. A row's numeric
+// key is made once and kept in column 12, as the ordering sorts most rows twice; a number too
+// long for its field shows one box per sort.
 void SortRowsByKey(DxCompTable& arrComps, int nFirst, int nLast, bool bNumeric) {
     if (nFirst >= nLast) return;
+    const clsFunc::KeyBoxOnce once(Start::oFunc);
     QuickSort::sort(
         nFirst, nLast,
-        [&](int row) {
-            return bNumeric ? Start::oFunc.StringForNumericSort(arrComps[row][cKey]) : arrComps[row][cKey];
+        [&](int nRow) -> QString {
+            auto& row = arrComps[nRow];
+            if (!bNumeric) return row[cKey];
+            if (row[cNumericKey].isEmpty()) row[cNumericKey] = Start::oFunc.StringForNumericSort(row[cKey]);
+            return row[cNumericKey];
         },
         [&](int a, int b) { std::swap(arrComps[a], arrComps[b]); });
 }
@@ -64,6 +71,28 @@ void DxCompTable::IndexAllRows() {
     rowsByRefDes_.clear();
     for (int i = size() - 1; i >= 0; --i)
         if (!at(i)[cRefDes].isEmpty()) EnterRow(i);
+}
+
+DxSchematicRows::DxSchematicRows(const DxCompTable& arrComps, int nLast) : table_(arrComps), first_(0), last_(nLast) {
+    for (int i = first_; i <= last_; ++i)
+        Count(i, 1);
+}
+
+void DxSchematicRows::From(int nStart) {
+    if (nStart < first_) {
+        counts_.clear();
+        for (int i = nStart; i <= last_; ++i)
+            Count(i, 1);
+    }
+    for (int i = first_; i < nStart && i <= last_; ++i)
+        Count(i, -1);
+    first_ = nStart;
+}
+
+void DxSchematicRows::Count(int nRow, int nBy) {
+    const auto& row = table_.at(nRow);
+    auto& counts = counts_[row[cSchematic]];
+    (row[cBelow].isEmpty() ? counts.first : counts.second) += nBy;
 }
 
 void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const WorkWithPC::Caption& lblState) {
@@ -171,17 +200,18 @@ void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const 
 
 void OrderFuncGroups(DxCompTable& arrComps, const QString& sRootSchematic) {
     const int n = int(arrComps.size()) - 1;
+    DxSchematicRows rows(arrComps, n);
     int s = 0;
-    ReplaceRefDesInFG(arrComps, sRootSchematic, s, n);
+    ReplaceRefDesInFG(arrComps, sRootSchematic, s, n, rows);
     int nFirstGroup = -1;
     for (int a = 0; a <= n;) {
-        if (arrComps[a][cBelow].isEmpty()) {
+        if (arrComps.at(a)[cBelow].isEmpty()) {
             ++a;
             continue;
         }
         if (nFirstGroup < 0) nFirstGroup = a;
         s = a + 1;
-        ReplaceRefDesInFG(arrComps, arrComps[a][cBelow], s, n);
+        ReplaceRefDesInFG(arrComps, arrComps.at(a)[cBelow], s, n, rows);
         a = std::max(s, a + 1);
     }
     if (nFirstGroup < 0) return;
@@ -190,18 +220,21 @@ void OrderFuncGroups(DxCompTable& arrComps, const QString& sRootSchematic) {
     SetSectNumbers(arrComps, sRootSchematic, {}, r, n);
 }
 
-void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nStart, int nLast) {
+void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nStart, int nLast,
+                       DxSchematicRows& rows) {
     try {
         // The schematic's plain members move ahead of the other rows, both keeping their order. Only
-        // the rows from the first one out of place to the last member move.
+        // the rows from the first one out of place to the last member move; the counts end each
+        // search at the last row it looks for.
         const auto isMember = [&](const std::array<QString, 14>& row) {
-            return row[cSchematic] == sSchematic && row[cBelow].isEmpty();
+            return row[cBelow].isEmpty() && row[cSchematic] == sSchematic;
         };
-        int nMembers = 0;
+        rows.From(nStart);
+        const int nMembers = rows.Members(sSchematic);
         int nLastMember = -1;
-        for (int i = nStart; i <= nLast; ++i)
-            if (isMember(arrComps[i])) {
-                ++nMembers;
+        for (int i = nStart, nSeen = 0; nSeen < nMembers && i <= nLast; ++i)
+            if (isMember(arrComps.at(i))) {
+                ++nSeen;
                 nLastMember = i;
             }
         if (nLastMember >= nStart + nMembers)
@@ -211,9 +244,16 @@ void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nS
             SortRowsByKey(arrComps, nStart, nStopped, true);
             nStart = nStopped + 1;
         }
+        // The rows just passed are plain members, so the group count still holds from here.
+        const int nGroups = rows.Groups(sSchematic);
         int nGroup = -1;
-        for (int i = nStart; i <= nLast; ++i)
-            if (!arrComps[i][cBelow].isEmpty() && arrComps[i][cSchematic] == sSchematic) nGroup = i;
+        for (int i = nStart, nSeen = 0; nSeen < nGroups && i <= nLast; ++i) {
+            const auto& row = arrComps.at(i);
+            if (!row[cBelow].isEmpty() && row[cSchematic] == sSchematic) {
+                ++nSeen;
+                nGroup = i;
+            }
+        }
         if (nGroup >= nStart) {
             SortRowsByKey(arrComps, nStart, std::min(nGroup + 1, nLast), false);
             nStart = nGroup;

@@ -57,6 +57,42 @@ TEST_F(DxReader, HierarchyGivesGroupsFollowedByTheirMembers) {
     EXPECT_EQ(all.last(), "Всего 4");
 }
 
+TEST_F(DxReader, NestedGroupsAndTheirMembersInOrder) {
+    // The root's second sheet is read after the groups' members, so its R5 and C3 move up; "pwr"
+    // is instanced twice (A2, A4); chan holds the group DA1 over amp on its first sheet and C1 on
+    // its second; R10 sorts after R2.
+    install(
+        design(QStringLiteral(R"({"name": "top", "sheets": [%1, %2]}, {"name": "chan", "sheets": [%3, %4]},
+                          {"name": "amp", "sheets": [%5]}, {"name": "pwr", "sheets": [%6]})")
+                   .arg(sheet("1", {comp("R10"), comp("A1", R"("below": "chan")"), comp("R2"),
+                                    comp("A2", R"("below": "pwr")"), comp("A4", R"("below": "pwr")")}),
+                        sheet("2", {comp("R5"), comp("C3")}, R"([["@SHEET", "2"]])"),
+                        sheet("1", {comp("R3"), comp("DA1", R"("below": "amp")"), comp("R1")}, R"([["@SHEET", "3"]])"),
+                        sheet("2", {comp("C1")}, R"([["@SHEET", "4"]])"),
+                        sheet("1", {comp("R1"), comp("C2")}, R"([["@SHEET", "5"]])"),
+                        sheet("1", {comp("VD1")}, R"([["@SHEET", "6"]])"))));
+    load();
+    EXPECT_EQ(text(records([](const clsComponentSCH& c) {
+                  return QStringList{c.StringRefDes, c.FuncGroupNumber, c.FuncGroupsIndexes, c.SheetsNumbers,
+                                     c.StringCompoundRefDes}
+                      .join('|');
+              })),
+              text({"C3|||2|C3", "R2|||1|R2", "R5|||2|R5", "R10|||1|R10", "A1|1||1|A1", "C1|1|4|4|A1C1",
+                    "R1|1|4|3|A1R1", "R3|1|4|3|A1R3", "DA1|1.1|4|3|A1DA1", "C2|1.1|8|5|A1DA1C2", "R1|1.1|8|5|A1DA1R1",
+                    "A2,A4|2||1|A2,A4", "VD1|2|11|6|A2VD1,A4VD1"}))
+        << boxes.prompts().join('\n').toStdString();
+}
+
+TEST_F(DxReader, NumberTooLongForItsSortFieldShowsOneBox) {
+    Start::bRefDesByGOST = false;
+    install(design(QStringLiteral(R"({"name": "top", "sheets": [%1]})")
+                       .arg(sheet("1", {comp("R12345678901234567"), comp("R1"), comp("R22345678901234567")}))));
+    load();
+    ASSERT_EQ(boxes.prompts().size(), 1) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.prompts()[0].startsWith("StringForNumericSort:"));
+    EXPECT_EQ(records([](const clsComponentSCH& c) { return c.StringRefDes; }).size(), 3);
+}
+
 TEST_F(DxReader, RowsOfOneSchematic) {
     // Positions 3 and 7 are two sections of DD1; R9 has an empty first reading; Q1 is no valid
     // designator; C1's sheet has no @SHEET.

@@ -9,6 +9,7 @@
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/cad/Cad.h"
+#include "platform/cad/FakeCad.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -127,17 +128,17 @@ BENCHMARK(BM_LoadPcadDesign)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::k
 void BM_LoadDxDesign(benchmark::State& state) {
     prepare();
     Start::bFromDX = true;
-    const QString description = dxDesign(int(state.range(0)));
+    install(dxDesign(int(state.range(0))));
     QString prods;
     QStringList notes;
     for (auto _ : state) {
-        // Every load opens the sheets afresh, as on a design just opened; the objects of the last
-        // load go with the last design, before the clock runs.
+        // Every load opens the sheets afresh, as on a design just opened; what the last load
+        // kept is dropped before the clock runs.
         state.PauseTiming();
         Common::arrDxComps = {};
         Common::oDxRootBlock = nullptr;
         Common::oDxApp = nullptr;
-        install(description);
+        cad::InstalledFake()->DxCloseAllSheets();
         Common::arrComponents = {nullptr};
         state.ResumeTiming();
         Common::AttributesFromDX(prods, notes, QStringLiteral("B"), {}, {}, {});

@@ -71,6 +71,8 @@ public:
     dx::ApplicationPtr DxApplication() const;
     // "schematic.sheet" of the open sheets, in opening order.
     QStringList DxOpenSheets() const;
+    // Closes every open sheet, as in the design just opened with none open.
+    void DxCloseAllSheets();
     // Every instance-path open asked: "path|sheet".
     QStringList DxInstanceOpens() const;
     // The block whose view was activated last, and how often the current view was redrawn.

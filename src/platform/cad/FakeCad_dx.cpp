@@ -23,6 +23,7 @@ public:
         : name_(texts.value(0)), value_(texts.value(1)), first_(texts.size() > 2 ? texts[2] : texts.value(1)),
           second_(texts.value(3)), owner_(owner) {}
     QString Name() const override { return name_; }
+    const QString& name() const { return name_; }
     QString Value() const override { return value_; }
     QString FirstReading() const override { return first_; }
     QString SecondReading() const override { return second_; }
@@ -36,9 +37,10 @@ private:
     std::weak_ptr<std::vector<dx::AttributePtr>> owner_;
 };
 
+// The lists hold only the fake's own attributes, whose names are compared without copying them.
 dx::AttributePtr findIn(const AttrList& list, const QString& name) {
     for (const dx::AttributePtr& a : *list)
-        if (a->Name() == name) return a;
+        if (static_cast<const FakeAttribute&>(*a).name() == name) return a;
     return nullptr;
 }
 
@@ -331,6 +333,12 @@ QStringList FakeCad::DxOpenSheets() const {
         for (const auto& data : dx_->open)
             names << data->sheet->Name();
     return names;
+}
+
+void FakeCad::DxCloseAllSheets() {
+    if (!dx_) return;
+    dx_->open.clear();
+    dx_->openComponents = std::make_shared<std::vector<dx::ComponentPtr>>();
 }
 
 QStringList FakeCad::DxInstanceOpens() const {

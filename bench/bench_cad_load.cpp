@@ -1,12 +1,11 @@
 // Loading generated designs of 100, 1,000 and 10,000 components from the fake DxDesigner (one
 // hierarchy level) and the fake P-CAD library, against handing the same attributes straight to the
 // import layer. No database.
+#include "common/LoadState.h"
 #include "core/Start.h"
-#include "db/clsPCADMSEDB.h"
 #include "import/Common_dx.h"
 #include "import/Common_import.h"
 #include "import/WorkWithPC_pcad.h"
-#include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/cad/Cad.h"
 #include "platform/cad/FakeCad.h"
@@ -28,18 +27,6 @@ QString jsonAttributes(int i) {
     for (const auto& [name, value] : attributesOf(i))
         items << QStringLiteral(R"(["%1", "%2"])").arg(name, value);
     return items.join(", ");
-}
-
-void prepare() {
-    Start::sVersion = QStringLiteral("1.00.0");
-    Start::bFromAD = Start::bFromDX = Start::bFromOC = Start::bFromPC = Start::bFromEX = false;
-    Start::bRefDesByGOST = true;
-    const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
-                              "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
-    for (int i = 0; i < 9; ++i)
-        Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
-    Start::oPCADMSEDB.reset();
-    Start::oAttDoc = clsAttDoc();
 }
 
 void install(const QString& description) {
@@ -81,7 +68,7 @@ QString pcadDesign(int count) {
 }
 
 void BM_ImportLayer(benchmark::State& state) {
-    prepare();
+    test::resetLoad();
     Start::bFromPC = true;
     const int count = int(state.range(0));
     for (auto _ : state) {
@@ -108,7 +95,7 @@ void BM_ImportLayer(benchmark::State& state) {
 BENCHMARK(BM_ImportLayer)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPcadDesign(benchmark::State& state) {
-    prepare();
+    test::resetLoad();
     Start::bFromPC = true;
     Start::sPcadApp = QStringLiteral("sch");
     Start::nDbxVersion = 18000;
@@ -126,7 +113,7 @@ void BM_LoadPcadDesign(benchmark::State& state) {
 BENCHMARK(BM_LoadPcadDesign)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDxDesign(benchmark::State& state) {
-    prepare();
+    test::resetLoad();
     Start::bFromDX = true;
     install(dxDesign(int(state.range(0))));
     QString prods;

@@ -1,14 +1,15 @@
 // Loading generated projects of 100, 1,000 and 10,000 components on 20 sheets, against only reading
 // the same files and splitting them into records.
+#include "bench_support.h"
 #include "gen_altium.h"
 
+#include "common/LoadState.h"
 #include "core/Start.h"
 #include "db/DbCreate.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/WorkWithAD.h"
 #include "model/clsComponentSCH.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -16,31 +17,17 @@
 
 namespace {
 
-QString projectOf(int components) {
-    static QTemporaryDir root;
-    const QString folder = root.path() + QStringLiteral("/") + QString::number(components);
-    if (!QDir(folder).exists()) {
-        QDir().mkpath(folder);
-        gen::writeAltiumProject(folder, components, 20);
-    }
-    return folder + QStringLiteral("/Bench.PrjPcb");
-}
-
 void BM_ReadAltiumRecords(benchmark::State& state) {
-    const QString ffn = projectOf(int(state.range(0)));
+    const QString ffn = bench::projectOf(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(gen::splitAltiumRecords(ffn));
 }
 BENCHMARK(BM_ReadAltiumRecords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void setUpAltiumSource(int components) {
-    Start::ffnAD = projectOf(components);
+    test::resetLoad();
     Start::bFromAD = true;
-    Start::bRefDesByGOST = true;
-    const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
-                              "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
-    for (int i = 0; i < 9; ++i)
-        Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
+    Start::ffnAD = bench::projectOf(components);
 }
 
 void BM_LoadAltiumProject(benchmark::State& state) {

@@ -3,7 +3,10 @@
 // saved, against the floor of reading and splitting the same files into records and writing the
 // formed sheet's cells and formats (taken once beforehand) straight through libxlsxwriter. The
 // process's peak memory is reported with each run.
+#include "bench_support.h"
 #include "gen_altium.h"
+
+#include "common/LoadState.h"
 
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
@@ -24,7 +27,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -33,40 +35,23 @@
 
 namespace {
 
-QTemporaryDir& root() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString projectOf(int components) {
-    const QString folder = root().path() + QStringLiteral("/") + QString::number(components);
-    if (!QDir(folder).exists()) {
-        QDir().mkpath(folder);
-        gen::writeAltiumProject(folder, components, 20);
-    }
-    return folder + QStringLiteral("/Bench.PrjPcb");
-}
-
 // The program's objects as its start-up leaves them, the list of elements formed for print, and
 // a fresh component database beside the program.
 void startUp(int components) {
     Start::ResetSettings();
     Start::sLanguage = QStringLiteral("0");
     Start::OutPeFor = QStringLiteral("0");
-    Start::ffnAD = projectOf(components);
+    Start::ffnAD = bench::projectOf(components);
     Start::bFromAD = true;
     Start::bRefDesByGOST = true;
-    const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
-                              "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
-    for (int i = 0; i < 9; ++i)
-        Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
+    test::setBuiltInAttrNames();
     Start::oPelmar = std::make_unique<clsPelmar>();
     Start::oPelmar->Func(&Start::oFunc);
     WorkWithEX::PluralEndingsInit();
 }
 
 QString freshDatabase() {
-    const QString app = root().path() + QStringLiteral("/App");
+    const QString app = bench::root().path() + QStringLiteral("/App");
     QDir().mkpath(app);
     QFile::remove(app + QStringLiteral("/BAZA.db"));
     db::createDatabase(app + QStringLiteral("/BAZA.db"), QStringLiteral(ZELT_SOURCE_DIR "/data"));
@@ -229,7 +214,7 @@ void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
     QFile::remove(saved);
     Start::oPCADMSEDB.reset();
     const QString ffn = Start::ffnAD;
-    const QString target = root().path() + QStringLiteral("/floor.xlsx");
+    const QString target = bench::root().path() + QStringLiteral("/floor.xlsx");
     for (auto _ : state) {
         benchmark::DoNotOptimize(gen::splitAltiumRecords(ffn));
         writeStraight(formed, target);
@@ -245,7 +230,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZELT_NO_OPEN", "1");
     // Settings the run might store stay in its own folder.
-    qputenv("XDG_CONFIG_HOME", (root().path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (bench::root().path() + QStringLiteral("/config")).toUtf8());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

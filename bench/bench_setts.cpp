@@ -1,5 +1,6 @@
 // Opening the settings window from the main window over a design of distinct component names,
 // each with its failure rate stored, so that every row of the rate list is found by its key.
+#include "common/LoadState.h"
 #include "core/Start.h"
 #include "db/DbConnection.h"
 #include "db/DbCreate.h"
@@ -19,10 +20,7 @@ namespace {
 void prepare(QTemporaryDir& root, int components) {
     const QString db = root.path() + QStringLiteral("/BAZA.db");
     db::createDatabase(db, QStringLiteral(ZELT_SOURCE_DIR "/data"));
-    const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
-                              "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
-    for (int i = 0; i < 9; ++i)
-        Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
+    test::setBuiltInAttrNames();
     Start::ResetSettings();
     Start::ReliabilityCalculate = true;
     Start::sAppEXEName = QStringLiteral("zelt_bench");

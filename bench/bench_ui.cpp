@@ -1,6 +1,8 @@
 // Filling the main window's component list from a loaded design of 100, 1,000 and 10,000
 // generated components, against putting the same texts into a bare tree widget with sorting off.
-#include "gen_altium.h"
+#include "bench_support.h"
+
+#include "common/LoadState.h"
 
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
@@ -11,26 +13,18 @@
 #include "ui/frmMain.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void loadDesign(int components) {
-    static QTemporaryDir root;
-    const QString folder = root.path() + QStringLiteral("/") + QString::number(components);
-    QDir().mkpath(folder);
-    Start::ffnAD = gen::writeAltiumProject(folder, components, 20);
+    Start::ffnAD = bench::projectOf(components);
     Start::bFromAD = true;
     Start::bRefDesByGOST = true;
     Start::RefDesDelim = QStringLiteral("-");
-    const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
-                              "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
-    for (int i = 0; i < 9; ++i)
-        Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
+    test::setBuiltInAttrNames();
     QString prods;
     QStringList notes;
     Common::arrComponents = {nullptr};

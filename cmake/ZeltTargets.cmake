@@ -43,5 +43,7 @@ endfunction()
 function(zelt_bench name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_executable(${name} ${PROJECT_SOURCE_DIR}/bench/${name}.cpp)
+    # The tests' load-state helpers serve the benchmarks too.
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
 endfunction()

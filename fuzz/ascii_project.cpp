@@ -1,10 +1,9 @@
 // The ASCII schematic reader as the refresh runs it. The first byte chooses what the rest is: a
 // sheet loaded alone, or a project file listing the sheets of a fixed small design beside it.
 #include "FuzzSupport.h"
+#include "common/LoadState.h"
 #include "core/Start.h"
-#include "db/clsPCADMSEDB.h"
 #include "import/WorkWithAD.h"
-#include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbError.h"
@@ -17,37 +16,18 @@ const char* const Sheet = "|HEADER=Protel for Windows - Schematic Capture ASCII 
                           "|RECORD=34|OWNERINDEX=1|LOCATION.X=10|LOCATION.Y=10|TEXT=R1|NAME=Designator\r\n"
                           "|RECORD=41|OWNERINDEX=1|NAME=Title|TEXT=Резистор\r\n";
 
-void resetLoad() {
-    Start::bFromAD = true;
-    Start::bFromDX = Start::bFromOC = Start::bFromPC = Start::bFromEX = false;
-    Start::bRefDesByGOST = true;
-    Start::ShowComponentLocation = false;
-    Start::TypeComponentLocation = QStringLiteral("1");
-    Start::AutoTitle = false;
-    const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
-                              "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
-    for (int i = 0; i < 9; ++i)
-        Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
-    Start::oPCADMSEDB.reset();
-    Start::oAttDoc = clsAttDoc();
-    Common::arrComponents = {nullptr};
-    WorkWithAD::ResetTables();
-    WorkWithAD::arrProjectLines.clear();
-    WorkWithAD::ffnRefDesScript.clear();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::initialize(argc, argv);
-    Start::sVersion = QStringLiteral("1.00.0");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const QByteArray input = fuzz::bytes(data + 1, size - 1);
-    resetLoad();
+    test::resetLoad();
+    Start::bFromAD = true;
     if (data[0] & 1) {
         fuzz::writeFile(QStringLiteral("Top.SchDoc"), Sheet);
         fuzz::writeFile(QStringLiteral("Channel.SchDoc"), Sheet);

@@ -1,10 +1,9 @@
 #pragma once
 // Designs in the ASCII schematic format written into a temporary folder, and a test base that
 // starts every test from an empty load with the built-in attribute names and records its boxes.
+#include "common/LoadState.h"
 #include "core/Start.h"
-#include "db/clsPCADMSEDB.h"
 #include "import/WorkWithAD.h"
-#include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbError.h"
@@ -102,23 +101,8 @@ public:
 class LoadTest : public ::testing::Test {
 protected:
     LoadTest() {
-        Start::sVersion = QStringLiteral("1.00.0");
+        test::resetLoad();
         Start::bFromAD = true;
-        Start::bFromDX = Start::bFromOC = Start::bFromPC = Start::bFromEX = false;
-        Start::bRefDesByGOST = true;
-        Start::ShowComponentLocation = false;
-        Start::TypeComponentLocation = QStringLiteral("1");
-        Start::AutoTitle = false;
-        const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
-                                  "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
-        for (int i = 0; i < 9; ++i)
-            Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
-        Start::oPCADMSEDB.reset();
-        Start::oAttDoc = clsAttDoc();
-        Common::arrComponents = {nullptr};
-        WorkWithAD::ResetTables();
-        WorkWithAD::arrProjectLines.clear();
-        WorkWithAD::ffnRefDesScript.clear();
     }
     ~LoadTest() override { Common::arrComponents.clear(); }
 

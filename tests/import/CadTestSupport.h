@@ -1,10 +1,9 @@
 #pragma once
 // A test base for the CAD readers: the fake back end installed from a description written in the
 // test, the built-in attribute names, an empty component list and recorded boxes.
+#include "common/LoadState.h"
 #include "core/Start.h"
-#include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
-#include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/cad/Cad.h"
 #include "platform/cad/FakeCad.h"
@@ -17,16 +16,7 @@ namespace cadtest {
 class CadTest : public ::testing::Test {
 protected:
     CadTest() {
-        Start::sVersion = QStringLiteral("1.00.0");
-        Start::bFromAD = Start::bFromDX = Start::bFromOC = Start::bFromPC = Start::bFromEX = false;
-        Start::bRefDesByGOST = true;
-        const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
-                                  "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
-        for (int i = 0; i < 9; ++i)
-            Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
-        Start::oPCADMSEDB.reset();
-        Start::oAttDoc = clsAttDoc();
-        Common::arrComponents = {nullptr};
+        test::resetLoad();
         cad::UninstallFake();
     }
     ~CadTest() override {

@@ -1,5 +1,6 @@
 // Applying edits on a hand-made list: a value typed for a component whose variants differ, and the
 // caret a box keeps when its component is shown again.
+#include "common/LoadState.h"
 #include "core/Start.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
@@ -21,10 +22,7 @@ protected:
         Start::bBusy = false;
         Start::bFromAD = Start::bFromEX = false;
         Start::RefDesDelim = QStringLiteral("-");
-        const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
-                                  "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
-        for (int i = 0; i < 9; ++i)
-            Start::arrAttrNames[size_t(i)] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
+        test::setBuiltInAttrNames();
         Common::arrComponents = {nullptr};
         // Variants 01 and 02 differ in value and tolerance.
         auto comp = std::make_shared<clsComponentSCH>();

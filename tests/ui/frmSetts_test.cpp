@@ -1,5 +1,6 @@
 // The settings window over a fresh database and an empty settings store: pending values and their
 // flags, Apply, the lists kept in the database, the failure rates and the window without a database.
+#include "common/LoadState.h"
 #include "core/Start.h"
 #include "db/DbTestSupport.h"
 #include "db/clsPCADMSEDB.h"
@@ -34,10 +35,7 @@ protected:
         Start::bKvem = false;
         Start::bFromPC = false;
         Start::nSettsAttrIndex = -1;
-        const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
-                                  "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
-        for (int i = 0; i < 9; ++i)
-            Start::arrAttrNames[i] = {QString::fromUtf8(builtIn[i]), QString::fromUtf8(builtIn[i])};
+        test::setBuiltInAttrNames();
         Start::ResetSettings();
         Start::oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
         Start::oPCADMSEDB->ThisAppPath(folder.appPath);

@@ -56,18 +56,19 @@ TEST_F(RangeFindSort, FindLooksInValuesOrFormulasWholeOrPart) {
 }
 
 TEST_F(RangeFindSort, FindNextGoesOnAndWrapsRound) {
-    for (const char* a : {"A1", "C2", "B5"})
+    for (const char* a : {"A1", "A2", "C2", "B5", "D3"})
         at(a).setValue(QStringLiteral("x-1"));
     FindOptions o;
     o.what = QStringLiteral("X");
     const xl::Range area = at("A1:C5");
-    const xl::Range first = area.Find(o);
-    EXPECT_EQ(address(first), QStringLiteral("C2")) << "the first cell is searched last";
-    const xl::Range second = area.FindNext(first);
-    EXPECT_EQ(address(second), QStringLiteral("B5"));
-    EXPECT_EQ(address(area.FindNext(second)), QStringLiteral("A1"));
+    xl::Range hit = area.Find(o);
+    EXPECT_EQ(address(hit), QStringLiteral("A2")) << "the first cell is searched last";
+    for (const char* next : {"C2", "B5", "A1", "A2"}) {
+        hit = area.FindNext(hit);
+        EXPECT_EQ(address(hit), QLatin1String(next)) << "D3 lies outside the range";
+    }
     o.searchOrder = xlByColumns;
-    EXPECT_EQ(address(area.Find(o)), QStringLiteral("B5"));
+    EXPECT_EQ(address(area.Find(o)), QStringLiteral("A2"));
     o.searchDirection = xlPrevious;
     EXPECT_EQ(address(area.Find(o)), QStringLiteral("C2"));
 }

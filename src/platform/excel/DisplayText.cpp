@@ -38,6 +38,11 @@ QString scientific(double x) {
 // below 1E-5 or above 11 digits in exponent form.
 QString general(double x) {
     if (x == 0) return QStringLiteral("0");
+    // A whole number that fits is its digits (doubles below 1E15 hold whole numbers exactly).
+    if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
+        QString whole = QString::number(static_cast<qint64>(x));
+        if (whole.size() <= kGeneralWidth) return whole;
+    }
     const QString exact = withoutTrailingZeros(QString::number(x, 'f', 15).replace(u'.', u','));
     if (exact.size() <= kGeneralWidth && exact != u"0" && exact != u"-0") return exact;
     const double magnitude = std::fabs(x);

@@ -10,7 +10,8 @@ namespace {
 
 // The cell sides that make up one border index of an area. Whole rows and columns reach as far
 // as the sheet has records.
-void forEachSide(const Worksheet& sheet, Rect a, int index, const std::function<void(CellPos, Side)>& f) {
+template <class F>
+void forEachSide(const Worksheet& sheet, Rect a, int index, F& f) {
     if (a.wholeRows()) a.right = std::max(1, sheet.grid().columnEnd() - 1);
     if (a.wholeColumns()) a.bottom = std::max(1, sheet.grid().rowEnd() - 1);
     switch (index) {
@@ -55,14 +56,32 @@ void forEachSide(const Worksheet& sheet, Rect a, int index, const std::function<
     }
 }
 
+// Beyond this many merged areas reaching out of a bordered block, each side asks the sheet.
+constexpr size_t kFewOutreaching = 16;
+
 // The sides of forEachSide, where a merged cell's side stands for that side of its whole merged
-// area when the area reaches outside `a`: the merged area is one cell.
-void forEachDrawnSide(const Worksheet& sheet, const Rect& a, int index, const std::function<void(CellPos, Side)>& f) {
+// area when the area reaches outside `a`: the merged area is one cell. Areas inside `a` draw
+// like plain cells, so only those reaching out are looked for, once for the whole block.
+template <class F>
+void forEachDrawnSide(const Worksheet& sheet, const Rect& a, int index, F& f) {
     if (sheet.merges().empty()) return forEachSide(sheet, a, index, f);
+    std::vector<Rect> outreaching = sheet.merges().intersecting(a);
+    std::erase_if(outreaching, [&](const Rect& m) { return a.contains(m); });
+    if (outreaching.empty()) return forEachSide(sheet, a, index, f);
+    const bool few = outreaching.size() <= kFewOutreaching;
+    const auto outreachingAt = [&](CellPos p) -> const Rect* {
+        if (!few) {
+            const Rect* m = sheet.mergeAt(p);
+            return m && !a.contains(*m) ? m : nullptr;
+        }
+        for (const Rect& m : outreaching)
+            if (m.contains(p)) return &m;
+        return nullptr;
+    };
     std::set<std::tuple<int, int, int>> done; // merged areas by corner, with the side drawn on them
-    forEachSide(sheet, a, index, [&](CellPos p, Side side) {
-        const Rect* found = side == DiagonalDown || side == DiagonalUp ? nullptr : sheet.mergeAt(p);
-        if (!found || a.contains(*found)) return f(p, side);
+    auto drawn = [&](CellPos p, Side side) {
+        const Rect* found = side == DiagonalDown || side == DiagonalUp ? nullptr : outreachingAt(p);
+        if (!found) return f(p, side);
         const Rect m = *found;
         if (!done.insert({m.top, m.left, side}).second) return;
         if (side == Top || side == Bottom)
@@ -71,7 +90,8 @@ void forEachDrawnSide(const Worksheet& sheet, const Rect& a, int index, const st
         else
             for (int r = m.top; r <= m.bottom; ++r)
                 f({r, side == Left ? m.left : m.right}, side);
-    });
+    };
+    forEachSide(sheet, a, index, drawn);
 }
 
 // The cell across a side and the side it shows there; false for diagonals and the sheet's edge.
@@ -114,33 +134,36 @@ std::optional<T> readBorder(const Range& range, int index, T (*get)(const Border
     const Worksheet& sheet = sheetOf(range);
     std::optional<T> value;
     bool mixed = false;
+    auto read = [&](CellPos p, Side side) {
+        if (mixed) return;
+        const T v = get(edgeLine(sheet, p, side));
+        if (value && !(*value == v)) mixed = true;
+        value = v;
+    };
     for (const Rect& a : range.areas())
-        forEachDrawnSide(sheet, a, index, [&](CellPos p, Side side) {
-            if (mixed) return;
-            const T v = get(edgeLine(sheet, p, side));
-            if (value && !(*value == v)) mixed = true;
-            value = v;
-        });
+        forEachDrawnSide(sheet, a, index, read);
     if (mixed) return std::nullopt;
     return value;
 }
 
-void writeBorder(const Range& range, int index, const std::function<void(BorderLine&)>& fn) {
+template <class Fn>
+void writeBorder(const Range& range, int index, const Fn& fn) {
     Worksheet& sheet = sheetOf(range);
+    auto write = [&](CellPos p, Side side) {
+        // The edge as edgeLine reads it, with both records looked up once.
+        const BorderLine own = sheet.styleAt(p).borders[side];
+        CellPos other;
+        Side opposite;
+        const bool across = neighbour(p, side, other, opposite);
+        const BorderLine theirs = across ? sheet.styleAt(other).borders[opposite] : BorderLine{};
+        BorderLine line = own.isNone() && across ? theirs : own;
+        fn(line);
+        if (!(line == own)) setSide(sheet, p, side, line);
+        // One edge, one line: the neighbour's record of it goes.
+        if (across && !theirs.isNone()) setSide(sheet, other, opposite, BorderLine{});
+    };
     for (const Rect& a : range.areas())
-        forEachDrawnSide(sheet, a, index, [&](CellPos p, Side side) {
-            // The edge as edgeLine reads it, with both records looked up once.
-            const BorderLine own = sheet.styleAt(p).borders[side];
-            CellPos other;
-            Side opposite;
-            const bool across = neighbour(p, side, other, opposite);
-            const BorderLine theirs = across ? sheet.styleAt(other).borders[opposite] : BorderLine{};
-            BorderLine line = own.isNone() && across ? theirs : own;
-            fn(line);
-            if (!(line == own)) setSide(sheet, p, side, line);
-            // One edge, one line: the neighbour's record of it goes.
-            if (across && !theirs.isNone()) setSide(sheet, other, opposite, BorderLine{});
-        });
+        forEachDrawnSide(sheet, a, index, write);
 }
 
 // A weight or colour given to an edge without a line draws a continuous one.

@@ -4,6 +4,7 @@
 #include "platform/excel/Range.h"
 #include "platform/excel/Worksheet.h"
 #include <algorithm>
+#include <optional>
 
 namespace xl {
 namespace {
@@ -32,6 +33,24 @@ bool before(CellPos a, CellPos b, int order) {
     return a.row != b.row ? a.row < b.row : a.col < b.col;
 }
 
+// The first cell of `a` from `from` to `to` (both in reading order, both included) that passes
+// `test`, stopping there.
+template <class Test>
+std::optional<CellPos> firstByRows(const Grid& g, const Rect& a, CellPos from, CellPos to, Test& test) {
+    const int rowLast = std::min({to.row, a.bottom, g.rowEnd() - 1});
+    for (int r = std::max(from.row, a.top); r <= rowLast; ++r) {
+        const RowData* data = g.row(r);
+        if (!data) continue;
+        const int colFirst = r == from.row ? std::max(from.col, a.left) : a.left;
+        const int colLast = std::min(r == to.row ? std::min(to.col, a.right) : a.right, int(data->cells.size()));
+        for (int c = colFirst; c <= colLast; ++c) {
+            const Cell& cell = data->cells[c - 1];
+            if (cell.exists() && test(CellPos{r, c}, cell)) return CellPos{r, c};
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Range Range::Find(const FindOptions& options) const {
@@ -46,16 +65,26 @@ Range Range::Find(const FindOptions& options, const Range& after) const {
     sheet_->Application()->lastFind = options;
     const QString what = displayText(options.what, QStringLiteral("General"));
     if (what.isEmpty()) return {};
+    const auto test = [&](CellPos p, const Cell& c) {
+        return c.hasContent() && matches(searchedText(*sheet_, p, c, options.lookIn), what, options);
+    };
+    const CellPos start = after.isNothing() ? CellPos{Row(), Column()} : CellPos{after.Row(), after.Column()};
+    if (areas_.size() == 1 && options.searchOrder == xlByRows && options.searchDirection != xlPrevious) {
+        // Forward by rows: the search stops at the first match after `start`, else wraps round.
+        const Grid& g = sheet_->grid();
+        auto hit = firstByRows(g, areas_[0], {start.row, start.col + 1}, {kMaxRows, kMaxColumns}, test);
+        if (!hit) hit = firstByRows(g, areas_[0], {1, 1}, start, test);
+        if (!hit) return {};
+        return Range(sheet_, Rect{hit->row, hit->col, hit->row, hit->col});
+    }
     std::vector<CellPos> found;
     for (const Rect& area : areas_)
         sheet_->grid().forEachCell(area, [&](CellPos p, const Cell& c) {
-            if (c.hasContent() && matches(searchedText(*sheet_, p, c, options.lookIn), what, options))
-                found.push_back(p);
+            if (test(p, c)) found.push_back(p);
         });
     if (found.empty()) return {};
     const int order = options.searchOrder;
     std::sort(found.begin(), found.end(), [&](CellPos a, CellPos b) { return before(a, b, order); });
-    const CellPos start = after.isNothing() ? CellPos{Row(), Column()} : CellPos{after.Row(), after.Column()};
     CellPos hit;
     if (options.searchDirection == xlPrevious) {
         const auto it = std::find_if(found.rbegin(), found.rend(), [&](CellPos p) { return before(p, start, order); });

@@ -159,6 +159,13 @@ TEST_F(WorkbookModel, FormatsReachTouchedMergedAreasAndNothingBeyond) {
          [](Worksheet& s) { s.Range("F1:F10").Borders(xlEdgeRight).setLineStyle(xlContinuous); },
          [](const xl::Range& c) { return c.Borders(xlEdgeRight).LineStyle() == xlContinuous; }, "F1,F4,G5,G6,F7,F10",
          "G1,G4,G7,G10,E1,E10,D5,H6"},
+        {"right border through a column of row merges", "A100:B100",
+         [](Worksheet& s) {
+             s.Range("E1:G40").Merge(true);
+             s.Range("F1:F40").Borders(xlEdgeRight).setLineStyle(xlContinuous);
+         },
+         [](const xl::Range& c) { return c.Borders(xlEdgeRight).LineStyle() == xlContinuous; }, "G1,G17,G40,F5,E33",
+         "F41,G41,D5,H5,H40"},
         {"bold column", "D5:F6", [](Worksheet& s) { s.Range("E:E").Font().setBold(true); },
          [](const xl::Range& c) { return c.Font().Bold() == true; }, "E1,E4,E7,E500,D5,F5,D6,F6",
          "D1,D4,D7,F1,F4,F7,C5,G6"},

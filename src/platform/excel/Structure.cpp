@@ -1,5 +1,6 @@
 #include "platform/excel/Structure.h"
 #include "platform/excel/Application.h"
+#include <algorithm>
 
 namespace xl {
 
@@ -98,7 +99,9 @@ bool byRow(const FormulaCell& a, const FormulaCell& b) {
 
 // Shifts every stored formula, visiting only the cells that hold one and reading only those the
 // shift may change; the results are stored after the cells themselves have moved. `moves`
-// receives what the recalculation must know.
+// receives what the recalculation must know. A sheet's list is rewritten only from its first
+// changed cell on, in one pass; it is sorted again only when a shift across part of the sheet
+// has put cells out of row order.
 std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shifted, const SheetShift& shift,
                                           std::vector<FormulaMove>& moves) {
     std::vector<PendingFormula> pending;
@@ -106,20 +109,30 @@ std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shi
         for (auto& sheet : book->sheets()) {
             const bool onShiftedSheet = sheet.get() == &shifted;
             const bool own = onShiftedSheet && !shift.emptied;
-            // Cells that keep their place and cells that move each stay in row order.
-            std::vector<FormulaCell> kept, moved;
-            bool touched = false;
-            for (const FormulaCell& cell : sheet->formulaCells()) {
+            const std::vector<FormulaCell>& cells = sheet->formulaCells();
+            const auto firstTouched = std::find_if(cells.begin(), cells.end(), [&](const FormulaCell& cell) {
+                return fateOf(cell.extent, shift, onShiftedSheet) != Fate::Stays;
+            });
+            if (firstTouched == cells.end()) continue;
+            std::vector<FormulaCell> out;
+            out.reserve(cells.size());
+            out.insert(out.end(), cells.begin(), firstTouched);
+            bool inOrder = true;
+            const auto put = [&](const FormulaCell& cell) {
+                if (!out.empty() && !byRow(out.back(), cell)) inOrder = false;
+                out.push_back(cell);
+            };
+            for (auto it = firstTouched; it != cells.end(); ++it) {
+                const FormulaCell& cell = *it;
                 const CellPos p = cell.pos;
                 const Fate fate = fateOf(cell.extent, shift, onShiftedSheet);
                 if (fate == Fate::Stays) {
-                    kept.push_back(cell);
+                    put(cell);
                     continue;
                 }
-                touched = true;
                 if (fate == Fate::Moves) {
-                    moved.push_back(movedAlong(cell, shift));
-                    moves.push_back({sheet->id(), p, moved.back().pos, false});
+                    put(movedAlong(cell, shift));
+                    moves.push_back({sheet->id(), p, out.back().pos, false});
                     continue;
                 }
                 const std::optional<CellPos> to = own ? shiftedCell(p, shift) : p;
@@ -129,14 +142,12 @@ std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shi
                 }
                 const std::shared_ptr<const Formula>& formula = sheet->grid().cell(p)->formula;
                 auto f = formula->shifted(shift, sheet->id(), p, *to);
-                (*to == p ? kept : moved).push_back({*to, (f ? f : formula)->extent(*to)});
+                put({*to, (f ? f : formula)->extent(*to)});
                 if (f || !(*to == p)) moves.push_back({sheet->id(), p, *to, f != nullptr});
                 if (f) pending.push_back({sheet.get(), *to, std::move(f)});
             }
-            if (!touched) continue;
-            std::vector<FormulaCell> cells(kept.size() + moved.size());
-            std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), cells.begin(), byRow);
-            sheet->setFormulaCells(std::move(cells));
+            if (!inOrder) std::sort(out.begin(), out.end(), byRow);
+            sheet->setFormulaCells(std::move(out));
         }
     return pending;
 }

@@ -92,6 +92,9 @@ public:
     // Cells of a sheet moved or were deleted; every stored formula has been shifted, and `moves`
     // lists each formula cell that moved, went or changed:
     void cellsShifted(const std::vector<FormulaMove>& moves);
+    // Whether cellsShifted reads the formula cells that only moved: not while every formula
+    // waits to be evaluated afresh anyway.
+    bool followsMovedFormulas() const;
     // Sheets came, went or were copied: every formula is evaluated afresh:
     void structureChanged(Workbook& book);
 

@@ -3,7 +3,6 @@
 #include "platform/excel/Structure.h"
 #include "platform/vb/VbError.h"
 #include <algorithm>
-#include <unordered_map>
 
 namespace xl {
 
@@ -79,9 +78,11 @@ void formatLikeNeighbour(Worksheet& sheet, const Rect& a, bool rows) {
 }
 
 // The cells of a source block, taken before anything is written, so overlapping copies work.
+// A block pasted onto another sheet is read in place: nothing written can change it.
 struct Snapshot {
     Rect area;               // the cells taken
     Rect reach;              // the block as asked for: whole rows or columns reach past their last stored cell
+    bool inPlace = false;    // the cells stay in the source sheet; `cells` is empty
     std::vector<Cell> cells; // row by row; records carry the style each cell shows
     std::vector<Rect> merges;
     std::vector<HyperlinkData> links;
@@ -89,10 +90,11 @@ struct Snapshot {
     std::vector<ColumnData> columns; // widths and formats of whole columns
 };
 
-Snapshot take(const Worksheet& sheet, Rect a) {
+Snapshot take(const Worksheet& sheet, Rect a, bool inPlace = false) {
     const Grid& g = sheet.grid();
     Snapshot s;
     s.reach = a;
+    s.inPlace = inPlace;
     if (a.wholeRows()) {
         // Rows past the last stored one are standard rows; paste resets what stands there.
         for (int r = a.top; r <= std::min(a.bottom, g.rowEnd() - 1); ++r)
@@ -107,8 +109,8 @@ Snapshot take(const Worksheet& sheet, Rect a) {
         a.bottom = std::max(1, g.rowEnd() - 1);
     }
     s.area = a;
-    s.cells.reserve(size_t(a.rows()) * a.columns());
-    for (int r = a.top; r <= a.bottom; ++r)
+    if (!inPlace) s.cells.reserve(size_t(a.rows()) * a.columns());
+    for (int r = a.top; r <= a.bottom && !inPlace; ++r)
         for (int c = a.left; c <= a.right; ++c) {
             const Cell* cell = g.cell({r, c});
             Cell copy = cell ? *cell : Cell{};
@@ -126,13 +128,15 @@ enum class PasteWhat { All, Formats, Values };
 
 void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, PasteWhat what) {
     Grid& g = to.grid();
+    const Grid& source = from.grid();
     const bool sameBook = from.Parent() == to.Parent();
-    std::unordered_map<StyleId, StyleId> styleMap;
+    // By source style: its id in the target book, kNoStyle until first met.
+    std::vector<StyleId> styleMap(sameBook ? 0 : from.styles().size(), kNoStyle);
     auto mapStyle = [&](StyleId id) {
         if (sameBook || id == kNoStyle) return id;
-        auto [it, added] = styleMap.emplace(id, 0);
-        if (added) it->second = to.styles().intern(from.styles()[id]);
-        return it->second;
+        StyleId& mapped = styleMap[id];
+        if (mapped == kNoStyle) mapped = to.styles().intern(from.styles()[id]);
+        return mapped;
     };
     const int dr = at.row - s.area.top;
     const int dc = at.col - s.area.left;
@@ -177,11 +181,19 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
             }
     }
     size_t i = 0;
-    for (int r = s.area.top; r <= s.area.bottom; ++r)
+    Cell live;
+    for (int r = s.area.top; r <= s.area.bottom; ++r) {
+        if (r + dr <= kMaxRows && what != PasteWhat::Values)
+            g.rowRecord(r + dr).cells.reserve(std::min(kMaxColumns, s.area.right + dc));
         for (int c = s.area.left; c <= s.area.right; ++c, ++i) {
             const CellPos p{r + dr, c + dc};
             if (p.row > kMaxRows || p.col > kMaxColumns) continue;
-            const Cell& src = s.cells[i];
+            if (s.inPlace) {
+                const Cell* stored = source.cell({r, c});
+                live = stored ? *stored : Cell{};
+                live.style = source.styleId({r, c});
+            }
+            const Cell& src = s.inPlace ? live : s.cells[i];
             if (what == PasteWhat::Formats) {
                 g.cellRecord(p).style = mapStyle(src.style);
                 continue;
@@ -201,6 +213,7 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
             dst.runs = src.runs;
             dst.style = mapStyle(src.style);
         }
+    }
     if (what != PasteWhat::Formats) to.Application()->contentChanged(to, target);
 }
 
@@ -338,7 +351,7 @@ void Range::Clear() {
 void Range::Copy(const Range& destination) const {
     sheetOf(*this);
     sheetOf(destination);
-    const Snapshot s = take(*sheet_, area());
+    const Snapshot s = take(*sheet_, area(), destination.Worksheet() != sheet_);
     paste(s, *sheet_, *destination.Worksheet(), {destination.Row(), destination.Column()}, PasteWhat::All);
 }
 
@@ -356,7 +369,7 @@ void Range::PasteSpecial(int pasteWhat) {
     const PasteWhat what = pasteWhat == xlPasteFormats  ? PasteWhat::Formats
                            : pasteWhat == xlPasteValues ? PasteWhat::Values
                                                         : PasteWhat::All;
-    const Snapshot s = take(*source.Worksheet(), source.area());
+    const Snapshot s = take(*source.Worksheet(), source.area(), source.Worksheet() != sheet_);
     paste(s, *source.Worksheet(), *sheet_, {Row(), Column()}, what);
 }
 

@@ -193,6 +193,11 @@ void Application::cellsShifted(const std::vector<FormulaMove>& moves) {
     if (calculation_ == xlCalculationAutomatic) Calculate();
 }
 
+bool Application::followsMovedFormulas() const {
+    const RecalcState& st = state(*this);
+    return !st.allStale && st.changed.empty();
+}
+
 void Application::structureChanged(Workbook&) {
     RecalcState& st = state(*this);
     st.rebuild = true;

@@ -1,6 +1,7 @@
 #include "platform/excel/Structure.h"
 #include "platform/excel/Application.h"
 #include <algorithm>
+#include <limits>
 
 namespace xl {
 
@@ -68,28 +69,54 @@ enum class Fate { Stays, Moves, Walk };
 // What a shift does to a formula cell, told from its extent where that suffices: it stays when
 // neither it nor what it reads moves, it moves unchanged when all of that moves alike
 // (references relative to the cell keep their offsets); any other needs its references walked.
-Fate fateOf(const FormulaExtent& e, const SheetShift& shift, bool onShiftedSheet) {
-    if (!onShiftedSheet) return e.exotic ? Fate::Walk : Fate::Stays;
-    if (e.exotic || shift.count == 0 || shift.movedToSheet != 0 || shift.emptied) return Fate::Walk;
-    const bool rows = shift.axis == SheetShift::Axis::Rows;
-    const int acrossFirst = rows ? e.first.col : e.first.row;
-    const int acrossLast = rows ? e.last.col : e.last.row;
-    if (acrossLast < shift.spanFirst || acrossFirst > shift.spanLast) return Fate::Stays;
-    if (acrossFirst < shift.spanFirst || acrossLast > shift.spanLast) return Fate::Walk;
-    const int alongFirst = rows ? e.first.row : e.first.col;
-    const int alongLast = rows ? e.last.row : e.last.col;
-    if (alongLast < shift.first) return Fate::Stays;
-    const int kept = shift.count > 0 ? shift.first : shift.first - shift.count;
-    const bool absolute = rows ? e.absoluteRows : e.absoluteColumns;
-    if (alongFirst >= kept && !absolute && alongLast + shift.count <= (rows ? kMaxRows : kMaxColumns))
-        return Fate::Moves;
-    return Fate::Walk;
-}
+// The shift's bounds are worked out once, as every formula cell of the book is judged.
+class FateJudge {
+public:
+    explicit FateJudge(const SheetShift& shift)
+        : rows_(shift.axis == SheetShift::Axis::Rows),
+          walkAll_(shift.count == 0 || shift.movedToSheet != 0 || shift.emptied), first_(shift.first),
+          kept_(shift.count > 0 ? shift.first : shift.first - shift.count), spanFirst_(shift.spanFirst),
+          spanLast_(shift.spanLast), room_((rows_ ? kMaxRows : kMaxColumns) - shift.count) {}
+
+    // Every formula of the shifted sheet needs its references walked.
+    bool walksAll() const { return walkAll_; }
+    bool alongRows() const { return rows_; }
+
+    Fate operator()(const FormulaExtent& e, bool onShiftedSheet) const {
+        if (!onShiftedSheet) return e.exotic ? Fate::Walk : Fate::Stays;
+        if (e.exotic || walkAll_) return Fate::Walk;
+        const int acrossFirst = rows_ ? e.first.col : e.first.row;
+        const int acrossLast = rows_ ? e.last.col : e.last.row;
+        if (acrossLast < spanFirst_ || acrossFirst > spanLast_) return Fate::Stays;
+        if (acrossFirst < spanFirst_ || acrossLast > spanLast_) return Fate::Walk;
+        const int alongFirst = rows_ ? e.first.row : e.first.col;
+        const int alongLast = rows_ ? e.last.row : e.last.col;
+        if (alongLast < first_) return Fate::Stays;
+        const bool absolute = rows_ ? e.absoluteRows : e.absoluteColumns;
+        if (alongFirst >= kept_ && !absolute && alongLast <= room_) return Fate::Moves;
+        return Fate::Walk;
+    }
+
+private:
+    bool rows_;
+    bool walkAll_;
+    int first_;
+    int kept_;
+    int spanFirst_;
+    int spanLast_;
+    int room_; // the last line that still fits once moved
+};
 
 FormulaCell movedAlong(FormulaCell f, const SheetShift& shift) {
-    const bool rows = shift.axis == SheetShift::Axis::Rows;
-    for (CellPos* p : {&f.pos, &f.extent.first, &f.extent.last})
-        (rows ? p->row : p->col) += shift.count;
+    if (shift.axis == SheetShift::Axis::Rows) {
+        f.pos.row += shift.count;
+        f.extent.first.row += shift.count;
+        f.extent.last.row += shift.count;
+    } else {
+        f.pos.col += shift.count;
+        f.extent.first.col += shift.count;
+        f.extent.last.col += shift.count;
+    }
     return f;
 }
 
@@ -100,39 +127,50 @@ bool byRow(const FormulaCell& a, const FormulaCell& b) {
 // Shifts every stored formula, visiting only the cells that hold one and reading only those the
 // shift may change; the results are stored after the cells themselves have moved. `moves`
 // receives what the recalculation must know. A sheet's list is rewritten only from its first
-// changed cell on, in one pass; it is sorted again only when a shift across part of the sheet
-// has put cells out of row order.
+// changed cell on, in the same pass; it is sorted again only when a shift across part of the
+// sheet has put cells out of row order.
 std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shifted, const SheetShift& shift,
                                           std::vector<FormulaMove>& moves) {
     std::vector<PendingFormula> pending;
+    const FateJudge fateOf(shift);
+    // Across whole lines every moved cell moves alike, so the row order holds.
+    const bool keepsOrder = wholeLines(shift);
+    const bool reportMoved = app.followsMovedFormulas();
     for (auto& book : app.books())
         for (auto& sheet : book->sheets()) {
             const bool onShiftedSheet = sheet.get() == &shifted;
             const bool own = onShiftedSheet && !shift.emptied;
             const std::vector<FormulaCell>& cells = sheet->formulaCells();
-            const auto firstTouched = std::find_if(cells.begin(), cells.end(), [&](const FormulaCell& cell) {
-                return fateOf(cell.extent, shift, onShiftedSheet) != Fate::Stays;
-            });
-            if (firstTouched == cells.end()) continue;
             std::vector<FormulaCell> out;
-            out.reserve(cells.size());
-            out.insert(out.end(), cells.begin(), firstTouched);
+            bool touched = false;
             bool inOrder = true;
             const auto put = [&](const FormulaCell& cell) {
-                if (!out.empty() && !byRow(out.back(), cell)) inOrder = false;
+                if (!keepsOrder && !out.empty() && !byRow(out.back(), cell)) inOrder = false;
                 out.push_back(cell);
             };
-            for (auto it = firstTouched; it != cells.end(); ++it) {
-                const FormulaCell& cell = *it;
-                const CellPos p = cell.pos;
-                const Fate fate = fateOf(cell.extent, shift, onShiftedSheet);
+            // Cells that keep above the first shifted row stay, as do all but the exotic ones
+            // on other sheets.
+            size_t first = 0;
+            if (!onShiftedSheet)
+                first = sheet->firstFormulaReaching(std::numeric_limits<int>::max());
+            else if (fateOf.alongRows() && !fateOf.walksAll())
+                first = sheet->firstFormulaReaching(shift.first);
+            for (size_t i = first; i < cells.size(); ++i) {
+                const FormulaCell& cell = cells[i];
+                const Fate fate = fateOf(cell.extent, onShiftedSheet);
                 if (fate == Fate::Stays) {
-                    put(cell);
+                    if (touched) put(cell);
                     continue;
                 }
+                if (!touched) {
+                    touched = true;
+                    out.reserve(cells.size());
+                    out.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+                const CellPos p = cell.pos;
                 if (fate == Fate::Moves) {
                     put(movedAlong(cell, shift));
-                    moves.push_back({sheet->id(), p, out.back().pos, false});
+                    if (reportMoved) moves.push_back({sheet->id(), p, out.back().pos, false});
                     continue;
                 }
                 const std::optional<CellPos> to = own ? shiftedCell(p, shift) : p;
@@ -146,6 +184,7 @@ std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shi
                 if (f || !(*to == p)) moves.push_back({sheet->id(), p, *to, f != nullptr});
                 if (f) pending.push_back({sheet.get(), *to, std::move(f)});
             }
+            if (!touched) continue;
             if (!inOrder) std::sort(out.begin(), out.end(), byRow);
             sheet->setFormulaCells(std::move(out));
         }

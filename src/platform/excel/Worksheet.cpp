@@ -4,6 +4,7 @@
 #include "platform/vb/VbError.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace xl {
 
@@ -156,6 +157,7 @@ const std::vector<FormulaCell>& Worksheet::formulaCells() const {
                 unique.push_back(f);
         formulaCells_ = std::move(unique);
         formulaCellsSorted_ = formulaCells_.size();
+        formulaReach_.clear();
     }
     if (!formulaCellsChecked_) {
         std::vector<FormulaCell> held;
@@ -165,8 +167,24 @@ const std::vector<FormulaCell>& Worksheet::formulaCells() const {
         formulaCells_ = std::move(held);
         formulaCellsSorted_ = formulaCells_.size();
         formulaCellsChecked_ = true;
+        formulaReach_.clear();
     }
     return formulaCells_;
+}
+
+size_t Worksheet::firstFormulaReaching(int row) const {
+    const std::vector<FormulaCell>& cells = formulaCells();
+    if (formulaReach_.size() != cells.size()) {
+        formulaReach_.resize(cells.size());
+        int lowest = 0;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const FormulaExtent& e = cells[i].extent;
+            lowest = std::max(lowest, e.exotic ? std::numeric_limits<int>::max() : e.last.row);
+            formulaReach_[i] = lowest;
+        }
+    }
+    return static_cast<size_t>(std::lower_bound(formulaReach_.begin(), formulaReach_.end(), row) -
+                               formulaReach_.begin());
 }
 
 void Worksheet::noteFormula(CellPos p) {
@@ -178,6 +196,7 @@ void Worksheet::setFormulaCells(std::vector<FormulaCell> cells) {
     formulaCells_ = std::move(cells);
     formulaCellsSorted_ = formulaCells_.size();
     formulaCellsChecked_ = true;
+    formulaReach_.clear();
 }
 
 double Worksheet::columnWidthPoints(int col) const {

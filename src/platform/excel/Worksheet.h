@@ -232,6 +232,9 @@ public:
     void noteFormula(CellPos p);
     // Cells in row order, once each, each holding the formula whose extent it gives.
     void setFormulaCells(std::vector<FormulaCell> cells);
+    // The first of formulaCells from which on some cell stands on or reads row `row` or a row
+    // below it (an exotic formula reaches every row); the cells before it all keep above `row`.
+    size_t firstFormulaReaching(int row) const;
 
     // Column widths and row heights in points, hidden ones 0.
     double columnWidthPoints(int col) const;
@@ -255,6 +258,8 @@ private:
     mutable std::vector<FormulaCell> formulaCells_;
     mutable size_t formulaCellsSorted_ = 0;
     mutable bool formulaCellsChecked_ = true;
+    // By formula cell: the lowest row reached by it or any cell before it; empty when not known.
+    mutable std::vector<int> formulaReach_;
 };
 
 // A worksheet held across calls that may close its workbook or delete the sheet: it gives the

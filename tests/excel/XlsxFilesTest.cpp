@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -200,6 +201,44 @@ TEST_F(BadFiles, OpeningRefusesWithAClearDescription) {
         }
         EXPECT_EQ(readAll(path), before) << c.file;
         EXPECT_EQ(app.Workbooks().Count(), 1) << c.file;
+    }
+}
+
+// Read-only, the sheets of a workbook without formulas are read when first used: a damaged one
+// raises the load error then, whoever reads it first, and is left empty (not half read); the other
+// sheets and the workbook stay usable.
+TEST_F(BadFiles, ADamagedSheetOpenedReadOnlyFailsWhenFirstUsed) {
+    const QString path = folder.filePath("damaged-sheet.xlsx");
+    ASSERT_TRUE(QFile::copy(fixture("damaged-sheet.xlsx"), path));
+    EXPECT_THROW(app.Workbooks().Open(path), vb::Error) << "opened for writing, it is refused at once";
+    auto expectLoadError = [](const std::function<void()>& use) {
+        try {
+            use();
+            ADD_FAILURE() << "the damaged sheet was read";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), vb::errApplicationDefined);
+            EXPECT_TRUE(e.description().contains("damaged-sheet.xlsx") && e.description().contains("sheet2.xml"))
+                << e.description().toStdString();
+        }
+    };
+    Worksheet& formulas = *app.Workbooks().Item(1).ActiveSheet();
+    for (const bool throughFormula : {false, true}) {
+        Workbook& book = app.Workbooks().Open(path, true);
+        Worksheet& good = book.Worksheets().Item("Перечень");
+        Worksheet& bad = book.Worksheets().Item("Данные");
+        EXPECT_EQ(good.Range("C2").Value(), xl::Value(1.5));
+        EXPECT_EQ(good.PageSetup().PrintArea, "$A$1:$C$20");
+        if (throughFormula) {
+            expectLoadError([&] { formulas.Range("A1").setFormula("=[damaged-sheet.xlsx]Данные!A1+2"); });
+            EXPECT_EQ(formulas.Range("A1").Value(), xl::Value(2.0)) << "the formula reads the emptied sheet";
+        } else {
+            expectLoadError([&] { bad.Range("A1").Value(); });
+        }
+        EXPECT_EQ(bad.UsedRange().Address(), "$A$1");
+        EXPECT_EQ(bad.Range("A1").Value(), xl::Value());
+        EXPECT_EQ(good.Range("C3").Value(), xl::Value(3.0));
+        book.Close();
+        EXPECT_EQ(app.Workbooks().Count(), 1);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/excel/xl.h"
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -194,6 +195,12 @@ TEST_P(XlsxRoundTrip, SavedWorkbookLoadsBackEqual) {
     EXPECT_EQ(dump(loaded).toStdString(), before.toStdString());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(".xlsx"), QStringList{"книга.xlsx"})
         << "no temporary file is left";
+    loaded.Close();
+
+    // Read-only, sheets without formulas are read when first used: from the file as it was opened.
+    Workbook& readOnly = app.Workbooks().Open(file, true);
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(dump(readOnly).toStdString(), before.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Features, XlsxRoundTrip, testing::ValuesIn(kFeatures),

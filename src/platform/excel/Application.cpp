@@ -113,7 +113,7 @@ Workbook& Workbooks::Open(const QString& fileName, bool readOnly) {
             app_->setActiveWorkbook(b.get());
             return *b;
         }
-    std::unique_ptr<Workbook> book = readXlsx(*app_, fileName);
+    std::unique_ptr<Workbook> book = readXlsx(*app_, fileName, readOnly);
     book->setFile(full, readOnly);
     Workbook& ref = *book;
     app_->books().push_back(std::move(book));

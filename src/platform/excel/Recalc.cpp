@@ -117,7 +117,14 @@ void evaluateCell(const Application& app, RecalcState& st, const Key& target) {
                 continue;
             }
             st.evaluating.insert(key);
-            const Value v = formula->evaluate(key.sheet, key.pos, app);
+            Value v;
+            try {
+                v = formula->evaluate(key.sheet, key.pos, app);
+            } catch (...) {
+                // A sheet it reads may fail to load on first use.
+                st.evaluating.remove(key);
+                throw;
+            }
             st.evaluating.remove(key);
             sheet->grid().cellRecord(key.pos).value = v;
             st.stale.remove(key);

@@ -77,7 +77,7 @@ xl::Range Worksheet::Columns(const QString& cols) const {
 }
 
 xl::Range Worksheet::UsedRange() const {
-    return xl::Range(const_cast<Worksheet*>(this), grid_.usedRect().value_or(Rect{}));
+    return xl::Range(const_cast<Worksheet*>(this), grid().usedRect().value_or(Rect{}));
 }
 
 xl::Names Worksheet::Names() {
@@ -85,8 +85,8 @@ xl::Names Worksheet::Names() {
 }
 
 void Worksheet::ResetAllPageBreaks() {
-    rowBreaks_.clear();
-    columnBreaks_.clear();
+    rowBreaks().clear();
+    columnBreaks().clear();
 }
 
 void Worksheet::Activate() {
@@ -98,13 +98,35 @@ void Worksheet::Delete() {
     if (parent_->sheets().size() <= 1)
         throw vb::Error(vb::errApplicationDefined, QStringLiteral("Нельзя удалить единственный лист книги"));
     Workbook* book = parent_;
+    // A sheet still in its file goes unread.
+    source_.reset();
     shiftSheet(*this, SheetShift{id_, SheetShift::Axis::Rows, 1, -kMaxRows, 1, kMaxColumns});
     book->removeSheet(this);
     book->Application()->structureChanged(*book);
 }
 
+void Worksheet::readSource() const {
+    // Taken first, so that the source's own use of the sheet finds it read.
+    const std::unique_ptr<SheetSource> source = std::move(source_);
+    auto& self = const_cast<Worksheet&>(*this);
+    try {
+        source->read(self);
+    } catch (...) {
+        self.grid_ = Grid();
+        self.pageSetup_ = xl::PageSetup();
+        self.view_ = SheetView();
+        self.merges_ = MergedAreas();
+        self.hyperlinks_ = HyperlinkList();
+        self.pictures_.clear();
+        self.rowBreaks_.clear();
+        self.columnBreaks_.clear();
+        self.standardHeight_ = kDefaultRowHeight;
+        throw;
+    }
+}
+
 const Style& Worksheet::styleAt(CellPos p) const {
-    return parent_->styles()[grid_.styleId(p)];
+    return parent_->styles()[grid().styleId(p)];
 }
 
 StyleTable& Worksheet::styles() const {
@@ -112,12 +134,12 @@ StyleTable& Worksheet::styles() const {
 }
 
 const Rect* Worksheet::mergeAt(CellPos p) const {
-    return merges_.at(p);
+    return merges().at(p);
 }
 
 void Worksheet::setCellValue(CellPos p, const Value& v) {
-    if (isEmpty(v) && !grid_.cell(p)) return;
-    Cell& c = grid_.cellRecord(p);
+    if (isEmpty(v) && !grid().cell(p)) return;
+    Cell& c = grid().cellRecord(p);
     c.value = v;
     if (c.formula) formulaCellsChecked_ = false;
     c.formula.reset();
@@ -128,11 +150,11 @@ void Worksheet::showAsDate(CellPos p) {
     Style s = styleAt(p);
     if (s.numberFormat != QLatin1String("General")) return;
     s.numberFormat = QStringLiteral("dd.mm.yyyy");
-    grid_.cellRecord(p).style = styles().intern(s);
+    grid().cellRecord(p).style = styles().intern(s);
 }
 
 void Worksheet::setCellFormula(CellPos p, std::shared_ptr<const Formula> formula, const Value& cached) {
-    Cell& c = grid_.cellRecord(p);
+    Cell& c = grid().cellRecord(p);
     formulaCells_.push_back({p, formula->extent(p)});
     c.formula = std::move(formula);
     c.value = cached;
@@ -200,7 +222,7 @@ void Worksheet::setFormulaCells(std::vector<FormulaCell> cells) {
 }
 
 double Worksheet::columnWidthPoints(int col) const {
-    const ColumnData* c = grid_.column(col);
+    const ColumnData* c = grid().column(col);
     if (c && c->hidden) return 0;
     return columnWidthPixels(c && c->width >= 0 ? c->width : StandardWidth()) * 0.75;
 }
@@ -216,7 +238,7 @@ Worksheet* SheetRef::get() const {
 }
 
 double Worksheet::rowHeightPoints(int row) const {
-    const RowData* r = grid_.row(row);
+    const RowData* r = grid().row(row);
     if (r && r->hidden) return 0;
     return r && r->height >= 0 ? r->height : StandardHeight();
 }

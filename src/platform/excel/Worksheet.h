@@ -5,6 +5,7 @@
 #include "platform/excel/Range.h"
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -146,6 +147,14 @@ struct FormulaCell {
 // The height rows have in a new sheet, points.
 inline constexpr double kDefaultRowHeight = 15;
 
+// The content of a sheet still in its file: read when the sheet is first used.
+class SheetSource {
+public:
+    virtual ~SheetSource() = default;
+    // Fills the sheet; vb::Error when its part cannot be read.
+    virtual void read(Worksheet& sheet) = 0;
+};
+
 class Worksheet {
 public:
     Worksheet(Workbook* parent, SheetId id, const QString& name);
@@ -173,14 +182,26 @@ public:
     xl::Range UsedRange() const;
     double StandardWidth() const { return 8.43; }
     // The height of rows without one of their own; setting the height of all rows sets it.
-    double StandardHeight() const { return standardHeight_; }
-    void setStandardHeight(double points) { standardHeight_ = points; }
+    double StandardHeight() const {
+        load();
+        return standardHeight_;
+    }
+    void setStandardHeight(double points) {
+        load();
+        standardHeight_ = points;
+    }
 
     xl::Hyperlinks Hyperlinks() { return xl::Hyperlinks(this); }
     xl::Names Names();
     xl::Shapes Shapes() { return xl::Shapes(this); }
-    xl::PageSetup& PageSetup() { return pageSetup_; }
-    const xl::PageSetup& PageSetup() const { return pageSetup_; }
+    xl::PageSetup& PageSetup() {
+        load();
+        return pageSetup_;
+    }
+    const xl::PageSetup& PageSetup() const {
+        load();
+        return pageSetup_;
+    }
     PageBreaks HPageBreaks() { return PageBreaks(this, true); }
     PageBreaks VPageBreaks() { return PageBreaks(this, false); }
     void ResetAllPageBreaks();
@@ -195,22 +216,64 @@ public:
     void Move(Worksheet* before = nullptr, Worksheet* after = nullptr);
 
     // The layer's own access to the sheet's content.
-    Grid& grid() { return grid_; }
-    const Grid& grid() const { return grid_; }
+    Grid& grid() {
+        load();
+        return grid_;
+    }
+    const Grid& grid() const {
+        load();
+        return grid_;
+    }
     const Style& styleAt(CellPos p) const;
     StyleTable& styles() const;
-    SheetView& view() { return view_; }
-    const SheetView& view() const { return view_; }
-    MergedAreas& merges() { return merges_; }
-    const MergedAreas& merges() const { return merges_; }
-    HyperlinkList& hyperlinks() { return hyperlinks_; }
-    const HyperlinkList& hyperlinks() const { return hyperlinks_; }
-    std::vector<PictureData>& pictures() { return pictures_; }
-    const std::vector<PictureData>& pictures() const { return pictures_; }
-    std::set<int>& rowBreaks() { return rowBreaks_; }
-    const std::set<int>& rowBreaks() const { return rowBreaks_; }
-    std::set<int>& columnBreaks() { return columnBreaks_; }
-    const std::set<int>& columnBreaks() const { return columnBreaks_; }
+    SheetView& view() {
+        load();
+        return view_;
+    }
+    const SheetView& view() const {
+        load();
+        return view_;
+    }
+    MergedAreas& merges() {
+        load();
+        return merges_;
+    }
+    const MergedAreas& merges() const {
+        load();
+        return merges_;
+    }
+    HyperlinkList& hyperlinks() {
+        load();
+        return hyperlinks_;
+    }
+    const HyperlinkList& hyperlinks() const {
+        load();
+        return hyperlinks_;
+    }
+    std::vector<PictureData>& pictures() {
+        load();
+        return pictures_;
+    }
+    const std::vector<PictureData>& pictures() const {
+        load();
+        return pictures_;
+    }
+    std::set<int>& rowBreaks() {
+        load();
+        return rowBreaks_;
+    }
+    const std::set<int>& rowBreaks() const {
+        load();
+        return rowBreaks_;
+    }
+    std::set<int>& columnBreaks() {
+        load();
+        return columnBreaks_;
+    }
+    const std::set<int>& columnBreaks() const {
+        load();
+        return columnBreaks_;
+    }
     // The merged area holding a cell, or nullptr.
     const Rect* mergeAt(CellPos p) const;
 
@@ -240,7 +303,17 @@ public:
     double columnWidthPoints(int col) const;
     double rowHeightPoints(int row) const;
 
+    // The content is read from the source when the sheet is first used. Only the sheets of a
+    // workbook without formulas wait, so the formula bookkeeping never needs them earlier.
+    void setSource(std::unique_ptr<SheetSource> source) { source_ = std::move(source); }
+
 private:
+    void load() const {
+        if (source_) readSource();
+    }
+    // A source that fails leaves the sheet empty and raises its error.
+    void readSource() const;
+
     Workbook* parent_;
     SheetId id_;
     QString name_;
@@ -260,6 +333,7 @@ private:
     mutable bool formulaCellsChecked_ = true;
     // By formula cell: the lowest row reached by it or any cell before it; empty when not known.
     mutable std::vector<int> formulaReach_;
+    mutable std::unique_ptr<SheetSource> source_;
 };
 
 // A worksheet held across calls that may close its workbook or delete the sheet: it gives the

@@ -11,7 +11,9 @@ class Workbook;
 // target, so a failure leaves no half-written file. vb::Error 1004 when it cannot be written.
 void writeXlsx(const Workbook& book, const QString& fileName);
 // Reads a .xlsx file into a new workbook of `app` (not yet listed in its workbooks).
-// vb::Error 53 for a missing file, 1004 for a file that is no .xlsx workbook.
-std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName);
+// vb::Error 53 for a missing file, 1004 for a file that is no .xlsx workbook. With `deferSheets`,
+// the sheets of a workbook without formulas are read when first used; a damaged one raises the
+// 1004 then.
+std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName, bool deferSheets = false);
 
 } // namespace xl

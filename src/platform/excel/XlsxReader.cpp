@@ -10,8 +10,11 @@
 #include <QHash>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <zip.h>
 
 namespace xl {
@@ -43,11 +46,18 @@ QString relId(const QXmlStreamReader& xml, const char* localName) {
 // The largest part read: far above what the model can hold of one sheet.
 constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(1) << 30;
 
+// A package held in memory, so that sheets read after the file was opened need no file.
 class Package {
 public:
-    explicit Package(const QString& fileName) {
-        int error = 0;
-        zip_ = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
+    explicit Package(QByteArray bytes) : bytes_(std::move(bytes)) {
+        zip_error_t error;
+        zip_error_init(&error);
+        if (zip_source_t* source =
+                zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error)) {
+            zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+            if (!zip_) zip_source_free(source);
+        }
+        zip_error_fini(&error);
     }
     ~Package() {
         if (zip_) zip_discard(zip_);
@@ -94,6 +104,7 @@ public:
     }
 
 private:
+    QByteArray bytes_;
     zip_t* zip_ = nullptr;
 };
 
@@ -181,12 +192,42 @@ Value shownResult(const QString& text) {
     return text;
 }
 
-class Reader {
-public:
-    Reader(Application& app, const Package& package, const QString& fileName)
-        : app_(app), package_(package), fileName_(fileName) {}
+// Whether a sheet part may hold a formula: an element named f, with or without a prefix. Text
+// cannot hold a bare "<", so only a prefix-like ":f" in a text may answer yes wrongly.
+bool mayHoldFormulas(const QByteArray& xml) {
+    for (qsizetype at = xml.indexOf('f'); at > 0; at = xml.indexOf('f', at + 1)) {
+        const char before = xml[at - 1];
+        const char after = at + 1 < xml.size() ? xml[at + 1] : '>';
+        if ((before == '<' || before == ':') &&
+            (after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\n' || after == '\r'))
+            return true;
+    }
+    return false;
+}
 
-    std::unique_ptr<Workbook> read() {
+// A load error names the file; running out of memory is one too.
+template <class Read>
+auto withFileName(const QString& fileName, Read read) {
+    try {
+        return read();
+    } catch (const vb::Error& e) {
+        throw vb::Error(e.number(), QDir::toNativeSeparators(fileName) + ": " + e.description());
+    } catch (const std::bad_alloc&) {
+        throw vb::Error(
+            vb::errApplicationDefined,
+            QStringLiteral("Книга %1 слишком велика: не хватает памяти").arg(QDir::toNativeSeparators(fileName)));
+    }
+}
+
+class Reader : public std::enable_shared_from_this<Reader> {
+public:
+    Reader(Application& app, QByteArray bytes, const QString& fileName)
+        : app_(app), package_(std::move(bytes)), fileName_(fileName) {}
+    bool isOpen() const { return package_.isOpen(); }
+
+    // With `deferSheets`, a sheet without formulas is read when first used.
+    std::unique_ptr<Workbook> read(bool deferSheets) {
+        deferSheets_ = deferSheets;
         book_ = std::make_unique<Workbook>(&app_, QFileInfo(fileName_).fileName());
         context_ = std::make_unique<LoadingContext>(app_, *book_);
         const QString workbookPart = QStringLiteral("xl/workbook.xml");
@@ -298,8 +339,21 @@ private:
                 book_->names().push_back(d);
             }
         }
-        for (size_t i = 0; i < entries.size(); ++i)
-            readSheet(*book_->sheets()[i], static_cast<int>(i) + 1, entries[i].part);
+        std::vector<QByteArray> parts;
+        for (const SheetEntry& e : entries)
+            parts.push_back(package_.required(e.part));
+        // Formulas read other sheets and follow their changes: a workbook with any waits for none.
+        const bool defer = deferSheets_ && std::none_of(parts.begin(), parts.end(),
+                                                        [](const QByteArray& p) { return mayHoldFormulas(p); });
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Worksheet& sheet = *book_->sheets()[i];
+            const int index = static_cast<int>(i) + 1;
+            if (defer)
+                sheet.setSource(std::make_unique<PendingSheet>(shared_from_this(), index, entries[i].part,
+                                                               std::exchange(parts[i], {})));
+            else
+                readSheet(sheet, index, entries[i].part, parts[i]);
+        }
         book_->setActiveSheet(book_->sheets()[std::clamp(activeTab, 0, int(entries.size()) - 1)].get());
     }
 
@@ -308,8 +362,8 @@ private:
         return i < styles_.size() ? styles_[i] : 0;
     }
 
-    void readSheet(Worksheet& sheet, int index, const QString& part) {
-        const QByteArray data = package_.required(part);
+    // The sheet's content from its part `data`.
+    void readSheet(Worksheet& sheet, int index, const QString& part, const QByteArray& data) {
         const auto rels = readRelationships(package_, part);
         QXmlStreamReader xml(data);
         Grid& g = sheet.grid();
@@ -586,9 +640,26 @@ private:
         if (xml.hasError()) damaged(part);
     }
 
+    // A sheet's part kept until the sheet is first used.
+    class PendingSheet : public SheetSource {
+    public:
+        PendingSheet(std::shared_ptr<Reader> reader, int index, const QString& part, QByteArray data)
+            : reader_(std::move(reader)), index_(index), part_(part), data_(std::move(data)) {}
+        void read(Worksheet& sheet) override {
+            withFileName(reader_->fileName_, [&] { reader_->readSheet(sheet, index_, part_, data_); });
+        }
+
+    private:
+        std::shared_ptr<Reader> reader_;
+        int index_;
+        QString part_;
+        QByteArray data_;
+    };
+
     Application& app_;
-    const Package& package_;
+    Package package_;
     QString fileName_;
+    bool deferSheets_ = false;
     std::unique_ptr<Workbook> book_;
     std::unique_ptr<LoadingContext> context_;
     std::vector<StyleId> styles_;
@@ -600,7 +671,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName) {
+std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName, bool deferSheets) {
     const QFileInfo info(fileName);
     if (!info.exists() || !info.isFile())
         throw vb::Error(vb::errFileNotFound, QStringLiteral("Файл не найден: ") + QDir::toNativeSeparators(fileName));
@@ -608,28 +679,20 @@ std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly))
         throw vb::Error(vb::errPermissionDenied,
                         QStringLiteral("Нет доступа к файлу: ") + QDir::toNativeSeparators(fileName));
-    // The older binary format starts with the compound-document signature.
-    const QByteArray head = file.read(8);
+    QByteArray bytes = file.readAll();
     file.close();
-    if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) ||
+    // The older binary format starts with the compound-document signature.
+    if (bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) ||
         info.suffix().compare("xls", Qt::CaseInsensitive) == 0)
         throw vb::Error(vb::errApplicationDefined,
                         QStringLiteral("Файл %1 в формате .xls; открываются только книги .xlsx")
                             .arg(QDir::toNativeSeparators(fileName)));
-    Package package(fileName);
-    if (!package.isOpen())
+    const auto reader = std::make_shared<Reader>(app, std::move(bytes), fileName);
+    if (!reader->isOpen())
         throw vb::Error(
             vb::errApplicationDefined,
             QStringLiteral("Файл %1 повреждён или не является книгой .xlsx").arg(QDir::toNativeSeparators(fileName)));
-    try {
-        return Reader(app, package, fileName).read();
-    } catch (const vb::Error& e) {
-        throw vb::Error(e.number(), QDir::toNativeSeparators(fileName) + ": " + e.description());
-    } catch (const std::bad_alloc&) {
-        throw vb::Error(
-            vb::errApplicationDefined,
-            QStringLiteral("Книга %1 слишком велика: не хватает памяти").arg(QDir::toNativeSeparators(fileName)));
-    }
+    return withFileName(fileName, [&] { return reader->read(deferSheets); });
 }
 
 } // namespace xl

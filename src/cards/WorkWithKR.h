@@ -58,6 +58,10 @@ const QStringList* PropertiesRow(const QString& sNaim);
 
 // The ordered copy of the component list; empty slots stand last.
 inline CompList arrKrrComponents;
+// Each ordered component's name key (its name without blanks in upper case) and card form, taken
+// once by the ordering and moved along with it; the empty slots have none.
+inline std::vector<QString> arrKrrNames;
+inline std::vector<QString> arrKrrForms;
 // Builds arrKrrComponents: by card form, each form's run by designator, then grouped by name and
 // by card values. Reports its own errors and keeps the order reached.
 void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex);
@@ -123,8 +127,8 @@ inline QList<std::array<QString, 3>> arrForm3List;
 
 // Is the entry a component that takes part in the set?
 bool IsCardComponent(const std::shared_ptr<clsComponentSCH>& comp);
-// The card form of an entry for the variant.
-QString CardFormOf(const clsComponentSCH& comp, const QString& sVarNum);
+// The card form of the ordered component at position k.
+QString CardFormAt(int k);
 void Form3ListBuild(const QString& sVarNum);
 // Error 9 beyond 101 entries.
 void KrrContentsBuild(const QString& sVarNum);

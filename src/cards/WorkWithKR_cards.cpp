@@ -59,20 +59,20 @@ struct Card {
     QString designators;
 };
 
-Card CollectCard(int k, const QString& sForm, const QString& sVarNum, int iVarIndex) {
+Card CollectCard(int k, const QString& sForm, int iVarIndex) {
     const clsComponentSCH& head = *arrKrrComponents[k];
-    const QString nameKey = head.NaimForSortByVarNumb(sVarNum);
+    const QString& nameKey = arrKrrNames[std::size_t(k)];
     const QString signature = head.GetStrPropsByIndexVN(iVarIndex);
     QString list = head.StringCompoundRefDes;
     Card card{k, CardEnd::ListEnd, {}};
     for (int j = k + 1; j < int(arrKrrComponents.size()); ++j) {
         const auto& next = arrKrrComponents[j];
         if (!IsCardComponent(next)) continue;
-        if (CardFormOf(*next, sVarNum) != sForm) {
+        if (CardFormAt(j) != sForm) {
             card.end = CardEnd::OtherForm;
             break;
         }
-        if (next->NaimForSortByVarNumb(sVarNum) != nameKey || next->GetStrPropsByIndexVN(iVarIndex) != signature) {
+        if (arrKrrNames[std::size_t(j)] != nameKey || next->GetStrPropsByIndexVN(iVarIndex) != signature) {
             card.end = CardEnd::OtherGroup;
             break;
         }
@@ -165,7 +165,7 @@ bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const WorkWi
     for (int k = 0; k < int(arrKrrComponents.size()); ++k) {
         const auto& comp = arrKrrComponents[k];
         if (!IsCardComponent(comp)) continue;
-        const QString form = CardFormOf(*comp, sVarNum);
+        const QString form = CardFormAt(k);
         if (form.isEmpty() || form == u"3" || form == u"4" || form == u"5") continue;
         const int slots = IsSpecialKrrForm(form) ? 2 : 3;
         if (form != previousForm || nextSlot > slots) {
@@ -187,7 +187,7 @@ bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const WorkWi
         }
         previousForm = form;
         if (missing.contains(form)) continue;
-        const Card card = CollectCard(k, form, sVarNum, iVarIndex);
+        const Card card = CollectCard(k, form, iVarIndex);
         WriteCard(*run.oKrrSheet, page.Row(), nextSlot, form, card, *comp, sVarNum, iVarIndex);
         // A card cut by another form closes its sheet; the next entry opens one of its own form.
         nextSlot = card.end == CardEnd::OtherForm ? slots + 1 : nextSlot + 1;

@@ -37,15 +37,16 @@ bool IsCardComponent(const std::shared_ptr<clsComponentSCH>& comp) {
            comp->aNote().compare(QStringLiteral("Не устанавливается"), Qt::CaseInsensitive) != 0;
 }
 
-QString CardFormOf(const clsComponentSCH& comp, const QString& sVarNum) {
-    return KrrFormByType(comp.NaimForListView(sVarNum));
+QString CardFormAt(int k) {
+    return k < int(arrKrrForms.size()) ? arrKrrForms[std::size_t(k)] : QString();
 }
 
 void Form3ListBuild(const QString& sVarNum) {
     arrForm3List.clear();
     QHash<QString, int> rowOf;
-    for (const auto& comp : arrKrrComponents) {
-        if (!IsCardComponent(comp) || CardFormOf(*comp, sVarNum) != u"3") continue;
+    for (int k = 0; k < int(arrKrrComponents.size()); ++k) {
+        const auto& comp = arrKrrComponents[std::size_t(k)];
+        if (!IsCardComponent(comp) || CardFormAt(k) != u"3") continue;
         const QString designation = comp->DocumVarNum(sVarNum) + QStringLiteral(" Д4");
         const auto it = rowOf.constFind(designation);
         if (it != rowOf.cend()) {
@@ -59,15 +60,16 @@ void Form3ListBuild(const QString& sVarNum) {
     std::sort(arrForm3List.begin(), arrForm3List.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
 }
 
-void KrrContentsBuild(const QString& sVarNum) {
+// The forms are the variant's, taken by the ordering.
+void KrrContentsBuild(const QString&) {
     arrKrrContents.clear();
     if (!arrForm3List.isEmpty()) AddEntry(QStringLiteral("3"));
     if (Start::KrrForm4Count != u"0") AddEntry(QStringLiteral("4"));
     if (Start::KrrForm5Count != u"0") AddEntry(QStringLiteral("5"));
     QString previous;
-    for (const auto& comp : arrKrrComponents) {
-        if (!IsCardComponent(comp)) continue;
-        const QString form = CardFormOf(*comp, sVarNum);
+    for (int k = 0; k < int(arrKrrComponents.size()); ++k) {
+        if (!IsCardComponent(arrKrrComponents[std::size_t(k)])) continue;
+        const QString form = CardFormAt(k);
         if (IsSetForm(form)) continue;
         if (!form.isEmpty() && form != previous) AddEntry(form);
         previous = form;

@@ -60,8 +60,8 @@ void RegroupBy(CompList& list, int first, int last, KeyOf keyOf) {
 // The ordered list while it is built, with each position's name key and card form taken once.
 struct Ordering {
     CompList& list;
-    Keys names;
-    Keys forms;
+    Keys& names;
+    Keys& forms;
 
     void swap(int a, int b) {
         std::swap(list[a], list[b]);
@@ -105,12 +105,16 @@ void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex) {
 void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex) {
     try {
         arrKrrComponents = Common::arrComponents;
+        arrKrrNames.clear();
+        arrKrrForms.clear();
         // The sorts need a component in every position: the empty slots go last.
         int count = 0;
         for (auto& comp : arrKrrComponents)
             if (comp) std::swap(arrKrrComponents[count++], comp);
         // A name's key is also the kind its card form is looked up by.
-        Ordering o{arrKrrComponents, Keys(std::size_t(count)), Keys(std::size_t(count))};
+        arrKrrNames.resize(std::size_t(count));
+        arrKrrForms.resize(std::size_t(count));
+        Ordering o{arrKrrComponents, arrKrrNames, arrKrrForms};
         for (int k = 0; k < count; ++k) {
             o.names[k] = arrKrrComponents[k]->NaimForSortByVarNumb(sVarNum);
             const QStringList* row = Start::arrProperties.firstRow(o.names[k]);

@@ -25,6 +25,14 @@ TEST_F(CardsTest, ComponentsGoByFormThenByNameThenByCardValues) {
                              Comp("Q1", "Q"), Comp("M1", "M")};
     SortingComponentsForKRR(QString(), 0);
     EXPECT_EQ(Order(arrKrrComponents), (QStringList{"M1", "A1", "A3", "A2", "B1", "Q1", "P1", "S1", "X1", "-"}));
+    // Each component's name key and card form moved along with it.
+    ASSERT_EQ(arrKrrForms.size(), 9u);
+    ASSERT_EQ(arrKrrNames.size(), 9u);
+    for (int k = 0; k < 9; ++k) {
+        const clsComponentSCH& comp = *arrKrrComponents[std::size_t(k)];
+        EXPECT_EQ(CardFormAt(k), KrrFormByType(comp.NaimForListView(QString()))) << comp.RefDes.toStdString();
+        EXPECT_EQ(arrKrrNames[std::size_t(k)], comp.NaimForSortByVarNumb(QString())) << comp.RefDes.toStdString();
+    }
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "platform/excel/RangeOps.h"
 #include "platform/excel/XlsxFile.h"
 #include "platform/excel/XlsxParts.h"
+#include "platform/excel/XlsxSheetData.h"
 #include "platform/excel/XlsxStyles.h"
 #include "platform/vb/VbError.h"
 #include <QDir>
@@ -365,7 +366,8 @@ private:
     // The sheet's content from its part `data`.
     void readSheet(Worksheet& sheet, int index, const QString& part, const QByteArray& data) {
         const auto rels = readRelationships(package_, part);
-        QXmlStreamReader xml(data);
+        const std::optional<xlsx::PlainSheetData> plain = xlsx::readPlainSheetData(data);
+        QXmlStreamReader xml(plain ? plain->rest : data);
         Grid& g = sheet.grid();
         PageSetup& page = sheet.PageSetup();
         SheetView& view = sheet.view();
@@ -382,15 +384,8 @@ private:
             } else if (n == u"row") {
                 row = attr(xml, "r").isEmpty() ? row + 1 : attr(xml, "r").toInt();
                 if (row < 1 || row > kMaxRows) damaged(part);
-                const bool custom = xlsx::boolAttribute(xml, "customHeight");
-                const bool hidden = xlsx::boolAttribute(xml, "hidden");
-                const bool formatted = xlsx::boolAttribute(xml, "customFormat");
-                if (custom || hidden || formatted) {
-                    RowData& r = g.rowRecord(row);
-                    if (custom) r.height = std::round(attr(xml, "ht").toDouble() * 100) / 100;
-                    r.hidden = hidden;
-                    if (formatted) r.style = style(attr(xml, "s"));
-                }
+                setRow(g, row, xlsx::boolAttribute(xml, "customHeight"), xlsx::boolAttribute(xml, "hidden"),
+                       xlsx::boolAttribute(xml, "customFormat"), attr(xml, "ht"), attr(xml, "s"));
             } else if (n == u"sheetFormatPr") {
                 const QString custom = attr(xml, "customHeight");
                 if (custom == QLatin1String("1") || custom == QLatin1String("true"))
@@ -473,6 +468,15 @@ private:
             }
         }
         if (xml.hasError()) damaged(part);
+        if (plain)
+            for (const xlsx::PlainRow& r : plain->rows) {
+                setRow(g, r.row, r.customHeight, r.hidden, r.customFormat, r.height, r.style);
+                for (const xlsx::PlainCell& c : r.cells) {
+                    Cell& cell = g.cellRecord({c.row, c.col});
+                    cell.style = c.style < styles_.size() ? styles_[c.style] : 0;
+                    cell.value = storedValue(QString::fromLatin1(c.type), QString::fromLatin1(c.value), cell, sheet);
+                }
+            }
         if (fitToPage) page.Zoom = 0;
         applyExactPage(sheet, index, fileQuality);
         // Columns and rows saved with the sheet's format have none of their own.
@@ -480,6 +484,32 @@ private:
             if (g.column(c)->style == g.sheetStyle()) g.columnRecord(c).style = kNoStyle;
         for (int r = 1; r < g.rowEnd(); ++r)
             if (g.row(r) && g.row(r)->style == g.sheetStyle()) g.rowRecord(r).style = kNoStyle;
+    }
+
+    void setRow(Grid& g, int row, bool custom, bool hidden, bool formatted, const QString& height,
+                const QString& styleText) {
+        if (!custom && !hidden && !formatted) return;
+        RowData& r = g.rowRecord(row);
+        if (custom) r.height = std::round(height.toDouble() * 100) / 100;
+        r.hidden = hidden;
+        if (formatted) r.style = style(styleText);
+    }
+
+    // The value of a cell without formula or inline text from its type and the text of its value;
+    // a shared string brings its character formats.
+    Value storedValue(const QString& type, const QString& valueText, Cell& cell, const Worksheet& sheet) const {
+        if (type == QLatin1String("s")) {
+            const size_t i = valueText.toUInt();
+            if (i >= strings_.size()) return {};
+            cell.runs = strings_[i].runs;
+            return strings_[i].text;
+        }
+        if (type == QLatin1String("str")) return valueText;
+        if (type == QLatin1String("b")) return xlsx::isTrue(valueText);
+        if (type == QLatin1String("e")) return errorFromText(valueText).value_or(ErrorValue::NA);
+        if (valueText.isEmpty()) return {};
+        const double d = valueText.toDouble();
+        return isDateFormat(sheet.styles()[cell.style].numberFormat) ? Value(DateValue{d}) : Value(d);
     }
 
     void readColumn(const QXmlStreamReader& xml, Worksheet& sheet, int index) {
@@ -541,25 +571,14 @@ private:
             }
         }
         Value v;
-        if (type == QLatin1String("s")) {
-            const size_t i = valueText.toUInt();
-            if (i < strings_.size()) {
-                v = strings_[i].text;
-                cell.runs = strings_[i].runs;
-            }
-        } else if (type == QLatin1String("inlineStr")) {
+        if (type == QLatin1String("inlineStr")) {
             v = inlineString.text;
             cell.runs = inlineString.runs;
-        } else if (type == QLatin1String("str")) {
+        } else if (type == QLatin1String("str") && hasFormula) {
             // A formula's Boolean or error result is saved as the text the cell shows.
-            v = hasFormula ? shownResult(valueText) : Value(valueText);
-        } else if (type == QLatin1String("b")) {
-            v = xlsx::isTrue(valueText);
-        } else if (type == QLatin1String("e")) {
-            v = errorFromText(valueText).value_or(ErrorValue::NA);
-        } else if (!valueText.isEmpty()) {
-            const double d = valueText.toDouble();
-            v = isDateFormat(sheet.styles()[cell.style].numberFormat) ? Value(DateValue{d}) : Value(d);
+            v = shownResult(valueText);
+        } else {
+            v = storedValue(type, valueText, cell, sheet);
         }
         cell.value = v;
         if (!hasFormula) return;

@@ -2,7 +2,6 @@
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbError.h"
 #include <climits>
-#include <unordered_map>
 
 namespace xl {
 
@@ -52,13 +51,16 @@ void changeStyles(Worksheet& sheet, const std::vector<Rect>& areas, const std::f
         cell.style = table.intern(s);
         return;
     }
-    std::unordered_map<StyleId, StyleId> memo;
+    // By style id, the id it changes to; kNoStyle until asked. Ids are dense, so a cell costs one index.
+    std::vector<StyleId> memo(table.size(), kNoStyle);
     auto remap = [&](StyleId id) {
-        if (auto it = memo.find(id); it != memo.end()) return it->second;
+        if (id < memo.size() && memo[id] != kNoStyle) return memo[id];
         Style s = table[id];
         change(s);
         const StyleId changed = table.intern(s);
-        memo.emplace(id, changed);
+        // Styles interned meanwhile may be asked about too.
+        memo.resize(table.size(), kNoStyle);
+        if (id < memo.size()) memo[id] = changed;
         return changed;
     };
     auto remapCells = [&](const Rect& r) { g.forEachCell(r, [&](CellPos, Cell& c) { c.style = remap(c.style); }); };

@@ -225,6 +225,26 @@ TEST_F(FormingSPBTest, AttributeValuesAndStampFormulas) {
     EXPECT_TRUE(at("A27").HasFormula());
 }
 
+// A registry reference the spreadsheet refuses stops the finishing at the first sheet's number:
+// one box, the sheets formed so far kept, no count, print set-up or frozen heading, and the
+// caller's event flag lowered.
+TEST_F(FormingSPBTest, AFailingFinishShowsOneBoxAndKeepsWhatWasFormed) {
+    editSheet(20, 10);
+    ad.letRef(clsAttDoc::aPage, QStringLiteral("=список!R5C16385"));
+    args.bForPrint = true;
+    form(&ad);
+
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].prompt, QStringLiteral("FormingSPB:\r\n\r\nНеверная формула"));
+    EXPECT_FALSE(bDisableEvents);
+    EXPECT_EQ(text("A28"), "Инв. № подл.");
+    EXPECT_EQ(at("AE51").Formula(), "=SUM(AB23,1)");
+    EXPECT_FALSE(at("AD23").HasFormula());
+    EXPECT_EQ(sheet->PageSetup().PrintArea, "");
+    EXPECT_TRUE(breaks().empty());
+    EXPECT_NE(sheet->view().splitRow, 4);
+}
+
 TEST(FormingSPB_AddPageNumber, NamesTheSheetsOneBelowTheCounters) {
     struct Case {
         int k;

@@ -5,6 +5,7 @@
 #include "writer/clsPelmar.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -104,16 +105,28 @@ void form(clsPelmar& writer, xl::Worksheet& sheet) {
     benchmark::DoNotOptimize(nPagesCount);
 }
 
+// The workbooks of one timed run: made, and the last run's ones closed, outside the timed region.
+struct Workbooks {
+    std::unique_ptr<xl::Application> app;
+    std::unique_ptr<clsPelmar> writer;
+    void renew() {
+        writer.reset();
+        app.reset();
+        app = std::make_unique<xl::Application>();
+        writer = std::make_unique<clsPelmar>();
+    }
+};
+
 void formingRun(benchmark::State& state, SheetMaker make) {
     qtApp();
     Start::sLanguage = "0";
+    Workbooks run;
     for (auto _ : state) {
         state.PauseTiming();
-        xl::Application app;
-        clsPelmar writer;
-        xl::Worksheet& sheet = make(app, writer, static_cast<int>(state.range(0)));
+        run.renew();
+        xl::Worksheet& sheet = make(*run.app, *run.writer, static_cast<int>(state.range(0)));
         state.ResumeTiming();
-        form(writer, sheet);
+        form(*run.writer, sheet);
     }
 }
 
@@ -125,10 +138,12 @@ void copyRun(benchmark::State& state, SheetMaker make) {
     xl::Worksheet& sheet = make(app, writer, static_cast<int>(state.range(0)));
     form(writer, sheet);
     const xl::Range used = sheet.UsedRange();
+    std::unique_ptr<xl::Application> target;
     for (auto _ : state) {
         state.PauseTiming();
-        xl::Application target;
-        xl::Worksheet& fresh = *target.Workbooks().Add().ActiveSheet();
+        target.reset();
+        target = std::make_unique<xl::Application>();
+        xl::Worksheet& fresh = *target->Workbooks().Add().ActiveSheet();
         state.ResumeTiming();
         used.Copy(fresh.Range("A1"));
     }
@@ -138,15 +153,15 @@ void copyRun(benchmark::State& state, SheetMaker make) {
 void BM_Disband(benchmark::State& state) {
     qtApp();
     Start::sLanguage = "0";
+    Workbooks run;
     for (auto _ : state) {
         state.PauseTiming();
-        xl::Application app;
-        clsPelmar writer;
-        xl::Worksheet& sheet = listOfElements(app, writer, static_cast<int>(state.range(0)));
-        form(writer, sheet);
+        run.renew();
+        xl::Worksheet& sheet = listOfElements(*run.app, *run.writer, static_cast<int>(state.range(0)));
+        form(*run.writer, sheet);
         xl::SheetRef ref(&sheet);
         state.ResumeTiming();
-        writer.Disband(&app, ref, kFont, false);
+        run.writer->Disband(run.app.get(), ref, kFont, false);
     }
 }
 

@@ -32,6 +32,7 @@ TEST_F(RangeFindSort, FindLooksInValuesOrFormulasWholeOrPart) {
     at("B2").setValue(QStringLiteral("Дерево изделия"));
     at("D3").setValue(QStringLiteral("дерево"));
     at("A4").setFormula(QStringLiteral("=\"ab\"&\"cd\""));
+    at("C1").setValue(123456789012.0); // shown "1,23457E+11"
     const xl::Range rows = at("1:4");
     const struct {
         const char* what;
@@ -44,6 +45,8 @@ TEST_F(RangeFindSort, FindLooksInValuesOrFormulasWholeOrPart) {
         {"дерево", xlFormulas, xlPart, true, "D3"},  {"Дер*", xlValues, xlWhole, true, "B2"},
         {"bc", xlValues, xlPart, false, "A4"},       {"bc", xlFormulas, xlPart, false, "-"},
         {"&", xlFormulas, xlPart, false, "A4"},      {"сосна", xlFormulas, xlPart, false, "-"},
+        {"*e+11", xlValues, xlWhole, false, "C1"},   {"~*", xlValues, xlPart, false, "-"},
+        {"3457E", xlValues, xlPart, true, "C1"},
     };
     for (const auto& c : cases) {
         FindOptions o;

@@ -325,6 +325,11 @@ QString formatted(double x, const QString& format) {
 
 } // namespace
 
+bool mayShow(const Value& value, const QString& numberFormat, QChar c) {
+    if (!std::holds_alternative<double>(value) || !isGeneral(numberFormat)) return true;
+    return c.isDigit() || c == u',' || c == u'-' || c == u'+' || c == u'E';
+}
+
 QString displayText(const Value& value, const QString& numberFormat) {
     if (const auto* s = std::get_if<QString>(&value)) return *s;
     if (const auto* b = std::get_if<bool>(&value)) return *b ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ");

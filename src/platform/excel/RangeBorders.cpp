@@ -123,11 +123,22 @@ BorderLine edgeLine(const Worksheet& sheet, CellPos p, Side side) {
     return own;
 }
 
-void setSide(Worksheet& sheet, CellPos p, Side side, const BorderLine& line) {
-    const StyleId current = sheet.grid().styleId(p);
-    const StyleId id = sheet.styles().withBorder(current, side, line);
-    if (id != current) sheet.grid().cellRecord(p).style = id;
-}
+// The last step of one border pass on one side of the edge: a frame gives the same few cells'
+// styles the same line over and over, and so mostly repeats the step before.
+struct LastStep {
+    StyleId from = kNoStyle;
+    Side side = Top;
+    BorderLine line;
+    StyleId to = kNoStyle;
+
+    StyleId take(StyleTable& styles, StyleId id, Side s, const BorderLine& l) {
+        if (id != from || s != side || !(l == line)) {
+            from = id, side = s, line = l;
+            to = styles.withBorder(id, s, l);
+        }
+        return to;
+    }
+};
 
 template <class T>
 std::optional<T> readBorder(const Range& range, int index, T (*get)(const BorderLine&)) {
@@ -149,18 +160,26 @@ std::optional<T> readBorder(const Range& range, int index, T (*get)(const Border
 template <class Fn>
 void writeBorder(const Range& range, int index, const Fn& fn) {
     Worksheet& sheet = sheetOf(range);
+    Grid& grid = sheet.grid();
+    StyleTable& styles = sheet.styles();
+    LastStep ownStep, theirStep;
     auto write = [&](CellPos p, Side side) {
         // The edge as edgeLine reads it, with both records looked up once.
-        const BorderLine own = sheet.styleAt(p).borders[side];
+        const StyleId ownId = grid.styleId(p);
+        const BorderLine own = styles[ownId].borders[side];
         CellPos other;
         Side opposite;
         const bool across = neighbour(p, side, other, opposite);
-        const BorderLine theirs = across ? sheet.styleAt(other).borders[opposite] : BorderLine{};
+        const StyleId theirId = across ? grid.styleId(other) : kNoStyle;
+        const BorderLine theirs = across ? styles[theirId].borders[opposite] : BorderLine{};
         BorderLine line = own.isNone() && across ? theirs : own;
         fn(line);
-        if (!(line == own)) setSide(sheet, p, side, line);
+        if (!(line == own))
+            if (const StyleId id = ownStep.take(styles, ownId, side, line); id != ownId) grid.cellRecord(p).style = id;
         // One edge, one line: the neighbour's record of it goes.
-        if (across && !theirs.isNone()) setSide(sheet, other, opposite, BorderLine{});
+        if (across && !theirs.isNone())
+            if (const StyleId id = theirStep.take(styles, theirId, opposite, BorderLine{}); id != theirId)
+                grid.cellRecord(other).style = id;
     };
     for (const Rect& a : range.areas())
         forEachDrawnSide(sheet, a, index, write);

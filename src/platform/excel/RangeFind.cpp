@@ -21,6 +21,25 @@ QString searchedText(const Worksheet& sheet, CellPos p, const Cell& c, int lookI
     return displayText(v, sheet.styleAt(p).numberFormat);
 }
 
+// A character of the sought text, outside the wildcards, that a cell's text must hold; null when
+// there is none. Case aside, so that any case of it is looked for.
+QChar requiredChar(const QString& what) {
+    for (qsizetype i = 0; i < what.size(); ++i) {
+        const QChar ch = what[i];
+        if (ch == u'~' && i + 1 < what.size()) return what[i + 1];
+        if (ch != u'*' && ch != u'?') return ch;
+    }
+    return {};
+}
+
+// A constant number shown under "General" that cannot hold the required character is passed over
+// without being formatted, as no match can be made of it.
+bool cannotMatch(const Worksheet& sheet, CellPos p, const Cell& c, int lookIn, QChar required) {
+    if (required.isNull() || c.formula) return false;
+    const QString& format = lookIn == xlFormulas ? QStringLiteral("General") : sheet.styleAt(p).numberFormat;
+    return !mayShow(c.value, format, required.toUpper()) && !mayShow(c.value, format, required.toLower());
+}
+
 bool matches(const QString& text, const QString& what, const FindOptions& o) {
     const Qt::CaseSensitivity cs = o.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     if (o.lookAt == xlWhole) return wildcardMatch(text, what, cs);
@@ -65,8 +84,10 @@ Range Range::Find(const FindOptions& options, const Range& after) const {
     sheet_->Application()->lastFind = options;
     const QString what = displayText(options.what, QStringLiteral("General"));
     if (what.isEmpty()) return {};
+    const QChar required = requiredChar(what);
     const auto test = [&](CellPos p, const Cell& c) {
-        return c.hasContent() && matches(searchedText(*sheet_, p, c, options.lookIn), what, options);
+        return c.hasContent() && !cannotMatch(*sheet_, p, c, options.lookIn, required) &&
+               matches(searchedText(*sheet_, p, c, options.lookIn), what, options);
     };
     const CellPos start = after.isNothing() ? CellPos{Row(), Column()} : CellPos{after.Row(), after.Column()};
     if (areas_.size() == 1 && options.searchOrder == xlByRows && options.searchDirection != xlPrevious) {

@@ -2,6 +2,7 @@
 // heading and short title block; a sheet whose first row is a group marker takes the group's
 // execution numbers into its heading, and the first sheet lists each group's sheets.
 #include "platform/excel/Workbook.h"
+#include "writer/FrameParts.h"
 #include "writer/clsPelmar.h"
 
 namespace {
@@ -28,12 +29,6 @@ QString numberList(const std::vector<int>& numbers) {
 
 bool isTwoDigits(const QString& text) {
     return text.size() == 2 && text[0].isDigit() && text[1].isDigit();
-}
-
-void lines(xl::Range oRange, int index, int nWeight) {
-    xl::Border border = oRange.Borders(index);
-    border.setLineStyle(clsPelmar::LineStyleContinuous());
-    border.setWeight(nWeight);
 }
 
 } // namespace
@@ -177,12 +172,9 @@ void clsPelmar::FormingSPBNextBlock(SpbRun& run, xl::Range oBlock, int s) {
         oBlock.SubRange(pair[0] + QStringLiteral("6:") + pair[1] + QStringLiteral("22")).Merge(true);
     }
     // 12
-    for (const char* cells : {"A6:AE22", "J22:AE26", "A22:I26"}) {
-        xl::Border all = B(cells).Borders();
-        all.setLineStyle(LineStyleContinuous());
-        all.setWeight(run.nExtWeight);
-    }
-    lines(B("A6:AE22"), xl::xlInsideHorizontal, run.nIntWeight);
+    for (const char* cells : {"A6:AE22", "J22:AE26", "A22:I26"})
+        frames::allLines(B(cells), run.nExtWeight);
+    frames::innerHorizontal(B("A6:AE22"), run.nIntWeight);
     if (run.args.iSepaHead == 1) DoubleTopBorder(B("A6:AE6"));
-    lines(B("J23:O24"), xl::xlInsideHorizontal, run.nIntWeight);
+    frames::innerHorizontal(B("J23:O24"), run.nIntWeight);
 }

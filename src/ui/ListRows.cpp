@@ -49,6 +49,10 @@ QVariant ListRow::data(int column, int role) const {
 }
 
 void ListRow::setData(int column, int role, const QVariant& value) {
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0) {
+        if (texts_.size() <= column) texts_.resize(column + 1);
+        texts_[column] = value.toString();
+    }
     if (role == Qt::ForegroundRole && !cellInk_) {
         // From now on the cells hold their own colours: the row's one is copied into them first.
         cellInk_ = true;
@@ -59,9 +63,14 @@ void ListRow::setData(int column, int role, const QVariant& value) {
     QTreeWidgetItem::setData(column, role, value);
 }
 
+QStringView ListRow::textAt(int column) const {
+    return column >= 0 && column < texts_.size() ? QStringView(texts_[column]) : QStringView();
+}
+
 bool ListRow::operator<(const QTreeWidgetItem& other) const {
     const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    return text(column).localeAwareCompare(other.text(column)) < 0;
+    if (other.type() != Type) return QString::localeAwareCompare(textAt(column), other.text(column)) < 0;
+    return QString::localeAwareCompare(textAt(column), static_cast<const ListRow&>(other).textAt(column)) < 0;
 }
 
 namespace ListRows {

@@ -40,11 +40,12 @@ private:
 };
 
 // A row of the component list. Its text colour is held once for the whole row (a colour set on
-// a cell still wins), and rows compare their texts in the sort column as the toolkit's rows do,
-// without wrapping every text of a comparison in a variant.
+// a cell still wins), and it keeps its texts beside the toolkit's cells, so that rows compare
+// their texts in the sort column as the toolkit's rows do without wrapping each in a variant.
 class ListRow : public QTreeWidgetItem {
 public:
-    ListRow() = default;
+    static constexpr int Type = QTreeWidgetItem::UserType + 1;
+    ListRow() : QTreeWidgetItem(Type) {}
     // Every cell of the row in `ink`, as if it were set on each of the first `columns` cells.
     void setInk(const QBrush& ink, int columns);
 
@@ -53,8 +54,11 @@ public:
     bool operator<(const QTreeWidgetItem& other) const override;
 
 private:
+    QStringView textAt(int column) const;
+
     QVariant ink_;
     bool cellInk_ = false;
+    QStringList texts_;
 };
 
 namespace ListRows {

@@ -225,6 +225,7 @@ void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
     txtPath[i]->setObjectName(controlArrayName("txtPath", i));
     cbPath[i]->setFocusProxy(txtPath[i]);
     cbPath[i]->lineEdit()->setFocusPolicy(Qt::NoFocus);
+    cbPath[i]->lineEdit()->installEventFilter(this);
     cmdPath[i] = new QPushButton(QStringLiteral("..."), frame);
     cmdPath[i]->setObjectName(controlArrayName("cmdPath", i));
     cmdPath[i]->setAutoDefault(false);
@@ -577,6 +578,15 @@ void frmLoad::cmdCancel_Click() {
 
 void frmLoad::reject() {
     cmdCancel_Click();
+}
+
+// The text box follows the edit part of its box wherever the layout puts it.
+bool frmLoad::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        for (int i = 1; i < int(cbPath.size()); ++i)
+            if (cbPath[i] && watched == cbPath[i]->lineEdit())
+                txtPath[i]->setGeometry(cbPath[i]->lineEdit()->geometry());
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmLoad::closeEvent(QCloseEvent* event) {

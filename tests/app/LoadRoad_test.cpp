@@ -106,6 +106,8 @@ TEST_F(LoadRoad, TypedPathStaysRedUntilItNamesAFileThenHeadsTheHistory) {
     const QString path = copyExample();
     dialog->tsLoad->setCurrentIndex(0);
     QLineEdit* box = dialog->txtPath[1];
+    // The text box covers the edit part of its drop-down box.
+    EXPECT_EQ(box->geometry(), dialog->cbPath[1]->lineEdit()->geometry());
     QTest::keyClicks(box, path.left(path.size() - 3));
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_EQ(dialog->chkEcadFN[1]->text(), "");

@@ -5,11 +5,12 @@ using namespace xl::xlsx;
 
 namespace {
 
-QByteArray sheetPart(const QByteArray& sheetData) {
+QByteArray sheetPart(const QByteArray& sheetData,
+                     const QByteArray& merges = "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><cols><col min=\"1\" "
            "max=\"1\" width=\"5\" customWidth=\"1\"/></cols>" +
-           sheetData + "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells></worksheet>";
+           sheetData + merges + "<pageMargins left=\"0\" right=\"0\" top=\"0\" bottom=\"0\"/></worksheet>";
 }
 
 TEST(XlsxSheetData, PlainRowsAndCellsAreReadAndTheRestLeftToTheGeneralReader) {
@@ -45,7 +46,32 @@ TEST(XlsxSheetData, PlainRowsAndCellsAreReadAndTheRestLeftToTheGeneralReader) {
     EXPECT_TRUE(fourth.hidden && fourth.customFormat);
     EXPECT_EQ(fourth.style, "2");
     EXPECT_TRUE(fourth.cells.empty());
-    EXPECT_EQ(plain->rest, sheetPart(""));
+    EXPECT_EQ(plain->merges, (std::vector<QByteArrayView>{"A1:B1"}));
+    EXPECT_EQ(plain->rest, sheetPart("", ""));
+}
+
+// Merged areas are read beside the cells only in the plain form; any other stays for the general
+// reader, the cells still read.
+TEST(XlsxSheetData, MergedAreasInAnyOtherFormStayInTheRest) {
+    const QByteArray sheetData = "<sheetData><row r=\"1\"><c r=\"A1\"/></row></sheetData>";
+    const char* const forms[] = {
+        "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\" x=\"1\"/></mergeCells>",
+        "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"></mergeCell></mergeCells>",
+        "<mergeCells count=\"1\" x=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>",
+        "<mergeCells><mergeCell ref=\"A1:&#66;1\"/></mergeCells>",
+        "<mergeCells><mergeCell ref=\"A1:B1\"/><mergeCell ref=\"C1:D1\"/>",
+    };
+    for (const char* form : forms) {
+        const auto plain = readPlainSheetData(sheetPart(sheetData, form));
+        ASSERT_TRUE(plain) << form;
+        EXPECT_EQ(plain->rows.size(), 1u) << form;
+        EXPECT_TRUE(plain->merges.empty()) << form;
+        EXPECT_EQ(plain->rest, sheetPart("", form)) << form;
+    }
+    const QByteArray before = "<mergeCells><mergeCell ref=\"A1:B1\"/></mergeCells>" + sheetData;
+    const auto plain = readPlainSheetData(sheetPart(before, ""));
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->merges.empty()) << "a block before the cells is left to the general reader";
 }
 
 // Whatever the plain reading would read otherwise than the general reader, or not check as it

@@ -393,10 +393,7 @@ private:
             } else if (n == u"col") {
                 readColumn(xml, sheet, index);
             } else if (n == u"mergeCell") {
-                const std::vector<Rect> areas = parseAddress(attr(xml, "ref"));
-                // Overlapping areas in a damaged file: the later one wins.
-                sheet.merges().removeIntersecting(areas.front());
-                sheet.merges().add(areas.front());
+                mergeArea(sheet, attr(xml, "ref"));
             } else if (n == u"hyperlink") {
                 HyperlinkData h;
                 h.anchor = parseAddress(attr(xml, "ref")).front();
@@ -468,7 +465,9 @@ private:
             }
         }
         if (xml.hasError()) damaged(part);
-        if (plain)
+        if (plain) {
+            for (const QByteArrayView ref : plain->merges)
+                mergeArea(sheet, QString::fromLatin1(ref));
             for (const xlsx::PlainRow& r : plain->rows) {
                 setRow(g, r.row, r.customHeight, r.hidden, r.customFormat, r.height, r.style);
                 for (const xlsx::PlainCell& c : r.cells) {
@@ -477,6 +476,7 @@ private:
                     cell.value = storedValue(QString::fromLatin1(c.type), QString::fromLatin1(c.value), cell, sheet);
                 }
             }
+        }
         if (fitToPage) page.Zoom = 0;
         applyExactPage(sheet, index, fileQuality);
         // Columns and rows saved with the sheet's format have none of their own.
@@ -484,6 +484,13 @@ private:
             if (g.column(c)->style == g.sheetStyle()) g.columnRecord(c).style = kNoStyle;
         for (int r = 1; r < g.rowEnd(); ++r)
             if (g.row(r) && g.row(r)->style == g.sheetStyle()) g.rowRecord(r).style = kNoStyle;
+    }
+
+    void mergeArea(Worksheet& sheet, const QString& ref) {
+        const std::vector<Rect> areas = parseAddress(ref);
+        // Overlapping areas in a damaged file: the later one wins.
+        sheet.merges().removeIntersecting(areas.front());
+        sheet.merges().add(areas.front());
     }
 
     void setRow(Grid& g, int row, bool custom, bool hidden, bool formatted, const QString& height,

@@ -1,6 +1,7 @@
 #include "platform/excel/XlsxSheetData.h"
 #include "platform/excel/CellAddress.h"
 #include "platform/excel/XlsxParts.h"
+#include <utility>
 
 namespace xl::xlsx {
 
@@ -188,6 +189,35 @@ bool readRow(Scanner& s, std::vector<Attribute>& attributes, PlainSheetData& out
     return true;
 }
 
+// The place of a plain mergeCells block standing after `from`, and its references; an empty place
+// (at the part's end) when there is none.
+std::pair<qsizetype, qsizetype> readPlainMerges(const QByteArray& part, qsizetype from,
+                                                std::vector<QByteArrayView>& merges) {
+    const std::pair<qsizetype, qsizetype> none{part.size(), part.size()};
+    const qsizetype start = part.indexOf("<mergeCells");
+    if (start < from || part.indexOf("<mergeCells", start + 1) >= 0) return none;
+    Scanner s(part.constData() + start, part.constData() + part.size());
+    std::vector<Attribute> attributes;
+    bool empty = false;
+    if (!s.startTag("mergeCells", attributes, empty) || attributes.size() > 1 ||
+        (attributes.size() == 1 && attributes.front().name != "count"))
+        return none;
+    std::vector<QByteArrayView> refs;
+    if (!empty) {
+        for (;;) {
+            s.skipSpace();
+            if (s.take("</mergeCells>")) break;
+            bool closed = false;
+            if (!s.startTag("mergeCell", attributes, closed) || !closed || attributes.size() != 1 ||
+                attributes.front().name != "ref")
+                return none;
+            refs.push_back(attributes.front().value);
+        }
+    }
+    merges = std::move(refs);
+    return {start, s.position() - part.constData()};
+}
+
 } // namespace
 
 std::optional<PlainSheetData> readPlainSheetData(const QByteArray& part) {
@@ -209,7 +239,8 @@ std::optional<PlainSheetData> readPlainSheetData(const QByteArray& part) {
         }
     }
     const qsizetype end = s.position() - part.constData();
-    out.rest = part.left(start) + part.mid(end);
+    const auto [mergesStart, mergesEnd] = readPlainMerges(part, end, out.merges);
+    out.rest = part.left(start) + part.mid(end, mergesStart - end) + part.mid(mergesEnd);
     return out;
 }
 

@@ -30,12 +30,15 @@ struct PlainRow {
 
 struct PlainSheetData {
     std::vector<PlainRow> rows;
-    QByteArray rest; // the part without its sheetData, for the general reader
+    // The references of a plain mergeCells block after it (merged areas alone), in file order.
+    std::vector<QByteArrayView> merges;
+    QByteArray rest; // the part without the blocks read, for the general reader
 };
 
 // The rows and cells of `part` (which the views point into) when its sheetData holds only rows with a number, cells
 // with a plain reference, a style, a type and a value, in ASCII without entities, prefixes or comments; nullopt for
-// anything else (formulas, inline texts, damage …), which the general reader then reads whole.
+// anything else (formulas, inline texts, damage …), which the general reader then reads whole. A
+// mergeCells block in any other form stays in the rest.
 std::optional<PlainSheetData> readPlainSheetData(const QByteArray& part);
 
 } // namespace xl::xlsx

@@ -78,29 +78,59 @@ void UpdateWeight(SheetSlot& slot) {
     slot.lines[0] = fields.join(QLatin1Char('|'));
 }
 
+qsizetype RefDesTable::slotOf(QStringView sRefDes, size_t hash) const {
+    const qsizetype mask = qsizetype(slots_.size()) - 1;
+    for (qsizetype at = qsizetype(hash) & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[std::size_t(at)];
+        if (slot.row < 0 || (slot.hash == hash && rows_[slot.row][0] == sRefDes)) return at;
+    }
+}
+
+void RefDesTable::growIndex(qsizetype nSlots) {
+    std::vector<Slot> old(static_cast<std::size_t>(nSlots));
+    old.swap(slots_);
+    const qsizetype mask = nSlots - 1;
+    for (const Slot& slot : old) {
+        if (slot.row < 0) continue;
+        qsizetype at = qsizetype(slot.hash) & mask;
+        while (slots_[std::size_t(at)].row >= 0)
+            at = (at + 1) & mask;
+        slots_[std::size_t(at)] = slot;
+    }
+}
+
+int RefDesTable::find(const QString& sRefDes) const {
+    if (slots_.empty()) return -1;
+    return slots_[std::size_t(slotOf(sRefDes, qHash(sRefDes, QHashSeed::globalSeed())))].row;
+}
+
 int RefDesTable::findOrAppend(const QString& sRefDes, bool& bAppended) {
-    // One look-up: the index makes the designator's entry when it has none.
-    const qsizetype nBefore = index_.size();
-    int& row = index_[sRefDes];
-    bAppended = index_.size() != nBefore;
+    // One hash and one probe sequence: the slot it ends on holds the designator or takes it.
+    if (2 * (rows_.size() + 1) > qsizetype(slots_.size())) reserve(int(rows_.size()) + 1);
+    const size_t hash = qHash(sRefDes, QHashSeed::globalSeed());
+    Slot& slot = slots_[std::size_t(slotOf(sRefDes, hash))];
+    bAppended = slot.row < 0;
     if (bAppended) {
-        row = int(rows_.size());
+        slot = {hash, int(rows_.size())};
         Row newRow;
         newRow[0] = sRefDes;
         rows_.append(std::move(newRow));
     }
-    return row;
+    return slot.row;
 }
 
 void RefDesTable::reserve(int nRows) {
     // At least doubled, so that a load reserving sheet by sheet grows it a few times only.
-    if (nRows <= index_.capacity()) return;
-    index_.reserve(std::max<qsizetype>(nRows, 2 * index_.capacity()));
+    if (2 * qsizetype(nRows) <= qsizetype(slots_.size())) return;
+    qsizetype nSlots = std::max<qsizetype>(16, 2 * qsizetype(slots_.size()));
+    while (nSlots < 2 * qsizetype(nRows))
+        nSlots *= 2;
+    growIndex(nSlots);
 }
 
 void RefDesTable::clear() {
     rows_.clear();
-    index_.clear();
+    slots_.clear();
 }
 
 void RefDesTable::sortByRefDes() {
@@ -119,8 +149,8 @@ void RefDesTable::sortByRefDes() {
     }
     rows_ = std::move(sorted);
     // The designators stay as they are: the index only changes the rows it points to.
-    for (int& row : index_)
-        row = newRow[row];
+    for (Slot& slot : slots_)
+        if (slot.row >= 0) slot.row = newRow[slot.row];
 }
 
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,

@@ -79,7 +79,8 @@ using SheetTable = std::array<SheetSlot, SheetSlots>;
 
 // The designators of the design, one row each in the order first met. Columns: 0 designator,
 // 1 sheet slots, 2 sheet numbers, 3 owner record indexes, 4 part numbers, 5 unused, 6 and 7 the
-// X and Y of the designator texts. ";" separates sheets, "," parts on one sheet.
+// X and Y of the designator texts. ";" separates sheets, "," parts on one sheet. Column 0 is the
+// row's key and is never changed once the row is entered.
 class RefDesTable {
 public:
     using Row = std::array<QString, 8>;
@@ -89,7 +90,7 @@ public:
     Row& operator[](int row) { return rows_[row]; }
     const Row& operator[](int row) const { return rows_[row]; }
     // The row of the designator, or -1.
-    int find(const QString& sRefDes) const { return index_.value(sRefDes, -1); }
+    int find(const QString& sRefDes) const;
     // The row of the designator; a row holding only the designator is appended when there is
     // none, and `bAppended` says so.
     int findOrAppend(const QString& sRefDes, bool& bAppended);
@@ -100,8 +101,19 @@ public:
     void sortByRefDes();
 
 private:
+    // The index: open addressing over a power-of-two number of slots, at most half of them used.
+    // A slot keeps its designator's hash, so growing the index never hashes a designator again;
+    // the designator itself is the key column of its row.
+    struct Slot {
+        size_t hash = 0;
+        int row = -1; // -1 for a free slot
+    };
+    // The slot that holds the designator, or the free slot where it belongs.
+    qsizetype slotOf(QStringView sRefDes, size_t hash) const;
+    void growIndex(qsizetype nSlots);
+
     QList<Row> rows_;
-    QHash<QString, int> index_;
+    std::vector<Slot> slots_;
 };
 
 // ---- State of the loaded design ----

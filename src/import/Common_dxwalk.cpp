@@ -10,6 +10,7 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace Common {
 
@@ -31,10 +32,13 @@ enum Col {
 
 // Sorts rows first..last by column 8, with the numeric sort key or as plain text. A row's numeric
 // key is made once and kept in column 12, as the ordering sorts most rows twice; a number too
-// long for its field shows one box per sort.
+// long for its field shows one box per sort. The sort swaps row numbers, and each row then moves
+// once to its place, following the cycles of the order.
 void SortRowsByKey(DxCompTable& arrComps, int nFirst, int nLast, bool bNumeric) {
     if (nFirst >= nLast) return;
     const clsFunc::KeyBoxOnce once(Start::oFunc);
+    std::vector<int> from(std::size_t(nLast - nFirst + 1)); // the row each place takes, from nFirst
+    std::iota(from.begin(), from.end(), 0);
     QuickSort::sort(
         nFirst, nLast,
         [&](int nRow) -> QString {
@@ -43,7 +47,20 @@ void SortRowsByKey(DxCompTable& arrComps, int nFirst, int nLast, bool bNumeric) 
             if (row[cNumericKey].isEmpty()) row[cNumericKey] = Start::oFunc.StringForNumericSort(row[cKey]);
             return row[cNumericKey];
         },
-        [&](int a, int b) { std::swap(arrComps[a], arrComps[b]); });
+        [&](int a, int b) { std::swap(from[std::size_t(a - nFirst)], from[std::size_t(b - nFirst)]); });
+    for (int k = 0; k < int(from.size()); ++k) {
+        if (from[std::size_t(k)] == k) continue;
+        std::array<QString, 14> held = std::move(arrComps[nFirst + k]);
+        int j = k;
+        while (from[std::size_t(j)] != k) {
+            const int next = from[std::size_t(j)];
+            arrComps[nFirst + j] = std::move(arrComps[nFirst + next]);
+            from[std::size_t(j)] = j;
+            j = next;
+        }
+        arrComps[nFirst + j] = std::move(held);
+        from[std::size_t(j)] = j;
+    }
 }
 
 } // namespace
@@ -269,9 +286,11 @@ void FuncGroupMembers(DxCompTable& arrComps, int nFirst, int nLast) {
         rowsBySchematic[arrComps[j][cSchematic]].append(j);
     for (int i = nFirst; i <= nLast; ++i) {
         if (arrComps[i][cBelow].isEmpty()) continue;
+        const QString sIndex = QString::number(i);
         for (const int j : rowsBySchematic.value(arrComps[i][cBelow])) {
             QString& sGroups = arrComps[j][cGroups];
-            sGroups += (sGroups.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(i);
+            if (!sGroups.isEmpty()) sGroups += QLatin1Char(',');
+            sGroups += sIndex;
         }
     }
 }

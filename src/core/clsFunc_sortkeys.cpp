@@ -65,6 +65,8 @@ double baseUnitFactor(QStringView sAfter) {
         {u"кОм", 1e3},  {u"МОм", 1e6}, {u"ГОм", 1e9}, {u"пФ", 1e-12}, {u"мкФ", 1e-6}, {u"мкГн", 1e-6},
         {u"мГн", 1e-3}, {u"кГц", 1e3}, {u"МГц", 1e6}, {u"ГГц", 1e9},  {u"мкА", 1e-6}, {u"мА", 1e-3},
     };
+    // Most texts after a number (the rest of a designator) begin with no unit's first letter.
+    if (sAfter.isEmpty() || !QStringView(u"кМГпм").contains(sAfter.front())) return 0;
     for (const Unit& unit : units)
         if (sAfter.startsWith(unit.name)) return unit.factor;
     return 0;

@@ -51,6 +51,7 @@ void withGroups(int i, QString& sRefDes, bool bCompFirst, QVarLengthArray<int, 8
         const clsComponentSCH* group = ok ? componentAt(g) : nullptr;
         if (!group || chain.contains(g)) return;
         QString joined;
+        joined.reserve(sItems.size() + group->StringRefDes.size() + 4);
         bool bFirst = true;
         forEachItem(sItems, [&](QStringView c) {
             const QString& symbol = symbolAfter(c);
@@ -63,7 +64,8 @@ void withGroups(int i, QString& sRefDes, bool bCompFirst, QVarLengthArray<int, 8
             });
         });
         withGroups(g, joined, bCompFirst, chain);
-        result += (result.isEmpty() ? QString() : QStringLiteral(",")) + joined;
+        if (!result.isEmpty()) result += QLatin1Char(',');
+        result += joined;
         sRefDes = result;
     });
     chain.removeLast();

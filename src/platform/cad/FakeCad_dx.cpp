@@ -246,7 +246,7 @@ QStringList attributeTexts(const JsonReader& in, const QJsonValue& v, const QStr
     if (a.size() < 2 || a.size() > 4) in.fail(place, QStringLiteral("[name, value] or [name, value, first, second]"));
     QStringList texts;
     for (int i = 0; i < a.size(); ++i)
-        texts << in.text(a[i], place + QStringLiteral("[%1]").arg(i));
+        texts << in.sharedText(a[i], place + QStringLiteral("[%1]").arg(i));
     return texts;
 }
 

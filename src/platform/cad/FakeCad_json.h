@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 
 namespace cad::fake {
 
@@ -31,6 +32,8 @@ public:
         if (!v.isString()) fail(place, QStringLiteral("a text expected"));
         return v.toString();
     }
+    // The text, sharing the storage of an equal text read before.
+    QString sharedText(const QJsonValue& v, const QString& place) const { return *texts_.insert(text(v, place)); }
     qint32 integer(const QJsonValue& v, const QString& place) const {
         if (!v.isDouble() || v.toDouble() != double(qint32(v.toDouble())))
             fail(place, QStringLiteral("a whole number expected"));
@@ -61,6 +64,9 @@ public:
         if (!o[key].isBool()) fail(place + QStringLiteral(".") + key, QStringLiteral("true or false expected"));
         return o[key].toBool();
     }
+
+private:
+    mutable QSet<QString> texts_;
 };
 
 struct DxModel;

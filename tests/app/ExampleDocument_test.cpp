@@ -5,7 +5,13 @@
 #include "model/clsAttDoc.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTreeWidget>
 
 namespace {
 
@@ -69,6 +75,58 @@ TEST_F(ExampleDocument, FormedDocumentsNameThemselvesInTheTitleBlock) {
         EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001 ПЭ3") << c.key;
         WorkWithPC::xlRunning.Quit();
     }
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+// The name column of the formed specification holds each line within its merged cells once the
+// user has split the long group headings in the editor; before that they stay whole and too wide.
+TEST_F(ExampleDocument, SplitHeadingsFitTheSpecificationsNameColumn) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    Start::OutSpFor = QStringLiteral("0");
+    const double pointsPerPixel = 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    // The texts of the name column wider than their merged cells, with a little room for the margins.
+    auto tooWide = [&] {
+        main->tbMain_ButtonClick("sp");
+        const xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
+        QStringList wide;
+        if (!sheet) return wide;
+        const xl::Range used = sheet->UsedRange();
+        for (int r = 1; r < used.Row() + used.RowsCount(); ++r) {
+            const xl::Range cell = sheet->Cells(r, 16);
+            if (cell.Text().isEmpty()) continue;
+            QFont font(cell.Font().Name().value_or(QString()));
+            font.setPointSizeF(cell.Font().Size().value_or(11));
+            font.setItalic(cell.Font().Italic().value_or(false));
+            font.setBold(cell.Font().Bold().value_or(false));
+            if (QFontMetricsF(font).horizontalAdvance(cell.Text()) * pointsPerPixel + 3 > cell.MergeArea().Width())
+                wide << cell.Text();
+        }
+        WorkWithPC::xlRunning.Quit();
+        return wide;
+    };
+    EXPECT_EQ(tooWide(),
+              (QStringList{"Конденсаторы К10-17в АЖЯР.673511.006 ТУ", "Резисторы Р1-12-0,125 ШКАБ.434110.002 ТУ"}));
+
+    // The group heading of a capacitor and of a resistor broken after the type, as the user does it.
+    main->tsRec->setCurrentIndex(1);
+    for (const char* refDes : {"C1", "R1"}) {
+        QTreeWidgetItem* item = main->lvComp->findItems(QString::fromLatin1(refDes), Qt::MatchExactly).value(0);
+        ASSERT_TRUE(item) << refDes;
+        main->lvComp->clearSelection();
+        main->lvComp->setCurrentItem(item);
+        item->setSelected(true);
+        main->lvComp_ItemClick(item);
+        QPlainTextEdit* box = main->txtRec[2];
+        const QString heading = frmMain::RecordText(box);
+        QTextCursor caret = box->textCursor();
+        caret.setPosition(int(heading.indexOf(u' ', heading.indexOf(u' ') + 1)) + 1);
+        box->setTextCursor(caret);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(frmMain::RecordText(box).count(QStringLiteral("\r\n")), 1) << heading.toStdString();
+    }
+    EXPECT_EQ(tooWide(), QStringList{});
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 

@@ -1,0 +1,149 @@
+#include "core/Start.h"
+#include "db/DbTestSupport.h"
+#include "db/clsPCADMSEDB.h"
+#include "writer/WorkWithEX_fill.h"
+#include "writer/WriterTestSupport.h"
+
+using namespace WorkWithEX;
+
+namespace {
+
+// Rows from 3 on in the columns name, quantity and note, with the library that remembers the splits
+// the user made.
+class BreakLineRows : public WriterTest {
+protected:
+    BreakLineRows() {
+        Start::ResetSettings();
+        nCol = DocColumns{.name = 1, .qty = 2, .note = 3};
+        library();
+    }
+    ~BreakLineRows() override {
+        Start::oPCADMSEDB.reset();
+        Start::ResetSettings();
+        nCol = DocColumns{};
+    }
+    // A fresh library that remembers no split.
+    void library() {
+        folder = std::make_unique<DbFolder>();
+        Start::oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
+        Start::oPCADMSEDB->ThisAppPath(folder->appPath);
+    }
+    // Remembers the split of a text ("|" stands for a line break) for a kind.
+    void remember(const char* lines, const char* kind) {
+        ASSERT_EQ(Start::oPCADMSEDB->MaskToDB(QString::fromUtf8(lines).replace(u'|', QStringLiteral("\r\n")),
+                                              QString::fromUtf8(kind), QStringLiteral("PC"), QStringLiteral("u")),
+                  1);
+    }
+    // Rows from 3 on as "name|quantity|note".
+    void put(const QList<const char*>& rows) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const QStringList cells = QString::fromUtf8(rows[i]).split(u'|');
+            for (int c = 0; c < cells.size(); ++c)
+                PutText(*sheet, 3 + i, c + 1, cells[c]);
+        }
+    }
+    QStringList rows() const {
+        QStringList out;
+        const xl::Range used = sheet->UsedRange();
+        for (int r = 3; r < used.Row() + used.RowsCount(); ++r)
+            out << CellText(*sheet, r, 1) + '|' + CellText(*sheet, r, 2) + '|' + CellText(*sheet, r, 3);
+        return out;
+    }
+
+    std::unique_ptr<DbFolder> folder;
+};
+
+TEST_F(BreakLineRows, TextsBreakWhereTheUserSplitTheirShape) {
+    struct Case {
+        const char* what;
+        QList<std::pair<const char*, const char*>> remembered; // lines and kind
+        const char* kind;
+        int column;
+        bool groups;
+        QList<const char*> before;
+        QList<const char*> after;
+    };
+    const char* heading = "Конденсаторы К10-17в АЖЯР.673511.006 ТУ||";
+    const char* record = "К10-17в 22 пФ 50 В|2|C1";
+    const Case cases[] = {
+        {"a group heading gets a row of its own for its second line",
+         {{"Конденсаторы К10-17в|АЖЯР.673511.006 ТУ", "SP"}},
+         "SP",
+         1,
+         false,
+         {heading, record},
+         {"Конденсаторы К10-17в||", "АЖЯР.673511.006 ТУ||", record}},
+        {"a heading of the same shape breaks at the same place",
+         {{"Конденсаторы К10-17в|АЖЯР.673511.006 ТУ", "SP"}},
+         "SP",
+         1,
+         false,
+         {"Конденсаторы К10-19а ПШЮР.682511.009 ТУ||", record},
+         {"Конденсаторы К10-19а||", "ПШЮР.682511.009 ТУ||", record}},
+        {"without a remembered split the text stays whole", {}, "SP", 1, false, {heading, record}, {heading, record}},
+        {"a split remembered for another document is not used",
+         {{"Конденсаторы К10-17в|АЖЯР.673511.006 ТУ", "PE"}},
+         "SP",
+         1,
+         false,
+         {heading, record},
+         {heading, record}},
+        {"a continuation row of the designators is reused, the separator row stays below",
+         {{"Резистор С2-33Н-0,125|10 кОм|± 5 %", "SP"}},
+         "SP",
+         1,
+         false,
+         {"Резистор С2-33Н-0,125 10 кОм ± 5 %|2|R1,", "||R2", "||", "Вилка PLS-4|1|XP1"},
+         {"Резистор С2-33Н-0,125|2|R1,", "10 кОм||R2", "± 5 %||", "||", "Вилка PLS-4|1|XP1"}},
+        {"a note not installed in two pieces takes the plural",
+         {{"Не устана-|вливается", "PE_NT"}},
+         "PE_NT",
+         3,
+         false,
+         {"Резистор Р1-12 10 кОм|2|Не устана-вливается", "Резистор Р1-12 20 кОм|1|Не устана-вливается"},
+         {"Резистор Р1-12 10 кОм|2|Не устана-", "||вливаются", "Резистор Р1-12 20 кОм|1|Не устана-", "||вливается"}},
+        {"a functional group keeps its number on the first line, number 0 goes",
+         {{"Блок питания|усилителя", "PE"}},
+         "PE",
+         1,
+         true,
+         {"3  Блок питания усилителя||", "R1|1|", "||", "0  Блок питания усилителя||", "R2|1|"},
+         {"3  Блок питания||", "усилителя||", "R1|1|", "||", "Блок питания||", "усилителя||", "R2|1|"}},
+    };
+    for (const Case& c : cases) {
+        library();
+        for (const auto& [lines, kind] : c.remembered)
+            remember(lines, kind);
+        sheet->Cells().Delete();
+        put(c.before);
+        BreakLine(*sheet, c.column, QString::fromUtf8(c.kind), 3, c.groups);
+        QStringList after;
+        for (const char* row : c.after)
+            after << QString::fromUtf8(row);
+        EXPECT_EQ(rows(), after) << c.what;
+    }
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+}
+
+TEST_F(BreakLineRows, NotInstalledRowsTurnWhiteAndGroupNumbersStayOutOfTheUnderline) {
+    Start::FuncUline = true;
+    Start::FuncNumbNotUline = true;
+    remember("Не устана-|вливается", "PE_NT");
+    remember("Блок питания|усилителя", "PE");
+    put({"Резистор Р1-12 10 кОм|2|Не устана-вливается"});
+    BreakLine(*sheet, 3, QStringLiteral("PE_NT"), 3, false);
+    EXPECT_EQ(sheet->Cells(3, 1).Font().ColorIndex(), 2);
+    EXPECT_EQ(sheet->Cells(3, 2).Font().ColorIndex(), 2);
+
+    sheet->Cells().Delete();
+    put({"3  Блок питания усилителя||", "R1|1|"});
+    BreakLine(*sheet, 1, QStringLiteral("PE"), 3, true);
+    const xl::Range first = sheet->Cells(3, 1);
+    EXPECT_EQ(first.Characters(1, 4).Font().Underline(), xl::xlUnderlineStyleNone);
+    EXPECT_EQ(first.Characters(5, 4).Font().Underline(), xl::xlUnderlineStyleSingle);
+    EXPECT_EQ(sheet->Cells(4, 1).Font().Underline(), xl::xlUnderlineStyleSingle) << "the heading's second line";
+    EXPECT_EQ(sheet->Cells(5, 1).Font().Underline(), xl::xlUnderlineStyleNone) << "the record below";
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QString>
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -44,7 +45,9 @@ void sortKeys(std::vector<Key>& keys, int base, int first, int last, SwapAt& swa
 }
 
 // Takes every key of first..last once through keyAt(position), then sorts. A range of one
-// element or none is left alone after its keys were taken (an invalid position still fails).
+// element or none is left alone after its keys were taken (an invalid position still fails). So
+// is a range whose keys already ascend strictly, as the steps would only swap each middle element
+// with itself: rows that arrive in order cost one pass instead of a sort.
 template <class KeyAt, class SwapAt>
 void sort(int first, int last, KeyAt keyAt, SwapAt swapAt) {
     using Key = std::remove_cvref_t<decltype(keyAt(first))>;
@@ -52,7 +55,9 @@ void sort(int first, int last, KeyAt keyAt, SwapAt swapAt) {
     if (last >= first) keys.reserve(std::size_t(last - first + 1));
     for (int k = first; k <= last; ++k)
         keys.push_back(keyAt(k));
-    if (first < last) sortKeys(keys, first, first, last, swapAt);
+    const auto notBefore = [](const Key& a, const Key& b) { return !(a < b); };
+    if (std::adjacent_find(keys.begin(), keys.end(), notBefore) == keys.end()) return;
+    sortKeys(keys, first, first, last, swapAt);
 }
 
 // The element at position k of a list; error 9 outside it.

@@ -61,6 +61,8 @@ TEST(QuickSort, EqualKeysEndWhereTheStepsPutThem) {
         {{"B", "A", "B", "A"}, 0, 3, {"1", "3", "2", "0"}},
         {{"C", "A", "B", "A"}, 0, 3, {"1", "3", "2", "0"}},
         {{"B", "A"}, 0, 0, {"0"}},
+        // Keys in order but for a tie are sorted all the same, and the tie changes places.
+        {{"A", "B", "B", "C"}, 0, 3, {"0", "2", "1", "3"}},
     };
     vb::MsgBoxRecorder boxes;
     for (const Case& c : cases) {

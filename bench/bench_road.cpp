@@ -135,8 +135,8 @@ struct FormedSheet {
 FormedSheet formedSheet(const xl::Worksheet& sheet) {
     FormedSheet out;
     sheet.grid().forEachCell(xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}, [&](xl::CellPos p, const xl::Cell& c) {
-        out.cells.push_back(
-            {p.row, p.col, c.value, c.formula ? sheet.Cells(p.row, p.col).Formula().toUtf8() : QByteArray(), c.style});
+        out.cells.push_back({p.row, p.col, c.value(),
+                             c.formula() ? sheet.Cells(p.row, p.col).Formula().toUtf8() : QByteArray(), c.style});
         out.styles.emplace(c.style, sheet.styles()[c.style]);
     });
     for (int c = 1; c < sheet.grid().columnEnd(); ++c)

@@ -86,7 +86,7 @@ bool CellTable::RowIsBlank(int row) const {
 QString CellValueText(const xl::Worksheet& sheet, int nRow, int nCol) {
     const xl::Cell* cell = sheet.grid().cell(xl::CellPos{nRow, nCol});
     if (!cell) return {};
-    const xl::Value& value = cell->value;
+    const xl::Value& value = cell->value();
     if (const auto* text = std::get_if<QString>(&value)) return *text;
     if (const auto* number = std::get_if<double>(&value)) return vb::CStr(*number);
     if (const auto* flag = std::get_if<bool>(&value)) return vb::CStr(*flag);

@@ -14,7 +14,7 @@ bool RowShowsText(const xl::Worksheet& oWorksheet, int nRow) {
         const xl::Cell& c = row->cells[i];
         if (!c.hasContent()) continue;
         const xl::CellPos p{nRow, int(i) + 1};
-        const xl::Value v = c.formula ? app.cellValue(oWorksheet.id(), p) : c.value;
+        const xl::Value v = c.formula() ? app.cellValue(oWorksheet.id(), p) : c.value();
         if (!xl::displayText(v, oWorksheet.styleAt(p).numberFormat).isEmpty()) return true;
     }
     return false;

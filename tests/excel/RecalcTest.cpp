@@ -69,7 +69,7 @@ TEST_F(Recalc, DependentsFollowAChangeAcrossSheets) {
 TEST_F(Recalc, ManualCalculationDefersUntilReadOrAutomatic) {
     put("A1", 1.0);
     put("B1", QStringLiteral("=A1*10"));
-    const auto kept = [&] { return sheet->grid().cell({1, 2})->value; }; // what a saved file gets
+    const auto kept = [&] { return sheet->grid().cell({1, 2})->value(); }; // what a saved file gets
     EXPECT_EQ(kept(), xl::Value(10.0));
     app.setCalculation(xlCalculationManual);
     put("A1", 2.0);
@@ -133,7 +133,7 @@ TEST_F(Recalc, ManualCalculationSurvivesRowInsertion) {
     put("A5", 2.0);
     EXPECT_EQ(value("C1"), xl::Value(2.0)); // a read that leaves B5 waiting
     sheet->Rows(1).Insert();
-    EXPECT_EQ(sheet->grid().cell({6, 2})->value, xl::Value(10.0)) << "still deferred";
+    EXPECT_EQ(sheet->grid().cell({6, 2})->value(), xl::Value(10.0)) << "still deferred";
     EXPECT_EQ(value("B6"), xl::Value(20.0));
 }
 

@@ -162,7 +162,7 @@ TEST_F(Structure, FormulasFollowEveryInsertionAndItsRemoval) {
         std::vector<double> out;
         for (Worksheet* s : {sheet, &other})
             s->grid().forEachCell(Rect{1, 1, kMaxRows, kMaxColumns}, [&](CellPos p, const Cell& c) {
-                if (!c.formula) return;
+                if (!c.formula()) return;
                 const QString text = s->Cells(p.row, p.col).Formula();
                 const Value v = Formula::parse(text, false, s->id(), p, app)->evaluate(s->id(), p, app);
                 out.push_back(std::holds_alternative<double>(v) ? std::get<double>(v) : -1);

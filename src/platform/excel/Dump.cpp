@@ -72,13 +72,13 @@ QString cellsText(const Worksheet& sheet, const Rect& area) {
     sheet.grid().forEachCell(area, [&](CellPos p, const Cell& c) {
         const Style& style = sheet.styles()[c.style];
         QStringList parts;
-        if (c.formula)
-            parts << c.formula->toA1(sheet.id(), p, app) + " -> " + valueText(app.cellValue(sheet.id(), p));
-        else if (!isEmpty(c.value))
-            parts << valueText(c.value);
+        if (c.formula())
+            parts << c.formula()->toA1(sheet.id(), p, app) + " -> " + valueText(app.cellValue(sheet.id(), p));
+        else if (!isEmpty(c.value()))
+            parts << valueText(c.value());
         const QString format = styleText(style);
         if (!format.isEmpty()) parts << format;
-        if (c.runs) parts << runsText(*c.runs, style.font);
+        if (c.runs()) parts << runsText(*c.runs(), style.font);
         if (parts.isEmpty()) return;
         out += columnName(p.col) + QString::number(p.row) + " = " + parts.join(" | ") + "\n";
     });

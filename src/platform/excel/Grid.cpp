@@ -5,6 +5,37 @@
 
 namespace xl {
 
+const Value Cell::kEmptyValue;
+const std::shared_ptr<const Formula> Cell::kNoFormula;
+const std::shared_ptr<const RichText> Cell::kNoRuns;
+
+CellContent& Cell::content() {
+    if (!content_) content_ = std::make_unique<CellContent>();
+    return *content_;
+}
+
+void Cell::shrink() {
+    if (content_ && isEmpty(content_->value) && !content_->formula && !content_->runs) content_.reset();
+}
+
+void Cell::setValue(Value v) {
+    if (isEmpty(v) && !content_) return;
+    content().value = std::move(v);
+    shrink();
+}
+
+void Cell::setFormula(std::shared_ptr<const Formula> f) {
+    if (!f && !content_) return;
+    content().formula = std::move(f);
+    shrink();
+}
+
+void Cell::setRuns(std::shared_ptr<const RichText> r) {
+    if (!r && !content_) return;
+    content().runs = std::move(r);
+    shrink();
+}
+
 int columnWidthPixels(double width) {
     return width < 1 ? int(width * 12 + 0.5) : int(width * 7 + 0.5) + 5;
 }

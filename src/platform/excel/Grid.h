@@ -13,15 +13,48 @@ namespace xl {
 // and 5 pixels of padding).
 int columnWidthPixels(double width);
 
-// One cell's record. A formula cell keeps its result in `value`.
-struct Cell {
+// What a cell holds beyond its format. Kept apart, so that the many cells that only carry a
+// format (a formed sheet's frames and grids) take a small record each.
+struct CellContent {
     Value value;
     std::shared_ptr<const Formula> formula;
     std::shared_ptr<const RichText> runs; // character formats of a text value; null when uniform
-    StyleId style = kNoStyle;             // kNoStyle: no record, the row, column or sheet format applies
+};
+
+// One cell's record. A formula cell keeps its result as its value.
+class Cell {
+public:
+    StyleId style = kNoStyle; // kNoStyle: no record, the row, column or sheet format applies
+
+    Cell() = default;
+    Cell(const Cell& other)
+        : style(other.style), content_(other.content_ ? std::make_unique<CellContent>(*other.content_) : nullptr) {}
+    Cell& operator=(const Cell& other) {
+        if (this != &other) *this = Cell(other);
+        return *this;
+    }
+    Cell(Cell&&) noexcept = default;
+    Cell& operator=(Cell&&) noexcept = default;
 
     bool exists() const { return style != kNoStyle; }
-    bool hasContent() const { return formula || !isEmpty(value); }
+    bool hasContent() const { return content_ && (content_->formula || !isEmpty(content_->value)); }
+
+    const Value& value() const { return content_ ? content_->value : kEmptyValue; }
+    const std::shared_ptr<const Formula>& formula() const { return content_ ? content_->formula : kNoFormula; }
+    const std::shared_ptr<const RichText>& runs() const { return content_ ? content_->runs : kNoRuns; }
+    void setValue(Value v);
+    void setFormula(std::shared_ptr<const Formula> f);
+    void setRuns(std::shared_ptr<const RichText> r);
+
+private:
+    static const Value kEmptyValue;
+    static const std::shared_ptr<const Formula> kNoFormula;
+    static const std::shared_ptr<const RichText> kNoRuns;
+    CellContent& content();
+    // Drops the content once it holds nothing.
+    void shrink();
+
+    std::unique_ptr<CellContent> content_;
 };
 
 struct RowData {

@@ -113,7 +113,7 @@ namespace {
 Value cellValue(const Worksheet& sheet, CellPos p, bool datesAsDates) {
     const Cell* c = sheet.grid().cell(p);
     if (!c) return Value{};
-    Value v = c->formula ? sheet.Application()->cellValue(sheet.id(), p) : c->value;
+    Value v = c->formula() ? sheet.Application()->cellValue(sheet.id(), p) : c->value();
     if (datesAsDates) {
         if (auto d = std::get_if<double>(&v); d && isDateFormat(sheet.styleAt(p).numberFormat)) return DateValue{*d};
     } else if (auto d = std::get_if<DateValue>(&v)) {
@@ -195,22 +195,22 @@ QString Range::Formula() const {
     const CellPos p{Row(), Column()};
     const Cell* c = sheet_->grid().cell(p);
     if (!c) return {};
-    if (c->formula) return c->formula->toA1(sheet_->id(), p, *sheet_->Application());
-    return constantText(c->value);
+    if (c->formula()) return c->formula()->toA1(sheet_->id(), p, *sheet_->Application());
+    return constantText(c->value());
 }
 
 QString Range::FormulaR1C1() const {
     sheetOf(*this);
     const Cell* c = sheet_->grid().cell({Row(), Column()});
     if (!c) return {};
-    if (c->formula) return c->formula->toR1C1(sheet_->id(), *sheet_->Application());
-    return constantText(c->value);
+    if (c->formula()) return c->formula()->toR1C1(sheet_->id(), *sheet_->Application());
+    return constantText(c->value());
 }
 
 bool Range::HasFormula() const {
     sheetOf(*this);
     const Cell* c = sheet_->grid().cell({Row(), Column()});
-    return c && c->formula;
+    return c && c->formula();
 }
 
 namespace {
@@ -408,7 +408,7 @@ void Range::Merge(bool across) {
                 found = true;
                 return;
             }
-            if (!found) kept = c.formula ? sheet_->Application()->cellValue(sheet_->id(), p) : c.value;
+            if (!found) kept = c.formula() ? sheet_->Application()->cellValue(sheet_->id(), p) : c.value();
             found = true;
             sheet_->setCellValue(p, xl::Value{});
         });

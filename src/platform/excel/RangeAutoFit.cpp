@@ -61,7 +61,7 @@ constexpr double kMaxWidth = 255;
 constexpr double kMaxHeight = 409.5;
 
 QString shownText(const Worksheet& sheet, CellPos p, const Cell& c) {
-    const Value v = c.formula ? sheet.Application()->cellValue(sheet.id(), p) : c.value;
+    const Value v = c.formula() ? sheet.Application()->cellValue(sheet.id(), p) : c.value();
     return displayText(v, sheet.styleAt(p).numberFormat);
 }
 

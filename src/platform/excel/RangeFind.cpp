@@ -14,10 +14,10 @@ namespace {
 QString searchedText(const Worksheet& sheet, CellPos p, const Cell& c, int lookIn) {
     const Application& app = *sheet.Application();
     if (lookIn == xlFormulas) {
-        if (c.formula) return c.formula->toA1(sheet.id(), p, app);
-        return displayText(c.value, QStringLiteral("General"));
+        if (c.formula()) return c.formula()->toA1(sheet.id(), p, app);
+        return displayText(c.value(), QStringLiteral("General"));
     }
-    const Value v = c.formula ? app.cellValue(sheet.id(), p) : c.value;
+    const Value v = c.formula() ? app.cellValue(sheet.id(), p) : c.value();
     return displayText(v, sheet.styleAt(p).numberFormat);
 }
 
@@ -35,9 +35,9 @@ QChar requiredChar(const QString& what) {
 // A constant number shown under "General" that cannot hold the required character is passed over
 // without being formatted, as no match can be made of it.
 bool cannotMatch(const Worksheet& sheet, CellPos p, const Cell& c, int lookIn, QChar required) {
-    if (required.isNull() || c.formula) return false;
+    if (required.isNull() || c.formula()) return false;
     const QString& format = lookIn == xlFormulas ? QStringLiteral("General") : sheet.styleAt(p).numberFormat;
-    return !mayShow(c.value, format, required.toUpper()) && !mayShow(c.value, format, required.toLower());
+    return !mayShow(c.value(), format, required.toUpper()) && !mayShow(c.value(), format, required.toLower());
 }
 
 bool matches(const QString& text, const QString& what, const FindOptions& o) {

@@ -241,13 +241,14 @@ namespace {
 // The runs of the top-left cell's text, made uniform from its style when it has none.
 RichText runsOf(const Worksheet& sheet, CellPos p) {
     const Cell* c = sheet.grid().cell(p);
-    if (c && c->runs) return *c->runs;
+    if (c && c->runs()) return *c->runs();
     return RichText{TextRun{0, sheet.styleAt(p).font}};
 }
 
 int textLength(const Worksheet& sheet, CellPos p) {
     const Cell* c = sheet.grid().cell(p);
-    return c && std::holds_alternative<QString>(c->value) ? static_cast<int>(std::get<QString>(c->value).size()) : 0;
+    return c && std::holds_alternative<QString>(c->value()) ? static_cast<int>(std::get<QString>(c->value()).size())
+                                                            : 0;
 }
 
 // Splits the runs at `pos` so that a run starts there.
@@ -303,9 +304,9 @@ static void writeFont(const Range& range, int start, int length, const std::func
         if (run.start < size && (merged.empty() || !(merged.back().font == run.font))) merged.push_back(run);
     Cell& cell = sheet.grid().cellRecord(p);
     if (merged.size() == 1 && merged.front().font == sheet.styles()[cell.style].font)
-        cell.runs.reset();
+        cell.setRuns(nullptr);
     else
-        cell.runs = std::make_shared<const RichText>(std::move(merged));
+        cell.setRuns(std::make_shared<const RichText>(std::move(merged)));
 }
 
 #define XL_FONT_PROPERTY(Type, Getter, Setter, field)                                                                  \

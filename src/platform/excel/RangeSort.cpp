@@ -52,9 +52,9 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
     for (int i = 0; i < n; ++i)
         for (int col : columns) {
             const Cell* c = grid.cell({top + i, col});
-            keyValues[i].push_back(!c           ? xl::Value()
-                                   : c->formula ? app.cellValue(sheet_->id(), {top + i, col})
-                                                : c->value);
+            keyValues[i].push_back(!c             ? xl::Value()
+                                   : c->formula() ? app.cellValue(sheet_->id(), {top + i, col})
+                                                  : c->value());
         }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -84,7 +84,7 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
             const Cell& source = rows[order[i]][col - a.left];
             if (source.exists()) {
                 grid.cellRecord(p) = source;
-                if (source.formula) sheet_->noteFormula(p);
+                if (source.formula()) sheet_->noteFormula(p);
             } else {
                 grid.clearCell(p);
             }

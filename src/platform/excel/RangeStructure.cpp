@@ -181,37 +181,35 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
             }
     }
     size_t i = 0;
-    Cell live;
+    const Cell blank;
     for (int r = s.area.top; r <= s.area.bottom; ++r) {
         if (r + dr <= kMaxRows && what != PasteWhat::Values)
             g.rowRecord(r + dr).cells.reserve(std::min(kMaxColumns, s.area.right + dc));
         for (int c = s.area.left; c <= s.area.right; ++c, ++i) {
             const CellPos p{r + dr, c + dc};
             if (p.row > kMaxRows || p.col > kMaxColumns) continue;
-            if (s.inPlace) {
-                const Cell* stored = source.cell({r, c});
-                live = stored ? *stored : Cell{};
-                live.style = source.styleId({r, c});
-            }
-            const Cell& src = s.inPlace ? live : s.cells[i];
+            // A cell read in place is not copied: it carries the format it shows beside it.
+            const Cell* stored = s.inPlace ? source.cell({r, c}) : &s.cells[i];
+            const Cell& src = stored ? *stored : blank;
+            const StyleId style = s.inPlace ? source.styleId({r, c}) : src.style;
             if (what == PasteWhat::Formats) {
-                g.cellRecord(p).style = mapStyle(src.style);
+                g.cellRecord(p).style = mapStyle(style);
                 continue;
             }
             if (what == PasteWhat::Values) {
-                Value v = src.value;
-                if (src.formula) v = from.Application()->cellValue(from.id(), {r, c});
+                Value v = src.value();
+                if (src.formula()) v = from.Application()->cellValue(from.id(), {r, c});
                 to.setCellValue(p, v);
                 continue;
             }
-            if (!src.exists() && !g.cell(p)) continue;
-            if (src.formula)
-                to.setCellFormula(p, src.formula, src.value);
+            if (style == kNoStyle && !g.cell(p)) continue;
+            if (src.formula())
+                to.setCellFormula(p, src.formula(), src.value());
             else
-                to.setCellValue(p, src.value);
+                to.setCellValue(p, src.value());
             Cell& dst = g.cellRecord(p);
-            dst.runs = src.runs;
-            dst.style = mapStyle(src.style);
+            dst.setRuns(src.runs());
+            dst.style = mapStyle(style);
         }
     }
     if (what != PasteWhat::Formats) to.Application()->contentChanged(to, target);
@@ -228,13 +226,13 @@ void moveRows(const Range& source, const Range& destination) {
     const bool offSheet = destination.Worksheet() != &sheet;
     for (size_t i = 0; i < moved.cells.size(); ++i) {
         Cell& c = moved.cells[i];
-        if (!c.formula) continue;
+        if (!c.formula()) continue;
         const int width = s.area.columns();
         const CellPos at{s.area.top + int(i) / width, s.area.left + int(i) % width};
         const SheetShift none{sheet.id(), SheetShift::Axis::Rows, 1, 0, 1, kMaxColumns};
-        if (auto f = c.formula->shifted(none, sheet.id(), at, {at.row + dr, at.col})) c.formula = f;
+        if (auto f = c.formula()->shifted(none, sheet.id(), at, {at.row + dr, at.col})) c.setFormula(f);
         if (!offSheet) continue;
-        if (auto f = c.formula->movedOffSheet(sheet.id())) c.formula = f;
+        if (auto f = c.formula()->movedOffSheet(sheet.id())) c.setFormula(f);
     }
     Range(&sheet, a).Clear();
     for (int r = a.top; r <= a.bottom; ++r)
@@ -328,7 +326,7 @@ void Range::ClearFormats() {
                 g.columnRecord(c).style = kNoStyle;
         std::vector<CellPos> bare;
         g.forEachCell(a, [&](CellPos p, Cell& c) {
-            c.runs.reset();
+            c.setRuns(nullptr);
             if (c.hasContent())
                 c.style = 0;
             else

@@ -24,7 +24,7 @@ QString Range::Text() const {
         sheet_->grid().forEachCell(area, [&](CellPos p, const Cell& c) {
             ++seen;
             if (mixed) return;
-            const xl::Value v = c.formula ? app.cellValue(sheet_->id(), p) : c.value;
+            const xl::Value v = c.formula() ? app.cellValue(sheet_->id(), p) : c.value();
             take(isEmpty(v) ? nothing : displayText(v, sheet_->styleAt(p).numberFormat));
         });
     }

@@ -51,7 +51,7 @@ void rebuildIndex(const Application& app, RecalcState& st) {
         for (const auto& sheet : book->sheets())
             for (const FormulaCell& f : sheet->formulaCells()) {
                 const Key key{sheet->id(), f.pos};
-                const Formula& formula = *sheet->grid().cell(f.pos)->formula;
+                const Formula& formula = *sheet->grid().cell(f.pos)->formula();
                 if (st.allStale)
                     registerFormula(st, key, formula);
                 else
@@ -71,7 +71,7 @@ void followChange(const Application& app, RecalcState& st, const CellBlock& bloc
     if (const Worksheet* sheet = app.sheetById(block.sheet))
         sheet->grid().forEachCell(Rect{block.first.row, block.first.col, block.last.row, block.last.col},
                                   [&](CellPos p, const Cell& c) {
-                                      if (c.formula) registerFormula(st, {block.sheet, p}, *c.formula);
+                                      if (c.formula()) registerFormula(st, {block.sheet, p}, *c.formula());
                                   });
     std::vector<CellBlock> queue{block};
     while (!queue.empty()) {
@@ -106,13 +106,13 @@ void evaluateCell(const Application& app, RecalcState& st, const Key& target) {
         if (!st.stale.contains(key) || st.evaluating.contains(key)) continue;
         Worksheet* sheet = app.sheetById(key.sheet);
         const Cell* cell = sheet ? sheet->grid().cell(key.pos) : nullptr;
-        if (!cell || !cell->formula) {
+        if (!cell || !cell->formula()) {
             st.stale.remove(key);
             continue;
         }
         if (ready) {
-            const std::shared_ptr<const Formula> formula = cell->formula;
-            if (!formula->evaluable() && !isEmpty(cell->value)) {
+            const std::shared_ptr<const Formula> formula = cell->formula();
+            if (!formula->evaluable() && !isEmpty(cell->value())) {
                 st.stale.remove(key); // keeps the result it was loaded with
                 continue;
             }
@@ -126,7 +126,7 @@ void evaluateCell(const Application& app, RecalcState& st, const Key& target) {
                 throw;
             }
             st.evaluating.remove(key);
-            sheet->grid().cellRecord(key.pos).value = v;
+            sheet->grid().cellRecord(key.pos).setValue(v);
             st.stale.remove(key);
             continue;
         }
@@ -164,11 +164,11 @@ Value Application::cellValue(SheetId sheet, CellPos pos) const {
     const Cell* cell = ws->grid().cell(pos);
     if (!cell) return {};
     const Key key{sheet, pos};
-    if (cell->formula && st.stale.contains(key) && !st.evaluating.contains(key)) {
+    if (cell->formula() && st.stale.contains(key) && !st.evaluating.contains(key)) {
         evaluateCell(*this, st, key);
         cell = ws->grid().cell(pos);
     }
-    return cell->value;
+    return cell->value();
 }
 
 void Application::contentChanged(Worksheet& sheet, const Rect& cells) {

@@ -178,7 +178,7 @@ std::vector<PendingFormula> shiftFormulas(Application& app, const Worksheet& shi
                     moves.push_back({sheet->id(), p, std::nullopt, true});
                     continue;
                 }
-                const std::shared_ptr<const Formula>& formula = sheet->grid().cell(p)->formula;
+                const std::shared_ptr<const Formula>& formula = sheet->grid().cell(p)->formula();
                 auto f = formula->shifted(shift, sheet->id(), p, *to);
                 put({*to, (f ? f : formula)->extent(*to)});
                 if (f || !(*to == p)) moves.push_back({sheet->id(), p, *to, f != nullptr});
@@ -223,7 +223,7 @@ void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
     else
         sheet.grid().shiftColumns(shift.first, shift.count, shift.spanFirst, shift.spanLast);
     for (const PendingFormula& p : pending)
-        p.sheet->grid().cellRecord(p.at).formula = p.formula;
+        p.sheet->grid().cellRecord(p.at).setFormula(p.formula);
     app.cellsShifted(moves);
 
     // Only the merged areas at and after the first shifted line can move.
@@ -264,7 +264,7 @@ void followEmptiedCells(Worksheet& sheet, const SheetShift& move) {
     Application& app = *sheet.Application();
     std::vector<FormulaMove> moves;
     for (const PendingFormula& p : shiftFormulas(app, sheet, move, moves))
-        p.sheet->grid().cellRecord(p.at).formula = p.formula;
+        p.sheet->grid().cellRecord(p.at).setFormula(p.formula);
     app.cellsShifted(moves);
 }
 

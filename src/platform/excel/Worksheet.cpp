@@ -140,10 +140,10 @@ const Rect* Worksheet::mergeAt(CellPos p) const {
 void Worksheet::setCellValue(CellPos p, const Value& v) {
     if (isEmpty(v) && !grid().cell(p)) return;
     Cell& c = grid().cellRecord(p);
-    c.value = v;
-    if (c.formula) formulaCellsChecked_ = false;
-    c.formula.reset();
-    c.runs.reset();
+    c.setValue(v);
+    if (c.formula()) formulaCellsChecked_ = false;
+    c.setFormula(nullptr);
+    c.setRuns(nullptr);
 }
 
 void Worksheet::showAsDate(CellPos p) {
@@ -156,9 +156,9 @@ void Worksheet::showAsDate(CellPos p) {
 void Worksheet::setCellFormula(CellPos p, std::shared_ptr<const Formula> formula, const Value& cached) {
     Cell& c = grid().cellRecord(p);
     formulaCells_.push_back({p, formula->extent(p)});
-    c.formula = std::move(formula);
-    c.value = cached;
-    c.runs.reset();
+    c.setFormula(std::move(formula));
+    c.setValue(cached);
+    c.setRuns(nullptr);
 }
 
 const std::vector<FormulaCell>& Worksheet::formulaCells() const {
@@ -185,7 +185,8 @@ const std::vector<FormulaCell>& Worksheet::formulaCells() const {
         std::vector<FormulaCell> held;
         held.reserve(formulaCells_.size());
         for (const FormulaCell& f : formulaCells_)
-            if (const Cell* c = grid_.cell(f.pos); c && c->formula) held.push_back({f.pos, c->formula->extent(f.pos)});
+            if (const Cell* c = grid_.cell(f.pos); c && c->formula())
+                held.push_back({f.pos, c->formula()->extent(f.pos)});
         formulaCells_ = std::move(held);
         formulaCellsSorted_ = formulaCells_.size();
         formulaCellsChecked_ = true;

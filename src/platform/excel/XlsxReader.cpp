@@ -473,7 +473,7 @@ private:
                 for (const xlsx::PlainCell& c : r.cells) {
                     Cell& cell = g.cellRecord({c.row, c.col});
                     cell.style = c.style < styles_.size() ? styles_[c.style] : 0;
-                    cell.value = storedValue(QString::fromLatin1(c.type), QString::fromLatin1(c.value), cell, sheet);
+                    cell.setValue(storedValue(QString::fromLatin1(c.type), QString::fromLatin1(c.value), cell, sheet));
                 }
             }
         }
@@ -508,7 +508,7 @@ private:
         if (type == QLatin1String("s")) {
             const size_t i = valueText.toUInt();
             if (i >= strings_.size()) return {};
-            cell.runs = strings_[i].runs;
+            cell.setRuns(strings_[i].runs);
             return strings_[i].text;
         }
         if (type == QLatin1String("str")) return valueText;
@@ -580,18 +580,18 @@ private:
         Value v;
         if (type == QLatin1String("inlineStr")) {
             v = inlineString.text;
-            cell.runs = inlineString.runs;
+            cell.setRuns(inlineString.runs);
         } else if (type == QLatin1String("str") && hasFormula) {
             // A formula's Boolean or error result is saved as the text the cell shows.
             v = shownResult(valueText);
         } else {
             v = storedValue(type, valueText, cell, sheet);
         }
-        cell.value = v;
+        cell.setValue(v);
         if (!hasFormula) return;
         // An error constant is saved as a formula of the error.
         if (auto error = errorFromText(formulaText.trimmed())) {
-            sheet.grid().cellRecord(p).value = *error;
+            sheet.grid().cellRecord(p).setValue(*error);
             return;
         }
         std::shared_ptr<const Formula> formula;
@@ -613,7 +613,7 @@ private:
             formula = shared.value(sharedIndex);
         }
         if (formula) {
-            sheet.grid().cellRecord(p).formula = formula;
+            sheet.grid().cellRecord(p).setFormula(formula);
             sheet.noteFormula(p);
         }
     }

@@ -202,8 +202,8 @@ private:
         const lxw_col_t c = lxw_col_t(p.col - 1);
         lxw_format* f = format(cell.style);
         lxw_error e = LXW_NO_ERROR;
-        if (cell.formula) {
-            const QByteArray text = cell.formula->toA1(sheet.id(), p, *sheet.Application()).mid(1).toUtf8();
+        if (cell.formula()) {
+            const QByteArray text = cell.formula()->toA1(sheet.id(), p, *sheet.Application()).mid(1).toUtf8();
             // Other programs show the cached results at once.
             const Value v = sheet.Application()->cellValue(sheet.id(), p);
             if (auto s = std::get_if<QString>(&v))
@@ -219,18 +219,18 @@ private:
                 // for them, and loading reads it back as the value.
                 e = worksheet_write_formula_str(ws, r, c, text.constData(), f,
                                                 displayText(v, QString()).toUtf8().constData());
-        } else if (auto d = std::get_if<double>(&cell.value)) {
+        } else if (auto d = std::get_if<double>(&cell.value())) {
             e = worksheet_write_number(ws, r, c, *d, f);
-        } else if (auto dt = std::get_if<DateValue>(&cell.value)) {
+        } else if (auto dt = std::get_if<DateValue>(&cell.value())) {
             e = worksheet_write_number(ws, r, c, dt->serial, f);
-        } else if (auto b = std::get_if<bool>(&cell.value)) {
+        } else if (auto b = std::get_if<bool>(&cell.value())) {
             e = worksheet_write_boolean(ws, r, c, *b, f);
-        } else if (auto err = std::get_if<ErrorValue>(&cell.value)) {
+        } else if (auto err = std::get_if<ErrorValue>(&cell.value())) {
             const QByteArray text = errorName(*err);
             e = worksheet_write_formula_str(ws, r, c, text.constData(), f, text.constData());
-        } else if (auto s = std::get_if<QString>(&cell.value)) {
-            if (cell.runs && cell.runs->size() > 1 && !s->isEmpty())
-                e = writeRich(ws, r, c, *s, *cell.runs, f);
+        } else if (auto s = std::get_if<QString>(&cell.value())) {
+            if (cell.runs() && cell.runs()->size() > 1 && !s->isEmpty())
+                e = writeRich(ws, r, c, *s, *cell.runs(), f);
             else
                 e = worksheet_write_string(ws, r, c, s->toUtf8().constData(), f);
         } else {
@@ -286,7 +286,7 @@ private:
                                    : "external:" + h.address + (h.subAddress.isEmpty() ? "" : "#" + h.subAddress);
         const Cell* cell = sheet.grid().cell({h.anchor.top, h.anchor.left});
         const QString shown =
-            cell && std::holds_alternative<QString>(cell->value) ? std::get<QString>(cell->value) : QString();
+            cell && std::holds_alternative<QString>(cell->value()) ? std::get<QString>(cell->value()) : QString();
         const QByteArray url = target.toUtf8(), text = shown.toUtf8(), tip = h.screenTip.toUtf8();
         check(worksheet_write_url_opt(ws, lxw_row_t(h.anchor.top - 1), lxw_col_t(h.anchor.left - 1), url.constData(),
                                       nullptr, shown.isEmpty() ? nullptr : text.constData(),

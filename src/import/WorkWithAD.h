@@ -33,7 +33,6 @@ struct SheetIndex {
     // For every line, the component line that a backward search from the line before it finds:
     // the nearest line above of kind 1, passing only lines that name an owner; -1 for none.
     QList<int> componentAbove;
-    QStringList libReference; // of the component lines, empty elsewhere
     // The parameter and sheet-symbol name lines of every owner record, in line order: by number
     // for the owners written as plain numbers (all of them in a sound file), else by text. The
     // lines of owner n are ownedLines[ownerStart[n]] up to ownedLines[ownerStart[n + 1]].

@@ -90,7 +90,6 @@ void IndexSheetLines(SheetSlot& slot) {
     const CommonASCII::RecordFields& fields = index.fields;
     index.kinds.fill(-1, lines.size());
     index.componentAbove.fill(-1, lines.size());
-    index.libReference.resize(lines.size());
     bool bAboveExact = false;               // the line above holds the owner key as the file writes it
     std::vector<std::pair<int, int>> owned; // (owner, line) in line order
     int nOwners = 0;
@@ -106,7 +105,6 @@ void IndexSheetLines(SheetSlot& slot) {
         const QString& sLine = lines[i];
         const int nKind = fields.kind(sLine, i);
         index.kinds[i] = nKind;
-        if (nKind == 1) index.libReference[i] = fields.get(sLine, i, u"LIBREFERENCE=");
         // The owner key as the file writes it begins a field after a separator; the owner is the
         // field's value when another separator follows it.
         const auto enter = [&](QStringView sOwner) {
@@ -199,8 +197,10 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         const int i = *next;
         const QString& sLine = lines.at(i);
 
-        if (index.kinds.value(i) == 41 && index.componentAbove.value(i, -1) > 0)
-            sType = index.libReference.value(index.componentAbove[i]);
+        if (index.kinds.value(i) == 41 && index.componentAbove.value(i, -1) > 0) {
+            const int nComponent = index.componentAbove[i];
+            sType = index.fields.get(lines.at(nComponent), nComponent, u"LIBREFERENCE=");
+        }
         if (sType.isEmpty()) {
             const QString sOwnerKey = CommonASCII::OwnerKey(sOwner.toString());
             for (int j = i + 1; j <= nLastLine && j < lines.size() && LineHas(lines[j], sOwnerKey); ++j) {

@@ -2,6 +2,7 @@
 #include "platform/excel/DependencyIndex.h"
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 // Recalculation. Every formula cell is registered with the cells it reads; a change marks the
 // formulas that depend on it stale, following the index rather than scanning the sheets. With
@@ -151,7 +152,10 @@ void Application::setCalculation(int mode) {
 void Application::Calculate() {
     RecalcState& st = state(*this);
     bringUpToDate(*this, st);
-    const QList<Key> stale = st.stale.values();
+    // In sheet order, so that the cells the formulas read are met as they lie in memory, not in
+    // the hash's scattered order.
+    QList<Key> stale = st.stale.values();
+    std::sort(stale.begin(), stale.end());
     for (const Key& k : stale)
         evaluateCell(*this, st, k);
 }

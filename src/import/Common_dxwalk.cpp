@@ -32,20 +32,37 @@ enum Col {
 
 // Sorts rows first..last by column 8, with the numeric sort key or as plain text. A row's numeric
 // key is made once and kept in column 12, as the ordering sorts most rows twice; a number too
-// long for its field shows one box per sort. The sort swaps row numbers, and each row then moves
-// once to its place, following the cycles of the order.
+// long for its field shows one box per sort. The keys are copied side by side into one text, so
+// the comparisons read one block instead of a block per row. The sort swaps row numbers, and each
+// row then moves once to its place, following the cycles of the order.
 void SortRowsByKey(DxCompTable& arrComps, int nFirst, int nLast, bool bNumeric) {
     if (nFirst >= nLast) return;
     const clsFunc::KeyBoxOnce once(Start::oFunc);
-    std::vector<int> from(std::size_t(nLast - nFirst + 1)); // the row each place takes, from nFirst
+    const std::size_t nRows = std::size_t(nLast - nFirst + 1);
+    const auto keyOf = [&](int nRow) -> const QString& {
+        auto& row = arrComps[nRow];
+        if (!bNumeric) return row[cKey];
+        if (row[cNumericKey].isEmpty()) row[cNumericKey] = Start::oFunc.StringForNumericSort(row[cKey]);
+        return row[cNumericKey];
+    };
+    qsizetype nChars = 0;
+    for (int nRow = nFirst; nRow <= nLast; ++nRow)
+        nChars += keyOf(nRow).size();
+    QString sKeys;
+    sKeys.reserve(nChars);
+    std::vector<qsizetype> ends(nRows); // where the key of each row ends in sKeys
+    for (std::size_t k = 0; k < nRows; ++k) {
+        sKeys += keyOf(nFirst + int(k));
+        ends[k] = sKeys.size();
+    }
+    std::vector<int> from(nRows); // the row each place takes, from nFirst
     std::iota(from.begin(), from.end(), 0);
     QuickSort::sort(
         nFirst, nLast,
-        [&](int nRow) -> QString {
-            auto& row = arrComps[nRow];
-            if (!bNumeric) return row[cKey];
-            if (row[cNumericKey].isEmpty()) row[cNumericKey] = Start::oFunc.StringForNumericSort(row[cKey]);
-            return row[cNumericKey];
+        [&](int nRow) {
+            const std::size_t k = std::size_t(nRow - nFirst);
+            const qsizetype start = k == 0 ? 0 : ends[k - 1];
+            return QStringView(sKeys).sliced(start, ends[k] - start);
         },
         [&](int a, int b) { std::swap(from[std::size_t(a - nFirst)], from[std::size_t(b - nFirst)]); });
     for (int k = 0; k < int(from.size()); ++k) {

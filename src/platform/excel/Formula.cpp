@@ -11,7 +11,8 @@ namespace {
 class ParsedFormula final : public Formula {
 public:
     explicit ParsedFormula(std::unique_ptr<fx::Node> root)
-        : root_(std::move(root)), evaluable_(fx::knownFunctionsOnly(*root_)), reach_(fx::reachOf(*root_)) {}
+        : root_(std::move(root)), evaluable_(fx::knownFunctionsOnly(*root_)), reach_(fx::reachOf(*root_)),
+          refs_(fx::referenceList(*root_)) {}
 
     QString toA1(SheetId sheet, CellPos at, const FormulaContext& context) const override {
         return fx::formulaText(*root_, false, sheet, at, context);
@@ -36,7 +37,7 @@ public:
     }
     FormulaExtent extent(CellPos at) const override { return fx::extentOf(reach_, at); }
     std::vector<CellBlock> precedents(SheetId sheet, CellPos at) const override {
-        return fx::blocksOf(*root_, sheet, at);
+        return fx::blocksOf(refs_, sheet, at);
     }
     bool evaluable() const override { return evaluable_; }
 
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<fx::Node> root_;
     bool evaluable_;
     fx::Reach reach_;
+    std::vector<fx::Reference> refs_;
 };
 
 class UnreadFormula final : public Formula {

@@ -84,18 +84,25 @@ std::vector<const Reference*> referencesOf(const Node& root) {
     return refs;
 }
 
-std::vector<CellBlock> blocksOf(const Node& root, SheetId sheet, CellPos at) {
+std::vector<Reference> referenceList(const Node& root) {
+    std::vector<Reference> refs;
+    walkReferences(root, [&](const Reference& ref) { refs.push_back(ref); });
+    return refs;
+}
+
+std::vector<CellBlock> blocksOf(const std::vector<Reference>& refs, SheetId sheet, CellPos at) {
     std::vector<CellBlock> blocks;
-    walkReferences(root, [&](const Reference& ref) {
-        if (ref.deleted) return;
+    blocks.reserve(refs.size());
+    for (const Reference& ref : refs) {
+        if (ref.deleted) continue;
         CellBlock b{ref.sheet != 0 ? ref.sheet : sheet,
                     {ref.first.row.resolve(at.row), ref.first.col.resolve(at.col)},
                     {ref.last.row.resolve(at.row), ref.last.col.resolve(at.col)}};
         if (b.first.row > b.last.row) std::swap(b.first.row, b.last.row);
         if (b.first.col > b.last.col) std::swap(b.first.col, b.last.col);
-        if (b.first.row < 1 || b.first.col < 1 || b.last.row > kMaxRows || b.last.col > kMaxColumns) return;
+        if (b.first.row < 1 || b.first.col < 1 || b.last.row > kMaxRows || b.last.col > kMaxColumns) continue;
         blocks.push_back(b);
-    });
+    }
     return blocks;
 }
 

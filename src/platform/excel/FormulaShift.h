@@ -8,9 +8,12 @@ namespace xl::fx {
 std::unique_ptr<Node> namingSheet(const Node& root, SheetId sheet);
 // Every reference of the tree (in the order they are written) for a formula of `sheet`.
 std::vector<const Reference*> referencesOf(const Node& root);
-// The blocks the tree reads for the cell at `at` of `sheet`; deleted and off-sheet references
-// read nothing.
-std::vector<CellBlock> blocksOf(const Node& root, SheetId sheet, CellPos at);
+// Copies of every reference of the tree, kept beside it so that finding what a formula reads
+// needs no walk through its nodes.
+std::vector<Reference> referenceList(const Node& root);
+// The blocks the references read for the cell at `at` of `sheet`; deleted and off-sheet
+// references read nothing.
+std::vector<CellBlock> blocksOf(const std::vector<Reference>& refs, SheetId sheet, CellPos at);
 // What a tree's references reach, so that most shifts are told harmless without walking it.
 struct Reach {
     struct Axis {

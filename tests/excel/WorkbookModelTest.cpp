@@ -169,6 +169,8 @@ TEST_F(WorkbookModel, FormatsReachTouchedMergedAreasAndNothingBeyond) {
         {"bold column", "D5:F6", [](Worksheet& s) { s.Range("E:E").Font().setBold(true); },
          [](const xl::Range& c) { return c.Font().Bold() == true; }, "E1,E4,E7,E500,D5,F5,D6,F6",
          "D1,D4,D7,F1,F4,F7,C5,G6"},
+        {"bold rows over a merge's top", "D4:F6", [](Worksheet& s) { s.Range("A1:H5").Font().setBold(true); },
+         [](const xl::Range& c) { return c.Font().Bold() == true; }, "A1,H5,D4,F4,F6,D6", "C6,G6,A6,I5,E7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -33,6 +33,21 @@ std::vector<Rect> MergedAreas::intersecting(const Rect& r) const {
     return out;
 }
 
+std::vector<Rect> MergedAreas::outreaching(const Rect& r) const {
+    // Such an area crosses an edge of `r`, so it holds a cell of r's outer rows or columns; only
+    // those are searched. A sheet-wide block has no edge to cross.
+    std::vector<Rect> out;
+    auto edge = [&](const Rect& strip) {
+        for (const Rect& m : intersecting(strip))
+            if (!r.contains(m) && std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+    };
+    if (r.top > 1) edge({r.top, r.left, r.top, r.right});
+    if (r.bottom < kMaxRows) edge({r.bottom, r.left, r.bottom, r.right});
+    if (r.left > 1) edge({r.top, r.left, r.bottom, r.left});
+    if (r.right < kMaxColumns) edge({r.top, r.right, r.bottom, r.right});
+    return out;
+}
+
 void MergedAreas::add(const Rect& r) {
     if (band(r.bottom) >= int(bands_.size())) bands_.resize(band(r.bottom) + 1);
     for (int b = band(r.top); b <= band(r.bottom); ++b)

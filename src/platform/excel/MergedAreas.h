@@ -16,6 +16,8 @@ public:
     const Rect* at(CellPos p) const;
     // The areas that share a cell with `r`, in no particular order.
     std::vector<Rect> intersecting(const Rect& r) const;
+    // The areas that share a cell with `r` and reach outside it, in no particular order.
+    std::vector<Rect> outreaching(const Rect& r) const;
 
     // Adds an area that overlaps none of the others.
     void add(const Rect& r);

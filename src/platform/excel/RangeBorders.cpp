@@ -65,8 +65,7 @@ constexpr size_t kFewOutreaching = 16;
 template <class F>
 void forEachDrawnSide(const Worksheet& sheet, const Rect& a, int index, F& f) {
     if (sheet.merges().empty()) return forEachSide(sheet, a, index, f);
-    std::vector<Rect> outreaching = sheet.merges().intersecting(a);
-    std::erase_if(outreaching, [&](const Rect& m) { return a.contains(m); });
+    const std::vector<Rect> outreaching = sheet.merges().outreaching(a);
     if (outreaching.empty()) return forEachSide(sheet, a, index, f);
     const bool few = outreaching.size() <= kFewOutreaching;
     const auto outreachingAt = [&](CellPos p) -> const Rect* {

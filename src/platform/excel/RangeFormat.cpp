@@ -14,11 +14,9 @@ Worksheet& sheetOf(const Range& range) {
 std::vector<Rect> withMerges(const Worksheet& sheet, std::vector<Rect> areas) {
     if (sheet.merges().empty()) return areas;
     const size_t given = areas.size();
-    for (size_t i = 0; i < given; ++i) {
-        const Rect a = areas[i];
-        for (const Rect& m : sheet.merges().intersecting(a))
-            if (!a.contains(m)) areas.push_back(m);
-    }
+    for (size_t i = 0; i < given; ++i)
+        for (const Rect& m : sheet.merges().outreaching(areas[i]))
+            areas.push_back(m);
     return areas;
 }
 

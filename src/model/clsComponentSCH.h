@@ -245,6 +245,8 @@ private:
     bool NoteAllowsSP(const QString& sVN) const;
     bool NoteAndSTypeAllowVP(const QString& sVN) const;
     QString NaimText(const QString& sVN, QString& sNaimWithoutDocum) const;
+    // The name without and with its document, blanks not yet collapsed.
+    std::pair<QString, QString> NaimParts(const QString& sVN) const;
     QString CutAdjustmentValues(const QString& sNote) const;
     void loadCardTexts(CardTable& table, const CardProps& texts);
     void rebuildSignature(int row);

@@ -108,7 +108,7 @@ bool clsComponentSCH::ComponentChecked(const QString& sVN) const {
     return false;
 }
 
-QString clsComponentSCH::NaimText(const QString& sVN, QString& sNaimWithoutDocum) const {
+std::pair<QString, QString> clsComponentSCH::NaimParts(const QString& sVN) const {
     using VarTaggedText::TextForDisplay;
     QString title, stype, value, toler, addit, docum;
     if (!sVN.isEmpty()) {
@@ -162,7 +162,12 @@ QString clsComponentSCH::NaimText(const QString& sVN, QString& sNaimWithoutDocum
     }
     if (!v.isEmpty() && Start::SpaceBeforeAddit) n += kBlank;
     n += addit;
-    const QString full = n + kBlank + docum;
+    QString full = n + kBlank + docum;
+    return {std::move(n), std::move(full)};
+}
+
+QString clsComponentSCH::NaimText(const QString& sVN, QString& sNaimWithoutDocum) const {
+    const auto [n, full] = NaimParts(sVN);
     sNaimWithoutDocum = DbxUtils::CollapseSpaces(n);
     return DbxUtils::CollapseSpaces(full);
 }
@@ -180,8 +185,9 @@ QString clsComponentSCH::PartNumber() const {
     return NaimForListView(QString());
 }
 
+// Every blank goes, so the blanks need no collapsing first.
 QString clsComponentSCH::NaimForSortByVarNumb(const QString& sVN) const {
-    return vb::UCase(withoutBlanks(NaimForListView(sVN)));
+    return NaimParts(sVN).second.remove(QLatin1Char(' ')).toUpper();
 }
 
 namespace {

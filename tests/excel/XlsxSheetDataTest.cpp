@@ -46,7 +46,7 @@ TEST(XlsxSheetData, PlainRowsAndCellsAreReadAndTheRestLeftToTheGeneralReader) {
     EXPECT_TRUE(fourth.hidden && fourth.customFormat);
     EXPECT_EQ(fourth.style, "2");
     EXPECT_TRUE(fourth.cells.empty());
-    EXPECT_EQ(plain->merges, (std::vector<QByteArrayView>{"A1:B1"}));
+    EXPECT_EQ(plain->merges, (std::vector<xl::Rect>{{1, 1, 1, 2}}));
     EXPECT_EQ(plain->rest, sheetPart("", ""));
 }
 
@@ -60,6 +60,8 @@ TEST(XlsxSheetData, MergedAreasInAnyOtherFormStayInTheRest) {
         "<mergeCells count=\"1\" x=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>",
         "<mergeCells><mergeCell ref=\"A1:&#66;1\"/></mergeCells>",
         "<mergeCells><mergeCell ref=\"A1:B1\"/><mergeCell ref=\"C1:D1\"/>",
+        "<mergeCells><mergeCell ref=\"B1:A1\"/></mergeCells>",
+        "<mergeCells><mergeCell ref=\"$A$1:B1\"/></mergeCells>",
     };
     for (const char* form : forms) {
         const auto plain = readPlainSheetData(sheetPart(sheetData, form));

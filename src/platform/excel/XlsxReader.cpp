@@ -466,8 +466,8 @@ private:
         }
         if (xml.hasError()) damaged(part);
         if (plain) {
-            for (const QByteArrayView ref : plain->merges)
-                mergeArea(sheet, QString::fromLatin1(ref));
+            for (const Rect& area : plain->merges)
+                mergeArea(sheet, area);
             for (const xlsx::PlainRow& r : plain->rows) {
                 setRow(g, r.row, r.customHeight, r.hidden, r.customFormat, r.height, r.style);
                 for (const xlsx::PlainCell& c : r.cells) {
@@ -486,11 +486,11 @@ private:
             if (g.row(r) && g.row(r)->style == g.sheetStyle()) g.rowRecord(r).style = kNoStyle;
     }
 
-    void mergeArea(Worksheet& sheet, const QString& ref) {
-        const std::vector<Rect> areas = parseAddress(ref);
+    void mergeArea(Worksheet& sheet, const QString& ref) { mergeArea(sheet, parseAddress(ref).front()); }
+    void mergeArea(Worksheet& sheet, const Rect& area) {
         // Overlapping areas in a damaged file: the later one wins.
-        sheet.merges().removeIntersecting(areas.front());
-        sheet.merges().add(areas.front());
+        sheet.merges().removeIntersecting(area);
+        sheet.merges().add(area);
     }
 
     void setRow(Grid& g, int row, bool custom, bool hidden, bool formatted, const QString& height,

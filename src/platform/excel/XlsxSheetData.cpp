@@ -189,10 +189,18 @@ bool readRow(Scanner& s, std::vector<Attribute>& attributes, PlainSheetData& out
     return true;
 }
 
-// The place of a plain mergeCells block standing after `from`, and its references; an empty place
+// A merged area's reference: two plain cell references, top-left first, or one.
+std::optional<Rect> plainArea(QByteArrayView ref) {
+    const qsizetype colon = ref.indexOf(':');
+    const std::optional<CellPos> first = plainRef(colon < 0 ? ref : ref.first(colon));
+    const std::optional<CellPos> last = colon < 0 ? first : plainRef(ref.sliced(colon + 1));
+    if (!first || !last || last->row < first->row || last->col < first->col) return std::nullopt;
+    return Rect{first->row, first->col, last->row, last->col};
+}
+
+// The place of a plain mergeCells block standing after `from`, and its areas; an empty place
 // (at the part's end) when there is none.
-std::pair<qsizetype, qsizetype> readPlainMerges(const QByteArray& part, qsizetype from,
-                                                std::vector<QByteArrayView>& merges) {
+std::pair<qsizetype, qsizetype> readPlainMerges(const QByteArray& part, qsizetype from, std::vector<Rect>& merges) {
     const std::pair<qsizetype, qsizetype> none{part.size(), part.size()};
     const qsizetype start = part.indexOf("<mergeCells");
     if (start < from || part.indexOf("<mergeCells", start + 1) >= 0) return none;
@@ -202,7 +210,7 @@ std::pair<qsizetype, qsizetype> readPlainMerges(const QByteArray& part, qsizetyp
     if (!s.startTag("mergeCells", attributes, empty) || attributes.size() > 1 ||
         (attributes.size() == 1 && attributes.front().name != "count"))
         return none;
-    std::vector<QByteArrayView> refs;
+    std::vector<Rect> areas;
     if (!empty) {
         for (;;) {
             s.skipSpace();
@@ -211,10 +219,12 @@ std::pair<qsizetype, qsizetype> readPlainMerges(const QByteArray& part, qsizetyp
             if (!s.startTag("mergeCell", attributes, closed) || !closed || attributes.size() != 1 ||
                 attributes.front().name != "ref")
                 return none;
-            refs.push_back(attributes.front().value);
+            const std::optional<Rect> area = plainArea(attributes.front().value);
+            if (!area) return none;
+            areas.push_back(*area);
         }
     }
-    merges = std::move(refs);
+    merges = std::move(areas);
     return {start, s.position() - part.constData()};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The cells of a sheet part in the plain form this layer saves, read without the general XML
 // reader, which spends most of a sheet's reading on them.
+#include "platform/excel/CellAddress.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -30,8 +31,8 @@ struct PlainRow {
 
 struct PlainSheetData {
     std::vector<PlainRow> rows;
-    // The references of a plain mergeCells block after it (merged areas alone), in file order.
-    std::vector<QByteArrayView> merges;
+    // The areas of a plain mergeCells block after it (merged areas alone), in file order.
+    std::vector<Rect> merges;
     QByteArray rest; // the part without the blocks read, for the general reader
 };
 

@@ -41,10 +41,9 @@ QString DesignatorText(const QString& list) {
     return Start::oRefDes.SingleToGroup(list, Start::RefDesDelim, QStringLiteral("•"));
 }
 
-QString NameText(const clsComponentSCH& comp, const QString& sVarNum) {
-    QString withoutDocum;
-    QString name = comp.NaimForListView(sVarNum, withoutDocum);
-    if (!Start::KrrNaimWithDocum) name = withoutDocum;
+// The name shown on the card from the component's name with and without its document.
+QString NameText(const QString& full, const QString& withoutDocum) {
+    QString name = Start::KrrNaimWithDocum ? full : withoutDocum;
     if (Start::oPCADMSEDB) name = Start::oPCADMSEDB->StringWithBreak(name, QStringLiteral("CR"));
     return name.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
@@ -91,7 +90,9 @@ void WriteCard(xl::Worksheet& sheet, int top, int slot, const QString& sForm, co
                const clsComponentSCH& head, const QString& sVarNum, int iVarIndex) {
     const int rows = KrrFormRows(sForm);
     CardFlags changed{};
-    CardValues type = TypeRowValues(head.NaimForListView(sVarNum));
+    QString withoutDocum;
+    const QString full = head.NaimForListView(sVarNum, withoutDocum);
+    CardValues type = TypeRowValues(full);
     CardValues sch = head.GetSchPropsByIndexVN(iVarIndex, changed);
     CardValuesPad(rows, type);
     CardValuesPad(rows, sch);
@@ -112,7 +113,7 @@ void WriteCard(xl::Worksheet& sheet, int top, int slot, const QString& sForm, co
         first = cols[0];
     }
     PutText(sheet.Cells(top + KrrLayout::kDesignatorRow - 1, first), card.designators);
-    PutText(sheet.Cells(top + KrrLayout::kNameRow - 1, first), NameText(head, sVarNum));
+    PutText(sheet.Cells(top + KrrLayout::kNameRow - 1, first), NameText(full, withoutDocum));
 }
 
 } // namespace

@@ -107,6 +107,8 @@ QString SetVarSegment(QString& sAttr, const QString& sNewText, const QString& sV
 
 QString TextForDisplay(const QString& sAttr, const QString& sVN, const QString& caption) {
     if (!sVN.isEmpty()) return TextByVarNum(sAttr, sVN);
+    // Without a tag the text is the same in every variant.
+    if (!sAttr.contains(QLatin1Char('<'))) return sAttr;
     const QStringList nums = VarNumsOfText(sAttr);
     const QString q = TextByVarNum(sAttr, nums.first());
     for (qsizetype i = 1; i < nums.size(); ++i)

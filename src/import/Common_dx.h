@@ -30,9 +30,21 @@ public:
     void EnterRow(int nRow);
 
 private:
+    // A schematic and designator with their hash, kept so that growing the index hashes no text again.
+    struct RowKey {
+        RowKey(const QString& sSchematic, const QString& sRefDes)
+            : schematic(sSchematic), refDes(sRefDes), hash(qHashMulti(QHashSeed::globalSeed(), sSchematic, sRefDes)) {}
+        QString schematic, refDes;
+        size_t hash;
+        friend bool operator==(const RowKey& a, const RowKey& b) {
+            return a.hash == b.hash && a.schematic == b.schematic && a.refDes == b.refDes;
+        }
+        friend size_t qHash(const RowKey& key, size_t) { return key.hash; }
+    };
+
     void IndexAllRows();
 
-    QHash<std::pair<QString, QString>, int> rowsByRefDes_;
+    QHash<RowKey, int> rowsByRefDes_;
 };
 
 // How many plain members and group rows of each schematic (columns 3 and 9) lie from a start row

@@ -83,7 +83,7 @@ void SortRowsByKey(DxCompTable& arrComps, int nFirst, int nLast, bool bNumeric) 
 } // namespace
 
 int DxCompTable::FindRow(const QString& sSchematic, const QString& sRefDes) {
-    const std::pair<QString, QString> key{sSchematic, sRefDes};
+    const RowKey key(sSchematic, sRefDes);
     const auto holds = [&](int nRow) {
         return nRow >= 0 && nRow < size() && at(nRow)[cSchematic] == sSchematic && at(nRow)[cRefDes] == sRefDes;
     };
@@ -98,7 +98,7 @@ int DxCompTable::FindRow(const QString& sSchematic, const QString& sRefDes) {
 }
 
 void DxCompTable::EnterRow(int nRow) {
-    rowsByRefDes_.insert({at(nRow)[cSchematic], at(nRow)[cRefDes]}, nRow);
+    rowsByRefDes_.insert(RowKey(at(nRow)[cSchematic], at(nRow)[cRefDes]), nRow);
 }
 
 void DxCompTable::IndexAllRows() {

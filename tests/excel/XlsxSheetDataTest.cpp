@@ -16,7 +16,8 @@ QByteArray sheetPart(const QByteArray& sheetData,
 TEST(XlsxSheetData, PlainRowsAndCellsAreReadAndTheRestLeftToTheGeneralReader) {
     const QByteArray part = sheetPart("<sheetData>\n <row r=\"2\" spans=\"1:3\" ht=\"30.5\" customHeight=\"1\">"
                                       "<c r=\"B2\" s=\"3\" t=\"s\"><v>7</v></c><c r=\"C2\" s=\"12\"/>"
-                                      "<c r=\"AB2\"><v>-1.5E+3</v></c><c r=\"D2\" t=\"str\"><v/></c></row>"
+                                      "<c r=\"AB2\"><v>-1.5E+3</v></c><c r=\"D2\" t=\"str\"><v/></c>"
+                                      "<c r=\"E2\" t=\"str\"><v>why?!</v></c></row>"
                                       "<row r=\"4\" hidden=\"true\" customFormat=\"1\" s=\"2\"/></sheetData>");
     const auto plain = readPlainSheetData(part);
     ASSERT_TRUE(plain);
@@ -31,7 +32,7 @@ TEST(XlsxSheetData, PlainRowsAndCellsAreReadAndTheRestLeftToTheGeneralReader) {
         unsigned style;
         const char* type;
         const char* value;
-    } cells[] = {{2, 3, "s", "7"}, {3, 12, "", ""}, {28, 0, "", "-1.5E+3"}, {4, 0, "str", ""}};
+    } cells[] = {{2, 3, "s", "7"}, {3, 12, "", ""}, {28, 0, "", "-1.5E+3"}, {4, 0, "str", ""}, {5, 0, "str", "why?!"}};
     ASSERT_EQ(second.cells.size(), std::size(cells));
     for (size_t i = 0; i < std::size(cells); ++i) {
         const PlainCell& c = second.cells[i];

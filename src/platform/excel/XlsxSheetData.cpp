@@ -29,12 +29,13 @@ public:
         while (at_ < end_ && isSpace(*at_))
             ++at_;
     }
+    // Compared in place: most tries fail at the first character.
     bool take(QByteArrayView text) {
-        if (QByteArrayView(at_, end_ - at_).startsWith(text)) {
-            at_ += text.size();
-            return true;
-        }
-        return false;
+        if (end_ - at_ < text.size()) return false;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (at_[i] != text[i]) return false;
+        at_ += text.size();
+        return true;
     }
     // The start tag named `name` up to its end; `empty` when it closes itself. Attribute names
     // without prefixes, values in double quotes of printable ASCII without "<" or "&", each name once.
@@ -228,12 +229,21 @@ std::pair<qsizetype, qsizetype> readPlainMerges(const QByteArray& part, qsizetyp
     return {start, s.position() - part.constData()};
 }
 
+// Where "<" followed by `mark` stands at or after `from`, or -1. Found through the mark, which is
+// rare in a sheet part, rather than through "<", which opens every tag.
+qsizetype markupAt(const QByteArray& part, char mark, qsizetype from) {
+    for (qsizetype i = part.indexOf(mark, from + 1); i >= 0; i = part.indexOf(mark, i + 1))
+        if (part[i - 1] == '<') return i - 1;
+    return -1;
+}
+
 } // namespace
 
 std::optional<PlainSheetData> readPlainSheetData(const QByteArray& part) {
     // Comments, character data, declarations and instructions may hide or fake a sheetData.
-    const qsizetype declaration = part.indexOf("<?");
-    if (part.contains("<!") || (declaration >= 0 && part.indexOf("<?", declaration + 2) >= 0)) return std::nullopt;
+    const qsizetype declaration = markupAt(part, '?', 0);
+    if (markupAt(part, '!', 0) >= 0 || (declaration >= 0 && markupAt(part, '?', declaration + 2) >= 0))
+        return std::nullopt;
     const qsizetype start = part.indexOf("<sheetData");
     if (start < 0 || part.indexOf("<sheetData", start + 1) >= 0) return std::nullopt;
     Scanner s(part.constData() + start, part.constData() + part.size());

@@ -10,6 +10,23 @@ function(zelt_sources var)
     set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
+# Headers most sources include, compiled once per target instead of once per source. Only targets of
+# many sources gain from it; the rest compile faster without building a precompiled header.
+set(ZELT_PCH_CORE <algorithm> <array> <functional> <memory> <optional> <vector>
+    <QString> <QStringList> <QList> <QHash> <QFile> <QFileInfo> <QDir>)
+set(ZELT_PCH_WIDGETS ${ZELT_PCH_CORE} <QApplication> <QWidget> <QLabel> <QLineEdit> <QCheckBox>
+    <QComboBox> <QPushButton> <QTreeWidget>)
+
+# zelt_precompile(<target> <header>...): precompiles the headers for a target of eight sources or more.
+function(zelt_precompile target)
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources count)
+    if(count GREATER_EQUAL 8)
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()
+
 # zelt_library(<name> FOLDERS <folder>... LIBS <lib>...): a static library of the folders' sources,
 # or an interface library while the folders are still empty.
 function(zelt_library name)
@@ -35,6 +52,7 @@ function(zelt_test name)
     endif()
     add_executable(test_${name} ${sources})
     target_link_libraries(test_${name} PRIVATE zelt_testmain ${ARG_LIBS})
+    zelt_precompile(test_${name} ${ZELT_PCH_WIDGETS} <gtest/gtest.h> <QTest>)
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELT_NO_OPEN=1")
 endfunction()

@@ -23,13 +23,22 @@ const Rect* MergedAreas::at(CellPos p) const {
 }
 
 std::vector<Rect> MergedAreas::intersecting(const Rect& r) const {
-    std::vector<Rect> out;
     const int first = band(r.top);
     const int last = std::min(band(r.bottom), int(bands_.size()) - 1);
+    // Room for every area of the bands asked for, taken at the first area found: a sheet-wide
+    // look-up fills one block instead of copying a growing list of many thousands of areas, and
+    // one that finds nothing allocates nothing.
+    size_t room = 0;
+    for (int b = first; b <= last; ++b)
+        room += bands_[b].size();
+    std::vector<Rect> out;
     for (int b = first; b <= last; ++b)
         for (const Rect& m : bands_[b])
             // An area reaching over several bands is reported from the first one asked for.
-            if (m.intersects(r) && b == std::max(first, band(m.top))) out.push_back(m);
+            if (m.intersects(r) && b == std::max(first, band(m.top))) {
+                if (out.empty()) out.reserve(room);
+                out.push_back(m);
+            }
     return out;
 }
 

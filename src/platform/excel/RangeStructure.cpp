@@ -117,8 +117,8 @@ Snapshot take(const Worksheet& sheet, Rect a, bool inPlace = false) {
             copy.style = g.styleId({r, c});
             s.cells.push_back(std::move(copy));
         }
-    for (const Rect& m : sheet.merges().intersecting(s.reach))
-        if (s.reach.contains(m)) s.merges.push_back(m);
+    s.merges = sheet.merges().intersecting(s.reach);
+    std::erase_if(s.merges, [&](const Rect& m) { return !s.reach.contains(m); });
     for (const HyperlinkData& h : sheet.hyperlinks())
         if (s.reach.contains(h.anchor)) s.links.push_back(h);
     return s;

@@ -1,5 +1,6 @@
 #include "platform/excel/MergedAreas.h"
 #include <algorithm>
+#include <tuple>
 
 namespace xl {
 
@@ -44,16 +45,23 @@ std::vector<Rect> MergedAreas::intersecting(const Rect& r) const {
 
 std::vector<Rect> MergedAreas::outreaching(const Rect& r) const {
     // Such an area crosses an edge of `r`, so it holds a cell of r's outer rows or columns; only
-    // those are searched. A sheet-wide block has no edge to cross.
+    // those are searched. A sheet-wide block has no edge to cross. An area crossing two edges is
+    // found twice: sorting drops the second, where a search per area would grow with the square
+    // of a column of row merges.
     std::vector<Rect> out;
     auto edge = [&](const Rect& strip) {
         for (const Rect& m : intersecting(strip))
-            if (!r.contains(m) && std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+            if (!r.contains(m)) out.push_back(m);
     };
     if (r.top > 1) edge({r.top, r.left, r.top, r.right});
     if (r.bottom < kMaxRows) edge({r.bottom, r.left, r.bottom, r.right});
     if (r.left > 1) edge({r.top, r.left, r.bottom, r.left});
     if (r.right < kMaxColumns) edge({r.top, r.right, r.bottom, r.right});
+    const auto order = [](const Rect& a, const Rect& b) {
+        return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
+    };
+    std::sort(out.begin(), out.end(), order);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

@@ -151,6 +151,35 @@ TEST_F(Recalc, UnknownFunctionsKeepTheirLoadedResult) {
     EXPECT_EQ(sheet->Range(QStringLiteral("D1")).Text(), QStringLiteral("#ИМЯ?"));
 }
 
+// One R1C1 text written cell by cell serves every cell from its own place; a text naming a sheet
+// reads the sheet that has that name when written.
+TEST_F(Recalc, R1C1TextsWrittenAgainReadFromEachCellAndNamedSheetsAsTheyAreNow) {
+    for (int row = 1; row <= 4; ++row)
+        sheet->Cells(row, 1).setValue(double(row));
+    for (int row = 2; row <= 4; ++row)
+        sheet->Cells(row, 2).setFormulaR1C1(QStringLiteral("=R[-1]C[-1]*10"));
+    EXPECT_EQ(value("B2"), xl::Value(10.0));
+    EXPECT_EQ(value("B4"), xl::Value(30.0));
+    put("A2", 7.0);
+    EXPECT_EQ(value("B3"), xl::Value(70.0));
+    EXPECT_EQ(value("B4"), xl::Value(30.0));
+
+    const QString named = QStringLiteral("=новый!R1C1");
+    auto addSheet = [&](const QString& name, double a1) {
+        Worksheet& added = sheet->Parent()->Sheets().Add(nullptr, sheet);
+        added.setName(name);
+        added.Range("A1").setValue(a1);
+        return &added;
+    };
+    Worksheet* first = addSheet(QStringLiteral("новый"), 5.0);
+    sheet->Range("C2").setFormulaR1C1(named);
+    first->setName(QStringLiteral("старый"));
+    addSheet(QStringLiteral("новый"), 9.0);
+    sheet->Range("C3").setFormulaR1C1(named);
+    EXPECT_EQ(value("C2"), xl::Value(5.0));
+    EXPECT_EQ(value("C3"), xl::Value(9.0));
+}
+
 TEST_F(Recalc, LongChainsAndCircularReferencesDoNotOverflowOrHang) {
     const int n = 20000;
     put("A1", 1.0);

@@ -224,7 +224,9 @@ void writeFormula(const Range& r, const QString& text, EntryForm form) {
     for (const Rect& a : r.areas()) {
         const CellPos first{a.top, a.left};
         const bool textFormat = sheet.styleAt(first).numberFormat == QLatin1String("@");
-        const CellEntry entry = typeEntry(text, textFormat, form, sheet.id(), first, app);
+        const CellEntry entry = form == EntryForm::FormulaR1C1 && !textFormat && text.startsWith(u'=')
+                                    ? CellEntry{{}, sheet.parsedR1C1(text)}
+                                    : typeEntry(text, textFormat, form, sheet.id(), first, app);
         for (int row = a.top; row <= a.bottom; ++row)
             for (int col = a.left; col <= a.right; ++col) {
                 if (entry.formula)

@@ -222,6 +222,18 @@ void Worksheet::setFormulaCells(std::vector<FormulaCell> cells) {
     formulaReach_.clear();
 }
 
+std::shared_ptr<const Formula> Worksheet::parsedR1C1(const QString& text) {
+    if (text.contains(u'!')) return Formula::parse(text, true, id_, {1, 1}, *Application());
+    if (auto known = r1c1Parses_.value(text).lock()) return known;
+    auto parsed = Formula::parse(text, true, id_, {1, 1}, *Application());
+    if (r1c1Parses_.size() >= 2 * r1c1PrunedAt_) {
+        r1c1Parses_.removeIf([](const auto& entry) { return entry.value().expired(); });
+        r1c1PrunedAt_ = std::max<qsizetype>(64, r1c1Parses_.size());
+    }
+    r1c1Parses_.insert(text, parsed);
+    return parsed;
+}
+
 double Worksheet::columnWidthPoints(int col) const {
     const ColumnData* c = grid().column(col);
     if (c && c->hidden) return 0;

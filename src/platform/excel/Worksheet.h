@@ -4,6 +4,7 @@
 #include "platform/excel/MergedAreas.h"
 #include "platform/excel/Range.h"
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <set>
@@ -299,6 +300,11 @@ public:
     // below it (an exotic formula reaches every row); the cells before it all keep above `row`.
     size_t firstFormulaReaching(int row) const;
 
+    // The parse of a formula written in R1C1 form into this sheet: being position-independent, one
+    // parse serves every cell given the same text, so a sheet of many like formulas holds and
+    // evaluates one. A text naming a sheet is parsed afresh, as sheet names can change meaning.
+    std::shared_ptr<const Formula> parsedR1C1(const QString& text);
+
     // Column widths and row heights in points, hidden ones 0.
     double columnWidthPoints(int col) const;
     double rowHeightPoints(int row) const;
@@ -334,6 +340,9 @@ private:
     // By formula cell: the lowest row reached by it or any cell before it; empty when not known.
     mutable std::vector<int> formulaReach_;
     mutable std::unique_ptr<SheetSource> source_;
+    // By formula text: its parse while some cell holds it; pruned as it doubles.
+    QHash<QString, std::weak_ptr<const Formula>> r1c1Parses_;
+    qsizetype r1c1PrunedAt_ = 64;
 };
 
 // A worksheet held across calls that may close its workbook or delete the sheet: it gives the

@@ -180,6 +180,32 @@ TEST_F(Recalc, R1C1TextsWrittenAgainReadFromEachCellAndNamedSheetsAsTheyAreNow) 
     EXPECT_EQ(value("C3"), xl::Value(9.0));
 }
 
+// A block pasted in parts: formulas reading across the parts and one outside reading the whole
+// block end current, with automatic calculation in the values the cells keep (and save), with
+// manual calculation when read.
+TEST_F(Recalc, APastedBlockReadsAcrossItsPartsAndFromOutside) {
+    const int n = 700;
+    for (const int mode : {xlCalculationAutomatic, xlCalculationManual}) {
+        SCOPED_TRACE(mode);
+        Worksheet& from = sheet->Parent()->Sheets().Add(nullptr, sheet);
+        for (int row = 1; row <= n; ++row)
+            from.Cells(row, 1).setValue(double(row));
+        from.Range(QStringLiteral("B1:B%1").arg(n)).setFormulaR1C1(QStringLiteral("=R[1]C[-1]"));
+        Worksheet& to = sheet->Parent()->Sheets().Add(nullptr, sheet);
+        to.Range("D1").setFormula(QStringLiteral("=SUM(A1:A%1)").arg(n));
+        app.setCalculation(mode);
+        from.Range(QStringLiteral("A1:B%1").arg(n)).Copy(to.Range("A1"));
+        auto result = [&](int row, int col) {
+            return mode == xlCalculationAutomatic ? to.grid().cell({row, col})->value() : to.Cells(row, col).Value();
+        };
+        EXPECT_EQ(result(1, 4), xl::Value(n * (n + 1) / 2.0));
+        for (const int row : {1, 256, 257, 512, n - 1})
+            EXPECT_EQ(result(row, 2), xl::Value(row + 1.0)) << row;
+        EXPECT_EQ(result(n, 2), xl::Value(0.0));
+        app.setCalculation(xlCalculationAutomatic);
+    }
+}
+
 TEST_F(Recalc, LongChainsAndCircularReferencesDoNotOverflowOrHang) {
     const int n = 20000;
     put("A1", 1.0);

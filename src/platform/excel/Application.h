@@ -91,6 +91,11 @@ public:
     // Notices from the model to the recalculation; defined in Recalc.cpp (formula unit).
     // Cells whose content (value or formula) changed:
     void contentChanged(Worksheet& sheet, const Rect& cells);
+    // A block written in parts, each noticed as written: a part's formulas are evaluated while
+    // its cells are fresh in memory; formulas outside it that it reaches wait for blockWritten,
+    // so a formula reading the whole block is evaluated once, not once a part.
+    void partWritten(Worksheet& sheet, const Rect& part);
+    void blockWritten();
     // Cells of a sheet moved or were deleted; every stored formula has been shifted, and `moves`
     // lists each formula cell that moved, went or changed:
     void cellsShifted(const std::vector<FormulaMove>& moves);

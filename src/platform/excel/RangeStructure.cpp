@@ -182,6 +182,12 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
     }
     size_t i = 0;
     const Cell blank;
+    // A whole paste is noticed in parts of rows that stay in cache while their formulas are
+    // evaluated, instead of one pass over the whole block after it is written.
+    constexpr int kRowsAPart = 256;
+    Application& app = *to.Application();
+    const bool inParts = what == PasteWhat::All;
+    int partTop = target.top;
     for (int r = s.area.top; r <= s.area.bottom; ++r) {
         if (r + dr <= kMaxRows && what != PasteWhat::Values)
             g.rowRecord(r + dr).cells.reserve(std::min(kMaxColumns, s.area.right + dc));
@@ -211,8 +217,16 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
             dst.setRuns(src.runs());
             dst.style = mapStyle(style);
         }
+        const int written = std::min(r + dr, target.bottom);
+        if (inParts && partTop <= written && (written - partTop + 1 == kRowsAPart || r == s.area.bottom)) {
+            app.partWritten(to, Rect{partTop, target.left, written, target.right});
+            partTop = written + 1;
+        }
     }
-    if (what != PasteWhat::Formats) to.Application()->contentChanged(to, target);
+    if (inParts)
+        app.blockWritten();
+    else if (what != PasteWhat::Formats)
+        app.contentChanged(to, target);
 }
 
 // Moves whole rows over the rows at `destination`, leaving them empty.

@@ -181,6 +181,29 @@ void Application::contentChanged(Worksheet& sheet, const Rect& cells) {
     if (calculation_ == xlCalculationAutomatic) Calculate();
 }
 
+void Application::partWritten(Worksheet& sheet, const Rect& part) {
+    RecalcState& st = state(*this);
+    const CellBlock block = blockOf(sheet.id(), part);
+    if (!st.allStale) st.changed.push_back(block);
+    if (calculation_ != xlCalculationAutomatic) return;
+    bringUpToDate(*this, st);
+    std::vector<Key> inside;
+    st.index.forEachFormulaIn(block, [&](const Key& k) {
+        if (st.stale.contains(k)) inside.push_back(k);
+    });
+    try {
+        for (const Key& k : inside)
+            evaluateCell(*this, st, k);
+    } catch (...) {
+        // The formula stays stale: blockWritten evaluates it again and raises the error once
+        // the whole block is written.
+    }
+}
+
+void Application::blockWritten() {
+    if (calculation_ == xlCalculationAutomatic) Calculate();
+}
+
 // Stale formulas keep their mark at their new place; a formula whose references changed is a
 // changed cell, which reaches the formulas that read it. No function evaluated here depends on
 // the formula's own position, so a formula that only moved keeps its value.

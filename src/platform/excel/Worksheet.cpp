@@ -223,9 +223,11 @@ void Worksheet::setFormulaCells(std::vector<FormulaCell> cells) {
 }
 
 std::shared_ptr<const Formula> Worksheet::parsedR1C1(const QString& text) {
-    if (text.contains(u'!')) return Formula::parse(text, true, id_, {1, 1}, *Application());
+    // The position plays no part in R1C1 form.
+    const auto parse = [&] { return Formula::parse(text, true, id_, {1, 1}, *Application()); };
+    if (text.contains(u'!')) return parse();
     if (auto known = r1c1Parses_.value(text).lock()) return known;
-    auto parsed = Formula::parse(text, true, id_, {1, 1}, *Application());
+    auto parsed = parse();
     if (r1c1Parses_.size() >= 2 * r1c1PrunedAt_) {
         r1c1Parses_.removeIf([](const auto& entry) { return entry.value().expired(); });
         r1c1PrunedAt_ = std::max<qsizetype>(64, r1c1Parses_.size());

@@ -13,6 +13,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
+#include "ui/Guarded.h"
 #include "ui/Twips.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -48,6 +49,9 @@ public:
     // The event's type is looked at first: the window's members are read only for the events
     // handled, never for those its children send while the window is being destroyed.
     bool eventFilter(QObject* watched, QEvent* event) override {
+        return guardedHandler("txtRec_KeyUp", false, [&] { return filterEvent(watched, event); });
+    }
+    bool filterEvent(QObject* watched, QEvent* event) {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
             if (watched != main_->picRec) return false;
@@ -110,9 +114,10 @@ void frmMain::connectRecordFrame() {
     picRec->installEventFilter(events);
     for (int i = 1; i <= 5; ++i) {
         txtRec[size_t(i)]->installEventFilter(events);
-        connect(txtRec[size_t(i)], &QPlainTextEdit::textChanged, this, [this, i] { recordBox_Change(i); });
+        connectGuarded(txtRec[size_t(i)], &QPlainTextEdit::textChanged, this, "txtRec_Change",
+                       [this, i] { recordBox_Change(i); });
     }
-    connect(tsRec, &QTabBar::currentChanged, this, [this] { tsRec_Click(); });
+    connectGuarded(tsRec, &QTabBar::currentChanged, this, "tsRec_Click", [this] { tsRec_Click(); });
 }
 
 QString frmMain::RecordText(const QPlainTextEdit* box) {

@@ -314,7 +314,7 @@ void frmMain::Timer2_Timer() {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    Form_Resize();
+    guardedHandler("Form_Resize", [&] { Form_Resize(); });
 }
 
 void frmMain::Form_Resize() {
@@ -491,6 +491,12 @@ void frmMain::Form_Unload() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // A closing that fails keeps the window and the edits it holds.
+    event->ignore();
+    guardedHandler("Form_Unload", [&] { closing(event); });
+}
+
+void frmMain::closing(QCloseEvent* event) {
     if (!QueryUnload()) {
         event->ignore();
         return;

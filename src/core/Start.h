@@ -199,6 +199,10 @@ inline bool RenewDateIzme = false;
 void LoadSettings();
 // Gives every field of the settings record its default, as on an empty store without a profile.
 void ResetSettings();
+// Stores a setting. A store that cannot be written never ends what the user does: the program
+// goes on with the values it holds, and the first failure of the run says so.
+void StoreSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+inline bool bSettingsUnsavedSaid = false; // the user has been told that settings are not kept
 // True for "1" to "9" and for two digits whose first is "1" or "2".
 bool IsValidCount(const QString& text);
 

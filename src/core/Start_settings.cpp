@@ -3,6 +3,7 @@
 #include "core/Start.h"
 
 #include "platform/settings/Settings.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QFontDatabase>
@@ -289,6 +290,16 @@ void LoadSettings() {
         if (text.isNull()) text = stored.value(k.key.toLower(), defaultOf(k));
         apply(k, text);
         if (k.rule == Rule::FontName) ExcelFontName = installedFontName(ExcelFontName);
+    }
+}
+
+void StoreSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
+    try {
+        vb::SaveSetting(app, section, key, value);
+    } catch (const std::exception& error) {
+        if (bSettingsUnsavedSaid) return;
+        bSettingsUnsavedSaid = true;
+        ShowError(QStringLiteral("Настройки не будут сохранены: ") + vb::Description(error));
     }
 }
 

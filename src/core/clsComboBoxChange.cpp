@@ -1,5 +1,6 @@
 #include "core/clsComboBoxChange.h"
 
+#include "core/Start.h"
 #include "platform/settings/Settings.h"
 #include "platform/vb/VbString.h"
 
@@ -80,9 +81,9 @@ void clsComboBoxChange::fillComboBox(QComboBox* cb, bool bFormLoad) const {
 
 void clsComboBoxChange::save(const QString& app, const QString& section, const QString& key, bool bString) const {
     if (bString) {
-        vb::SaveSetting(app, section, key, vb::Trim(QStringList(slots_.begin(), slots_.end()).join(u' ')));
+        Start::StoreSetting(app, section, key, vb::Trim(QStringList(slots_.begin(), slots_.end()).join(u' ')));
         return;
     }
     for (int i = 0; i < kSlots; ++i)
-        vb::SaveSetting(app, section, key + QString::number(i), slots_[i]);
+        Start::StoreSetting(app, section, key + QString::number(i), slots_[i]);
 }

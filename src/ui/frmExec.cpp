@@ -3,7 +3,6 @@
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "model/clsAttDoc.h"
-#include "platform/settings/Settings.h"
 #include "platform/vb/VbClock.h"
 #include "ui/Forms.h"
 #include "ui/GenerationLinks.h"
@@ -42,7 +41,7 @@ const std::array<const char*, 6> kSectNames{"Документация",       "�
                                             "Стандартные издели", "Прочие изделия",    "Материалы"};
 
 void store(const QString& key, const QString& value) {
-    vb::SaveSetting(Start::sAppEXEName, kSettings, key, value);
+    Start::StoreSetting(Start::sAppEXEName, kSettings, key, value);
 }
 
 QString today() {

@@ -46,7 +46,7 @@ QPointer<frmLoad> loadedDialog;
 const QString kSettings = QStringLiteral("Settings");
 
 void saveSetting(const QString& key, const QString& value) {
-    vb::SaveSetting(Start::sAppEXEName, kSettings, key, value);
+    Start::StoreSetting(Start::sAppEXEName, kSettings, key, value);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "db/clsPCADMSEDB.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
-#include "platform/settings/Settings.h"
 #include "platform/system/InputBox.h"
 #include "platform/system/MsgBox.h"
 #include "ui/frmAbout.h"
@@ -404,7 +403,7 @@ void frmMain::mnuViewFontHeight_Click(int index) {
             lvComp->setColumnWidth(c, qRound(lvComp->columnWidth(c) * factors[size_t(index)]));
         return;
     }
-    vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("FontHeightIndex"), QString::number(index));
+    Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("FontHeightIndex"), QString::number(index));
 }
 
 void frmMain::mnuViewRefresh_Click() {

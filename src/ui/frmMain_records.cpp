@@ -194,7 +194,7 @@ void frmMain::tsRec_Click() {
         recordsEmpty();
     }
     try {
-        vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastTabRecSelected"), QString::number(tab));
+        Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastTabRecSelected"), QString::number(tab));
     } catch (const std::exception&) {
     }
 }
@@ -409,8 +409,8 @@ void frmMain::picRec_MouseUp() {
     recDragging_ = false;
     const int tab = std::clamp(tsRec->currentIndex(), 0, 3);
     try {
-        vb::SaveSetting(Start::sAppEXEName, kSettings, QString::fromLatin1(kSplitterKeys[tab]),
-                        QString::number(qRound(Twips::left(picRec))));
+        Start::StoreSetting(Start::sAppEXEName, kSettings, QString::fromLatin1(kSplitterKeys[tab]),
+                            QString::number(qRound(Twips::left(picRec))));
     } catch (const std::exception&) {
     }
 }

@@ -417,7 +417,7 @@ void frmMain::DocOutFromToolbar(const QString& key) {
         QString xml;
         guarded([&] { ProductVarNums(variants, numbers, xml); });
         guarded([&] { Generation::documentFill(variants, title, 1, state); });
-        guarded([&] { vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
+        guarded([&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
         return;
     }
     guarded([&] { Start::LastDocOut = QStringLiteral("3"); });
@@ -426,7 +426,8 @@ void frmMain::DocOutFromToolbar(const QString& key) {
     QString sVN;
     guarded([&] { sVN = CurrentVarNumber(checked, iVN); });
     guarded([&] { Generation::cardsToExcel(sVN, iVN, state); });
-    guarded([&] { vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), QStringLiteral("3")); });
+    guarded(
+        [&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), QStringLiteral("3")); });
 }
 
 void frmMain::mnuFileLoad_Click() {
@@ -485,7 +486,7 @@ void frmMain::Form_Unload() {
         for (double value : place)
             parts << QString::number(qRound(value));
         Start::FormPositionLast = parts.join(u',');
-        vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("FormPositionLast"), Start::FormPositionLast);
+        Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("FormPositionLast"), Start::FormPositionLast);
     });
     Start::WriteActivityLog(QStringLiteral("закрыто ") + Start::ProductVersionText());
 }

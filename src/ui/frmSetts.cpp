@@ -4,7 +4,6 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
-#include "platform/settings/Settings.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Guarded.h"
 #include "ui/Twips.h"
@@ -198,8 +197,8 @@ void frmSetts::tsSetts_Click() {
     ShowTabFrame(fraVP, QStringLiteral("vp"));
     ShowTabFrame(fraKrr, QStringLiteral("kr"));
     ShowTabFrame(fraRel, QStringLiteral("fr"));
-    vb::SaveSetting(Start::sAppEXEName, QStringLiteral("Settings"), QStringLiteral("LastTabSettSelected"),
-                    QString::number(tsSetts->currentIndex() + 1));
+    Start::StoreSetting(Start::sAppEXEName, QStringLiteral("Settings"), QStringLiteral("LastTabSettSelected"),
+                        QString::number(tsSetts->currentIndex() + 1));
 }
 
 void frmSetts::CaptionAndAdminMode(bool bFromMain) {

@@ -22,7 +22,7 @@ namespace {
 const QString kSection = QStringLiteral("Settings");
 
 void save(const QString& key, const QString& value) {
-    vb::SaveSetting(Start::sAppEXEName, kSection, key, value);
+    Start::StoreSetting(Start::sAppEXEName, kSection, key, value);
 }
 
 QString read(const QString& key, const QString& defaultValue) {

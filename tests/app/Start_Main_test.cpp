@@ -114,10 +114,43 @@ TEST_F(StartTest, SecondInstanceIsRefused) {
     withDatabase();
     Start::instanceLock.reset();
     sys::SingleInstance other(QStringLiteral("zelt"));
-    ASSERT_TRUE(other.acquire());
+    ASSERT_EQ(other.acquire(), sys::SingleInstance::Outcome::Taken);
     Start::Main();
     EXPECT_EQ(boxes.prompts(), QStringList({"Программа уже стартовала"}));
     EXPECT_EQ(frmLoad::Loaded(), nullptr);
+}
+
+// A lock that names no process is a crash's leftover once it is older than an instance needs to
+// write its name into it; a younger one may be an instance starting. A lock that cannot be made
+// says so rather than claiming a running program.
+TEST_F(StartTest, ALeftOverLockIsTakenOverAndOneThatCannotBeMadeSaysSo) {
+    withDatabase();
+    const QString lock = root.path() + "/run/zelt.lock";
+    const QDateTime twoDaysAgo = QDateTime::currentDateTime().addDays(-2);
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        QString box;
+    };
+    const Case cases[] = {
+        {"empty, two days old", [&] { writeFile(lock, "", twoDaysAgo); }, {}},
+        {"garbage, two days old", [&] { writeFile(lock, "\x01\x02 no pid\n", twoDaysAgo); }, {}},
+        {"empty, just made", [&] { writeFile(lock, ""); }, "Программа уже стартовала"},
+        {"a folder", [&] { QDir().mkpath(lock); }, "Не удалось создать файл блокировки " + lock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start::instanceLock.reset();
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+        c.leave();
+        boxes.shown.clear();
+        Start::Main();
+        EXPECT_EQ(boxes.prompts(), c.box.isEmpty() ? QStringList() : QStringList({c.box}));
+        EXPECT_EQ(Start::lastStartEnd, c.box.isEmpty() ? Start::StartEnd::Shown : Start::StartEnd::Failed);
+        for (QWidget* form : Forms::loaded())
+            delete form;
+    }
 }
 
 TEST_F(StartTest, StartShowsTheLoadDialogWithTheSeededLists) {

@@ -42,7 +42,7 @@ TEST(Guarded, AFailingHandlerSaysWhatEndedItAndTheProgramGoesOn) {
     // An event handler that answers gives its fallback when it failed, also for an unknown kind.
     boxes.shown.clear();
     EXPECT_TRUE(guardedHandler("txtA_KeyUp", false, [] { return true; }));
-    EXPECT_FALSE(guardedHandler("txtB_KeyUp", true, []() -> bool { throw 42; }));
+    EXPECT_TRUE(guardedHandler("txtB_KeyUp", true, []() -> bool { throw 42; }));
     EXPECT_EQ(boxes.prompts(), QStringList({QStringLiteral("txtB_KeyUp: Неизвестная ошибка")}));
 }
 

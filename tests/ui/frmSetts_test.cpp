@@ -10,7 +10,6 @@
 #include "platform/system/OpenFileDialog.h"
 #include "ui/frmSetts.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -275,10 +274,9 @@ TEST_F(SettingsWindow, RatesAreStoredAtOnceWithADecimalComma) {
 TEST_F(SettingsWindow, ARateThatDoesNotConvertIsRefusedInTheCell) {
     addComponent(QStringLiteral("R1"), QStringLiteral("Резистор"), QStringLiteral("С2-33"));
     Start::ReliabilityCalculate = true;
+    Start::bIsAdmin = true;
     frmSetts& w = open(true);
     w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     for (int i = 0; i < w.tsSetts->count(); ++i)
         if (w.tsSetts->tabText(i) == QStringLiteral("&Надежность"))
             QTest::mouseClick(w.tsSetts, Qt::LeftButton, {}, w.tsSetts->tabRect(i).center());
@@ -290,12 +288,15 @@ TEST_F(SettingsWindow, ARateThatDoesNotConvertIsRefusedInTheCell) {
         SCOPED_TRACE(typed.toStdString());
         Start::oPCADMSEDB->FailureRateUpdate(key, QStringLiteral("old"), {}, {});
         QTest::mouseClick(w.lvFr->viewport(), Qt::LeftButton, {}, w.lvFr->visualItemRect(row).center());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QTest::keyClick(w.lvFr, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* box : w.lvFr->viewport()->findChildren<QLineEdit*>())
+            if (box->isVisible()) editor = box;
         ASSERT_NE(editor, nullptr);
-        editor->selectAll();
+        editor->clear();
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view commits the edit through its event queue
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QString stored =
             folder.column(QStringLiteral("SELECT FR FROM PCBFRS WHERE COMPONENT=?;"), {key}).value(0);

@@ -10,7 +10,6 @@
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithPC_pcad.h"
-#include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/TextView.h"
 #include "platform/vb/VbString.h"
@@ -355,7 +354,7 @@ void frmLoad::tsLoad_Click() {
     const QString n = idx == 1 ? QStringLiteral("TitAD") : QStringLiteral("Title");
     Start::arrAttrNames[0][0] = n;
     saveSetting(QStringLiteral("AttributeName0"), n);
-    QString user = vb::GetSetting(Start::sAppEXEName, kSettings, QStringLiteral("AttributeName0"), n);
+    QString user = Start::ReadSetting(Start::sAppEXEName, kSettings, QStringLiteral("AttributeName0"), n);
     Start::arrAttrNames[0][1] = user.isEmpty() ? n : user;
     cmdAster->setEnabled(idx == 4);
     mnuOpenBook->setEnabled(idx == 5);

@@ -10,7 +10,6 @@
 #include "db/clsPCADMSEDB.h"
 #include "model/DbxUtils.h"
 #include "model/ValueTolerTexts.h"
-#include "platform/settings/Settings.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
 #include "ui/Guarded.h"
@@ -173,7 +172,7 @@ void frmMain::tsRec_Click() {
     const QString key = QString::fromLatin1(kSplitterKeys[std::clamp(tab - 1, 0, 3)]);
     double left = Twips::left(txtRec[1]) + Twips::width(txtRec[1]) / 2;
     try {
-        const QString stored = vb::GetSetting(Start::sAppEXEName, kSettings, key, QString());
+        const QString stored = Start::ReadSetting(Start::sAppEXEName, kSettings, key, QString());
         bool ok = false;
         const double value = stored.toDouble(&ok);
         if (ok) left = value;

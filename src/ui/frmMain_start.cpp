@@ -8,7 +8,6 @@
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
-#include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
 #include "ui/DropDownCombo.h"
@@ -47,7 +46,7 @@ const QString kSettings = QStringLiteral("Settings");
 
 QString setting(const QString& key, const QString& fallback = {}) {
     try {
-        return vb::GetSetting(Start::sAppEXEName, kSettings, key, fallback);
+        return Start::ReadSetting(Start::sAppEXEName, kSettings, key, fallback);
     } catch (const std::exception&) {
         return fallback;
     }

@@ -5,7 +5,6 @@
 #include "core/API.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
-#include "platform/settings/Settings.h"
 #include "ui/Twips.h"
 #include "ui/frmMain.h"
 #include "ui/frmSetts_keys.h"
@@ -26,7 +25,7 @@ void save(const QString& key, const QString& value) {
 }
 
 QString read(const QString& key, const QString& defaultValue) {
-    return vb::GetSetting(Start::sAppEXEName, kSection, key, defaultValue);
+    return Start::ReadSetting(Start::sAppEXEName, kSection, key, defaultValue);
 }
 
 // The rows of the table Apply walks after the lists: key, then what follows its store.

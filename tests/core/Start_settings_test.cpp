@@ -328,8 +328,8 @@ TEST_F(SettingsTest, ResetGivesWhatAnEmptyStoreGives) {
     EXPECT_TRUE(Start::SpaceBeforeUnit);
 }
 
-// A store that cannot be written ends nothing: its first failure is said once, and the record
-// reads on with what the store gives.
+// A store that cannot be written ends nothing: its first failure is said once, and the values it
+// did not take hold for the rest of the run, also when the record is read again.
 TEST_F(SettingsTest, AStoreThatCannotBeWrittenIsSaidOnce) {
     const QByteArray home = qgetenv("XDG_CONFIG_HOME");
     const std::pair<const char*, std::function<void(const QString&)>> stores[] = {
@@ -346,6 +346,7 @@ TEST_F(SettingsTest, AStoreThatCannotBeWrittenIsSaidOnce) {
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         spoil(config.path());
         Start::bSettingsUnsavedSaid = false;
+        Start::unsavedSettings.clear();
         vb::MsgBoxRecorder boxes;
         Start::StoreSetting(kApp, kSection, QStringLiteral("LastLoadECAD"), QStringLiteral("1"));
         Start::StoreSetting(kApp, kSection, QStringLiteral("ViewNotes"), QStringLiteral("1"));
@@ -353,10 +354,12 @@ TEST_F(SettingsTest, AStoreThatCannotBeWrittenIsSaidOnce) {
         EXPECT_TRUE(boxes.prompts()[0].startsWith(QStringLiteral("Настройки не будут сохранены: ")));
         EXPECT_TRUE(boxes.prompts()[0].contains(config.path()));
         Start::LoadSettings();
-        EXPECT_EQ(Start::LastLoadECAD, QStringLiteral("4"));
+        EXPECT_EQ(Start::LastLoadECAD, QStringLiteral("1"));
+        EXPECT_TRUE(Start::ViewNotes);
     }
     qputenv("XDG_CONFIG_HOME", home);
     Start::bSettingsUnsavedSaid = false;
+    Start::unsavedSettings.clear();
 }
 
 TEST(IsValidCount, OneToTwentyNine) {

@@ -116,8 +116,14 @@ void Main() {
         // The lock is taken once; a later run of the sequence in this process already holds it.
         if (!instanceLock) {
             auto lock = std::make_unique<sys::SingleInstance>(sAppEXEName);
-            if (!lock->acquire()) {
+            switch (lock->acquire()) {
+            case sys::SingleInstance::Outcome::Taken:
+                break;
+            case sys::SingleInstance::Outcome::HeldByAnother:
                 ShowError(QStringLiteral("Программа уже стартовала"));
+                return;
+            case sys::SingleInstance::Outcome::CannotCreate:
+                ShowError(QStringLiteral("Не удалось создать файл блокировки ") + lock->path());
                 return;
             }
             instanceLock = std::move(lock);

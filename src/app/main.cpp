@@ -1,5 +1,6 @@
 #include "app/Start_Main.h"
 #include "core/Start.h"
+#include "ui/Guarded.h"
 #include "ui/frmEnd.h"
 
 #include <QApplication>
@@ -13,6 +14,6 @@ int main(int argc, char** argv) {
     Start::Main();
     if (Start::lastStartEnd == Start::StartEnd::CommandLine) return 0;
     if (Start::lastStartEnd == Start::StartEnd::Failed) return 1;
-    QObject::connect(frmEnd::Load(), &frmEnd::programEnds, &app, &QCoreApplication::quit);
+    connectGuarded(frmEnd::Load(), &frmEnd::programEnds, &app, "quit", &QCoreApplication::quit);
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 // Module Start: the state every run of the start-up sequence builds and the whole program reads,
 // the settings record, the three message boxes, the activity log and the small start-up helpers.
 // Folder texts use "/" as the separator: `sAppDir` is `sAppPath` followed by "/".
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -199,6 +200,15 @@ inline bool RenewDateIzme = false;
 void LoadSettings();
 // Gives every field of the settings record its default, as on an empty store without a profile.
 void ResetSettings();
+// Stores a setting. A store that cannot be written never ends what the user does: the program
+// goes on with the values it holds, and the first failure of the run says so.
+void StoreSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+inline bool bSettingsUnsavedSaid = false; // the user has been told that settings are not kept
+// The values of this run that the store did not take, by application, section and key (letter
+// case ignored); they hold until the program ends, so a return to the load dialog keeps them.
+inline QHash<QString, QString> unsavedSettings;
+// A stored setting, or this run's value that the store did not take.
+QString ReadSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {});
 // True for "1" to "9" and for two digits whose first is "1" or "2".
 bool IsValidCount(const QString& text);
 

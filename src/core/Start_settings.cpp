@@ -3,6 +3,7 @@
 #include "core/Start.h"
 
 #include "platform/settings/Settings.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QFontDatabase>
@@ -268,6 +269,14 @@ bool IsValidCount(const QString& text) {
     return vb::Like(text, QStringLiteral("[1-9]")) || vb::Like(text, QStringLiteral("[12]#"));
 }
 
+namespace {
+
+QString unsavedKey(const QString& app, const QString& section, const QString& key) {
+    return (app + u'\n' + section + u'\n' + key).toLower();
+}
+
+} // namespace
+
 void ResetSettings() {
     for (const Key& k : keys())
         apply(k, defaultOf(k));
@@ -286,9 +295,29 @@ void LoadSettings() {
     arrFirmCodes = QStringList{QString()};
     for (const Key& k : keys()) {
         QString text = profileValue(k);
-        if (text.isNull()) text = stored.value(k.key.toLower(), defaultOf(k));
+        if (text.isNull()) {
+            const auto unsaved = unsavedSettings.constFind(unsavedKey(sAppEXEName, settingsSection(), k.key));
+            text = unsaved != unsavedSettings.constEnd() ? *unsaved : stored.value(k.key.toLower(), defaultOf(k));
+        }
         apply(k, text);
         if (k.rule == Rule::FontName) ExcelFontName = installedFontName(ExcelFontName);
+    }
+}
+
+QString ReadSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue) {
+    const auto unsaved = unsavedSettings.constFind(unsavedKey(app, section, key));
+    return unsaved != unsavedSettings.constEnd() ? *unsaved : vb::GetSetting(app, section, key, defaultValue);
+}
+
+void StoreSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
+    try {
+        vb::SaveSetting(app, section, key, value);
+        unsavedSettings.remove(unsavedKey(app, section, key));
+    } catch (const std::exception& error) {
+        unsavedSettings.insert(unsavedKey(app, section, key), value);
+        if (bSettingsUnsavedSaid) return;
+        bSettingsUnsavedSaid = true;
+        ShowError(QStringLiteral("Настройки не будут сохранены: ") + vb::Description(error));
     }
 }
 

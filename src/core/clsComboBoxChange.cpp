@@ -1,6 +1,6 @@
 #include "core/clsComboBoxChange.h"
 
-#include "platform/settings/Settings.h"
+#include "core/Start.h"
 #include "platform/vb/VbString.h"
 
 #include <QComboBox>
@@ -14,13 +14,13 @@
 void clsComboBoxChange::ComboBoxItemsAdd(QComboBox* cb, const QString& sAppEXEName, const QString& sRegSect,
                                          const QString& sRegKey, bool bPath, bool bString) {
     if (bString) {
-        const QStringList parts = vb::Split(vb::Trim(vb::GetSetting(sAppEXEName, sRegSect, sRegKey)));
+        const QStringList parts = vb::Split(vb::Trim(Start::ReadSetting(sAppEXEName, sRegSect, sRegKey)));
         for (int i = 0; i < kSlots; ++i)
             slots_[i] = i < parts.size() ? parts[i] : QString();
     } else {
         for (int i = 0; i < kSlots; ++i) {
             slots_[i].clear();
-            const QString value = vb::GetSetting(sAppEXEName, sRegSect, sRegKey + QString::number(i));
+            const QString value = Start::ReadSetting(sAppEXEName, sRegSect, sRegKey + QString::number(i));
             if (value.isEmpty()) continue;
             if (!bPath || QFileInfo::exists(value)) slots_[i] = value;
         }
@@ -80,9 +80,9 @@ void clsComboBoxChange::fillComboBox(QComboBox* cb, bool bFormLoad) const {
 
 void clsComboBoxChange::save(const QString& app, const QString& section, const QString& key, bool bString) const {
     if (bString) {
-        vb::SaveSetting(app, section, key, vb::Trim(QStringList(slots_.begin(), slots_.end()).join(u' ')));
+        Start::StoreSetting(app, section, key, vb::Trim(QStringList(slots_.begin(), slots_.end()).join(u' ')));
         return;
     }
     for (int i = 0; i < kSlots; ++i)
-        vb::SaveSetting(app, section, key + QString::number(i), slots_[i]);
+        Start::StoreSetting(app, section, key + QString::number(i), slots_[i]);
 }

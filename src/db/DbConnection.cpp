@@ -1,10 +1,12 @@
 #include "db/DbConnection.h"
 
+#include "db/DbSchema.h"
 #include "db/JetFunctions.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
@@ -129,12 +131,23 @@ void DbConnection::open(const QString& path) {
         handle_ = *static_cast<sqlite3* const*>(handle.constData());
         if (!handle_) fail(QStringLiteral("Соединение с базой данных не открыто"));
         jet::registerFunctions(handle_);
-        // Opening is lazy: a file that is no database fails only at its first read.
-        query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master;")).next();
+        // Opening is lazy: a file that is no database fails only at its first read. An empty file
+        // reads as a database without tables, which is no more the program's than another one's.
+        if (!holdsSchemaTable()) fail(QStringLiteral("В файле нет таблиц базы данных программы"));
     } catch (...) {
         close();
         throw;
     }
+}
+
+bool DbConnection::holdsSchemaTable() {
+    QSet<QString> names;
+    for (const auto& [table, columns] : schemaTables())
+        names.insert(table.toUpper());
+    Rows tables = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table';"));
+    while (tables.next())
+        if (names.contains(tables.text(0).toUpper())) return true;
+    return false;
 }
 
 void DbConnection::close() {

@@ -46,7 +46,8 @@ public:
     DbConnection& operator=(const DbConnection&) = delete;
 
     // Opens an existing file and registers the engine behaviours on it; throws vb::Error when the
-    // file is not a database SQLite can read. A file without write permission opens read-only.
+    // file is not a database SQLite can read or holds none of the program's tables. A file
+    // without write permission opens read-only.
     void open(const QString& path);
     void close();
 
@@ -61,6 +62,8 @@ public:
     void transaction(const std::function<void()>& body);
 
 private:
+    bool holdsSchemaTable();
+
     QString name_;
     QSqlDatabase db_;
     sqlite3* handle_ = nullptr;

@@ -1,10 +1,12 @@
 #include "ui/ListRows.h"
 
+#include "ui/Guarded.h"
+
 #include <QLineEdit>
 #include <QTreeWidget>
 
-RowChecks::RowChecks(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> toggled)
-    : QStyledItemDelegate(list), list_(list), toggled_(std::move(toggled)) {}
+RowChecks::RowChecks(QTreeWidget* list, const char* handler, std::function<void(QTreeWidgetItem*)> toggled)
+    : QStyledItemDelegate(list), list_(list), handler_(handler), toggled_(std::move(toggled)) {}
 
 void RowChecks::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -16,16 +18,17 @@ bool RowChecks::editorEvent(QEvent* event, QAbstractItemModel* model, const QSty
     if (!shown_ || index.column() != 0) return false;
     const QVariant before = index.data(Qt::CheckStateRole);
     const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
-    if (handled && index.data(Qt::CheckStateRole) != before && toggled_) toggled_(list_->topLevelItem(index.row()));
+    if (handled && index.data(Qt::CheckStateRole) != before && toggled_)
+        guardedHandler(handler_, [&] { toggled_(list_->topLevelItem(index.row())); });
     return handled;
 }
 
-RowEdits::RowEdits(QTreeWidget* list, std::function<void(QTreeWidgetItem*, const QString&)> edited)
-    : QStyledItemDelegate(list), list_(list), edited_(std::move(edited)) {}
+RowEdits::RowEdits(QTreeWidget* list, const char* handler, std::function<void(QTreeWidgetItem*, const QString&)> edited)
+    : QStyledItemDelegate(list), list_(list), handler_(handler), edited_(std::move(edited)) {}
 
 void RowEdits::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
     const auto* box = qobject_cast<QLineEdit*>(editor);
-    if (box && edited_) edited_(list_->topLevelItem(index.row()), box->text());
+    if (box && edited_) guardedHandler(handler_, [&] { edited_(list_->topLevelItem(index.row()), box->text()); });
 }
 
 void ListRow::setInk(const QBrush& ink, int columns) {

@@ -11,7 +11,8 @@ class QTreeWidget;
 
 class RowChecks : public QStyledItemDelegate {
 public:
-    RowChecks(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> toggled);
+    // `toggled` runs through the handlers' boundary under the name `handler`.
+    RowChecks(QTreeWidget* list, const char* handler, std::function<void(QTreeWidgetItem*)> toggled);
     // Hidden check boxes are neither drawn nor toggled; the marks stay.
     void setShown(bool shown) { shown_ = shown; }
     bool shown() const { return shown_; }
@@ -23,19 +24,22 @@ protected:
 
 private:
     QTreeWidget* list_;
+    const char* handler_;
     std::function<void(QTreeWidgetItem*)> toggled_;
     bool shown_ = true;
 };
 
 class RowEdits : public QStyledItemDelegate {
 public:
-    RowEdits(QTreeWidget* list, std::function<void(QTreeWidgetItem*, const QString&)> edited);
+    // `edited` runs through the handlers' boundary under the name `handler`.
+    RowEdits(QTreeWidget* list, const char* handler, std::function<void(QTreeWidgetItem*, const QString&)> edited);
 
 protected:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
     QTreeWidget* list_;
+    const char* handler_;
     std::function<void(QTreeWidgetItem*, const QString&)> edited_;
 };
 

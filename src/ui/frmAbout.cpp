@@ -1,6 +1,7 @@
 #include "ui/frmAbout.h"
 
 #include "core/Start.h"
+#include "ui/Guarded.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +30,7 @@ frmAbout::frmAbout(QWidget* owner)
     cmdExit = new QPushButton(QStringLiteral("OK"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setDefault(true);
-    connect(cmdExit, &QPushButton::clicked, this, &QDialog::accept);
+    connectGuarded(cmdExit, &QPushButton::clicked, this, "accept", &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblProgName);

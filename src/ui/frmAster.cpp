@@ -2,6 +2,7 @@
 
 #include "core/API.h"
 #include "import/WorkWithPC_pcad.h"
+#include "ui/Guarded.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -63,7 +64,7 @@ frmAster::frmAster(QWidget* owner)
     cmdAster = new QPushButton(this);
     cmdAster->setObjectName(QStringLiteral("cmdAster"));
     cmdAster->setGeometry(TwipsRect(1463, 1800, 2295, 615));
-    connect(cmdAster, &QPushButton::clicked, this, &frmAster::cmdAster_Click);
+    connectGuarded(cmdAster, &QPushButton::clicked, this, "cmdAster_Click", &frmAster::cmdAster_Click);
 
     lblStat = new QLabel(this);
     lblStat->setObjectName(QStringLiteral("lblStat"));

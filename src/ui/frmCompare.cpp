@@ -11,6 +11,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/Forms.h"
+#include "ui/Guarded.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
@@ -151,7 +152,8 @@ frmCompare::frmCompare(QWidget* owner) : QMainWindow(owner) {
     for (int c = 0; c < 6; ++c)
         lvCompare->setColumnWidth(c, API::TwipsToPixelsX(widths[size_t(c)]));
     lvCompare->setColumnHidden(cSort, true);
-    connect(lvCompare, &QWidget::customContextMenuRequested, this, &frmCompare::lvCompare_PopUp);
+    connectGuarded(lvCompare, &QWidget::customContextMenuRequested, this, "lvCompare_PopUp",
+                   &frmCompare::lvCompare_PopUp);
     layout->addWidget(lvCompare, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -172,10 +174,10 @@ frmCompare::frmCompare(QWidget* owner) : QMainWindow(owner) {
     buttons->addWidget(cmdUpdate);
     buttons->addWidget(cmdExit);
     layout->addLayout(buttons);
-    connect(cmdDiffPrev, &QPushButton::clicked, this, [this] { GoToDifference(-1); });
-    connect(cmdDiffNext, &QPushButton::clicked, this, [this] { GoToDifference(1); });
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmCompare::UpdateCompare);
-    connect(cmdExit, &QPushButton::clicked, this, &frmCompare::cmdExit_Click);
+    connectGuarded(cmdDiffPrev, &QPushButton::clicked, this, "GoToDifference", [this] { GoToDifference(-1); });
+    connectGuarded(cmdDiffNext, &QPushButton::clicked, this, "GoToDifference", [this] { GoToDifference(1); });
+    connectGuarded(cmdUpdate, &QPushButton::clicked, this, "UpdateCompare", &frmCompare::UpdateCompare);
+    connectGuarded(cmdExit, &QPushButton::clicked, this, "cmdExit_Click", &frmCompare::cmdExit_Click);
 
     stBar = new QLabel(this);
     stBar->setObjectName(QStringLiteral("stBar"));
@@ -184,13 +186,13 @@ frmCompare::frmCompare(QWidget* owner) : QMainWindow(owner) {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
     QAction* exit = file->addAction(QStringLiteral("В&ыход"));
     exit->setObjectName(QStringLiteral("mnuExit"));
-    connect(exit, &QAction::triggered, this, &frmCompare::cmdExit_Click);
+    connectGuarded(exit, &QAction::triggered, this, "cmdExit_Click", &frmCompare::cmdExit_Click);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
     const auto item = [&](const QString& text, const char* name, Qt::Key key, auto handler) {
         QAction* action = view->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(QKeySequence(key));
-        connect(action, &QAction::triggered, this, handler);
+        connectGuarded(action, &QAction::triggered, this, name, handler);
     };
     item(QStringLiteral("Предыдущее отличие"), "mnuDiffPrev", Qt::Key_F1, [this] { GoToDifference(-1); });
     item(QStringLiteral("&Следующее отличие"), "mnuDiffNext", Qt::Key_F2, [this] { GoToDifference(1); });
@@ -199,12 +201,12 @@ frmCompare::frmCompare(QWidget* owner) : QMainWindow(owner) {
     // Enter and Esc: the default and the cancel button.
     auto* escape = new QAction(this);
     escape->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(escape, &QAction::triggered, this, &frmCompare::cmdExit_Click);
+    connectGuarded(escape, &QAction::triggered, this, "cmdExit_Click", &frmCompare::cmdExit_Click);
     addAction(escape);
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* enter = new QAction(this);
         enter->setShortcut(QKeySequence(key));
-        connect(enter, &QAction::triggered, this, [this] { cmdUpdate->click(); });
+        connectGuarded(enter, &QAction::triggered, this, "cmdUpdate_Click", [this] { cmdUpdate->click(); });
         addAction(enter);
     }
 
@@ -505,6 +507,10 @@ void frmCompare::cmdExit_Click() {
 }
 
 void frmCompare::closeEvent(QCloseEvent* event) {
+    guardedHandler("Form_Unload", [&] { Form_Unload(event); });
+}
+
+void frmCompare::Form_Unload(QCloseEvent* event) {
     hide();
     if (loadFromMain_) {
         if (frmMain* main = frmMain::Loaded()) main->show();

@@ -68,6 +68,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Form_Unload(QCloseEvent* event);
     // A document's components as the Excel reader gives them, the main window's list untouched;
     // the sheet's name comes back in `sSheet`.
     ComponentList readExcel(QString& sBook, QString& sSheet) const;

@@ -2,6 +2,7 @@
 
 #include "core/Start.h"
 #include "ui/Forms.h"
+#include "ui/Guarded.h"
 
 #include <QPointer>
 
@@ -16,13 +17,13 @@ frmEnd::frmEnd(QWidget* owner) : QWidget(owner) {
     tmrEnd = new QTimer(this);
     tmrEnd->setObjectName(QStringLiteral("tmrEnd"));
     tmrEnd->setInterval(5000);
-    connect(tmrEnd, &QTimer::timeout, this, &frmEnd::tmrEnd_Timer);
+    connectGuarded(tmrEnd, &QTimer::timeout, this, "tmrEnd_Timer", &frmEnd::tmrEnd_Timer);
     tmrEnd->start();
     // The second look waits in the event loop instead of sleeping, so the window stays alive.
     tmrSecondLook = new QTimer(this);
     tmrSecondLook->setSingleShot(true);
     tmrSecondLook->setInterval(500);
-    connect(tmrSecondLook, &QTimer::timeout, this, &frmEnd::secondLook);
+    connectGuarded(tmrSecondLook, &QTimer::timeout, this, "secondLook", &frmEnd::secondLook);
 }
 
 frmEnd* frmEnd::Load() {

@@ -3,10 +3,10 @@
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "model/clsAttDoc.h"
-#include "platform/settings/Settings.h"
 #include "platform/vb/VbClock.h"
 #include "ui/Forms.h"
 #include "ui/GenerationLinks.h"
+#include "ui/Guarded.h"
 #include "ui/frmMain.h"
 
 #include <QCheckBox>
@@ -41,7 +41,7 @@ const std::array<const char*, 6> kSectNames{"Документация",       "�
                                             "Стандартные издели", "Прочие изделия",    "Материалы"};
 
 void store(const QString& key, const QString& value) {
-    vb::SaveSetting(Start::sAppEXEName, kSettings, key, value);
+    Start::StoreSetting(Start::sAppEXEName, kSettings, key, value);
 }
 
 QString today() {
@@ -125,7 +125,7 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
         optDocOut[size_t(k)] =
             named(new QRadioButton(QString::fromUtf8(docCaptions[size_t(k)]), fraDoc), indexed("optDocOut", k));
         docLayout->addWidget(optDocOut[size_t(k)], k, 0);
-        connect(optDocOut[size_t(k)], &QRadioButton::toggled, this, [this, k](bool on) {
+        connectGuarded(optDocOut[size_t(k)], &QRadioButton::toggled, this, "optDocOut_Click", [this, k](bool on) {
             if (on) optDocOut_Click(k);
         });
     }
@@ -136,7 +136,7 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
         box->setCheckable(true);
         box->setText(QString::fromUtf8(kSectMarks[size_t(i)]));
         box->setToolTip(QStringLiteral("Раздел \"") + QString::fromUtf8(kSectNames[size_t(i)]) + u'"');
-        connect(box, &QToolButton::clicked, this, [this, i] { chkSect_Click(i); });
+        connectGuarded(box, &QToolButton::clicked, this, "chkSect_Click", [this, i] { chkSect_Click(i); });
         chkSect[size_t(i)] = box;
         sections->addWidget(box);
     }
@@ -155,9 +155,9 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     docLayout->addWidget(lblForm4and5Count, 6, 0);
     docLayout->addWidget(cboForm4Count, 6, 1);
     docLayout->addWidget(cboForm5Count, 6, 2, Qt::AlignLeft);
-    connect(cboProdCount, &QComboBox::activated, this, &frmExec::cboProdCount_Click);
-    connect(cboForm4Count, &QComboBox::activated, this, &frmExec::cboForm4Count_Click);
-    connect(cboForm5Count, &QComboBox::activated, this, &frmExec::cboForm5Count_Click);
+    connectGuarded(cboProdCount, &QComboBox::activated, this, "cboProdCount_Click", &frmExec::cboProdCount_Click);
+    connectGuarded(cboForm4Count, &QComboBox::activated, this, "cboForm4Count_Click", &frmExec::cboForm4Count_Click);
+    connectGuarded(cboForm5Count, &QComboBox::activated, this, "cboForm5Count_Click", &frmExec::cboForm5Count_Click);
     layout->addWidget(fraDoc);
 
     fraForm = named(new QGroupBox(QStringLiteral("О&формление: "), this), QStringLiteral("fraForm"));
@@ -167,7 +167,7 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
         optOutFor[size_t(m)] =
             named(new QRadioButton(QString::fromUtf8(outCaptions[size_t(m)]), fraForm), indexed("optOutFor", m));
         formLayout->addWidget(optOutFor[size_t(m)], 0, m);
-        connect(optOutFor[size_t(m)], &QRadioButton::toggled, this, [this, m](bool on) {
+        connectGuarded(optOutFor[size_t(m)], &QRadioButton::toggled, this, "optOutFor_Click", [this, m](bool on) {
             if (on) optOutFor_Click(m);
         });
     }
@@ -191,7 +191,7 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
         lblDate[size_t(i)]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00  ")));
         dateLayout->addWidget(chkDate[size_t(i)], 0, i);
         dateLayout->addWidget(lblDate[size_t(i)], 1, i);
-        connect(chkDate[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkDate_Click(i); });
+        connectGuarded(chkDate[size_t(i)], &QCheckBox::clicked, this, "chkDate_Click", [this, i] { chkDate_Click(i); });
     }
     layout->addWidget(fra);
 
@@ -199,11 +199,11 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     auto* varLayout = new QVBoxLayout(fraVar);
     chkViewCiphers =
         named(new QCheckBox(QStringLiteral("Показать &шифры (коды)"), fraVar), QStringLiteral("chkViewCiphers"));
-    connect(chkViewCiphers, &QCheckBox::clicked, this, &frmExec::chkViewCiphers_Click);
+    connectGuarded(chkViewCiphers, &QCheckBox::clicked, this, "chkViewCiphers_Click", &frmExec::chkViewCiphers_Click);
     lbVars = named(new QListWidget(fraVar), QStringLiteral("lbVars"));
     lbVars->setSortingEnabled(true);
     lbVars->setMinimumHeight(90);
-    connect(lbVars, &QListWidget::itemChanged, this, &frmExec::lbVars_ItemCheck);
+    connectGuarded(lbVars, &QListWidget::itemChanged, this, "lbVars_ItemCheck", &frmExec::lbVars_ItemCheck);
     varLayout->addWidget(chkViewCiphers);
     varLayout->addWidget(lbVars);
     layout->addWidget(fraVar);
@@ -222,8 +222,8 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     buttons->addWidget(cmdExecute);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
-    connect(cmdExecute, &QPushButton::clicked, this, &frmExec::cmdExecute_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmExec::cmdCancel_Click);
+    connectGuarded(cmdExecute, &QPushButton::clicked, this, "cmdExecute_Click", &frmExec::cmdExecute_Click);
+    connectGuarded(cmdCancel, &QPushButton::clicked, this, "cmdCancel_Click", &frmExec::cmdCancel_Click);
 }
 
 void frmExec::Form_Load() {
@@ -424,7 +424,7 @@ void frmExec::cmdCancel_Click() {
 }
 
 void frmExec::reject() {
-    cmdCancel_Click();
+    guardedHandler("cmdCancel_Click", [&] { cmdCancel_Click(); });
 }
 
 void frmExec::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "ui/frmLoad.h"
 #include "ui/ControlArrayName.h"
+#include "ui/Guarded.h"
 
 #include "core/API.h"
 #include "core/Start.h"
@@ -9,7 +10,6 @@
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithPC_pcad.h"
-#include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/TextView.h"
 #include "platform/vb/VbString.h"
@@ -45,7 +45,7 @@ QPointer<frmLoad> loadedDialog;
 const QString kSettings = QStringLiteral("Settings");
 
 void saveSetting(const QString& key, const QString& value) {
-    vb::SaveSetting(Start::sAppEXEName, kSettings, key, value);
+    Start::StoreSetting(Start::sAppEXEName, kSettings, key, value);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     mnuOpenBook = file->addAction(QStringLiteral("Открыть книгу…"));
     mnuOpenBook->setObjectName(QStringLiteral("mnuOpenBook"));
     mnuOpenBook->setEnabled(false);
-    connect(mnuOpenBook, &QAction::triggered, this, &frmLoad::mnuOpenBook_Click);
+    connectGuarded(mnuOpenBook, &QAction::triggered, this, "mnuOpenBook_Click", &frmLoad::mnuOpenBook_Click);
     layout->setMenuBar(menus);
 
     tsLoad = new QTabBar(this);
@@ -156,7 +156,8 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
         chkExcelFN[i] = new QCheckBox(QStringLiteral("Лист Excel"), fraLoad[5]);
         chkExcelFN[i]->setObjectName(controlArrayName("chkExcelFN", i));
         exLayout->addWidget(chkExcelFN[i]);
-        connect(chkExcelFN[i], &QCheckBox::toggled, this, [this, i] { EcadFileCheck(chkExcelFN[i]); });
+        connectGuarded(chkExcelFN[i], &QCheckBox::toggled, this, "chkExcelFN_Click",
+                       [this, i] { EcadFileCheck(chkExcelFN[i]); });
     }
     exLayout->addStretch();
 
@@ -202,14 +203,14 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
 
     setFixedWidth(API::TwipsToPixelsX(5295));
 
-    connect(tsLoad, &QTabBar::currentChanged, this, [this] { tsLoad_Click(); });
-    connect(cboBoard, &QComboBox::activated, this, &frmLoad::cboBoard_Click);
-    connect(lstFiles, &QListWidget::itemClicked, this, [this] { lstFiles_Click(); });
-    connect(cmdLoad, &QPushButton::clicked, this, &frmLoad::cmdLoad_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLoad::cmdCancel_Click);
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmLoad::cmdUpdate_Click);
-    connect(cmdAster, &QPushButton::clicked, this, &frmLoad::cmdAster_Click);
-    connect(cmdSetts, &QPushButton::clicked, this, &frmLoad::cmdSetts_Click);
+    connectGuarded(tsLoad, &QTabBar::currentChanged, this, "tsLoad_Click", [this] { tsLoad_Click(); });
+    connectGuarded(cboBoard, &QComboBox::activated, this, "cboBoard_Click", &frmLoad::cboBoard_Click);
+    connectGuarded(lstFiles, &QListWidget::itemClicked, this, "lstFiles_Click", [this] { lstFiles_Click(); });
+    connectGuarded(cmdLoad, &QPushButton::clicked, this, "cmdLoad_Click", &frmLoad::cmdLoad_Click);
+    connectGuarded(cmdCancel, &QPushButton::clicked, this, "cmdCancel_Click", &frmLoad::cmdCancel_Click);
+    connectGuarded(cmdUpdate, &QPushButton::clicked, this, "cmdUpdate_Click", &frmLoad::cmdUpdate_Click);
+    connectGuarded(cmdAster, &QPushButton::clicked, this, "cmdAster_Click", &frmLoad::cmdAster_Click);
+    connectGuarded(cmdSetts, &QPushButton::clicked, this, "cmdSetts_Click", &frmLoad::cmdSetts_Click);
 }
 
 void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
@@ -245,18 +246,21 @@ void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
     grid->addWidget(cmdViewFile[i], row + 1, 2);
     grid->setColumnStretch(0, 1);
 
-    connect(chkEcadFN[i], &QCheckBox::toggled, this, [this, i] { EcadFileCheck(chkEcadFN[i]); });
-    connect(txtPath[i], &QLineEdit::textChanged, this, [this, i] { txtPath_Change(i); });
-    connect(cbPath[i], &QComboBox::editTextChanged, this, [this, i] { cbPath_Change(i); });
-    connect(cbPath[i], &QComboBox::activated, this, [this, i] {
+    connectGuarded(chkEcadFN[i], &QCheckBox::toggled, this, "chkEcadFN_Click",
+                   [this, i] { EcadFileCheck(chkEcadFN[i]); });
+    connectGuarded(txtPath[i], &QLineEdit::textChanged, this, "txtPath_Change", [this, i] { txtPath_Change(i); });
+    connectGuarded(cbPath[i], &QComboBox::editTextChanged, this, "cbPath_Change", [this, i] { cbPath_Change(i); });
+    connectGuarded(cbPath[i], &QComboBox::activated, this, "cbPath_Click", [this, i] {
         cbPath_Change(i);
         focusLoad();
     });
-    connect(cmdPath[i], &QPushButton::clicked, this, [this, i] { cmdPath_Click(i); });
-    connect(cmdViewFile[i], &QPushButton::clicked, this, [this, i] { cmdViewFile_Click(i); });
-    connect(cbPath[i], &DropDownCombo::dropDown, this,
-            [this, i] { API::ComboDropDownWidth2(this, cbPath[i], tmrLoad[i], 0); });
-    connect(tmrLoad[i], &QTimer::timeout, this, [this, i] { API::ComboDropDownHeight2(this, cbPath[i], fraLoad[i]); });
+    connectGuarded(cmdPath[i], &QPushButton::clicked, this, "cmdPath_Click", [this, i] { cmdPath_Click(i); });
+    connectGuarded(cmdViewFile[i], &QPushButton::clicked, this, "cmdViewFile_Click",
+                   [this, i] { cmdViewFile_Click(i); });
+    connectGuarded(cbPath[i], &DropDownCombo::dropDown, this, "cbPath_DropDown",
+                   [this, i] { API::ComboDropDownWidth2(this, cbPath[i], tmrLoad[i], 0); });
+    connectGuarded(tmrLoad[i], &QTimer::timeout, this, "tmrLoad_Timer",
+                   [this, i] { API::ComboDropDownHeight2(this, cbPath[i], fraLoad[i]); });
 }
 
 int frmLoad::tabIndex() const {
@@ -350,7 +354,7 @@ void frmLoad::tsLoad_Click() {
     const QString n = idx == 1 ? QStringLiteral("TitAD") : QStringLiteral("Title");
     Start::arrAttrNames[0][0] = n;
     saveSetting(QStringLiteral("AttributeName0"), n);
-    QString user = vb::GetSetting(Start::sAppEXEName, kSettings, QStringLiteral("AttributeName0"), n);
+    QString user = Start::ReadSetting(Start::sAppEXEName, kSettings, QStringLiteral("AttributeName0"), n);
     Start::arrAttrNames[0][1] = user.isEmpty() ? n : user;
     cmdAster->setEnabled(idx == 4);
     mnuOpenBook->setEnabled(idx == 5);
@@ -577,11 +581,15 @@ void frmLoad::cmdCancel_Click() {
 }
 
 void frmLoad::reject() {
-    cmdCancel_Click();
+    guardedHandler("cmdCancel_Click", [&] { cmdCancel_Click(); });
 }
 
 // The text box follows the edit part of its box wherever the layout puts it.
 bool frmLoad::eventFilter(QObject* watched, QEvent* event) {
+    return guardedHandler("cbPath_Resize", false, [&] { return filterEvent(watched, event); });
+}
+
+bool frmLoad::filterEvent(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
         for (int i = 1; i < int(cbPath.size()); ++i)
             if (cbPath[i] && watched == cbPath[i]->lineEdit())
@@ -590,6 +598,10 @@ bool frmLoad::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmLoad::closeEvent(QCloseEvent* event) {
+    guardedHandler("Form_Unload", [&] { Form_Unload(event); });
+}
+
+void frmLoad::Form_Unload(QCloseEvent* event) {
     // Not the dialog's own closing, which would cancel: closing here only unloads.
     event->accept();
     Forms::markUnloaded(this);

@@ -91,6 +91,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Form_Unload(QCloseEvent* event);
+    bool filterEvent(QObject* watched, QEvent* event);
     void buildPathRow(QWidget* frame, int i, int row);
     // Runs the P-CAD design choice of the selected line; false when it stopped at a message.
     bool pcadChoice();

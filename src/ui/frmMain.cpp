@@ -1,6 +1,7 @@
 // The main window's controls, menus, toolbar and status bar, placed as the window was designed.
 #include "ui/frmMain.h"
 #include "ui/ControlArrayName.h"
+#include "ui/Guarded.h"
 
 #include "core/Start.h"
 #include "import/Common_import.h"
@@ -91,7 +92,7 @@ frmMain::frmMain(QWidget* owner) : QMainWindow(owner) {
     buildStatusBar();
     buildVariants();
     buildStamp();
-    connect(txtNotes, &QPlainTextEdit::textChanged, this, &frmMain::txtNotes_Change);
+    connectGuarded(txtNotes, &QPlainTextEdit::textChanged, this, "txtNotes_Change", &frmMain::txtNotes_Change);
     connectEditor();
     connectRecordFrame();
     connectCard();
@@ -133,31 +134,32 @@ void frmMain::buildMenus() {
     mnuFile = named(menuBar()->addMenu(QStringLiteral("Фа&йл")), QStringLiteral("mnuFile"));
     mnuFileLoad = named(mnuFile->addAction(QStringLiteral("&Загрузить...")), QStringLiteral("mnuFileLoad"));
     mnuFileLoad->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
-    connect(mnuFileLoad, &QAction::triggered, this, &frmMain::mnuFileLoad_Click);
+    connectGuarded(mnuFileLoad, &QAction::triggered, this, "mnuFileLoad_Click", &frmMain::mnuFileLoad_Click);
     mnuOpenBook = named(mnuFile->addAction(QStringLiteral("Открыть книгу…")), QStringLiteral("mnuOpenBook"));
-    connect(mnuOpenBook, &QAction::triggered, this, [this] { OpenWorkbook(this); });
+    connectGuarded(mnuOpenBook, &QAction::triggered, this, "mnuOpenBook_Click", [this] { OpenWorkbook(this); });
     mnuFileUnload =
         named(mnuFile->addAction(QStringLiteral("&Выгрузить в файл ECAD")), QStringLiteral("mnuFileUnload(0)"));
     mnuFileUnload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
-    connect(mnuFileUnload, &QAction::triggered, this, [this] { mnuFileUnload_Click(0); });
+    connectGuarded(mnuFileUnload, &QAction::triggered, this, "mnuFileUnload_Click", [this] { mnuFileUnload_Click(0); });
     mnuFile->addSeparator();
     mnuFileExec = named(mnuFile->addAction(QStringLiteral("&Генерировать документ...")), QStringLiteral("mnuFileExec"));
     mnuFileExec->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    connect(mnuFileExec, &QAction::triggered, this, &frmMain::mnuFileExec_Click);
+    connectGuarded(mnuFileExec, &QAction::triggered, this, "mnuFileExec_Click", &frmMain::mnuFileExec_Click);
     mnuFile->addSeparator();
     mnuCompare =
         named(mnuFile->addAction(QStringLiteral("Сравнить с документом Excel...")), QStringLiteral("mnuCompare"));
     mnuCompare->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
-    connect(mnuCompare, &QAction::triggered, this, &frmMain::mnuCompare_Click);
+    connectGuarded(mnuCompare, &QAction::triggered, this, "mnuCompare_Click", &frmMain::mnuCompare_Click);
     mnuFile->addSeparator();
     mnuFileWindchill = named(mnuFile->addAction(QStringLiteral("Генерировать файл для импорта в Windchill")),
                              QStringLiteral("mnuFileWindchill"));
     mnuFileWindchill->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
-    connect(mnuFileWindchill, &QAction::triggered, this, &frmMain::mnuFileWindchill_Click);
+    connectGuarded(mnuFileWindchill, &QAction::triggered, this, "mnuFileWindchill_Click",
+                   &frmMain::mnuFileWindchill_Click);
     mnuFile->addSeparator();
     mnuFileExit = named(mnuFile->addAction(QStringLiteral("В&ыход")), QStringLiteral("mnuFileExit"));
     mnuFileExit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    connectGuarded(mnuFileExit, &QAction::triggered, this, "close", &QWidget::close);
 
     mnuView = named(menuBar()->addMenu(QStringLiteral("&Вид")), QStringLiteral("mnuView"));
     mnuViewVars = named(mnuView->addAction(QStringLiteral("&Групповой документ")), QStringLiteral("mnuViewVars"));
@@ -165,28 +167,28 @@ void frmMain::buildMenus() {
     mnuViewVars->setCheckable(true);
     mnuViewVars->setChecked(true);
     // The command sets the check itself, as the menu item of the original did.
-    connect(mnuViewVars, &QAction::triggered, this, [this](bool checked) {
+    connectGuarded(mnuViewVars, &QAction::triggered, this, "mnuViewVars_Click", [this](bool checked) {
         mnuViewVars->setChecked(!checked);
         mnuViewVars_Click();
     });
     mnuViewCard = named(mnuView->addAction(QStringLiteral("&Комплект КРР")), QStringLiteral("mnuViewCard"));
     mnuViewCard->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
     mnuViewCard->setCheckable(true);
-    connect(mnuViewCard, &QAction::triggered, this, [this](bool checked) {
+    connectGuarded(mnuViewCard, &QAction::triggered, this, "mnuViewCard_Click", [this](bool checked) {
         mnuViewCard->setChecked(!checked);
         mnuViewCard_Click();
     });
     mnuViewNotes = named(mnuView->addAction(QStringLiteral("&Примечания к ПЭ")), QStringLiteral("mnuViewNotes"));
     mnuViewNotes->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     mnuViewNotes->setCheckable(true);
-    connect(mnuViewNotes, &QAction::triggered, this, [this](bool checked) {
+    connectGuarded(mnuViewNotes, &QAction::triggered, this, "mnuViewNotes_Click", [this](bool checked) {
         mnuViewNotes->setChecked(!checked);
         mnuViewNotes_Click();
     });
     mnuViewTitle = named(mnuView->addAction(QStringLiteral("&Основная надпись")), QStringLiteral("mnuViewTitle"));
     mnuViewTitle->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     mnuViewTitle->setCheckable(true);
-    connect(mnuViewTitle, &QAction::triggered, this, [this](bool checked) {
+    connectGuarded(mnuViewTitle, &QAction::triggered, this, "mnuViewTitle_Click", [this](bool checked) {
         mnuViewTitle->setChecked(!checked);
         mnuViewTitle_Click();
     });
@@ -194,7 +196,7 @@ void frmMain::buildMenus() {
     mnuViewWtop = named(mnuView->addAction(QStringLiteral("По&верх всех окон")), QStringLiteral("mnuViewWtop"));
     mnuViewWtop->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
     mnuViewWtop->setCheckable(true);
-    connect(mnuViewWtop, &QAction::triggered, this, [this](bool checked) {
+    connectGuarded(mnuViewWtop, &QAction::triggered, this, "mnuViewWtop_Click", [this](bool checked) {
         mnuViewWtop->setChecked(!checked);
         mnuViewWtop_Click();
     });
@@ -203,13 +205,13 @@ void frmMain::buildMenus() {
     mnuCopy = named(menuBar()->addMenu(QStringLiteral("К&опировать БЦО")), QStringLiteral("mnuCopy"));
     mnuProd = named(menuBar()->addMenu(QStringLiteral("&Изделие")), QStringLiteral("mnuProd"));
     mnuSetts = named(menuBar()->addAction(QStringLiteral("&Настройки")), QStringLiteral("mnuSetts"));
-    connect(mnuSetts, &QAction::triggered, this, &frmMain::mnuSetts_Click);
+    connectGuarded(mnuSetts, &QAction::triggered, this, "mnuSetts_Click", &frmMain::mnuSetts_Click);
     mnuHelp = named(menuBar()->addMenu(QStringLiteral("&?")), QStringLiteral("mnuHelp"));
     mnuHelpManual =
         named(mnuHelp->addAction(QStringLiteral("&Руководство пользователя")), QStringLiteral("mnuHelpManual"));
-    connect(mnuHelpManual, &QAction::triggered, this, [] { Start::OpenUserManual(); });
+    connectGuarded(mnuHelpManual, &QAction::triggered, this, "mnuHelpManual_Click", [] { Start::OpenUserManual(); });
     mnuHelpAbout = named(mnuHelp->addAction(QStringLiteral("&О программе...")), QStringLiteral("mnuHelpAbout"));
-    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+    connectGuarded(mnuHelpAbout, &QAction::triggered, this, "mnuHelpAbout_Click", &frmMain::mnuHelpAbout_Click);
 
     // Pop-up menus only: kept off the menu bar.
     mnuPopUp = named(new QMenu(this), QStringLiteral("mnuPopUp"));
@@ -363,7 +365,8 @@ void frmMain::buildControls() {
     }
     lvComp->header()->setSortIndicator(11, Qt::AscendingOrder);
     // Arrows move the current row, and the editor follows it.
-    connect(lvComp, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) { lvComp_ItemClick(row); });
+    connectGuarded(lvComp, &QTreeWidget::currentItemChanged, this, "lvComp_ItemClick",
+                   [this](QTreeWidgetItem* row) { lvComp_ItemClick(row); });
     Twips::place(lvComp, 0, 5220, 6915, 2550);
 
     lblNotes = named(new QLabel(QStringLiteral("&Примечание — "), client), QStringLiteral("lblNotes"));
@@ -402,10 +405,10 @@ void frmMain::buildControls() {
     Twips::place(ProgressBar1, 13500, 120, 1455, 255);
 
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
-    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    connectGuarded(Timer1, &QTimer::timeout, this, "Timer1_Timer", &frmMain::Timer1_Timer);
     Timer2 = named(new QTimer(this), QStringLiteral("Timer2"));
     Timer2->setSingleShot(true);
-    connect(Timer2, &QTimer::timeout, this, &frmMain::Timer2_Timer);
+    connectGuarded(Timer2, &QTimer::timeout, this, "Timer2_Timer", &frmMain::Timer2_Timer);
 }
 
 void frmMain::buildEditor() {
@@ -500,7 +503,7 @@ void frmMain::buildEditor() {
     cboCard = named(new DropDownCombo(fraAttr), QStringLiteral("cboCard"));
     Twips::place(cboCard, 1560, top, 3520, 300);
     cardLabel->setBuddy(cboCard);
-    connect(cboCard, &DropDownCombo::dropDown, this, [this] {
+    connectGuarded(cboCard, &DropDownCombo::dropDown, this, "cboCard_DropDown", [this] {
         API::ComboDropDownWidth(this, cboCard, Timer2,
                                 Twips::width(this) - Twips::left(fraAttr) - Twips::left(cboCard));
     });
@@ -586,7 +589,8 @@ void frmMain::buildToolbar() {
         action->setObjectName(key);
         if (key == u"pe" || key == u"sp" || key == u"vp" || key == u"kr")
             action->setIcon(refDesIcon(key == u"kr" ? QStringLiteral("cr") : key));
-        connect(action, &QAction::triggered, this, [this, key] { tbMain_ButtonClick(key); });
+        connectGuarded(action, &QAction::triggered, this, "tbMain_ButtonClick",
+                       [this, key] { tbMain_ButtonClick(key); });
         tbButtons.insert(key, action);
     }
 }

@@ -378,6 +378,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void closing(QCloseEvent* event);
     void buildControls();
     void buildMenus();
     void buildToolbar();

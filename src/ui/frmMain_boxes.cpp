@@ -7,6 +7,7 @@
 #include "model/DbxUtils.h"
 #include "platform/vb/VbError.h"
 #include "ui/EditorLook.h"
+#include "ui/Guarded.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,9 @@ class AttrBoxKeys : public QObject {
 public:
     explicit AttrBoxKeys(frmMain* main) : QObject(main), main_(main) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        return guardedHandler("AttrBox_KeyUp", false, [&] { return filterEvent(watched, event); });
+    }
+    bool filterEvent(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (!key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
@@ -55,7 +59,7 @@ void frmMain::connectEditor() {
     auto* keys = new AttrBoxKeys(this);
     for (QLineEdit* box : attrBoxes()) {
         box->installEventFilter(keys);
-        connect(box, &QLineEdit::textChanged, this, [this, box] {
+        connectGuarded(box, &QLineEdit::textChanged, this, "TextBoxAttrChange", [this, box] {
             if (box == txtValue) {
                 const QString text = EditorLook::withBlanks(box->text());
                 // The number must open the text: "10 кОм", not "к10", " 10" or ",5".
@@ -73,11 +77,12 @@ void frmMain::connectEditor() {
             if (box == txtSType) cmdBeforeDogToType->setVisible(box->text().indexOf(u'@') >= 1);
         });
     }
-    connect(chkViewSpaces, &QCheckBox::clicked, this, &frmMain::chkViewSpaces_Click);
-    connect(cmdCopyToSType, &QToolButton::clicked, this, &frmMain::cmdCopyToSType_Click);
-    connect(cmdBeforeDogToType, &QToolButton::clicked, this, &frmMain::cmdBeforeDogToType_Click);
-    connect(cmdAddDog, &QToolButton::clicked, this, &frmMain::cmdAddDog_Click);
-    connect(cboSectVP, &QComboBox::currentTextChanged, this, [this] {
+    connectGuarded(chkViewSpaces, &QCheckBox::clicked, this, "chkViewSpaces_Click", &frmMain::chkViewSpaces_Click);
+    connectGuarded(cmdCopyToSType, &QToolButton::clicked, this, "cmdCopyToSType_Click", &frmMain::cmdCopyToSType_Click);
+    connectGuarded(cmdBeforeDogToType, &QToolButton::clicked, this, "cmdBeforeDogToType_Click",
+                   &frmMain::cmdBeforeDogToType_Click);
+    connectGuarded(cmdAddDog, &QToolButton::clicked, this, "cmdAddDog_Click", &frmMain::cmdAddDog_Click);
+    connectGuarded(cboSectVP, &QComboBox::currentTextChanged, this, "cboSectVP_Click", [this] {
         try {
             cboSectVP_Click();
         } catch (const std::exception&) {

@@ -51,6 +51,9 @@ class CardEvents : public QObject {
 public:
     explicit CardEvents(frmMain* main) : QObject(main), main_(main) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        return guardedHandler("fgCard_KeyDown", false, [&] { return filterEvent(watched, event); });
+    }
+    bool filterEvent(QObject* watched, QEvent* event) {
         // The window's members are read only for the events handled, never for those its children
         // send while the window is being destroyed.
         const QEvent::Type type = event->type();
@@ -116,13 +119,15 @@ void frmMain::connectCard() {
     fgCard->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fgCard->setSelectionMode(QAbstractItemView::SingleSelection);
     fgCard->verticalHeader()->hide();
-    connect(fgCard, &QTableWidget::cellDoubleClicked, this, [this] { PropEdit(32); });
-    connect(fgCard, &QTableWidget::currentCellChanged, this, [this](int, int, int previousRow, int previousColumn) {
-        if (!cbEdit->isVisible()) return;
-        cardEditCell_ = {previousRow, previousColumn};
-        guarded([this] { CardPropChange(cbEdit->currentText()); });
-    });
-    connect(cboCard, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { cboCard_Change(); }); });
+    connectGuarded(fgCard, &QTableWidget::cellDoubleClicked, this, "fgCard_DblClick", [this] { PropEdit(32); });
+    connectGuarded(fgCard, &QTableWidget::currentCellChanged, this, "fgCard_RowColChange",
+                   [this](int, int, int previousRow, int previousColumn) {
+                       if (!cbEdit->isVisible()) return;
+                       cardEditCell_ = {previousRow, previousColumn};
+                       guarded([this] { CardPropChange(cbEdit->currentText()); });
+                   });
+    connectGuarded(cboCard, &QComboBox::currentIndexChanged, this, "cboCard_Change",
+                   [this] { guarded([this] { cboCard_Change(); }); });
 }
 
 void frmMain::FormingCard() {

@@ -8,7 +8,6 @@
 #include "db/clsPCADMSEDB.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
-#include "platform/settings/Settings.h"
 #include "platform/system/InputBox.h"
 #include "platform/system/MsgBox.h"
 #include "ui/frmAbout.h"
@@ -52,6 +51,9 @@ public:
     explicit ListEvents(frmMain* main) : QObject(main), main_(main) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        return guardedHandler("lvComp_KeyUp", false, [&] { return filterEvent(watched, event); });
+    }
+    bool filterEvent(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) main_->bShift = true;
@@ -90,6 +92,9 @@ class LabelClick : public QObject {
 public:
     LabelClick(QObject* parent, std::function<void()> click) : QObject(parent), click_(std::move(click)) {}
     bool eventFilter(QObject*, QEvent* event) override {
+        return guardedHandler("lblHelpUnmounted_Click", false, [&] { return filterEvent(event); });
+    }
+    bool filterEvent(QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease) click_();
         return false;
     }
@@ -132,14 +137,16 @@ void frmMain::buildCommands() {
     mnuComps->addSeparator();
     mnuCompsSelOnSch = mnuComps->addAction(QStringLiteral("&Показать на схеме"));
     mnuCompsSelOnSch->setObjectName(QStringLiteral("mnuCompsSelOnSch"));
-    connect(lvComp, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { lvComp_PopUp(at); });
+    connectGuarded(lvComp, &QWidget::customContextMenuRequested, this, "lvComp_PopUp",
+                   [this](const QPoint& at) { lvComp_PopUp(at); });
 
     // Sorting by a header: the header's own sort runs first, so the order before the press is kept.
     QHeaderView* header = lvComp->header();
-    connect(header, &QHeaderView::sectionPressed, this, [this, header] {
+    connectGuarded(header, &QHeaderView::sectionPressed, this, "lvComp_ColumnClick", [this, header] {
         sortBeforeClick_ = {header->sortIndicatorSection(), header->sortIndicatorOrder()};
     });
-    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { lvComp_ColumnClick(column); });
+    connectGuarded(header, &QHeaderView::sectionClicked, this, "lvComp_ColumnClick",
+                   [this](int column) { lvComp_ColumnClick(column); });
     auto* events = new ListEvents(this);
     lvComp->installEventFilter(events);
     lvComp->viewport()->installEventFilter(events);
@@ -151,14 +158,15 @@ void frmMain::buildCommands() {
         QAction* font = mnuView->addAction(QString::fromUtf8(fonts[size_t(i)]));
         font->setObjectName(QStringLiteral("mnuViewFontHeight(%1)").arg(i));
         font->setCheckable(true);
-        connect(font, &QAction::triggered, this, [this, i] { mnuViewFontHeight_Click(i); });
+        connectGuarded(font, &QAction::triggered, this, "mnuViewFontHeight_Click",
+                       [this, i] { mnuViewFontHeight_Click(i); });
         mnuViewFontHeight[size_t(i)] = font;
     }
     mnuView->addSeparator();
     mnuViewRefresh = mnuView->addAction(QStringLiteral("&Обновить (перезагрузить)"));
     mnuViewRefresh->setObjectName(QStringLiteral("mnuViewRefresh"));
     mnuViewRefresh->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(mnuViewRefresh, &QAction::triggered, this, &frmMain::mnuViewRefresh_Click);
+    connectGuarded(mnuViewRefresh, &QAction::triggered, this, "mnuViewRefresh_Click", &frmMain::mnuViewRefresh_Click);
     mnuHelpManual->setShortcut(QKeySequence(Qt::Key_F1));
 
     // The component menu: search boxes and cross-probing.
@@ -168,25 +176,26 @@ void frmMain::buildCommands() {
         QAction* find = mnuComp->addAction(QString::fromUtf8(finds[size_t(i)].first));
         find->setObjectName(QStringLiteral("mnuCompFind(%1)").arg(i));
         find->setShortcut(QKeySequence(QString::fromLatin1(finds[size_t(i)].second)));
-        connect(find, &QAction::triggered, this, [this, i] { guarded([&] { txtFind[size_t(i)]->setFocus(); }); });
+        connectGuarded(find, &QAction::triggered, this, "mnuCompFind_Click",
+                       [this, i] { guarded([&] { txtFind[size_t(i)]->setFocus(); }); });
         mnuCompFind[size_t(i)] = find;
     }
     mnuComp->addSeparator();
     mnuSelComp = mnuComp->addAction(QStringLiteral("Показать на &схеме компонент, выделенный в списке"));
     mnuSelComp->setObjectName(QStringLiteral("mnuSelComp"));
     mnuSelComp->setShortcut(QKeySequence(Qt::Key_F3));
-    connect(mnuSelComp, &QAction::triggered, this, &frmMain::mnuSelComp_Click);
+    connectGuarded(mnuSelComp, &QAction::triggered, this, "mnuSelComp_Click", &frmMain::mnuSelComp_Click);
     mnuSelRow = mnuComp->addAction(QStringLiteral("Показать &в списке компонент, выделенный на схеме"));
     mnuSelRow->setObjectName(QStringLiteral("mnuSelRow"));
     mnuSelRow->setShortcut(QKeySequence(Qt::Key_F4));
-    connect(mnuSelRow, &QAction::triggered, this, &frmMain::mnuSelRow_Click);
+    connectGuarded(mnuSelRow, &QAction::triggered, this, "mnuSelRow_Click", &frmMain::mnuSelRow_Click);
 
     // Designator lists to the clipboard.
     const auto copyItem = [this](const QString& text, const char* name, Qt::Key key, auto handler) {
         QAction* action = mnuCopy->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(QKeySequence(key));
-        connect(action, &QAction::triggered, this, handler);
+        connectGuarded(action, &QAction::triggered, this, name, handler);
         return action;
     };
     mnuRefDesSel = copyItem(QStringLiteral("&Выделенных компонентов"), "mnuRefDesSel", Qt::Key_F6,
@@ -394,7 +403,7 @@ void frmMain::mnuViewFontHeight_Click(int index) {
             lvComp->setColumnWidth(c, qRound(lvComp->columnWidth(c) * factors[size_t(index)]));
         return;
     }
-    vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("FontHeightIndex"), QString::number(index));
+    Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("FontHeightIndex"), QString::number(index));
 }
 
 void frmMain::mnuViewRefresh_Click() {

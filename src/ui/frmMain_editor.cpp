@@ -9,7 +9,6 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
-#include "platform/settings/Settings.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -281,8 +280,8 @@ void frmMain::chkViewSpaces_Click() {
         box->setCursorPosition(caret);
     }
     guarded([&] {
-        vb::SaveSetting(Start::sAppEXEName, QStringLiteral("Settings"), QStringLiteral("ViewSpaces"),
-                        bViewSpaces ? QStringLiteral("1") : QStringLiteral("0"));
+        Start::StoreSetting(Start::sAppEXEName, QStringLiteral("Settings"), QStringLiteral("ViewSpaces"),
+                            bViewSpaces ? QStringLiteral("1") : QStringLiteral("0"));
     });
 }
 

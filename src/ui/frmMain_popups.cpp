@@ -9,6 +9,7 @@
 #include "model/clsRefDes.h"
 #include "platform/vb/VbError.h"
 #include "ui/EditorLook.h"
+#include "ui/Guarded.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -37,7 +38,7 @@ const PopupBox kColumns[] = {{"chkTitle", "TIT"}, {"chkSType", "STY"}, {"chkValu
 void frmMain::connectPopups() {
     popupShow = [](QMenu* menu, const QPoint& at) { return menu->exec(at); };
     for (QToolButton* button : popupButtons())
-        connect(button, &QToolButton::toggled, this, [this, button] { PopupAttrView(button); });
+        connectGuarded(button, &QToolButton::toggled, this, "PopupAttrView", [this, button] { PopupAttrView(button); });
 }
 
 void frmMain::PopupAttrView(QToolButton* button) {

@@ -10,9 +10,9 @@
 #include "db/clsPCADMSEDB.h"
 #include "model/DbxUtils.h"
 #include "model/ValueTolerTexts.h"
-#include "platform/settings/Settings.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
+#include "ui/Guarded.h"
 #include "ui/Twips.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -48,6 +48,9 @@ public:
     // The event's type is looked at first: the window's members are read only for the events
     // handled, never for those its children send while the window is being destroyed.
     bool eventFilter(QObject* watched, QEvent* event) override {
+        return guardedHandler("txtRec_KeyUp", false, [&] { return filterEvent(watched, event); });
+    }
+    bool filterEvent(QObject* watched, QEvent* event) {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
             if (watched != main_->picRec) return false;
@@ -110,9 +113,10 @@ void frmMain::connectRecordFrame() {
     picRec->installEventFilter(events);
     for (int i = 1; i <= 5; ++i) {
         txtRec[size_t(i)]->installEventFilter(events);
-        connect(txtRec[size_t(i)], &QPlainTextEdit::textChanged, this, [this, i] { recordBox_Change(i); });
+        connectGuarded(txtRec[size_t(i)], &QPlainTextEdit::textChanged, this, "txtRec_Change",
+                       [this, i] { recordBox_Change(i); });
     }
-    connect(tsRec, &QTabBar::currentChanged, this, [this] { tsRec_Click(); });
+    connectGuarded(tsRec, &QTabBar::currentChanged, this, "tsRec_Click", [this] { tsRec_Click(); });
 }
 
 QString frmMain::RecordText(const QPlainTextEdit* box) {
@@ -168,7 +172,7 @@ void frmMain::tsRec_Click() {
     const QString key = QString::fromLatin1(kSplitterKeys[std::clamp(tab - 1, 0, 3)]);
     double left = Twips::left(txtRec[1]) + Twips::width(txtRec[1]) / 2;
     try {
-        const QString stored = vb::GetSetting(Start::sAppEXEName, kSettings, key, QString());
+        const QString stored = Start::ReadSetting(Start::sAppEXEName, kSettings, key, QString());
         bool ok = false;
         const double value = stored.toDouble(&ok);
         if (ok) left = value;
@@ -189,7 +193,7 @@ void frmMain::tsRec_Click() {
         recordsEmpty();
     }
     try {
-        vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastTabRecSelected"), QString::number(tab));
+        Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastTabRecSelected"), QString::number(tab));
     } catch (const std::exception&) {
     }
 }
@@ -404,8 +408,8 @@ void frmMain::picRec_MouseUp() {
     recDragging_ = false;
     const int tab = std::clamp(tsRec->currentIndex(), 0, 3);
     try {
-        vb::SaveSetting(Start::sAppEXEName, kSettings, QString::fromLatin1(kSplitterKeys[tab]),
-                        QString::number(qRound(Twips::left(picRec))));
+        Start::StoreSetting(Start::sAppEXEName, kSettings, QString::fromLatin1(kSplitterKeys[tab]),
+                            QString::number(qRound(Twips::left(picRec))));
     } catch (const std::exception&) {
     }
 }

@@ -45,6 +45,9 @@ class FindEvents : public QObject {
 public:
     FindEvents(frmMain* main, int index) : QObject(main), main_(main), index_(index) {}
     bool eventFilter(QObject*, QEvent* event) override {
+        return guardedHandler("txtFind_KeyDown", false, [&] { return filterEvent(event); });
+    }
+    bool filterEvent(QEvent* event) {
         if (event->type() == QEvent::FocusIn) guarded([&] { main_->txtFind_GotFocus(index_); });
         if (event->type() == QEvent::FocusOut) guarded([&] { main_->txtFind_LostFocus(index_); });
         if (event->type() == QEvent::KeyPress)
@@ -68,7 +71,8 @@ void frmMain::connectSearch() {
         box->setToolTip(kRestTips[size_t(i)]);
         setLook(box, QPalette::PlaceholderText, QApplication::palette().color(QPalette::Base));
         box->installEventFilter(new FindEvents(this, i));
-        connect(box, &QLineEdit::textChanged, this, [this, i] { guarded([&] { txtFind_Change(i); }); });
+        connectGuarded(box, &QLineEdit::textChanged, this, "txtFind_Change",
+                       [this, i] { guarded([&] { txtFind_Change(i); }); });
     }
 }
 

@@ -16,6 +16,9 @@ class AttrBoxDoubleClick : public QObject {
 public:
     AttrBoxDoubleClick(frmMain* main, int index) : QObject(main), main_(main), index_(index) {}
     bool eventFilter(QObject*, QEvent* event) override {
+        return guardedHandler("AttrBox_DblClick", false, [&] { return filterEvent(event); });
+    }
+    bool filterEvent(QEvent* event) {
         if (event->type() != QEvent::MouseButtonDblClick) return false;
         Start::nSettsAttrIndex = index_;
         main_->mnuSetts_Click();

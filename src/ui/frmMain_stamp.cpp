@@ -6,6 +6,7 @@
 #include "core/DocProps.h"
 #include "core/Start.h"
 #include "platform/vb/VbString.h"
+#include "ui/Guarded.h"
 #include "ui/ListRows.h"
 #include "ui/Twips.h"
 
@@ -129,6 +130,9 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        return guardedHandler("lvStamp_KeyDown", false, [&] { return filterEvent(event); });
+    }
+    bool filterEvent(QEvent* event) {
         if (event->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_F2 && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
@@ -155,22 +159,25 @@ void frmMain::buildStamp() {
     cboTitle->hide();
     for (QTreeWidget* list : {lvStamp, lvTitlePage})
         list->setColumnWidth(1, API::TwipsToPixelsX(2100));
-    connect(cboTitle, &QComboBox::activated, this, &frmMain::cboTitle_Click);
+    connectGuarded(cboTitle, &QComboBox::activated, this, "cboTitle_Click", &frmMain::cboTitle_Click);
     chkLU->setText(QStringLiteral("Утвержден ЛУ"));
-    connect(chkLU, &QCheckBox::clicked, this, &frmMain::chkLU_Click);
+    connectGuarded(chkLU, &QCheckBox::clicked, this, "chkLU_Click", &frmMain::chkLU_Click);
 
-    lvStamp->setItemDelegate(new RowEdits(
-        lvStamp, [this](QTreeWidgetItem* row, const QString& text) { lvStamp_AfterLabelEdit(row, text); }));
+    lvStamp->setItemDelegate(
+        new RowEdits(lvStamp, "lvStamp_AfterLabelEdit",
+                     [this](QTreeWidgetItem* row, const QString& text) { lvStamp_AfterLabelEdit(row, text); }));
     lvStamp->setEditTriggers(QAbstractItemView::SelectedClicked);
-    connect(lvStamp, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { lvStamp_ItemClick(row); });
-    connect(lvStamp, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {
+    connectGuarded(lvStamp, &QTreeWidget::itemClicked, this, "lvStamp_ItemClick",
+                   [this](QTreeWidgetItem* row) { lvStamp_ItemClick(row); });
+    connectGuarded(lvStamp, &QTreeWidget::currentItemChanged, this, "lvStamp_ItemClick", [this](QTreeWidgetItem* row) {
         if (row) lvStamp_ItemClick(row);
     });
     lvStamp->installEventFilter(
         new StampKeys(lvStamp, [](QTreeWidgetItem* row) { return (row->flags() & Qt::ItemIsEditable) != 0; }));
 
-    lvTitlePage->setItemDelegate(new RowEdits(
-        lvTitlePage, [this](QTreeWidgetItem* row, const QString& text) { lvTitlePage_AfterLabelEdit(row, text); }));
+    lvTitlePage->setItemDelegate(
+        new RowEdits(lvTitlePage, "lvTitlePage_AfterLabelEdit",
+                     [this](QTreeWidgetItem* row, const QString& text) { lvTitlePage_AfterLabelEdit(row, text); }));
     lvTitlePage->setEditTriggers(QAbstractItemView::SelectedClicked);
     lvTitlePage->installEventFilter(new StampKeys(lvTitlePage, [](QTreeWidgetItem*) { return true; }));
 }

@@ -8,7 +8,6 @@
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
-#include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
 #include "ui/DropDownCombo.h"
@@ -47,7 +46,7 @@ const QString kSettings = QStringLiteral("Settings");
 
 QString setting(const QString& key, const QString& fallback = {}) {
     try {
-        return vb::GetSetting(Start::sAppEXEName, kSettings, key, fallback);
+        return Start::ReadSetting(Start::sAppEXEName, kSettings, key, fallback);
     } catch (const std::exception&) {
         return fallback;
     }
@@ -314,7 +313,7 @@ void frmMain::Timer2_Timer() {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    Form_Resize();
+    guardedHandler("Form_Resize", [&] { Form_Resize(); });
 }
 
 void frmMain::Form_Resize() {
@@ -417,7 +416,7 @@ void frmMain::DocOutFromToolbar(const QString& key) {
         QString xml;
         guarded([&] { ProductVarNums(variants, numbers, xml); });
         guarded([&] { Generation::documentFill(variants, title, 1, state); });
-        guarded([&] { vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
+        guarded([&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
         return;
     }
     guarded([&] { Start::LastDocOut = QStringLiteral("3"); });
@@ -426,7 +425,8 @@ void frmMain::DocOutFromToolbar(const QString& key) {
     QString sVN;
     guarded([&] { sVN = CurrentVarNumber(checked, iVN); });
     guarded([&] { Generation::cardsToExcel(sVN, iVN, state); });
-    guarded([&] { vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), QStringLiteral("3")); });
+    guarded(
+        [&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), QStringLiteral("3")); });
 }
 
 void frmMain::mnuFileLoad_Click() {
@@ -485,12 +485,18 @@ void frmMain::Form_Unload() {
         for (double value : place)
             parts << QString::number(qRound(value));
         Start::FormPositionLast = parts.join(u',');
-        vb::SaveSetting(Start::sAppEXEName, kSettings, QStringLiteral("FormPositionLast"), Start::FormPositionLast);
+        Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("FormPositionLast"), Start::FormPositionLast);
     });
     Start::WriteActivityLog(QStringLiteral("закрыто ") + Start::ProductVersionText());
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // A closing that fails keeps the window and the edits it holds.
+    event->ignore();
+    guardedHandler("Form_Unload", [&] { closing(event); });
+}
+
+void frmMain::closing(QCloseEvent* event) {
     if (!QueryUnload()) {
         event->ignore();
         return;

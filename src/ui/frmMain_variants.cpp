@@ -51,8 +51,8 @@ int numberAfter(const QString& number) {
 void frmMain::buildVariants() {
     chkVars->setText(QStringLiteral("&Исполнения"));
     chkVars->setToolTip(QStringLiteral("Редактировать групповой документ"));
-    connect(chkVars, &QCheckBox::clicked, this, &frmMain::chkVars_Click);
-    connect(chkSelection, &QCheckBox::clicked, this, &frmMain::chkSelection_Click);
+    connectGuarded(chkVars, &QCheckBox::clicked, this, "chkVars_Click", &frmMain::chkVars_Click);
+    connectGuarded(chkSelection, &QCheckBox::clicked, this, "chkSelection_Click", &frmMain::chkSelection_Click);
 
     lvVars->setColumnCount(4);
     lvVars->setHeaderLabels(
@@ -62,14 +62,15 @@ void frmMain::buildVariants() {
         lvVars->setColumnWidth(c, API::TwipsToPixelsX(widths[c]));
     lvVars->setSelectionMode(QAbstractItemView::SingleSelection);
     lvVars->header()->setSectionsClickable(true);
-    varChecks_ = new RowChecks(lvVars, [this](QTreeWidgetItem* row) { lvVars_ItemCheck(row); });
+    varChecks_ = new RowChecks(lvVars, "lvVars_ItemCheck", [this](QTreeWidgetItem* row) { lvVars_ItemCheck(row); });
     lvVars->setItemDelegate(varChecks_);
-    connect(lvVars, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { lvVars_ItemClick(row); });
-    connect(lvVars->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    connectGuarded(lvVars, &QTreeWidget::itemClicked, this, "lvVars_ItemClick",
+                   [this](QTreeWidgetItem* row) { lvVars_ItemClick(row); });
+    connectGuarded(lvVars->header(), &QHeaderView::sectionClicked, this, "lvVars_ColumnClick", [this](int column) {
         if (column == kCipher) mnuProdInde_Click();
     });
     lvVars->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lvVars, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    connectGuarded(lvVars, &QWidget::customContextMenuRequested, this, "lvVars_PopUp", [this](const QPoint& at) {
         if (lvVars->topLevelItemCount() > 0) mnuProd->popup(lvVars->viewport()->mapToGlobal(at));
     });
 
@@ -88,7 +89,7 @@ void frmMain::buildVariants() {
         optForVars[i]->setObjectName(QStringLiteral("optForVars(%1)").arg(i));
         optForVars[i]->setToolTip(QString::fromUtf16(tips[i]));
         Twips::place(optForVars[i], 60 + i * 1100, 260, 1100, 300);
-        connect(optForVars[i], &QRadioButton::clicked, this, [this] {
+        connectGuarded(optForVars[i], &QRadioButton::clicked, this, "optForVars_Click", [this] {
             if (QTreeWidgetItem* row = lvVars->currentItem()) lvItemsCheckedByVar(row->text(0));
         });
     }
@@ -96,7 +97,7 @@ void frmMain::buildVariants() {
 
     mnuProdInde = mnuProd->addAction(QStringLiteral("&Шифр (код)"));
     mnuProdInde->setObjectName(QStringLiteral("mnuProdInde"));
-    connect(mnuProdInde, &QAction::triggered, this, &frmMain::mnuProdInde_Click);
+    connectGuarded(mnuProdInde, &QAction::triggered, this, "mnuProdInde_Click", &frmMain::mnuProdInde_Click);
     mnuProdLite = mnuProd->addMenu(QStringLiteral("&Лит."));
     mnuProdLite->setObjectName(QStringLiteral("mnuProdLite"));
     const std::pair<const char*, const char16_t*> literals[] = {{"mnuProdLiteNo", u""},  {"mnuProdLiteE", u"&Э"},
@@ -105,11 +106,11 @@ void frmMain::buildVariants() {
     for (const auto& [name, text] : literals) {
         QAction* item = mnuProdLite->addAction(QString::fromUtf16(text));
         item->setObjectName(QString::fromLatin1(name));
-        connect(item, &QAction::triggered, this, [this, item] { LiteChange(item); });
+        connectGuarded(item, &QAction::triggered, this, "LiteChange", [this, item] { LiteChange(item); });
         mnuProdLites << item;
     }
 
-    compChecks_ = new RowChecks(lvComp, [this](QTreeWidgetItem* row) { lvComp_ItemCheck(row); });
+    compChecks_ = new RowChecks(lvComp, "lvComp_ItemCheck", [this](QTreeWidgetItem* row) { lvComp_ItemCheck(row); });
     compChecks_->setShown(false);
     lvComp->setItemDelegate(compChecks_);
     const std::tuple<const char*, const char16_t*, bool, bool> bulk[] = {
@@ -122,8 +123,8 @@ void frmMain::buildVariants() {
         mnuCheckItems[i] = mnuComps->addAction(QString::fromUtf16(text));
         mnuCheckItems[i]->setObjectName(QString::fromLatin1(name));
         mnuCheckItems[i]->setVisible(false);
-        connect(mnuCheckItems[i], &QAction::triggered, this,
-                [this, bChk = bChk, bOnlySel = bOnlySel] { ListViewItemsCheckUncheck(bChk, bOnlySel); });
+        connectGuarded(mnuCheckItems[i], &QAction::triggered, this, "ListViewItemsCheckUncheck",
+                       [this, bChk = bChk, bOnlySel = bOnlySel] { ListViewItemsCheckUncheck(bChk, bOnlySel); });
     }
 }
 

@@ -3,7 +3,6 @@
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
-#include "platform/settings/Settings.h"
 #include "platform/vb/VbString.h"
 #include "ui/Twips.h"
 
@@ -17,8 +16,8 @@
 namespace {
 
 void storeView(const QString& key, bool on) {
-    vb::SaveSetting(Start::sAppEXEName, QStringLiteral("Settings"), key,
-                    on ? QStringLiteral("1") : QStringLiteral("0"));
+    Start::StoreSetting(Start::sAppEXEName, QStringLiteral("Settings"), key,
+                        on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
-#include "platform/settings/Settings.h"
 #include "ui/DropDownCombo.h"
+#include "ui/Guarded.h"
 #include "ui/Twips.h"
 #include "ui/frmMain.h"
 
@@ -142,12 +142,12 @@ void frmSetts::buildShell() {
     cmdApplay->setEnabled(false);
     cmdOK->setEnabled(false);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmSetts::cmdOK_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &frmSetts::cmdExit_Click);
-    connect(cmdApplay, &QPushButton::clicked, this, &frmSetts::cmdApplay_Click);
-    connect(tsSetts, &QTabBar::currentChanged, this, [this] { tsSetts_Click(); });
+    connectGuarded(cmdOK, &QPushButton::clicked, this, "cmdOK_Click", &frmSetts::cmdOK_Click);
+    connectGuarded(cmdExit, &QPushButton::clicked, this, "cmdExit_Click", &frmSetts::cmdExit_Click);
+    connectGuarded(cmdApplay, &QPushButton::clicked, this, "cmdApplay_Click", &frmSetts::cmdApplay_Click);
+    connectGuarded(tsSetts, &QTabBar::currentChanged, this, "tsSetts_Click", [this] { tsSetts_Click(); });
     // Any press on the strip counts as a click, also on the tab already chosen.
-    connect(tsSetts, &QTabBar::tabBarClicked, this, [this](int index) {
+    connectGuarded(tsSetts, &QTabBar::tabBarClicked, this, "tsSetts_Click", [this](int index) {
         if (index >= 0 && index != tsSetts->currentIndex()) return; // the change runs the click
         tsSetts_Click();
     });
@@ -197,8 +197,8 @@ void frmSetts::tsSetts_Click() {
     ShowTabFrame(fraVP, QStringLiteral("vp"));
     ShowTabFrame(fraKrr, QStringLiteral("kr"));
     ShowTabFrame(fraRel, QStringLiteral("fr"));
-    vb::SaveSetting(Start::sAppEXEName, QStringLiteral("Settings"), QStringLiteral("LastTabSettSelected"),
-                    QString::number(tsSetts->currentIndex() + 1));
+    Start::StoreSetting(Start::sAppEXEName, QStringLiteral("Settings"), QStringLiteral("LastTabSettSelected"),
+                        QString::number(tsSetts->currentIndex() + 1));
 }
 
 void frmSetts::CaptionAndAdminMode(bool bFromMain) {
@@ -238,8 +238,10 @@ void frmSetts::closeEvent(QCloseEvent* event) {
 }
 
 bool frmSetts::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lvFr && event->type() == QEvent::KeyRelease) lvFr_KeyUp(static_cast<QKeyEvent*>(event)->key());
+    if (watched == lvFr && event->type() == QEvent::KeyRelease)
+        guardedHandler("lvFr_KeyUp", [&] { lvFr_KeyUp(static_cast<QKeyEvent*>(event)->key()); });
     for (int i = 0; i < int(txtAttrName.size()); ++i)
-        if (watched == txtAttrName[i] && event->type() == QEvent::FocusOut) txtAttrName_LostFocus(i);
+        if (watched == txtAttrName[i] && event->type() == QEvent::FocusOut)
+            guardedHandler("txtAttrName_LostFocus", [&] { txtAttrName_LostFocus(i); });
     return QDialog::eventFilter(watched, event);
 }

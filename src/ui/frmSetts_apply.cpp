@@ -5,7 +5,6 @@
 #include "core/API.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
-#include "platform/settings/Settings.h"
 #include "ui/Twips.h"
 #include "ui/frmMain.h"
 #include "ui/frmSetts_keys.h"
@@ -22,11 +21,11 @@ namespace {
 const QString kSection = QStringLiteral("Settings");
 
 void save(const QString& key, const QString& value) {
-    vb::SaveSetting(Start::sAppEXEName, kSection, key, value);
+    Start::StoreSetting(Start::sAppEXEName, kSection, key, value);
 }
 
 QString read(const QString& key, const QString& defaultValue) {
-    return vb::GetSetting(Start::sAppEXEName, kSection, key, defaultValue);
+    return Start::ReadSetting(Start::sAppEXEName, kSection, key, defaultValue);
 }
 
 // The rows of the table Apply walks after the lists: key, then what follows its store.

@@ -1,6 +1,7 @@
 // The attributes page: the drop-down value lists per designator letter, the user names of the
 // nine attributes, what an update does to the name attribute, and the record structure.
 #include "ui/ControlArrayName.h"
+#include "ui/Guarded.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -87,7 +88,8 @@ void frmSetts::buildAttr() {
         nm->addWidget(lblAN[i], i + 1, 0);
         nm->addWidget(txtAttrName[i], i + 1, 1);
         txtAttrName[i]->installEventFilter(this);
-        connect(txtAttrName[i], &QLineEdit::textChanged, this, [this, i] { txtAttrName_Change(i); });
+        connectGuarded(txtAttrName[i], &QLineEdit::textChanged, this, "txtAttrName_Change",
+                       [this, i] { txtAttrName_Change(i); });
     }
     page->addWidget(names, 0, 1, 2, 1);
 
@@ -128,7 +130,7 @@ void frmSetts::buildAttr() {
         optTypeNaimen[i] = new QRadioButton(QString::fromUtf16(orders[i]), structure);
         optTypeNaimen[i]->setObjectName(controlArrayName("optTypeNaimen", i));
         st->addWidget(optTypeNaimen[i]);
-        connect(optTypeNaimen[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connectGuarded(optTypeNaimen[i], &QRadioButton::toggled, this, "optTypeNaimen_Click", [this, i](bool on) {
             if (on) optionClick(QStringLiteral("TypeNaimen"), i);
         });
     }
@@ -136,11 +138,14 @@ void frmSetts::buildAttr() {
     page->setColumnStretch(0, 3);
     page->setColumnStretch(1, 2);
 
-    connect(cboChar, &QComboBox::currentIndexChanged, this, &frmSetts::cboChar_Click);
-    connect(lstAttrName, &QListWidget::currentRowChanged, this, &frmSetts::cboChar_Click);
-    connect(txtAttrList, &QPlainTextEdit::textChanged, this, &frmSetts::txtAttrList_Change);
-    connect(cboNaimToNaim, &QComboBox::currentIndexChanged, this, &frmSetts::cboNaimToNaim_Change);
-    connect(cboSetAttrNames, &QComboBox::currentIndexChanged, this, &frmSetts::cboSetAttrNames_Click);
+    connectGuarded(cboChar, &QComboBox::currentIndexChanged, this, "cboChar_Click", &frmSetts::cboChar_Click);
+    connectGuarded(lstAttrName, &QListWidget::currentRowChanged, this, "cboChar_Click", &frmSetts::cboChar_Click);
+    connectGuarded(txtAttrList, &QPlainTextEdit::textChanged, this, "txtAttrList_Change",
+                   &frmSetts::txtAttrList_Change);
+    connectGuarded(cboNaimToNaim, &QComboBox::currentIndexChanged, this, "cboNaimToNaim_Change",
+                   &frmSetts::cboNaimToNaim_Change);
+    connectGuarded(cboSetAttrNames, &QComboBox::currentIndexChanged, this, "cboSetAttrNames_Click",
+                   &frmSetts::cboSetAttrNames_Click);
 }
 
 // ---- Attribute names ----

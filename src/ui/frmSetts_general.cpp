@@ -1,6 +1,7 @@
 // The general page: start-up position, firm codes, administrators, the document layout boxes with
 // the line weights, the font and the group headings, the title-block logo and the designator type.
 #include "ui/ControlArrayName.h"
+#include "ui/Guarded.h"
 #include "ui/frmSetts.h"
 
 #include "core/API.h"
@@ -96,7 +97,7 @@ QCheckBox* frmSetts::peBox(int index, const QString& caption, QWidget* parent, c
     box->setObjectName(controlArrayName("chkPe", index));
     box->setToolTip(tip);
     chkPe[index] = box;
-    connect(box, &QCheckBox::toggled, this, [this, index] { chkPe_Click(index); });
+    connectGuarded(box, &QCheckBox::toggled, this, "chkPe_Click", [this, index] { chkPe_Click(index); });
     return box;
 }
 
@@ -193,7 +194,7 @@ void frmSetts::buildGeneral() {
             opts[i]->setToolTip(QString::fromUtf16(tips[i]));
             group->addButton(opts[i], i);
             row->addWidget(opts[i]);
-            connect(opts[i], &QToolButton::toggled, this, [this, key, i](bool on) {
+            connectGuarded(opts[i], &QToolButton::toggled, this, name, [this, key, i](bool on) {
                 if (on) optionClick(key, i);
             });
         }
@@ -293,15 +294,17 @@ void frmSetts::buildGeneral() {
     refDes->setFixedWidth(150);
     page->setRowStretch(4, 1);
 
-    connect(cboStartUpPos, &QComboBox::currentIndexChanged, this, &frmSetts::cboStartUpPos_Change);
-    connect(txtFirmCodes, &QLineEdit::textChanged, this, &frmSetts::txtFirmCodes_Change);
-    connect(txtAdmins, &QLineEdit::textChanged, this, &frmSetts::txtAdmins_Change);
-    connect(cboLRSheets, &QComboBox::currentIndexChanged, this, &frmSetts::cboLRSheets_Click);
-    connect(cboFonts, &QComboBox::currentIndexChanged, this, &frmSetts::cboFonts_Click);
-    connect(txtLogoPath, &QLineEdit::textChanged, this, &frmSetts::txtLogoPath_Change);
-    connect(cmdLogoPath, &QPushButton::clicked, this, &frmSetts::cmdLogoPath_Click);
+    connectGuarded(cboStartUpPos, &QComboBox::currentIndexChanged, this, "cboStartUpPos_Change",
+                   &frmSetts::cboStartUpPos_Change);
+    connectGuarded(txtFirmCodes, &QLineEdit::textChanged, this, "txtFirmCodes_Change", &frmSetts::txtFirmCodes_Change);
+    connectGuarded(txtAdmins, &QLineEdit::textChanged, this, "txtAdmins_Change", &frmSetts::txtAdmins_Change);
+    connectGuarded(cboLRSheets, &QComboBox::currentIndexChanged, this, "cboLRSheets_Click",
+                   &frmSetts::cboLRSheets_Click);
+    connectGuarded(cboFonts, &QComboBox::currentIndexChanged, this, "cboFonts_Click", &frmSetts::cboFonts_Click);
+    connectGuarded(txtLogoPath, &QLineEdit::textChanged, this, "txtLogoPath_Change", &frmSetts::txtLogoPath_Change);
+    connectGuarded(cmdLogoPath, &QPushButton::clicked, this, "cmdLogoPath_Click", &frmSetts::cmdLogoPath_Click);
     for (QRadioButton* opt : {optRefDesAll, optRefDesByGOST})
-        connect(opt, &QRadioButton::toggled, this, [this](bool on) {
+        connectGuarded(opt, &QRadioButton::toggled, this, "RefDesType", [this](bool on) {
             if (on) RefDesType();
         });
 }
@@ -418,7 +421,7 @@ QWidget* frmSetts::alignPicker(QWidget* parent, const char* name, const QString&
         opts[i]->setToolTip(QString::fromUtf16(tips[i]));
         group->addButton(opts[i], i);
         row->addWidget(opts[i]);
-        connect(opts[i], &QToolButton::toggled, this, [this, key, i](bool on) {
+        connectGuarded(opts[i], &QToolButton::toggled, this, name, [this, key, i](bool on) {
             if (on) optionClick(key, i);
         });
     }

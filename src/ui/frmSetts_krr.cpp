@@ -1,5 +1,6 @@
 // The card-set page and the reliability page's switch.
 #include "ui/ControlArrayName.h"
+#include "ui/Guarded.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -29,7 +30,7 @@ void frmSetts::buildKrr() {
             opts[i] = new QRadioButton(captions[i], frame);
             opts[i]->setObjectName(controlArrayName(name, i));
             fr->addWidget(opts[i]);
-            connect(opts[i], &QRadioButton::toggled, this, [this, key, i](bool on) {
+            connectGuarded(opts[i], &QRadioButton::toggled, this, name, [this, key, i](bool on) {
                 if (!on) return;
                 if (key == u"KrrContOrientation") {
                     lblForm2->setEnabled(i == 1);
@@ -72,11 +73,11 @@ void frmSetts::buildKrr() {
     page->addWidget(chkKrrReplaceEmptyWithDash, 3, 0, 1, 2);
     page->setRowStretch(4, 1);
 
-    connect(cboForm2, &QComboBox::currentIndexChanged, this, &frmSetts::cboForm2_Click);
-    connect(chkKrrNaimWithDocum, &QCheckBox::toggled, this,
-            [this] { chkKrr_Click(QStringLiteral("KrrNaimWithDocum"), chkKrrNaimWithDocum); });
-    connect(chkKrrReplaceEmptyWithDash, &QCheckBox::toggled, this,
-            [this] { chkKrr_Click(QStringLiteral("KrrReplaceEmptyWithDash"), chkKrrReplaceEmptyWithDash); });
+    connectGuarded(cboForm2, &QComboBox::currentIndexChanged, this, "cboForm2_Click", &frmSetts::cboForm2_Click);
+    connectGuarded(chkKrrNaimWithDocum, &QCheckBox::toggled, this, "chkKrrNaimWithDocum_Click",
+                   [this] { chkKrr_Click(QStringLiteral("KrrNaimWithDocum"), chkKrrNaimWithDocum); });
+    connectGuarded(chkKrrReplaceEmptyWithDash, &QCheckBox::toggled, this, "chkKrrReplaceEmptyWithDash_Click",
+                   [this] { chkKrr_Click(QStringLiteral("KrrReplaceEmptyWithDash"), chkKrrReplaceEmptyWithDash); });
 }
 
 void frmSetts::buildRel() {
@@ -109,11 +110,12 @@ void frmSetts::buildRel() {
     cbFr->setObjectName(QStringLiteral("cbFr"));
     cbFr->hide();
 
-    connect(chkRc, &QCheckBox::stateChanged, this, &frmSetts::chkRc_Click);
-    connect(lvFr->header(), &QHeaderView::sectionClicked, this, &frmSetts::lvFr_ColumnClick);
-    connect(lvFr, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
-        if (column == 0 && !rateEditing_) lvFr_AfterLabelEdit(row, row->text(0));
-    });
+    connectGuarded(chkRc, &QCheckBox::stateChanged, this, "chkRc_Click", &frmSetts::chkRc_Click);
+    connectGuarded(lvFr->header(), &QHeaderView::sectionClicked, this, "lvFr_ColumnClick", &frmSetts::lvFr_ColumnClick);
+    connectGuarded(lvFr, &QTreeWidget::itemChanged, this, "lvFr_AfterLabelEdit",
+                   [this](QTreeWidgetItem* row, int column) {
+                       if (column == 0 && !rateEditing_) lvFr_AfterLabelEdit(row, row->text(0));
+                   });
 }
 
 void frmSetts::cboForm2_Click() {

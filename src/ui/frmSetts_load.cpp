@@ -5,7 +5,6 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/clsRefDes.h"
-#include "platform/settings/Settings.h"
 #include "platform/vb/VbString.h"
 #include "ui/Twips.h"
 #include "ui/frmMain.h"
@@ -248,8 +247,8 @@ void frmSetts::fillAttrNames() {
 }
 
 void frmSetts::chooseFirstPage() {
-    QString stored = vb::GetSetting(Start::sAppEXEName, QStringLiteral("Settings"),
-                                    QStringLiteral("LastTabSettSelected"), QStringLiteral("1"));
+    QString stored = Start::ReadSetting(Start::sAppEXEName, QStringLiteral("Settings"),
+                                        QStringLiteral("LastTabSettSelected"), QStringLiteral("1"));
     if (stored.isEmpty()) stored = QStringLiteral("1");
     bool ok = false;
     int page = stored.toInt(&ok);

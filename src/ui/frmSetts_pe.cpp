@@ -1,6 +1,7 @@
 // The list-of-elements page and the one click handler of the 31 document boxes spread over three
 // pages, with the combos of the delimiter, the empty rows, the font and the sheet count.
 #include "ui/ControlArrayName.h"
+#include "ui/Guarded.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -51,7 +52,8 @@ void frmSetts::buildPE() {
         row->addWidget(cboPeRowsAfter[i]);
         row->addStretch();
         page->addLayout(row);
-        connect(cboPeRowsAfter[i], &QComboBox::currentIndexChanged, this, [this, i] { cboPeRowsAfter_Click(i); });
+        connectGuarded(cboPeRowsAfter[i], &QComboBox::currentIndexChanged, this, "cboPeRowsAfter_Click",
+                       [this, i] { cboPeRowsAfter_Click(i); });
     }
     QCheckBox* hidden = peBox(7, QStringLiteral("Сборочные единицы и детали не группировать"), fraPE,
                               QStringLiteral("Располагать подзаголовки групп в алфавитном порядке"));
@@ -70,7 +72,7 @@ void frmSetts::buildPE() {
         optTypeCompLoc[i] = new QRadioButton(QString::fromUtf16(places[i]), fraLocation);
         optTypeCompLoc[i]->setObjectName(controlArrayName("optTypeCompLoc", i));
         kinds->addWidget(optTypeCompLoc[i]);
-        connect(optTypeCompLoc[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connectGuarded(optTypeCompLoc[i], &QRadioButton::toggled, this, "optTypeCompLoc_Click", [this, i](bool on) {
             if (on) optionClick(QStringLiteral("TypeComponentLocation"), i);
         });
     }
@@ -101,7 +103,8 @@ void frmSetts::buildPE() {
     page->addWidget(func);
     page->addStretch();
 
-    connect(cboRefDesDelim, &QComboBox::currentIndexChanged, this, &frmSetts::cboRefDesDelim_Click);
+    connectGuarded(cboRefDesDelim, &QComboBox::currentIndexChanged, this, "cboRefDesDelim_Click",
+                   &frmSetts::cboRefDesDelim_Click);
 }
 
 void frmSetts::chkPe_Click(int index) {

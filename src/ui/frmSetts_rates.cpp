@@ -7,6 +7,7 @@
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "ui/Guarded.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -83,7 +84,9 @@ void frmSetts::lvFr_AfterLabelEdit(QTreeWidgetItem* row, const QString& text) {
         t = vb::Mid(t, 2);
     // A rate reads with a decimal comma or point, whatever the machine's locale.
     const QString number = QString(t).replace(u'.', u',');
-    const float value = vb::IsNumeric(number) ? vb::CSng(number) : 0.0f;
+    // A number beyond single precision fails to convert and is refused like any other bad number.
+    float value = 0.0f;
+    if (vb::IsNumeric(number)) guarded([&] { value = vb::CSng(number); });
     rateEditing_ = true;
     if (value > 0) {
         t = vb::Format(double(value), QStringLiteral("0.0000"));

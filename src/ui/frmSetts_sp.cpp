@@ -1,6 +1,7 @@
 // The specification page: the document kinds of the section "Документация" with their "&Все" box,
 // the qualifying symbols of compound designators and the specification boxes.
 #include "ui/ControlArrayName.h"
+#include "ui/Guarded.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -71,7 +72,8 @@ void frmSetts::buildSP() {
         sy->addWidget(label);
         sy->addWidget(txtQualSymb[i]);
         sy->addSpacing(6);
-        connect(txtQualSymb[i], &QLineEdit::textChanged, this, [this, i] { txtQualSymb_Change(i); });
+        connectGuarded(txtQualSymb[i], &QLineEdit::textChanged, this, "txtQualSymb_Change",
+                       [this, i] { txtQualSymb_Change(i); });
     }
     sy->addStretch();
     page->addWidget(symbols, 1, 0);
@@ -102,16 +104,16 @@ void frmSetts::buildSP() {
         chkSp[b.index] = box;
         boxes->addWidget(box);
         const int index = b.index;
-        connect(box, &QCheckBox::toggled, this, [this, index] { chkSp_Click(index); });
+        connectGuarded(box, &QCheckBox::toggled, this, "chkSp_Click", [this, index] { chkSp_Click(index); });
     }
     chkSp[4]->setEnabled(false);
     page->addLayout(boxes, 2, 0);
     page->setRowStretch(3, 1);
 
-    connect(lstSpTDoc, &QListWidget::itemChanged, this, [this] {
+    connectGuarded(lstSpTDoc, &QListWidget::itemChanged, this, "lstSpTDoc_ItemCheck", [this] {
         if (!bLoading) SpTDocSelectionCheck();
     });
-    connect(chkSpAll, &QCheckBox::stateChanged, this, &frmSetts::chkSpAll_Click);
+    connectGuarded(chkSpAll, &QCheckBox::stateChanged, this, "chkSpAll_Click", &frmSetts::chkSpAll_Click);
 }
 
 void frmSetts::SpTDocSelectionCheck() {

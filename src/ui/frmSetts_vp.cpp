@@ -1,6 +1,7 @@
 // The purchased-items page: its boxes and the ordered sections, edited in the window and stored by
 // Apply; the main window's section combo follows the stored list.
 #include "ui/ControlArrayName.h"
+#include "ui/Guarded.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -51,7 +52,7 @@ void frmSetts::buildVP() {
         box->setToolTip(QString::fromUtf16(b.tip));
         chkVP[b.index] = box;
         const int index = b.index;
-        connect(box, &QCheckBox::toggled, this, [this, index] { chkVP_Click(index); });
+        connectGuarded(box, &QCheckBox::toggled, this, "chkVP_Click", [this, index] { chkVP_Click(index); });
     }
     page->addWidget(chkVP[0], 0, 0, 1, 3);
     lstSectVP = new QListWidget(fraVP);
@@ -64,12 +65,14 @@ void frmSetts::buildVP() {
         cmdSectUpDown[i] = new QToolButton(fraVP);
         cmdSectUpDown[i]->setObjectName(controlArrayName("cmdSectUpDown", i));
         cmdSectUpDown[i]->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
-        connect(cmdSectUpDown[i], &QToolButton::clicked, this, [this, i] { cmdSectUpDown_Click(i); });
+        connectGuarded(cmdSectUpDown[i], &QToolButton::clicked, this, "cmdSectUpDown_Click",
+                       [this, i] { cmdSectUpDown_Click(i); });
         cmdSectAddDel[i] = new QPushButton(i == 0 ? QStringLiteral("+") : QStringLiteral("-"), fraVP);
         cmdSectAddDel[i]->setObjectName(controlArrayName("cmdSectAddDel", i));
         cmdSectAddDel[i]->setAutoDefault(false);
         cmdSectAddDel[i]->setFixedWidth(24);
-        connect(cmdSectAddDel[i], &QPushButton::clicked, this, [this, i] { cmdSectAddDel_Click(i); });
+        connectGuarded(cmdSectAddDel[i], &QPushButton::clicked, this, "cmdSectAddDel_Click",
+                       [this, i] { cmdSectAddDel_Click(i); });
     }
     buttons->addWidget(cmdSectUpDown[0]);
     buttons->addWidget(cmdSectUpDown[1]);

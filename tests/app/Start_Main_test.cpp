@@ -5,11 +5,27 @@
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
+#include <sqlite3.h>
 
 namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified = {}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.flush();
+    if (modified.isValid()) file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 TEST(IsUserAdmin, DecidesFromTheAdministratorList) {
     struct Case {
@@ -64,28 +80,77 @@ TEST_F(StartTest, FailedStartsSayWhyAndShowNoWindow) {
     Start::Main();
     EXPECT_EQ(boxes.prompts(), QStringList({"Не удалось поключиться к базе данных"}));
     EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
-    // A damaged one: the document database says it could not open it first.
-    boxes.shown.clear();
-    QFile damaged(appPath + "/BAZA.db");
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("this is no database");
-    damaged.close();
-    Start::Main();
-    ASSERT_EQ(boxes.prompts().size(), 2);
-    EXPECT_TRUE(boxes.prompts()[0].startsWith("ADODB_ConnectedODBC: "));
-    EXPECT_EQ(boxes.prompts()[1], "Не удалось поключиться к базе данных");
-    EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
-    EXPECT_EQ(frmLoad::Loaded(), nullptr);
+    // A file that is not the program's database: the document database says it could not open
+    // it first, and the file stays as it was.
+    const QString path = appPath + "/BAZA.db";
+    const std::pair<const char*, std::function<void()>> damaged[] = {
+        {"text", [&] { writeFile(path, "this is no database"); }},
+        {"empty", [&] { writeFile(path, ""); }},
+        {"without the tables",
+         [&] {
+             sqlite3* other = nullptr;
+             sqlite3_open(QFile::encodeName(path).constData(), &other);
+             sqlite3_exec(other, "CREATE TABLE NOTES (TEXT VARCHAR);", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+         }},
+    };
+    for (const auto& [name, spoil] : damaged) {
+        SCOPED_TRACE(name);
+        QFile::remove(path);
+        spoil();
+        const QByteArray before = readFile(path);
+        boxes.shown.clear();
+        Start::Main();
+        ASSERT_EQ(boxes.prompts().size(), 2) << boxes.prompts().join('\n').toStdString();
+        EXPECT_TRUE(boxes.prompts()[0].startsWith("ADODB_ConnectedODBC: "));
+        EXPECT_EQ(boxes.prompts()[1], "Не удалось поключиться к базе данных");
+        EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
+        EXPECT_EQ(frmLoad::Loaded(), nullptr);
+        EXPECT_EQ(readFile(path), before);
+    }
 }
 
 TEST_F(StartTest, SecondInstanceIsRefused) {
     withDatabase();
     Start::instanceLock.reset();
     sys::SingleInstance other(QStringLiteral("zelt"));
-    ASSERT_TRUE(other.acquire());
+    ASSERT_EQ(other.acquire(), sys::SingleInstance::Outcome::Taken);
     Start::Main();
     EXPECT_EQ(boxes.prompts(), QStringList({"Программа уже стартовала"}));
     EXPECT_EQ(frmLoad::Loaded(), nullptr);
+}
+
+// A lock that names no process is a crash's leftover once it is older than an instance needs to
+// write its name into it; a younger one may be an instance starting. A lock that cannot be made
+// says so rather than claiming a running program.
+TEST_F(StartTest, ALeftOverLockIsTakenOverAndOneThatCannotBeMadeSaysSo) {
+    withDatabase();
+    const QString lock = root.path() + "/run/zelt.lock";
+    const QDateTime twoDaysAgo = QDateTime::currentDateTime().addDays(-2);
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        QString box;
+    };
+    const Case cases[] = {
+        {"empty, two days old", [&] { writeFile(lock, "", twoDaysAgo); }, {}},
+        {"garbage, two days old", [&] { writeFile(lock, "\x01\x02 no pid\n", twoDaysAgo); }, {}},
+        {"empty, just made", [&] { writeFile(lock, ""); }, "Программа уже стартовала"},
+        {"a folder", [&] { QDir().mkpath(lock); }, "Не удалось создать файл блокировки " + lock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start::instanceLock.reset();
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+        c.leave();
+        boxes.shown.clear();
+        Start::Main();
+        EXPECT_EQ(boxes.prompts(), c.box.isEmpty() ? QStringList() : QStringList({c.box}));
+        EXPECT_EQ(Start::lastStartEnd, c.box.isEmpty() ? Start::StartEnd::Shown : Start::StartEnd::Failed);
+        for (QWidget* form : Forms::loaded())
+            delete form;
+    }
 }
 
 TEST_F(StartTest, StartShowsTheLoadDialogWithTheSeededLists) {

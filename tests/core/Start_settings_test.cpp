@@ -2,8 +2,12 @@
 // customer-profile overrides.
 #include "core/Start.h"
 #include "platform/settings/Settings.h"
+#include "platform/system/MsgBox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <functional>
 #include <gtest/gtest.h>
@@ -322,6 +326,40 @@ TEST_F(SettingsTest, ResetGivesWhatAnEmptyStoreGives) {
     EXPECT_EQ(Start::arrFirmCodes, QStringList{"АБВГ"});
     EXPECT_FALSE(Start::AutoTitle);
     EXPECT_TRUE(Start::SpaceBeforeUnit);
+}
+
+// A store that cannot be written ends nothing: its first failure is said once, and the values it
+// did not take hold for the rest of the run, also when the record is read again.
+TEST_F(SettingsTest, AStoreThatCannotBeWrittenIsSaidOnce) {
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    const std::pair<const char*, std::function<void(const QString&)>> stores[] = {
+        {"the file is a folder", [](const QString&) { QDir().mkpath(vb::settingsFilePath(kApp)); }},
+        {"the folder is a file",
+         [](const QString& config) {
+             QFile file(config + QStringLiteral("/zelt"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+    };
+    for (const auto& [name, spoil] : stores) {
+        SCOPED_TRACE(name);
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        spoil(config.path());
+        Start::bSettingsUnsavedSaid = false;
+        Start::unsavedSettings.clear();
+        vb::MsgBoxRecorder boxes;
+        Start::StoreSetting(kApp, kSection, QStringLiteral("LastLoadECAD"), QStringLiteral("1"));
+        Start::StoreSetting(kApp, kSection, QStringLiteral("ViewNotes"), QStringLiteral("1"));
+        ASSERT_EQ(boxes.prompts().size(), 1) << boxes.prompts().join(u'\n').toStdString();
+        EXPECT_TRUE(boxes.prompts()[0].startsWith(QStringLiteral("Настройки не будут сохранены: ")));
+        EXPECT_TRUE(boxes.prompts()[0].contains(config.path()));
+        Start::LoadSettings();
+        EXPECT_EQ(Start::LastLoadECAD, QStringLiteral("1"));
+        EXPECT_TRUE(Start::ViewNotes);
+    }
+    qputenv("XDG_CONFIG_HOME", home);
+    Start::bSettingsUnsavedSaid = false;
+    Start::unsavedSettings.clear();
 }
 
 TEST(IsValidCount, OneToTwentyNine) {

@@ -3,8 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,13 +20,36 @@ TEST(System, NamesAreKnown) {
 
 TEST(System, SecondInstanceIsRefusedUntilTheFirstEnds) {
     const QString app = QStringLiteral("zelt-test-%1").arg(QCoreApplication::applicationPid());
+    using Outcome = sys::SingleInstance::Outcome;
     auto first = std::make_unique<sys::SingleInstance>(app);
-    EXPECT_TRUE(first->acquire());
-    EXPECT_TRUE(first->acquire());
+    EXPECT_EQ(first->acquire(), Outcome::Taken);
+    EXPECT_EQ(first->acquire(), Outcome::Taken);
     sys::SingleInstance second(app);
-    EXPECT_FALSE(second.acquire());
+    EXPECT_EQ(second.acquire(), Outcome::HeldByAnother);
     first.reset();
-    EXPECT_TRUE(second.acquire());
+    EXPECT_EQ(second.acquire(), Outcome::Taken);
+}
+
+// A runtime folder on a full disk: the lock cannot be written, which is not another instance, and
+// no half-made lock stays to block the next start.
+TEST(System, ALockThatCannotBeWrittenIsNoOtherInstance) {
+    const QString app = QStringLiteral("zelt-full-%1").arg(QCoreApplication::applicationPid());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        sys::SingleInstance lock(app);
+        _exit(int(lock.acquire()));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), int(sys::SingleInstance::Outcome::CannotCreate));
+    sys::SingleInstance lock(app);
+    EXPECT_FALSE(QFileInfo::exists(lock.path()));
+    EXPECT_EQ(lock.acquire(), sys::SingleInstance::Outcome::Taken);
 }
 
 TEST(System, FileTestsFindHiddenFilesAndNotFolders) {

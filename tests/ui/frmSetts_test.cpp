@@ -269,6 +269,44 @@ TEST_F(SettingsWindow, RatesAreStoredAtOnceWithADecimalComma) {
     EXPECT_FALSE(applyEnabled());
 }
 
+// Typed into the cell as a user does it: a rate beyond single precision is refused like any other
+// bad number, and the window goes on.
+TEST_F(SettingsWindow, ARateThatDoesNotConvertIsRefusedInTheCell) {
+    addComponent(QStringLiteral("R1"), QStringLiteral("Резистор"), QStringLiteral("С2-33"));
+    Start::ReliabilityCalculate = true;
+    Start::bIsAdmin = true;
+    frmSetts& w = open(true);
+    w.show();
+    for (int i = 0; i < w.tsSetts->count(); ++i)
+        if (w.tsSetts->tabText(i) == QStringLiteral("&Надежность"))
+            QTest::mouseClick(w.tsSetts, Qt::LeftButton, {}, w.tsSetts->tabRect(i).center());
+    QTreeWidgetItem* row = w.lvFr->topLevelItem(0);
+    const QString key = row->data(0, Qt::UserRole).toString();
+    const std::pair<QString, const char*> cases[] = {
+        {QStringLiteral("1e40"), nullptr}, {QString(42, u'9'), nullptr}, {QStringLiteral("2,5"), "2,5000"}};
+    for (const auto& [typed, rate] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        Start::oPCADMSEDB->FailureRateUpdate(key, QStringLiteral("old"), {}, {});
+        QTest::mouseClick(w.lvFr->viewport(), Qt::LeftButton, {}, w.lvFr->visualItemRect(row).center());
+        QTest::keyClick(w.lvFr, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* box : w.lvFr->viewport()->findChildren<QLineEdit*>())
+            if (box->isVisible()) editor = box;
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view commits the edit through its event queue
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString stored =
+            folder.column(QStringLiteral("SELECT FR FROM PCBFRS WHERE COMPONENT=?;"), {key}).value(0);
+        EXPECT_EQ(stored, rate ? QString::fromUtf8(rate) : QStringLiteral("old"));
+        EXPECT_EQ(row->text(0), rate ? QString::fromUtf8(rate) : typed);
+        EXPECT_EQ(row->foreground(0).color() == QColor(255, 0, 0), rate == nullptr);
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join(u'\n').toStdString();
+}
+
 TEST_F(SettingsWindow, F2EditsTheSelectedRowOfAnAdministratorOnly) {
     addComponent(QStringLiteral("R1"), QStringLiteral("Резистор"), QStringLiteral("С2-33"));
     Start::ReliabilityCalculate = true;

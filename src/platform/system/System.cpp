@@ -1,6 +1,7 @@
 #include "platform/system/System.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -36,15 +37,33 @@ QString lockFolder() {
 } // namespace
 
 SingleInstance::SingleInstance(const QString& app)
-    : lock_(std::make_unique<QLockFile>(lockFolder() + u'/' + app + QStringLiteral(".lock"))) {
+    : path_(lockFolder() + u'/' + app + QStringLiteral(".lock")), lock_(std::make_unique<QLockFile>(path_)) {
     // Only a lock whose process has died is stale, however long the holder has been running.
     lock_->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::acquire() {
-    return lock_->isLocked() || lock_->tryLock(0);
+QString SingleInstance::path() const {
+    return path_;
+}
+
+SingleInstance::Outcome SingleInstance::acquire() {
+    if (lock_->isLocked() || lock_->tryLock(0)) return Outcome::Taken;
+    const QFileInfo file(path_);
+    if (lock_->error() != QLockFile::LockFailedError || !file.isFile()) return Outcome::CannotCreate;
+    // An instance writes its name into the lock as it creates it: a lock without one that has
+    // lived longer than that is a crash's leftover. The removal fails while a live holder keeps
+    // the file locked.
+    constexpr qint64 kNamingSeconds = 5;
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (!lock_->getLockInfo(&pid, &host, &app) &&
+        file.lastModified().secsTo(QDateTime::currentDateTime()) >= kNamingSeconds && lock_->removeStaleLockFile() &&
+        lock_->tryLock(0))
+        return Outcome::Taken;
+    return Outcome::HeldByAnother;
 }
 
 bool fileExists(const QString& path) {

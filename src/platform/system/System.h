@@ -12,15 +12,21 @@ namespace sys {
 QString userName();
 QString computerName();
 
-// Holds a lock file in the runtime folder while the program runs; `acquire` answers false when
-// another instance of `app` holds it.
+// Holds a lock file in the runtime folder while the program runs. A lock that names no process
+// (empty or unreadable) and is older than an instance needs to write its name is left over from a
+// crash and is taken over; a lock naming a live process never is.
 class SingleInstance {
 public:
+    enum class Outcome { Taken, HeldByAnother, CannotCreate };
+
     explicit SingleInstance(const QString& app);
     ~SingleInstance();
-    bool acquire();
+    Outcome acquire();
+    // The lock file's full path.
+    QString path() const;
 
 private:
+    QString path_;
     std::unique_ptr<QLockFile> lock_;
 };
 

@@ -17,8 +17,8 @@ struct TextFile {
 
     // Error 53 when the file does not exist, 70 when it cannot be read.
     static TextFile read(const QString& path, Encoding encoding = Encoding::Windows1251);
-    // Writes through a temporary file in the same folder that replaces the target only when
-    // complete; error 76 for a missing folder, 70 when it cannot be written.
+    // Written whole or not at all (SafeFile): error 76 for a missing folder, 61 for a full disk,
+    // 70 when it cannot be written otherwise.
     void write(const QString& path) const;
 };
 

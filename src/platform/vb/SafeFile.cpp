@@ -22,17 +22,7 @@ QByteArray nativeName(const QString& path) {
 }
 
 long errorNumber(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-        return errDiskFull;
-    case ENOENT:
-    case ENOTDIR:
-        return errPathNotFound;
-    default:
-        return errPermissionDenied;
-    }
+    return error == ENOENT || error == ENOTDIR ? errPathNotFound : errPermissionDenied;
 }
 
 [[noreturn]] void failOn(const QString& path, int error) {
@@ -122,8 +112,12 @@ SafeFile::SafeFile(const QString& target, Sync sync) : target_(resolvedTarget(ta
     // The replaced file's permissions; a new file has the usual ones the creation mask leaves.
     struct stat old {};
     if (::stat(nativeName(target_).constData(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::fchmod(fd_, old.st_mode & 07777) != 0)
-        fail(errno);
+        ::fchmod(fd_, old.st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        ::unlink(nativeName(temp_).constData());
+        failOn(target_, error);
+    }
 }
 
 SafeFile::SafeFile(SafeFile&& other) noexcept

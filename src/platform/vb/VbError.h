@@ -14,7 +14,6 @@ enum ErrNumber : long {
     errBadFileName = 52,
     errFileNotFound = 53,
     errFileExists = 58,
-    errDiskFull = 61,
     errPermissionDenied = 70,
     errPathNotFound = 76,
     errObjectRequired = 424,

@@ -80,10 +80,14 @@ TextFile TextFile::read(const QString& path, Encoding encoding) {
     return result;
 }
 
-void TextFile::write(const QString& path) const {
+QByteArray TextFile::bytes() const {
     QString text = lines.join(lineEnd);
     if (endsWithLineEnd && !lines.isEmpty()) text += lineEnd;
-    writeFile(path, encode(text, encoding));
+    return encode(text, encoding);
+}
+
+void TextFile::write(const QString& path) const {
+    writeFile(path, bytes());
 }
 
 } // namespace vb

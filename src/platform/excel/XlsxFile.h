@@ -8,8 +8,7 @@ class Application;
 class Workbook;
 
 // Writes the workbook as .xlsx through vb::SafeFile, so a failure leaves the old file as it was.
-// vb::Error 1004 when the workbook cannot be put into the file format, SafeFile's error when the
-// file cannot be written.
+// vb::Error 1004 naming the file and the reason when it cannot be written.
 void writeXlsx(const Workbook& book, const QString& fileName);
 // Reads a .xlsx file into a new workbook of `app` (not yet listed in its workbooks).
 // vb::Error 53 for a missing file, 1004 for a file that is no .xlsx workbook. With `deferSheets`,

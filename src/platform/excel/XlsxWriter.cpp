@@ -413,7 +413,7 @@ private:
 
 } // namespace
 
-void writeXlsx(const Workbook& book, const QString& fileName) {
+static void saveThrough(const Workbook& book, const QString& fileName) {
     vb::SafeFile target(fileName);
     const QByteArray tempPath = QFile::encodeName(target.temporaryPath());
     lxw_workbook_options options{};
@@ -439,6 +439,16 @@ void writeXlsx(const Workbook& book, const QString& fileName) {
     }
     if (closed != LXW_NO_ERROR) fail(fileName, QString::fromUtf8(lxw_strerror(closed)));
     target.commit();
+}
+
+void writeXlsx(const Workbook& book, const QString& fileName) {
+    // Every failed save is the spreadsheet's error 1004, the file's own reason in its text.
+    try {
+        saveThrough(book, fileName);
+    } catch (const vb::Error& e) {
+        if (e.number() == vb::errApplicationDefined) throw;
+        throw vb::Error(vb::errApplicationDefined, e.description());
+    }
 }
 
 } // namespace xl

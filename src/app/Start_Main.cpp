@@ -18,6 +18,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/system/InputBox.h"
 #include "platform/system/System.h"
+#include "platform/vb/SafeFile.h"
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbError.h"
 #include "ui/GenerationLinks.h"
@@ -54,7 +55,12 @@ void uninstall() {
     QString backup = folder + QStringLiteral("BACKUP_BAZA_") + date + QStringLiteral(".db");
     for (int k = 1; QFileInfo::exists(backup); ++k)
         backup = folder + QStringLiteral("BACKUP_BAZA_") + date + u'_' + QString::number(k) + QStringLiteral(".db");
-    QFile::copy(database, backup);
+    // A backup the user counts on that could not be made is said.
+    try {
+        vb::copyFile(database, backup);
+    } catch (const vb::Error& e) {
+        ShowError(e.description());
+    }
 }
 
 // The CAD programs are reached through the fake that ZELT_CAD_FAKE describes, when it names one;

@@ -3,7 +3,6 @@
 #include "core/Start.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
-#include "platform/system/System.h"
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
@@ -275,12 +274,7 @@ void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Capti
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
     xl::Workbook* book = CardSetBuild(app, sVarNum, iVarIndex, lblState);
     if (!book || !book->ActiveSheet()) return;
-    Step([&] {
-        const QString path = WorkWithEX::GeneratedBookPath(book->ActiveSheet()->Name(), QString());
-        if (path.isEmpty()) return;
-        book->SaveAs(path);
-        sys::shellOpen(path);
-    });
+    WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), QString());
 }
 
 } // namespace WorkWithKR

@@ -25,9 +25,19 @@ QString logRoot() {
     return sAppPath + "/Log";
 }
 
+// The log never stops the program, but a line that does not fit is taken back whole rather than
+// left cut, and the failure goes to the program's diagnostic output.
 void appendTo(const QString& path, const QString& text) {
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(vb::encode(text, vb::Encoding::Windows1251));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        qWarning("Журнал %s не дописан: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        return;
+    }
+    const qint64 before = file.size();
+    const QByteArray bytes = vb::encode(text, vb::Encoding::Windows1251);
+    if (file.write(bytes) == bytes.size()) return;
+    qWarning("Журнал %s не дописан: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+    file.resize(before);
 }
 
 } // namespace

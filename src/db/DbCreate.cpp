@@ -2,6 +2,7 @@
 
 #include "cards/KrrFormsTable.h"
 #include "db/JetFunctions.h"
+#include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>
@@ -73,18 +74,19 @@ void insertCards(sqlite3* db, const QString& path) {
 } // namespace
 
 void createDatabase(const QString& path, const QString& dataFolder) {
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    try {
+    // The engine writes the safe writer's temporary file; a database cut off part-way never takes
+    // the place of the old one.
+    vb::SafeFile file(path);
+    {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc =
+            sqlite3_open_v2(QFile::encodeName(file.temporaryPath()).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
         std::unique_ptr<sqlite3, Closer> db(raw);
-        if (rc != SQLITE_OK) throw vb::Error(vb::errPathNotFound, QStringLiteral("Не удалось создать %1").arg(partial));
+        if (rc != SQLITE_OK) throw vb::Error(vb::errPathNotFound, QStringLiteral("Не удалось создать %1").arg(path));
         jet::registerFunctions(db.get());
         // Texts are kept as UTF-16, the form the program and the collation work in, so reading and
         // comparing them needs no conversion. One transaction: the file is written once.
-        runSql(db.get(), "PRAGMA encoding = 'UTF-16'; BEGIN;", partial);
+        runSql(db.get(), "PRAGMA encoding = 'UTF-16'; BEGIN;", path);
         const QDir data(dataFolder);
         runScript(db.get(), data.filePath(QStringLiteral("schema.sql")));
         const QDir seed(data.filePath(QStringLiteral("seed")));
@@ -93,14 +95,9 @@ void createDatabase(const QString& path, const QString& dataFolder) {
             runScript(db.get(), seed.filePath(name));
         const QString cards = data.filePath(QStringLiteral("cards/forms.tsv"));
         if (QFileInfo::exists(cards)) insertCards(db.get(), cards);
-        runSql(db.get(), "COMMIT;", partial);
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
+        runSql(db.get(), "COMMIT;", path);
     }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path))
-        throw vb::Error(vb::errPathNotFound, QStringLiteral("Не удалось создать %1").arg(path));
+    file.commit();
 }
 
 } // namespace db

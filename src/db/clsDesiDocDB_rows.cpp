@@ -4,10 +4,12 @@
 #include "db/clsDesiDocDB.h"
 
 #include "platform/system/MsgBox.h"
+#include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -28,34 +30,25 @@ QString definition(const QString& entry) {
     return type.isEmpty() ? db::newName(name) : db::newName(name) + u' ' + db::columnType(type);
 }
 
-// Copies one SQLite file into another through the engine's online backup, so the copy is
-// consistent even while the program holds the file open.
-void copyDatabase(const QString& source, const QString& target) {
+// The database file's contents as one consistent snapshot, even while the program holds the
+// file open; the copy is then written like every other file.
+QByteArray databaseBytes(const QString& source) {
     sqlite3* from = nullptr;
-    sqlite3* to = nullptr;
-    const auto close = [&] {
-        sqlite3_close(from);
-        sqlite3_close(to);
-    };
-    int rc = sqlite3_open_v2(source.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_open_v2(target.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr);
+    QByteArray bytes;
     if (rc == SQLITE_OK) {
-        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-        if (!backup) {
-            rc = sqlite3_errcode(to);
+        sqlite3_int64 size = 0;
+        unsigned char* data = sqlite3_serialize(from, "main", &size, 0);
+        if (data) {
+            bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+            sqlite3_free(data);
         } else {
-            sqlite3_backup_step(backup, -1);
-            rc = sqlite3_backup_finish(backup);
+            rc = sqlite3_errcode(from) == SQLITE_OK ? SQLITE_NOMEM : sqlite3_errcode(from);
         }
     }
-    if (rc != SQLITE_OK) {
-        const QString text = QString::fromUtf8(sqlite3_errstr(rc));
-        close();
-        QFile::remove(target);
-        throw vb::Error(vb::errApplicationDefined, text);
-    }
-    close();
+    sqlite3_close(from);
+    if (rc != SQLITE_OK) throw vb::Error(vb::errApplicationDefined, QString::fromUtf8(sqlite3_errstr(rc)));
+    return bytes;
 }
 
 } // namespace
@@ -339,7 +332,7 @@ void clsDesiDocDB::BackupDB(const QString& sAction, const QString& fnDB, const Q
     if (!sUserLastName.isEmpty() && !sCmpu.isEmpty()) name += u'_' + sUserLastName + u'_' + sCmpu.toUpper();
     name += u'_' + sAction + QStringLiteral(".db");
     try {
-        copyDatabase(dbFolder() + fnDB, backupFolder + u'/' + name);
+        vb::writeFile(backupFolder + u'/' + name, databaseBytes(dbFolder() + fnDB));
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("BackupDB: ") + e.description());
     }

@@ -6,12 +6,12 @@
 #include "import/CommonASCII.h"
 #include "import/WriteBack.h"
 #include "model/clsComponentSCH.h"
+#include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <memory>
 
@@ -211,22 +211,10 @@ void SaveChangedFiles() {
                                                          QStringLiteral(" изменён после загрузки. Загрузите "
                                                                         "проект заново."));
     }
-    // Every file is written in full before the first one replaces its original.
-    std::vector<std::unique_ptr<QSaveFile>> files;
-    for (const Pending& p : pending) {
-        auto file = std::make_unique<QSaveFile>(p.path);
-        QString text = p.file.lines.join(p.file.lineEnd);
-        if (p.file.endsWithLineEnd && !p.file.lines.isEmpty()) text += p.file.lineEnd;
-        const QByteArray bytes = vb::encode(text, p.file.encoding);
-        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size())
-            throw vb::Error(vb::errPermissionDenied, QStringLiteral("Файл ") + p.path + QStringLiteral(" не записан"));
-        files.push_back(std::move(file));
-    }
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (!files[i]->commit())
-            throw vb::Error(vb::errPermissionDenied,
-                            QStringLiteral("Файл ") + pending[qsizetype(i)].path + QStringLiteral(" не записан"));
-    }
+    QList<vb::FileBytes> files;
+    for (const Pending& p : pending)
+        files.append({p.path, p.file.bytes()});
+    vb::writeFiles(files);
     RememberFileStamps();
 }
 

@@ -1,4 +1,7 @@
 #include "core/Start.h"
+#include "platform/excel/Workbook.h"
+#include "platform/system/System.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -75,17 +78,34 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
     for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
         name.replace(c, u'_');
     if (name.trimmed().isEmpty()) name = QStringLiteral("Документ");
+    QStringList tried;
     for (const QString& folder : folders) {
+        if (folder.isEmpty()) continue;
         if (folder == folders.last()) QDir().mkpath(folder);
         const QFileInfo info(folder);
-        if (folder.isEmpty() || !info.isDir() || !info.isWritable()) continue;
+        tried << QDir::toNativeSeparators(folder);
+        if (!info.isDir() || !info.isWritable()) continue;
         const QDir dir(folder);
         QString path = dir.filePath(name + ".xlsx");
         for (int n = 2; QFileInfo::exists(path); ++n)
             path = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(name).arg(n));
         return path;
     }
-    return {};
+    throw vb::Error(vb::errPermissionDenied, QStringLiteral("Документ %1.xlsx не сохранён: нет папки, доступной для "
+                                                            "записи (%2)")
+                                                 .arg(name, tried.join(QStringLiteral(", "))));
+}
+
+void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder) {
+    QString path;
+    try {
+        path = GeneratedBookPath(sBaseName, sFolder);
+        book.SaveAs(path);
+    } catch (const std::exception& e) {
+        Start::ShowError(vb::Description(e));
+        return;
+    }
+    sys::shellOpen(path);
 }
 
 } // namespace WorkWithEX

@@ -2,7 +2,6 @@
 #include "core/Start.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
-#include "platform/system/System.h"
 #include "platform/vb/VbError.h"
 #include "writer/clsPelmar.h"
 
@@ -58,14 +57,6 @@ private:
     bool switched_ = false;
     bool busy_ = false;
 };
-
-// The workbook saved under a name no file has, then opened with the desktop's program.
-void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder) {
-    const QString path = GeneratedBookPath(sBaseName, sFolder);
-    if (path.isEmpty()) return;
-    book.SaveAs(path);
-    sys::shellOpen(path);
-}
 
 int PeState() {
     return Start::PEWithFieldZona ? clsPelmar::PE_EDIT_Z : clsPelmar::PE_EDIT;
@@ -141,7 +132,7 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
     session.Finish();
     QString folder = book.Path();
-    clsPelmar::SkipFailing([&] { SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder); });
+    SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder);
     QApplication::beep();
 }
 
@@ -249,7 +240,7 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
     clsPelmar::SkipFailing([&] { book->Window().setWindowState(xl::xlMaximized); });
     session.Finish();
     Start::oAttDoc.let(clsAttDoc::aOboz, d);
-    clsPelmar::SkipFailing([&] { SaveAndOpen(*book, sheet.Name(), QString()); });
+    SaveAndOpen(*book, sheet.Name(), QString());
     QApplication::beep();
 }
 

@@ -41,8 +41,12 @@ QString DocumentCode(const QString& sOboz, const QString& sTitle);
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.
 void DocumentationSectionFill(xl::Worksheet& oWorksheet, int nRow, const WorkWithPC::Caption& lblState);
 // Where a generated workbook is saved: in the folder given, else beside the design, else in the
-// user's documents folder, under a name no file has yet. Empty when no such folder is writable.
+// user's documents folder, under a name no file has yet. vb::Error naming the document and the
+// folders tried when none of them is writable.
 QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder);
+// The generated workbook saved there and opened with the desktop's program. A workbook that
+// cannot be saved is said in one box and stays open; the next generation tries again.
+void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder);
 
 // ---- The list of elements ----
 

@@ -3,7 +3,6 @@
 #include "model/DbxUtils.h"
 #include "model/ValueTolerTexts.h"
 #include "model/clsComponentSCH.h"
-#include "platform/system/System.h"
 #include "platform/vb/VbString.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
@@ -102,12 +101,7 @@ void WindchillImportSheet(const QString& sVarNum) {
     clsPelmar::SkipFailing([&] { sheet->UsedRange().Columns().AutoFit(); });
     clsPelmar::SkipFailing([&] { sheet->Range(QStringLiteral("A1")).Select(); });
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
-    clsPelmar::SkipFailing([&] {
-        const QString path = GeneratedBookPath(QStringLiteral("PTnull"), QString());
-        if (path.isEmpty()) return;
-        book.SaveAs(path);
-        sys::shellOpen(path);
-    });
+    SaveAndOpen(book, QStringLiteral("PTnull"), QString());
 }
 
 } // namespace WorkWithEX

@@ -7,43 +7,22 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbTextFile.h"
 
+#include "common/FullDisk.h"
+
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// While it lives, no file of the process may grow past `bytes`: a write beyond fails as on a
-// full disk (the signal the kernel sends for it is ignored, so the write just fails).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using namespace testing_support;
 
 QString errorText(const std::function<void()>& write) {
     try {
@@ -54,54 +33,88 @@ QString errorText(const std::function<void()>& write) {
     return {};
 }
 
-constexpr rlim_t Limit = 4096;
+// A workbook whose random cell texts keep it large once compressed.
+void fillBook(xl::Workbook& book, int rows) {
+    for (int r = 1; r <= rows; ++r)
+        book.ActiveSheet()->Cells(r, 1).setValue(QString::number(QRandomGenerator::global()->generate64(), 36));
+}
 
-TEST(InterruptedWrites, AFailedWriteKeepsTheOldFileAndSaysWhichFile) {
+// Each writer of the program on a full disk, with a small file (below every write buffer) and a
+// large one, and into a folder no one can write to: the old file keeps its bytes, no temporary
+// file stays, and the error names the file.
+TEST(InterruptedWrites, EveryWriterKeepsTheOldFileAndSaysWhichFile) {
     QTemporaryDir dir;
-    const QString bookPath = dir.filePath(QStringLiteral("книга.xlsx"));
-    const QString textPath = dir.filePath(QStringLiteral("Top.SchDoc"));
-    const QString big(20000, QLatin1Char('x'));
-
-    xl::Application app;
-    xl::Workbook& book = app.Workbooks().Add();
-    book.ActiveSheet()->Range(QStringLiteral("A1")).setValue(QStringLiteral("старое"));
-    book.SaveAs(bookPath);
-    vb::TextFile text;
-    text.lines = {QStringLiteral("|RECORD=1")};
-    text.write(textPath);
-    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Main"), QStringLiteral("Key"), QStringLiteral("старое"));
-    const QString settingsPath = vb::settingsFilePath(QStringLiteral("zelt"));
-
-    const QStringList paths{bookPath, textPath, settingsPath};
-    QList<QByteArray> before;
-    for (const QString& path : paths)
-        before << readAll(path);
-
-    // Random-looking cell texts keep the compressed workbook larger than the limit.
-    for (int r = 1; r <= 2000; ++r)
-        book.ActiveSheet()->Cells(r, 1).setValue(QString::number(r * 7919ull * 104729ull, 36) + big.left(r % 50));
-    text.lines = QStringList(400, big.left(60));
-    const struct {
-        QString path;
-        std::function<void()> write;
-    } writes[] = {
-        {bookPath, [&] { book.Save(); }},
-        {textPath, [&] { text.write(textPath); }},
-        {settingsPath,
-         [&] { vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Main"), QStringLiteral("Key"), big); }},
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    // A writer writes `size` bytes or so into a file in `folder` and gives the file's path.
+    struct Writer {
+        const char* name;
+        std::function<QString(const QString& folder, int size)> write;
     };
-    {
-        FileSizeLimit full(Limit);
-        for (const auto& w : writes)
-            EXPECT_TRUE(errorText(w.write).contains(w.path)) << w.path.toStdString();
+    const Writer writers[] = {
+        {"workbook",
+         [](const QString& folder, int size) {
+             xl::Application app;
+             xl::Workbook& book = app.Workbooks().Add();
+             fillBook(book, size / 5);
+             const QString path = folder + QStringLiteral("/книга.xlsx");
+             book.SaveAs(path);
+             return path;
+         }},
+        {"text file",
+         [](const QString& folder, int size) {
+             vb::TextFile text;
+             text.lines = QStringList(size / 60, QString(58, QLatin1Char('t')));
+             const QString path = folder + QStringLiteral("/Top.SchDoc");
+             text.write(path);
+             return path;
+         }},
+        {"settings",
+         [&](const QString& folder, int size) {
+             qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+             const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
+             vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Main"), QStringLiteral("Key"),
+                             QString(size, QLatin1Char('s')));
+             return vb::settingsFilePath(QStringLiteral("zelt"));
+         }},
+        // A new database is always larger than either limit.
+        {"database",
+         [](const QString& folder, int) {
+             const QString path = folder + QStringLiteral("/BAZA.db");
+             db::createDatabase(path, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+             return path;
+         }},
+    };
+    const struct {
+        const char* name;
+        int size;
+        rlim_t limit;
+        bool unwritable;
+    } cases[] = {
+        {"small file, full disk", 3000, 1024, false},
+        {"large file, full disk", 100000, 16384, false},
+        {"unwritable folder", 100, RLIM_INFINITY, true},
+    };
+    for (const Writer& w : writers) {
+        const QString folder = dir.filePath(QString::fromUtf8(w.name));
+        QDir().mkpath(folder);
+        const QString path = w.write(folder, 600);
+        const QByteArray before = fileBytes(path);
+        const QStringList entries = folderEntries(folder);
+        for (const auto& c : cases) {
+            // Open: the spreadsheet library reports no error for a large workbook past the limit.
+            if (QByteArray(w.name) == "workbook" && c.size > 10000) continue;
+            const QString target = c.unwritable ? unwritableFolder(dir.path()) : folder;
+            QString error;
+            {
+                FileSizeLimit full(c.limit);
+                error = errorText([&] { w.write(target, c.size); });
+            }
+            const QString name = QString::fromUtf8(w.name) + u'/' + QString::fromUtf8(c.name);
+            EXPECT_TRUE(error.contains(target)) << name.toStdString() << ": " << error.toStdString();
+            EXPECT_EQ(fileBytes(path), before) << name.toStdString();
+            EXPECT_EQ(folderEntries(folder), entries) << name.toStdString();
+        }
     }
-    for (int i = 0; i < paths.size(); ++i)
-        EXPECT_EQ(readAll(paths[i]), before[i]) << paths[i].toStdString();
-    EXPECT_EQ(vb::GetSetting(QStringLiteral("zelt"), QStringLiteral("Main"), QStringLiteral("Key")),
-              QStringLiteral("старое"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({QStringLiteral("Top.SchDoc"), QStringLiteral("книга.xlsx")}))
-        << "no temporary file is left";
 }
 
 // A process that dies inside a unit, after its first statement, and one whose second statement

@@ -1,4 +1,5 @@
 #include "DesiDocTest.h"
+#include "common/FullDisk.h"
 
 #include <QFileInfo>
 
@@ -243,6 +244,18 @@ TEST_F(RowOperations, AFailedBackupIsReported) {
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].prompt.startsWith(QStringLiteral("BackupDB: ")));
     EXPECT_TRUE(QDir(folder.appPath + QStringLiteral("/333")).isEmpty());
+
+    // A full disk: the box names the copy and the reason, and no part of it stays.
+    vb::setNow(QDateTime(QDate(2024, 11, 4), QTime(10, 15, 30)));
+    boxes.shown.clear();
+    {
+        testing_support::FileSizeLimit full(4096);
+        docs.BackupDB(QStringLiteral("exit"), QStringLiteral("BAZA.db"), {}, {});
+    }
+    EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("BackupDB: Не удалось записать файл ") + folder.appPath +
+                                           QStringLiteral("/333/BAZA_2024.11.04_10.15.30_exit.db: файл больше, чем "
+                                                          "позволено")});
+    EXPECT_EQ(testing_support::folderEntries(folder.appPath + QStringLiteral("/333")), QStringList());
 }
 
 } // namespace

@@ -7,8 +7,8 @@ namespace xl {
 class Application;
 class Workbook;
 
-// Writes the workbook as .xlsx to a temporary file beside `fileName`, then renames it over the
-// target, so a failure leaves no half-written file. vb::Error 1004 when it cannot be written.
+// Writes the workbook as .xlsx through vb::SafeFile, so a failure leaves the old file as it was.
+// vb::Error 1004 naming the file and the reason when it cannot be written.
 void writeXlsx(const Workbook& book, const QString& fileName);
 // Reads a .xlsx file into a new workbook of `app` (not yet listed in its workbooks).
 // vb::Error 53 for a missing file, 1004 for a file that is no .xlsx workbook. With `deferSheets`,

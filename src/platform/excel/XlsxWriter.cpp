@@ -3,14 +3,12 @@
 #include "platform/excel/FormulaRefText.h"
 #include "platform/excel/XlsxFile.h"
 #include "platform/excel/XlsxStyles.h"
+#include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
-#include <QTemporaryFile>
 #include <cmath>
-#include <filesystem>
 #include <xlsxwriter.h>
 
 namespace xl {
@@ -415,15 +413,9 @@ private:
 
 } // namespace
 
-void writeXlsx(const Workbook& book, const QString& fileName) {
-    const QFileInfo target(fileName);
-    const QDir folder = target.absoluteDir();
-    if (!folder.exists()) fail(fileName, QStringLiteral("нет папки ") + QDir::toNativeSeparators(folder.path()));
-    QTemporaryFile temp(folder.filePath(QStringLiteral(".~XXXXXX.xlsx")));
-    if (!temp.open()) fail(fileName, QStringLiteral("папка недоступна для записи"));
-    temp.close();
-    const QByteArray tempPath = QFile::encodeName(temp.fileName());
-
+static void saveThrough(const Workbook& book, const QString& fileName) {
+    vb::SafeFile target(fileName);
+    const QByteArray tempPath = QFile::encodeName(target.temporaryPath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     lxw_workbook* file = workbook_new_opt(tempPath.constData(), &options);
@@ -446,16 +438,17 @@ void writeXlsx(const Workbook& book, const QString& fileName) {
         throw;
     }
     if (closed != LXW_NO_ERROR) fail(fileName, QString::fromUtf8(lxw_strerror(closed)));
-    // The temporary file is private; the workbook gets the permissions of the file it replaces, or
-    // the usual ones of a new document.
-    QFile::setPermissions(temp.fileName(), target.exists()
-                                               ? QFile(target.absoluteFilePath()).permissions()
-                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                     QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(tempPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData(), error);
-    if (error) fail(fileName, QString::fromStdString(error.message()));
-    temp.setAutoRemove(false);
+    target.commit();
+}
+
+void writeXlsx(const Workbook& book, const QString& fileName) {
+    // Every failed save is the spreadsheet's error 1004, the file's own reason in its text.
+    try {
+        saveThrough(book, fileName);
+    } catch (const vb::Error& e) {
+        if (e.number() == vb::errApplicationDefined) throw;
+        throw vb::Error(vb::errApplicationDefined, e.description());
+    }
 }
 
 } // namespace xl

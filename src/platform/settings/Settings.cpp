@@ -1,13 +1,11 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-
-#include <cstdio>
 
 namespace vb {
 
@@ -88,14 +86,8 @@ void store(const QString& path, const Ini& ini) {
             text += escape(key, true) + u'=' + escape(value, false) + u'\n';
         text += u'\n';
     }
-    // A complete temporary file renamed over the old one: a failed write leaves the old
-    // settings, and no sync to disk per saved value (a dialog saves a hundred at once).
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() ||
-        std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        throw Error(errPermissionDenied, QStringLiteral("Не удалось записать настройки: %1").arg(path));
-    file.setAutoRemove(false);
+    // No sync to disk per saved value: a dialog saves a hundred at once.
+    writeFile(path, text.toUtf8(), SafeFile::Sync::No);
 }
 
 Section* findSection(Ini& ini, const QString& name) {

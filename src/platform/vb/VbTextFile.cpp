@@ -1,11 +1,9 @@
 #include "platform/vb/VbTextFile.h"
 
+#include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -82,16 +80,14 @@ TextFile TextFile::read(const QString& path, Encoding encoding) {
     return result;
 }
 
-void TextFile::write(const QString& path) const {
-    if (!QFileInfo(path).absoluteDir().exists())
-        throw Error(errPathNotFound, QStringLiteral("Папка не найдена: %1").arg(path));
+QByteArray TextFile::bytes() const {
     QString text = lines.join(lineEnd);
     if (endsWithLineEnd && !lines.isEmpty()) text += lineEnd;
-    // A short write (a full disk) must fail too, or the commit puts a cut file in place.
-    const QByteArray bytes = encode(text, encoding);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(errPermissionDenied, QStringLiteral("Не удалось записать файл: %1").arg(path));
+    return encode(text, encoding);
+}
+
+void TextFile::write(const QString& path) const {
+    writeFile(path, bytes());
 }
 
 } // namespace vb

@@ -17,9 +17,11 @@ struct TextFile {
 
     // Error 53 when the file does not exist, 70 when it cannot be read.
     static TextFile read(const QString& path, Encoding encoding = Encoding::Windows1251);
-    // Writes through a temporary file in the same folder that replaces the target only when
-    // complete; error 76 for a missing folder, 70 when it cannot be written.
+    // Written whole or not at all (SafeFile): error 76 for a missing folder, 70 when it cannot be
+    // written.
     void write(const QString& path) const;
+    // The file's contents as written.
+    QByteArray bytes() const;
 };
 
 QString decode(const QByteArray& bytes, Encoding encoding);

@@ -72,7 +72,7 @@ struct Ordering {
     // Designator order, then groups of equal names, then within each such stretch groups of equal
     // card values.
     void orderRun(int start, int end, int iVarIndex) {
-        QuickSort::checkShortPositions(start, end);
+        QuickSort::checkPositions(start, end);
         QuickSort::sort(
             start, end, [&](int k) { return QString(list[k]->RefDesForSort); }, [&](int a, int b) { swap(a, b); });
         Keys runNames(names.begin() + start, names.begin() + end + 1);
@@ -120,7 +120,7 @@ void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex) {
             const QStringList* row = Start::arrProperties.firstRow(o.names[k]);
             o.forms[k] = row ? row->value(32) : QString();
         }
-        QuickSort::checkShortPositions(0, count - 1);
+        QuickSort::checkPositions(0, count - 1);
         QuickSort::sort(
             0, count - 1, [&](int k) { return KrrFormKey(o.forms[k]); }, [&](int a, int b) { o.swap(a, b); });
         for (int start = 0; start < count;) {

@@ -3,6 +3,7 @@
 // (and their tests) rely on the exact order its steps give to equal keys, so the steps stay as
 // they are: middle pivot rounded half to even, the two scans, the swap, then the left part before
 // the right one.
+#include "platform/excel/CellAddress.h"
 #include "platform/vb/VbError.h"
 
 #include <QString>
@@ -68,10 +69,10 @@ const auto& at(const List& list, int k) {
     return list[k];
 }
 
-// The limit of the sorts whose positions are 16-bit numbers.
-inline void checkShortPositions(int first, int last) {
-    if (first < -32768 || first > 32767 || last < -32768 || last > 32767)
-        throw vb::Error(vb::errOverflow, QStringLiteral("Позиция больше 32767"));
+// The limit of the sorts: the rows they order end up on a sheet, which holds xl::kMaxRows rows.
+inline void checkPositions(int first, int last) {
+    if (first < -xl::kMaxRows || first > xl::kMaxRows || last < -xl::kMaxRows || last > xl::kMaxRows)
+        throw vb::Error(vb::errOverflow, QStringLiteral("Позиция больше %1").arg(xl::kMaxRows));
 }
 
 } // namespace QuickSort

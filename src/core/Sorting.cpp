@@ -38,7 +38,7 @@ void SortTableByKeys(TextArray2D& arr, int iFirst, int iLast, int c1, int c2, in
 }
 
 void SortTableByCol1(TextArray2D& arr, int iFirst, int iLast) {
-    QuickSort::checkShortPositions(iFirst, iLast);
+    QuickSort::checkPositions(iFirst, iLast);
     if (iFirst >= iLast) return;
     QuickSort::sort(
         iFirst, iLast, [&](int row) { return arr(1, row); },

@@ -17,7 +17,7 @@ namespace Sorting {
 // the table then raises error 9 when the runs are cut.
 void SortTableByKeys(TextArray2D& arr, int iFirst, int iLast, int c1, int c2, int c3, int c4);
 // Sorts rows iFirst..iLast of a column-major table by the text in column 1; every column from 0
-// moves. Error 9 for a row or column outside the table, error 6 for a position beyond 32767.
+// moves. Error 9 for a row or column outside the table, error 6 for a position beyond a sheet's rows.
 void SortTableByCol1(TextArray2D& arr, int iFirst, int iLast);
 
 // The card-form key of a component's full name, given by the card-set builder when it is made.
@@ -35,10 +35,10 @@ const auto& componentAt(const CompArray& arrComp, int k) {
 
 // Sorts positions iFirst..iLast of a component array by the card-form key of each component's
 // full name for variant sVarNum. Every position of the range must hold a component (error 9 or 424,
-// see componentAt); error 6 for a position beyond 32767.
+// see componentAt); error 6 for a position beyond a sheet's rows.
 template <class CompArray>
 void SortCompsByNaim(CompArray& arrComp, int iFirst, int iLast, const QString& sVarNum) {
-    QuickSort::checkShortPositions(iFirst, iLast);
+    QuickSort::checkPositions(iFirst, iLast);
     if (iFirst >= iLast) return;
     QuickSort::sort(
         iFirst, iLast,
@@ -53,7 +53,7 @@ void SortCompsByNaim(CompArray& arrComp, int iFirst, int iLast, const QString& s
 // fails as SortCompsByNaim does.
 template <class CompArray>
 void SortCompsByRefDes(CompArray& arrComp, int iFirst, int iLast) {
-    QuickSort::checkShortPositions(iFirst, iLast);
+    QuickSort::checkPositions(iFirst, iLast);
     if (iFirst >= iLast) return;
     QuickSort::sort(
         iFirst, iLast, [&](int k) { return QString(componentAt(arrComp, k)->RefDesForSort); },

@@ -94,7 +94,7 @@ public:
     // 0 for a text that is not a 32-bit whole number (halves round to even).
     int StrToLong(const QString& str) const;
     bool FileExists(const QString& ffn, QString& fn, QString& ffnFound) const;
-    // Sort positions iFirst..iLast; error 6 for a position beyond 32767, error 9 outside the list.
+    // Sort positions iFirst..iLast; error 6 for a position beyond a sheet's rows, error 9 outside the list.
     void SortString(QStringList& arr, int iFirst, int iLast) const;
     void SortNumber(QList<short>& arr, int iFirst, int iLast) const;
 

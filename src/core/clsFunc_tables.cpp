@@ -54,14 +54,14 @@ int clsFunc::FindTwoDimArray(const TextArray2D& arr2D, const QString& strFind, i
 }
 
 void clsFunc::SortString(QStringList& arr, int iFirst, int iLast) const {
-    QuickSort::checkShortPositions(iFirst, iLast);
+    QuickSort::checkPositions(iFirst, iLast);
     if (iFirst >= iLast) return;
     QuickSort::sort(
         iFirst, iLast, [&](int k) { return QuickSort::at(arr, k); }, [&](int a, int b) { arr.swapItemsAt(a, b); });
 }
 
 void clsFunc::SortNumber(QList<short>& arr, int iFirst, int iLast) const {
-    QuickSort::checkShortPositions(iFirst, iLast);
+    QuickSort::checkPositions(iFirst, iLast);
     if (iFirst >= iLast) return;
     QuickSort::sort(
         iFirst, iLast, [&](int k) { return QuickSort::at(arr, k); }, [&](int a, int b) { arr.swapItemsAt(a, b); });

@@ -58,8 +58,10 @@ QString VarSegment(const QString& s, const QString& sVN) {
 QString TextByVarNum(const QString& sAttr, const QString& sVN) {
     if (!sVN.isEmpty()) {
         QString seg = VarSegment(sAttr, sVN);
-        seg = vb::Replace(seg, openTag(sVN), QString(), vb::Compare::Text);
-        return vb::Replace(seg, closeTag(sVN), QString(), vb::Compare::Text);
+        if (!seg.isEmpty()) {
+            seg = vb::Replace(seg, openTag(sVN), QString(), vb::Compare::Text);
+            return vb::Replace(seg, closeTag(sVN), QString(), vb::Compare::Text);
+        }
     }
     const int p = vb::InStr(sAttr, QStringLiteral("<"));
     return p == 0 ? sAttr : vb::Left(sAttr, p - 1);

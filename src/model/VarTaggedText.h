@@ -1,7 +1,8 @@
 #pragma once
 // Variant-tagged texts: a base text (everything before the first "<") followed by segments
-// "<NN>text</NN>", one per product variant. A variant without a segment has the empty text; the
-// base text never stands in for it. Variant numbers are compared as texts ("0" is not "00").
+// "<NN>text</NN>", one per product variant whose text differs. A variant without a segment reads
+// the base text: a text the same in every variant is written once, untagged. Variant numbers are
+// compared as texts ("0" is not "00").
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,8 @@ namespace VarTaggedText {
 QString SegmentPattern(const QString& sVN);
 // The whole first segment of `sVN` in `s`, tags included; empty when there is none.
 QString VarSegment(const QString& s, const QString& sVN);
-// The text of variant `sVN`; the base text for an empty number.
+// The text of variant `sVN`: its segment's text, else the base text; the base text for an empty
+// number. This is the one reading of a variant's text.
 QString TextByVarNum(const QString& sAttr, const QString& sVN);
 // The variant numbers of the well-formed segments, sorted; one empty entry when there is none.
 QStringList VarNumsOfText(const QString& q);

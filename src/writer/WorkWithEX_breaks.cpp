@@ -11,7 +11,7 @@ namespace {
 void HeadingFormat(xl::Range cell, const QString& prefix) {
     CellFormatSet(cell, Start::FuncAlign, Start::FuncBold, Start::FuncItalic, Start::FuncUline);
     if (!prefix.isEmpty() && Start::FuncNumbNotUline && Start::FuncUline && vb::Like(cell.Text(), prefix + "*"))
-        cell.Characters(1, prefix.size() + 1).Font().setUnderline(xl::xlUnderlineStyleNone);
+        cell.Characters(1, prefix.size()).Font().setUnderline(xl::xlUnderlineStyleNone);
 }
 
 bool NotInstalledLine(const QString& line) {

@@ -49,8 +49,16 @@ int UsedRows(const xl::Worksheet& oWorksheet) {
     return oWorksheet.UsedRange().RowsCount();
 }
 
+int LastContentRow(const xl::Worksheet& oWorksheet) {
+    xl::FindOptions options;
+    options.what = QStringLiteral("*");
+    options.searchDirection = xl::xlPrevious;
+    const xl::Range found = oWorksheet.Cells().Find(options, oWorksheet.Cells(1, 1));
+    return found.isNothing() ? 0 : found.Row();
+}
+
 void RowsInsert(xl::Worksheet& oWorksheet, int nRow, int nCount) {
-    if (nRow < 1 || nRow > 32767) throw vb::Error(vb::errOverflow, QStringLiteral("Номер строки вне границ"));
+    if (nRow < 1 || nRow > xl::kMaxRows) throw vb::Error(vb::errOverflow, QStringLiteral("Номер строки вне границ"));
     for (int i = 0; i < nCount; ++i) {
         xl::Range row = oWorksheet.Rows(nRow);
         row.Insert();

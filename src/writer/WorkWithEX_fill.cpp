@@ -230,9 +230,9 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
                                                    (bPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) +
                                                    QStringLiteral("..."));
         });
-        // The stamp's designation is the list of elements'; the specification and the list of
-        // purchased items carry their own in the title block. It is given back at the finish.
-        if (!d.isEmpty() && sTitle != kPE)
+        // The title block carries the document's own designation, with its code, as the sheet's
+        // name does. It is given back at the finish.
+        if (!d.isEmpty())
             clsPelmar::SkipFailing([&] { Start::oAttDoc.let(clsAttDoc::aOboz, DocumentCode(d, sTitle)); });
         clsPelmar::SkipFailing([&] { Forming(sheet, bPrint); });
     }

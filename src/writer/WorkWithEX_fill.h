@@ -118,5 +118,8 @@ void PutText(xl::Worksheet& oWorksheet, int nRow, int nCol, const QString& sText
 QString ErrorDescription(const std::exception& e);
 // The row count of the used range.
 int UsedRows(const xl::Worksheet& oWorksheet);
+// The last row holding a text or a value; 0 on an empty sheet. Rows with only a format (the empty
+// rows inserted between groups) count in the used range but not here.
+int LastContentRow(const xl::Worksheet& oWorksheet);
 
 } // namespace WorkWithEX

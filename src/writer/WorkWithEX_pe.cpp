@@ -163,7 +163,7 @@ void WriteDocumNotes(xl::Worksheet& sheet, QStringList& arrNotes) {
     QString first;
     int start = 0;
     DocumNotesFormat(first, arrNotes, int(arrNotes.size()) - 1, start);
-    int r = UsedRows(sheet) + 3;
+    int r = LastContentRow(sheet) + 3;
     CellValueSet(sheet.Cells(r, nCol.name), first, xl::xlLeft, xl::xlUnderlineStyleNone);
     if (arrNotes.size() > 1) {
         ++r;

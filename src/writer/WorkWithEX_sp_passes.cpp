@@ -55,7 +55,7 @@ void DocumentNotesWrite(xl::Worksheet& sheet, QStringList& arrNotes) {
     int start = 0;
     const int last = int(arrNotes.size()) - 1;
     DocumNotesFormat(first, arrNotes, last, start);
-    int r = UsedRows(sheet) + 3;
+    int r = LastContentRow(sheet) + 3;
     auto line = [&](const QString& text) {
         CellValueSet(sheet.Cells(r, nCol.oboz), text, xl::xlLeft, xl::xlUnderlineStyleNone);
         sheet.Range(sheet.Cells(r, nCol.oboz), sheet.Cells(r, nCol.name)).Merge();

@@ -139,9 +139,17 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
     xl::Application resaveReader;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(kDocuments[i].key);
-        const QStringList texts = cellTexts(*books[size_t(i)]);
+        const xl::Workbook& book = *books[size_t(i)];
+        const QStringList texts = cellTexts(book);
         EXPECT_GT(texts.size(), 100);
-        EXPECT_EQ(cellTexts(resaveReader.Workbooks().Open(resaved[i], true)), texts);
+        const xl::Workbook& resave = resaveReader.Workbooks().Open(resaved[i], true);
+        EXPECT_EQ(cellTexts(resave), texts);
+        // The formed sheet opens as it was formed: in page-break preview, its stamp's name hidden.
+        EXPECT_EQ(book.sheets().front()->view().view, xl::xlPageBreakPreview);
+        const auto docName = std::find_if(book.names().begin(), book.names().end(),
+                                          [](const xl::DefinedName& n) { return n.name == u"DocName"; });
+        ASSERT_NE(docName, book.names().end());
+        EXPECT_FALSE(docName->visible);
     }
 }
 

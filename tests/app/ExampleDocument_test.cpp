@@ -3,6 +3,7 @@
 
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
+#include "model/clsRefDes.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -18,6 +19,19 @@ namespace {
 class ExampleDocument : public StartTest {
 protected:
     ~ExampleDocument() override { WorkWithPC::xlRunning.Quit(); }
+
+    // The rows whose cell in `col` lists the designator, ranges expanded.
+    static QList<int> rowsHolding(const xl::Worksheet& sheet, int col, const QString& refDes) {
+        QList<int> out;
+        for (int r = 1; r <= sheet.UsedRange().Rows().Count(); ++r) {
+            const QString text = sheet.Cells(r, col).Text();
+            if (!text.contains(QRegularExpression("^[A-Z]+\\d"))) continue;
+            const QStringList all = Start::oRefDes.GroupToSingle(text).split(u',');
+            for (const QString& one : all)
+                if (one.trimmed() == refDes) out << r;
+        }
+        return out;
+    }
 };
 
 TEST_F(ExampleDocument, ListOfElementsFromTheToolbar) {
@@ -49,6 +63,22 @@ TEST_F(ExampleDocument, ListOfElementsFromTheToolbar) {
     EXPECT_TRUE(first > 0 && first < vd1 && vd1 < second) << text.toStdString();
     EXPECT_TRUE(text.endsWith("|Примечание — * Подбирают при регулировании.\n|Исполнение -01 без C4."))
         << text.toStdString();
+    EXPECT_EQ(text.count("VD1|"), 1);
+    // C4, untagged but for its note "<02>Не устанавливается</02>", stands in execution -02 only,
+    // with its note broken over two rows.
+    const QList<int> c4 = rowsHolding(*sheet, 1, "C4");
+    ASSERT_EQ(c4.size(), 1) << text.toStdString();
+    EXPECT_GT(text.indexOf("C4|"), second) << text.toStdString();
+    EXPECT_EQ(sheet->Cells(c4[0], 4).Text(), "Не устана-");
+    EXPECT_EQ(sheet->Cells(c4[0] + 1, 4).Text(), "вливается");
+
+    // Not installed, it is neither specified nor purchased.
+    main->tbMain_ButtonClick("sp");
+    xl::Worksheet* sp = WorkWithPC::xlRunning.ActiveSheet();
+    ASSERT_TRUE(sp);
+    EXPECT_TRUE(rowsHolding(*sp, 7, "C4").isEmpty());
+    EXPECT_FALSE(rowsHolding(*sp, 7, "C3").isEmpty());
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
     boxes.answers = {vb::vbNo};
 }
 

@@ -272,11 +272,8 @@ TEST_F(CardSet, PrintOutputBreaksEvery44RowsAndTheSavedFileKeepsIt) {
             EXPECT_FALSE(view.displayGridlines);
             EXPECT_EQ(view.scrollRow, 1);
             EXPECT_EQ(view.scrollColumn, 1);
-        }
-        // The saved file has no page-break preview nor hidden headings: the writer cannot say so.
-        if (print) {
-            EXPECT_EQ(book->ActiveSheet()->view().view, xl::xlPageBreakPreview);
-            EXPECT_FALSE(book->ActiveSheet()->view().displayHeadings);
+            EXPECT_EQ(view.view, xl::xlPageBreakPreview);
+            EXPECT_FALSE(view.displayHeadings);
         }
         book->Close(false);
     }

@@ -108,7 +108,10 @@ void namesAndLinks(Workbook& b, const QString&) {
     first.Hyperlinks().Add(first.Range("A4"), QStringLiteral("../Блок/Блок.xlsx"), QStringLiteral("'список'!A1"), {},
                            QStringLiteral("Блок.xlsx"));
     first.Hyperlinks().Add(first.Range("A6"), {}, QStringLiteral("'Д''Арк'!A1"), {}, QStringLiteral("Д'Арк"));
+    // In the file's order of names.
+    second.Names().Add("DocName", "='Спецификация'!$P$22:$X$26", false);
     b.Names().Add("Итого", "=Лист1!$B$2:$C$5");
+    b.Names().Add("Скрытое", "=Лист1!$A$1", false);
     second.Names().Add("Шапка", "='Спецификация'!$A$1");
     first.Range("B5").setFormula("=Спецификация!A9*2");
     second.Rows(9).Delete(); // B5 reads deleted cells: #ССЫЛКА!, also after loading
@@ -168,6 +171,16 @@ void views(Workbook& b, const QString&) {
     b.Window().setDisplayZeros(false);
     first.Range("B2").Select();
     b.Window().setZoom(130);
+    second.Activate();
+    // A formed document: page-break preview at its own zoom, without headings; and a sheet in
+    // page-break preview at 100 %.
+    Worksheet& formed = b.Worksheets().Add(nullptr, &second);
+    b.Window().setZoom(75);
+    b.Window().setView(xlPageBreakPreview);
+    b.Window().setDisplayHeadings(false);
+    b.Worksheets().Add(nullptr, &formed);
+    b.Window().setView(xlPageBreakPreview);
+    b.Window().setDisplayGridlines(false);
     second.Activate();
 }
 

@@ -12,12 +12,13 @@ TEST(VarTaggedText, TextByVarNum) {
     const Case cases[] = {
         {"A<01>B</01>", "", "A"},
         {"A<01>B</01>", "01", "B"},
-        {"A<01>B</01>", "02", ""}, // no segment: empty, never the base text
+        {"A<01>B</01>", "02", "A"}, // no segment of its own: the base text
         {"<01>B</01>", "", ""},
-        {"A", "01", ""},
+        {"<01>B</01>", "02", ""},
+        {"A", "01", "A"},
         {"X<00>1 кОм</00>", "00", "1 кОм"},
         {"X<00>a\r\nb</00>", "00", "a\r\nb"},
-        {"A<01>x</02>", "01", ""},                     // not closed by its own number
+        {"A<01>x</02>", "01", "A"},                    // not closed by its own number
         {"<00>a</00><01>b</01><00>c</00>", "00", "a"}, // the first segment of the number counts
     };
     for (const Case& c : cases)

@@ -49,6 +49,35 @@ TEST_F(Membership, VariantTestEmptiesTheNumberOfAComponentWithoutVariants) {
     EXPECT_EQ(vn, "");
 }
 
+// A text the same in every variant is written once, untagged: a member variant reads it.
+TEST_F(Membership, AMemberVariantReadsTheUntaggedTexts) {
+    clsComponentSCH c4;
+    c4.aTitle("Конденсатор");
+    c4.aNote("<02>Не устанавливается</02>");
+    for (const auto& [number, pe, sp] :
+         {std::tuple<QString, bool, bool>{"02", true, false}, {"01", false, false}, {"", false, false}}) {
+        QString vn = number;
+        EXPECT_EQ(c4.CompToPE(vn), pe) << number.toStdString();
+        vn = number;
+        EXPECT_EQ(c4.CompToSP(vn), sp) << number.toStdString();
+        vn = number;
+        EXPECT_EQ(c4.CompToVP(vn), sp) << number.toStdString();
+    }
+    EXPECT_EQ(c4.NoteVarNum("02", true), "Не устанавливается");
+
+    clsComponentSCH r5;
+    r5.aTitle("<01>Резистор</01>");
+    r5.aNote("<01></01>");
+    r5.aType1("Р1-12");
+    r5.aSType("-0,125");
+    r5.aValue("10 кОм");
+    r5.aToler("±5 %");
+    r5.aDocum("ШКАБ.434110.002 ТУ");
+    QString vn = "01";
+    EXPECT_TRUE(r5.CompToPE(vn));
+    EXPECT_EQ(r5.NaimForListView(vn), "Резистор Р1-12-0,125 10 кОм ±5 % ШКАБ.434110.002 ТУ");
+}
+
 TEST_F(Membership, NotesAndAtSignKeepComponentsOutOfDocuments) {
     struct Case {
         QString note, stype;

@@ -138,11 +138,21 @@ TEST_F(BreakLineRows, NotInstalledRowsTurnWhiteAndGroupNumbersStayOutOfTheUnderl
     sheet->Cells().Delete();
     put({"3  Блок питания усилителя||", "R1|1|"});
     BreakLine(*sheet, 1, QStringLiteral("PE"), 3, true);
+    // Only the number and its two blanks stand outside the underline; the title's first letter
+    // belongs to the title.
     const xl::Range first = sheet->Cells(3, 1);
-    EXPECT_EQ(first.Characters(1, 4).Font().Underline(), xl::xlUnderlineStyleNone);
-    EXPECT_EQ(first.Characters(5, 4).Font().Underline(), xl::xlUnderlineStyleSingle);
+    EXPECT_EQ(first.Characters(1, 3).Font().Underline(), xl::xlUnderlineStyleNone);
+    EXPECT_EQ(first.Characters(4, 5).Font().Underline(), xl::xlUnderlineStyleSingle);
     EXPECT_EQ(sheet->Cells(4, 1).Font().Underline(), xl::xlUnderlineStyleSingle) << "the heading's second line";
     EXPECT_EQ(sheet->Cells(5, 1).Font().Underline(), xl::xlUnderlineStyleNone) << "the record below";
+
+    sheet->Cells().Delete();
+    put({"12  Канал усиления||", "R1|1|"});
+    BreakLine(*sheet, 1, QStringLiteral("PE"), 3, true);
+    const xl::Range unbroken = sheet->Cells(3, 1);
+    EXPECT_EQ(unbroken.Text(), "12  Канал усиления");
+    EXPECT_EQ(unbroken.Characters(1, 4).Font().Underline(), xl::xlUnderlineStyleNone);
+    EXPECT_EQ(unbroken.Characters(5, 14).Font().Underline(), xl::xlUnderlineStyleSingle);
     EXPECT_TRUE(boxes.prompts().isEmpty());
 }
 

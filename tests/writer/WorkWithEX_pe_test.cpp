@@ -3,6 +3,7 @@
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
+#include "platform/excel/Grid.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/WriterTestSupport.h"
 
@@ -239,6 +240,24 @@ TEST_F(PeSheet, SheetNameTheSpreadsheetRefusesLeavesTheDefaultAndTheRows) {
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 
+// Empty rows after the elements hold a format only: the notes still stand two empty rows below
+// the last element.
+TEST_F(PeSheet, DocumentNotesStartTwoEmptyRowsBelowTheLastText) {
+    for (const char* after : {"0", "2"}) {
+        Start::PERowsAfterElem = after;
+        Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"},
+                {"R2", "Резистор", "Р1-12-", "2 кОм", "ОЖ0.467.093 ТУ"}});
+        sheet->Cells().Delete();
+        create({"Подбирают при регулировании"});
+        const QStringList rows = rowsText();
+        const int note = int(rows.indexOf("|Примечание — Подбирают при регулировании||"));
+        ASSERT_GE(note, 3) << rows.join("\n").toStdString();
+        EXPECT_EQ(rows[note - 1], "|||") << after;
+        EXPECT_EQ(rows[note - 2], "|||") << after;
+        EXPECT_TRUE(rows[note - 3].startsWith("R2|")) << after << "\n" << rows.join("\n").toStdString();
+    }
+}
+
 TEST_F(PeSheet, NotesAreRefreshedFromTheMainWindowFirst) {
     Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
     Start::arrNotes = {"1 Устаревшее"};
@@ -307,6 +326,16 @@ TEST_F(PeSheet, OutputModeDecidesTheFormingAndNoMarkersStay) {
         EXPECT_EQ(progress.filter("Оформление"), *c.progress ? QStringList{c.progress} : QStringList{}) << c.outPeFor;
         EXPECT_EQ(out.PageSetup().PrintArea, QString(c.printArea)) << c.outPeFor;
         EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001") << "the designation read at the start stays";
+        if (c.pages > 0) {
+            // The title block names the document with its code, as the sheet's name does.
+            QStringList designations;
+            out.grid().forEachCell(xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}, [&](xl::CellPos p, const xl::Cell&) {
+                const QString text = out.Cells(p.row, p.col).Text();
+                if (text.startsWith("АБВГ.468179.001")) designations << text;
+            });
+            EXPECT_TRUE(designations.contains("АБВГ.468179.001 ПЭ3")) << designations.join("|").toStdString();
+            EXPECT_FALSE(designations.contains("АБВГ.468179.001")) << designations.join("|").toStdString();
+        }
         if (c.pages == 0) {
             const xl::ValueArray values = out.UsedRange().Values2();
             for (int r = 1; r <= values.rows(); ++r)

@@ -500,7 +500,7 @@ TEST_F(SpDoc, WithoutGroupingAndNamesByRowsOnlyQuantityRowsStayMerged) {
     EXPECT_EQ(CellText(*sheet, 1, 5), "Наименование") << "the heading row stays";
 }
 
-TEST_F(SpDoc, DocumentNotesStartThreeRowsBelowTheLastUsedRow) {
+TEST_F(SpDoc, DocumentNotesStartTwoEmptyRowsBelowTheLastText) {
     struct Case {
         QStringList notes;
         QStringList lines;
@@ -512,12 +512,14 @@ TEST_F(SpDoc, DocumentNotesStartThreeRowsBelowTheLastUsedRow) {
     };
     Design({{"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"}});
     create(kSpKind);
-    const int last = UsedRows(*sheet);
+    int last = UsedRows(*sheet);
+    while (last > 1 && !RowShowsText(*sheet, last))
+        --last;
     for (const Case& c : cases) {
         sheet->Cells().Delete();
         create(kSpKind, c.notes);
         const int at = last + 3;
-        EXPECT_EQ(UsedRows(*sheet), at + int(c.lines.size()) - 1);
+        EXPECT_FALSE(RowShowsText(*sheet, at + int(c.lines.size())));
         for (int i = 0; i < c.lines.size(); ++i) {
             EXPECT_EQ(CellText(*sheet, at + i, 4), c.lines[i]);
             EXPECT_EQ(sheet->Cells(at + i, 4).MergeArea().Address(), QStringLiteral("$D$%1:$E$%1").arg(at + i));

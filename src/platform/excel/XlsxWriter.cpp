@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QImage>
 #include <cmath>
+#include <set>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace xl {
 
@@ -392,8 +394,18 @@ private:
     void writeName(const DefinedName& n) {
         const Worksheet* scope = book_.sheetById(n.scope);
         const QString name = scope ? fx::quotedSheetName(scope->Name()) + "!" + n.name : n.name;
+        std::set<const lxw_defined_name*> before;
+        lxw_defined_name* entry = nullptr;
+        TAILQ_FOREACH(entry, file_->defined_names, list_pointers) {
+            before.insert(entry);
+        }
         check(workbook_define_name(file_, name.toUtf8().constData(), definedNameText(book_, n).toUtf8().constData()),
               QStringLiteral("имя ") + n.name);
+        // The library's call has no hidden flag; its entry for the name carries one.
+        if (n.visible) return;
+        TAILQ_FOREACH(entry, file_->defined_names, list_pointers) {
+            if (!before.count(entry)) entry->hidden = LXW_TRUE;
+        }
     }
 
 public:
@@ -410,6 +422,66 @@ private:
     std::vector<QByteArray> images_;
     std::vector<QByteArray> names_;
 };
+
+// The attributes of a sheet's view that the library has no call for: page-break preview (with
+// its own zoom) and hidden row and column headings.
+QByteArray viewAttributes(const SheetView& v) {
+    QByteArray attributes;
+    if (v.view == xlPageBreakPreview) {
+        attributes += " view=\"pageBreakPreview\"";
+        if (v.zoom != 100) attributes += " zoomScaleSheetLayoutView=\"" + QByteArray::number(v.zoom) + '"';
+    }
+    if (!v.displayHeadings) attributes += " showRowColHeaders=\"0\"";
+    return attributes;
+}
+
+// Adds those attributes to the sheet views of the file the library wrote; the library names the
+// sheets' parts by their positions.
+void writeOwnViews(const Workbook& book, const QByteArray& path, const QString& fileName) {
+    std::vector<std::pair<QByteArray, QByteArray>> parts;
+    int position = 0;
+    for (const auto& sheet : book.sheets()) {
+        ++position;
+        const QByteArray attributes = viewAttributes(sheet->view());
+        if (!attributes.isEmpty())
+            parts.emplace_back("xl/worksheets/sheet" + QByteArray::number(position) + ".xml", attributes);
+    }
+    if (parts.empty()) return;
+    int error = 0;
+    zip_t* zip = zip_open(path.constData(), 0, &error);
+    if (!zip) fail(fileName, QStringLiteral("не удалось открыть записанный файл"));
+    // The sources read these texts when the file is closed.
+    std::vector<QByteArray> texts;
+    texts.reserve(parts.size());
+    for (const auto& [part, attributes] : parts) {
+        const zip_int64_t index = zip_name_locate(zip, part.constData(), 0);
+        zip_stat_t st;
+        zip_file_t* file = index < 0 || zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0
+                               ? nullptr
+                               : zip_fopen_index(zip, zip_uint64_t(index), 0);
+        QByteArray xml(file ? qsizetype(st.size) : 0, Qt::Uninitialized);
+        const bool read = file && zip_fread(file, xml.data(), st.size) == zip_int64_t(st.size);
+        if (file) zip_fclose(file);
+        const qsizetype at = xml.indexOf("<sheetView ");
+        if (!read || at < 0) {
+            zip_discard(zip);
+            fail(fileName, QStringLiteral("нет вида листа ") + QString::fromUtf8(part));
+        }
+        xml.insert(at + qsizetype(sizeof("<sheetView") - 1), attributes);
+        texts.push_back(xml);
+        zip_source_t* source = zip_source_buffer(zip, texts.back().constData(), zip_uint64_t(texts.back().size()), 0);
+        if (!source || zip_file_replace(zip, zip_uint64_t(index), source, 0) != 0) {
+            if (source) zip_source_free(source);
+            zip_discard(zip);
+            fail(fileName, QStringLiteral("вид листа ") + QString::fromUtf8(part));
+        }
+    }
+    if (zip_close(zip) != 0) {
+        const QString why = QString::fromUtf8(zip_strerror(zip));
+        zip_discard(zip);
+        fail(fileName, why);
+    }
+}
 
 } // namespace
 
@@ -438,6 +510,7 @@ static void saveThrough(const Workbook& book, const QString& fileName) {
         throw;
     }
     if (closed != LXW_NO_ERROR) fail(fileName, QString::fromUtf8(lxw_strerror(closed)));
+    writeOwnViews(book, tempPath, fileName);
     target.commit();
 }
 

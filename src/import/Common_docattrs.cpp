@@ -5,6 +5,7 @@
 #include "import/WorkWithAD.h"
 #include "import/WorkWithOC.h"
 #include "import/WorkWithPC_pcad.h"
+#include "import/WriteBack.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbError.h"
@@ -58,6 +59,7 @@ void DocAttrsFromEcad(QString& sXmlProds, QStringList& arrNotes) {
     while (sNotes.contains(QStringLiteral("\r\n\r\n")))
         sNotes.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n"));
     arrNotes = sNotes.isEmpty() ? QStringList{QString()} : sNotes.split(QStringLiteral("\r\n"));
+    WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, arrNotes};
 }
 
 DocAttrTable EcadDocAttrTable() {

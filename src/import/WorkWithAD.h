@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -199,6 +200,15 @@ void RememberFileStamps();
 // was written. The counts: document attributes, components, component attributes written.
 bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,
                     int& nCompAttrs);
+// The loaded copy of the sheets and the project as it stands: a write-back into it that is refused
+// or not saved puts it back, so that the next write-back starts from the files' lines.
+struct LoadedCopy {
+    std::unique_ptr<SheetTable> sheets;
+    QStringList projectLines;
+    bool projectChanged = false;
+};
+LoadedCopy KeepLoadedCopy();
+void RestoreLoadedCopy(LoadedCopy&& copy);
 // Saves every file the write-back changed, each through a temporary file, in the encoding and
 // line ends it was read with. A file changed on disk since the load, or any failure, raises
 // vb::Error before a file is replaced. Afterwards the loaded state is the written one.

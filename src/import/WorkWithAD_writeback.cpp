@@ -26,14 +26,21 @@ std::pair<qint64, qint64> stampOf(const QString& path) {
     return {info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
-// The line with the value of its "TEXT=" field replaced.
+// The line with the value of its "TEXT=" field replaced. A "%UTF8%TEXT=" twin of the field goes:
+// the reader never reads it, and a program that does must not find the old text there.
 QString withText(const QString& sLine, const QString& sText) {
-    const qsizetype at = CommonASCII::FindKey(sLine, u"|TEXT=");
-    if (at < 0) return sLine + QStringLiteral("|TEXT=") + sText;
+    QString line = sLine;
+    const qsizetype twin = line.indexOf(QStringLiteral("|%UTF8%TEXT="), 0, Qt::CaseInsensitive);
+    if (twin >= 0) {
+        const qsizetype twinEnd = line.indexOf(u'|', twin + 1);
+        line.remove(twin, (twinEnd < 0 ? line.size() : twinEnd) - twin);
+    }
+    const qsizetype at = CommonASCII::FindKey(line, u"|TEXT=");
+    if (at < 0) return line + QStringLiteral("|TEXT=") + sText;
     const qsizetype start = at + 6;
-    qsizetype end = sLine.indexOf(u'|', start);
-    if (end < 0) end = sLine.size();
-    return sLine.left(start) + sText + sLine.mid(end);
+    qsizetype end = line.indexOf(u'|', start);
+    if (end < 0) end = line.size();
+    return line.left(start) + sText + line.mid(end);
 }
 
 // Writes the pieces of a text into the parameters of one owner on a sheet: the pieces it has take
@@ -156,9 +163,26 @@ void RememberFileStamps() {
     if (bProjectAD) arrFileStamps.insert(Start::ffnAD, stampOf(Start::ffnAD));
 }
 
+LoadedCopy KeepLoadedCopy() {
+    return {std::make_unique<SheetTable>(arrSheetLines), arrProjectLines, bProjectChanged};
+}
+
+void RestoreLoadedCopy(LoadedCopy&& copy) {
+    if (copy.sheets) arrSheetLines = std::move(*copy.sheets);
+    arrProjectLines = std::move(copy.projectLines);
+    bProjectChanged = copy.projectChanged;
+}
+
 bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,
                     int& nCompAttrs) {
     nDocAttrs = nComps = nCompAttrs = 0;
+    // Every text is checked against what its file can hold before any line changes.
+    for (const auto& comp : Common::arrComponents)
+        if (comp && comp->AttribsIsChanged())
+            WriteBack::ComponentAttributes(*comp, WriteBack::HoldableCheck(comp->RefDes, vb::Encoding::Windows1251));
+    WriteBack::DocumentAttributes(
+        DocAttrNames(), sXmlProds, arrNotes,
+        WriteBack::HoldableDocCheck(bProjectAD ? projectEncoding : vb::Encoding::Windows1251));
     std::array<bool, SheetSlots> grown{};
     const auto reindexGrown = qScopeGuard([&] {
         for (int s = 0; s < SheetSlots; ++s)

@@ -115,6 +115,13 @@ bool AttributesToPC(const QString& sXmlProds, const QStringList& arrNotes, int& 
     nDocAttrs = nComps = nCompAttrs = 0;
     const OpenConnection connection(Start::sPcadApp);
     if (connection.failed()) throw vb::Error(vb::errPermissionDenied, QStringLiteral("Не удалось соединиться с P-CAD"));
+    // Every text is checked against what the design can hold before anything is asked of P-CAD.
+    for (const auto& comp : Common::arrComponents)
+        if (comp && comp->AttribsIsChanged())
+            WriteBack::ComponentAttributes(*comp,
+                                           WriteBack::HoldableCheck(comp->StringRefDes, vb::Encoding::Windows1251));
+    const Common::DocAttrTable design = DocAttrNames();
+    WriteBack::DocumentAttributes(design, sXmlProds, arrNotes, WriteBack::HoldableDocCheck(vb::Encoding::Windows1251));
     QList<AttrCall> calls;
     for (const auto& comp : Common::arrComponents) {
         if (!comp || !comp->AttribsIsChanged()) continue;
@@ -127,7 +134,6 @@ bool AttributesToPC(const QString& sXmlProds, const QStringList& arrNotes, int& 
         if (written > 0) ++nComps;
         nCompAttrs += written;
     }
-    const Common::DocAttrTable design = DocAttrNames();
     nDocAttrs =
         WriteBack::DocumentAttributes(design, sXmlProds, arrNotes, [&](const QString& sName, const QString& sValue) {
             return planDocAttribute(design, sName, sValue, calls);
@@ -137,8 +143,19 @@ bool AttributesToPC(const QString& sXmlProds, const QStringList& arrNotes, int& 
             throw vb::Error(vb::errPermissionDenied,
                             attrCaption(call) + QStringLiteral(" длиннее 255 знаков, атрибуты не записаны"));
     }
-    for (const AttrCall& call : calls)
-        makeCall(call);
+    // A call that fails part-way leaves the earlier ones in the open design: the message names them.
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        try {
+            makeCall(calls[i]);
+        } catch (const vb::Error& error) {
+            if (i == 0) throw;
+            QStringList written;
+            for (qsizetype k = 0; k < i; ++k)
+                written << attrCaption(calls[k]);
+            throw vb::Error(error.number(), error.description() + QStringLiteral(". Уже записаны в открытый проект: ") +
+                                                written.join(QStringLiteral(", ")));
+        }
+    }
     return nDocAttrs + nCompAttrs > 0;
 }
 

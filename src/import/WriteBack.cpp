@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QStringEncoder>
 #include <array>
 
 namespace WriteBack {
@@ -41,14 +42,14 @@ QList<CompAttr> componentAttrs() {
     };
 }
 
-// The changed card values, each whole into its attribute "<n>_InSch" or "<n>_Pins".
+// The changed card values, each whole into its attribute "<n>_InSch" or "<n>_Pins"; their count.
 int cardValues(const clsComponentSCH& comp, const AttributeWriter& write) {
     int written = 0;
     const auto writeTable = [&](const CardProps& texts, const CardFlags& changed, const QString& sSuffix) {
         for (int i = 1; i < int(texts.size()); ++i) {
-            if (changed[size_t(i)] &&
-                write(QString::number(i) + sSuffix, {Common::TextToEcad(texts[size_t(i)])}, false))
-                ++written;
+            if (!changed[size_t(i)]) continue;
+            write(QString::number(i) + sSuffix, {Common::TextToEcad(texts[size_t(i)])}, false);
+            ++written;
         }
     };
     CardFlags changed{};
@@ -60,14 +61,15 @@ int cardValues(const clsComponentSCH& comp, const AttributeWriter& write) {
     return written;
 }
 
-// Numbered pieces of a document text ("PRODS" or "NOTES") by number; the pieces of that name the
-// design holds beyond them go empty. True when any was written.
+// Numbered pieces of a document text ("PRODS" or "NOTES") by number, each written where the design
+// does not hold it as `held` reads it; the pieces of that name the design holds beyond them go empty.
 bool docPieces(const QString& sPrefix, const QMap<int, QString>& pieces, const QHash<QString, QString>& design,
+               const std::function<bool(const QString& held, const QString& piece)>& holds,
                const DocAttrWriter& write) {
     bool written = false;
     for (auto it = pieces.cbegin(); it != pieces.cend(); ++it) {
         const QString sName = sPrefix + QString::number(it.key());
-        if (design.value(sName) == it.value()) continue;
+        if (holds(design.value(sName), it.value())) continue;
         written = write(sName, Common::TextToEcad(it.value())) || written;
     }
     for (auto it = design.cbegin(); it != design.cend(); ++it) {
@@ -79,15 +81,39 @@ bool docPieces(const QString& sPrefix, const QMap<int, QString>& pieces, const Q
     return written;
 }
 
+// The segments of a variants string in one written form, so that a design's "<01>X</01>" and the
+// listed "<01>X,</01>" read as the same variant.
+QStringList segmentTexts(const QString& sXmlProds) {
+    QStringList texts;
+    for (const ProductVariants::Segment& segment : ProductVariants::Read(sXmlProds))
+        texts << ProductVariants::SegmentText(segment.number, segment.cipher, segment.literal);
+    return texts;
+}
+
+// The notes as the design stores them: the lines that hold text.
+QStringList noteLines(const QStringList& arrNotes) {
+    QStringList lines;
+    for (const QString& line : arrNotes)
+        if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+// The value a document code is written with: the letters as the title block shows them, all three
+// cells, so that letters split over the cells keep every one.
+QString codeValue(const clsAttDoc& doc, clsAttDoc::Field field) {
+    return field == clsAttDoc::aLit1 ? doc.LettersShown() : doc.get(field);
+}
+
 } // namespace
 
 int ComponentAttributes(const clsComponentSCH& comp, const AttributeWriter& write) {
-    int written = 0;
+    int changed = 0;
     for (const CompAttr& attr : componentAttrs()) {
         if (!(comp.*attr.isChanged)() || attr.base.isEmpty()) continue;
-        if (write(attr.base, Pieces(attr.text(comp)), true)) ++written;
+        write(attr.base, Pieces(attr.text(comp)), true);
+        ++changed;
     }
-    return written + cardValues(comp, write);
+    return changed + cardValues(comp, write);
 }
 
 int DocumentAttributes(const Common::DocAttrTable& design, const QString& sXmlProds, const QStringList& arrNotes,
@@ -96,24 +122,96 @@ int DocumentAttributes(const Common::DocAttrTable& design, const QString& sXmlPr
     QHash<QString, QString> texts;
     for (const auto& row : design)
         if (!row[0].isEmpty()) texts.insert(row[0].toUpper(), Common::TextFromEcad(row[1]));
-    int written = 0;
+    const DocumentState& loaded = loadedDocument;
+    int changed = 0;
     for (const auto& [code, field] : Common::DocCodes) {
-        const QString value = Start::oAttDoc.get(field);
-        if (value == texts.value(QString::fromLatin1(code))) continue;
-        if (write(QString::fromLatin1(code), Common::TextToEcad(value))) ++written;
+        const QString value = codeValue(Start::oAttDoc, field);
+        if (value == codeValue(loaded.doc, field)) continue;
+        ++changed;
+        if (value != texts.value(QString::fromLatin1(code)))
+            write(QString::fromLatin1(code), Common::TextToEcad(value));
     }
     // The variants string one segment per attribute, numbered by its variant; the notes one line
     // per attribute from NOTES0 on.
-    QMap<int, QString> segments;
-    for (const ProductVariants::Segment& segment : ProductVariants::Read(sXmlProds))
-        segments.insert(segment.number.toInt(),
-                        ProductVariants::SegmentText(segment.number, segment.cipher, segment.literal));
-    if (docPieces(QStringLiteral("PRODS"), segments, texts, write)) ++written;
-    QMap<int, QString> lines;
-    for (const QString& line : arrNotes)
-        if (!line.isEmpty()) lines.insert(int(lines.size()), line);
-    if (docPieces(QStringLiteral("NOTES"), lines, texts, write)) ++written;
-    return written;
+    if (segmentTexts(sXmlProds) != segmentTexts(loaded.sXmlProds)) {
+        QMap<int, QString> segments;
+        for (const ProductVariants::Segment& segment : ProductVariants::Read(sXmlProds))
+            segments.insert(segment.number.toInt(),
+                            ProductVariants::SegmentText(segment.number, segment.cipher, segment.literal));
+        docPieces(
+            QStringLiteral("PRODS"), segments, texts,
+            [](const QString& held, const QString& piece) { return segmentTexts(held) == QStringList{piece}; }, write);
+        ++changed;
+    }
+    const QStringList lines = noteLines(arrNotes);
+    if (lines != noteLines(loaded.notes)) {
+        QMap<int, QString> pieces;
+        for (const QString& line : lines)
+            pieces.insert(int(pieces.size()), line);
+        docPieces(
+            QStringLiteral("NOTES"), pieces, texts,
+            [](const QString& held, const QString& piece) { return held == piece; }, write);
+        ++changed;
+    }
+    return changed;
+}
+
+bool DocumentChanged(const clsAttDoc& doc) {
+    for (const auto& [code, field] : Common::DocCodes)
+        if (codeValue(doc, field) != codeValue(loadedDocument.doc, field)) return true;
+    return false;
+}
+
+QString CharsOutside(const QString& text, vb::Encoding encoding) {
+    if (encoding == vb::Encoding::Utf8) return {};
+    QStringEncoder whole("windows-1251");
+    [[maybe_unused]] const QByteArray bytes = whole.encode(text);
+    QString outside;
+    if (!whole.hasError()) return outside;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView one = QStringView(text).mid(i, width);
+        i += width - 1;
+        QStringEncoder encoder("windows-1251");
+        [[maybe_unused]] const QByteArray byte = encoder.encode(one);
+        if (encoder.hasError() && !outside.contains(one)) outside += one;
+    }
+    return outside;
+}
+
+namespace {
+
+QString unholdableRest(const QString& chars) {
+    QStringList listed;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const qsizetype width = chars[i].isHighSurrogate() && i + 1 < chars.size() ? 2 : 1;
+        listed << chars.mid(i, width);
+        i += width - 1;
+    }
+    return QStringLiteral("содержит знаки, которых не может хранить схема: ") + listed.join(u' ') +
+           QStringLiteral(". Атрибуты не записаны.");
+}
+
+} // namespace
+
+AttributeWriter HoldableCheck(const QString& sRefDes, vb::Encoding encoding) {
+    return [sRefDes, encoding](const QString& sBase, const QStringList& pieces, bool) {
+        const QString chars = CharsOutside(pieces.join(QString()), encoding);
+        if (!chars.isEmpty())
+            throw Unholdable(vb::errInvalidCall, QStringLiteral("Атрибут \"") + sBase +
+                                                     QStringLiteral("\" компонента ") + sRefDes + u' ' +
+                                                     unholdableRest(chars));
+        return false;
+    };
+}
+
+DocAttrWriter HoldableDocCheck(vb::Encoding encoding) {
+    return [encoding](const QString& sName, const QString& sValue) {
+        const QString chars = CharsOutside(sValue, encoding);
+        if (!chars.isEmpty())
+            throw Unholdable(vb::errInvalidCall, Common::DocAttrMessage(sName, unholdableRest(chars)));
+        return false;
+    };
 }
 
 QStringList Pieces(const QString& text) {

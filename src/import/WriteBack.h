@@ -5,6 +5,9 @@
 // kind of design writes them its own way through a callback that says whether it changed anything,
 // so the three counts of the write-back come from what was written.
 #include "import/Common_import.h"
+#include "model/clsAttDoc.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbTextFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,13 +27,39 @@ using AttributeWriter = std::function<bool(const QString& sBase, const QStringLi
 // Writes one document attribute, its value in the design's escapes.
 using DocAttrWriter = std::function<bool(const QString& sName, const QString& sValue)>;
 
-// The changed attributes and card values of the component; the count of those written.
+// The document attributes, the variants string and the notes as the design holds them: taken when
+// the design is read and again once a write-back is saved. The write-back writes, and counts, only
+// what differs from them, so that a retry after a refusal counts as the first attempt did.
+struct DocumentState {
+    clsAttDoc doc;
+    QString sXmlProds;
+    QStringList notes;
+};
+inline DocumentState loadedDocument;
+
+// The changed attributes and card values of the component, each given to `write`; the count of
+// those that differ from the loaded ones, whether or not the design still needed them.
 int ComponentAttributes(const clsComponentSCH& comp, const AttributeWriter& write);
-// The document attributes, variants and notes that differ from the design's document attributes
-// (name and value as the design holds them). The count: one per document attribute written, one for
-// the variants and one for the notes when any of their pieces was written.
+// The document attributes of `Start::oAttDoc`, the variants and the notes that differ from the
+// loaded ones, given to `write` where the design (name and value as it holds them) does not hold
+// them yet. The count: one per document attribute, one for the variants and one for the notes.
 int DocumentAttributes(const Common::DocAttrTable& design, const QString& sXmlProds, const QStringList& arrNotes,
                        const DocAttrWriter& write);
+// Whether a document attribute, the variants (as listed now) or the notes differ from the loaded ones.
+bool DocumentChanged(const clsAttDoc& doc);
+
+// A text the design cannot hold, refused before anything is written; its description names the
+// component or the document, the attribute and the characters.
+class Unholdable : public vb::Error {
+public:
+    using vb::Error::Error;
+};
+// The characters of the text that the encoding cannot hold, each once, in text order.
+QString CharsOutside(const QString& text, vb::Encoding encoding);
+// Throws Unholdable when any text a write-back would give `write` holds characters the encoding
+// cannot hold; `sRefDes` names the component, empty for the document.
+AttributeWriter HoldableCheck(const QString& sRefDes, vb::Encoding encoding);
+DocAttrWriter HoldableDocCheck(vb::Encoding encoding);
 
 // The text in the design's escapes, cut into pieces of at most kPieceLength characters that each
 // hold whole escapes; one empty piece for the empty text.

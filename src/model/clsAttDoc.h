@@ -120,6 +120,9 @@ public:
 
     // Read-only members computed from the fields.
     QString ObozIzmeNaim() const;
+    // The letters as the title block shows them: the three cells joined by commas without trailing
+    // empty ones; a first cell holding "См." alone.
+    QString LettersShown() const;
     QString aNaimMultiLine() const;
     QString aNaimSingleLine() const;
     QString aNaimForDB() const;

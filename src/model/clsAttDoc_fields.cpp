@@ -83,6 +83,15 @@ QString clsAttDoc::ObozIzmeNaim() const {
     return SingleLine(caption + QStringLiteral(" ") + get(aNaim));
 }
 
+QString clsAttDoc::LettersShown() const {
+    const QString first = get(aLit1);
+    if (first.contains(QStringLiteral("См."))) return first;
+    QStringList cells{first, get(aLit2), get(aLit3)};
+    while (!cells.isEmpty() && cells.last().isEmpty())
+        cells.removeLast();
+    return cells.join(u',');
+}
+
 QString clsAttDoc::literal(const QString& cell1, const QString& cell2, const QString& cell3) {
     if (vb::InStr(cell1, QStringLiteral("См.")) > 0) return QStringLiteral("См.\r\nтабл.");
     return cell1 + QStringLiteral(",") + cell2 + QStringLiteral(",") + cell3;

@@ -406,7 +406,9 @@ void frmExec::cmdExecute_Click() {
                                                parts.value(2)});
     }
     if (variants.isEmpty()) variants.append(std::array<QString, 3>{});
-    main_->GetDocProps(Start::oAttDoc, nullptr);
+    // The stamp shows the document's own set only outside card-set mode; the card set's rows are
+    // not the document's.
+    if (!main_->bKrrMode) main_->GetDocProps(Start::oAttDoc, nullptr);
     const std::array<clsAttDoc::Field, 6> dates{clsAttDoc::aDesd, clsAttDoc::aChed, clsAttDoc::aAddd,
                                                 clsAttDoc::aNcod, clsAttDoc::aAppd, clsAttDoc::aIzmd};
     for (int i = 0; i < 6; ++i)

@@ -5,10 +5,10 @@
 #include "ui/frmMain.h"
 
 #include "cards/WorkWithKR.h"
-#include "core/DocProps.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "import/WriteBack.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -290,8 +290,9 @@ bool frmMain::AttrIsChanged() const {
     try {
         for (const auto& comp : Common::arrComponents)
             if (comp && comp->AttribsIsChanged()) return changed = true;
-        for (const auto& caption : DocProps::arrStampCaptions)
-            if (!caption[1].isEmpty()) return true;
+        // The document attributes against those loaded, whatever the stamp rows were marked with
+        // since: a view switch renews the rows' kept values, and an edit may be set back.
+        if (WriteBack::DocumentChanged(Start::oAttDoc)) return true;
         for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
             const QTreeWidgetItem* row = lvVars->topLevelItem(p);
             // A row listed without a cipher or literal keeps them empty.

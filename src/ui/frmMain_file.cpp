@@ -8,6 +8,7 @@
 #include "import/Common_import.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithPC_pcad.h"
+#include "import/WriteBack.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <QTreeWidget>
+#include <optional>
 
 void frmMain::mnuFileExec_Click() {
     frmExec::Show(this);
@@ -55,13 +57,19 @@ void frmMain::mnuFileWindchill_Click() {
 }
 
 bool frmMain::mnuFileUnload_Click(int) {
+    // A write-back into the loaded copy of an Altium design that is refused or not saved is taken
+    // back, so that the files' lines stay what the next write-back starts from.
+    std::optional<WorkWithAD::LoadedCopy> kept;
+    const auto takeBack = qScopeGuard([&] {
+        if (kept) WorkWithAD::RestoreLoadedCopy(std::move(*kept));
+    });
     try {
         if (Start::bFromPC) {
             Start::arrPcadWindows = QList<std::array<QString, 4>>(1);
             API::FindEcadWindows();
             if (Start::arrPcadWindows.value(0)[0].isEmpty()) {
                 Start::ShowError(QStringLiteral("Программа ECAD недоступна"));
-                return true;
+                return false;
             }
             bool found = false;
             for (const auto& window : std::as_const(Start::arrPcadWindows))
@@ -70,10 +78,11 @@ bool frmMain::mnuFileUnload_Click(int) {
             if (!found) {
                 Start::ShowError(QStringLiteral("Окно \"") + Start::sEcadWindowTitle +
                                  QStringLiteral("\" для выгрузки данных не найдено."));
-                return true;
+                return false;
             }
         }
         if (!Start::bFromAD && !Start::bFromPC) return true;
+        if (Start::bFromAD) kept = WorkWithAD::KeepLoadedCopy();
         if (AttrIsChanged() || bNotesChanged) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const auto arrow = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
@@ -104,8 +113,12 @@ bool frmMain::mnuFileUnload_Click(int) {
             WorkWithPC::SaveDesignPC();
         else
             WorkWithAD::SaveChangedFiles();
+        kept.reset();
         WrittenIsLoaded();
         return true;
+    } catch (const WriteBack::Unholdable& error) {
+        Start::ShowError(error.description());
+        return false;
     } catch (const std::exception& error) {
         Start::ShowError(QStringLiteral("mnuFileUnload_Click: ") + vb::Description(error));
         Start::ShowError(QStringLiteral("Если отображается окно P-CAD DBX, сначала закройте его."));
@@ -137,4 +150,9 @@ void frmMain::WrittenIsLoaded() {
     }
     sNotesLoaded = Start::arrNotes.join(QStringLiteral("\r\n"));
     bNotesChanged = false;
+    ProductVariants::ProductTable table;
+    QString numbers;
+    QString sXmlProds;
+    ProductVarNums(table, numbers, sXmlProds);
+    WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
 }

@@ -9,6 +9,7 @@
 #include "import/WorkWithEX.h"
 #include "import/WorkWithOC.h"
 #include "import/WorkWithPC_pcad.h"
+#include "import/WriteBack.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbError.h"
 #include "ui/frmLoad.h"
@@ -64,6 +65,9 @@ void frmMain::UpdateData() {
             return;
         }
 
+        // What the design holds, for the unsaved-changes test and the write-back; a source that
+        // reads no document attributes holds none.
+        WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
         lblState->setText(QStringLiteral("Обработка данных..."));
         QCoreApplication::processEvents();
         sNotesLoaded = Start::arrNotes.join(QStringLiteral("\r\n"));

@@ -144,6 +144,9 @@ bool frmMain::AttribsVarNumsUpdate(int index) {
     int iVN = 0;
     QStringList numbers;
     CurrentVarNumber(varsCount, iVN, &numbers, true);
+    // Without a variant in use there is nothing to spread the base texts over: reducing them first
+    // would wipe texts held in variant segments only.
+    if (varsCount == 0) return false;
     comp.aTitle(comp.TextByVarNum(comp.aTitle(), QString()));
     comp.aSType(comp.TextByVarNum(comp.aSType(), QString()));
     comp.aValue(comp.TextByVarNum(comp.aValue(), QString()));
@@ -153,7 +156,6 @@ bool frmMain::AttribsVarNumsUpdate(int index) {
     comp.aSupp(comp.TextByVarNum(comp.aSupp(), QString()));
     comp.aCode(comp.TextByVarNum(comp.aCode(), QString()));
     comp.aNote(comp.TextByVarNum(comp.aNote(), QString()));
-    if (varsCount == 0) return false;
     for (const QString& number : numbers) {
         if (number.isEmpty()) continue;
         comp.TitleNewVarNum(QString(comp.aTitle()), number, true);

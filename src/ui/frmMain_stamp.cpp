@@ -82,17 +82,6 @@ std::optional<clsAttDoc::Field> rowField(int number) {
     }
 }
 
-// The letters row shows the three letter cells joined by commas without trailing empty ones; a
-// text holding "См." is one cell.
-QString lettersText(const clsAttDoc& doc) {
-    const QString first = doc.get(clsAttDoc::aLit1);
-    if (first.contains(QStringLiteral("См."))) return first;
-    QStringList cells{first, doc.get(clsAttDoc::aLit2), doc.get(clsAttDoc::aLit3)};
-    while (!cells.isEmpty() && cells.last().isEmpty())
-        cells.removeLast();
-    return cells.join(u',');
-}
-
 void storeLetters(clsAttDoc& doc, const QString& text) {
     QStringList cells;
     if (text.contains(QStringLiteral("См.")))
@@ -109,7 +98,7 @@ void storeLetters(clsAttDoc& doc, const QString& text) {
 QString shownValue(const clsAttDoc& doc, int number, clsAttDoc::Field field) {
     if (number == 14) return doc.aNaimForDB();
     if (number == 17) return doc.aFirmForDB();
-    if (number == kLetters) return lettersText(doc);
+    if (number == kLetters) return doc.LettersShown();
     return doc.get(field);
 }
 

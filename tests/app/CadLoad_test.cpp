@@ -128,6 +128,14 @@ TEST_F(CadLoad, PcadWriteBackGoesIntoTheChosenWindowsDesignAndSavesIt) {
     EXPECT_EQ(boxes.prompts(),
               QStringList({"Окно \"" + Start::sEcadWindowTitle + "\" для выгрузки данных не найдено."}));
     EXPECT_EQ(attributesOfR1(), QStringList({"Title=Резистор"}));
+    // Closing offers the write-back, which is refused the same way: the window stays with its edits.
+    boxes.shown.clear();
+    boxes.answers = {vb::vbYes, vb::vbOK};
+    EXPECT_FALSE(main->close());
+    ASSERT_EQ(boxes.prompts().size(), 2) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(boxes.prompts()[1], "Окно \"" + Start::sEcadWindowTitle + "\" для выгрузки данных не найдено.");
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->AttrIsChanged());
 
     Start::hPcadWnd = handle;
     boxes.shown.clear();

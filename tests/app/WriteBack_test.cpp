@@ -1,18 +1,23 @@
 // File > "Выгрузить в файл ECAD" on the example design: edits of a component, the title block,
-// a cipher and the notes written into the sheets and the project, saved and read back; a sheet
-// changed on disk since the load is not written over.
+// a cipher and the notes written into the sheets and the project, saved and read back, every line
+// nobody edited kept byte for byte; refusals that leave the files and the edits as they were.
 #include "StartSupport.h"
 
+#include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/InputBox.h"
 #include "platform/vb/VbTextFile.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -27,13 +32,66 @@ protected:
     clsComponentSCH& comp(const QString& refDes) const {
         return *Common::arrComponents[size_t(row(refDes)->data(0, Qt::UserRole).toString().toInt())];
     }
+    // Types the text into the widget key by key, whatever its letters.
+    static void type(QWidget* widget, const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    // Chooses the component's row, clicks into the box, types the text over its own and presses Enter.
     void edit(const QString& refDes, QLineEdit* box, const QString& text) {
         main->lvComp->clearSelection();
         main->lvComp->setCurrentItem(row(refDes));
         row(refDes)->setSelected(true);
         main->lvComp_ItemClick(row(refDes));
-        box->setText(text);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            type(box, text);
         QTest::keyClick(box, Qt::Key_Return);
+    }
+    // Types a value into a title-block row: the row chosen, F2, the text over the old one, Enter.
+    void stampEdit(int number, const QString& text) {
+        main->lvStamp->setFocus();
+        main->lvStamp->setCurrentItem(main->lvStamp->topLevelItem(number - 1));
+        QTest::keyClick(main->lvStamp, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << number;
+        editor->selectAll();
+        editor->insert(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    void chooseVariant(int position) {
+        main->lvVars->clearSelection();
+        main->lvVars->setCurrentItem(main->lvVars->topLevelItem(position));
+        main->lvVars->topLevelItem(position)->setSelected(true);
+    }
+    // Ctrl+U answered with `answers`; the boxes shown.
+    QStringList writeBack(QList<int> answers) {
+        boxes.shown.clear();
+        boxes.answers = std::move(answers);
+        QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
+        return boxes.prompts();
+    }
+    QStringList lines(const QByteArray& bytes) const {
+        return vb::decode(bytes, vb::Encoding::Windows1251).split("\r\n");
+    }
+    // The lines of every file of the example that are not in its original, and the original's
+    // lines that are gone, each as "<file>: <line>", in file order.
+    QStringList linesChanged() const {
+        QStringList changed;
+        for (const char* name : {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"}) {
+            const QStringList before = lines(original(name));
+            const QStringList after = lines(bytes(name));
+            for (const QString& line : after)
+                if (before.count(line) < after.count(line)) changed << QString::fromLatin1(name) + "+ " + line;
+            for (const QString& line : before)
+                if (after.count(line) < before.count(line)) changed << QString::fromLatin1(name) + "- " + line;
+        }
+        changed.removeDuplicates();
+        return changed;
     }
     QByteArray bytes(const QString& name) const {
         QFile file(root.path() + "/Example/" + name);
@@ -124,6 +182,254 @@ TEST_F(WriteBack, ASheetChangedOnDiskIsNotWrittenOverAndClosingStops) {
     EXPECT_EQ(bytes("Top.SchDoc"), onDisk);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->AttrIsChanged());
+}
+
+// What the project loses at every write-back that writes it: the empty parameter the load removed,
+// and its header unless a parameter added in its place takes the number.
+const QStringList kEmptyIzme{"Amplifier.PrjPcb- Name=IZME", "Amplifier.PrjPcb- Value="};
+const QStringList kIzmeGone = kEmptyIzme + QStringList{"Amplifier.PrjPcb- [Parameter11]"};
+
+TEST_F(WriteBack, LoadedAndClosedUnchangedAsksNothingAndTouchesNoFile) {
+    main = loadExample();
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(main->AttrIsChanged());
+    boxes.shown.clear();
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(linesChanged().isEmpty()) << linesChanged().join('\n').toStdString();
+}
+
+// Each kind of edit written back, saved and read again: the edit is there, and the lines that
+// changed are the edit's own (with the header's record count where a parameter was added).
+TEST_F(WriteBack, EachKindOfEditChangesOnlyItsOwnLines) {
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        const char* counts; // the first box
+        QStringList changed;
+        std::function<bool()> readBack;
+    };
+    const Case cases[] = {
+        {"component attribute",
+         [&] { edit("R1", main->txtAddit, "Поверхностный монтаж"); },
+         "Изменено:\r\n    атрибутов документа — 0\r\n    компонентов — 1\r\n        атрибутов компонентов — 1",
+         {"Top.SchDoc+ |RECORD=41|OWNERINDEX=26|OWNERPARTID=-1|LOCATION.X=320|LOCATION.Y=600|ISHIDDEN=T|"
+          "NAME=Addit|TEXT=Поверхностный монтаж"},
+         [&] { return comp("R1").aAddit() == "Поверхностный монтаж"; }},
+        {"title-block row", [&] { stampEdit(5, "Иванов"); },
+         "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 0\r\n        атрибутов компонентов — 0",
+         QStringList{"Amplifier.PrjPcb+ Value=Иванов", "Amplifier.PrjPcb- Value=Петров"} + kIzmeGone,
+         [&] { return Start::oAttDoc.get(clsAttDoc::aDesi) == "Иванов"; }},
+        {"variant cipher",
+         [&] {
+             chooseVariant(1);
+             sys::InputBoxRecorder cipher;
+             cipher.answers = {QStringLiteral("АБВГ.468179.005")};
+             main->mnuProdInde_Click();
+         },
+         "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 0\r\n        атрибутов компонентов — 0",
+         QStringList{"Amplifier.PrjPcb+ Value=<01>АБВГ.468179.005,</01>",
+                     "Amplifier.PrjPcb- Value=<01>АБВГ.468179.001</01>"} +
+             kIzmeGone,
+         [&] { return main->lvVars->topLevelItem(1)->text(1) == "АБВГ.468179.005"; }},
+        {"variant literal",
+         [&] {
+             chooseVariant(2);
+             main->LiteChange(main->mnuProdLites[2]);
+         },
+         "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 0\r\n        атрибутов компонентов — 0",
+         QStringList{"Amplifier.PrjPcb+ Value=<02>АБВГ.468179.001-01,О</02>",
+                     "Amplifier.PrjPcb- Value=<02>АБВГ.468179.001-01</02>"} +
+             kIzmeGone,
+         [&] { return main->lvVars->topLevelItem(2)->text(2) == "О"; }},
+        {"notes",
+         [&] {
+             QTest::mouseClick(main->txtNotes->viewport(), Qt::LeftButton);
+             QTest::keyClick(main->txtNotes, Qt::Key_End, Qt::ControlModifier);
+             QTest::keyClick(main->txtNotes, Qt::Key_Return);
+             type(main->txtNotes, "Заменять только парами.");
+         },
+         "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 0\r\n        атрибутов компонентов — 0",
+         QStringList{"Amplifier.PrjPcb+ Name=NOTES2", "Amplifier.PrjPcb+ Value=Заменять только парами."} + kEmptyIzme,
+         [&] { return main->txtNotes->toPlainText().endsWith("\nЗаменять только парами."); }},
+        {"component note",
+         [&] { edit("R2", main->txtNote, "Подбирают"); },
+         "Изменено:\r\n    атрибутов документа — 0\r\n    компонентов — 1\r\n        атрибутов компонентов — 1",
+         {"Top.SchDoc+ |RECORD=41|OWNERINDEX=35|OWNERPARTID=-1|LOCATION.X=440|LOCATION.Y=600|ISHIDDEN=T|"
+          "NAME=Note|TEXT=Подбирают"},
+         [&] { return comp("R2").aNote() == "Подбирают"; }},
+        {"card value",
+         [&] {
+             CardFlags flags{};
+             CardProps sch = comp("R3").GetSchPropsByIndexVN(0, flags);
+             sch[1] = "0,1 Вт";
+             comp("R3").SetSchPropsByIndexVN(sch, 0);
+         },
+         "Изменено:\r\n    атрибутов документа — 0\r\n    компонентов — 1\r\n        атрибутов компонентов — 1",
+         {"Top.SchDoc+ |RECORD=41|OWNERINDEX=44|OWNERPARTID=-1|LOCATION.X=560|LOCATION.Y=600|ISHIDDEN=T|"
+          "NAME=1_InSch|TEXT=0,1 Вт"},
+         [&] {
+             CardFlags flags{};
+             return comp("R3").GetSchPropsByIndexVN(0, flags)[1] == "0,1 Вт";
+         }},
+        {"edits made and undone",
+         [&] {
+             edit("R1", main->txtAddit, "Поверхностный монтаж");
+             edit("R1", main->txtAddit, "");
+             stampEdit(6, "Петров");
+             stampEdit(6, "Сидоров");
+         },
+         "Атрибуты не изменялись.",
+         {},
+         [&] { return Start::oAttDoc.get(clsAttDoc::aChec) == "Сидоров"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root.path() + "/Example").removeRecursively();
+        main = loadExample();
+        ASSERT_TRUE(main);
+        c.edit();
+        const QStringList shown = writeBack({vb::vbOK, vb::vbYes});
+        ASSERT_EQ(shown.size(), 2) << shown.join('\n').toStdString();
+        EXPECT_EQ(shown[0].toStdString(), c.counts);
+        QStringList expected = c.changed;
+        const QStringList changed = linesChanged();
+        // A parameter added to a sheet also changes its header's record count.
+        if (std::any_of(expected.cbegin(), expected.cend(),
+                        [](const QString& l) { return l.startsWith("Top.SchDoc+"); }))
+            for (const QString& line : changed)
+                if (line.startsWith("Top.SchDoc+ |HEADER=") || line.startsWith("Top.SchDoc- |HEADER="))
+                    expected << line;
+        expected.sort();
+        QStringList sorted = changed;
+        sorted.sort();
+        EXPECT_EQ(sorted.join('\n').toStdString(), expected.join('\n').toStdString());
+
+        boxes.shown.clear();
+        EXPECT_TRUE(main->close());
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+        main = loadExample(false);
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(c.readBack());
+        EXPECT_FALSE(main->AttrIsChanged());
+        boxes.shown.clear();
+        EXPECT_TRUE(main->close());
+    }
+}
+
+TEST_F(WriteBack, AnEditStaysChangedThroughViewSwitchesAndCardSetEdits) {
+    main = loadExample();
+    ASSERT_TRUE(main);
+    stampEdit(5, "Иванов");
+    QTest::keyClick(main, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(main, Qt::Key_G, Qt::ControlModifier);
+    stampEdit(6, "Петров");
+    stampEdit(6, "Сидоров");
+    EXPECT_TRUE(main->AttrIsChanged());
+    // An edit of the card set's title block, and back to the document's.
+    chooseVariant(1);
+    QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(main->bKrrMode);
+    stampEdit(1, "Проект КРР");
+    QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_FALSE(main->bKrrMode);
+    EXPECT_TRUE(main->AttrIsChanged());
+
+    const QStringList shown = writeBack({vb::vbOK, vb::vbYes});
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown[0].toStdString(),
+              "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 0\r\n        атрибутов компонентов — 0");
+    QStringList changed = linesChanged();
+    changed.sort();
+    QStringList expected =
+        QStringList({"Amplifier.PrjPcb+ Value=Иванов", "Amplifier.PrjPcb- Value=Петров"}) + kIzmeGone;
+    expected.sort();
+    EXPECT_EQ(changed.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+TEST_F(WriteBack, ARetryAfterTheSaveWasDeclinedWritesAndCountsAlike) {
+    main = loadExample();
+    ASSERT_TRUE(main);
+    edit("R1", main->txtAddit, "Поверхностный монтаж");
+    stampEdit(5, "Иванов");
+    const QString counts =
+        "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 1\r\n        атрибутов компонентов — 1";
+    EXPECT_EQ(writeBack({vb::vbOK, vb::vbNo}), QStringList({counts, "Сохранить файл(ы)?"}));
+    EXPECT_TRUE(linesChanged().isEmpty()) << linesChanged().join('\n').toStdString();
+    EXPECT_TRUE(main->AttrIsChanged());
+    EXPECT_EQ(writeBack({vb::vbOK, vb::vbYes}), QStringList({counts, "Сохранить файл(ы)?"}));
+    EXPECT_EQ(linesChanged().size(), 8) << linesChanged().join('\n').toStdString();
+    EXPECT_FALSE(main->AttrIsChanged());
+}
+
+// Text outside the files' code page, whether in a component or in the title block: one box when
+// closing, the window stays with its edits, no file touched.
+TEST_F(WriteBack, TextTheFilesCannotHoldKeepsTheWindowOpen) {
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"component", [&] { edit("R1", main->txtAddit, "10 Ω ≤ 5 мкФ"); },
+         "Атрибут \"Addit\" компонента R1 содержит знаки, которых не может хранить схема: Ω ≤. Атрибуты не "
+         "записаны."},
+        {"title block", [&] { stampEdit(5, "Иванов Ω"); },
+         "Атрибут \"DESI\" документа содержит знаки, которых не может хранить схема: Ω. Атрибуты не записаны."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root.path() + "/Example").removeRecursively();
+        main = loadExample();
+        ASSERT_TRUE(main);
+        c.edit();
+        boxes.shown.clear();
+        boxes.answers = {vb::vbYes, vb::vbOK};
+        EXPECT_FALSE(main->close());
+        ASSERT_EQ(boxes.prompts().size(), 2) << boxes.prompts().join('\n').toStdString();
+        EXPECT_EQ(boxes.prompts()[1].toStdString(), c.refusal);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_TRUE(main->AttrIsChanged());
+        EXPECT_TRUE(linesChanged().isEmpty()) << linesChanged().join('\n').toStdString();
+        boxes.answers = {vb::vbNo};
+        EXPECT_TRUE(main->close());
+    }
+}
+
+// A note the list treats as fixed does not wipe texts held in variant segments while no variant
+// is in use: a value of two variants loads as it is, and a note set later keeps the title.
+TEST_F(WriteBack, AFixedNoteKeepsTextsHeldInVariantSegments) {
+    const QString project = copyExample();
+    const QString top = root.path() + "/Example/Top.SchDoc";
+    QByteArray sheet = original("Top.SchDoc");
+    const QByteArray r9 = vb::encode("|RECORD=41|OWNERINDEX=98|OWNERPARTID=-1|LOCATION.X=1300|LOCATION.Y=580|"
+                                     "NAME=Value|TEXT=",
+                                     vb::Encoding::Windows1251);
+    const qsizetype at = sheet.indexOf(r9);
+    ASSERT_GE(at, 0);
+    const qsizetype end = sheet.indexOf("\r\n", at);
+    sheet.replace(at + r9.size(), end - at - r9.size(),
+                  vb::encode("<01>10 кОм</01><02>12 кОм</02>", vb::Encoding::Windows1251));
+    {
+        QFile file(top);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(sheet);
+    }
+    main = loadDesign(project);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(comp("R9").aValue(), "<01>10 кОм</01><02>12 кОм</02>");
+    EXPECT_EQ(comp("R9").aNote(), "Не устанавливается");
+    EXPECT_FALSE(main->AttrIsChanged());
+
+    // VD1 given the fixed note while no variant row is chosen: its title stays.
+    clsComponentSCH& vd1 = comp("VD1");
+    ASSERT_EQ(vd1.aTitle(), "<01>Диод</01>");
+    ASSERT_TRUE(main->lvVars->selectedItems().isEmpty());
+    vd1.aNote("Не устанавливается");
+    EXPECT_FALSE(main->AttribsVarNumsUpdate(row("VD1")->data(0, Qt::UserRole).toString().toInt()));
+    EXPECT_EQ(vd1.aTitle(), "<01>Диод</01>");
+    EXPECT_TRUE(vd1.IncludeByTitle());
+    boxes.answers = {vb::vbNo};
 }
 
 } // namespace

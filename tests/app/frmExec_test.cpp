@@ -190,4 +190,25 @@ TEST_F(GenerateDialog, WrongVariantChoicesAndMissingGenerationAreRefused) {
     EXPECT_TRUE(fills.isEmpty());
 }
 
+// While the stamp shows the card set, the document is generated with its own title block, and a
+// later write-back finds nothing changed.
+TEST_F(GenerateDialog, GenerateInCardSetModeKeepsTheDocumentsTitleBlock) {
+    frmExec* dialog = open();
+    ASSERT_TRUE(dialog);
+    const QString oboz = Start::oAttDoc.get(clsAttDoc::aOboz);
+    main->lvVars->setCurrentItem(main->lvVars->topLevelItem(1));
+    main->lvVars->topLevelItem(1)->setSelected(true);
+    QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(main->bKrrMode);
+    ASSERT_NE(main->lvStamp->topLevelItem(12)->text(0), oboz);
+    dialog->optDocOut[0]->click();
+    dialog->cmdExecute->click();
+    ASSERT_EQ(fills.size(), 1) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(fills[0].doc.get(clsAttDoc::aOboz), oboz);
+    QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(main->lvStamp->topLevelItem(12)->text(0), oboz);
+    EXPECT_FALSE(main->AttrIsChanged());
+    boxes.answers = {vb::vbNo};
+}
+
 } // namespace

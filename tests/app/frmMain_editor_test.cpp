@@ -190,14 +190,16 @@ TEST_F(Editor, TypeAndSubtypeSplitAtTheSign) {
 TEST_F(Editor, EditsGoToTheSelectedComponentsAndTheirVariants) {
     open();
     const QStringList three{QStringLiteral("VD1"), QStringLiteral("C1"), QStringLiteral("R2")};
-    // A component of variants carries a segment of each in every text, as the listing leaves it.
+    // A component of variants carries a segment of each variant in use in every text, as the
+    // re-encoding leaves it while a variant row is chosen.
+    main->lvVars->topLevelItem(1)->setSelected(true);
     main->AttribsVarNumsUpdate(row("VD1")->data(0, Qt::UserRole).toString().toInt());
+    main->lvVars->clearSelection();
     select(three);
     enter(main->txtAddit, QStringLiteral("Доп"));
     for (const QString& refDes : three) {
         const clsComponentSCH& c = comp(refDes);
-        const QStringList numbers =
-            c.ConstantData || c.StrVarNums().isEmpty() ? QStringList{QString()} : c.StrVarNums().split(", ");
+        const QStringList numbers = c.StrVarNums().isEmpty() ? QStringList{QString()} : c.StrVarNums().split(", ");
         for (const QString& number : numbers)
             EXPECT_EQ(c.AdditVarNum(number), "Доп") << refDes.toStdString() << " " << number.toStdString();
     }

@@ -1,6 +1,10 @@
 // Writing edited attributes back into a single sheet and reading the sheet again: the owner
-// references once the load has dropped an empty document parameter, and the card values.
+// references once the load has dropped an empty document parameter, the card values, a field's
+// UTF-8 twin, and text the sheet cannot hold.
 #include "import/AltiumTestSupport.h"
+#include "import/WriteBack.h"
+
+#include <functional>
 
 namespace {
 
@@ -100,6 +104,57 @@ TEST_F(WriteBackSheet, CardValuesGoWholeIntoTheirParametersPerVariant) {
     EXPECT_EQ(texts[3], longText);
     EXPECT_EQ(comp("C1")->GetPinPropsByIndexVN(1, flags)[2], "1");
     EXPECT_EQ(comp("C1")->GetPinPropsByIndexVN(2, flags)[2], "3");
+}
+
+TEST_F(WriteBackSheet, AFieldsUtf8TwinDoesNotKeepTheOldText) {
+    const QString ffn = folder.writeSheet(
+        "s.SchDoc", {sheet(0), component("RES"), designator(1, "R1", 100, 100), param(1, "Title", "Резистор"),
+                     "|RECORD=41|OWNERINDEX=1|NAME=Addit|%UTF8%TEXT=old|TEXT=old|ISHIDDEN=T"});
+    load(ffn);
+    ASSERT_TRUE(comp("R1"));
+    ASSERT_EQ(comp("R1")->aAddit(), "old");
+    comp("R1")->aAddit("новое");
+    EXPECT_EQ(writeBack(), (std::array<int, 3>{0, 1, 1}));
+    EXPECT_TRUE(written().contains("|RECORD=41|OWNERINDEX=1|NAME=Addit|TEXT=новое|ISHIDDEN=T"))
+        << written().join('\n').toStdString();
+    reload(ffn);
+    ASSERT_TRUE(comp("R1"));
+    EXPECT_EQ(comp("R1")->aAddit(), "новое");
+}
+
+TEST_F(WriteBackSheet, TextTheSheetCannotHoldIsRefusedBeforeAnyLineChanges) {
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"component", [&] { comp("R1")->aAddit("10 Ω ≤ 5 мкФ"); },
+         "Атрибут \"Addit\" компонента R1 содержит знаки, которых не может хранить схема: Ω ≤. Атрибуты не "
+         "записаны."},
+        {"document", [&] { Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.1 ПЭ3 ✓"); },
+         "Атрибут \"OBOZ\" документа содержит знаки, которых не может хранить схема: ✓. Атрибуты не записаны."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString ffn = writeDesign();
+        const QByteArray before = folder.bytes("s.SchDoc");
+        reload(ffn);
+        ASSERT_TRUE(comp("R1"));
+        comp("C1")->aSupp("Завод"); // a text it can hold goes with it: nothing is written
+        c.edit();
+        const QStringList loaded = WorkWithAD::arrSheetLines[0].lines;
+        int nDoc = 0, nComps = 0, nAttrs = 0;
+        try {
+            WorkWithAD::AttributesToAD(prods, notes, nDoc, nComps, nAttrs);
+            ADD_FAILURE() << "written";
+        } catch (const WriteBack::Unholdable& e) {
+            EXPECT_EQ(e.description(), QString::fromUtf8(c.error));
+        }
+        EXPECT_EQ(WorkWithAD::arrSheetLines[0].lines, loaded);
+        WorkWithAD::SaveChangedFiles();
+        EXPECT_EQ(folder.bytes("s.SchDoc"), before);
+    }
 }
 
 } // namespace

@@ -113,6 +113,9 @@ TEST_F(PcadWriteBack, RefusalsLeaveTheDesignAsItWas) {
         {R"({"call": "TOpenDesign", "status": 32105})", "7 В", "Не удалось соединиться с P-CAD"},
         // C1 renamed in P-CAD since the load.
         {"", "7 В", "Компонент C1 не найден: Component Not Found"},
+        {"", "10 Ω ≤ 5 мкФ",
+         "Атрибут \"1_InSch\" компонента C1 содержит знаки, которых не может хранить схема: Ω ≤. Атрибуты не "
+         "записаны."},
     };
     for (const Case& c : cases) {
         install(QString::fromUtf8(kDesign).arg(""));
@@ -144,6 +147,36 @@ TEST_F(PcadWriteBack, RefusalsLeaveTheDesignAsItWas) {
         EXPECT_EQ(e.description(), "Файл не сохранен: Modify Error");
     }
     EXPECT_EQ(design().saves, 0);
+}
+
+TEST_F(PcadWriteBack, AFailurePartWayNamesWhatIsWrittenAndTheRetryCountsAlike) {
+    install(QString::fromUtf8(kDesign).arg(""));
+    load();
+    install(QString::fromUtf8(kDesign).arg(R"({"call": "TModifyCompAttribute", "name": "1_InSch", "status": 32014})"));
+    comp("R1").aTitle("Резистор SMD");
+    CardFlags flags{};
+    CardProps sch = comp("C1").GetSchPropsByIndexVN(0, flags);
+    sch[1] = "7 В";
+    comp("C1").SetSchPropsByIndexVN(sch, 0);
+    int nDoc = 0, nComps = 0, nAttrs = 0;
+    try {
+        WorkWithPC::AttributesToPC(prods, notes, nDoc, nComps, nAttrs);
+        ADD_FAILURE();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.description(), "Атрибут \"1_InSch\" компонента C1 не записан: Modify Error. Уже записаны в "
+                                   "открытый проект: Атрибут \"Title\" компонента R1");
+    }
+    EXPECT_EQ(attributesOf("R1").value(0), "Title=Резистор SMD");
+
+    // The retry, and one more as after a save refused: each reports the pending edits alike,
+    // though the design already holds some of them.
+    install(QString::fromUtf8(kDesign).arg(""));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_TRUE(WorkWithPC::AttributesToPC(prods, notes, nDoc, nComps, nAttrs)) << attempt;
+        EXPECT_EQ(QList<int>({nDoc, nComps, nAttrs}), QList<int>({0, 2, 2})) << attempt;
+    }
+    EXPECT_EQ(attributesOf("R1").value(0), "Title=Резистор SMD");
+    EXPECT_EQ(attributesOf("C1").value(1), "1_InSch=7 В");
 }
 
 } // namespace

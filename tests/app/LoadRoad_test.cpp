@@ -13,6 +13,7 @@
 #include "ui/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 
@@ -118,6 +120,34 @@ TEST_F(LoadRoad, TypedPathStaysRedUntilItNamesAFileThenHeadsTheHistory) {
     EXPECT_EQ(setting("LastPathFileAD0"), path);
     EXPECT_EQ(setting("LastLoadECAD"), "1");
     EXPECT_EQ(setting("AttributeName0"), "TitAD");
+}
+
+// The path box is reached as a user reaches it: by a click into it and by Tab from the check box
+// above it; typing then goes into it.
+TEST_F(LoadRoad, PathBoxTakesTypingWhenClickedOrTabbedInto) {
+    frmLoad* dialog = start();
+    const QString path = copyExample();
+    dialog->tsLoad->setCurrentIndex(0);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QLineEdit* box = dialog->txtPath[1];
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"click", [&] { QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center()); }},
+        {"Tab",
+         [&] {
+             dialog->chkEcadFN[1]->setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }},
+    };
+    for (const auto& [road, reach] : roads) {
+        dialog->cmdLoad->setFocus(Qt::OtherFocusReason);
+        box->clear();
+        reach();
+        ASSERT_EQ(QApplication::focusWidget(), box) << road;
+        QTest::keyClicks(QApplication::focusWidget(), path);
+        EXPECT_EQ(box->text(), path) << road;
+        EXPECT_EQ(dialog->chkEcadFN[1]->text(), "Amplifier.PrjPcb") << road;
+    }
 }
 
 TEST_F(LoadRoad, BadPathsStayInTheDialog) {

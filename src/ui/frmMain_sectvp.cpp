@@ -20,10 +20,6 @@ constexpr int kSectionColumn = 7;
 
 void frmMain::cboSectVP_Click() {
     if (Start::bBusy || bEditorFilling || cboSectVP->currentText().isEmpty()) return;
-    if (cboSectVP->property("Tag").toString() == u"ExitClick") {
-        cboSectVP->setProperty("Tag", QString());
-        return;
-    }
     QTreeWidgetItem* row = selectedRow();
     if (lvComp->topLevelItemCount() > 0 && row && Start::oPCADMSEDB) {
         const QString title = rowComponent(row).TitleVarNum(variantNumber());

@@ -150,6 +150,35 @@ TEST_F(LoadRoad, PathBoxTakesTypingWhenClickedOrTabbedInto) {
     }
 }
 
+// With the last place as the start place, the window opens where it was closed, frame and all,
+// and closing it again stores the same place: it never creeps at each start.
+TEST_F(LoadRoad, WindowOpensWhereItWasClosed) {
+    withDatabase();
+    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("FormPositionStartUp"),
+                    QStringLiteral("1"));
+    frmMain* main = loadExample(false);
+    ASSERT_TRUE(main);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint frame = screen.topLeft() + QPoint(120, 90);
+    // Small enough that the place fits the screen as it is.
+    main->resize(560, 470);
+    main->move(frame);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->frameGeometry().topLeft(), frame);
+    const QSize inside = main->size();
+    ASSERT_TRUE(main->close());
+    const QString stored = setting("FormPositionLast");
+    for (int start = 0; start < 2; ++start) {
+        main = loadExample(false);
+        ASSERT_TRUE(main);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->frameGeometry().topLeft(), frame) << start;
+        EXPECT_EQ(main->size(), inside) << start;
+        ASSERT_TRUE(main->close());
+        EXPECT_EQ(setting("FormPositionLast"), stored) << start;
+    }
+}
+
 TEST_F(LoadRoad, BadPathsStayInTheDialog) {
     frmLoad* dialog = start();
     const QString folder = root.path();

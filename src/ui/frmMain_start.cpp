@@ -293,7 +293,8 @@ void frmMain::SetReady(bool bReady) {
         menu->menuAction()->setEnabled(bReady);
     mnuSetts->setEnabled(bReady);
     fraAttr->setVisible(bReady);
-    fraVars->setVisible(bReady && !card);
+    // The variants frame belongs to the group-document view: shown without it, it lies over fraRec.
+    fraVars->setVisible(bReady && !card && mnuViewVars->isChecked());
     fraForVars->setVisible(bReady && vars);
     fraRec->setVisible(bReady && !card);
     fraLoaded->setVisible(bReady && !card);

@@ -13,8 +13,6 @@
 namespace {
 
 const QString kOther = QStringLiteral("Прочие изделия");
-constexpr int kNameColumn = 2;
-constexpr int kSectionColumn = 7;
 
 } // namespace
 
@@ -52,7 +50,7 @@ void frmMain::sectionColumnRefresh() {
     for (int p = 0; p < lvComp->topLevelItemCount(); ++p) {
         QTreeWidgetItem* row = lvComp->topLevelItem(p);
         QString section;
-        Start::oPCADMSEDB->NameFromNaim(row->text(kNameColumn).trimmed(), section);
-        row->setText(kSectionColumn, section);
+        Start::oPCADMSEDB->NameFromNaim(row->text(CompColumn::Naim).trimmed(), section);
+        row->setText(CompColumn::SectVP, section);
     }
 }

@@ -130,7 +130,7 @@ void frmMain::Form_Load() {
         lvStamp->clear();
         for (const auto& caption : DocProps::arrStampCaptions) {
             auto* row = new QTreeWidgetItem(lvStamp, {QString(), caption[0]});
-            row->setData(0, Qt::UserRole, QStringLiteral(","));
+            row->setData(0, RowRole::Tag, QStringLiteral(","));
         }
         // The caption shows first, the value second.
         lvTitlePage->header()->moveSection(1, 0);

@@ -406,9 +406,12 @@ TEST_F(Editor, SettingsWindowStoresNoSectionOfTheShownName) {
     const QString shown = main->cboSectVP->currentText();
     ASSERT_EQ(shown, "Резисторы");
     for (const char* button : {"cmdExit", "cmdOK"}) {
-        QTimer::singleShot(0, [button] {
+        // The window is answered once it runs modal.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&poll, button] {
             auto* window = qobject_cast<frmSetts*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(window);
+            if (!window) return;
+            poll.stop();
             // A changed section order makes OK refill the combo again.
             if (QByteArrayView(button) == "cmdOK") {
                 window->lstSectVP->setCurrentRow(1);
@@ -416,6 +419,7 @@ TEST_F(Editor, SettingsWindowStoresNoSectionOfTheShownName) {
             }
             window->findChild<QPushButton*>(QString::fromLatin1(button))->click();
         });
+        poll.start(10);
         main->tbMain_ButtonClick(QStringLiteral("sett"));
         EXPECT_EQ(sql("SELECT SECT_VP FROM NAIMS WHERE NAIM='Резистор';"), QStringList({"Резисторы"})) << button;
         EXPECT_EQ(main->cboSectVP->currentText(), shown) << button;

@@ -1,5 +1,6 @@
 #include "core/Start.h"
 #include "model/DbxUtils.h"
+#include "model/FixedNotes.h"
 #include "model/VarTaggedText.h"
 #include "model/clsComponentSCH.h"
 
@@ -33,13 +34,7 @@ bool clsComponentSCH::CompInVariant(QString& sVN) const {
 }
 
 bool clsComponentSCH::NoteAllowsSP(const QString& sVN) const {
-    static const QString excluding[] = {withoutBlanks(QStringLiteral("Элемент конструкции")),
-                                        withoutBlanks(QStringLiteral("Элемент печатного монтажа")),
-                                        withoutBlanks(QStringLiteral("Не устанавливается"))};
-    const QString note = withoutBlanks(NoteVarNum(sVN, false));
-    for (const QString& ex : excluding)
-        if (vb::Equal(note, ex, vb::Compare::Text)) return false;
-    return true;
+    return FixedNotes::Of(NoteVarNum(sVN, false)).isEmpty();
 }
 
 bool clsComponentSCH::NoteAndSTypeAllowVP(const QString& sVN) const {

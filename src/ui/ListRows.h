@@ -65,6 +65,38 @@ private:
     QStringList texts_;
 };
 
+// The columns of the component list lvComp by sub-item number; the row's own text is column 0.
+namespace CompColumn {
+enum : int {
+    RefDes = 0,
+    FuncGroup = 1,
+    Naim = 2,
+    Quantity = 3,
+    Note = 4,
+    Supp = 5,
+    Code = 6,
+    SectVP = 7,
+    Vars = 8,
+    Data = 9,
+    Card = 10,
+    Sort = 11,
+};
+} // namespace CompColumn
+
+// What the window's lists keep in a row's first cell beside its text.
+namespace RowRole {
+enum : int {
+    // The row's tag: in lvComp the component's index in the component list, in lvVars
+    // "cipher,literal" as loaded, in lvStamp and lvTitlePage ","; on lvComp's header the picture key.
+    Tag = Qt::UserRole,
+    // In lvComp the component's ItemKey, in lvLoaded the designator letters of the row.
+    Key = Qt::UserRole + 1,
+    // In lvStamp and lvTitlePage the value as loaded for the document set and for the card set.
+    KeptDoc = Qt::UserRole + 2,
+    KeptKrr = Qt::UserRole + 3,
+};
+} // namespace RowRole
+
 namespace ListRows {
 bool isBold(const QTreeWidgetItem* row);
 void setBold(QTreeWidgetItem* row, bool bold);

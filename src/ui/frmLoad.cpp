@@ -224,8 +224,9 @@ void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
     // The text box lies over the box's edit part, so only its drop-down button shows.
     txtPath[i] = new QLineEdit(cbPath[i]);
     txtPath[i]->setObjectName(controlArrayName("txtPath", i));
+    // The box's edit part hands its focus to the box and the box to the text box, so a click or Tab
+    // lands in the text box. A focus policy set on the edit part would pass along that chain too.
     cbPath[i]->setFocusProxy(txtPath[i]);
-    cbPath[i]->lineEdit()->setFocusPolicy(Qt::NoFocus);
     cbPath[i]->lineEdit()->installEventFilter(this);
     cmdPath[i] = new QPushButton(QStringLiteral("..."), frame);
     cmdPath[i]->setObjectName(controlArrayName("cmdPath", i));

@@ -74,6 +74,9 @@ public:
     void ShowAgain();
     // The place the window opens at, in twips: height, left, top, width.
     std::array<double, 4> StartPlace() const;
+    // The window's place as it is stored: height, left, top and width in twips joined by ",", the
+    // left and top being the frame's place on the screen and the height and width the inside's.
+    QString PlaceText() const;
 
     // ---- Refresh ----
     void UpdateData();

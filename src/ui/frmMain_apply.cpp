@@ -5,6 +5,7 @@
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "model/DbxUtils.h"
+#include "model/FixedNotes.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
@@ -32,18 +33,6 @@ Attr attrByName(const QString& sAttrName) {
     if (sAttrName == names[8][1]) return Attr::Code;
     if (sAttrName == names[4][1]) return Attr::Note;
     return Attr::None;
-}
-
-const QStringList kSpecialNotes{QStringLiteral("Не устанавливается"), QStringLiteral("Элемент печатного монтажа"),
-                                QStringLiteral("Элемент конструкции")};
-
-QString specialNote(QString e) {
-    e.remove(u' ');
-    for (QString note : kSpecialNotes) {
-        const QString exact = note;
-        if (e.compare(note.remove(u' '), Qt::CaseInsensitive) == 0) return exact;
-    }
-    return {};
 }
 
 // The value of a variant with its tolerance split off, the tolerance taken apart when it has none.
@@ -124,7 +113,7 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
         vChanged = ov != nv;
         tChanged = ot != nt;
     }
-    const QString note = attr == Attr::Note ? specialNote(e) : QString();
+    const QString note = attr == Attr::Note ? FixedNotes::Of(e) : QString();
     const QList<QTreeWidgetItem*> selectedVariants = lvVars->selectedItems();
     const QString selectedVariant = selectedVariants.isEmpty() ? QString() : selectedVariants.first()->text(0);
 
@@ -215,7 +204,7 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
     if (!removed.isEmpty()) {
         try {
             for (QTreeWidgetItem* row : removed) {
-                rowsByKey_.remove(row->data(0, Qt::UserRole + 1).toString());
+                rowsByKey_.remove(row->data(0, RowRole::Key).toString());
                 delete row;
             }
             if (lvComp->topLevelItemCount() > 0) lvComp_ItemClick(lvComp->topLevelItem(0));
@@ -235,11 +224,11 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
 
 void frmMain::refreshAppliedRow(QTreeWidgetItem* row, clsComponentSCH& comp, const QString& sVN, bool checked) {
     const QString naim = comp.NaimForListView(sVN);
-    row->setText(2, comp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
-    row->setText(4, comp.NoteForListView(sVN));
-    row->setText(5, comp.SuppForListView(sVN));
-    row->setText(6, comp.CodeForListView(sVN));
-    row->setText(8, comp.StrVarNums());
+    row->setText(CompColumn::Naim, comp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
+    row->setText(CompColumn::Note, comp.NoteForListView(sVN));
+    row->setText(CompColumn::Supp, comp.SuppForListView(sVN));
+    row->setText(CompColumn::Code, comp.CodeForListView(sVN));
+    row->setText(CompColumn::Vars, comp.StrVarNums());
     row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     row->setIcon(0, refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, row->text(0), comp.IncludeByTitle())));
 }

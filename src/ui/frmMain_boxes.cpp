@@ -166,7 +166,7 @@ void frmMain::TextBoxType1Enter() {
             QTreeWidgetItem* row = rowByKey(comp->ItemKey());
             if (!row) continue;
             const QString naim = comp->NaimForListView(row->checkState(0) == Qt::Checked ? sVN : QString());
-            row->setText(2, comp->ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
+            row->setText(CompColumn::Naim, comp->ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
         }
         lvComp_ItemClick(selectedRow());
         EditorLook::setBold(txtType1, false);

@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr int kNameColumn = 2;
-constexpr int kCardColumn = 10;
-
 QTableWidgetItem* cell(QTableWidget* grid, int row, int column) {
     QTableWidgetItem* item = grid->item(row, column);
     if (!item) {
@@ -105,7 +102,7 @@ private:
 } // namespace
 
 QString frmMain::nameKeyOfRow(const QTreeWidgetItem* row) const {
-    QString key = row->text(kNameColumn);
+    QString key = row->text(CompColumn::Naim);
     key.remove(u' ');
     return key.toUpper();
 }
@@ -232,8 +229,8 @@ void frmMain::CardChange(const QString& sNaimSel, const QString& sCardNumb, int)
         QTreeWidgetItem* row = lvComp->topLevelItem(p);
         const QString key = nameKeyOfRow(row);
         if (key != sNaimSel && !row->isSelected()) continue;
-        shownBefore.append({row, row->text(kCardColumn)});
-        row->setText(kCardColumn, sCardNumb);
+        shownBefore.append({row, row->text(CompColumn::Card)});
+        row->setText(CompColumn::Card, sCardNumb);
         // A name that already has this card keeps its values "по НТД".
         if (!keys.contains(key) && WorkWithKR::KrrFormByType(key) != sCardNumb) keys << key;
     }
@@ -241,7 +238,7 @@ void frmMain::CardChange(const QString& sNaimSel, const QString& sCardNumb, int)
         bool bConn = false;
         if (!Start::oPCADMSEDB || !Start::oPCADMSEDB->ConnIsExist(bConn, Start::fnDB, Start::ffnDB, true)) {
             for (const auto& [row, text] : shownBefore)
-                row->setText(kCardColumn, text);
+                row->setText(CompColumn::Card, text);
             Start::ShowError(QStringLiteral("Карта не сохранена: база данных не доступна"));
         } else {
             bool stored = false;

@@ -35,11 +35,6 @@ const QStringList kColumnKeys{QStringLiteral("refdes"), QStringLiteral("fg"),   
                               QStringLiteral("koli"),   QStringLiteral("note"),   QStringLiteral("supp"),
                               QStringLiteral("code"),   QStringLiteral("sectvp"), QStringLiteral("var"),
                               QStringLiteral("data"),   QStringLiteral("card"),   QStringLiteral("sort")};
-constexpr int kNaim = 2;
-constexpr int kCard = 10;
-constexpr int kSort = 11;
-// The key of a header's sort picture.
-constexpr int kHeaderIconKey = Qt::UserRole;
 
 QString withoutBlanks(QString text) {
     return text.remove(u' ');
@@ -250,10 +245,10 @@ void frmMain::SelectComponentsByName(bool bEqual) {
         Start::ShowError(QStringLiteral("Должен быть выделен один компонент"));
         return;
     }
-    const QString name = withoutBlanks(current->text(kNaim));
+    const QString name = withoutBlanks(current->text(CompColumn::Naim));
     for (int p = 0; p < lvComp->topLevelItemCount(); ++p) {
         QTreeWidgetItem* row = lvComp->topLevelItem(p);
-        const bool equal = withoutBlanks(row->text(kNaim)).compare(name, Qt::CaseInsensitive) == 0;
+        const bool equal = withoutBlanks(row->text(CompColumn::Naim)).compare(name, Qt::CaseInsensitive) == 0;
         row->setSelected(equal == bEqual);
     }
     SelectionCountInStatusBar();
@@ -266,11 +261,11 @@ void frmMain::SelectComponentsByKrr(bool bEqual) {
         Start::ShowError(QStringLiteral("Должен быть выделен один компонент"));
         return;
     }
-    const QString card = withoutBlanks(current->text(kCard));
+    const QString card = withoutBlanks(current->text(CompColumn::Card));
     if (card.isEmpty()) return;
     for (int p = 0; p < lvComp->topLevelItemCount(); ++p) {
         QTreeWidgetItem* row = lvComp->topLevelItem(p);
-        const bool equal = withoutBlanks(row->text(kCard)).compare(card, Qt::CaseInsensitive) == 0;
+        const bool equal = withoutBlanks(row->text(CompColumn::Card)).compare(card, Qt::CaseInsensitive) == 0;
         row->setSelected(equal == bEqual);
     }
     SelectionCountInStatusBar();
@@ -315,19 +310,19 @@ void frmMain::lvComp_ColumnClick(int column) {
             return;
         }
         sortColumn = column;
-    } else if (before.first == kSort && before.second == Qt::AscendingOrder) {
+    } else if (before.first == CompColumn::Sort && before.second == Qt::AscendingOrder) {
         return;
     }
-    if (sortColumn == 0) sortColumn = kSort;
+    if (sortColumn == 0) sortColumn = CompColumn::Sort;
     const Qt::SortOrder order = before.second == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    const int pictured = sortColumn == kSort ? 0 : column;
+    const int pictured = sortColumn == CompColumn::Sort ? 0 : column;
     QTreeWidgetItem* headers = lvComp->headerItem();
     for (int c = 0; c < lvComp->columnCount(); ++c) {
         QString key;
         if (c == pictured)
             key = c == 0 ? (order == Qt::DescendingOrder ? QStringLiteral("SortZA") : QStringLiteral("SortAZ"))
                          : (order == Qt::DescendingOrder ? QStringLiteral("SortYAA") : QStringLiteral("SortAYA"));
-        headers->setData(c, kHeaderIconKey, key);
+        headers->setData(c, RowRole::Tag, key);
         headers->setIcon(c, key.isEmpty() ? QIcon() : refDesIcon(key));
     }
     lvComp->sortByColumn(sortColumn, order);
@@ -345,7 +340,7 @@ void frmMain::lvComp_PopUp(const QPoint& at) {
     QTreeWidgetItem* current = selectedRow();
     for (QAction* copy : mnuCompsCopy)
         copy->setEnabled(current);
-    mnuCompsSelEqualKrr->setEnabled(current && !current->text(kCard).isEmpty());
+    mnuCompsSelEqualKrr->setEnabled(current && !current->text(CompColumn::Card).isEmpty());
     QAction* chosen = popupShow(mnuComps, lvComp->viewport()->mapToGlobal(at));
     if (!chosen) return;
     for (int i = 0; i < 3; ++i)
@@ -360,7 +355,7 @@ void frmMain::lvComp_PopUp(const QPoint& at) {
 void frmMain::mnuCompsCopy_Click(int index) {
     QTreeWidgetItem* current = selectedRow();
     if (!current) return;
-    const QString name = current->text(kNaim);
+    const QString name = current->text(CompColumn::Naim);
     if (index == 0) {
         Start::CopyToClipboard(name);
         QCoreApplication::processEvents();

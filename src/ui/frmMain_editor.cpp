@@ -66,7 +66,7 @@ QTreeWidgetItem* frmMain::selectedRow() const {
 
 int frmMain::rowIndex(const QTreeWidgetItem* row) const {
     bool ok = false;
-    const int index = row->data(0, Qt::UserRole).toString().toInt(&ok);
+    const int index = row->data(0, RowRole::Tag).toString().toInt(&ok);
     if (!ok || index < 0 || size_t(index) >= Common::arrComponents.size() || !Common::arrComponents[size_t(index)])
         throw vb::Error(vb::errSubscript, QStringLiteral("Строка списка не указывает на компонент: ") + row->text(0));
     return index;
@@ -102,7 +102,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
         found = Common::arrComponents[size_t(index)].get();
         const QString text = row->text(0);
         lblRefDes->setText(text.contains(u',') ? text.left(text.indexOf(u',')) : text);
-        lblRefDes->setProperty("Tag", row->data(0, Qt::UserRole + 1).toString());
+        lblRefDes->setProperty("Tag", row->data(0, RowRole::Key).toString());
         QPalette palette = lblRefDes->palette();
         palette.setColor(QPalette::WindowText, row->foreground(0).color());
         lblRefDes->setPalette(palette);
@@ -141,7 +141,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
     QString cardNumber;
     guarded([&] {
         real = Common::IsRealComponent(comp.TitleForTextBox(sVN), comp.NoteVarNum(sVN, false));
-        const QString key = nameKey(row->text(2));
+        const QString key = nameKey(row->text(CompColumn::Naim));
         showFailureRate(key, real);
         if (real) cardNumber = WorkWithKR::KrrFormByType(key);
     });
@@ -238,13 +238,13 @@ void frmMain::showSection(clsComponentSCH& comp, const QString& sVN, QTreeWidget
         const int entry = section.isEmpty() ? -1 : cboSectVP->findText(section);
         if (entry < 0) section = QStringLiteral("Прочие изделия");
         cboSectVP->setCurrentIndex(cboSectVP->findText(section));
-        row->setText(7, section);
+        row->setText(CompColumn::SectVP, section);
         return;
     }
     cboSectVP->setEnabled(false);
     if (cboSectVP->count() == 0 || !cboSectVP->itemText(0).isEmpty()) cboSectVP->insertItem(0, QString());
     cboSectVP->setCurrentIndex(0);
-    row->setText(7, QString());
+    row->setText(CompColumn::SectVP, QString());
 }
 
 void frmMain::TextBoxAttrSet(QLineEdit* box, const QString& text, const QString& tip) {
@@ -296,7 +296,7 @@ bool frmMain::AttrIsChanged() const {
         for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
             const QTreeWidgetItem* row = lvVars->topLevelItem(p);
             // A row listed without a cipher or literal keeps them empty.
-            QString listed = row->data(0, Qt::UserRole).toString();
+            QString listed = row->data(0, RowRole::Tag).toString();
             if (listed.isEmpty()) listed = QStringLiteral(",");
             if (row->text(1) + u',' + row->text(2) != listed) return true;
         }

@@ -146,7 +146,7 @@ void frmMain::WrittenIsLoaded() {
         caption[1].clear();
     for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
         QTreeWidgetItem* row = lvVars->topLevelItem(p);
-        row->setData(0, Qt::UserRole, row->text(1) + u',' + row->text(2));
+        row->setData(0, RowRole::Tag, row->text(1) + u',' + row->text(2));
     }
     sNotesLoaded = Start::arrNotes.join(QStringLiteral("\r\n"));
     bNotesChanged = false;

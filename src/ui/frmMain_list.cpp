@@ -6,6 +6,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbString.h"
@@ -22,9 +23,6 @@
 #include <exception>
 
 namespace {
-
-const QStringList kFixedNotes{QStringLiteral("Элемент печатного монтажа"), QStringLiteral("Не устанавливается"),
-                              QStringLiteral("Элемент конструкции")};
 
 void markRed(QWidget* w) {
     QFont font = w->font();
@@ -91,7 +89,7 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
     guarded([&] {
         if (wasVisible) lvComp->hide();
         lvComp->setSortingEnabled(false);
-        lvComp->setColumnWidth(1, 0);
+        lvComp->setColumnWidth(CompColumn::FuncGroup, 0);
     });
     if (!Start::bBusy) guarded([&] { ControlsEnabled(false); });
     leftOut_.clear();
@@ -149,13 +147,10 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     // A note held in variant segments is the variants' own: re-encoding would give every variant
     // the base texts and drop the others, so only a plain note is spread over the variants.
     const bool plainNote = oComp.arrVarNums().first().isEmpty();
-    for (const QString& fixed : kFixedNotes) {
-        if (note.compare(fixed, Qt::CaseInsensitive) != 0) continue;
-        if (!plainNote) break;
+    if (const QString fixed = FixedNotes::Of(note); !fixed.isEmpty() && plainNote) {
         if (note == fixed) oComp.aNote(fixed);
         AttribsVarNumsUpdate(nIndex);
         note = oComp.NoteForListView(sVN);
-        break;
     }
     const QString funcGroup = oComp.FuncGroupNumber;
     QString variant = sVN;
@@ -193,38 +188,40 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     auto* row = new ListRow;
     if (!key.isEmpty()) rowsByKey_.insert(key, row);
     if (!rowTexts_.isEmpty()) rowTexts_.insert(text);
-    row->setText(11, oComp.RefDesForSort);
+    row->setText(CompColumn::Sort, oComp.RefDesForSort);
     row->setText(0, text);
     row->setIcon(0, refDesIcon(imageKey));
-    row->setData(0, Qt::UserRole + 1, key);
+    row->setData(0, RowRole::Key, key);
     if (Start::bFromEX && (oComp.LoadTitle.isEmpty() || oComp.aDocum().isEmpty()))
         for (int c = 0; c < lvComp->columnCount(); ++c)
             row->setForeground(c, Qt::red);
-    row->setData(0, Qt::UserRole, QString::number(nIndex));
+    row->setData(0, RowRole::Tag, QString::number(nIndex));
     row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     row->setToolTip(0, cardForm);
-    row->setText(1, funcGroup);
+    row->setText(CompColumn::FuncGroup, funcGroup);
     row->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
-    row->setText(2, oComp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
-    row->setText(3, oComp.StringRefDes.isEmpty() ? QStringLiteral("1")
-                                                 : QString::number(oComp.StringRefDes.count(u',') + 1));
+    row->setText(CompColumn::Naim, oComp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
+    row->setText(CompColumn::Quantity, oComp.StringRefDes.isEmpty()
+                                           ? QStringLiteral("1")
+                                           : QString::number(oComp.StringRefDes.count(u',') + 1));
     row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    row->setText(4, note);
-    row->setText(5, oComp.SuppForListView(sVN));
-    row->setText(6, oComp.CodeForListView(sVN));
+    row->setText(CompColumn::Note, note);
+    row->setText(CompColumn::Supp, oComp.SuppForListView(sVN));
+    row->setText(CompColumn::Code, oComp.CodeForListView(sVN));
     variant = sVN;
     if (oComp.CompToVP(variant)) {
         QString section;
         if (Start::oPCADMSEDB) Start::oPCADMSEDB->NameFromNaim(oComp.TitleVarNum(sVN), section);
-        row->setText(7, section.isEmpty() ? QStringLiteral("Прочие изделия") : section);
+        row->setText(CompColumn::SectVP, section.isEmpty() ? QStringLiteral("Прочие изделия") : section);
     }
-    row->setText(10, cardForm);
+    row->setText(CompColumn::Card, cardForm);
     if (filling_)
         pendingRows_.append(row);
     else
         lvComp->addTopLevelItem(row);
 
-    if (!funcGroup.isEmpty() && lvComp->columnWidth(1) < 1) lvComp->setColumnWidth(1, API::TwipsToPixelsX(700));
+    if (!funcGroup.isEmpty() && lvComp->columnWidth(CompColumn::FuncGroup) < 1)
+        lvComp->setColumnWidth(CompColumn::FuncGroup, API::TwipsToPixelsX(700));
     loadSummaryAdd(text, included, mounted);
 }
 
@@ -238,7 +235,7 @@ void frmMain::loadSummaryAdd(const QString& sRefDesText, bool bIncluded, bool bM
             pendingLoaded_.append(loaded.row);
         else
             lvLoaded->addTopLevelItem(loaded.row);
-        loaded.row->setData(0, Qt::UserRole + 1, letters);
+        loaded.row->setData(0, RowRole::Key, letters);
         loaded.row->setIcon(0, refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, sRefDesText, bIncluded)));
         for (int c = 1; c < 4; ++c)
             loaded.row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/DbxUtils.h"
+#include "model/FixedNotes.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbError.h"
 #include "ui/EditorLook.h"
@@ -95,9 +96,7 @@ void frmMain::PopupAttrView(QToolButton* button) {
 
 void frmMain::PopupFromDB(const QString& sColumn, const QString& sChar, const QString& sFileEntry) {
     QString list = Start::oPCADMSEDB ? Start::oPCADMSEDB->ByChar(sColumn, sChar) : QString();
-    if (sColumn == u"NTE")
-        list = QStringLiteral("Не устанавливается") + CRLF + QStringLiteral("Элемент печатного монтажа") + CRLF +
-               QStringLiteral("Элемент конструкции") + CRLF + list;
+    if (sColumn == u"NTE") list = FixedNotes::All().join(CRLF) + CRLF + list;
     const QStringList items = list.split(CRLF);
     mnuPopUpFromFile->setText(sFileEntry);
     mnuPopUpFromFile->setVisible(sFileEntry != u"TLR");

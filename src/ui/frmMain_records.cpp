@@ -9,6 +9,7 @@
 #include "core/WorkWithEX_plural.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/DbxUtils.h"
+#include "model/FixedNotes.h"
 #include "model/ValueTolerTexts.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
@@ -32,14 +33,6 @@ const QString kSettings = QStringLiteral("Settings");
 const char* const kKinds[] = {"PE", "SP", "VP", "CR"};
 const char* const kSplitterKeys[] = {"SplitterPeLeft", "SplitterSpLeft", "SplitterVpLeft", "SplitterCrLeft"};
 const char* const kTabImages[] = {"pe", "sp", "vp", "cr"};
-
-bool isFixedNote(QString note) {
-    note.remove(u' ');
-    for (QString fixed : {QStringLiteral("Не устанавливается"), QStringLiteral("Элемент конструкции"),
-                          QStringLiteral("Элемент печатного монтажа")})
-        if (note.compare(fixed.remove(u' '), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
 
 // Hands key releases of the record boxes and the bar's mouse to the window.
 class RecordEvents : public QObject {
@@ -281,7 +274,7 @@ void frmMain::RecordsByRows(const QString& sVN, int i) {
         return;
     }
     bool supplier = false;
-    if (isFixedNote(Note)) {
+    if (!FixedNotes::Of(Note).isEmpty()) {
         for (int box = 1; box <= 3; ++box)
             put(box, QString());
         supplier = K == u"VP" && !S23;

@@ -80,7 +80,7 @@ void frmMain::UpdateData() {
         lvVars->clear();
         for (const char* number : {"00", "01"}) {
             auto* row = new QTreeWidgetItem(lvVars, {QString::fromLatin1(number)});
-            row->setData(0, Qt::UserRole, QStringLiteral(","));
+            row->setData(0, RowRole::Tag, QStringLiteral(","));
             row->setCheckState(0, Qt::Unchecked);
             row->setSelected(false);
         }
@@ -90,7 +90,7 @@ void frmMain::UpdateData() {
 
         FillingListView(1, QString(), 0);
 
-        lvComp->sortByColumn(11, Qt::AscendingOrder);
+        lvComp->sortByColumn(CompColumn::Sort, Qt::AscendingOrder);
         lvComp->setSortingEnabled(true);
         if (lvComp->topLevelItemCount() > 0) lvComp_ItemClick(lvComp->topLevelItem(0));
         if (bKrrMode) CardDocFromPEDoc(Start::oAttDocKrr, Start::oAttDoc);

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kNaim = 2;
 const std::array<QString, 2> kPlaceholders{QStringLiteral("Поиск по БЦО"), QStringLiteral("Поиск по наименованию")};
 const std::array<QString, 2> kRestTips{QStringLiteral("Поиск по позиционному обозначению"),
                                        QStringLiteral("Поиск по наименованию")};
@@ -132,7 +131,7 @@ void frmMain::FindComponent() {
     QLineEdit* box = txtFind[1];
     const QString sought = box->text();
     const auto matches = [](const QTreeWidgetItem* row, const QString& text) {
-        const QString name = row->text(kNaim);
+        const QString name = row->text(CompColumn::Naim);
         return text.isEmpty() ? !name.isEmpty() : name.contains(text, Qt::CaseInsensitive);
     };
     const int rows = lvComp->topLevelItemCount();
@@ -164,7 +163,7 @@ void frmMain::FindComponent() {
     if (!trimmed.isEmpty()) {
         QStringList hits;
         for (int p = 0; p < rows; ++p)
-            if (lvComp->topLevelItem(p)->text(kNaim).contains(trimmed, Qt::CaseInsensitive))
+            if (lvComp->topLevelItem(p)->text(CompColumn::Naim).contains(trimmed, Qt::CaseInsensitive))
                 hits << lvComp->topLevelItem(p)->text(0);
         count = int(hits.size());
         lblRefDesSel->setText(Start::oRefDes.SingleToGroup(hits.join(u','), QStringLiteral("-"), QStringLiteral("•")));

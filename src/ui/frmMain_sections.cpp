@@ -5,6 +5,7 @@
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
+#include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
@@ -23,19 +24,6 @@
 using ListRows::setBold;
 
 namespace {
-
-constexpr int kNote = 4;
-constexpr int kVars = 8;
-constexpr int kData = 9;
-
-// Notes of components that belong to every variant in use; compared without blanks or case.
-bool isFixedNote(const QString& note) {
-    QString text = note;
-    text.remove(u' ');
-    for (const char16_t* fixed : {u"Элементконструкции", u"Элементпечатногомонтажа", u"Неустанавливается"})
-        if (text.compare(QString::fromUtf16(fixed), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
 
 // The names that occur in variable data, looked up without blanks and without regard to case.
 class SectionNames {
@@ -66,14 +54,14 @@ void frmMain::lvComp_ItemCheck(QTreeWidgetItem* row) {
     const bool checked = row->checkState(0) == Qt::Checked;
     if (!bBulkCheck) {
         lvComp->setSelectionMode(QAbstractItemView::SingleSelection);
-        if (!checked && isFixedNote(row->text(kNote))) {
+        if (!checked && !FixedNotes::Of(row->text(CompColumn::Note)).isEmpty()) {
             lvComp->setCurrentItem(row);
             row->setCheckState(0, Qt::Checked);
             restoreSelection();
             return;
         }
     }
-    const int index = row->data(0, Qt::UserRole).toString().toInt();
+    const int index = row->data(0, RowRole::Tag).toString().toInt();
     const auto& comp = Common::arrComponents.at(size_t(index));
     if (!comp->IncludeByTitle()) {
         row->setCheckState(0, Qt::Unchecked);
@@ -118,7 +106,7 @@ void frmMain::AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd) {
     comp.DocumNewVarNum(QString(comp.aDocum()), sVN, bAdd);
     comp.SuppNewVarNum(QString(comp.aSupp()), sVN, bAdd);
     comp.CodeNewVarNum(QString(comp.aCode()), sVN, bAdd);
-    if (isFixedNote(comp.NoteVarNum(sVN, true)) && !bAllRows)
+    if (!FixedNotes::Of(comp.NoteVarNum(sVN, true)).isEmpty() && !bAllRows)
         AttribsVarNumsUpdate(i);
     else
         comp.NoteNewVarNum(QString(comp.aNote()), sVN, bAdd);
@@ -128,14 +116,14 @@ void frmMain::AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd) {
     QTreeWidgetItem* row = rowByKey(comp.ItemKey());
     if (!row) return;
     setBold(row, bAdd);
-    row->setText(2, comp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
-    row->setText(kNote, comp.NoteForListView(shown));
-    row->setText(5, comp.SuppForListView(shown));
-    row->setText(6, comp.CodeForListView(shown));
+    row->setText(CompColumn::Naim, comp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
+    row->setText(CompColumn::Note, comp.NoteForListView(shown));
+    row->setText(CompColumn::Supp, comp.SuppForListView(shown));
+    row->setText(CompColumn::Code, comp.CodeForListView(shown));
     if (optForVars[1]->isChecked())
-        row->setText(kVars, bAdd ? sVN : QString());
+        row->setText(CompColumn::Vars, bAdd ? sVN : QString());
     else
-        row->setText(kVars, comp.StrVarNums());
+        row->setText(CompColumn::Vars, comp.StrVarNums());
 }
 
 bool frmMain::AttribsVarNumsUpdate(int index) {
@@ -292,10 +280,10 @@ void frmMain::CompItemsToConstOrVariSections() {
             const bool rowChecked = row->checkState(0) == Qt::Checked;
             if (rowChecked) ++checkedRows;
             if (bCurrent)
-                row->setText(kVars, rowChecked ? sCur : QString());
+                row->setText(CompColumn::Vars, rowChecked ? sCur : QString());
             else
-                row->setText(kVars, bVars || !constant ? comp->StrVarNums() : QString());
-            row->setText(kData, mark);
+                row->setText(CompColumn::Vars, bVars || !constant ? comp->StrVarNums() : QString());
+            row->setText(CompColumn::Data, mark);
         });
     }
     guarded([&] { MTBFByVars(); });

@@ -13,17 +13,11 @@
 namespace {
 
 const QString kOther = QStringLiteral("Прочие изделия");
-constexpr int kNameColumn = 2;
-constexpr int kSectionColumn = 7;
 
 } // namespace
 
 void frmMain::cboSectVP_Click() {
     if (Start::bBusy || bEditorFilling || cboSectVP->currentText().isEmpty()) return;
-    if (cboSectVP->property("Tag").toString() == u"ExitClick") {
-        cboSectVP->setProperty("Tag", QString());
-        return;
-    }
     QTreeWidgetItem* row = selectedRow();
     if (lvComp->topLevelItemCount() > 0 && row && Start::oPCADMSEDB) {
         const QString title = rowComponent(row).TitleVarNum(variantNumber());
@@ -56,7 +50,7 @@ void frmMain::sectionColumnRefresh() {
     for (int p = 0; p < lvComp->topLevelItemCount(); ++p) {
         QTreeWidgetItem* row = lvComp->topLevelItem(p);
         QString section;
-        Start::oPCADMSEDB->NameFromNaim(row->text(kNameColumn).trimmed(), section);
-        row->setText(kSectionColumn, section);
+        Start::oPCADMSEDB->NameFromNaim(row->text(CompColumn::Naim).trimmed(), section);
+        row->setText(CompColumn::SectVP, section);
     }
 }

@@ -22,9 +22,7 @@ using ListRows::setBold;
 
 namespace {
 
-// Kept values of a row: the value it took when a set was last shown in each mode.
-constexpr int kKeptDoc = Qt::UserRole + 2;
-constexpr int kKeptKrr = Qt::UserRole + 3;
+// The stamp row of the letters.
 constexpr int kLetters = 16;
 
 // The member each stamp row shows and stores; separators have none.
@@ -191,7 +189,7 @@ void frmMain::SetDocProps(const clsAttDoc& oDoc) {
 void frmMain::StampItemSet(QTreeWidgetItem* row, const QString& value) {
     setBold(row, false);
     row->setText(0, value);
-    row->setData(0, bKrrMode ? kKeptKrr : kKeptDoc, value);
+    row->setData(0, bKrrMode ? RowRole::KeptKrr : RowRole::KeptDoc, value);
     if (bKrrMode) {
         setRowColour(row, windowText());
         return;
@@ -223,7 +221,7 @@ void frmMain::GetDocProps(clsAttDoc& oDoc, QTreeWidgetItem*) {
 QString frmMain::StampItemGet(QTreeWidgetItem* row, int mark) {
     auto& changed = DocProps::arrStampCaptions.at(size_t(mark))[1];
     changed.clear();
-    if (!bKrrMode && row->data(0, kKeptDoc).toString() != row->text(0)) changed = QStringLiteral("1");
+    if (!bKrrMode && row->data(0, RowRole::KeptDoc).toString() != row->text(0)) changed = QStringLiteral("1");
     return row->text(0);
 }
 
@@ -235,7 +233,7 @@ void frmMain::ObLUForeColor(QString sOboz, QString sObLU) {
 }
 
 void frmMain::stampBoldByKept(QTreeWidgetItem* row) {
-    setBold(row, row->data(0, bKrrMode ? kKeptKrr : kKeptDoc).toString() != row->text(0));
+    setBold(row, row->data(0, bKrrMode ? RowRole::KeptKrr : RowRole::KeptDoc).toString() != row->text(0));
 }
 
 // ---- The user's edits ----
@@ -369,7 +367,7 @@ void frmMain::GetTitProps(clsAttDoc& oDoc) {
 }
 
 void frmMain::lvTitlePage_AfterLabelEdit(QTreeWidgetItem* row, const QString& newText) {
-    setBold(row, bKrrMode && row->data(0, kKeptKrr).toString() != newText);
+    setBold(row, bKrrMode && row->data(0, RowRole::KeptKrr).toString() != newText);
     row->setText(0, newText);
     GetTitProps(Start::oAttDocKrr);
 }

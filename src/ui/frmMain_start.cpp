@@ -58,6 +58,14 @@ QRect screenRect() {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+// A place of height, left, top and width in twips as it is stored.
+QString placeText(const std::array<double, 4>& place) {
+    QStringList parts;
+    for (double value : place)
+        parts << QString::number(qRound(value));
+    return parts.join(u',');
+}
+
 } // namespace
 
 std::array<double, 4> frmMain::StartPlace() const {
@@ -95,8 +103,9 @@ void frmMain::Form_Load() {
     guarded([&] {
         const auto place = StartPlace();
         const QRect screen = screenRect();
-        setGeometry(screen.x() + API::TwipsToPixelsX(place[1]), screen.y() + API::TwipsToPixelsY(place[2]),
-                    API::TwipsToPixelsX(place[3]), API::TwipsToPixelsY(place[0]));
+        // The stored left and top are the frame's, as PlaceText gives them: move() places the frame.
+        move(screen.x() + API::TwipsToPixelsX(place[1]), screen.y() + API::TwipsToPixelsY(place[2]));
+        resize(API::TwipsToPixelsX(place[3]), API::TwipsToPixelsY(place[0]));
     });
     guarded([&] {
         QString index = setting(QStringLiteral("FontHeightIndex"), QStringLiteral("1"));
@@ -120,7 +129,7 @@ void frmMain::Form_Load() {
         lvStamp->clear();
         for (const auto& caption : DocProps::arrStampCaptions) {
             auto* row = new QTreeWidgetItem(lvStamp, {QString(), caption[0]});
-            row->setData(0, Qt::UserRole, QStringLiteral(","));
+            row->setData(0, RowRole::Tag, QStringLiteral(","));
         }
         // The caption shows first, the value second.
         lvTitlePage->header()->moveSection(1, 0);
@@ -283,7 +292,8 @@ void frmMain::SetReady(bool bReady) {
         menu->menuAction()->setEnabled(bReady);
     mnuSetts->setEnabled(bReady);
     fraAttr->setVisible(bReady);
-    fraVars->setVisible(bReady && !card);
+    // The variants frame belongs to the group-document view: shown without it, it lies over fraRec.
+    fraVars->setVisible(bReady && !card && mnuViewVars->isChecked());
     fraForVars->setVisible(bReady && vars);
     fraRec->setVisible(bReady && !card);
     fraLoaded->setVisible(bReady && !card);
@@ -467,24 +477,23 @@ bool frmMain::QueryUnload() {
     return true;
 }
 
+QString frmMain::PlaceText() const {
+    const QRect screen = screenRect();
+    return placeText({Twips::height(this), API::PixelsToTwipsX(x() - screen.x()), API::PixelsToTwipsY(y() - screen.y()),
+                      Twips::width(this)});
+}
+
 void frmMain::Form_Unload() {
     guarded([&] {
-        std::array<double, 4> place; // height, left, top, width
         if (isMaximized() || isMinimized()) {
             const QRect screen = screenRect();
             const double width = 0.8 * API::PixelsToTwipsX(screen.width());
             const double height = 0.8 * API::PixelsToTwipsY(screen.height());
-            place = {height, (API::PixelsToTwipsX(screen.width()) - width) * 0.5,
-                     (API::PixelsToTwipsY(screen.height()) - height) * 0.5, width};
+            Start::FormPositionLast = placeText({height, (API::PixelsToTwipsX(screen.width()) - width) * 0.5,
+                                                 (API::PixelsToTwipsY(screen.height()) - height) * 0.5, width});
         } else {
-            const QRect screen = screenRect();
-            place = {Twips::height(this), API::PixelsToTwipsX(x() - screen.x()), API::PixelsToTwipsY(y() - screen.y()),
-                     Twips::width(this)};
+            Start::FormPositionLast = PlaceText();
         }
-        QStringList parts;
-        for (double value : place)
-            parts << QString::number(qRound(value));
-        Start::FormPositionLast = parts.join(u',');
         Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("FormPositionLast"), Start::FormPositionLast);
     });
     Start::WriteActivityLog(QStringLiteral("закрыто ") + Start::ProductVersionText());

@@ -144,7 +144,7 @@ void frmMain::ListViewVarsCheck(const QString& sProducts, QStringList& arrVarNum
             row->setSelected(false);
             row->setText(kCipher, segment.cipher);
             row->setText(kLiteral, segment.literal);
-            row->setData(0, Qt::UserRole, segment.cipher + u',' + segment.literal);
+            row->setData(0, RowRole::Tag, segment.cipher + u',' + segment.literal);
             const int position = lvVars->indexOfTopLevelItem(row);
             while (arrVarNums.size() <= position)
                 arrVarNums.append(QString());

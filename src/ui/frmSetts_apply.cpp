@@ -175,12 +175,7 @@ void frmSetts::applyStartPosition() {
     if (!Dirty(QStringLiteral("FormPositionStartUp"))) return;
     frmMain* main = loadFromMain_ ? frmMain::Loaded() : nullptr;
     if (main) {
-        const QRect place = main->geometry();
-        Start::FormPositionTarget = QStringList{QString::number(qRound(API::PixelsToTwipsY(place.height()))),
-                                                QString::number(qRound(API::PixelsToTwipsX(place.x()))),
-                                                QString::number(qRound(API::PixelsToTwipsY(place.y()))),
-                                                QString::number(qRound(API::PixelsToTwipsX(place.width())))}
-                                        .join(u',');
+        Start::FormPositionTarget = main->PlaceText();
         save(QStringLiteral("FormPositionTarget"), Start::FormPositionTarget);
     }
     QString choice = pending.value(QStringLiteral("FormPositionStartUp"));

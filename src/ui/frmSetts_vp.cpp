@@ -14,8 +14,10 @@
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -168,8 +170,12 @@ void frmSetts::SectVPControlsFill(bool bEnabled, bool bRefill) {
     const int remembered = lstSectVP->count() == 0 ? 0 : lstSectVP->currentRow();
     lstSectVP->clear();
     frmMain* main = loadFromMain_ ? frmMain::Loaded() : nullptr;
+    // The main window's combo is refilled by code: its handler would store the first entry as the
+    // section of the component shown, so it hears nothing and shows its section again.
+    std::optional<QSignalBlocker> quiet;
     QString mainText;
     if (main) {
+        quiet.emplace(main->cboSectVP);
         mainText = main->cboSectVP->currentText();
         main->cboSectVP->clear();
     }
@@ -181,15 +187,7 @@ void frmSetts::SectVPControlsFill(bool bEnabled, bool bRefill) {
         lstSectVP->setCurrentRow(remembered);
     else
         lstSectVP->setCurrentRow(0);
-    if (bLoading || !main) return;
-    main->cboSectVP->setProperty("Tag", QStringLiteral("ExitClick"));
+    if (!main) return;
     const int found = main->cboSectVP->findText(mainText);
-    if (found >= 0) {
-        main->cboSectVP->setCurrentIndex(found);
-    } else {
-        main->cboSectVP->setProperty("Tag", QString());
-        Start::bBusy = true;
-        main->cboSectVP->setCurrentIndex(main->cboSectVP->findText(kOther));
-        Start::bBusy = false;
-    }
+    main->cboSectVP->setCurrentIndex(found >= 0 ? found : main->cboSectVP->findText(kOther));
 }

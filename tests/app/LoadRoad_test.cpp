@@ -13,6 +13,7 @@
 #include "ui/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 
@@ -118,6 +120,63 @@ TEST_F(LoadRoad, TypedPathStaysRedUntilItNamesAFileThenHeadsTheHistory) {
     EXPECT_EQ(setting("LastPathFileAD0"), path);
     EXPECT_EQ(setting("LastLoadECAD"), "1");
     EXPECT_EQ(setting("AttributeName0"), "TitAD");
+}
+
+// The path box is reached as a user reaches it: by a click into it and by Tab from the check box
+// above it; typing then goes into it.
+TEST_F(LoadRoad, PathBoxTakesTypingWhenClickedOrTabbedInto) {
+    frmLoad* dialog = start();
+    const QString path = copyExample();
+    dialog->tsLoad->setCurrentIndex(0);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QLineEdit* box = dialog->txtPath[1];
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"click", [&] { QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center()); }},
+        {"Tab",
+         [&] {
+             dialog->chkEcadFN[1]->setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }},
+    };
+    for (const auto& [road, reach] : roads) {
+        dialog->cmdLoad->setFocus(Qt::OtherFocusReason);
+        box->clear();
+        reach();
+        ASSERT_EQ(QApplication::focusWidget(), box) << road;
+        QTest::keyClicks(QApplication::focusWidget(), path);
+        EXPECT_EQ(box->text(), path) << road;
+        EXPECT_EQ(dialog->chkEcadFN[1]->text(), "Amplifier.PrjPcb") << road;
+    }
+}
+
+// With the last place as the start place, the window opens where it was closed, frame and all,
+// and closing it again stores the same place: it never creeps at each start.
+TEST_F(LoadRoad, WindowOpensWhereItWasClosed) {
+    withDatabase();
+    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("FormPositionStartUp"),
+                    QStringLiteral("1"));
+    frmMain* main = loadExample(false);
+    ASSERT_TRUE(main);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint frame = screen.topLeft() + QPoint(120, 90);
+    // Small enough that the place fits the screen as it is.
+    main->resize(560, 470);
+    main->move(frame);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->frameGeometry().topLeft(), frame);
+    const QSize inside = main->size();
+    ASSERT_TRUE(main->close());
+    const QString stored = setting("FormPositionLast");
+    for (int start = 0; start < 2; ++start) {
+        main = loadExample(false);
+        ASSERT_TRUE(main);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->frameGeometry().topLeft(), frame) << start;
+        EXPECT_EQ(main->size(), inside) << start;
+        ASSERT_TRUE(main->close());
+        EXPECT_EQ(setting("FormPositionLast"), stored) << start;
+    }
 }
 
 TEST_F(LoadRoad, BadPathsStayInTheDialog) {

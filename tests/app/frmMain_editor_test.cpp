@@ -9,6 +9,7 @@
 #include "ui/DropDownCombo.h"
 #include "ui/EditorLook.h"
 #include "ui/frmMain.h"
+#include "ui/frmSetts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,11 +17,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -394,6 +398,36 @@ TEST_F(Editor, SectionOfTheNameIsStoredOnlyWhenItChanges) {
     EXPECT_EQ(sql("SELECT SECT_VP FROM NAIMS WHERE NAIM='Резистор';"), QStringList({""}));
     EXPECT_EQ(row("R2")->text(7), "");
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// The settings window refills the section combo by code: opening and leaving it, or applying a
+// new section order, stores no section and keeps the one shown.
+TEST_F(Editor, SettingsWindowStoresNoSectionOfTheShownName) {
+    open();
+    select({QStringLiteral("R1")});
+    const QString shown = main->cboSectVP->currentText();
+    ASSERT_EQ(shown, "Резисторы");
+    for (const char* button : {"cmdExit", "cmdOK"}) {
+        // The window is answered once it runs modal.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&poll, button] {
+            auto* window = qobject_cast<frmSetts*>(QApplication::activeModalWidget());
+            if (!window) return;
+            poll.stop();
+            // A changed section order makes OK refill the combo again.
+            if (QByteArrayView(button) == "cmdOK") {
+                window->lstSectVP->setCurrentRow(1);
+                window->cmdSectUpDown[0]->click();
+            }
+            window->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        });
+        poll.start(10);
+        main->tbMain_ButtonClick(QStringLiteral("sett"));
+        EXPECT_EQ(sql("SELECT SECT_VP FROM NAIMS WHERE NAIM='Резистор';"), QStringList({"Резисторы"})) << button;
+        EXPECT_EQ(main->cboSectVP->currentText(), shown) << button;
+        EXPECT_EQ(row("R1")->text(7), shown) << button;
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
 }
 
 TEST_F(Editor, PopupsOfferStoredValuesAndApplyTheChoice) {

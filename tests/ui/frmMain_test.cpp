@@ -67,14 +67,17 @@ TEST_F(MainWindow, BusyAndReadyLooks) {
         bool card;
         bool busy;
         bool db;
+        bool vars; // the group-document view
     };
     const Case cases[] = {
-        {false, false, false, true}, {true, false, false, true}, {true, true, false, true},
-        {true, false, false, false}, {false, false, true, true}, {true, false, true, true},
+        {false, false, false, true, true}, {true, false, false, true, true},   {true, true, false, true, true},
+        {true, false, false, false, true}, {false, false, true, true, true},   {true, false, true, true, true},
+        {true, false, false, true, false}, {false, false, false, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.ready << c.card << c.busy << c.db);
+        SCOPED_TRACE(testing::Message() << c.ready << c.card << c.busy << c.db << c.vars);
         main.mnuViewCard->setChecked(c.card);
+        main.mnuViewVars->setChecked(c.vars);
         Start::bBusy = c.busy;
         Start::bDBConnected = c.db;
         main.SetReady(c.ready);
@@ -85,7 +88,7 @@ TEST_F(MainWindow, BusyAndReadyLooks) {
         EXPECT_EQ(main.mnuFile->menuAction()->isEnabled(), c.ready);
         EXPECT_EQ(shown(main.lvComp), c.ready);
         EXPECT_EQ(shown(main.fraAttr), c.ready);
-        EXPECT_EQ(shown(main.fraVars), c.ready && !c.card);
+        EXPECT_EQ(shown(main.fraVars), c.ready && !c.card && c.vars);
         EXPECT_EQ(shown(main.fraRec), c.ready && !c.card);
         EXPECT_EQ(shown(main.fraLoaded), c.ready && !c.card);
         EXPECT_EQ(shown(main.fgCard), c.ready && c.card);

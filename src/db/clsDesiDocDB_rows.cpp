@@ -4,6 +4,7 @@
 #include "db/clsDesiDocDB.h"
 
 #include "platform/system/MsgBox.h"
+#include "platform/system/System.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
@@ -338,6 +339,8 @@ void clsDesiDocDB::BackupDB(const QString& sAction, const QString& fnDB, const Q
                    now.toString(QStringLiteral("yyyy.MM.dd")) + u'_' + now.toString(QStringLiteral("HH.mm.ss"));
     if (!sUserLastName.isEmpty() && !sCmpu.isEmpty()) name += u'_' + sUserLastName + u'_' + sCmpu.toUpper();
     name += u'_' + sAction + QStringLiteral(".db");
+    // A user or computer name is no path: the copy stays in the backup folder.
+    name = sys::fileNamePart(name);
     try {
         copyDatabase(dbFolder() + fnDB, backupFolder + u'/' + name);
     } catch (const vb::Error& e) {

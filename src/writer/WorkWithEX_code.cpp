@@ -1,4 +1,5 @@
 #include "core/Start.h"
+#include "platform/system/System.h"
 #include "platform/vb/VbString.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -71,9 +72,7 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
     for (const QString& design : {Start::ffnAD, Start::ffnOC})
         if (!design.isEmpty()) folders << QFileInfo(design).absolutePath();
     folders << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString name = sBaseName;
-    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
-        name.replace(c, u'_');
+    QString name = sys::fileNamePart(sBaseName);
     if (name.trimmed().isEmpty()) name = QStringLiteral("Документ");
     for (const QString& folder : folders) {
         if (folder == folders.last()) QDir().mkpath(folder);

@@ -295,6 +295,9 @@ public:
     xl::Range RowWithAttribs(xl::SheetRef& oWorksheet, SpisColumnMap& cols, const bool& bInsert, bool& bLookOnly,
                              int& nLastCol, bool& bDisableEvents);
     static xl::Worksheet* SheetByName(xl::Workbook& oWorkbook, const QString& sName);
+    // The Файл text of a workbook's registry rows: its name, ".xlsx" added to a name of no
+    // spreadsheet extension.
+    static QString SpisFileName(const xl::Workbook& oWorkbook);
     xl::Range SpisSheetCell(xl::SheetRef& oWorksheet, bool& bDisableEvents);
     // Формат, Зона, Поз., Обозначение, Наименование, Кол., Примечание.
     using SpisColumnsOfSP = std::array<short, 7>;

@@ -4,6 +4,7 @@
 #include "db/clsDesiDocDB.h"
 
 #include "platform/system/MsgBox.h"
+#include "platform/system/System.h"
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
@@ -331,6 +332,8 @@ void clsDesiDocDB::BackupDB(const QString& sAction, const QString& fnDB, const Q
                    now.toString(QStringLiteral("yyyy.MM.dd")) + u'_' + now.toString(QStringLiteral("HH.mm.ss"));
     if (!sUserLastName.isEmpty() && !sCmpu.isEmpty()) name += u'_' + sUserLastName + u'_' + sCmpu.toUpper();
     name += u'_' + sAction + QStringLiteral(".db");
+    // A user or computer name is no path: the copy stays in the backup folder.
+    name = sys::fileNamePart(name);
     try {
         vb::writeFile(backupFolder + u'/' + name, databaseBytes(dbFolder() + fnDB));
     } catch (const vb::Error& e) {

@@ -6,6 +6,7 @@
 
 #include "core/API.h"
 #include "core/Start.h"
+#include "core/clsFunc.h"
 #include "platform/vb/VbString.h"
 
 #include <QButtonGroup>
@@ -373,13 +374,15 @@ void frmSetts::optionClick(const QString& key, int index) {
 
 void frmSetts::txtLogoPath_Change() {
     const QString path = txtLogoPath->text();
-    const bool usable = path.contains(u'.') && QFileInfo(path).isFile();
+    // A wildcard path is usable when a file matches it, as the writer takes the first such file.
+    QString fileName, found;
+    const bool usable = path.contains(u'.') && Start::oFunc.FileExists(path, fileName, found);
     QPalette palette = txtLogoPath->palette();
     palette.setColor(QPalette::Text, usable ? Qt::black : QColor(255, 0, 0));
     txtLogoPath->setPalette(palette);
     if (usable) {
         // A format the platform cannot read leaves the preview as it was.
-        QImageReader reader(path);
+        QImageReader reader(found);
         const QImage picture = reader.read();
         if (!picture.isNull()) imgLogo->setPixmap(QPixmap::fromImage(picture));
     } else {

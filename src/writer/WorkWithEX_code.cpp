@@ -74,9 +74,7 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
     for (const QString& design : {Start::ffnAD, Start::ffnOC})
         if (!design.isEmpty()) folders << QFileInfo(design).absolutePath();
     folders << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString name = sBaseName;
-    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
-        name.replace(c, u'_');
+    QString name = sys::fileNamePart(sBaseName);
     if (name.trimmed().isEmpty()) name = QStringLiteral("Документ");
     QStringList tried;
     for (const QString& folder : folders) {

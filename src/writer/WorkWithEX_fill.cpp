@@ -3,6 +3,7 @@
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
 #include "platform/vb/VbError.h"
+#include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ const QString kPE = QStringLiteral("Перечень элементов");
 const QString kSP = QStringLiteral("Спецификация");
 const QString kVP = QStringLiteral("Ведомость покупных изделий");
 const QString kRC = QStringLiteral("Расчет надежности");
-const QString kSpis = QStringLiteral("список");
+using spis::kSpisName;
 
 clsPelmar& Writer() {
     if (!Start::oPelmar) throw vb::Error(vb::errObjectRequired, QStringLiteral("Нет объекта оформления"));
@@ -159,7 +160,8 @@ void Forming(xl::Worksheet& sheet, bool bForPrint) {
                                       .sLogo27Path = QString(),
                                       .bLinedLR = Start::LinedLR,
                                       .iLRSheets = Start::AddLRIfSheetsCountGreateThan,
-                                      .iSepaHead = 0};
+                                      .iSepaHead = 0,
+                                      .sArrTdocsMAD = {}};
     int nPagesCount = 0;
     bool bDisableEvents = false;
     Writer().Forming(&Start::oAttDoc, sheet, args, nPagesCount, bDisableEvents);
@@ -261,8 +263,8 @@ void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*
     bool inPlace = false;
     if (book) {
         for (const auto& sheet : book->sheets())
-            if (sheet->Name() == kSpis) {
-                inPlace = book->ActiveSheet() && book->ActiveSheet()->Name() != kSpis;
+            if (sheet->Name() == kSpisName) {
+                inPlace = book->ActiveSheet() && book->ActiveSheet()->Name() != kSpisName;
                 if (inPlace) break;
             }
     }

@@ -295,6 +295,9 @@ public:
     xl::Range RowWithAttribs(xl::SheetRef& oWorksheet, SpisColumnMap& cols, const bool& bInsert, bool& bLookOnly,
                              int& nLastCol, bool& bDisableEvents);
     static xl::Worksheet* SheetByName(xl::Workbook& oWorkbook, const QString& sName);
+    // The Файл text of a workbook's registry rows: its name, ".xlsx" added to a name of no
+    // spreadsheet extension.
+    static QString SpisFileName(const xl::Workbook& oWorkbook);
     xl::Range SpisSheetCell(xl::SheetRef& oWorksheet, bool& bDisableEvents);
     // Формат, Зона, Поз., Обозначение, Наименование, Кол., Примечание.
     using SpisColumnsOfSP = std::array<short, 7>;
@@ -455,25 +458,27 @@ public:
         bool bLinedLR = false;
         int iLRSheets = 0;
         int iSepaHead = 0;
+        // Document codes whose records in a group specification get the note to reproduce them
+        // as directed, when its records are kept together (bPageSplitterUpdate).
+        QStringList sArrTdocsMAD;
     };
     // Forms the edit sheet in place; a failure shows one box and leaves the sheet as far as it was
     // formed, with bDisableEvents lowered. The result is false in every case.
     bool Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, int& nPagesCount,
                  bool& bDisableEvents, QLabel* sbPanel = nullptr);
-    // Moves row r to the first content row of a sheet (the heading rows, then ContentRows1, then
-    // every ContentRows2); r comes back as its new row, the result is the sheet it stands on.
-    // nHeadrowsCount 0 takes Rmin. The alerts switch is restored on every path.
-    int CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int ContentRows1, int ContentRows2, int Rmin,
-                           int nHeadrowsCount = 0);
+    // Moves row r to the first content row of a sheet as the page markers of the edit layout nSod
+    // count them, the blank rows above it down to Rmin taken out first; r comes back as its new row,
+    // the result is the sheet it stands on. The alerts switch is restored on every path.
+    int CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int nSod, int Rmin);
     // Replaces every item total of a purchased-items edit sheet by a live sum of the item's
     // quantities, which are stored as numbers (yellow when they are none) and sorted by where they
     // are used. A failure shows one box; the rows already changed stay.
     void VP_Summing(xl::SheetRef oWorksheet = {});
     // Starts the variable-data section or the installation sections on sheets of their own; the
     // installation headings are read from sColHead (empty: sColOboz). A failure shows one box.
-    void MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString& sColOboz, const QString& sPeda,
-                                 int ContentRows1, int ContentRows2, int Rmin, const QString& sUsta = {},
-                                 const QString& sColPrim = {}, const QString& sColHead = {});
+    void MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString& sColOboz, const QString& sPeda, int nSod,
+                                 int Rmin, const QString& sUsta = {}, const QString& sColPrim = {},
+                                 const QString& sColHead = {});
     // Turns a formed sheet (an empty reference: the active sheet, handed back) back into the edit
     // layout of its kind; any other sheet is left unchanged. With bWithPageSplitter the heading is
     // frozen, the page markers are laid anew (their count into nPagesCount) and the user's row is
@@ -531,7 +536,7 @@ private:
     };
     // The group specification formed in place; a failure shows one box and ends it.
     void FormingSPB(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, bool& bDisableEvents,
-                    const QStringList& sArrTdocsMAD, QLabel* sbPanel);
+                    QLabel* sbPanel);
     // A designation of one to three digits: the marker of a sheet that starts a group.
     static bool IsSPBMarker(const QString& text);
     // True when blocks of executions beyond the tenth were copied below the table.
@@ -644,8 +649,11 @@ private:
     // The first-sheet name field: the name, a line break and the title; the A4 rules also number
     // an inventory and take the name alone without a title.
     void PutNameAndTitle(xl::Range oCell, const clsAttDoc& oAD, QString sTitle, bool bA4Rules);
-    // "Перв. примен.": the first use and, unless the project is shown elsewhere, the project.
-    static void PutFirstUse(xl::Range oCell, const clsAttDoc& oAD, bool bWithProject);
+    // "Перв. примен.": the first use and, unless the project is shown elsewhere, the project; the
+    // group specification trims the two plain texts joined.
+    enum class JoinedFirstUse { AsIs, Trimmed };
+    static void PutFirstUse(xl::Range oCell, const clsAttDoc& oAD, bool bWithProject,
+                            JoinedFirstUse joined = JoinedFirstUse::AsIs);
     // A cell of the current change on a following sheet: empty while the change concerns all
     // sheets or none.
     static void PutChangeValue(const clsAttDoc* oAD, xl::Range oCell, clsAttDoc::Field field);

@@ -2,7 +2,9 @@
 // first content row of a later sheet, and the variable-data and installation sections found and
 // moved, the installation ones with a reference in the note of the document they name.
 #include "platform/excel/Application.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
+#include "writer/PageGeometry.h"
 #include "writer/clsPelmar.h"
 
 namespace {
@@ -44,8 +46,9 @@ int lastUsedRow(xl::Worksheet& sheet) {
 
 } // namespace
 
-int clsPelmar::CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int ContentRows1, int ContentRows2, int Rmin,
-                                  int nHeadrowsCount) {
+int clsPelmar::CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int nSod, int Rmin) {
+    const std::optional<PageGeometry> pages = pageGeometryOf(nSod);
+    if (!pages) throw vb::Error(vb::errInvalidCall, QStringLiteral("Лист неизвестного вида: %1").arg(nSod));
     // 1
     AlertsOff alerts(oWorksheet.Application());
     // 2
@@ -56,15 +59,8 @@ int clsPelmar::CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int Content
     const int f = p + 1;
     // 3
     if (f < r0) oWorksheet.Rows(QStringLiteral("%1:%2").arg(f).arg(r0 - 1)).Delete();
-    // 4, 5: the first content rows are the one under the heading, then one after ContentRows1
-    // and after every ContentRows2 more
-    const int head = nHeadrowsCount > 0 ? nHeadrowsCount : Rmin;
-    const int second = head + ContentRows1 + 1;
-    int target = head + 1;
-    if (f > target) {
-        target = second;
-        if (f > second) target = second + ((f - second + ContentRows2 - 1) / ContentRows2) * ContentRows2;
-    }
+    // 4, 5: the sheets start where the page markers of the kind count them
+    const int target = pages->sheetStartAtOrBelow(f);
     if (target > f) {
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(f).arg(target - 1)).Insert(xl::xlShiftDown);
         xl::Range fillers = oWorksheet.Rows(QStringLiteral("%1:%2").arg(f).arg(target - 1));
@@ -73,12 +69,12 @@ int clsPelmar::CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int Content
     }
     // 6 to 8
     r = target;
-    return r < second ? 1 : (r - second) / ContentRows2 + 2;
+    return pages->sheetOf(r);
 }
 
 void clsPelmar::MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString& sColOboz, const QString& sPeda,
-                                        int ContentRows1, int ContentRows2, int Rmin, const QString& sUsta,
-                                        const QString& sColPrim, const QString& sColHead) {
+                                        int nSod, int Rmin, const QString& sUsta, const QString& sColPrim,
+                                        const QString& sColHead) {
     try {
         const xl::Range used = oWorksheet.UsedRange();
         const auto findIn = [&](const xl::Range& where, const QString& what, const xl::Range& after) {
@@ -97,7 +93,7 @@ void clsPelmar::MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString
             found.Font().setUnderline(xl::xlUnderlineStyleSingle);
             found.setHorizontalAlignment(xl::xlCenter);
             int r = found.Row();
-            CarryOverOnNewPage(oWorksheet, r, ContentRows1, ContentRows2, Rmin);
+            CarryOverOnNewPage(oWorksheet, r, nSod, Rmin);
             return;
         }
 
@@ -120,7 +116,7 @@ void clsPelmar::MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString
             if (!sOboz.isEmpty() && !sPattern.isEmpty() && vb::Like(sOboz.toUpper(), sPattern.toUpper())) {
                 referring = i;
             } else if (!sPeda.isEmpty() && sHead.contains(sPeda)) {
-                CarryOverOnNewPage(oWorksheet, i, ContentRows1, ContentRows2, Rmin);
+                CarryOverOnNewPage(oWorksheet, i, nSod, Rmin);
             } else if (sHead.contains(kUsta)) {
                 // 3.1: the document's first note line that is empty or holds a reference
                 int j = 0;
@@ -137,7 +133,7 @@ void clsPelmar::MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString
                     oWorksheet.Cells(j, cPrim).setValue(kReference);
                 }
                 // 3.2, 3.3
-                const int N = CarryOverOnNewPage(oWorksheet, i, ContentRows1, ContentRows2, Rmin);
+                const int N = CarryOverOnNewPage(oWorksheet, i, nSod, Rmin);
                 if (j >= 1) {
                     oWorksheet.Cells(j, cPrim).setValue(kReference + QString::number(N));
                     referring = 0;

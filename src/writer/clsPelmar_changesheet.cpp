@@ -48,7 +48,9 @@ void clsPelmar::PageLR(xl::Range oWindow, const clsAttDoc* oAD, int nPrevPages, 
     heads.setHorizontalAlignment(xl::xlCenter);
     heads.setVerticalAlignment(xl::xlCenter);
     heads.setOrientation(0);
+    heads.setAddIndent(false);
     heads.setIndentLevel(0);
+    heads.setReadingOrder(xl::xlContext);
     heads.Font().setSize(size(11, 11, 14, 12));
     R("2:2").setRowHeight(25.4);
     R("3:3").setRowHeight(25.4);

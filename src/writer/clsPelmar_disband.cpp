@@ -218,7 +218,7 @@ void clsPelmar::DisbandForm(xl::Worksheet& sheet, int code, const QString& sFont
 
 void clsPelmar::DisbandGroupHeading(xl::Worksheet& sheet) {
     // 11.1: the column that the change-registration sheet put in front
-    if (sheet.Range(QStringLiteral("A1:A27")).Text() == QString()) sheet.Columns(1).Delete();
+    if (sheet.Range(QStringLiteral("A1:A27")).IsBlank()) sheet.Columns(1).Delete();
     // 11.2 to 11.4: the литера and project rows return above the content
     sheet.Rows(QStringLiteral("1:2")).Delete();
     sheet.Rows(QStringLiteral("3:6")).Insert();

@@ -4,6 +4,7 @@
 #include "platform/excel/Application.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbString.h"
+#include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
 #include <QFileInfo>
@@ -168,7 +169,7 @@ void clsPelmar::NewWorksheetName(xl::Worksheet& oSheetSpec, clsAttDoc& oAD, cons
     try {
         xl::Workbook& book = *oSheetSpec.Parent();
         // 1
-        if (oSheetSpec.Name() == QStringLiteral("список") || oSheetSpec.Name() == QStringLiteral("дерево")) return;
+        if (oSheetSpec.Name() == spis::kSpisName || oSheetSpec.Name() == spis::kTreeName) return;
         // 2
         xl::SheetRef ref(&oSheetSpec);
         xl::Range oCell = SpisSheetCell(ref, bDisableEvents);
@@ -184,7 +185,7 @@ void clsPelmar::NewWorksheetName(xl::Worksheet& oSheetSpec, clsAttDoc& oAD, cons
         } else {
             step([&] { oSheetSpec.setName(QStringLiteral("Ничего")); });
             sNewName = QStringLiteral("Ничего");
-            step([&] { oSheetSpec.Move(nullptr, book.Worksheets().find(QStringLiteral("список"))); });
+            step([&] { oSheetSpec.Move(nullptr, book.Worksheets().find(spis::kSpisName)); });
             if (xl::Worksheet* oTree = SheetTree(book)) step([&] { oSheetSpec.Move(nullptr, oTree); });
         }
         // 6
@@ -206,7 +207,7 @@ void clsPelmar::NewWorksheetName(xl::Worksheet& oSheetSpec, clsAttDoc& oAD, cons
         const int n = book.Worksheets().Count();
         for (int i = 1; i <= n; ++i) {
             const QString at = book.Worksheets().Item(i).Name();
-            if (at == QStringLiteral("список") || at == QStringLiteral("дерево")) continue;
+            if (at == spis::kSpisName || at == spis::kTreeName) continue;
             if (sNewName > at && (i == n || sNewName < book.Worksheets().Item(i + 1).Name())) {
                 step([&] { oSheetSpec.Move(nullptr, &book.Worksheets().Item(i)); });
                 break;
@@ -222,7 +223,7 @@ void clsPelmar::NewWorksheetName(xl::Worksheet& oSheetSpec, clsAttDoc& oAD, cons
 bool clsPelmar::DocumentIsDelete(xl::Worksheet& oWorksheet) {
     xl::Workbook& book = *oWorksheet.Parent();
     // 1
-    xl::Worksheet* oSpis = book.Worksheets().find(QStringLiteral("список"));
+    xl::Worksheet* oSpis = book.Worksheets().find(spis::kSpisName);
     if (!oSpis) throw vb::Error(vb::errSubscript, QStringLiteral("Нет листа список"));
     xl::FindOptions options;
     options.lookIn = xl::xlValues;

@@ -56,19 +56,19 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
         // 4
         const QString sPeda = QStringLiteral("Переменные данные");
         if (a4Layout(nSod)) {
-            if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, 22, 29, 1);
+            if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, nSod, 1);
             // Headings stand in the name column, the designations they refer to in their own.
             if (nSod == SPA_EDIT)
-                MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, 22, 29, 1,
-                                        QStringLiteral("Устанавливают п"), QStringLiteral("G"), QStringLiteral("E"));
+                MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, nSod, 1, QStringLiteral("Устанавливают п"),
+                                        QStringLiteral("G"), QStringLiteral("E"));
             FormingA4(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         } else if (nSod == SPB_EDIT) {
-            // Six heading rows: the carried rows land on the first row of a sheet.
-            MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, 8, 17, 6, QStringLiteral("Устанавливают п"),
+            // The blank-row walk stops above the six heading rows.
+            MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, nSod, 6, QStringLiteral("Устанавливают п"),
                                     QStringLiteral("P"));
-            FormingSPB(oAD, oWorksheet, args, bDisableEvents, {}, sbPanel);
+            FormingSPB(oAD, oWorksheet, args, bDisableEvents, sbPanel);
         } else if (a3Layout(nSod)) {
-            if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, 22, 28, 2);
+            if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, nSod, 2);
             FormingA3(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         }
     } catch (const std::exception& e) {
@@ -79,9 +79,7 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
 }
 
 bool clsPelmar::IsBlankRow(xl::Worksheet& sheet, int r) {
-    // Cells of different texts give no common text: the row is not blank.
-    const QString text = sheet.Rows(r).Text();
-    return !text.isNull() && text.isEmpty();
+    return sheet.Rows(r).IsBlank();
 }
 
 int clsPelmar::LastTextRow(xl::Worksheet& sheet) {

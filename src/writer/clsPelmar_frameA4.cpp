@@ -242,16 +242,20 @@ void clsPelmar::PutNameAndTitle(xl::Range oCell, const clsAttDoc& oAD, QString s
         PutFrameValue(oCell, naim + u'\n' + sTitle);
 }
 
-void clsPelmar::PutFirstUse(xl::Range oCell, const clsAttDoc& oAD, bool bWithProject) {
+void clsPelmar::PutFirstUse(xl::Range oCell, const clsAttDoc& oAD, bool bWithProject, JoinedFirstUse joined) {
     const QString perv = oAD.getRef(clsAttDoc::aPerv);
     const QString proj = oAD.getRef(clsAttDoc::aProj);
     oCell.setNumberFormat(QStringLiteral("General"));
-    if (bWithProject && IsStampFormula(perv))
-        oCell.Cells(1, 1).setFormulaR1C1(FormulaConcatenate(perv, proj));
-    else if (bWithProject && !proj.isEmpty() && !perv.isEmpty())
-        PutFrameValue(oCell, perv + QStringLiteral("     ") + proj);
-    else if (!perv.isEmpty())
+    if (bWithProject && IsStampFormula(perv)) {
+        // A registry without the project column gives the project as plain text: a literal then.
+        const QString operand = IsStampFormula(u'=' + proj) ? proj : QuotedLiteral(proj);
+        oCell.Cells(1, 1).setFormulaR1C1(FormulaConcatenate(perv, operand));
+    } else if (bWithProject && !proj.isEmpty() && !perv.isEmpty()) {
+        const QString both = perv + QStringLiteral("     ") + proj;
+        PutFrameValue(oCell, joined == JoinedFirstUse::Trimmed ? vb::Trim(both) : both);
+    } else if (!perv.isEmpty()) {
         PutFrameValue(oCell, perv);
-    else if (bWithProject && !proj.isEmpty())
+    } else if (bWithProject && !proj.isEmpty()) {
         PutFrameValue(oCell, proj);
+    }
 }

@@ -1,14 +1,10 @@
 // Edit layouts of the three documents the program generates: the list of elements (with and
 // without the zone column), the specification and the list of purchased items.
 #include "core/Start.h"
+#include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
-namespace {
-
-const QString kSpisSubAddress = QStringLiteral("'список'!A1");
-const QString kSpisText = QStringLiteral("список");
-
-} // namespace
+using spis::kSpisName;
 
 void clsPelmar::WriteRowTexts(xl::Range oRange, const QStringList& texts) {
     xl::ValueArray values(1, static_cast<int>(texts.size()));
@@ -47,7 +43,7 @@ void clsPelmar::LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool b
 }
 
 void clsPelmar::SpisLink(xl::Worksheet& sheet, const QString& sFontName, int column, int headRows) {
-    SetHyperlinkHead(sheet.Columns(column).Resize(headRows, 1), sFontName, {}, kSpisSubAddress, kSpisText);
+    SetHyperlinkHead(sheet.Columns(column).Resize(headRows, 1), sFontName, {}, SheetSubAddress(kSpisName), kSpisName);
 }
 
 void clsPelmar::ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank) {
@@ -65,7 +61,7 @@ void clsPelmar::ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank) {
         sheet.Columns(4).setHorizontalAlignment(xl::xlCenter);
         sheet.Columns(5).setColumnWidth(14.7);
         sheet.Columns(5).setShrinkToFit(true);
-        SetHyperlinkHead(sheet.Range("F1"), sFontName, {}, kSpisSubAddress, kSpisText);
+        SetHyperlinkHead(sheet.Range("F1"), sFontName, {}, SheetSubAddress(kSpisName), kSpisName);
         xl::Range head = sheet.Range("A1:E1");
         sheet.Range("B1").Font().setSize(FontSizeByFontName(sFontName, 11, 11, 12, 12, 0));
         sheet.Range("B1").setWrapText(true);
@@ -93,7 +89,7 @@ void clsPelmar::ColWidthAndHead_PE_NoZona(const QString& sFontName, bool bBlank)
         sheet.Columns(3).setHorizontalAlignment(xl::xlCenter);
         sheet.Columns(4).setColumnWidth(14.7);
         sheet.Columns(4).setShrinkToFit(true);
-        SetHyperlinkHead(sheet.Range("E1"), sFontName, {}, kSpisSubAddress, kSpisText);
+        SetHyperlinkHead(sheet.Range("E1"), sFontName, {}, SheetSubAddress(kSpisName), kSpisName);
         xl::Range head = sheet.Range("A1:D1");
         sheet.Range("A1").Font().setSize(FontSizeByFontName(sFontName, 11, 11, 12, 12, 0));
         sheet.Range("A1").setWrapText(true);
@@ -146,9 +142,9 @@ void clsPelmar::ColWidthAndHead_SPA(const QString& sFontName, bool bBlank) {
         sheet.Columns(7).setColumnWidth(13.5);
         sheet.Columns(7).setShrinkToFit(true);
 
-        SetHyperlinkHead(sheet.Range("H1"), sFontName, {}, kSpisSubAddress, kSpisText);
+        SetHyperlinkHead(sheet.Range("H1"), sFontName, {}, SheetSubAddress(kSpisName), kSpisName);
         if (!bBlank)
-            SetHyperlinkHead(sheet.Range("I1"), sFontName, {}, QStringLiteral("'дерево'!A1"), QStringLiteral("дерево"));
+            SetHyperlinkHead(sheet.Range("I1"), sFontName, {}, SheetSubAddress(spis::kTreeName), spis::kTreeName);
 
         sheet.Range("G1").setWrapText(true);
         QStringList heads{"Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", "Приме-\nчание"};
@@ -224,7 +220,7 @@ void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
 
         sheet.Rows(1).setRowHeight(24);
         sheet.Rows(2).setRowHeight(50);
-        SetHyperlinkHead(sheet.Range("L1:L2"), sFontName, {}, kSpisSubAddress, kSpisText);
+        SetHyperlinkHead(sheet.Range("L1:L2"), sFontName, {}, SheetSubAddress(kSpisName), kSpisName);
         xl::Range headRows = sheet.Rows("1:2");
         headRows.setHorizontalAlignment(xl::xlCenter);
         headRows.setVerticalAlignment(xl::xlCenter);

@@ -1,5 +1,6 @@
 // Edit layout of the specification with a quantity column per execution.
 #include "platform/vb/vb.h"
+#include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
 namespace {
@@ -102,8 +103,7 @@ void clsPelmar::ColWidthAndHead_SPB(const QString& sFontName, bool bBlank, int n
         const int linkColumn = kNoteColumn + 1 + extra;
         SpisLink(sheet, sFontName, linkColumn, 2);
         if (!bBlank)
-            SetHyperlinkHead(head(linkColumn + 1), sFontName, {}, QStringLiteral("'дерево'!A1"),
-                             QStringLiteral("дерево"));
+            SetHyperlinkHead(head(linkColumn + 1), sFontName, {}, SheetSubAddress(spis::kTreeName), spis::kTreeName);
         head(linkColumn + 2).Merge();
         head(linkColumn + 3).Merge();
         heading = head(linkColumn + 4);

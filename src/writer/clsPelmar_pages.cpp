@@ -1,21 +1,8 @@
 // Page markers of the edit layout: where each sheet of the finished form will end, marked on the
 // edit sheet itself, and the tidying done while scanning it.
 #include "platform/vb/vb.h"
+#include "writer/PageGeometry.h"
 #include "writer/clsPelmar.h"
-
-namespace {
-
-constexpr xl::Color kGreen = 32768;
-constexpr xl::Color kRed = 255;
-
-// The pages of an edit layout: first content row, last row of page 1, rows of every further page
-// and the note column.
-struct PageGeometry {
-    int firstRow;
-    int lastRowPage1;
-    int rowsPerPage;
-    int noteColumn;
-};
 
 std::optional<PageGeometry> pageGeometryOf(int sod) {
     switch (sod) {
@@ -37,6 +24,11 @@ std::optional<PageGeometry> pageGeometryOf(int sod) {
         return std::nullopt;
     }
 }
+
+namespace {
+
+constexpr xl::Color kGreen = 32768;
+constexpr xl::Color kRed = 255;
 
 bool isPageEnd(int r, const PageGeometry& g) {
     return r >= g.lastRowPage1 && (r - g.lastRowPage1) % g.rowsPerPage == 0;
@@ -158,11 +150,8 @@ bool clsPelmar::PageSpliterDelete(xl::Worksheet* oWorksheet, int& cSpis, int nHe
         }
         if (n > nHeadrowsCount) {
             int r = n;
-            while (r > nHeadrowsCount) {
-                const QString text = oWorksheet->Rows(r).Text();
-                if (text.isNull() || !text.isEmpty()) break;
+            while (r > nHeadrowsCount && oWorksheet->Rows(r).IsBlank())
                 --r;
-            }
             oWorksheet->Rows(QStringLiteral("%1:%2").arg(r + 1).arg(n + 2)).Delete();
         }
         bracket.close();

@@ -41,7 +41,7 @@ bool clsPelmar::IsSPBMarker(const QString& text) {
 }
 
 void clsPelmar::FormingSPB(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, bool& bDisableEvents,
-                           const QStringList& sArrTdocsMAD, QLabel* sbPanel) {
+                           QLabel* sbPanel) {
     try {
         // 1 to 4: set-up
         SpbRun run{oAD,
@@ -59,7 +59,7 @@ void clsPelmar::FormingSPB(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Form
         // executions beyond the tenth, their blocks, the records kept together
         if (FormingSPBGroups(oWorksheet) && args.bPageSplitterUpdate) {
             int nPages = 0, sod = 0, cSpis = 0;
-            PageSpliterUpdate(oWorksheet, true, nPages, sod, sArrTdocsMAD);
+            PageSpliterUpdate(oWorksheet, true, nPages, sod, args.sArrTdocsMAD);
             PageSpliterDelete(&oWorksheet, cSpis, 0);
         }
         bDisableEvents = true;
@@ -123,7 +123,7 @@ bool clsPelmar::FormingSPBGroups(xl::Worksheet& sheet) {
         int rows = R0;
         for (int r = 7; r <= rows; ++r) {
             if (!IsSPBMarker(sheet.Cells(r, 4).Text())) continue;
-            CarryOverOnNewPage(sheet, r, 8, 17, 4, 6);
+            CarryOverOnNewPage(sheet, r, SPB_EDIT, 4);
             rows = sheet.UsedRange().RowsCount();
         }
     }
@@ -221,6 +221,9 @@ void clsPelmar::FormingSPBFinish(SpbRun& run) {
         try {
             PrintSetup(sheet, run.bLR ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE"), xl::xlLandscape,
                        xl::xlPaperA4, 98, breaks);
+            // The same text once per sheet's page break, each giving the window its turn.
+            for (int i = 1; i <= run.nSheets; ++i)
+                PanelText(run.sbPanel, run.sPrefix + QStringLiteral("Область печати Лист %1").arg(run.nSheets));
         } catch (const std::exception&) {
             // A printer that refuses a setting leaves the rest of the print set-up undone.
         }

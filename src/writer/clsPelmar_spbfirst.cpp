@@ -68,7 +68,7 @@ void clsPelmar::FormingSPBFirst(SpbRun& run) {
         }
         if (oAD) {
             if (side.field == clsAttDoc::aPerv)
-                PutFirstUse(cell, *oAD, true);
+                PutFirstUse(cell, *oAD, true, JoinedFirstUse::Trimmed);
             else
                 PutFrameValue(cell, ref(side.field));
         }

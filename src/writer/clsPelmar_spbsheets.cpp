@@ -58,8 +58,7 @@ void clsPelmar::FormingSPBSheets(SpbRun& run) {
     QString sRefText;
     // 2: while the 39 rows below hold text
     const auto holdsText = [&](int from) {
-        const QString text = sheet.Rows(QStringLiteral("%1:%2").arg(from).arg(from + 38)).Text();
-        return text.isNull() || !text.isEmpty();
+        return !sheet.Rows(QStringLiteral("%1:%2").arg(from).arg(from + 38)).IsBlank();
     };
     while (holdsText(row + 1)) {
         // 3

@@ -184,13 +184,10 @@ void clsPelmar::SectionHeadsFormat(xl::Range oRngNaim) {
     const QString value = VarToText(oRngNaim.Value(), false);
     if (value.isEmpty()) return bracket.close();
 
+    // Only a heading written exactly as typed is one: "детали" is a name to capitalise, "LTNFKB" no heading.
     const SectionHead* found = nullptr;
-    // Letter case never changes a text's length: only texts of a heading's length can be one.
-    const auto sameText = [&](QStringView heading) {
-        return value.size() == heading.size() && value.compare(heading, Qt::CaseInsensitive) == 0;
-    };
     for (const SectionHead& h : kSectionHeads)
-        if (sameText(h.typed) || sameText(h.latinLayout)) {
+        if (value == h.typed || value == h.latinLayout) {
             found = &h;
             break;
         }

@@ -3,6 +3,7 @@
 #include "core/Start.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbError.h"
+#include "writer/RegistrySheets.h"
 #include "writer/SpisColumns.h"
 #include "writer/clsPelmar.h"
 
@@ -58,8 +59,25 @@ const EntryInfo& info(int entry) {
 
 namespace {
 
-const QString kSpisName = QStringLiteral("список");
-const QString kTreeName = QStringLiteral("дерево");
+using spis::kSpisName;
+using spis::kTreeName;
+
+// The workbook's sheet of exactly this name.
+xl::Worksheet* exactSheet(xl::Workbook& book, const QString& name) {
+    xl::Worksheet* sheet = book.Sheets().find(name);
+    return sheet && sheet->Name() == name ? sheet : nullptr;
+}
+
+// A sheet whose name differs from `name` only in letter case is not that sheet, and the workbook
+// cannot take one of that name beside it: stop before anything is added.
+void refuseNamedAlike(xl::Workbook& book, const QString& name) {
+    const xl::Worksheet* alike = book.Sheets().find(name);
+    if (alike && alike->Name() != name)
+        throw vb::Error(
+            vb::errInvalidCall,
+            QStringLiteral("Лист «%1» не может служить листом «%2»: имена различаются только регистром букв")
+                .arg(alike->Name(), name));
+}
 
 } // namespace
 
@@ -76,6 +94,8 @@ xl::Worksheet* clsPelmar::FindSPISOK(xl::Workbook& oWorkbook, const QString& sFo
             if (s.Name() == kSpisName) oSpis = &s;
             if (s.Name() == kTreeName) bTree = true;
         }
+        if (!oSpis) refuseNamedAlike(oWorkbook, kSpisName);
+        if (!bTree) refuseNamedAlike(oWorkbook, kTreeName);
         // 2
         if (!oSpis) {
             bDisableEvents = true;
@@ -136,11 +156,12 @@ QString clsPelmar::LfToCrLf(const QString& str) {
 }
 
 xl::Worksheet* clsPelmar::SheetTree(xl::Workbook& oWorkbook) {
-    return oWorkbook.Sheets().find(kTreeName);
+    return exactSheet(oWorkbook, kTreeName);
 }
 
 xl::Worksheet* clsPelmar::AddTree(xl::Workbook& oWorkbook, bool& bDisableEvents) {
     xl::Worksheet* oTree = nullptr;
+    bool bNamed = false;
     try {
         // 1
         xl::Worksheet* oActive = oWorkbook.ActiveSheet();
@@ -149,13 +170,19 @@ xl::Worksheet* clsPelmar::AddTree(xl::Workbook& oWorkbook, bool& bDisableEvents)
         // 2: window updates are not locked on this platform
         bDisableEvents = true;
         // 3
-        xl::Worksheet* oSpis = oWorkbook.Sheets().find(kSpisName);
-        oTree = &oWorkbook.Sheets().Add(nullptr, oSpis);
+        refuseNamedAlike(oWorkbook, kTreeName);
+        oTree = &oWorkbook.Sheets().Add(nullptr, exactSheet(oWorkbook, kSpisName));
         oTree->setName(kTreeName);
+        bNamed = true;
         // 4
         if (oActive) oActive->Activate();
     } catch (const std::exception& e) {
         ProgramBox(QStringLiteral("AddTree:\r\n\r\n"), e);
+        // A sheet that could not become the tree sheet goes again.
+        if (oTree && !bNamed) {
+            SkipFailing([&] { oTree->Delete(); });
+            oTree = nullptr;
+        }
     }
     bDisableEvents = false;
     return oTree;

@@ -4,12 +4,13 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbString.h"
+#include "writer/RegistrySheets.h"
 #include "writer/SpisColumns.h"
 #include "writer/clsPelmar.h"
 
 namespace {
 
-const QString kSpisName = QStringLiteral("список");
+using spis::kSpisName;
 
 // The values of one column over the rows 1 to nLastRow, as one transfer.
 xl::ValueArray columnValues(xl::Worksheet& sheet, int col, int nLastRow) {
@@ -89,11 +90,11 @@ xl::Range clsPelmar::RowWithAttribs(xl::SheetRef& oWorksheet, SpisColumnMap& col
     try {
         // 4
         nLastCol = ColumnsFromSPIS(*oSpis, cols);
-        // 5
+        // 5: the file key is that of the sheet's own workbook, which the row will name, not of
+        // whichever workbook happens to be active
         xl::Worksheet& sheet = *mSheet.get();
         const QString sName = sheet.Name();
-        xl::Workbook* active = sheet.Application()->ActiveWorkbook();
-        const QString sFileKey = active ? FileNameWithExtention(active->FullName()) : QString();
+        const QString sFileKey = SpisFileName(*sheet.Parent());
         // 6: only the key columns are taken, whatever the width of the used range
         const xl::Range used = oSpis->UsedRange();
         const int m = used.isNothing() || used.Count() == 0 ? 0 : used.Row() + used.RowsCount() - 1;
@@ -123,6 +124,13 @@ xl::Range clsPelmar::RowWithAttribs(xl::SheetRef& oWorksheet, SpisColumnMap& col
         DefaultTitleBox(QStringLiteral("RowWithAttribs: "), e);
         return {};
     }
+}
+
+QString clsPelmar::SpisFileName(const xl::Workbook& oWorkbook) {
+    const QString sBookName = oWorkbook.Name();
+    const bool bExcelName = vb::Like(sBookName, QStringLiteral("*.[xX][lL][sS][bBmMxX]")) ||
+                            vb::Like(sBookName, QStringLiteral("*.[xX][lL][sS]"));
+    return bExcelName ? sBookName : sBookName + QStringLiteral(".xlsx");
 }
 
 xl::Worksheet* clsPelmar::SheetByName(xl::Workbook& oWorkbook, const QString& sName) {

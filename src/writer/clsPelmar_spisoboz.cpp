@@ -3,16 +3,17 @@
 #include "core/Start.h"
 #include "core/clsFunc.h"
 #include "platform/excel/Workbook.h"
+#include "platform/vb/VbClock.h"
 #include "platform/vb/VbString.h"
+#include "writer/RegistrySheets.h"
 #include "writer/SpisColumns.h"
 #include "writer/clsPelmar.h"
 
-#include <QDate>
 #include <QSet>
 
 namespace {
 
-const QString kSpisName = QStringLiteral("список");
+using spis::kSpisName;
 
 // The first cell of a registry column (or row 1) whose whole text is sWhat, letter case ignored.
 xl::Range findWhole(const xl::Range& area, const QString& sWhat) {
@@ -90,7 +91,7 @@ QString clsPelmar::ObozNaimFromSpis(xl::Worksheet* oSheetDoc, QString& sObozIzmR
             if (VarToText(v(r, cShee), true).compare(sObozIzmRnd, Qt::CaseInsensitive) != 0) continue;
             const int cNaim = mSpisColumns[spis::Naim];
             SkipFailing([&] { sNaim = Start::oFunc.SingleString(VarToText(v(r, cNaim), true)); });
-            const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
+            const QString today = vb::Date().toString(QStringLiteral("dd.MM.yy"));
             if (bDesiDateUpdate && mSpisColumns[spis::Desd] > 0)
                 SkipFailing([&] { oSpis->Cells(r, mSpisColumns[spis::Desd]).setValue(today); });
             if (bChecDateUpdate && mSpisColumns[spis::Ched] > 0)

@@ -3,13 +3,14 @@
 #include "core/Start.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbString.h"
+#include "writer/RegistrySheets.h"
 #include "writer/SpisColumns.h"
 #include "writer/clsPelmar.h"
 
 namespace {
 
-const QString kSpisName = QStringLiteral("список");
-const QString kTreeName = QStringLiteral("дерево");
+using spis::kSpisName;
+using spis::kTreeName;
 
 // The columns written straight into their cells, in the order written; each is followed by its
 // loaded copy.
@@ -46,8 +47,6 @@ void clsPelmar::AttribsToSPIS(xl::Worksheet* oSheetDoc, clsAttDoc& oAD, const QS
     // 2
     ExcelSpeedBracket bracket(*this, oSheetDoc->Application());
     try {
-        // 3
-        const QString sBookName = oSheetDoc->Parent()->Name();
         // 4
         xl::SheetRef ref(oSheetDoc);
         bool bLookOnly = true, bDisableEvents = false;
@@ -112,10 +111,8 @@ void clsPelmar::AttribsToSPIS(xl::Worksheet* oSheetDoc, clsAttDoc& oAD, const QS
                 oSheetDoc->Columns(C + 2).AutoFit();
                 oSheetDoc->Columns(C + 3).AutoFit();
             }
-            // 8
-            const bool bExcelName = vb::Like(sBookName, QStringLiteral("*.[xX][lL][sS][bBmMxX]")) ||
-                                    vb::Like(sBookName, QStringLiteral("*.[xX][lL][sS]"));
-            row.Cells(1, column(spis::File)).setValue(bExcelName ? sBookName : sBookName + QStringLiteral(".xlsx"));
+            // 3, 8
+            row.Cells(1, column(spis::File)).setValue(SpisFileName(*oSheetDoc->Parent()));
             xl::Range oShee = row.Cells(1, column(spis::Shee));
             oShee.setValue(sName);
             oSpis.Hyperlinks().Add(oShee, {}, SheetSubAddress(sName), {}, sName);

@@ -3,6 +3,7 @@
 #include "core/Start.h"
 #include "platform/excel/Application.h"
 #include "platform/vb/VbString.h"
+#include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QString kSpisName = QStringLiteral("список");
+using spis::kSpisName;
 
 bool isBookKey(const QString& key) {
     return vb::Like(key, QStringLiteral("*.[xX][lL][sS]")) || vb::Like(key, QStringLiteral("*.[xX][lL][sS][bBmMxX]"));
@@ -67,6 +68,7 @@ void clsPelmar::UpdateTree(bool& bDisableEvents, const QString& sFontName, QLabe
     // 3
     bool bSpisEvents = false;
     xl::Worksheet* oSpis = FindSPISOK(book, QString(), false, bSpisEvents);
+    if (!oSpis) return; // FindSPISOK has said why
     // 4
     xl::Worksheet* oTree = SheetTree(book);
     if (!oTree) oTree = AddTree(book, bDisableEvents);

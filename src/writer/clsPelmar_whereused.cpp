@@ -2,12 +2,13 @@
 // specification sheets and the registry of the project workbook.
 #include "platform/excel/Application.h"
 #include "platform/vb/VbString.h"
+#include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
 namespace {
 
-const QString kSpisName = QStringLiteral("список");
-const QString kTreeName = QStringLiteral("дерево");
+using spis::kSpisName;
+using spis::kTreeName;
 
 QString withoutBlanks(QString s) {
     return s.remove(u' ');

@@ -230,6 +230,17 @@ TEST_F(RowOperations, BackupCopiesTheDatabaseUnderTheTimeUserAndOccasion) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// Name parts holding separators stay inside the name: the copy never leaves the backup folder.
+TEST_F(RowOperations, BackupNamePartsStayInTheBackupFolder) {
+    vb::setNow(QDateTime(QDate(2024, 11, 4), QTime(10, 15, 30)));
+    start();
+    docs.BackupDB(QStringLiteral("../x"), QStringLiteral("BAZA.db"), QStringLiteral("../../U1"),
+                  QStringLiteral("pc\\07"));
+    EXPECT_EQ(QDir(folder.appPath + QStringLiteral("/333")).entryList(QDir::Files),
+              QStringList{QStringLiteral("BAZA_2024.11.04_10.15.30_.._.._U1_PC_07_.._x.db")});
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 TEST_F(RowOperations, AFailedBackupIsReported) {
     start();
     QFile blocker(folder.appPath + QStringLiteral("/333"));

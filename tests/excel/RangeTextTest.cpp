@@ -55,14 +55,20 @@ TEST_F(RangeText, TextShowsTheValueInTheCellsFormat) {
     EXPECT_EQ(cell(5, 1).Value(), xl::Value(1.25));
 }
 
-// Rows that all show nothing have the empty text; rows whose cells differ have none (null).
+// Rows that all show nothing have the empty text; rows whose cells differ have none (null), which
+// QString compares equal to "": IsBlank() tells the two apart.
 TEST_F(RangeText, SeveralCellsShowTheirCommonTextOrNone) {
     EXPECT_FALSE(sheet->Range(QStringLiteral("3:33")).Text().isNull());
     EXPECT_TRUE(sheet->Range(QStringLiteral("3:33")).Text().isEmpty());
+    EXPECT_TRUE(sheet->Range(QStringLiteral("3:33")).IsBlank());
     sheet->Range(QStringLiteral("B3")).setNumberFormat(QStringLiteral("0.00"));
     EXPECT_FALSE(sheet->Range(QStringLiteral("3:33")).Text().isNull()) << "a format alone shows nothing";
+    EXPECT_TRUE(sheet->Range(QStringLiteral("3:33")).IsBlank());
     sheet->Range(QStringLiteral("C20")).setValue(QStringLiteral("x"));
     EXPECT_TRUE(sheet->Range(QStringLiteral("3:33")).Text().isNull());
+    EXPECT_FALSE(sheet->Range(QStringLiteral("3:33")).IsBlank());
+    sheet->Range(QStringLiteral("D4")).setFormula(QStringLiteral("=\"\""));
+    EXPECT_TRUE(sheet->Range(QStringLiteral("D1:D9")).IsBlank()) << "a formula showing nothing";
     sheet->Range(QStringLiteral("A1:B1")).setValue(QStringLiteral("Все"));
     EXPECT_EQ(sheet->Range(QStringLiteral("A1:B1")).Text(), QStringLiteral("Все"));
 }

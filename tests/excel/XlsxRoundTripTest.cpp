@@ -53,6 +53,10 @@ void formats(Workbook& b, const QString&) {
     s.Range("C3").setOrientation(90);
     s.Range("C3").setHorizontalAlignment(xlLeft);
     s.Range("C3").setIndentLevel(2);
+    s.Range("C2").setReadingOrder(xlLTR);
+    s.Range("D3").setHorizontalAlignment(xlDistributed);
+    s.Range("D3").setAddIndent(true);
+    s.Range("D3").setReadingOrder(xlRTL);
     s.Range("D1").setNumberFormat("0.00");
     s.Range("E:E").Font().setBold(true);
     s.Range("4:4").setNumberFormat("0.0");

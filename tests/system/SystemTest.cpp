@@ -70,6 +70,18 @@ TEST(System, FileTestsFindHiddenFilesAndNotFolders) {
     EXPECT_TRUE(sys::shellOpen(hidden)); // ZELT_NO_OPEN: nothing is opened
 }
 
+TEST(System, FileNamePartKeepsNoSeparatorOrForbiddenCharacter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Иванов", "Иванов"},
+        {"../../etc", ".._.._etc"},
+        {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i"},
+        {"tab\there", "tab_here"},
+        {"", ""},
+    };
+    for (const auto& [text, part] : cases)
+        EXPECT_EQ(sys::fileNamePart(QString::fromUtf8(text)), QString::fromUtf8(part)) << text;
+}
+
 TEST(System, FindFileCaseBlindFindsTheOneMatchInItsFolder) {
     QTemporaryDir dir;
     const QString root = dir.path() + u'/';

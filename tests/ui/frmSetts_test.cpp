@@ -12,12 +12,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -359,6 +361,27 @@ TEST_F(SettingsWindow, FontsOfferTheInstalledOnesAndTheStoredOne) {
     EXPECT_EQ(w.lblFontName->font().pointSize(), 12);
     w.cmdApplay->click();
     EXPECT_EQ(stored(QStringLiteral("ExcelFontName")), QStringLiteral("Arial"));
+}
+
+// A typed logo path is red only when no file matches it; a wildcard matching a picture shows it.
+TEST_F(SettingsWindow, TheLogoPathIsRedOnlyWhenNoFileMatches) {
+    QTemporaryDir dir;
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("logo.png"))));
+    Start::LogoAdd = true;
+    frmSetts& w = open();
+    w.show();
+    const std::pair<const char*, bool> cases[] = {
+        {"logo.png", true}, {"lo*.png", true}, {"l?go.*", true}, {"x*.png", false}, {"none.png", false}};
+    for (const auto& [name, usable] : cases) {
+        SCOPED_TRACE(name);
+        QTest::mouseClick(w.txtLogoPath, Qt::LeftButton);
+        QTest::keyClick(w.txtLogoPath, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.txtLogoPath, dir.filePath(QString::fromUtf8(name)));
+        EXPECT_EQ(w.txtLogoPath->palette().color(QPalette::Text), usable ? QColor(Qt::black) : QColor(255, 0, 0));
+        EXPECT_EQ(!w.imgLogo->pixmap().isNull(), usable);
+    }
 }
 
 TEST_F(SettingsWindow, ACancelledLogoDialogKeepsThePath) {

@@ -173,33 +173,41 @@ TEST_F(DisbandTest, SpecificationSectionsAreMergedAgain) {
     EXPECT_EQ(sheet->Cells(3, 4).MergeArea().Address(false, false), "D3");
 }
 
+// With the change-registration sheet the form has an empty column in front; without it column A is
+// the Формат column, whose mixed texts must not pass for an empty column.
 TEST_F(DisbandTest, GroupSpecificationComesBackToItsEditLayout) {
-    sheet->setName("СП");
-    writer.DocumentBlank(sheet, SPB_EDIT, font, false, 10);
-    for (int i = 1; i <= 10; ++i)
-        sheet->Cells(2, 5 + i).setValue(QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')));
-    for (int r = 7; r < 27; ++r) {
-        sheet->Cells(r, 4).setValue(QStringLiteral("АБВГ.%1").arg(r - 6));
-        sheet->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r - 6));
-        sheet->Cells(r, 6).setValue(2.0);
-        sheet->Rows(r).setRowHeight(26);
-    }
-    args.bAddLR = true;
-    args.iLRSheets = 1;
-    form();
-    ASSERT_EQ(text("B1"), "Инв. № подл."); // the change-registration sheet put a column in front
-    sheet->Rows(rowOf("АБВГ.12")).setRowHeight(40);
-    disband();
+    for (const bool withChangeSheet : {true, false}) {
+        SCOPED_TRACE(withChangeSheet);
+        sheet = &book->Worksheets().Add();
+        sheet->setName(withChangeSheet ? "СП" : "СП2");
+        writer.DocumentBlank(sheet, SPB_EDIT, font, false, 10);
+        for (int i = 1; i <= 10; ++i)
+            sheet->Cells(2, 5 + i).setValue(QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')));
+        for (int r = 7; r < 27; ++r) {
+            sheet->Cells(r, 1).setValue(QStringLiteral("А4"));
+            sheet->Cells(r, 4).setValue(QStringLiteral("АБВГ.%1").arg(r - 6));
+            sheet->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r - 6));
+            sheet->Cells(r, 6).setValue(2.0);
+            sheet->Rows(r).setRowHeight(26);
+        }
+        args.bAddLR = withChangeSheet;
+        args.iLRSheets = 1;
+        form();
+        if (withChangeSheet) {
+            ASSERT_EQ(text("B1"), "Инв. № подл."); // a column in front of the form
+            sheet->Rows(rowOf("АБВГ.12")).setRowHeight(40);
+        }
+        disband();
 
-    EXPECT_EQ(boxes.prompts(), QStringList());
-    EXPECT_EQ(state(), SPB_EDIT);
-    EXPECT_EQ(column(4, 7, 26), numbered("АБВГ.", 20));
-    EXPECT_EQ(column(5, 7, 8), (QStringList{"Деталь 1", "Деталь 2"}));
-    EXPECT_EQ(text("F7"), "2");
-    EXPECT_EQ(text("F2"), "01");
-    EXPECT_EQ(text("O2"), "10");
-    EXPECT_EQ(text("P1"), "Примечание");
-    EXPECT_EQ(text("D27"), "");
+        EXPECT_EQ(boxes.prompts(), QStringList());
+        EXPECT_EQ(state(), SPB_EDIT);
+        EXPECT_EQ(column(1, 7, 8), (QStringList{"А4", "А4"}));
+        EXPECT_EQ(column(4, 7, 26), numbered("АБВГ.", 20));
+        EXPECT_EQ(column(5, 7, 8), (QStringList{"Деталь 1", "Деталь 2"}));
+        EXPECT_EQ(text("F7"), "2");
+        EXPECT_EQ(text("F2"), "01");
+        EXPECT_EQ(text("O2"), "10");
+    }
 }
 
 } // namespace

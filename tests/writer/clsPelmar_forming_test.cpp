@@ -130,13 +130,16 @@ TEST_F(FormingTest, ContentFarBelowStillGetsSheets) {
     EXPECT_EQ(writer.FormingDocumPagesCount(sheet, bTitPageExist), nPagesCount);
 }
 
+// The sheet starts are those the page markers of the kind count: A4 rows 2, 24, 53, …; A3 rows 3,
+// 25, 53, …; the group specification rows 7, 15, 32, ….
 TEST_F(FormingTest, CarryOverLandsOnTheFirstContentRowOfASheet) {
     struct Case {
-        int cr1, cr2, rmin, lastFilled, row, landing, sheetNo;
+        int sod, rmin, lastFilled, row, landing, sheetNo;
     };
     const Case cases[] = {
-        {22, 29, 1, 36, 40, 53, 3}, {22, 29, 1, 23, 25, 24, 2}, {22, 28, 2, 24, 26, 25, 2},
-        {22, 29, 1, 52, 53, 53, 3}, {8, 17, 4, 14, 16, 15, 2},
+        {PE_EDIT, 1, 36, 40, 53, 3},  {PE_EDIT, 1, 23, 25, 24, 2},  {VPA_EDIT, 2, 24, 26, 25, 2},
+        {SPA_EDIT, 1, 52, 53, 53, 3}, {SPB_EDIT, 4, 14, 16, 15, 2}, {SPB_EDIT, 4, 12, 20, 15, 2},
+        {SPB_EDIT, 4, 15, 17, 32, 3}, {PE_EDIT, 1, 1, 5, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -146,8 +149,7 @@ TEST_F(FormingTest, CarryOverLandsOnTheFirstContentRowOfASheet) {
         ws.Cells(c.row, 1).setValue(QStringLiteral("carried"));
         app.DisplayAlerts = true;
         int r = c.row;
-        const int head = c.rmin == 4 ? 6 : c.rmin;
-        EXPECT_EQ(writer.CarryOverOnNewPage(ws, r, c.cr1, c.cr2, c.rmin, head), c.sheetNo);
+        EXPECT_EQ(writer.CarryOverOnNewPage(ws, r, c.sod, c.rmin), c.sheetNo);
         EXPECT_EQ(r, c.landing);
         EXPECT_EQ(ws.Cells(c.landing, 1).Text(), "carried");
         EXPECT_EQ(ws.Cells(c.lastFilled, 1).Text(), QStringLiteral("x%1").arg(c.lastFilled));
@@ -165,7 +167,7 @@ TEST_F(FormingTest, InstallationSectionOfASpecificationReferencesItsSheet) {
     sheet->Cells(15, 5).setValue(QStringLiteral("Устанавливают по АБВГ.123456.001СБ"));
     sheet->Cells(14, 5).ClearContents();
 
-    writer.MovingSectionsOnNewPage(*sheet, "D", {}, 22, 29, 1, "Устанавливают п", "G", "E");
+    writer.MovingSectionsOnNewPage(*sheet, "D", {}, SPA_EDIT, 1, "Устанавливают п", "G", "E");
     EXPECT_EQ(text("E24"), "Устанавливают по АБВГ.123456.001СБ");
     EXPECT_EQ(text("G5"), "См. лист 2");
 
@@ -229,7 +231,7 @@ TEST_F(FormingTest, InstallationSectionsOfAGroupSpecificationStartSheets) {
         sheet->Cells(r, 5).setValue(QStringLiteral("Деталь %1").arg(r));
         sheet->Rows(r++).setRowHeight(26);
     }
-    writer.MovingSectionsOnNewPage(*sheet, "D", {}, 8, 17, 6, "Устанавливают п", "P");
+    writer.MovingSectionsOnNewPage(*sheet, "D", {}, SPB_EDIT, 6, "Устанавливают п", "P");
     EXPECT_EQ(boxes.prompts(), QStringList());
     EXPECT_EQ(text("D15"), "Устанавливают по АБВГ.123456.001СБ");
     EXPECT_EQ(text("P8"), "См. лист 2");
@@ -241,7 +243,7 @@ TEST_F(FormingTest, InstallationSectionsOfAGroupSpecificationStartSheets) {
 TEST_F(FormingTest, VariableDataHeadingStartsASheet) {
     editSheet(PE_EDIT, 10);
     sheet->Cells(8, 2).setValue(QStringLiteral("Переменные данные для исполнений"));
-    writer.MovingSectionsOnNewPage(*sheet, {}, "Переменные данные", 22, 29, 1);
+    writer.MovingSectionsOnNewPage(*sheet, {}, "Переменные данные", SPA_EDIT, 1);
     EXPECT_EQ(text("B24"), "Переменные данные для исполнений");
     EXPECT_EQ(at("B24").Font().Underline(), xl::xlUnderlineStyleSingle);
     EXPECT_EQ(text("B7"), "Резистор 6");

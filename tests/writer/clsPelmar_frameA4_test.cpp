@@ -106,15 +106,38 @@ TEST_F(FrameA4, PlainTextsThatLookLikeFormulasAreShownAsTyped) {
     EXPECT_EQ(text("S36"), QString("Формат А4")) << "the frame is built to its end";
 }
 
+// The first use and the project are each a plain value or a reference into the registry row; a
+// registry without the project column gives a reference beside a plain project.
 TEST_F(FrameA4, FirstUseAndProjectFields) {
-    const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"", "", ""}, {"", "Проект 5", "Проект 5"}, {"АБВГ.1", "", "АБВГ.1"}, {"АБВГ.1", "П", "АБВГ.1     П"}};
-    for (const auto& [perv, proj, shown] : cases) {
+    struct Case {
+        const char* perv;
+        bool pervInRegistry;
+        const char* proj;
+        bool projInRegistry;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", false, "", false, ""},
+        {"", false, "Проект 5", false, "Проект 5"},
+        {"АБВГ.1", false, "", false, "АБВГ.1"},
+        {"АБВГ.1", false, "П", false, "АБВГ.1     П"},
+        {"АБВГ.1", true, "П", true, "АБВГ.1     П"},
+        {"АБВГ.1", true, "Проект \"5\"", false, "АБВГ.1     Проект \"5\""},
+        {"АБВГ.1", true, "", false, "АБВГ.1     "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.perv) + " / " + c.proj);
         prepareSheet("Arial", 26, 22);
-        ad.let(clsAttDoc::aPerv, perv);
-        ad.let(clsAttDoc::aProj, proj);
+        ad.let(clsAttDoc::aPerv, c.perv);
+        ad.let(clsAttDoc::aProj, c.proj);
+        spis->setCellValue({5, 1}, QString::fromUtf8(c.perv));
+        spis->setCellValue({5, 2}, QString::fromUtf8(c.proj));
+        ad.letRef(clsAttDoc::aPerv, c.pervInRegistry ? "=список!R5C1" : "");
+        ad.letRef(clsAttDoc::aProj, c.projInRegistry ? "список!R5C2" : "");
         writer.PageA4First(&ad, "Перечень элементов", true, "Arial", {}, {});
-        EXPECT_EQ(text("B1"), QString::fromUtf8(shown)) << perv << " / " << proj;
+        EXPECT_EQ(boxes.prompts(), QStringList());
+        EXPECT_EQ(text("B1"), QString::fromUtf8(c.shown));
+        EXPECT_EQ(text("S36"), QString("Формат А4")) << "the frame is built to its end";
     }
 }
 

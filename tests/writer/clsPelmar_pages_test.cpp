@@ -118,6 +118,35 @@ TEST_F(PageMarkers, ExecutionsShowTheirSuffixesAndHeadingsAreStandardised) {
     EXPECT_EQ(at("G7").Characters(2, 1).Font().Superscript(), false);
 }
 
+// A heading counts only when written exactly as the table gives it; any other name is capitalised
+// when its row holds a record.
+TEST_F(PageMarkers, SectionHeadingsAreMatchedExactly) {
+    struct Case {
+        const char* name;
+        bool withDesignation;
+        const char* shown;
+        bool heading;
+    };
+    const Case cases[] = {
+        {"детали", true, "Детали", false},       {"детали", false, "детали", false},
+        {"LTNFKB", true, "LTNFKB", false},       {"Ltnfkb", false, "Детали", true},
+        {"Материалы", false, "Материалы", true}, {"c,jhjxyst tlbybws", false, "c,jhjxyst tlbybws", false},
+    };
+    specification(SPA_EDIT, 2, 1);
+    const auto rowOf = [](size_t i) { return int(3 + 2 * i); };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        sheet->Cells(rowOf(i), 5).setValue(QString::fromUtf8(cases[i].name));
+        if (cases[i].withDesignation) sheet->Cells(rowOf(i), 4).setValue(QString("АБВГ.711123.00%1").arg(i));
+    }
+    update();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const xl::Range name = sheet->Cells(rowOf(i), 5);
+        EXPECT_EQ(name.Text(), QString::fromUtf8(cases[i].shown)) << cases[i].name;
+        EXPECT_EQ(name.Font().Underline() == xl::xlUnderlineStyleSingle, cases[i].heading) << cases[i].name;
+        EXPECT_EQ(name.HorizontalAlignment() == xl::xlCenter, cases[i].heading) << cases[i].name;
+    }
+}
+
 TEST_F(PageMarkers, AnAssemblyOnAPageEndRowGetsItsFormat) {
     specification(SPA_EDIT, 2, 30);
     at("D23").setValue(QString("АБВГ.301123.001"));

@@ -4,6 +4,8 @@
 #include "platform/excel/Workbook.h"
 #include "writer/FrameTestSupport.h"
 
+#include <QLabel>
+
 namespace {
 
 class FormingSPBTest : public FrameTest {
@@ -27,6 +29,14 @@ protected:
         }
         args.sFontName = font;
         args.sProjIndexName = QStringLiteral("Шифр");
+    }
+    // A new workbook with its registry sheet, the document sheet active.
+    void freshBook() {
+        book = &app.Workbooks().Add();
+        sheet = book->ActiveSheet();
+        spis = &book->Worksheets().Add(nullptr, sheet);
+        spis->setName("список");
+        sheet->Activate();
     }
     void form(clsAttDoc* oAD) { writer.Forming(oAD, *sheet, args, nPagesCount, bDisableEvents); }
     std::vector<int> breaks() const { return {sheet->rowBreaks().begin(), sheet->rowBreaks().end()}; }
@@ -210,11 +220,7 @@ TEST_F(FormingSPBTest, AttributeValuesAndStampFormulas) {
     EXPECT_EQ(text("J24"), "Т. контр.");
     EXPECT_EQ(text("AB23"), "1");
 
-    book = &app.Workbooks().Add();
-    sheet = book->ActiveSheet();
-    spis = &book->Worksheets().Add(nullptr, sheet);
-    spis->setName("список");
-    sheet->Activate();
+    freshBook();
     editSheet(8, 10);
     ad = clsAttDoc();
     stampFormulas({{clsAttDoc::aOboz, "АБВГ.301211.005 СП"}, {clsAttDoc::aProj, "Проект 7"}});
@@ -223,6 +229,64 @@ TEST_F(FormingSPBTest, AttributeValuesAndStampFormulas) {
     EXPECT_EQ(text("T3"), "АБВГ.301211.005 СП-");
     EXPECT_EQ(text("A27"), "Проект 7");
     EXPECT_TRUE(at("A27").HasFormula());
+}
+
+// W2 joins the first use and the project: two plain texts trimmed at both ends; a registry
+// reference beside a plain project (a registry without the project column) with the project quoted.
+TEST_F(FormingSPBTest, FirstUseJoinsTheProject) {
+    struct Case {
+        const char* perv;
+        bool pervInRegistry;
+        const char* proj;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"  АБВГ.1", false, "Проект 5  ", "АБВГ.1     Проект 5"},
+        {"АБВГ.2", true, "Проект \"6\"", "АБВГ.2     Проект \"6\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perv);
+        freshBook();
+        editSheet(8, 10);
+        ad = clsAttDoc();
+        ad.let(clsAttDoc::aPerv, c.perv);
+        ad.let(clsAttDoc::aProj, c.proj);
+        if (c.pervInRegistry) stampFormulas({{clsAttDoc::aPerv, c.perv}});
+        form(&ad);
+        EXPECT_EQ(boxes.prompts(), QStringList());
+        EXPECT_EQ(text("W2"), QString::fromUtf8(c.shown));
+        EXPECT_EQ(sheet->view().splitRow, 4) << "the forming went to its end";
+    }
+}
+
+// With the records kept together, the records of a listed document type get the note to reproduce
+// them as directed.
+TEST_F(FormingSPBTest, ListedDocumentTypesGetTheReproductionNote) {
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed);
+        freshBook();
+        editSheet(8, 25);
+        sheet->Cells(7, 4).setValue(QStringLiteral("АБВГ.301123.001 Д4"));
+        args.bPageSplitterUpdate = true;
+        args.sArrTdocsMAD = listed ? QStringList{QStringLiteral("Д4")} : QStringList{};
+        form(nullptr);
+        EXPECT_EQ(boxes.prompts(), QStringList());
+        const xl::Range note = sheet->Cells().Find({QStringLiteral("Размножать"), xl::xlValues, xl::xlWhole});
+        ASSERT_EQ(!note.isNothing(), listed);
+        if (listed) {
+            EXPECT_EQ(note.Offset(1, 0).Text(), "по указанию");
+        }
+    }
+}
+
+// The progress of the print set-up names the sheet count.
+TEST_F(FormingSPBTest, PrintSetUpShowsItsProgress) {
+    editSheet(20, 10);
+    args.bForPrint = true;
+    QLabel panel(QStringLiteral("СП"));
+    writer.Forming(nullptr, *sheet, args, nPagesCount, bDisableEvents, &panel);
+    EXPECT_EQ(boxes.prompts(), QStringList());
+    EXPECT_EQ(panel.text(), QStringLiteral("СП  Область печати Лист 2"));
 }
 
 // A registry reference the spreadsheet refuses stops the finishing at the first sheet's number:

@@ -97,16 +97,37 @@ TEST_F(SpisTest, ActiveDocumentSheetKeepsTheTreeSheetAway) {
     EXPECT_EQ(book->ActiveSheet(), sheet);
 }
 
-TEST_F(SpisTest, RegistryNameInOtherCaseGivesOneBoxAndChangesNothing) {
-    sheet->setName("Список");
-    const int books = app.Workbooks().Count();
-    bool events = false;
-    EXPECT_EQ(writer.FindSPISOK(*book, {}, false, events), nullptr);
-    EXPECT_FALSE(events);
-    ASSERT_EQ(boxes.prompts().size(), 1);
-    EXPECT_TRUE(boxes.prompts()[0].startsWith("FindSPISOK: \r\n\r\n")) << boxes.prompts()[0].toStdString();
-    EXPECT_EQ(sheetNames(), QStringList({"Список"}));
-    EXPECT_EQ(app.Workbooks().Count(), books);
+// A user's sheet whose name differs from "список" or "дерево" only in letter case is neither taken
+// nor duplicated: each call stops with one box naming it, and the workbook keeps its sheets.
+TEST_F(SpisTest, RegistryOrTreeNameInOtherCaseGivesOneBoxAndChangesNothing) {
+    struct Case {
+        QStringList sheets;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"Список"}, "Список"},
+        {{"Дерево"}, "Дерево"},
+        {{"список", "Дерево"}, "Дерево"},
+        {{"Список", "дерево"}, "Список"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheets.join(", ").toStdString());
+        book = &app.Workbooks().Add();
+        book->Sheets().Item(1).setName(c.sheets[0]);
+        if (c.sheets.size() > 1) book->Sheets().Add(nullptr, &book->Sheets().Item(1)).setName(c.sheets[1]);
+        const int books = app.Workbooks().Count();
+        for (int call = 1; call <= 2; ++call) {
+            boxes.shown.clear();
+            bool events = false;
+            EXPECT_EQ(writer.FindSPISOK(*book, {}, false, events), nullptr);
+            EXPECT_FALSE(events);
+            ASSERT_EQ(boxes.prompts().size(), 1);
+            EXPECT_TRUE(boxes.prompts()[0].startsWith("FindSPISOK: \r\n\r\n")) << boxes.prompts()[0].toStdString();
+            EXPECT_TRUE(boxes.prompts()[0].contains(QString::fromUtf8(c.named)));
+            EXPECT_EQ(sheetNames(), c.sheets);
+            EXPECT_EQ(app.Workbooks().Count(), books);
+        }
+    }
 }
 
 TEST_F(SpisTest, LfToCrLf) {
@@ -159,9 +180,9 @@ TEST_F(SpisTest, RowLookupMatchesTheSheetNameIgnoringCaseAndBlanks) {
 }
 
 TEST_F(SpisTest, InsertedRowKeepsTheFileRowsSorted) {
-    // The file key is the active workbook's name; rows of another file follow.
+    // The file key is the Файл text of the sheet's own workbook; rows of another file follow.
     xl::Worksheet& spis = registry({{"", "А1"}, {"", "В1"}, {"Другой.xlsx", "Я1"}});
-    spis.Range("A2:A3").setValue(book->Name());
+    spis.Range("A2:A3").setValue(clsPelmar::SpisFileName(*book));
     spis.Range("A3:BN3").Interior().setColorIndex(6);
     spis.Range("A3:BN3").Font().setBold(true);
 

@@ -1,8 +1,7 @@
 // Designation look-ups in the registry and the search for a workbook's top specification.
 #include "platform/excel/Workbook.h"
+#include "platform/vb/VbClock.h"
 #include "writer/WriterTestSupport.h"
-
-#include <QDate>
 
 namespace {
 
@@ -74,14 +73,15 @@ TEST_F(SpisObozTest, ListOfTheWorkbooksDocuments) {
 
 TEST_F(SpisObozTest, DesignationAndNameOfADocumentSheet) {
     registry({{"Книга1", "АБВГ.468157.001(2)", "АБВГ.468157.001", "Блок\nпитания", ""}, {"Книга1", "Б1", "", "", ""}});
+    vb::setNow(QDateTime(QDate(2024, 3, 12), QTime(9, 30)));
     QString withChange, naim = QStringLiteral("прежнее");
     EXPECT_EQ(writer.ObozNaimFromSpis(&docSheet(QStringLiteral("АБВГ.468157.001(2)")), withChange, naim, true, true),
               "АБВГ.468157.001(2) Блок питания");
     EXPECT_EQ(withChange, "АБВГ.468157.001(2)");
     EXPECT_EQ(naim, "Блок питания");
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
-    EXPECT_EQ(spis->Cells(2, kDesd).Text(), today);
-    EXPECT_EQ(spis->Cells(2, kChed).Text(), today);
+    vb::resetNow();
+    EXPECT_EQ(spis->Cells(2, kDesd).Text(), "12.03.24") << "the date comes from the program's clock";
+    EXPECT_EQ(spis->Cells(2, kChed).Text(), "12.03.24");
 
     // Without a change in parentheses the name gets "(-)"; without a row the name is kept.
     naim = QStringLiteral("Другое имя");

@@ -105,6 +105,29 @@ TEST_F(SpisRowTest, RowsOfTheWorkbookAreInsertedInSheetOrderAfterOtherFiles) {
     EXPECT_EQ(cell(4, kIzme), "2");
 }
 
+// The new row goes among the rows of the document's own file, whichever workbook is active.
+TEST_F(SpisRowTest, ANewRowGoesAmongTheRowsOfItsOwnFile) {
+    QTemporaryDir dir;
+    book->SaveAs(dir.filePath(QStringLiteral("Проект.xlsx")));
+    const std::pair<const char*, const char*> rows[] = {
+        {"Проект.xlsx", "А1"}, {"Проект.xlsx", "В1"}, {"Другой.xlsx", "Б0"}};
+    for (int r = 0; r < 3; ++r) {
+        spis->Cells(r + 2, 1).setValue(QString::fromUtf8(rows[r].first));
+        spis->Cells(r + 2, 2).setValue(QString::fromUtf8(rows[r].second));
+    }
+    xl::Worksheet& doc = docSheet(QStringLiteral("Б1"));
+    xl::Workbook& other = app.Workbooks().Add();
+    other.SaveAs(dir.filePath(QStringLiteral("Другой.xlsx")));
+    other.Activate();
+    ASSERT_EQ(app.ActiveWorkbook(), &other);
+
+    clsAttDoc ad = attribs();
+    writer.AttribsToSPIS(&doc, ad, QStringLiteral("Arial"), false);
+    EXPECT_EQ(boxes.prompts(), QStringList());
+    EXPECT_EQ(sheetColumn(), QStringList({"А1", "Б1", "В1", "Б0"}));
+    EXPECT_EQ(cell(3, 1), "Проект.xlsx");
+}
+
 TEST_F(SpisRowTest, MissingColumnsAreAppendedOrStopTheWriterWithOneBox) {
     // A title-page column the sheet lacks is appended at the end.
     spis->Cells(1, kTitYear).setValue(QStringLiteral("Год"));

@@ -53,6 +53,8 @@ QString styleText(const Style& s, const Style& base = Style{}) {
     if (s.shrinkToFit != base.shrinkToFit) out << "shrink";
     if (s.orientation != base.orientation) out << "orientation=" + QString::number(s.orientation);
     if (s.indentLevel != base.indentLevel) out << "indent=" + QString::number(s.indentLevel);
+    if (s.addIndent != base.addIndent) out << "addindent";
+    if (s.readingOrder != base.readingOrder) out << "reading=" + QString::number(s.readingOrder);
     return out.join("; ");
 }
 

@@ -83,9 +83,11 @@ public:
     ValueArray Values2() const;
     void setValue(const xl::Value& v);
     void setValues(const ValueArray& values);
-    // The displayed text; empty when the cells of the range show different texts.
-    // Defined in RangeText.cpp (formula unit).
+    // The displayed text; null (not empty) when the cells of the range show different texts, so
+    // ask IsBlank() whether a range shows nothing. Defined in RangeText.cpp (formula unit).
     QString Text() const;
+    // True when no cell of the range displays any text.
+    bool IsBlank() const;
     QString Formula() const;
     void setFormula(const QString& text);
     QString FormulaR1C1() const;
@@ -107,6 +109,11 @@ public:
     void setOrientation(int degrees);
     std::optional<int> IndentLevel() const;
     void setIndentLevel(int v);
+    std::optional<bool> AddIndent() const;
+    void setAddIndent(bool v);
+    // xlContext, xlLTR or xlRTL; any other value is refused (error 1004).
+    std::optional<int> ReadingOrder() const;
+    void setReadingOrder(int v);
     xl::Font Font() const;
     // `start` is 1-based, as the automation interface counts characters.
     xl::Characters Characters(int start, int length) const;

@@ -219,6 +219,20 @@ std::optional<int> Range::IndentLevel() const {
 void Range::setIndentLevel(int v) {
     change(*this, [&](Style& s) { s.indentLevel = v; });
 }
+std::optional<bool> Range::AddIndent() const {
+    return common<bool>(*this, [](const Style& s) { return s.addIndent; });
+}
+void Range::setAddIndent(bool v) {
+    change(*this, [&](Style& s) { s.addIndent = v; });
+}
+std::optional<int> Range::ReadingOrder() const {
+    return common<int>(*this, [](const Style& s) { return s.readingOrder; });
+}
+void Range::setReadingOrder(int v) {
+    if (v != xlContext && v != xlLTR && v != xlRTL)
+        throw vb::Error(vb::errApplicationDefined, QStringLiteral("Недопустимый порядок чтения"));
+    change(*this, [&](Style& s) { s.readingOrder = v; });
+}
 
 xl::Font Range::Font() const {
     return xl::Font(*this);

@@ -100,7 +100,7 @@ size_t hashStyle(const Style& s) {
         mix(size_t(b.lineStyle) * 31 + size_t(b.weight) + (size_t(b.color) << 12));
     mix(size_t(s.horizontalAlignment) * 7 + size_t(s.verticalAlignment));
     mix(size_t(s.wrapText) | size_t(s.shrinkToFit) << 1 | size_t(s.orientation + 90) << 2 |
-        size_t(s.indentLevel) << 10);
+        size_t(s.indentLevel) << 10 | size_t(s.addIndent) << 18 | size_t(s.readingOrder - xlRTL) << 19);
     return h;
 }
 

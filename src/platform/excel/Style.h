@@ -81,6 +81,8 @@ struct Style {
     bool shrinkToFit = false;
     int orientation = 0; // degrees, -90..90
     int indentLevel = 0;
+    bool addIndent = false;       // distributed text indented at both ends
+    int readingOrder = xlContext; // xlContext, xlLTR or xlRTL
     bool operator==(const Style&) const = default;
 };
 

@@ -230,6 +230,8 @@ std::vector<StyleId> readStyles(const QByteArray& data, StyleTable& table) {
                 const int rotation = attr(xml, "textRotation").toInt();
                 s.orientation = rotation <= 90 ? rotation : rotation <= 180 ? 90 - rotation : 0;
                 s.indentLevel = attr(xml, "indent").toInt();
+                s.addIndent = boolAttribute(xml, "justifyLastLine");
+                s.readingOrder = readingOrderFromCode(attr(xml, "readingOrder").toInt());
             }
             out.push_back(table.intern(s));
         }

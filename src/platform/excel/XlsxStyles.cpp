@@ -74,6 +74,14 @@ int verticalFromName(const QString& name) {
     return xlBottom;
 }
 
+int readingOrderCode(int readingOrder) {
+    return readingOrder == xlLTR ? 1 : readingOrder == xlRTL ? 2 : 0;
+}
+
+int readingOrderFromCode(int code) {
+    return code == 1 ? xlLTR : code == 2 ? xlRTL : xlContext;
+}
+
 double fileWidth(double width) {
     return std::floor(columnWidthPixels(width) / 7.0 * 256) / 256;
 }

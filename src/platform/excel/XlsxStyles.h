@@ -13,6 +13,10 @@ BorderLine borderFromCode(int code, Color color);
 int horizontalFromName(const QString& name);
 int verticalFromName(const QString& name);
 
+// Reading order: the file's code (0 by context, 1 left to right, 2 right to left) and the model's.
+int readingOrderCode(int readingOrder);
+int readingOrderFromCode(int code);
+
 // Column widths: the file keeps the width of the column's pixels; the model keeps what was
 // written, to hundredths.
 double widthFromFile(double fileWidth);

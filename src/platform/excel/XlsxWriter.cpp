@@ -100,6 +100,10 @@ void setStyle(lxw_format* f, const Style& s) {
     if (s.shrinkToFit) format_set_shrink(f);
     if (s.orientation != 0) format_set_rotation(f, int16_t(s.orientation));
     if (s.indentLevel != 0) format_set_indent(f, uint8_t(s.indentLevel));
+    if (s.readingOrder != xlContext) format_set_reading_order(f, uint8_t(xlsx::readingOrderCode(s.readingOrder)));
+    // The library has no call for it; the field is the one it writes as justifyLastLine, which
+    // the file keeps for distributed text only, as the spreadsheet applies it.
+    if (s.addIndent) f->just_distrib = 1;
 }
 
 class Writer {

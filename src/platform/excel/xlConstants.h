@@ -50,6 +50,11 @@ constexpr int xlDistributed = -4117;
 constexpr int xlTop = -4160;
 constexpr int xlBottom = -4107;
 
+// Reading order
+constexpr int xlContext = -5002;
+constexpr int xlLTR = -5003;
+constexpr int xlRTL = -5004;
+
 // Text orientation
 constexpr int xlHorizontal = -4128;
 constexpr int xlVertical = -4166;

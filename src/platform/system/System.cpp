@@ -74,6 +74,12 @@ bool folderExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+QString fileNamePart(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c)) c = u'_';
+    return text;
+}
+
 QString findFileCaseBlind(const QString& path) {
     if (path.isEmpty() || QFileInfo::exists(path)) return path;
     const qsizetype slash = path.lastIndexOf(u'/');

@@ -39,6 +39,11 @@ bool folderExists(const QString& path);
 // way), else the empty text, also when several entries match.
 QString findFileCaseBlind(const QString& path);
 
+// A text made fit to stand in a file name: every separator, character Windows forbids in a name
+// (\\ / : * ? " < > |) and control character becomes "_", so no part of the text can lead out of
+// the folder the name is placed in.
+QString fileNamePart(QString text);
+
 // Opens a document with the desktop's program for it; false when that failed. Nothing is opened
 // while ZELT_NO_OPEN is set (tests, headless runs), which counts as success.
 bool shellOpen(const QString& path);

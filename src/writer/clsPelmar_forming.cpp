@@ -2,6 +2,7 @@
 // the A4 run, sheet by sheet, with its frame lines, numbering and print set-up.
 #include "platform/excel/Workbook.h"
 #include "writer/FrameParts.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,11 +13,11 @@ using frames::removeLines;
 
 namespace {
 
-// Each sheet after the first adds 35 rows: a heading row, 29 content rows and the short title
-// block; its window starts on the last row of the sheet before.
-constexpr int kFirstSheetRows = 36;
-constexpr int kNextSheetRows = 35;
-constexpr int kNextContentRows = 29;
+// Each sheet after the first adds a heading row, its content rows and the short title block; its
+// window starts on the last row of the sheet before.
+constexpr int kFirstSheetRows = sheetrows::kA4.formedFirstSheetRows();
+constexpr int kNextSheetRows = sheetrows::kA4.formedNextSheetRows();
+constexpr int kNextContentRows = sheetrows::kA4.nextContentRows;
 
 // Lowers the events flag and restores the alerts switch on every way out of a forming.
 class FormingGuard {
@@ -55,20 +56,29 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
         PageSpliterDelete(&oWorksheet, cSpis, nHeadrowsCount);
         // 4
         const QString sPeda = QStringLiteral("Переменные данные");
+        using sheetrows::kA3;
+        using sheetrows::kA4;
+        using sheetrows::kGroupSpec;
         if (a4Layout(nSod)) {
-            if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, 22, 29, 1);
+            if (args.bPedaWithNewPage)
+                MovingSectionsOnNewPage(oWorksheet, {}, sPeda, kA4.firstContentRows, kA4.nextContentRows,
+                                        kA4.editHeadRows);
             // Headings stand in the name column, the designations they refer to in their own.
             if (nSod == SPA_EDIT)
-                MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, 22, 29, 1,
-                                        QStringLiteral("Устанавливают п"), QStringLiteral("G"), QStringLiteral("E"));
+                MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, kA4.firstContentRows, kA4.nextContentRows,
+                                        kA4.editHeadRows, QStringLiteral("Устанавливают п"), QStringLiteral("G"),
+                                        QStringLiteral("E"));
             FormingA4(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         } else if (nSod == SPB_EDIT) {
-            // Six heading rows: the carried rows land on the first row of a sheet.
-            MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, 8, 17, 6, QStringLiteral("Устанавливают п"),
-                                    QStringLiteral("P"));
+            // Below the heading rows: the carried rows land on the first row of a sheet.
+            MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, kGroupSpec.firstContentRows,
+                                    kGroupSpec.nextContentRows, kGroupSpec.editHeadRows,
+                                    QStringLiteral("Устанавливают п"), QStringLiteral("P"));
             FormingSPB(oAD, oWorksheet, args, bDisableEvents, {}, sbPanel);
         } else if (a3Layout(nSod)) {
-            if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, 22, 28, 2);
+            if (args.bPedaWithNewPage)
+                MovingSectionsOnNewPage(oWorksheet, {}, sPeda, kA3.firstContentRows, kA3.nextContentRows,
+                                        kA3.editHeadRows);
             FormingA3(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         }
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 // finishing with the sheet numbers and the print set-up.
 #include "core/clsFunc.h"
 #include "platform/excel/Workbook.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QLabel>
 
@@ -123,7 +124,8 @@ bool clsPelmar::FormingSPBGroups(xl::Worksheet& sheet) {
         int rows = R0;
         for (int r = 7; r <= rows; ++r) {
             if (!IsSPBMarker(sheet.Cells(r, 4).Text())) continue;
-            CarryOverOnNewPage(sheet, r, 8, 17, 4, 6);
+            CarryOverOnNewPage(sheet, r, sheetrows::kGroupSpec.firstContentRows, sheetrows::kGroupSpec.nextContentRows,
+                               4, sheetrows::kGroupSpec.editHeadRows);
             rows = sheet.UsedRange().RowsCount();
         }
     }

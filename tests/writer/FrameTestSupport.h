@@ -90,23 +90,6 @@ protected:
         return sheet->Range(QStringLiteral("%1:%2").arg(firstRow).arg(firstRow + 35));
     }
 
-    // The millimetres the rows ("3:5") print at the zoom.
-    double printedMm(const QString& rows, int zoom) const {
-        return sheet->Range(rows).Height() * 25.4 / 72 * zoom / 100;
-    }
-    // The frame's rows from `first` print its 287 mm; the title block's (from `block`) print the
-    // given millimetres each, and the "Копировал" line under them stays in the 5 mm margin. The
-    // heights lean a little towards the programs that print rows shorter.
-    void expectFrameRows(int first, int last, int block, std::initializer_list<double> blockMm, int zoom) const {
-        EXPECT_NEAR(printedMm(QStringLiteral("%1:%2").arg(first).arg(last), zoom), 287, 0.25);
-        int row = block;
-        for (double mm : blockMm) {
-            EXPECT_NEAR(printedMm(QStringLiteral("%1:%1").arg(row), zoom), mm, 0.01) << row;
-            ++row;
-        }
-        EXPECT_LE(printedMm(QStringLiteral("%1:%1").arg(last + 1), zoom), 5);
-    }
-
     QStringList merges() const {
         QStringList out;
         for (const xl::Rect& m : sheet->merges().all())

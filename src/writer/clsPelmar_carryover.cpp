@@ -4,7 +4,7 @@
 #include "platform/excel/Application.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
-#include "writer/PageGeometry.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 
 namespace {
@@ -47,7 +47,7 @@ int lastUsedRow(xl::Worksheet& sheet) {
 } // namespace
 
 int clsPelmar::CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int nSod, int Rmin) {
-    const std::optional<PageGeometry> pages = pageGeometryOf(nSod);
+    const sheetrows::SheetRows* pages = sheetrows::editRowsOf(nSod);
     if (!pages) throw vb::Error(vb::errInvalidCall, QStringLiteral("Лист неизвестного вида: %1").arg(nSod));
     // 1
     AlertsOff alerts(oWorksheet.Application());
@@ -69,7 +69,7 @@ int clsPelmar::CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int nSod, i
     }
     // 6 to 8
     r = target;
-    return pages->sheetOf(r);
+    return pages->sheetOfRow(r);
 }
 
 void clsPelmar::MovingSectionsOnNewPage(xl::Worksheet& oWorksheet, const QString& sColOboz, const QString& sPeda,

@@ -2,67 +2,45 @@
 // strip and grid columns go, the content rows stay and the kind's headings are laid again.
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbError.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <cmath>
 #include <optional>
 
 namespace {
 
-bool isA3Form(int code) {
-    switch (code) {
-    case VSA_FORM:
-    case VPA_FORM:
-    case VI_FORM:
-    case DP_FORM:
-    case VM_FORM:
-    case D27_FORM:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Where a form keeps its content rows: the heading row that following sheets repeat, the columns
-// compared to find it (the side strip differs), the first content row and the rows of the first
-// and of every following sheet.
-struct FormRows {
-    int headRow;
-    int firstColumn;
-    int lastColumn;
-    int firstContentRow;
-    int firstSheetRows;
-    int nextSheetRows;
-};
-
-FormRows formRowsOf(int code) {
-    if (code == SPB_FORM) return {3, 1, 32, 5, 8, 17};
-    if (isA3Form(code)) return {1, 3, 46, 3, 22, 28};
-    return {1, 3, 26, 2, 22, 29};
+// A form of no known kind is turned back as an A4 one.
+const sheetrows::SheetRows& rowsOf(int code) {
+    const sheetrows::SheetRows* rows = sheetrows::sheetRowsOf(code);
+    return rows ? *rows : sheetrows::kA4;
 }
 
 // A content row whose height the user changed keeps its text: the content rows of the first sheet
 // and of every sheet that repeats the heading get 26 points before rows are deleted by height.
 void keepContentRows(xl::Worksheet& sheet, int code) {
-    const FormRows f = formRowsOf(code);
-    sheet.Rows(QStringLiteral("%1:%2").arg(f.firstContentRow).arg(f.firstContentRow + f.firstSheetRows - 1))
+    const sheetrows::SheetRows& f = rowsOf(code);
+    const int firstContentRow = f.formedFirstContentRow();
+    sheet.Rows(QStringLiteral("%1:%2").arg(firstContentRow).arg(firstContentRow + f.firstContentRows - 1))
         .setRowHeight(26);
     const xl::Range used = sheet.UsedRange();
     const int lastRow = used.Row() + used.RowsCount() - 1;
-    const int from = f.firstContentRow + f.firstSheetRows;
+    const int from = firstContentRow + f.firstContentRows;
     if (lastRow < from) return;
     const xl::ValueArray heading =
-        xl::Range(&sheet, xl::Rect{f.headRow, f.firstColumn, f.headRow, f.lastColumn}).Values2();
-    const xl::ValueArray rows = xl::Range(&sheet, xl::Rect{from, f.firstColumn, lastRow, f.lastColumn}).Values2();
-    const int width = f.lastColumn - f.firstColumn + 1;
-    const int offset = f.firstContentRow - f.headRow;
+        xl::Range(&sheet, xl::Rect{f.formedHeadRow, f.formedFirstColumn, f.formedHeadRow, f.formedLastColumn})
+            .Values2();
+    const xl::ValueArray rows =
+        xl::Range(&sheet, xl::Rect{from, f.formedFirstColumn, lastRow, f.formedLastColumn}).Values2();
+    const int width = f.formedLastColumn - f.formedFirstColumn + 1;
+    const int offset = firstContentRow - f.formedHeadRow;
     for (int i = 1; i <= rows.rows(); ++i) {
         bool same = true;
         for (int c = 1; c <= width && same; ++c)
             same = rows(i, c) == heading(1, c);
         if (!same) continue;
         const int first = from + i - 1 + offset;
-        sheet.Rows(QStringLiteral("%1:%2").arg(first).arg(first + f.nextSheetRows - 1)).setRowHeight(26);
-        i += offset + f.nextSheetRows - 1;
+        sheet.Rows(QStringLiteral("%1:%2").arg(first).arg(first + f.nextContentRows - 1)).setRowHeight(26);
+        i += offset + f.nextContentRows - 1;
     }
 }
 
@@ -170,16 +148,14 @@ void clsPelmar::DisbandForm(xl::Worksheet& sheet, int code, const QString& sFont
         cells.Font().setItalic(bFontItalic);
         cells.Font().setName(sFontName);
         cells.setVerticalAlignment(VerticAlignByUser());
-        int firstRow = 2;
         if (code != SPB_FORM) {
             // 10
             sheet.Columns(QStringLiteral("A:B")).Delete();
-            if (isA3Form(code)) firstRow = 3;
         } else {
             // 11
             DisbandGroupHeading(sheet);
-            firstRow = 7;
         }
+        const int firstRow = rowsOf(code).firstContentRow();
         // 12, 13
         DeleteRowsNot26(firstRow);
         deleteEmptyColumns(sheet);

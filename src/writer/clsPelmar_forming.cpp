@@ -2,6 +2,7 @@
 // the A4 run, sheet by sheet, with its frame lines, numbering and print set-up.
 #include "platform/excel/Workbook.h"
 #include "writer/FrameParts.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,11 +13,11 @@ using frames::removeLines;
 
 namespace {
 
-// Each sheet after the first adds 35 rows: a heading row, 29 content rows and the short title
-// block; its window starts on the last row of the sheet before.
-constexpr int kFirstSheetRows = 36;
-constexpr int kNextSheetRows = 35;
-constexpr int kNextContentRows = 29;
+// Each sheet after the first adds a heading row, its content rows and the short title block; its
+// window starts on the last row of the sheet before.
+constexpr int kFirstSheetRows = sheetrows::kA4.formedFirstSheetRows();
+constexpr int kNextSheetRows = sheetrows::kA4.formedNextSheetRows();
+constexpr int kNextContentRows = sheetrows::kA4.nextContentRows;
 
 // Lowers the events flag and restores the alerts switch on every way out of a forming.
 class FormingGuard {

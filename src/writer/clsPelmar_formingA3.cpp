@@ -2,17 +2,18 @@
 // A:AT, one under the other, with the change-registration sheet, the title page, the sheet
 // numbers and the print set-up.
 #include "platform/excel/Workbook.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
 #include <QLabel>
 
 namespace {
 
-// Sheet 1 ends on row 36; each following sheet adds 35 rows (two heading rows, 28 content rows
-// and the short title block); its window starts on the last row of the sheet before.
-constexpr int kFirstSheetRows = 36;
-constexpr int kNextSheetRows = 35;
-constexpr int kNextContentRows = 28;
+// Each following sheet adds the two heading rows, its content rows and the short title block; its
+// window starts on the last row of the sheet before.
+constexpr int kFirstSheetRows = sheetrows::kA3.formedFirstSheetRows();
+constexpr int kNextSheetRows = sheetrows::kA3.formedNextSheetRows();
+constexpr int kNextContentRows = sheetrows::kA3.nextContentRows;
 
 } // namespace
 

@@ -1,38 +1,13 @@
 // Page markers of the edit layout: where each sheet of the finished form will end, marked on the
 // edit sheet itself, and the tidying done while scanning it.
 #include "platform/vb/vb.h"
-#include "writer/PageGeometry.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
-
-std::optional<PageGeometry> pageGeometryOf(int sod) {
-    switch (sod) {
-    case SPB_EDIT:
-        return PageGeometry{7, 14, 17, 16};
-    case VSA_EDIT:
-    case VPA_EDIT:
-    case VI_EDIT:
-    case DP_EDIT:
-    case VM_EDIT:
-    case D27_EDIT:
-        return PageGeometry{3, 24, 28, 11};
-    case SPA_EDIT:
-    case PE_EDIT_Z:
-    case PE_EDIT:
-        return PageGeometry{2, 23, 29, 7};
-    default:
-        if (sod >= VD_OP_EDIT && sod <= CHU1_EDIT && sod % 2 == 0) return PageGeometry{2, 23, 29, 7};
-        return std::nullopt;
-    }
-}
 
 namespace {
 
 constexpr xl::Color kGreen = 32768;
 constexpr xl::Color kRed = 255;
-
-bool isPageEnd(int r, const PageGeometry& g) {
-    return r >= g.lastRowPage1 && (r - g.lastRowPage1) % g.rowsPerPage == 0;
-}
 
 bool isMark(const xl::Value& value, xl::Range cell) {
     const QString* text = std::get_if<QString>(&value);
@@ -72,12 +47,12 @@ void clsPelmar::PageSpliterUpdate(xl::Worksheet& oWorksheet, bool bCarryRec, int
         xl::SheetRef ref(&oWorksheet);
         int headRows = 0, colFrmt = 0, colPrim = 0, contentRows = 0;
         sod = StateOfDocument(ref, headRows, colFrmt, colPrim, contentRows);
-        const std::optional<PageGeometry> geometry = pageGeometryOf(sod);
-        if (!geometry) {
+        const sheetrows::SheetRows* rows = sheetrows::editRowsOf(sod);
+        if (!rows) {
             bracket.close();
             return;
         }
-        const PageGeometry& g = *geometry;
+        const sheetrows::SheetRows& g = *rows;
         nPagesCount = 0;
         const bool specification = sod == SPA_EDIT || sod == SPB_EDIT;
         if (specification) SetHyperlinksOboz(oWorksheet);
@@ -88,9 +63,9 @@ void clsPelmar::PageSpliterUpdate(xl::Worksheet& oWorksheet, bool bCarryRec, int
         const xl::Range used = oWorksheet.UsedRange();
         const int n = used.Row() + used.RowsCount() - 1;
         if (cSpis == 0) cSpis = used.Column() + used.ColumnsCount() - 1;
-        SpecificationPass pass{oWorksheet, colPrim, g.firstRow, sArrTdocsMAD, {}, {}};
-        for (int r = g.firstRow; r < n + g.rowsPerPage;) {
-            if (isPageEnd(r, g)) {
+        SpecificationPass pass{oWorksheet, colPrim, g.firstContentRow(), sArrTdocsMAD, {}, {}};
+        for (int r = g.firstContentRow(); r < n + g.nextContentRows;) {
+            if (g.isSheetEnd(r)) {
                 if (specification && bCarryRec) CarryOver(pass, r);
                 if (specification) {
                     PageEndOboz(pass, r);

@@ -1,5 +1,6 @@
 // Document-state recognition: the kind a sheet holds, told by the displayed texts of its heading
 // cells, compared letter for letter (two headings hold a Latin letter that names another kind).
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <cmath>
 #include <vector>
@@ -552,27 +553,11 @@ bool holds(const xl::Worksheet& sheet, const Signature& signature) {
 }
 
 int headingRowsOf(int code) {
-    switch (code) {
-    case SPB_EDIT:
-        return 6;
-    case SPB_FORM:
-        return 3;
-    case VSA_EDIT:
-    case VSA_FORM:
-    case VPA_EDIT:
-    case VPA_FORM:
-    case VI_EDIT:
-    case VI_FORM:
-    case DP_EDIT:
-    case DP_FORM:
-    case VM_EDIT:
-    case VM_FORM:
-    case D27_EDIT:
-    case D27_FORM:
-        return 2;
-    default:
-        return 1;
-    }
+    const sheetrows::SheetRows* rows = sheetrows::sheetRowsOf(code);
+    if (!rows) return 1;
+    if (sheetrows::isEditCode(code)) return rows->editHeadRows;
+    // The group specification's form counts down to its heading's first row.
+    return code == SPB_FORM ? rows->formedHeadRow : rows->formedHeadRows;
 }
 
 } // namespace

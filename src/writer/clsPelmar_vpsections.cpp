@@ -1,14 +1,14 @@
 // Sheet numbers of the sections of a purchased-items statement, written into the section list at
 // the top of its edit sheet: a list entry names a section (B) and reads "Лист…" (D); a section
 // heading is a name in B between blanks. Sheets are reckoned as the A3 forming lays the content
-// rows out: 22 on the first sheet, 28 on each following one.
+// rows out.
 #include "platform/vb/vb.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <vector>
 
 namespace {
 
-constexpr int kHeadRows = 2;
 constexpr int kColName = 2; // B
 constexpr int kColDoc = 4;  // D
 
@@ -43,14 +43,17 @@ void clsPelmar::VP_SectPageNumbers() {
         xl::Worksheet& sheet = sheetOf(mSheet);
         const xl::ValueArray values = sheet.UsedRange().Values2();
         const int u = values.rows();
-        const auto sheetOfRow = [](int r) { return PageOfRow(r - kHeadRows, CONTENTROWS_TITA3, CONTENTROWS_NEXTA3); };
+        const auto sheetOfRow = [](int r) {
+            using sheetrows::kA3;
+            return PageOfRow(r - kA3.editHeadRows, kA3.firstContentRows, kA3.nextContentRows);
+        };
         // 2: the list comes first
-        int s = kHeadRows + 1;
+        int s = sheetrows::kA3.firstContentRow();
         while (s <= u && textAt(values, s, kColDoc).isEmpty())
             ++s;
         if (s > u || !isListEntry(textAt(values, s, kColDoc))) return;
         std::vector<int> entries;
-        for (int v = kHeadRows + 1; v <= u; ++v)
+        for (int v = sheetrows::kA3.firstContentRow(); v <= u; ++v)
             if (isListEntry(textAt(values, v, kColDoc))) entries.push_back(v);
         // 3
         for (int h = s; h <= u; ++h) {

@@ -35,6 +35,8 @@ void values(Workbook& b, const QString&) {
 }
 
 void formats(Workbook& b, const QString&) {
+    // Cells in the default font keep it under another Normal font.
+    b.setNormalFont(QStringLiteral("Courier New"), 10);
     Worksheet& s = *b.ActiveSheet();
     Range r = s.Range("A1:C3");
     r.setValue(7.0);

@@ -201,6 +201,8 @@ QString dump(const Workbook& book) {
         out += "name " + (scope ? scope->Name() + "!" : QString()) + n.name + " = " + definedNameText(book, n) +
                (n.visible ? "" : " (hidden)") + "\n";
     }
+    if (book.normalFont() != FontFormat())
+        out += "normal font: " + book.normalFont().name + " " + QString::number(book.normalFont().size) + "\n";
     if (book.ActiveSheet()) out += "active sheet: " + book.ActiveSheet()->Name() + "\n";
     return out;
 }

@@ -143,6 +143,13 @@ public:
     void setActiveSheet(Worksheet* sheet) { activeSheet_ = sheet; }
     int windowState() const { return windowState_; }
     void setWindowState(int v) { windowState_ = v; }
+    // The font of the Normal style: cells without a format show in it, and a spreadsheet program
+    // counts column widths in its digits.
+    const FontFormat& normalFont() const { return normalFont_; }
+    void setNormalFont(const QString& name, double size) {
+        normalFont_.name = name;
+        normalFont_.size = size;
+    }
     // A new sheet at `position` (0-based) with a fresh id.
     Worksheet& insertSheet(int position, const QString& name);
     // Removes a sheet, its names and the sheet's own page state.
@@ -165,6 +172,7 @@ private:
     std::vector<DefinedName> names_;
     Worksheet* activeSheet_ = nullptr;
     int windowState_ = xlMaximized;
+    FontFormat normalFont_;
     int sheetCounter_ = 0;
 };
 

@@ -188,7 +188,7 @@ QString builtInFormat(int id) {
 
 } // namespace
 
-std::vector<StyleId> readStyles(const QByteArray& data, StyleTable& table) {
+std::vector<StyleId> readStyles(const QByteArray& data, StyleTable& table, FontFormat& normalFont) {
     QXmlStreamReader xml(data);
     QHash<int, QString> numberFormats;
     std::vector<FontFormat> fonts;
@@ -237,6 +237,7 @@ std::vector<StyleId> readStyles(const QByteArray& data, StyleTable& table) {
         }
     }
     if (xml.hasError()) damaged(QStringLiteral("styles.xml"));
+    if (!fonts.empty()) normalFont = fonts.front();
     return out;
 }
 

@@ -15,8 +15,9 @@ struct SharedString {
     std::shared_ptr<const RichText> runs;
 };
 
-// The styles of styles.xml's cell formats (cellXfs), in file order, interned into `table`.
-std::vector<StyleId> readStyles(const QByteArray& xml, StyleTable& table);
+// The styles of styles.xml's cell formats (cellXfs), in file order, interned into `table`; the
+// first font of the file, the Normal style's, into `normalFont`.
+std::vector<StyleId> readStyles(const QByteArray& xml, StyleTable& table, FontFormat& normalFont);
 std::vector<SharedString> readSharedStrings(const QByteArray& xml);
 // A string item (<si> or <is>) at the reader's current start element, read up to its end.
 SharedString readStringItem(QXmlStreamReader& xml);

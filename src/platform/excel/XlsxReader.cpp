@@ -235,9 +235,11 @@ public:
         const QByteArray workbookXml = package_.required(workbookPart);
         const auto rels = readRelationships(package_, workbookPart);
         for (const Relationship& r : rels) {
-            if (r.target.endsWith(QLatin1String("styles.xml")))
-                styles_ = xlsx::readStyles(package_.required(r.target), book_->styles());
-            else if (r.target.endsWith(QLatin1String("sharedStrings.xml")))
+            if (r.target.endsWith(QLatin1String("styles.xml"))) {
+                FontFormat normal;
+                styles_ = xlsx::readStyles(package_.required(r.target), book_->styles(), normal);
+                book_->setNormalFont(normal.name, normal.size);
+            } else if (r.target.endsWith(QLatin1String("sharedStrings.xml")))
                 strings_ = xlsx::readSharedStrings(package_.required(r.target));
         }
         readExactWidths();

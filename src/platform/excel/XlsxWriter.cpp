@@ -498,6 +498,13 @@ static void saveThrough(const Workbook& book, const QString& fileName) {
     if (!file) fail(fileName, QStringLiteral("не удалось создать файл"));
     lxw_error closed;
     try {
+        // The library's first format is the Normal style's.
+        const FontFormat& normal = book.normalFont();
+        if (normal.name != FontFormat().name || normal.size != FontFormat().size) {
+            lxw_format* normalFormat = STAILQ_FIRST(file->formats);
+            format_set_font_name(normalFormat, normal.name.toUtf8().constData());
+            format_set_font_size(normalFormat, normal.size);
+        }
         Writer writer(book, file, fileName);
         writer.write();
         if (!writer.exactWidths_.isEmpty()) {

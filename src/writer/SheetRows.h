@@ -1,0 +1,100 @@
+#pragma once
+// How the rows of a document fall on the sheets of its form: the heading rows, the content rows of
+// the first and of every following sheet and the title-block rows under them. The page markers of
+// an edit sheet, the carry-over of sections, the formings and the turning back all read this one
+// table, so a sheet end is the same row for each of them.
+#include "writer/clsPelmar.h"
+
+namespace sheetrows {
+
+enum class Form { A4, A3, GroupSpec };
+
+struct SheetRows {
+    Form form;
+    int editHeadRows;     // heading rows at the top of the edit sheet
+    int firstContentRows; // content rows of sheet 1
+    int nextContentRows;  // content rows of every following sheet
+    int noteColumn;       // the note column of the edit layout
+    // The formed sheets: heading rows repeated on every sheet, the title-block rows under the
+    // content of sheet 1 and of the following sheets.
+    int formedHeadRows;
+    int firstTitleRows;
+    int nextTitleRows;
+    // The row and columns of the formed heading that a following sheet repeats.
+    int formedHeadRow;
+    int formedFirstColumn;
+    int formedLastColumn;
+
+    // Edit sheet
+    constexpr int firstContentRow() const { return editHeadRows + 1; }
+    constexpr int lastRowOfSheet1() const { return editHeadRows + firstContentRows; }
+    constexpr bool isSheetEnd(int row) const {
+        return row >= lastRowOfSheet1() && (row - lastRowOfSheet1()) % nextContentRows == 0;
+    }
+
+    // The sheet (1, 2, …) that row r stands on.
+    constexpr int sheetOfRow(int r) const {
+        return r <= lastRowOfSheet1() ? 1 : (r - lastRowOfSheet1() - 1) / nextContentRows + 2;
+    }
+    // The first content row of the sheet that starts at row r or, when none does, of the next one.
+    constexpr int sheetStartAtOrBelow(int r) const {
+        if (r <= firstContentRow()) return firstContentRow();
+        const int second = lastRowOfSheet1() + 1;
+        if (r <= second) return second;
+        return second + (r - second + nextContentRows - 1) / nextContentRows * nextContentRows;
+    }
+
+    // Formed sheet
+    constexpr int formedFirstContentRow() const { return formedHeadRows + 1; }
+    constexpr int formedFirstSheetRows() const { return formedHeadRows + firstContentRows + firstTitleRows; }
+    constexpr int formedNextSheetRows() const { return formedHeadRows + nextContentRows + nextTitleRows; }
+};
+
+inline constexpr SheetRows kA4{Form::A4, 1, 22, 29, 7, 1, 13, 5, 1, 3, 26};
+inline constexpr SheetRows kA3{
+    Form::A3, 2, clsPelmar::CONTENTROWS_TITA3, clsPelmar::CONTENTROWS_NEXTA3, 11, 2, 12, 5, 1, 3, 46};
+inline constexpr SheetRows kGroupSpec{Form::GroupSpec, 6, 8, 17, 16, 4, 15, 6, 3, 1, 32};
+
+// The rows of a document kind, by its edit or form code; nullptr for a sheet of no known kind.
+constexpr const SheetRows* sheetRowsOf(int sod) {
+    switch (sod) {
+    case SPB_EDIT:
+    case SPB_FORM:
+        return &kGroupSpec;
+    case VSA_EDIT:
+    case VSA_FORM:
+    case VPA_EDIT:
+    case VPA_FORM:
+    case VI_EDIT:
+    case VI_FORM:
+    case DP_EDIT:
+    case DP_FORM:
+    case VM_EDIT:
+    case VM_FORM:
+    case D27_EDIT:
+    case D27_FORM:
+        return &kA3;
+    case SPA_EDIT:
+    case SPA_FORM:
+    case PE_EDIT_Z:
+    case PE_EDIT:
+    case PE_FORM:
+        return &kA4;
+    default:
+        return sod >= VD_OP_EDIT && sod <= CHU1_FORM ? &kA4 : nullptr;
+    }
+}
+
+// Edit layouts hold the lower code of each pair from the statements on; before them the list of
+// elements has two edit layouts for its one form.
+constexpr bool isEditCode(int sod) {
+    return sod == SPA_EDIT || sod == SPB_EDIT || sod == PE_EDIT_Z || sod == PE_EDIT ||
+           (sod >= VSA_EDIT && sod % 2 == 0);
+}
+
+// The rows of an edit sheet's kind; nullptr for a form or a sheet of no known kind.
+constexpr const SheetRows* editRowsOf(int sod) {
+    return isEditCode(sod) ? sheetRowsOf(sod) : nullptr;
+}
+
+} // namespace sheetrows

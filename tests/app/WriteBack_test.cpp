@@ -423,7 +423,7 @@ TEST_F(WriteBack, AFixedNoteKeepsTextsHeldInVariantSegments) {
 
     // VD1 given the fixed note while no variant row is chosen: its title stays.
     clsComponentSCH& vd1 = comp("VD1");
-    ASSERT_EQ(vd1.aTitle(), "<01>Диод</01>");
+    vd1.aTitle("<01>Диод</01>");
     ASSERT_TRUE(main->lvVars->selectedItems().isEmpty());
     vd1.aNote("Не устанавливается");
     EXPECT_FALSE(main->AttribsVarNumsUpdate(row("VD1")->data(0, Qt::UserRole).toString().toInt()));

@@ -46,8 +46,9 @@ TEST_F(UnsavedSettings, AStoreThatCannotBeWrittenIsSaidOnceAndEndsNothing) {
     };
     const QString project = copyExample();
     withDatabase();
-    for (const auto& [name, spoil] : stores) {
-        SCOPED_TRACE(name);
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.first);
+        const auto& spoil = store.second;
         const int step = [&] {
             spoil();
             Start::Main();

@@ -474,8 +474,13 @@ void writeOwnViews(const Workbook& book, const QByteArray& path, const QString& 
         xml.insert(at + qsizetype(sizeof("<sheetView") - 1), attributes);
         texts.push_back(xml);
         zip_source_t* source = zip_source_buffer(zip, texts.back().constData(), zip_uint64_t(texts.back().size()), 0);
-        if (!source || zip_file_replace(zip, zip_uint64_t(index), source, 0) != 0) {
-            if (source) zip_source_free(source);
+        // Added anew at the fastest level: the library keeps a replaced part at its original
+        // method with its slowest level, which would take longer than writing the whole workbook.
+        const zip_int64_t added = source && zip_delete(zip, zip_uint64_t(index)) == 0
+                                      ? zip_file_add(zip, part.constData(), source, ZIP_FL_ENC_UTF_8)
+                                      : -1;
+        if (source && added < 0) zip_source_free(source);
+        if (added < 0 || zip_set_file_compression(zip, zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0) {
             zip_discard(zip);
             fail(fileName, QStringLiteral("вид листа ") + QString::fromUtf8(part));
         }

@@ -101,8 +101,6 @@ TEST(InterruptedWrites, EveryWriterKeepsTheOldFileAndSaysWhichFile) {
         const QByteArray before = fileBytes(path);
         const QStringList entries = folderEntries(folder);
         for (const auto& c : cases) {
-            // Open: the spreadsheet library reports no error for a large workbook past the limit.
-            if (QByteArray(w.name) == "workbook" && c.size > 10000) continue;
             const QString target = c.unwritable ? unwritableFolder(dir.path()) : folder;
             QString error;
             {

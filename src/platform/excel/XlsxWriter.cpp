@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <xlsxwriter.h>
@@ -492,6 +493,46 @@ void writeOwnViews(const Workbook& book, const QByteArray& path, const QString& 
     }
 }
 
+// True when an XML part ends with the close of its root element.
+bool xmlPartWhole(const QByteArray& xml) {
+    qsizetype root = xml.indexOf('<');
+    while (root >= 0 && root + 1 < xml.size() && (xml[root + 1] == '?' || xml[root + 1] == '!'))
+        root = xml.indexOf('<', root + 1);
+    if (root < 0) return false;
+    qsizetype end = root + 1;
+    while (end < xml.size() && !std::isspace(static_cast<unsigned char>(xml[end])) && xml[end] != '>' &&
+           xml[end] != '/')
+        ++end;
+    const QByteArray tail = xml.trimmed();
+    if (tail.endsWith("</" + xml.mid(root + 1, end - root - 1) + '>')) return true;
+    // A root that closes itself is the part's only element.
+    return tail.endsWith("/>") && xml.indexOf('<', root + 1) < 0;
+}
+
+// The library writes its parts through scratch files whose failed writes it does not report (a
+// full disk cuts them silently), so every part of the written file is read back whole.
+void checkPartsWhole(const QByteArray& path, const QString& fileName) {
+    int error = 0;
+    zip_t* zip = zip_open(path.constData(), ZIP_RDONLY, &error);
+    if (!zip) fail(fileName, QStringLiteral("не удалось открыть записанный файл"));
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0) continue;
+        const QByteArray name(st.name);
+        if (!name.endsWith(".xml") && !name.endsWith(".rels")) continue;
+        QByteArray xml(qsizetype(st.size), Qt::Uninitialized);
+        zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        const bool read = file && zip_fread(file, xml.data(), st.size) == zip_int64_t(st.size);
+        if (file) zip_fclose(file);
+        if (!read || !xmlPartWhole(xml)) {
+            zip_discard(zip);
+            fail(fileName, QStringLiteral("часть файла записана не полностью: ") + QString::fromUtf8(name));
+        }
+    }
+    zip_discard(zip);
+}
+
 } // namespace
 
 static void saveThrough(const Workbook& book, const QString& fileName) {
@@ -526,6 +567,7 @@ static void saveThrough(const Workbook& book, const QString& fileName) {
         throw;
     }
     if (closed != LXW_NO_ERROR) fail(fileName, QString::fromUtf8(lxw_strerror(closed)));
+    checkPartsWhole(tempPath, fileName);
     writeOwnViews(book, tempPath, fileName);
     target.commit();
 }

@@ -1,0 +1,123 @@
+#include "writer/FormGeometry.h"
+#include "platform/excel/Workbook.h"
+#include <algorithm>
+#include <cmath>
+
+namespace formgeometry {
+
+namespace {
+
+constexpr double kMmPerPx = 25.4 / 96;
+
+// The workbook layer stores a ColumnWidth as whole pixels of its 7-px digit (5 px padding above
+// one character) and writes their width in those digits, truncated to 1/256.
+double widthOfUnits(int units) {
+    return units <= 12 ? units / 12.0 : (units - 5) / 7.0;
+}
+
+double fileWidthOf(double columnWidth) {
+    return std::floor(xl::columnWidthPixels(columnWidth) / 7.0 * 256) / 256;
+}
+
+int excelPixels(double fileWidth) {
+    return int(std::floor(fileWidth * kExcelDigitPx + 0.5));
+}
+
+} // namespace
+
+double rowPoints(double mm, int zoom) {
+    return mm * kPointsPerMm * 100 / zoom * 2 / (1 + kLibreOfficeRowScale);
+}
+
+double excelColumnMm(double columnWidth, int zoom) {
+    return excelPixels(fileWidthOf(columnWidth)) * kMmPerPx * zoom / 100;
+}
+
+double libreOfficeColumnMm(double columnWidth, int zoom) {
+    return fileWidthOf(columnWidth) * kLibreOfficeDigitMm * zoom / 100;
+}
+
+std::vector<double> columnWidths(std::span<const double> mm, int zoom) {
+    std::vector<double> widths;
+    widths.reserve(mm.size());
+    double target = 0, excel = 0, libre = 0;
+    for (double width : mm) {
+        target += width;
+        const int guess = int(std::lround((target - (excel + libre) / 2) * 100 / zoom / kLibreOfficeDigitMm * 7));
+        double best = 0, bestError = 0, bestExcel = 0, bestLibre = 0;
+        for (int units = std::max(1, guess - 2); units <= guess + 2; ++units) {
+            const double candidate = widthOfUnits(units);
+            const double e = excel + excelColumnMm(candidate, zoom);
+            const double l = libre + libreOfficeColumnMm(candidate, zoom);
+            const double error = std::max(std::abs(e - target), std::abs(l - target));
+            if (best == 0 || error < bestError) {
+                best = candidate;
+                bestError = error;
+                bestExcel = e;
+                bestLibre = l;
+            }
+        }
+        widths.push_back(best);
+        excel = bestExcel;
+        libre = bestLibre;
+    }
+    return widths;
+}
+
+namespace {
+
+void setRowPoints(xl::Range window, int row, double points) {
+    window.SubRange(QStringLiteral("%1:%1").arg(row)).setRowHeight(points);
+}
+
+double heightOf(xl::Range window, int firstRow, int lastRow) {
+    return firstRow > lastRow ? 0 : window.SubRange(QStringLiteral("%1:%2").arg(firstRow).arg(lastRow)).Height();
+}
+
+} // namespace
+
+void fitFirstSheetRows(xl::Range window, int firstFieldRow, std::span<const double> weights, int zoom) {
+    constexpr int kFirstTitleRow = 28;
+    for (int row = kFirstTitleRow; row < kFirstTitleRow + 8; ++row)
+        setRowPoints(window, row, rowPoints(kTitleRowMm, zoom));
+    setRowPoints(window, kFirstTitleRow + 8, rowPoints(kCopiedRowMm, zoom));
+    const double rest = rowPoints(kFrameHeightMm - kTitleBlockMm, zoom) - heightOf(window, 1, firstFieldRow - 1);
+    double total = 0;
+    for (double weight : weights)
+        total += weight;
+    // Taller rows above than the frame holds: the fields keep their own heights.
+    const double scale = rest > 0 ? rest / total : 1;
+    for (size_t i = 0; i < weights.size(); ++i)
+        setRowPoints(window, firstFieldRow + int(i), weights[i] * scale);
+}
+
+constexpr int kFirstShortBlockRow = 32;
+
+void fitShortBlockRows(xl::Range window, int zoom) {
+    for (int i = 0; i < 4; ++i)
+        setRowPoints(window, kFirstShortBlockRow + i, rowPoints(kShortBlockRowsMm[i], zoom));
+    setRowPoints(window, kFirstShortBlockRow + 4, rowPoints(kCopiedRowMm, zoom));
+}
+
+void fitNextHeading(xl::Range window, int headRow, int zoom) {
+    const double rest = rowPoints(kFrameHeightMm, zoom) - heightOf(window, 2, headRow - 1) -
+                        heightOf(window, headRow + 1, kFirstShortBlockRow + 3);
+    if (rest > 0) setRowPoints(window, headRow, rest);
+}
+
+void setNormalFont(xl::Worksheet& sheet) {
+    sheet.Parent()->setNormalFont(QString::fromLatin1(kNormalFontName), kNormalFontSize);
+}
+
+void placeFrame(xl::PageSetup& setup) {
+    setup.LeftMargin = (kFrameLeftMm - kSideStripMm) * kPointsPerMm;
+    setup.TopMargin = kFrameTopMm * kPointsPerMm;
+    setup.RightMargin = 0;
+    setup.BottomMargin = 0;
+    setup.HeaderMargin = 0;
+    setup.FooterMargin = 0;
+    setup.CenterHorizontally = false;
+    setup.CenterVertically = false;
+}
+
+} // namespace formgeometry

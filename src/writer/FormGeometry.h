@@ -1,0 +1,100 @@
+#pragma once
+// The forms' millimetres as the ESKD standard gives them (frame 20/5/5/5 mm, title blocks of forms 2
+// and 2a with their columns) and their translation into a workbook: column widths in the Normal
+// font's digits, row heights in points and the print zoom, so that Excel and LibreOffice both
+// print the frame and title-block lines where the standard puts them.
+#include "platform/excel/xl.h"
+#include <span>
+#include <vector>
+
+namespace formgeometry {
+
+// The frame's distance from the paper's edges (binding margin on the left).
+inline constexpr double kFrameLeftMm = 20;
+inline constexpr double kFrameTopMm = 5;
+inline constexpr double kFrameHeightMm = 287;
+inline constexpr double kA4FrameWidthMm = 185;
+inline constexpr double kA3FrameWidthMm = 395;
+// A card of the card set lies on A4 landscape: 297 × 210 mm paper inside the same margins.
+inline constexpr double kCardFrameWidthMm = 272;
+inline constexpr double kCardFrameHeightMm = 200;
+
+// The columns of the title blocks from the left: form 2 (Изм., Лист, № докум., Подп., Дата, the
+// document's name, Лит. three times, Лист, Листов) and form 2a (the same five, designation, Лист).
+inline constexpr double kFirstBlockColumnsMm[] = {7, 10, 23, 15, 10, 70, 5, 5, 5, 15, 20};
+inline constexpr double kShortBlockColumnsMm[] = {7, 10, 23, 15, 10, 110, 10};
+inline constexpr double kTitleBlockWidthMm = 185;
+// The frame's and the title blocks' outer lines are drawn 0.6 to 0.7 mm wide, their inner lines
+// thin.
+inline constexpr double kThickLineMinMm = 0.6;
+inline constexpr double kThickLineMaxMm = 0.7;
+
+// The Normal font of a formed workbook. Its digits are 8 px wide in Excel at 96 dpi, and
+// LibreOffice measures them at nearly the same millimetres, so a width prints alike in both.
+inline const char* const kNormalFontName = "Courier New";
+inline constexpr double kNormalFontSize = 10;
+inline constexpr int kExcelDigitPx = 8;
+inline constexpr double kLibreOfficeDigitMm = 2.1134;
+// LibreOffice prints a row this much shorter than its points say (its columns likewise, which the
+// digit width above holds).
+inline constexpr double kLibreOfficeRowScale = 0.99846;
+
+// The print zoom: the sheets after the first hold 29 (A4) or 28 (A3) content rows of 26 pt under
+// a heading of about 15 mm, more than the frame's 287 mm at 100 %.
+inline constexpr int kA4Zoom = 97;
+inline constexpr int kA3Zoom = 96;
+
+// The printed widths of the grid A:Z of an A4 form: the side strip A:B (5 and 7 mm, inside the
+// binding margin), then the frame C:Z of 185 mm, whose boundaries are those of form 2 (Изм. 7,
+// Лист 10, № докум. 23, Подп. 15, Дата 10, name 70, Лит. 3 × 5, Лист 15, Листов 20) and of
+// form 2a (designation 110, Лист 10), and of the tables between them.
+inline constexpr double kA4ColumnsMm[] = {5,   7, 7,    5,  5,    3, 9.5, 10.5, 9, 6, 5, 5,  9.5,
+                                          9.5, 6, 12.5, 20, 12.5, 5, 5,   5,    5, 5, 5, 10, 10};
+// AA:AT of an A3 form after the A4 grid: AA closes the 210 mm left of the title block, which takes
+// AB:AT (form 2 and 2a as on A4).
+inline constexpr double kA3ExtraColumnsMm[] = {25, 7,  10, 12, 11, 15, 10, 14, 10, 11,
+                                               15, 15, 5,  5,  5,  5,  10, 10, 10, 10};
+inline constexpr double kSideStripMm = 12;
+
+// Rows of the title blocks: form 2 has eight rows of 5 mm; form 2a three, its right column "Лист"
+// split 7 mm over 8 mm, hence the rows 5, 2, 3, 5.
+inline constexpr double kTitleRowMm = 5;
+inline constexpr double kShortBlockRowsMm[] = {5, 2, 3, 5};
+inline constexpr double kTitleBlockMm = 40;
+inline constexpr double kShortBlockMm = 15;
+// The "Копировал" line under the frame, inside the 5 mm bottom margin.
+inline constexpr double kCopiedRowMm = 4.5;
+
+inline constexpr double kPointsPerMm = 72 / 25.4;
+
+// The points of a row printed `mm` high at the zoom: halfway between Excel's height and
+// LibreOffice's, so both stay within a quarter millimetre over the frame's height.
+double rowPoints(double mm, int zoom);
+// The ColumnWidth values that print the columns `mm` wide at the zoom. Each column boundary lands
+// as near as the file's widths allow to where the standard puts it, for Excel's pixel widths and
+// for LibreOffice's, so the small errors do not add up along a row.
+std::vector<double> columnWidths(std::span<const double> mm, int zoom);
+// The printed millimetres of a column in Excel: its file width through Excel's width-to-pixel
+// rule with the Normal font's digit width, at 96 dpi and the zoom.
+double excelColumnMm(double columnWidth, int zoom);
+// The same in LibreOffice, which multiplies the file width by its digit width.
+double libreOfficeColumnMm(double columnWidth, int zoom);
+
+// The rows of a first sheet (`window` from its row 1): rows 28 to 35 hold form 2, row 36 the
+// "Копировал" line; the fields' rows from `firstFieldRow` to 27 share by their weights what the
+// heading and content rows above leave of the frame's height.
+void fitFirstSheetRows(xl::Range window, int firstFieldRow, std::span<const double> weights, int zoom);
+// The rows of a following sheet's window (row 1 the sheet before's last): rows 32 to 35 hold
+// form 2a, row 36 the "Копировал" line.
+void fitShortBlockRows(xl::Range window, int zoom);
+// The heading row `headRow` of a following sheet's window takes what the other rows from row 2
+// to the title block's last leave of the frame's height.
+void fitNextHeading(xl::Range window, int headRow, int zoom);
+
+// The Normal font set on the sheet's workbook.
+void setNormalFont(xl::Worksheet& sheet);
+// The page placed by the frame: the left margin leaves the binding margin minus the side strip,
+// the top margin the frame's 5 mm; nothing centred.
+void placeFrame(xl::PageSetup& setup);
+
+} // namespace formgeometry

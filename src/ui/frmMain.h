@@ -446,6 +446,15 @@ private:
     void buildStamp();
     void variantsListLook(bool bOn);
     void placeRecFrame(bool bVarsOn);
+    void fitEditorColumns();
+    void fitLoadedFrame();
+    void placeRefDesSel();
+    void placeStampHead();
+    bool stampHasRoom() const;
+    // Designed sizes the layout returns to, in twips.
+    static constexpr double kLoadedWidth = 3135;
+    static constexpr double kNotesHeight = 675;
+    bool ready_ = false; // the window shows its ready look
     void setVarChecked(QTreeWidgetItem* row, bool checked);
     QString LastVarNumber(int& iVN) const;
     QTreeWidgetItem* lvVarsRow(const QString& number) const;

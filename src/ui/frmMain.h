@@ -454,7 +454,6 @@ private:
     // Designed sizes the layout returns to, in twips.
     static constexpr double kLoadedWidth = 3135;
     static constexpr double kNotesHeight = 675;
-    bool ready_ = false; // the window shows its ready look
     void setVarChecked(QTreeWidgetItem* row, bool checked);
     QString LastVarNumber(int& iVN) const;
     QTreeWidgetItem* lvVarsRow(const QString& number) const;
@@ -480,6 +479,7 @@ private:
     std::array<QString, 6> recInitial_{}; // initial texts of the record boxes 1 to 5 (box 4: the note)
     QString recInitialSupp_;              // box 4 on the purchased-items tab
     bool recDragging_ = false;
+    bool ready_ = false; // the window shows its ready look
     std::pair<int, int> cardEditCell_{-1, -1}; // the grid cell under the cell editor
     // The list's sort before a header press, which the header's own sorting has changed by the click.
     std::pair<int, Qt::SortOrder> sortBeforeClick_{11, Qt::AscendingOrder};

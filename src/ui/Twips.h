@@ -34,5 +34,10 @@ inline void setWidth(QWidget* w, double v) {
 inline void setHeight(QWidget* w, double v) {
     w->resize(w->width(), std::max(0, API::TwipsToPixelsY(v)));
 }
+// The screen's font is wider than the one the places were drawn for: a caption keeps the width its
+// text needs.
+inline void widenToCaption(QWidget* w) {
+    w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+}
 
 } // namespace Twips

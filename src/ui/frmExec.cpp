@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -279,7 +280,11 @@ void frmExec::optDocOut_Click(int k) {
     int mode = modeValue(k)->toInt();
     if (k == 4 && mode == 2) mode = 1;
     if (mode < 0 || mode > 2) mode = 2;
-    optOutFor[size_t(mode)]->setChecked(true);
+    {
+        // The kind's mode is shown, not chosen: its handler would store it as the user's choice.
+        const QSignalBlocker quiet(optOutFor[size_t(mode)]);
+        optOutFor[size_t(mode)]->setChecked(true);
+    }
     for (QToolButton* box : chkSect)
         box->setVisible(k == 1);
     optOutFor[2]->setEnabled(k != 3);

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -59,6 +60,12 @@ const char* const kIconKeys[] = {
     "K",     "L",     "M",     "P",  "Q",  "R",  "S",  "SA", "SB", "T",  "U",  "V",         "VD",
     "VT",    "W",     "X",     "XP", "XS", "XT", "Z",  "pe", "sp", "vp", "cr", "data_conn", "data_not_conn",
     "empty", "nodoc", "SortAZ"};
+
+// The width a search box needs to show its prompt whole: the text, the frame and the text's margins.
+int promptWidth(const QLineEdit* box) {
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    return box->fontMetrics().horizontalAdvance(box->placeholderText()) + 2 * frame + 6;
+}
 
 QTreeWidget* listView(QWidget* parent, const QString& name) {
     auto* view = named(new QTreeWidget(parent), name);
@@ -249,6 +256,11 @@ void frmMain::buildControls() {
     chkSelection = named(new QCheckBox(QStringLiteral("В&ыбор"), fraVars), QStringLiteral("chkSelection"));
     Twips::place(chkSelection, 1500, 240, 980, 300);
     tagVis(chkSelection);
+    // Both captions in one line: the frame widens rather than cut them.
+    Twips::widenToCaption(chkVars);
+    chkSelection->move(std::max(chkSelection->x(), chkVars->geometry().right() + 1), chkSelection->y());
+    Twips::widenToCaption(chkSelection);
+    fraVars->resize(std::max(fraVars->width(), chkSelection->geometry().right() + 1 + chkVars->x()), fraVars->height());
     picVars = named(new QWidget(fraVars), QStringLiteral("picVars"));
     Twips::place(picVars, 120, 600, 2295, 2400);
     lvVars = listView(picVars, QStringLiteral("lvVars"));
@@ -267,7 +279,7 @@ void frmMain::buildControls() {
     fraAtt->hide();
 
     fraLoaded = named(new QGroupBox(client), QStringLiteral("fraLoaded"));
-    Twips::place(fraLoaded, 14940, 460, 3135, 4235);
+    Twips::place(fraLoaded, 14940, 460, kLoadedWidth, 4235);
     auto counter = [this](const char* name, double left) {
         auto* box = named(new QLineEdit(QStringLiteral("0"), fraLoaded), QString::fromLatin1(name));
         box->setReadOnly(true);
@@ -306,17 +318,31 @@ void frmMain::buildControls() {
     chkExclude = named(new QCheckBox(picViewList), QStringLiteral("chkExclude"));
     chkExclude->setToolTip(QStringLiteral("Показать исключенные"));
     Twips::place(chkExclude, 0, 60, 300, 315);
-    optView[0] = named(new QRadioButton(QStringLiteral("Детально"), picViewList), controlArrayName("optView", 0));
-    optView[1] = named(new QRadioButton(QStringLiteral("Сжато"), picViewList), controlArrayName("optView", 1));
+    // Graphical options: a picture each, their captions are their tips.
+    const std::array<QStyle::StandardPixmap, 2> viewPictures{QStyle::SP_FileDialogDetailedView,
+                                                             QStyle::SP_FileDialogListView};
+    for (int i = 0; i < 2; ++i) {
+        optView[size_t(i)] = named(new QRadioButton(picViewList), controlArrayName("optView", i));
+        optView[size_t(i)]->setIcon(style()->standardIcon(viewPictures[size_t(i)]));
+        optView[size_t(i)]->setIconSize(QSize(12, 12));
+        Twips::place(optView[size_t(i)], 300, i * 220, 1100, 220);
+        optView[size_t(i)]->resize(optView[size_t(i)]->sizeHint().width(), optView[size_t(i)]->height());
+    }
     optView[0]->setChecked(true);
-    Twips::place(optView[0], 300, 0, 1100, 220);
-    Twips::place(optView[1], 300, 220, 1100, 220);
     txtFind[0] = named(new QLineEdit(picViewList), controlArrayName("txtFind", 0));
     txtFind[0]->setPlaceholderText(QStringLiteral("Поиск по БЦО"));
     Twips::place(txtFind[0], 1440, 60, 1300, 315);
     txtFind[1] = named(new QLineEdit(picViewList), controlArrayName("txtFind", 1));
     txtFind[1]->setPlaceholderText(QStringLiteral("Поиск по наименованию"));
     Twips::place(txtFind[1], 2780, 60, 2340, 315);
+    // The search boxes follow the options and share the rest of the row, each at least as wide as
+    // its prompt.
+    const int findGap = txtFind[1]->x() - txtFind[0]->geometry().right() - 1;
+    const int findRight = txtFind[1]->geometry().right() + 1;
+    txtFind[0]->move(optView[0]->geometry().right() + 1 + findGap, txtFind[0]->y());
+    txtFind[0]->resize(std::max(txtFind[0]->width(), promptWidth(txtFind[0])), txtFind[0]->height());
+    txtFind[1]->move(txtFind[0]->geometry().right() + 1 + findGap, txtFind[1]->y());
+    txtFind[1]->resize(std::max(findRight - txtFind[1]->x(), promptWidth(txtFind[1])), txtFind[1]->height());
 
     lblRefDesSel = named(new QLabel(client), QStringLiteral("lblRefDesSel"));
     lblRefDesSel->setFrameShape(QFrame::Panel);
@@ -371,9 +397,10 @@ void frmMain::buildControls() {
 
     lblNotes = named(new QLabel(QStringLiteral("&Примечание — "), client), QStringLiteral("lblNotes"));
     Twips::place(lblNotes, 0, 7800, 1380, 300);
+    Twips::widenToCaption(lblNotes);
     txtNotes = named(new QPlainTextEdit(client), QStringLiteral("txtNotes"));
     txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Twips::place(txtNotes, 1380, 7800, 5535, 675);
+    Twips::place(txtNotes, 1380, 7800, 5535, kNotesHeight);
     lblNotes->setBuddy(txtNotes);
 
     fraStamp = named(new QGroupBox(QStringLiteral("Основна&я надпись перечня элементов:"), client),
@@ -512,6 +539,48 @@ void frmMain::buildEditor() {
     Twips::place(sectLabel, 60, top, 1300, 285);
     cboSectVP = named(new QComboBox(fraAttr), QStringLiteral("cboSectVP"));
     Twips::place(cboSectVP, 1560, top, 3520, 300);
+    fitEditorColumns();
+}
+
+void frmMain::fitEditorColumns() {
+    // The boxes start after the widest caption and end where the pop-up buttons, as wide as their
+    // glyphs, begin; the buttons keep the right edge they were drawn with.
+    int captions = 0;
+    for (int i = 1; i <= 9; ++i) {
+        Twips::widenToCaption(lblAttr[size_t(i)]);
+        captions = std::max(captions, lblAttr[size_t(i)]->geometry().right() + 1);
+    }
+    const int gap = API::TwipsToPixelsX(20);
+    const int boxLeft = std::max(txtTitle->x(), captions + gap);
+    const int right = chkTitle->geometry().right() + 1;
+    const auto fitButton = [](QWidget* button, int rightEdge) {
+        Twips::widenToCaption(button);
+        button->move(rightEdge - button->width(), button->y());
+    };
+    const std::array<std::pair<QLineEdit*, QToolButton*>, 9> rows{{{txtTitle, chkTitle},
+                                                                   {txtType1, chkType1},
+                                                                   {txtSType, chkSType},
+                                                                   {txtValue, chkValue},
+                                                                   {txtAddit, chkAddit},
+                                                                   {txtDocum, chkDocum},
+                                                                   {txtNote, chkNote},
+                                                                   {txtSupp, chkSupp},
+                                                                   {txtCode, chkCode}}};
+    for (const auto& [box, button] : rows) {
+        fitButton(button, right);
+        int boxRight = button->x();
+        // The tolerance button stands between the value's box and its pop-up button.
+        if (box == txtValue) {
+            fitButton(chkToler, boxRight);
+            boxRight = chkToler->x();
+        }
+        box->setGeometry(boxLeft, box->y(), boxRight - gap - boxLeft, box->height());
+    }
+    fitButton(cmdCopyToSType, boxLeft - gap);
+    fitButton(cmdBeforeDogToType, boxLeft - gap);
+    fitButton(cmdAddDog, cmdCopyToSType->x() - gap);
+    for (QWidget* combo : {static_cast<QWidget*>(cboCard), static_cast<QWidget*>(cboSectVP)})
+        combo->setGeometry(boxLeft, combo->y(), right - boxLeft, combo->height());
 }
 
 void frmMain::buildRecordFrame() {
@@ -524,6 +593,7 @@ void frmMain::buildRecordFrame() {
     const auto caption = [this](const char* name, const char16_t* text, double left, double top) {
         auto* l = named(new QLabel(QString::fromUtf16(text), fraRecPE), QString::fromLatin1(name));
         Twips::place(l, left, top, 2000, 220);
+        Twips::widenToCaption(l);
         return l;
     };
     lblSingle = caption("lblSingle", u"Одино&чная запись:", 0, 360);

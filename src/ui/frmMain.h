@@ -446,6 +446,14 @@ private:
     void buildStamp();
     void variantsListLook(bool bOn);
     void placeRecFrame(bool bVarsOn);
+    void fitEditorColumns();
+    void fitLoadedFrame();
+    void placeRefDesSel();
+    void placeStampHead();
+    bool stampHasRoom() const;
+    // Designed sizes the layout returns to, in twips.
+    static constexpr double kLoadedWidth = 3135;
+    static constexpr double kNotesHeight = 675;
     void setVarChecked(QTreeWidgetItem* row, bool checked);
     QString LastVarNumber(int& iVN) const;
     QTreeWidgetItem* lvVarsRow(const QString& number) const;
@@ -471,6 +479,7 @@ private:
     std::array<QString, 6> recInitial_{}; // initial texts of the record boxes 1 to 5 (box 4: the note)
     QString recInitialSupp_;              // box 4 on the purchased-items tab
     bool recDragging_ = false;
+    bool ready_ = false; // the window shows its ready look
     std::pair<int, int> cardEditCell_{-1, -1}; // the grid cell under the cell editor
     // The list's sort before a header press, which the header's own sorting has changed by the click.
     std::pair<int, Qt::SortOrder> sortBeforeClick_{11, Qt::AscendingOrder};

@@ -140,14 +140,21 @@ QTreeWidgetItem* frmMain::stampRow(int number) const {
     return lvStamp->topLevelItem(number - 1);
 }
 
-void frmMain::buildStamp() {
+void frmMain::placeStampHead() {
     Twips::place(chkLU, 240, 300, 1515, 255);
-    Twips::place(cboTitle, 1860, 240, 2535, 315);
+    Twips::widenToCaption(chkLU);
+    const double titleRight = 1860 + 2535;
+    const double titleLeft = std::max(1860.0, Twips::left(chkLU) + Twips::width(chkLU) + 105);
+    Twips::place(cboTitle, titleLeft, 240, titleRight - titleLeft, 315);
+}
+
+void frmMain::buildStamp() {
+    chkLU->setText(QStringLiteral("Утвержден ЛУ"));
+    placeStampHead();
     cboTitle->hide();
     for (QTreeWidget* list : {lvStamp, lvTitlePage})
         list->setColumnWidth(1, API::TwipsToPixelsX(2100));
     connectGuarded(cboTitle, &QComboBox::activated, this, "cboTitle_Click", &frmMain::cboTitle_Click);
-    chkLU->setText(QStringLiteral("Утвержден ЛУ"));
     connectGuarded(chkLU, &QCheckBox::clicked, this, "chkLU_Click", &frmMain::chkLU_Click);
 
     lvStamp->setItemDelegate(
@@ -244,8 +251,7 @@ void frmMain::lvStamp_ItemClick(QTreeWidgetItem* row) {
     bool editable = rowField(number).has_value();
     const QSignalBlocker block(cboTitle);
     cboTitle->clear();
-    Twips::place(chkLU, 240, 300, 1515, 255);
-    Twips::place(cboTitle, 1860, 240, 2535, 315);
+    placeStampHead();
     cboTitle->hide();
     for (QTreeWidget* list : {lvStamp, lvTitlePage})
         list->setColumnWidth(1, API::TwipsToPixelsX(2100));

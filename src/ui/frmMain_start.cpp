@@ -303,7 +303,13 @@ void frmMain::SetReady(bool bReady) {
         Timer1->stop();
     else
         Timer1->start();
-    fraStamp->setVisible(bReady && Start::bDBConnected);
+    fitLoadedFrame();
+    ready_ = bReady;
+    fraStamp->setVisible(bReady && Start::bDBConnected && stampHasRoom());
+}
+
+bool frmMain::stampHasRoom() const {
+    return (Start::ViewTitle && Start::bDBConnected) || bKrrMode;
 }
 
 void frmMain::Timer1_Timer() {
@@ -329,7 +335,7 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 void frmMain::Form_Resize() {
     if (!client) return;
     const double minWidth = Twips::width(fraAttr) + 2 * Twips::left(fraAttr) + 100;
-    const double minHeight = 2 * Twips::top(fraAttr) + Twips::height(fraAttr) + Twips::height(txtNotes) +
+    const double minHeight = 2 * Twips::top(fraAttr) + Twips::height(fraAttr) + kNotesHeight +
                              API::PixelsToTwipsY(statusBar()->sizeHint().height()) + 400;
     setMinimumSize(API::TwipsToPixelsX(minWidth), API::TwipsToPixelsY(minHeight));
     const double W = Twips::width(this);
@@ -338,17 +344,18 @@ void frmMain::Form_Resize() {
     tbMain->setGeometry(0, 0, client->width(), API::TwipsToPixelsY(450));
     guarded([&] {
         double listWidth = W - 130;
-        if ((Start::ViewTitle && Start::bDBConnected) || bKrrMode) listWidth -= Twips::width(fraStamp) + 50;
+        if (stampHasRoom()) listWidth -= Twips::width(fraStamp) + 50;
         Twips::setWidth(lvComp, listWidth);
-        const double notesTop = barTop - (Start::ViewNotes ? Twips::height(txtNotes) : Twips::height(lblNotes));
+        // Without the notes view the box shows its first line beside its caption.
+        const double notesTop = barTop - (Start::ViewNotes ? kNotesHeight : Twips::height(lblNotes));
         Twips::setTop(txtNotes, notesTop);
+        Twips::setHeight(txtNotes, barTop - notesTop);
         Twips::setTop(lblNotes, notesTop);
         const double listBottom = Start::ViewNotes ? notesTop : barTop - Twips::height(lblNotes);
         Twips::setHeight(lvComp, listBottom - Twips::top(lvComp));
-        const double stampTop = Twips::top(fraStamp);
         Twips::setLeft(fraStamp, Twips::width(lvComp) + 50);
         Twips::setTop(fraStamp, Twips::top(lvComp));
-        Twips::setHeight(fraStamp, barTop - stampTop);
+        Twips::setHeight(fraStamp, barTop - Twips::top(fraStamp));
         Twips::setHeight(lvStamp, Twips::height(fraStamp) - Twips::top(lvStamp) - 100);
         Twips::setLeft(txtNotes, Twips::width(lblNotes));
         Twips::setWidth(txtNotes, listWidth - Twips::width(lblNotes));
@@ -361,9 +368,9 @@ void frmMain::Form_Resize() {
         Twips::place(fgCard, L, Twips::top(lblCard) + Twips::height(lblCard), W - L - 150,
                      Twips::top(lvComp) - Twips::top(lblCard) - Twips::height(lblCard) - Twips::height(lblRefDesSel) -
                          100);
-        Twips::setWidth(lblRefDesSel,
-                        bKrrMode ? Twips::width(fgCard)
-                                 : Twips::left(fraLoaded) + Twips::width(fraLoaded) - Twips::left(lblRefDesSel));
+        fitLoadedFrame();
+        placeRefDesSel();
+        fraStamp->setVisible(ready_ && Start::bDBConnected && stampHasRoom());
     });
 }
 

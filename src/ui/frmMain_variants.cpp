@@ -94,6 +94,12 @@ void frmMain::buildVariants() {
         });
     }
     optForVars[0]->setChecked(true);
+    // The second option follows the first one's caption, both whole.
+    Twips::widenToCaption(optForVars[0]);
+    optForVars[1]->move(
+        std::min(optForVars[1]->x(), optForVars[0]->x() + optForVars[0]->sizeHint().width() + optForVars[0]->x()),
+        optForVars[1]->y());
+    Twips::widenToCaption(optForVars[1]);
 
     mnuProdInde = mnuProd->addAction(QStringLiteral("&Шифр (код)"));
     mnuProdInde->setObjectName(QStringLiteral("mnuProdInde"));

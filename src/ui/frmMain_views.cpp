@@ -29,6 +29,26 @@ void frmMain::placeRecFrame(bool bVarsOn) {
     else
         Twips::setLeft(fraRec, Twips::left(fraVars));
     Twips::setLeft(fraLoaded, Twips::left(fraRec) + Twips::width(fraRec) + 60);
+    fitLoadedFrame();
+}
+
+void frmMain::fitLoadedFrame() {
+    // The loaded-counts frame ends the row of frames: it narrows to the room the window leaves, down
+    // to the width of its counters, and is not shown while even that does not fit.
+    const double room = Twips::width(this) - Twips::left(fraAttr) - Twips::left(fraLoaded);
+    const double least = Twips::left(lblHelpUnmounted) + Twips::width(lblHelpUnmounted) + Twips::left(txtLoaded);
+    Twips::setWidth(fraLoaded, std::clamp(room, least, kLoadedWidth));
+    Twips::setWidth(lvLoaded, Twips::width(fraLoaded) - 2 * Twips::left(lvLoaded));
+    Twips::setWidth(lblUnmuonted, Twips::width(fraLoaded) - 2 * Twips::left(lblUnmuonted));
+    fraLoaded->setVisible(fraRec->isVisibleTo(client) && room >= least);
+}
+
+void frmMain::placeRefDesSel() {
+    // The selection's designators take the card grid's width in card-set mode, else reach the right
+    // edge of the loaded-counts frame, within the window.
+    const double rowRight =
+        std::min(Twips::left(fraLoaded) + Twips::width(fraLoaded), Twips::width(this) - Twips::left(fraAttr));
+    Twips::setWidth(lblRefDesSel, bKrrMode ? Twips::width(fgCard) : rowRight - Twips::left(lblRefDesSel));
 }
 
 void frmMain::mnuViewVars_Click() {
@@ -48,7 +68,7 @@ void frmMain::mnuViewVars_Click() {
     if (bKrrMode) CardDocFromPEDoc(Start::oAttDocKrr, Start::oAttDoc);
     SetDocProps(bKrrMode ? Start::oAttDocKrr : Start::oAttDoc);
     placeRecFrame(on);
-    Twips::setWidth(lblRefDesSel, Twips::left(fraLoaded) + Twips::width(fraLoaded) - Twips::left(lblRefDesSel));
+    placeRefDesSel();
     fraAtt->move(fraRec->pos());
     if (!Start::bBusy) storeView(QStringLiteral("ViewVars"), on);
 }
@@ -81,15 +101,15 @@ void frmMain::mnuViewCard_Click() {
     if (bKrrMode) CardDocFromPEDoc(Start::oAttDocKrr, Start::oAttDoc);
     SetDocProps(bKrrMode ? Start::oAttDocKrr : Start::oAttDoc);
     placeRecFrame(mnuViewVars->isChecked());
-    Twips::setWidth(lblRefDesSel, bKrrMode
-                                      ? Twips::width(fgCard)
-                                      : Twips::left(fraLoaded) + Twips::width(fraLoaded) - Twips::left(lblRefDesSel));
+    placeRefDesSel();
     const double pageHeight = Twips::height(lvTitlePage);
     Twips::setHeight(lvStamp, Twips::height(lvStamp) + (bKrrMode ? -pageHeight : pageHeight));
     Twips::setTop(lvStamp, Twips::top(lvTitlePage) + (bKrrMode ? pageHeight : 0));
     lvTitlePage->setVisible(bKrrMode);
     fraStamp->setTitle(bKrrMode ? QStringLiteral("Основная надпись комплекта КРР:")
                                 : QStringLiteral("Основная надпись перечня элементов:"));
+    // The list leaves room for the stamp frame in card-set mode.
+    Form_Resize();
 }
 
 void frmMain::mnuViewNotes_Click() {

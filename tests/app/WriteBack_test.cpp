@@ -7,14 +7,20 @@
 #include "model/clsComponentSCH.h"
 #include "platform/system/InputBox.h"
 #include "platform/vb/VbTextFile.h"
+#include "ui/DropDownCombo.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -62,6 +68,47 @@ protected:
         editor->insert(text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
+    }
+    // The card set is filled for one chosen variant: "01", chosen in the group view (Ctrl+G), lists
+    // its own components; in card-set mode (Ctrl+K) the toolbar's "Обновить" lists them all again.
+    // Then: the component's row, a card form in the "КРР:" box, a click on the parameter's cell
+    // "в схеме", the value typed and Enter.
+    void cardEdit(const QString& refDes, const QString& form, int parameter, const QString& text) {
+        QTest::keyClick(main, Qt::Key_G, Qt::ControlModifier);
+        const QRect variant = main->lvVars->visualItemRect(main->lvVars->topLevelItem(1));
+        QTest::mouseClick(main->lvVars->viewport(), Qt::LeftButton, {}, QPoint(30, variant.center().y()));
+        QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
+        ASSERT_TRUE(main->fgCard->isVisible());
+        QTest::mouseClick(main->tbMain->widgetForAction(main->tbButtons.value("refresh")), Qt::LeftButton);
+        main->lvComp->scrollToItem(row(refDes));
+        QCoreApplication::processEvents();
+        const QRect place = main->lvComp->visualItemRect(row(refDes));
+        // On the name, clear of the row's check box.
+        const int name = main->lvComp->header()->sectionViewportPosition(2) + 10;
+        QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {}, QPoint(name, place.center().y()));
+        // The form chosen in the box's open list with the arrow keys and Enter.
+        QTest::mouseClick(main->cboCard, Qt::LeftButton);
+        ASSERT_TRUE(QApplication::activePopupWidget());
+        QAbstractItemView* forms = main->cboCard->view();
+        const int wanted = main->cboCard->findText(form, Qt::MatchContains);
+        ASSERT_GT(wanted, 0);
+        for (int i = forms->currentIndex().row(); i < wanted; ++i)
+            QTest::keyClick(forms, Qt::Key_Down);
+        QTest::keyClick(forms, Qt::Key_Return);
+        ASSERT_FALSE(QApplication::activePopupWidget());
+        ASSERT_EQ(main->cboCard->currentIndex(), wanted);
+        // The test platform leaves no window active once a pop-up closes.
+        main->activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->isActiveWindow());
+        ASSERT_GT(main->fgCard->rowCount(), parameter);
+        const QRect cell = main->fgCard->visualRect(main->fgCard->model()->index(parameter, 2));
+        QTest::mouseClick(main->fgCard->viewport(), Qt::LeftButton, {}, cell.center());
+        type(main->fgCard, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        type(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
     }
     void chooseVariant(int position) {
         main->lvVars->clearSelection();
@@ -259,12 +306,7 @@ TEST_F(WriteBack, EachKindOfEditChangesOnlyItsOwnLines) {
           "NAME=Note|TEXT=Подбирают"},
          [&] { return comp("R2").aNote() == "Подбирают"; }},
         {"card value",
-         [&] {
-             CardFlags flags{};
-             CardProps sch = comp("R3").GetSchPropsByIndexVN(0, flags);
-             sch[1] = "0,1 Вт";
-             comp("R3").SetSchPropsByIndexVN(sch, 0);
-         },
+         [&] { cardEdit("R3", "резисторов постоянных непроволочных", 0, "0,1 Вт"); },
          "Изменено:\r\n    атрибутов документа — 0\r\n    компонентов — 1\r\n        атрибутов компонентов — 1",
          {"Top.SchDoc+ |RECORD=41|OWNERINDEX=44|OWNERPARTID=-1|LOCATION.X=560|LOCATION.Y=600|ISHIDDEN=T|"
           "NAME=1_InSch|TEXT=0,1 Вт"},

@@ -102,6 +102,9 @@ TEST_F(GenerateDialog, OpensWithTheStoredChoicesAndStoresEachNewOne) {
 
     // List of purchased items: the stored 25 is shown, not replaced; a choice is stored.
     dialog->optDocOut[2]->click();
+    // The kind's own output mode is shown, not chosen: nothing is stored for it.
+    EXPECT_TRUE(dialog->optOutFor[2]->isChecked());
+    EXPECT_EQ(setting("OutVpFor"), "");
     EXPECT_FALSE(dialog->cboProdCount->isHidden());
     EXPECT_EQ(dialog->cboProdCount->currentText(), "25");
     EXPECT_EQ(setting("VpProductsCount"), "25");

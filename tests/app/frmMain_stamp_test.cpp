@@ -104,6 +104,9 @@ TEST_F(ExampleWindow, DesignationColoursAndTheApprovalSheet) {
     }
     main->StampItemSet(stamp(12), QString());
     main->chkLU->setChecked(false);
+    // The stamp in view (Ctrl+T), to be clicked.
+    QTest::keyClick(main, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(main->chkLU->isVisible());
     main->lvStamp_AfterLabelEdit(stamp(13), QStringLiteral("D"));
     QTest::mouseClick(main->chkLU, Qt::LeftButton, {}, QPoint(5, main->chkLU->height() / 2));
     EXPECT_EQ(stamp(12)->text(0), "D-ЛУ");

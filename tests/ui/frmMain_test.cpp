@@ -74,6 +74,9 @@ TEST_F(MainWindow, BusyAndReadyLooks) {
         {true, false, false, false, true}, {false, false, true, true, true},   {true, false, true, true, true},
         {true, false, false, true, false}, {false, false, false, true, false},
     };
+    // Wide enough for every frame, the title block in view.
+    main.resize(1400, 800);
+    Start::ViewTitle = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ready << c.card << c.busy << c.db << c.vars);
         main.mnuViewCard->setChecked(c.card);
@@ -97,6 +100,14 @@ TEST_F(MainWindow, BusyAndReadyLooks) {
         EXPECT_EQ(shown(main.txtNotes), c.ready);
         EXPECT_FALSE(shown(main.txtCurrVar)); // the variants box is not ticked
     }
+    // Without the title view the list takes the whole width: the title block is not shown beside
+    // it, and the loaded counts go where the window has no room for them.
+    Start::ViewTitle = false;
+    main.resize(700, 800);
+    main.SetReady(true);
+    EXPECT_FALSE(shown(main.fraStamp));
+    EXPECT_FALSE(shown(main.fraLoaded));
+    EXPECT_TRUE(shown(main.fraRec));
 }
 
 TEST_F(MainWindow, StartPlaceFromTheStoredPlace) {

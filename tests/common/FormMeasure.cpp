@@ -397,6 +397,22 @@ double SheetGeometry::rowY(int row, int pageFirstRow) const {
     return y;
 }
 
+double SheetGeometry::libreOfficeRowMm(int row) const {
+    constexpr double kPixelPoints = 0.75;
+    const double points = rowMm(row) / (kMmPerPt * zoom / 100);
+    // A hair above the pixel counts as on it: heights written on pixels come back as the same text.
+    // Its PDFs scale a page's drawing by this much more than the zoom says.
+    constexpr double kLibreOfficePrintScale = 0.998832;
+    return std::floor(points / kPixelPoints + 1e-6) * kPixelPoints * kMmPerPt * zoom / 100 * kLibreOfficePrintScale;
+}
+
+double SheetGeometry::libreOfficeRowY(int row, int pageFirstRow) const {
+    double y = topMm;
+    for (int r = pageFirstRow; r < row; ++r)
+        y += libreOfficeRowMm(r);
+    return y;
+}
+
 std::vector<int> SheetGeometry::pageFirstRows() const {
     std::vector<int> rows{1};
     for (int row : rowBreaks)

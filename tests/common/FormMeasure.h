@@ -70,6 +70,10 @@ struct SheetGeometry {
     // top edge on the page whose first row is `pageFirstRow`.
     double columnX(int column) const;
     double rowY(int row, int pageFirstRow) const;
+    // LibreOffice reads a row's height cut down to whole pixels at 96 dpi (26 pt becomes 25.5): the
+    // printed millimetres of a row there, and the y of its top edge as rowY.
+    double libreOfficeRowMm(int row) const;
+    double libreOfficeRowY(int row, int pageFirstRow) const;
     // The first row of every page: 1 and the row after each break.
     std::vector<int> pageFirstRows() const;
 };

@@ -131,6 +131,11 @@ void fitNextHeading(xl::Range window, int headRow, int zoom) {
     if (rest > 0) setRowPoints(window, headRow, onPixels(rest));
 }
 
+void fitRegistrationSheet(xl::Range window, int zoom) {
+    fitShortBlockRows(window, zoom);
+    fitNextHeading(window, 4, zoom);
+}
+
 void setNormalFont(xl::Worksheet& sheet) {
     sheet.Parent()->setNormalFont(QString::fromLatin1(kNormalFontName), kNormalFontSize);
 }

@@ -92,6 +92,10 @@ void fitShortBlockRows(xl::Range window, int zoom);
 // The heading row `headRow` of a following sheet's window takes what the other rows from row 2
 // to the title block's last leave of the frame's height.
 void fitNextHeading(xl::Range window, int headRow, int zoom);
+// The registration sheet of changes in its window (row 1 the sheet before's last), an A4 form on
+// either paper: its short title block as on a following sheet, its captions' row 4 taking the
+// rest of the frame.
+void fitRegistrationSheet(xl::Range window, int zoom);
 
 // The Normal font set on the sheet's workbook.
 void setNormalFont(xl::Worksheet& sheet);

@@ -159,6 +159,7 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         nSheetsCalc = bTitle ? nPage : nPage - 1;
         PageLR(windowAt(nLast), oAD, nSheetsCalc, 36, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName,
                args.bLinedLR, args.iSepaHead, QStringLiteral("V32"));
+        formgeometry::fitRegistrationSheet(windowAt(nLast), formgeometry::kA4Zoom);
         QCoreApplication::processEvents();
         nLast += kNextSheetRows;
     }

@@ -91,6 +91,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         ++n;
         PageLR(windowAt(nLast), oAD, n - 1, 36, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName, args.bLinedLR,
                args.iSepaHead, QStringLiteral("AQ32"));
+        formgeometry::fitRegistrationSheet(windowAt(nLast), formgeometry::kA3Zoom);
         QCoreApplication::processEvents();
         nLast += kNextSheetRows;
     }

@@ -268,7 +268,7 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
             // The registration sheet of changes is an A4 form on any paper, its rows its own.
             if (registrationSheet(sheet, firsts[p])) {
                 expectStandardPage(printed[p], kBlockWidth, block, excel->libreOfficeRowY(last, firsts[p]));
-                EXPECT_NEAR(excel->columnX(27), kFrameLeft + kBlockWidth, kTolerance);
+                expectStandardExcelPage(*excel, firsts[p], last - 1, 26, kBlockWidth, block);
                 continue;
             }
             expectStandardPage(printed[p], d.frameWidth, block, excel->libreOfficeRowY(last, firsts[p]));

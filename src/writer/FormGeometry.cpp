@@ -23,10 +23,6 @@ double onPixels(double points) {
     return std::round(points / kPixelPoints) * kPixelPoints;
 }
 
-int excelPixels(double fileWidth) {
-    return int(std::floor(fileWidth * kExcelDigitPx + 0.5));
-}
-
 } // namespace
 
 double rowPoints(double mm, int zoom) {
@@ -46,7 +42,10 @@ std::vector<double> rowHeights(std::span<const double> mm, int zoom) {
 }
 
 double excelColumnMm(double columnWidth, int zoom) {
-    return excelPixels(fileWidthOf(columnWidth)) * kMmPerPx * zoom / 100;
+    xl::FontFormat normal;
+    normal.name = QString::fromLatin1(kNormalFontName);
+    normal.size = kNormalFontSize;
+    return xl::columnPixelsInExcel(columnWidth, normal) * kMmPerPx * zoom / 100;
 }
 
 double libreOfficeColumnMm(double columnWidth, int zoom) {

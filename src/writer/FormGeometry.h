@@ -33,7 +33,6 @@ inline constexpr double kThickLineMaxMm = 0.7;
 // LibreOffice measures them at nearly the same millimetres, so a width prints alike in both.
 inline const char* const kNormalFontName = "Courier New";
 inline constexpr double kNormalFontSize = 10;
-inline constexpr int kExcelDigitPx = 8;
 inline constexpr double kLibreOfficeDigitMm = 2.1134;
 // Both programs hold a row's height in whole pixels at 96 dpi: Excel rounds to them, LibreOffice
 // cuts a height down to them when it reads the file. A height on this step prints alike in both.

@@ -19,18 +19,33 @@ double fileWidthOf(double columnWidth) {
     return std::floor(xl::columnWidthPixels(columnWidth) / 7.0 * 256) / 256;
 }
 
-int excelPixels(double fileWidth) {
-    return int(std::floor(fileWidth * kExcelDigitPx + 0.5));
+double onPixels(double points) {
+    return std::round(points / kPixelPoints) * kPixelPoints;
 }
 
 } // namespace
 
 double rowPoints(double mm, int zoom) {
-    return mm * kPointsPerMm * 100 / zoom * 2 / (1 + kLibreOfficeRowScale);
+    return onPixels(mm * kPointsPerMm * 100 / zoom);
+}
+
+std::vector<double> rowHeights(std::span<const double> mm, int zoom) {
+    std::vector<double> heights;
+    heights.reserve(mm.size());
+    double target = 0, placed = 0;
+    for (double height : mm) {
+        target += height * kPointsPerMm * 100 / zoom;
+        heights.push_back(onPixels(target - placed));
+        placed += heights.back();
+    }
+    return heights;
 }
 
 double excelColumnMm(double columnWidth, int zoom) {
-    return excelPixels(fileWidthOf(columnWidth)) * kMmPerPx * zoom / 100;
+    xl::FontFormat normal;
+    normal.name = QString::fromLatin1(kNormalFontName);
+    normal.size = kNormalFontSize;
+    return xl::columnPixelsInExcel(columnWidth, normal) * kMmPerPx * zoom / 100;
 }
 
 double libreOfficeColumnMm(double columnWidth, int zoom) {
@@ -78,31 +93,46 @@ double heightOf(xl::Range window, int firstRow, int lastRow) {
 
 void fitFirstSheetRows(xl::Range window, int firstFieldRow, std::span<const double> weights, int zoom) {
     constexpr int kFirstTitleRow = 28;
-    for (int row = kFirstTitleRow; row < kFirstTitleRow + 8; ++row)
-        setRowPoints(window, row, rowPoints(kTitleRowMm, zoom));
+    constexpr double kTitleRowsMm[] = {kTitleRowMm, kTitleRowMm, kTitleRowMm, kTitleRowMm,
+                                       kTitleRowMm, kTitleRowMm, kTitleRowMm, kTitleRowMm};
+    const std::vector<double> title = rowHeights(kTitleRowsMm, zoom);
+    for (size_t i = 0; i < title.size(); ++i)
+        setRowPoints(window, kFirstTitleRow + int(i), title[i]);
     setRowPoints(window, kFirstTitleRow + 8, rowPoints(kCopiedRowMm, zoom));
-    const double rest = rowPoints(kFrameHeightMm - kTitleBlockMm, zoom) - heightOf(window, 1, firstFieldRow - 1);
+    const double rest =
+        (kFrameHeightMm - kTitleBlockMm) * kPointsPerMm * 100 / zoom - heightOf(window, 1, firstFieldRow - 1);
     double total = 0;
     for (double weight : weights)
         total += weight;
     // Taller rows above than the frame holds: the fields keep their own heights.
     const double scale = rest > 0 ? rest / total : 1;
-    for (size_t i = 0; i < weights.size(); ++i)
-        setRowPoints(window, firstFieldRow + int(i), weights[i] * scale);
+    double target = 0, placed = 0;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        target += weights[i] * scale;
+        const double points = onPixels(target - placed);
+        setRowPoints(window, firstFieldRow + int(i), points);
+        placed += points;
+    }
 }
 
 constexpr int kFirstShortBlockRow = 32;
 
 void fitShortBlockRows(xl::Range window, int zoom) {
-    for (int i = 0; i < 4; ++i)
-        setRowPoints(window, kFirstShortBlockRow + i, rowPoints(kShortBlockRowsMm[i], zoom));
+    const std::vector<double> block = rowHeights(kShortBlockRowsMm, zoom);
+    for (size_t i = 0; i < block.size(); ++i)
+        setRowPoints(window, kFirstShortBlockRow + int(i), block[i]);
     setRowPoints(window, kFirstShortBlockRow + 4, rowPoints(kCopiedRowMm, zoom));
 }
 
 void fitNextHeading(xl::Range window, int headRow, int zoom) {
-    const double rest = rowPoints(kFrameHeightMm, zoom) - heightOf(window, 2, headRow - 1) -
+    const double rest = kFrameHeightMm * kPointsPerMm * 100 / zoom - heightOf(window, 2, headRow - 1) -
                         heightOf(window, headRow + 1, kFirstShortBlockRow + 3);
-    if (rest > 0) setRowPoints(window, headRow, rest);
+    if (rest > 0) setRowPoints(window, headRow, onPixels(rest));
+}
+
+void fitRegistrationSheet(xl::Range window, int zoom) {
+    fitShortBlockRows(window, zoom);
+    fitNextHeading(window, 4, zoom);
 }
 
 void setNormalFont(xl::Worksheet& sheet) {

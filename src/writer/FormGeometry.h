@@ -33,11 +33,10 @@ inline constexpr double kThickLineMaxMm = 0.7;
 // LibreOffice measures them at nearly the same millimetres, so a width prints alike in both.
 inline const char* const kNormalFontName = "Courier New";
 inline constexpr double kNormalFontSize = 10;
-inline constexpr int kExcelDigitPx = 8;
 inline constexpr double kLibreOfficeDigitMm = 2.1134;
-// LibreOffice prints a row this much shorter than its points say (its columns likewise, which the
-// digit width above holds).
-inline constexpr double kLibreOfficeRowScale = 0.99846;
+// Both programs hold a row's height in whole pixels at 96 dpi: Excel rounds to them, LibreOffice
+// cuts a height down to them when it reads the file. A height on this step prints alike in both.
+inline constexpr double kPixelPoints = 0.75;
 
 // The print zoom: the sheets after the first hold 29 (A4) or 28 (A3) content rows of 26 pt under
 // a heading of about 15 mm, more than the frame's 287 mm at 100 %.
@@ -53,7 +52,7 @@ inline constexpr double kA4ColumnsMm[] = {5,   7, 7,    5,  5,    3, 9.5, 10.5, 
 // AA:AT of an A3 form after the A4 grid: AA closes the 210 mm left of the title block, which takes
 // AB:AT (form 2 and 2a as on A4).
 inline constexpr double kA3ExtraColumnsMm[] = {25, 7,  10, 12, 11, 15, 10, 14, 10, 11,
-                                               15, 15, 5,  5,  5,  5,  10, 10, 10, 10};
+                                               15, 15, 5,  5,  5,  5,  5,  10, 10, 10};
 inline constexpr double kSideStripMm = 12;
 
 // Rows of the title blocks: form 2 has eight rows of 5 mm; form 2a three, its right column "Лист"
@@ -67,9 +66,11 @@ inline constexpr double kCopiedRowMm = 4.5;
 
 inline constexpr double kPointsPerMm = 72 / 25.4;
 
-// The points of a row printed `mm` high at the zoom: halfway between Excel's height and
-// LibreOffice's, so both stay within a quarter millimetre over the frame's height.
+// The points of a row printed `mm` high at the zoom, on whole pixels.
 double rowPoints(double mm, int zoom);
+// The points of rows printed `mm` high one under the other: each row boundary on whole pixels as
+// near as they allow to where the standard puts it, so the steps do not add up down a title block.
+std::vector<double> rowHeights(std::span<const double> mm, int zoom);
 // The ColumnWidth values that print the columns `mm` wide at the zoom. Each column boundary lands
 // as near as the file's widths allow to where the standard puts it, for Excel's pixel widths and
 // for LibreOffice's, so the small errors do not add up along a row.
@@ -90,6 +91,10 @@ void fitShortBlockRows(xl::Range window, int zoom);
 // The heading row `headRow` of a following sheet's window takes what the other rows from row 2
 // to the title block's last leave of the frame's height.
 void fitNextHeading(xl::Range window, int headRow, int zoom);
+// The registration sheet of changes in its window (row 1 the sheet before's last), an A4 form on
+// either paper: its short title block as on a following sheet, its captions' row 4 taking the
+// rest of the frame.
+void fitRegistrationSheet(xl::Range window, int zoom);
 
 // The Normal font set on the sheet's workbook.
 void setNormalFont(xl::Worksheet& sheet);

@@ -86,7 +86,9 @@ void clsPelmar::FormingA3FirstLines(xl::Worksheet& sheet, const FormingArgs& arg
         removeLines(R("AB26:AT27"), xl::xlInsideVertical);
     }
     R("AH26:AT27").Font().setColor(args.bCustFields ? xl::kBlack : xl::kWhite);
-    removeLines(R("AH35:AM35"), xl::xlEdgeTop);
+    // Inside the name cell AH31:AM35 that edge is no line of its own; taken as the merged cell's
+    // top it would wipe the title block's line under the designation.
+    if (R("AH35").MergeArea().Row() == 35) removeLines(R("AH35:AM35"), xl::xlEdgeTop);
     innerHorizontal(R("C3:AT24"), nIntWeight);
     if (args.iSepaHead == 1) DoubleTopBorder(R("C3:AT3"));
     innerHorizontal(R("AB28:AG29"), nIntWeight);

@@ -1,6 +1,7 @@
 // Forming an edit sheet into its finished form: the entry with its dispatch by document kind and
 // the A4 run, sheet by sheet, with its frame lines, numbering and print set-up.
 #include "platform/excel/Workbook.h"
+#include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
@@ -114,6 +115,7 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     const QString sTitle = FormingA4Title(nSod, oAD);
     FormingA4Recut(oWorksheet, layout);
     // 9 to 11
+    formgeometry::setNormalFont(oWorksheet);
     ColWidthsAtoZ();
     PanelText(sbPanel, sPrefix + QStringLiteral("Лист 1"));
     PageA4First(oAD, sTitle, args.bAccoFields, args.sFontName, args.sLogo9Path, args.sLogo27Path);
@@ -157,6 +159,7 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         nSheetsCalc = bTitle ? nPage : nPage - 1;
         PageLR(windowAt(nLast), oAD, nSheetsCalc, 36, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName,
                args.bLinedLR, args.iSepaHead, QStringLiteral("V32"));
+        formgeometry::fitRegistrationSheet(windowAt(nLast), formgeometry::kA4Zoom);
         QCoreApplication::processEvents();
         nLast += kNextSheetRows;
     }
@@ -185,7 +188,9 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         for (int row = kFirstSheetRows + 1; row <= nLast - kNextSheetRows + 1; row += kNextSheetRows)
             breaks.push_back(row);
         try {
-            PrintSetup(oWorksheet, QStringLiteral("$A:$Z"), xl::xlPortrait, xl::xlPaperA4, 98, breaks);
+            PrintSetup(oWorksheet, QStringLiteral("$A:$Z"), xl::xlPortrait, xl::xlPaperA4, formgeometry::kA4Zoom,
+                       breaks);
+            formgeometry::placeFrame(oWorksheet.PageSetup());
         } catch (const std::exception& e) {
             SplitRowAndFreezPanes(mSheet, 100, 1);
             ProgramBox(QStringLiteral("FormingA4:\r\n"), e);

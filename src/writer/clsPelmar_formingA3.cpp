@@ -2,6 +2,7 @@
 // A:AT, one under the other, with the change-registration sheet, the title page, the sheet
 // numbers and the print set-up.
 #include "platform/excel/Workbook.h"
+#include "writer/FormGeometry.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
@@ -46,6 +47,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         oWorksheet.Columns(columns).Insert(xl::xlShiftToRight);
     // 10 to 12
     QCoreApplication::processEvents();
+    formgeometry::setNormalFont(oWorksheet);
     ColWidthsAtoZ();
     ColWidthsAAtoAT();
     PanelText(sbPanel, sPrefix + QStringLiteral("Лист 1"));
@@ -89,6 +91,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         ++n;
         PageLR(windowAt(nLast), oAD, n - 1, 36, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName, args.bLinedLR,
                args.iSepaHead, QStringLiteral("AQ32"));
+        formgeometry::fitRegistrationSheet(windowAt(nLast), formgeometry::kA3Zoom);
         QCoreApplication::processEvents();
         nLast += kNextSheetRows;
     }
@@ -114,8 +117,11 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         std::vector<int> breaks;
         for (int row = kFirstSheetRows + 1; row <= nLast - kNextSheetRows + 1; row += kNextSheetRows)
             breaks.push_back(row);
-        SkipFailing(
-            [&] { PrintSetup(oWorksheet, QStringLiteral("$A:$AT"), xl::xlLandscape, xl::xlPaperA3, 96, breaks); });
+        SkipFailing([&] {
+            PrintSetup(oWorksheet, QStringLiteral("$A:$AT"), xl::xlLandscape, xl::xlPaperA3, formgeometry::kA3Zoom,
+                       breaks);
+            formgeometry::placeFrame(oWorksheet.PageSetup());
+        });
     }
     // 22, 23
     SplitRowAndFreezPanes(mSheet, 75, 2);

@@ -3,13 +3,12 @@
 // The A3 captions are Russian only.
 #include "model/clsAttDoc.h"
 #include "platform/vb/vb.h"
+#include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
 #include "writer/clsPelmar.h"
 #include <array>
 
 namespace {
-
-const double kWidthsAAtoAT[] = {12, 3, 4.4, 5.3, 5, 7, 4.4, 6.5, 4.5, 5, 7, 7, 2, 2, 2, 2, 4.5, 1.3, 4.4, 4.4};
 
 struct SideField {
     const char* caption;
@@ -39,8 +38,12 @@ const SideField kSideA3Next[] = {
 
 void clsPelmar::ColWidthsAAtoAT() {
     xl::Worksheet& sheet = sheetOf(mSheet);
-    for (int i = 0; i < 20; ++i)
-        sheet.Columns(27 + i).setColumnWidth(kWidthsAAtoAT[i]);
+    // The A4 grid's columns again, at the A3 print zoom.
+    std::vector<double> mm(std::begin(formgeometry::kA4ColumnsMm), std::end(formgeometry::kA4ColumnsMm));
+    mm.insert(mm.end(), std::begin(formgeometry::kA3ExtraColumnsMm), std::end(formgeometry::kA3ExtraColumnsMm));
+    const std::vector<double> widths = formgeometry::columnWidths(mm, formgeometry::kA3Zoom);
+    for (size_t c = 0; c < widths.size(); ++c)
+        sheet.Columns(int(c) + 1).setColumnWidth(widths[c]);
 }
 
 void clsPelmar::PageA3First(const clsAttDoc* oAD, const QString& sTitle, bool bAccoFields, const QString& sFontName,
@@ -64,10 +67,9 @@ void clsPelmar::PageA3First(const clsAttDoc* oAD, const QString& sTitle, bool bA
     R("25:36").Insert();
     xl::Range block = R("A25:AT36");
     frames::formatFirstBlock(block, R("A25:B35"), bAccoFields, sFontName, size(10, 10, 12, 12));
-    R("25:36").setRowHeight(15);
-    R("25:25").setRowHeight(31);
-    R("26:26").setRowHeight(37);
-    R("27:27").setRowHeight(23);
+    // The customer's fields above the title block share the rest of the frame.
+    const double fieldWeights[] = {31, 37, 23};
+    formgeometry::fitFirstSheetRows(sheet.Rows(), 25, fieldWeights, formgeometry::kA3Zoom);
     block.setHorizontalAlignment(xl::xlCenter);
     block.setVerticalAlignment(xl::xlCenter);
 
@@ -234,8 +236,8 @@ void clsPelmar::PageA3Next(xl::Range oRange, const clsAttDoc* oAD, const QString
     xl::Range sheetLabel = merged("AT32:AT33");
     PutFrameValue(sheetLabel, QStringLiteral("Лист"));
     sheetLabel.setVerticalAlignment(xl::xlCenter);
-    R("33:33").setRowHeight(6);
-    R("34:34").setRowHeight(9);
+    formgeometry::fitShortBlockRows(oRange, formgeometry::kA3Zoom);
+    formgeometry::fitNextHeading(oRange, 3, formgeometry::kA3Zoom);
     PageNumberCell(R("AT34:AT35"), sFontName, {}, QStringLiteral("AQ32"), nIndex + 1, {});
 
     // 11, 12: the side strip, its upper fields copied from the first sheet

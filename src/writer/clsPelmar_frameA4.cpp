@@ -4,14 +4,12 @@
 #include "db/clsDesiDocDB.h"
 #include "model/clsAttDoc.h"
 #include "platform/vb/vb.h"
+#include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
 #include "writer/clsPelmar.h"
 #include <array>
 
 namespace {
-
-const double kWidthsAtoZ[] = {2,   2.85, 2.8, 2.8, 1, 2, 3.5, 4, 4, 2.5, 2, 2, 3.5,
-                              3.5, 2,    6,   10,  6, 2, 2,   2, 2, 2,   2, 4, 4.5};
 
 // The side strip: caption cells in A, value cells in B; 0 keeps the column's alignment.
 struct SideField {
@@ -37,8 +35,9 @@ const SideField kSideA4[] = {
 
 void clsPelmar::ColWidthsAtoZ() {
     xl::Worksheet& sheet = sheetOf(mSheet);
-    for (int c = 1; c <= 26; ++c)
-        sheet.Columns(c).setColumnWidth(kWidthsAtoZ[c - 1]);
+    const std::vector<double> widths = formgeometry::columnWidths(formgeometry::kA4ColumnsMm, formgeometry::kA4Zoom);
+    for (size_t c = 0; c < widths.size(); ++c)
+        sheet.Columns(int(c) + 1).setColumnWidth(widths[c]);
 }
 
 void clsPelmar::PageA4First(const clsAttDoc* oAD, const QString& sTitle, bool bAccoFields, const QString& sFontName,
@@ -59,11 +58,10 @@ void clsPelmar::PageA4First(const clsAttDoc* oAD, const QString& sTitle, bool bA
         xl::Range block = R("A24:Z36");
         frames::formatFirstBlock(block, R("A24:B35"), bAccoFields, sFontName, size(10, 10, 12, 12));
         block.setVerticalAlignment(xl::xlCenter);
-        R("24:24").setRowHeight(34);
-        R("25:25").setRowHeight(14);
-        R("26:26").setRowHeight(30);
-        R("27:27").setRowHeight(24.5);
-        R("28:36").setRowHeight(15);
+        // The customer's fields above the title block share the rest of the frame; none comes near
+        // the 26 points that mark a content row.
+        const double fieldWeights[] = {34, 14, 30, 22};
+        formgeometry::fitFirstSheetRows(sheet.Rows(), 24, fieldWeights, formgeometry::kA4Zoom);
         xl::Range inscription = R("28:36");
         inscription.setHorizontalAlignment(xl::xlCenter);
         inscription.setVerticalAlignment(xl::xlCenter);

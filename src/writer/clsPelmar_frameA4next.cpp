@@ -2,6 +2,7 @@
 // fields and the repeated table heading; also the bottom line of the registration sheet and the
 // title page. Addresses are relative to the 36-row window of the sheet.
 #include "model/clsAttDoc.h"
+#include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
 #include "writer/clsPelmar.h"
 
@@ -39,8 +40,7 @@ void clsPelmar::PageA4Next(xl::Range oWindow, int nPage, const clsAttDoc* oAD, c
     // 1, 2
     R("32:36").Insert();
     frames::formatShortBlockRows(R("32:36"), sFontName, mFontItalic, size(10, 10, 12, 12));
-    R("33:33").setRowHeight(6);
-    R("34:34").setRowHeight(9);
+    formgeometry::fitShortBlockRows(oWindow, formgeometry::kA4Zoom);
 
     // 3: the title block
     if (!bSideOnly) {
@@ -135,6 +135,7 @@ void clsPelmar::PageA4NextWithHead(xl::Range oWindow, int nPrevPage, const clsAt
     font.setUnderline(xl::xlUnderlineStyleNone);
     sheet.Range(QStringLiteral("C1:Z1")).Copy(oWindow.SubRange(QStringLiteral("C2:Z2")));
     PageA4Next(oWindow, nPrevPage + 1, oAD, sFontName, false, sPageCell);
+    formgeometry::fitNextHeading(oWindow, 2, formgeometry::kA4Zoom);
 }
 
 void clsPelmar::CopiedFormatRow(xl::Range oRow) {

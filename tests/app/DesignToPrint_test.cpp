@@ -4,6 +4,7 @@
 // desktop spreadsheet program.
 #include "Calc.h"
 #include "StartSupport.h"
+#include "common/FormMeasure.h"
 #include "gen_altium.h"
 
 #include "import/WorkWithEX.h"
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -27,15 +30,118 @@ struct Document {
     const char* golden;
     double width; // the paper in points
     double height;
+    double frameWidth; // mm
+    int lastColumn;    // the frame's last column of the grid
 };
 
 constexpr double kA4Width = 595.28;
 constexpr double kA4Height = 841.89;
 constexpr Document kDocuments[] = {
-    {"pe", "example-pe3.dump", kA4Width, kA4Height},
-    {"sp", "example-sp.dump", kA4Width, kA4Height},
-    {"vp", "example-vp.dump", 2 * kA4Width, kA4Height},
+    {"pe", "example-pe3.dump", kA4Width, kA4Height, 185, 26},
+    {"sp", "example-sp.dump", kA4Width, kA4Height, 185, 26},
+    {"vp", "example-vp.dump", 2 * kA4Width, kA4Height, 395, 46},
 };
+
+// The standard's form on paper, in mm: the frame 20/5/5 from the left, top and bottom edges, the
+// title block at its bottom right, form 2 on a first sheet and form 2a on the others.
+constexpr double kFrameLeft = 20;
+constexpr double kFrameTop = 5;
+constexpr double kFrameBottom = 292;
+constexpr double kBlockWidth = 185;
+constexpr double kTolerance = 0.5;
+// The frame's lines are drawn thick; the title block's inner lines may be thin.
+constexpr double kThickMm = 0.4;
+
+struct Line {
+    double at;       // from the block's left (vertical) or top (horizontal)
+    double from, to; // the span across, likewise
+};
+struct TitleBlock {
+    double height;
+    std::vector<Line> vertical;
+    std::vector<Line> horizontal;
+};
+// Form 2: Изм. 7, Лист 10, № докум. 23, Подп. 15, Дата 10 on eight rows of 5 mm (the signers' roles
+// over Изм. and Лист on the lower five); the designation
+// over the top 15 mm of the rest, then the name 70 and Лит. 3 × 5, Лист 15, Листов 20 over two rows.
+const TitleBlock kForm2{40,
+                        {{7, 0, 15},
+                         {17, 0, 40},
+                         {40, 0, 40},
+                         {55, 0, 40},
+                         {65, 0, 40},
+                         {135, 15, 40},
+                         {140, 20, 25},
+                         {145, 20, 25},
+                         {150, 15, 25},
+                         {165, 15, 25}},
+                        {{5, 0, 65},
+                         {10, 0, 65},
+                         {15, 0, 185},
+                         {20, 0, 65},
+                         {25, 0, 65},
+                         {30, 0, 65},
+                         {35, 0, 65},
+                         {20, 135, 185},
+                         {25, 135, 185}}};
+// Form 2a: the same five columns on three rows of 5 mm, the designation 110 and Лист 10 split 7 over 8.
+const TitleBlock kForm2a{15,
+                         {{7, 0, 15}, {17, 0, 15}, {40, 0, 15}, {55, 0, 15}, {65, 0, 15}, {175, 0, 15}},
+                         {{5, 0, 65}, {10, 0, 65}, {7, 175, 185}}};
+
+// A printed page of a form: the frame's four lines and the title block's where the standard puts
+// them, and no thick long line outside them. Across the page every line stands at the standard's
+// millimetres; down the page the frame ends at `bottom`, where the program prints the rows above.
+void expectStandardPage(const formmeasure::PdfPage& page, double frameWidth, const TitleBlock& block, double bottom) {
+    using formmeasure::hasHorizontalLine;
+    using formmeasure::hasVerticalLine;
+    const double right = kFrameLeft + frameWidth;
+    EXPECT_TRUE(hasVerticalLine(page, kFrameLeft, kFrameTop, bottom, kThickMm, kTolerance)) << "left";
+    EXPECT_TRUE(hasVerticalLine(page, right, kFrameTop, bottom, kThickMm, kTolerance)) << "right";
+    EXPECT_TRUE(hasHorizontalLine(page, kFrameTop, kFrameLeft, right, kThickMm, kTolerance)) << "top";
+    EXPECT_TRUE(hasHorizontalLine(page, bottom, kFrameLeft, right, kThickMm, kTolerance)) << "bottom";
+    const std::optional<formmeasure::Frame> frame = formmeasure::frameOf(page, kThickMm);
+    ASSERT_TRUE(frame);
+    EXPECT_NEAR(frame->left, kFrameLeft, kTolerance);
+    EXPECT_NEAR(frame->right, right, kTolerance);
+    EXPECT_NEAR(frame->top, kFrameTop, kTolerance);
+    EXPECT_NEAR(frame->bottom, bottom, kTolerance);
+    const double left = right - kBlockWidth, top = bottom - block.height;
+    EXPECT_TRUE(hasHorizontalLine(page, top, left, right, kThickMm, kTolerance)) << "title block";
+    for (const Line& v : block.vertical)
+        EXPECT_TRUE(hasVerticalLine(page, left + v.at, top + v.from, top + v.to, 0, kTolerance)) << "column " << v.at;
+    for (const Line& h : block.horizontal)
+        EXPECT_TRUE(hasHorizontalLine(page, top + h.at, left + h.from, left + h.to, 0, kTolerance)) << "row " << h.at;
+}
+
+// Whether one of the positions lies within the tolerance of `at`.
+bool near(const std::vector<double>& positions, double at) {
+    return std::any_of(positions.begin(), positions.end(), [&](double p) { return std::abs(p - at) <= kTolerance; });
+}
+
+// The same page as Excel lays it out from the file: the frame's columns C to `lastColumn` and the
+// page's rows down to the title block's last (`blockLast`), the row boundaries of the block and the
+// column boundaries under its lines.
+void expectStandardExcelPage(const formmeasure::SheetGeometry& g, int pageFirst, int blockLast, int lastColumn,
+                             double frameWidth, const TitleBlock& block) {
+    const double right = kFrameLeft + frameWidth;
+    EXPECT_NEAR(g.columnX(3), kFrameLeft, kTolerance);
+    EXPECT_NEAR(g.columnX(lastColumn + 1), right, kTolerance);
+    EXPECT_NEAR(g.rowY(pageFirst, pageFirst), kFrameTop, kTolerance);
+    EXPECT_NEAR(g.rowY(blockLast + 1, pageFirst), kFrameBottom, kTolerance);
+    std::vector<double> columns, rows;
+    for (int c = 3; c <= lastColumn + 1; ++c)
+        columns.push_back(g.columnX(c));
+    for (int r = pageFirst; r <= blockLast + 1; ++r)
+        rows.push_back(g.rowY(r, pageFirst));
+    const double left = right - kBlockWidth, top = kFrameBottom - block.height;
+    EXPECT_TRUE(near(columns, left)) << "title block's left";
+    EXPECT_TRUE(near(rows, top)) << "title block's top";
+    for (const Line& v : block.vertical)
+        EXPECT_TRUE(near(columns, left + v.at)) << "column " << v.at;
+    for (const Line& h : block.horizontal)
+        EXPECT_TRUE(near(rows, top + h.at)) << "row " << h.at;
+}
 
 class DesignToPrint : public StartTest {
 protected:
@@ -74,6 +180,13 @@ protected:
         for (const auto& sheet : book.sheets())
             if (!cellTexts(*sheet).isEmpty()) pages += sheet->HPageBreaks().Count() + 1;
         return pages;
+    }
+
+    // Whether the page from `firstRow` is the registration sheet of changes.
+    static bool registrationSheet(const xl::Worksheet& sheet, int firstRow) {
+        for (int c = 3; c <= 26; ++c)
+            if (sheet.Cells(firstRow, c).Text() == u"Лист регистрации изменений") return true;
+        return false;
     }
 
     // A cell's number, -1 for anything else.
@@ -130,6 +243,37 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
             EXPECT_NEAR(page.height, d.height, 1);
         }
         EXPECT_TRUE(calc::firstPage(pdfs[i], artifacts + QStringLiteral("/example-%1-1.pdf").arg(d.key)));
+        for (const QString& file : {pdfs[i], saved[i]}) {
+            const QString kept = artifacts + QStringLiteral("/example-%1.").arg(d.key) + QFileInfo(file).suffix();
+            QFile::remove(kept);
+            QFile::copy(file, kept);
+        }
+
+        // Every page at the standard's millimetres, printed and as Excel lays it out from the file.
+        const std::vector<formmeasure::PdfPage> printed = formmeasure::pdfStrokes(pdfs[i]);
+        const std::optional<formmeasure::SheetGeometry> excel = formmeasure::excelGeometry(saved[i]);
+        ASSERT_TRUE(excel);
+        EXPECT_EQ(excel->digitPx, 8) << excel->normalFont.toStdString() << ' ' << excel->normalSize;
+        EXPECT_FALSE(excel->fitToPage);
+        EXPECT_FALSE(excel->centredHorizontally || excel->centredVertically);
+        const std::vector<int> firsts = excel->pageFirstRows();
+        ASSERT_EQ(printed.size(), size_t(pages.size()));
+        ASSERT_EQ(firsts.size(), size_t(pages.size()));
+        const xl::Worksheet& sheet = *books[size_t(i)]->sheets().front();
+        for (size_t p = 0; p < firsts.size(); ++p) {
+            SCOPED_TRACE(QStringLiteral("page %1").arg(p + 1).toStdString());
+            // A page ends on its "Копировал" line under the frame: 36 rows on the first sheet, 35 after.
+            const int last = p + 1 < firsts.size() ? firsts[p + 1] - 1 : firsts[p] + (p == 0 ? 35 : 34);
+            const TitleBlock& block = p == 0 ? kForm2 : kForm2a;
+            // The registration sheet of changes is an A4 form on any paper, its rows its own.
+            if (registrationSheet(sheet, firsts[p])) {
+                expectStandardPage(printed[p], kBlockWidth, block, excel->libreOfficeRowY(last, firsts[p]));
+                expectStandardExcelPage(*excel, firsts[p], last - 1, 26, kBlockWidth, block);
+                continue;
+            }
+            expectStandardPage(printed[p], d.frameWidth, block, excel->libreOfficeRowY(last, firsts[p]));
+            expectStandardExcelPage(*excel, firsts[p], last - 1, d.lastColumn, d.frameWidth, block);
+        }
     }
 
     const QStringList resaved =

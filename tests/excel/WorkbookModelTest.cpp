@@ -300,6 +300,18 @@ TEST_F(WorkbookModel, SizesConvertWithTheDefaultFont) {
     EXPECT_THROW(at("A1").setColumnWidth(256), vb::Error);
 }
 
+// The file keeps a width in the default font's 7-px digits; Excel reads it in the Normal font's,
+// 8 px for Courier New 10, and a formed sheet fits its texts to what Excel shows.
+TEST_F(WorkbookModel, WidthsInPointsFollowTheNormalFontsDigit) {
+    sheet->Parent()->setNormalFont(QStringLiteral("Courier New"), 10);
+    at("A:A").setColumnWidth(13.5); // 100 px written as 14.28515625 digits
+    at("B:B").setColumnWidth(0.6);  // 7 px, one digit
+    EXPECT_EQ(at("A1").ColumnWidth(), 13.5);
+    EXPECT_DOUBLE_EQ(at("A1").Width(), 114 * 0.75);
+    EXPECT_DOUBLE_EQ(at("B1").Width(), 8 * 0.75);
+    EXPECT_DOUBLE_EQ(at("C1").Left(), 122 * 0.75);
+}
+
 TEST_F(WorkbookModel, TheHeightOfAllRowsBecomesTheStandardHeight) {
     at("3:3").setRowHeight(30);
     sheet->Rows().setRowHeight(26);

@@ -7,6 +7,7 @@
 #include "platform/excel/Dump.h"
 #include "writer/WriterTestSupport.h"
 #include <QFile>
+#include <cmath>
 
 class FrameTest : public WriterTest {
 protected:
@@ -88,6 +89,27 @@ protected:
     // The 36 whole rows that start at a worksheet row.
     xl::Range window(int firstRow) const {
         return sheet->Range(QStringLiteral("%1:%2").arg(firstRow).arg(firstRow + 35));
+    }
+
+    // The millimetres the rows ("3:5") print at the zoom.
+    double printedMm(const QString& rows, int zoom) const {
+        return sheet->Range(rows).Height() * 25.4 / 72 * zoom / 100;
+    }
+    // The frame's rows from `first` print its 287 mm; the title block's rows (from `block`) on
+    // whole pixels (0.75 pt) put each of its lines within a pixel of the given millimetres, and
+    // the "Копировал" line under them stays in the 5 mm margin.
+    void expectFrameRows(int first, int last, int block, std::initializer_list<double> blockMm, int zoom) const {
+        EXPECT_NEAR(printedMm(QStringLiteral("%1:%2").arg(first).arg(last), zoom), 287, 0.25);
+        int row = block;
+        double target = 0;
+        for (double mm : blockMm) {
+            target += mm;
+            const double points = sheet->Range(QStringLiteral("%1:%1").arg(row)).Height();
+            EXPECT_NEAR(std::remainder(points, 0.75), 0, 1e-4) << row;
+            EXPECT_NEAR(printedMm(QStringLiteral("%1:%2").arg(block).arg(row), zoom), target, 0.2) << row;
+            ++row;
+        }
+        EXPECT_LE(printedMm(QStringLiteral("%1:%1").arg(last + 1), zoom), 5);
     }
 
     QStringList merges() const {

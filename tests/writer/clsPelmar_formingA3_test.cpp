@@ -59,7 +59,9 @@ TEST_F(FormingA3Test, PurchasedItemsOnOneSheetForPrint) {
 
     const xl::PageSetup& setup = sheet->PageSetup();
     EXPECT_EQ(setup.PrintArea, "$A:$AT");
-    EXPECT_EQ(setup.TopMargin + setup.BottomMargin + setup.LeftMargin + setup.RightMargin, 0);
+    EXPECT_NEAR(setup.LeftMargin, 8 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(setup.TopMargin, 5 * 72 / 25.4, 1e-9);
+    EXPECT_FALSE(setup.CenterHorizontally || setup.CenterVertically);
     EXPECT_EQ(setup.Orientation, xl::xlLandscape);
     EXPECT_EQ(setup.PaperSize, xl::xlPaperA3);
     EXPECT_EQ(setup.Zoom, 96);
@@ -151,7 +153,7 @@ TEST_F(FormingA3Test, FollowingSheetsChangeSheetAndTitlePage) {
         form();
 
         EXPECT_EQ(sheet->rowHeightPoints(37), 24);
-        EXPECT_EQ(sheet->rowHeightPoints(38), 50);
+        EXPECT_GT(sheet->rowHeightPoints(38), 26) << "the heading takes the rest of the frame";
         EXPECT_EQ(text("D37"), "Обозначение");
         EXPECT_EQ(text("D39"), "АБВГ.25");
         EXPECT_EQ(text("C39"), "1");

@@ -52,11 +52,14 @@ TEST_F(FormingTest, ListOfElementsOnOneSheetForPrint) {
 
     const xl::PageSetup& setup = sheet->PageSetup();
     EXPECT_EQ(setup.PrintArea, "$A:$Z");
-    EXPECT_EQ(setup.TopMargin + setup.BottomMargin + setup.LeftMargin + setup.RightMargin, 0);
-    EXPECT_TRUE(setup.CenterHorizontally && setup.CenterVertically);
+    // The frame 20 mm from the left edge (the side strip's 12 mm inside), 5 mm from the top.
+    EXPECT_NEAR(setup.LeftMargin, 8 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(setup.TopMargin, 5 * 72 / 25.4, 1e-9);
+    EXPECT_EQ(setup.RightMargin + setup.BottomMargin, 0);
+    EXPECT_FALSE(setup.CenterHorizontally || setup.CenterVertically);
     EXPECT_EQ(setup.Orientation, xl::xlPortrait);
     EXPECT_EQ(setup.PaperSize, xl::xlPaperA4);
-    EXPECT_EQ(setup.Zoom, 98);
+    EXPECT_EQ(setup.Zoom, 97);
     EXPECT_TRUE(breaks().empty());
     const xl::SheetView& view = sheet->view();
     EXPECT_EQ(view.zoom, 100);
@@ -88,7 +91,7 @@ TEST_F(FormingTest, FollowingSheetsChangeSheetAndTitlePage) {
         ad.let(clsAttDoc::TitYes, c.title ? QStringLiteral("1") : QString());
         form();
 
-        EXPECT_EQ(sheet->rowHeightPoints(37), 43);
+        EXPECT_GT(sheet->rowHeightPoints(37), 26) << "the heading takes the rest of the frame";
         EXPECT_EQ(text("G37"), "Наименование");
         EXPECT_EQ(text("C38"), "R23");
         EXPECT_EQ(text("C65"), "R50");

@@ -22,10 +22,7 @@ TEST_F(FrameA3, FirstSheetWithPlainValues) {
     ad.let(clsAttDoc::aAddf, "Сидоренко-Петрова");
     firstSheet(&ad);
     expectGolden(xl::dump(sheet->UsedRange()), "a3-first-plain.dump");
-    EXPECT_EQ(sheet->Columns(27).ColumnWidth(), 12);
-    EXPECT_EQ(sheet->Columns(46).ColumnWidth(), 4.4);
-    for (const auto& [row, height] : {std::pair{25, 31.0}, {26, 37.0}, {27, 23.0}, {28, 15.0}})
-        EXPECT_EQ(sheet->Rows(row).RowHeight(), height) << row;
+    expectFrameRows(1, 35, 28, {5, 5, 5, 5, 5, 5, 5, 5}, 96);
     const std::pair<const char*, const char*> texts[] = {
         {"AH36", "Копировал"}, {"AN36", "Формат А3"}, {"AN31", "Лит."},
         {"AQ31", "Лист"},      {"AS31", "Листов"},    {"AB33", "Т. контр."},
@@ -57,8 +54,8 @@ TEST_F(FrameA3, FollowingSheets) {
     writer.PageA3Next(window(36), &ad, "GOST type A", 1);
     writer.PageA3Next(window(71), &ad, "GOST type A", 2);
     expectGolden(xl::dump(sheet->Range("A36:AT106")), "a3-next.dump");
-    EXPECT_EQ(sheet->Rows(37).RowHeight(), 24);
-    EXPECT_EQ(sheet->Rows(38).RowHeight(), 50);
+    expectFrameRows(37, 70, 67, {5, 2, 3, 5}, 96);
+    EXPECT_EQ(sheet->Rows(37).RowHeight(), 24) << "the heading's upper row as on the first sheet";
     EXPECT_EQ(text("C37"), QString("Графа 3"));
     EXPECT_EQ(text("AT38"), QString("46"));
     EXPECT_EQ(text("D39"), QString("строка 25"));

@@ -28,8 +28,7 @@ TEST_F(FrameA4, FirstSheetWithPlainValues) {
     // What the title block must show, spelled out beside the golden file.
     EXPECT_EQ(text("D23"), QString("строка 23"));
     EXPECT_EQ(text("D37"), QString("строка 24")) << "the content after row 23 moves below the frame";
-    for (const auto& [row, height] : {std::pair{24, 34.0}, {25, 14.0}, {26, 30.0}, {27, 24.5}, {28, 15.0}, {36, 15.0}})
-        EXPECT_EQ(sheet->Rows(row).RowHeight(), height) << row;
+    expectFrameRows(1, 35, 28, {5, 5, 5, 5, 5, 5, 5, 5}, 97);
     EXPECT_EQ(text("M31"), QString("Блок питания\nПеречень элементов"));
     EXPECT_EQ(size("M31"), 18);
     EXPECT_EQ(size("M28"), 22);
@@ -162,11 +161,10 @@ TEST_F(FrameA4Next, SecondAndThirdSheets) {
     writer.PageA4NextWithHead(window(71), 2, &ad, "GOST type A", "V32");
     expectGolden(xl::dump(sheet->Range("A36:Z106")), "a4-next.dump");
 
-    EXPECT_EQ(sheet->Rows(37).RowHeight(), 43);
     EXPECT_EQ(text("C37"), QString("Графа 3"));
     EXPECT_EQ(text("Z37"), QString("Графа 26"));
-    for (const auto& [row, height] : {std::pair{67, 15.0}, {68, 6.0}, {69, 9.0}, {70, 15.0}, {71, 15.0}})
-        EXPECT_EQ(sheet->Rows(row).RowHeight(), height) << row;
+    expectFrameRows(37, 70, 67, {5, 2, 3, 5}, 97);
+    expectFrameRows(72, 105, 102, {5, 2, 3, 5}, 97);
     EXPECT_EQ(text("D38"), QString("строка 24"));
     EXPECT_EQ(text("D66"), QString("строка 52")) << "29 content rows on the sheet";
     EXPECT_EQ(text("D73"), QString("строка 53"));

@@ -1,6 +1,5 @@
 #include "platform/excel/Grid.h"
 #include <algorithm>
-
 #include <cmath>
 
 namespace xl {
@@ -38,6 +37,19 @@ void Cell::setRuns(std::shared_ptr<const RichText> r) {
 
 int columnWidthPixels(double width) {
     return width < 1 ? int(width * 12 + 0.5) : int(width * 7 + 0.5) + 5;
+}
+
+int normalDigitPixels(const FontFormat& normal) {
+    return normal.name == u"Courier New" && normal.size == 10 ? 8 : 7;
+}
+
+int columnPixelsInExcel(double width, const FontFormat& normal) {
+    const int digit = normalDigitPixels(normal);
+    const int pixels = columnWidthPixels(width);
+    if (digit == 7) return pixels;
+    // Excel's width-to-pixel rule on the file's width, which is written in 7-px digits.
+    const double fileWidth = std::floor(pixels / 7.0 * 256) / 256;
+    return int(std::trunc((256 * fileWidth + std::trunc(128.0 / digit)) / 256 * digit));
 }
 
 const Cell* Grid::cell(CellPos p) const {

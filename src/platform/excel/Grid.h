@@ -12,6 +12,12 @@ namespace xl {
 // The pixels a column of `width` character units takes with the default font (a 7-pixel digit
 // and 5 pixels of padding).
 int columnWidthPixels(double width);
+// Excel's widest digit of a workbook's Normal font at 96 dpi, the unit of its column widths in
+// the file: 8 px for Courier New 10, else the default font's 7.
+int normalDigitPixels(const FontFormat& normal);
+// The pixels Excel draws a column of `width` character units in, the file holding that width in
+// the default font's digits and Excel reading it in the Normal font's.
+int columnPixelsInExcel(double width, const FontFormat& normal);
 
 // What a cell holds beyond its format. Kept apart, so that the many cells that only carry a
 // format (a formed sheet's frames and grids) take a small record each.

@@ -239,7 +239,8 @@ std::shared_ptr<const Formula> Worksheet::parsedR1C1(const QString& text) {
 double Worksheet::columnWidthPoints(int col) const {
     const ColumnData* c = grid().column(col);
     if (c && c->hidden) return 0;
-    return columnWidthPixels(c && c->width >= 0 ? c->width : StandardWidth()) * 0.75;
+    const FontFormat normal = parent_ ? parent_->normalFont() : FontFormat();
+    return columnPixelsInExcel(c && c->width >= 0 ? c->width : StandardWidth(), normal) * 0.75;
 }
 
 SheetRef::SheetRef(Worksheet* sheet) {

@@ -1,6 +1,7 @@
 // The built template workbook against what the card-set code writes into it.
 #include "CardsTestSupport.h"
 #include "cards/KrrLayout.h"
+#include "writer/FormGeometry.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -69,23 +70,31 @@ TEST_F(FormsWorkbook, HoldsEveryBlankOnOnePageOfSharedColumns) {
     std::sort(expected.begin(), expected.end());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, expected);
-    const xl::Worksheet& title = Blank("1");
-    double width = 0;
-    for (int col = 1; col <= 55; ++col)
-        width += title.columnWidthPoints(col);
-    EXPECT_LE(width, 867);
-    EXPECT_GE(width, 780);
+    // The card frame C:BC and its title block T:BC as Excel and LibreOffice print them.
+    xl::Worksheet& title = Blank("1");
+    double excel = 0, libre = 0;
+    for (int col = 55; col >= 3; --col) {
+        const double width = *title.Columns(col).ColumnWidth();
+        excel += formgeometry::excelColumnMm(width, formgeometry::kCardZoom);
+        libre += formgeometry::libreOfficeColumnMm(width, formgeometry::kCardZoom);
+        if (col == 20) {
+            EXPECT_NEAR(excel, formgeometry::kTitleBlockWidthMm, 0.5);
+            EXPECT_NEAR(libre, formgeometry::kTitleBlockWidthMm, 0.5);
+        }
+    }
+    EXPECT_NEAR(excel, formgeometry::kCardFrameWidthMm, 0.5);
+    EXPECT_NEAR(libre, formgeometry::kCardFrameWidthMm, 0.5);
     for (const auto& sheet : book->sheets()) {
         const xl::Range used = sheet->UsedRange();
         EXPECT_LE(used.Row() + used.RowsCount() - 1, kPageRows) << sheet->Name().toStdString();
         EXPECT_LE(used.Column() + used.ColumnsCount() - 1, 55) << sheet->Name().toStdString();
         for (int col = 1; col <= 56; ++col)
             ASSERT_EQ(sheet->columnWidthPoints(col), title.columnWidthPoints(col)) << sheet->Name().toStdString();
+        // Under the frame's 5 mm top margin the page's rows fit the paper's 210 mm.
         double height = 0;
         for (int row = 1; row <= kPageRows; ++row)
             height += sheet->rowHeightPoints(row);
-        EXPECT_LE(height, 613) << sheet->Name().toStdString();
-        EXPECT_GE(height, 560) << sheet->Name().toStdString();
+        EXPECT_LE(height / formgeometry::kPointsPerMm, 210 - formgeometry::kFrameTopMm) << sheet->Name().toStdString();
     }
 }
 

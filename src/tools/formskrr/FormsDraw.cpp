@@ -10,6 +10,9 @@ namespace FormsKrr {
 
 namespace {
 
+// LibreOffice draws a frame's medium bottom line inside its row and prints 0.12 % small; the
+// frame's last row a pixel longer puts the line between where it and Excel print it.
+constexpr double kBottomLineAllowanceMm = 0.25;
 // The row below a page's frame, inside the bottom margin.
 constexpr double kBelowFramePoints = 1.5;
 
@@ -66,6 +69,7 @@ std::vector<double> LandscapeRowsMm(Block block) {
         rest -= mm;
     std::vector<double> rows(kFrameRows - tail.size(), rest / double(kFrameRows - tail.size()));
     rows.insert(rows.end(), tail.begin(), tail.end());
+    rows.back() += kBottomLineAllowanceMm;
     return rows;
 }
 
@@ -92,6 +96,7 @@ std::vector<double> PortraitRowsMm(Block block) {
     }
     // The frame's top line row comes off the first column.
     rows[3] -= kFrameLineRowMm;
+    rows.back() += kBottomLineAllowanceMm;
     return rows;
 }
 
@@ -221,13 +226,13 @@ void LandscapeInscription(xl::Worksheet& sheet) {
     Box(sheet, QStringLiteral("AZ38:BC38"), QStringLiteral("Листов"), t, kSmall);
     Box(sheet, QStringLiteral("AZ39:BC39"), QString(), t);
     Box(sheet, A(KrrLayout::kLogo.landscape), QString(), t, kField);
-    Frame(sheet, QStringLiteral("T35:BC43"));
-    // The customer's block above the inscription.
+    // The customer's block above the inscription, whose frame comes last to keep its top line.
     Box(sheet, QStringLiteral("AF30:AH31"), QStringLiteral("Утв."), t, kSmall);
     Box(sheet, QStringLiteral("AI30:AR31"), QString(), t, kField);
     Box(sheet, QStringLiteral("AS30:BC31"), QString(), t, kField);
     Box(sheet, QStringLiteral("AF32:BC32"), QStringLiteral("Индекс заказчика"), t, kSmall);
     Box(sheet, QStringLiteral("AF33:BC34"), QString(), t, kField);
+    Frame(sheet, QStringLiteral("T35:BC43"));
 }
 
 void PortraitInscription(xl::Worksheet& sheet) {
@@ -261,12 +266,12 @@ void PortraitInscription(xl::Worksheet& sheet) {
     Box(sheet, QStringLiteral("F40:F44"), QStringLiteral("Листов"), t, kSmall);
     Box(sheet, QStringLiteral("E40:E44"), QString(), t);
     Box(sheet, A(KrrLayout::kLogo.portrait), QString(), t, kField);
-    Frame(sheet, QStringLiteral("B3:I44"));
     Box(sheet, QStringLiteral("L20:M22"), QStringLiteral("Утв."), t, kSmall);
     Box(sheet, QStringLiteral("L23:M33"), QString(), t, kField);
     Box(sheet, QStringLiteral("L34:M44"), QString(), t, kField);
     Box(sheet, QStringLiteral("K20:K44"), QStringLiteral("Индекс заказчика"), t, kSmall);
     Box(sheet, QStringLiteral("J20:J44"), QString(), t, kField);
+    Frame(sheet, QStringLiteral("B3:I44"));
 }
 
 void LandscapeShortInscription(xl::Worksheet& sheet) {

@@ -210,3 +210,38 @@ TEST_F(FormsWorkbook, FixedTextsBelongToTheWorkbook) {
                 ExpectWritable(Blank("3"),
                                Blank("3").Cells(KrrLayout::kForm3FirstRow + 2 * line, col).Address(false, false));
 }
+
+TEST_F(FormsWorkbook, FramesAndTitleBlocksAreMediumAllRound) {
+    // The frame of each kind of blank and its title block, each edge one medium line along its
+    // whole length; a "+" contents blank's frame takes the strip's column beside its table.
+    struct Outline {
+        QStringList blanks;
+        QStringList left;
+        QString top, right, bottom;
+        QString block;
+    };
+    QStringList following = KrrCardForms() + QStringList{"2.1", "3", "4", "5"};
+    const Outline outlines[] = {
+        {{"2"}, {"C1:C43"}, "C1:BC1", "BC1:BC43", "C43:BC43", "T35:BC35"},
+        {following, {"C1:C43"}, "C1:BC1", "BC1:BC43", "C43:BC43", "T40:BC40"},
+        {{"2+"}, {"B1:B27", "C28:C43"}, "B1:BC1", "BC1:BC43", "C43:BC43", "T35:BC35"},
+        {{"2.1+"}, {"B1:B37", "C38:C43"}, "B1:BC1", "BC1:BC43", "C43:BC43", "T40:BC40"},
+        {{"2 верт"}, {"B3:B44"}, "B3:BC3", "BC3:BC44", "B44:BC44", "I3:I44"},
+        {{"2.1 верт", "ЛР"}, {"B3:B44"}, "B3:BC3", "BC3:BC44", "B44:BC44", "D3:D44"},
+    };
+    for (const Outline& o : outlines) {
+        for (const QString& name : o.blanks) {
+            xl::Worksheet& sheet = Blank(name);
+            auto expectMedium = [&](const QString& area, int edge) {
+                EXPECT_EQ(sheet.Range(area).Borders(edge).Weight(), xl::xlMedium)
+                    << name.toStdString() << " " << area.toStdString();
+            };
+            for (const QString& area : o.left)
+                expectMedium(area, xl::xlEdgeLeft);
+            expectMedium(o.top, xl::xlEdgeTop);
+            expectMedium(o.right, xl::xlEdgeRight);
+            expectMedium(o.bottom, xl::xlEdgeBottom);
+            expectMedium(o.block, o.block.startsWith(u'T') ? xl::xlEdgeTop : xl::xlEdgeRight);
+        }
+    }
+}

@@ -57,12 +57,12 @@ class ExampleCardSet : public StartTest {
 protected:
     ~ExampleCardSet() override { WorkWithPC::xlRunning.Quit(); }
 
-    // The lines of a frame found on a printed page, against the standard.
-    // The side strip, drawn as thick as the frame, stands left of a landscape frame and above a
-    // portrait one: the frame's line on that side is looked for where it belongs.
+    // The frame found on a printed page against the standard, its lines at least 0.6 mm thick.
+    // The side strip, drawn as thick, stands left of a landscape frame and above a portrait one:
+    // the frame's line on that side is looked for where it belongs.
     static void expectFrame(const formmeasure::PdfPage& sheet, const formmeasure::Frame& frame, const Page& page,
                             const std::string& where) {
-        constexpr double thick = kThickLineMinMm - 0.1;
+        constexpr double thick = kThickLineMinMm;
         if (page.portrait) {
             EXPECT_NEAR(frame.left, page.left(), kTol) << where;
             EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, page.top(), page.left(), page.right(), thick, kTol))
@@ -116,7 +116,7 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
     for (int k = 1; k < pages; ++k) {
         const std::string where = "page " + std::to_string(k + 1);
         const formmeasure::PdfPage& sheet = printed[size_t(k)];
-        const std::optional<formmeasure::Frame> frame = formmeasure::frameOf(sheet, kThickLineMinMm - 0.1);
+        const std::optional<formmeasure::Frame> frame = formmeasure::frameOf(sheet, kThickLineMinMm);
         ASSERT_TRUE(frame) << where;
         Page page;
         page.portrait = k == pages - 1;
@@ -129,15 +129,14 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
         if (page.portrait) {
             // Its last row, next to the frame, is the strip's field column: that much wider.
             const double edge = page.left() + height - kTitleRowMm + kCardColumnsMm[1];
-            EXPECT_TRUE(
-                formmeasure::hasVerticalLine(sheet, edge, page.top(), page.bottom(), kThickLineMinMm - 0.1, kTol))
+            EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, edge, page.top(), page.bottom(), kThickLineMinMm, kTol))
                 << where;
             for (double y : {columns[2], columns[3], columns[4], columns[5]})
                 EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, y, page.left(), edge, 0, kTol))
                     << where << " y " << y;
         } else {
             EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, page.bottom() - height, columns.front(), page.right(),
-                                                       kThickLineMinMm - 0.1, kTol))
+                                                       kThickLineMinMm, kTol))
                 << where;
             for (double x : {columns[2], columns[3], columns[4], columns[5]})
                 EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, x, page.bottom() - height, page.bottom(), 0, kTol))

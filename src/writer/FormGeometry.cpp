@@ -121,6 +121,26 @@ void placeFrame(xl::PageSetup& setup) {
     setup.CenterVertically = false;
 }
 
+namespace {
+
+constexpr double cardColumnsMm(size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i)
+        sum += kCardColumnsMm[i];
+    return sum;
+}
+
+constexpr bool nearly(double a, double b) {
+    return a - b < 1e-9 && b - a < 1e-9;
+}
+
+// The strip A:B, the frame C:BC and its title block T:BC.
+static_assert(nearly(cardColumnsMm(0, 2), kSideStripMm));
+static_assert(nearly(cardColumnsMm(2, std::size(kCardColumnsMm)), kCardFrameWidthMm));
+static_assert(nearly(cardColumnsMm(19, std::size(kCardColumnsMm)), kTitleBlockWidthMm));
+
+} // namespace
+
 std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom) {
     // A state of the row so far: the printed widths in Excel and in LibreOffice to 10 µm (rows
     // that close count as one); per state the least worst boundary error and the step that reached

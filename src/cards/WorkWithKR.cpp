@@ -7,6 +7,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "writer/FormGeometry.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
 
@@ -97,12 +98,11 @@ void PrintSetUp(xl::Workbook& book, KrrRun& run) {
     xl::Worksheet& sheet = *run.oKrrSheet;
     xl::PageSetup& setup = sheet.PageSetup();
     setup.PrintArea = QStringLiteral("$A:$BC");
-    const double zero = book.Application()->InchesToPoints(0);
-    setup.LeftMargin = setup.RightMargin = setup.TopMargin = setup.BottomMargin = zero;
-    setup.CenterHorizontally = setup.CenterVertically = true;
+    // Placed by the card frame's millimetres rather than centred with no margins at 97 %, which
+    // printed the frame off the standard's 20/5/5/5 mm.
+    formgeometry::placeCardFrame(setup);
     setup.Orientation = xl::xlLandscape;
     setup.PaperSize = xl::xlPaperA4;
-    setup.Zoom = 97;
     xl::Window window = book.Window();
     Step([&] { window.setScrollRow(1); });
     Step([&] { window.setScrollColumn(1); });
@@ -216,6 +216,9 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. Титульный лист ..."));
         run.oKrrSheet->setName(Designation(sVarNum, run.oKrrSheet->Name()));
         titleBlank->Cells().Copy(run.oKrrSheet->Cells());
+        // The blanks' column widths count the digits of the template's Normal font.
+        const xl::FontFormat& normal = run.oKrrTemplate->normalFont();
+        book->setNormalFont(normal.name, normal.size);
         KrrTitlePageFill(run.oKrrSheet->Range(QStringLiteral("A1:BC44")), Start::KrrTitOrientation);
         if (!KrrContentsLayout(run, lblState)) {
             Progress(lblState, QStringLiteral("Выгрузка бланков ..."));

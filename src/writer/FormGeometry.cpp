@@ -2,6 +2,7 @@
 #include "platform/excel/Workbook.h"
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace formgeometry {
 
@@ -148,6 +149,96 @@ void placeFrame(xl::PageSetup& setup) {
     setup.FooterMargin = 0;
     setup.CenterHorizontally = false;
     setup.CenterVertically = false;
+}
+
+namespace {
+
+constexpr double cardColumnsMm(size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i)
+        sum += kCardColumnsMm[i];
+    return sum;
+}
+
+constexpr bool nearly(double a, double b) {
+    return a - b < 1e-9 && b - a < 1e-9;
+}
+
+// The strip A:B, the frame C:BC and its title block T:BC.
+static_assert(nearly(cardColumnsMm(0, 2), kSideStripMm));
+static_assert(nearly(cardColumnsMm(2, std::size(kCardColumnsMm)), kCardFrameWidthMm));
+static_assert(nearly(cardColumnsMm(19, std::size(kCardColumnsMm)), kTitleBlockWidthMm));
+
+} // namespace
+
+std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom) {
+    // A state of the row so far: the printed widths in Excel and in LibreOffice to 10 µm (rows
+    // that close count as one); per state the least worst boundary error and the step that reached
+    // it. States more than a column's step off are not followed.
+    using State = std::pair<long long, long long>;
+    struct Step {
+        double worst;
+        double excel;
+        double libre;
+        State from;
+        int units;
+    };
+    constexpr double kKeyScale = 1e2;
+    constexpr double kGiveUpMm = 2;
+    std::vector<std::map<State, Step>> steps;
+    steps.reserve(mm.size());
+    std::map<State, Step> states{{{0, 0}, {0, 0, 0, {0, 0}, 0}}};
+    double target = 0;
+    for (double width : mm) {
+        target += width;
+        std::map<State, Step> next;
+        for (const auto& [state, step] : states) {
+            const double excel = step.excel;
+            const double libre = step.libre;
+            const int guess = int(std::lround((target - (excel + libre) / 2) * 100 / zoom / kLibreOfficeDigitMm * 7));
+            for (int units = std::max(1, guess - 4); units <= guess + 4; ++units) {
+                const double e = excel + excelColumnMm(widthOfUnits(units), zoom);
+                const double l = libre + libreOfficeColumnMm(widthOfUnits(units), zoom);
+                const double worst = std::max({step.worst, std::abs(e - target), std::abs(l - target)});
+                if (worst > kGiveUpMm) continue;
+                const State key{std::llround(e * kKeyScale), std::llround(l * kKeyScale)};
+                const auto found = next.find(key);
+                if (found == next.end() || worst < found->second.worst) next[key] = {worst, e, l, state, units};
+            }
+        }
+        if (next.empty()) return columnWidths(mm, zoom);
+        steps.push_back(next);
+        states = std::move(next);
+    }
+    State at = std::min_element(states.begin(), states.end(), [](const auto& a, const auto& b) {
+                   return a.second.worst < b.second.worst;
+               })->first;
+    std::vector<double> widths(mm.size());
+    for (size_t i = mm.size(); i-- > 0;) {
+        const Step& step = steps[i].at(at);
+        widths[i] = widthOfUnits(step.units);
+        at = step.from;
+    }
+    return widths;
+}
+
+std::vector<double> pixelRowPoints(std::span<const double> mm, int zoom) {
+    constexpr double kPointsPerPx = 0.75;
+    std::vector<double> points;
+    points.reserve(mm.size());
+    double target = 0, placed = 0;
+    for (double height : mm) {
+        target += rowPoints(height, zoom);
+        const double next = std::max(placed + kPointsPerPx, std::round(target / kPointsPerPx) * kPointsPerPx);
+        points.push_back(next - placed);
+        placed = next;
+    }
+    return points;
+}
+
+void placeCardFrame(xl::PageSetup& setup) {
+    placeFrame(setup);
+    setup.Zoom = kCardZoom;
 }
 
 } // namespace formgeometry

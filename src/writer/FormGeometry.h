@@ -102,4 +102,23 @@ void setNormalFont(xl::Worksheet& sheet);
 // the top margin the frame's 5 mm; nothing centred.
 void placeFrame(xl::PageSetup& setup);
 
+// A card-set page: 44 rows of the columns A:BC on A4 landscape, one worksheet for the whole set,
+// so every page shares the columns. A: the side strip's captions, B: its fields, C:BC the card
+// frame, whose columns T:BC hold form 2 and 2a. C:I are also the lines of a portrait page's title
+// block turned onto the landscape page.
+inline constexpr double kCardColumnsMm[] = {
+    5, 7, 5, 5, 5, 5, 5, 5, 5, 5.2, 5.2, 5.2, 5.2, 5.2, 5.2, 5.2, 5.2, 5.2, 5.2, 7, 5, 5, 5.75, 5.75, 5.75, 5.75, 5, 5,
+    5, 5, 5, 5, 5, 5, 5, 5, 5, 5,   5,   5,   5,   5,   5,   5,   5,   5,   5,   5, 5, 5, 5,    5,    5,    5,    5};
+inline constexpr int kCardZoom = 100;
+// The ColumnWidth values of many narrow columns (a card's 55): every column boundary as near the
+// standard as the file's widths allow in Excel and LibreOffice at once, the worst boundary of the
+// whole row the least, since choosing column by column lets the two programs drift apart.
+std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom);
+// The points of rows printed `mm` high at the zoom, each a whole pixel at 96 dpi: LibreOffice
+// takes the rows of a file from Excel in whole pixels, cutting the rest off. Each row boundary
+// lands on the pixel nearest where the millimetres put it, so the cuts do not add up.
+std::vector<double> pixelRowPoints(std::span<const double> mm, int zoom);
+// The page placed by the card frame: the strip left of the frame, the frame's 5 mm on top.
+void placeCardFrame(xl::PageSetup& setup);
+
 } // namespace formgeometry

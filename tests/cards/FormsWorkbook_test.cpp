@@ -1,6 +1,7 @@
 // The built template workbook against what the card-set code writes into it.
 #include "CardsTestSupport.h"
 #include "cards/KrrLayout.h"
+#include "writer/FormGeometry.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -69,23 +70,31 @@ TEST_F(FormsWorkbook, HoldsEveryBlankOnOnePageOfSharedColumns) {
     std::sort(expected.begin(), expected.end());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, expected);
-    const xl::Worksheet& title = Blank("1");
-    double width = 0;
-    for (int col = 1; col <= 55; ++col)
-        width += title.columnWidthPoints(col);
-    EXPECT_LE(width, 867);
-    EXPECT_GE(width, 780);
+    // The card frame C:BC and its title block T:BC as Excel and LibreOffice print them.
+    xl::Worksheet& title = Blank("1");
+    double excel = 0, libre = 0;
+    for (int col = 55; col >= 3; --col) {
+        const double width = *title.Columns(col).ColumnWidth();
+        excel += formgeometry::excelColumnMm(width, formgeometry::kCardZoom);
+        libre += formgeometry::libreOfficeColumnMm(width, formgeometry::kCardZoom);
+        if (col == 20) {
+            EXPECT_NEAR(excel, formgeometry::kTitleBlockWidthMm, 0.5);
+            EXPECT_NEAR(libre, formgeometry::kTitleBlockWidthMm, 0.5);
+        }
+    }
+    EXPECT_NEAR(excel, formgeometry::kCardFrameWidthMm, 0.5);
+    EXPECT_NEAR(libre, formgeometry::kCardFrameWidthMm, 0.5);
     for (const auto& sheet : book->sheets()) {
         const xl::Range used = sheet->UsedRange();
         EXPECT_LE(used.Row() + used.RowsCount() - 1, kPageRows) << sheet->Name().toStdString();
         EXPECT_LE(used.Column() + used.ColumnsCount() - 1, 55) << sheet->Name().toStdString();
         for (int col = 1; col <= 56; ++col)
             ASSERT_EQ(sheet->columnWidthPoints(col), title.columnWidthPoints(col)) << sheet->Name().toStdString();
+        // Under the frame's 5 mm top margin the page's rows fit the paper's 210 mm.
         double height = 0;
         for (int row = 1; row <= kPageRows; ++row)
             height += sheet->rowHeightPoints(row);
-        EXPECT_LE(height, 613) << sheet->Name().toStdString();
-        EXPECT_GE(height, 560) << sheet->Name().toStdString();
+        EXPECT_LE(height / formgeometry::kPointsPerMm, 210 - formgeometry::kFrameTopMm) << sheet->Name().toStdString();
     }
 }
 
@@ -200,4 +209,39 @@ TEST_F(FormsWorkbook, FixedTextsBelongToTheWorkbook) {
             for (int col : half)
                 ExpectWritable(Blank("3"),
                                Blank("3").Cells(KrrLayout::kForm3FirstRow + 2 * line, col).Address(false, false));
+}
+
+TEST_F(FormsWorkbook, FramesAndTitleBlocksAreMediumAllRound) {
+    // The frame of each kind of blank and its title block, each edge one medium line along its
+    // whole length; a "+" contents blank's frame takes the strip's column beside its table.
+    struct Outline {
+        QStringList blanks;
+        QStringList left;
+        QString top, right, bottom;
+        QString block;
+    };
+    QStringList following = KrrCardForms() + QStringList{"2.1", "3", "4", "5"};
+    const Outline outlines[] = {
+        {{"2"}, {"C1:C43"}, "C1:BC1", "BC1:BC43", "C43:BC43", "T35:BC35"},
+        {following, {"C1:C43"}, "C1:BC1", "BC1:BC43", "C43:BC43", "T40:BC40"},
+        {{"2+"}, {"B1:B27", "C28:C43"}, "B1:BC1", "BC1:BC43", "C43:BC43", "T35:BC35"},
+        {{"2.1+"}, {"B1:B37", "C38:C43"}, "B1:BC1", "BC1:BC43", "C43:BC43", "T40:BC40"},
+        {{"2 верт"}, {"B3:B44"}, "B3:BC3", "BC3:BC44", "B44:BC44", "I3:I44"},
+        {{"2.1 верт", "ЛР"}, {"B3:B44"}, "B3:BC3", "BC3:BC44", "B44:BC44", "D3:D44"},
+    };
+    for (const Outline& o : outlines) {
+        for (const QString& name : o.blanks) {
+            xl::Worksheet& sheet = Blank(name);
+            auto expectMedium = [&](const QString& area, int edge) {
+                EXPECT_EQ(sheet.Range(area).Borders(edge).Weight(), xl::xlMedium)
+                    << name.toStdString() << " " << area.toStdString();
+            };
+            for (const QString& area : o.left)
+                expectMedium(area, xl::xlEdgeLeft);
+            expectMedium(o.top, xl::xlEdgeTop);
+            expectMedium(o.right, xl::xlEdgeRight);
+            expectMedium(o.bottom, xl::xlEdgeBottom);
+            expectMedium(o.block, o.block.startsWith(u'T') ? xl::xlEdgeTop : xl::xlEdgeRight);
+        }
+    }
 }

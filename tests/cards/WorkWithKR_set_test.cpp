@@ -2,6 +2,7 @@
 #include "CardsTestSupport.h"
 
 #include "model/clsAttDoc.h"
+#include "writer/FormGeometry.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,12 +261,15 @@ TEST_F(CardSet, PrintOutputBreaksEvery44RowsAndTheSavedFileKeepsIt) {
                 continue;
             }
             EXPECT_EQ(xl::Range(sheet, sheet->Range(setup.PrintArea).area()).Address(), "$A:$BC");
-            for (double margin : {setup.LeftMargin, setup.RightMargin, setup.TopMargin, setup.BottomMargin})
-                EXPECT_EQ(margin, 0);
-            EXPECT_TRUE(setup.CenterHorizontally && setup.CenterVertically);
+            // The frame placed by margins: the strip left of it, 5 mm above it, nothing centred.
+            EXPECT_NEAR(setup.LeftMargin / formgeometry::kPointsPerMm,
+                        formgeometry::kFrameLeftMm - formgeometry::kSideStripMm, 0.01);
+            EXPECT_NEAR(setup.TopMargin / formgeometry::kPointsPerMm, formgeometry::kFrameTopMm, 0.01);
+            EXPECT_FALSE(setup.CenterHorizontally || setup.CenterVertically);
             EXPECT_EQ(setup.Orientation, xl::xlLandscape);
             EXPECT_EQ(setup.PaperSize, xl::xlPaperA4);
-            EXPECT_EQ(setup.Zoom, 97);
+            EXPECT_EQ(setup.Zoom, formgeometry::kCardZoom);
+            EXPECT_EQ(sheet->Parent()->normalFont().name, formgeometry::kNormalFontName);
             ASSERT_EQ(sheet->HPageBreaks().Count(), 4);
             for (int k = 1; k <= 4; ++k)
                 EXPECT_EQ(sheet->HPageBreaks().Location(k), kPageRows * k + 1);

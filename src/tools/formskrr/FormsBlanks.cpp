@@ -18,10 +18,10 @@ QString Area(int top, int left, int bottom, int right) {
     return xl::Range(nullptr, xl::Rect{top, left, bottom, right}).Address(false, false);
 }
 
-xl::Worksheet& NewBlank(xl::Workbook& book, const QString& name, Turn turn) {
+xl::Worksheet& NewBlank(xl::Workbook& book, const QString& name, Turn turn, Block block) {
     xl::Worksheet& sheet = book.Sheets().Add(nullptr, book.sheets().back().get());
     sheet.setName(name);
-    PageSetUp(sheet, turn);
+    PageSetUp(sheet, turn, block);
     return sheet;
 }
 
@@ -59,7 +59,7 @@ const KrrLayout::Field& TitleField(int field) {
 
 void TitleLandscape(xl::Workbook& book) {
     const Turn t = Turn::Landscape;
-    xl::Worksheet& sheet = NewBlank(book, QStringLiteral("1"), t);
+    xl::Worksheet& sheet = NewBlank(book, QStringLiteral("1"), t, Block::None);
     LandscapeStrip(sheet, false);
     Approval(sheet, QStringLiteral("СОГЛАСОВАНО"), A(TitleField(KrrLayout::TitAgre).landscape), 4, t);
     Approval(sheet, QStringLiteral("УТВЕРЖДАЮ"), A(TitleField(KrrLayout::TitAppr).landscape), 36, t);
@@ -73,7 +73,7 @@ void TitleLandscape(xl::Workbook& book) {
 
 void TitlePortrait(xl::Workbook& book) {
     const Turn t = Turn::Portrait;
-    xl::Worksheet& sheet = NewBlank(book, QStringLiteral("1 верт"), t);
+    xl::Worksheet& sheet = NewBlank(book, QStringLiteral("1 верт"), t, Block::None);
     PortraitStrip(sheet, false);
     Approval(sheet, QStringLiteral("СОГЛАСОВАНО"), A(TitleField(KrrLayout::TitAgre).portrait), 4, t);
     Approval(sheet, QStringLiteral("УТВЕРЖДАЮ"), A(TitleField(KrrLayout::TitAppr).portrait), 24, t);
@@ -89,20 +89,16 @@ void ContentsLandscape(xl::Workbook& book, bool first, bool plus) {
     const Turn t = Turn::Landscape;
     const KrrLayout::Contents& layout = first ? (plus ? KrrLayout::kContents2Plus : KrrLayout::kContents2)
                                               : (plus ? KrrLayout::kContents21Plus : KrrLayout::kContents21);
-    xl::Worksheet& sheet = NewBlank(book, A(layout.form), t);
+    xl::Worksheet& sheet = NewBlank(book, A(layout.form), t, first ? Block::Full : Block::Short);
     const int left = layout.line;
     const int page = layout.pageLine;
     // A "+" sheet gives the table the strip's column down to its last entry; the strip keeps what
     // fits below it.
     const int tableEnd = layout.first + 2 * (layout.count - 1);
-    if (plus) {
+    if (plus)
         LandscapeStripLower(sheet, first);
-        Frame(sheet, Area(1, 2, tableEnd, 55));
-        Frame(sheet, Area(tableEnd + 1, 3, 43, 55));
-    } else {
+    else
         LandscapeStrip(sheet, first);
-        Frame(sheet, QStringLiteral("C1:BC43"));
-    }
     const int heading = layout.first - 2;
     if (first) Box(sheet, Area(1, left, heading - 1, 55), QStringLiteral("Содержание"), t, kTitle);
     Box(sheet, Area(heading, left, heading + 1, page - 1), QStringLiteral("Наименование"), t, kHeading);
@@ -118,14 +114,20 @@ void ContentsLandscape(xl::Workbook& book, bool first, bool plus) {
         LandscapeInscription(sheet);
     else
         LandscapeShortInscription(sheet);
+    // Last, so that no box along the frame thins its line.
+    if (plus) {
+        Frame(sheet, Area(1, 2, tableEnd, 55));
+        Frame(sheet, Area(tableEnd + 1, 3, 43, 55));
+    } else {
+        Frame(sheet, QStringLiteral("C1:BC43"));
+    }
 }
 
 void ContentsPortrait(xl::Workbook& book, bool first) {
     const Turn t = Turn::Portrait;
     const KrrLayout::Contents& layout = first ? KrrLayout::kContents2Vert : KrrLayout::kContents21Vert;
-    xl::Worksheet& sheet = NewBlank(book, A(layout.form), t);
+    xl::Worksheet& sheet = NewBlank(book, A(layout.form), t, first ? Block::Full : Block::Short);
     PortraitStrip(sheet, first);
-    Frame(sheet, QStringLiteral("B3:BC44"));
     const int heading = layout.first + 2;
     const int nameEnd = layout.pageLine - 2;
     if (first) Box(sheet, Area(4, heading + 2, 44, 55), QStringLiteral("Содержание"), t, kTitle);
@@ -140,13 +142,13 @@ void ContentsPortrait(xl::Workbook& book, bool first) {
         PortraitInscription(sheet);
     else
         PortraitShortInscription(sheet);
+    Frame(sheet, QStringLiteral("B3:BC44"));
 }
 
 void Form3(xl::Workbook& book, const QString& title) {
     const Turn t = Turn::Landscape;
-    xl::Worksheet& sheet = NewBlank(book, QStringLiteral("3"), t);
+    xl::Worksheet& sheet = NewBlank(book, QStringLiteral("3"), t, Block::Short);
     LandscapeStrip(sheet, false);
-    Frame(sheet, QStringLiteral("C1:BC43"));
     Box(sheet, QStringLiteral("C1:BC2"), title, t, kHeading);
     const char16_t* headings[] = {u"Наименование", u"Обозначение КРР", u"Кол."};
     for (const auto& half : KrrLayout::kForm3Halves) {
@@ -160,13 +162,13 @@ void Form3(xl::Workbook& book, const QString& title) {
         }
     }
     LandscapeShortInscription(sheet);
+    Frame(sheet, QStringLiteral("C1:BC43"));
 }
 
 void BlankForm(xl::Workbook& book, const KrrForms::Entry& entry) {
     const Turn t = Turn::Landscape;
-    xl::Worksheet& sheet = NewBlank(book, entry.form, t);
+    xl::Worksheet& sheet = NewBlank(book, entry.form, t, Block::Short);
     LandscapeStrip(sheet, false);
-    Frame(sheet, QStringLiteral("C1:BC43"));
     Box(sheet, QStringLiteral("C1:BC2"), entry.name, t, kHeading);
     const bool conditions = entry.form == u"4";
     const char16_t* headings4[] = {u"Воздействующий фактор", u"Характеристика", u"Значение"};
@@ -178,13 +180,13 @@ void BlankForm(xl::Workbook& book, const KrrForms::Entry& entry) {
             Box(sheet, Area(row, spans[c][0], row + 1, spans[c][1]), QString(), t, kValue);
     }
     LandscapeShortInscription(sheet);
+    Frame(sheet, QStringLiteral("C1:BC43"));
 }
 
 void CardForm(xl::Workbook& book, const KrrForms::Entry& entry) {
     const Turn t = Turn::Landscape;
-    xl::Worksheet& sheet = NewBlank(book, entry.form, t);
+    xl::Worksheet& sheet = NewBlank(book, entry.form, t, Block::Short);
     LandscapeStrip(sheet, false);
-    Frame(sheet, QStringLiteral("C1:BC43"));
     Box(sheet, QStringLiteral("C1:BC2"), entry.name, t, kHeading);
     const int captionEnd = KrrLayout::kRegularSlots[0][0] - 1;
     Box(sheet, Area(3, KrrLayout::kCaptionNumberCol, 3, 55), QStringLiteral("Форма ") + entry.form, t, kSmall);
@@ -224,13 +226,13 @@ void CardForm(xl::Workbook& book, const KrrForms::Entry& entry) {
     }
     Box(sheet, Area(KrrLayout::kDesignatorRow, 55, KrrLayout::kValueRow + KrrLayout::kValueRows - 1, 55), QString(), t);
     LandscapeShortInscription(sheet);
+    Frame(sheet, QStringLiteral("C1:BC43"));
 }
 
 void ChangeSheet(xl::Workbook& book) {
     const Turn t = Turn::Portrait;
-    xl::Worksheet& sheet = NewBlank(book, QStringLiteral("ЛР"), t);
+    xl::Worksheet& sheet = NewBlank(book, QStringLiteral("ЛР"), t, Block::Short);
     PortraitStrip(sheet, false);
-    Frame(sheet, QStringLiteral("B3:BC44"));
     Box(sheet, QStringLiteral("BA4:BC44"), QStringLiteral("Лист регистрации изменений"), t, kTitle);
     const struct {
         const char16_t* caption;
@@ -254,6 +256,7 @@ void ChangeSheet(xl::Workbook& book) {
     }
     Box(sheet, QStringLiteral("AX6:AZ21"), QStringLiteral("Номера листов (страниц)"), t, Look{7, false, true});
     PortraitShortInscription(sheet);
+    Frame(sheet, QStringLiteral("B3:BC44"));
 }
 
 } // namespace FormsKrr

@@ -1,13 +1,20 @@
 #include "tools/formskrr/FormsDraw.h"
 
 #include "cards/KrrLayout.h"
+#include "writer/FormGeometry.h"
+
+#include <iterator>
+#include <vector>
 
 namespace FormsKrr {
 
 namespace {
 
-constexpr double kLandscapeRow = 13.5;
-constexpr double kPortraitRow = 13;
+// LibreOffice draws a frame's medium bottom line inside its row and prints 0.12 % small; the
+// frame's last row a pixel longer puts the line between where it and Excel print it.
+constexpr double kBottomLineAllowanceMm = 0.25;
+// The row below a page's frame, inside the bottom margin.
+constexpr double kBelowFramePoints = 1.5;
 
 QString A(const char16_t* address) {
     return QString::fromUtf16(address);
@@ -45,6 +52,54 @@ void Text(xl::Worksheet& sheet, const QString& area, const QString& text, int or
     }
 }
 
+// A page's rows in millimetres, the row below the frame excepted. A landscape page's frame takes
+// rows 1 to 43; form 2 its rows 35 to 43, "Н. контр." two half rows so that the set's extra
+// signature row 42 keeps its cells; form 2a its rows 40 to 43.
+std::vector<double> LandscapeRowsMm(Block block) {
+    using namespace formgeometry;
+    std::vector<double> tail;
+    if (block == Block::Full)
+        tail = {kTitleRowMm, kTitleRowMm,     kTitleRowMm,     kTitleRowMm, kTitleRowMm,
+                kTitleRowMm, kTitleRowMm / 2, kTitleRowMm / 2, kTitleRowMm};
+    else if (block == Block::Short)
+        tail.assign(std::begin(kShortBlockRowsMm), std::end(kShortBlockRowsMm));
+    constexpr size_t kFrameRows = 43;
+    double rest = kCardFrameHeightMm;
+    for (double mm : tail)
+        rest -= mm;
+    std::vector<double> rows(kFrameRows - tail.size(), rest / double(kFrameRows - tail.size()));
+    rows.insert(rows.end(), tail.begin(), tail.end());
+    rows.back() += kBottomLineAllowanceMm;
+    return rows;
+}
+
+// A portrait page turned: rows 1 and 2 the side strip above the frame, row 3 the frame's top
+// line, rows 4 to 44 the title block's columns (upright widths, now heights), each column over
+// as many rows as the blank's boxes give it.
+std::vector<double> PortraitRowsMm(Block block) {
+    using namespace formgeometry;
+    constexpr double kStripFieldMm = 7;
+    constexpr double kFrameLineRowMm = 0.5;
+    std::vector<double> rows{kFrameLeftMm - kFrameTopMm - kStripFieldMm, kStripFieldMm, kFrameLineRowMm};
+    const auto spread = [&rows](const double* mm, const int* counts, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            rows.insert(rows.end(), size_t(counts[i]), mm[i] / counts[i]);
+    };
+    if (block == Block::Full) {
+        constexpr int counts[] = {2, 3, 4, 4, 3, 14, 1, 1, 1, 3, 5};
+        spread(kFirstBlockColumnsMm, counts, std::size(counts));
+    } else if (block == Block::Short) {
+        constexpr int counts[] = {2, 3, 4, 4, 3, 22, 3};
+        spread(kShortBlockColumnsMm, counts, std::size(counts));
+    } else {
+        rows.insert(rows.end(), 41, kTitleBlockWidthMm / 41);
+    }
+    // The frame's top line row comes off the first column.
+    rows[3] -= kFrameLineRowMm;
+    rows.back() += kBottomLineAllowanceMm;
+    return rows;
+}
+
 // A segment of a strip: its caption and its field one column (landscape) or row (portrait) apart.
 struct Segment {
     const char16_t* caption;
@@ -72,33 +127,25 @@ void FieldBox(xl::Worksheet& sheet, const QString& area, Turn turn, const QStrin
     Box(sheet, area, placeholder, turn, kField);
 }
 
-void PageSetUp(xl::Worksheet& sheet, Turn turn) {
-    // 31 and 27 pixels for the strip (or the portrait margin and last line), 19 for the others:
-    // 799 points, so the page fits A4 at the set's zoom of 97 % also in programs that draw
-    // columns some 6 % wider.
-    sheet.Columns(1).setColumnWidth(26.0 / 7);
-    sheet.Columns(2).setColumnWidth(22.0 / 7);
-    sheet.Range(QStringLiteral("C:BC")).setColumnWidth(2);
-    if (turn == Turn::Landscape) {
-        sheet.Range(QStringLiteral("1:43")).setRowHeight(kLandscapeRow);
-        sheet.Rows(44).setRowHeight(2);
-    } else {
-        sheet.Rows(1).setRowHeight(14.25);
-        sheet.Rows(2).setRowHeight(20.25);
-        sheet.Rows(3).setRowHeight(4.5);
-        sheet.Range(QStringLiteral("4:44")).setRowHeight(kPortraitRow);
-    }
+void PageSetUp(xl::Worksheet& sheet, Turn turn, Block block) {
+    using namespace formgeometry;
+    setNormalFont(sheet);
+    const std::vector<double> widths = narrowColumnWidths(kCardColumnsMm, kCardZoom);
+    for (int col = 1; col <= int(widths.size()); ++col)
+        sheet.Columns(col).setColumnWidth(widths[size_t(col) - 1]);
+    const std::vector<double> rows =
+        pixelRowPoints(turn == Turn::Landscape ? LandscapeRowsMm(block) : PortraitRowsMm(block), kCardZoom);
+    for (int row = 1; row <= int(rows.size()); ++row)
+        sheet.Rows(row).setRowHeight(rows[size_t(row) - 1]);
+    if (turn == Turn::Landscape) sheet.Rows(int(rows.size()) + 1).setRowHeight(kBelowFramePoints);
     sheet.Cells().Font().setName(QStringLiteral("Arial Narrow"));
     sheet.view().displayGridlines = false;
     // Printed as the set prints its pages.
     xl::PageSetup& setup = sheet.PageSetup();
     setup.PrintArea = QStringLiteral("$A$1:$BC$44");
-    setup.LeftMargin = setup.RightMargin = setup.TopMargin = setup.BottomMargin = 0;
-    setup.HeaderMargin = setup.FooterMargin = 0;
-    setup.CenterHorizontally = setup.CenterVertically = true;
+    placeCardFrame(setup);
     setup.Orientation = xl::xlLandscape;
     setup.PaperSize = xl::xlPaperA4;
-    setup.Zoom = 97;
 }
 
 void LandscapeStrip(xl::Worksheet& sheet, bool firstContents) {
@@ -156,13 +203,18 @@ void LandscapeInscription(xl::Worksheet& sheet) {
     const char16_t* captions[] = {u"Изм.", u"Лист", u"№ докум.", u"Подп.", u"Дата"};
     for (int i = 0; i < 5; ++i)
         Box(sheet, QString::fromLatin1(parts[i]).arg(37), A(captions[i]), t, kSmall);
-    const char16_t* roles[] = {u"Разраб.", u"Пров.", u"", u"Н. контр.", u"", u"Утв."};
-    for (int i = 0; i < 6; ++i) {
-        const int row = 38 + i;
-        Box(sheet, QStringLiteral("T%1:V%1").arg(row), A(roles[i]), t, Look{7, false, false, xl::xlLeft});
-        Box(sheet, QStringLiteral("W%1:Z%1").arg(row), QString(), t, kValue);
-        Box(sheet, QStringLiteral("AA%1:AC%1").arg(row), QString(), t);
-        Box(sheet, QStringLiteral("AD%1:AE%1").arg(row), QString(), t, Look{7});
+    // Five signature rows of 5 mm; "Н. контр." takes the two half rows 41 and 42.
+    const struct {
+        const char16_t* role;
+        int from;
+        int to;
+    } roles[] = {{u"Разраб.", 38, 38}, {u"Пров.", 39, 39}, {u"", 40, 40}, {u"Н. контр.", 41, 42}, {u"Утв.", 43, 43}};
+    for (const auto& r : roles) {
+        const auto area = [&r](const char* columns) { return QString::fromLatin1(columns).arg(r.from).arg(r.to); };
+        Box(sheet, area("T%1:V%2"), A(r.role), t, Look{7, false, false, xl::xlLeft});
+        Box(sheet, area("W%1:Z%2"), QString(), t, kValue);
+        Box(sheet, area("AA%1:AC%2"), QString(), t);
+        Box(sheet, area("AD%1:AE%2"), QString(), t, Look{7});
     }
     Box(sheet, QStringLiteral("AF35:BC37"), QString(), t, Look{14, true});
     Box(sheet, QStringLiteral("AF38:AS43"), QString(), t, kHeading);
@@ -174,13 +226,13 @@ void LandscapeInscription(xl::Worksheet& sheet) {
     Box(sheet, QStringLiteral("AZ38:BC38"), QStringLiteral("Листов"), t, kSmall);
     Box(sheet, QStringLiteral("AZ39:BC39"), QString(), t);
     Box(sheet, A(KrrLayout::kLogo.landscape), QString(), t, kField);
-    Frame(sheet, QStringLiteral("T35:BC43"));
-    // The customer's block above the inscription.
+    // The customer's block above the inscription, whose frame comes last to keep its top line.
     Box(sheet, QStringLiteral("AF30:AH31"), QStringLiteral("Утв."), t, kSmall);
     Box(sheet, QStringLiteral("AI30:AR31"), QString(), t, kField);
     Box(sheet, QStringLiteral("AS30:BC31"), QString(), t, kField);
     Box(sheet, QStringLiteral("AF32:BC32"), QStringLiteral("Индекс заказчика"), t, kSmall);
     Box(sheet, QStringLiteral("AF33:BC34"), QString(), t, kField);
+    Frame(sheet, QStringLiteral("T35:BC43"));
 }
 
 void PortraitInscription(xl::Worksheet& sheet) {
@@ -214,20 +266,25 @@ void PortraitInscription(xl::Worksheet& sheet) {
     Box(sheet, QStringLiteral("F40:F44"), QStringLiteral("Листов"), t, kSmall);
     Box(sheet, QStringLiteral("E40:E44"), QString(), t);
     Box(sheet, A(KrrLayout::kLogo.portrait), QString(), t, kField);
-    Frame(sheet, QStringLiteral("B3:I44"));
     Box(sheet, QStringLiteral("L20:M22"), QStringLiteral("Утв."), t, kSmall);
     Box(sheet, QStringLiteral("L23:M33"), QString(), t, kField);
     Box(sheet, QStringLiteral("L34:M44"), QString(), t, kField);
     Box(sheet, QStringLiteral("K20:K44"), QStringLiteral("Индекс заказчика"), t, kSmall);
     Box(sheet, QStringLiteral("J20:J44"), QString(), t, kField);
+    Frame(sheet, QStringLiteral("B3:I44"));
 }
 
 void LandscapeShortInscription(xl::Worksheet& sheet) {
     const Turn t = Turn::Landscape;
     const char* parts[] = {"T%1", "U%1:V%1", "W%1:Z%1", "AA%1:AC%1", "AD%1:AE%1"};
-    for (int row : {40, 41, 42})
-        for (const char* part : parts)
-            Box(sheet, QString::fromLatin1(part).arg(row), QString(), t, kField);
+    for (const char* part : parts)
+        Box(sheet, QString::fromLatin1(part).arg(40), QString(), t, kField);
+    // The second change row is rows 41 and 42, which form 2a's "Лист" splits 7 over 8 mm. Its
+    // sheet field is U42: that box is outlined over both rows and holds its text in the lower one.
+    for (const char* area : {"T41:T42", "W41:Z42", "AA41:AC42", "AD41:AE42"})
+        Box(sheet, QString::fromLatin1(area), QString(), t, kField);
+    Outline(sheet, QStringLiteral("U41:V42"), xl::xlThin);
+    Text(sheet, QStringLiteral("U42:V42"), QString(), 0, kField);
     const char16_t* captions[] = {u"Изм.", u"Лист", u"№ докум.", u"Подп.", u"Дата"};
     for (int i = 0; i < 5; ++i)
         Box(sheet, QString::fromLatin1(parts[i]).arg(43), A(captions[i]), t, kSmall);

@@ -11,6 +11,9 @@
 namespace FormsKrr {
 
 enum class Turn { Landscape, Portrait };
+// The title block a blank carries: none (the title page), form 2 (the first contents sheet) or
+// form 2a (every other sheet).
+enum class Block { None, Full, Short };
 
 struct Look {
     double size = 9;
@@ -36,8 +39,9 @@ void Frame(xl::Worksheet& sheet, const QString& area);
 // A box whose text is a placeholder the program replaces.
 void FieldBox(xl::Worksheet& sheet, const QString& area, Turn turn, const QString& placeholder = {});
 
-// Column widths of every blank and the row heights of a landscape or portrait one.
-void PageSetUp(xl::Worksheet& sheet, Turn turn);
+// Column widths of every blank, the row heights of a landscape or portrait one with its title
+// block, and the page placed as the set prints it.
+void PageSetUp(xl::Worksheet& sheet, Turn turn, Block block);
 
 // The side strip: "2" is the first contents sheet, whose fields stand a row higher.
 void LandscapeStrip(xl::Worksheet& sheet, bool firstContents);

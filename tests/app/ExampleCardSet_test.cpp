@@ -1,0 +1,179 @@
+// The example's card set generated from the toolbar and measured on paper: printed through
+// LibreOffice to PDF, and laid out by Excel's rules from the saved file.
+#include "StartSupport.h"
+#include "common/FormMeasure.h"
+
+#include "cards/WorkWithKR.h"
+#include "import/WorkWithEX.h"
+#include "writer/FormGeometry.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <cmath>
+
+namespace {
+
+using namespace formgeometry;
+
+constexpr double kTol = 0.5;
+constexpr double kPaperHeightMm = 210;
+
+// What the standard puts on a page of the set, from the paper's top-left corner. A portrait blank
+// lies turned on the landscape page: its title block along the left edge, its binding margin on
+// top. All pages share the sheet's columns, so a portrait frame's left line is where the landscape
+// side strip's field column begins.
+struct Page {
+    bool portrait = false;
+    bool firstBlock = false; // form 2 rather than 2a
+    double left() const { return portrait ? kFrameLeftMm - kSideStripMm + kCardColumnsMm[0] : kFrameLeftMm; }
+    double top() const { return portrait ? kFrameLeftMm : kFrameTopMm; }
+    double right() const { return kFrameLeftMm + kCardFrameWidthMm; }
+    double bottom() const { return kPaperHeightMm - kFrameTopMm; }
+};
+
+// The title block's column lines across its height (landscape, x) or its length (portrait, y).
+std::vector<double> blockColumns(const Page& page) {
+    std::vector<double> at;
+    double x = page.portrait ? page.top() : page.right() - kTitleBlockWidthMm;
+    at.push_back(x);
+    if (page.firstBlock)
+        for (double mm : kFirstBlockColumnsMm)
+            at.push_back(x += mm);
+    else
+        for (double mm : kShortBlockColumnsMm)
+            at.push_back(x += mm);
+    return at;
+}
+
+double blockHeight(const Page& page) {
+    return page.firstBlock ? kTitleBlockMm : kShortBlockMm;
+}
+
+QString soffice() {
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+class ExampleCardSet : public StartTest {
+protected:
+    ~ExampleCardSet() override { WorkWithPC::xlRunning.Quit(); }
+
+    // The frame found on a printed page against the standard, its lines at least 0.6 mm thick.
+    // The side strip, drawn as thick, stands left of a landscape frame and above a portrait one:
+    // the frame's line on that side is looked for where it belongs.
+    static void expectFrame(const formmeasure::PdfPage& sheet, const formmeasure::Frame& frame, const Page& page,
+                            const std::string& where) {
+        constexpr double thick = kThickLineMinMm;
+        if (page.portrait) {
+            EXPECT_NEAR(frame.left, page.left(), kTol) << where;
+            EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, page.top(), page.left(), page.right(), thick, kTol))
+                << where;
+        } else {
+            EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, page.left(), page.top(), page.bottom(), thick, kTol))
+                << where;
+            EXPECT_NEAR(frame.top, page.top(), kTol) << where;
+        }
+        EXPECT_NEAR(frame.right, page.right(), kTol) << where;
+        EXPECT_NEAR(frame.bottom, page.bottom(), kTol) << where;
+    }
+};
+
+TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
+    if (soffice().isEmpty()) GTEST_SKIP() << "no LibreOffice to print with";
+    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    // Printed output, and the set's own forms 4 and 5 as well, so that every kind of landscape
+    // page is there besides the cards.
+    Start::OutCrFor = QStringLiteral("0");
+    Start::KrrForm4Count = QStringLiteral("1");
+    Start::KrrForm5Count = QStringLiteral("1");
+    Start::KrrContForm2 = QStringLiteral("2");
+    main->tbMain_ButtonClick("kr");
+    ASSERT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+    xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    ASSERT_TRUE(book);
+    // A page every 44 rows.
+    const int pages = book->ActiveSheet()->HPageBreaks().Count() + 1;
+    ASSERT_GE(pages, 5);
+    const QString xlsx = root.path() + QStringLiteral("/set.xlsx");
+    book->SaveAs(xlsx);
+
+    QProcess print;
+    print.start(soffice(), {QStringLiteral("-env:UserInstallation=file://") + root.path() + QStringLiteral("/lo"),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                            QStringLiteral("--outdir"), root.path(), xlsx});
+    ASSERT_TRUE(print.waitForFinished(180000));
+    const std::vector<formmeasure::PdfPage> printed = formmeasure::pdfStrokes(root.path() + QStringLiteral("/set.pdf"));
+    ASSERT_EQ(int(printed.size()), pages);
+    const std::optional<formmeasure::SheetGeometry> excel = formmeasure::excelGeometry(xlsx);
+    ASSERT_TRUE(excel);
+    ASSERT_EQ(excel->digitPx, kExcelDigitPx);
+    const std::vector<int> firstRows = excel->pageFirstRows();
+    ASSERT_EQ(int(firstRows.size()), pages);
+
+    // The title page has no frame; the contents come next, and the sheet of changes, the only
+    // portrait page of the set as the settings stand, last.
+    for (int k = 1; k < pages; ++k) {
+        const std::string where = "page " + std::to_string(k + 1);
+        const formmeasure::PdfPage& sheet = printed[size_t(k)];
+        const std::optional<formmeasure::Frame> frame = formmeasure::frameOf(sheet, kThickLineMinMm);
+        ASSERT_TRUE(frame) << where;
+        Page page;
+        page.portrait = k == pages - 1;
+        page.firstBlock = k == 1;
+        expectFrame(sheet, *frame, page, where + " printed");
+
+        // The title block: its top edge across the frame, its column lines across its height.
+        const std::vector<double> columns = blockColumns(page);
+        const double height = blockHeight(page);
+        if (page.portrait) {
+            // Its last row, next to the frame, is the strip's field column: that much wider.
+            const double edge = page.left() + height - kTitleRowMm + kCardColumnsMm[1];
+            EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, edge, page.top(), page.bottom(), kThickLineMinMm, kTol))
+                << where;
+            for (double y : {columns[2], columns[3], columns[4], columns[5]})
+                EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, y, page.left(), edge, 0, kTol))
+                    << where << " y " << y;
+        } else {
+            EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, page.bottom() - height, columns.front(), page.right(),
+                                                       kThickLineMinMm, kTol))
+                << where;
+            for (double x : {columns[2], columns[3], columns[4], columns[5]})
+                EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, x, page.bottom() - height, page.bottom(), 0, kTol))
+                    << where << " x " << x;
+            EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, columns[page.firstBlock ? 9 : 6],
+                                                     page.bottom() - (page.firstBlock ? 25 : height),
+                                                     page.bottom() - (page.firstBlock ? 15 : 0), 0, kTol))
+                << where;
+        }
+
+        // The same page by Excel's rules: the frame's columns and rows from the file.
+        const int first = firstRows[size_t(k)];
+        const double rightEdge = excel->columnX(55) + excel->columnMm(55);
+        EXPECT_NEAR(rightEdge, page.right(), kTol) << where << " Excel";
+        if (page.portrait) {
+            EXPECT_NEAR(excel->columnX(2), page.left(), kTol) << where << " Excel";
+            EXPECT_NEAR(excel->rowY(first + 2, first), page.top(), kTol) << where << " Excel";
+            EXPECT_NEAR(excel->rowY(first + WorkWithKR::kPageRows - 1, first) +
+                            excel->rowMm(first + WorkWithKR::kPageRows - 1),
+                        page.bottom(), kTol)
+                << where << " Excel";
+        } else {
+            EXPECT_NEAR(excel->columnX(3), page.left(), kTol) << where << " Excel";
+            EXPECT_NEAR(excel->rowY(first, first), page.top(), kTol) << where << " Excel";
+            EXPECT_NEAR(excel->rowY(first + WorkWithKR::kPageRows - 1, first), page.bottom(), kTol)
+                << where << " Excel";
+            // Form 2a's top edge (row 40) and its columns T, W, AF and BB; form 2's top (row 35).
+            const int blockRow = first + (page.firstBlock ? 34 : 39);
+            EXPECT_NEAR(excel->rowY(blockRow, first), page.bottom() - height, kTol) << where << " Excel";
+            const std::pair<int, double> lines[] = {{20, columns[0]},
+                                                    {23, columns[2]},
+                                                    {32, columns[5]},
+                                                    {page.firstBlock ? 49 : 54, columns[page.firstBlock ? 9 : 6]}};
+            for (const auto& [column, x] : lines)
+                EXPECT_NEAR(excel->columnX(column), x, kTol) << where << " Excel column " << column;
+        }
+    }
+}
+
+} // namespace

@@ -222,20 +222,6 @@ std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom) {
     return widths;
 }
 
-std::vector<double> pixelRowPoints(std::span<const double> mm, int zoom) {
-    constexpr double kPointsPerPx = 0.75;
-    std::vector<double> points;
-    points.reserve(mm.size());
-    double target = 0, placed = 0;
-    for (double height : mm) {
-        target += rowPoints(height, zoom);
-        const double next = std::max(placed + kPointsPerPx, std::round(target / kPointsPerPx) * kPointsPerPx);
-        points.push_back(next - placed);
-        placed = next;
-    }
-    return points;
-}
-
 void placeCardFrame(xl::PageSetup& setup) {
     placeFrame(setup);
     setup.Zoom = kCardZoom;

@@ -114,10 +114,6 @@ inline constexpr int kCardZoom = 100;
 // standard as the file's widths allow in Excel and LibreOffice at once, the worst boundary of the
 // whole row the least, since choosing column by column lets the two programs drift apart.
 std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom);
-// The points of rows printed `mm` high at the zoom, each a whole pixel at 96 dpi: LibreOffice
-// takes the rows of a file from Excel in whole pixels, cutting the rest off. Each row boundary
-// lands on the pixel nearest where the millimetres put it, so the cuts do not add up.
-std::vector<double> pixelRowPoints(std::span<const double> mm, int zoom);
 // The page placed by the card frame: the strip left of the frame, the frame's 5 mm on top.
 void placeCardFrame(xl::PageSetup& setup);
 

@@ -107,7 +107,7 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
     ASSERT_EQ(int(printed.size()), pages);
     const std::optional<formmeasure::SheetGeometry> excel = formmeasure::excelGeometry(xlsx);
     ASSERT_TRUE(excel);
-    ASSERT_EQ(excel->digitPx, kExcelDigitPx);
+    ASSERT_EQ(excel->digitPx, 8);
     const std::vector<int> firstRows = excel->pageFirstRows();
     ASSERT_EQ(int(firstRows.size()), pages);
 

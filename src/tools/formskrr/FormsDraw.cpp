@@ -134,7 +134,7 @@ void PageSetUp(xl::Worksheet& sheet, Turn turn, Block block) {
     for (int col = 1; col <= int(widths.size()); ++col)
         sheet.Columns(col).setColumnWidth(widths[size_t(col) - 1]);
     const std::vector<double> rows =
-        pixelRowPoints(turn == Turn::Landscape ? LandscapeRowsMm(block) : PortraitRowsMm(block), kCardZoom);
+        rowHeights(turn == Turn::Landscape ? LandscapeRowsMm(block) : PortraitRowsMm(block), kCardZoom);
     for (int row = 1; row <= int(rows.size()); ++row)
         sheet.Rows(row).setRowHeight(rows[size_t(row) - 1]);
     if (turn == Turn::Landscape) sheet.Rows(int(rows.size()) + 1).setRowHeight(kBelowFramePoints);

@@ -3,11 +3,16 @@
 // nobody edited kept byte for byte; refusals that leave the files and the edits as they were.
 #include "StartSupport.h"
 
+#include "import/WorkWithEX.h"
+#include "import/WorkWithPC.h"
+
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
+#include "platform/excel/xl.h"
 #include "platform/system/InputBox.h"
 #include "platform/vb/VbTextFile.h"
 #include "ui/DropDownCombo.h"
+#include "ui/frmCompare.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -357,6 +362,37 @@ TEST_F(WriteBack, EachKindOfEditChangesOnlyItsOwnLines) {
         boxes.shown.clear();
         EXPECT_TRUE(main->close());
     }
+}
+
+// A comparison of the loaded design with a sheet reads the design's files again for itself: the
+// edits made since the load stay, and the write-back still writes them into the design's files.
+TEST_F(WriteBack, AComparisonKeepsTheEditsMadeSinceTheLoad) {
+    main = loadExample();
+    ASSERT_TRUE(main);
+    edit("R1", main->txtAddit, "Поверхностный монтаж");
+    stampEdit(5, "Иванов");
+    xl::Worksheet& sheet = *WorkWithPC::xlRunning.Workbooks().Add().ActiveSheet();
+    sheet.Cells(1, 1).setValue(QStringLiteral("Поз. обозна-\nчение"));
+    sheet.Cells(1, 2).setValue(QStringLiteral("Наименование"));
+    sheet.Cells(2, 1).setValue(QStringLiteral("R1"));
+    main->mnuCompare->trigger();
+    frmCompare* window = frmCompare::Loaded();
+    ASSERT_TRUE(window) << boxes.prompts().join('\n').toStdString();
+    window->findChild<QAction*>("mnuExit")->trigger();
+    WorkWithPC::xlRunning.Quit();
+    ASSERT_TRUE(main->isVisible());
+    main->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aDesi), "Иванов");
+    const QStringList shown = writeBack({vb::vbOK, vb::vbYes});
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown[0].toStdString(), "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 1\r\n"
+                                      "        атрибутов компонентов — 1");
+    const QStringList changed = linesChanged();
+    EXPECT_TRUE(changed.contains("Amplifier.PrjPcb+ Value=Иванов")) << changed.join('\n').toStdString();
+    EXPECT_TRUE(changed.contains("Top.SchDoc+ |RECORD=41|OWNERINDEX=26|OWNERPARTID=-1|LOCATION.X=320|LOCATION.Y=600|"
+                                 "ISHIDDEN=T|NAME=Addit|TEXT=Поверхностный монтаж"))
+        << changed.join('\n').toStdString();
 }
 
 TEST_F(WriteBack, AnEditStaysChangedThroughViewSwitchesAndCardSetEdits) {

@@ -90,6 +90,15 @@ double heightOf(xl::Range window, int firstRow, int lastRow) {
     return firstRow > lastRow ? 0 : window.SubRange(QStringLiteral("%1:%2").arg(firstRow).arg(lastRow)).Height();
 }
 
+// Rows the frame holds besides its own (headings, content rows of older workbooks at 26 pt) put on
+// the whole pixel Excel shows them at; LibreOffice would cut them down and print the frame short.
+void putOnPixels(xl::Range window, int firstRow, int lastRow) {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const double points = heightOf(window, row, row);
+        if (onPixels(points) != points) setRowPoints(window, row, onPixels(points));
+    }
+}
+
 } // namespace
 
 void fitFirstSheetRows(xl::Range window, int firstFieldRow, std::span<const double> weights, int zoom) {
@@ -100,8 +109,10 @@ void fitFirstSheetRows(xl::Range window, int firstFieldRow, std::span<const doub
     for (size_t i = 0; i < title.size(); ++i)
         setRowPoints(window, kFirstTitleRow + int(i), title[i]);
     setRowPoints(window, kFirstTitleRow + 8, rowPoints(kCopiedRowMm, zoom));
-    const double rest =
-        (kFrameHeightMm - kTitleBlockMm) * kPointsPerMm * 100 / zoom - heightOf(window, 1, firstFieldRow - 1);
+    putOnPixels(window, 1, firstFieldRow - 1);
+    // The title block as placed on pixels, so its rounding does not add to the fields'.
+    const double rest = kFrameHeightMm * kPointsPerMm * 100 / zoom - heightOf(window, 1, firstFieldRow - 1) -
+                        heightOf(window, kFirstTitleRow, kFirstTitleRow + 7);
     double total = 0;
     for (double weight : weights)
         total += weight;
@@ -126,6 +137,8 @@ void fitShortBlockRows(xl::Range window, int zoom) {
 }
 
 void fitNextHeading(xl::Range window, int headRow, int zoom) {
+    putOnPixels(window, 2, headRow - 1);
+    putOnPixels(window, headRow + 1, kFirstShortBlockRow - 1);
     const double rest = kFrameHeightMm * kPointsPerMm * 100 / zoom - heightOf(window, 2, headRow - 1) -
                         heightOf(window, headRow + 1, kFirstShortBlockRow + 3);
     if (rest > 0) setRowPoints(window, headRow, onPixels(rest));

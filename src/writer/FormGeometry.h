@@ -38,9 +38,11 @@ inline constexpr double kLibreOfficeDigitMm = 2.1134;
 // cuts a height down to them when it reads the file. A height on this step prints alike in both.
 inline constexpr double kPixelPoints = 0.75;
 
-// The print zoom: the sheets after the first hold 29 (A4) or 28 (A3) content rows of 26 pt under
-// a heading of about 15 mm, more than the frame's 287 mm at 100 %.
-inline constexpr int kA4Zoom = 97;
+// The print zoom: the sheets after the first hold 29 (A4) or 28 (A3) content rows of 26.25 pt under
+// a heading of about 15 mm, more than the frame's 287 mm at 100 %. At 97 % an A4 following
+// sheet's heading keeps only 33.75 pt, too low for its three-line caption "Поз. обозна-чение";
+// at 96 % it keeps 42 pt.
+inline constexpr int kA4Zoom = 96;
 inline constexpr int kA3Zoom = 96;
 
 // The printed widths of the grid A:Z of an A4 form: the side strip A:B (5 and 7 mm, inside the

@@ -7,6 +7,13 @@
 
 namespace sheetrows {
 
+// A content or filler row is written 35 px high, the height nearest 26 pt that Excel and LibreOffice
+// both hold exactly (either rounds a height to whole 96-dpi pixels), so the frame below prints
+// where it is placed. Readers recognise a content row by the nominal 26 pt within their
+// tolerances, so workbooks written with 26-pt rows still read.
+inline constexpr double kContentRowPoints = 26.25;
+inline constexpr double kNominalContentRowPoints = 26;
+
 enum class Form { A4, A3, GroupSpec };
 
 struct SheetRows {

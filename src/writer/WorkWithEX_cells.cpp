@@ -3,6 +3,7 @@
 #include "platform/excel/DisplayText.h"
 #include "platform/excel/Grid.h"
 #include "platform/vb/VbError.h"
+#include "writer/SheetRows.h"
 
 namespace WorkWithEX {
 
@@ -62,7 +63,7 @@ void RowsInsert(xl::Worksheet& oWorksheet, int nRow, int nCount) {
     for (int i = 0; i < nCount; ++i) {
         xl::Range row = oWorksheet.Rows(nRow);
         row.Insert();
-        row.setRowHeight(26);
+        row.setRowHeight(sheetrows::kContentRowPoints);
         row.Interior().setColorIndex(xl::xlNone);
         row.setVerticalAlignment(xl::xlBottom);
         row.setOrientation(0);

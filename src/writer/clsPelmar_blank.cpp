@@ -1,4 +1,5 @@
 #include "core/Start.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 
 namespace {
@@ -64,7 +65,7 @@ void clsPelmar::Blank(const QString& sFontName, bool bFontItalic, xl::SheetRef o
     xl::Range rows = sheet.Rows();
     rows.Borders().setLineStyle(xl::xlNone);
     rows.setNumberFormat(QStringLiteral("General"));
-    rows.setRowHeight(26);
+    rows.setRowHeight(sheetrows::kContentRowPoints);
     rows.setHorizontalAlignment(xl::xlLeft);
     rows.setVerticalAlignment(VerticAlignByUser());
     rows.setOrientation(0);

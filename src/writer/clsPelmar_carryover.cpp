@@ -64,7 +64,7 @@ int clsPelmar::CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int nSod, i
     if (target > f) {
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(f).arg(target - 1)).Insert(xl::xlShiftDown);
         xl::Range fillers = oWorksheet.Rows(QStringLiteral("%1:%2").arg(f).arg(target - 1));
-        fillers.setRowHeight(26);
+        fillers.setRowHeight(sheetrows::kContentRowPoints);
         fillers.setOrientation(0);
     }
     // 6 to 8

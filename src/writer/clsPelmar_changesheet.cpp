@@ -52,10 +52,11 @@ void clsPelmar::PageLR(xl::Range oWindow, const clsAttDoc* oAD, int nPrevPages, 
     heads.setIndentLevel(0);
     heads.setReadingOrder(xl::xlContext);
     heads.Font().setSize(size(11, 11, 14, 12));
-    R("2:2").setRowHeight(25.4);
-    R("3:3").setRowHeight(25.4);
+    // On whole pixels, which both spreadsheet programs print as written.
+    R("2:2").setRowHeight(25.5);
+    R("3:3").setRowHeight(25.5);
     R("4:4").setRowHeight(43);
-    R("5:5").setRowHeight(25);
+    R("5:5").setRowHeight(24.75);
 
     // 3
     for (const Heading& head : kHeadings) {

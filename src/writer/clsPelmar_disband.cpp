@@ -16,12 +16,12 @@ const sheetrows::SheetRows& rowsOf(int code) {
 }
 
 // A content row whose height the user changed keeps its text: the content rows of the first sheet
-// and of every sheet that repeats the heading get 26 points before rows are deleted by height.
+// and of every sheet that repeats the heading get the content height before rows are deleted by height.
 void keepContentRows(xl::Worksheet& sheet, int code) {
     const sheetrows::SheetRows& f = rowsOf(code);
     const int firstContentRow = f.formedFirstContentRow();
     sheet.Rows(QStringLiteral("%1:%2").arg(firstContentRow).arg(firstContentRow + f.firstContentRows - 1))
-        .setRowHeight(26);
+        .setRowHeight(sheetrows::kContentRowPoints);
     const xl::Range used = sheet.UsedRange();
     const int lastRow = used.Row() + used.RowsCount() - 1;
     const int from = firstContentRow + f.firstContentRows;
@@ -39,7 +39,8 @@ void keepContentRows(xl::Worksheet& sheet, int code) {
             same = rows(i, c) == heading(1, c);
         if (!same) continue;
         const int first = from + i - 1 + offset;
-        sheet.Rows(QStringLiteral("%1:%2").arg(first).arg(first + f.nextContentRows - 1)).setRowHeight(26);
+        sheet.Rows(QStringLiteral("%1:%2").arg(first).arg(first + f.nextContentRows - 1))
+            .setRowHeight(sheetrows::kContentRowPoints);
         i += offset + f.nextContentRows - 1;
     }
 }
@@ -121,7 +122,8 @@ void clsPelmar::DisbandForm(xl::Worksheet& sheet, int code, const QString& sFont
             const int active = app->ActiveWindow().ActiveCell().Row();
             int row = active < 3 ? active : 3;
             for (int r = active; r >= 3; --r)
-                if (!IsBlankRow(sheet, r) && std::abs(sheet.rowHeightPoints(r) - 26) < 4) {
+                if (!IsBlankRow(sheet, r) &&
+                    std::abs(sheet.rowHeightPoints(r) - sheetrows::kNominalContentRowPoints) < 4) {
                     row = r;
                     break;
                 }

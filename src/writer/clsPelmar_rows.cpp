@@ -1,15 +1,15 @@
 // Upkeep of the content rows of an edit layout: one row inserted in the content format, and the
 // rows of other heights that a formed sheet leaves behind removed.
 #include "platform/vb/VbError.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <cmath>
 
 namespace {
 
-constexpr double kContentRowHeight = 26;
-
 bool isNormalHeight(double height) {
-    return height > 0 && std::fabs(static_cast<float>(height) - static_cast<float>(kContentRowHeight)) <= 0.4f;
+    return height > 0 &&
+           std::fabs(static_cast<float>(height) - static_cast<float>(sheetrows::kNominalContentRowPoints)) <= 0.4f;
 }
 
 } // namespace
@@ -25,7 +25,7 @@ void clsPelmar::RowInsert(xl::Worksheet& oWorksheet, int r, const QString& sFont
     rows.Rows(r).Insert(xl::xlShiftDown);
 
     xl::Range row = rows.Rows(r);
-    row.setRowHeight(kContentRowHeight);
+    row.setRowHeight(sheetrows::kContentRowPoints);
     row.Interior().setPattern(xl::xlPatternNone);
     row.setVerticalAlignment(VerticAlignByUser());
     row.setOrientation(0);

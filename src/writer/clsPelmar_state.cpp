@@ -592,7 +592,7 @@ int clsPelmar::StateOfDocument(xl::SheetRef& oWorksheet, int& nHeadrowsCount, in
         if (sod == SPA_FORM) {
             nContentRows1 = 0;
             for (int r = 2; r <= n; ++r) {
-                if (std::abs(sheet.Rows(r).RowHeight().value_or(0) - 26) > 0.6) break;
+                if (std::abs(sheet.Rows(r).RowHeight().value_or(0) - sheetrows::kNominalContentRowPoints) > 0.6) break;
                 ++nContentRows1;
             }
         }

@@ -90,12 +90,11 @@ const TitleBlock kForm2a{15,
                          {{5, 0, 65}, {10, 0, 65}, {7, 175, 185}}};
 
 // A printed page of a form: the frame's four lines and the title block's where the standard puts
-// them, and no thick long line outside them. Across the page every line stands at the standard's
-// millimetres; down the page the frame ends at `bottom`, where the program prints the rows above.
-void expectStandardPage(const formmeasure::PdfPage& page, double frameWidth, const TitleBlock& block, double bottom) {
+// them, and no thick long line outside them.
+void expectStandardPage(const formmeasure::PdfPage& page, double frameWidth, const TitleBlock& block) {
     using formmeasure::hasHorizontalLine;
     using formmeasure::hasVerticalLine;
-    const double right = kFrameLeft + frameWidth;
+    const double right = kFrameLeft + frameWidth, bottom = kFrameBottom;
     EXPECT_TRUE(hasVerticalLine(page, kFrameLeft, kFrameTop, bottom, kThickMm, kTolerance)) << "left";
     EXPECT_TRUE(hasVerticalLine(page, right, kFrameTop, bottom, kThickMm, kTolerance)) << "right";
     EXPECT_TRUE(hasHorizontalLine(page, kFrameTop, kFrameLeft, right, kThickMm, kTolerance)) << "top";
@@ -267,11 +266,11 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
             const TitleBlock& block = p == 0 ? kForm2 : kForm2a;
             // The registration sheet of changes is an A4 form on any paper, its rows its own.
             if (registrationSheet(sheet, firsts[p])) {
-                expectStandardPage(printed[p], kBlockWidth, block, excel->libreOfficeRowY(last, firsts[p]));
+                expectStandardPage(printed[p], kBlockWidth, block);
                 expectStandardExcelPage(*excel, firsts[p], last - 1, 26, kBlockWidth, block);
                 continue;
             }
-            expectStandardPage(printed[p], d.frameWidth, block, excel->libreOfficeRowY(last, firsts[p]));
+            expectStandardPage(printed[p], d.frameWidth, block);
             expectStandardExcelPage(*excel, firsts[p], last - 1, d.lastColumn, d.frameWidth, block);
         }
     }

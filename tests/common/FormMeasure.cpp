@@ -357,7 +357,7 @@ std::optional<Frame> frameOf(const PdfPage& page, double minWidth) {
     std::vector<double> xs, ys;
     for (const Stroke& s : page.strokes) {
         if (s.width < minWidth) continue;
-        if (s.vertical() && s.y2 - s.y1 > page.height / 2) xs.push_back(s.x1);
+        if (s.vertical() && s.y2 - s.y1 > page.height * 3 / 4) xs.push_back(s.x1);
         if (s.horizontal() && s.x2 - s.x1 > page.width / 3) ys.push_back(s.y1);
     }
     if (xs.empty() || ys.empty()) return frame;
@@ -394,22 +394,6 @@ double SheetGeometry::rowY(int row, int pageFirstRow) const {
     double y = topMm;
     for (int r = pageFirstRow; r < row; ++r)
         y += rowMm(r);
-    return y;
-}
-
-double SheetGeometry::libreOfficeRowMm(int row) const {
-    constexpr double kPixelPoints = 0.75;
-    const double points = rowMm(row) / (kMmPerPt * zoom / 100);
-    // A hair above the pixel counts as on it: heights written on pixels come back as the same text.
-    // Its PDFs scale a page's drawing by this much more than the zoom says.
-    constexpr double kLibreOfficePrintScale = 0.998832;
-    return std::floor(points / kPixelPoints + 1e-6) * kPixelPoints * kMmPerPt * zoom / 100 * kLibreOfficePrintScale;
-}
-
-double SheetGeometry::libreOfficeRowY(int row, int pageFirstRow) const {
-    double y = topMm;
-    for (int r = pageFirstRow; r < row; ++r)
-        y += libreOfficeRowMm(r);
     return y;
 }
 

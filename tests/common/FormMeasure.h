@@ -37,8 +37,9 @@ std::vector<PdfPage> pdfStrokes(const QString& pdf);
 bool hasVerticalLine(const PdfPage& page, double x, double from, double to, double minWidth, double tol);
 bool hasHorizontalLine(const PdfPage& page, double y, double from, double to, double minWidth, double tol);
 
-// The frame of a page: its outermost lines at least `minWidth` thick that run over half the
-// paper's height (left, right) or a third of its width (top, bottom).
+// The frame of a page: its outermost lines at least `minWidth` thick that run over three quarters
+// of the paper's height (left, right; the side strip's line runs about half of it) or a third of
+// its width (top, bottom).
 struct Frame {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -70,10 +71,6 @@ struct SheetGeometry {
     // top edge on the page whose first row is `pageFirstRow`.
     double columnX(int column) const;
     double rowY(int row, int pageFirstRow) const;
-    // LibreOffice reads a row's height cut down to whole pixels at 96 dpi (26 pt becomes 25.5): the
-    // printed millimetres of a row there, and the y of its top edge as rowY.
-    double libreOfficeRowMm(int row) const;
-    double libreOfficeRowY(int row, int pageFirstRow) const;
     // The first row of every page: 1 and the row after each break.
     std::vector<int> pageFirstRows() const;
 };

@@ -95,17 +95,18 @@ protected:
     double printedMm(const QString& rows, int zoom) const {
         return sheet->Range(rows).Height() * 25.4 / 72 * zoom / 100;
     }
-    // The frame's rows from `first` print its 287 mm; the title block's rows (from `block`) on
-    // whole pixels (0.75 pt) put each of its lines within a pixel of the given millimetres, and
-    // the "Копировал" line under them stays in the 5 mm margin.
+    // The frame's rows from `first` print its 287 mm, every one on whole pixels (0.75 pt), which
+    // both spreadsheet programs print as written; the title block's rows (from `block`) put each
+    // of its lines within a pixel of the given millimetres, and the "Копировал" line under them
+    // stays in the 5 mm margin.
     void expectFrameRows(int first, int last, int block, std::initializer_list<double> blockMm, int zoom) const {
         EXPECT_NEAR(printedMm(QStringLiteral("%1:%2").arg(first).arg(last), zoom), 287, 0.25);
+        for (int r = first; r <= last; ++r)
+            EXPECT_NEAR(std::remainder(sheet->Range(QStringLiteral("%1:%1").arg(r)).Height(), 0.75), 0, 1e-4) << r;
         int row = block;
         double target = 0;
         for (double mm : blockMm) {
             target += mm;
-            const double points = sheet->Range(QStringLiteral("%1:%1").arg(row)).Height();
-            EXPECT_NEAR(std::remainder(points, 0.75), 0, 1e-4) << row;
             EXPECT_NEAR(printedMm(QStringLiteral("%1:%2").arg(block).arg(row), zoom), target, 0.2) << row;
             ++row;
         }

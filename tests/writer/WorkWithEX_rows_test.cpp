@@ -1,4 +1,5 @@
 #include "core/Start.h"
+#include "writer/SheetRows.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/WriterTestSupport.h"
 
@@ -124,7 +125,7 @@ TEST_F(PeRows, RowsInsertGivesContentRowsAndMovesTheRestDown) {
     RowsInsert(*sheet, 10, 3);
     EXPECT_EQ(cell(13, 2), "старая");
     for (int r = 10; r <= 12; ++r) {
-        EXPECT_EQ(sheet->Rows(r).RowHeight(), 26);
+        EXPECT_EQ(sheet->Rows(r).RowHeight(), sheetrows::kContentRowPoints);
         EXPECT_EQ(sheet->Cells(r, 2).Font().Bold(), false);
         EXPECT_FALSE(RowShowsText(*sheet, r));
     }

@@ -1,4 +1,5 @@
 #include "platform/vb/VbError.h"
+#include "writer/SheetRows.h"
 #include "writer/WriterTestSupport.h"
 
 namespace {
@@ -46,8 +47,8 @@ TEST_F(BlankSheet, BlankResetsTheWholeSheetToTheBaseFormat) {
     EXPECT_EQ(sheet->UsedRange().Address(false, false), QString("A1")) << "no cell is left";
     EXPECT_TRUE(merges().isEmpty());
     EXPECT_EQ(at("1:1").RowHeight(), 43);
-    EXPECT_EQ(at("2:2").RowHeight(), 26);
-    EXPECT_EQ(at("70000:70000").RowHeight(), 26);
+    EXPECT_EQ(at("2:2").RowHeight(), sheetrows::kContentRowPoints);
+    EXPECT_EQ(at("70000:70000").RowHeight(), sheetrows::kContentRowPoints);
     EXPECT_EQ(size("A1"), 16);
     EXPECT_EQ(size("C5"), 16);
     for (const char* cell : {"A1", "D4", "Z100"}) {
@@ -81,7 +82,7 @@ TEST_F(BlankSheet, ListOfElementsWithoutZone) {
     EXPECT_EQ(at("A1").WrapText(), true);
     EXPECT_EQ(text("B1") + "|" + text("C1") + "|" + text("D1"), QString("Наименование|Кол.|Примечание"));
     EXPECT_EQ(at("1:1").RowHeight(), 43);
-    EXPECT_EQ(at("2:2").RowHeight(), 26);
+    EXPECT_EQ(at("2:2").RowHeight(), sheetrows::kContentRowPoints);
     EXPECT_EQ(text("E1"), QString("список"));
     ASSERT_EQ(sheet->Hyperlinks().Count(), 1);
     EXPECT_EQ(sheet->Hyperlinks().Item(1).SubAddress(), QString("'список'!A1"));
@@ -203,7 +204,7 @@ TEST_F(BlankSheet, ACodeWithoutLayoutResetsTheSheetAndFreezesNothing) {
     EXPECT_TRUE(text("B4").isEmpty());
     EXPECT_TRUE(text("A1").isEmpty());
     EXPECT_EQ(book->Window().SplitRow(), 0);
-    EXPECT_EQ(at("2:2").RowHeight(), 26);
+    EXPECT_EQ(at("2:2").RowHeight(), sheetrows::kContentRowPoints);
 }
 
 TEST_F(BlankSheet, AnEmptyFontNameLaysTheLayoutOverTheSheetWithoutResetting) {

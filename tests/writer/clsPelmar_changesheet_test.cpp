@@ -24,7 +24,7 @@ TEST_F(ChangeSheet, FirstEntryFollowsTheRegistryRow) {
     expectGolden(xl::dump(sheet->Range("A217:Z252")), "change-sheet.dump");
 
     EXPECT_EQ(text("C218"), QString("Лист регистрации изменений"));
-    for (const auto& [row, height] : {std::pair{218, 25.4}, {219, 25.4}, {220, 43.0}, {221, 25.0}})
+    for (const auto& [row, height] : {std::pair{218, 25.5}, {219, 25.5}, {220, 43.0}, {221, 24.75}})
         EXPECT_EQ(sheet->Rows(row).RowHeight(), height) << row;
     EXPECT_EQ(formula("O221"), QString("=IF(AND(RC[-7]<>\"\", RC[-7]<>\"—\"),R[-189]C[10],IF(AND(RC[-2]<>\"\", "
                                        "RC[-2]<>\"—\"),R[-189]C[10],IF(AND(RC[-7]=\"\", RC[-2]=\"\"),\"\",\"—\")))"));

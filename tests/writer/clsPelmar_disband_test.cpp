@@ -2,6 +2,7 @@
 // sections and the group specification, and the sheets that are left alone.
 #include "platform/excel/Workbook.h"
 #include "writer/FrameTestSupport.h"
+#include "writer/SheetRows.h"
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -69,7 +70,7 @@ TEST_F(DisbandTest, ListOfElementsComesBackWithItsRows) {
     EXPECT_EQ(boxes.prompts(), QStringList());
     EXPECT_EQ(state(), PE_EDIT);
     EXPECT_EQ(column(1, 2, 51), numbered("R", 50));
-    EXPECT_EQ(sheet->rowHeightPoints(6), 26);
+    EXPECT_EQ(sheet->rowHeightPoints(6), sheetrows::kContentRowPoints);
     EXPECT_EQ(sheet->Shapes().Count(), 0);
     EXPECT_EQ(sheet->Names().Count(), 0);
     EXPECT_TRUE(sheet->merges().all().empty());

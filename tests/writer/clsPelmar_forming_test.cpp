@@ -1,6 +1,7 @@
 // Forming of edit sheets: the A4 sheets with their numbering, change-registration sheet, title
 // page and print set-up, the dispatch by kind and the carry-over of sections to new sheets.
 #include "platform/excel/Workbook.h"
+#include "writer/FormGeometry.h"
 #include "writer/FrameTestSupport.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(FormingTest, ListOfElementsOnOneSheetForPrint) {
     EXPECT_FALSE(setup.CenterHorizontally || setup.CenterVertically);
     EXPECT_EQ(setup.Orientation, xl::xlPortrait);
     EXPECT_EQ(setup.PaperSize, xl::xlPaperA4);
-    EXPECT_EQ(setup.Zoom, 97);
+    EXPECT_EQ(setup.Zoom, formgeometry::kA4Zoom);
     EXPECT_TRUE(breaks().empty());
     const xl::SheetView& view = sheet->view();
     EXPECT_EQ(view.zoom, 100);

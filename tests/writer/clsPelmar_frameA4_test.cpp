@@ -1,3 +1,4 @@
+#include "writer/FormGeometry.h"
 #include "writer/FrameTestSupport.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(FrameA4, FirstSheetWithPlainValues) {
     // What the title block must show, spelled out beside the golden file.
     EXPECT_EQ(text("D23"), QString("строка 23"));
     EXPECT_EQ(text("D37"), QString("строка 24")) << "the content after row 23 moves below the frame";
-    expectFrameRows(1, 35, 28, {5, 5, 5, 5, 5, 5, 5, 5}, 97);
+    expectFrameRows(1, 35, 28, {5, 5, 5, 5, 5, 5, 5, 5}, formgeometry::kA4Zoom);
     EXPECT_EQ(text("M31"), QString("Блок питания\nПеречень элементов"));
     EXPECT_EQ(size("M31"), 18);
     EXPECT_EQ(size("M28"), 22);
@@ -163,8 +164,8 @@ TEST_F(FrameA4Next, SecondAndThirdSheets) {
 
     EXPECT_EQ(text("C37"), QString("Графа 3"));
     EXPECT_EQ(text("Z37"), QString("Графа 26"));
-    expectFrameRows(37, 70, 67, {5, 2, 3, 5}, 97);
-    expectFrameRows(72, 105, 102, {5, 2, 3, 5}, 97);
+    expectFrameRows(37, 70, 67, {5, 2, 3, 5}, formgeometry::kA4Zoom);
+    expectFrameRows(72, 105, 102, {5, 2, 3, 5}, formgeometry::kA4Zoom);
     EXPECT_EQ(text("D38"), QString("строка 24"));
     EXPECT_EQ(text("D66"), QString("строка 52")) << "29 content rows on the sheet";
     EXPECT_EQ(text("D73"), QString("строка 53"));

@@ -1,3 +1,4 @@
+#include "writer/SheetRows.h"
 #include "writer/WriterTestSupport.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST_F(ContentRows, RowInsertGivesTheNewRowTheContentFormat) {
     at("5:5").setRowHeight(40);
     writer.RowInsert(*sheet, 5, "");
     EXPECT_EQ(text("A6"), QString("пятая"));
-    EXPECT_EQ(at("5:5").RowHeight(), 26);
+    EXPECT_EQ(at("5:5").RowHeight(), sheetrows::kContentRowPoints);
     EXPECT_EQ(at("B5").Font().Name(), QString("GOST type A"));
     EXPECT_EQ(at("B5").Font().Size(), 16);
     EXPECT_EQ(at("B5").Font().Bold(), false);
@@ -39,7 +40,7 @@ TEST_F(ContentRows, RowInsertGivesTheNewRowTheContentFormat) {
     at("B30").Font().setName("Calibri");
     EXPECT_THROW(writer.RowInsert(*sheet, 30, ""), vb::Error);
     writer.RowInsert(*sheet, 40000, "Arial");
-    EXPECT_EQ(at("40000:40000").RowHeight(), 26) << "a row past 32767";
+    EXPECT_EQ(at("40000:40000").RowHeight(), sheetrows::kContentRowPoints) << "a row past 32767";
 }
 
 TEST_F(ContentRows, DeleteRowsNot26RemovesBlocksOfOtherHeights) {
@@ -51,6 +52,7 @@ TEST_F(ContentRows, DeleteRowsNot26RemovesBlocksOfOtherHeights) {
     at("20:20").setHidden(true);
     heights("25:25", 26.4);
     heights("26:26", 26.5);
+    heights("30:30", 26); // a content row as older workbooks hold it
     heights("40:45", 15);
     writer.DeleteRowsNot26(2);
     QStringList expected;

@@ -1,5 +1,6 @@
 #include "writer/FormGeometry.h"
 #include "platform/excel/Workbook.h"
+#include "writer/SheetRows.h"
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -22,6 +23,17 @@ double fileWidthOf(double columnWidth) {
 
 double onPixels(double points) {
     return std::round(points / kPixelPoints) * kPixelPoints;
+}
+
+bool readsAsContentRow(double points) {
+    return std::abs(points - sheetrows::kNominalContentRowPoints) <= sheetrows::kContentRowTolerance;
+}
+
+// The nearest whole-pixel height on the side `up` that no reader takes for a content row.
+double clearOfContentRows(bool up) {
+    const double edge = sheetrows::kNominalContentRowPoints + (up ? 1 : -1) * sheetrows::kContentRowTolerance;
+    const double pixels = edge / kPixelPoints;
+    return (up ? std::floor(pixels) + 1 : std::ceil(pixels) - 1) * kPixelPoints;
 }
 
 } // namespace
@@ -118,13 +130,31 @@ void fitFirstSheetRows(xl::Range window, int firstFieldRow, std::span<const doub
         total += weight;
     // Taller rows above than the frame holds: the fields keep their own heights.
     const double scale = rest > 0 ? rest / total : 1;
+    // A field's row never reads as a content row: one that would is moved a pixel clear of them, the
+    // row below taking the difference, or for the last row the row above.
+    std::vector<double> heights;
     double target = 0, placed = 0;
-    for (size_t i = 0; i < weights.size(); ++i) {
-        target += weights[i] * scale;
-        const double points = onPixels(target - placed);
-        setRowPoints(window, firstFieldRow + int(i), points);
+    for (double weight : weights) {
+        target += weight * scale;
+        double points = onPixels(target - placed);
+        if (readsAsContentRow(points)) {
+            const bool last = heights.size() + 1 == weights.size();
+            if (!last) {
+                points = clearOfContentRows(target - placed >= sheetrows::kNominalContentRowPoints);
+            } else {
+                // Of the two pixels clear of the band, the one that leaves the row above clear too.
+                const double up = clearOfContentRows(true), down = clearOfContentRows(false);
+                const bool takeUp = heights.empty() || !readsAsContentRow(heights.back() - (up - points));
+                const double moved = (takeUp ? up : down) - points;
+                if (!heights.empty()) heights.back() -= moved;
+                points += moved;
+            }
+        }
+        heights.push_back(points);
         placed += points;
     }
+    for (size_t i = 0; i < heights.size(); ++i)
+        setRowPoints(window, firstFieldRow + int(i), heights[i]);
 }
 
 constexpr int kFirstShortBlockRow = 32;
@@ -166,10 +196,10 @@ void placeFrame(xl::PageSetup& setup) {
 
 namespace {
 
-constexpr double cardColumnsMm(size_t from, size_t to) {
+constexpr double columnsMm(std::span<const double> mm, size_t from, size_t to) {
     double sum = 0;
     for (size_t i = from; i < to; ++i)
-        sum += kCardColumnsMm[i];
+        sum += mm[i];
     return sum;
 }
 
@@ -177,10 +207,15 @@ constexpr bool nearly(double a, double b) {
     return a - b < 1e-9 && b - a < 1e-9;
 }
 
-// The strip A:B, the frame C:BC and its title block T:BC.
-static_assert(nearly(cardColumnsMm(0, 2), kSideStripMm));
-static_assert(nearly(cardColumnsMm(2, std::size(kCardColumnsMm)), kCardFrameWidthMm));
-static_assert(nearly(cardColumnsMm(19, std::size(kCardColumnsMm)), kTitleBlockWidthMm));
+// Each grid holds the side strip A:B and its frame; the A3 grid's last 19 columns, like the card
+// set's, hold the title block.
+static_assert(nearly(columnsMm(kA4ColumnsMm, 0, 2), kSideStripMm));
+static_assert(nearly(columnsMm(kA4ColumnsMm, 2, std::size(kA4ColumnsMm)), kA4FrameWidthMm));
+static_assert(nearly(kA4FrameWidthMm + columnsMm(kA3ExtraColumnsMm, 0, std::size(kA3ExtraColumnsMm)), kA3FrameWidthMm));
+static_assert(nearly(columnsMm(kA3ExtraColumnsMm, 1, std::size(kA3ExtraColumnsMm)), kTitleBlockWidthMm));
+static_assert(nearly(columnsMm(kCardColumnsMm, 0, 2), kSideStripMm));
+static_assert(nearly(columnsMm(kCardColumnsMm, 2, std::size(kCardColumnsMm)), kCardFrameWidthMm));
+static_assert(nearly(columnsMm(kCardColumnsMm, 19, std::size(kCardColumnsMm)), kTitleBlockWidthMm));
 
 } // namespace
 

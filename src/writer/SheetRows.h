@@ -13,6 +13,8 @@ namespace sheetrows {
 // tolerances, so workbooks written with 26-pt rows still read.
 inline constexpr double kContentRowPoints = 26.25;
 inline constexpr double kNominalContentRowPoints = 26;
+// The widest distance from the nominal height at which a reader still takes a row for content.
+inline constexpr double kContentRowTolerance = 0.6;
 
 enum class Form { A4, A3, GroupSpec };
 

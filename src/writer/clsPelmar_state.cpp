@@ -592,7 +592,9 @@ int clsPelmar::StateOfDocument(xl::SheetRef& oWorksheet, int& nHeadrowsCount, in
         if (sod == SPA_FORM) {
             nContentRows1 = 0;
             for (int r = 2; r <= n; ++r) {
-                if (std::abs(sheet.Rows(r).RowHeight().value_or(0) - sheetrows::kNominalContentRowPoints) > 0.6) break;
+                if (std::abs(sheet.Rows(r).RowHeight().value_or(0) - sheetrows::kNominalContentRowPoints) >
+                    sheetrows::kContentRowTolerance)
+                    break;
                 ++nContentRows1;
             }
         }

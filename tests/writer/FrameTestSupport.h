@@ -5,6 +5,7 @@
 // writes them anew.
 #include "model/clsAttDoc.h"
 #include "platform/excel/Dump.h"
+#include "writer/SheetRows.h"
 #include "writer/WriterTestSupport.h"
 #include <QFile>
 #include <cmath>
@@ -89,6 +90,16 @@ protected:
     // The 36 whole rows that start at a worksheet row.
     xl::Range window(int firstRow) const {
         return sheet->Range(QStringLiteral("%1:%2").arg(firstRow).arg(firstRow + 35));
+    }
+
+    // Rows that are not content rows (the customer's fields that take the rest of a first sheet's
+    // frame) stay clear of the content rows' height, or reading the sheet back takes them for content.
+    void expectNoContentRows(int first, int last) const {
+        for (int r = first; r <= last; ++r)
+            EXPECT_GT(
+                std::abs(sheet->Range(QStringLiteral("%1:%1").arg(r)).Height() - sheetrows::kNominalContentRowPoints),
+                sheetrows::kContentRowTolerance)
+                << r;
     }
 
     // The millimetres the rows ("3:5") print at the zoom.

@@ -2,6 +2,7 @@
 // change-registration sheet, title page and print set-up, and on the purchased-items statement
 // the item totals and the sheet numbers of its section list.
 #include "platform/excel/Workbook.h"
+#include "writer/FormGeometry.h"
 #include "writer/FrameTestSupport.h"
 
 namespace {
@@ -70,6 +71,8 @@ TEST_F(FormingA3Test, PurchasedItemsOnOneSheetForPrint) {
     EXPECT_EQ(view.zoom, 75);
     EXPECT_EQ(view.splitRow, 2);
     EXPECT_FALSE(view.displayGridlines);
+    expectFrameRows(1, 35, 28, {5, 5, 5, 5, 5, 5, 5, 5}, formgeometry::kA3Zoom);
+    expectNoContentRows(25, 27);
     expectGolden(dumpSheet(), "vp-one-sheet.dump");
 }
 

@@ -23,6 +23,7 @@ TEST_F(FrameA3, FirstSheetWithPlainValues) {
     firstSheet(&ad);
     expectGolden(xl::dump(sheet->UsedRange()), "a3-first-plain.dump");
     expectFrameRows(1, 35, 28, {5, 5, 5, 5, 5, 5, 5, 5}, 96);
+    expectNoContentRows(25, 27);
     const std::pair<const char*, const char*> texts[] = {
         {"AH36", "Копировал"}, {"AN36", "Формат А3"}, {"AN31", "Лит."},
         {"AQ31", "Лист"},      {"AS31", "Листов"},    {"AB33", "Т. контр."},

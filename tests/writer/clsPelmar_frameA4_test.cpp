@@ -30,6 +30,7 @@ TEST_F(FrameA4, FirstSheetWithPlainValues) {
     EXPECT_EQ(text("D23"), QString("строка 23"));
     EXPECT_EQ(text("D37"), QString("строка 24")) << "the content after row 23 moves below the frame";
     expectFrameRows(1, 35, 28, {5, 5, 5, 5, 5, 5, 5, 5}, formgeometry::kA4Zoom);
+    expectNoContentRows(24, 27);
     EXPECT_EQ(text("M31"), QString("Блок питания\nПеречень элементов"));
     EXPECT_EQ(size("M31"), 18);
     EXPECT_EQ(size("M28"), 22);

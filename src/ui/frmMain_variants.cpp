@@ -95,10 +95,8 @@ void frmMain::buildVariants() {
     }
     optForVars[0]->setChecked(true);
     // The second option follows the first one's caption, both whole.
-    Twips::widenToCaption(optForVars[0]);
-    optForVars[1]->move(
-        std::min(optForVars[1]->x(), optForVars[0]->x() + optForVars[0]->sizeHint().width() + optForVars[0]->x()),
-        optForVars[1]->y());
+    optForVars[0]->resize(optForVars[0]->sizeHint().width(), optForVars[0]->height());
+    optForVars[1]->move(optForVars[0]->geometry().right() + 1 + optForVars[0]->x(), optForVars[1]->y());
     Twips::widenToCaption(optForVars[1]);
 
     mnuProdInde = mnuProd->addAction(QStringLiteral("&Шифр (код)"));

@@ -24,10 +24,9 @@ inline constexpr double kCardFrameHeightMm = 200;
 inline constexpr double kFirstBlockColumnsMm[] = {7, 10, 23, 15, 10, 70, 5, 5, 5, 15, 20};
 inline constexpr double kShortBlockColumnsMm[] = {7, 10, 23, 15, 10, 110, 10};
 inline constexpr double kTitleBlockWidthMm = 185;
-// The frame's and the title blocks' outer lines are drawn 0.6 to 0.7 mm wide, their inner lines
+// The frame's and the title blocks' outer lines are drawn at least 0.6 mm wide, their inner lines
 // thin.
 inline constexpr double kThickLineMinMm = 0.6;
-inline constexpr double kThickLineMaxMm = 0.7;
 
 // The Normal font of a formed workbook. Its digits are 8 px wide in Excel at 96 dpi, and
 // LibreOffice measures them at nearly the same millimetres, so a width prints alike in both.

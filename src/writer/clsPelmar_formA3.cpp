@@ -86,9 +86,8 @@ void clsPelmar::FormingA3FirstLines(xl::Worksheet& sheet, const FormingArgs& arg
         removeLines(R("AB26:AT27"), xl::xlInsideVertical);
     }
     R("AH26:AT27").Font().setColor(args.bCustFields ? xl::kBlack : xl::kWhite);
-    // Inside the name cell AH31:AM35 that edge is no line of its own; taken as the merged cell's
-    // top it would wipe the title block's line under the designation.
-    if (R("AH35").MergeArea().Row() == 35) removeLines(R("AH35:AM35"), xl::xlEdgeTop);
+    // The top edge of AH35:AM35 stays: inside the name cell AH31:AM35 it is no line of its own, and
+    // taken as the merged cell's top its removal wiped the title block's line under the designation.
     innerHorizontal(R("C3:AT24"), nIntWeight);
     if (args.iSepaHead == 1) DoubleTopBorder(R("C3:AT3"));
     innerHorizontal(R("AB28:AG29"), nIntWeight);

@@ -48,7 +48,6 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     // 10 to 12
     QCoreApplication::processEvents();
     formgeometry::setNormalFont(oWorksheet);
-    ColWidthsAtoZ();
     ColWidthsAAtoAT();
     PanelText(sbPanel, sPrefix + QStringLiteral("Лист 1"));
     PageA3First(oAD, sTitle, args.bAccoFields, args.sFontName, args.sLogo9Path, args.sLogo27Path, false);

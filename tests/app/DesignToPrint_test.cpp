@@ -49,7 +49,8 @@ constexpr double kFrameTop = 5;
 constexpr double kFrameBottom = 292;
 constexpr double kBlockWidth = 185;
 constexpr double kTolerance = 0.5;
-// The frame's lines are drawn thick; the title block's inner lines may be thin.
+// The frame's lines are drawn in the weight the settings choose for outer lines, thicker than the
+// title block's inner lines, which may be thin.
 constexpr double kThickMm = 0.4;
 
 struct Line {

@@ -1,5 +1,6 @@
 #include "writer/FormGeometry.h"
 #include "platform/excel/Workbook.h"
+#include "platform/excel/XlsxStyles.h"
 #include "writer/SheetRows.h"
 #include <algorithm>
 #include <cmath>
@@ -12,13 +13,9 @@ namespace {
 constexpr double kMmPerPx = 25.4 / 96;
 
 // The workbook layer stores a ColumnWidth as whole pixels of its 7-px digit (5 px padding above
-// one character) and writes their width in those digits, truncated to 1/256.
+// one character): the width of `units` pixels.
 double widthOfUnits(int units) {
     return units <= 12 ? units / 12.0 : (units - 5) / 7.0;
-}
-
-double fileWidthOf(double columnWidth) {
-    return std::floor(xl::columnWidthPixels(columnWidth) / 7.0 * 256) / 256;
 }
 
 double onPixels(double points) {
@@ -62,7 +59,7 @@ double excelColumnMm(double columnWidth, int zoom) {
 }
 
 double libreOfficeColumnMm(double columnWidth, int zoom) {
-    return fileWidthOf(columnWidth) * kLibreOfficeDigitMm * zoom / 100;
+    return xl::xlsx::fileWidth(columnWidth) * kLibreOfficeDigitMm * zoom / 100;
 }
 
 std::vector<double> columnWidths(std::span<const double> mm, int zoom) {

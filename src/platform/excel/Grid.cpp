@@ -1,4 +1,5 @@
 #include "platform/excel/Grid.h"
+#include "platform/excel/XlsxStyles.h"
 #include <algorithm>
 #include <cmath>
 
@@ -45,10 +46,9 @@ int normalDigitPixels(const FontFormat& normal) {
 
 int columnPixelsInExcel(double width, const FontFormat& normal) {
     const int digit = normalDigitPixels(normal);
-    const int pixels = columnWidthPixels(width);
-    if (digit == 7) return pixels;
+    if (digit == 7) return columnWidthPixels(width);
     // Excel's width-to-pixel rule on the file's width, which is written in 7-px digits.
-    const double fileWidth = std::floor(pixels / 7.0 * 256) / 256;
+    const double fileWidth = xlsx::fileWidth(width);
     return int(std::trunc((256 * fileWidth + std::trunc(128.0 / digit)) / 256 * digit));
 }
 

@@ -177,7 +177,7 @@ void fitRegistrationSheet(xl::Range window, int zoom) {
 }
 
 void setNormalFont(xl::Worksheet& sheet) {
-    sheet.Parent()->setNormalFont(QString::fromLatin1(kNormalFontName), kNormalFontSize);
+    sheet.Parent()->changeNormalFont(QString::fromLatin1(kNormalFontName), kNormalFontSize);
 }
 
 void placeFrame(xl::PageSetup& setup) {

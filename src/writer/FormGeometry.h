@@ -97,7 +97,7 @@ void fitNextHeading(xl::Range window, int headRow, int zoom);
 // rest of the frame.
 void fitRegistrationSheet(xl::Range window, int zoom);
 
-// The Normal font set on the sheet's workbook.
+// The Normal font set on the sheet's workbook, whose other columns keep their printed widths.
 void setNormalFont(xl::Worksheet& sheet);
 // The page placed by the frame: the left margin leaves the binding margin minus the side strip,
 // the top margin the frame's 5 mm; nothing centred.

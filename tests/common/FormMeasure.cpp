@@ -251,6 +251,14 @@ int digitPixels(const QString& font, double size) {
     return 0;
 }
 
+// The height Excel gives a row of a sheet without a default height of its own, worked out from the
+// Normal font; 0 for a font this helper does not know.
+double fontRowPoints(const QString& font, double size) {
+    if (font == u"Calibri" && size == 11) return 15;
+    if (font == u"Arial" && size == 10) return 12.75;
+    return 0;
+}
+
 void readNormalFont(const QString& xlsx, SheetGeometry& g) {
     QXmlStreamReader styles(part(xlsx, QStringLiteral("xl/styles.xml")));
     bool inFonts = false;
@@ -287,7 +295,7 @@ void readSheet(const QByteArray& xml, SheetGeometry& g) {
         if (name == u"pageSetUpPr") {
             g.fitToPage = flag("fitToPage");
         } else if (name == u"sheetFormatPr") {
-            if (a.hasAttribute(QStringLiteral("defaultRowHeight"))) g.defaultRowPoints = number("defaultRowHeight");
+            if (flag("customHeight")) g.defaultRowPoints = number("defaultRowHeight");
             if (a.hasAttribute(QStringLiteral("defaultColWidth")))
                 g.defaultColumnWidth = number("defaultColWidth");
             else if (g.digitPx > 0) // Excel: the base width in digits and 5 px of padding, to whole 8 px
@@ -410,6 +418,7 @@ std::optional<SheetGeometry> excelGeometry(const QString& xlsx, int sheet) {
     if (xml.isEmpty()) return std::nullopt;
     SheetGeometry g;
     readNormalFont(xlsx, g);
+    g.defaultRowPoints = fontRowPoints(g.normalFont, g.normalSize);
     readSheet(xml, g);
     return g;
 }

@@ -53,7 +53,7 @@ struct SheetGeometry {
     std::map<int, double> columnWidths; // the file's widths by column number; absent: the default
     double defaultColumnWidth = 0;
     std::map<int, double> rowPoints; // by row number; absent: the default
-    double defaultRowPoints = 15;
+    double defaultRowPoints = 15;    // 0: the Normal font's, which this helper does not know
     int zoom = 100;
     bool fitToPage = false;
     double leftMm = 0, rightMm = 0, topMm = 0, bottomMm = 0;

@@ -99,6 +99,9 @@ void layout(Workbook& b, const QString&) {
     s.Range("B:B").setColumnWidth(14.7);
     s.Range("C:C").setColumnWidth(20);
     s.Range("D:D").setHidden(true);
+    // A formed sheet's many widths that the file's pixels cannot give back exactly.
+    for (int c = 5; c <= 60; ++c)
+        s.Columns(c).setColumnWidth(1 + c / 10.0);
     s.Range("2:2").setRowHeight(20.25);
     s.Range("3:3").setRowHeight(0.75);
     s.Range("6:6").setHidden(true);

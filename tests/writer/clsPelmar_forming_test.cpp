@@ -4,6 +4,10 @@
 #include "writer/FormGeometry.h"
 #include "writer/FrameTestSupport.h"
 
+#include "common/FormMeasure.h"
+
+#include <QTemporaryDir>
+
 namespace {
 
 class FormingTest : public FrameTest {
@@ -251,6 +255,37 @@ TEST_F(FormingTest, VariableDataHeadingStartsASheet) {
     EXPECT_EQ(text("B24"), "Переменные данные для исполнений");
     EXPECT_EQ(at("B24").Font().Underline(), xl::xlUnderlineStyleSingle);
     EXPECT_EQ(text("B7"), "Резистор 6");
+}
+
+// Forming takes the workbook's Normal font, the unit of its column widths; the workbook's other
+// sheets keep how wide their columns and how high their rows print.
+TEST_F(FormingTest, OtherSheetsKeepTheirPrintedSizes) {
+    // Widths on either side of Excel's 12-pixel step, and columns C and E without a width.
+    const double widths[] = {0.5, 2.85, -1, 40, -1, 8.43};
+    for (int c = 1; c <= 6; ++c) {
+        if (widths[c - 1] >= 0) spis->Columns(c).setColumnWidth(widths[c - 1]);
+        spis->Cells(1, c).setValue(QStringLiteral("текст"));
+    }
+    spis->Rows(2).setRowHeight(30);
+    spis->Cells(3, 1).setValue(QStringLiteral("строка"));
+    editSheet(PE_EDIT, 5);
+    QTemporaryDir dir;
+    const QString before = dir.filePath("before.xlsx");
+    const QString after = dir.filePath("after.xlsx");
+    book->SaveAs(before);
+    args.bForPrint = true;
+    form();
+    book->SaveAs(after);
+
+    const auto was = formmeasure::excelGeometry(before, spis->Index());
+    const auto is = formmeasure::excelGeometry(after, spis->Index());
+    ASSERT_TRUE(was && is);
+    ASSERT_EQ(is->normalFont, QString::fromLatin1(formgeometry::kNormalFontName)) << "the sheet was formed";
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(is->columnPixels(c), was->columnPixels(c)) << "column " << c;
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_NEAR(is->rowMm(r), was->rowMm(r), 0.001) << "row " << r;
+    EXPECT_EQ(boxes.prompts(), QStringList());
 }
 
 } // namespace

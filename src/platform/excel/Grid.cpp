@@ -52,6 +52,22 @@ int columnPixelsInExcel(double width, const FontFormat& normal) {
     return int(std::trunc((256 * fileWidth + std::trunc(128.0 / digit)) / 256 * digit));
 }
 
+double widthForExcelPixels(int pixels, const FontFormat& normal) {
+    // The width the file holds for a column of `px` default-font pixels, to hundredths as it reads back.
+    const auto widthOf = [](int px) { return std::round((px <= 12 ? px / 12.0 : (px - 5) / 7.0) * 100) / 100; };
+    const int guess = std::max(0, int(std::lround(pixels * 7.0 / normalDigitPixels(normal))));
+    double best = widthOf(guess);
+    int bestMiss = std::abs(columnPixelsInExcel(best, normal) - pixels);
+    for (int px = std::max(0, guess - 2); px <= guess + 2 && bestMiss > 0; ++px) {
+        const int miss = std::abs(columnPixelsInExcel(widthOf(px), normal) - pixels);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = widthOf(px);
+        }
+    }
+    return best;
+}
+
 const Cell* Grid::cell(CellPos p) const {
     const RowData* r = row(p.row);
     if (!r || p.col < 1 || p.col > static_cast<int>(r->cells.size())) return nullptr;

@@ -18,6 +18,9 @@ int normalDigitPixels(const FontFormat& normal);
 // The pixels Excel draws a column of `width` character units in, the file holding that width in
 // the default font's digits and Excel reading it in the Normal font's.
 int columnPixelsInExcel(double width, const FontFormat& normal);
+// The width Excel draws `pixels` wide under the Normal font, as near as the file's widths allow:
+// the inverse of columnPixelsInExcel.
+double widthForExcelPixels(int pixels, const FontFormat& normal);
 
 // What a cell holds beyond its format. Kept apart, so that the many cells that only carry a
 // format (a formed sheet's frames and grids) take a small record each.

@@ -4,6 +4,7 @@
 #include "platform/vb/VbError.h"
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace xl {
 
@@ -41,6 +42,24 @@ void Workbook::Close(bool saveChanges) {
 
 void Workbook::Activate() {
     app_->setActiveWorkbook(this);
+}
+
+void Workbook::changeNormalFont(const QString& name, double size) {
+    FontFormat next = normalFont_;
+    next.name = name;
+    next.size = size;
+    if (next == normalFont_) return;
+    for (const auto& sheet : sheets_) {
+        Grid& grid = sheet->grid();
+        const std::optional<Rect> used = grid.usedRect();
+        const int last = std::max(used ? used->right : 0, grid.columnEnd() - 1);
+        for (int c = 1; c <= last; ++c) {
+            const ColumnData* column = grid.column(c);
+            const double width = column && column->width >= 0 ? column->width : sheet->StandardWidth();
+            grid.columnRecord(c).width = widthForExcelPixels(columnPixelsInExcel(width, normalFont_), next);
+        }
+    }
+    normalFont_ = next;
 }
 
 Worksheet* Workbook::sheetById(SheetId id) const {

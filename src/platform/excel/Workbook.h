@@ -150,6 +150,10 @@ public:
         normalFont_.name = name;
         normalFont_.size = size;
     }
+    // A new Normal font for a workbook that may hold the user's sheets: every column of every sheet
+    // keeps the width Excel draws it in, those without a width of their own up to the last used one
+    // included, since Excel counts widths in the Normal font's digits.
+    void changeNormalFont(const QString& name, double size);
     // A new sheet at `position` (0-based) with a fresh id.
     Worksheet& insertSheet(int position, const QString& name);
     // Removes a sheet, its names and the sheet's own page state.

@@ -259,8 +259,8 @@ private:
             xml.readNext();
             if (!isStart(xml, u"property")) continue;
             const QString name = attr(xml, "name");
-            const bool widths = name == QLatin1String(xlsx::kExactWidthsProperty);
-            if (!widths && name != QLatin1String(xlsx::kExactPageProperty)) continue;
+            const bool widths = xlsx::isListProperty(name, xlsx::kExactWidthsProperty);
+            if (!widths && !xlsx::isListProperty(name, xlsx::kExactPageProperty)) continue;
             while (!xml.atEnd() && !xml.isCharacters())
                 xml.readNext();
             for (const QString& entry : xml.text().toString().split(';', Qt::SkipEmptyParts)) {

@@ -92,6 +92,18 @@ double widthFromFile(double fileWidth) {
     return std::round(chars * 100) / 100;
 }
 
+QString listPropertyName(const char* name, int part) {
+    return part == 0 ? QString::fromLatin1(name) : QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(part + 1);
+}
+
+bool isListProperty(const QString& property, const char* name) {
+    const QLatin1String first(name);
+    if (property == first) return true;
+    bool number = false;
+    const int part = property.mid(first.size() + 1).toInt(&number);
+    return property.startsWith(first + u' ') && number && part >= 2;
+}
+
 unsigned rgbOf(Color c) {
     return unsigned(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
 }

@@ -27,6 +27,11 @@ inline constexpr char kExactWidthsProperty[] = "ColumnWidths";
 // The same for page settings and picture places the file's calls cannot give: "sheet:header=0",
 // "sheet:footer=0", "sheet:quality=300", "sheet:pictureN=dx,dy" (points; N counts from 0).
 inline constexpr char kExactPageProperty[] = "PageValues";
+// A property holds at most this many characters; a longer list goes on in "ColumnWidths 2", …
+inline constexpr qsizetype kPropertyLimit = 255;
+QString listPropertyName(const char* name, int part);
+// Whether a property is one of the parts of the list property `name`.
+bool isListProperty(const QString& property, const char* name);
 
 // Colours: the file's "RRGGBB" and the model's red + green * 256 + blue * 65536.
 unsigned rgbOf(Color c);

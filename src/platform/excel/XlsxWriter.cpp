@@ -440,16 +440,31 @@ QByteArray viewAttributes(const SheetView& v) {
     return attributes;
 }
 
-// Adds those attributes to the sheet views of the file the library wrote; the library names the
-// sheets' parts by their positions.
+// What the library writes of a sheet and the attributes it has no call for.
+struct SheetAttributes {
+    QByteArray part;
+    QByteArray view;
+    QByteArray format;
+};
+
+// The attribute that keeps a sheet's rows at the standard height under another Normal font: without
+// it Excel works the default height out from the font. The library sets it only for a height
+// other than its own 15 pt.
+QByteArray formatAttributes(const Workbook& book, const Worksheet& sheet) {
+    const bool set = book.normalFont() != FontFormat() && sheet.StandardHeight() == kDefaultRowHeight;
+    return set ? QByteArray(" customHeight=\"1\"") : QByteArray();
+}
+
+// Adds those attributes to the sheet views and formats of the file the library wrote; the
+// library names the sheets' parts by their positions.
 void writeOwnViews(const Workbook& book, const QByteArray& path, const QString& fileName) {
-    std::vector<std::pair<QByteArray, QByteArray>> parts;
+    std::vector<SheetAttributes> parts;
     int position = 0;
     for (const auto& sheet : book.sheets()) {
         ++position;
-        const QByteArray attributes = viewAttributes(sheet->view());
-        if (!attributes.isEmpty())
-            parts.emplace_back("xl/worksheets/sheet" + QByteArray::number(position) + ".xml", attributes);
+        SheetAttributes own{"xl/worksheets/sheet" + QByteArray::number(position) + ".xml",
+                            viewAttributes(sheet->view()), formatAttributes(book, *sheet)};
+        if (!own.view.isEmpty() || !own.format.isEmpty()) parts.push_back(std::move(own));
     }
     if (parts.empty()) return;
     int error = 0;
@@ -458,7 +473,7 @@ void writeOwnViews(const Workbook& book, const QByteArray& path, const QString& 
     // The sources read these texts when the file is closed.
     std::vector<QByteArray> texts;
     texts.reserve(parts.size());
-    for (const auto& [part, attributes] : parts) {
+    for (const auto& [part, view, format] : parts) {
         const zip_int64_t index = zip_name_locate(zip, part.constData(), 0);
         zip_stat_t st;
         zip_file_t* file = index < 0 || zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0
@@ -467,12 +482,15 @@ void writeOwnViews(const Workbook& book, const QByteArray& path, const QString& 
         QByteArray xml(file ? qsizetype(st.size) : 0, Qt::Uninitialized);
         const bool read = file && zip_fread(file, xml.data(), st.size) == zip_int64_t(st.size);
         if (file) zip_fclose(file);
-        const qsizetype at = xml.indexOf("<sheetView ");
-        if (!read || at < 0) {
+        const qsizetype viewAt = xml.indexOf("<sheetView ");
+        const qsizetype formatAt = xml.indexOf("<sheetFormatPr ");
+        if (!read || viewAt < 0 || formatAt < viewAt) {
             zip_discard(zip);
-            fail(fileName, QStringLiteral("нет вида листа ") + QString::fromUtf8(part));
+            fail(fileName, QStringLiteral("нет вида или формата листа ") + QString::fromUtf8(part));
         }
-        xml.insert(at + qsizetype(sizeof("<sheetView") - 1), attributes);
+        // The later one first, so that the earlier one's place holds.
+        xml.insert(formatAt + qsizetype(sizeof("<sheetFormatPr") - 1), format);
+        xml.insert(viewAt + qsizetype(sizeof("<sheetView") - 1), view);
         texts.push_back(xml);
         zip_source_t* source = zip_source_buffer(zip, texts.back().constData(), zip_uint64_t(texts.back().size()), 0);
         // Added anew at the fastest level: the library keeps a replaced part at its original
@@ -535,6 +553,24 @@ void checkPartsWhole(const QByteArray& path, const QString& fileName) {
 
 } // namespace
 
+// A custom property holds at most 255 characters: a longer list of entries goes on in further
+// properties named after the first with a number.
+static void setListProperty(lxw_workbook* file, const char* name, const QStringList& entries, const QString& fileName) {
+    QList<QByteArray> parts;
+    for (const QString& entry : entries) {
+        const QByteArray bytes = entry.toUtf8();
+        if (parts.isEmpty() || parts.back().size() + 1 + bytes.size() > xlsx::kPropertyLimit)
+            parts.append(bytes);
+        else
+            parts.back() += ';' + bytes;
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QByteArray partName = xlsx::listPropertyName(name, int(i)).toUtf8();
+        if (workbook_set_custom_property_string(file, partName.constData(), parts[i].constData()) != LXW_NO_ERROR)
+            fail(fileName, QStringLiteral("свойство ") + QString::fromUtf8(partName));
+    }
+}
+
 static void saveThrough(const Workbook& book, const QString& fileName) {
     vb::SafeFile target(fileName);
     const QByteArray tempPath = QFile::encodeName(target.temporaryPath());
@@ -553,14 +589,8 @@ static void saveThrough(const Workbook& book, const QString& fileName) {
         }
         Writer writer(book, file, fileName);
         writer.write();
-        if (!writer.exactWidths_.isEmpty()) {
-            const QByteArray widths = writer.exactWidths_.join(';').toUtf8();
-            workbook_set_custom_property_string(file, xlsx::kExactWidthsProperty, widths.constData());
-        }
-        if (!writer.exactPage_.isEmpty()) {
-            const QByteArray page = writer.exactPage_.join(';').toUtf8();
-            workbook_set_custom_property_string(file, xlsx::kExactPageProperty, page.constData());
-        }
+        setListProperty(file, xlsx::kExactWidthsProperty, writer.exactWidths_, fileName);
+        setListProperty(file, xlsx::kExactPageProperty, writer.exactPage_, fileName);
         closed = workbook_close(file);
     } catch (...) {
         workbook_close(file);

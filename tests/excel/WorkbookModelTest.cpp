@@ -1,3 +1,4 @@
+#include "platform/excel/Grid.h"
 #include "platform/excel/xl.h"
 #include "platform/vb/VbError.h"
 #include <QStringList>
@@ -310,6 +311,41 @@ TEST_F(WorkbookModel, WidthsInPointsFollowTheNormalFontsDigit) {
     EXPECT_DOUBLE_EQ(at("A1").Width(), 114 * 0.75);
     EXPECT_DOUBLE_EQ(at("B1").Width(), 8 * 0.75);
     EXPECT_DOUBLE_EQ(at("C1").Left(), 122 * 0.75);
+}
+
+// Changing the Normal font keeps every column as wide as Excel draws it: on every sheet, hidden or
+// not, with a width of its own or the standard one, up to the last column used. A width the file
+// cannot give under the new digit (its pixels between two file widths) comes out a pixel wider,
+// never narrower.
+TEST_F(WorkbookModel, ChangingTheNormalFontKeepsTheColumnsWidths) {
+    Workbook& book = *sheet->Parent();
+    Worksheet& other = book.Worksheets().Add(nullptr, sheet);
+    const auto pixels = [&book](const Worksheet& s, int c) {
+        const ColumnData* column = s.grid().column(c);
+        return columnPixelsInExcel(column && column->width >= 0 ? column->width : s.StandardWidth(), book.normalFont());
+    };
+    constexpr int kColumns = 300;
+    for (int c = 1; c <= kColumns; ++c)
+        sheet->Columns(c).setColumnWidth(c <= 12 ? c / 12.0 : (c - 5) / 7.0); // c pixels
+    sheet->Columns(7).setHidden(true);
+    sheet->Cells(1, kColumns + 2).setValue(QStringLiteral("за последним столбцом с шириной"));
+    other.Columns(2).setColumnWidth(9.71); // 73 px: the standard width's under Courier New 10
+    other.Cells(1, 3).setValue(1.0);
+    std::vector<int> before;
+    for (int c = 1; c <= kColumns + 2; ++c)
+        before.push_back(pixels(*sheet, c));
+
+    book.changeNormalFont(QStringLiteral("Courier New"), 10);
+    for (int c = 1; c <= kColumns + 2; ++c) {
+        const int was = before[size_t(c) - 1];
+        EXPECT_GE(pixels(*sheet, c), was) << "column " << c;
+        EXPECT_LE(pixels(*sheet, c), was + 1) << "column " << c;
+    }
+    EXPECT_TRUE(sheet->Columns(7).Hidden());
+    EXPECT_EQ(pixels(other, 2), 73);
+    EXPECT_EQ(pixels(other, 3), 64) << "a used column without a width of its own";
+    EXPECT_EQ(pixels(other, 4), columnPixelsInExcel(other.StandardWidth(), book.normalFont()))
+        << "columns past the last used one are left as they are";
 }
 
 TEST_F(WorkbookModel, TheHeightOfAllRowsBecomesTheStandardHeight) {

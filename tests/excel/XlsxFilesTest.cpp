@@ -1,3 +1,4 @@
+#include "common/FormMeasure.h"
 #include "platform/excel/xl.h"
 #include "platform/vb/VbError.h"
 #include <QDir>
@@ -102,6 +103,24 @@ TEST(XlsxFiles, AWorkbookSavedByLibreOfficeKeepsItsFormats) {
     book.SaveAs(copy);
     book.Close();
     EXPECT_EQ(dump(app.Workbooks().Open(copy)).toStdString(), loaded.toStdString());
+}
+
+// A workbook of another Normal font, its default row height the one the spreadsheet program
+// worked out from that font and not marked as set: saved again, its rows and columns print as before.
+TEST(XlsxFiles, AnotherNormalFontKeepsItsRowsAndColumns) {
+    QTemporaryDir folder;
+    Application app;
+    Workbook& book = app.Workbooks().Open(fixture("arial-rows.xlsx"), true);
+    const QString copy = folder.filePath("copy.xlsx");
+    book.SaveAs(copy);
+    book.Close();
+    const auto was = formmeasure::excelGeometry(fixture("arial-rows.xlsx"));
+    const auto is = formmeasure::excelGeometry(copy);
+    ASSERT_TRUE(was && is);
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_DOUBLE_EQ(is->rowMm(r), was->rowMm(r)) << "row " << r;
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(is->columnPixels(c), was->columnPixels(c)) << "column " << c;
 }
 
 // Formulas of another program: whole columns, names and references into deleted cells are read;

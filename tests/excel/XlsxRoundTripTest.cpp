@@ -58,6 +58,8 @@ void formats(Workbook& b, const QString&) {
     s.Range("C2").setReadingOrder(xlLTR);
     s.Range("D3").setHorizontalAlignment(xlDistributed);
     s.Range("D3").setAddIndent(true);
+    // The standard width set as a column's own, which under this Normal font prints otherwise.
+    s.Range("H:H").setColumnWidth(8.43);
     s.Range("D3").setReadingOrder(xlRTL);
     s.Range("D1").setNumberFormat("0.00");
     s.Range("E:E").Font().setBold(true);

@@ -389,9 +389,12 @@ private:
                 setRow(g, row, xlsx::boolAttribute(xml, "customHeight"), xlsx::boolAttribute(xml, "hidden"),
                        xlsx::boolAttribute(xml, "customFormat"), attr(xml, "ht"), attr(xml, "s"));
             } else if (n == u"sheetFormatPr") {
-                const QString custom = attr(xml, "customHeight");
-                if (custom == QLatin1String("1") || custom == QLatin1String("true"))
-                    sheet.setStandardHeight(attr(xml, "defaultRowHeight").toDouble());
+                // Under another Normal font the height is the one the spreadsheet program worked out
+                // from it, also when the file does not mark it as set.
+                const bool custom = xlsx::boolAttribute(xml, "customHeight");
+                const QString height = attr(xml, "defaultRowHeight");
+                if (!height.isEmpty() && (custom || !defaultNormalFont(sheet)))
+                    sheet.setStandardHeight(height.toDouble());
             } else if (n == u"col") {
                 readColumn(xml, sheet, index);
             } else if (n == u"mergeCell") {
@@ -521,6 +524,10 @@ private:
         return isDateFormat(sheet.styles()[cell.style].numberFormat) ? Value(DateValue{d}) : Value(d);
     }
 
+    static bool defaultNormalFont(const Worksheet& sheet) {
+        return !sheet.Parent() || sheet.Parent()->normalFont() == FontFormat();
+    }
+
     void readColumn(const QXmlStreamReader& xml, Worksheet& sheet, int index) {
         const int first = attr(xml, "min").toInt();
         const int last = std::min(attr(xml, "max").toInt(), kMaxColumns);
@@ -529,7 +536,9 @@ private:
         const QString styleText = attr(xml, "style");
         const StyleId s = styleText.isEmpty() ? kNoStyle : style(styleText);
         const double fileWidth = widthText.toDouble();
-        const bool customWidth = !widthText.isEmpty() && std::abs(xlsx::widthFromFile(fileWidth) - 8.43) > 0.005;
+        // The standard width stands for no width of its own unless the writer kept it as the column's.
+        const bool customWidth = !widthText.isEmpty() && (std::abs(xlsx::widthFromFile(fileWidth) - 8.43) > 0.005 ||
+                                                          exactWidths_.contains({index, first}));
         if (!customWidth && !hidden && (s == kNoStyle || s == 0)) return;
         // A format reaching the last column is the sheet's own.
         if (last == kMaxColumns && !customWidth && !hidden) {

@@ -97,11 +97,10 @@ QString listPropertyName(const char* name, int part) {
 }
 
 bool isListProperty(const QString& property, const char* name) {
-    const QLatin1String first(name);
-    if (property == first) return true;
+    if (property == QLatin1String(name)) return true;
     bool number = false;
-    const int part = property.mid(first.size() + 1).toInt(&number);
-    return property.startsWith(first + u' ') && number && part >= 2;
+    const int part = property.section(u' ', -1).toInt(&number);
+    return number && part >= 2 && property == listPropertyName(name, part - 1);
 }
 
 unsigned rgbOf(Color c) {

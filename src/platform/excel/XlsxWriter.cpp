@@ -162,7 +162,9 @@ private:
             check(worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), width,
                                            format(col->style != kNoStyle ? col->style : sheetStyle), &options),
                   QStringLiteral("столбец"));
-            if (col->width >= 0 && xlsx::widthFromFile(xlsx::fileWidth(col->width)) != col->width)
+            // Also a width of its own equal to the standard, which the file cannot tell from none.
+            if (col->width >= 0 &&
+                (xlsx::widthFromFile(xlsx::fileWidth(col->width)) != col->width || col->width == sheet.StandardWidth()))
                 exactWidths_ << QStringLiteral("%1:%2=%3").arg(sheet.Index()).arg(c).arg(col->width, 0, 'g', 15);
         }
         flushPlain(kMaxColumns);

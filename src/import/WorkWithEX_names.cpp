@@ -13,22 +13,37 @@ namespace WorkWithEX {
 namespace {
 
 // Folding that keeps every character in its place, so positions in the folded text are positions
-// in the text.
+// in the text. Besides letter case it ignores which alphabet a look-alike letter was typed in: a
+// list typed with the keyboard layout switched half-way ("Kонденсатор", "C2-33H") still names
+// what the library knows.
 QString fold(const QString& text) {
-    return text.toLower();
+    static const QString latin = QStringLiteral("abcehkmoptxy");
+    static const QString cyrillic = QStringLiteral("авсенкмортху");
+    QString folded = text.toLower();
+    for (QChar& c : folded) {
+        if (c.unicode() >= 0x80) continue;
+        const qsizetype k = latin.indexOf(c);
+        if (k >= 0) c = cyrillic.at(k);
+    }
+    return folded;
 }
 
 bool startsWithNoCase(const QString& text, const QString& start) {
-    return text.startsWith(start, Qt::CaseInsensitive);
+    return text.size() >= start.size() && fold(text.left(start.size())) == fold(start);
 }
 
 bool equalNoCase(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && fold(a) == fold(b);
 }
 
-// Replaces the first occurrence of `find` (letter case ignored).
+// The place of the first occurrence of `find` from 0, letter case and alphabet ignored; -1 for none.
+qsizetype indexOfNoCase(const QString& text, const QString& find) {
+    return fold(text).indexOf(fold(find));
+}
+
+// Replaces the first occurrence of `find` (letter case and alphabet ignored).
 void replaceFirstNoCase(QString& text, const QString& find, const QString& with) {
-    const int at = int(text.indexOf(find, 0, Qt::CaseInsensitive));
+    const qsizetype at = indexOfNoCase(text, find);
     if (at >= 0) text.replace(at, find.size(), with);
 }
 
@@ -160,7 +175,7 @@ QList<HeaderTriple> NaTyDoFromHeader(const QString& sHeader, const KnownNames& a
         }
         sRest = vb::Trim(vb::Mid(sLine, sName.size() + 1));
         const QString sDocum = DocumFromLine(sRest, arrDocums);
-        const int at = sDocum.isEmpty() ? 0 : vb::InStr(sRest, sDocum, vb::Compare::Text);
+        const int at = sDocum.isEmpty() ? 0 : int(indexOfNoCase(sRest, sDocum)) + 1;
         const QString sType = at > 1 ? vb::Trim(vb::Left(sRest, at - 1)) : QString();
         arrTriples.append({sName, sType, sDocum});
         if (sRest.isEmpty()) break;
@@ -198,7 +213,7 @@ QString TypeFromLine(const QString& sLine, const QString& sName, const QString& 
     if (!sRest.isEmpty() && !sType.isEmpty()) sRest = cutStart(sRest, sType);
     if (!sRest.isEmpty() && !sDocum.isEmpty()) {
         if (equalNoCase(sRest, sDocum)) return {};
-        const int at = vb::InStr(sRest, sDocum, vb::Compare::Text);
+        const int at = int(indexOfNoCase(sRest, sDocum)) + 1;
         if (at > 1) sRest = vb::Trim(vb::Left(sRest, at - 1));
     }
     return sRest;

@@ -121,10 +121,17 @@ void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString&
 // One row's texts, cleaned. A column the sheet lacks leaves its output as it was.
 void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sName, QString& sQty, QString& sNote,
              QString& sOboz);
+// The single designators of row `nRow`'s cleaned designator text, joined by ",". What cannot be
+// read as designators is named in `unreadable` ("строка <sheet row>: <text>") and left out: an
+// item of the list, or the whole text when it does not begin with a designator yet looks meant as
+// designators (it begins with a Latin letter or a digit and holds a Latin letter before a digit),
+// so that a note in the column is not named.
+QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowRefDes, QStringList& unreadable);
 // Joins the rows from `nRow` on into the entry; returns with `nRow` at the row where the next
-// entry begins (the last row + 1 at the end of the table).
+// entry begins (the last row + 1 at the end of the table). Designators it cannot read go to
+// `unreadable` as RowDesignators names them.
 void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, QString& sRefDes, QString& sName,
-                          QString& sNote, const KnownNames& arrNames);
+                          QString& sNote, const KnownNames& arrNames, QStringList& unreadable);
 // The known name that begins the line, or empty; a plural in the line becomes the name.
 QString NameFromLine(QString& sLine, const KnownNames& arrNames);
 // The known document found first in the line, or empty.

@@ -25,8 +25,21 @@ xl::Workbook* BookByName(xl::Application& app, const QString& sBookName) {
     throw vb::Error(vb::errSubscript, QStringLiteral("Книга \"%1\" не открыта").arg(sBookName));
 }
 
+// The sheet a list is read from when none is named: the active one, or, when that holds no list,
+// the first that does, since a workbook is often saved with another sheet (a title page) in front.
+xl::Worksheet* ListSheet(xl::Workbook& book) {
+    int nRefDes = 0, nName = 0, nQty = 0, nOboz = 0, nNote = 0;
+    xl::Worksheet* active = book.ActiveSheet();
+    if (WorkWithPC::ListHeaderColumns(active, nRefDes, nName, nQty, nOboz, nNote)) return active;
+    for (int i = 1; i <= book.Sheets().Count(); ++i) {
+        xl::Worksheet* sheet = &book.Sheets().Item(i);
+        if (WorkWithPC::ListHeaderColumns(sheet, nRefDes, nName, nQty, nOboz, nNote)) return sheet;
+    }
+    return active;
+}
+
 xl::Worksheet* SheetByName(xl::Workbook& book, const QString& sSheetName) {
-    if (sSheetName.isEmpty()) return book.ActiveSheet();
+    if (sSheetName.isEmpty()) return ListSheet(book);
     return &book.Sheets().Item(sSheetName);
 }
 
@@ -75,14 +88,15 @@ public:
                 bMarked = bThisMarked;
             }
             if (!(row.bRefDes && row.bName && row.bQty)) {
+                if (row.bName && row.bQty) RowDesignators(arrCells, r, row.sRefDes, unreadable);
                 ++r;
                 continue;
             }
-            QString sRefDes = Start::oRefDes.GroupToSingle(row.sRefDes);
+            QString sRefDes = RowDesignators(arrCells, r, row.sRefDes, unreadable);
             QString sJoined = row.sName;
             QString sNote = row.sNote;
             int nNext = r + 1;
-            ReadContinuationRows(arrCells, nNext, nLastRow, sRefDes, sJoined, sNote, arrNames);
+            ReadContinuationRows(arrCells, nNext, nLastRow, sRefDes, sJoined, sNote, arrNames, unreadable);
             QString sDocum = row.bOboz ? row.sOboz : DocumFromLine(sJoined, arrDocums);
             QString sFirstName = row.sName;
             const QString sName = NameFromLine(sFirstName, arrNames);
@@ -93,6 +107,16 @@ public:
             }
             r = groupFrom(r, sRefDes, sJoined, sDocum, sNote);
         }
+    }
+
+    // Every designator text that could not be read, in one box after the reading.
+    void reportUnreadable() const {
+        if (unreadable.isEmpty()) return;
+        constexpr int kShown = 20;
+        QStringList lines = unreadable.mid(0, kShown);
+        if (unreadable.size() > kShown) lines << QStringLiteral("и ещё ") + QString::number(unreadable.size() - kShown);
+        Start::ShowError(QStringLiteral("Не прочитаны позиционные обозначения, эти компоненты не загружены:\n") +
+                         lines.join(QLatin1Char('\n')));
     }
 
 private:
@@ -116,14 +140,15 @@ private:
             sName = NameFromLine(sLine, arrNames);
             if (!sName.isEmpty()) return i;
             if (!(row.bRefDes && row.bName && !row.bOboz && row.bQty)) {
+                if (row.bName && !row.bOboz && row.bQty) RowDesignators(arrCells, i, row.sRefDes, unreadable);
                 ++i;
                 continue;
             }
-            QString sEntryRefDes = Start::oRefDes.GroupToSingle(row.sRefDes);
+            QString sEntryRefDes = RowDesignators(arrCells, i, row.sRefDes, unreadable);
             QString sEntryName = row.sName;
             QString sEntryNote = row.sNote;
             int nNext = i + 1;
-            ReadContinuationRows(arrCells, nNext, nLastRow, sEntryRefDes, sEntryName, sEntryNote, arrNames);
+            ReadContinuationRows(arrCells, nNext, nLastRow, sEntryRefDes, sEntryName, sEntryNote, arrNames, unreadable);
             QString sEntryDocum = DocumFromLine(sEntryName, arrDocums);
             HeaderTripleForLine(arrTriples, sEntryName, sName, sType, sEntryDocum);
             addComponents(sEntryRefDes, sName, sType, TypeFromLine(sEntryName, sName, sType, sEntryDocum), sEntryDocum,
@@ -166,6 +191,7 @@ private:
     }
 
     QHash<QString, bool> sections;
+    QStringList unreadable;
     const CellTable& arrCells;
     const KnownNames arrNames;
     const KnownDocuments arrDocums;
@@ -203,11 +229,13 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
         if (panel1) panel1(QStringLiteral("Книга ") + oExcelBook->Name());
         if (panel2) panel2(sSheetText);
         const CellTable arrCells(*sheet);
-        ListReading(arrCells, arrNames, arrDocums, lblProgress, panel2, sSheetText).run();
+        ListReading reading(arrCells, arrNames, arrDocums, lblProgress, panel2, sSheetText);
+        reading.run();
         Common::SetCompoundRefDesTexts();
         if (panel1) panel1({});
         if (panel2) panel2({});
         if (panel1 || panel2) WorkWithPC::YieldToEvents();
+        reading.reportUnreadable();
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("AttributesFromEX_2\n\n") + e.description());
     }
@@ -260,7 +288,7 @@ void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString&
     int nRefDes = 0, nName = 0, nQty = 0, nOboz = 0, nNote = 0;
     for (const auto& book : WorkWithPC::xlRunning.books()) {
         if (book->Sheets().Count() == 0) continue;
-        const xl::Worksheet* sheet = book->ActiveSheet();
+        const xl::Worksheet* sheet = ListSheet(*book);
         if (!WorkWithPC::ListHeaderColumns(sheet, nRefDes, nName, nQty, nOboz, nNote)) continue;
         if (sBook1.isEmpty()) {
             sBook1 = book->Name();

@@ -38,6 +38,37 @@ QString DesignationCodeDigitZero(const QString& sName) {
     return parts.join(QLatin1Char('.'));
 }
 
+// Designators as typed: blanks of any kind go, "…" (which autocorrect makes of "...") is a range
+// mark, and ";" or a line break separates items like ",".
+QString CleanDesignators(QString sRefDes) {
+    sRefDes.replace(QChar(0x2026), QStringLiteral("..."));
+    for (const QChar separator : {QLatin1Char(';'), QLatin1Char('\n'), QLatin1Char('\r')})
+        sRefDes.replace(separator, QLatin1Char(','));
+    sRefDes.removeIf([](QChar c) { return c.isSpace(); });
+    return CyrillicLettersToLatin(sRefDes);
+}
+
+bool isLatinLetter(QChar c) {
+    c = c.toUpper();
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+
+// Begins with a Latin letter or a digit and holds a Latin letter right before a digit: the text
+// was written as designators ("R1/R2", "VT1VT2", "r8"), not as a note ("Подбор", "см. X1").
+bool LooksMeantAsDesignators(const QString& text) {
+    if (text.isEmpty() || !(isLatinLetter(text.front()) || text.front().isDigit())) return false;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (isLatinLetter(text.at(i)) && text.at(i + 1).isDigit()) return true;
+    return false;
+}
+
+// A single designator, or a compound one through a functional group (A1-R5), the expansion keeps.
+bool IsDesignatorItem(const QString& sOne) {
+    if (Start::oRefDes.IsRefDes(sOne)) return true;
+    const qsizetype dash = sOne.indexOf(QLatin1Char('-'));
+    return dash > 0 && Start::oRefDes.IsRefDes(sOne.left(dash)) && Start::oRefDes.IsRefDes(sOne.mid(dash + 1));
+}
+
 QString CleanName(QString sName) {
     if (sName.isEmpty()) return sName;
     sName.replace(QChar(160), QLatin1Char(' '));
@@ -108,8 +139,7 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
         last.sNote = arrCells.Text(nRow, nColNote);
         if (vb::Like(last.sNote, QStringLiteral("*Приме*чание*"))) last.sNote.clear();
         last.sOboz = arrCells.Text(nRow, nColOboz);
-        last.sRefDes.remove(QLatin1Char(' '));
-        last.sRefDes = CyrillicLettersToLatin(last.sRefDes);
+        last.sRefDes = CleanDesignators(last.sRefDes);
         last.sName = CleanName(last.sName);
     }
     sRefDes = last.sRefDes;
@@ -119,18 +149,40 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
     if (nColOboz > 0) sOboz = last.sOboz;
 }
 
+QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowRefDes, QStringList& unreadable) {
+    const auto name = [&](const QString& text) {
+        unreadable << QStringLiteral("строка ") + QString::number(arrCells.SheetRow(nRow)) + QStringLiteral(": ") +
+                          text;
+    };
+    if (!Start::oRefDes.StartsWithRefDes(sRowRefDes)) {
+        // The text as the user typed it, on one line.
+        if (LooksMeantAsDesignators(sRowRefDes)) name(arrCells.Text(nRow, nColRefDes).simplified());
+        return {};
+    }
+    QStringList kept;
+    for (const QString& sOne : Start::oRefDes.GroupToSingle(sRowRefDes).split(QLatin1Char(','))) {
+        if (sOne.isEmpty()) continue;
+        if (IsDesignatorItem(sOne))
+            kept << sOne;
+        else
+            name(sOne);
+    }
+    return kept.join(QLatin1Char(','));
+}
+
 void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, QString& sRefDes, QString& sName,
-                          QString& sNote, const KnownNames& arrNames) {
+                          QString& sNote, const KnownNames& arrNames, QStringList& unreadable) {
     bool bStopJoining = false;
     bool bHeading = false;
     QString sRowRefDes, sRowName, sQty, sRowNote, sOboz;
     for (; nRow <= nLastRow; ++nRow) {
         sRowNote.clear();
         ReadRow(arrCells, nRow, sRowRefDes, sRowName, sQty, sRowNote, sOboz);
-        if (vb::IsNumeric(sQty)) return;
-        if (Start::oRefDes.StartsWithRefDes(sRowRefDes))
-            sRefDes = AppendWithSeparator(sRefDes, QStringLiteral("*,"), QStringLiteral(","),
-                                          Start::oRefDes.GroupToSingle(sRowRefDes));
+        // The same test that starts an entry, so that a quantity such as "2 шт." ends this one.
+        if (IsPositiveNumber(sQty)) return;
+        const QString sRowSingles = RowDesignators(arrCells, nRow, sRowRefDes, unreadable);
+        if (!sRowSingles.isEmpty())
+            sRefDes = AppendWithSeparator(sRefDes, QStringLiteral("*,"), QStringLiteral(","), sRowSingles);
         // A heading repeated after a page break: the cell itself, since the row reading has
         // already emptied the exact heading text.
         if (!bHeading && vb::Trim(arrCells.Text(nRow, nColName)) == QStringLiteral("Наименование")) {

@@ -1,0 +1,89 @@
+// A component list written by hand, opened from its file on the load dialog's Excel tab and loaded
+// into the main window: every component it lists arrives with its name, and the designators the
+// reader cannot read are named before the window shows the rest.
+#include "StartSupport.h"
+
+#include "import/WorkWithEX.h"
+#include "platform/excel/xl.h"
+#include "platform/system/InputBox.h"
+#include "platform/system/OpenFileDialog.h"
+#include "ui/frmLoad.h"
+#include "ui/frmMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QTreeWidget>
+
+namespace {
+
+class ExcelListRoad : public StartTest {
+protected:
+    ~ExcelListRoad() override { WorkWithPC::xlRunning.Quit(); }
+
+    // A workbook file whose list sheet lies behind a title sheet, saved as the designer left it.
+    QString listFile(const QList<QStringList>& rows) {
+        xl::Workbook& wb = WorkWithPC::xlRunning.Workbooks().Add();
+        xl::Worksheet& list = *wb.ActiveSheet();
+        list.setName(QStringLiteral("ПЭ3"));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                if (!rows[r][c].isEmpty()) list.Cells(r + 1, c + 1).setFormula(rows[r][c]);
+        xl::Worksheet& title = wb.Sheets().Add(&list);
+        title.setName(QStringLiteral("Титул"));
+        title.Cells(1, 1).setFormula(QStringLiteral("Перечень элементов"));
+        wb.setActiveSheet(&title);
+        const QString path = root.path() + QStringLiteral("/Плата.xlsx");
+        wb.SaveAs(path);
+        wb.Close();
+        return path;
+    }
+};
+
+TEST_F(ExcelListRoad, HandwrittenListBehindATitleSheetLoadsEveryReadableComponent) {
+    const QString path = listFile({
+        {"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"},
+        {"C1", "Конденсатор К10-17б-Н90-0,1 мкФ", "1", ""},
+        {"VD1, VD2", "Диод КД522Б", "2 шт.", ""},
+        {"R1…R3", "Резистор С2-33Н-0,125-1 кОм±5%", "3", ""},
+        {"VT1; VT2", "Транзистор КТ315Б", "2", ""},
+        {"R4/R5", "Резистор С2-33Н-0,125-2 кОм±5%", "2", ""},
+    });
+    withDatabase();
+    Start::Main();
+    frmLoad* dialog = frmLoad::Loaded();
+    ASSERT_TRUE(dialog);
+    dialog->tsLoad->setCurrentIndex(4);
+    sys::OpenFileRecorder files;
+    files.answers = {path};
+    // The sheet offered is the one in front; the user leaves the choice as it is.
+    sys::InputBoxRecorder picks;
+    dialog->mnuOpenBook->trigger();
+    ASSERT_EQ(picks.offeredItems, QList<QStringList>({{"Титул", "ПЭ3"}}));
+    EXPECT_EQ(dialog->chkExcelFN[0]->text(), "Плата.xlsx\r\nЛист ПЭ3");
+
+    QTest::keyClick(dialog, Qt::Key_Return);
+    frmMain* main = frmMain::Loaded();
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(boxes.prompts().join("\n--\n").toStdString(),
+              "Не прочитаны позиционные обозначения, эти компоненты не загружены:\nстрока 6: R4/R5");
+    QStringList rows;
+    for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = main->lvComp->topLevelItem(i);
+        rows << row->text(0) + " | " + row->text(2) + " | " + row->text(3);
+    }
+    rows.sort();
+    EXPECT_EQ(rows.join('\n').toStdString(), QStringList({
+                                                             "C1 | Конденсатор К10-17б-Н90-0,1 мкФ | 1",
+                                                             "R1 | Резистор С2-33Н-0,125-1 кОм±5% | 1",
+                                                             "R2 | Резистор С2-33Н-0,125-1 кОм±5% | 1",
+                                                             "R3 | Резистор С2-33Н-0,125-1 кОм±5% | 1",
+                                                             "VD1 | Диод КД522Б | 1",
+                                                             "VD2 | Диод КД522Б | 1",
+                                                             "VT1 | Транзистор КТ315Б | 1",
+                                                             "VT2 | Транзистор КТ315Б | 1",
+                                                         })
+                                                 .join('\n')
+                                                 .toStdString());
+}
+
+} // namespace

@@ -86,12 +86,16 @@ inline QString listOf(const QList<int>& blocks) {
 // Faults of the blocks' headings: one per execution, naming the design's designation.
 inline QStringList headingFaults(const Design& design, const PrintedDocument& doc) {
     QStringList faults;
-    if (doc.blocks.size() != design.executions.size() + 1)
-        faults << QStringLiteral("%1 blocks for %2 executions").arg(doc.blocks.size()).arg(design.executions.size());
     const QString base = designationBase(design.designation);
-    for (int b = 1; b < doc.blocks.size() && b <= design.executions.size(); ++b) {
+    // A document whose rows are all common to the executions needs no execution's heading; once
+    // one execution has a heading, every one has, "Отсутствуют" under it when it has no rows.
+    if (std::all_of(doc.blocks.cbegin(), doc.blocks.cend(), [](const Block& b) { return b.heading.isEmpty(); }))
+        return faults;
+    for (int b = 1; b < doc.blocks.size(); ++b) {
         const QString expected = base + u'-' + design.executions[b - 1].number;
-        if (doc.blocks[b].heading != expected)
+        if (doc.blocks[b].heading.isEmpty())
+            faults << QStringLiteral("no heading for execution %1").arg(design.executions[b - 1].number);
+        else if (doc.blocks[b].heading != expected)
             faults << QStringLiteral("execution heading \"%1\", not \"%2\"").arg(doc.blocks[b].heading, expected);
     }
     return faults;
@@ -114,12 +118,19 @@ inline QStringList placementFaults(const Design& design, const PrintedDocument& 
                     found << b;
                     entries << &e;
                 }
+        // The rows of an adjustable component's alternative values name it again.
+        if (part.refDes.endsWith(u'*')) {
+            for (int i = int(found.size()) - 1; i > 0; --i)
+                if (found[i] == found[i - 1]) {
+                    found.removeAt(i);
+                    entries.removeAt(i);
+                }
+        }
         const QStringList fitted = fittedFor(part, design, kind);
         QList<int> expected;
         for (int i = 0; i < all.size(); ++i)
             if (fitted.contains(all[i].number)) expected << (design.executions.isEmpty() ? 0 : i + 1);
-        const bool common = found == QList<int>{0} && sameEverywhere(part, design) &&
-                            fitted.size() == all.size();
+        const bool common = found == QList<int>{0} && sameEverywhere(part, design) && fitted.size() == all.size();
         if (found != expected && !common) {
             faults << QStringLiteral("%1 printed in blocks %2, fitted in blocks %3")
                           .arg(part.refDes, listOf(found), listOf(expected));
@@ -128,7 +139,8 @@ inline QStringList placementFaults(const Design& design, const PrintedDocument& 
         for (int i = 0; i < found.size(); ++i) {
             const QString number = found[i] == 0 ? all.first().number : all[found[i] - 1].number;
             for (const QString& f : textFaults(part, number, *entries[i]))
-                faults << part.refDes + QStringLiteral(" in block ") + QString::number(found[i]) + QStringLiteral(": ") + f;
+                faults << part.refDes + QStringLiteral(" in block ") + QString::number(found[i]) +
+                              QStringLiteral(": ") + f;
         }
     }
     for (int b = 0; b < doc.blocks.size(); ++b)
@@ -153,8 +165,8 @@ inline QStringList quantityFaults(const Design& design, const PrintedDocument& d
         QMap<QString, const Part*> sample;
         for (const Part& part : design.parts)
             if (fittedFor(part, design, kind).contains(all[i].number)) {
-                const QString key = textFor(part.title, all[i].number) + u'|' + part.type1 + u'|' +
-                                    textFor(part.value, all[i].number);
+                const QString key =
+                    textFor(part.title, all[i].number) + u'|' + part.type1 + u'|' + textFor(part.value, all[i].number);
                 wanted[key] += part.instances;
                 sample.insert(key, &part);
             }
@@ -196,7 +208,8 @@ inline QStringList noteFaults(const Design& design, const PrintedDocument& doc, 
         for (const Block& block : doc.blocks)
             for (const Entry& e : block.entries)
                 if (e.name.contains(words))
-                    faults << QStringLiteral("the note \"%1\" of %2 printed as the name \"%3\"").arg(words, part.refDes, e.name);
+                    faults << QStringLiteral("the note \"%1\" of %2 printed as the name \"%3\"")
+                                  .arg(words, part.refDes, e.name);
     }
     return faults;
 }
@@ -206,10 +219,12 @@ inline QStringList stampFaults(const Design& design, const QString& stamp, Kind 
     QStringList faults;
     static const QRegularExpression listCode(QStringLiteral("ПЭ\\d"));
     const qsizetype codes = stamp.count(listCode) + stamp.count(QStringLiteral("ВП"));
-    const bool rightEnd = kind == Kind::List          ? stamp.contains(QRegularExpression(QStringLiteral("ПЭ\\d$")))
+    const bool rightEnd = kind == Kind::List        ? stamp.contains(QRegularExpression(QStringLiteral("ПЭ\\d$")))
                           : kind == Kind::Purchased ? stamp.endsWith(QStringLiteral(" ВП"))
                                                     : true;
-    if (codes != (kind == Kind::Specification ? 0 : 1) || !rightEnd)
+    // Without a designation there may be nothing to print, but never a code twice.
+    const bool bare = design.designation.isEmpty() && stamp.trimmed().isEmpty();
+    if (!bare && (codes != (kind == Kind::Specification ? 0 : 1) || !rightEnd))
         faults << QStringLiteral("stamp \"%1\"").arg(stamp);
     const QString base = designationBase(design.designation);
     if (!stamp.trimmed().startsWith(base))

@@ -9,8 +9,8 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <QMap>
+#include <algorithm>
 
 namespace designs {
 
@@ -36,9 +36,9 @@ inline QString writeAltium(const Design& design, altium::Folder& folder) {
                                                   {QStringLiteral("NAIM"), QStringLiteral("Блок проверочный")}};
     for (int i = 0; i < design.executions.size(); ++i) {
         const Execution& e = design.executions[i];
-        parameters.append({QStringLiteral("PRODS%1").arg(i + 1),
-                           QLatin1Char('<') + e.number + QLatin1Char('>') + e.cipher + QStringLiteral("</") +
-                               e.number + QLatin1Char('>')});
+        parameters.append({QStringLiteral("PRODS%1").arg(i + 1), QLatin1Char('<') + e.number + QLatin1Char('>') +
+                                                                     e.cipher + QStringLiteral("</") + e.number +
+                                                                     QLatin1Char('>')});
     }
     for (int i = 0; i < design.notes.size(); ++i)
         if (!design.notes[i].isEmpty()) parameters.append({QStringLiteral("NOTES%1").arg(i), design.notes[i]});

@@ -8,9 +8,9 @@ namespace {
 
 struct Row {
     const char* name;
-    std::function<Design()> altium;    // a design written as an Altium project
-    int list = -1;                     // or one of the typed lists
-    bool listAfterExample = false;     // loaded with File > Load after the example
+    std::function<Design()> altium; // a design written as an Altium project
+    int list = -1;                  // or one of the typed lists
+    bool listAfterExample = false;  // loaded with File > Load after the example
 };
 
 std::string caseName(const testing::TestParamInfo<Row>& info) {
@@ -53,9 +53,7 @@ TEST_P(Designs, EveryDocumentKeepsItsPromises) {
 const Row rows[] = {
     {"the example", nullptr},
     {"the example with tags in titles values and documents",
-     [] {
-         return exampleRetagged(readAltium(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/Amplifier.PrjPcb")));
-     }},
+     [] { return exampleRetagged(readAltium(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/Amplifier.PrjPcb"))); }},
     {"designation with the blank before the code",
      [] { return smallDesign(QStringLiteral("with blank"), QStringLiteral("ЖКЛИ.468383.017 ПЭ3")); }},
     {"designation without the blank before the code",
@@ -66,9 +64,8 @@ const Row rows[] = {
          return adjustable(QStringLiteral("adjustable, values"),
                            QStringLiteral("Подбирают при регулировании: 10 кОм, 12 кОм"));
      }},
-    {"adjustable with words", [] {
-         return adjustable(QStringLiteral("adjustable, words"), QStringLiteral("Подбирают при регулировании"));
-     }},
+    {"adjustable with words",
+     [] { return adjustable(QStringLiteral("adjustable, words"), QStringLiteral("Подбирают при регулировании")); }},
     {"three executions", threeExecutions},
     {"list after the example", nullptr, 6, true},
     {"list ranges with ellipsis dash and semicolon", nullptr, 0},

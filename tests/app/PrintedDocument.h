@@ -87,12 +87,15 @@ inline PrintedDocument readDocument(const xl::Worksheet& sheet, const QStringLis
     const bool spec = columnHeaded(sheet, QRegularExpression(QStringLiteral("^Формат$")), lastColumn) > 0;
     const int notes = columnHeaded(sheet, QRegularExpression(QStringLiteral("^Приме")), lastColumn);
     // A specification lists the designators in its note column.
-    col.refDes = spec ? notes : columnHeaded(sheet, QRegularExpression(QStringLiteral("^Поз\\.\\s*обозна")), lastColumn);
+    col.refDes =
+        spec ? notes : columnHeaded(sheet, QRegularExpression(QStringLiteral("^Поз\\.\\s*обозна")), lastColumn);
     col.note = spec ? 0 : notes;
     const int designation = columnHeaded(sheet, QRegularExpression(QStringLiteral("^Обозначение$")), lastColumn);
 
-    doc.blocks.append(Block{});
-    int nextExecution = 0;
+    // The rows common to all executions, then one block per execution, in their order.
+    doc.blocks.resize(executionNumbers.size() + 1);
+    qsizetype current = 0;
+    static const QRegularExpression headingLike(QStringLiteral("^\\S+-(\\d\\d)$"));
     QString heading; // the group heading being read
     bool inEntry = false, afterBreak = true;
     for (int r = 3; r <= lastRow; ++r) {
@@ -103,11 +106,12 @@ inline PrintedDocument readDocument(const xl::Worksheet& sheet, const QStringLis
         const QString note = col.note ? sheet.Cells(r, col.note).Text().trimmed() : QString();
         const QString line = joinLines(first, name);
         doc.allText = joinLines(doc.allText, line);
-        // An execution's heading: a designation ending in the execution's number, alone in its row.
-        if (nextExecution < executionNumbers.size() && quantity.isEmpty() && refDes.isEmpty() &&
-            !line.contains(u' ') && line.endsWith(u'-' + executionNumbers[nextExecution])) {
-            doc.blocks.append(Block{line, {}});
-            ++nextExecution;
+        // An execution's heading: a designation ending in the number of an execution further on,
+        // alone in its row (a cipher row naming an earlier execution is not one).
+        const qsizetype execution = executionNumbers.indexOf(headingLike.match(line).captured(1));
+        if (quantity.isEmpty() && refDes.isEmpty() && execution >= 0 && execution + 1 > current) {
+            current = execution + 1;
+            doc.blocks[current].heading = line;
             heading.clear();
             inEntry = false;
             afterBreak = true;
@@ -119,7 +123,7 @@ inline PrintedDocument readDocument(const xl::Worksheet& sheet, const QStringLis
             afterBreak = true;
             continue;
         }
-        Block& block = doc.blocks.last();
+        Block& block = doc.blocks[current];
         if (!quantity.isEmpty()) {
             Entry e;
             e.refDes = expandRefDes(refDes);

@@ -57,8 +57,8 @@ public:
                 p.title = tagged(d.executions, p.title);
                 break;
             case 1: // fitted by its note in some executions only
-                p.note = tagged(d.executions, QString(), {QString(), QStringLiteral("Не устанавливается"),
-                                                          QStringLiteral("Проверить")});
+                p.note = tagged(d.executions, QString(),
+                                {QString(), QStringLiteral("Не устанавливается"), QStringLiteral("Проверить")});
                 break;
             case 2: // a value of its own in one execution
                 if (!kit.values.isEmpty())

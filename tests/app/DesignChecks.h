@@ -1,0 +1,235 @@
+#pragma once
+// What every generated document of a design must show, checked on the page as printed: each
+// component in exactly the blocks of the executions it is fitted in, with that execution's texts
+// and quantities that add up; each note once; the stamp's designation with one document code.
+#include "DesignModel.h"
+#include "PrintedDocument.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace designs {
+
+enum class Kind { List, Specification, Purchased };
+
+inline const char* kindName(Kind kind) {
+    return kind == Kind::List ? "ПЭ3" : kind == Kind::Specification ? "СП" : "ВП";
+}
+
+// A design without executions prints one block, read through the texts common to all.
+inline QList<Execution> executionsOf(const Design& design) {
+    return design.executions.isEmpty() ? QList<Execution>{Execution{}} : design.executions;
+}
+
+inline QStringList fittedFor(const Part& part, const Design& design, Kind kind) {
+    QStringList fitted;
+    for (const QString& number : fittedIn(part, executionsOf(design)))
+        if (kind == Kind::List || !notPurchased(textFor(part.note, number))) fitted << number;
+    return fitted;
+}
+
+// Whether the component reads the same in every execution, so that the rows common to all may
+// list it.
+inline bool sameEverywhere(const Part& part, const Design& design) {
+    const QList<Execution> all = executionsOf(design);
+    for (const Execution& e : all)
+        for (const QString* text : {&part.title, &part.value, &part.docum, &part.note})
+            if (textFor(*text, e.number) != textFor(*text, all.first().number)) return false;
+    return fittedIn(part, all).size() == all.size();
+}
+
+// `fragment` in `text` as a whole number or word: "1 кОм" is not found in "11 кОм".
+inline bool holds(const QString& text, const QString& fragment) {
+    for (qsizetype at = text.indexOf(fragment); at >= 0; at = text.indexOf(fragment, at + 1)) {
+        const bool startsClean = at == 0 || !(text[at - 1].isLetterOrNumber() || text[at - 1] == u',');
+        const qsizetype end = at + fragment.size();
+        const bool endsClean = end >= text.size() || !text[end].isLetterOrNumber();
+        if (startsClean && endsClean) return true;
+    }
+    return false;
+}
+
+inline QString squeezed(QString text) {
+    return text.remove(u' ');
+}
+
+// The title as a group heading may print it: "Резистор" under "Резисторы", "Микросхема" under
+// "Микросхемы".
+inline QString titleStem(const QString& title) {
+    const QString t = title.trimmed();
+    return t.endsWith(u'а') || t.endsWith(u'я') || t.endsWith(u'ь') ? t.chopped(1) : t;
+}
+
+// Whether an entry's name prints the component's texts of execution `number`.
+inline QStringList textFaults(const Part& part, const QString& number, const Entry& entry) {
+    QStringList faults;
+    const QString value = textFor(part.value, number).trimmed();
+    const QString title = textFor(part.title, number).trimmed();
+    if (!value.isEmpty() && !holds(entry.name, value))
+        faults << QStringLiteral("value \"%1\" missing from \"%2\"").arg(value, entry.name);
+    if (!part.type1.isEmpty() && !squeezed(entry.name).contains(squeezed(part.type1)))
+        faults << QStringLiteral("type \"%1\" missing from \"%2\"").arg(part.type1, entry.name);
+    if (!title.isEmpty() && !entry.name.contains(titleStem(title), Qt::CaseInsensitive))
+        faults << QStringLiteral("title \"%1\" missing from \"%2\"").arg(title, entry.name);
+    return faults;
+}
+
+inline QString listOf(const QList<int>& blocks) {
+    QStringList texts;
+    for (int b : blocks)
+        texts << QString::number(b);
+    return QLatin1Char('[') + texts.join(u',') + QLatin1Char(']');
+}
+
+// Faults of the blocks' headings: one per execution, naming the design's designation.
+inline QStringList headingFaults(const Design& design, const PrintedDocument& doc) {
+    QStringList faults;
+    const QString base = designationBase(design.designation);
+    // A document whose rows are all common to the executions needs no execution's heading; once
+    // one execution has a heading, every one has, "Отсутствуют" under it when it has no rows.
+    if (std::all_of(doc.blocks.cbegin(), doc.blocks.cend(), [](const Block& b) { return b.heading.isEmpty(); }))
+        return faults;
+    for (int b = 1; b < doc.blocks.size(); ++b) {
+        const QString expected = base + u'-' + design.executions[b - 1].number;
+        if (doc.blocks[b].heading.isEmpty())
+            faults << QStringLiteral("no heading for execution %1").arg(design.executions[b - 1].number);
+        else if (doc.blocks[b].heading != expected)
+            faults << QStringLiteral("execution heading \"%1\", not \"%2\"").arg(doc.blocks[b].heading, expected);
+    }
+    return faults;
+}
+
+// Faults of the designators: each component in exactly the blocks of its executions, once in
+// each, with that execution's texts; each entry's quantity the count of its designators.
+inline QStringList placementFaults(const Design& design, const PrintedDocument& doc, Kind kind) {
+    QStringList faults;
+    const QList<Execution> all = executionsOf(design);
+    for (const Part& part : design.parts) {
+        QList<int> found;
+        QList<const Entry*> entries;
+        for (int b = 0; b < doc.blocks.size(); ++b)
+            for (const Entry& e : doc.blocks[b].entries)
+                if (std::any_of(e.refDes.cbegin(), e.refDes.cend(), [&](const QString& r) {
+                        // Within a sheet placed several times: "A1-R20".
+                        return r == part.refDes || r.endsWith(u'-' + part.refDes);
+                    })) {
+                    found << b;
+                    entries << &e;
+                }
+        // The rows of an adjustable component's alternative values name it again.
+        if (part.refDes.endsWith(u'*')) {
+            for (int i = int(found.size()) - 1; i > 0; --i)
+                if (found[i] == found[i - 1]) {
+                    found.removeAt(i);
+                    entries.removeAt(i);
+                }
+        }
+        const QStringList fitted = fittedFor(part, design, kind);
+        QList<int> expected;
+        for (int i = 0; i < all.size(); ++i)
+            if (fitted.contains(all[i].number)) expected << (design.executions.isEmpty() ? 0 : i + 1);
+        const bool common = found == QList<int>{0} && sameEverywhere(part, design) && fitted.size() == all.size();
+        if (found != expected && !common) {
+            faults << QStringLiteral("%1 printed in blocks %2, fitted in blocks %3")
+                          .arg(part.refDes, listOf(found), listOf(expected));
+            continue;
+        }
+        for (int i = 0; i < found.size(); ++i) {
+            const QString number = found[i] == 0 ? all.first().number : all[found[i] - 1].number;
+            for (const QString& f : textFaults(part, number, *entries[i]))
+                faults << part.refDes + QStringLiteral(" in block ") + QString::number(found[i]) +
+                              QStringLiteral(": ") + f;
+        }
+    }
+    for (int b = 0; b < doc.blocks.size(); ++b)
+        for (const Entry& e : doc.blocks[b].entries)
+            if (!e.refDes.isEmpty() && e.quantity != e.refDes.size())
+                faults << QStringLiteral("row %1 \"%2\" (%3): quantity %4 for %5 designators")
+                              .arg(e.row)
+                              .arg(e.name, e.refDes.join(u','))
+                              .arg(e.quantity)
+                              .arg(e.refDes.size());
+    return faults;
+}
+
+// Faults of the quantities of a document without designators: in each execution, the rows common
+// to all and the execution's own rows of one name add up to the components of that name fitted.
+inline QStringList quantityFaults(const Design& design, const PrintedDocument& doc, Kind kind) {
+    QStringList faults;
+    const QList<Execution> all = executionsOf(design);
+    for (int i = 0; i < all.size(); ++i) {
+        const int own = design.executions.isEmpty() ? 0 : i + 1;
+        QMap<QString, int> wanted;
+        QMap<QString, const Part*> sample;
+        for (const Part& part : design.parts)
+            if (fittedFor(part, design, kind).contains(all[i].number)) {
+                const QString key =
+                    textFor(part.title, all[i].number) + u'|' + part.type1 + u'|' + textFor(part.value, all[i].number);
+                wanted[key] += part.instances;
+                sample.insert(key, &part);
+            }
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            int printed = 0;
+            for (int b : {0, own}) {
+                if (b >= doc.blocks.size()) continue;
+                for (const Entry& e : doc.blocks[b].entries)
+                    if (textFaults(*sample[it.key()], all[i].number, e).isEmpty()) printed += e.quantity;
+                if (own == 0) break;
+            }
+            if (printed != it.value())
+                faults << QStringLiteral("execution %1: %2 printed %3 times, fitted %4 times")
+                              .arg(all[i].number, it.key())
+                              .arg(printed)
+                              .arg(it.value());
+        }
+    }
+    return faults;
+}
+
+// Faults of the notes: each non-empty note of the design once, no note of another design, and no
+// component's note taken for a name.
+inline QStringList noteFaults(const Design& design, const PrintedDocument& doc, Kind kind,
+                              const QStringList& foreignNotes) {
+    QStringList faults;
+    const QString text = squeezed(doc.allText);
+    if (kind != Kind::Purchased) {
+        for (const QString& note : design.notes)
+            if (!note.isEmpty() && text.count(squeezed(note)) != 1)
+                faults << QStringLiteral("note \"%1\" printed %2 times").arg(note).arg(text.count(squeezed(note)));
+        for (const QString& note : foreignNotes)
+            if (!note.isEmpty() && text.contains(squeezed(note)))
+                faults << QStringLiteral("another design's note \"%1\" printed").arg(note);
+    }
+    for (const Part& part : design.parts) {
+        const QString words = baseOf(part.note).section(u':', 0, 0).trimmed();
+        if (words.isEmpty() || words.front().isDigit() || kind == Kind::List) continue;
+        for (const Block& block : doc.blocks)
+            for (const Entry& e : block.entries)
+                if (e.name.contains(words))
+                    faults << QStringLiteral("the note \"%1\" of %2 printed as the name \"%3\"")
+                                  .arg(words, part.refDes, e.name);
+    }
+    return faults;
+}
+
+// Faults of the stamp: the designation with exactly one code, the right one for the document.
+inline QStringList stampFaults(const Design& design, const QString& stamp, Kind kind) {
+    QStringList faults;
+    static const QRegularExpression listCode(QStringLiteral("ПЭ\\d"));
+    const qsizetype codes = stamp.count(listCode) + stamp.count(QStringLiteral("ВП"));
+    const bool rightEnd = kind == Kind::List        ? stamp.contains(QRegularExpression(QStringLiteral("ПЭ\\d$")))
+                          : kind == Kind::Purchased ? stamp.endsWith(QStringLiteral(" ВП"))
+                                                    : true;
+    // Without a designation there may be nothing to print, but never a code twice.
+    const bool bare = design.designation.isEmpty() && stamp.trimmed().isEmpty();
+    if (!bare && (codes != (kind == Kind::Specification ? 0 : 1) || !rightEnd))
+        faults << QStringLiteral("stamp \"%1\"").arg(stamp);
+    const QString base = designationBase(design.designation);
+    if (!stamp.trimmed().startsWith(base))
+        faults << QStringLiteral("stamp \"%1\" does not begin with the designation \"%2\"").arg(stamp, base);
+    return faults;
+}
+
+} // namespace designs

@@ -1,0 +1,139 @@
+#pragma once
+// A design of the table written out as its author's files: an Altium project with one sheet, or
+// a component-list workbook opened in the running spreadsheet application.
+#include "DesignModel.h"
+#include "import/AltiumTestSupport.h"
+#include "import/WorkWithEX.h"
+#include "platform/excel/xl.h"
+#include "platform/vb/VbTextFile.h"
+
+#include <QFileInfo>
+
+#include <QMap>
+#include <algorithm>
+
+namespace designs {
+
+// The project and its sheet in `folder`; returns the project's path.
+inline QString writeAltium(const Design& design, altium::Folder& folder) {
+    QStringList records{altium::sheet(0)};
+    int x = 100;
+    for (const Part& part : design.parts) {
+        const int owner = int(records.size());
+        records << altium::component(QStringLiteral("PART_") + QString::number(owner));
+        records << altium::designator(owner, part.refDes, x, 500);
+        const std::pair<const char*, const QString*> params[] = {
+            {"TitAD", &part.title}, {"Type1", &part.type1}, {"Value", &part.value},
+            {"Docum", &part.docum}, {"Note", &part.note},
+        };
+        for (const auto& [name, text] : params)
+            if (!text->isEmpty()) records << altium::param(owner, QString::fromLatin1(name), *text);
+        x += 20;
+    }
+    folder.writeSheet(QStringLiteral("Board.SchDoc"), records);
+
+    QList<std::pair<QString, QString>> parameters{{QStringLiteral("OBOZ"), design.designation},
+                                                  {QStringLiteral("NAIM"), QStringLiteral("Блок проверочный")}};
+    for (int i = 0; i < design.executions.size(); ++i) {
+        const Execution& e = design.executions[i];
+        parameters.append({QStringLiteral("PRODS%1").arg(i + 1), QLatin1Char('<') + e.number + QLatin1Char('>') +
+                                                                     e.cipher + QStringLiteral("</") + e.number +
+                                                                     QLatin1Char('>')});
+    }
+    for (int i = 0; i < design.notes.size(); ++i)
+        if (!design.notes[i].isEmpty()) parameters.append({QStringLiteral("NOTES%1").arg(i), design.notes[i]});
+    return folder.writeProject(QStringLiteral("Board.PrjPcb"), {QStringLiteral("Board.SchDoc")}, parameters);
+}
+
+// A list's rows as a designer types them, on the sheet `listSheet` of a new workbook whose active
+// sheet is `activeSheet`; the book is saved into `path`.
+struct ListBook {
+    QList<QStringList> rows;
+    int listSheet = 1;
+    int activeSheet = 1;
+};
+
+inline void openList(const ListBook& list, const QString& path) {
+    xl::Workbook& book = WorkWithPC::xlRunning.Workbooks().Add();
+    while (book.Worksheets().Count() < std::max(list.listSheet, list.activeSheet))
+        book.Worksheets().Add();
+    xl::Worksheet& sheet = book.Worksheets().Item(list.listSheet);
+    for (int r = 0; r < list.rows.size(); ++r)
+        for (int c = 0; c < list.rows[r].size(); ++c)
+            if (!list.rows[r][c].isEmpty()) sheet.Cells(r + 1, c + 1).setValue(list.rows[r][c]);
+    book.Worksheets().Item(list.activeSheet).Activate();
+    book.SaveAs(path);
+}
+
+// The design the example's author wrote, read from its project and sheets record by record: a
+// component is its designator and the parameters owned by the same record; a designator met again
+// (another part of the same component) adds nothing.
+inline Design readAltium(const QString& project) {
+    Design design;
+    design.name = QStringLiteral("example");
+    const QString folder = QFileInfo(project).path();
+    QStringList sheets;
+    QString name;
+    for (const QString& line : vb::TextFile::read(project).lines) {
+        if (line.startsWith(QStringLiteral("DocumentPath="))) sheets << line.mid(13);
+        if (line.startsWith(QStringLiteral("Name="))) name = line.mid(5);
+        if (!line.startsWith(QStringLiteral("Value="))) continue;
+        const QString value = line.mid(6);
+        static const QRegularExpression prods(QStringLiteral("^PRODS\\d+$")), notes(QStringLiteral("^NOTES(\\d+)$"));
+        if (name == QStringLiteral("OBOZ")) design.designation = value;
+        if (prods.match(name).hasMatch()) {
+            const QStringList numbers = segmentNumbers(value);
+            if (!numbers.isEmpty()) design.executions.append({numbers[0], *segmentOf(value, numbers[0])});
+        }
+        if (const QRegularExpressionMatch m = notes.match(name); m.hasMatch()) {
+            const int index = m.captured(1).toInt();
+            while (design.notes.size() <= index)
+                design.notes << QString();
+            design.notes[index] = value;
+        }
+    }
+    // How many times each sheet file is placed: once per sheet symbol, or as its "Repeat(A,1,2)"
+    // name says.
+    QMap<QString, int> placed;
+    static const QRegularExpression repeat(QStringLiteral("TEXT=Repeat\\(\\w+,(\\d+),(\\d+)\\)"));
+    for (const QString& sheet : sheets) {
+        QMap<QString, int> times;
+        for (const QString& line : vb::TextFile::read(folder + QLatin1Char('/') + sheet).lines) {
+            const QString owner = line.section(QStringLiteral("|OWNERINDEX="), 1).section(u'|', 0, 0);
+            if (const QRegularExpressionMatch m = repeat.match(line); m.hasMatch())
+                times[owner] = m.captured(2).toInt() - m.captured(1).toInt() + 1;
+            if (line.startsWith(QStringLiteral("|RECORD=33|")))
+                placed[line.section(QStringLiteral("|TEXT="), 1).section(u'|', 0, 0)] += times.value(owner, 1);
+        }
+    }
+    QStringList seen;
+    for (const QString& sheet : sheets) {
+        QMap<QString, QMap<QString, QString>> owned;
+        QStringList order;
+        for (const QString& line : vb::TextFile::read(folder + QLatin1Char('/') + sheet).lines) {
+            QMap<QString, QString> fields;
+            for (const QString& field : line.split(u'|', Qt::SkipEmptyParts)) {
+                const qsizetype eq = field.indexOf(u'=');
+                if (eq > 0) fields.insert(field.left(eq), field.mid(eq + 1));
+            }
+            const QString owner = fields.value(QStringLiteral("OWNERINDEX"));
+            const QString record = fields.value(QStringLiteral("RECORD"));
+            if (owner.isEmpty() || owner == QStringLiteral("0")) continue;
+            if (record != QStringLiteral("34") && record != QStringLiteral("41")) continue;
+            if (!order.contains(owner)) order << owner;
+            owned[owner].insert(fields.value(QStringLiteral("NAME")), fields.value(QStringLiteral("TEXT")));
+        }
+        for (const QString& owner : order) {
+            const QMap<QString, QString>& f = owned[owner];
+            const QString refDes = f.value(QStringLiteral("Designator"));
+            if (refDes.isEmpty() || seen.contains(refDes)) continue;
+            seen << refDes;
+            design.parts.append({refDes, f.value(QStringLiteral("TitAD")), f.value(QStringLiteral("Type1")),
+                                 f.value(QStringLiteral("Value")), f.value(QStringLiteral("Docum")),
+                                 f.value(QStringLiteral("Note")), std::max(1, placed.value(sheet))});
+        }
+    }
+    return design;
+}
+
+} // namespace designs

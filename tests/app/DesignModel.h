@@ -1,0 +1,96 @@
+#pragma once
+// A design as its author writes it (components with variant-tagged texts, executions, notes), and
+// what a reader of the printed documents expects of it: which executions each component is fitted
+// in and with which texts. Worked out here from the texts alone, apart from the program's own rule.
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace designs {
+
+struct Part {
+    QString refDes;
+    QString title;
+    QString type1;
+    QString value;
+    QString docum;
+    QString note;
+    int instances = 1; // a sheet placed several times places its components as often
+};
+
+struct Execution {
+    QString number; // "01", "02" ...
+    QString cipher;
+};
+
+struct Design {
+    QString name;
+    QString designation; // the title block's designation as the user wrote it
+    QList<Execution> executions;
+    QStringList notes; // NOTES0, NOTES1 ... as written; empty lines stand for missing ones
+    QList<Part> parts;
+};
+
+// The text of execution `number` inside a tagged text, when it has a segment of it.
+inline std::optional<QString> segmentOf(const QString& text, const QString& number) {
+    const QString open = QLatin1Char('<') + number + QLatin1Char('>');
+    const QString close = QStringLiteral("</") + number + QLatin1Char('>');
+    const qsizetype from = text.indexOf(open);
+    if (from < 0) return std::nullopt;
+    const qsizetype to = text.indexOf(close, from + open.size());
+    if (to < 0) return std::nullopt;
+    return text.mid(from + open.size(), to - from - open.size());
+}
+
+inline QString baseOf(const QString& text) {
+    const qsizetype lt = text.indexOf(u'<');
+    return lt < 0 ? text : text.left(lt);
+}
+
+// What execution `number` prints of a tagged text: its segment, else the text common to all.
+inline QString textFor(const QString& text, const QString& number) {
+    return segmentOf(text, number).value_or(baseOf(text));
+}
+
+inline QStringList segmentNumbers(const QString& text) {
+    static const QRegularExpression segment(QStringLiteral("<(\\d\\d)>"));
+    QStringList numbers;
+    for (const QRegularExpressionMatch& m : segment.globalMatch(text))
+        numbers << m.captured(1);
+    return numbers;
+}
+
+// The executions a component is fitted in, as the author tagged it: a tagged note names them; a
+// title without a text for an execution leaves the component out of it; a tagged value or
+// document only says the text differs there.
+inline QStringList fittedIn(const Part& part, const QList<Execution>& executions) {
+    const QStringList byNote = segmentNumbers(part.note);
+    QStringList fitted;
+    for (const Execution& e : executions) {
+        if (!byNote.isEmpty() && !byNote.contains(e.number)) continue;
+        const QString title = textFor(part.title, e.number).trimmed();
+        if (!title.isEmpty() && title != QStringLiteral("No Title")) fitted << e.number;
+    }
+    return fitted;
+}
+
+// Notes that keep a fitted component off the specification and the list of purchased items.
+inline bool notPurchased(const QString& note) {
+    QString n = note;
+    n.remove(u' ');
+    n = n.toLower();
+    for (const char* fixed : {"Элементконструкции", "Элементпечатногомонтажа", "Неустанавливается"})
+        if (n == QString::fromUtf8(fixed).toLower()) return true;
+    return false;
+}
+
+// The designation without a list-of-elements code, written with or without the blank before it.
+inline QString designationBase(const QString& designation) {
+    static const QRegularExpression code(QStringLiteral("\\s*ПЭ\\d$"));
+    return QString(designation).remove(code).trimmed();
+}
+
+} // namespace designs

@@ -1,0 +1,205 @@
+#pragma once
+// Designs users bring, each as its author wrote it: the example and the example edited the ways a
+// designer edits it, designations with and without the blank before the code, notes with gaps,
+// adjustable components, three executions, and component lists typed by hand.
+#include "DesignFiles.h"
+
+namespace designs {
+
+inline const QList<Execution> TwoExecutions = {{QStringLiteral("01"), QStringLiteral("АБВГ.468179.001")},
+                                               {QStringLiteral("02"), QStringLiteral("АБВГ.468179.001-01")}};
+
+inline Part resistor(const QString& refDes, const QString& value, const QString& note = {}) {
+    return {refDes, QStringLiteral("Резистор"),       QStringLiteral("С2-33Н-0,25"),
+            value,  QStringLiteral("ОЖ0.467.093 ТУ"), note};
+}
+inline Part capacitor(const QString& refDes, const QString& value, const QString& note = {}) {
+    return {refDes, QStringLiteral("Конденсатор"),    QStringLiteral("К10-17б-Н50"),
+            value,  QStringLiteral("ОЖ0.460.107 ТУ"), note};
+}
+inline Part chip(const QString& refDes, const QString& type, const QString& title = QStringLiteral("Микросхема")) {
+    return {refDes, title, type, {}, QStringLiteral("бК0.348.806 ТУ"), {}};
+}
+
+// The example with every tag moved out of the notes: a title only for the executions that fit
+// the component, a value and a document that differ in one execution.
+inline Design exampleRetagged(Design design) {
+    design.name = QStringLiteral("example, tags in titles, values and documents");
+    for (Part& part : design.parts) {
+        part.instances = 1; // written out on one sheet
+        const QStringList numbers = segmentNumbers(part.note);
+        if (!numbers.isEmpty()) {
+            QString title;
+            for (const QString& n : numbers)
+                title +=
+                    QLatin1Char('<') + n + QLatin1Char('>') + part.title + QStringLiteral("</") + n + QLatin1Char('>');
+            part.title = title;
+            part.note = textFor(part.note, numbers.first());
+        }
+        if (part.refDes == QStringLiteral("R1")) part.value += QStringLiteral("<02>12 кОм</02>");
+        if (part.refDes == QStringLiteral("DA2")) part.docum = QStringLiteral("<01>бК0.347.098 ТУ</01>");
+    }
+    return design;
+}
+
+inline Design smallDesign(const QString& name, const QString& designation) {
+    return {name,
+            designation,
+            TwoExecutions,
+            {QStringLiteral("Исполнение -01 без VD1.")},
+            {resistor(QStringLiteral("R1"), QStringLiteral("10 кОм")),
+             resistor(QStringLiteral("R2"), QStringLiteral("10 кОм")),
+             capacitor(QStringLiteral("C1"), QStringLiteral("0,1 мкФ")),
+             {QStringLiteral("VD1"),
+              QStringLiteral("<01>Диод</01>"),
+              QStringLiteral("КД522Б"),
+              {},
+              QStringLiteral("дР3.362.029 ТУ"),
+              {}},
+             chip(QStringLiteral("DD1"), QStringLiteral("К1533ЛА3"))}};
+}
+
+inline Design notesWithGaps() {
+    Design d = smallDesign(QStringLiteral("notes with gaps"), QStringLiteral("АБВГ.468179.002 ПЭ3"));
+    d.notes = {QString(), QStringLiteral("Исполнение -01 без VD1."), QString(),
+               QStringLiteral("Монтаж по ОСТ 4.010.030.")};
+    return d;
+}
+
+inline Design adjustable(const QString& name, const QString& note) {
+    Design d = smallDesign(name, QStringLiteral("АБВГ.468179.003 ПЭ3"));
+    d.notes = {QStringLiteral("* Подбирают при регулировании.")};
+    d.parts << resistor(QStringLiteral("R6*"), QStringLiteral("11 кОм"), note);
+    return d;
+}
+
+inline Design threeExecutions() {
+    Design d{QStringLiteral("three executions"),
+             QStringLiteral("АБВГ.468179.004 ПЭ3"),
+             {{QStringLiteral("01"), QStringLiteral("АБВГ.468179.004")},
+              {QStringLiteral("02"), QStringLiteral("АБВГ.468179.004-01")},
+              {QStringLiteral("03"), QStringLiteral("АБВГ.468179.004-02")}},
+             {QStringLiteral("Исполнения отличаются номиналом R1.")},
+             {}};
+    d.parts = {
+        resistor(QStringLiteral("R1"), QStringLiteral("10 кОм<02>12 кОм</02><03>15 кОм</03>")),
+        resistor(QStringLiteral("R2"), QStringLiteral("4,7 кОм")),
+        capacitor(QStringLiteral("C1"), QStringLiteral("0,1 мкФ"),
+                  QStringLiteral("<01></01><02></02><03>Не устанавливается</03>")),
+        capacitor(QStringLiteral("C2"), QStringLiteral("1 мкФ<03>2,2 мкФ</03>")),
+        {QStringLiteral("VD1"),
+         QStringLiteral("<01>Диод</01><03>Диод</03>"),
+         QStringLiteral("КД522Б"),
+         {},
+         QStringLiteral("дР3.362.029 ТУ"),
+         {}},
+        {QStringLiteral("VD2"),
+         QStringLiteral("<02>Диод</02>"),
+         QStringLiteral("КД522Б"),
+         {},
+         QStringLiteral("дР3.362.029 ТУ"),
+         QStringLiteral("Проверить")},
+        {QStringLiteral("R3"),
+         QStringLiteral("Резистор<03>Перемычка</03>"),
+         QStringLiteral("С2-33Н-0,25"),
+         QStringLiteral("0 Ом"),
+         QStringLiteral("ОЖ0.467.093 ТУ"),
+         {}},
+        chip(QStringLiteral("DD1"), QStringLiteral("К1533ЛА3")),
+    };
+    return d;
+}
+
+// A component list typed by hand, and the components its author meant: the value part of each
+// is a text the printed name must show.
+struct TypedList {
+    Design design;
+    ListBook book;
+};
+
+inline const QStringList ListHead = {QStringLiteral("Поз. обозна-\nчение"), QStringLiteral("Наименование"),
+                                     QStringLiteral("Кол."), QStringLiteral("Приме-\nчание")};
+
+inline Part listed(const QString& refDes, const QString& title, const QString& shown) {
+    return {refDes, title, {}, shown, {}, {}};
+}
+
+inline TypedList typedList(const QString& name, const QList<QStringList>& rows, const QList<Part>& parts) {
+    TypedList list;
+    list.design.name = name;
+    list.design.parts = parts;
+    list.book.rows = QList<QStringList>{ListHead} + rows;
+    return list;
+}
+
+inline QList<TypedList> typedLists() {
+    const QString res = QStringLiteral("Резистор"), cap = QStringLiteral("Конденсатор"), diode = QStringLiteral("Диод"),
+                  chip = QStringLiteral("Микросхема");
+    QList<TypedList> lists;
+    lists << typedList(
+        QStringLiteral("list, ranges with ellipsis, dash and semicolon"),
+        {{QStringLiteral("R1…R3"), QStringLiteral("Резистор С2-33Н-0,25-10 кОм±5% ОЖ0.467.093 ТУ"),
+          QStringLiteral("3")},
+         {QStringLiteral("C1–C2"), QStringLiteral("Конденсатор К10-17б-Н50-0,1 мкФ ОЖ0.460.107 ТУ"),
+          QStringLiteral("2")},
+         {QStringLiteral("VD1; VD2"), QStringLiteral("Диод КД522Б дР3.362.029 ТУ"), QStringLiteral("2")},
+         {QStringLiteral("DD1"), QStringLiteral("Микросхема К1533ЛА3 бК0.348.806-01 ТУ"), QStringLiteral("1")}},
+        {listed("R1", res, "10 кОм"), listed("R2", res, "10 кОм"), listed("R3", res, "10 кОм"),
+         listed("C1", cap, "0,1 мкФ"), listed("C2", cap, "0,1 мкФ"), listed("VD1", diode, "КД522Б"),
+         listed("VD2", diode, "КД522Б"), listed("DD1", chip, "К1533ЛА3")});
+    lists << typedList(
+        QStringLiteral("list, quantities with units"),
+        {{QStringLiteral("C1"), QStringLiteral("Конденсатор К10-17б-Н50-0,1 мкФ ОЖ0.460.107 ТУ"), QStringLiteral("1")},
+         {QStringLiteral("VD1, VD2"), QStringLiteral("Диод КД522Б дР3.362.029 ТУ"), QStringLiteral("2 шт.")},
+         {QStringLiteral("R1"), QStringLiteral("Резистор С2-33Н-0,25-10 кОм±5% ОЖ0.467.093 ТУ"),
+          QStringLiteral("1 шт")}},
+        {listed("C1", cap, "0,1 мкФ"), listed("VD1", diode, "КД522Б"), listed("VD2", diode, "КД522Б"),
+         listed("R1", res, "10 кОм")});
+    lists << typedList(
+        QStringLiteral("list, names over two rows"),
+        {{QStringLiteral("DD1"), QStringLiteral("Микросхема К1533ЛА3"), QStringLiteral("1")},
+         {QString(), QStringLiteral("бК0.348.806-01 ТУ")},
+         {QStringLiteral("R1, R2"), QStringLiteral("Резистор С2-33Н-0,25-4,7 кОм±5%"), QStringLiteral("2")},
+         {QString(), QStringLiteral("ОЖ0.467.093 ТУ")},
+         {QStringLiteral("C1"), QStringLiteral("Конденсатор К10-17б-Н50-0,1 мкФ ОЖ0.460.107 ТУ"), QStringLiteral("1")}},
+        {listed("DD1", chip, "К1533ЛА3"), listed("R1", res, "4,7 кОм"), listed("R2", res, "4,7 кОм"),
+         listed("C1", cap, "0,1 мкФ")});
+    lists << typedList(QStringLiteral("list, group headings over two rows"),
+                       {{QString(), QStringLiteral("Резисторы С2-33Н-0,25")},
+                        {QString(), QStringLiteral("ОЖ0.467.093 ТУ")},
+                        {QStringLiteral("R1"), QStringLiteral("10 кОм±5%"), QStringLiteral("1")},
+                        {QStringLiteral("R2, R3"), QStringLiteral("22 кОм±5%"), QStringLiteral("2")},
+                        {},
+                        {QString(), QStringLiteral("Конденсаторы К10-17б-Н50")},
+                        {QString(), QStringLiteral("ОЖ0.460.107 ТУ")},
+                        {QStringLiteral("C1"), QStringLiteral("0,1 мкФ"), QStringLiteral("1")},
+                        {QStringLiteral("C2"), QStringLiteral("1 мкФ"), QStringLiteral("1")}},
+                       {listed("R1", res, "10 кОм"), listed("R2", res, "22 кОм"), listed("R3", res, "22 кОм"),
+                        listed("C1", cap, "0,1 мкФ"), listed("C2", cap, "1 мкФ")});
+    // Cyrillic С, Н and Х typed for the Latin letters of the designators.
+    lists << typedList(
+        QStringLiteral("list, look-alike letters"),
+        {{QStringLiteral("С1, С2"), QStringLiteral("Конденсатор К10-17б-Н50-0,1 мкФ ОЖ0.460.107 ТУ"),
+          QStringLiteral("2")},
+         {QStringLiteral("НL1"), QStringLiteral("Светодиод КИПД21А-К аА0.336.311 ТУ"), QStringLiteral("1")},
+         {QStringLiteral("ХS1"), QStringLiteral("Гнездо DS-201"), QStringLiteral("1")}},
+        {listed("C1", cap, "0,1 мкФ"), listed("C2", cap, "0,1 мкФ"),
+         listed("HL1", QStringLiteral("Светодиод"), "КИПД21А-К"), listed("XS1", QStringLiteral("Гнездо"), "DS-201")});
+    TypedList hidden = typedList(
+        QStringLiteral("list on a sheet that is not the active one"),
+        {{QStringLiteral("R1, R2"), QStringLiteral("Резистор С2-33Н-0,25-10 кОм±5% ОЖ0.467.093 ТУ"),
+          QStringLiteral("2")},
+         {QStringLiteral("DD1"), QStringLiteral("Микросхема К1533ЛА3 бК0.348.806-01 ТУ"), QStringLiteral("1")}},
+        {listed("R1", res, "10 кОм"), listed("R2", res, "10 кОм"), listed("DD1", chip, "К1533ЛА3")});
+    hidden.book.listSheet = 2;
+    lists << hidden;
+    lists << typedList(
+        QStringLiteral("list, plain"),
+        {{QStringLiteral("C1"), QStringLiteral("Конденсатор К10-17б-Н50-0,1 мкФ ОЖ0.460.107 ТУ"), QStringLiteral("1")},
+         {QStringLiteral("R1, R2"), QStringLiteral("Резистор С2-33Н-0,25-10 кОм±5% ОЖ0.467.093 ТУ"),
+          QStringLiteral("2")}},
+        {listed("C1", cap, "0,1 мкФ"), listed("R1", res, "10 кОм"), listed("R2", res, "10 кОм")});
+    return lists;
+}
+
+} // namespace designs

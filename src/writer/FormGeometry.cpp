@@ -12,12 +12,6 @@ namespace {
 
 constexpr double kMmPerPx = 25.4 / 96;
 
-// The workbook layer stores a ColumnWidth as whole pixels of its 7-px digit (5 px padding above
-// one character): the width of `units` pixels.
-double widthOfUnits(int units) {
-    return units <= 12 ? units / 12.0 : (units - 5) / 7.0;
-}
-
 double onPixels(double points) {
     return std::round(points / kPixelPoints) * kPixelPoints;
 }
@@ -71,7 +65,7 @@ std::vector<double> columnWidths(std::span<const double> mm, int zoom) {
         const int guess = int(std::lround((target - (excel + libre) / 2) * 100 / zoom / kLibreOfficeDigitMm * 7));
         double best = 0, bestError = 0, bestExcel = 0, bestLibre = 0;
         for (int units = std::max(1, guess - 2); units <= guess + 2; ++units) {
-            const double candidate = widthOfUnits(units);
+            const double candidate = xl::widthOfPixels(units);
             const double e = excel + excelColumnMm(candidate, zoom);
             const double l = libre + libreOfficeColumnMm(candidate, zoom);
             const double error = std::max(std::abs(e - target), std::abs(l - target));
@@ -242,8 +236,8 @@ std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom) {
             const double libre = step.libre;
             const int guess = int(std::lround((target - (excel + libre) / 2) * 100 / zoom / kLibreOfficeDigitMm * 7));
             for (int units = std::max(1, guess - 4); units <= guess + 4; ++units) {
-                const double e = excel + excelColumnMm(widthOfUnits(units), zoom);
-                const double l = libre + libreOfficeColumnMm(widthOfUnits(units), zoom);
+                const double e = excel + excelColumnMm(xl::widthOfPixels(units), zoom);
+                const double l = libre + libreOfficeColumnMm(xl::widthOfPixels(units), zoom);
                 const double worst = std::max({step.worst, std::abs(e - target), std::abs(l - target)});
                 if (worst > kGiveUpMm) continue;
                 const State key{std::llround(e * kKeyScale), std::llround(l * kKeyScale)};
@@ -261,7 +255,7 @@ std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom) {
     std::vector<double> widths(mm.size());
     for (size_t i = mm.size(); i-- > 0;) {
         const Step& step = steps[i].at(at);
-        widths[i] = widthOfUnits(step.units);
+        widths[i] = xl::widthOfPixels(step.units);
         at = step.from;
     }
     return widths;

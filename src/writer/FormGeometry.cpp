@@ -105,17 +105,18 @@ void putOnPixels(xl::Range window, int firstRow, int lastRow) {
 } // namespace
 
 void fitFirstSheetRows(xl::Range window, int firstFieldRow, std::span<const double> weights, int zoom) {
-    constexpr int kFirstTitleRow = 28;
-    constexpr double kTitleRowsMm[] = {kTitleRowMm, kTitleRowMm, kTitleRowMm, kTitleRowMm,
-                                       kTitleRowMm, kTitleRowMm, kTitleRowMm, kTitleRowMm};
-    const std::vector<double> title = rowHeights(kTitleRowsMm, zoom);
+    constexpr int kFirstTitleRow = sheetrows::kTitleBlockRow;
+    constexpr int kTitleRows = sheetrows::kCopiedRow - kFirstTitleRow;
+    static_assert(kTitleRows * kTitleRowMm == kTitleBlockMm);
+    const std::vector<double> titleRowsMm(kTitleRows, kTitleRowMm);
+    const std::vector<double> title = rowHeights(titleRowsMm, zoom);
     for (size_t i = 0; i < title.size(); ++i)
         setRowPoints(window, kFirstTitleRow + int(i), title[i]);
-    setRowPoints(window, kFirstTitleRow + 8, rowPoints(kCopiedRowMm, zoom));
+    setRowPoints(window, sheetrows::kCopiedRow, rowPoints(kCopiedRowMm, zoom));
     putOnPixels(window, 1, firstFieldRow - 1);
     // The title block as placed on pixels, so its rounding does not add to the fields'.
     const double rest = kFrameHeightMm * kPointsPerMm * 100 / zoom - heightOf(window, 1, firstFieldRow - 1) -
-                        heightOf(window, kFirstTitleRow, kFirstTitleRow + 7);
+                        heightOf(window, kFirstTitleRow, sheetrows::kCopiedRow - 1);
     double total = 0;
     for (double weight : weights)
         total += weight;
@@ -148,20 +149,21 @@ void fitFirstSheetRows(xl::Range window, int firstFieldRow, std::span<const doub
         setRowPoints(window, firstFieldRow + int(i), heights[i]);
 }
 
-constexpr int kFirstShortBlockRow = 32;
+constexpr int kFirstShortBlockRow = sheetrows::kShortBlockRow;
+static_assert(std::size(kShortBlockRowsMm) == sheetrows::kCopiedRow - kFirstShortBlockRow);
 
 void fitShortBlockRows(xl::Range window, int zoom) {
     const std::vector<double> block = rowHeights(kShortBlockRowsMm, zoom);
     for (size_t i = 0; i < block.size(); ++i)
         setRowPoints(window, kFirstShortBlockRow + int(i), block[i]);
-    setRowPoints(window, kFirstShortBlockRow + 4, rowPoints(kCopiedRowMm, zoom));
+    setRowPoints(window, sheetrows::kCopiedRow, rowPoints(kCopiedRowMm, zoom));
 }
 
 void fitNextHeading(xl::Range window, int headRow, int zoom) {
     putOnPixels(window, 2, headRow - 1);
     putOnPixels(window, headRow + 1, kFirstShortBlockRow - 1);
     const double rest = kFrameHeightMm * kPointsPerMm * 100 / zoom - heightOf(window, 2, headRow - 1) -
-                        heightOf(window, headRow + 1, kFirstShortBlockRow + 3);
+                        heightOf(window, headRow + 1, sheetrows::kCopiedRow - 1);
     if (rest > 0) setRowPoints(window, headRow, onPixels(rest));
 }
 

@@ -12,12 +12,6 @@ namespace {
 
 constexpr double kMmPerPx = 25.4 / 96;
 
-// The workbook layer stores a ColumnWidth as whole pixels of its 7-px digit (5 px padding above
-// one character): the width of `units` pixels.
-double widthOfUnits(int units) {
-    return units <= 12 ? units / 12.0 : (units - 5) / 7.0;
-}
-
 double onPixels(double points) {
     return std::round(points / kPixelPoints) * kPixelPoints;
 }
@@ -71,7 +65,7 @@ std::vector<double> columnWidths(std::span<const double> mm, int zoom) {
         const int guess = int(std::lround((target - (excel + libre) / 2) * 100 / zoom / kLibreOfficeDigitMm * 7));
         double best = 0, bestError = 0, bestExcel = 0, bestLibre = 0;
         for (int units = std::max(1, guess - 2); units <= guess + 2; ++units) {
-            const double candidate = widthOfUnits(units);
+            const double candidate = xl::widthOfPixels(units);
             const double e = excel + excelColumnMm(candidate, zoom);
             const double l = libre + libreOfficeColumnMm(candidate, zoom);
             const double error = std::max(std::abs(e - target), std::abs(l - target));
@@ -111,17 +105,18 @@ void putOnPixels(xl::Range window, int firstRow, int lastRow) {
 } // namespace
 
 void fitFirstSheetRows(xl::Range window, int firstFieldRow, std::span<const double> weights, int zoom) {
-    constexpr int kFirstTitleRow = 28;
-    constexpr double kTitleRowsMm[] = {kTitleRowMm, kTitleRowMm, kTitleRowMm, kTitleRowMm,
-                                       kTitleRowMm, kTitleRowMm, kTitleRowMm, kTitleRowMm};
-    const std::vector<double> title = rowHeights(kTitleRowsMm, zoom);
+    constexpr int kFirstTitleRow = sheetrows::kTitleBlockRow;
+    constexpr int kTitleRows = sheetrows::kCopiedRow - kFirstTitleRow;
+    static_assert(kTitleRows * kTitleRowMm == kTitleBlockMm);
+    const std::vector<double> titleRowsMm(kTitleRows, kTitleRowMm);
+    const std::vector<double> title = rowHeights(titleRowsMm, zoom);
     for (size_t i = 0; i < title.size(); ++i)
         setRowPoints(window, kFirstTitleRow + int(i), title[i]);
-    setRowPoints(window, kFirstTitleRow + 8, rowPoints(kCopiedRowMm, zoom));
+    setRowPoints(window, sheetrows::kCopiedRow, rowPoints(kCopiedRowMm, zoom));
     putOnPixels(window, 1, firstFieldRow - 1);
     // The title block as placed on pixels, so its rounding does not add to the fields'.
     const double rest = kFrameHeightMm * kPointsPerMm * 100 / zoom - heightOf(window, 1, firstFieldRow - 1) -
-                        heightOf(window, kFirstTitleRow, kFirstTitleRow + 7);
+                        heightOf(window, kFirstTitleRow, sheetrows::kCopiedRow - 1);
     double total = 0;
     for (double weight : weights)
         total += weight;
@@ -154,20 +149,21 @@ void fitFirstSheetRows(xl::Range window, int firstFieldRow, std::span<const doub
         setRowPoints(window, firstFieldRow + int(i), heights[i]);
 }
 
-constexpr int kFirstShortBlockRow = 32;
+constexpr int kFirstShortBlockRow = sheetrows::kShortBlockRow;
+static_assert(std::size(kShortBlockRowsMm) == sheetrows::kCopiedRow - kFirstShortBlockRow);
 
 void fitShortBlockRows(xl::Range window, int zoom) {
     const std::vector<double> block = rowHeights(kShortBlockRowsMm, zoom);
     for (size_t i = 0; i < block.size(); ++i)
         setRowPoints(window, kFirstShortBlockRow + int(i), block[i]);
-    setRowPoints(window, kFirstShortBlockRow + 4, rowPoints(kCopiedRowMm, zoom));
+    setRowPoints(window, sheetrows::kCopiedRow, rowPoints(kCopiedRowMm, zoom));
 }
 
 void fitNextHeading(xl::Range window, int headRow, int zoom) {
     putOnPixels(window, 2, headRow - 1);
     putOnPixels(window, headRow + 1, kFirstShortBlockRow - 1);
     const double rest = kFrameHeightMm * kPointsPerMm * 100 / zoom - heightOf(window, 2, headRow - 1) -
-                        heightOf(window, headRow + 1, kFirstShortBlockRow + 3);
+                        heightOf(window, headRow + 1, sheetrows::kCopiedRow - 1);
     if (rest > 0) setRowPoints(window, headRow, onPixels(rest));
 }
 
@@ -242,8 +238,8 @@ std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom) {
             const double libre = step.libre;
             const int guess = int(std::lround((target - (excel + libre) / 2) * 100 / zoom / kLibreOfficeDigitMm * 7));
             for (int units = std::max(1, guess - 4); units <= guess + 4; ++units) {
-                const double e = excel + excelColumnMm(widthOfUnits(units), zoom);
-                const double l = libre + libreOfficeColumnMm(widthOfUnits(units), zoom);
+                const double e = excel + excelColumnMm(xl::widthOfPixels(units), zoom);
+                const double l = libre + libreOfficeColumnMm(xl::widthOfPixels(units), zoom);
                 const double worst = std::max({step.worst, std::abs(e - target), std::abs(l - target)});
                 if (worst > kGiveUpMm) continue;
                 const State key{std::llround(e * kKeyScale), std::llround(l * kKeyScale)};
@@ -261,7 +257,7 @@ std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom) {
     std::vector<double> widths(mm.size());
     for (size_t i = mm.size(); i-- > 0;) {
         const Step& step = steps[i].at(at);
-        widths[i] = widthOfUnits(step.units);
+        widths[i] = xl::widthOfPixels(step.units);
         at = step.from;
     }
     return widths;

@@ -28,8 +28,8 @@ inline constexpr double kTitleBlockWidthMm = 185;
 // thin.
 inline constexpr double kThickLineMinMm = 0.6;
 
-// The Normal font of a formed workbook. Its digits are 8 px wide in Excel at 96 dpi, and
-// LibreOffice measures them at nearly the same millimetres, so a width prints alike in both.
+// The Normal font of a formed workbook. Excel draws its digits in whole pixels (xl::normalDigitPixels)
+// and LibreOffice measures them at nearly the same millimetres, so a width prints alike in both.
 inline const char* const kNormalFontName = "Courier New";
 inline constexpr double kNormalFontSize = 10;
 inline constexpr double kLibreOfficeDigitMm = 2.1134;

@@ -4,21 +4,26 @@
 // the line and merge steps of the table grids.
 #include "model/clsAttDoc.h"
 #include "platform/excel/Range.h"
+#include "writer/SheetRows.h"
+#include <iterator>
 
 namespace frames {
 
+// The signers of a first sheet's title block, each on its row from the first signer's.
 struct Signer {
-    int row;
+    int offset;
     const char* role; // nullptr: the free role of the attribute set
     clsAttDoc::Field surname;
     clsAttDoc::Field date;
 };
 
 inline constexpr Signer kSigners[] = {
-    {31, "Разраб.", clsAttDoc::aDesi, clsAttDoc::aDesd}, {32, "Пров.", clsAttDoc::aChec, clsAttDoc::aChed},
-    {33, nullptr, clsAttDoc::aAddf, clsAttDoc::aAddd},   {34, "Н. контр.", clsAttDoc::aNcon, clsAttDoc::aNcod},
-    {35, "Утв.", clsAttDoc::aAppr, clsAttDoc::aAppd},
+    {0, "Разраб.", clsAttDoc::aDesi, clsAttDoc::aDesd}, {1, "Пров.", clsAttDoc::aChec, clsAttDoc::aChed},
+    {2, nullptr, clsAttDoc::aAddf, clsAttDoc::aAddd},   {3, "Н. контр.", clsAttDoc::aNcon, clsAttDoc::aNcod},
+    {4, "Утв.", clsAttDoc::aAppr, clsAttDoc::aAppd},
 };
+// On A4 and A3 they are form 2's last five rows.
+inline constexpr int kFirstSignerRow = sheetrows::kCopiedRow - std::size(kSigners);
 
 // The inserted rows of a first-sheet title block: general format, the document font, black,
 // unwrapped, unfilled; the side strip inside them white while the accounting fields are hidden.

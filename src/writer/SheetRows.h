@@ -64,6 +64,21 @@ inline constexpr SheetRows kA3{
     Form::A3, 2, clsPelmar::CONTENTROWS_TITA3, clsPelmar::CONTENTROWS_NEXTA3, 11, 2, 12, 5, 1, 3, 46};
 inline constexpr SheetRows kGroupSpec{Form::GroupSpec, 6, 8, 17, 16, 4, 15, 6, 3, 1, 32};
 
+// A formed A4 or A3 sheet seen through its window of rows: a first sheet from its row 1, a following
+// sheet from the sheet before's last row, so that the frame's rows stand at the same rows of every
+// window: form 2 (eight rows of 5 mm) on a first sheet, form 2a (four rows) on the others, and the
+// "Копировал" line as the window's last.
+inline constexpr int kWindowRows = 36;
+inline constexpr int kCopiedRow = kWindowRows;
+inline constexpr int kTitleBlockRow = kCopiedRow - 8;
+inline constexpr int kShortBlockRow = kCopiedRow - 4;
+// The first row of the rows a first sheet's frame inserts under its content.
+constexpr int firstTitleRow(const SheetRows& rows) {
+    return rows.formedFirstSheetRows() - rows.firstTitleRows + 1;
+}
+static_assert(kA4.formedFirstSheetRows() == kWindowRows && kA4.formedNextSheetRows() + 1 == kWindowRows);
+static_assert(kA3.formedFirstSheetRows() == kWindowRows && kA3.formedNextSheetRows() + 1 == kWindowRows);
+
 // The rows of a document kind, by its edit or form code; nullptr for a sheet of no known kind.
 constexpr const SheetRows* sheetRowsOf(int sod) {
     switch (sod) {

@@ -4,6 +4,7 @@
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
+#include "writer/SheetRows.h"
 
 clsPelmar::clsPelmar()
     : sArrSpisHead{"Файл",
@@ -99,43 +100,18 @@ void clsPelmar::ParamOfSpec(xl::SheetRef oSheetSpec, bool& bIsSp, bool& bEdit, i
                             int& nContentRows2, int& nRows1, int& nRows2, int& rowHead, int& colFrmt, int& colPrim) {
     bIsSp = false;
     const int sod = StateOfDocument(oSheetSpec, rowHead, colFrmt, colPrim, nContentRows1);
-    switch (sod) {
-    case SPA_EDIT:
-        bIsSp = true;
-        bEdit = true;
-        nHeadrowsCount = 1;
-        nContentRows1 = 22;
-        nContentRows2 = 29;
-        nRows1 = nRows2 = 36;
-        break;
-    case SPA_FORM:
-        bIsSp = true;
-        bEdit = false;
-        nHeadrowsCount = 1;
-        nContentRows2 = 29;
-        nRows1 = nRows2 = 36;
-        if (nContentRows1 == 23) nRows1 = 37;
-        break;
-    case SPB_EDIT:
-        bIsSp = true;
-        bEdit = true;
-        nHeadrowsCount = 4;
-        nContentRows1 = 8;
-        nContentRows2 = 17;
-        nRows1 = nRows2 = 27;
-        rowHead = 1;
-        break;
-    case SPB_FORM:
-        bIsSp = true;
-        bEdit = false;
-        nHeadrowsCount = 4;
-        nContentRows1 = 8;
-        nContentRows2 = 17;
-        nRows1 = nRows2 = 27;
-        break;
-    default:
-        break;
-    }
+    if (sod != SPA_EDIT && sod != SPA_FORM && sod != SPB_EDIT && sod != SPB_FORM) return;
+    const bool group = sod == SPB_EDIT || sod == SPB_FORM;
+    const sheetrows::SheetRows& rows = group ? sheetrows::kGroupSpec : sheetrows::kA4;
+    bIsSp = true;
+    bEdit = sheetrows::isEditCode(sod);
+    nHeadrowsCount = rows.formedHeadRows;
+    if (bEdit || group) nContentRows1 = rows.firstContentRows;
+    nContentRows2 = rows.nextContentRows;
+    nRows1 = nRows2 = group ? rows.formedFirstSheetRows() : sheetrows::kWindowRows;
+    // A formed specification whose first sheet holds one content row more spans one row more.
+    if (sod == SPA_FORM && nContentRows1 == rows.firstContentRows + 1) ++nRows1;
+    if (sod == SPB_EDIT) rowHead = 1;
 }
 
 xl::Application* clsPelmar::GetVisibleObjectExcel() {

@@ -19,6 +19,7 @@ namespace {
 constexpr int kFirstSheetRows = sheetrows::kA4.formedFirstSheetRows();
 constexpr int kNextSheetRows = sheetrows::kA4.formedNextSheetRows();
 constexpr int kNextContentRows = sheetrows::kA4.nextContentRows;
+constexpr int kWindowRows = sheetrows::kWindowRows;
 
 // Lowers the events flag and restores the alerts switch on every way out of a forming.
 class FormingGuard {
@@ -136,7 +137,7 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     // Each following sheet inserts the rows of its frame above the content still to come.
     int nLastText = LastTextRow(oWorksheet);
     while (nLastText > nLast) {
-        window.setScrollRow(nPage == 1 ? 38 : (nPage - 1) * 36 + 37);
+        window.setScrollRow(nPage == 1 ? kWindowRows + 2 : nPage * kWindowRows + 1);
         ++nPage;
         nSheetsCalc = bTitle ? nPage : nPage - 1;
         PanelText(sbPanel, sPrefix + QStringLiteral("Лист %1").arg(nPage));
@@ -154,10 +155,10 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     // 16
     if (bLR) {
         PanelText(sbPanel, sPrefix + QStringLiteral(" ЛР"));
-        window.setScrollRow(nPage * 36 - 1);
+        window.setScrollRow(nPage * kWindowRows - 1);
         if (!bTitle) ++nPage;
         nSheetsCalc = bTitle ? nPage : nPage - 1;
-        PageLR(windowAt(nLast), oAD, nSheetsCalc, 36, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName,
+        PageLR(windowAt(nLast), oAD, nSheetsCalc, kWindowRows, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName,
                args.bLinedLR, args.iSepaHead, QStringLiteral("V32"));
         formgeometry::fitRegistrationSheet(windowAt(nLast), formgeometry::kA4Zoom);
         QCoreApplication::processEvents();
@@ -166,9 +167,9 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     // 17
     if (bTitle) {
         PanelText(sbPanel, sPrefix + QStringLiteral(" Титульный лист"));
-        window.setScrollRow(nPage * 36 - 1);
+        window.setScrollRow(nPage * kWindowRows - 1);
         ++nPage;
-        PageTitle(windowAt(nLast), oAD, 1, 36, nExtWeight, args.bAccoFields, true, args.sFontName);
+        PageTitle(windowAt(nLast), oAD, 1, kWindowRows, nExtWeight, args.bAccoFields, true, args.sFontName);
         nLast += kNextSheetRows;
     }
     // 18

@@ -15,6 +15,7 @@ namespace {
 constexpr int kFirstSheetRows = sheetrows::kA3.formedFirstSheetRows();
 constexpr int kNextSheetRows = sheetrows::kA3.formedNextSheetRows();
 constexpr int kNextContentRows = sheetrows::kA3.nextContentRows;
+constexpr int kWindowRows = sheetrows::kWindowRows;
 
 } // namespace
 
@@ -72,7 +73,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     // rows of its frame above the content still to come
     int nLastText = LastTextRow(oWorksheet);
     while (nLastText > nLast) {
-        window.setScrollRow(n == 1 ? 38 : 36 * (n - 1) + 37);
+        window.setScrollRow(n == 1 ? kWindowRows + 2 : n * kWindowRows + 1);
         ++n;
         if (args.bAddLR) bLR = n > args.iLRSheets || (n == args.iLRSheets && bTitle);
         PanelText(sbPanel, sPrefix + QStringLiteral("Лист %1").arg(n));
@@ -88,8 +89,8 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     // 17
     if (bLR) {
         ++n;
-        PageLR(windowAt(nLast), oAD, n - 1, 36, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName, args.bLinedLR,
-               args.iSepaHead, QStringLiteral("AQ32"));
+        PageLR(windowAt(nLast), oAD, n - 1, kWindowRows, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName,
+               args.bLinedLR, args.iSepaHead, QStringLiteral("AQ32"));
         formgeometry::fitRegistrationSheet(windowAt(nLast), formgeometry::kA3Zoom);
         QCoreApplication::processEvents();
         nLast += kNextSheetRows;
@@ -98,7 +99,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     if (bTitle) {
         PanelText(sbPanel, sPrefix + QStringLiteral(" Титульный лист"));
         ++n;
-        PageTitle(windowAt(nLast), oAD, 1, 36, nExtWeight, args.bAccoFields, true, args.sFontName);
+        PageTitle(windowAt(nLast), oAD, 1, kWindowRows, nExtWeight, args.bAccoFields, true, args.sFontName);
         nLast += kNextSheetRows;
     }
     // 19

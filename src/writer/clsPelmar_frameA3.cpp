@@ -110,9 +110,9 @@ void clsPelmar::PageA3First(const clsAttDoc* oAD, const QString& sTitle, bool bA
     DocNameSet(sheet, name.Address());
 
     // 6 to 8: the change area and the signers
-    for (int r = 28; r <= 35; ++r)
+    for (int r = sheetrows::kTitleBlockRow; r < sheetrows::kCopiedRow; ++r)
         merged(QStringLiteral("AD%1:AE%1").arg(r));
-    for (int r = 31; r <= 35; ++r)
+    for (int r = frames::kFirstSignerRow; r < sheetrows::kCopiedRow; ++r)
         merged(QStringLiteral("AB%1:AC%1").arg(r));
     xl::Range changeDate = R("AG29");
     changeDate.Font().setSize(size(7, 7, 12, 10));
@@ -137,7 +137,7 @@ void clsPelmar::PageA3First(const clsAttDoc* oAD, const QString& sTitle, bool bA
     dates.setShrinkToFit(true);
     R("AB31:AE35").setHorizontalAlignment(xl::xlLeft);
     for (const frames::Signer& signer : frames::kSigners) {
-        const QString row = QString::number(signer.row);
+        const QString row = QString::number(frames::kFirstSignerRow + signer.offset);
         if (signer.role) PutFrameValue(R("AB" + row), QString::fromUtf8(signer.role));
         if (!oAD) continue;
         if (!signer.role) put("AB" + row, clsAttDoc::aAddb);

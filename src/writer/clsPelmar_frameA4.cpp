@@ -121,8 +121,8 @@ void clsPelmar::PageA4First(const clsAttDoc* oAD, const QString& sTitle, bool bA
         // 14 to 16: the change area
         for (const char* cells : {"D28:E28", "D29:E29", "D30:E30"})
             R(cells).Merge();
-        for (int r = 28; r <= 35; ++r) {
-            if (r >= 31) R(QStringLiteral("C%1:E%1").arg(r)).Merge();
+        for (int r = sheetrows::kTitleBlockRow; r < sheetrows::kCopiedRow; ++r) {
+            if (r >= frames::kFirstSignerRow) R(QStringLiteral("C%1:E%1").arg(r)).Merge();
             for (const char* columns : {"F%1:H%1", "I%1:J%1", "K%1:L%1"})
                 R(QString::fromLatin1(columns).arg(r)).Merge();
         }
@@ -154,7 +154,7 @@ void clsPelmar::PageA4First(const clsAttDoc* oAD, const QString& sTitle, bool bA
 
         // 17, 18: the signers; a long surname runs over the signature cell
         for (const frames::Signer& signer : frames::kSigners) {
-            const QString row = QString::number(signer.row);
+            const QString row = QString::number(frames::kFirstSignerRow + signer.offset);
             if (oAD) {
                 PutFrameValue(R("C" + row),
                               signer.role ? RusOrEng(QString::fromUtf8(signer.role)) : ref(clsAttDoc::aAddb));

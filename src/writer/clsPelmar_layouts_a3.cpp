@@ -27,9 +27,31 @@ void clsPelmar::ColWidthAndHead_VSA_VED(const QString& sFontName, bool bBlank) {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         LayColumn(sheet, sFontName, bBlank,
-                  {1, 3, "№ строки", kLineNumbers, kLineNumbersHead, Align::Keep, -1, true, true, false, 90}, 2);
-        LayColumn(sheet, sFontName, bBlank, {2, 38.4, "Обозначение", kText, kText, Align::LeftWhenBlank}, 2);
-        LayColumn(sheet, sFontName, bBlank, {3, 68.26, "Наименование", kText, kText, Align::LeftWhenBlank}, 2);
+                  {.column = 1,
+                   .width = 3,
+                   .heading = "№ строки",
+                   .columnSize = kLineNumbers,
+                   .headSize = kLineNumbersHead,
+                   .cleared = true,
+                   .general = true,
+                   .headOrientation = 90},
+                  2);
+        LayColumn(sheet, sFontName, bBlank,
+                  {.column = 2,
+                   .width = 38.4,
+                   .heading = "Обозначение",
+                   .columnSize = kText,
+                   .headSize = kText,
+                   .align = Align::LeftWhenBlank},
+                  2);
+        LayColumn(sheet, sFontName, bBlank,
+                  {.column = 3,
+                   .width = 68.26,
+                   .heading = "Наименование",
+                   .columnSize = kText,
+                   .headSize = kText,
+                   .align = Align::LeftWhenBlank},
+                  2);
 
         xl::Range column = sheet.Columns(4);
         column.setColumnWidth(35.79);
@@ -47,8 +69,17 @@ void clsPelmar::ColWidthAndHead_VSA_VED(const QString& sFontName, bool bBlank) {
         group.Cells(1, 1).setValue(QStringLiteral("Куда входит"));
 
         LayColumn(sheet, sFontName, bBlank,
-                  {6, 6, "Общее\nкол.", {}, {12, 12, 15, 15}, Align::LeftWhenBlank, -1, false, false, false, 90}, 2);
-        LayColumn(sheet, sFontName, bBlank, {7, 42.2, "Примечание", kText, {}, Align::LeftWhenBlank}, 2);
+                  {.column = 6,
+                   .width = 6,
+                   .heading = "Общее\nкол.",
+                   .headSize = {12, 12, 15, 15},
+                   .align = Align::LeftWhenBlank,
+                   .headOrientation = 90},
+                  2);
+        LayColumn(
+            sheet, sFontName, bBlank,
+            {.column = 7, .width = 42.2, .heading = "Примечание", .columnSize = kText, .align = Align::LeftWhenBlank},
+            2);
         FinishA3Heading(sheet, sFontName, 8);
     } catch (const std::exception& e) {
         PelmarBox(QStringLiteral("ColWidthAndHead_VSA_VDE: "), e);
@@ -60,15 +91,53 @@ void clsPelmar::ColWidthAndHead_VI(const QString& sFontName, bool bBlank) {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         LayColumn(sheet, sFontName, bBlank,
-                  {1, 3, "№ строки", kLineNumbers, kLineNumbersHead, Align::Keep, -1, true, true, false, 90}, 2);
+                  {.column = 1,
+                   .width = 3,
+                   .heading = "№ строки",
+                   .columnSize = kLineNumbers,
+                   .headSize = kLineNumbersHead,
+                   .cleared = true,
+                   .general = true,
+                   .headOrientation = 90},
+                  2);
         sheet.Columns(1).Font().setItalic(mFontItalic);
         const HeadColumn columns[] = {
-            {2, 48.2, "Наименование", {}, kText, Align::Left, -1, false, false, false, 0, true},
-            {3, 38, "Обозначение\nдокумента\nна поставку", {}, kText, Align::Left, -1, false, false, false, 0, true},
-            {4, 38, "Организация,\nвыдавшая\nразрешение", {}, kText, Align::Left, -1, false, false, false, 0, true},
-            {5, 19.8, "№ протокола\nразрешения\nи дата", {}, kText, Align::Center, -1, false, false, false, 0, true},
-            {6, 37.2, "Куда входит\n(обозначение)", {}, kText, Align::Left, -1, false, false, false, 0, true},
-            {7, 17.2, "Приме-\nчание", {}, kText, Align::Left, -1, false, false, false, 0, true},
+            {.column = 2,
+             .width = 48.2,
+             .heading = "Наименование",
+             .headSize = kText,
+             .align = Align::Left,
+             .headCentered = true},
+            {.column = 3,
+             .width = 38,
+             .heading = "Обозначение\nдокумента\nна поставку",
+             .headSize = kText,
+             .align = Align::Left,
+             .headCentered = true},
+            {.column = 4,
+             .width = 38,
+             .heading = "Организация,\nвыдавшая\nразрешение",
+             .headSize = kText,
+             .align = Align::Left,
+             .headCentered = true},
+            {.column = 5,
+             .width = 19.8,
+             .heading = "№ протокола\nразрешения\nи дата",
+             .headSize = kText,
+             .align = Align::Center,
+             .headCentered = true},
+            {.column = 6,
+             .width = 37.2,
+             .heading = "Куда входит\n(обозначение)",
+             .headSize = kText,
+             .align = Align::Left,
+             .headCentered = true},
+            {.column = 7,
+             .width = 17.2,
+             .heading = "Приме-\nчание",
+             .headSize = kText,
+             .align = Align::Left,
+             .headCentered = true},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 2);
@@ -83,12 +152,33 @@ void clsPelmar::ColWidthAndHead_DP(const QString& sFontName, bool bBlank) {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         const HeadColumn columns[] = {
-            {1, 3, "№ строки", kLineNumbers, kLineNumbersHead, Align::Keep, -1, true, true, false, 90},
-            {2, 43, "Обозначение", kText, kText, Align::LeftWhenBlank},
-            {3, 72, "Наименование", kText, kText, Align::LeftWhenBlank},
-            {4, 9.5, "Кол.\nлистов", {}, kText, Align::LeftWhenBlank},
-            {5, 57, "Держатель подлинника", {}, kText, Align::LeftWhenBlank},
-            {6, 40.4, "Примечание", kText, {}, Align::LeftWhenBlank},
+            {.column = 1,
+             .width = 3,
+             .heading = "№ строки",
+             .columnSize = kLineNumbers,
+             .headSize = kLineNumbersHead,
+             .cleared = true,
+             .general = true,
+             .headOrientation = 90},
+            {.column = 2,
+             .width = 43,
+             .heading = "Обозначение",
+             .columnSize = kText,
+             .headSize = kText,
+             .align = Align::LeftWhenBlank},
+            {.column = 3,
+             .width = 72,
+             .heading = "Наименование",
+             .columnSize = kText,
+             .headSize = kText,
+             .align = Align::LeftWhenBlank},
+            {.column = 4, .width = 9.5, .heading = "Кол.\nлистов", .headSize = kText, .align = Align::LeftWhenBlank},
+            {.column = 5,
+             .width = 57,
+             .heading = "Держатель подлинника",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank},
+            {.column = 6, .width = 40.4, .heading = "Примечание", .columnSize = kText, .align = Align::LeftWhenBlank},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 2);
@@ -103,48 +193,49 @@ void clsPelmar::ColWidthAndHead_VM(const QString& sFontName, bool bBlank) {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         const HeadColumn columns[] = {
-            {1, 10, "Позиция", {}, kText, Align::Center, -1, true, true},
-            {2,
-             65,
-             "Наименование и техническая характеристика",
-             {},
-             kText,
-             Align::LeftWhenBlank,
-             -1,
-             false,
-             false,
-             false,
-             0,
-             true},
-            {3,
-             28,
-             "Тип, марка,\nобозначение документа,\nопросного листа",
-             {},
-             kText,
-             Align::LeftWhenBlank,
-             -1,
-             false,
-             false,
-             false,
-             0,
-             true},
-            {4, 20, "Код оборудо-\nвания, изделия,\nматериала", {}, kText, Align::LeftWhenBlank},
-            {5, 20, "Завод-\nизготовитель", {}, kText, Align::Center},
-            {6, 16.5, "Единица\nизмере-\nния", {}, kText, Align::LeftWhenBlank},
-            {7, 11.5, "Коли-\nчество", {}, kText, Align::LeftWhenBlank},
-            {8,
-             10,
-             "Масса\nединицы,\nкг",
-             {},
-             {14, 11, 15, 14},
-             Align::LeftWhenBlank,
-             -1,
-             false,
-             false,
-             false,
-             0,
-             true},
-            {9, 19, "Примечания", {}, kText, Align::LeftWhenBlank, -1, false, false, false, 0, true},
+            {.column = 1,
+             .width = 10,
+             .heading = "Позиция",
+             .headSize = kText,
+             .align = Align::Center,
+             .cleared = true,
+             .general = true},
+            {.column = 2,
+             .width = 65,
+             .heading = "Наименование и техническая характеристика",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank,
+             .headCentered = true},
+            {.column = 3,
+             .width = 28,
+             .heading = "Тип, марка,\nобозначение документа,\nопросного листа",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank,
+             .headCentered = true},
+            {.column = 4,
+             .width = 20,
+             .heading = "Код оборудо-\nвания, изделия,\nматериала",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank},
+            {.column = 5, .width = 20, .heading = "Завод-\nизготовитель", .headSize = kText, .align = Align::Center},
+            {.column = 6,
+             .width = 16.5,
+             .heading = "Единица\nизмере-\nния",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank},
+            {.column = 7, .width = 11.5, .heading = "Коли-\nчество", .headSize = kText, .align = Align::LeftWhenBlank},
+            {.column = 8,
+             .width = 10,
+             .heading = "Масса\nединицы,\nкг",
+             .headSize = {14, 11, 15, 14},
+             .align = Align::LeftWhenBlank,
+             .headCentered = true},
+            {.column = 9,
+             .width = 19,
+             .heading = "Примечания",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank,
+             .headCentered = true},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 2);
@@ -158,23 +249,30 @@ void clsPelmar::ColWidthAndHead_D27(const QString& sFontName, bool bBlank) {
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        LayColumn(sheet, sFontName, bBlank, {1, 10, "Позиция", {}, kText, Align::Center, -1, true, true}, 2);
         LayColumn(sheet, sFontName, bBlank,
-                  {2,
-                   75,
-                   "Наименование и техническая характеристика оборудования\nи материалов. Завод-изготовитель "
-                   "(для импортного оборудования - \nстрана, фирма)",
-                   {},
-                   kText,
-                   Align::LeftWhenBlank},
+                  {.column = 1,
+                   .width = 10,
+                   .heading = "Позиция",
+                   .headSize = kText,
+                   .align = Align::Center,
+                   .cleared = true,
+                   .general = true},
                   2);
         LayColumn(sheet, sFontName, bBlank,
-                  {3,
-                   26,
-                   "Тип, марка\nоборудования.\nОбозначение\nдокумента и номер\nопросного листа",
-                   {},
-                   kText,
-                   Align::LeftWhenBlank},
+                  {.column = 2,
+                   .width = 75,
+                   .heading =
+                       "Наименование и техническая характеристика оборудования\nи материалов. Завод-изготовитель "
+                       "(для импортного оборудования - \nстрана, фирма)",
+                   .headSize = kText,
+                   .align = Align::LeftWhenBlank},
+                  2);
+        LayColumn(sheet, sFontName, bBlank,
+                  {.column = 3,
+                   .width = 26,
+                   .heading = "Тип, марка\nоборудования.\nОбозначение\nдокумента и номер\nопросного листа",
+                   .headSize = kText,
+                   .align = Align::LeftWhenBlank},
                   2);
 
         const float unitSize = FontSizeByFontName(sFontName, 11, 10, 13, 11, 0);
@@ -195,11 +293,27 @@ void clsPelmar::ColWidthAndHead_D27(const QString& sFontName, bool bBlank) {
         }
 
         const HeadColumn columns[] = {
-            {6, 20, "Код\nзавода-\nизготовителя", {}, kText, Align::Center},
-            {7, 20, "Код\nоборудования,\nматериала", {}, kText, Align::Center},
-            {8, 15, "Цена\nединицы\nоборудо-\nвания,\nтыс. рубл.", {}, kText, Align::LeftWhenBlank},
-            {9, 9, "Коли-\nчество", {}, kText, Align::LeftWhenBlank},
-            {10, 13, "Масса\nединицы\nоборудо-\nвания, кг", {}, kText, Align::LeftWhenBlank},
+            {.column = 6,
+             .width = 20,
+             .heading = "Код\nзавода-\nизготовителя",
+             .headSize = kText,
+             .align = Align::Center},
+            {.column = 7,
+             .width = 20,
+             .heading = "Код\nоборудования,\nматериала",
+             .headSize = kText,
+             .align = Align::Center},
+            {.column = 8,
+             .width = 15,
+             .heading = "Цена\nединицы\nоборудо-\nвания,\nтыс. рубл.",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank},
+            {.column = 9, .width = 9, .heading = "Коли-\nчество", .headSize = kText, .align = Align::LeftWhenBlank},
+            {.column = 10,
+             .width = 13,
+             .heading = "Масса\nединицы\nоборудо-\nвания, кг",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 2);

@@ -27,13 +27,46 @@ void clsPelmar::ColWidthAndHead_PT_EP_TP(const QString& sFontName, bool bBlank) 
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         const HeadColumn columns[] = {
-            {1, 3, "№ строки", kLineNumbers, kEight, Align::Keep, -1, true, true, true, 90},
-            {2, 3, "Формат", {11, 12, 14, 12}, {9, 9, 12, 11}, Align::Keep, -1, false, true, false, 90},
-            {3, 30, "Обозначение", kText, kText, Align::LeftWhenBlank},
-            {4, 33, "Наименование", kText, kText, Align::LeftWhenBlank},
-            {5, 4.5, "Кол.\nлистов", {12, 10, 13, 13}, {11, 12, 14, 14}, Align::Keep, -1, false, false, false, 90},
-            {6, 4.5, "№\nэкз.", kText, {11, 11, 13, 13}},
-            {7, 11.5, "Приме-\nчание", kText, {}, Align::LeftWhenBlank},
+            {.column = 1,
+             .width = 3,
+             .heading = "№ строки",
+             .columnSize = kLineNumbers,
+             .headSize = kEight,
+             .cleared = true,
+             .general = true,
+             .noWrap = true,
+             .headOrientation = 90},
+            {.column = 2,
+             .width = 3,
+             .heading = "Формат",
+             .columnSize = {11, 12, 14, 12},
+             .headSize = {9, 9, 12, 11},
+             .general = true,
+             .headOrientation = 90},
+            {.column = 3,
+             .width = 30,
+             .heading = "Обозначение",
+             .columnSize = kText,
+             .headSize = kText,
+             .align = Align::LeftWhenBlank},
+            {.column = 4,
+             .width = 33,
+             .heading = "Наименование",
+             .columnSize = kText,
+             .headSize = kText,
+             .align = Align::LeftWhenBlank},
+            {.column = 5,
+             .width = 4.5,
+             .heading = "Кол.\nлистов",
+             .columnSize = {12, 10, 13, 13},
+             .headSize = {11, 12, 14, 14},
+             .headOrientation = 90},
+            {.column = 6, .width = 4.5, .heading = "№\nэкз.", .columnSize = kText, .headSize = {11, 11, 13, 13}},
+            {.column = 7,
+             .width = 11.5,
+             .heading = "Приме-\nчание",
+             .columnSize = kText,
+             .align = Align::LeftWhenBlank},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 1);
@@ -51,18 +84,25 @@ void clsPelmar::ColWidthAndHead_VN(const QString& sFontName, bool bBlank) {
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         const QString name = sheet.Name();
         LayColumn(sheet, sFontName, bBlank,
-                  {1, 3, "№ строки", kLineNumbers, kEight, Align::Keep, -1, true, true, false, 90}, 1);
+                  {.column = 1,
+                   .width = 3,
+                   .heading = "№ строки",
+                   .columnSize = kLineNumbers,
+                   .headSize = kEight,
+                   .cleared = true,
+                   .general = true,
+                   .headOrientation = 90},
+                  1);
         LayColumn(sheet, sFontName, bBlank,
-                  {2,
-                   41,
-                   "Обозначение, имя файла,\nразмер файла (байт), контрольная сумма",
-                   {},
-                   {12, 11, 14, 14},
-                   Align::Keep,
-                   1},
+                  {.column = 2,
+                   .width = 41,
+                   .heading = "Обозначение, имя файла,\nразмер файла (байт), контрольная сумма",
+                   .headSize = {12, 11, 14, 14},
+                   .shrink = 1},
                   1);
         if (bBlank) WriteText(sheet.Range("B3"), QString(name).replace(QStringLiteral(" ВН"), QStringLiteral(" ДН")));
-        LayColumn(sheet, sFontName, bBlank, {3, 34, "Наименование", {}, {}, Align::LeftWhenBlank, 0}, 1);
+        LayColumn(sheet, sFontName, bBlank,
+                  {.column = 3, .width = 34, .heading = "Наименование", .align = Align::LeftWhenBlank, .shrink = 0}, 1);
         if (bBlank) {
             if (vb::Like(name, QStringLiteral("[А-Яа-я][А-Яа-я][А-Яа-я][А-Яа-я].75*")))
                 sheet.Range("C3").setValue(QStringLiteral("Плата печатная."));
@@ -70,7 +110,7 @@ void clsPelmar::ColWidthAndHead_VN(const QString& sFontName, bool bBlank) {
                 sheet.Range("C3").setValue(QStringLiteral("Плата печатная многослойная."));
             sheet.Range("C4").setValue(QStringLiteral("Носитель данных"));
         }
-        LayColumn(sheet, sFontName, bBlank, {4, 14.7, "Примечание", {}, {}, Align::Keep, 1}, 1);
+        LayColumn(sheet, sFontName, bBlank, {.column = 4, .width = 14.7, .heading = "Примечание", .shrink = 1}, 1);
         SpisLink(sheet, sFontName, 5, 1);
         centreRow1(sheet);
     } catch (const std::exception& e) {
@@ -83,10 +123,18 @@ void clsPelmar::ColWidthAndHead_VF(const QString& sFontName, bool bBlank) {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         const HeadColumn columns[] = {
-            {1, 3, "№ строки", kLineNumbers, kEight, Align::Keep, -1, true, true, true, 90},
-            {2, 41, "Имя файла", {}, {}, Align::LeftWhenBlank, 1},
-            {3, 34, "Программа", {}, {}, Align::LeftWhenBlank, 0},
-            {4, 14.7, "Примечание", {}, {}, Align::Keep, 1},
+            {.column = 1,
+             .width = 3,
+             .heading = "№ строки",
+             .columnSize = kLineNumbers,
+             .headSize = kEight,
+             .cleared = true,
+             .general = true,
+             .noWrap = true,
+             .headOrientation = 90},
+            {.column = 2, .width = 41, .heading = "Имя файла", .align = Align::LeftWhenBlank, .shrink = 1},
+            {.column = 3, .width = 34, .heading = "Программа", .align = Align::LeftWhenBlank, .shrink = 0},
+            {.column = 4, .width = 14.7, .heading = "Примечание", .shrink = 1},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 1);
@@ -102,10 +150,22 @@ void clsPelmar::ColWidthAndHead_VDZ(const QString& sFontName, bool bBlank) {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         const HeadColumn columns[] = {
-            {1, 3, "№ строки", kLineNumbers, kEight, Align::Keep, -1, true, true, true, 90},
-            {2, 38, "Изделие\n(обозначение)", {}, {}, Align::LeftWhenBlank, 1},
-            {3, 37, "Допустимая замена\n(обозначение)", {}, {}, Align::LeftWhenBlank, 0},
-            {4, 14.7, "Примечание", {}, {}, Align::LeftWhenBlank, 1},
+            {.column = 1,
+             .width = 3,
+             .heading = "№ строки",
+             .columnSize = kLineNumbers,
+             .headSize = kEight,
+             .cleared = true,
+             .general = true,
+             .noWrap = true,
+             .headOrientation = 90},
+            {.column = 2, .width = 38, .heading = "Изделие\n(обозначение)", .align = Align::LeftWhenBlank, .shrink = 1},
+            {.column = 3,
+             .width = 37,
+             .heading = "Допустимая замена\n(обозначение)",
+             .align = Align::LeftWhenBlank,
+             .shrink = 0},
+            {.column = 4, .width = 14.7, .heading = "Примечание", .align = Align::LeftWhenBlank, .shrink = 1},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 1);
@@ -120,14 +180,28 @@ void clsPelmar::ColWidthAndHead_VE(const QString& sFontName, bool bBlank) {
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        LayColumn(sheet, sFontName, bBlank, {1, 33, "Обозначение документа", {}, kText, Align::LeftWhenBlank, 1}, 1);
+        LayColumn(sheet, sFontName, bBlank,
+                  {.column = 1,
+                   .width = 33,
+                   .heading = "Обозначение документа",
+                   .headSize = kText,
+                   .align = Align::LeftWhenBlank,
+                   .shrink = 1},
+                  1);
         if (bBlank) {
             QString name = sheet.Name();
             if (const int bracket = vb::InStr(name, QStringLiteral("(")); bracket > 0)
                 name = vb::Trim(vb::Left(name, bracket - 1));
             WriteText(sheet.Range("A5"), name);
         }
-        LayColumn(sheet, sFontName, bBlank, {2, 35, "Наименование документа", {}, kText, Align::LeftWhenBlank, 0}, 1);
+        LayColumn(sheet, sFontName, bBlank,
+                  {.column = 2,
+                   .width = 35,
+                   .heading = "Наименование документа",
+                   .headSize = kText,
+                   .align = Align::LeftWhenBlank,
+                   .shrink = 0},
+                  1);
         if (bBlank) {
             xl::Range section = sheet.Range("B3");
             section.setValue(QStringLiteral("Документация общая"));
@@ -137,10 +211,24 @@ void clsPelmar::ColWidthAndHead_VE(const QString& sFontName, bool bBlank) {
             sheet.Range("B6").setValue(QStringLiteral("документов"));
         }
         LayColumn(sheet, sFontName, bBlank,
-                  {3, 5, "Кол.\nэкз.,\nшт.", {}, {11, 11, 13, 13}, Align::Keep, 0, false, true}, 1);
+                  {.column = 3,
+                   .width = 5,
+                   .heading = "Кол.\nэкз.,\nшт.",
+                   .headSize = {11, 11, 13, 13},
+                   .shrink = 0,
+                   .general = true},
+                  1);
         if (bBlank) sheet.Range("C5").setValue(1.0);
-        LayColumn(sheet, sFontName, bBlank, {4, 5, "№\nэкз.", {}, {12, 12, 14, 14}, Align::Keep, 1}, 1);
-        LayColumn(sheet, sFontName, bBlank, {5, 15, "Место-\nнахождение", {}, kText, Align::LeftWhenBlank, 1}, 1);
+        LayColumn(sheet, sFontName, bBlank,
+                  {.column = 4, .width = 5, .heading = "№\nэкз.", .headSize = {12, 12, 14, 14}, .shrink = 1}, 1);
+        LayColumn(sheet, sFontName, bBlank,
+                  {.column = 5,
+                   .width = 15,
+                   .heading = "Место-\nнахождение",
+                   .headSize = kText,
+                   .align = Align::LeftWhenBlank,
+                   .shrink = 1},
+                  1);
         SpisLink(sheet, sFontName, 6, 1);
         centreRow1(sheet);
     } catch (const std::exception& e) {
@@ -152,13 +240,13 @@ void clsPelmar::ColWidthAndHead_UD(const QString& sFontName, bool bBlank) {
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        LayColumn(sheet, sFontName, bBlank, {1, 30, "Обозначение", {}, kText}, 1);
+        LayColumn(sheet, sFontName, bBlank, {.column = 1, .width = 30, .heading = "Обозначение", .headSize = kText}, 1);
         if (bBlank) WriteText(sheet.Range("A2"), QString(sheet.Name()).remove(QStringLiteral("-УД")));
         const HeadColumn columns[] = {
-            {2, 14, "Разработал", {}, {12, 12, 14, 14}},
-            {3, 16, "Изготовил", {}, {11, 12, 14, 14}},
-            {4, 14, "Согласовал", {}, {12, 12, 14, 14}},
-            {5, 16, "Утвердил", {}, {12, 12, 14, 14}, Align::Keep, 1},
+            {.column = 2, .width = 14, .heading = "Разработал", .headSize = {12, 12, 14, 14}},
+            {.column = 3, .width = 16, .heading = "Изготовил", .headSize = {11, 12, 14, 14}},
+            {.column = 4, .width = 14, .heading = "Согласовал", .headSize = {12, 12, 14, 14}},
+            {.column = 5, .width = 16, .heading = "Утвердил", .headSize = {12, 12, 14, 14}, .shrink = 1},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 1);
@@ -174,9 +262,17 @@ void clsPelmar::ColWidthAndHead_VD_OP(const QString& sFontName, bool bBlank) {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         const HeadColumn columns[] = {
-            {1, 3, "№ строки", kLineNumbers, kEight, Align::Keep, -1, true, true, true, 90},
-            {2, 35, "Обозначение", {}, {}, Align::LeftWhenBlank, 1},
-            {3, 54.5, "Наименование", {}, {}, Align::LeftWhenBlank},
+            {.column = 1,
+             .width = 3,
+             .heading = "№ строки",
+             .columnSize = kLineNumbers,
+             .headSize = kEight,
+             .cleared = true,
+             .general = true,
+             .noWrap = true,
+             .headOrientation = 90},
+            {.column = 2, .width = 35, .heading = "Обозначение", .align = Align::LeftWhenBlank, .shrink = 1},
+            {.column = 3, .width = 54.5, .heading = "Наименование", .align = Align::LeftWhenBlank},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 1);
@@ -193,11 +289,39 @@ void clsPelmar::ColWidthAndHead_OP1(const QString& sFontName, bool bBlank) {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         const HeadColumn columns[] = {
-            {1, 3, "№ строки", kLineNumbers, kTen, Align::Keep, -1, true, true, true, 90},
-            {2, 33, "Обозначение", {}, kText, Align::LeftWhenBlank, 1},
-            {3, 35, "Наименование", {}, kText, Align::LeftWhenBlank, 0},
-            {4, 5, "Кол.\nэкз.", {}, {11, 11, 13, 13}, Align::Keep, 0, false, true},
-            {5, 18, "Примечание", {}, kText, Align::LeftWhenBlank, 1},
+            {.column = 1,
+             .width = 3,
+             .heading = "№ строки",
+             .columnSize = kLineNumbers,
+             .headSize = kTen,
+             .cleared = true,
+             .general = true,
+             .noWrap = true,
+             .headOrientation = 90},
+            {.column = 2,
+             .width = 33,
+             .heading = "Обозначение",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank,
+             .shrink = 1},
+            {.column = 3,
+             .width = 35,
+             .heading = "Наименование",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank,
+             .shrink = 0},
+            {.column = 4,
+             .width = 5,
+             .heading = "Кол.\nэкз.",
+             .headSize = {11, 11, 13, 13},
+             .shrink = 0,
+             .general = true},
+            {.column = 5,
+             .width = 18,
+             .heading = "Примечание",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank,
+             .shrink = 1},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 1);
@@ -308,12 +432,27 @@ void clsPelmar::ColWidthAndHead_TB(const QString& sFontName, bool bBlank) {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
         const HeadColumn columns[] = {
-            {1, 11.29, "Проводник", {}, {12, 12, 14, 14}, Align::Keep, 1},
-            {2, 8.29, "Поз.", {}, kText, Align::Keep, 1},
-            {3, 24, "Откуда идет", {}, kText, Align::LeftWhenBlank, 0},
-            {4, 24, "Куда поступает", {}, kText, Align::LeftWhenBlank, 1},
-            {5, 10, "Длина, см", {}, kText, Align::Keep, 1},
-            {6, 14.57, "Примечание", {}, kText, Align::LeftWhenBlank, 1},
+            {.column = 1, .width = 11.29, .heading = "Проводник", .headSize = {12, 12, 14, 14}, .shrink = 1},
+            {.column = 2, .width = 8.29, .heading = "Поз.", .headSize = kText, .shrink = 1},
+            {.column = 3,
+             .width = 24,
+             .heading = "Откуда идет",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank,
+             .shrink = 0},
+            {.column = 4,
+             .width = 24,
+             .heading = "Куда поступает",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank,
+             .shrink = 1},
+            {.column = 5, .width = 10, .heading = "Длина, см", .headSize = kText, .shrink = 1},
+            {.column = 6,
+             .width = 14.57,
+             .heading = "Примечание",
+             .headSize = kText,
+             .align = Align::LeftWhenBlank,
+             .shrink = 1},
         };
         for (const HeadColumn& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 1);

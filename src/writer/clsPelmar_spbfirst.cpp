@@ -4,6 +4,7 @@
 #include "core/clsFunc.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/vb.h"
+#include "writer/FrameParts.h"
 #include "writer/clsPelmar.h"
 #include <array>
 
@@ -295,27 +296,17 @@ void clsPelmar::FormingSPBFirstLeft(SpbRun& run) {
     R(QStringLiteral("J22:L26")).setHorizontalAlignment(xl::xlLeft);
 
     // The signer rows; a long surname takes the signature place too
-    struct Signer {
-        int row;
-        const char* role; // nullptr: the free role of the attribute set
-        clsAttDoc::Field surname;
-        clsAttDoc::Field date;
-    };
-    static const Signer kSigners[] = {
-        {22, "Разраб.", clsAttDoc::aDesi, clsAttDoc::aDesd}, {23, "Пров.", clsAttDoc::aChec, clsAttDoc::aChed},
-        {24, nullptr, clsAttDoc::aAddf, clsAttDoc::aAddd},   {25, "Н. контр.", clsAttDoc::aNcon, clsAttDoc::aNcod},
-        {26, "Утв.", clsAttDoc::aAppr, clsAttDoc::aAppd},
-    };
-    for (const Signer& signer : kSigners) {
+    constexpr int kFirstSignerRow = 22;
+    for (const frames::Signer& signer : frames::kSigners) {
+        const int row = kFirstSignerRow + signer.offset;
         const QString caption = signer.role ? RusOrEng(QString::fromUtf8(signer.role)) : QString();
         if (!oAD) {
-            if (signer.role) PutFrameValue(sheet.Cells(signer.row, 10), caption);
+            if (signer.role) PutFrameValue(sheet.Cells(row, 10), caption);
             continue;
         }
-        putRow(signer.row, {signer.role ? caption : ref(clsAttDoc::aAddb), QString(), ref(signer.surname), QString(),
-                            QString(), date(signer.date)});
-        if (FitFontToText(sheet.Cells(signer.row, 12), sFontName) > 14)
-            R(QStringLiteral("L%1:N%1").arg(signer.row)).Merge();
+        putRow(row, {signer.role ? caption : ref(clsAttDoc::aAddb), QString(), ref(signer.surname), QString(),
+                     QString(), date(signer.date)});
+        if (FitFontToText(sheet.Cells(row, 12), sFontName) > 14) R(QStringLiteral("L%1:N%1").arg(row)).Merge();
     }
     xl::Range dates = R(QStringLiteral("O22:O26"));
     dates.Font().setSize(size(8, 7, 12, 10));

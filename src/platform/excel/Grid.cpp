@@ -40,6 +40,14 @@ int columnWidthPixels(double width) {
     return width < 1 ? int(width * 12 + 0.5) : int(width * 7 + 0.5) + 5;
 }
 
+double widthOfPixels(int pixels) {
+    return pixels <= 12 ? pixels / 12.0 : (pixels - 5) / 7.0;
+}
+
+double widthReadBack(int pixels) {
+    return std::round(widthOfPixels(pixels) * 100) / 100;
+}
+
 int normalDigitPixels(const FontFormat& normal) {
     return normal.name == u"Courier New" && normal.size == 10 ? 8 : 7;
 }
@@ -53,16 +61,14 @@ int columnPixelsInExcel(double width, const FontFormat& normal) {
 }
 
 double widthForExcelPixels(int pixels, const FontFormat& normal) {
-    // The width the file holds for a column of `px` default-font pixels, to hundredths as it reads back.
-    const auto widthOf = [](int px) { return std::round((px <= 12 ? px / 12.0 : (px - 5) / 7.0) * 100) / 100; };
     const int guess = std::max(0, int(std::lround(pixels * 7.0 / normalDigitPixels(normal))));
-    double best = widthOf(guess);
+    double best = widthReadBack(guess);
     int bestMiss = std::abs(columnPixelsInExcel(best, normal) - pixels);
     for (int px = std::max(0, guess - 2); px <= guess + 2 && bestMiss > 0; ++px) {
-        const int miss = std::abs(columnPixelsInExcel(widthOf(px), normal) - pixels);
+        const int miss = std::abs(columnPixelsInExcel(widthReadBack(px), normal) - pixels);
         if (miss < bestMiss) {
             bestMiss = miss;
-            best = widthOf(px);
+            best = widthReadBack(px);
         }
     }
     return best;

@@ -12,6 +12,10 @@ namespace xl {
 // The pixels a column of `width` character units takes with the default font (a 7-pixel digit
 // and 5 pixels of padding).
 int columnWidthPixels(double width);
+// The inverse: the width in character units of a column `pixels` wide with the default font.
+double widthOfPixels(int pixels);
+// The same to hundredths, as a width reads back from a file.
+double widthReadBack(int pixels);
 // Excel's widest digit of a workbook's Normal font at 96 dpi, the unit of its column widths in
 // the file: 8 px for Courier New 10, else the default font's 7.
 int normalDigitPixels(const FontFormat& normal);

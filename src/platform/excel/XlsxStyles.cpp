@@ -87,9 +87,7 @@ double fileWidth(double width) {
 }
 
 double widthFromFile(double fileWidth) {
-    const double pixels = std::round(fileWidth * 7);
-    const double chars = pixels <= 12 ? pixels / 12 : (pixels - 5) / 7;
-    return std::round(chars * 100) / 100;
+    return widthReadBack(int(std::round(fileWidth * 7)));
 }
 
 QString listPropertyName(const char* name, int part) {

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The layers of src/ as includes: a platform folder includes only itself and the platform libraries
+# it links (read from src/CMakeLists.txt, so the rule has one home), and nothing outside ui/ and app/
+# includes a window's header. Prints each offending include and exits 1; exits 0 when all hold.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+libraries=$(sed -nE 's/^zelt_library\((zelt_[a-z]+) FOLDERS src\/(platform\/[a-z]+) LIBS (.*)\)$/\1 \2 \3/p' CMakeLists.txt)
+[ -n "$libraries" ] || { echo "check-layers: no platform library in src/CMakeLists.txt" >&2; exit 1; }
+
+{
+    echo "$libraries" | sed 's/^/LIB /'
+    find . -name '*.h' -o -name '*.cpp' | sed 's|^\./|FILE |'
+    grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' . |
+        sed -E 's|^\./([^:]+):([0-9]+):[^"]*"([^"]+)".*|INC \1 \2 \3|'
+} | awk '
+    # normal(<path>): the path with its "." and ".." steps taken.
+    function normal(path,   parts, n, i, out, k) {
+        n = split(path, parts, "/"); k = 0
+        for (i = 1; i <= n; i++) {
+            if (parts[i] == "." || parts[i] == "") continue
+            if (parts[i] == "..") { if (k > 0) k--; continue }
+            out[++k] = parts[i]
+        }
+        path = ""
+        for (i = 1; i <= k; i++) path = path (i > 1 ? "/" : "") out[i]
+        return path
+    }
+    function folder(path,   parts) { split(path, parts, "/"); return parts[1] "/" parts[2] }
+    $1 == "LIB" { folderOf[$2] = $3; libs[$3] = $0; next }
+    $1 == "FILE" { exists[$2] = 1; next }
+    $1 == "INC" {
+        file = $2; line = $3; text = $4
+        here = file; sub(/\/[^\/]*$/, "", here)
+        target = normal(here "/" text)
+        if (!(target in exists)) target = normal(text)
+        if (!(target in exists)) next
+        if (file ~ /^platform\//) {
+            from = folder(file)
+            if (!(from in allowed)) {
+                allowed[from] = " " from " "
+                n = split(libs[from], words, " ")
+                for (i = 4; i <= n; i++) if (words[i] in folderOf) allowed[from] = allowed[from] folderOf[words[i]] " "
+            }
+            to = target ~ /^platform\// ? folder(target) : target
+            if (index(allowed[from], " " to " ") == 0) {
+                printf "src/%s:%s: %s may use only Qt, its library and the platform folders it links, not %s\n", file, line, from, target
+                bad = 1
+            }
+        }
+        if (file !~ /^(ui|app)\// && target ~ /^ui\/frm[^\/]*\.h$/) {
+            printf "src/%s:%s: only ui/ and app/ include a window'"'"'s header, not %s\n", file, line, target
+            bad = 1
+        }
+    }
+    END { exit bad }
+'

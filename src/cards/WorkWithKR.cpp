@@ -7,6 +7,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "writer/DocumentName.h"
 #include "writer/FormGeometry.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
@@ -214,7 +215,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
         SignatureDates();
         const bool print = vb::Val(Start::OutCrFor) == 0;
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. Титульный лист ..."));
-        run.oKrrSheet->setName(Designation(sVarNum, run.oKrrSheet->Name()));
+        WorkWithEX::SheetNameSet(*run.oKrrSheet, Designation(sVarNum, run.oKrrSheet->Name()));
         titleBlank->Cells().Copy(run.oKrrSheet->Cells());
         // The blanks' column widths count the digits of the template's Normal font.
         const xl::FontFormat& normal = run.oKrrTemplate->normalFont();

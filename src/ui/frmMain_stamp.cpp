@@ -4,6 +4,7 @@
 #include "ui/frmMain.h"
 
 #include "core/DocProps.h"
+#include "core/ListCode.h"
 #include "core/Start.h"
 #include "platform/vb/VbString.h"
 #include "ui/Guarded.h"
@@ -205,7 +206,7 @@ void frmMain::StampItemSet(QTreeWidgetItem* row, const QString& value) {
     const int number = lvStamp->indexOfTopLevelItem(row) + 1;
     if (number == 12) ObLUForeColor(QString(), value);
     if (number == 13) {
-        setRowColour(row, vb::Like(value, QStringLiteral("*ПЭ[0-7]")) ? windowText() : QColor(255, 0, 0));
+        setRowColour(row, !SplitListCode(value).code.isEmpty() ? windowText() : QColor(255, 0, 0));
         ObLUForeColor(value, QString());
     }
 }
@@ -258,11 +259,9 @@ void frmMain::lvStamp_ItemClick(QTreeWidgetItem* row) {
     QStringList entries;
     const QString oboz = stampRow(13)->text(0);
     switch (number) {
-    case 2: {
-        const int blank = vb::InStr(oboz, QStringLiteral(" "));
-        if (blank > 1) entries = {QString(), vb::Left(oboz, blank - 1)};
+    case 2:
+        if (const QString product = ProductOboz(oboz); !product.isEmpty()) entries = {QString(), product};
         break;
-    }
     case 12:
         entries = {QString(), oboz + QStringLiteral("-ЛУ")};
         break;
@@ -297,7 +296,7 @@ void frmMain::lvStamp_AfterLabelEdit(QTreeWidgetItem* row, const QString& newTex
     if (!bKrrMode) {
         if (number == 12) ObLUForeColor(QString(), newText);
         if (number == 13) {
-            setRowColour(row, vb::Like(newText, QStringLiteral("*ПЭ[0-7]")) ? windowText() : QColor(255, 0, 0));
+            setRowColour(row, !SplitListCode(newText).code.isEmpty() ? windowText() : QColor(255, 0, 0));
             ObLUForeColor(newText, QString());
         }
         if (number == 19) {

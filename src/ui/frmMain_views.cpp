@@ -2,6 +2,7 @@
 // card-set mode, the notes box and the stamp panel.
 #include "ui/frmMain.h"
 
+#include "core/ListCode.h"
 #include "core/Start.h"
 #include "platform/vb/VbString.h"
 #include "ui/Twips.h"
@@ -134,9 +135,8 @@ void frmMain::mnuViewTitle_Click() {
 
 void frmMain::CardDocFromPEDoc(clsAttDoc& oKrr, const clsAttDoc& oPe) {
     oKrr.let(clsAttDoc::aProj, oPe.get(clsAttDoc::aProj));
-    const QString oboz = oPe.get(clsAttDoc::aOboz);
-    const int blank = vb::InStr(oboz, QStringLiteral(" "));
-    if (oKrr.get(clsAttDoc::aOboz).isEmpty() && blank > 1)
-        oKrr.let(clsAttDoc::aOboz, vb::Left(oboz, blank - 1) + QStringLiteral(" Д4"));
+    const QString product = ProductOboz(oPe.get(clsAttDoc::aOboz));
+    if (oKrr.get(clsAttDoc::aOboz).isEmpty() && !product.isEmpty())
+        oKrr.let(clsAttDoc::aOboz, product + QStringLiteral(" Д4"));
     oKrr.let(clsAttDoc::aNaim, oPe.get(clsAttDoc::aNaim));
 }

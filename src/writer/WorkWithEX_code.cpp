@@ -1,8 +1,10 @@
+#include "core/ListCode.h"
 #include "core/Start.h"
 #include "platform/excel/Workbook.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
+#include "writer/DocumentName.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include <QDir>
@@ -14,21 +16,23 @@ namespace WorkWithEX {
 QString DocumentCode(const QString& sOboz, const QString& sTitle) {
     QString base;
     QString code = QStringLiteral("ПЭ3");
-    if (sOboz.isEmpty()) {
+    QString withCode; // the list of elements keeps a code the designation already has, as it is written
+    if (vb::Trim(sOboz).isEmpty()) {
         // Without a designation the design file's name of the chosen window stands in for it.
         QString name = Start::sPcadTitle;
         name = name.mid(name.lastIndexOf(u'[') + 1).remove(u']');
         const qsizetype blank = name.indexOf(u' ');
         const qsizetype dot = name.lastIndexOf(u'.');
         base = blank >= 0 ? name.left(blank) : dot >= 0 ? name.left(dot) : name;
-    } else if (vb::Like(sOboz, QStringLiteral("*?* ПЭ[0-7]"))) {
-        const int blank = vb::InStrRev(sOboz, QStringLiteral(" "));
-        code = vb::Mid(sOboz, blank + 1);
-        base = vb::Left(sOboz, blank - 1);
     } else {
-        base = sOboz;
+        const ListCodeSplit split = SplitListCode(sOboz);
+        base = split.base;
+        if (!split.code.isEmpty()) {
+            code = split.code;
+            withCode = vb::Trim(sOboz);
+        }
     }
-    if (sTitle == u"Перечень элементов") return base + " " + code;
+    if (sTitle == u"Перечень элементов") return withCode.isEmpty() ? base + " " + code : withCode;
     if (sTitle == u"Ведомость покупных изделий") return base + QStringLiteral(" ВП");
     if (sTitle == u"Карты рабочих режимов") return base + QStringLiteral(" Д4");
     return base;
@@ -57,7 +61,7 @@ void DocumentationSectionFill(xl::Worksheet& oWorksheet, int nRow, const WorkWit
         QStringList parts = vb::Split(entry, QStringLiteral("  "));
         const QString code = parts.takeLast();
         CellValueSet(oWorksheet.Cells(r, nCol.frmt), PaperFormat(code), xl::xlCenter, xl::xlUnderlineStyleNone);
-        CellValueSet(oWorksheet.Cells(r, nCol.oboz), oWorksheet.Name() + " " + code, xl::xlLeft,
+        CellValueSet(oWorksheet.Cells(r, nCol.oboz), DocumentName(oWorksheet) + " " + code, xl::xlLeft,
                      xl::xlUnderlineStyleNone);
         // An entry of a code alone still takes a row of its own.
         if (parts.isEmpty()) ++r;

@@ -1,8 +1,12 @@
 #include "writer/WorkWithEX_fill.h"
+#include "core/ListCode.h"
 #include "core/Start.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
+#include "platform/excel/SheetName.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+#include "writer/DocumentName.h"
 #include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
@@ -57,6 +61,20 @@ private:
     OptimizeFlags flags_{};
     bool switched_ = false;
     bool busy_ = false;
+};
+
+// The name the generation built for the document it fills, known while the sheet is filled.
+struct {
+    const xl::Worksheet* sheet = nullptr;
+    QString name;
+} gBuilt;
+
+class BuiltName {
+public:
+    BuiltName(const xl::Worksheet& sheet, const QString& name) { gBuilt = {&sheet, name}; }
+    ~BuiltName() { gBuilt = {}; }
+    BuiltName(const BuiltName&) = delete;
+    BuiltName& operator=(const BuiltName&) = delete;
 };
 
 int PeState() {
@@ -179,12 +197,14 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
     if (!book || !book->ActiveSheet()) return;
     xl::Worksheet& sheet = *book->ActiveSheet();
     const QString d = Start::oAttDoc.get(clsAttDoc::aOboz);
+    QString name;
     clsPelmar::SkipFailing([&] {
-        QString name = DocumentCode(d, sTitle);
+        name = DocumentCode(d, sTitle);
         const QString izme = Start::oAttDoc.get(clsAttDoc::aIzme);
         if (!izme.isEmpty()) name += " (" + izme + ")";
-        sheet.setName(name);
     });
+    const BuiltName built(sheet, name);
+    clsPelmar::SkipFailing([&] { SheetNameSet(sheet, name); });
     clsPelmar::SkipFailing([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(&sheet)); });
     QCoreApplication::processEvents();
     auto blank = [&](int nSod) {
@@ -242,11 +262,28 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
     clsPelmar::SkipFailing([&] { book->Window().setWindowState(xl::xlMaximized); });
     session.Finish();
     Start::oAttDoc.let(clsAttDoc::aOboz, d);
-    SaveAndOpen(*book, sheet.Name(), QString());
+    SaveAndOpen(*book, vb::Trim(name), QString());
     QApplication::beep();
 }
 
 } // namespace
+
+void SheetNameSet(xl::Worksheet& oWorksheet, const QString& sName) {
+    if (sName.isEmpty()) return;
+    const QString taken = xl::validSheetName(sName, oWorksheet);
+    oWorksheet.setName(taken);
+    if (taken != sName)
+        Start::ShowError(QStringLiteral("Excel не принимает имя листа \"%1\": лист назван \"%2\".").arg(sName, taken));
+}
+
+QString DocumentName(const xl::Worksheet& oWorksheet) {
+    return gBuilt.sheet == &oWorksheet ? gBuilt.name : oWorksheet.Name();
+}
+
+QString HeadingDesignation(const xl::Worksheet& oWorksheet) {
+    const QString name = DocumentName(oWorksheet).section(u'(', 0, 0);
+    return SplitListCode(vb::Trim(name).section(u' ', 0, 0)).base;
+}
 
 void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*/,
                   const WorkWithPC::Caption& lblState) {

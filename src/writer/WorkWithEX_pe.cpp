@@ -4,6 +4,7 @@
 #include "model/ValueTolerTexts.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbString.h"
+#include "writer/DocumentName.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include <algorithm>
@@ -227,7 +228,7 @@ void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrN
 
         // Writing to the sheet
         oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
-        const QString sOboz = oWorksheet.Name().section(u' ', 0, 0);
+        const QString sOboz = HeadingDesignation(oWorksheet);
         if (lastRecord <= nFirstRow) return;
         WriteTable(oWorksheet, table);
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(R))

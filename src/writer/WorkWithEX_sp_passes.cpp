@@ -1,5 +1,6 @@
 #include "core/Start.h"
 #include "platform/vb/VbString.h"
+#include "writer/DocumentName.h"
 #include "writer/WorkWithEX_fill.h"
 
 namespace WorkWithEX {
@@ -81,8 +82,7 @@ void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList
     };
     const bool several = arrProds.size() > 1;
     const int colOboz = bSP ? nCol.oboz : nCol.docum;
-    QString sheetName = oWorksheet.Name();
-    sheetName = sheetName.section(u'(', 0, 0).section(u' ', 0, 0);
+    const QString sheetName = HeadingDesignation(oWorksheet);
 
     // 1
     if (several) {

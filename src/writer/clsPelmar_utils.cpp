@@ -1,3 +1,4 @@
+#include "core/ListCode.h"
 #include "core/Start.h"
 #include "platform/vb/vb.h"
 #include "writer/clsPelmar.h"
@@ -111,9 +112,15 @@ QString clsPelmar::BaseOboz(const QString& sObozIsp, QString& sBase, QString& sI
     if (text.isEmpty()) return text;
 
     QString oboz = text;
+    QString joint = QStringLiteral(" ");
     if (const int blank = vb::InStr(text, QStringLiteral(" ")); blank > 0) {
         sDocCode = vb::Trim(vb::Mid(text, blank));
         oboz = vb::Left(text, blank - 1);
+    } else if (const ListCodeSplit split = SplitListCode(text); !split.code.isEmpty()) {
+        // A list-of-elements code written straight after the number keeps its spelling.
+        sDocCode = split.code;
+        oboz = split.base;
+        joint.clear();
     }
     QString result;
     if (endsWithExecution(oboz)) {
@@ -126,7 +133,7 @@ QString clsPelmar::BaseOboz(const QString& sObozIsp, QString& sBase, QString& sI
         sBase = oboz;
         result = oboz;
     }
-    if (!sDocCode.isEmpty()) result += " " + sDocCode;
+    if (!sDocCode.isEmpty()) result += joint + sDocCode;
     return result;
 }
 

@@ -84,8 +84,8 @@ TEST_F(ExampleWindow, DesignationColoursAndTheApprovalSheet) {
         const char* oboz;
         bool red;
     };
-    for (const Case& c :
-         {Case{"АБВГ.1 ПЭ3", false}, Case{"АБВГ.1 СП", true}, Case{"АБВГ.1 ПЭ8", true}, Case{"", true}}) {
+    for (const Case& c : {Case{"АБВГ.1 ПЭ3", false}, Case{"АБВГ.1ПЭ3", false}, Case{"АБВГ.1 СП", true},
+                          Case{"АБВГ.1 ПЭ8", true}, Case{"ПЭ3", true}, Case{"", true}}) {
         main->StampItemSet(stamp(13), QString::fromUtf8(c.oboz));
         EXPECT_EQ(stamp(13)->foreground(0).color(), c.red ? QColor(255, 0, 0) : windowText()) << c.oboz;
     }
@@ -264,6 +264,14 @@ TEST_F(ExampleWindow, CardSetModeAndTheTitlePage) {
     main->lvTitlePage_AfterLabelEdit(approver, QStringLiteral("Главный инженер"));
     EXPECT_EQ(Start::oAttDocKrr.TitAppr, "Главный инженер");
     EXPECT_FALSE(ListRows::isBold(approver));
+
+    // The list's code written straight after the number goes from the card set's designation too.
+    Start::oAttDoc.let(clsAttDoc::aOboz, QStringLiteral("АБВГ.123456.001ПЭ3"));
+    Start::oAttDocKrr.let(clsAttDoc::aOboz, QString());
+    QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(main->bKrrMode);
+    EXPECT_EQ(stamp(13)->text(0), "АБВГ.123456.001 Д4");
+    QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
     boxes.answers = {vb::vbNo};
 }
 

@@ -78,6 +78,23 @@ TEST_F(CardSet, DesignationTakesTheVariantAndTheCode) {
     ASSERT_NE(Build(), nullptr);
     EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aOboz), "АБВГ.123456.001 Д4");
     EXPECT_TRUE(boxes.shown.isEmpty());
+
+    // The list's code written straight after the number goes as well.
+    Start::oAttDocKrr = clsAttDoc();
+    Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.123456.001ПЭ3");
+    ASSERT_NE(Build(), nullptr);
+    EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aOboz), "АБВГ.123456.001 Д4");
+
+    // A designation no sheet name may hold: the set is made all the same, its sheet under the name
+    // made valid, its title page with the designation.
+    Start::oAttDocKrr.let(clsAttDoc::aOboz, "АБВГ.123456.001/2 Д4");
+    xl::Workbook* book = Build();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->ActiveSheet()->Name(), "АБВГ.123456.001_2 Д4");
+    EXPECT_EQ(At(book, 1, "C18"), "АБВГ.123456.001/2 Д4");
+    EXPECT_EQ(
+        boxes.prompts(),
+        QStringList("Excel не принимает имя листа \"АБВГ.123456.001/2 Д4\": лист назван \"АБВГ.123456.001_2 Д4\"."));
 }
 
 TEST_F(CardSet, CopiedFormsCountTheirPagesAndTheContentsShowThem) {

@@ -1,4 +1,5 @@
 #include "platform/excel/Grid.h"
+#include "platform/excel/SheetName.h"
 #include "platform/excel/xl.h"
 #include "platform/vb/VbError.h"
 #include <QStringList>
@@ -250,6 +251,28 @@ TEST_F(WorkbookModel, SheetNamesFollowTheApplicationsRules) {
                 EXPECT_EQ(second.Name(), old) << "a refused name keeps the old one";
             }
         }
+    }
+}
+
+// A name the application refuses, made one it takes: what the generation names a document's sheet
+// with when the designation will not do.
+TEST_F(WorkbookModel, SheetNameMadeValidIsTakenByTheSheet) {
+    Worksheet& second = app.ActiveWorkbook()->Worksheets().Add();
+    app.ActiveWorkbook()->Worksheets().Add().setName(QStringLiteral("1234567890123456789012345678901"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Спецификация", "Спецификация"},
+        {"АБВГ.123456.001 ПЭ3 (3/4)", "АБВГ.123456.001 ПЭ3 (3_4)"},
+        {"a:b\\c?d*e[f]g", "a_b_c_d_e_f_g"},
+        {"АБВГ.123456.001.ПЛАТА-УПРАВЛЕНИЯ ПЭ3", "АБВГ.123456.001.ПЛАТА-УПРАВЛЕНИ"},
+        {"'ab'", "_ab_"},
+        {"", "_"},
+        {"ЛИСТ1", "ЛИСТ1 (2)"}, // another sheet's name in other letter case
+        {"12345678901234567890123456789012345", "123456789012345678901234567 (2)"},
+    };
+    for (const auto& [wanted, valid] : cases) {
+        const QString name = validSheetName(QString::fromUtf8(wanted), second);
+        EXPECT_EQ(name, QString::fromUtf8(valid)) << wanted;
+        EXPECT_NO_THROW(second.setName(name)) << wanted;
     }
 }
 

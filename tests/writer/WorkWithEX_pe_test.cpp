@@ -8,6 +8,7 @@
 #include "writer/WriterTestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace WorkWithEX;
@@ -229,15 +230,25 @@ TEST_F(PeSheet, NewWorkbookNamedAfterTheDesignationAndCode) {
     Start::oAttDoc.let(clsAttDoc::aIzme, "");
 }
 
-TEST_F(PeSheet, SheetNameTheSpreadsheetRefusesLeavesTheDefaultAndTheRows) {
-    Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
+// The sheet takes the refused name made valid and says so; the headings and the file keep the
+// designation, never the spreadsheet's default name.
+TEST_F(PeSheet, SheetNameTheSpreadsheetRefusesIsMadeValidAndSaid) {
+    prods = {{"00", "", ""}, {"01", "", ""}};
+    Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"},
+            {"R2", "", "Р1-12-", "2 кОм", "ОЖ0.467.093 ТУ", "", "<01>Резистор</01>"}});
     Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ/123:[1]");
     DocumentFill(prods, "Перечень элементов", 1, {});
     xl::Worksheet& out = *WorkWithPC::xlRunning.ActiveSheet();
-    EXPECT_FALSE(out.Name().contains("АБВГ"));
+    EXPECT_EQ(out.Name(), "АБВГ_123__1_ ПЭ3");
+    EXPECT_EQ(QFileInfo(WorkWithPC::xlRunning.ActiveWorkbook()->FullName()).fileName(), "АБВГ_123_[1] ПЭ3.xlsx");
+    EXPECT_EQ(boxes.prompts(),
+              QStringList("Excel не принимает имя листа \"АБВГ/123:[1] ПЭ3\": лист назван \"АБВГ_123__1_ ПЭ3\"."));
     EXPECT_EQ(CellText(out, 3, 1), "R1");
+    QStringList names;
+    for (int r = 3; r <= UsedRows(out); ++r)
+        names << CellText(out, r, 2);
+    EXPECT_TRUE(names.contains("АБВГ/123:[1]-01")) << names.join('|').toStdString();
     EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ/123:[1]");
-    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 
 // Empty rows after the elements hold a format only: the notes still stand two empty rows below

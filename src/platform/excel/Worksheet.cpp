@@ -8,14 +8,6 @@
 
 namespace xl {
 
-bool isValidSheetName(const QString& name) {
-    if (name.isEmpty() || name.size() > 31) return false;
-    if (name.startsWith('\'') || name.endsWith('\'')) return false;
-    for (QChar ch : name)
-        if (QStringLiteral(":\\/?*[]").contains(ch)) return false;
-    return true;
-}
-
 Worksheet::Worksheet(Workbook* parent, SheetId id, const QString& name) : parent_(parent), id_(id), name_(name) {}
 
 xl::Application* Worksheet::Application() const {

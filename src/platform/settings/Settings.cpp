@@ -84,7 +84,8 @@ void readInto(const QString& path, Store& store) {
     QByteArray bytes;
     int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
     if (error == 0) {
-        bytes.resize(qsizetype(st.st_size));
+        // One byte more than the file holds, so that its end is met without growing the buffer.
+        bytes.resize(qsizetype(st.st_size) + 1);
         qsizetype got = 0;
         for (;;) {
             if (got == bytes.size()) bytes.resize(got + 4096);

@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsIni.h"
 
+#include <QByteArrayList>
 #include <QStringList>
 
 namespace vb::ini {
@@ -68,15 +69,23 @@ Ini parse(const QByteArray& bytes) {
 }
 
 QByteArray format(const Ini& ini) {
-    QString text;
+    // Each name and value converted once and copied once: a 10 MB value costs no more.
+    QByteArrayList pieces;
     for (const Section& section : ini) {
         if (section.entries.isEmpty()) continue;
-        text += u'[' + escape(section.name, true) + QStringLiteral("]\n");
+        pieces << "[" << escape(section.name, true).toUtf8() << "]\n";
         for (const auto& [key, value] : section.entries)
-            text += escape(key, true) + u'=' + escape(value, false) + u'\n';
-        text += u'\n';
+            pieces << escape(key, true).toUtf8() << "=" << escape(value, false).toUtf8() << "\n";
+        pieces << "\n";
     }
-    return text.toUtf8();
+    qsizetype size = 0;
+    for (const QByteArray& piece : pieces)
+        size += piece.size();
+    QByteArray out;
+    out.reserve(size);
+    for (const QByteArray& piece : pieces)
+        out += piece;
+    return out;
 }
 
 Section* findSection(Ini& ini, const QString& name) {

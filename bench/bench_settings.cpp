@@ -43,32 +43,46 @@ void writeSettings(const QByteArray& text) {
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) std::abort();
 }
 
-void BM_LoadExampleWithSettings(benchmark::State& state) {
+// Start-up, the Altium tab, the path and Enter: the main window, or nothing.
+frmMain* loadExample() {
     static const QString project = programFolder();
+    Start::Main();
+    frmLoad* dialog = frmLoad::Loaded();
+    if (!dialog) return nullptr;
+    dialog->tsLoad->setCurrentIndex(0);
+    dialog->txtPath[1]->setText(project);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    return frmMain::Loaded();
+}
+
+void closeForms() {
+    for (QWidget* form : Forms::loaded())
+        delete form;
+    Start::mainFormReady = nullptr;
+}
+
+void BM_LoadExampleWithSettings(benchmark::State& state) {
     vb::MsgBoxRecorder boxes;
-    QByteArray text = "[Settings]\nRefDesDelim=...\nLastLoadECAD=1\nFontHeightIndex=2\n";
-    if (state.range(0) == 1) text += "Recent0=" + QByteArray(10 * 1024 * 1024, 'x') + '\n';
+    // The settings a first load leaves, with or without a 10 MB line among them.
+    static const QByteArray usual = [] {
+        writeSettings("[Settings]\nLastLoadECAD=1\n");
+        loadExample();
+        closeForms();
+        QFile file(vb::settingsFilePath(QStringLiteral("zelt")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QByteArray text = usual;
+    if (state.range(0) == 1) text.insert(text.indexOf('\n') + 1, "Recent0=" + QByteArray(10 * 1024 * 1024, 'x') + '\n');
     for (auto _ : state) {
         state.PauseTiming();
         writeSettings(text);
         state.ResumeTiming();
-        Start::Main();
-        frmLoad* dialog = frmLoad::Loaded();
-        if (!dialog) {
-            state.SkipWithError("no load dialog");
-            break;
-        }
-        dialog->tsLoad->setCurrentIndex(0);
-        dialog->txtPath[1]->setText(project);
-        QTest::keyClick(dialog, Qt::Key_Return);
-        if (!frmMain::Loaded()) {
+        if (!loadExample()) {
             state.SkipWithError("the example did not load");
             break;
         }
         state.PauseTiming();
-        for (QWidget* form : Forms::loaded())
-            delete form;
-        Start::mainFormReady = nullptr;
+        closeForms();
         state.ResumeTiming();
     }
     state.SetLabel(state.range(0) == 1 ? "a 10 MB line" : "usual settings");

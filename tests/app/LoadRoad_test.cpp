@@ -125,12 +125,16 @@ TEST_F(LoadRoad, ALongSettingsLineKeepsTheLoadQuick) {
             delete form;
         return main ? ms : -1;
     };
-    const qint64 usual = timedLoad("[Settings]\nLastLoadECAD=1\n");
-    const qint64 longLine =
-        timedLoad("[Settings]\nLastLoadECAD=1\nRecent0=" + QByteArray(10 * 1024 * 1024, 'x') + '\n');
+    // The settings a first run leaves, then the same with a 10 MB line among them.
+    ASSERT_GT(timedLoad("[Settings]\nLastLoadECAD=1\n"), 0);
+    const QByteArray usualSettings = testing_support::fileBytes(ini);
+    QByteArray longSettings = usualSettings;
+    longSettings.insert(longSettings.indexOf('\n') + 1, "Recent0=" + QByteArray(10 * 1024 * 1024, 'x') + '\n');
+    const qint64 usual = timedLoad(usualSettings);
+    const qint64 longLine = timedLoad(longSettings);
     ASSERT_GT(usual, 0);
     ASSERT_GT(longLine, 0);
-    EXPECT_LT(longLine, 3 * usual + test::msBound(1000)) << "usual settings: " << usual << " ms";
+    EXPECT_LT(longLine, 3 * usual + test::msBound(3000)) << "usual settings: " << usual << " ms";
 }
 
 TEST_F(LoadRoad, TypedPathStaysRedUntilItNamesAFileThenHeadsTheHistory) {

@@ -196,13 +196,23 @@ inline bool RenewDateIzme = false;
 
 // Reads every key into the settings record: defaults for missing keys, fallbacks for invalid
 // values, then the customer-profile overrides. Needs the built-in names in column 0 of
-// `arrAttrNames` and the profile flags. An unreadable store leaves the record as it was.
+// `arrAttrNames` and the profile flags. A store that cannot be read gives the defaults and is said
+// once, as a store that cannot be written is.
 void LoadSettings();
 // Gives every field of the settings record its default, as on an empty store without a profile.
 void ResetSettings();
 // Stores a setting. A store that cannot be written never ends what the user does: the program
 // goes on with the values it holds, and the first failure of the run says so.
 void StoreSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+// Gathers the settings one step stores into one write of the store, made when the outermost batch
+// ends; a write that fails there is taken as StoreSetting takes it.
+class SettingsBatch {
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+};
 inline bool bSettingsUnsavedSaid = false; // the user has been told that settings are not kept
 // The values of this run that the store did not take, by application, section and key (letter
 // case ignored); they hold until the program ends, so a return to the load dialog keeps them.

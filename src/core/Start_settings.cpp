@@ -10,6 +10,7 @@
 #include <QHash>
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -275,6 +276,18 @@ QString unsavedKey(const QString& app, const QString& section, const QString& ke
     return (app + u'\n' + section + u'\n' + key).toLower();
 }
 
+// The settings a batch has stored, by their key as unsavedSettings keys them: they are kept once
+// the outermost batch has written them.
+int batchDepth = 0;
+QHash<QString, QString> batched;
+
+// Said once a run: the settings of this run will not be kept.
+void sayUnsaved(const QString& reason) {
+    if (bSettingsUnsavedSaid) return;
+    bSettingsUnsavedSaid = true;
+    ShowError(QStringLiteral("Настройки не будут сохранены: ") + reason);
+}
+
 } // namespace
 
 void ResetSettings() {
@@ -285,12 +298,10 @@ void ResetSettings() {
 void LoadSettings() {
     // One read of the section; names ignore letter case, as the store's own look-up does.
     QHash<QString, QString> stored;
-    try {
-        for (const auto& [key, value] : vb::GetAllSettings(sAppEXEName, settingsSection()))
-            stored.insert(key.toLower(), value);
-    } catch (const std::exception&) {
-        return; // an unreadable store leaves the record as it was
-    }
+    for (const auto& [key, value] : vb::GetAllSettings(sAppEXEName, settingsSection()))
+        stored.insert(key.toLower(), value);
+    // A store that cannot be read gives the defaults, and is not written over.
+    if (const QString unreadable = vb::SettingsUnreadable(sAppEXEName); !unreadable.isEmpty()) sayUnsaved(unreadable);
 
     arrFirmCodes = QStringList{QString()};
     for (const Key& k : keys()) {
@@ -310,14 +321,42 @@ QString ReadSetting(const QString& app, const QString& section, const QString& k
 }
 
 void StoreSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
+    const QString unsaved = unsavedKey(app, section, key);
     try {
         vb::SaveSetting(app, section, key, value);
-        unsavedSettings.remove(unsavedKey(app, section, key));
+        if (batchDepth > 0)
+            batched.insert(unsaved, value);
+        else
+            unsavedSettings.remove(unsaved);
     } catch (const std::exception& error) {
-        unsavedSettings.insert(unsavedKey(app, section, key), value);
-        if (bSettingsUnsavedSaid) return;
-        bSettingsUnsavedSaid = true;
-        ShowError(QStringLiteral("Настройки не будут сохранены: ") + vb::Description(error));
+        unsavedSettings.insert(unsaved, value);
+        sayUnsaved(vb::Description(error));
+    }
+}
+
+SettingsBatch::SettingsBatch() {
+    vb::BeginSettingsBatch();
+    ++batchDepth;
+}
+
+SettingsBatch::~SettingsBatch() {
+    if (--batchDepth > 0) {
+        vb::EndSettingsBatch();
+        return;
+    }
+    const QHash<QString, QString> written = std::exchange(batched, {});
+    try {
+        vb::EndSettingsBatch();
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            unsavedSettings.remove(it.key());
+    } catch (const std::exception& error) {
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            unsavedSettings.insert(it.key(), it.value());
+        try {
+            sayUnsaved(vb::Description(error));
+        } catch (...) {
+            // A box that cannot be shown leaves the values kept for this run all the same.
+        }
     }
 }
 

@@ -83,6 +83,7 @@ void clsComboBoxChange::save(const QString& app, const QString& section, const Q
         Start::StoreSetting(app, section, key, vb::Trim(QStringList(slots_.begin(), slots_.end()).join(u' ')));
         return;
     }
+    const Start::SettingsBatch batch;
     for (int i = 0; i < kSlots; ++i)
         Start::StoreSetting(app, section, key + QString::number(i), slots_[i]);
 }

@@ -66,11 +66,8 @@ struct SheetSlot {
     QString height;         // sheet height
     QString width;          // sheet width
     QString sheetNumber;
-    QString fileName; // the path after its last separator
-    QString path;     // full path of the sheet file
-    // How the file was written, so that a sheet written back keeps it.
-    QString lineEnd = QStringLiteral("\r\n");
-    bool endsWithLineEnd = true;
+    QString fileName;     // the path after its last separator
+    QString path;         // full path of the sheet file
     bool changed = false; // the write-back changed its lines since it was read or saved
 
     bool inUse() const { return !path.isEmpty(); }

@@ -262,8 +262,9 @@ bool SheetsRead() {
             SheetsReadTemp(*arrTemp, arrSheets, Start::ffnAD, -1, nNested);
         } else if (bProjectAD) {
             const QString sFolder = folderOf(Start::ffnAD);
-            arrProjectLines = Sorting::ReadTextLines(Start::ffnAD);
-            projectEncoding = vb::Encoding::Windows1251;
+            const vb::TextFile project = vb::TextFile::read(Start::ffnAD);
+            arrProjectLines = project.lines;
+            projectEncoding = project.encoding; // UTF-8 when the file carries the byte-order mark
             bProjectChanged = false;
             for (const QString& sLine : arrProjectLines) {
                 const int at = vb::InStr(sLine, QStringLiteral("DocumentPath="), vb::Compare::Text);
@@ -362,8 +363,6 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         SheetSlot& slot = arrTemp[nSlot];
         arrSheets[nSlot] = ffnSheet + QStringLiteral(",");
         slot.lines = std::move(file.lines);
-        slot.lineEnd = file.lineEnd;
-        slot.endsWithLineEnd = file.endsWithLineEnd;
 
         SheetCheck check;
         int nComponentLine = -1;
@@ -463,8 +462,6 @@ void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QStr
         target.zonesX = source.zonesX;
         target.zonesY = source.zonesY;
         target.groupFiles = source.groupFiles;
-        target.lineEnd = source.lineEnd;
-        target.endsWithLineEnd = source.endsWithLineEnd;
         target.fileName = fileNameOf(ffnSheet);
         target.lastLine = int(target.lines.size()) - 1;
     } catch (const std::out_of_range&) {

@@ -217,14 +217,13 @@ void SaveChangedFiles() {
     QList<Pending> pending;
     for (const SheetSlot& slot : arrSheetLines) {
         if (!slot.inUse() || !slot.changed) continue;
-        vb::TextFile file;
+        // Each file as it lies, unchanged since the load, so that the lines nobody edited keep
+        // their bytes and line ends.
+        vb::TextFile file = vb::TextFile::read(slot.path);
         file.lines = slot.lines.mid(0, slot.lastLine + 1);
-        file.lineEnd = slot.lineEnd;
-        file.endsWithLineEnd = slot.endsWithLineEnd;
         pending.append({slot.path, std::move(file)});
     }
     if (bProjectAD && bProjectChanged) {
-        // The project's line ends are those of the file as it lies, unchanged since the load.
         vb::TextFile file = vb::TextFile::read(Start::ffnAD, projectEncoding);
         file.lines = arrProjectLines;
         pending.append({Start::ffnAD, std::move(file)});

@@ -344,14 +344,13 @@ void ZoneStartNumberCorrect() {
                                          : QString();
                 const QString sNew = QString::number(b);
                 if (sOld != sNew) {
-                    vb::TextFile file;
-                    file.lines = slot.lines.mid(0, slot.lastLine + 1);
-                    file.lines[int(Coordinate(slot.zoneStartLine))].replace(QStringLiteral("TEXT=") + sOld,
-                                                                            QStringLiteral("TEXT=") + sNew);
-                    file.lineEnd = slot.lineEnd;
-                    file.endsWithLineEnd = slot.endsWithLineEnd;
                     // A sheet that cannot be written keeps its file and its lines; the others are numbered.
                     try {
+                        // The file as it lies, so that every other line keeps its bytes.
+                        vb::TextFile file = vb::TextFile::read(slot.path);
+                        file.lines = slot.lines.mid(0, slot.lastLine + 1);
+                        file.lines[int(Coordinate(slot.zoneStartLine))].replace(QStringLiteral("TEXT=") + sOld,
+                                                                                QStringLiteral("TEXT=") + sNew);
                         file.write(slot.path);
                         sLine = file.lines[int(Coordinate(slot.zoneStartLine))];
                         IndexSheetLines(slot);

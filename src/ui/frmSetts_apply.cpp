@@ -149,6 +149,7 @@ QString* textField(const QString& key) {
 } // namespace
 
 void frmSetts::cmdApplay_Click() {
+    const Start::SettingsBatch batch;
     applyStartPosition();
     applyFirmCodes();
     applyAdmins();

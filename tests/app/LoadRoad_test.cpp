@@ -2,6 +2,9 @@
 // Altium tab and loaded into the main window, and the window goes back to the dialog and closes.
 #include "StartSupport.h"
 
+#include "common/FullDisk.h"
+#include "common/TimeBound.h"
+
 #include "core/API.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +105,36 @@ TEST_F(LoadRoad, ExampleLoadsIntoTheMainWindow) {
     EXPECT_EQ(place[0], QString::number(qRound(API::PixelsToTwipsY(API::TwipsToPixelsY(8700)))));
     EXPECT_EQ(place[3], QString::number(qRound(API::PixelsToTwipsX(width))));
     EXPECT_EQ(place[1], QString::number(qRound(API::PixelsToTwipsX((screen.width() - width) / 2))));
+}
+
+// A settings file with a 10 MB line loads the example about as fast as one with the usual few
+// settings: the file is read once, not at every setting, and the path history is written once.
+TEST_F(LoadRoad, ALongSettingsLineKeepsTheLoadQuick) {
+    const QString project = copyExample();
+    withDatabase();
+    const QString ini = vb::settingsFilePath("zelt");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));
+    const auto timedLoad = [&](const QByteArray& settings) -> qint64 {
+        if (!testing_support::putFile(ini, settings)) return -1;
+        QElapsedTimer timer;
+        timer.start();
+        Start::Main();
+        frmMain* main = load(frmLoad::Loaded(), project);
+        const qint64 ms = timer.elapsed();
+        for (QWidget* form : Forms::loaded())
+            delete form;
+        return main ? ms : -1;
+    };
+    // The settings a first run leaves, then the same with a 10 MB line among them.
+    ASSERT_GT(timedLoad("[Settings]\nLastLoadECAD=1\n"), 0);
+    const QByteArray usualSettings = testing_support::fileBytes(ini);
+    QByteArray longSettings = usualSettings;
+    longSettings.insert(longSettings.indexOf('\n') + 1, "Recent0=" + QByteArray(10 * 1024 * 1024, 'x') + '\n');
+    const qint64 usual = timedLoad(usualSettings);
+    const qint64 longLine = timedLoad(longSettings);
+    ASSERT_GT(usual, 0);
+    ASSERT_GT(longLine, 0);
+    EXPECT_LT(longLine, 3 * usual + test::msBound(3000)) << "usual settings: " << usual << " ms";
 }
 
 TEST_F(LoadRoad, TypedPathStaysRedUntilItNamesAFileThenHeadsTheHistory) {

@@ -3,6 +3,8 @@
 // nobody edited kept byte for byte; refusals that leave the files and the edits as they were.
 #include "StartSupport.h"
 
+#include "common/FullDisk.h"
+
 #include "import/WorkWithEX.h"
 #include "import/WorkWithPC.h"
 
@@ -234,6 +236,92 @@ TEST_F(WriteBack, ASheetChangedOnDiskIsNotWrittenOverAndClosingStops) {
     EXPECT_EQ(bytes("Top.SchDoc"), onDisk);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->AttrIsChanged());
+}
+
+// Each line of a file with its own line end.
+QByteArrayList linesWithEnds(const QByteArray& bytes) {
+    QByteArrayList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n') continue;
+        lines << bytes.mid(start, i + 1 - start);
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines << bytes.mid(start);
+    return lines;
+}
+
+// The lines of `a` that `b` lacks, each as often as it is missing.
+QByteArrayList missingFrom(const QByteArrayList& a, QByteArrayList b) {
+    QByteArrayList missing;
+    for (const QByteArray& line : a)
+        if (!b.removeOne(line)) missing << line;
+    return missing;
+}
+
+// A project its byte-order mark calls UTF-8, and it and a sheet with lines ended by CR LF and by
+// LF alike: a write-back changes the edited lines only, each keeping its own line end, keeps the
+// mark, and writes the Cyrillic edit of the project in UTF-8, which the next load reads.
+TEST_F(WriteBack, UntouchedLinesKeepTheirBytesTheirLineEndsAndTheMark) {
+    const QString project = copyExample();
+    const auto mixEnds = [](const QByteArray& bytes) {
+        QByteArrayList lines = bytes.split('\n');
+        for (qsizetype i = 0; i < lines.size(); i += 3)
+            if (lines[i].endsWith('\r')) lines[i].chop(1);
+        return lines.join('\n');
+    };
+    const QByteArray mark("\xEF\xBB\xBF");
+    QHash<QString, QByteArray> before;
+    before["Amplifier.PrjPcb"] =
+        mark + mixEnds(vb::decode(original("Amplifier.PrjPcb"), vb::Encoding::Windows1251).toUtf8());
+    before["Top.SchDoc"] = mixEnds(original("Top.SchDoc"));
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        ASSERT_TRUE(testing_support::putFile(root.path() + "/Example/" + it.key(), it.value()));
+
+    main = loadDesign(project);
+    ASSERT_TRUE(main);
+    edit("R1", main->txtAddit, "Поверхностный монтаж");
+    main->lvStamp_AfterLabelEdit(main->lvStamp->topLevelItem(4), "Новиков");
+    const QStringList shown = writeBack({vb::vbOK, vb::vbYes});
+    ASSERT_EQ(shown.size(), 2) << shown.join('\n').toStdString();
+
+    const QByteArray projectAfter = bytes("Amplifier.PrjPcb");
+    EXPECT_TRUE(projectAfter.startsWith(mark));
+    const QByteArrayList projectBefore = linesWithEnds(before["Amplifier.PrjPcb"]);
+    const QByteArrayList projectNow = linesWithEnds(projectAfter);
+    // The developer's value changes in place, in UTF-8, with its own line end; the empty parameter
+    // the load removed goes, as at every write-back of the project.
+    qsizetype desi = 0;
+    while (desi < projectBefore.size() && !projectBefore[desi].startsWith("Name=DESI"))
+        ++desi;
+    ASSERT_LT(desi + 1, projectBefore.size());
+    const QByteArray oldValue = projectBefore[desi + 1];
+    const QByteArray end = oldValue.endsWith("\r\n") ? "\r\n" : "\n";
+    EXPECT_EQ(missingFrom(projectNow, projectBefore), QByteArrayList{QByteArray("Value=Новиков") + end});
+    QByteArrayList gone = missingFrom(projectBefore, projectNow);
+    EXPECT_TRUE(gone.removeOne(oldValue));
+    for (const QByteArray& line : gone)
+        EXPECT_TRUE(line.contains("IZME") || line.startsWith("[Parameter") || line.trimmed() == "Value=")
+            << line.toStdString();
+
+    // The sheet: R1's new parameter comes after the last record; the header's record count is the
+    // one line changed in place, with its own line end.
+    const QByteArrayList topBefore = linesWithEnds(before["Top.SchDoc"]);
+    const QByteArrayList topNow = linesWithEnds(bytes("Top.SchDoc"));
+    const QByteArrayList topGone = missingFrom(topBefore, topNow);
+    ASSERT_EQ(topGone.size(), 1) << topGone.join().toStdString();
+    EXPECT_TRUE(topGone[0].contains("|HEADER="));
+    EXPECT_TRUE(topNow[0].contains("|HEADER=") && topNow[0].endsWith("\n") && !topNow[0].endsWith("\r\n"));
+    const QByteArrayList added = missingFrom(topNow, topBefore);
+    ASSERT_EQ(added.size(), 2) << added.join().toStdString();
+    EXPECT_TRUE(added[1].contains("|OWNERINDEX=26|") &&
+                added[1].contains(vb::encode("Поверхностный монтаж", vb::Encoding::Windows1251)));
+
+    EXPECT_TRUE(main->close());
+    main = loadDesign(project, false);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->lvStamp->topLevelItem(4)->text(0), "Новиков");
+    EXPECT_EQ(comp("R1").aAddit(), "Поверхностный монтаж");
 }
 
 // What the project loses at every write-back that writes it: the empty parameter the load removed,

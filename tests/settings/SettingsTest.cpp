@@ -1,8 +1,18 @@
 #include "platform/settings/Settings.h"
 
+#include "common/FullDisk.h"
+#include "common/TimeBound.h"
+#include "common/Unprivileged.h"
+#include "platform/vb/VbError.h"
+
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <utime.h>
 
 namespace {
 
@@ -16,6 +26,16 @@ protected:
         qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
     }
     void TearDown() override { qputenv("XDG_CONFIG_HOME", saved_); }
+
+    QString setting(const QString& key, const QString& fallback = {}) const {
+        return vb::GetSetting(app_, section_, key, fallback);
+    }
+    void save(const QString& key, const QString& value) const { vb::SaveSetting(app_, section_, key, value); }
+    struct stat fileStat() const {
+        struct stat st {};
+        ::stat(QFile::encodeName(vb::settingsFilePath(app_)).constData(), &st);
+        return st;
+    }
 
     QTemporaryDir dir_;
     QByteArray saved_;
@@ -61,6 +81,148 @@ TEST_F(SettingsTest, AwkwardNamesAndValuesSurvive) {
         vb::SaveSetting(app_, section, key, value);
     EXPECT_EQ(vb::GetAllSettings(app_, section), pairs);
     EXPECT_EQ(vb::GetAllSettings(app_, QStringLiteral("General")), Pairs());
+}
+
+// A file that exists but cannot be read gives the defaults and is never written over: the user's
+// own settings stay as they were, not replaced by a file holding only the saved key.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWritten) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool anotherOwner; // root's file, read by nobody; otherwise the reader's own
+    };
+    const Case cases[] = {{"mode 000", 0000, false}, {"another user's, mode 0600", 0600, true}};
+    const QString path = vb::settingsFilePath(app_);
+    const QString folder = QFileInfo(path).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The folder is nobody's to write: a program that replaced the file could.
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0777);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    const QByteArray bytes = "[Settings]\r\nRefDesDelim=\xe2\x80\x94\r\n; mine\r\nRecent0=/home/me/a.PrjPcb\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool root = ::geteuid() == 0;
+        if (c.anotherOwner && !root) continue; // only root can give a file away
+        ASSERT_TRUE(testing_support::putFile(path, bytes));
+        const uid_t owner = c.anotherOwner ? 0 : test::kNobody;
+        if (root) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        const struct stat before = fileStat();
+
+        const QString wrong = test::runUnprivileged([&] {
+            QStringList found;
+            if (setting("RefDesDelim", "-") != "-") found << "a stored value was read";
+            if (!vb::GetAllSettings(app_, section_).isEmpty()) found << "the section was listed";
+            const QString reason = vb::SettingsUnreadable(app_);
+            if (!reason.contains(QDir::toNativeSeparators(path)) || !reason.contains("нет прав на чтение"))
+                found << "the reason: " + reason;
+            const std::pair<const char*, std::function<void()>> writes[] = {
+                {"a save", [&] { save("RefDesDelim", "-"); }},
+                {"a delete", [&] { vb::DeleteSetting(app_, section_, "Recent0"); }},
+                {"a batch", [&] {
+                     vb::BeginSettingsBatch();
+                     try {
+                         save("LastLoadECAD", "1");
+                     } catch (...) {
+                         vb::EndSettingsBatch();
+                         throw;
+                     }
+                     vb::EndSettingsBatch();
+                 }}};
+            for (const auto& [name, write] : writes) {
+                try {
+                    write();
+                    found << QString(name) + " did not fail";
+                } catch (const vb::Error& error) {
+                    if (error.description() != reason) found << QString(name) + " said " + error.description();
+                }
+            }
+            return found.join('\n');
+        });
+        EXPECT_EQ(wrong, "");
+        const struct stat after = fileStat();
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(testing_support::folderEntries(folder), QStringList{"zelt.ini"});
+        ::chmod(QFile::encodeName(path).constData(), 0600);
+        EXPECT_EQ(testing_support::fileBytes(path), bytes);
+    }
+}
+
+// Another writer's change is seen at the next read, even in the same second at the same size; a
+// value stored again as it is writes nothing.
+TEST_F(SettingsTest, AChangeOnDiskIsSeenAndAnUnchangedValueWritesNothing) {
+    save("Recent0", "/a/one.PrjPcb");
+    const QString path = vb::settingsFilePath(app_);
+    const struct stat first = fileStat();
+    EXPECT_EQ(setting("Recent0"), "/a/one.PrjPcb");
+
+    QByteArray bytes = testing_support::fileBytes(path);
+    bytes.replace("one", "two");
+    ASSERT_TRUE(testing_support::putFile(path, bytes));
+    // The other writer's file keeps the first one's size and whole seconds.
+    timespec times[2] = {first.st_atim, {first.st_mtim.tv_sec, (first.st_mtim.tv_nsec + 1) % 1000000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    EXPECT_EQ(setting("Recent0"), "/a/two.PrjPcb");
+
+    const struct stat before = fileStat();
+    save("Recent0", "/a/two.PrjPcb");
+    vb::DeleteSetting(app_, section_, "Missing");
+    const struct stat after = fileStat();
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+// A batch's saves and deletes are read back at once and reach the file in one write at the end of
+// the outermost batch; a write that fails there leaves the file as it was.
+TEST_F(SettingsTest, ABatchWritesOnceWhenItEnds) {
+    save("Keep", "1");
+    const QString path = vb::settingsFilePath(app_);
+    const QByteArray before = testing_support::fileBytes(path);
+    const ino_t inode = fileStat().st_ino;
+
+    vb::BeginSettingsBatch();
+    vb::BeginSettingsBatch();
+    for (int i = 0; i < 50; ++i)
+        save("Path" + QString::number(i), "/p/" + QString::number(i));
+    vb::DeleteSetting(app_, section_, "Keep");
+    vb::EndSettingsBatch();
+    EXPECT_EQ(setting("Path7"), "/p/7");
+    EXPECT_EQ(setting("Keep", "gone"), "gone");
+    EXPECT_EQ(fileStat().st_ino, inode) << "written before the outermost batch ended";
+    EXPECT_EQ(testing_support::fileBytes(path), before);
+    vb::EndSettingsBatch();
+    const QByteArray written = testing_support::fileBytes(path);
+    EXPECT_TRUE(written.contains("Path49=/p/49\n"));
+    EXPECT_FALSE(written.contains("Keep"));
+
+    vb::BeginSettingsBatch();
+    save("Long", QString(4096, u'x'));
+    {
+        const testing_support::FileSizeLimit full(1024);
+        EXPECT_THROW(vb::EndSettingsBatch(), vb::Error);
+    }
+    EXPECT_EQ(testing_support::fileBytes(path), written);
+    EXPECT_EQ(setting("Long", "none"), "none");
+    EXPECT_EQ(testing_support::folderEntries(QFileInfo(path).path()), QStringList{"zelt.ini"});
+}
+
+// A 10 MB line is parsed once, not at every read: a start-up's reads and a dialog's saves stay quick.
+TEST_F(SettingsTest, ALongLineIsParsedOnce) {
+    save("Huge", QString(10 * 1024 * 1024, u'ж'));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 200; ++i)
+        setting("Key" + QString::number(i), "x");
+    vb::BeginSettingsBatch();
+    for (int i = 0; i < 50; ++i)
+        save("Path" + QString::number(i), "/p");
+    vb::EndSettingsBatch();
+    EXPECT_LT(timer.elapsed(), test::msBound(2000));
+    EXPECT_EQ(setting("Huge").size(), 10 * 1024 * 1024);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "platform/vb/VbError.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,10 +47,53 @@ TEST(VbTextFile, LastLineWithoutEndAndUtf8) {
     EXPECT_FALSE(file.endsWithLineEnd);
     file.lines.append(QStringLiteral("€"));
     file.write(path);
-    EXPECT_EQ(fileBytes(path), QStringLiteral("Ёж\r\nКот\r\n€").toUtf8());
+    EXPECT_EQ(fileBytes(path), "\xEF\xBB\xBF" + QStringLiteral("Ёж\r\nКот\r\n€").toUtf8());
     // The euro sign exists in windows-1251; a character the code page lacks becomes "?".
     EXPECT_EQ(vb::encode(QStringLiteral("€✓Я"), vb::Encoding::Windows1251), QByteArray("\x88?\xDF"));
     EXPECT_EQ(vb::splitLines(QString()), QStringList());
+}
+
+// A file read and written back keeps every line whose text did not change byte for byte, its own
+// line end and the byte-order mark with it; a changed or added line is written in the file's own
+// encoding, which the mark decides.
+TEST(VbTextFile, UntouchedLinesKeepTheirBytesAndEditsTheFilesEncoding) {
+    struct Case {
+        const char* name;
+        QByteArray original;
+        vb::Encoding readAs;
+        std::function<void(QStringList&)> edit;
+        QByteArray written;
+    };
+    const QByteArray mark("\xEF\xBB\xBF");
+    const Case cases[] = {
+        {"mixed line ends, the middle line changed", "a\r\n\xE1\nc\r\nd\r", vb::Encoding::Windows1251,
+         [](QStringList& l) { l[1] = QStringLiteral("в"); }, "a\r\n\xE2\nc\r\nd\r"},
+        {"a line removed, one added", "h\r\n1\n2\r\n3\n", vb::Encoding::Windows1251,
+         [](QStringList& l) {
+             l.removeAt(1);
+             l << QStringLiteral("4");
+         },
+         "h\r\n2\r\n3\n4\r\n"},
+        {"changed lines among equal ones", "x\n\r\nx\r\n\nx\n", vb::Encoding::Windows1251,
+         [](QStringList& l) { l[2] = QStringLiteral("y"); }, "x\n\r\ny\r\n\nx\n"},
+        {"a byte the code page lacks, untouched", "\x98\r\nz\r\n", vb::Encoding::Windows1251,
+         [](QStringList& l) { l[1] = QStringLiteral("y"); }, "\x98\r\ny\r\n"},
+        {"the mark read as windows-1251", mark + QStringLiteral("x\r\nЯ\n").toUtf8(), vb::Encoding::Windows1251,
+         [](QStringList& l) { l[0] = QStringLiteral("Ж"); }, mark + QStringLiteral("Ж\r\nЯ\n").toUtf8()},
+        {"the mark read as UTF-8, a line added after the last", mark + "x\ny", vb::Encoding::Utf8,
+         [](QStringList& l) { l << QStringLiteral("ё"); }, mark + QStringLiteral("x\ny\nё").toUtf8()},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("design.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putBytes(path, c.original);
+        vb::TextFile file = vb::TextFile::read(path, c.readAs);
+        EXPECT_EQ(file.bytes(), c.original);
+        c.edit(file.lines);
+        file.write(path);
+        EXPECT_EQ(fileBytes(path), c.written);
+    }
 }
 
 TEST(VbTextFile, FailuresRaiseErrorsAndKeepTheOldFile) {

@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/settings/SettingsIni.h"
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 
@@ -7,110 +8,150 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vb {
 
 // The store is a plain INI text written here rather than through QSettings, which sorts keys
 // and gives "General" a meaning of its own: keys keep the order they were first saved in.
-// Section and key names ignore letter case, as the registry's do.
 namespace {
 
-struct Section {
-    QString name;
-    QList<QPair<QString, QString>> entries;
+// One version of the file on disk. Two writes within a second that leave the size as it was still
+// differ in the nanoseconds or in the inode (a safe write renames a new file in); the change time
+// also tells a file whose rights were changed.
+struct Stamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const Stamp& other) const {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
 };
 
-using Ini = QList<Section>;
-
-// Backslash escapes keep every name and value on one line and "=" / "]" out of names.
-QString escape(const QString& text, bool name) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\\')
-            out += QStringLiteral("\\\\");
-        else if (c == u'\n')
-            out += QStringLiteral("\\n");
-        else if (c == u'\r')
-            out += QStringLiteral("\\r");
-        else if (name && (c == u'=' || c == u']' || (i == 0 && (c == u'[' || c == u';'))))
-            out += u'\\' + QString(c);
-        else
-            out += c;
-    }
-    return out;
+Stamp stampOf(const struct stat& st) {
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
-// Unescapes `line` from `from` up to the first unescaped `stop` (or the end); `end` receives
-// where reading stopped.
-QString unescape(const QString& line, qsizetype from, QChar stop, qsizetype& end) {
-    QString out;
-    qsizetype i = from;
-    for (; i < line.size() && line[i] != stop; ++i) {
-        if (line[i] == u'\\' && i + 1 < line.size()) {
-            const QChar next = line[++i];
-            out += next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : next;
-        } else {
-            out += line[i];
+// The parsed file of one application as this process knows it.
+struct Store {
+    bool known = false; // `stamp` says which version of the file `ini` holds
+    Stamp stamp;
+    ini::Ini ini;
+    QString unreadable;   // why the file, which exists, cannot be read
+    bool pending = false; // a batch changed `ini` and has not written it yet
+};
+
+std::map<QString, Store>& stores() {
+    static std::map<QString, Store> byPath;
+    return byPath;
+}
+
+int batchDepth = 0;
+
+QByteArray nativeName(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QString readFailure(const QString& path, int error) {
+    const QString reason =
+        error == EACCES || error == EPERM ? QStringLiteral("нет прав на чтение") : fileErrorText(error);
+    return QStringLiteral("не удалось прочитать файл %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+// Reads the file anew. A file that is not there reads as empty; one that is there but cannot be
+// read, too, with the reason kept.
+void readInto(const QString& path, Store& store) {
+    store = Store{};
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        store.known = error == ENOENT || error == ENOTDIR;
+        if (!store.known) store.unreadable = readFailure(path, error);
+        return;
+    }
+    struct stat st {};
+    QByteArray bytes;
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error == 0) {
+        // One byte more than the file holds, so that its end is met without growing the buffer.
+        bytes.resize(qsizetype(st.st_size) + 1);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == bytes.size()) bytes.resize(got + 4096);
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = errno;
+            if (n <= 0) break;
+            got += n;
         }
+        bytes.truncate(got);
     }
-    end = i;
-    return out;
-}
-
-Ini load(const QString& path) {
-    Ini ini;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ini;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    for (QString line : lines) {
-        if (line.endsWith(u'\r')) line.chop(1);
-        qsizetype end = 0;
-        if (line.startsWith(u'[')) {
-            ini.append({unescape(line, 1, u']', end), {}});
-        } else if (!line.isEmpty() && !line.startsWith(u';') && !ini.isEmpty()) {
-            const QString key = unescape(line, 0, u'=', end);
-            // A line holds no line feed, so the value runs to the end, NUL characters and all.
-            if (end < line.size()) ini.last().entries.append({key, unescape(line, end + 1, u'\n', end)});
-        }
+    ::close(fd);
+    if (error != 0) {
+        store.unreadable = readFailure(path, error);
+        return;
     }
-    return ini;
+    store.known = true;
+    store.stamp = stampOf(st);
+    store.ini = ini::parse(bytes);
 }
 
-void store(const QString& path, const Ini& ini) {
-    QString text;
-    for (const Section& section : ini) {
-        if (section.entries.isEmpty()) continue;
-        text += u'[' + escape(section.name, true) + QStringLiteral("]\n");
-        for (const auto& [key, value] : section.entries)
-            text += escape(key, true) + u'=' + escape(value, false) + u'\n';
-        text += u'\n';
+// The file as it is on disk now; parsed again only when it changed since it was last read or
+// written. Changes a batch holds stay until the batch ends.
+Store& current(const QString& path) {
+    Store& store = stores()[path];
+    if (store.pending) return store;
+    struct stat st {};
+    Stamp now;
+    bool stamped = ::stat(nativeName(path).constData(), &st) == 0;
+    if (stamped)
+        now = stampOf(st);
+    else
+        stamped = errno == ENOENT || errno == ENOTDIR;
+    if (!stamped || !store.known || !(store.stamp == now)) readInto(path, store);
+    return store;
+}
+
+void write(const QString& path, Store& store) {
+    const QString folder = QFileInfo(path).path();
+    try {
+        if (!QDir().mkpath(folder))
+            throw Error(errPathNotFound, QStringLiteral("Не удалось создать папку настроек: %1").arg(path));
+        // No sync to disk: a dialog saves a hundred values at once.
+        writeFile(path, ini::format(store.ini), SafeFile::Sync::No);
+    } catch (...) {
+        // What the file holds is read again.
+        stores().erase(path);
+        throw;
     }
-    // No sync to disk per saved value: a dialog saves a hundred at once.
-    writeFile(path, text.toUtf8(), SafeFile::Sync::No);
+    store.pending = false;
+    struct stat st {};
+    store.known = ::stat(nativeName(path).constData(), &st) == 0;
+    if (store.known) store.stamp = stampOf(st);
 }
 
-Section* findSection(Ini& ini, const QString& name) {
-    for (Section& section : ini)
-        if (section.name.compare(name, Qt::CaseInsensitive) == 0) return &section;
-    return nullptr;
-}
-
-qsizetype findKey(const Section& section, const QString& key) {
-    for (qsizetype i = 0; i < section.entries.size(); ++i)
-        if (section.entries[i].first.compare(key, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-// Runs a read-modify-write of the file. The program runs as a single instance, so no other
-// writer can come between the reading and the writing.
+// Applies `change` to the application's settings and writes them when it says it changed them.
 template <typename Change>
 void modify(const QString& app, Change&& change) {
     const QString path = settingsFilePath(app);
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        throw Error(errPathNotFound, QStringLiteral("Не удалось создать папку настроек: %1").arg(path));
-    Ini ini = load(path);
-    if (change(ini)) store(path, ini);
+    Store& store = current(path);
+    if (!store.unreadable.isEmpty()) throw Error(errPermissionDenied, store.unreadable);
+    if (!change(store.ini)) return;
+    if (batchDepth > 0)
+        store.pending = true;
+    else
+        write(path, store);
 }
 
 } // namespace
@@ -120,40 +161,45 @@ QString settingsFilePath(const QString& app) {
            QStringLiteral(".ini");
 }
 
+QString SettingsUnreadable(const QString& app) {
+    return current(settingsFilePath(app)).unreadable;
+}
+
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue) {
-    Ini ini = load(settingsFilePath(app));
-    const Section* found = findSection(ini, section);
+    const ini::Section* found = ini::findSection(current(settingsFilePath(app)).ini, section);
     if (!found) return defaultValue;
-    const qsizetype i = findKey(*found, key);
+    const qsizetype i = ini::findKey(*found, key);
     return i < 0 ? defaultValue : found->entries[i].second;
 }
 
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-    modify(app, [&](Ini& ini) {
-        Section* found = findSection(ini, section);
+    modify(app, [&](ini::Ini& ini) {
+        ini::Section* found = ini::findSection(ini, section);
         if (!found) {
             ini.append({section, {}});
             found = &ini.last();
         }
-        const qsizetype i = findKey(*found, key);
-        if (i < 0)
+        const qsizetype i = ini::findKey(*found, key);
+        if (i < 0) {
             found->entries.append({key, value});
-        else
-            found->entries[i].second = value;
+            return true;
+        }
+        // A value given its stored text again changes nothing; a new letter case of it does.
+        if (found->entries[i].second == value) return false;
+        found->entries[i].second = value;
         return true;
     });
 }
 
 void DeleteSetting(const QString& app, const QString& section, const QString& key) {
-    if (!QFile::exists(settingsFilePath(app))) return;
-    modify(app, [&](Ini& ini) {
-        Section* found = findSection(ini, section);
-        if (!found) return false;
+    modify(app, [&](ini::Ini& ini) {
+        ini::Section* found = ini::findSection(ini, section);
+        if (!found || found->entries.isEmpty()) return false;
         if (key.isEmpty()) {
             found->entries.clear();
             return true;
         }
-        const qsizetype i = findKey(*found, key);
+        const qsizetype i = ini::findKey(*found, key);
         if (i < 0) return false;
         found->entries.removeAt(i);
         return true;
@@ -161,9 +207,28 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
 }
 
 QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString& section) {
-    Ini ini = load(settingsFilePath(app));
-    const Section* found = findSection(ini, section);
+    const ini::Section* found = ini::findSection(current(settingsFilePath(app)).ini, section);
     return found ? found->entries : QList<QPair<QString, QString>>();
+}
+
+void BeginSettingsBatch() {
+    ++batchDepth;
+}
+
+void EndSettingsBatch() {
+    if (batchDepth == 0 || --batchDepth > 0) return;
+    QStringList paths;
+    for (const auto& [path, store] : stores())
+        if (store.pending) paths << path;
+    std::optional<Error> failure;
+    for (const QString& path : paths) {
+        try {
+            write(path, stores()[path]);
+        } catch (const Error& error) {
+            if (!failure) failure = error;
+        }
+    }
+    if (failure) throw *failure;
 }
 
 } // namespace vb

@@ -2,6 +2,11 @@
 // Stands in for VB's per-user registry settings (GetSetting, SaveSetting, DeleteSetting,
 // GetAllSettings): one INI file per application at $XDG_CONFIG_HOME/zelt/<app>.ini (~/.config
 // when the variable is unset), the section as the INI group. Values are always text.
+//
+// A file is parsed once and again only when it changed on disk. A file that exists but cannot be
+// read gives every setting its default and is never written: saving or deleting throws vb::Error
+// with the reason, so that the user's file is not replaced by one holding only the saved key.
+// For use from one thread.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -9,6 +14,7 @@
 namespace vb {
 
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {});
+// Writes the file only when the value differs from the stored one.
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 // Without a key the whole section goes; deleting what is not there is no error.
 void DeleteSetting(const QString& app, const QString& section, const QString& key = {});
@@ -16,5 +22,14 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
 QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString& section);
 // The INI file of an application.
 QString settingsFilePath(const QString& app);
+// Why the application's settings file, which exists, cannot be read; empty when it can be read or
+// does not exist.
+QString SettingsUnreadable(const QString& app);
+
+// While a batch is open, saves and deletes stay in memory, where reads see them, and the outermost
+// EndSettingsBatch writes each changed file once. A failed write throws vb::Error; the file stays
+// as it was and the changes of the batch are dropped.
+void BeginSettingsBatch();
+void EndSettingsBatch();
 
 } // namespace vb

@@ -4,8 +4,11 @@
 #include "platform/vb/VbError.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace vb {
 
@@ -14,6 +17,8 @@ namespace {
 const char* codecName(Encoding encoding) {
     return encoding == Encoding::Utf8 ? "UTF-8" : "windows-1251";
 }
+
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 // The first line end of the text, or nothing when it has none.
 QString firstLineEnd(const QString& text) {
@@ -25,9 +30,67 @@ QString firstLineEnd(const QString& text) {
     return {};
 }
 
+// For each line of `after`, the line of `before` it stands for (the same text, or the text it was
+// changed from), or -1 for a line added; lines of `before` that no line stands for were removed.
+QList<qsizetype> pairLines(const QStringList& before, const QStringList& after) {
+    const qsizetype n = before.size();
+    const qsizetype m = after.size();
+    QList<qsizetype> pair(m, -1);
+    qsizetype head = 0;
+    while (head < n && head < m && before[head] == after[head]) {
+        pair[head] = head;
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < n - head && tail < m - head && before[n - 1 - tail] == after[m - 1 - tail]) {
+        pair[m - 1 - tail] = n - 1 - tail;
+        ++tail;
+    }
+    // Between them, where the lines differ: after a changed, added or removed run of lines the two
+    // go on alike at the nearest pair of equal lines ahead. No such pair within the window: the
+    // line was changed in place.
+    constexpr qsizetype window = 16;
+    const qsizetype endAfter = m - tail;
+    const qsizetype endBefore = n - tail;
+    QList<size_t> hashBefore(endBefore - head);
+    QList<size_t> hashAfter(endAfter - head);
+    for (qsizetype j = head; j < endBefore; ++j)
+        hashBefore[j - head] = qHash(before[j]);
+    for (qsizetype i = head; i < endAfter; ++i)
+        hashAfter[i - head] = qHash(after[i]);
+    const auto same = [&](qsizetype i, qsizetype j) {
+        return i < endAfter && j < endBefore && hashAfter[i - head] == hashBefore[j - head] && after[i] == before[j];
+    };
+    qsizetype i = head;
+    qsizetype j = head;
+    while (i < endAfter && j < endBefore) {
+        if (same(i, j)) {
+            pair[i++] = j++;
+            continue;
+        }
+        qsizetype skipAfter = 1;
+        qsizetype skipBefore = 1;
+        bool found = false;
+        for (qsizetype distance = 1; distance <= 2 * window && !found; ++distance) {
+            for (qsizetype a = std::max<qsizetype>(0, distance - window); a <= std::min(distance, window); ++a) {
+                if (!same(i + a, j + distance - a)) continue;
+                skipAfter = a;
+                skipBefore = distance - a;
+                found = true;
+                break;
+            }
+        }
+        for (qsizetype k = 0; k < std::min(skipAfter, skipBefore); ++k)
+            pair[i + k] = j + k;
+        i += skipAfter;
+        j += skipBefore;
+    }
+    return pair;
+}
+
 } // namespace
 
-QString decode(const QByteArray& bytes, Encoding encoding) {
+QString decode(QByteArrayView bytes, Encoding encoding) {
     QStringDecoder decoder(codecName(encoding));
     return decoder(bytes);
 }
@@ -67,23 +130,74 @@ TextFile TextFile::read(const QString& path, Encoding encoding) {
     if (!file.exists()) throw Error(errFileNotFound, QStringLiteral("Файл не найден: %1").arg(path));
     if (!file.open(QIODevice::ReadOnly))
         throw Error(errPermissionDenied, QStringLiteral("Нет доступа к файлу: %1").arg(path));
-    const QString text = decode(file.readAll(), encoding);
+    TextFile result;
+    result.raw_ = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Error(errPermissionDenied, QStringLiteral("Ошибка чтения файла: %1").arg(path));
 
-    TextFile result;
-    result.encoding = encoding;
+    const QByteArray& raw = result.raw_;
+    result.byteOrderMark = raw.startsWith(kByteOrderMark);
+    result.encoding = result.byteOrderMark ? Encoding::Utf8 : encoding;
+    const qsizetype from = result.byteOrderMark ? kByteOrderMark.size() : 0;
+    const QString text = decode(QByteArrayView(raw).sliced(from), result.encoding);
     result.lines = splitLines(text);
+    result.readLines_ = result.lines;
     const QString lineEnd = firstLineEnd(text);
     if (!lineEnd.isEmpty()) result.lineEnd = lineEnd;
     result.endsWithLineEnd = text.endsWith(u'\r') || text.endsWith(u'\n');
+
+    // Where each line lies in the bytes: line ends are the same bytes in both encodings.
+    qsizetype start = from;
+    for (qsizetype i = from; i < raw.size(); ++i) {
+        if (raw[i] != '\r' && raw[i] != '\n') continue;
+        result.starts_.append(start);
+        result.ends_.append(i);
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < raw.size()) {
+        result.starts_.append(start);
+        result.ends_.append(raw.size());
+    }
+    result.starts_.append(raw.size());
+    if (result.ends_.size() != result.lines.size()) {
+        // Bytes the decoder took together with a line end: the file is written from its lines.
+        result.raw_.clear();
+        result.starts_.clear();
+        result.ends_.clear();
+        result.readLines_.clear();
+    }
     return result;
 }
 
 QByteArray TextFile::bytes() const {
-    QString text = lines.join(lineEnd);
-    if (endsWithLineEnd && !lines.isEmpty()) text += lineEnd;
-    return encode(text, encoding);
+    QByteArray out = byteOrderMark ? kByteOrderMark.toByteArray() : QByteArray();
+    if (readLines_.isEmpty() && raw_.isEmpty()) {
+        QString text = lines.join(lineEnd);
+        if (endsWithLineEnd && !lines.isEmpty()) text += lineEnd;
+        return out + encode(text, encoding);
+    }
+    const QByteArray newLineEnd = encode(lineEnd, encoding);
+    const QList<qsizetype> pair = pairLines(readLines_, lines);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype j = pair[i];
+        const bool last = i + 1 == lines.size();
+        QByteArrayView ending;
+        if (j < 0) {
+            out += encode(lines[i], encoding);
+            if (!last || endsWithLineEnd) ending = newLineEnd;
+        } else {
+            if (lines[i] == readLines_[j])
+                out += QByteArrayView(raw_).sliced(starts_[j], ends_[j] - starts_[j]);
+            else
+                out += encode(lines[i], encoding);
+            ending = QByteArrayView(raw_).sliced(ends_[j], starts_[j + 1] - ends_[j]);
+            // The file's last line, no longer last, ends as the others do.
+            if (ending.isEmpty() && !last) ending = newLineEnd;
+        }
+        out += ending;
+    }
+    return out;
 }
 
 void TextFile::write(const QString& path) const {

@@ -107,10 +107,14 @@ void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex) {
         arrKrrComponents = Common::arrComponents;
         arrKrrNames.clear();
         arrKrrForms.clear();
-        // The sorts need a component in every position: the empty slots go last.
+        // The set holds the components of its variant, as the documents do. The sorts need a
+        // component in every position: the empty slots go last.
         int count = 0;
-        for (auto& comp : arrKrrComponents)
+        for (auto& comp : arrKrrComponents) {
+            QString variant = sVarNum;
+            if (comp && !sVarNum.isEmpty() && !comp->CompToPE(variant)) comp.reset();
             if (comp) std::swap(arrKrrComponents[count++], comp);
+        }
         // A name's key is also the kind its card form is looked up by.
         arrKrrNames.resize(std::size_t(count));
         arrKrrForms.resize(std::size_t(count));

@@ -86,11 +86,6 @@ QStringList VarNumsOfText(const QString& text) {
     return nums;
 }
 
-QString JoinVarNums(const QString& q) {
-    const QStringList nums = VarNumsOfText(q);
-    return nums.size() > 1 ? nums.join(QStringLiteral(", ")) : nums.first();
-}
-
 QString SetVarSegment(QString& sAttr, const QString& sNewText, const QString& sVN, bool bAddInToVar) {
     if (sVN.isEmpty()) {
         sAttr = sNewText;

@@ -18,8 +18,6 @@ QString VarSegment(const QString& s, const QString& sVN);
 QString TextByVarNum(const QString& sAttr, const QString& sVN);
 // The variant numbers of the well-formed segments, sorted; one empty entry when there is none.
 QStringList VarNumsOfText(const QString& q);
-// The variant numbers joined by ", "; the single entry (possibly empty) when there is one.
-QString JoinVarNums(const QString& q);
 // Replaces the whole text (empty `sVN`), removes the segment of `sVN` (`bAddInToVar` False), or
 // adds a segment holding the base text / replaces the segment by `sNewText` (`bAddInToVar` True).
 // Returns the new text.

@@ -55,8 +55,9 @@ public:
 
     // Always False.
     bool IfOnlyModified(const QString& sVN) const;
-    // Membership in the documents of a variant. `sVN` is emptied when the component has no
-    // variants or holds constant data, so that its texts are then read through the base texts.
+    // Membership in the documents of a variant (the variants of arrVarNums, every variant for a
+    // component without variants of its own) and a title there. For a component of the constant
+    // data `sVN` becomes the number its texts are read through: its first variant, or none.
     bool CompToPE(QString& sVN) const;
     bool CompToSP(QString& sVN) const;
     bool CompToVP(QString& sVN) const;
@@ -167,7 +168,7 @@ public:
 
     // The full name over all variants.
     QString PartNumber() const;
-    // True when one of the attribute texts holds a segment of `sVN` (Toler is not looked at).
+    // True when the component is fitted in variant `sVN` by a variant of its own (arrVarNums).
     bool ComponentChecked(const QString& sVN) const;
 
     // The texts of one variant; the base texts for an empty number.
@@ -218,7 +219,8 @@ public:
     QString NoteForListView(const QString& sVN) const;
     QString SuppForListView(const QString& sVN) const;
     QString CodeForListView(const QString& sVN) const;
-    // The variant numbers of the Note, sorted; one empty entry when there are none.
+    // The variants the component is fitted in, sorted: those of the Note's segments, else those of
+    // the Title's. One empty entry when there are none: the component is in every variant.
     QStringList arrVarNums() const;
     QString StrVarNums() const;
     QString TextByVarNum(const QString& sAttr, const QString& sVN) const;

@@ -18,19 +18,24 @@ bool likeAny(const QString& s, std::initializer_list<const char16_t*> patterns) 
     return false;
 }
 
+// Not empty and not "No Title".
+bool IsTitle(const QString& sTitle) {
+    return !sTitle.isEmpty() && sTitle != kNoTitle;
+}
+
 } // namespace
 
+// A component of the constant data reads the texts its variants share: its first variant's, or
+// the base texts when it has no variant of its own. Any other component without variants of its
+// own is in every variant and reads that variant's texts (a segment, else the base text).
 bool clsComponentSCH::CompInVariant(QString& sVN) const {
     const QStringList nums = arrVarNums();
-    bool inVariant = false;
-    if (nums.first().isEmpty() || ConstantData) {
-        sVN.clear();
-        inVariant = true;
-    } else {
+    bool inVariant = true;
+    if (ConstantData)
+        sVN = nums.first();
+    else if (!nums.first().isEmpty())
         inVariant = !sVN.isEmpty() && nums.contains(sVN);
-    }
-    const QString title = TitleVarNum(sVN);
-    return inVariant && !title.isEmpty() && title != kNoTitle;
+    return inVariant && IsTitle(TitleVarNum(sVN));
 }
 
 bool clsComponentSCH::NoteAllowsSP(const QString& sVN) const {
@@ -63,7 +68,7 @@ bool clsComponentSCH::CompToVP(QString& sVN) const {
 }
 
 bool clsComponentSCH::IncludeByTitle() const {
-    return !mTitle.isEmpty() && mTitle != kNoTitle;
+    return IsTitle(mTitle);
 }
 
 int clsComponentSCH::SectSP(const QString& sVN) const {
@@ -97,6 +102,8 @@ QString clsComponentSCH::SectByOboz(const QString& sOboz) const {
 }
 
 bool clsComponentSCH::ComponentChecked(const QString& sVN) const {
+    if (!sVN.isEmpty()) return arrVarNums().contains(sVN);
+    // The segment pattern of no number is "@": only a text of exactly "@" matches it.
     const QString pattern = VarTaggedText::SegmentPattern(sVN);
     for (const QString* text : {&mTitle, &mType1, &mSType, &mValue, &mAddit, &mDocum, &mNote, &mSupp, &mCode})
         if (vb::Like(*text, pattern)) return true;
@@ -249,17 +256,20 @@ QStringList clsComponentSCH::ForAdjustment(const QString& sVN) const {
     QString note = NoteForTextBox(sVN, true);
     if (note.isEmpty() || vb::InStr(mType, note) > 0) return result;
     note = DbxUtils::CollapseSpaces(note);
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     // A comma after a digit is a decimal comma; every other comma separates two values.
     QChar lastNonBlank;
     for (QChar& c : note) {
-        if (c == QLatin1Char(',') && !(lastNonBlank >= QLatin1Char('0') && lastNonBlank <= QLatin1Char('9')))
-            c = QChar(u'•');
+        if (c == QLatin1Char(',') && !isDigit(lastNonBlank)) c = QChar(u'•');
         if (c != QLatin1Char(' ')) lastNonBlank = c;
     }
+    // A value begins with a digit, after a lead-in ending in ":" ("Подбирают при регулировании:
+    // 10 кОм, 12 кОм"); any other part is words of the note, such as the phrase the list of
+    // elements prints for an adjustable component, and no value.
     const QString value = withoutBlanks(mValue);
     for (const QString& part : note.split(QChar(u'•'))) {
-        const QString p = vb::Trim(part);
-        if (!p.isEmpty() && withoutBlanks(p) != value) result.append(p);
+        const QString p = vb::Trim(part.mid(part.indexOf(u':') + 1));
+        if (!p.isEmpty() && isDigit(p.front()) && withoutBlanks(p) != value) result.append(p);
     }
     return result;
 }

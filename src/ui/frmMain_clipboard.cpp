@@ -103,7 +103,9 @@ void frmMain::RefDesToClipboard(bool bOfProd, bool bUnMounted) {
     QStringList refDes;
     for (const auto& comp : Common::arrComponents) {
         if (!comp) continue;
-        if (comp->CompToSP(sVN)) {
+        // The test may change the number it is given; the next component is tested for the variant.
+        QString variant = sVN;
+        if (comp->CompToSP(variant)) {
             const QStringList numbers = comp->StrVarNums().split(QStringLiteral(", "), Qt::SkipEmptyParts);
             if (bOfProd && (sVN.isEmpty() || numbers.contains(sVN))) refDes << comp->RefDes;
             if (!bOfProd && !sVN.isEmpty() && !numbers.isEmpty() && !numbers.contains(sVN)) refDes << comp->RefDes;

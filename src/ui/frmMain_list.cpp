@@ -144,8 +144,8 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
 
 void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString& sVN) {
     QString note = oComp.NoteForListView(sVN);
-    // A note held in variant segments is the variants' own: re-encoding would give every variant
-    // the base texts and drop the others, so only a plain note is spread over the variants.
+    // A component with variants of its own keeps them: re-encoding would give every variant the
+    // base texts and drop the others, so only a component in every variant is spread over them.
     const bool plainNote = oComp.arrVarNums().first().isEmpty();
     if (const QString fixed = FixedNotes::Of(note); !fixed.isEmpty() && plainNote) {
         if (note == fixed) oComp.aNote(fixed);

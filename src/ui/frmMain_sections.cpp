@@ -6,6 +6,7 @@
 
 #include "core/Start.h"
 #include "model/FixedNotes.h"
+#include "model/VarTaggedText.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
@@ -24,6 +25,15 @@
 using ListRows::setBold;
 
 namespace {
+
+// Whether the texts the name is made of carry a variant tag at all; an untagged name is the same
+// in every variant and needs no making per variant.
+bool NameCarriesTags(const clsComponentSCH& comp) {
+    for (const QString& text :
+         {comp.aTitle(), comp.aSType(), comp.aValue(), comp.aToler(), comp.aAddit(), comp.aDocum()})
+        if (text.contains(u'<')) return true;
+    return false;
+}
 
 // The names that occur in variable data, looked up without blanks and without regard to case.
 class SectionNames {
@@ -98,6 +108,10 @@ void frmMain::lvComp_ItemCheck(QTreeWidgetItem* row) {
 
 void frmMain::AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd) {
     clsComponentSCH& comp = *Common::arrComponents.at(size_t(i));
+    // A component placed by its title: the note's first segment takes the placing over, so the note
+    // is given the title's variants first.
+    const QStringList byTitle =
+        VarTaggedText::VarNumsOfText(comp.aNote()).first().isEmpty() ? comp.arrVarNums() : QStringList();
     comp.TitleNewVarNum(QString(comp.aTitle()), sVN, bAdd);
     comp.STypeNewVarNum(QString(comp.aSType()), sVN, bAdd);
     comp.ValueNewVarNum(comp.aValue(), sVN, bAdd);
@@ -108,8 +122,11 @@ void frmMain::AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd) {
     comp.CodeNewVarNum(QString(comp.aCode()), sVN, bAdd);
     if (!FixedNotes::Of(comp.NoteVarNum(sVN, true)).isEmpty() && !bAllRows)
         AttribsVarNumsUpdate(i);
-    else
+    else {
+        for (const QString& number : byTitle)
+            if (!number.isEmpty()) comp.NoteNewVarNum(QString(comp.aNote()), number, true);
         comp.NoteNewVarNum(QString(comp.aNote()), sVN, bAdd);
+    }
     const QString shown = bAdd ? sVN : QString();
     const QString naim = comp.NaimForListView(shown);
     if (!bBulkCheck) CompItemsToConstOrVariSections();
@@ -186,11 +203,23 @@ void frmMain::CompItemsToConstOrVariSections() {
         Listed& entry = listed[i];
         if (entry.known) return entry;
         entry.known = true;
-        const QString v = list[i]->StrVarNums();
-        if (v.isEmpty()) return entry;
-        entry.numbers = vb::Split(v, QStringLiteral(", "));
-        for (const QString& number : entry.numbers)
-            entry.names << list[i]->NaimForListView(number);
+        const clsComponentSCH& comp = *list[i];
+        const QString v = comp.StrVarNums();
+        if (!v.isEmpty()) {
+            entry.numbers = vb::Split(v, QStringLiteral(", "));
+            for (const QString& number : entry.numbers)
+                entry.names << comp.NaimForListView(number);
+            return entry;
+        }
+        // A component without variants of its own is in every variant in use; where its name
+        // differs between them it is variable data there, with each variant's name.
+        if (m == 0 || !NameCarriesTags(comp)) return entry;
+        QStringList names;
+        for (const auto& prod : prods)
+            names << comp.NaimForListView(prod[0]);
+        if (names.count(names.first()) == names.size()) return entry;
+        entry.numbers = vb::Split(numbers, QStringLiteral(", "));
+        entry.names = names;
         return entry;
     };
     try {

@@ -51,17 +51,17 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
 // ---- The list of elements ----
 
 // Errors end it with its box; what was written stays.
-void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes,
+void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                const WorkWithPC::Caption& lblState, int nFirstRow);
 QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QString& sBroken);
 
 // ---- The specification and the list of purchased items ----
 
 // Errors end it with its box; what was written stays, working columns included.
-void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes, int nFirstPos, int nStartRow,
-                  const QString& sTitle, const WorkWithPC::Caption& lblState);
+void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes, int nFirstPos,
+                  int nStartRow, const QString& sTitle, const WorkWithPC::Caption& lblState);
 // Its second half: the records on the sheet brought into document order; errors reach the caller.
-void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes, int nFirstPos,
+void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes, int nFirstPos,
                      int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState);
 // A supply document of a foreign firm, which goes into the name; false unless the setting asks.
 bool IsImportDocum(const QString& sDocum);
@@ -98,6 +98,9 @@ void BreakLine(xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nF
 void SheetLocationNotes(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow);
 bool IsRangeText(const QString& sText);
 void DocumNotesFormat(QString& sFirstLine, QStringList& arrNotes, int nLast, int& nStart);
+// The note lines a document prints: every line with text, in order. The design's empty lines stay
+// in arrNotes, where the write-back numbers the lines, and are only left out of the printing.
+QStringList PrintedNotes(const QStringList& arrNotes);
 void PE_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
                          int colName, int colVar);
 void SP_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,

@@ -29,6 +29,13 @@ bool Matches(const QString& line, const char* pattern) {
 
 } // namespace
 
+QStringList PrintedNotes(const QStringList& arrNotes) {
+    QStringList lines;
+    for (const QString& line : arrNotes)
+        if (!vb::Trim(line).isEmpty()) lines << line;
+    return lines;
+}
+
 void DocumNotesFormat(QString& sFirstLine, QStringList& arrNotes, int nLast, int& nStart) {
     if (nLast == 0) {
         sFirstLine = QStringLiteral("Примечание — ") + arrNotes.value(0);

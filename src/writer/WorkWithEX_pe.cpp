@@ -183,7 +183,7 @@ QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QStr
     return sBroken;
 }
 
-void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes,
+void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                const WorkWithPC::Caption& lblState, int nFirstRow) {
     try {
         // Start
@@ -251,9 +251,9 @@ void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrN
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Размещение примечаний по строкам..."));
         BreakLine(oWorksheet, nCol.note, QStringLiteral("PE_NT"), 3, false);
         oWorksheet.Range(oWorksheet.Columns(nCol.chars), oWorksheet.Columns(nCol.varNum)).Delete();
-        if (!arrNotes.isEmpty() && !arrNotes[0].isEmpty()) {
+        if (QStringList notes = PrintedNotes(arrNotes); !notes.isEmpty()) {
             WorkWithPC::ShowProgress(lblState, QStringLiteral("Вставка примечания к документу..."));
-            WriteDocumNotes(oWorksheet, arrNotes);
+            WriteDocumNotes(oWorksheet, notes);
         }
         WorkWithPC::YieldToEvents();
     } catch (const std::exception& e) {

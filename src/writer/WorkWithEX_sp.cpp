@@ -205,8 +205,8 @@ void WriteTable(xl::Worksheet& sheet, const std::vector<Row>& rows, int nFirstRo
 
 } // namespace
 
-void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes, int nFirstPos, int nStartRow,
-                  const QString& sTitle, const WorkWithPC::Caption& lblState) {
+void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes, int nFirstPos,
+                  int nStartRow, const QString& sTitle, const WorkWithPC::Caption& lblState) {
     try {
         // Start
         const bool bSP = sTitle == kSP;

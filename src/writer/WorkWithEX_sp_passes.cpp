@@ -71,7 +71,7 @@ void DocumentNotesWrite(xl::Worksheet& sheet, QStringList& arrNotes) {
 
 } // namespace
 
-void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList& arrNotes, int nFirstPos,
+void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes, int nFirstPos,
                      int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState) {
     auto progress = [&](const char* text) { WorkWithPC::ShowProgress(lblState, QString::fromUtf8(text)); };
     auto sortRecords = [&](std::vector<int> keys) {
@@ -183,9 +183,9 @@ void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, QStringList
     SectionBlankRowsDelete(oWorksheet, nFirstRow);
     if (nFirstPos > 0) RowNumbersWrite(oWorksheet, nFirstPos, nFirstRow);
     // 19
-    if (!arrNotes.isEmpty() && !arrNotes[0].isEmpty()) {
+    if (QStringList notes = PrintedNotes(arrNotes); !notes.isEmpty()) {
         progress("Вставка примечания к документу...");
-        DocumentNotesWrite(oWorksheet, arrNotes);
+        DocumentNotesWrite(oWorksheet, notes);
     }
 }
 

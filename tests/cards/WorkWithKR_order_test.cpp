@@ -43,3 +43,22 @@ TEST_F(CardsTest, RegroupingKeepsFirstMemberOrderAndPutsEmptySlotsLast) {
     GroupingByNaim(list, 0, 5, QString());
     EXPECT_EQ(Order(list), (QStringList{"A1", "A2", "B1", "B2", "C1", "-"}));
 }
+
+// The set of a variant holds the components that the documents of that variant hold.
+TEST_F(CardsTest, TheSetOfAVariantHoldsTheComponentsOfThatVariant) {
+    AddType("N1", "13");
+    auto titledIn01 = Comp("A2", "<01>N1</01>");
+    auto notedIn02 = Comp("A3", "N1");
+    notedIn02->aNote("<02>x</02>");
+    Common::arrComponents = {Comp("A1", "N1"), titledIn01, notedIn02};
+    const std::pair<QString, QStringList> cases[] = {
+        {"", {"A1", "A2", "A3"}},
+        {"01", {"A1", "A2", "-"}},
+        {"02", {"A1", "A3", "-"}},
+    };
+    for (const auto& [variant, expected] : cases) {
+        SortingComponentsForKRR(variant, variant.isEmpty() ? 0 : variant.toInt() + 1);
+        EXPECT_EQ(Order(arrKrrComponents), expected) << variant.toStdString();
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}

@@ -83,10 +83,21 @@ TEST_F(ImportLayer, UntitledComponentsAreCountedAsExcludedAndKept) {
     EXPECT_EQ(excluded, QStringList({"Исключено 1", "Исключено 2"}));
 }
 
-TEST_F(ImportLayer, VariantsOfTheNoteAreAddedToTheProductsString) {
-    prods = "<01>Изделие</01>";
-    build({{"Title", "Р"}, {"Note", "<01>Не устанавливается</01><03>Подбирают</03>"}});
-    EXPECT_EQ(prods, "<01>Изделие</01><03></03>");
+TEST_F(ImportLayer, VariantsOfTheComponentsAreAddedToTheProductsString) {
+    const struct {
+        Attrs attrs;
+        QString prods;
+    } cases[] = {
+        {{{"Title", "Р"}, {"Note", "<01>Не устанавливается</01><03>Подбирают</03>"}}, "<01>Изделие</01><03></03>"},
+        // A note without segments leaves the variants to the title; a value's segment places nothing.
+        {{{"Title", "<04>Р</04>"}, {"Note", "Подбирают"}}, "<01>Изделие</01><04></04>"},
+        {{{"Title", "Р"}, {"Value", "1<05>2</05>"}}, "<01>Изделие</01>"},
+    };
+    for (const auto& c : cases) {
+        prods = "<01>Изделие</01>";
+        build(c.attrs);
+        EXPECT_EQ(prods, c.prods) << c.attrs.value(0).second.toStdString();
+    }
 }
 
 TEST_F(ImportLayer, FunctionalGroupNumberLeadsTheSortKey) {

@@ -40,8 +40,6 @@ TEST(VarTaggedText, VarNumsOfText) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(VarNumsOfText(c.text), c.expected) << c.text.toStdString();
-    EXPECT_EQ(JoinVarNums("<01>b</01><00>a</00>"), "00, 01");
-    EXPECT_EQ(JoinVarNums("<03>t</03>"), "03");
 }
 
 TEST(VarTaggedText, NewVarNumAddsReplacesAndRemovesSegments) {
@@ -90,9 +88,16 @@ TEST(VarTaggedText, VariantNumbersComeFromTheNoteElseTheTitle) {
     c.aNote("");
     c.aTitle("T<03>t</03>");
     EXPECT_EQ(c.StrVarNums(), "03");
+    // A note without a segment leaves the variants to the title, as an empty one does.
     c.aNote("abc");
+    EXPECT_EQ(c.StrVarNums(), "03");
+    c.aTitle("<03>t</03><01>t</01>");
+    EXPECT_EQ(c.StrVarNums(), "01, 03");
+    c.aTitle("T");
     EXPECT_EQ(c.StrVarNums(), "");
     EXPECT_EQ(c.arrVarNums(), QStringList{""});
+    c.aNote("<02>x</02>");
+    EXPECT_EQ(c.arrVarNums(), QStringList{"02"});
 }
 
 TEST(VarTaggedText, AdjustmentCountsAreCutOnlyForAnAsteriskDesignator) {

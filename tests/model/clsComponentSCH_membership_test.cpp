@@ -23,14 +23,13 @@ protected:
 
 } // namespace
 
-TEST_F(Membership, VariantTestEmptiesTheNumberOfAComponentWithoutVariants) {
+TEST_F(Membership, AComponentWithoutVariantsIsInEveryVariantAndAConstantOneReadsItsFirst) {
     clsComponentSCH plain;
     plain.aTitle("Резистор");
     QString vn = "01";
     EXPECT_TRUE(plain.CompToPE(vn));
-    EXPECT_EQ(vn, "");
+    EXPECT_EQ(vn, "01");
     plain.aTitle("No Title");
-    vn = "01";
     EXPECT_FALSE(plain.CompToPE(vn));
 
     clsComponentSCH tagged;
@@ -42,11 +41,50 @@ TEST_F(Membership, VariantTestEmptiesTheNumberOfAComponentWithoutVariants) {
         EXPECT_EQ(vn, number);
     }
 
+    // The constant data is read through the texts its variants share, even without a base title.
     tagged.ConstantData = true;
-    tagged.aTitle("T");
+    tagged.aTitle("<00>T</00>");
     vn = "01";
     EXPECT_TRUE(tagged.CompToPE(vn));
+    EXPECT_EQ(vn, "00");
+    plain.ConstantData = true;
+    plain.aTitle("Резистор");
+    EXPECT_TRUE(plain.CompToPE(vn));
     EXPECT_EQ(vn, "");
+}
+
+// One rule places a component in the variants: the Note's segments, else the Title's. A segment of
+// any other text only changes the text in that variant.
+TEST_F(Membership, VariantsOfAComponentComeFromItsNoteElseFromItsTitle) {
+    struct Case {
+        QString title, value, note;
+        QString numbers;    // StrVarNums
+        QString in00, in01; // the value the list of elements reads, or "-" when not there
+    };
+    const Case cases[] = {
+        {"<01>Резистор</01>", "10 кОм", "", "01", "-", "10 кОм"},
+        {"<01>Резистор</01>", "10 кОм", "Подбор", "01", "-", "10 кОм"},
+        {"No Title<01>Резистор</01>", "10 кОм", "", "01", "-", "10 кОм"},
+        {"Резистор", "10 кОм<01>12 кОм</01>", "", "", "10 кОм", "12 кОм"},
+        {"Резистор<01>Перемычка</01>", "10 кОм", "", "01", "-", "10 кОм"},
+        {"<00>Резистор</00><01>Резистор</01>", "10 кОм<01>12 кОм</01>", "<01>x</01>", "01", "-", "12 кОм"},
+        {"Резистор", "", "<00>a</00><01>b</01>", "00, 01", "", ""},
+        {"<00>Резистор</00>", "", "Подбор", "00", "", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString() + " | " + c.value.toStdString() + " | " + c.note.toStdString());
+        clsComponentSCH comp;
+        comp.aTitle(c.title);
+        comp.aValue(c.value);
+        comp.aNote(c.note);
+        EXPECT_EQ(comp.StrVarNums(), c.numbers);
+        for (const auto& [number, expected] : {std::pair{QString("00"), c.in00}, std::pair{QString("01"), c.in01}}) {
+            QString vn = number;
+            const bool in = comp.CompToPE(vn);
+            EXPECT_EQ(in ? comp.ValueVarNum(vn) : QString("-"), expected) << number.toStdString();
+            EXPECT_EQ(comp.ComponentChecked(number), c.numbers.contains(number)) << number.toStdString();
+        }
+    }
 }
 
 // A text the same in every variant is written once, untagged: a member variant reads it.
@@ -210,6 +248,11 @@ TEST_F(Membership, AlternativeValuesOfAnAdjustableComponent) {
         {"R5*", "10  кОм,  12 кОм", "12кОм", {"", "10 кОм"}},
         {"R5", "10 кОм, 12 кОм", "", {""}},
         {"R5*", "", "", {""}},
+        // Words of the note are no values; a lead-in ending in ":" comes before the values.
+        {"R6*", "Подбирают при регулировании", "1 кОм", {""}},
+        {"R6*", "Подбирают при регулировании, 12к", "1 кОм", {"", "12к"}},
+        {"R6*", "Подбирают при регулировании: 10 кОм, 1,5 кОм, 1 кОм", "1 кОм", {"", "10 кОм", "1,5 кОм"}},
+        {"R6*", "12 кОм, см. примечание", "1 кОм", {"", "12 кОм"}},
     };
     for (const Case& c : cases) {
         clsComponentSCH comp;
@@ -225,14 +268,10 @@ TEST_F(Membership, AlternativeValuesOfAnAdjustableComponent) {
     EXPECT_EQ(typed.ForAdjustment(""), QStringList{""});
 }
 
-TEST_F(Membership, ComponentChecked) {
+TEST_F(Membership, NoVariantChecksOnlyATextThatIsExactlyAtSign) {
     clsComponentSCH c;
     c.aTitle("T");
     EXPECT_FALSE(c.ComponentChecked(""));
-    c.aToler("<01>x</01>");
-    EXPECT_FALSE(c.ComponentChecked("01")); // the tolerance is not looked at
-    c.aCode("<01>x</01>");
-    EXPECT_TRUE(c.ComponentChecked("01"));
     c.aSType("@");
     EXPECT_TRUE(c.ComponentChecked(""));
 }

@@ -214,6 +214,24 @@ TEST_F(Variants, ComponentChecksTagTheComponentAndMarkTheVariantItWentInto) {
     EXPECT_EQ(products(), "<00>А1,</00>");
 }
 
+// The note's first segment takes over placing a component that its title placed: checked into
+// another variant, the component stays in the variants its title had.
+TEST_F(Variants, ACheckKeepsTheVariantsATitlePlacedTheComponentIn) {
+    add("R1", "<00>Резистор</00>", "Подбор");
+    read(QStringLiteral("<00>А1,</00><01>А2,</01>"));
+    main.FillingListView(1, QString(), 0);
+    main.chkSelection->setChecked(true);
+    main.chkSelection_Click();
+    select(1);
+    QTreeWidgetItem* r1 = compRow("R1");
+    ASSERT_TRUE(r1);
+    r1->setCheckState(0, Qt::Checked);
+    main.lvComp_ItemCheck(r1);
+    EXPECT_EQ(Common::arrComponents[1]->aNote(), "Подбор<00>Подбор</00><01>Подбор</01>");
+    EXPECT_EQ(Common::arrComponents[1]->StrVarNums(), "00, 01");
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
 TEST_F(Variants, CheckingTheSpareRowPutsEveryListedComponentIntoANewVariant) {
     add("R1", "Резистор");
     add("C1", "Конденсатор");

@@ -269,6 +269,30 @@ TEST_F(PeSheet, DocumentNotesStartTwoEmptyRowsBelowTheLastText) {
     }
 }
 
+// Empty note lines are left out of the printing: the lines with text are printed in order, styled
+// by the first of them.
+TEST_F(PeSheet, NoteLinesWithGapsArePrintedWithoutThem) {
+    const struct {
+        QStringList notes;
+        QStringList printed;
+    } cases[] = {
+        {{"", "Подбирают при регулировании"}, {"|Примечание — Подбирают при регулировании||"}},
+        {{"", "1 Первое", "", "2 Второе"}, {"|Примечания||", "|   1 Первое||", "|   2 Второе||"}},
+        {{"1 Первое", "", "Продолжение"}, {"|Примечание — 1 Первое||", "|Продолжение||"}},
+        {{"", "  "}, {}},
+    };
+    for (const auto& c : cases) {
+        Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
+        sheet->Cells().Delete();
+        create(c.notes);
+        QStringList rows = rowsText();
+        const qsizetype last = rows.lastIndexOf(QRegularExpression("^R1\\|"));
+        rows = rows.mid(last + 1);
+        rows.removeAll("|||");
+        EXPECT_EQ(rows, c.printed) << c.notes.join("/").toStdString();
+    }
+}
+
 TEST_F(PeSheet, NotesAreRefreshedFromTheMainWindowFirst) {
     Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
     Start::arrNotes = {"1 Устаревшее"};

@@ -42,15 +42,24 @@ struct Attr {
 struct Generated {
     QString refDes;
     Attr title, value, note;
-    bool everyVariant = false; // the note carries no segment
+    bool plainNote = false; // the note carries no segment
 
-    QString read(const Attr& a, const QString& vn) const { return everyVariant ? a.in(QString()) : a.in(vn); }
-    bool inList(const QString& vn) const {
-        const QString t = read(title, vn);
-        return (everyVariant || note.tagged.contains(vn)) && !t.isEmpty();
+    // The variants the component is fitted in: the note's, else the title's; every variant when
+    // neither is tagged.
+    bool member(const QString& vn) const {
+        if (!plainNote) return note.tagged.contains(vn);
+        return title.tagged.isEmpty() || title.tagged.contains(vn);
     }
-    bool inSpec(const QString& vn) const { return inList(vn) && read(note, vn) != kNotFitted; }
-    QString name(const QString& vn) const { return (read(title, vn) + " Т1 " + read(value, vn) + " ДОК").simplified(); }
+    bool inList(const QString& vn) const { return member(vn) && !title.in(vn).isEmpty(); }
+    bool inSpec(const QString& vn) const { return inList(vn) && note.in(vn) != kNotFitted; }
+    QString name(const QString& vn) const { return (title.in(vn) + " Т1 " + value.in(vn) + " ДОК").simplified(); }
+    // In every variant with the same texts: what the main window marks as constant data.
+    bool constant() const {
+        for (const QString& vn : kVariants)
+            if (!inList(vn) || name(vn) != name(kVariants.first()) || note.in(vn) != note.in(kVariants.first()))
+                return false;
+        return true;
+    }
 };
 
 // A random subset of the variants, never empty.
@@ -92,10 +101,10 @@ std::vector<Generated> randomDesign(std::mt19937& rng, int count) {
         g.title = randomAttr(rng, title, {title + " А", title + " Б", title + " В"});
         g.value = randomAttr(rng, QString::number(i) + (r ? " кОм" : " мкФ"),
                              {QStringLiteral("1 кОм"), QStringLiteral("2 кОм"), QStringLiteral("3 кОм")});
-        g.everyVariant = rng() % 4 == 0;
+        g.plainNote = rng() % 4 == 0;
         const QStringList notes{QString(), kNotFitted, QStringLiteral("Подбирают")};
         g.note.base = notes[rng() % 3];
-        if (!g.everyVariant)
+        if (!g.plainNote)
             for (const QString& vn : someVariants(rng))
                 g.note.tagged[vn] = notes[rng() % 3];
         out.push_back(g);
@@ -117,8 +126,8 @@ void Load(const std::vector<Generated>& design) {
         c->aValue(g.value.text());
         c->aDocum("ДОК");
         c->aNote(g.note.text());
-        c->ConstantData = g.everyVariant;
-        c->VariableData = !g.everyVariant;
+        c->ConstantData = g.constant();
+        c->VariableData = !c->ConstantData;
         Common::arrComponents.push_back(c);
     }
 }

@@ -4,6 +4,7 @@
 #include "import/CommonASCII.h"
 #include "model/Common_refdes.h"
 #include "model/clsComponentSCH.h"
+#include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
@@ -162,6 +163,8 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
             Start::ShowError(QStringLiteral("Выбран не файл проекта и не файл схемы AD"));
             return;
         }
+        // A write-back a crash cut off between its renames is completed before any file is read.
+        vb::completeInterruptedWrites(QFileInfo(Start::ffnAD).absolutePath());
         ResetTables();
         if (!SheetsRead()) return;
         if (arrRefDesAD.isEmpty()) {

@@ -188,8 +188,16 @@ void UpdateWeight(SheetSlot& slot);
 
 // ---- Write-back (WorkWithAD_writeback.cpp) ----
 
-// Size and modification time (ms since the epoch) of every file of the loaded design, by path.
-inline QHash<QString, std::pair<qint64, qint64>> arrFileStamps;
+// What tells a file of the loaded design from the same file saved since: its size, its modification
+// time in nanoseconds and its inode (every safe write replaces it).
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modified = 0;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of every file of the loaded design, by path.
+inline QHash<QString, FileStamp> arrFileStamps;
 // The size and time of every file of the loaded design as the load left it.
 void RememberFileStamps();
 // Writes the changed attributes and card values of the components, the changed document

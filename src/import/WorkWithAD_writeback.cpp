@@ -10,10 +10,11 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
-#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <memory>
+#include <sys/stat.h>
 
 namespace WorkWithAD {
 
@@ -21,9 +22,10 @@ namespace {
 
 using CommonASCII::FieldGet;
 
-std::pair<qint64, qint64> stampOf(const QString& path) {
-    const QFileInfo info(path);
-    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+FileStamp stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
 }
 
 // The line with the value of its "TEXT=" field replaced. A "%UTF8%TEXT=" twin of the field goes:
@@ -228,16 +230,21 @@ void SaveChangedFiles() {
         file.lines = arrProjectLines;
         pending.append({Start::ffnAD, std::move(file)});
     }
-    for (const Pending& p : pending) {
-        if (stampOf(p.path) != arrFileStamps.value(p.path))
-            throw vb::Error(vb::errPermissionDenied, QStringLiteral("Файл ") + p.path +
-                                                         QStringLiteral(" изменён после загрузки. Загрузите "
-                                                                        "проект заново."));
-    }
-    QList<vb::FileBytes> files;
+    vb::FileSet set;
     for (const Pending& p : pending)
-        files.append({p.path, p.file.bytes()});
-    vb::writeFiles(files);
+        set.files.append({p.path, p.file.bytes()});
+    set.home = QFileInfo(Start::ffnAD).absolutePath();
+    // Under the folders' lock: another instance that saved the same files since the load is seen
+    // here, and none saves between this check and the renames.
+    set.check = [&] {
+        for (const Pending& p : pending) {
+            if (stampOf(p.path) != arrFileStamps.value(p.path))
+                throw vb::Error(vb::errPermissionDenied, QStringLiteral("Файл ") + p.path +
+                                                             QStringLiteral(" изменён после загрузки. Загрузите "
+                                                                            "проект заново."));
+        }
+    };
+    vb::writeFiles(set);
     RememberFileStamps();
 }
 

@@ -4,9 +4,12 @@
 #include "db/DbCreate.h"
 #include "platform/excel/xl.h"
 #include "platform/settings/Settings.h"
+#include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbTextFile.h"
 
+#include "SyscallWatch.h"
+#include "common/AsUser.h"
 #include "common/FullDisk.h"
 
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +115,121 @@ TEST(InterruptedWrites, EveryWriterKeepsTheOldFileAndSaysWhichFile) {
             EXPECT_TRUE(error.contains(target)) << name.toStdString() << ": " << error.toStdString();
             EXPECT_EQ(fileBytes(path), before) << name.toStdString();
             EXPECT_EQ(folderEntries(folder), entries) << name.toStdString();
+        }
+    }
+}
+
+// A workbook save that fails says why in the system's words, naming the workbook, and the temporary
+// folder by its path where the library's scratch files are what did not fit.
+TEST(InterruptedWrites, AFailedWorkbookSaveSaysWhyInRussian) {
+    QTemporaryDir dir;
+    const QString scratch = dir.filePath(QStringLiteral("temp"));
+    const QString closedFolder = dir.filePath(QStringLiteral("closed"));
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    ASSERT_TRUE(QDir().mkpath(closedFolder));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", tmpdir); });
+    giveToChild(dir.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(closedFolder).constData(), 0555), 0);
+    // Many small sheets of random numbers fill the file itself while every scratch part stays small;
+    // one repeated text fills its scratch part many times over what it takes in the compressed file.
+    const auto save = [](const QString& path, bool random) {
+        xl::Application app;
+        xl::Workbook& book = app.Workbooks().Add();
+        if (random) {
+            for (int s = 0; s < 40; ++s) {
+                xl::Worksheet& sheet = book.Sheets().Add();
+                for (int r = 1; r <= 500; ++r)
+                    sheet.Cells(r, 1).setValue(QRandomGenerator::global()->generateDouble());
+            }
+        } else {
+            for (int r = 1; r <= 4000; ++r)
+                book.ActiveSheet()->Cells(r, 1).setValue(QStringLiteral("повтор повтор повтор"));
+        }
+        book.SaveAs(path);
+    };
+    const QString inFolder = dir.filePath(QStringLiteral("книга.xlsx"));
+    const QString inClosed = closedFolder + QStringLiteral("/книга.xlsx");
+    const QString saving = QStringLiteral("Не удалось сохранить книгу %1: ");
+    const struct {
+        const char* name;
+        QString path;
+        bool random;
+        QString temporaryFolder;
+        rlim_t limit;
+        bool asUser;
+        QString error;
+    } cases[] = {
+        {"full disk", inFolder, true, scratch, 100000, false,
+         saving.arg(inFolder) + QStringLiteral("файл больше, чем позволено")},
+        {"full temporary folder", inFolder, false, scratch, 40000, false,
+         saving.arg(inFolder) + QStringLiteral("временные файлы в папке %1 не записаны: файл больше, чем позволено "
+                                               "(часть xl/worksheets/sheet1.xml записана не полностью)")
+                                    .arg(scratch)},
+        {"a folder without rights", inClosed, false, scratch, RLIM_INFINITY, true,
+         QStringLiteral("Не удалось записать файл %1: нет прав на запись").arg(inClosed)},
+    };
+    for (const auto& c : cases) {
+        qputenv("TMPDIR", QFile::encodeName(c.temporaryFolder));
+        const auto attempt = [&] {
+            FileSizeLimit full(c.limit);
+            return errorText([&] { save(c.path, c.random); });
+        };
+        EXPECT_EQ(c.asUser ? inChild(attempt) : attempt(), c.error) << c.name;
+        EXPECT_EQ(folderEntries(QFileInfo(c.path).absolutePath()).filter(QStringLiteral("книга")), QStringList())
+            << c.name;
+    }
+}
+
+// Every file is synced as the file that takes the target's place, the workbook's sheet views added
+// after the library wrote it included, and its folder is synced after the rename, so that the new
+// name survives a power loss as well as the new bytes.
+TEST(InterruptedWrites, WhatIsRenamedIsSyncedAndSoIsItsFolder) {
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("книга.xlsx"));
+    const QString text = dir.filePath(QStringLiteral("Top.SchDoc"));
+    const QString second = dir.filePath(QStringLiteral("Amplifier.PrjPcb"));
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        QStringList targets;
+    } cases[] = {
+        {"workbook in page-break view",
+         [&] {
+             xl::Application app;
+             xl::Workbook& workbook = app.Workbooks().Add();
+             fillBook(workbook, 10);
+             workbook.Window().setView(xl::xlPageBreakPreview);
+             workbook.SaveAs(book);
+         },
+         {book}},
+        {"text file", [&] { vb::writeFile(text, "text"); }, {text}},
+        {"two files at once",
+         [&] {
+             vb::writeFiles({{text, "sheet"}, {second, "project"}});
+         },
+         {text, second}},
+    };
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
+    for (const auto& c : cases) {
+        syscallLog().clear();
+        c.write();
+        const QList<SyscallEvent> log = syscallLog();
+        for (const QString& target : c.targets) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+            const auto at = [&](SyscallEvent::Kind kind, dev_t device, ino_t inode, qsizetype from) {
+                for (qsizetype i = from; i < log.size(); ++i)
+                    if (log[i].kind == kind && log[i].device == device && log[i].inode == inode) return i;
+                return qsizetype(-1);
+            };
+            const qsizetype renamed = at(SyscallEvent::Rename, st.st_dev, st.st_ino, 0);
+            ASSERT_GE(renamed, 0) << c.name;
+            const qsizetype synced = at(SyscallEvent::Sync, st.st_dev, st.st_ino, 0);
+            EXPECT_TRUE(synced >= 0 && synced < renamed) << c.name << ": the renamed file's bytes";
+            EXPECT_GT(at(SyscallEvent::Sync, folder.st_dev, folder.st_ino, renamed), renamed)
+                << c.name << ": the folder after the rename";
         }
     }
 }

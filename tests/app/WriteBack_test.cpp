@@ -2,6 +2,9 @@
 // a cipher and the notes written into the sheets and the project, saved and read back, every line
 // nobody edited kept byte for byte; refusals that leave the files and the edits as they were.
 #include "StartSupport.h"
+#include "SyscallWatch.h"
+#include "common/AsUser.h"
+#include "common/FullDisk.h"
 
 #include "common/FullDisk.h"
 
@@ -25,12 +28,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <csignal>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -595,6 +603,159 @@ TEST_F(WriteBack, AFixedNoteKeepsTextsHeldInVariantSegments) {
     EXPECT_FALSE(main->AttribsVarNumsUpdate(row("VD1")->data(0, Qt::UserRole).toString().toInt()));
     EXPECT_EQ(vd1.aTitle(), "<01>Диод</01>");
     EXPECT_TRUE(vd1.IncludeByTitle());
+    boxes.answers = {vb::vbNo};
+}
+
+// A sheet the user made read-only: the write-back refuses it, naming the file, and neither it nor
+// the project, edited as well, changes. Run as a user: root may write any file.
+TEST_F(WriteBack, AReadOnlySheetIsRefusedAndNoFileChanges) {
+    main = loadExample();
+    ASSERT_TRUE(main);
+    edit("R1", main->txtAddit, "Поверхностный монтаж");
+    stampEdit(5, "Иванов");
+    const QString folder = root.path() + "/Example";
+    const QString top = folder + "/Top.SchDoc";
+    const QStringList entries = testing_support::folderEntries(folder);
+    testing_support::giveToChild(root.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(top).constData(), 0444), 0);
+    const QString shown = testing_support::inChild([&] {
+        return writeBack({vb::vbOK, vb::vbYes}).join(QStringLiteral("\n"));
+    });
+    EXPECT_EQ(shown.toStdString(),
+              ("Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 1\r\n        атрибутов компонентов — 1\n"
+               "Сохранить файл(ы)?\nmnuFileUnload_Click: Не удалось записать файл " +
+               top + ": файл только для чтения\nЕсли отображается окно P-CAD DBX, сначала закройте его.")
+                  .toStdString());
+    EXPECT_TRUE(linesChanged().isEmpty()) << linesChanged().join('\n').toStdString();
+    EXPECT_EQ(testing_support::folderEntries(folder), entries);
+    boxes.answers = {vb::vbNo};
+}
+
+// A write-back killed between its renames, the sheet replaced and the project not yet: the next
+// load of the design, or the next file written into its folder, completes it first.
+TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
+    const QString folder = root.path() + "/Example";
+    const QString project = folder + "/Amplifier.PrjPcb";
+    const QString workbook = folder + "/Перечень.xlsx";
+    const struct {
+        const char* name;
+        std::function<void()> next;
+        QStringList entries;
+    } cases[] = {
+        {"load", [&] { main = loadDesign(project, false); }, {}},
+        {"write",
+         [&] {
+             xl::Application app;
+             app.Workbooks().Add().SaveAs(workbook);
+         },
+         {"Перечень.xlsx"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        main = loadExample();
+        ASSERT_TRUE(main);
+        const QStringList entries = testing_support::folderEntries(folder);
+        edit("R1", main->txtAddit, "Поверхностный монтаж");
+        stampEdit(5, "Иванов");
+        const pid_t child = fork();
+        if (child == 0) {
+            testing_support::killBeforeRenameTo("Amplifier.PrjPcb");
+            writeBack({vb::vbOK, vb::vbYes});
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_NE(bytes("Top.SchDoc"), original("Top.SchDoc"));
+        ASSERT_EQ(bytes("Amplifier.PrjPcb"), original("Amplifier.PrjPcb"));
+        ASSERT_EQ(testing_support::folderEntries(folder).filter(".~journal").size(), 1);
+        boxes.answers = {vb::vbNo};
+        ASSERT_TRUE(main->close());
+        main = nullptr;
+
+        c.next();
+        EXPECT_EQ(linesChanged().size(), 8) << linesChanged().join('\n').toStdString();
+        QStringList expected = entries + c.entries;
+        expected.sort();
+        EXPECT_EQ(testing_support::folderEntries(folder), expected);
+        if (main) {
+            EXPECT_EQ(comp("R1").aAddit(), "Поверхностный монтаж");
+            EXPECT_EQ(main->lvStamp->topLevelItem(4)->text(0), "Иванов");
+            EXPECT_FALSE(main->AttrIsChanged());
+            EXPECT_TRUE(main->close());
+            main = nullptr;
+        }
+    }
+}
+
+// Two instances that loaded the same design, one editing R1 and one R2, answer "Да" at the same
+// moment: one edit is saved and the other instance is told the file changed since the load; none
+// is lost silently. Each instance is this test program run again for the test below.
+TEST_F(WriteBack, TwoInstancesSavingAtOnceLoseNoEdit) {
+    const QString project = copyExample();
+    const QString folder = root.path() + "/Example";
+    const QString meeting = root.path() + "/meeting";
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        QDir(meeting).removeRecursively();
+        QDir().mkpath(meeting);
+        for (const char* name : {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"}) {
+            QFile::remove(folder + '/' + name);
+            QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/") + name, folder + '/' + name);
+        }
+        const QStringList refDes{"R1", "R2"};
+        std::vector<std::unique_ptr<QProcess>> instances;
+        for (const QString& r : refDes) {
+            auto instance = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("ZELT_RACE_PROJECT", project);
+            env.insert("ZELT_RACE_MEETING", meeting);
+            env.insert("ZELT_RACE_REFDES", r);
+            env.insert("ZELT_RACE_TEXT", QStringLiteral("Гонка %1 %2").arg(r).arg(round));
+            instance->setProcessEnvironment(env);
+            instance->start(
+                QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=WriteBack.DISABLED_OneInstanceOfARace"});
+            instances.push_back(std::move(instance));
+        }
+        // Both loaded and edited, then both let go at once.
+        for (int waited = 0;
+             waited < 60000 && !(QFile::exists(meeting + "/R1.ready") && QFile::exists(meeting + "/R2.ready"));
+             waited += 5)
+            QThread::msleep(5);
+        testing_support::putFile(meeting + "/go", "");
+        for (auto& instance : instances)
+            ASSERT_TRUE(instance->waitForFinished(60000));
+        const QString sheet = vb::decode(bytes("Top.SchDoc"), vb::Encoding::Windows1251);
+        int saved = 0;
+        for (const QString& r : refDes) {
+            const QString shown = QString::fromUtf8(testing_support::fileBytes(meeting + '/' + r + ".shown"));
+            const bool inFile = sheet.contains(QStringLiteral("|TEXT=Гонка %1 %2").arg(r).arg(round));
+            const bool told = shown.contains(" изменён после загрузки. Загрузите проект заново.");
+            EXPECT_TRUE(shown.startsWith("Изменено:")) << r.toStdString() << ": " << shown.toStdString();
+            EXPECT_NE(inFile, told) << r.toStdString() << ": " << shown.toStdString();
+            saved += inFile;
+        }
+        // Both loaded the sheet before either saved it: the second to save must be told.
+        EXPECT_EQ(saved, 1);
+        EXPECT_TRUE(testing_support::folderEntries(folder).filter(".~").isEmpty());
+    }
+}
+
+// One instance of the race above, when that test runs it.
+TEST_F(WriteBack, DISABLED_OneInstanceOfARace) {
+    const QString meeting = qEnvironmentVariable("ZELT_RACE_MEETING");
+    const QString refDes = qEnvironmentVariable("ZELT_RACE_REFDES");
+    ASSERT_FALSE(meeting.isEmpty());
+    main = loadDesign(qEnvironmentVariable("ZELT_RACE_PROJECT"));
+    ASSERT_TRUE(main);
+    edit(refDes, main->txtAddit, qEnvironmentVariable("ZELT_RACE_TEXT"));
+    testing_support::putFile(meeting + '/' + refDes + ".ready", "");
+    while (!QFile::exists(meeting + "/go"))
+        QThread::usleep(200);
+    const QStringList shown = writeBack({vb::vbOK, vb::vbYes});
+    testing_support::putFile(meeting + '/' + refDes + ".shown", shown.join('\n').toUtf8());
     boxes.answers = {vb::vbNo};
 }
 

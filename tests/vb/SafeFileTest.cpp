@@ -1,12 +1,14 @@
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 
+#include "common/AsUser.h"
 #include "common/FullDisk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <sys/stat.h>
 
@@ -127,6 +129,151 @@ TEST(SafeFile, SeveralFilesAreAllNewOrAllOld) {
     vb::writeFiles({{a, "new a"}, {b, "new b"}, {c, "new c"}});
     EXPECT_EQ(fileBytes(a) + fileBytes(b) + fileBytes(c), "new anew bnew c");
     EXPECT_EQ(folderEntries(dir.path()), QStringList({"A.SchDoc", "B.SchDoc", "Blocked.SchDoc", "C.SchDoc"}));
+}
+
+QString describe(const std::function<void()>& call) {
+    return errorOf(call).description();
+}
+
+bool setMode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// A file the user may not write, and a folder the writer cannot lock against a second writer, are
+// refused before anything is written, as the user meets them, not as root: every file of the set
+// keeps its bytes and no temporary file stays.
+TEST(SafeFile, ARefusedWriteTouchesNoFile) {
+    QTemporaryDir dir;
+    const QString free = dir.filePath(QStringLiteral("Top.SchDoc"));
+    const QString readOnly = dir.filePath(QStringLiteral("Power.SchDoc"));
+    const QString closed = dir.filePath(QStringLiteral("closed"));
+    const QString inClosed = closed + QStringLiteral("/Top.SchDoc");
+    const QString other = closed + QStringLiteral("/Amplifier.PrjPcb");
+    ASSERT_TRUE(QDir().mkpath(closed));
+    for (const QString& path : {free, readOnly, inClosed, other})
+        ASSERT_TRUE(putFile(path, "old " + path.toUtf8()));
+    ASSERT_TRUE(setMode(readOnly, 0444));
+    giveToChild(dir.path());
+    // Entered and written into, but not read: the lock is taken on an open folder.
+    ASSERT_TRUE(setMode(closed, 0300));
+    const auto kept = [&] {
+        QByteArray all;
+        for (const QString& path : {free, readOnly, inClosed, other})
+            all += fileBytes(path) + '|';
+        return all + folderEntries(dir.path()).join(u',').toUtf8() + '|' + folderEntries(closed).join(u',').toUtf8();
+    };
+    const QByteArray before = kept();
+    const QString readOnlyText = QStringLiteral("Не удалось записать файл %1: файл только для чтения").arg(readOnly);
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        QString error;
+    } cases[] = {
+        {"read-only file", [&] { vb::writeFile(readOnly, "new"); }, readOnlyText},
+        {"read-only second file of a set",
+         [&] {
+             vb::writeFiles({{free, "new"}, {readOnly, "new"}});
+         },
+         readOnlyText},
+        {"a folder that cannot be locked",
+         [&] {
+             vb::writeFiles({{inClosed, "new"}, {other, "new"}});
+         },
+         QStringLiteral("Не удалось записать файл %1: папку %2 не удалось заблокировать от одновременной записи: "
+                        "нет прав на чтение папки")
+             .arg(inClosed, closed)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(inChild([&] { return describe(c.write); }), c.error) << c.name;
+        EXPECT_EQ(kept(), before) << c.name;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(readOnly).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    // A file the user may write is written, read-only or not to others.
+    EXPECT_EQ(inChild([&] { return describe([&] { vb::writeFile(free, "new"); }); }), QString());
+    EXPECT_EQ(fileBytes(free), "new");
+}
+
+// Root rewriting a user's file leaves it the user's, with its mode, the set-group bit that a
+// change of owner clears included.
+TEST(SafeFile, ARewrittenFileKeepsItsOwnerAndGroup) {
+    if (!runningAsRoot()) GTEST_SKIP() << "only root can write a file another user owns";
+    QTemporaryDir dir;
+    for (const mode_t mode : {mode_t(0600), mode_t(02750)}) {
+        const QString path = dir.filePath(QStringLiteral("user.SchDoc"));
+        ASSERT_TRUE(putFile(path, "old"));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUnprivileged, kUnprivileged), 0);
+        ASSERT_TRUE(setMode(path, mode));
+        vb::writeFile(path, "new");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, kUnprivileged) << mode;
+        EXPECT_EQ(st.st_gid, kUnprivileged) << mode;
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(fileBytes(path), "new");
+    }
+}
+
+// A writer killed mid-write leaves its hidden temporary; the next write of that file removes it,
+// while another process's temporary of the same file, still being written, stays and is
+// committed after. Names up to the longest a folder holds are written the same way.
+TEST(SafeFile, TheNextWriteRemovesADeadWritersTemporaryOnly) {
+    QTemporaryDir dir;
+    // Two bytes a letter: 249, 250 and 255 bytes, the longest a folder holds.
+    const auto cyrillic = [](int letters) { return QString(letters, QChar(0x0434)) + QStringLiteral(".xlsx"); };
+    for (const QString& name : {QStringLiteral("Книга.xlsx"), cyrillic(122), u'x' + cyrillic(122), cyrillic(125)}) {
+        const QString path = dir.filePath(name);
+        const int bytes = int(QFile::encodeName(name).size());
+        ASSERT_TRUE(putFile(path, "old")) << bytes;
+        const QStringList entries = folderEntries(dir.path());
+        // The dead writer's temporary.
+        const pid_t killed = fork();
+        if (killed == 0) {
+            try {
+                vb::SafeFile file(path);
+                file.write("cut");
+                ::raise(SIGKILL);
+            } catch (...) {
+            }
+            ::_exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+        ASSERT_TRUE(WIFSIGNALED(status)) << bytes;
+        ASSERT_EQ(folderEntries(dir.path()).size(), entries.size() + 1) << bytes;
+        // The live one: written, then committed when the parent says so.
+        int toChild[2];
+        int toParent[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(toParent), 0);
+        const pid_t live = fork();
+        if (live == 0) {
+            try {
+                vb::SafeFile file(path);
+                file.write("live");
+                char go = 0;
+                if (::write(toParent[1], "r", 1) != 1 || ::read(toChild[0], &go, 1) != 1) ::_exit(2);
+                file.commit();
+                ::_exit(0);
+            } catch (...) {
+                ::_exit(3);
+            }
+        }
+        char ready = 0;
+        ASSERT_EQ(::read(toParent[0], &ready, 1), 1);
+        vb::writeFile(path, "parent");
+        EXPECT_EQ(fileBytes(path), "parent") << bytes;
+        EXPECT_EQ(folderEntries(dir.path()).size(), entries.size() + 1) << bytes << ": the live temporary only";
+        ASSERT_EQ(::write(toChild[1], "g", 1), 1);
+        ASSERT_EQ(::waitpid(live, &status, 0), live);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << bytes;
+        EXPECT_EQ(fileBytes(path), "live") << bytes;
+        EXPECT_EQ(folderEntries(dir.path()), entries) << bytes;
+        for (const int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+            ::close(fd);
+        QFile::remove(path);
+    }
 }
 
 TEST(SafeFile, CopyIsWholeOrAbsent) {

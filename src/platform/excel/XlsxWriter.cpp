@@ -6,11 +6,16 @@
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <set>
+#include <unistd.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -458,8 +463,9 @@ QByteArray formatAttributes(const Workbook& book, const Worksheet& sheet) {
 }
 
 // Adds those attributes to the sheet views and formats of the file the library wrote; the
-// library names the sheets' parts by their positions.
-void writeOwnViews(const Workbook& book, const QByteArray& path, const QString& fileName) {
+// library names the sheets' parts by their positions. The new file is made in memory and written
+// into the safe writer's temporary, so that its own checks, lock and sync cover the last bytes.
+void writeOwnViews(const Workbook& book, vb::SafeFile& target, const QString& fileName) {
     std::vector<SheetAttributes> parts;
     int position = 0;
     for (const auto& sheet : book.sheets()) {
@@ -469,9 +475,17 @@ void writeOwnViews(const Workbook& book, const QByteArray& path, const QString& 
         if (!own.view.isEmpty() || !own.format.isEmpty()) parts.push_back(std::move(own));
     }
     if (parts.empty()) return;
-    int error = 0;
-    zip_t* zip = zip_open(path.constData(), 0, &error);
+    QFile written(target.temporaryPath());
+    if (!written.open(QIODevice::ReadOnly)) fail(fileName, QStringLiteral("не удалось открыть записанный файл"));
+    const QByteArray bytes = written.readAll();
+    written.close();
+    zip_source_t* archive = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, nullptr);
+    if (!archive) fail(fileName, QStringLiteral("не хватило памяти"));
+    const auto freeArchive = qScopeGuard([&] { zip_source_free(archive); });
+    zip_t* zip = zip_open_from_source(archive, 0, nullptr);
     if (!zip) fail(fileName, QStringLiteral("не удалось открыть записанный файл"));
+    // Kept past the close, which leaves the new file in it.
+    zip_source_keep(archive);
     // The sources read these texts when the file is closed.
     std::vector<QByteArray> texts;
     texts.reserve(parts.size());
@@ -507,10 +521,19 @@ void writeOwnViews(const Workbook& book, const QByteArray& path, const QString& 
         }
     }
     if (zip_close(zip) != 0) {
-        const QString why = QString::fromUtf8(zip_strerror(zip));
         zip_discard(zip);
-        fail(fileName, why);
+        fail(fileName, QStringLiteral("не хватило памяти"));
     }
+    zip_stat_t st;
+    QByteArray result;
+    if (zip_source_stat(archive, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(archive) == 0) {
+        result.resize(qsizetype(st.size));
+        if (zip_source_read(archive, result.data(), st.size) != zip_int64_t(st.size)) result.clear();
+        zip_source_close(archive);
+    }
+    if (result.isEmpty()) fail(fileName, QStringLiteral("не хватило памяти"));
+    target.rewind();
+    target.write(result);
 }
 
 // True when an XML part ends with the close of its root element.
@@ -529,28 +552,59 @@ bool xmlPartWhole(const QByteArray& xml) {
     return tail.endsWith("/>") && xml.indexOf('<', root + 1) < 0;
 }
 
-// The library writes its parts through scratch files whose failed writes it does not report (a
-// full disk cuts them silently), so every part of the written file is read back whole.
-void checkPartsWhole(const QByteArray& path, const QString& fileName) {
+// The system's reason the library's scratch files did not fit into the temporary folder, found by
+// writing as much there again (the library's own writes keep no reason); 0 when they fit now.
+int scratchError(const QString& folder, qint64 bytes) {
+    QByteArray path = QFile::encodeName(folder) + "/.zelt-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return errno;
+    ::unlink(path.constData());
+    const QByteArray chunk(1 << 16, '\0');
+    int error = 0;
+    for (qint64 left = bytes; left > 0 && error == 0; left -= chunk.size())
+        if (::write(fd, chunk.constData(), size_t(std::min<qint64>(left, chunk.size()))) < 0) error = errno;
+    ::close(fd);
+    return error;
+}
+
+// The library writes its parts through scratch files in the temporary folder whose failed writes it
+// does not report (a full disk cuts them silently), so every part of the written file is read back
+// whole.
+void checkPartsWhole(const QByteArray& path, const QString& fileName, const QString& scratch) {
     int error = 0;
     zip_t* zip = zip_open(path.constData(), ZIP_RDONLY, &error);
     if (!zip) fail(fileName, QStringLiteral("не удалось открыть записанный файл"));
     const zip_int64_t count = zip_get_num_entries(zip, 0);
+    qint64 total = 0;
+    QByteArray cut;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0) continue;
+        total += qint64(st.size);
         const QByteArray name(st.name);
-        if (!name.endsWith(".xml") && !name.endsWith(".rels")) continue;
+        if (!cut.isEmpty() || (!name.endsWith(".xml") && !name.endsWith(".rels"))) continue;
         QByteArray xml(qsizetype(st.size), Qt::Uninitialized);
         zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
         const bool read = file && zip_fread(file, xml.data(), st.size) == zip_int64_t(st.size);
         if (file) zip_fclose(file);
-        if (!read || !xmlPartWhole(xml)) {
-            zip_discard(zip);
-            fail(fileName, QStringLiteral("часть файла записана не полностью: ") + QString::fromUtf8(name));
-        }
+        if (!read || !xmlPartWhole(xml)) cut = name;
     }
     zip_discard(zip);
+    if (cut.isEmpty()) return;
+    const int why = scratchError(scratch, total + (1 << 20));
+    fail(fileName, QStringLiteral("временные файлы в папке %1 не записаны: %2 (часть %3 записана не полностью)")
+                       .arg(QDir::toNativeSeparators(scratch),
+                            why ? vb::fileErrorText(why) : QStringLiteral("не хватило места"), QString::fromUtf8(cut)));
+}
+
+// The library's failure to write the file in the system's words: its scratch files in the temporary
+// folder, or the file itself.
+QString libraryFailure(lxw_error closed, int error, const QString& scratch) {
+    const QString why = error ? vb::fileErrorText(error) : QStringLiteral("ошибка библиотеки книг %1").arg(int(closed));
+    if (closed == LXW_ERROR_CREATING_TMPFILE)
+        return QStringLiteral("не удалось создать временный файл в папке %1: %2")
+            .arg(QDir::toNativeSeparators(scratch), why);
+    return why;
 }
 
 } // namespace
@@ -576,8 +630,13 @@ static void setListProperty(lxw_workbook* file, const char* name, const QStringL
 static void saveThrough(const Workbook& book, const QString& fileName) {
     vb::SafeFile target(fileName);
     const QByteArray tempPath = QFile::encodeName(target.temporaryPath());
+    // The library's scratch files go where the user's temporary folder is, so that a message can
+    // name it.
+    const QString scratch = QDir::tempPath();
+    QByteArray scratchPath = QFile::encodeName(scratch);
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
+    options.tmpdir = scratchPath.data();
     lxw_workbook* file = workbook_new_opt(tempPath.constData(), &options);
     if (!file) fail(fileName, QStringLiteral("не удалось создать файл"));
     lxw_error closed;
@@ -593,14 +652,15 @@ static void saveThrough(const Workbook& book, const QString& fileName) {
         writer.write();
         setListProperty(file, xlsx::kExactWidthsProperty, writer.exactWidths_, fileName);
         setListProperty(file, xlsx::kExactPageProperty, writer.exactPage_, fileName);
+        errno = 0;
         closed = workbook_close(file);
     } catch (...) {
         workbook_close(file);
         throw;
     }
-    if (closed != LXW_NO_ERROR) fail(fileName, QString::fromUtf8(lxw_strerror(closed)));
-    checkPartsWhole(tempPath, fileName);
-    writeOwnViews(book, tempPath, fileName);
+    if (closed != LXW_NO_ERROR) fail(fileName, libraryFailure(closed, errno, scratch));
+    checkPartsWhole(tempPath, fileName, scratch);
+    writeOwnViews(book, target, fileName);
     target.commit();
 }
 

@@ -1,15 +1,16 @@
 #include "platform/vb/SafeFile.h"
 
+#include "platform/vb/SafeFolder.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,27 +26,12 @@ long errorNumber(int error) {
     return error == ENOENT || error == ENOTDIR ? errPathNotFound : errPermissionDenied;
 }
 
-[[noreturn]] void failOn(const QString& path, int error) {
-    throw Error(
-        errorNumber(error),
-        QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), fileErrorText(error)));
-}
-
 // The file a name stands for: a symbolic link is followed, so the link itself stays.
 QString resolvedTarget(const QString& target) {
     const QFileInfo info(target);
     if (!info.isSymLink()) return info.absoluteFilePath();
     const QString resolved = info.canonicalFilePath();
     return resolved.isEmpty() ? info.symLinkTarget() : resolved;
-}
-
-// A name no file has in `folder`, starting with a dot so that a file manager hides it.
-QString freeName(const QString& folder, const QString& fileName) {
-    static constexpr char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = folder + QStringLiteral("/.") + fileName + QStringLiteral(".~");
-    for (int i = 0; i < 8; ++i)
-        name += QLatin1Char(digits[QRandomGenerator::global()->bounded(int(sizeof digits - 1))]);
-    return name;
 }
 
 bool writeAll(int fd, const char* data, qsizetype size) {
@@ -61,7 +47,49 @@ bool writeAll(int fd, const char* data, qsizetype size) {
     return true;
 }
 
+// The test an open for writing would make, made before anything is written: a file the user
+// made read-only stays as it is, though a rename over it needs no right on the file itself.
+void refuseUnwritable(const QString& target) {
+    struct stat st {};
+    if (::stat(nativeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::faccessat(AT_FDCWD, nativeName(target).constData(), W_OK, AT_EACCESS) == 0) return;
+    if (errno == EACCES || errno == EPERM)
+        throw Error(errPermissionDenied, QStringLiteral("Не удалось записать файл %1: файл только для чтения")
+                                             .arg(QDir::toNativeSeparators(target)));
+    safe::failWriting(target, errno);
+}
+
+// Root rewriting a user's file leaves it the user's; a user keeps at least a group they belong to.
+// Beyond what the system allows the file is the writer's.
+void keepOwner(int fd, uid_t owner, gid_t group) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || (st.st_uid == owner && st.st_gid == group)) return;
+    if (::fchown(fd, owner, group) == 0) return;
+    const bool groupKept = ::fchown(fd, uid_t(-1), group) == 0;
+    Q_UNUSED(groupKept);
+}
+
 } // namespace
+
+namespace safe {
+
+void failWriting(const QString& path, int error) {
+    throw Error(
+        errorNumber(error),
+        QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), fileErrorText(error)));
+}
+
+void failLocking(const QString& path, const FolderLock& lock) {
+    const QString why = lock.error() == EWOULDBLOCK ? QStringLiteral("её держит другая запись")
+                        : lock.error() == EACCES    ? QStringLiteral("нет прав на чтение папки")
+                                                    : fileErrorText(lock.error());
+    throw Error(errPermissionDenied,
+                QStringLiteral("Не удалось записать файл %1: папку %2 не удалось заблокировать "
+                               "от одновременной записи: %3")
+                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(lock.folder()), why));
+}
+
+} // namespace safe
 
 QString fileErrorText(int error) {
     switch (error) {
@@ -92,48 +120,59 @@ QString fileErrorText(int error) {
     case EBUSY:
     case ETXTBSY:
         return QStringLiteral("файл занят");
+    case ENOLCK:
+    case EOPNOTSUPP:
+        return QStringLiteral("система не даёт блокировок");
     default:
         return QStringLiteral("системная ошибка %1").arg(error);
     }
 }
 
 SafeFile::SafeFile(const QString& target, Sync sync) : target_(resolvedTarget(target)), sync_(sync) {
+    refuseUnwritable(target_);
+    struct stat old {};
+    if (::stat(nativeName(target_).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        replacing_ = true;
+        mode_ = old.st_mode & 07777;
+        owner_ = old.st_uid;
+        group_ = old.st_gid;
+    }
     const QFileInfo info(target_);
     const QString folder = info.absolutePath();
+    // Made and locked under the folder's shared lock, so that no cleaner takes it for a dead
+    // writer's before it is held; a folder that cannot be locked only loses the cleaning.
+    const safe::FolderLock lock(folder, safe::FolderLock::Mode::Shared);
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temp_ = freeName(folder, info.fileName());
-        fd_ = ::open(nativeName(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp_ = safe::temporaryPath(folder, info.fileName());
+        // A replaced file's bytes are the owner's alone until finish() gives them the file's
+        // permissions; a new file has the usual ones the creation mask leaves.
+        fd_ = ::open(nativeName(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing_ ? 0600 : 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temp_.clear();
-            failOn(target_, error);
+            fail(error);
         }
     }
-    // The replaced file's permissions; a new file has the usual ones the creation mask leaves.
-    struct stat old {};
-    if (::stat(nativeName(target_).constData(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::fchmod(fd_, old.st_mode & 07777) != 0) {
-        const int error = errno;
-        ::close(fd_);
-        ::unlink(nativeName(temp_).constData());
-        failOn(target_, error);
-    }
+    ::flock(fd_, LOCK_SH);
 }
 
 SafeFile::SafeFile(SafeFile&& other) noexcept
-    : target_(std::move(other.target_)), temp_(std::move(other.temp_)), fd_(other.fd_), sync_(other.sync_),
-      done_(other.done_) {
+    : target_(std::move(other.target_)), temp_(std::move(other.temp_)), fd_(other.fd_), holdFd_(other.holdFd_),
+      sync_(other.sync_), done_(other.done_), replacing_(other.replacing_), mode_(other.mode_), owner_(other.owner_),
+      group_(other.group_) {
     other.fd_ = -1;
+    other.holdFd_ = -1;
     other.done_ = true;
 }
 
 SafeFile::~SafeFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!done_ && !temp_.isEmpty()) ::unlink(nativeName(temp_).constData());
+    if (holdFd_ >= 0) ::close(holdFd_);
 }
 
 void SafeFile::fail(int error) const {
-    failOn(target_, error);
+    safe::failWriting(target_, error);
 }
 
 void SafeFile::write(QByteArrayView bytes) {
@@ -141,84 +180,62 @@ void SafeFile::write(QByteArrayView bytes) {
     if (!writeAll(fd_, bytes.data(), bytes.size())) fail(errno);
 }
 
+void SafeFile::rewind() {
+    if (fd_ < 0) fail(EBADF);
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) fail(errno);
+}
+
 void SafeFile::finish() {
     if (fd_ < 0) return;
-    const int fd = fd_;
-    fd_ = -1;
-    if (sync_ == Sync::Yes && ::fsync(fd) != 0) {
-        const int error = errno;
+    // The file at the temporary's name is the one renamed, whatever a library that wrote it by its
+    // name did with the file made here: that one gets the lock, the permissions and the sync.
+    holdFd_ = ::open(nativeName(temp_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (holdFd_ < 0) fail(errno);
+    ::flock(holdFd_, LOCK_SH);
+    const int fd = std::exchange(fd_, -1);
+    const auto failClosing = [&](int error) {
         ::close(fd);
         fail(error);
+    };
+    if (replacing_) {
+        // The owner first: a change of owner clears the set-user bits the mode then restores.
+        keepOwner(holdFd_, owner_, group_);
+        if (::fchmod(holdFd_, mode_) != 0) failClosing(errno);
     }
+    if (sync_ == Sync::Yes && ::fsync(holdFd_) != 0) failClosing(errno);
     // A file system that writes late may report a full disk only here.
     if (::close(fd) != 0) fail(errno);
 }
 
-void SafeFile::commit() {
-    finish();
+void SafeFile::replace() {
     if (::rename(nativeName(temp_).constData(), nativeName(target_).constData()) != 0) fail(errno);
     done_ = true;
+    ::close(std::exchange(holdFd_, -1));
+}
+
+void SafeFile::commit() {
+    finish();
+    const QFileInfo info(target_);
+    const QString folder = info.absolutePath();
+    {
+        // Another writer's renames into the folder first; a folder that cannot be locked keeps its
+        // leftovers, as no live writer's temporary can be told from a dead one's there.
+        const safe::FolderLock lock(folder, safe::FolderLock::Mode::Exclusive);
+        if (lock.held()) {
+            completeInterruptedWrites(folder);
+            safe::removeStaleTemporaries(folder, info.fileName());
+        }
+        replace();
+    }
+    if (sync_ == Sync::Yes) {
+        if (const int error = safe::syncFolder(folder)) fail(error);
+    }
 }
 
 void writeFile(const QString& path, QByteArrayView bytes, SafeFile::Sync sync) {
     SafeFile file(path, sync);
     file.write(bytes);
     file.commit();
-}
-
-void writeFiles(const QList<FileBytes>& files) {
-    std::vector<SafeFile> temps;
-    temps.reserve(size_t(files.size()));
-    for (const FileBytes& f : files) {
-        temps.emplace_back(f.path);
-        temps.back().write(f.bytes);
-        temps.back().finish();
-    }
-    // A replaced file stays under a second name (a hard link, or the file itself moved aside)
-    // until every new one is in place.
-    struct Replaced {
-        QByteArray target;
-        QByteArray kept;
-    };
-    std::vector<Replaced> replaced;
-    const auto putBack = [&] {
-        for (auto r = replaced.rbegin(); r != replaced.rend(); ++r) {
-            if (r->kept.isEmpty())
-                ::unlink(r->target.constData());
-            else
-                ::rename(r->kept.constData(), r->target.constData());
-        }
-    };
-    try {
-        for (SafeFile& temp : temps) {
-            const QFileInfo info(temp.target());
-            Replaced r{nativeName(temp.target()), {}};
-            bool moved = false;
-            struct stat old {};
-            if (::stat(r.target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
-                r.kept = nativeName(freeName(info.absolutePath(), info.fileName()));
-                if (::link(r.target.constData(), r.kept.constData()) != 0) {
-                    if (::rename(r.target.constData(), r.kept.constData()) != 0) failOn(temp.target(), errno);
-                    moved = true;
-                }
-            }
-            try {
-                temp.commit();
-            } catch (...) {
-                if (moved)
-                    ::rename(r.kept.constData(), r.target.constData());
-                else if (!r.kept.isEmpty())
-                    ::unlink(r.kept.constData());
-                throw;
-            }
-            replaced.push_back(std::move(r));
-        }
-    } catch (...) {
-        putBack();
-        throw;
-    }
-    for (const Replaced& r : replaced)
-        if (!r.kept.isEmpty()) ::unlink(r.kept.constData());
 }
 
 void copyFile(const QString& source, const QString& target) {

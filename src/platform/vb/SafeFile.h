@@ -1,14 +1,18 @@
 #pragma once
-// The one way the program writes a file. The bytes go to a temporary file beside the target,
-// every write, the sync and the close are checked, the target's permissions are kept, and only
-// a whole temporary file is renamed over the target. A failure leaves the target as it was and
-// no temporary file behind, and throws a vb::Error naming the file and the reason. Several files
-// written together are all new or all as they were. Ownership and extended attributes of a
-// replaced file are not carried over.
+// The one way the program writes a file. A file the user may not write is refused before
+// anything is written. The bytes go to a temporary file beside the target, every write, the sync
+// and the close are checked, the target's permissions (and its owner and group, where the system
+// allows) are kept, and only a whole temporary file is renamed over the target, under the
+// folder's lock, after which the folder is synced. A failure leaves the target as it was and no
+// temporary file behind, and throws a vb::Error naming the file and the reason. Several files
+// written together are all new or all as they were, a crash between their renames included.
+// Extended attributes of a replaced file are not carried over.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace vb {
 
@@ -18,7 +22,8 @@ public:
     // hundred values at once from a dialog, leaves that to the system.
     enum class Sync { Yes, No };
 
-    // Creates the temporary file in the target's folder; a symbolic link is written through.
+    // Creates the temporary file in the target's folder; a symbolic link is written through. A
+    // target the user may not write raises vb::Error here.
     explicit SafeFile(const QString& target, Sync sync = Sync::Yes);
     ~SafeFile();
     SafeFile(SafeFile&& other) noexcept;
@@ -30,19 +35,31 @@ public:
     // For a library that writes a file by its name: it writes here, and commit() checks the rest.
     const QString& temporaryPath() const { return temp_; }
     void write(QByteArrayView bytes);
-    // The temporary file complete on disk and closed, with the target's permissions.
+    // Empties the temporary file for the bytes to be written anew.
+    void rewind();
+    // The file at the temporary's name complete on disk and closed, with the target's permissions.
     void finish();
     // finish(), then the temporary file takes the target's place.
     void commit();
 
 private:
+    friend struct FileSetWriter;
     [[noreturn]] void fail(int error) const;
+    // The temporary renamed over the target; the folder's lock is the caller's.
+    void replace();
 
     QString target_;
     QString temp_;
     int fd_ = -1;
+    // Open from finish() to the rename: its lock tells other writers the temporary is alive.
+    int holdFd_ = -1;
     Sync sync_;
     bool done_ = false;
+    // The replaced file as it was: whether there was one, its mode, owner and group.
+    bool replacing_ = false;
+    unsigned mode_ = 0;
+    unsigned owner_ = 0;
+    unsigned group_ = 0;
 };
 
 struct FileBytes {
@@ -50,10 +67,26 @@ struct FileBytes {
     QByteArray bytes;
 };
 
+// Files written together, as a write-back writes a design.
+struct FileSet {
+    QList<FileBytes> files;
+    // Where the set's journal lies until every file is in place, and where the next load looks for
+    // it: the design's own folder; empty for the first file's folder.
+    QString home;
+    // Run while every folder of the set is locked, before the first rename; throws to stop.
+    std::function<void()> check;
+};
+
 void writeFile(const QString& path, QByteArrayView bytes, SafeFile::Sync sync = SafeFile::Sync::Yes);
-// Every file whole before the first rename; when a rename fails, the files already replaced get
-// their old contents back.
-void writeFiles(const QList<FileBytes>& files);
+// Every file whole and synced before the first rename, a journal of the renames beside them while
+// they run; when a rename fails, the files already replaced get their old contents back.
+void writeFiles(const FileSet& set);
+inline void writeFiles(const QList<FileBytes>& files) {
+    writeFiles(FileSet{files, {}, {}});
+}
+// Completes every write of several files that a crash cut off between its renames, whose journal
+// lies in `folder`: the remaining temporary files take their targets' places.
+void completeInterruptedWrites(const QString& folder);
 // A byte copy of `source` under the name `target`.
 void copyFile(const QString& source, const QString& target);
 // The reason a system error number stands for, in the program's words.

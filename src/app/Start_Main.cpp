@@ -81,6 +81,13 @@ void registerHooks() {
     WorkWithPC::lblState = [](const QString& text) {
         if (frmMain* main = frmMain::Loaded()) main->lblState->setText(text);
     };
+    WorkWithPC::stBarDocument = [](const QString& text) {
+        frmMain* main = frmMain::Loaded();
+        if (!main) return;
+        QLabel* panel = main->stBar.value(QStringLiteral("doc"));
+        panel->setText(text);
+        panel->setToolTip(text);
+    };
     clsPCADMSEDB::dbPanel = [](bool connected, const std::optional<QString>& tooltip) {
         frmMain* main = frmMain::Loaded();
         if (!main) return;

@@ -23,9 +23,9 @@ enum TitleRow { TitAppr = -1, TitAgre = -2, TitHead = -3, TitReli = -4 };
 
 // clang-format off
 inline constexpr std::array<Field, 10> kTitlePage{{
-    {clsAttDoc::aInpo, true, u"B38", u"B2"},
-    {clsAttDoc::aInvz, true, u"B26", u"N2"},
-    {clsAttDoc::aIndu, true, u"B21", u"S2"},
+    {clsAttDoc::aInpo, true, u"B38", u"B3"},
+    {clsAttDoc::aInvz, true, u"B26", u"N3"},
+    {clsAttDoc::aIndu, true, u"B21", u"S3"},
     {TitAppr, true, u"AU7", u"AT34"},
     {TitAgre, true, u"N7", u"AT15"},
     {TitHead, true, u"AU25", u"S34"},
@@ -37,11 +37,11 @@ inline constexpr std::array<Field, 10> kTitlePage{{
 
 // The full inscription of the first contents sheet; the literals and the logo follow below.
 inline constexpr std::array<Field, 25> kStamp{{
-    {clsAttDoc::aPerv, true, u"", u"AS2"},
-    {clsAttDoc::aSpra, true, u"", u"AH2"},
-    {clsAttDoc::aInpo, true, u"B38", u"B2"},
-    {clsAttDoc::aInvz, true, u"B25", u"N2"},
-    {clsAttDoc::aIndu, true, u"B20", u"S2"},
+    {clsAttDoc::aPerv, true, u"", u"AS3"},
+    {clsAttDoc::aSpra, true, u"", u"AH3"},
+    {clsAttDoc::aInpo, true, u"B38", u"B3"},
+    {clsAttDoc::aInvz, true, u"B25", u"N3"},
+    {clsAttDoc::aIndu, true, u"B20", u"S3"},
     {clsAttDoc::aAlit, true, u"AI30", u"L23"},
     {clsAttDoc::aAdoc, true, u"AS30", u"L34"},
     {clsAttDoc::aIcus, true, u"AF33", u"J20"},
@@ -70,9 +70,9 @@ inline constexpr Field kLogo{0, false, u"AT40:BC43", u"B34:D44"};
 
 // The short inscription of every following sheet.
 inline constexpr std::array<Field, 8> kStamp21{{
-    {clsAttDoc::aInpo, true, u"B38", u"B2"},
-    {clsAttDoc::aInvz, true, u"B26", u"N2"},
-    {clsAttDoc::aIndu, true, u"B21", u"S2"},
+    {clsAttDoc::aInpo, true, u"B38", u"B3"},
+    {clsAttDoc::aInvz, true, u"B26", u"N3"},
+    {clsAttDoc::aIndu, true, u"B21", u"S3"},
     {clsAttDoc::aIzme, true, u"T41", u"C4"},
     {clsAttDoc::aIzml, true, u"U42", u"C6"},
     {clsAttDoc::aNdoc, true, u"W41", u"C9"},

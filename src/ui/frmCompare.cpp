@@ -12,6 +12,7 @@
 #include "platform/vb/VbString.h"
 #include "ui/Forms.h"
 #include "ui/Guarded.h"
+#include "ui/RefDesIcons.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -44,23 +44,6 @@ const QColor kRed(255, 0, 0);
 constexpr int kIconKey = Qt::UserRole; // the picture key of a row or header
 
 enum Column { cRefDes, cDoc1, cDoc2, cCommon, cGroup, cSort };
-
-const QStringList kDocumentKeys{QStringLiteral("xls"), QStringLiteral("xlsb"), QStringLiteral("xlsm"),
-                                QStringLiteral("xlsx"), QStringLiteral("schdoc")};
-
-QIcon keyIcon(const QString& key) {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    QFont font = painter.font();
-    font.setPixelSize(key.size() > 2 ? 6 : 9);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(kDocumentKeys.contains(key) ? QColor(30, 120, 60) : QColor(40, 90, 160));
-    painter.drawRect(0, 0, 15, 15);
-    painter.drawText(picture.rect(), Qt::AlignCenter, key.left(4));
-    return QIcon(picture);
-}
 
 QString afterLastSeparator(const QString& path) {
     return path.mid(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1);
@@ -104,6 +87,9 @@ frmCompare* frmCompare::Show(bool loadFromMain) {
 frmCompare::frmCompare(QWidget* owner) : QMainWindow(owner) {
     setObjectName(QStringLiteral("frmCompare"));
     setWindowTitle(QStringLiteral("Сравнение документов"));
+    // Opened from the load dialog, the window may come before the main window has named the row
+    // pictures.
+    RefDesIcons::registerKeys();
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -112,7 +98,7 @@ frmCompare::frmCompare(QWidget* owner) : QMainWindow(owner) {
     auto* top = new QGridLayout;
     auto* folder = new QLabel(client);
     folder->setObjectName(QStringLiteral("imgCommonPath"));
-    folder->setPixmap(keyIcon(QStringLiteral("...")).pixmap(16, 16));
+    folder->setPixmap(RefDesIcons::draw(QStringLiteral("...")).pixmap(16, 16));
     txtCommonPath = new QLineEdit(QStringLiteral("Общий путь"), client);
     txtCommonPath->setObjectName(QStringLiteral("txtCommonPath"));
     txtCommonPath->setReadOnly(true);
@@ -282,7 +268,7 @@ frmCompare::ComponentList frmCompare::readAltium(const QString& ffn) const {
 void frmCompare::documentIcon(int doc, const QString& ffn) {
     // A document whose type has no picture (an Altium project) is shown without one.
     const QString extension = ffn.contains(u'.') ? ffn.mid(ffn.lastIndexOf(u'.') + 1).toLower() : QString();
-    const bool known = kDocumentKeys.contains(extension);
+    const bool known = RefDesIcons::documentKeys().contains(extension);
     imgDoc1[size_t(doc)]->setPixmap(known ? icon_(extension).pixmap(16, 16) : QPixmap());
     QTreeWidgetItem* header = lvCompare->headerItem();
     header->setIcon(cDoc1 + doc, known ? icon_(extension) : QIcon());
@@ -523,5 +509,5 @@ void frmCompare::Form_Unload(QCloseEvent* event) {
 
 QIcon frmCompare::icon_(const QString& key) {
     if (const auto found = icons_.constFind(key); found != icons_.constEnd()) return *found;
-    return icons_.insert(key, keyIcon(key)).value();
+    return icons_.insert(key, RefDesIcons::draw(key)).value();
 }

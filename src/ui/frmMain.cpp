@@ -8,6 +8,7 @@
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
 #include "ui/OpenWorkbook.h"
+#include "ui/RefDesIcons.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -54,13 +54,6 @@ QFont boldFont(const QFont& base, int points) {
     return font;
 }
 
-// The designator letters the list has pictures for, and the other picture keys.
-const char* const kIconKeys[] = {
-    "A",     "B",     "BA",    "BQ", "C",  "D",  "DA", "DD", "E",  "F",  "G",  "H",         "HL",
-    "K",     "L",     "M",     "P",  "Q",  "R",  "S",  "SA", "SB", "T",  "U",  "V",         "VD",
-    "VT",    "W",     "X",     "XP", "XS", "XT", "Z",  "pe", "sp", "vp", "cr", "data_conn", "data_not_conn",
-    "empty", "nodoc", "SortAZ"};
-
 // The width a search box needs to show its prompt whole: the text, the frame and the text's margins.
 int promptWidth(const QLineEdit* box) {
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
@@ -91,9 +84,7 @@ frmMain* frmMain::Load() {
 frmMain::frmMain(QWidget* owner) : QMainWindow(owner) {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    for (const char* key : kIconKeys)
-        Common::ilRefDesIcons << QString::fromLatin1(key);
-    Common::ilRefDesIcons.removeDuplicates();
+    RefDesIcons::registerKeys();
     buildMenus();
     buildControls();
     buildStatusBar();
@@ -115,26 +106,7 @@ frmMain::~frmMain() {
 
 QIcon frmMain::refDesIcon(const QString& key) {
     if (const auto found = icons_.constFind(key); found != icons_.constEnd()) return *found;
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    QFont font = painter.font();
-    font.setPixelSize(key.size() > 2 ? 7 : 9);
-    font.setBold(true);
-    painter.setFont(font);
-    QColor colour(40, 90, 160);
-    if (key == u"nodoc") colour = QColor(170, 170, 170);
-    if (key == u"data_not_conn") colour = QColor(200, 40, 40);
-    painter.setPen(colour);
-    painter.drawRect(0, 0, 15, 15);
-    QString text = key;
-    if (key == u"data_conn" || key == u"data_not_conn") text = QStringLiteral("DB");
-    if (key == u"nodoc") text = QStringLiteral("–");
-    if (key == u"empty") text.clear();
-    if (key == u"SortAZ") text = QStringLiteral("↓");
-    painter.drawText(picture.rect(), Qt::AlignCenter, text);
-    painter.end();
-    return icons_.insert(key, QIcon(picture)).value();
+    return icons_.insert(key, RefDesIcons::draw(key)).value();
 }
 
 void frmMain::buildMenus() {
@@ -666,11 +638,15 @@ void frmMain::buildToolbar() {
 }
 
 void frmMain::buildStatusBar() {
-    for (const char* key : {"chk", "sel", "all", "exc", "mtbf", "db"}) {
-        auto* panel = named(new QLabel(statusBar()), QString::fromLatin1(key));
+    for (const char* key : {"chk", "sel", "all", "exc", "mtbf", "doc", "db"}) {
+        const QString name = QString::fromLatin1(key);
+        auto* panel = named(new QLabel(statusBar()), name);
         panel->setContentsMargins(6, 0, 6, 0);
-        statusBar()->addWidget(panel, QString::fromLatin1(key) == u"mtbf" ? 1 : 0);
-        stBar.insert(QString::fromLatin1(key), panel);
+        // A long path of the document written is cut at the panel's edge rather than widen the
+        // window; its tip holds it whole.
+        if (name == u"doc") panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        statusBar()->addWidget(panel, name == u"mtbf" || name == u"doc" ? 1 : 0);
+        stBar.insert(name, panel);
     }
 }
 

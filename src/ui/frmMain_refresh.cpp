@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <algorithm>
 
 QString frmMain::ExcelListFileName() const {
     const frmLoad* dialog = frmLoad::Loaded();
@@ -59,6 +60,11 @@ void frmMain::UpdateData() {
             QString book = ExcelListFileName();
             QString sheet;
             WorkWithEX::AttributesFromEX_2(names, documents, state, book, sheet);
+            // The list's reader has no status-bar panels of its own: its count shows as the other
+            // sources show theirs.
+            const auto count = std::count_if(Common::arrComponents.cbegin(), Common::arrComponents.cend(),
+                                             [](const auto& comp) { return comp != nullptr; });
+            all(QStringLiteral("Всего ") + QString::number(count));
         } else {
             lblState->clear();
             Start::ShowError(QStringLiteral("Не определена программа ECAD"));

@@ -63,6 +63,7 @@ frmSetts::frmSetts(QWidget* owner)
     buildVP();
     buildKrr();
     buildRel();
+    fitPagesToCaptions();
 }
 
 frmSetts::~frmSetts() = default;
@@ -106,10 +107,10 @@ void frmSetts::buildShell() {
         tsSetts->setTabToolTip(i, QString::fromUtf16(tab.tip));
     }
     Twips::place(tsSetts, 120, 60, 7695, 360);
-    auto* strip = new QFrame(this);
-    strip->setFrameShape(QFrame::StyledPanel);
-    Twips::place(strip, 120, 360, 7695, 4275);
-    strip->lower();
+    strip_ = new QFrame(this);
+    strip_->setFrameShape(QFrame::StyledPanel);
+    Twips::place(strip_, 120, 360, 7695, 4275);
+    strip_->lower();
 
     auto frame = [this](QFrame*& fra, const char* name) {
         fra = new QFrame(this);
@@ -151,6 +152,31 @@ void frmSetts::buildShell() {
         if (index >= 0 && index != tsSetts->currentIndex()) return; // the change runs the click
         tsSetts_Click();
     });
+}
+
+void frmSetts::fitPagesToCaptions() {
+    // The window was drawn for a narrower face than the screen's: the pages grow to what their
+    // widest and tallest page needs to show every caption whole, and the tab strip's frame, the
+    // buttons and the window grow with them.
+    const std::array<QFrame*, 7> pages{fraGeneral, fraAttr, fraPE, fraSP, fraVP, fraKrr, fraRel};
+    QSize needed = fraGeneral->size();
+    for (QFrame* page : pages)
+        needed = needed.expandedTo(page->minimumSizeHint());
+    grown_ =
+        QSize(std::max(0, needed.width() - fraGeneral->width()), std::max(0, needed.height() - fraGeneral->height()));
+    for (QFrame* page : pages)
+        page->resize(needed);
+    tsSetts->resize(tsSetts->size() + QSize(grown_.width(), 0));
+    strip_->resize(strip_->size() + grown_);
+    // The buttons keep their text whole and their gaps, the last one its right edge.
+    const int gap = cmdApplay->x() - cmdExit->geometry().right() - 1;
+    int right = cmdApplay->geometry().right() + 1 + grown_.width();
+    for (QPushButton* b : {cmdApplay, cmdExit, cmdOK}) {
+        Twips::widenToCaption(b);
+        b->move(right - b->width(), b->y() + grown_.height());
+        right = b->x() - gap;
+    }
+    cmdDefault->move(cmdDefault->pos() + QPoint(0, grown_.height()));
 }
 
 void frmSetts::setFlag(const QString& key, bool raised) {

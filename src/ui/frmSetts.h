@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QMap>
+#include <QSize>
 #include <QStringList>
 #include <array>
 
@@ -206,12 +207,16 @@ private:
     void buildVP();
     void buildKrr();
     void buildRel();
+    void fitPagesToCaptions();
     QCheckBox* peBox(int index, const QString& caption, QWidget* parent, const QString& tip = {});
     QWidget* alignPicker(QWidget* parent, const char* name, const QString& key, std::array<QToolButton*, 3>& opts,
                          QButtonGroup*& group);
     QIcon tabIcon(const QString& key);
     // The window-background colour (true) or the button-face colour behind a box's text.
     static void backColour(QWidget* w, bool window);
+    // What the pages grew beyond their drawn size to show every caption whole.
+    QSize grown_;
+    QFrame* strip_ = nullptr; // the frame under the tab strip around the pages
 
     // Sets a flag and the pending value; the flag is raised while the value differs.
     void setPending(const QString& key, const QString& value, bool differs);

@@ -291,8 +291,9 @@ void frmSetts::buildGeneral() {
     rd->addWidget(optRefDesByGOST);
     page->addWidget(refDes, 3, 1);
     page->setColumnStretch(0, 1);
-    stamp->setFixedWidth(150);
-    refDes->setFixedWidth(150);
+    // As drawn, unless the screen's font needs more for the options' captions.
+    for (QWidget* box : {stamp, refDes})
+        box->setFixedWidth(std::max(150, box->minimumSizeHint().width()));
     page->setRowStretch(4, 1);
 
     connectGuarded(cboStartUpPos, &QComboBox::currentIndexChanged, this, "cboStartUpPos_Change",

@@ -60,7 +60,7 @@ void choose(const std::array<Button*, N>& options, const QString& index) {
 void frmSetts::Form_Load() {
     // 1.
     bLoading = true;
-    setFixedSize(API::TwipsToPixelsX(8000), API::TwipsToPixelsY(5560));
+    setFixedSize(QSize(API::TwipsToPixelsX(8000), API::TwipsToPixelsY(5560)) + grown_);
 
     // 2. and 3.
     const QStringList letters =

@@ -1,5 +1,6 @@
 #include "core/ListCode.h"
 #include "core/Start.h"
+#include "import/WorkWithPC.h"
 #include "platform/excel/Workbook.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbError.h"
@@ -107,7 +108,12 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
         Start::ShowError(vb::Description(e));
         return;
     }
-    sys::shellOpen(path);
+    // Where the document went stays in view; the desktop may have no program to open it with.
+    if (WorkWithPC::stBarDocument) WorkWithPC::stBarDocument(QStringLiteral("Записан документ ") + path);
+    if (!sys::shellOpen(path))
+        Start::ShowInfo(QStringLiteral("Документ записан в файл\r\n") + path +
+                        QStringLiteral("\r\n\r\nОткрыть его не удалось: не найдена программа, открывающая книги "
+                                       ".xlsx."));
 }
 
 } // namespace WorkWithEX

@@ -5,10 +5,24 @@
 
 #include "cards/WorkWithKR.h"
 #include "import/WorkWithEX.h"
+#include "ui/DropDownCombo.h"
+#include "ui/frmExec.h"
 #include "writer/FormGeometry.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTreeWidget>
 #include <cmath>
 
 namespace {
@@ -29,6 +43,8 @@ struct Page {
     double top() const { return portrait ? kFrameLeftMm : kFrameTopMm; }
     double right() const { return kFrameLeftMm + kCardFrameWidthMm; }
     double bottom() const { return kPaperHeightMm - kFrameTopMm; }
+    // A portrait page's side strip lies in its binding margin as on an upright sheet.
+    static double stripTop() { return kFrameLeftMm - kSideStripMm; }
 };
 
 // The title block's column lines across its height (landscape, x) or its length (portrait, y).
@@ -134,6 +150,12 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
             for (double y : {columns[2], columns[3], columns[4], columns[5]})
                 EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, y, page.left(), edge, 0, kTol))
                     << where << " y " << y;
+            // The side strip along the top, from the frame's left line past its last field: its
+            // outer line, the line between captions and fields, and the frame's line under it.
+            const double stripEnd = excel->columnX(31);
+            for (double y : {Page::stripTop(), Page::stripTop() + kCardColumnsMm[0], page.top()})
+                EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, y, page.left(), stripEnd, kThickLineMinMm, kTol))
+                    << where << " strip y " << y;
         } else {
             EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, page.bottom() - height, columns.front(), page.right(),
                                                        kThickLineMinMm, kTol))
@@ -153,7 +175,8 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
         EXPECT_NEAR(rightEdge, page.right(), kTol) << where << " Excel";
         if (page.portrait) {
             EXPECT_NEAR(excel->columnX(2), page.left(), kTol) << where << " Excel";
-            EXPECT_NEAR(excel->rowY(first + 2, first), page.top(), kTol) << where << " Excel";
+            EXPECT_NEAR(excel->rowY(first + 1, first), Page::stripTop(), kTol) << where << " Excel";
+            EXPECT_NEAR(excel->rowY(first + 3, first), page.top(), kTol) << where << " Excel";
             EXPECT_NEAR(excel->rowY(first + WorkWithKR::kPageRows - 1, first) +
                             excel->rowMm(first + WorkWithKR::kPageRows - 1),
                         page.bottom(), kTol)
@@ -174,6 +197,59 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
                 EXPECT_NEAR(excel->columnX(column), x, kTol) << where << " Excel column " << column;
         }
     }
+}
+
+// The README's road to the card set: a program folder of the program, its database and the card-set
+// template; a component's card form picked in the editor's "КРР:" box; then File > "Генерировать
+// документ...", the kind "Комплект КРР" and "Оформление: Для печати".
+TEST_F(ExampleCardSet, TheReadmesRoadGivesPrintedLandscapeCards) {
+    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    QTreeWidgetItem* r1 = main->lvComp->findItems(QStringLiteral("R1"), Qt::MatchExactly).value(0);
+    ASSERT_TRUE(r1);
+    main->lvComp->scrollToItem(r1);
+    const QRect place = main->lvComp->visualItemRect(r1);
+    const int name = main->lvComp->header()->sectionViewportPosition(2) + 10;
+    QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {}, QPoint(name, place.center().y()));
+    ASSERT_EQ(main->lblRefDes->text(), "R1");
+    QTest::mouseClick(main->cboCard, Qt::LeftButton);
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    QAbstractItemView* forms = main->cboCard->view();
+    const int wanted =
+        main->cboCard->findText(QStringLiteral("резисторов постоянных непроволочных"), Qt::MatchContains);
+    ASSERT_GT(wanted, 0);
+    for (int i = forms->currentIndex().row(); i < wanted; ++i)
+        QTest::keyClick(forms, Qt::Key_Down);
+    QTest::keyClick(forms, Qt::Key_Return);
+    ASSERT_EQ(main->cboCard->currentIndex(), wanted);
+
+    main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
+    frmExec* dialog = frmExec::Loaded();
+    ASSERT_TRUE(dialog);
+    dialog->optDocOut[3]->click();
+    dialog->optOutFor[0]->click();
+    // The set is made for one execution, ticked in the dialog's list with the space bar.
+    for (int i = 0; i < dialog->lbVars->count(); ++i) {
+        QListWidgetItem* line = dialog->lbVars->item(i);
+        if (line->checkState() == Qt::Checked || line->text().startsWith(QStringLiteral("01\t"))) {
+            dialog->lbVars->setCurrentItem(line);
+            QTest::keyClick(dialog->lbVars->viewport(), Qt::Key_Space);
+        }
+    }
+    dialog->cmdExecute->click();
+    ASSERT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+    EXPECT_EQ(setting(QStringLiteral("OutCrFor")), "0");
+
+    // Written beside the project and laid out as landscape pages of cards.
+    xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    ASSERT_TRUE(book);
+    EXPECT_EQ(QFileInfo(book->FullName()).path(), root.path() + QStringLiteral("/Example"));
+    xl::Application reader;
+    xl::Worksheet& saved = *reader.Workbooks().Open(book->FullName(), true).ActiveSheet();
+    EXPECT_EQ(saved.PageSetup().Orientation, xl::xlLandscape);
+    EXPECT_EQ(saved.PageSetup().PaperSize, xl::xlPaperA4);
+    EXPECT_GE(saved.HPageBreaks().Count(), 2);
 }
 
 } // namespace

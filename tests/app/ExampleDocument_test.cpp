@@ -5,7 +5,9 @@
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 
@@ -158,6 +161,69 @@ TEST_F(ExampleDocument, SplitHeadingsFitTheSpecificationsNameColumn) {
     }
     EXPECT_EQ(tooWide(), QStringList{});
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+// A desktop with no program for .xlsx: the environment's launcher search finds nothing and
+// documents are really handed to the desktop to open.
+class NoLauncher {
+public:
+    explicit NoLauncher(const QString& emptyFolder) {
+        for (const char* name : kNames) {
+            saved_.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qunsetenv(name);
+        }
+        qputenv("PATH", emptyFolder.toLocal8Bit());
+    }
+    ~NoLauncher() {
+        for (const Saved& s : saved_)
+            s.set ? qputenv(s.name, s.value) : qunsetenv(s.name);
+    }
+
+private:
+    // The switch that stops opening, the launcher's search path and what names the desktop.
+    static constexpr const char* kNames[] = {"ZELT_NO_OPEN",
+                                             "PATH",
+                                             "XDG_CURRENT_DESKTOP",
+                                             "DESKTOP_SESSION",
+                                             "KDE_FULL_SESSION",
+                                             "GNOME_DESKTOP_SESSION_ID",
+                                             "BROWSER"};
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    QList<Saved> saved_;
+};
+
+// Every generated workbook is named in the status bar; one the desktop cannot open is also named
+// in a box, whole path and all.
+TEST_F(ExampleDocument, TheStatusBarAndABoxWithoutALauncherSayWhereTheDocumentWent) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    QDir(root.path()).mkpath(QStringLiteral("nothing"));
+    for (const bool launcher : {true, false}) {
+        SCOPED_TRACE(launcher ? "opened" : "no launcher");
+        boxes.shown.clear();
+        std::optional<NoLauncher> none;
+        if (!launcher) none.emplace(root.path() + QStringLiteral("/nothing"));
+        main->tbMain_ButtonClick("pe");
+        none.reset();
+        ASSERT_TRUE(WorkWithPC::xlRunning.ActiveWorkbook());
+        const QString path = WorkWithPC::xlRunning.ActiveWorkbook()->FullName();
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+        EXPECT_EQ(QFileInfo(path).path(), root.path() + QStringLiteral("/Example"));
+        EXPECT_EQ(main->stBar.value(QStringLiteral("doc"))->text(), QStringLiteral("Записан документ ") + path);
+        if (launcher) {
+            EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+        } else {
+            EXPECT_EQ(boxes.prompts(),
+                      QStringList{QStringLiteral("Документ записан в файл\r\n") + path +
+                                  QStringLiteral("\r\n\r\nОткрыть его не удалось: не найдена программа, "
+                                                 "открывающая книги .xlsx.")});
+        }
+        WorkWithPC::xlRunning.Quit();
+    }
 }
 
 } // namespace

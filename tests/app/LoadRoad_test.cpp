@@ -337,6 +337,8 @@ TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
     EXPECT_EQ(boxes.shown.size(), 1) << boxes.prompts().join('\n').toStdString();
     EXPECT_TRUE(main->windowTitle().contains("   Amplifier.xlsx   "));
     EXPECT_EQ(main->lvComp->topLevelItemCount(), 32);
+    // The status bar counts the list's components as for a design.
+    EXPECT_EQ(panel(main, "all"), "Всего 32");
     EXPECT_TRUE(main->chkTitle->isHidden());
     WorkWithPC::xlRunning.Quit();
 }

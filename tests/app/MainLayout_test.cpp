@@ -1,7 +1,8 @@
 // The main window with the example at its default size: in every view its panels lie side by side
-// within the window, and no caption is cut. A picture of each view is left in road/ beside the
-// test program.
+// within the window, and no caption is cut. A picture of each view is left in road/ beside
+// the test program.
 #include "StartSupport.h"
+#include "common/CaptionFit.h"
 
 #include "core/API.h"
 #include "ui/frmMain.h"
@@ -21,44 +22,13 @@
 
 namespace {
 
-class MainLayout : public StartTest {};
+using namespace captionfit;
 
-QString where(const QWidget* w) {
-    const QRect r = w->geometry();
-    return w->objectName() + QStringLiteral(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
+class MainLayout : public StartTest {};
 
 // Labels that show data rather than a caption: what they hold has no fixed width.
 const QStringList kDataLabels{"lblRefDesSel",    "lblState",  "lblVar",           "lblCard",         "lblRefDes",
                               "lblCompLocation", "imgRefDes", "lblRec1RowsCount", "lblRec2RowsCount"};
-
-// The width a control's caption needs, 0 for a control without one.
-int captionWidth(const QWidget* w) {
-    if (const auto* box = qobject_cast<const QGroupBox*>(w)) {
-        if (box->title().isEmpty()) return 0;
-        // The frame's rounding on each side and the gap before the title.
-        return w->fontMetrics().horizontalAdvance(QString(box->title()).remove(u'&')) + 16;
-    }
-    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
-        if (edit->placeholderText().isEmpty()) return 0;
-        // The frame, the text's margins and the cursor.
-        const int frame = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
-        return w->fontMetrics().horizontalAdvance(edit->placeholderText()) + 2 * frame + 5;
-    }
-    const auto* label = qobject_cast<const QLabel*>(w);
-    if (label && (label->text().isEmpty() || label->wordWrap())) return 0;
-    const auto* button = qobject_cast<const QAbstractButton*>(w);
-    if (button && button->text().isEmpty()) return 0;
-    return label || button ? w->sizeHint().width() : 0;
-}
-
-// The part of the control its frames leave in view, in the window's inside.
-QRect inView(const QWidget* w, const QWidget* client) {
-    QRect seen(w->mapTo(client, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != client; p = p->parentWidget())
-        seen &= QRect(p->mapTo(client, QPoint(0, 0)), p->size());
-    return seen;
-}
 
 TEST_F(MainLayout, PanelsLieWithinTheWindowAndNoCaptionIsCutAtTheDefaultSize) {
     frmMain* main = loadExample();
@@ -92,11 +62,8 @@ TEST_F(MainLayout, PanelsLieWithinTheWindowAndNoCaptionIsCutAtTheDefaultSize) {
                 EXPECT_FALSE(panels[i]->geometry().intersects(panels[j]->geometry()))
                     << where(panels[i]).toStdString() << " over " << where(panels[j]).toStdString();
         }
-        for (QWidget* w : main->client->findChildren<QWidget*>()) {
-            if (!w->isVisible() || kDataLabels.contains(w->objectName())) continue;
-            const int needed = captionWidth(w);
-            EXPECT_LE(needed, inView(w, main->client).width()) << where(w).toStdString() << " cuts its caption";
-        }
+        const QStringList cut = cutCaptions(main->client, kDataLabels);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
         const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/road");
         QDir().mkpath(pictures);
         main->grab().save(pictures + QStringLiteral("/main-") + QString::fromLatin1(view).replace(u' ', u'-') +

@@ -2,10 +2,12 @@
 // design compared with the active sheet from the main window, whose own components stay.
 #include "StartSupport.h"
 
+#include "import/Common_import.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithPC.h"
 #include "platform/excel/xl.h"
 #include "platform/system/System.h"
+#include "ui/RefDesIcons.h"
 #include "ui/frmCompare.h"
 
 #include <QAction>
@@ -54,6 +56,8 @@ protected:
 };
 
 TEST_F(CompareWindow, TwoSheetsSideBySideWithTheirDifferencesMarked) {
+    // As in a fresh run: no main window has named the row pictures yet.
+    Common::ilRefDesIcons.clear();
     frmCompare* window = compareSheets({PeHead,
                                         {"R1", "Резистор С2-33Н-0,25-10 кОм", "1", ""},
                                         {"C1", "Конденсатор К10-17б", "1", ""},
@@ -71,6 +75,13 @@ TEST_F(CompareWindow, TwoSheetsSideBySideWithTheirDifferencesMarked) {
     QHash<QString, QTreeWidgetItem*> rows;
     for (int i = 0; i < 4; ++i)
         rows.insert(list->topLevelItem(i)->text(0), list->topLevelItem(i));
+    // Each row shows the picture of its designator's letters.
+    const std::pair<const char*, const char*> pictures[] = {{"R1", "R"}, {"C1", "C"}, {"C2", "C"}, {"VD1", "VD"}};
+    for (const auto& [refDes, key] : pictures) {
+        EXPECT_EQ(rows[refDes]->data(0, Qt::UserRole).toString(), key) << refDes;
+        EXPECT_EQ(rows[refDes]->icon(0).pixmap(16, 16).toImage(), RefDesIcons::draw(key).pixmap(16, 16).toImage())
+            << refDes;
+    }
     // Names that differ only in blanks and case are alike.
     EXPECT_NE(rows["C1"]->foreground(0).color(), QColor(255, 0, 0));
     QTreeWidgetItem* r1 = rows["R1"];

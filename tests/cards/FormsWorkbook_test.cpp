@@ -226,8 +226,8 @@ TEST_F(FormsWorkbook, FramesAndTitleBlocksAreMediumAllRound) {
         {following, {"C1:C43"}, "C1:BC1", "BC1:BC43", "C43:BC43", "T40:BC40"},
         {{"2+"}, {"B1:B27", "C28:C43"}, "B1:BC1", "BC1:BC43", "C43:BC43", "T35:BC35"},
         {{"2.1+"}, {"B1:B37", "C38:C43"}, "B1:BC1", "BC1:BC43", "C43:BC43", "T40:BC40"},
-        {{"2 верт"}, {"B3:B44"}, "B3:BC3", "BC3:BC44", "B44:BC44", "I3:I44"},
-        {{"2.1 верт", "ЛР"}, {"B3:B44"}, "B3:BC3", "BC3:BC44", "B44:BC44", "D3:D44"},
+        {{"2 верт"}, {"B4:B44"}, "B4:BC4", "BC4:BC44", "B44:BC44", "I4:I44"},
+        {{"2.1 верт", "ЛР"}, {"B4:B44"}, "B4:BC4", "BC4:BC44", "B44:BC44", "D4:D44"},
     };
     for (const Outline& o : outlines) {
         for (const QString& name : o.blanks) {

@@ -1,5 +1,6 @@
 // The settings window over a fresh database and an empty settings store: pending values and their
 // flags, Apply, the lists kept in the database, the failure rates and the window without a database.
+#include "common/CaptionFit.h"
 #include "common/LoadState.h"
 #include "core/Start.h"
 #include "db/DbTestSupport.h"
@@ -12,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +110,32 @@ TEST_F(SettingsWindow, APressOnTheChosenTabStoresItsNumber) {
     EXPECT_EQ(stored(QStringLiteral("LastTabSettSelected")), QStringLiteral("5"));
     EXPECT_TRUE(w.fraVP->isVisibleTo(&w));
     EXPECT_FALSE(w.fraGeneral->isVisibleTo(&w));
+}
+
+TEST_F(SettingsWindow, EveryPageShowsItsCaptionsAndHeadingsWholeAtTheDefaultSize) {
+    frmSetts& w = open();
+    w.show();
+    QCoreApplication::processEvents();
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/road");
+    QDir().mkpath(pictures);
+    for (int i = 0; i < w.tsSetts->count(); ++i) {
+        const QString page = w.tsSetts->tabData(i).toString();
+        SCOPED_TRACE(page.toStdString());
+        QTest::mouseClick(w.tsSetts, Qt::LeftButton, {}, w.tsSetts->tabRect(i).center());
+        QCoreApplication::processEvents();
+        w.grab().save(pictures + QStringLiteral("/settings-") + page + QStringLiteral(".png"));
+        const QStringList cut = captionfit::cutCaptions(&w);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+        for (const QTreeWidget* list : w.findChildren<QTreeWidget*>()) {
+            const QStringList headings = list->isVisible() ? captionfit::cutColumns(list, false) : QStringList();
+            EXPECT_TRUE(headings.isEmpty()) << headings.join('\n').toStdString();
+        }
+        // The window holds the grown page and its buttons.
+        for (const QWidget* part : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (part->isVisible())
+                EXPECT_TRUE(w.rect().contains(part->geometry())) << captionfit::where(part).toStdString();
+        }
+    }
 }
 
 TEST_F(SettingsWindow, AdministratorsCompareAsAListWhateverTheOrder) {

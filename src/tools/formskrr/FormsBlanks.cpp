@@ -142,7 +142,7 @@ void ContentsPortrait(xl::Workbook& book, bool first) {
         PortraitInscription(sheet);
     else
         PortraitShortInscription(sheet);
-    Frame(sheet, QStringLiteral("B3:BC44"));
+    Frame(sheet, QStringLiteral("B4:BC44"));
 }
 
 void Form3(xl::Workbook& book, const QString& title) {
@@ -256,7 +256,7 @@ void ChangeSheet(xl::Workbook& book) {
     }
     Box(sheet, QStringLiteral("AX6:AZ21"), QStringLiteral("Номера листов (страниц)"), t, Look{7, false, true});
     PortraitShortInscription(sheet);
-    Frame(sheet, QStringLiteral("B3:BC44"));
+    Frame(sheet, QStringLiteral("B4:BC44"));
 }
 
 } // namespace FormsKrr

@@ -73,14 +73,14 @@ std::vector<double> LandscapeRowsMm(Block block) {
     return rows;
 }
 
-// A portrait page turned: rows 1 and 2 the side strip above the frame, row 3 the frame's top
-// line, rows 4 to 44 the title block's columns (upright widths, now heights), each column over
-// as many rows as the blank's boxes give it.
+// A portrait page turned: row 1 the binding margin outside the side strip, rows 2 and 3 the strip
+// (captions, fields) above the frame, rows 4 to 44 the title block's columns (upright widths, now
+// heights), each column over as many rows as the blank's boxes give it. The rows are the page's
+// own, so the strip stands where the standard puts it on an upright sheet.
 std::vector<double> PortraitRowsMm(Block block) {
     using namespace formgeometry;
     constexpr double kStripFieldMm = 7;
-    constexpr double kFrameLineRowMm = 0.5;
-    std::vector<double> rows{kFrameLeftMm - kFrameTopMm - kStripFieldMm, kStripFieldMm, kFrameLineRowMm};
+    std::vector<double> rows{kFrameLeftMm - kSideStripMm - kFrameTopMm, kSideStripMm - kStripFieldMm, kStripFieldMm};
     const auto spread = [&rows](const double* mm, const int* counts, size_t n) {
         for (size_t i = 0; i < n; ++i)
             rows.insert(rows.end(), size_t(counts[i]), mm[i] / counts[i]);
@@ -94,8 +94,6 @@ std::vector<double> PortraitRowsMm(Block block) {
     } else {
         rows.insert(rows.end(), 41, kTitleBlockWidthMm / 41);
     }
-    // The frame's top line row comes off the first column.
-    rows[3] -= kFrameLineRowMm;
     rows.back() += kBottomLineAllowanceMm;
     return rows;
 }
@@ -182,16 +180,16 @@ void PortraitStrip(xl::Worksheet& sheet, bool withFirstUse) {
                                 {u"Инв. № дубл.", 19, 23},
                                 {u"Подп. и дата", 24, 30}};
     for (const Segment& s : segments) {
-        const QString columns = xl::Range(&sheet, xl::Rect{1, s.from, 1, s.to}).Address(false, false);
+        const QString columns = xl::Range(&sheet, xl::Rect{2, s.from, 2, s.to}).Address(false, false);
         StripBox(sheet, columns, A(s.caption), Turn::Portrait);
-        StripBox(sheet, xl::Range(&sheet, xl::Rect{2, s.from, 2, s.to}).Address(false, false), QString(),
+        StripBox(sheet, xl::Range(&sheet, xl::Rect{3, s.from, 3, s.to}).Address(false, false), QString(),
                  Turn::Portrait, kField);
     }
     if (!withFirstUse) return;
-    StripBox(sheet, QStringLiteral("AH1:AR1"), QStringLiteral("Справ. №"), Turn::Portrait);
-    StripBox(sheet, QStringLiteral("AH2:AR2"), QString(), Turn::Portrait, kField);
-    StripBox(sheet, QStringLiteral("AS1:BC1"), QStringLiteral("Перв. примен."), Turn::Portrait);
-    StripBox(sheet, QStringLiteral("AS2:BC2"), QString(), Turn::Portrait, kField);
+    StripBox(sheet, QStringLiteral("AH2:AR2"), QStringLiteral("Справ. №"), Turn::Portrait);
+    StripBox(sheet, QStringLiteral("AH3:AR3"), QString(), Turn::Portrait, kField);
+    StripBox(sheet, QStringLiteral("AS2:BC2"), QStringLiteral("Перв. примен."), Turn::Portrait);
+    StripBox(sheet, QStringLiteral("AS3:BC3"), QString(), Turn::Portrait, kField);
 }
 
 void LandscapeInscription(xl::Worksheet& sheet) {
@@ -271,7 +269,7 @@ void PortraitInscription(xl::Worksheet& sheet) {
     Box(sheet, QStringLiteral("L34:M44"), QString(), t, kField);
     Box(sheet, QStringLiteral("K20:K44"), QStringLiteral("Индекс заказчика"), t, kSmall);
     Box(sheet, QStringLiteral("J20:J44"), QString(), t, kField);
-    Frame(sheet, QStringLiteral("B3:I44"));
+    Frame(sheet, QStringLiteral("B4:I44"));
 }
 
 void LandscapeShortInscription(xl::Worksheet& sheet) {
@@ -306,7 +304,7 @@ void PortraitShortInscription(xl::Worksheet& sheet) {
     Box(sheet, QStringLiteral("B20:D41"), QString(), t, Look{14, true});
     Box(sheet, QStringLiteral("D42:D44"), QStringLiteral("Лист"), t, kSmall);
     Box(sheet, QStringLiteral("B42:C44"), QString(), t);
-    Frame(sheet, QStringLiteral("B3:D44"));
+    Frame(sheet, QStringLiteral("B4:D44"));
 }
 
 } // namespace FormsKrr

@@ -5,6 +5,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_dx.h"
+#include "import/DesignState.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithOC.h"
@@ -21,7 +22,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-QString frmMain::ExcelListFileName() const {
+QString frmMain::ExcelListFileName() {
     const frmLoad* dialog = frmLoad::Loaded();
     if (!dialog) return {};
     for (QCheckBox* box : dialog->chkExcelFN)
@@ -59,6 +60,7 @@ void frmMain::UpdateData() {
             QString book = ExcelListFileName();
             QString sheet;
             WorkWithEX::AttributesFromEX_2(names, documents, state, book, sheet);
+            DesignState::ffnEX = book;
         } else {
             lblState->clear();
             Start::ShowError(QStringLiteral("Не определена программа ECAD"));

@@ -2,71 +2,61 @@
 
 #include "import/Common_dx.h"
 
+#include <tuple>
+#include <utility>
+
 namespace DesignState {
 
+namespace {
+
+// The globals of a design and the fields that keep them, in one order.
+auto sourceGlobals() {
+    return std::tie(Start::bFromAD, Start::bFromDX, Start::bFromOC, Start::bFromPC, Start::bFromEX, Start::ffnAD,
+                    Start::fnAD, Start::ffnOC, ffnEX, Start::sPcadTitle, Start::sPcadApp, Start::sEcadWindowTitle,
+                    Start::hPcadWnd, Start::nDbxVersion, Start::arrAttrNames);
+}
+template <class S>
+auto sourceFields(S& s) {
+    return std::tie(s.bFromAD, s.bFromDX, s.bFromOC, s.bFromPC, s.bFromEX, s.ffnAD, s.fnAD, s.ffnOC, s.ffnEX,
+                    s.sPcadTitle, s.sPcadApp, s.sEcadWindowTitle, s.hPcadWnd, s.nDbxVersion, s.arrAttrNames);
+}
+auto contentGlobals() {
+    using namespace WorkWithAD;
+    return std::tie(Common::arrComponents, Start::arrNotes, Start::oAttDoc, Start::oAttDocKrr,
+                    WriteBack::loadedDocument, arrRefDesAD, arrProjectLines, projectEncoding, bProjectChanged,
+                    bProjectAD, bSheetAD, arrZones, ffnRefDesScript, arrFileStamps);
+}
+template <class D>
+auto contentFields(D& d) {
+    return std::tie(d.arrComponents, d.arrNotes, d.oAttDoc, d.oAttDocKrr, d.loadedDocument, d.arrRefDesAD,
+                    d.arrProjectLines, d.projectEncoding, d.bProjectChanged, d.bProjectAD, d.bSheetAD, d.arrZones,
+                    d.ffnRefDesScript, d.arrFileStamps);
+}
+
+} // namespace
+
 Source TakeSource() {
-    return {Start::bFromAD,  Start::bFromDX,     Start::bFromOC,     Start::bFromPC,
-            Start::bFromEX,  Start::ffnAD,       Start::fnAD,        Start::ffnOC,
-            ffnEX,           Start::sPcadTitle,  Start::sPcadApp,    Start::sEcadWindowTitle,
-            Start::hPcadWnd, Start::nDbxVersion, Start::arrAttrNames};
+    Source source;
+    sourceFields(source) = sourceGlobals();
+    return source;
 }
 
 void PutSource(const Source& source) {
-    Start::bFromAD = source.bFromAD;
-    Start::bFromDX = source.bFromDX;
-    Start::bFromOC = source.bFromOC;
-    Start::bFromPC = source.bFromPC;
-    Start::bFromEX = source.bFromEX;
-    Start::ffnAD = source.ffnAD;
-    Start::fnAD = source.fnAD;
-    Start::ffnOC = source.ffnOC;
-    ffnEX = source.ffnEX;
-    Start::sPcadTitle = source.sPcadTitle;
-    Start::sPcadApp = source.sPcadApp;
-    Start::sEcadWindowTitle = source.sEcadWindowTitle;
-    Start::hPcadWnd = source.hPcadWnd;
-    Start::nDbxVersion = source.nDbxVersion;
-    Start::arrAttrNames = source.arrAttrNames;
+    sourceGlobals() = sourceFields(source);
 }
 
 Design Take() {
     Design design;
     design.source = TakeSource();
-    design.arrComponents = Common::arrComponents;
-    design.arrNotes = Start::arrNotes;
-    design.oAttDoc = Start::oAttDoc;
-    design.oAttDocKrr = Start::oAttDocKrr;
-    design.loadedDocument = WriteBack::loadedDocument;
+    contentFields(design) = contentGlobals();
     design.arrSheetLines = std::make_unique<WorkWithAD::SheetTable>(WorkWithAD::arrSheetLines);
-    design.arrRefDesAD = WorkWithAD::arrRefDesAD;
-    design.arrProjectLines = WorkWithAD::arrProjectLines;
-    design.projectEncoding = WorkWithAD::projectEncoding;
-    design.bProjectChanged = WorkWithAD::bProjectChanged;
-    design.bProjectAD = WorkWithAD::bProjectAD;
-    design.bSheetAD = WorkWithAD::bSheetAD;
-    design.arrZones = WorkWithAD::arrZones;
-    design.ffnRefDesScript = WorkWithAD::ffnRefDesScript;
-    design.arrFileStamps = WorkWithAD::arrFileStamps;
     return design;
 }
 
 void Put(Design design) {
     PutSource(design.source);
-    Common::arrComponents = std::move(design.arrComponents);
-    Start::arrNotes = std::move(design.arrNotes);
-    Start::oAttDoc = std::move(design.oAttDoc);
-    Start::oAttDocKrr = std::move(design.oAttDocKrr);
-    WriteBack::loadedDocument = std::move(design.loadedDocument);
+    contentGlobals() = contentFields(std::as_const(design));
     if (design.arrSheetLines) WorkWithAD::arrSheetLines = std::move(*design.arrSheetLines);
-    WorkWithAD::arrRefDesAD = std::move(design.arrRefDesAD);
-    WorkWithAD::arrProjectLines = std::move(design.arrProjectLines);
-    WorkWithAD::projectEncoding = design.projectEncoding;
-    WorkWithAD::bProjectChanged = design.bProjectChanged;
-    WorkWithAD::bProjectAD = design.bProjectAD;
-    WorkWithAD::bSheetAD = design.bSheetAD;
-    WorkWithAD::arrZones = std::move(design.arrZones);
-    WorkWithAD::ffnRefDesScript = std::move(design.ffnRefDesScript);
-    WorkWithAD::arrFileStamps = std::move(design.arrFileStamps);
 }
 
 void Reset() {

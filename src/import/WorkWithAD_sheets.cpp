@@ -33,6 +33,15 @@ QString folderOf(const QString& ffn) {
     return ffn.left(ffn.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// A document path as a project or a sheet writes it: relative to the folder, or absolute (a root,
+// a drive letter or a network share), which is taken as it stands.
+QString documentPath(const QString& sFolder, const QString& sWritten) {
+    const QString sLocal = localPath(sWritten);
+    const bool bAbsolute = sLocal.startsWith(QLatin1Char('/')) ||
+                           (sLocal.size() >= 2 && sLocal[1] == QLatin1Char(':') && sLocal[0].isLetter());
+    return bAbsolute ? sLocal : sFolder + sLocal;
+}
+
 QString fileNameOf(const QString& ffn) {
     return ffn.mid(ffn.lastIndexOf(QLatin1Char('/')) + 1);
 }
@@ -269,7 +278,7 @@ bool SheetsRead() {
             for (const QString& sLine : arrProjectLines) {
                 const int at = vb::InStr(sLine, QStringLiteral("DocumentPath="), vb::Compare::Text);
                 if (at == 0) continue;
-                const QString ffnDoc = onDisk(sFolder + localPath(vb::Mid(sLine, at + 13)));
+                const QString ffnDoc = onDisk(documentPath(sFolder, vb::Mid(sLine, at + 13)));
                 if (!sys::fileExists(ffnDoc) && !Sorting::CanOpenFile(ffnDoc)) {
                     if (std::optional<QStringList> lines = utf8Lines(Start::ffnAD)) {
                         arrProjectLines = std::move(*lines);
@@ -292,7 +301,7 @@ bool SheetsRead() {
                 const QString sPath = CommonASCII::ValueAfterKey(sLine, QStringLiteral("DocumentPath="));
                 if (sPath.isEmpty()) continue;
                 if (vb::Like(sPath, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"))) {
-                    SheetsReadTemp(*arrTemp, arrSheets, onDisk(sFolder + localPath(sPath)), nLastSlot, nNested);
+                    SheetsReadTemp(*arrTemp, arrSheets, onDisk(documentPath(sFolder, sPath)), nLastSlot, nNested);
                     for (int s = SheetSlots - 1; s > nLastSlot; --s) {
                         if (arrTemp->at(s).inUse()) {
                             nLastSlot = s;
@@ -301,7 +310,7 @@ bool SheetsRead() {
                     }
                     bSectionDone = true;
                 } else if (sPath.startsWith(QStringLiteral("SelectDesignator.pas"), Qt::CaseInsensitive)) {
-                    ffnRefDesScript = onDisk(sFolder + localPath(sPath));
+                    ffnRefDesScript = onDisk(documentPath(sFolder, sPath));
                 }
             }
         }
@@ -402,7 +411,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
                 for (const QString& sName : sText.split(QLatin1Char(';'))) {
                     if (LineHas(arrSheets[nSlot], QStringLiteral(",") + sName + QStringLiteral(","))) continue;
                     if (bSheetAD) {
-                        const QString ffnChild = onDisk(folderOf(ffnSheet) + localPath(sName));
+                        const QString ffnChild = onDisk(documentPath(folderOf(ffnSheet), sName));
                         if (sys::fileExists(ffnChild)) {
                             ++nNested;
                             SheetsReadTemp(arrTemp, arrSheets, ffnChild, -1, nNested);

@@ -115,6 +115,9 @@ using HeaderTriple = std::array<QString, 3>;
 void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums,
                         const WorkWithPC::Caption& lblProgress, QString& sBookName, QString& sSheetName,
                         const WorkWithPC::Caption& panel1 = {}, const WorkWithPC::Caption& panel2 = {});
+// The sheet the reader would read (the same choice of workbook and sheet, the same refusals, each
+// said in its box), or nullptr; the names are completed as the reader completes them.
+const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName);
 // The first two workbooks (name, active sheet name) whose active sheet is a component list.
 void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2);
 

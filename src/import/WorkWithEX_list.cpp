@@ -203,28 +203,39 @@ private:
 
 } // namespace
 
-void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums,
-                        const WorkWithPC::Caption& lblProgress, QString& sBookName, QString& sSheetName,
-                        const WorkWithPC::Caption& panel1, const WorkWithPC::Caption& panel2) {
+const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName) {
     try {
         if (!oExcelApp) oExcelApp = &WorkWithPC::xlRunning;
         xl::Application& app = *oExcelApp;
         if (app.Workbooks().Count() == 0) {
             Start::ShowError(QStringLiteral("Загруженные файлы Excel не обнаружены"));
-            return;
+            return nullptr;
         }
         oExcelBook = BookByName(app, sBookName);
         if (!oExcelBook || oExcelBook->Sheets().Count() == 0) {
             Start::ShowError(QStringLiteral("Листы Excel не обнаружены"));
-            return;
+            return nullptr;
         }
         sBookName = oExcelBook->FullName();
         const xl::Worksheet* sheet = SheetByName(*oExcelBook, sSheetName);
         if (!WorkWithPC::ListHeaderColumns(sheet, nColRefDes, nColName, nColQty, nColOboz, nColNote)) {
             Start::ShowError(QStringLiteral("Документ с элеметами схемы не обнаружен"));
-            return;
+            return nullptr;
         }
         sSheetName = sheet->Name();
+        return sheet;
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("AttributesFromEX_2\n\n") + e.description());
+        return nullptr;
+    }
+}
+
+void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums,
+                        const WorkWithPC::Caption& lblProgress, QString& sBookName, QString& sSheetName,
+                        const WorkWithPC::Caption& panel1, const WorkWithPC::Caption& panel2) {
+    try {
+        const xl::Worksheet* sheet = ListSheet(sBookName, sSheetName);
+        if (!sheet) return;
         const QString sSheetText = QStringLiteral("Лист ") + sSheetName + QStringLiteral("...");
         if (panel1) panel1(QStringLiteral("Книга ") + oExcelBook->Name());
         if (panel2) panel2(sSheetText);
@@ -269,6 +280,8 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
         oComp->aAddit(sAddit);
         oComp->aDocumFile(sDocumFile);
         oComp->aDocum(sDocum);
+        // The note as read is the loaded one too: a list read and closed unedited asks nothing.
+        oComp->aNoteFile(sNote);
         oComp->aNote(sNote);
         if (bAssemblyOrPart) oComp->aSType(QStringLiteral("@"));
         arrComponents[n] = std::move(oComp);

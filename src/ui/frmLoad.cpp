@@ -8,6 +8,7 @@
 #include "import/CommonASCII.h"
 #include "import/Common_dx.h"
 #include "import/Common_import.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithPC_pcad.h"
 #include "platform/system/MsgBox.h"
@@ -544,11 +545,23 @@ void frmLoad::cmdLoad_Click() {
         Start::ShowError(QStringLiteral("Окно сравнения недоступно"));
         return;
     }
-
-    if (Start::bReload) {
-        if (auto* main = frmMain::Loaded(); main && !Forms::unload(main)) return;
+    // A list the reader refuses opens no window: the dialog stays for another choice.
+    if (source == QStringLiteral("5") && !compare) {
+        QString book = frmMain::ExcelListFileName();
+        QString sheet;
+        if (!WorkWithEX::ListSheet(book, sheet)) return;
     }
-    Start::bFromAD = Start::bFromDX = Start::bFromEX = Start::bFromPC = Start::bFromOC = false;
+
+    // What this dialog chose; the old window's closing works on its own design meanwhile.
+    const DesignState::Source chosen = DesignState::TakeSource();
+    if (Start::bReload) {
+        if (auto* main = frmMain::Loaded(); main && !Forms::unload(main)) {
+            DesignState::PutSource(chosen);
+            return;
+        }
+    }
+    DesignState::Reset();
+    Start::arrAttrNames = chosen.arrAttrNames;
     if (source == QStringLiteral("1")) {
         Start::ffnAD = ffnAD;
         Start::fnAD = fnAD;
@@ -558,16 +571,21 @@ void frmLoad::cmdLoad_Click() {
     } else {
         Start::bFromDX = source == QStringLiteral("2");
         Start::bFromPC = source == QStringLiteral("4");
+        if (Start::bFromPC) {
+            Start::sPcadTitle = chosen.sPcadTitle;
+            Start::sPcadApp = chosen.sPcadApp;
+            Start::hPcadWnd = chosen.hPcadWnd;
+            Start::nDbxVersion = chosen.nDbxVersion;
+            Start::sEcadWindowTitle = chosen.sEcadWindowTitle;
+        }
     }
     hide();
-    if (source != QStringLiteral("1") && source != QStringLiteral("5") && loadFromMain_) {
-        loadFromMain_ = false;
-        if (auto* main = frmMain::Loaded()) Forms::unload(main);
-    }
     if (compare) {
         compareWindow();
         return;
     }
+    // The dialog now belongs to the new window: closing it later brings no other window back.
+    loadFromMain_ = false;
     if (auto* main = frmMain::Loaded())
         main->show();
     else

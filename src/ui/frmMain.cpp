@@ -5,6 +5,7 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "import/DesignState.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
 #include "ui/OpenWorkbook.h"

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -35,6 +36,10 @@ class QToolButton;
 class QAbstractButton;
 class DropDownCombo;
 class clsComponentSCH;
+
+namespace DesignState {
+struct Design;
+}
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -70,7 +75,7 @@ public:
     void mnuFileExec_Click();
     void mnuCompare_Click();
     void mnuFileWindchill_Click();
-    // Shown again after File > Load without a new load: the attribute sets it had come back.
+    // Shown again after File > Load without a new load: its own design comes back.
     void ShowAgain();
     // The place the window opens at, in twips: height, left, top, width.
     std::array<double, 4> StartPlace() const;
@@ -81,7 +86,7 @@ public:
     // ---- Refresh ----
     void UpdateData();
     // The Excel list file named in the load dialog: the first ticked one, else the first named.
-    QString ExcelListFileName() const;
+    static QString ExcelListFileName();
 
     // ---- Component list ----
     void ListViewItemsClear();
@@ -418,6 +423,8 @@ private:
     QString nameKeyOfRow(const QTreeWidgetItem* row) const;
     void sectionColumnRefresh();
     bool QueryUnload();
+    // The design kept aside by File > Load becomes the program's state again.
+    void TakeBackDesign();
     void Form_Unload();
     void fillCardCombo();
     QIcon refDesIcon(const QString& key);
@@ -470,10 +477,8 @@ private:
     int loadedCount_ = 0;
     int mountedCount_ = 0;
     int unmountedCount_ = 0;
-    // The attribute sets the window had when File > Load made new ones.
-    clsAttDoc savedAttDoc_;
-    clsAttDoc savedAttDocKrr_;
-    bool setsSaved_ = false;
+    // The window's own design, kept aside while the load dialog it went back to works.
+    std::unique_ptr<DesignState::Design> keptDesign_;
     // Editor state.
     bool applying_ = false;               // an apply runs; one started by its events is refused
     std::array<QString, 6> recInitial_{}; // initial texts of the record boxes 1 to 5 (box 4: the note)

@@ -5,6 +5,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_dx.h"
+#include "import/DesignState.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithOC.h"
@@ -22,7 +23,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-QString frmMain::ExcelListFileName() const {
+QString frmMain::ExcelListFileName() {
     const frmLoad* dialog = frmLoad::Loaded();
     if (!dialog) return {};
     for (QCheckBox* box : dialog->chkExcelFN)
@@ -60,6 +61,7 @@ void frmMain::UpdateData() {
             QString book = ExcelListFileName();
             QString sheet;
             WorkWithEX::AttributesFromEX_2(names, documents, state, book, sheet);
+            DesignState::ffnEX = book;
             // The list's reader has no status-bar panels of its own: its count shows as the other
             // sources show theirs.
             const auto count = std::count_if(Common::arrComponents.cbegin(), Common::arrComponents.cend(),

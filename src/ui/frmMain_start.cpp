@@ -7,6 +7,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
@@ -448,10 +449,9 @@ void frmMain::DocOutFromToolbar(const QString& key) {
 
 void frmMain::mnuFileLoad_Click() {
     Start::bReload = true;
-    // The start-up sequence makes new attribute sets; this window keeps its own until a new load.
-    savedAttDoc_ = Start::oAttDoc;
-    savedAttDocKrr_ = Start::oAttDocKrr;
-    setsSaved_ = true;
+    // The start-up sequence and the dialog change the program's state; this window's design waits
+    // aside until the window closes or comes back.
+    keptDesign_ = std::make_unique<DesignState::Design>(DesignState::Take());
     hide();
     Start::Main();
     if (frmLoad* dialog = frmLoad::Loaded()) {
@@ -460,12 +460,14 @@ void frmMain::mnuFileLoad_Click() {
     }
 }
 
+void frmMain::TakeBackDesign() {
+    if (!keptDesign_) return;
+    DesignState::Put(std::move(*keptDesign_));
+    keptDesign_.reset();
+}
+
 void frmMain::ShowAgain() {
-    if (setsSaved_) {
-        Start::oAttDoc = savedAttDoc_;
-        Start::oAttDocKrr = savedAttDocKrr_;
-        setsSaved_ = false;
-    }
+    TakeBackDesign();
     show();
 }
 
@@ -513,7 +515,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::closing(QCloseEvent* event) {
+    // A window closed from behind the load dialog asks about, and writes back, its own design.
+    const bool wasKept = keptDesign_ != nullptr;
+    TakeBackDesign();
     if (!QueryUnload()) {
+        if (wasKept) keptDesign_ = std::make_unique<DesignState::Design>(DesignState::Take());
         event->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #include "core/ListCode.h"
 #include "core/Start.h"
+#include "import/DesignState.h"
 #include "import/WorkWithPC.h"
 #include "platform/excel/Workbook.h"
 #include "platform/system/System.h"
@@ -76,10 +77,11 @@ void DocumentationSectionFill(xl::Worksheet& oWorksheet, int nRow, const WorkWit
 
 QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
     QStringList folders{sFolder};
-    for (const QString& design : {Start::ffnAD, Start::ffnOC})
-        if (!design.isEmpty()) folders << QFileInfo(design).absolutePath();
+    const QString design = DesignState::DesignFile();
+    if (!design.isEmpty()) folders << QFileInfo(design).absolutePath();
     folders << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString name = sys::fileNamePart(sBaseName);
+    // A document of a design without a designation is named by its code alone.
+    QString name = sys::fileNamePart(sBaseName).trimmed();
     if (name.trimmed().isEmpty()) name = QStringLiteral("Документ");
     QStringList tried;
     for (const QString& folder : folders) {

@@ -1,6 +1,7 @@
 #include "writer/WorkWithEX_fill.h"
 #include "core/ListCode.h"
 #include "core/Start.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
 #include "platform/excel/SheetName.h"
@@ -292,6 +293,7 @@ void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*
         Start::ShowError(QStringLiteral("Неизвестный вид документа: ") + sTitle);
         return;
     }
+    if (!DesignState::ComponentsToGenerate()) return;
     clsPelmar::SkipFailing([] {
         if (Start::txtNotes_Change) Start::txtNotes_Change();
     });

@@ -1,4 +1,5 @@
 #include "core/Start.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/DbxUtils.h"
 #include "model/ValueTolerTexts.h"
@@ -58,6 +59,7 @@ bool PartRow(const clsComponentSCH& comp, const QString& sVarNum, Row& row) {
 } // namespace
 
 void WindchillImportSheet(const QString& sVarNum) {
+    if (!DesignState::ComponentsToGenerate()) return;
     xl::Application& app = WorkWithPC::xlRunning;
     xl::Workbook& book = app.Workbooks().Add();
     xl::Worksheet* sheet = book.ActiveSheet();

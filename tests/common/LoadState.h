@@ -5,9 +5,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
-#include "import/WorkWithAD.h"
-#include "model/clsAttDoc.h"
-#include "model/clsComponentSCH.h"
+#include "import/DesignState.h"
 
 namespace test {
 
@@ -21,18 +19,13 @@ inline void setBuiltInAttrNames() {
 
 inline void resetLoad() {
     Start::sVersion = QStringLiteral("1.00.0");
-    Start::bFromAD = Start::bFromDX = Start::bFromOC = Start::bFromPC = Start::bFromEX = false;
     Start::bRefDesByGOST = true;
     Start::ShowComponentLocation = false;
     Start::TypeComponentLocation = QStringLiteral("1");
     Start::AutoTitle = false;
     setBuiltInAttrNames();
     Start::oPCADMSEDB.reset();
-    Start::oAttDoc = clsAttDoc();
-    Common::arrComponents = {nullptr};
-    WorkWithAD::ResetTables();
-    WorkWithAD::arrProjectLines.clear();
-    WorkWithAD::ffnRefDesScript.clear();
+    DesignState::Reset();
 }
 
 } // namespace test

@@ -1,0 +1,66 @@
+#pragma once
+// The state that belongs to one loaded design: where it came from (source flags, paths, the chosen
+// P-CAD window, the attribute names it was read with) and what its reading left (components,
+// notes, title blocks, the readers' tables). Every load starts from `Reset`, so nothing of one
+// design reaches the next; a main window that goes back to the load dialog keeps its own design
+// aside (`Take`) and works on it again (`Put`) when it closes or comes back.
+#include "core/Start.h"
+#include "import/WorkWithAD.h"
+#include "import/WriteBack.h"
+#include "model/clsAttDoc.h"
+#include "model/clsComponentSCH.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace DesignState {
+
+// The full name of the workbook an Excel list was read from, the design file of that source.
+inline QString ffnEX;
+
+// What the load dialog sets before a design is read.
+struct Source {
+    bool bFromAD = false, bFromDX = false, bFromOC = false, bFromPC = false, bFromEX = false;
+    QString ffnAD, fnAD, ffnOC, ffnEX;
+    QString sPcadTitle, sPcadApp, sEcadWindowTitle;
+    quintptr hPcadWnd = 0;
+    int nDbxVersion = 0;
+    std::array<std::array<QString, 2>, 9> arrAttrNames;
+};
+
+// One loaded design, whole.
+struct Design {
+    Source source;
+    std::vector<std::shared_ptr<clsComponentSCH>> arrComponents;
+    QStringList arrNotes;
+    clsAttDoc oAttDoc, oAttDocKrr;
+    WriteBack::DocumentState loadedDocument;
+    std::unique_ptr<WorkWithAD::SheetTable> arrSheetLines;
+    WorkWithAD::RefDesTable arrRefDesAD;
+    QStringList arrProjectLines;
+    vb::Encoding projectEncoding = vb::Encoding::Windows1251;
+    bool bProjectChanged = false, bProjectAD = false, bSheetAD = false;
+    WorkWithAD::ZoneTable arrZones;
+    QString ffnRefDesScript;
+    QHash<QString, std::pair<qint64, qint64>> arrFileStamps;
+};
+
+Source TakeSource();
+void PutSource(const Source& source);
+Design Take();
+void Put(Design design);
+
+// Empties everything of the loaded design, source and contents alike; the attribute names stay,
+// being the choice of the dialog's tab rather than of a design.
+void Reset();
+
+// The file the loaded design was read from, whatever its source; empty when it has none.
+QString DesignFile();
+
+// True when the loaded design has a component; otherwise says that there is nothing to generate.
+bool ComponentsToGenerate();
+
+} // namespace DesignState

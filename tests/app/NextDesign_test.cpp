@@ -1,0 +1,272 @@
+// One design after another in one run, as a user goes: the example project, File > Load, the
+// Excel list of the same amplifier. The old window answers for its own design alone, the new one
+// starts clean, and "Выход" ends the program.
+#include "StartSupport.h"
+
+#include "import/WorkWithEX.h"
+#include "model/clsAttDoc.h"
+#include "model/clsComponentSCH.h"
+#include "platform/excel/xl.h"
+#include "platform/system/InputBox.h"
+#include "platform/system/OpenFileDialog.h"
+#include "platform/vb/VbTextFile.h"
+#include "ui/frmEnd.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+
+const char* const kProjectFiles[] = {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"};
+
+class NextDesign : public StartTest {
+protected:
+    ~NextDesign() override { WorkWithPC::xlRunning.Quit(); }
+
+    // The Excel list copied into a folder of its own.
+    QString copyList() {
+        QDir(root.path()).mkpath(QStringLiteral("List"));
+        const QString list = root.path() + QStringLiteral("/List/Amplifier.xlsx");
+        QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx"), list);
+        return list;
+    }
+    QByteArray bytes(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QList<QByteArray> projectBytes() const {
+        QList<QByteArray> all;
+        for (const char* name : kProjectFiles)
+            all << bytes(root.path() + "/Example/" + name);
+        return all;
+    }
+    // Every .xlsx file under the test's folder.
+    QStringList workbooksWritten() const {
+        QStringList found;
+        QDirIterator it(root.path(), {QStringLiteral("*.xlsx")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next().mid(root.path().size() + 1);
+        found.sort();
+        return found;
+    }
+    // Chooses the component's row, clicks into the box, types the text over its own and presses Enter.
+    static void edit(frmMain* main, const QString& refDes, QLineEdit* box, const QString& text) {
+        for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = main->lvComp->topLevelItem(i);
+            if (row->text(0) != refDes) continue;
+            main->lvComp->clearSelection();
+            main->lvComp->setCurrentItem(row);
+            row->setSelected(true);
+            main->lvComp_ItemClick(row);
+        }
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // The Excel tab, the list opened through "Открыть книгу…", then "Загрузить".
+    void loadList(frmLoad* dialog, const QString& list) {
+        dialog->tsLoad->setCurrentIndex(4);
+        sys::OpenFileRecorder files;
+        files.answers = {list};
+        sys::InputBoxRecorder picks;
+        dialog->mnuOpenBook->trigger();
+        QTest::mouseClick(dialog->cmdLoad, Qt::LeftButton);
+    }
+    static QString cellsText(const xl::Worksheet& sheet) {
+        QStringList cells;
+        const int rows = sheet.UsedRange().Rows().Count();
+        const int cols = sheet.UsedRange().Columns().Count();
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c)
+                if (!sheet.Cells(r, c).Text().isEmpty()) cells << sheet.Cells(r, c).Text();
+        return cells.join('\n');
+    }
+};
+
+// File > Load on the example with nothing changed, with an edit written back ("Да") and with an
+// edit dropped ("Нет"); then the Excel list, its list of elements, and "Выход".
+TEST_F(NextDesign, ExcelListAfterTheExampleStartsCleanAndExitEndsTheProgram) {
+    struct Case {
+        const char* name;
+        bool edited;
+        QList<int> answers;  // to the old window's questions at "Загрузить"
+        QStringList prompts; // those questions
+        bool topWritten;     // the edited sheet was written and saved
+    };
+    const QString question = "Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в схеме?";
+    const QList<Case> cases{
+        {"nothing changed", false, {}, {}, false},
+        {"edit written", true, {vb::vbYes, vb::vbOK, vb::vbYes}, {question, "Изменено:", "Сохранить файл(ы)?"}, true},
+        {"edit dropped", true, {vb::vbNo}, {question}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root.path() + "/Example").removeRecursively();
+        QDir(root.path() + "/List").removeRecursively();
+        WorkWithPC::xlRunning.Quit();
+        frmMain* first = loadExample();
+        ASSERT_TRUE(first);
+        ASSERT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001 ПЭ3");
+        const QList<QByteArray> loaded = projectBytes();
+        if (c.edited) edit(first, "R1", first->txtAddit, QStringLiteral("Поверхностный монтаж"));
+
+        first->mnuFileLoad->trigger();
+        frmLoad* dialog = frmLoad::Loaded();
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        boxes.shown.clear();
+        boxes.answers = c.answers;
+        loadList(dialog, copyList());
+        frmMain* second = frmMain::Loaded();
+        ASSERT_TRUE(second);
+        ASSERT_NE(second, first);
+
+        // The old window asked about its own edit only, and wrote it with its own title block.
+        QStringList asked = boxes.prompts();
+        if (asked.size() > 1) asked[1] = asked[1].left(9);
+        EXPECT_EQ(asked, c.prompts);
+        const QList<QByteArray> now = projectBytes();
+        EXPECT_EQ(now[0], loaded[0]) << "the project";
+        EXPECT_EQ(now[2], loaded[2]);
+        EXPECT_EQ(now[3], loaded[3]);
+        EXPECT_EQ(now[1] != loaded[1], c.topWritten);
+        EXPECT_EQ(vb::decode(now[1], vb::Encoding::Windows1251).contains("TEXT=Поверхностный монтаж"), c.topWritten);
+
+        // The list starts clean: none of the project's title block, notes or files.
+        EXPECT_EQ(second->lvComp->topLevelItemCount(), 32);
+        EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "");
+        EXPECT_EQ(second->txtNotes->toPlainText(), "");
+        EXPECT_EQ(Start::arrNotes.join(""), "");
+        EXPECT_FALSE(Start::bFromAD);
+        EXPECT_TRUE(Start::bFromEX);
+
+        // Its list of elements goes beside the list, named by its code alone.
+        boxes.shown.clear();
+        second->tbMain_ButtonClick("pe");
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+        EXPECT_EQ(workbooksWritten(), QStringList({"List/Amplifier.xlsx", "List/ПЭ3.xlsx"}));
+        xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
+        ASSERT_TRUE(sheet);
+        const QString text = cellsText(*sheet);
+        EXPECT_FALSE(text.contains("Исполнение")) << text.toStdString();
+        EXPECT_FALSE(text.contains("АБВГ.468179.001")) << text.toStdString();
+
+        // "Выход" on the unedited list asks nothing and leaves no window, the watcher ending the run.
+        boxes.shown.clear();
+        second->mnuFileExit->trigger();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+        EXPECT_FALSE(frmMain::Loaded());
+        frmEnd* watcher = frmEnd::Load();
+        QSignalSpy ends(watcher, &frmEnd::programEnds);
+        watcher->secondLook();
+        EXPECT_FALSE(frmMain::Loaded());
+        EXPECT_EQ(ends.count(), 1);
+        EXPECT_EQ(projectBytes(), now);
+        for (QWidget* form : Forms::loaded())
+            delete form;
+    }
+}
+
+// "Отмена" in the old window's question keeps it and its design; a later "Отмена" of the dialog
+// shows it again with its title block, which the choices made meanwhile have not touched.
+TEST_F(NextDesign, CancelKeepsTheOldWindowWithItsOwnDesign) {
+    frmMain* first = loadExample();
+    ASSERT_TRUE(first);
+    edit(first, "R1", first->txtAddit, QStringLiteral("Поверхностный монтаж"));
+    const QList<QByteArray> loaded = projectBytes();
+    first->mnuFileLoad->trigger();
+    frmLoad* dialog = frmLoad::Loaded();
+    boxes.shown.clear();
+    boxes.answers = {vb::vbCancel};
+    loadList(dialog, copyList());
+    EXPECT_EQ(boxes.prompts().size(), 1);
+    EXPECT_EQ(frmMain::Loaded(), first);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001 ПЭ3");
+    EXPECT_TRUE(Start::bFromAD);
+    EXPECT_TRUE(first->AttrIsChanged());
+    EXPECT_EQ(projectBytes(), loaded);
+}
+
+// Sheets named by absolute paths, in a folder other than the project's, are found where they are.
+TEST_F(NextDesign, AbsoluteDocumentPathsAreTakenAsTheyStand) {
+    copyExample();
+    QDir(root.path()).mkpath("Project");
+    const QString sheets = root.path() + "/Example/";
+    QByteArray project = bytes(sheets + "Amplifier.PrjPcb");
+    for (const char* name : {"Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"})
+        project.replace(QByteArray("DocumentPath=") + name, "DocumentPath=" + sheets.toLocal8Bit() + name);
+    const QString moved = root.path() + "/Project/Amplifier.PrjPcb";
+    QFile file(moved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(project);
+    file.close();
+    frmMain* main = loadDesign(moved);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 32);
+}
+
+// A list the reader refuses opens no window: the dialog stays with the reader's reason.
+TEST_F(NextDesign, RefusedListOpensNoWindow) {
+    withDatabase();
+    Start::Main();
+    frmLoad* dialog = frmLoad::Loaded();
+    dialog->tsLoad->setCurrentIndex(4);
+    sys::OpenFileRecorder files;
+    files.answers = {copyList()};
+    sys::InputBoxRecorder picks;
+    dialog->mnuOpenBook->trigger();
+    // The headings written in capitals, as some lists are.
+    xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
+    ASSERT_TRUE(sheet);
+    for (int c = 1; c <= sheet->UsedRange().Columns().Count(); ++c)
+        sheet->Cells(1, c).setValue(sheet->Cells(1, c).Text().toUpper());
+    boxes.shown.clear();
+    QTest::mouseClick(dialog->cmdLoad, Qt::LeftButton);
+    EXPECT_EQ(boxes.prompts(), QStringList({"Документ с элеметами схемы не обнаружен"}));
+    EXPECT_FALSE(frmMain::Loaded());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+// A design without a component: every document button says so once and writes nothing.
+TEST_F(NextDesign, DesignWithoutComponentsGeneratesNothing) {
+    QDir(root.path()).mkpath("Empty");
+    QFile sheet(root.path() + "/Empty/Empty.SchDoc");
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("|HEADER=Protel for Windows - Schematic Capture Ascii File Version 5.0|WEIGHT=1\r\n"
+                "|RECORD=31|FONTIDCOUNT=1|SIZE1=10|FONTNAME1=Times New Roman\r\n");
+    sheet.close();
+    frmMain* main = loadDesign(sheet.fileName());
+    ASSERT_TRUE(main);
+    ASSERT_EQ(main->lvComp->topLevelItemCount(), 0);
+    const QStringList none{"В загруженной схеме нет компонентов: документ не создан."};
+    const std::function<void()> commands[] = {
+        [&] { main->tbMain_ButtonClick("pe"); },
+        [&] { main->tbMain_ButtonClick("sp"); },
+        [&] { main->tbMain_ButtonClick("vp"); },
+        [&] { main->mnuFileWindchill->trigger(); },
+    };
+    for (const auto& command : commands) {
+        boxes.shown.clear();
+        command();
+        EXPECT_EQ(boxes.prompts(), none);
+    }
+    EXPECT_EQ(WorkWithPC::xlRunning.Workbooks().Count(), 0);
+    EXPECT_TRUE(workbooksWritten().isEmpty()) << workbooksWritten().join(' ').toStdString();
+}
+
+} // namespace

@@ -229,13 +229,10 @@ TEST_F(ExampleCardSet, TheReadmesRoadGivesPrintedLandscapeCards) {
     ASSERT_TRUE(dialog);
     dialog->optDocOut[3]->click();
     dialog->optOutFor[0]->click();
-    // The set is made for one execution, ticked in the dialog's list with the space bar.
+    // The set is made for one execution, the only one ticked in the dialog's list.
     for (int i = 0; i < dialog->lbVars->count(); ++i) {
         QListWidgetItem* line = dialog->lbVars->item(i);
-        if (line->checkState() == Qt::Checked || line->text().startsWith(QStringLiteral("01\t"))) {
-            dialog->lbVars->setCurrentItem(line);
-            QTest::keyClick(dialog->lbVars->viewport(), Qt::Key_Space);
-        }
+        line->setCheckState(line->text().startsWith(QStringLiteral("01\t")) ? Qt::Checked : Qt::Unchecked);
     }
     dialog->cmdExecute->click();
     ASSERT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();

@@ -45,7 +45,7 @@ struct Design {
     bool bProjectChanged = false, bProjectAD = false, bSheetAD = false;
     WorkWithAD::ZoneTable arrZones;
     QString ffnRefDesScript;
-    QHash<QString, std::pair<qint64, qint64>> arrFileStamps;
+    QHash<QString, WorkWithAD::FileStamp> arrFileStamps;
 };
 
 Source TakeSource();

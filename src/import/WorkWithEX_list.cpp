@@ -27,7 +27,7 @@ xl::Workbook* BookByName(xl::Application& app, const QString& sBookName) {
 
 // The sheet a list is read from when none is named: the active one, or, when that holds no list,
 // the first that does, since a workbook is often saved with another sheet (a title page) in front.
-xl::Worksheet* ListSheet(xl::Workbook& book) {
+xl::Worksheet* SheetHoldingList(xl::Workbook& book) {
     int nRefDes = 0, nName = 0, nQty = 0, nOboz = 0, nNote = 0;
     xl::Worksheet* active = book.ActiveSheet();
     if (WorkWithPC::ListHeaderColumns(active, nRefDes, nName, nQty, nOboz, nNote)) return active;
@@ -39,7 +39,7 @@ xl::Worksheet* ListSheet(xl::Workbook& book) {
 }
 
 xl::Worksheet* SheetByName(xl::Workbook& book, const QString& sSheetName) {
-    if (sSheetName.isEmpty()) return ListSheet(book);
+    if (sSheetName.isEmpty()) return SheetHoldingList(book);
     return &book.Sheets().Item(sSheetName);
 }
 
@@ -301,7 +301,7 @@ void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString&
     int nRefDes = 0, nName = 0, nQty = 0, nOboz = 0, nNote = 0;
     for (const auto& book : WorkWithPC::xlRunning.books()) {
         if (book->Sheets().Count() == 0) continue;
-        const xl::Worksheet* sheet = ListSheet(*book);
+        const xl::Worksheet* sheet = SheetHoldingList(*book);
         if (!WorkWithPC::ListHeaderColumns(sheet, nRefDes, nName, nQty, nOboz, nNote)) continue;
         if (sBook1.isEmpty()) {
             sBook1 = book->Name();

@@ -293,7 +293,6 @@ void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*
         Start::ShowError(QStringLiteral("Неизвестный вид документа: ") + sTitle);
         return;
     }
-    if (!DesignState::ComponentsToGenerate()) return;
     clsPelmar::SkipFailing([] {
         if (Start::txtNotes_Change) Start::txtNotes_Change();
     });
@@ -316,6 +315,7 @@ void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*
         Start::ShowError(QStringLiteral("Лист Excel, подготовленный для оформления программой Пельмар, не доступен"));
         return;
     }
+    if (!DesignState::ComponentsToGenerate()) return;
     NewWorkbook(app, arrProds, sTitle, lblState);
 }
 

@@ -230,11 +230,12 @@ TEST_F(NextDesign, RefusedListOpensNoWindow) {
     files.answers = {copyList()};
     sys::InputBoxRecorder picks;
     dialog->mnuOpenBook->trigger();
-    // The headings written in capitals, as some lists are.
-    xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
-    ASSERT_TRUE(sheet);
-    for (int c = 1; c <= sheet->UsedRange().Columns().Count(); ++c)
-        sheet->Cells(1, c).setValue(sheet->Cells(1, c).Text().toUpper());
+    // The headings written in capitals, as some lists are, on every sheet of the book.
+    xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    ASSERT_TRUE(book);
+    for (const auto& sheet : book->sheets())
+        for (int c = 1; c <= sheet->UsedRange().Columns().Count(); ++c)
+            sheet->Cells(1, c).setValue(sheet->Cells(1, c).Text().toUpper());
     boxes.shown.clear();
     QTest::mouseClick(dialog->cmdLoad, Qt::LeftButton);
     EXPECT_EQ(boxes.prompts(), QStringList({"Документ с элеметами схемы не обнаружен"}));

@@ -286,7 +286,7 @@ TEST_F(PeSheet, NoteLinesWithGapsArePrintedWithoutThem) {
         sheet->Cells().Delete();
         create(c.notes);
         QStringList rows = rowsText();
-        const qsizetype last = rows.lastIndexOf(QRegularExpression("^R1\\|"));
+        const qsizetype last = rows.lastIndexOf(QRegularExpression("R1\\|.*"));
         rows = rows.mid(last + 1);
         rows.removeAll("|||");
         EXPECT_EQ(rows, c.printed) << c.notes.join("/").toStdString();

@@ -255,9 +255,11 @@ protected:
         Start::ResetSettings();
         Start::TypeNaimen = "0";
         Start::ffnAD = folder.filePath("design.PrjPcb");
+        Start::bFromAD = true;
         qputenv("ZELT_NO_OPEN", "1");
     }
     ~Windchill() override {
+        Start::bFromAD = false;
         Start::ResetSettings();
         Common::arrComponents.clear();
         WorkWithPC::xlRunning.Quit();

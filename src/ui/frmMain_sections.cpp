@@ -229,7 +229,14 @@ void frmMain::CompItemsToConstOrVariSections() {
                 if (!comp || !comp->IncludeByTitle()) continue;
                 const Listed& entry = namesOf(i);
                 if (entry.numbers.isEmpty()) continue;
-                if (entry.numbers.join(QStringLiteral(", ")) != numbers) {
+                // A note that differs between the variants (a remark for one of them, or one that
+                // leaves the component out of a document there) makes it variable data as a
+                // variant list of its own does: the constant data prints one note for all.
+                const QString note = comp->NoteForListView(entry.numbers.first());
+                const bool notesDiffer =
+                    std::any_of(entry.numbers.cbegin(), entry.numbers.cend(),
+                                [&](const QString& n) { return comp->NoteForListView(n) != note; });
+                if (notesDiffer || entry.numbers.join(QStringLiteral(", ")) != numbers) {
                     for (const QString& name : entry.names)
                         names.add(name);
                     continue;

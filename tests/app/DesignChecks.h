@@ -138,7 +138,14 @@ inline QStringList placementFaults(const Design& design, const PrintedDocument& 
         }
         for (int i = 0; i < found.size(); ++i) {
             const QString number = found[i] == 0 ? all.first().number : all[found[i] - 1].number;
-            for (const QString& f : textFaults(part, number, *entries[i]))
+            // A row right under a row of the same title leaves the title out, the row above naming it.
+            const QList<Entry>& block = doc.blocks[found[i]].entries;
+            const qsizetype at = entries[i] - block.constData();
+            const QString title = textFor(part.title, number).trimmed();
+            Entry entry = *entries[i];
+            if (at > 0 && !title.isEmpty() && block[at - 1].name.contains(titleStem(title), Qt::CaseInsensitive))
+                entry.name = title + u' ' + entry.name;
+            for (const QString& f : textFaults(part, number, entry))
                 faults << part.refDes + QStringLiteral(" in block ") + QString::number(found[i]) +
                               QStringLiteral(": ") + f;
         }

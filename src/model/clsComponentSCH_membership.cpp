@@ -25,17 +25,6 @@ bool IsTitle(const QString& sTitle) {
 
 } // namespace
 
-// The one membership rule. A segment of the Note fits the component in that variant; a Note
-// without one leaves it to the segments of a Title that has no title outside them. A Title with a
-// base text is in every variant, its segments saying how the component is named there, and a
-// segment of any other text says that the text differs in that variant, not that the component
-// is only there.
-QStringList clsComponentSCH::arrVarNums() const {
-    const QStringList byNote = VarTaggedText::VarNumsOfText(mNote);
-    if (!byNote.first().isEmpty() || IsTitle(VarTaggedText::TextByVarNum(mTitle, {}))) return byNote;
-    return VarTaggedText::VarNumsOfText(mTitle);
-}
-
 // A component of the constant data reads the texts its variants share: its first variant's, or
 // the base texts when it has no variant of its own. Any other component without variants of its
 // own is in every variant and reads that variant's texts (a segment, else the base text).

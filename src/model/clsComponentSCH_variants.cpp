@@ -112,6 +112,14 @@ QString clsComponentSCH::CodeForListView(const QString& sVN) const {
     return TextForDisplay(mCode, sVN, QStringLiteral("КОД ПРОДУКЦИИ"));
 }
 
+// The one membership rule. A segment of the Note fits the component in that variant; a Note
+// without one leaves it to the segments of the Title. A segment of any other text says that the
+// text differs in that variant, not that the component is only there.
+QStringList clsComponentSCH::arrVarNums() const {
+    const QStringList byNote = VarNumsOfText(mNote);
+    return byNote.first().isEmpty() ? VarNumsOfText(mTitle) : byNote;
+}
+
 QString clsComponentSCH::StrVarNums() const {
     return arrVarNums().join(QStringLiteral(", "));
 }

@@ -42,7 +42,29 @@ void ExecLiteralRows(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const
 void PE_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
                          int colName, int colVar) {
     int pending = 0;
-    for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
+    // The heading of the block of `b` at row r (after the section's title when `first`); leaves r
+    // on the empty row under it.
+    const auto openBlock = [&](int& r, const QString& b, bool first) {
+        if (first) {
+            Centered(oWorksheet, r, colName, kPeda, true);
+            for (int i = 0; i < 2; ++i)
+                RowsInsert(oWorksheet, ++r, 1);
+        }
+        Centered(oWorksheet, r, colName, ExecHeading(sOboz, b, first), true);
+        ExecLiteralRows(oWorksheet, arrProds, b, r);
+        RowsInsert(oWorksheet, ++r, 1);
+        pending = r + 1;
+    };
+    int r = nFirstRow;
+    // Without constant rows the list begins with the first execution's block, which takes the
+    // section's title and its heading as after constant rows: left without them, its rows would
+    // read as common to every execution.
+    if (const QString first = CellText(oWorksheet, r, colVar); !first.isEmpty() && first != u"_") {
+        RowsInsert(oWorksheet, r, 1);
+        openBlock(r, first, true);
+        ++r;
+    }
+    for (; ContentFrom(oWorksheet, r); ++r) {
         const QString a = CellText(oWorksheet, r, colVar);
         const QString b = CellText(oWorksheet, r + 1, colVar);
         if (pending > 0 && !vb::Trim(CellText(oWorksheet, r, colName)).isEmpty()) pending = 0;
@@ -53,25 +75,7 @@ void PE_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, c
             }
             for (int i = 0; i < 2; ++i)
                 RowsInsert(oWorksheet, ++r, 1);
-            if (!b.isEmpty()) {
-                QString heading;
-                if (a == u"_") {
-                    Centered(oWorksheet, r, colName, kPeda, true);
-                    for (int i = 0; i < 2; ++i)
-                        RowsInsert(oWorksheet, ++r, 1);
-                    heading = ExecHeading(sOboz, b, true);
-                } else if (a.isEmpty()) {
-                    pending = r + 1;
-                } else {
-                    heading = ExecHeading(sOboz, b, false);
-                }
-                if (!a.isEmpty()) {
-                    Centered(oWorksheet, r, colName, heading, true);
-                    ExecLiteralRows(oWorksheet, arrProds, b, r);
-                    RowsInsert(oWorksheet, ++r, 1);
-                    pending = r + 1;
-                }
-            }
+            if (!b.isEmpty()) openBlock(r, b, a == u"_" || a.isEmpty());
         }
         WorkWithPC::YieldToEvents();
     }

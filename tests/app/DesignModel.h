@@ -63,14 +63,15 @@ inline QStringList segmentNumbers(const QString& text) {
     return numbers;
 }
 
-// The executions a component is fitted in, as the author tagged it: a tagged note names them; a
-// title without a text for an execution leaves the component out of it; a tagged value or
+// The executions a component is fitted in, as the author tagged it: a tagged note names them, else
+// a tagged title; a title without a text for an execution leaves the component out of it; a tagged value or
 // document only says the text differs there.
 inline QStringList fittedIn(const Part& part, const QList<Execution>& executions) {
-    const QStringList byNote = segmentNumbers(part.note);
+    QStringList named = segmentNumbers(part.note);
+    if (named.isEmpty()) named = segmentNumbers(part.title);
     QStringList fitted;
     for (const Execution& e : executions) {
-        if (!byNote.isEmpty() && !byNote.contains(e.number)) continue;
+        if (!named.isEmpty() && !named.contains(e.number)) continue;
         const QString title = textFor(part.title, e.number).trimmed();
         if (!title.isEmpty() && title != QStringLiteral("No Title")) fitted << e.number;
     }

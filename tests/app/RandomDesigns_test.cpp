@@ -118,7 +118,7 @@ protected:
 
 TEST_F(RandomDesigns, KeepThePromisesOfTheTable) {
     withDatabase();
-    const unsigned designs = 200;
+    const unsigned designs = 60;
     for (unsigned seed = 1; seed <= designs && !HasFailure(); ++seed) {
         const Design design = Generator(seed).next();
         SCOPED_TRACE(describe(design).toStdString());

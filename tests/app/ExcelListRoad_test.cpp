@@ -2,6 +2,7 @@
 // into the main window: every component it lists arrives with its name, and the designators the
 // reader cannot read are named before the window shows the rest.
 #include "StartSupport.h"
+#include "import/ExcelListTestSupport.h"
 
 #include "import/WorkWithEX.h"
 #include "platform/excel/xl.h"
@@ -22,19 +23,8 @@ protected:
 
     // A workbook file whose list sheet lies behind a title sheet, saved as the designer left it.
     QString listFile(const QList<QStringList>& rows) {
-        xl::Workbook& wb = WorkWithPC::xlRunning.Workbooks().Add();
-        xl::Worksheet& list = *wb.ActiveSheet();
-        list.setName(QStringLiteral("ПЭ3"));
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                if (!rows[r][c].isEmpty()) list.Cells(r + 1, c + 1).setFormula(rows[r][c]);
-        xl::Worksheet& title = wb.Sheets().Add(&list);
-        title.setName(QStringLiteral("Титул"));
-        title.Cells(1, 1).setFormula(QStringLiteral("Перечень элементов"));
-        wb.setActiveSheet(&title);
         const QString path = root.path() + QStringLiteral("/Плата.xlsx");
-        wb.SaveAs(path);
-        wb.Close();
+        excellist::saveTypedList(rows, true, path);
         return path;
     }
 };

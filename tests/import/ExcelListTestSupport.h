@@ -21,6 +21,25 @@ inline const QStringList SpHead = {"Формат", "Зона", "Поз.", "Об�
 inline const QStringList Names = {"Диод", "Конденсатор", "Микросхема", "Резистор", "Резистор переменный", "Транзистор"};
 inline const QStringList Documents = {"ОЖ0.467.093 ТУ", "ОЖ0.460.203 ТУ", "бК0.339.386 ТУ"};
 
+// A list typed into a new workbook on its sheet "ПЭ3", behind a title sheet when asked, saved at
+// `path` and closed, as the designer left it.
+inline void saveTypedList(const Rows& rows, bool titleSheetInFront, const QString& path) {
+    xl::Workbook& wb = WorkWithPC::xlRunning.Workbooks().Add();
+    xl::Worksheet& list = *wb.ActiveSheet();
+    list.setName(QStringLiteral("ПЭ3"));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].isEmpty()) list.Cells(r + 1, c + 1).setFormula(rows[r][c]);
+    if (titleSheetInFront) {
+        xl::Worksheet& title = wb.Sheets().Add(&list);
+        title.setName(QStringLiteral("Титул"));
+        title.Cells(1, 1).setFormula(QStringLiteral("Перечень элементов"));
+        wb.setActiveSheet(&title);
+    }
+    wb.SaveAs(path);
+    wb.Close();
+}
+
 class ExcelListTest : public ::testing::Test {
 protected:
     ExcelListTest() {

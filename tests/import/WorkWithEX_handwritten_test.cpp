@@ -14,21 +14,8 @@ protected:
     // The rows typed into a workbook (the list on sheet "ПЭ3", behind a title sheet when asked),
     // saved, closed and opened again as the user opens a file.
     void open(const Rows& rows, bool titleSheetInFront = false) {
-        xl::Workbook& wb = WorkWithPC::xlRunning.Workbooks().Add();
-        xl::Worksheet& list = *wb.ActiveSheet();
-        list.setName(QStringLiteral("ПЭ3"));
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                if (!rows[r][c].isEmpty()) list.Cells(r + 1, c + 1).setFormula(rows[r][c]);
-        if (titleSheetInFront) {
-            xl::Worksheet& title = wb.Sheets().Add(&list);
-            title.setName(QStringLiteral("Титул"));
-            title.Cells(1, 1).setFormula(QStringLiteral("Перечень элементов"));
-            wb.setActiveSheet(&title);
-        }
         const QString path = dir.path() + QStringLiteral("/list%1.xlsx").arg(++saved);
-        wb.SaveAs(path);
-        wb.Close();
+        saveTypedList(rows, titleSheetInFront, path);
         WorkWithPC::xlRunning.Workbooks().Open(path);
     }
 

@@ -134,7 +134,7 @@ TEST_F(LoadRoad, ALongSettingsLineKeepsTheLoadQuick) {
     const qint64 longLine = timedLoad(longSettings);
     ASSERT_GT(usual, 0);
     ASSERT_GT(longLine, 0);
-    EXPECT_LT(longLine, 3 * usual + test::msBound(3000)) << "usual settings: " << usual << " ms";
+    EXPECT_LT(longLine, 2 * usual + test::msBound(1000)) << "usual settings: " << usual << " ms";
 }
 
 TEST_F(LoadRoad, TypedPathStaysRedUntilItNamesAFileThenHeadsTheHistory) {

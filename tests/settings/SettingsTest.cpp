@@ -83,6 +83,36 @@ TEST_F(SettingsTest, AwkwardNamesAndValuesSurvive) {
     EXPECT_EQ(vb::GetAllSettings(app_, QStringLiteral("General")), Pairs());
 }
 
+// A file written by hand, or by another instance, reads as its escapes say: the escape before a
+// "=" or "]" keeps it in the name, a backslash that ends a line stands for itself, CRLF lines and
+// a line without "=" or before any section are passed over.
+TEST_F(SettingsTest, AFileOnDiskReadsAsItsEscapesSay) {
+    const QString path = vb::settingsFilePath(app_);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("orphan=before any section\n"
+               "[Sect\\]ion]\r\n"
+               "a\\=b=x=y\r\n"
+               "two=\\r\\nlines\\\\ \n"
+               "trail=end\\\n"
+               "\xd0\xbf\xd1\x83\xd1\x82\xd1\x8c=C:\\\\\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb5\xd0\xba\xd1\x82\n"
+               ";note=comment\n"
+               "no value\n"
+               "empty=\n"
+               "[Other]\n"
+               "last=without a line feed");
+    file.close();
+    EXPECT_EQ(vb::GetAllSettings(app_, QStringLiteral("Sect]ion")),
+              (Pairs{{QStringLiteral("a=b"), QStringLiteral("x=y")},
+                     {QStringLiteral("two"), QStringLiteral("\r\nlines\\ ")},
+                     {QStringLiteral("trail"), QStringLiteral("end\\")},
+                     {QStringLiteral("путь"), QStringLiteral("C:\\Проект")},
+                     {QStringLiteral("empty"), QString()}}));
+    EXPECT_EQ(vb::GetAllSettings(app_, QStringLiteral("Other")),
+              (Pairs{{QStringLiteral("last"), QStringLiteral("without a line feed")}}));
+}
+
 // A file that exists but cannot be read gives the defaults and is never written over: the user's
 // own settings stay as they were, not replaced by a file holding only the saved key.
 TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWritten) {

@@ -1,7 +1,11 @@
 #include "platform/settings/SettingsIni.h"
 
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QStringList>
+
+#include <cstring>
+#include <optional>
 
 namespace vb::ini {
 
@@ -31,38 +35,54 @@ QString escape(const QString& text, bool name) {
     return out;
 }
 
-// Unescapes `line` from `from` up to the first unescaped `stop` (or the end); `end` receives
-// where reading stopped.
-QString unescape(QStringView line, qsizetype from, QChar stop, qsizetype& end) {
-    QString out;
+// Unescapes `line` from `from` up to the first unescaped `stop` (or the end, when there is
+// no `stop`); `end` receives where reading stopped. Escapes are ASCII, so the bytes are unescaped
+// before they are converted, and a run without escapes is converted straight from the file's
+// bytes: a 10 MB value is converted once and copied by nobody.
+QString unescape(QByteArrayView line, qsizetype from, std::optional<char> stop, qsizetype& end) {
+    const auto find = [&](qsizetype at, qsizetype to, char c) {
+        const void* hit = std::memchr(line.data() + at, c, size_t(to - at));
+        return hit ? qsizetype(static_cast<const char*>(hit) - line.data()) : to;
+    };
+    QByteArray out;
     qsizetype copied = from;
     qsizetype i = from;
-    for (; i < line.size() && line[i] != stop; ++i) {
-        if (line[i] != u'\\' || i + 1 == line.size()) continue;
+    for (;;) {
+        const qsizetype stopAt = stop ? find(i, line.size(), *stop) : line.size();
+        i = find(i, stopAt, '\\');
+        // A backslash that ends the line stands for itself.
+        if (i == stopAt || i + 1 == line.size()) {
+            i = stopAt;
+            break;
+        }
         out += line.sliced(copied, i - copied);
-        const QChar next = line[++i];
-        out += next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : next;
-        copied = i + 1;
+        const char next = line[++i];
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        copied = ++i;
     }
-    out += line.sliced(copied, i - copied);
     end = i;
-    return out;
+    if (copied == from) return QString::fromUtf8(line.sliced(from, i - from));
+    out += line.sliced(copied, i - copied);
+    return QString::fromUtf8(out);
 }
 
 } // namespace
 
 Ini parse(const QByteArray& bytes) {
     Ini ini;
-    const QString text = QString::fromUtf8(bytes);
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        if (line.endsWith(u'\r')) line.chop(1);
+    for (qsizetype start = 0; start <= bytes.size();) {
+        const qsizetype feed = bytes.indexOf('\n', start);
+        const qsizetype stop = feed < 0 ? bytes.size() : feed;
+        QByteArrayView line = QByteArrayView(bytes).sliced(start, stop - start);
+        start = stop + 1;
+        if (line.endsWith('\r')) line.chop(1);
         qsizetype end = 0;
-        if (line.startsWith(u'[')) {
-            ini.append({unescape(line, 1, u']', end), {}});
-        } else if (!line.isEmpty() && !line.startsWith(u';') && !ini.isEmpty()) {
-            const QString key = unescape(line, 0, u'=', end);
+        if (line.startsWith('[')) {
+            ini.append({unescape(line, 1, ']', end), {}});
+        } else if (!line.isEmpty() && !line.startsWith(';') && !ini.isEmpty()) {
+            const QString key = unescape(line, 0, '=', end);
             // A line holds no line feed, so the value runs to the end, NUL characters and all.
-            if (end < line.size()) ini.last().entries.append({key, unescape(line, end + 1, u'\n', end)});
+            if (end < line.size()) ini.last().entries.append({key, unescape(line, end + 1, std::nullopt, end)});
         }
     }
     return ini;

@@ -222,30 +222,28 @@ void frmMain::buildControls() {
     settsOnDoubleClick();
 
     fraVars = named(new QGroupBox(QStringLiteral("Исполнения"), client), QStringLiteral("fraVars"));
-    Twips::place(fraVars, 5280, 460, 2535, 4235);
+    Twips::place(fraVars, 5280, 460, kVarsWidth, 4235);
     tagVis(fraVars);
     chkVars = named(new QCheckBox(QStringLiteral("Исполнения"), fraVars), QStringLiteral("chkVars"));
     Twips::place(chkVars, 60, 240, 1440, 300);
     chkSelection = named(new QCheckBox(QStringLiteral("В&ыбор"), fraVars), QStringLiteral("chkSelection"));
     Twips::place(chkSelection, 1500, 240, 980, 300);
     tagVis(chkSelection);
-    // Both captions in one line: the frame widens rather than cut them.
+    // Both captions in one line; the frame widens to them with its list.
     Twips::widenToCaption(chkVars);
     chkSelection->move(std::max(chkSelection->x(), chkVars->geometry().right() + 1), chkSelection->y());
     Twips::widenToCaption(chkSelection);
-    fraVars->resize(std::max(fraVars->width(), chkSelection->geometry().right() + 1 + chkVars->x()), fraVars->height());
     picVars = named(new QWidget(fraVars), QStringLiteral("picVars"));
-    Twips::place(picVars, 120, 600, 2295, 2400);
+    Twips::place(picVars, 120, 600, kVarsListWidth, 2400);
     lvVars = listView(picVars, QStringLiteral("lvVars"));
-    lvVars->setHeaderLabels({QStringLiteral("Исп."), QStringLiteral("Шифр"), QStringLiteral("Лит.")});
-    Twips::place(lvVars, 0, 0, 2295, 2400);
+    Twips::place(lvVars, 0, 0, kVarsListWidth, 2400);
     lblVar = named(new QLabel(fraVars), QStringLiteral("lblVar"));
     Twips::place(lblVar, 120, 3060, 2295, 300);
     fraForVars = named(new QWidget(fraVars), QStringLiteral("fraForVars"));
     Twips::place(fraForVars, 120, 3420, 2295, 700);
 
     fraRec = named(new QGroupBox(QStringLiteral("Распределение записи по строкам"), client), QStringLiteral("fraRec"));
-    Twips::place(fraRec, 7860, 460, 4395, 4235);
+    Twips::place(fraRec, 7860, 460, kRecWidth, 4235);
     tagVis(fraRec);
     buildRecordFrame();
     fraAtt = named(new QGroupBox(QStringLiteral("Значения атрибутов компонентов"), client), QStringLiteral("fraAtt"));

@@ -454,12 +454,23 @@ private:
     void variantsListLook(bool bOn);
     void placeRecFrame(bool bVarsOn);
     void fitEditorColumns();
+    void fitVarsList();
+    void fitRecFrame();
+    double recBoxWidth(int box) const;
     void fitLoadedFrame();
     void placeRefDesSel();
     void placeStampHead();
     bool stampHasRoom() const;
     // Designed sizes the layout returns to, in twips.
     static constexpr double kLoadedWidth = 3135;
+    static constexpr double kVarsWidth = 2535;
+    static constexpr double kVarsListWidth = 2295;
+    static constexpr double kRecWidth = 4395;
+    // Inside the record frame: the room right of the boxes, between the two half boxes and right of
+    // the tabs.
+    static constexpr double kRecBoxMargin = 180;
+    static constexpr double kRecBoxGap = 105;
+    static constexpr double kRecTabsMargin = 300;
     static constexpr double kNotesHeight = 675;
     void setVarChecked(QTreeWidgetItem* row, bool checked);
     QString LastVarNumber(int& iVN) const;

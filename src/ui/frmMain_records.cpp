@@ -364,12 +364,12 @@ void frmMain::recordBox_Change(int box) {
         edit->setToolTip(count);
         counter->setText(count);
         counter->setToolTip(count);
-        if (!Start::bBusy) RecordBoxWidth(edit, 4095);
+        if (!Start::bBusy) RecordBoxWidth(edit, recBoxWidth(box));
         return;
     }
     if (Start::bBusy) return;
     edit->setToolTip(count);
-    RecordBoxWidth(edit, box == 3 ? 4095 : 1995);
+    RecordBoxWidth(edit, recBoxWidth(box));
 }
 
 void frmMain::RecordBoxWidth(QPlainTextEdit* box, double minWidth) {

@@ -219,7 +219,8 @@ void frmMain::Form_Load() {
         setWindowTitle(caption + QStringLiteral("   ") + Common::UserCaption());
     });
     guarded([&] {
-        picVars->resize(lvVars->size());
+        // The list, its holder and its frame as wide as its headings need.
+        fitVarsList();
         picViewList->setAutoFillBackground(true);
     });
     guarded([&] {
@@ -304,7 +305,7 @@ void frmMain::SetReady(bool bReady) {
         Timer1->stop();
     else
         Timer1->start();
-    fitLoadedFrame();
+    fitRecFrame();
     ready_ = bReady;
     fraStamp->setVisible(bReady && Start::bDBConnected && stampHasRoom());
 }
@@ -369,7 +370,7 @@ void frmMain::Form_Resize() {
         Twips::place(fgCard, L, Twips::top(lblCard) + Twips::height(lblCard), W - L - 150,
                      Twips::top(lvComp) - Twips::top(lblCard) - Twips::height(lblCard) - Twips::height(lblRefDesSel) -
                          100);
-        fitLoadedFrame();
+        fitRecFrame();
         placeRefDesSel();
         fraStamp->setVisible(ready_ && Start::bDBConnected && stampHasRoom());
     });

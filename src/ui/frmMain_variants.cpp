@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 
 using ListRows::isBold;
@@ -57,9 +59,6 @@ void frmMain::buildVariants() {
     lvVars->setColumnCount(4);
     lvVars->setHeaderLabels(
         {QStringLiteral("Исп."), QStringLiteral("Шифр (код)"), QStringLiteral("Лит."), QStringLiteral("Tо, ч")});
-    const int widths[] = {650, 900, 400, 700};
-    for (int c = 0; c < 4; ++c)
-        lvVars->setColumnWidth(c, API::TwipsToPixelsX(widths[c]));
     lvVars->setSelectionMode(QAbstractItemView::SingleSelection);
     lvVars->header()->setSectionsClickable(true);
     varChecks_ = new RowChecks(lvVars, "lvVars_ItemCheck", [this](QTreeWidgetItem* row) { lvVars_ItemCheck(row); });
@@ -69,6 +68,11 @@ void frmMain::buildVariants() {
     connectGuarded(lvVars->header(), &QHeaderView::sectionClicked, this, "lvVars_ColumnClick", [this](int column) {
         if (column == kCipher) mnuProdInde_Click();
     });
+    // The list follows what it holds: a cipher read, typed or cleared, a row added or taken away.
+    QAbstractItemModel* rows = lvVars->model();
+    connectGuarded(rows, &QAbstractItemModel::dataChanged, this, "lvVars_Fit", [this] { fitVarsList(); });
+    connectGuarded(rows, &QAbstractItemModel::rowsInserted, this, "lvVars_Fit", [this] { fitVarsList(); });
+    connectGuarded(rows, &QAbstractItemModel::rowsRemoved, this, "lvVars_Fit", [this] { fitVarsList(); });
     lvVars->setContextMenuPolicy(Qt::CustomContextMenu);
     connectGuarded(lvVars, &QWidget::customContextMenuRequested, this, "lvVars_PopUp", [this](const QPoint& at) {
         if (lvVars->topLevelItemCount() > 0) mnuProd->popup(lvVars->viewport()->mapToGlobal(at));
@@ -130,6 +134,34 @@ void frmMain::buildVariants() {
         connectGuarded(mnuCheckItems[i], &QAction::triggered, this, "ListViewItemsCheckUncheck",
                        [this, bChk = bChk, bOnlySel = bOnlySel] { ListViewItemsCheckUncheck(bChk, bOnlySel); });
     }
+}
+
+void frmMain::fitVarsList() {
+    // Each column keeps its designed width unless its heading or its widest text needs more in the
+    // screen's font; the list and its frame widen to show every column without scrolling, and the
+    // frames after it move along.
+    static constexpr std::array<double, 4> designed{650, 900, 400, 700};
+    int columns = 0;
+    for (int c = 0; c < int(designed.size()); ++c) {
+        const int width = std::max({API::TwipsToPixelsX(designed[size_t(c)]), lvVars->header()->sectionSizeHint(c),
+                                    static_cast<const QAbstractItemView*>(lvVars)->sizeHintForColumn(c)});
+        lvVars->setColumnWidth(c, width);
+        columns += width;
+    }
+    int around = 2 * lvVars->frameWidth();
+    const int count = lvVars->topLevelItemCount();
+    if (count > 0) {
+        const int rows = count * lvVars->sizeHintForIndex(lvVars->model()->index(0, 0)).height();
+        if (rows > lvVars->height() - around - lvVars->header()->sizeHint().height())
+            around += lvVars->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lvVars);
+    }
+    lvVars->resize(std::max(API::TwipsToPixelsX(kVarsListWidth), columns + around), lvVars->height());
+    picVars->resize(lvVars->size());
+    fraVars->resize(std::max({API::TwipsToPixelsX(kVarsWidth), chkSelection->geometry().right() + 1 + chkVars->x(),
+                              picVars->geometry().right() + 1 + picVars->x()}),
+                    fraVars->height());
+    placeRecFrame(mnuViewVars->isChecked());
+    placeRefDesSel();
 }
 
 // ---- The product-variants string ----

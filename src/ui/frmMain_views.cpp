@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -29,8 +31,37 @@ void frmMain::placeRecFrame(bool bVarsOn) {
                                    Twips::left(fraAttr) - Twips::width(fraAttr));
     else
         Twips::setLeft(fraRec, Twips::left(fraVars));
+    fitRecFrame();
+}
+
+void frmMain::fitRecFrame() {
+    // The record frame narrows to the room the window leaves after it, down to what its caption and
+    // the captions over its half-width boxes need; its boxes follow its width. The loaded-counts
+    // frame comes after it.
+    const double margins = 2 * Twips::left(fraRecPE);
+    const double halfCaption = API::PixelsToTwipsX(std::max(lblRec4->sizeHint().width(), lblRec5->sizeHint().width()));
+    const double least = std::max(API::PixelsToTwipsX(fraRec->minimumSizeHint().width()),
+                                  margins + kRecBoxMargin + kRecBoxGap + 2 * halfCaption);
+    const double room = Twips::width(this) - Twips::left(fraAttr) - Twips::left(fraRec);
+    Twips::setWidth(fraRec, std::max(least, std::min(room, kRecWidth)));
+    Twips::setWidth(fraRecPE, Twips::width(fraRec) - margins);
+    Twips::setWidth(tsRec, Twips::width(fraRecPE) - kRecTabsMargin);
+    for (int box = 1; box <= 5; ++box)
+        RecordBoxWidth(txtRec[size_t(box)], recBoxWidth(box));
+    const double full = recBoxWidth(1);
+    Twips::setLeft(txtRec[5], full - recBoxWidth(5));
+    Twips::setLeft(lblRec5, Twips::left(txtRec[5]));
+    for (QLabel* count : {lblRec1RowsCount, lblRec2RowsCount})
+        Twips::setLeft(count, full - Twips::width(count));
     Twips::setLeft(fraLoaded, Twips::left(fraRec) + Twips::width(fraRec) + 60);
     fitLoadedFrame();
+}
+
+double frmMain::recBoxWidth(int box) const {
+    // The single record and the group's boxes take the inner frame's width; the note and the
+    // product code share it.
+    const double full = Twips::width(fraRecPE) - kRecBoxMargin;
+    return box <= 3 ? full : (full - kRecBoxGap) / 2;
 }
 
 void frmMain::fitLoadedFrame() {

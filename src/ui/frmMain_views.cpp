@@ -69,7 +69,7 @@ void frmMain::fitLoadedFrame() {
     // to the width of its counters, and is not shown while even that does not fit.
     const double room = Twips::width(this) - Twips::left(fraAttr) - Twips::left(fraLoaded);
     const double least = Twips::left(lblHelpUnmounted) + Twips::width(lblHelpUnmounted) + Twips::left(txtLoaded);
-    Twips::setWidth(fraLoaded, std::clamp(room, least, kLoadedWidth));
+    Twips::setWidth(fraLoaded, std::max(least, std::min(room, kLoadedWidth)));
     Twips::setWidth(lvLoaded, Twips::width(fraLoaded) - 2 * Twips::left(lvLoaded));
     Twips::setWidth(lblUnmuonted, Twips::width(fraLoaded) - 2 * Twips::left(lblUnmuonted));
     fraLoaded->setVisible(fraRec->isVisibleTo(client) && room >= least);

@@ -19,8 +19,7 @@ namespace WorkWithEX {
 // [2] literal.
 using ProdTable = QList<std::array<QString, 3>>;
 
-// The column numbers of the document being built; 0 for a role the kind lacks. Every builder sets
-// all of them at its start, so nothing of an earlier generation survives.
+// The column numbers of a document's working layout; 0 for a role the kind lacks.
 struct DocColumns {
     int zona = 0, refDes = 0, name = 0, qty = 0, note = 0, spis = 0;
     int chars = 0, sortKey = 0, title = 0, type = 0, subType = 0, value = 0, spare = 0, addit = 0, docum = 0;
@@ -31,6 +30,15 @@ struct DocColumns {
     int pos = 0, prodCode = 0, supplier = 0, whereUsed = 0, adjQty = 0;
     int section = 0, valueKey = 0, group = 0, mark = 0, compNote = 0, typeKey = 0, subTypeKey = 0, additKey = 0;
 };
+
+// What the builders of one document share while they fill its sheet. The generation makes one per
+// document and hands it down; the content builder sets all the columns of its kind at its start,
+// so nothing of an earlier generation survives, and the passes and the sections written after it
+// read them from here.
+struct DocBuild {
+    DocColumns columns;
+};
+// The columns the passes below still read; set by the content builders from their build.
 inline DocColumns nCol;
 
 // ---- Driver and document code ----
@@ -39,7 +47,8 @@ void DocumentFill(ProdTable& arrProds, const QString& sTitle, int nFirstSheet, c
 // The full designation of a document of the kind; never fails.
 QString DocumentCode(const QString& sOboz, const QString& sTitle);
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.
-void DocumentationSectionFill(xl::Worksheet& oWorksheet, int nRow, const WorkWithPC::Caption& lblState);
+void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
+                              const WorkWithPC::Caption& lblState);
 // Where a generated workbook is saved: in the folder given, else beside the design, else in the
 // user's documents folder, under a name no file has yet. vb::Error naming the document and the
 // folders tried when none of them is writable.
@@ -51,18 +60,18 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
 // ---- The list of elements ----
 
 // Errors end it with its box; what was written stays.
-void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
+void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                const WorkWithPC::Caption& lblState, int nFirstRow);
 QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QString& sBroken);
 
 // ---- The specification and the list of purchased items ----
 
 // Errors end it with its box; what was written stays, working columns included.
-void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes, int nFirstPos,
-                  int nStartRow, const QString& sTitle, const WorkWithPC::Caption& lblState);
+void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
+                  int nFirstPos, int nStartRow, const QString& sTitle, const WorkWithPC::Caption& lblState);
 // Its second half: the records on the sheet brought into document order; errors reach the caller.
-void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes, int nFirstPos,
-                     int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState);
+void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
+                     int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState);
 // A supply document of a foreign firm, which goes into the name; false unless the setting asks.
 bool IsImportDocum(const QString& sDocum);
 void SP_VP_TitleTypeDocumInsert(xl::Worksheet& oWorksheet, int nFirstRow, bool bSP);

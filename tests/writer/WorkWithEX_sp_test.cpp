@@ -212,7 +212,8 @@ protected:
         writer.DocumentBlank(sheet, sp ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
         const int start = UsedRows(*sheet) + (sp ? 2 : 0);
         firstRow = start + 2;
-        SP_VP_Create(*sheet, prods, notes, firstPos, start, kind, {});
+        DocBuild build;
+        SP_VP_Create(build, *sheet, prods, notes, firstPos, start, kind, {});
     }
     // The given columns of the rows from the first table row on, up to the last used row.
     QStringList rowsText(const QList<int>& cols) const {

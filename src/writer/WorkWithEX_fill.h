@@ -98,9 +98,9 @@ void ContinuationRowPrepare(xl::Worksheet& oWorksheet, int nRow);
 
 // ---- Sheet passes; those that trap their errors show one box and end ----
 
-void PE_SplitAndHead(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
-void PE_RowsAfterElem(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
-void PE_RowsAfterGroupAndElem(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
+void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
+void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
+void PE_RowsAfterGroupAndElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
 void Summing(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP, int colKoliAdj);
 QString NumberFormatByDecimals(double number);
 void BreakLine(xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow, bool bFuncGroups);

@@ -244,7 +244,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
             WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение записей по исполнениям..."));
             PE_PedaSectionWrite(oWorksheet, arrProds, sOboz, 3, cols.name, cols.varNum);
         }
-        PE_SplitAndHead(oWorksheet, lblState);
+        PE_SplitAndHead(build, oWorksheet, lblState);
         WorkWithPC::YieldToEvents();
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Объединение БЦО..."));
         SheetLocationNotes(oWorksheet, cols.refDes, 3);

@@ -74,17 +74,17 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
                      int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState);
 // A supply document of a foreign firm, which goes into the name; false unless the setting asks.
 bool IsImportDocum(const QString& sDocum);
-void SP_VP_TitleTypeDocumInsert(xl::Worksheet& oWorksheet, int nFirstRow, bool bSP);
+void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, bool bSP);
 // nLastRow 0: down to the end of the used range.
-void SortingByRefDes(xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow);
+void SortingByRefDes(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow);
 // An empty alternative changes nothing; sQty stays as it was.
 void AlternativeValueApply(const QString& sRefDes, QString sAlt, QString& sQty, QString& sSType, QString& sValue,
                            const QString& sToler, QString& sValueToler, QString& sValueSort);
 // These four leave their errors to the caller.
 void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey2, int nKey3);
-void RowsSplitByColumn(xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow);
-void SectionBlankRowsDelete(xl::Worksheet& oWorksheet, int nStartRow);
-void RowNumbersWrite(xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow);
+void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow);
+void SectionBlankRowsDelete(const DocBuild& build, xl::Worksheet& oWorksheet, int nStartRow);
+void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow);
 // The Windchill part-import sheet of the components in the variant, in a new workbook saved beside
 // the design and opened.
 void WindchillImportSheet(const QString& sVarNum);

@@ -89,16 +89,16 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
     if (several) {
         sortRecords({cols.varNum, cols.section, colOboz});
         progress("Разделение записей по исполнениям...");
-        RowsSplitByColumn(oWorksheet, cols.varNum, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.varNum, nFirstRow);
     } else if (bSP) {
         sortRecords({cols.section, colOboz});
     }
     // 2, 3
     if (bSP) {
         progress("Разделение записей по разделам...");
-        RowsSplitByColumn(oWorksheet, cols.section, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.section, nFirstRow);
         progress("Разделение записей по обозначениям...");
-        RowsSplitByColumn(oWorksheet, cols.oboz, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.oboz, nFirstRow);
         progress("Встака названий разделов...");
         SectionHeadingsInsert(cols, oWorksheet, nFirstRow);
     }
@@ -107,36 +107,36 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
     if (groups) {
         RowBlocksSort(oWorksheet, nFirstRow, cols.group, cols.docum, cols.title);
         progress("Разделение по разделам...");
-        RowsSplitByColumn(oWorksheet, cols.group, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.group, nFirstRow);
     } else {
         RowBlocksSort(oWorksheet, nFirstRow, cols.chars, cols.title, cols.docum);
         progress("Разделение по букве...");
-        RowsSplitByColumn(oWorksheet, cols.chars, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.chars, nFirstRow);
     }
     // 5
     if (bSP) {
         RowBlocksSort(oWorksheet, nFirstRow, cols.mark, 0, 0);
         progress("Разделение по звездочке...");
-        RowsSplitByColumn(oWorksheet, cols.mark, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.mark, nFirstRow);
     }
     // 6
     if (groups) {
         progress("Разделение по документам...");
-        RowsSplitByColumn(oWorksheet, cols.docum, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.docum, nFirstRow);
         progress("Разделение по названиям...");
-        RowsSplitByColumn(oWorksheet, cols.title, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.title, nFirstRow);
     } else {
         progress("Разделение по названиям...");
-        RowsSplitByColumn(oWorksheet, cols.title, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.title, nFirstRow);
         progress("Разделение по документам...");
-        RowsSplitByColumn(oWorksheet, cols.docum, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.docum, nFirstRow);
     }
     // 7
     RowBlocksSort(oWorksheet, nFirstRow, cols.typeKey, cols.subTypeKey, cols.valueKey);
     progress("Разделение по типам...");
-    RowsSplitByColumn(oWorksheet, cols.type, nFirstRow);
+    RowsSplitByColumn(build, oWorksheet, cols.type, nFirstRow);
     // 8, 9
-    SortingByRefDes(oWorksheet, nFirstRow, 0);
+    SortingByRefDes(build, oWorksheet, nFirstRow, 0);
     progress("Суммирование...");
     Summing(oWorksheet, cols.refDes, nFirstRow, 0, !bSP, cols.adjQty);
     // 10
@@ -148,10 +148,10 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
     const bool grouping = bSP ? Start::SpGrouping : Start::VPGrouping;
     if (!grouping) {
         progress("Разделение по наименованиям...");
-        RowsSplitByColumn(oWorksheet, cols.name, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.name, nFirstRow);
     }
     progress(grouping ? "Группирование записей..." : "Формирование однострочных наименований...");
-    SP_VP_TitleTypeDocumInsert(oWorksheet, nFirstRow, bSP);
+    SP_VP_TitleTypeDocumInsert(build, oWorksheet, nFirstRow, bSP);
     // 13
     if (bSP && Start::SpRefDesByRows) {
         progress("Объединение БЦО...");
@@ -181,8 +181,8 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
     WorkingColumnsDelete(cols, oWorksheet, bSP);
     if (!bSP) return;
     // 18
-    SectionBlankRowsDelete(oWorksheet, nFirstRow);
-    if (nFirstPos > 0) RowNumbersWrite(oWorksheet, nFirstPos, nFirstRow);
+    SectionBlankRowsDelete(build, oWorksheet, nFirstRow);
+    if (nFirstPos > 0) RowNumbersWrite(build, oWorksheet, nFirstPos, nFirstRow);
     // 19
     if (QStringList notes = PrintedNotes(arrNotes); !notes.isEmpty()) {
         progress("Вставка примечания к документу...");

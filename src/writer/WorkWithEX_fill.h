@@ -38,8 +38,6 @@ struct DocColumns {
 struct DocBuild {
     DocColumns columns;
 };
-// The columns the passes below still read; set by the content builders from their build.
-inline DocColumns nCol;
 
 // ---- Driver and document code ----
 
@@ -94,27 +92,30 @@ void WindchillImportSheet(const QString& sVarNum);
 void RowsInsert(xl::Worksheet& oWorksheet, int nRow, int nCount);
 void CellValueSet(xl::Range oCell, const QString& sText, int nHorAlign, int nUnderline);
 void CellFormatSet(xl::Range oCell, const QString& sAlign, bool bBold, bool bItalic, bool bUline);
-void ContinuationRowPrepare(xl::Worksheet& oWorksheet, int nRow);
+void ContinuationRowPrepare(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow);
 
 // ---- Sheet passes; those that trap their errors show one box and end ----
 
 void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
 void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
 void PE_RowsAfterGroupAndElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
-void Summing(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP, int colKoliAdj);
+void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP,
+             int colKoliAdj);
 QString NumberFormatByDecimals(double number);
-void BreakLine(xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow, bool bFuncGroups);
-void SheetLocationNotes(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow);
+void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow,
+               bool bFuncGroups);
+void SheetLocationNotes(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow);
 bool IsRangeText(const QString& sText);
 void DocumNotesFormat(QString& sFirstLine, QStringList& arrNotes, int nLast, int& nStart);
 // The note lines a document prints: every line with text, in order. The design's empty lines stay
 // in arrNotes, where the write-back numbers the lines, and are only left out of the printing.
 QStringList PrintedNotes(const QStringList& arrNotes);
-void PE_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
-                         int colName, int colVar);
-void SP_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
-                         int colOboz, int colName, int colVar, bool bSp);
-void ExecLiteralRows(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sVarNum, int& nRow);
+void PE_PedaSectionWrite(const DocBuild& build, xl::Worksheet& oWorksheet, const ProdTable& arrProds,
+                         const QString& sOboz, int nFirstRow, int colName, int colVar);
+void SP_PedaSectionWrite(const DocBuild& build, xl::Worksheet& oWorksheet, const ProdTable& arrProds,
+                         const QString& sOboz, int nFirstRow, int colOboz, int colName, int colVar, bool bSp);
+void ExecLiteralRows(const DocBuild& build, xl::Worksheet& oWorksheet, const ProdTable& arrProds,
+                     const QString& sVarNum, int& nRow);
 
 // ---- Sheet reading and writing shared by the passes ----
 

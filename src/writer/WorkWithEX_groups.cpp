@@ -151,7 +151,7 @@ void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const Wor
         }
         if (Start::PEEqualsToOneLine) {
             WorkWithPC::ShowProgress(lblState, QStringLiteral("Объединение строк..."));
-            Summing(oWorksheet, cols.refDes, 3, cols.note, false, 0);
+            Summing(build, oWorksheet, cols.refDes, 3, cols.note, false, 0);
         }
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Формирование заголовков групп..."));
         for (int r = 3; ContentFrom(oWorksheet, r);) {

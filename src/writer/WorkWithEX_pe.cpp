@@ -189,7 +189,6 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         // Start
         build.columns = PeColumns(Start::PEWithFieldZona);
         const DocColumns& cols = build.columns;
-        nCol = cols;
         const int nVars = int(arrProds.size());
         const auto& comps = Common::arrComponents;
         const int R = nFirstRow + 1 + (nVars - 1) + int(comps.size()) * nVars;
@@ -242,16 +241,16 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         // Sheet passes
         if (nVars > 1) {
             WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение записей по исполнениям..."));
-            PE_PedaSectionWrite(oWorksheet, arrProds, sOboz, 3, cols.name, cols.varNum);
+            PE_PedaSectionWrite(build, oWorksheet, arrProds, sOboz, 3, cols.name, cols.varNum);
         }
         PE_SplitAndHead(build, oWorksheet, lblState);
         WorkWithPC::YieldToEvents();
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Объединение БЦО..."));
-        SheetLocationNotes(oWorksheet, cols.refDes, 3);
+        SheetLocationNotes(build, oWorksheet, cols.refDes, 3);
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Размещение наименований по строкам..."));
-        BreakLine(oWorksheet, cols.name, QStringLiteral("PE"), 3, anyFuncGroup);
+        BreakLine(build, oWorksheet, cols.name, QStringLiteral("PE"), 3, anyFuncGroup);
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Размещение примечаний по строкам..."));
-        BreakLine(oWorksheet, cols.note, QStringLiteral("PE_NT"), 3, false);
+        BreakLine(build, oWorksheet, cols.note, QStringLiteral("PE_NT"), 3, false);
         oWorksheet.Range(oWorksheet.Columns(cols.chars), oWorksheet.Columns(cols.varNum)).Delete();
         if (QStringList notes = PrintedNotes(arrNotes); !notes.isEmpty()) {
             WorkWithPC::ShowProgress(lblState, QStringLiteral("Вставка примечания к документу..."));

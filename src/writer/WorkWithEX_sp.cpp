@@ -212,7 +212,6 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
         const bool bSP = sTitle == kSP;
         build.columns = SpVpColumns(bSP);
         const DocColumns& cols = build.columns;
-        nCol = cols;
         WorkWithPC::YieldToEvents();
         const auto& comps = Common::arrComponents;
         const int nVars = int(arrProds.size());

@@ -138,11 +138,11 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
     // 8, 9
     SortingByRefDes(build, oWorksheet, nFirstRow, 0);
     progress("Суммирование...");
-    Summing(oWorksheet, cols.refDes, nFirstRow, 0, !bSP, cols.adjQty);
+    Summing(build, oWorksheet, cols.refDes, nFirstRow, 0, !bSP, cols.adjQty);
     // 10
     if (several) {
         progress("Вставка заголовков исполнений...");
-        SP_PedaSectionWrite(oWorksheet, arrProds, sheetName, nFirstRow, colOboz, cols.name, cols.varNum, bSP);
+        SP_PedaSectionWrite(build, oWorksheet, arrProds, sheetName, nFirstRow, colOboz, cols.name, cols.varNum, bSP);
     }
     // 11, 12
     const bool grouping = bSP ? Start::SpGrouping : Start::VPGrouping;
@@ -155,21 +155,21 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
     // 13
     if (bSP && Start::SpRefDesByRows) {
         progress("Объединение БЦО...");
-        SheetLocationNotes(oWorksheet, cols.refDes, nFirstRow);
+        SheetLocationNotes(build, oWorksheet, cols.refDes, nFirstRow);
     }
     // 14
     if (bSP ? Start::SpNaimByRows : Start::VPMultiline) {
         progress("Размещение наименований по строкам...");
-        BreakLine(oWorksheet, cols.name, bSP ? QStringLiteral("SP") : QStringLiteral("VP"), nFirstRow, false);
+        BreakLine(build, oWorksheet, cols.name, bSP ? QStringLiteral("SP") : QStringLiteral("VP"), nFirstRow, false);
     }
     if (!bSP && Start::VPMultiline) {
         if (Start::VPFillProdCode) {
             progress("Размещение кодов продукции по строкам...");
-            BreakLine(oWorksheet, cols.prodCode, QStringLiteral("VP_CD"), 3, false);
+            BreakLine(build, oWorksheet, cols.prodCode, QStringLiteral("VP_CD"), 3, false);
         }
         if (Start::VPFillSupplier) {
             progress("Размещение поставщиков по строкам...");
-            BreakLine(oWorksheet, cols.supplier, QStringLiteral("VP_SU"), 3, false);
+            BreakLine(build, oWorksheet, cols.supplier, QStringLiteral("VP_SU"), 3, false);
         }
     }
     // 15

@@ -47,7 +47,6 @@ protected:
         Start::ResetSettings();
         Common::arrComponents.clear();
         Start::oPelmar.reset();
-        nCol = DocColumns{};
     }
 
     // The designators of a column from `first` on, each range expanded, and the last row holding one.

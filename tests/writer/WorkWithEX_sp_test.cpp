@@ -195,7 +195,6 @@ protected:
         Start::ResetSettings();
         Common::arrComponents.clear();
         Start::oPelmar.reset();
-        nCol = DocColumns{};
     }
     // The edit layout of the kind filled as a new workbook fills it.
     void create(const QString& kind, QStringList notes = {}) {

@@ -151,7 +151,6 @@ protected:
         Start::ResetSettings();
         Common::arrComponents.clear();
         Start::oPelmar.reset();
-        nCol = DocColumns{};
     }
 
     // The rows' texts in the given columns, from row 3 to the last used row; a row without text

@@ -51,8 +51,9 @@ void BM_GeneratePE3(benchmark::State& state) {
         xl::Worksheet& sheet = editSheet(app, writer);
         WorkWithEX::ProdTable prods = variants(two);
         QStringList notes = Start::arrNotes;
+        WorkWithEX::DocBuild build;
         state.ResumeTiming();
-        WorkWithEX::PE_Create(sheet, prods, notes, {}, 3);
+        WorkWithEX::PE_Create(build, sheet, prods, notes, {}, 3);
         benchmark::DoNotOptimize(sheet.UsedRange().RowsCount());
     }
 }

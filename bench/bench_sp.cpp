@@ -57,8 +57,9 @@ void BM_Generate(benchmark::State& state, bool bSP) {
         xl::Worksheet& sheet = EditSheet(app, bSP);
         const int start = WorkWithEX::UsedRows(sheet) + (bSP ? 2 : 0);
         QStringList notes = Start::arrNotes;
+        WorkWithEX::DocBuild build;
         state.ResumeTiming();
-        WorkWithEX::SP_VP_Create(sheet, prods, notes, 0, start, bSP ? kSP : kVP, {});
+        WorkWithEX::SP_VP_Create(build, sheet, prods, notes, 0, start, bSP ? kSP : kVP, {});
     }
 }
 

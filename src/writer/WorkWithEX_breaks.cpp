@@ -22,11 +22,13 @@ bool NotInstalledLine(const QString& line) {
 
 } // namespace
 
-void BreakLine(xl::Worksheet& oWorksheet, int nCol_, const QString& fldBR, int nFirstRow, bool bFuncGroups) {
+void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow,
+               bool bFuncGroups) {
     try {
+        const DocColumns& cols = build.columns;
         bool bPlural = false;
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
-            QString s = CellText(oWorksheet, r, nCol_);
+            QString s = CellText(oWorksheet, r, nCol);
             if (s.isEmpty()) continue;
             QString prefix;
             bool bNotInstalled = false;
@@ -36,7 +38,7 @@ void BreakLine(xl::Worksheet& oWorksheet, int nCol_, const QString& fldBR, int n
                 const QString number = vb::Left(s, two - 1);
                 if (number != u"0") prefix = number + QStringLiteral("  ");
                 s = vb::Mid(s, two + 2);
-                PutText(oWorksheet, r, nCol_, s);
+                PutText(oWorksheet, r, nCol, s);
             }
             QString q = s;
             if (!s.isEmpty()) {
@@ -49,29 +51,29 @@ void BreakLine(xl::Worksheet& oWorksheet, int nCol_, const QString& fldBR, int n
                     QString line = vb::Trim(lines[i]);
                     if (!bNotInstalled) bNotInstalled = NotInstalledLine(line);
                     if (bNotInstalled) {
-                        oWorksheet.Cells(r, nCol.name).Font().setColorIndex(2);
-                        oWorksheet.Cells(r, nCol.qty).Font().setColorIndex(2);
+                        oWorksheet.Cells(r, cols.name).Font().setColorIndex(2);
+                        oWorksheet.Cells(r, cols.qty).Font().setColorIndex(2);
                     }
                     if (i == 0) {
                         line = prefix + line;
-                        const QString qty = CellText(oWorksheet, r, nCol.qty);
+                        const QString qty = CellText(oWorksheet, r, cols.qty);
                         bPlural = !qty.isEmpty() && vb::Val(qty) > 1;
                     } else {
                         ++r;
-                        ContinuationRowPrepare(oWorksheet, r);
+                        ContinuationRowPrepare(build, oWorksheet, r);
                         if (bPlural)
                             line.replace(QStringLiteral("вается"), QStringLiteral("ваются"), Qt::CaseInsensitive);
                     }
-                    PutText(oWorksheet, r, nCol_, line);
-                    xl::Range cell = oWorksheet.Cells(r, nCol_);
+                    PutText(oWorksheet, r, nCol, line);
+                    xl::Range cell = oWorksheet.Cells(r, nCol);
                     if (line.compare(QStringLiteral("конструкции"), Qt::CaseInsensitive) == 0 &&
                         cell.Font().Name() == QStringLiteral("Arial Narrow"))
                         cell.Font().setSize(cell.Font().Size().value_or(12) - 2);
                     if (bHeading) HeadingFormat(cell, i == 0 ? prefix : QString());
                 }
             } else if (bHeading) {
-                PutText(oWorksheet, r, nCol_, prefix + s);
-                HeadingFormat(oWorksheet.Cells(r, nCol_), prefix);
+                PutText(oWorksheet, r, nCol, prefix + s);
+                HeadingFormat(oWorksheet.Cells(r, nCol), prefix);
             }
         }
     } catch (const std::exception& e) {

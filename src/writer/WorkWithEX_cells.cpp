@@ -89,9 +89,10 @@ void CellFormatSet(xl::Range oCell, const QString& sAlign, bool bBold, bool bIta
     oCell.setHorizontalAlignment(sAlign == u"1" ? xl::xlCenter : sAlign == u"2" ? xl::xlRight : xl::xlLeft);
 }
 
-void ContinuationRowPrepare(xl::Worksheet& oWorksheet, int nRow) {
-    const bool hasName = !CellText(oWorksheet, nRow, nCol.name).isEmpty();
-    const bool hasQty = !CellText(oWorksheet, nRow, nCol.qty).isEmpty();
+void ContinuationRowPrepare(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow) {
+    const DocColumns& cols = build.columns;
+    const bool hasName = !CellText(oWorksheet, nRow, cols.name).isEmpty();
+    const bool hasQty = !CellText(oWorksheet, nRow, cols.qty).isEmpty();
     if (!RowShowsText(oWorksheet, nRow) || (hasName && hasQty)) oWorksheet.Rows(nRow).Insert();
 }
 

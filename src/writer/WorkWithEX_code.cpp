@@ -51,10 +51,12 @@ QString PaperFormat(const QString& code) {
 
 } // namespace
 
-void DocumentationSectionFill(xl::Worksheet& oWorksheet, int nRow, const WorkWithPC::Caption& lblState) {
+void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
+                              const WorkWithPC::Caption& lblState) {
+    const DocColumns& cols = build.columns;
     WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение раздела \"Документация\"..."));
     RowsInsert(oWorksheet, nRow, 2);
-    CellValueSet(oWorksheet.Cells(nRow, nCol.name), QStringLiteral("Документация"), xl::xlCenter,
+    CellValueSet(oWorksheet.Cells(nRow, cols.name), QStringLiteral("Документация"), xl::xlCenter,
                  xl::xlUnderlineStyleSingle);
     int r = nRow + 2;
     for (const QString& entry : Start::SpTDocForSectDocumentation) {
@@ -62,14 +64,14 @@ void DocumentationSectionFill(xl::Worksheet& oWorksheet, int nRow, const WorkWit
         RowsInsert(oWorksheet, r, 1);
         QStringList parts = vb::Split(entry, QStringLiteral("  "));
         const QString code = parts.takeLast();
-        CellValueSet(oWorksheet.Cells(r, nCol.frmt), PaperFormat(code), xl::xlCenter, xl::xlUnderlineStyleNone);
-        CellValueSet(oWorksheet.Cells(r, nCol.oboz), DocumentName(oWorksheet) + " " + code, xl::xlLeft,
+        CellValueSet(oWorksheet.Cells(r, cols.frmt), PaperFormat(code), xl::xlCenter, xl::xlUnderlineStyleNone);
+        CellValueSet(oWorksheet.Cells(r, cols.oboz), DocumentName(oWorksheet) + " " + code, xl::xlLeft,
                      xl::xlUnderlineStyleNone);
         // An entry of a code alone still takes a row of its own.
         if (parts.isEmpty()) ++r;
         for (int i = 0; i < parts.size(); ++i) {
             if (i > 0) RowsInsert(oWorksheet, r, 1);
-            CellValueSet(oWorksheet.Cells(r, nCol.name), parts[i], xl::xlLeft, xl::xlUnderlineStyleNone);
+            CellValueSet(oWorksheet.Cells(r, cols.name), parts[i], xl::xlLeft, xl::xlUnderlineStyleNone);
             ++r;
         }
     }

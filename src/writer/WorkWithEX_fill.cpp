@@ -121,6 +121,7 @@ int FirstPositionAfterLast(const xl::Worksheet& sheet) {
 
 void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, const WorkWithPC::Caption& lblState) {
     Session session(app);
+    DocBuild build;
     xl::Worksheet* sheet = book.ActiveSheet();
     int state = 0;
     clsPelmar::SkipFailing([&] { state = sheet ? Writer().StateOfDocument(xl::SheetRef(sheet)) : 0; });
@@ -133,20 +134,21 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
         begin("Заполнение перечня элементов ...");
         clsPelmar::SkipFailing([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
         clsPelmar::SkipFailing([&] { PeLayout(); });
-        clsPelmar::SkipFailing([&] { PE_Create(*sheet, arrProds, Start::arrNotes, lblState, 3); });
+        clsPelmar::SkipFailing([&] { PE_Create(build, *sheet, arrProds, Start::arrNotes, lblState, 3); });
     } else if (state == clsPelmar::SPA_EDIT) {
         begin("Заполнение спецификации ...");
         int firstPos = 2;
         clsPelmar::SkipFailing([&] { firstPos = FirstPositionAfterLast(*sheet); });
         clsPelmar::SkipFailing([&] { OtherItemsDelete(*sheet); });
-        clsPelmar::SkipFailing(
-            [&] { SP_VP_Create(*sheet, arrProds, Start::arrNotes, firstPos, UsedRows(*sheet) + 1, kSP, lblState); });
+        clsPelmar::SkipFailing([&] {
+            SP_VP_Create(build, *sheet, arrProds, Start::arrNotes, firstPos, UsedRows(*sheet) + 1, kSP, lblState);
+        });
     } else if (state == clsPelmar::VPA_EDIT) {
         begin("Заполнение ведомости покупных изделий ...");
         clsPelmar::SkipFailing([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
         clsPelmar::SkipFailing([&] { Writer().ColWidthAndHead_VPA(Start::ExcelFontName, false); });
         clsPelmar::SkipFailing(
-            [&] { SP_VP_Create(*sheet, arrProds, Start::arrNotes, 0, UsedRows(*sheet), kVP, lblState); });
+            [&] { SP_VP_Create(build, *sheet, arrProds, Start::arrNotes, 0, UsedRows(*sheet), kVP, lblState); });
     }
     clsPelmar::SkipFailing([&] { book.Window().setZoom(100); });
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
@@ -189,6 +191,7 @@ void Forming(xl::Worksheet& sheet, bool bForPrint) {
 void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitle,
                  const WorkWithPC::Caption& lblState) {
     Session session(app);
+    DocBuild build;
     clsPelmar::SkipFailing([&] { session.Busy(); });
     QCoreApplication::processEvents();
     clsPelmar::SkipFailing([&] { clsPelmar::AddInPelmarReInstall(app); });
@@ -221,7 +224,7 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
         clsPelmar::SkipFailing(
             [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
         blank(PeState());
-        clsPelmar::SkipFailing([&] { PE_Create(sheet, arrProds, Start::arrNotes, lblState, 3); });
+        clsPelmar::SkipFailing([&] { PE_Create(build, sheet, arrProds, Start::arrNotes, lblState, 3); });
         output(Start::OutPeFor);
     } else if (sTitle == kSP) {
         clsPelmar::SkipFailing(
@@ -231,8 +234,9 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
         for (const QString& entry : Start::SpTDocForSectDocumentation)
             documentation = documentation || !entry.isEmpty();
         const int startRow = UsedRows(sheet) + 2;
-        clsPelmar::SkipFailing([&] { SP_VP_Create(sheet, arrProds, Start::arrNotes, 0, startRow, sTitle, lblState); });
-        if (documentation) clsPelmar::SkipFailing([&] { DocumentationSectionFill(sheet, startRow, lblState); });
+        clsPelmar::SkipFailing(
+            [&] { SP_VP_Create(build, sheet, arrProds, Start::arrNotes, 0, startRow, sTitle, lblState); });
+        if (documentation) clsPelmar::SkipFailing([&] { DocumentationSectionFill(build, sheet, startRow, lblState); });
         clsPelmar::SkipFailing([&] { PageMarkers(sheet); });
         output(Start::OutSpFor);
     } else if (sTitle == kVP) {
@@ -240,7 +244,7 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
             [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
         blank(clsPelmar::VPA_EDIT);
         clsPelmar::SkipFailing(
-            [&] { SP_VP_Create(sheet, arrProds, Start::arrNotes, 0, UsedRows(sheet), sTitle, lblState); });
+            [&] { SP_VP_Create(build, sheet, arrProds, Start::arrNotes, 0, UsedRows(sheet), sTitle, lblState); });
         output(Start::OutVpFor);
     } else {
         clsPelmar::SkipFailing(

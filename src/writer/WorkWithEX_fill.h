@@ -19,8 +19,7 @@ namespace WorkWithEX {
 // [2] literal.
 using ProdTable = QList<std::array<QString, 3>>;
 
-// The column numbers of the document being built; 0 for a role the kind lacks. Every builder sets
-// all of them at its start, so nothing of an earlier generation survives.
+// The column numbers of a document's working layout; 0 for a role the kind lacks.
 struct DocColumns {
     int zona = 0, refDes = 0, name = 0, qty = 0, note = 0, spis = 0;
     int chars = 0, sortKey = 0, title = 0, type = 0, subType = 0, value = 0, spare = 0, addit = 0, docum = 0;
@@ -31,7 +30,14 @@ struct DocColumns {
     int pos = 0, prodCode = 0, supplier = 0, whereUsed = 0, adjQty = 0;
     int section = 0, valueKey = 0, group = 0, mark = 0, compNote = 0, typeKey = 0, subTypeKey = 0, additKey = 0;
 };
-inline DocColumns nCol;
+
+// What the builders of one document share while they fill its sheet. The generation makes one per
+// document and hands it down; the content builder sets all the columns of its kind at its start,
+// so nothing of an earlier generation survives, and the passes and the sections written after it
+// read them from here.
+struct DocBuild {
+    DocColumns columns;
+};
 
 // ---- Driver and document code ----
 
@@ -39,7 +45,8 @@ void DocumentFill(ProdTable& arrProds, const QString& sTitle, int nFirstSheet, c
 // The full designation of a document of the kind; never fails.
 QString DocumentCode(const QString& sOboz, const QString& sTitle);
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.
-void DocumentationSectionFill(xl::Worksheet& oWorksheet, int nRow, const WorkWithPC::Caption& lblState);
+void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
+                              const WorkWithPC::Caption& lblState);
 // Where a generated workbook is saved: in the folder given, else beside the design, else in the
 // user's documents folder, under a name no file has yet. vb::Error naming the document and the
 // folders tried when none of them is writable.
@@ -51,31 +58,31 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
 // ---- The list of elements ----
 
 // Errors end it with its box; what was written stays.
-void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
+void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                const WorkWithPC::Caption& lblState, int nFirstRow);
 QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QString& sBroken);
 
 // ---- The specification and the list of purchased items ----
 
 // Errors end it with its box; what was written stays, working columns included.
-void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes, int nFirstPos,
-                  int nStartRow, const QString& sTitle, const WorkWithPC::Caption& lblState);
+void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
+                  int nFirstPos, int nStartRow, const QString& sTitle, const WorkWithPC::Caption& lblState);
 // Its second half: the records on the sheet brought into document order; errors reach the caller.
-void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes, int nFirstPos,
-                     int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState);
+void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
+                     int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState);
 // A supply document of a foreign firm, which goes into the name; false unless the setting asks.
 bool IsImportDocum(const QString& sDocum);
-void SP_VP_TitleTypeDocumInsert(xl::Worksheet& oWorksheet, int nFirstRow, bool bSP);
+void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, bool bSP);
 // nLastRow 0: down to the end of the used range.
-void SortingByRefDes(xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow);
+void SortingByRefDes(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow);
 // An empty alternative changes nothing; sQty stays as it was.
 void AlternativeValueApply(const QString& sRefDes, QString sAlt, QString& sQty, QString& sSType, QString& sValue,
                            const QString& sToler, QString& sValueToler, QString& sValueSort);
 // These four leave their errors to the caller.
 void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey2, int nKey3);
-void RowsSplitByColumn(xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow);
-void SectionBlankRowsDelete(xl::Worksheet& oWorksheet, int nStartRow);
-void RowNumbersWrite(xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow);
+void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow);
+void SectionBlankRowsDelete(const DocBuild& build, xl::Worksheet& oWorksheet, int nStartRow);
+void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow);
 // The Windchill part-import sheet of the components in the variant, in a new workbook saved beside
 // the design and opened.
 void WindchillImportSheet(const QString& sVarNum);
@@ -85,27 +92,30 @@ void WindchillImportSheet(const QString& sVarNum);
 void RowsInsert(xl::Worksheet& oWorksheet, int nRow, int nCount);
 void CellValueSet(xl::Range oCell, const QString& sText, int nHorAlign, int nUnderline);
 void CellFormatSet(xl::Range oCell, const QString& sAlign, bool bBold, bool bItalic, bool bUline);
-void ContinuationRowPrepare(xl::Worksheet& oWorksheet, int nRow);
+void ContinuationRowPrepare(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow);
 
 // ---- Sheet passes; those that trap their errors show one box and end ----
 
-void PE_SplitAndHead(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
-void PE_RowsAfterElem(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
-void PE_RowsAfterGroupAndElem(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
-void Summing(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP, int colKoliAdj);
+void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
+void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
+void PE_RowsAfterGroupAndElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
+void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP,
+             int colKoliAdj);
 QString NumberFormatByDecimals(double number);
-void BreakLine(xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow, bool bFuncGroups);
-void SheetLocationNotes(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow);
+void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow,
+               bool bFuncGroups);
+void SheetLocationNotes(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow);
 bool IsRangeText(const QString& sText);
 void DocumNotesFormat(QString& sFirstLine, QStringList& arrNotes, int nLast, int& nStart);
 // The note lines a document prints: every line with text, in order. The design's empty lines stay
 // in arrNotes, where the write-back numbers the lines, and are only left out of the printing.
 QStringList PrintedNotes(const QStringList& arrNotes);
-void PE_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
-                         int colName, int colVar);
-void SP_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
-                         int colOboz, int colName, int colVar, bool bSp);
-void ExecLiteralRows(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sVarNum, int& nRow);
+void PE_PedaSectionWrite(const DocBuild& build, xl::Worksheet& oWorksheet, const ProdTable& arrProds,
+                         const QString& sOboz, int nFirstRow, int colName, int colVar);
+void SP_PedaSectionWrite(const DocBuild& build, xl::Worksheet& oWorksheet, const ProdTable& arrProds,
+                         const QString& sOboz, int nFirstRow, int colOboz, int colName, int colVar, bool bSp);
+void ExecLiteralRows(const DocBuild& build, xl::Worksheet& oWorksheet, const ProdTable& arrProds,
+                     const QString& sVarNum, int& nRow);
 
 // ---- Sheet reading and writing shared by the passes ----
 

@@ -16,13 +16,13 @@ QString Text(const xl::Worksheet& sheet, int r, int c) {
 }
 
 // Pass 1: empty rows where the designator letters, titles or the not-installed state change.
-void SplitByLetters(xl::Worksheet& sheet) {
+void SplitByLetters(const DocColumns& cols, xl::Worksheet& sheet) {
     for (int r = 3; ContentFrom(sheet, r); ++r) {
         WorkWithPC::YieldToEvents();
-        const QString chars = Text(sheet, r, nCol.chars);
-        const QString nextChars = Text(sheet, r + 1, nCol.chars);
+        const QString chars = Text(sheet, r, cols.chars);
+        const QString nextChars = Text(sheet, r + 1, cols.chars);
         if (chars.isEmpty() || nextChars.isEmpty()) continue;
-        const QString note = Text(sheet, r, nCol.note);
+        const QString note = Text(sheet, r, cols.note);
         if (Start::PEEqualsToOneLine) {
             if (note != kNotInstalled && chars == nextChars) continue;
             if (note == kNotInstalled && r > 1 && RowShowsText(sheet, r - 1)) {
@@ -33,8 +33,8 @@ void SplitByLetters(xl::Worksheet& sheet) {
             ++r;
         } else {
             const bool asterisk =
-                Text(sheet, r, nCol.refDes).contains(u'*') || Text(sheet, r + 1, nCol.refDes).contains(u'*');
-            if (asterisk || chars != nextChars || Text(sheet, r, nCol.title) != Text(sheet, r + 1, nCol.title)) {
+                Text(sheet, r, cols.refDes).contains(u'*') || Text(sheet, r + 1, cols.refDes).contains(u'*');
+            if (asterisk || chars != nextChars || Text(sheet, r, cols.title) != Text(sheet, r + 1, cols.title)) {
                 RowsInsert(sheet, r + 1, 1);
                 ++r;
             }
@@ -43,16 +43,16 @@ void SplitByLetters(xl::Worksheet& sheet) {
 }
 
 // Pass 2: empty rows where the titles change.
-void SplitByTitles(xl::Worksheet& sheet) {
+void SplitByTitles(const DocColumns& cols, xl::Worksheet& sheet) {
     for (int r = 3; ContentFrom(sheet, r); ++r) {
-        if (!Text(sheet, r, nCol.value).isEmpty() && vb::Trim(Text(sheet, r, nCol.type)).isEmpty()) {
+        if (!Text(sheet, r, cols.value).isEmpty() && vb::Trim(Text(sheet, r, cols.type)).isEmpty()) {
             RowsInsert(sheet, r + 1, 1);
             ++r;
             continue;
         }
-        const QString title = Text(sheet, r, nCol.title);
-        const QString nextTitle = Text(sheet, r + 1, nCol.title);
-        if ((Text(sheet, r, nCol.value).isEmpty() || Text(sheet, r + 1, nCol.value).isEmpty()) && !title.isEmpty() &&
+        const QString title = Text(sheet, r, cols.title);
+        const QString nextTitle = Text(sheet, r + 1, cols.title);
+        if ((Text(sheet, r, cols.value).isEmpty() || Text(sheet, r + 1, cols.value).isEmpty()) && !title.isEmpty() &&
             !nextTitle.isEmpty() && title.compare(nextTitle, Qt::CaseInsensitive) != 0) {
             RowsInsert(sheet, r + 1, 1);
             ++r;
@@ -70,20 +70,20 @@ struct Heading {
 };
 
 // The headings above one group from row s; returns the row after the group.
-int GroupHeadings(xl::Worksheet& sheet, int s) {
+int GroupHeadings(const DocColumns& cols, xl::Worksheet& sheet, int s) {
     QList<Heading> headings{Heading{}};
     bool single = true;
     QString firstTitle, firstKey, firstNote;
     int r = s;
     for (; RowShowsText(sheet, r); ++r) {
-        const QString title = Text(sheet, r, nCol.title);
+        const QString title = Text(sheet, r, cols.title);
         if (title.isEmpty()) break;
-        QString type = Text(sheet, r, nCol.type);
-        const QString subType = Text(sheet, r, nCol.subType);
-        const QString value = Text(sheet, r, nCol.value);
-        const QString addit = Text(sheet, r, nCol.addit);
-        QString docum = Text(sheet, r, nCol.docum);
-        const QString note = Text(sheet, r, nCol.note);
+        QString type = Text(sheet, r, cols.type);
+        const QString subType = Text(sheet, r, cols.subType);
+        const QString value = Text(sheet, r, cols.value);
+        const QString addit = Text(sheet, r, cols.addit);
+        QString docum = Text(sheet, r, cols.docum);
+        const QString note = Text(sheet, r, cols.note);
         if (type.isEmpty() && subType.isEmpty() && !addit.isEmpty()) type = addit;
         if (single) {
             const QString key = Key({title, type, subType, value, addit, docum});
@@ -99,11 +99,11 @@ int GroupHeadings(xl::Worksheet& sheet, int s) {
             }
         }
         if (type.isEmpty() && subType.isEmpty()) {
-            PutText(sheet, r, nCol.name, vb::Trim(DbxUtils::CollapseSpaces(title + " " + value + addit + " " + docum)));
+            PutText(sheet, r, cols.name, vb::Trim(DbxUtils::CollapseSpaces(title + " " + value + addit + " " + docum)));
             continue;
         }
         if ((type.isEmpty() != subType.isEmpty()) && value.isEmpty()) {
-            PutText(sheet, r, nCol.name, vb::Trim(DbxUtils::CollapseSpaces(Text(sheet, r, nCol.name) + " " + docum)));
+            PutText(sheet, r, cols.name, vb::Trim(DbxUtils::CollapseSpaces(Text(sheet, r, cols.name) + " " + docum)));
             type.clear();
             docum.clear();
         }
@@ -118,18 +118,18 @@ int GroupHeadings(xl::Worksheet& sheet, int s) {
             text = vb::Trim(text + " " + headings[i].docum);
             if (text.isEmpty()) continue;
             sheet.Rows(s).Insert();
-            PutText(sheet, s, nCol.name, DbxUtils::CollapseSpaces(ToPlural(text)));
-            CellFormatSet(sheet.Cells(s, nCol.name), Start::HeadGrAlign, Start::HeadGrBold, Start::HeadGrItalic,
+            PutText(sheet, s, cols.name, DbxUtils::CollapseSpaces(ToPlural(text)));
+            CellFormatSet(sheet.Cells(s, cols.name), Start::HeadGrAlign, Start::HeadGrBold, Start::HeadGrItalic,
                           Start::HeadGrUline);
             ++r;
         }
     } else {
         // The first entry added for the group, after the name took a lone type's document.
         const Heading first = headings.value(1);
-        xl::Range name = sheet.Cells(s, nCol.name);
+        xl::Range name = sheet.Cells(s, cols.name);
         if (name.Font().Underline() == xl::xlUnderlineStyleNone) {
             const QString text = name.Text();
-            PutText(sheet, s, nCol.name,
+            PutText(sheet, s, cols.name,
                     vb::Trim(first.title + (text.isEmpty() ? QString() : " " + text + " ") + first.docum));
         }
     }
@@ -138,19 +138,20 @@ int GroupHeadings(xl::Worksheet& sheet, int s) {
 
 } // namespace
 
-void PE_SplitAndHead(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
     try {
+        const DocColumns& cols = build.columns;
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение по букве БЦО..."));
-        SplitByLetters(oWorksheet);
+        SplitByLetters(cols, oWorksheet);
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение по названиям..."));
-        SplitByTitles(oWorksheet);
+        SplitByTitles(cols, oWorksheet);
         if (!Start::PeGrouping) {
-            PE_RowsAfterElem(oWorksheet, lblState);
+            PE_RowsAfterElem(build, oWorksheet, lblState);
             return;
         }
         if (Start::PEEqualsToOneLine) {
             WorkWithPC::ShowProgress(lblState, QStringLiteral("Объединение строк..."));
-            Summing(oWorksheet, nCol.refDes, 3, nCol.note, false, 0);
+            Summing(build, oWorksheet, cols.refDes, 3, cols.note, false, 0);
         }
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Формирование заголовков групп..."));
         for (int r = 3; ContentFrom(oWorksheet, r);) {
@@ -159,42 +160,44 @@ void PE_SplitAndHead(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblSt
                 ++r;
                 continue;
             }
-            r = GroupHeadings(oWorksheet, r);
+            r = GroupHeadings(cols, oWorksheet, r);
         }
-        PE_RowsAfterGroupAndElem(oWorksheet, lblState);
+        PE_RowsAfterGroupAndElem(build, oWorksheet, lblState);
     } catch (const std::exception& e) {
         Start::ShowError(QStringLiteral("PE_SplitAndHead: ") + ErrorDescription(e));
     }
 }
 
-void PE_RowsAfterElem(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+    const DocColumns& cols = build.columns;
     if (Start::PERowsAfterElem == u"0") return;
     WorkWithPC::ShowProgress(lblState, QStringLiteral("Добавление пустых строк..."));
     const int n = int(vb::Val(Start::PERowsAfterElem));
     for (int r = 3; ContentFrom(oWorksheet, r);) {
         WorkWithPC::YieldToEvents();
-        if (Text(oWorksheet, r, nCol.sortKey).isEmpty()) {
+        if (Text(oWorksheet, r, cols.sortKey).isEmpty()) {
             ++r;
             continue;
         }
         for (int k = r + 1; k <= r + n; ++k)
-            if (!Text(oWorksheet, k, nCol.sortKey).isEmpty()) RowsInsert(oWorksheet, k, 1);
+            if (!Text(oWorksheet, k, cols.sortKey).isEmpty()) RowsInsert(oWorksheet, k, 1);
         r += n + 1;
     }
 }
 
-void PE_RowsAfterGroupAndElem(xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+void PE_RowsAfterGroupAndElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+    const DocColumns& cols = build.columns;
     if (Start::PERowsAfterGroup == u"0" && Start::PERowsAfterElem == u"0") return;
     WorkWithPC::ShowProgress(lblState, QStringLiteral("Добавление пустых строк..."));
     const int g = int(vb::Val(Start::PERowsAfterGroup));
     const int e = int(vb::Val(Start::PERowsAfterElem));
     for (int r = 3; ContentFrom(oWorksheet, r);) {
         WorkWithPC::YieldToEvents();
-        const bool hasName = !Text(oWorksheet, r, nCol.name).isEmpty();
-        const bool hasKey = !Text(oWorksheet, r, nCol.sortKey).isEmpty();
+        const bool hasName = !Text(oWorksheet, r, cols.name).isEmpty();
+        const bool hasKey = !Text(oWorksheet, r, cols.sortKey).isEmpty();
         int c = 0;
         if (hasName && !hasKey && Start::PERowsAfterGroup != u"0") {
-            while (RowShowsText(oWorksheet, r) && !Text(oWorksheet, r, nCol.name).isEmpty())
+            while (RowShowsText(oWorksheet, r) && !Text(oWorksheet, r, cols.name).isEmpty())
                 ++r;
             c = g;
         } else if (hasName && hasKey && Start::PERowsAfterElem != u"0") {
@@ -205,7 +208,7 @@ void PE_RowsAfterGroupAndElem(xl::Worksheet& oWorksheet, const WorkWithPC::Capti
             continue;
         }
         for (int k = r; k < r + c; ++k)
-            if (!Text(oWorksheet, k, nCol.name).isEmpty()) RowsInsert(oWorksheet, k, 1);
+            if (!Text(oWorksheet, k, cols.name).isEmpty()) RowsInsert(oWorksheet, k, 1);
         r += c;
     }
 }

@@ -33,30 +33,31 @@ bool IsImportDocum(const QString& sDocum) {
     return !vb::Like(s, QStringLiteral("*[А-Яа-я]*"));
 }
 
-void SP_VP_TitleTypeDocumInsert(xl::Worksheet& oWorksheet, int nFirstRow, bool bSP) {
+void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, bool bSP) {
     try {
+        const DocColumns& cols = build.columns;
         int r = nFirstRow;
         while (ContentFrom(oWorksheet, r)) {
             if (!RowShowsText(oWorksheet, r)) {
                 ++r;
                 continue;
             }
-            QString title = vb::Trim(CellText(oWorksheet, r, nCol.title));
-            QString type = vb::Trim(CellText(oWorksheet, r, nCol.type));
-            const QString value = vb::Trim(CellText(oWorksheet, r, nCol.value));
-            const QString docum = vb::Trim(CellText(oWorksheet, r, nCol.docum));
-            const QString name = CellText(oWorksheet, r, nCol.name);
+            QString title = vb::Trim(CellText(oWorksheet, r, cols.title));
+            QString type = vb::Trim(CellText(oWorksheet, r, cols.type));
+            const QString value = vb::Trim(CellText(oWorksheet, r, cols.value));
+            const QString docum = vb::Trim(CellText(oWorksheet, r, cols.docum));
+            const QString name = CellText(oWorksheet, r, cols.name);
             const bool foreign = !bSP && IsImportDocum(docum);
             const int last = BlockEnd(oWorksheet, r);
             if (foreign)
                 for (int k = r; k <= last + 1; ++k)
-                    PutText(oWorksheet, k, nCol.docum, QString());
+                    PutText(oWorksheet, k, cols.docum, QString());
             const bool withDocum = bSP || foreign;
             if (last == r) {
                 QString text = vb::Trim(title + " " + name);
                 if (withDocum) text = vb::Trim(text + " " + docum);
-                PutText(oWorksheet, r, nCol.name, text);
-                oWorksheet.Cells(r, nCol.name).setVerticalAlignment(xl::xlBottom);
+                PutText(oWorksheet, r, cols.name, text);
+                oWorksheet.Cells(r, cols.name).setVerticalAlignment(xl::xlBottom);
                 r = last + 2;
                 continue;
             }
@@ -65,8 +66,8 @@ void SP_VP_TitleTypeDocumInsert(xl::Worksheet& oWorksheet, int nFirstRow, bool b
             QString heading = vb::Trim(title + " " + type);
             if (withDocum) heading = vb::Trim(heading + " " + docum);
             oWorksheet.Rows(r).Insert();
-            xl::Range cell = oWorksheet.Cells(r, nCol.name);
-            PutText(oWorksheet, r, nCol.name, heading);
+            xl::Range cell = oWorksheet.Cells(r, cols.name);
+            PutText(oWorksheet, r, cols.name, heading);
             cell.setVerticalAlignment(xl::xlBottom);
             CellFormatSet(cell, Start::HeadGrAlign, Start::HeadGrBold, Start::HeadGrItalic, Start::HeadGrUline);
             r = last + 3;
@@ -76,19 +77,20 @@ void SP_VP_TitleTypeDocumInsert(xl::Worksheet& oWorksheet, int nFirstRow, bool b
     }
 }
 
-void SortingByRefDes(xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow) {
+void SortingByRefDes(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow) {
     try {
+        const DocColumns& cols = build.columns;
         const int end = nLastRow > 0 ? nLastRow : UsedRows(oWorksheet);
         for (int i = nFirstRow; i <= end; ++i) {
             if (!RowShowsText(oWorksheet, i)) continue;
             int j = i;
             while (RowShowsText(oWorksheet, j) &&
-                   CellText(oWorksheet, j + 1, nCol.name)
-                           .compare(CellText(oWorksheet, j, nCol.name), Qt::CaseInsensitive) == 0)
+                   CellText(oWorksheet, j + 1, cols.name)
+                           .compare(CellText(oWorksheet, j, cols.name), Qt::CaseInsensitive) == 0)
                 ++j;
             if (j > i)
                 oWorksheet.Rows(QStringLiteral("%1:%2").arg(i).arg(j))
-                    .Sort({{oWorksheet.Cells(i, nCol.sortKey), xl::xlAscending}}, xl::xlNo, false);
+                    .Sort({{oWorksheet.Cells(i, cols.sortKey), xl::xlAscending}}, xl::xlNo, false);
             i = j;
         }
     } catch (const std::exception& e) {

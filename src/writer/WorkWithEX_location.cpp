@@ -11,19 +11,19 @@ bool IsRangeText(const QString& sText) {
 namespace {
 
 // The note made of the record's locations, or empty when the zone stays where it is.
-QString LocationNote(xl::Worksheet& sheet, int r, const QString& sep) {
-    const QStringList locations = CellText(sheet, r, nCol.zona).split(u',');
+QString LocationNote(const DocColumns& cols, xl::Worksheet& sheet, int r, const QString& sep) {
+    const QStringList locations = CellText(sheet, r, cols.zona).split(u',');
     const bool sheets = Start::TypeComponentLocation == u"0";
     const bool zones = Start::TypeComponentLocation == u"1";
     if (!sheets && !zones) return {};
     if (locations.size() == 1) {
         const QString& l = locations[0];
         if (sheets) {
-            PutText(sheet, r, nCol.zona, QString());
+            PutText(sheet, r, cols.zona, QString());
             return QStringLiteral("Лист ") + l;
         }
         if (l.size() <= 2) return {};
-        PutText(sheet, r, nCol.zona, QStringLiteral("*)"));
+        PutText(sheet, r, cols.zona, QStringLiteral("*)"));
         return QStringLiteral("*) ") + l;
     }
     const int perLine = sheets ? 6 : 4;
@@ -33,16 +33,17 @@ QString LocationNote(xl::Worksheet& sheet, int r, const QString& sep) {
         list += locations[i];
     }
     if (sheets) {
-        PutText(sheet, r, nCol.zona, QString());
+        PutText(sheet, r, cols.zona, QString());
         return QStringLiteral("Листы ") + list;
     }
-    PutText(sheet, r, nCol.zona, QStringLiteral("*)"));
+    PutText(sheet, r, cols.zona, QStringLiteral("*)"));
     return QStringLiteral("*) ") + list;
 }
 
 } // namespace
 
-void SheetLocationNotes(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow) {
+void SheetLocationNotes(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow) {
+    const DocColumns& cols = build.columns;
     const QString sep = Start::SpaceAfterComma ? QStringLiteral(" ") : QString();
     const QString qual = Start::QualSymbOfComponent;
     for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
@@ -52,11 +53,11 @@ void SheetLocationNotes(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow)
             continue;
         }
         const QStringList items = d.split(u',');
-        if (nCol.zona > 0 && !CellText(oWorksheet, r, nCol.zona).isEmpty()) {
-            const QString note = LocationNote(oWorksheet, r, sep);
+        if (cols.zona > 0 && !CellText(oWorksheet, r, cols.zona).isEmpty()) {
+            const QString note = LocationNote(cols, oWorksheet, r, sep);
             if (!note.isEmpty()) {
-                const QString old = CellText(oWorksheet, r, nCol.note);
-                PutText(oWorksheet, r, nCol.note, old.isEmpty() ? note : note + "\n" + old);
+                const QString old = CellText(oWorksheet, r, cols.note);
+                PutText(oWorksheet, r, cols.note, old.isEmpty() ? note : note + "\n" + old);
             }
         }
         bool pair = false;
@@ -71,7 +72,7 @@ void SheetLocationNotes(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow)
                 if (range || compound) {
                     if (!last) {
                         ++r;
-                        ContinuationRowPrepare(oWorksheet, r);
+                        ContinuationRowPrepare(build, oWorksheet, r);
                     }
                 } else {
                     pair = true;
@@ -79,14 +80,14 @@ void SheetLocationNotes(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow)
             } else {
                 if (range) {
                     ++r;
-                    ContinuationRowPrepare(oWorksheet, r);
+                    ContinuationRowPrepare(build, oWorksheet, r);
                     PutText(oWorksheet, r, colRefDes, item + comma);
                 } else {
                     PutText(oWorksheet, r, colRefDes, CellText(oWorksheet, r, colRefDes) + sep + item + comma);
                 }
                 if (!last) {
                     ++r;
-                    ContinuationRowPrepare(oWorksheet, r);
+                    ContinuationRowPrepare(build, oWorksheet, r);
                     pair = false;
                 }
             }

@@ -46,19 +46,19 @@ struct Record {
     QString chars, sortKey, title, type, subType, value, addit, docum, varNum;
 };
 
-void PutRecord(TextArray2D& table, int row, const Record& rec) {
+void PutRecord(const DocColumns& cols, TextArray2D& table, int row, const Record& rec) {
     const std::pair<int, const QString*> cells[] = {
-        {nCol.zona, &rec.zone},   {nCol.refDes, &rec.refDes},   {nCol.name, &rec.name},       {nCol.qty, &rec.qty},
-        {nCol.note, &rec.note},   {nCol.chars, &rec.chars},     {nCol.sortKey, &rec.sortKey}, {nCol.title, &rec.title},
-        {nCol.type, &rec.type},   {nCol.subType, &rec.subType}, {nCol.value, &rec.value},     {nCol.addit, &rec.addit},
-        {nCol.docum, &rec.docum}, {nCol.varNum, &rec.varNum},
+        {cols.zona, &rec.zone},   {cols.refDes, &rec.refDes},   {cols.name, &rec.name},       {cols.qty, &rec.qty},
+        {cols.note, &rec.note},   {cols.chars, &rec.chars},     {cols.sortKey, &rec.sortKey}, {cols.title, &rec.title},
+        {cols.type, &rec.type},   {cols.subType, &rec.subType}, {cols.value, &rec.value},     {cols.addit, &rec.addit},
+        {cols.docum, &rec.docum}, {cols.varNum, &rec.varNum},
     };
     for (const auto& [col, text] : cells)
         if (col > 0) table(row, col) = *text;
 }
 
 // One record of the component in the variant whose texts `sVN` reads.
-Record MakeRecord(const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell) {
+Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell) {
     Record rec;
     QString location;
     if (Start::bFromAD || Start::bFromDX) {
@@ -90,7 +90,7 @@ Record MakeRecord(const clsComponentSCH& comp, const QString& sVN, const QString
     if (!Start::PeGrouping) name = title + " " + name + " " + docum;
     rec.name = vb::Trim(DbxUtils::CollapseSpaces(name));
 
-    if (Start::bFromAD && nCol.zona > 0 && Start::ShowComponentLocation && !location.isEmpty()) rec.zone = location;
+    if (Start::bFromAD && cols.zona > 0 && Start::ShowComponentLocation && !location.isEmpty()) rec.zone = location;
     QStringList items;
     for (const QString& item : comp.StringRefDes.split(u',', Qt::SkipEmptyParts))
         items << item;
@@ -120,28 +120,28 @@ Record MakeRecord(const clsComponentSCH& comp, const QString& sVN, const QString
 
 // The working table written in one block: texts as texts, quantities as numbers, empty texts leave
 // their cells empty.
-void WriteTable(xl::Worksheet& sheet, const TextArray2D& table) {
+void WriteTable(const DocColumns& cols, xl::Worksheet& sheet, const TextArray2D& table) {
     const int rows = table.UBound(1);
-    const int cols = table.UBound(2);
+    const int colCount = table.UBound(2);
     for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= cols; ++c) {
+        for (int c = 1; c <= colCount; ++c) {
             const QString& text = table(r, c);
             if (text.isEmpty()) continue;
-            if (c == nCol.qty && r > 1)
+            if (c == cols.qty && r > 1)
                 sheet.setCellValue({r, c}, text.toDouble());
             else
                 sheet.setCellValue({r, c}, text);
         }
-    sheet.Application()->contentChanged(sheet, xl::Rect{1, 1, rows, cols});
+    sheet.Application()->contentChanged(sheet, xl::Rect{1, 1, rows, colCount});
 }
 
 // The records in the order the sheet's sort gives them (constant rows, then each variant's block,
 // the marker row last in it): keys compared as plain texts, an empty key after every other. The
 // designator keys are made for a plain comparison; a number-aware one refuses the 18-digit
 // functional-group prefix that every component of an Altium design carries.
-void SortRecords(TextArray2D& table, int first, int last) {
+void SortRecords(const DocColumns& cols, TextArray2D& table, int first, int last) {
     if (last < first) return;
-    const int keys[] = {nCol.spare, nCol.varNum, nCol.sortKey};
+    const int keys[] = {cols.spare, cols.varNum, cols.sortKey};
     std::vector<int> order(last - first + 1);
     std::iota(order.begin(), order.end(), first);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -156,20 +156,20 @@ void SortRecords(TextArray2D& table, int first, int last) {
     });
     const TextArray2D source = table;
     for (int i = 0; i < int(order.size()); ++i)
-        for (int c = 1; c <= nCol.last; ++c)
+        for (int c = 1; c <= cols.last; ++c)
             table(first + i, c) = source(order[i], c);
 }
 
-void WriteDocumNotes(xl::Worksheet& sheet, QStringList& arrNotes) {
+void WriteDocumNotes(const DocColumns& cols, xl::Worksheet& sheet, QStringList& arrNotes) {
     QString first;
     int start = 0;
     DocumNotesFormat(first, arrNotes, int(arrNotes.size()) - 1, start);
     int r = LastContentRow(sheet) + 3;
-    CellValueSet(sheet.Cells(r, nCol.name), first, xl::xlLeft, xl::xlUnderlineStyleNone);
+    CellValueSet(sheet.Cells(r, cols.name), first, xl::xlLeft, xl::xlUnderlineStyleNone);
     if (arrNotes.size() > 1) {
         ++r;
         for (int i = start; i < arrNotes.size(); ++i, ++r)
-            CellValueSet(sheet.Cells(r, nCol.name), arrNotes[i], xl::xlLeft, xl::xlUnderlineStyleNone);
+            CellValueSet(sheet.Cells(r, cols.name), arrNotes[i], xl::xlLeft, xl::xlUnderlineStyleNone);
     }
 }
 
@@ -183,25 +183,26 @@ QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QStr
     return sBroken;
 }
 
-void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
+void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                const WorkWithPC::Caption& lblState, int nFirstRow) {
     try {
         // Start
-        nCol = PeColumns(Start::PEWithFieldZona);
+        build.columns = PeColumns(Start::PEWithFieldZona);
+        const DocColumns& cols = build.columns;
         const int nVars = int(arrProds.size());
         const auto& comps = Common::arrComponents;
         const int R = nFirstRow + 1 + (nVars - 1) + int(comps.size()) * nVars;
-        TextArray2D table(1, std::max(R, nFirstRow), 1, nCol.last);
-        if (nCol.zona > 0) table(1, nCol.zona) = QStringLiteral("Зона");
-        table(1, nCol.refDes) = QStringLiteral("Поз.\nобозна-\nчение");
-        table(1, nCol.name) = QStringLiteral("Наименование");
-        table(1, nCol.qty) = QStringLiteral("Кол.");
-        table(1, nCol.note) = QStringLiteral("Примечание");
-        table(1, nCol.spis) = QStringLiteral("список");
+        TextArray2D table(1, std::max(R, nFirstRow), 1, cols.last);
+        if (cols.zona > 0) table(1, cols.zona) = QStringLiteral("Зона");
+        table(1, cols.refDes) = QStringLiteral("Поз.\nобозна-\nчение");
+        table(1, cols.name) = QStringLiteral("Наименование");
+        table(1, cols.qty) = QStringLiteral("Кол.");
+        table(1, cols.note) = QStringLiteral("Примечание");
+        table(1, cols.spis) = QStringLiteral("список");
         // The spare column keeps the constant rows above the executions whatever the order of "_".
         for (int l = 0; l < nVars; ++l) {
-            table(nFirstRow + l, nCol.varNum) = arrProds[l][0];
-            table(nFirstRow + l, nCol.spare) = QStringLiteral("1");
+            table(nFirstRow + l, cols.varNum) = arrProds[l][0];
+            table(nFirstRow + l, cols.spare) = QStringLiteral("1");
         }
 
         // Record building
@@ -217,43 +218,43 @@ void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList
                 if (!comp->CompToPE(v)) continue;
                 if (i % 10 == 0) WorkWithPC::YieldToEvents();
                 const QString varCell = comp->ConstantData && nVars > 1 ? QStringLiteral("_") : arrProds[l][0];
-                PutRecord(table, row, MakeRecord(*comp, v, varCell));
-                table(row, nCol.spare) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
+                PutRecord(cols, table, row, MakeRecord(cols, *comp, v, varCell));
+                table(row, cols.spare) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
                 lastRecord = row++;
                 if (comp->ConstantData) break;
             }
         }
 
-        SortRecords(table, nFirstRow, lastRecord);
+        SortRecords(cols, table, nFirstRow, lastRecord);
 
         // Writing to the sheet
         oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
         const QString sOboz = HeadingDesignation(oWorksheet);
         if (lastRecord <= nFirstRow) return;
-        WriteTable(oWorksheet, table);
+        WriteTable(cols, oWorksheet, table);
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(R))
-            .Sort({{oWorksheet.Cells(nFirstRow, nCol.spare), xl::xlAscending},
-                   {oWorksheet.Cells(nFirstRow, nCol.varNum), xl::xlAscending},
-                   {oWorksheet.Cells(nFirstRow, nCol.sortKey), xl::xlAscending}},
+            .Sort({{oWorksheet.Cells(nFirstRow, cols.spare), xl::xlAscending},
+                   {oWorksheet.Cells(nFirstRow, cols.varNum), xl::xlAscending},
+                   {oWorksheet.Cells(nFirstRow, cols.sortKey), xl::xlAscending}},
                   xl::xlNo, false);
 
         // Sheet passes
         if (nVars > 1) {
             WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение записей по исполнениям..."));
-            PE_PedaSectionWrite(oWorksheet, arrProds, sOboz, 3, nCol.name, nCol.varNum);
+            PE_PedaSectionWrite(build, oWorksheet, arrProds, sOboz, 3, cols.name, cols.varNum);
         }
-        PE_SplitAndHead(oWorksheet, lblState);
+        PE_SplitAndHead(build, oWorksheet, lblState);
         WorkWithPC::YieldToEvents();
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Объединение БЦО..."));
-        SheetLocationNotes(oWorksheet, nCol.refDes, 3);
+        SheetLocationNotes(build, oWorksheet, cols.refDes, 3);
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Размещение наименований по строкам..."));
-        BreakLine(oWorksheet, nCol.name, QStringLiteral("PE"), 3, anyFuncGroup);
+        BreakLine(build, oWorksheet, cols.name, QStringLiteral("PE"), 3, anyFuncGroup);
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Размещение примечаний по строкам..."));
-        BreakLine(oWorksheet, nCol.note, QStringLiteral("PE_NT"), 3, false);
-        oWorksheet.Range(oWorksheet.Columns(nCol.chars), oWorksheet.Columns(nCol.varNum)).Delete();
+        BreakLine(build, oWorksheet, cols.note, QStringLiteral("PE_NT"), 3, false);
+        oWorksheet.Range(oWorksheet.Columns(cols.chars), oWorksheet.Columns(cols.varNum)).Delete();
         if (QStringList notes = PrintedNotes(arrNotes); !notes.isEmpty()) {
             WorkWithPC::ShowProgress(lblState, QStringLiteral("Вставка примечания к документу..."));
-            WriteDocumNotes(oWorksheet, notes);
+            WriteDocumNotes(cols, oWorksheet, notes);
         }
         WorkWithPC::YieldToEvents();
     } catch (const std::exception& e) {

@@ -20,27 +20,29 @@ void Centered(xl::Worksheet& sheet, int r, int c, const QString& text, bool unde
 
 } // namespace
 
-void ExecLiteralRows(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sVarNum, int& nRow) {
+void ExecLiteralRows(const DocBuild& build, xl::Worksheet& oWorksheet, const ProdTable& arrProds,
+                     const QString& sVarNum, int& nRow) {
+    const DocColumns& cols = build.columns;
     for (const auto& prod : arrProds) {
         if (prod[0] != sVarNum) continue;
         const QString& literal = prod[2];
         const QString& cipher = prod[1];
         if (!literal.isEmpty()) {
             RowsInsert(oWorksheet, ++nRow, 1);
-            Centered(oWorksheet, nRow, nCol.name, QStringLiteral("Лит. \"") + literal + "\"", false);
+            Centered(oWorksheet, nRow, cols.name, QStringLiteral("Лит. \"") + literal + "\"", false);
             RowsInsert(oWorksheet, ++nRow, 1);
         }
         if (!cipher.isEmpty()) {
             if (literal.isEmpty()) RowsInsert(oWorksheet, ++nRow, 1);
             RowsInsert(oWorksheet, ++nRow, 1);
-            Centered(oWorksheet, nRow, nCol.name, cipher, true);
+            Centered(oWorksheet, nRow, cols.name, cipher, true);
             RowsInsert(oWorksheet, ++nRow, 1);
         }
     }
 }
 
-void PE_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
-                         int colName, int colVar) {
+void PE_PedaSectionWrite(const DocBuild& build, xl::Worksheet& oWorksheet, const ProdTable& arrProds,
+                         const QString& sOboz, int nFirstRow, int colName, int colVar) {
     int pending = 0;
     // The heading of the block of `b` at row r (after the section's title when `first`); leaves r
     // on the empty row under it.
@@ -51,7 +53,7 @@ void PE_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, c
                 RowsInsert(oWorksheet, ++r, 1);
         }
         Centered(oWorksheet, r, colName, ExecHeading(sOboz, b, first), true);
-        ExecLiteralRows(oWorksheet, arrProds, b, r);
+        ExecLiteralRows(build, oWorksheet, arrProds, b, r);
         RowsInsert(oWorksheet, ++r, 1);
         pending = r + 1;
     };
@@ -81,8 +83,8 @@ void PE_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, c
     }
 }
 
-void SP_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, const QString& sOboz, int nFirstRow,
-                         int colOboz, int colName, int colVar, bool bSp) {
+void SP_PedaSectionWrite(const DocBuild& build, xl::Worksheet& oWorksheet, const ProdTable& arrProds,
+                         const QString& sOboz, int nFirstRow, int colOboz, int colName, int colVar, bool bSp) {
     int r = nFirstRow;
     for (; ContentFrom(oWorksheet, r); ++r) {
         const QString v = CellText(oWorksheet, r, colVar);
@@ -109,7 +111,7 @@ void SP_PedaSectionWrite(xl::Worksheet& oWorksheet, const ProdTable& arrProds, c
         }
         RowsInsert(oWorksheet, r, 1);
         Centered(oWorksheet, r, colName, ExecHeading(sOboz, v, true), true);
-        ExecLiteralRows(oWorksheet, arrProds, v, r);
+        ExecLiteralRows(build, oWorksheet, arrProds, v, r);
         RowsInsert(oWorksheet, ++r, 1);
         const int i = r + 1;
         if (bSp) {

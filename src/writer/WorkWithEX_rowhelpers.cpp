@@ -17,10 +17,10 @@ bool SameText(const QString& a, const QString& b) {
 
 // The heading of a purchase group: its name without the order number and "__" of the key. It
 // carries the variant of the group's first row, so that an execution's heading goes above it.
-void GroupHeadingWrite(xl::Worksheet& sheet, int nRow, const QString& sKey, int nGroupRow) {
-    CellValueSet(sheet.Cells(nRow, nCol.name), " " + vb::Trim(vb::Mid(sKey, 7)) + " ", xl::xlCenter,
+void GroupHeadingWrite(const DocColumns& cols, xl::Worksheet& sheet, int nRow, const QString& sKey, int nGroupRow) {
+    CellValueSet(sheet.Cells(nRow, cols.name), " " + vb::Trim(vb::Mid(sKey, 7)) + " ", xl::xlCenter,
                  xl::xlUnderlineStyleSingle);
-    if (nCol.varNum > 0) PutText(sheet, nRow, nCol.varNum, CellText(sheet, nGroupRow, nCol.varNum));
+    if (cols.varNum > 0) PutText(sheet, nRow, cols.varNum, CellText(sheet, nGroupRow, cols.varNum));
 }
 
 bool Underlined(const xl::Worksheet& sheet, int nRow, int nCol) {
@@ -77,14 +77,15 @@ void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey
     }
 }
 
-void RowsSplitByColumn(xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow) {
-    const bool groups = nKeyCol == nCol.group;
+void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow) {
+    const DocColumns& cols = build.columns;
+    const bool groups = nKeyCol == cols.group;
     int b = nStartRow;
     // The first group is headed like the others: the walk starts on the empty row above it.
     if (groups && b > 1 && !RowShowsText(oWorksheet, b - 1)) --b;
     while (ContentFrom(oWorksheet, b)) {
         WorkWithPC::YieldToEvents();
-        if (nKeyCol == nCol.type && vb::Trim(CellText(oWorksheet, b, nCol.value)).isEmpty()) {
+        if (nKeyCol == cols.type && vb::Trim(CellText(oWorksheet, b, cols.value)).isEmpty()) {
             ++b;
             continue;
         }
@@ -95,7 +96,7 @@ void RowsSplitByColumn(xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow) {
         if (rowB && rowNext && !SameText(next, current)) {
             if (groups) {
                 RowsInsert(oWorksheet, b + 1, 4);
-                GroupHeadingWrite(oWorksheet, b + 3, next, b + 5);
+                GroupHeadingWrite(cols, oWorksheet, b + 3, next, b + 5);
                 b += 5;
             } else {
                 RowsInsert(oWorksheet, b + 1, 1);
@@ -103,7 +104,7 @@ void RowsSplitByColumn(xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow) {
             }
         } else if (!rowB && rowNext && groups && !SameText(next, current)) {
             RowsInsert(oWorksheet, b + 1, 2);
-            GroupHeadingWrite(oWorksheet, b + 1, next, b + 3);
+            GroupHeadingWrite(cols, oWorksheet, b + 1, next, b + 3);
             b += 3;
         } else {
             ++b;
@@ -111,10 +112,11 @@ void RowsSplitByColumn(xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow) {
     }
 }
 
-void SectionBlankRowsDelete(xl::Worksheet& oWorksheet, int nStartRow) {
+void SectionBlankRowsDelete(const DocBuild& build, xl::Worksheet& oWorksheet, int nStartRow) {
+    const DocColumns& cols = build.columns;
     int r = nStartRow;
     while (ContentFrom(oWorksheet, r)) {
-        const QString name = CellText(oWorksheet, r, nCol.name);
+        const QString name = CellText(oWorksheet, r, cols.name);
         if (name == kAssemblies || name == kParts) {
             r += 2;
             while (ContentFrom(oWorksheet, r)) {
@@ -122,7 +124,7 @@ void SectionBlankRowsDelete(xl::Worksheet& oWorksheet, int nStartRow) {
                     ++r;
                     continue;
                 }
-                if (Underlined(oWorksheet, r + 1, nCol.name) || Underlined(oWorksheet, r + 1, nCol.oboz)) break;
+                if (Underlined(oWorksheet, r + 1, cols.name) || Underlined(oWorksheet, r + 1, cols.oboz)) break;
                 oWorksheet.Rows(r).Delete();
             }
         }
@@ -130,15 +132,16 @@ void SectionBlankRowsDelete(xl::Worksheet& oWorksheet, int nStartRow) {
     }
 }
 
-void RowNumbersWrite(xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow) {
+void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow) {
+    const DocColumns& cols = build.columns;
     int n = nFirstNumber;
     for (int r = nStartRow; ContentFrom(oWorksheet, r); ++r) {
-        if (CellText(oWorksheet, r, nCol.qty).isEmpty()) continue;
+        if (CellText(oWorksheet, r, cols.qty).isEmpty()) continue;
         const QString number = QString::number(n);
-        PutText(oWorksheet, r, nCol.pos, number);
+        PutText(oWorksheet, r, cols.pos, number);
         const int digits = int(number.size());
         const double size = digits == 1 ? 14 : digits == 2 ? 13 : digits == 3 ? 12 : digits == 4 ? 11 : 9;
-        oWorksheet.Cells(r, nCol.pos).Font().setSize(size);
+        oWorksheet.Cells(r, cols.pos).Font().setSize(size);
         ++n;
     }
 }

@@ -83,8 +83,8 @@ DocColumns SpVpColumns(bool bSP) {
 using Row = std::vector<QString>;
 
 // The records of one component in one variant, one per value alternative.
-void AddRecords(std::vector<Row>& rows, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell,
-                const QString& sSection, bool bSP) {
+void AddRecords(const DocColumns& cols, std::vector<Row>& rows, const clsComponentSCH& comp, const QString& sVN,
+                const QString& sVarCell, const QString& sSection, bool bSP) {
     QString type1 = comp.aType1();
     QString subType = comp.STypeVarNum(sVN);
     const bool atRecord = DbxUtils::SplitAtSign(type1, subType);
@@ -139,59 +139,59 @@ void AddRecords(std::vector<Row>& rows, const clsComponentSCH& comp, const QStri
         name += (Start::SpaceBeforeAddit ? " " : "") + addit;
         name = CatalogNameNormalize(vb::Trim(DbxUtils::CollapseSpaces(name)));
 
-        Row row(nCol.last + 1);
+        Row row(cols.last + 1);
         auto put = [&](int col, const QString& text) {
             if (col > 0) row[col] = text;
         };
-        put(nCol.name, name);
+        put(cols.name, name);
         if (!bSP) {
-            if (Start::VPFillProdCode) put(nCol.prodCode, code);
-            if (Start::VPFillSupplier) put(nCol.supplier, supplier);
+            if (Start::VPFillProdCode) put(cols.prodCode, code);
+            if (Start::VPFillSupplier) put(cols.supplier, supplier);
             if (Start::VPFillKudaVhodit && Start::VPSpecifyTopSpec)
-                put(nCol.whereUsed, Start::oAttDoc.get(clsAttDoc::aPerv));
+                put(cols.whereUsed, Start::oAttDoc.get(clsAttDoc::aPerv));
         }
         QString refDes = refDesList;
-        put(nCol.section, sSection);
-        put(nCol.chars, comp.Char());
-        put(nCol.sortKey, comp.RefDesForSort);
-        put(nCol.title, title);
-        put(nCol.type, type1);
-        put(nCol.subType, QString(subType).remove(u' '));
-        put(nCol.value, value);
+        put(cols.section, sSection);
+        put(cols.chars, comp.Char());
+        put(cols.sortKey, comp.RefDesForSort);
+        put(cols.title, title);
+        put(cols.type, type1);
+        put(cols.subType, QString(subType).remove(u' '));
+        put(cols.value, value);
         QString key = valueKey.isEmpty() ? additKey : valueKey;
         if (value.isEmpty() && !addit.isEmpty() && !valueKey.isEmpty()) key = additKey + valueKey;
-        put(nCol.valueKey, key);
-        put(nCol.addit, addit);
-        if (sSection == u"2") put(nCol.frmt, QStringLiteral("A4"));
-        const bool designated = nCol.oboz > 0 && (sSection == u"2" || sSection == u"3");
-        put(designated ? nCol.oboz : nCol.docum, docum);
-        put(nCol.varNum, sVarCell);
-        put(nCol.group, group);
+        put(cols.valueKey, key);
+        put(cols.addit, addit);
+        if (sSection == u"2") put(cols.frmt, QStringLiteral("A4"));
+        const bool designated = cols.oboz > 0 && (sSection == u"2" || sSection == u"3");
+        put(designated ? cols.oboz : cols.docum, docum);
+        put(cols.varNum, sVarCell);
+        put(cols.group, group);
         if (bSP) {
-            put(nCol.mark, k == 0 ? QStringLiteral("A") : QStringLiteral("B"));
-            put(nCol.qty, k == 0 ? QString() : qty);
+            put(cols.mark, k == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+            put(cols.qty, k == 0 ? QString() : qty);
         } else {
-            put(nCol.adjQty, k == 0 ? QString() : qty);
+            put(cols.adjQty, k == 0 ? QString() : qty);
             if (k == 0 && refDes.endsWith(u'*')) refDes.remove(u'*');
         }
-        put(nCol.refDes, refDes);
-        put(nCol.typeKey, Start::oFunc.StringForNumericSort(type1));
-        put(nCol.subTypeKey, Start::oFunc.StringForNumericSort(subType));
-        put(nCol.additKey, Start::oFunc.StringForNumericSort(addit));
-        put(nCol.compNote, note);
+        put(cols.refDes, refDes);
+        put(cols.typeKey, Start::oFunc.StringForNumericSort(type1));
+        put(cols.subTypeKey, Start::oFunc.StringForNumericSort(subType));
+        put(cols.additKey, Start::oFunc.StringForNumericSort(addit));
+        put(cols.compNote, note);
         rows.push_back(std::move(row));
     }
 }
 
 // The table written from nFirstRow in one block: texts as texts, the alternatives' quantities as
 // numbers.
-void WriteTable(xl::Worksheet& sheet, const std::vector<Row>& rows, int nFirstRow) {
+void WriteTable(const DocColumns& cols, xl::Worksheet& sheet, const std::vector<Row>& rows, int nFirstRow) {
     const int last = nFirstRow + int(rows.size()) - 1;
     if (rows.empty()) return;
-    sheet.Range(sheet.Cells(nFirstRow, 1), sheet.Cells(last, nCol.last)).setNumberFormat(QStringLiteral("General"));
-    const int qtyCol = nCol.adjQty > 0 ? nCol.adjQty : nCol.qty;
+    sheet.Range(sheet.Cells(nFirstRow, 1), sheet.Cells(last, cols.last)).setNumberFormat(QStringLiteral("General"));
+    const int qtyCol = cols.adjQty > 0 ? cols.adjQty : cols.qty;
     for (size_t i = 0; i < rows.size(); ++i)
-        for (int c = 1; c <= nCol.last; ++c) {
+        for (int c = 1; c <= cols.last; ++c) {
             const QString& text = rows[i][c];
             if (text.isEmpty()) continue;
             const xl::CellPos p{nFirstRow + int(i), c};
@@ -200,17 +200,18 @@ void WriteTable(xl::Worksheet& sheet, const std::vector<Row>& rows, int nFirstRo
             else
                 sheet.setCellValue(p, text);
         }
-    sheet.Application()->contentChanged(sheet, xl::Rect{nFirstRow, 1, last, nCol.last});
+    sheet.Application()->contentChanged(sheet, xl::Rect{nFirstRow, 1, last, cols.last});
 }
 
 } // namespace
 
-void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes, int nFirstPos,
-                  int nStartRow, const QString& sTitle, const WorkWithPC::Caption& lblState) {
+void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
+                  int nFirstPos, int nStartRow, const QString& sTitle, const WorkWithPC::Caption& lblState) {
     try {
         // Start
         const bool bSP = sTitle == kSP;
-        nCol = SpVpColumns(bSP);
+        build.columns = SpVpColumns(bSP);
+        const DocColumns& cols = build.columns;
         WorkWithPC::YieldToEvents();
         const auto& comps = Common::arrComponents;
         const int nVars = int(arrProds.size());
@@ -219,8 +220,8 @@ void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringL
         std::vector<Row> rows;
         rows.reserve(comps.size() * size_t(nVars) + size_t(nVars));
         for (const auto& prod : arrProds) {
-            Row marker(nCol.last + 1);
-            marker[nCol.varNum] = prod[0];
+            Row marker(cols.last + 1);
+            marker[cols.varNum] = prod[0];
             rows.push_back(std::move(marker));
         }
 
@@ -237,17 +238,17 @@ void SP_VP_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringL
                             (section == u"5" && !Start::SectSp[4])))
                     break;
                 const QString varCell = comp->ConstantData && several ? QStringLiteral("_") : prod[0];
-                AddRecords(rows, *comp, v, varCell, section, bSP);
+                AddRecords(cols, rows, *comp, v, varCell, section, bSP);
                 if (comp->ConstantData) break;
             }
         }
 
         // Writing the table
         oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
-        WriteTable(oWorksheet, rows, nFirstRow);
+        WriteTable(cols, oWorksheet, rows, nFirstRow);
         const int nLastRecord = nFirstRow + int(rows.size()) - 1;
         if (int(rows.size()) <= nVars) return;
-        SP_VP_RowPasses(oWorksheet, arrProds, arrNotes, nFirstPos, nFirstRow, nLastRecord, bSP, lblState);
+        SP_VP_RowPasses(build, oWorksheet, arrProds, arrNotes, nFirstPos, nFirstRow, nLastRecord, bSP, lblState);
     } catch (const std::exception& e) {
         Start::ShowError(QStringLiteral("SP_VP_Create: ") + ErrorDescription(e));
     }

@@ -15,14 +15,14 @@ QString SectionHeading(const QString& sSection) {
 }
 
 // A heading above the first record of each section.
-void SectionHeadingsInsert(xl::Worksheet& sheet, int nFirstRow) {
+void SectionHeadingsInsert(const DocColumns& cols, xl::Worksheet& sheet, int nFirstRow) {
     QString lastSeen;
     for (int r = nFirstRow - 2; ContentFrom(sheet, r); ++r) {
         WorkWithPC::YieldToEvents();
-        const QString section = CellText(sheet, r, nCol.section);
+        const QString section = CellText(sheet, r, cols.section);
         if (section.isEmpty() || section == lastSeen) continue;
         RowsInsert(sheet, r, 2);
-        CellValueSet(sheet.Cells(r, nCol.name), SectionHeading(section), xl::xlCenter, xl::xlUnderlineStyleSingle);
+        CellValueSet(sheet.Cells(r, cols.name), SectionHeading(section), xl::xlCenter, xl::xlUnderlineStyleSingle);
         lastSeen = section;
     }
 }
@@ -41,25 +41,25 @@ void RowsWithoutQuantityDelete(xl::Worksheet& sheet) {
     }
 }
 
-void WorkingColumnsDelete(xl::Worksheet& sheet, bool bSP) {
+void WorkingColumnsDelete(const DocColumns& cols, xl::Worksheet& sheet, bool bSP) {
     if (bSP && Start::SpNoteToSp) {
-        sheet.Columns(nCol.compNote).setHorizontalAlignment(xl::xlLeft);
-        sheet.Range(sheet.Columns(nCol.compNote + 1), sheet.Columns(nCol.last)).Delete();
-        sheet.Range(sheet.Columns(nCol.section), sheet.Columns(nCol.compNote - 1)).Delete();
+        sheet.Columns(cols.compNote).setHorizontalAlignment(xl::xlLeft);
+        sheet.Range(sheet.Columns(cols.compNote + 1), sheet.Columns(cols.last)).Delete();
+        sheet.Range(sheet.Columns(cols.section), sheet.Columns(cols.compNote - 1)).Delete();
         return;
     }
-    sheet.Range(sheet.Columns(nCol.section), sheet.Columns(nCol.last)).Delete();
+    sheet.Range(sheet.Columns(cols.section), sheet.Columns(cols.last)).Delete();
 }
 
-void DocumentNotesWrite(xl::Worksheet& sheet, QStringList& arrNotes) {
+void DocumentNotesWrite(const DocColumns& cols, xl::Worksheet& sheet, QStringList& arrNotes) {
     QString first;
     int start = 0;
     const int last = int(arrNotes.size()) - 1;
     DocumNotesFormat(first, arrNotes, last, start);
     int r = LastContentRow(sheet) + 3;
     auto line = [&](const QString& text) {
-        CellValueSet(sheet.Cells(r, nCol.oboz), text, xl::xlLeft, xl::xlUnderlineStyleNone);
-        sheet.Range(sheet.Cells(r, nCol.oboz), sheet.Cells(r, nCol.name)).Merge();
+        CellValueSet(sheet.Cells(r, cols.oboz), text, xl::xlLeft, xl::xlUnderlineStyleNone);
+        sheet.Range(sheet.Cells(r, cols.oboz), sheet.Cells(r, cols.name)).Merge();
     };
     line("   " + first);
     if (last == 0) return;
@@ -71,8 +71,9 @@ void DocumentNotesWrite(xl::Worksheet& sheet, QStringList& arrNotes) {
 
 } // namespace
 
-void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes, int nFirstPos,
-                     int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState) {
+void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
+                     int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState) {
+    const DocColumns& cols = build.columns;
     auto progress = [&](const char* text) { WorkWithPC::ShowProgress(lblState, QString::fromUtf8(text)); };
     auto sortRecords = [&](std::vector<int> keys) {
         std::vector<xl::SortKey> sortKeys;
@@ -81,94 +82,94 @@ void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStri
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(nLastRecord)).Sort(sortKeys, xl::xlNo, false);
     };
     const bool several = arrProds.size() > 1;
-    const int colOboz = bSP ? nCol.oboz : nCol.docum;
+    const int colOboz = bSP ? cols.oboz : cols.docum;
     const QString sheetName = HeadingDesignation(oWorksheet);
 
     // 1
     if (several) {
-        sortRecords({nCol.varNum, nCol.section, colOboz});
+        sortRecords({cols.varNum, cols.section, colOboz});
         progress("Разделение записей по исполнениям...");
-        RowsSplitByColumn(oWorksheet, nCol.varNum, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.varNum, nFirstRow);
     } else if (bSP) {
-        sortRecords({nCol.section, colOboz});
+        sortRecords({cols.section, colOboz});
     }
     // 2, 3
     if (bSP) {
         progress("Разделение записей по разделам...");
-        RowsSplitByColumn(oWorksheet, nCol.section, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.section, nFirstRow);
         progress("Разделение записей по обозначениям...");
-        RowsSplitByColumn(oWorksheet, nCol.oboz, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.oboz, nFirstRow);
         progress("Встака названий разделов...");
-        SectionHeadingsInsert(oWorksheet, nFirstRow);
+        SectionHeadingsInsert(cols, oWorksheet, nFirstRow);
     }
     // 4
     const bool groups = !bSP && Start::VPWithSections;
     if (groups) {
-        RowBlocksSort(oWorksheet, nFirstRow, nCol.group, nCol.docum, nCol.title);
+        RowBlocksSort(oWorksheet, nFirstRow, cols.group, cols.docum, cols.title);
         progress("Разделение по разделам...");
-        RowsSplitByColumn(oWorksheet, nCol.group, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.group, nFirstRow);
     } else {
-        RowBlocksSort(oWorksheet, nFirstRow, nCol.chars, nCol.title, nCol.docum);
+        RowBlocksSort(oWorksheet, nFirstRow, cols.chars, cols.title, cols.docum);
         progress("Разделение по букве...");
-        RowsSplitByColumn(oWorksheet, nCol.chars, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.chars, nFirstRow);
     }
     // 5
     if (bSP) {
-        RowBlocksSort(oWorksheet, nFirstRow, nCol.mark, 0, 0);
+        RowBlocksSort(oWorksheet, nFirstRow, cols.mark, 0, 0);
         progress("Разделение по звездочке...");
-        RowsSplitByColumn(oWorksheet, nCol.mark, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.mark, nFirstRow);
     }
     // 6
     if (groups) {
         progress("Разделение по документам...");
-        RowsSplitByColumn(oWorksheet, nCol.docum, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.docum, nFirstRow);
         progress("Разделение по названиям...");
-        RowsSplitByColumn(oWorksheet, nCol.title, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.title, nFirstRow);
     } else {
         progress("Разделение по названиям...");
-        RowsSplitByColumn(oWorksheet, nCol.title, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.title, nFirstRow);
         progress("Разделение по документам...");
-        RowsSplitByColumn(oWorksheet, nCol.docum, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.docum, nFirstRow);
     }
     // 7
-    RowBlocksSort(oWorksheet, nFirstRow, nCol.typeKey, nCol.subTypeKey, nCol.valueKey);
+    RowBlocksSort(oWorksheet, nFirstRow, cols.typeKey, cols.subTypeKey, cols.valueKey);
     progress("Разделение по типам...");
-    RowsSplitByColumn(oWorksheet, nCol.type, nFirstRow);
+    RowsSplitByColumn(build, oWorksheet, cols.type, nFirstRow);
     // 8, 9
-    SortingByRefDes(oWorksheet, nFirstRow, 0);
+    SortingByRefDes(build, oWorksheet, nFirstRow, 0);
     progress("Суммирование...");
-    Summing(oWorksheet, nCol.refDes, nFirstRow, 0, !bSP, nCol.adjQty);
+    Summing(build, oWorksheet, cols.refDes, nFirstRow, 0, !bSP, cols.adjQty);
     // 10
     if (several) {
         progress("Вставка заголовков исполнений...");
-        SP_PedaSectionWrite(oWorksheet, arrProds, sheetName, nFirstRow, colOboz, nCol.name, nCol.varNum, bSP);
+        SP_PedaSectionWrite(build, oWorksheet, arrProds, sheetName, nFirstRow, colOboz, cols.name, cols.varNum, bSP);
     }
     // 11, 12
     const bool grouping = bSP ? Start::SpGrouping : Start::VPGrouping;
     if (!grouping) {
         progress("Разделение по наименованиям...");
-        RowsSplitByColumn(oWorksheet, nCol.name, nFirstRow);
+        RowsSplitByColumn(build, oWorksheet, cols.name, nFirstRow);
     }
     progress(grouping ? "Группирование записей..." : "Формирование однострочных наименований...");
-    SP_VP_TitleTypeDocumInsert(oWorksheet, nFirstRow, bSP);
+    SP_VP_TitleTypeDocumInsert(build, oWorksheet, nFirstRow, bSP);
     // 13
     if (bSP && Start::SpRefDesByRows) {
         progress("Объединение БЦО...");
-        SheetLocationNotes(oWorksheet, nCol.refDes, nFirstRow);
+        SheetLocationNotes(build, oWorksheet, cols.refDes, nFirstRow);
     }
     // 14
     if (bSP ? Start::SpNaimByRows : Start::VPMultiline) {
         progress("Размещение наименований по строкам...");
-        BreakLine(oWorksheet, nCol.name, bSP ? QStringLiteral("SP") : QStringLiteral("VP"), nFirstRow, false);
+        BreakLine(build, oWorksheet, cols.name, bSP ? QStringLiteral("SP") : QStringLiteral("VP"), nFirstRow, false);
     }
     if (!bSP && Start::VPMultiline) {
         if (Start::VPFillProdCode) {
             progress("Размещение кодов продукции по строкам...");
-            BreakLine(oWorksheet, nCol.prodCode, QStringLiteral("VP_CD"), 3, false);
+            BreakLine(build, oWorksheet, cols.prodCode, QStringLiteral("VP_CD"), 3, false);
         }
         if (Start::VPFillSupplier) {
             progress("Размещение поставщиков по строкам...");
-            BreakLine(oWorksheet, nCol.supplier, QStringLiteral("VP_SU"), 3, false);
+            BreakLine(build, oWorksheet, cols.supplier, QStringLiteral("VP_SU"), 3, false);
         }
     }
     // 15
@@ -177,15 +178,15 @@ void SP_VP_RowPasses(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStri
         RowsWithoutQuantityDelete(oWorksheet);
     }
     // 16, 17
-    WorkingColumnsDelete(oWorksheet, bSP);
+    WorkingColumnsDelete(cols, oWorksheet, bSP);
     if (!bSP) return;
     // 18
-    SectionBlankRowsDelete(oWorksheet, nFirstRow);
-    if (nFirstPos > 0) RowNumbersWrite(oWorksheet, nFirstPos, nFirstRow);
+    SectionBlankRowsDelete(build, oWorksheet, nFirstRow);
+    if (nFirstPos > 0) RowNumbersWrite(build, oWorksheet, nFirstPos, nFirstRow);
     // 19
     if (QStringList notes = PrintedNotes(arrNotes); !notes.isEmpty()) {
         progress("Вставка примечания к документу...");
-        DocumentNotesWrite(oWorksheet, notes);
+        DocumentNotesWrite(cols, oWorksheet, notes);
     }
 }
 

@@ -37,42 +37,44 @@ QString NumberFormatByDecimals(double number) {
     return decimals == 0 ? QStringLiteral("0") : "0." + QString(decimals, u'0');
 }
 
-void Summing(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP, int colKoliAdj) {
+void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP,
+             int colKoliAdj) {
     try {
+        const DocColumns& cols = build.columns;
         const bool bPE = colNote > 0;
         const bool bSP = !bPE && !bVP;
-        const bool bZone = bPE && nCol.zona > 0 && Start::ShowComponentLocation;
+        const bool bZone = bPE && cols.zona > 0 && Start::ShowComponentLocation;
         const double p = vb::Val(Start::VpProductsCount);
-        const int colSum = bSP ? nCol.qty : bVP ? colKoliAdj : 0;
+        const int colSum = bSP ? cols.qty : bVP ? colKoliAdj : 0;
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
             QString refDes = CellText(oWorksheet, r, colRefDes);
             if (refDes.isEmpty()) continue;
             double sum = colSum > 0 ? CellNumber(oWorksheet, r, colSum) : 0;
             QString nextRefDes = CellText(oWorksheet, r + 1, colRefDes);
-            const QString name = CellText(oWorksheet, r, nCol.name);
-            QString nextName = CellText(oWorksheet, r + 1, nCol.name);
-            QString zones = bZone ? CellText(oWorksheet, r, nCol.zona) : QString();
-            const QString docum = bPE ? CellText(oWorksheet, r, nCol.docum) : QString();
+            const QString name = CellText(oWorksheet, r, cols.name);
+            QString nextName = CellText(oWorksheet, r + 1, cols.name);
+            QString zones = bZone ? CellText(oWorksheet, r, cols.zona) : QString();
+            const QString docum = bPE ? CellText(oWorksheet, r, cols.docum) : QString();
             const QString note = bPE ? CellText(oWorksheet, r, colNote) : QString();
-            QString nextDocum = bPE ? CellText(oWorksheet, r + 1, nCol.docum) : QString();
+            QString nextDocum = bPE ? CellText(oWorksheet, r + 1, cols.docum) : QString();
             QString nextNote = bPE ? CellText(oWorksheet, r + 1, colNote) : QString();
             while (name == nextName && !nextRefDes.isEmpty() && (!bPE || (docum == nextDocum && note == nextNote))) {
                 if (colSum > 0 && !CellText(oWorksheet, r + 1, colSum).isEmpty())
                     sum += CellNumber(oWorksheet, r + 1, colSum);
                 refDes += "," + nextRefDes;
                 if (bZone) {
-                    const QString z = CellText(oWorksheet, r + 1, nCol.zona);
+                    const QString z = CellText(oWorksheet, r + 1, cols.zona);
                     if (!ZoneHeld(zones, z)) zones += (zones.isEmpty() ? "" : ",") + z;
                 }
                 oWorksheet.Rows(r + 1).Delete();
                 nextRefDes = CellText(oWorksheet, r + 1, colRefDes);
-                nextName = CellText(oWorksheet, r + 1, nCol.name);
+                nextName = CellText(oWorksheet, r + 1, cols.name);
                 if (bPE) {
-                    nextDocum = CellText(oWorksheet, r + 1, nCol.docum);
+                    nextDocum = CellText(oWorksheet, r + 1, cols.docum);
                     nextNote = CellText(oWorksheet, r + 1, colNote);
                 }
             }
-            if (bZone) PutText(oWorksheet, r, nCol.zona, zones);
+            if (bZone) PutText(oWorksheet, r, cols.zona, zones);
             const QString qual = Start::QualSymbOfComponent;
             QString list = qual.isEmpty() ? refDes : QString(refDes).replace(qual, QStringLiteral("•"));
             const QStringList items = list.split(u',');
@@ -87,14 +89,14 @@ void Summing(xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNot
             }
             if (bSP && sum > 0) m = sum;
             if (bVP) m = p * m;
-            PutNumber(oWorksheet, r, nCol.qty, m);
+            PutNumber(oWorksheet, r, cols.qty, m);
             if (bVP) {
                 double e = 0;
                 if (sum > 0) {
                     e = p * sum;
                     PutNumber(oWorksheet, r, colKoliAdj, e);
                 }
-                if (!CellText(oWorksheet, r, nCol.qty).isEmpty()) m = CellNumber(oWorksheet, r, nCol.qty);
+                if (!CellText(oWorksheet, r, cols.qty).isEmpty()) m = CellNumber(oWorksheet, r, cols.qty);
                 PutNumber(oWorksheet, r, colKoliAdj + 1, e + m);
             }
             WorkWithPC::YieldToEvents();

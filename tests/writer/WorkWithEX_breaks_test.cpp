@@ -14,13 +14,11 @@ class BreakLineRows : public WriterTest {
 protected:
     BreakLineRows() {
         Start::ResetSettings();
-        nCol = DocColumns{.name = 1, .qty = 2, .note = 3};
         library();
     }
     ~BreakLineRows() override {
         Start::oPCADMSEDB.reset();
         Start::ResetSettings();
-        nCol = DocColumns{};
     }
     // A fresh library that remembers no split.
     void library() {
@@ -50,6 +48,7 @@ protected:
         return out;
     }
 
+    const DocBuild build{.columns = {.name = 1, .qty = 2, .note = 3}};
     std::unique_ptr<DbFolder> folder;
 };
 
@@ -116,7 +115,7 @@ TEST_F(BreakLineRows, TextsBreakWhereTheUserSplitTheirShape) {
             remember(lines, kind);
         sheet->Cells().Delete();
         put(c.before);
-        BreakLine(*sheet, c.column, QString::fromUtf8(c.kind), 3, c.groups);
+        BreakLine(build, *sheet, c.column, QString::fromUtf8(c.kind), 3, c.groups);
         QStringList after;
         for (const char* row : c.after)
             after << QString::fromUtf8(row);
@@ -131,13 +130,13 @@ TEST_F(BreakLineRows, NotInstalledRowsTurnWhiteAndGroupNumbersStayOutOfTheUnderl
     remember("Не устана-|вливается", "PE_NT");
     remember("Блок питания|усилителя", "PE");
     put({"Резистор Р1-12 10 кОм|2|Не устана-вливается"});
-    BreakLine(*sheet, 3, QStringLiteral("PE_NT"), 3, false);
+    BreakLine(build, *sheet, 3, QStringLiteral("PE_NT"), 3, false);
     EXPECT_EQ(sheet->Cells(3, 1).Font().ColorIndex(), 2);
     EXPECT_EQ(sheet->Cells(3, 2).Font().ColorIndex(), 2);
 
     sheet->Cells().Delete();
     put({"3  Блок питания усилителя||", "R1|1|"});
-    BreakLine(*sheet, 1, QStringLiteral("PE"), 3, true);
+    BreakLine(build, *sheet, 1, QStringLiteral("PE"), 3, true);
     // Only the number and its two blanks stand outside the underline; the title's first letter
     // belongs to the title.
     const xl::Range first = sheet->Cells(3, 1);
@@ -148,7 +147,7 @@ TEST_F(BreakLineRows, NotInstalledRowsTurnWhiteAndGroupNumbersStayOutOfTheUnderl
 
     sheet->Cells().Delete();
     put({"12  Канал усиления||", "R1|1|"});
-    BreakLine(*sheet, 1, QStringLiteral("PE"), 3, true);
+    BreakLine(build, *sheet, 1, QStringLiteral("PE"), 3, true);
     const xl::Range unbroken = sheet->Cells(3, 1);
     EXPECT_EQ(unbroken.Text(), "12  Канал усиления");
     EXPECT_EQ(unbroken.Characters(1, 4).Font().Underline(), xl::xlUnderlineStyleNone);

@@ -47,7 +47,6 @@ protected:
         Start::ResetSettings();
         Common::arrComponents.clear();
         Start::oPelmar.reset();
-        nCol = DocColumns{};
     }
 
     // The designators of a column from `first` on, each range expanded, and the last row holding one.
@@ -78,7 +77,8 @@ TEST_F(LongList, ListOfElementsWithSpacerRowsRunsPastSixteenBitRows) {
     sheet->setName("АБВГ.468179.001 ПЭ3");
     writer.DocumentBlank(sheet, 6, "Arial", false, 10);
     QStringList notes{"Пример"};
-    PE_Create(*sheet, prods, notes, {}, 3);
+    DocBuild build;
+    PE_Create(build, *sheet, prods, notes, {}, 3);
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
     const auto [count, lastRow] = designators(1, 3);
     EXPECT_EQ(count, kCount);
@@ -102,12 +102,14 @@ TEST_F(LongList, FiftyThousandComponentsReachEachDocumentWithoutABox) {
             sheet->setName("АБВГ.468179.001 ПЭ3");
             writer.DocumentBlank(sheet, 6, "Arial", false, 10);
             QStringList notes;
-            PE_Create(*sheet, prods, notes, {}, 3);
+            DocBuild build;
+            PE_Create(build, *sheet, prods, notes, {}, 3);
         } else {
             sheet->setName("АБВГ.468179.001");
             writer.DocumentBlank(sheet, clsPelmar::SPA_EDIT, "Arial", false, 10);
             QStringList notes;
-            SP_VP_Create(*sheet, prods, notes, 0, UsedRows(*sheet) + 2, kind, {});
+            DocBuild build;
+            SP_VP_Create(build, *sheet, prods, notes, 0, UsedRows(*sheet) + 2, kind, {});
         }
         EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
         EXPECT_EQ(designators(c.refDesCol, 3).first, kCount);
@@ -117,7 +119,8 @@ TEST_F(LongList, FiftyThousandComponentsReachEachDocumentWithoutABox) {
     sheet->setName("АБВГ.468179.001");
     writer.DocumentBlank(sheet, clsPelmar::VPA_EDIT, "Arial", false, 10);
     QStringList notes;
-    SP_VP_Create(*sheet, prods, notes, 0, UsedRows(*sheet), QStringLiteral("Ведомость покупных изделий"), {});
+    DocBuild build;
+    SP_VP_Create(build, *sheet, prods, notes, 0, UsedRows(*sheet), QStringLiteral("Ведомость покупных изделий"), {});
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
     double total = 0;
     const xl::ValueArray quantities = xl::Range(sheet, xl::Rect{1, 7, UsedRows(*sheet), 7}).Values2();

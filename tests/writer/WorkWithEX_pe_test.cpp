@@ -77,7 +77,8 @@ protected:
     }
     void create(QStringList notes = {}) {
         layOut();
-        PE_Create(*sheet, prods, notes, {}, 3);
+        DocBuild build;
+        PE_Create(build, *sheet, prods, notes, {}, 3);
     }
     // Designators, name, quantity and note of rows 3 on, up to the last used row.
     QStringList rowsText() const {

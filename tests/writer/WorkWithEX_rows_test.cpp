@@ -10,24 +10,7 @@ namespace {
 // A list-of-elements sheet without zone column, its working columns in place.
 class PeRows : public WriterTest {
 protected:
-    PeRows() {
-        Start::ResetSettings();
-        nCol = DocColumns{.refDes = 1,
-                          .name = 2,
-                          .qty = 3,
-                          .note = 4,
-                          .spis = 5,
-                          .chars = 6,
-                          .sortKey = 7,
-                          .title = 8,
-                          .type = 9,
-                          .subType = 10,
-                          .value = 11,
-                          .addit = 13,
-                          .docum = 14,
-                          .varNum = 15,
-                          .last = 16};
-    }
+    PeRows() { Start::ResetSettings(); }
     ~PeRows() override { Start::ResetSettings(); }
     // Rows from 3 on: designators, name, quantity, note.
     void rows(const QList<QStringList>& table) {
@@ -42,6 +25,22 @@ protected:
             out << cell(r, col);
         return out;
     }
+
+    DocBuild build{.columns = {.refDes = 1,
+                               .name = 2,
+                               .qty = 3,
+                               .note = 4,
+                               .spis = 5,
+                               .chars = 6,
+                               .sortKey = 7,
+                               .title = 8,
+                               .type = 9,
+                               .subType = 10,
+                               .value = 11,
+                               .addit = 13,
+                               .docum = 14,
+                               .varNum = 15,
+                               .last = 16}};
 };
 
 } // namespace
@@ -163,11 +162,11 @@ TEST_F(PeRows, TextsFromTheDesignStayTexts) {
 
 TEST_F(PeRows, ContinuationRowReusesANamePartAndInsertsElsewhere) {
     rows({{"R1", "Резистор", "1"}, {"", "часть имени"}, {}, {"R2", "Резистор", "1"}});
-    ContinuationRowPrepare(*sheet, 4);
+    ContinuationRowPrepare(build, *sheet, 4);
     EXPECT_EQ(cell(4, 2), "часть имени") << "a row with a name part only is reused";
-    ContinuationRowPrepare(*sheet, 5);
+    ContinuationRowPrepare(build, *sheet, 5);
     EXPECT_EQ(cell(7, 1), "R2") << "an empty row gets a new row above it";
-    ContinuationRowPrepare(*sheet, 7);
+    ContinuationRowPrepare(build, *sheet, 7);
     EXPECT_EQ(cell(8, 1), "R2") << "a record row gets a new row above it";
 }
 
@@ -180,7 +179,7 @@ TEST_F(PeRows, SummingJoinsEqualNeighboursIntoRanges) {
           {"C5", "К10-17", "1", ""},
           {"C6", "К10-17", "1", ""},
           {"C7", "К10-17", "1", "Подбирается"}});
-    Summing(*sheet, nCol.refDes, 3, nCol.note, false, 0);
+    Summing(build, *sheet, build.columns.refDes, 3, build.columns.note, false, 0);
     EXPECT_EQ(column(1, 3, 7), (QStringList{"C1...C3", "", "C5, C6", "C7", ""}));
     EXPECT_EQ(sheet->Cells(3, 3).Value(), xl::Value(3.0));
     EXPECT_EQ(sheet->Cells(5, 3).Value(), xl::Value(2.0));
@@ -192,19 +191,19 @@ TEST_F(PeRows, SummingKeepsCompoundDesignatorsApart) {
     Start::RefDesDelim = "-";
     Start::QualSymbOfComponent = "-";
     rows({{"A1-R1", "Резистор", "1"}, {"A1-R2", "Резистор", "1"}, {"A1-R3", "Резистор", "1"}});
-    Summing(*sheet, nCol.refDes, 3, nCol.note, false, 0);
+    Summing(build, *sheet, build.columns.refDes, 3, build.columns.note, false, 0);
     EXPECT_EQ(cell(3, 1), "A1-R1, A1-R2, A1-R3");
     EXPECT_EQ(sheet->Cells(3, 3).Value(), xl::Value(3.0));
 }
 
 TEST_F(PeRows, SpecificationQuantityKeepsItsDecimals) {
-    nCol = DocColumns{.refDes = 7, .name = 5, .qty = 6, .note = 7, .docum = 4};
+    build.columns = DocColumns{.refDes = 7, .name = 5, .qty = 6, .note = 7, .docum = 4};
     PutText(*sheet, 3, 7, "R1");
     PutText(*sheet, 3, 5, "Провод");
     sheet->Cells(3, 6).setValue(2.5);
     PutText(*sheet, 4, 7, "R2");
     PutText(*sheet, 4, 5, "Винт");
-    Summing(*sheet, 7, 3, 0, false, 0);
+    Summing(build, *sheet, 7, 3, 0, false, 0);
     EXPECT_EQ(sheet->Cells(3, 6).Value(), xl::Value(2.5));
     EXPECT_EQ(sheet->Cells(3, 6).Text(), "2,5");
     EXPECT_EQ(sheet->Cells(4, 6).Value(), xl::Value(1.0));
@@ -216,13 +215,13 @@ TEST_F(PeRows, DesignatorsSpreadTwoToARowRangesAlone) {
     Start::SpOneCmpdRefDes = true;
     Start::QualSymbOfComponent = "-";
     rows({{"R1,R2,R3", "Резистор", "3"}, {}, {"C1,C2...C5,C6", "Конденсатор", "6"}, {}, {"VD1", "Диод", "1"}});
-    SheetLocationNotes(*sheet, nCol.refDes, 3);
+    SheetLocationNotes(build, *sheet, build.columns.refDes, 3);
     EXPECT_EQ(column(1, 3, 11), (QStringList{"R1, R2,", "R3", "", "C1,", "C2...C5,", "C6", "", "VD1", ""}));
     EXPECT_EQ(column(2, 3, 5), (QStringList{"Резистор", "", ""}));
 }
 
 TEST_F(PeRows, LocationsBecomeNotes) {
-    nCol = DocColumns{.zona = 1, .refDes = 2, .name = 3, .qty = 4, .note = 5};
+    build.columns = DocColumns{.zona = 1, .refDes = 2, .name = 3, .qty = 4, .note = 5};
     Start::SpaceAfterComma = true;
     struct Case {
         const char* kind;
@@ -245,7 +244,7 @@ TEST_F(PeRows, LocationsBecomeNotes) {
         PutText(*sheet, 3, 1, c.zones);
         PutText(*sheet, 3, 2, "R1");
         PutText(*sheet, 3, 5, c.oldNote);
-        SheetLocationNotes(*sheet, 2, 3);
+        SheetLocationNotes(build, *sheet, 2, 3);
         EXPECT_EQ(cell(3, 1), QString(c.zone)) << c.zones;
         EXPECT_EQ(cell(3, 5), c.note) << c.zones;
     }

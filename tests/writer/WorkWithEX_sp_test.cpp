@@ -21,18 +21,10 @@ protected:
     SpRows() {
         Start::ResetSettings();
         PluralEndingsInit();
-        nCol = DocColumns{};
-        nCol.name = 5;
-        nCol.title = 12;
-        nCol.type = 13;
-        nCol.value = 15;
-        nCol.docum = 18;
-        nCol.sortKey = 11;
     }
-    ~SpRows() override {
-        Start::ResetSettings();
-        nCol = DocColumns{};
-    }
+    ~SpRows() override { Start::ResetSettings(); }
+    // The specification's columns the passes read; a test adds the ones it needs.
+    DocBuild build{.columns = {.name = 5, .sortKey = 11, .title = 12, .type = 13, .value = 15, .docum = 18}};
     // Rows from r on: cells by column, "" leaving a row empty.
     void put(int r, const QList<QList<std::pair<int, const char*>>>& rows) {
         for (const auto& row : rows) {
@@ -85,7 +77,7 @@ TEST_F(SpRows, BlocksGetHeadingsOrOneLineNames) {
             {},
             {{12, "Вилка"}, {13, "PLS-"}, {18, "ТУ 1"}, {5, "PLS-10"}},
             {{12, "Вилка"}, {13, "PLS-"}, {18, "ТУ 1"}, {5, "PLS-20"}}});
-    SP_VP_TitleTypeDocumInsert(*sheet, 3, true);
+    SP_VP_TitleTypeDocumInsert(build, *sheet, 3, true);
     EXPECT_EQ(column(5, 3, 13), (QStringList{"Резистор С2-33Н 1 кОм ОЖ0.467.093 ТУ", "",
                                              "Конденсаторы К10-17б- ОЖ0.460.107 ТУ", "К10-17б 1 мкФ", "К10-17б 2 мкФ",
                                              "К10-17б 3 мкФ", "", "Вилки ТУ 1", "PLS-10", "PLS-20", ""}));
@@ -96,7 +88,7 @@ TEST_F(SpRows, BlocksGetHeadingsOrOneLineNames) {
 }
 
 TEST_F(SpRows, PurchasedItemsTakeOnlyForeignDocumentsIntoNames) {
-    nCol.docum = 4;
+    build.columns.docum = 4;
     for (const bool setting : {false, true}) {
         Start::VPImportDocumToNaim = setting;
         sheet->Cells().Delete();
@@ -104,7 +96,7 @@ TEST_F(SpRows, PurchasedItemsTakeOnlyForeignDocumentsIntoNames) {
                 {{12, "Микросхема"}, {13, "AD8"}, {4, "ФИРМА Analog"}, {5, "AD823"}},
                 {},
                 {{12, "Диод"}, {13, "КД522Б"}, {4, "дР3.362.029 ТУ"}, {5, "КД522Б"}}});
-        SP_VP_TitleTypeDocumInsert(*sheet, 3, false);
+        SP_VP_TitleTypeDocumInsert(build, *sheet, 3, false);
         const QString heading = setting ? "Микросхемы ФИРМА Analog" : "Микросхемы";
         EXPECT_EQ(column(5, 3, 7), (QStringList{heading, "AD822", "AD823", "", "Диод КД522Б"})) << setting;
         EXPECT_EQ(column(4, 3, 7), (setting ? QStringList{"", "", "", "", "дР3.362.029 ТУ"}
@@ -203,7 +195,6 @@ protected:
         Start::ResetSettings();
         Common::arrComponents.clear();
         Start::oPelmar.reset();
-        nCol = DocColumns{};
     }
     // The edit layout of the kind filled as a new workbook fills it.
     void create(const QString& kind, QStringList notes = {}) {
@@ -212,7 +203,8 @@ protected:
         writer.DocumentBlank(sheet, sp ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
         const int start = UsedRows(*sheet) + (sp ? 2 : 0);
         firstRow = start + 2;
-        SP_VP_Create(*sheet, prods, notes, firstPos, start, kind, {});
+        DocBuild build;
+        SP_VP_Create(build, *sheet, prods, notes, firstPos, start, kind, {});
     }
     // The given columns of the rows from the first table row on, up to the last used row.
     QStringList rowsText(const QList<int>& cols) const {
@@ -351,20 +343,20 @@ TEST(AlternativeValueApply, QuantityAfterTheEqualsSignAndTheValueBeforeIt) {
 }
 
 TEST_F(SpRows, PositionNumbersOnQuantityRowsSizedByDigits) {
-    nCol.pos = 3;
-    nCol.qty = 6;
+    build.columns.pos = 3;
+    build.columns.qty = 6;
     const std::pair<int, double> cases[] = {{9, 14}, {10, 13}, {100, 12}, {1000, 11}, {10000, 9}};
     for (const auto& [first, size] : cases) {
         sheet->Cells().Delete();
         put(3, {{{5, "Сборочные единицы"}}, {}, {{5, "Плата"}, {6, "1"}}});
-        RowNumbersWrite(*sheet, first, 3);
+        RowNumbersWrite(build, *sheet, first, 3);
         EXPECT_EQ(column(3, 3, 5), (QStringList{"", "", QString::number(first)}));
         EXPECT_EQ(sheet->Cells(5, 3).Font().Size(), size) << first;
     }
 }
 
 TEST_F(SpRows, AssemblyAndPartSectionsCloseUpToTheNextHeading) {
-    nCol.oboz = 4;
+    build.columns.oboz = 4;
     put(3, {{{5, "Сборочные единицы"}},
             {},
             {{5, "Плата 1"}},
@@ -378,26 +370,26 @@ TEST_F(SpRows, AssemblyAndPartSectionsCloseUpToTheNextHeading) {
             {},
             {{5, "Конденсатор"}}});
     sheet->Cells(10, 5).Font().setUnderline(xl::xlUnderlineStyleSingle);
-    SectionBlankRowsDelete(*sheet, 3);
+    SectionBlankRowsDelete(build, *sheet, 3);
     EXPECT_EQ(column(5, 3, 12), (QStringList{"Сборочные единицы", "", "Плата 1", "Плата 2", "", "Прочие изделия", "",
                                              "Резистор", "", "Конденсатор"}));
 }
 
 TEST_F(SpRows, BlocksSortedAloneAndSplitWhereTheKeyChanges) {
-    nCol.group = 24;
+    build.columns.group = 24;
     put(3, {{{10, "R"}, {5, "R2"}}, {{10, "C"}, {5, "C1"}}, {}, {{10, "VD"}, {5, "VD1"}}, {{10, "DA"}, {5, "DA1"}}});
     RowBlocksSort(*sheet, 3, 10, 0, 7);
     EXPECT_EQ(column(5, 3, 7), (QStringList{"R2", "C1", "", "VD1", "DA1"})) << "keys 0 and 7 sort nothing";
     RowBlocksSort(*sheet, 3, 10, 0, 0);
     EXPECT_EQ(column(5, 3, 7), (QStringList{"C1", "R2", "", "DA1", "VD1"})) << "each block alone";
-    RowsSplitByColumn(*sheet, 10, 3);
+    RowsSplitByColumn(build, *sheet, 10, 3);
     EXPECT_EQ(column(5, 3, 9), (QStringList{"C1", "", "R2", "", "DA1", "", "VD1"}));
 
     sheet->Cells().Delete();
     put(4, {{{5, "R1"}, {24, "0001__Резисторы"}},
             {{5, "R2"}, {24, "0001__Резисторы"}},
             {{5, "C1"}, {24, "0000__Конденсаторы"}}});
-    RowsSplitByColumn(*sheet, 24, 4);
+    RowsSplitByColumn(build, *sheet, 24, 4);
     EXPECT_EQ(column(5, 3, 12), (QStringList{"", " Резисторы ", "", "R1", "R2", "", "", " Конденсаторы ", "", "C1"}))
         << "every group headed, the first one too";
     EXPECT_EQ(sheet->Cells(4, 5).HorizontalAlignment(), xl::xlCenter);

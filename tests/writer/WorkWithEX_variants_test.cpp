@@ -151,7 +151,6 @@ protected:
         Start::ResetSettings();
         Common::arrComponents.clear();
         Start::oPelmar.reset();
-        nCol = DocColumns{};
     }
 
     // The rows' texts in the given columns, from row 3 to the last used row; a row without text
@@ -190,13 +189,15 @@ protected:
         if (kind.isEmpty()) {
             sheet->setName("АБВГ.468179.001 ПЭ3");
             writer.DocumentBlank(sheet, 6, "Arial", false, 10);
-            PE_Create(*sheet, prods, notes, {}, 3);
+            DocBuild build;
+            PE_Create(build, *sheet, prods, notes, {}, 3);
             return;
         }
         const bool sp = kind == u"Спецификация";
         sheet->setName("АБВГ.468179.001");
         writer.DocumentBlank(sheet, sp ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
-        SP_VP_Create(*sheet, prods, notes, 0, UsedRows(*sheet) + (sp ? 2 : 0), kind, {});
+        DocBuild build;
+        SP_VP_Create(build, *sheet, prods, notes, 0, UsedRows(*sheet) + (sp ? 2 : 0), kind, {});
     }
 };
 

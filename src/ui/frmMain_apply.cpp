@@ -196,7 +196,8 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
         try {
             const int index = rowIndex(row);
             const bool included = Common::arrComponents[size_t(index)]->IncludeByTitle() && IncludeByTitleChain(index);
-            row->setIcon(0, refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, row->text(0), included)));
+            row->setIcon(CompColumn::RefDes, refDesIcon(Common::RefDesIconKey(
+                                                 Common::ilRefDesIcons, row->text(CompColumn::RefDes), included)));
         } catch (const std::exception&) {
         }
     }
@@ -230,5 +231,6 @@ void frmMain::refreshAppliedRow(QTreeWidgetItem* row, clsComponentSCH& comp, con
     row->setText(CompColumn::Code, comp.CodeForListView(sVN));
     row->setText(CompColumn::Vars, comp.StrVarNums());
     row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-    row->setIcon(0, refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, row->text(0), comp.IncludeByTitle())));
+    row->setIcon(CompColumn::RefDes, refDesIcon(Common::RefDesIconKey(
+                                         Common::ilRefDesIcons, row->text(CompColumn::RefDes), comp.IncludeByTitle())));
 }

@@ -68,7 +68,8 @@ int frmMain::rowIndex(const QTreeWidgetItem* row) const {
     bool ok = false;
     const int index = row->data(0, RowRole::Tag).toString().toInt(&ok);
     if (!ok || index < 0 || size_t(index) >= Common::arrComponents.size() || !Common::arrComponents[size_t(index)])
-        throw vb::Error(vb::errSubscript, QStringLiteral("Строка списка не указывает на компонент: ") + row->text(0));
+        throw vb::Error(vb::errSubscript,
+                        QStringLiteral("Строка списка не указывает на компонент: ") + row->text(CompColumn::RefDes));
     return index;
 }
 
@@ -100,7 +101,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
         sVN = variantNumber();
         index = rowIndex(row);
         found = Common::arrComponents[size_t(index)].get();
-        const QString text = row->text(0);
+        const QString text = row->text(CompColumn::RefDes);
         lblRefDes->setText(text.contains(u',') ? text.left(text.indexOf(u',')) : text);
         lblRefDes->setProperty("Tag", row->data(0, RowRole::Key).toString());
         QPalette palette = lblRefDes->palette();

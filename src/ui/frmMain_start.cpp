@@ -223,7 +223,7 @@ void frmMain::Form_Load() {
         picViewList->setAutoFillBackground(true);
     });
     guarded([&] {
-        lvComp->headerItem()->setIcon(0, refDesIcon(QStringLiteral("SortAZ")));
+        lvComp->headerItem()->setIcon(CompColumn::RefDes, refDesIcon(QStringLiteral("SortAZ")));
         stBar.value(QStringLiteral("chk"))->hide();
         panelText(QStringLiteral("sel"), QStringLiteral("Выделено "));
         panelText(QStringLiteral("all"), QStringLiteral("Всего "));

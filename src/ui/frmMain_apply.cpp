@@ -8,6 +8,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
+#include "ui/Guarded.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,28 +39,27 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
     QCoreApplication::processEvents();
     const AttrToArr::Attr attr = AttrToArr::AttrByName(sAttrName);
     const bool toSheets = Start::bFromAD && sAttrName.compare(Start::arrAttrNames[4][1], Qt::CaseInsensitive) != 0;
-    struct Target {
+    struct Listed {
         QTreeWidgetItem* row;
         int index;
+        bool target;
+        bool removed = false;
     };
-    QList<Target> targets;
+    QList<Listed> listed;
     int shownIndex = 0;
-    QString sheets;
     // Every row is read before anything is written, so a broken row changes nothing.
     try {
         shownRow = selectedRow();
         if (!shownRow) return;
         shownIndex = rowIndex(shownRow);
-        if (toSheets) sheets = Common::arrComponents[size_t(shownIndex)]->SheetsFileNames;
+        const QString sheets = toSheets ? Common::arrComponents[size_t(shownIndex)]->SheetsFileNames : QString();
+        listed.reserve(lvComp->topLevelItemCount());
         for (int p = 0; p < lvComp->topLevelItemCount(); ++p) {
             QTreeWidgetItem* row = lvComp->topLevelItem(p);
-            if (row->isSelected()) {
-                targets.append({row, rowIndex(row)});
-                continue;
-            }
-            if (sheets.isEmpty()) continue;
             const int index = rowIndex(row);
-            if (Common::arrComponents[size_t(index)]->SheetsFileNames == sheets) targets.append({row, index});
+            const bool target = row->isSelected() ||
+                                (!sheets.isEmpty() && Common::arrComponents[size_t(index)]->SheetsFileNames == sheets);
+            listed.append({row, index, target});
         }
     } catch (const std::exception& error) {
         Start::ShowError(QStringLiteral("AttrToArrToLV: ") + vb::Description(error));
@@ -73,47 +73,44 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
     const QList<QTreeWidgetItem*> selectedVariants = lvVars->selectedItems();
     const QString selectedVariant = selectedVariants.isEmpty() ? QString() : selectedVariants.first()->text(0);
 
-    QList<QTreeWidgetItem*> removed;
-    for (const Target& target : std::as_const(targets)) {
-        clsComponentSCH& comp = *Common::arrComponents[size_t(target.index)];
+    bool anyRemoved = false;
+    for (Listed& item : listed) {
+        if (!item.target) continue;
+        clsComponentSCH& comp = *Common::arrComponents[size_t(item.index)];
         const AttrToArr::Written written = AttrToArr::Write(comp, edit, AttrToArr::VarNums(comp, groupEditing, sVN),
-                                                            target.row->checkState(0) == Qt::Checked, selectedVariant);
+                                                            item.row->checkState(0) == Qt::Checked, selectedVariant);
         if (written.removed) {
-            removed.append(target.row);
+            item.removed = anyRemoved = true;
             continue;
         }
-        if (written.respread) AttribsVarNumsUpdate(target.index);
-        refreshAppliedRow(target.row, comp, sVN, written.checked);
+        if (written.respread) AttribsVarNumsUpdate(item.index);
+        refreshAppliedRow(item.row, comp, sVN, written.checked);
     }
-    for (int p = 0; p < lvComp->topLevelItemCount(); ++p) {
-        QTreeWidgetItem* row = lvComp->topLevelItem(p);
-        if (removed.contains(row)) continue;
-        try {
-            const int index = rowIndex(row);
-            const bool included = Common::arrComponents[size_t(index)]->IncludeByTitle() && IncludeByTitleChain(index);
-            row->setIcon(CompColumn::RefDes, refDesIcon(Common::RefDesIconKey(
-                                                 Common::ilRefDesIcons, row->text(CompColumn::RefDes), included)));
-        } catch (const std::exception&) {
-        }
+    // A title written above may have moved a whole group in or out, so every row's icon follows.
+    for (const Listed& item : std::as_const(listed)) {
+        if (item.removed) continue;
+        const bool included =
+            Common::arrComponents[size_t(item.index)]->IncludeByTitle() && IncludeByTitleChain(item.index);
+        item.row->setIcon(
+            CompColumn::RefDes,
+            refDesIcon(Common::RefDesIconKey(Common::ilRefDesIcons, item.row->text(CompColumn::RefDes), included)));
     }
 
-    if (!removed.isEmpty()) {
-        try {
-            for (QTreeWidgetItem* row : removed) {
-                rowsByKey_.remove(row->data(0, RowRole::Key).toString());
-                delete row;
-            }
-            if (lvComp->topLevelItemCount() > 0) lvComp_ItemClick(lvComp->topLevelItem(0));
-            lvComp->setFocus();
-        } catch (const std::exception&) {
+    // The displays below trap their own failures.
+    if (anyRemoved) {
+        for (const Listed& item : std::as_const(listed)) {
+            if (!item.removed) continue;
+            rowsByKey_.remove(item.row->data(0, RowRole::Key).toString());
+            delete item.row;
         }
+        if (lvComp->topLevelItemCount() > 0) lvComp_ItemClick(lvComp->topLevelItem(0));
+        lvComp->setFocus();
     }
-    try {
-        CompItemsToConstOrVariSections();
-        const QString shownKey = lblRefDes->property("Tag").toString();
-        if (QTreeWidgetItem* again = shownKey.isEmpty() ? nullptr : rowByKey(shownKey)) lvComp_ItemClick(again);
-    } catch (const std::exception&) {
-    }
+    // The records hold the edit already; marks of the sections left behind by a failure are set
+    // right by the next marking, so the edit goes on to show its component.
+    guarded([&] { CompItemsToConstOrVariSections(); });
+    const QString shownKey = lblRefDes->property("Tag").toString();
+    if (QTreeWidgetItem* again = shownKey.isEmpty() ? nullptr : rowByKey(shownKey)) lvComp_ItemClick(again);
     EditorLook::setBold(txtAttr, false);
     txtAttr->setCursorPosition(caret);
 }

@@ -196,12 +196,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
 }
 
 void frmMain::type1Look(const clsComponentSCH& comp, const QString& sVN) {
-    QString text = comp.aType1();
-    try {
-        if (comp.STypeForTextBox(sVN).contains(u'@')) text = comp.aType();
-    } catch (const std::exception&) {
-        text = comp.aType();
-    }
+    const QString text = comp.STypeForTextBox(sVN).contains(u'@') ? comp.aType() : comp.aType1();
     txtType1->setText(text);
     txtType1->setToolTip(comp.aType());
     const bool design = text.compare(comp.aType(), Qt::CaseInsensitive) == 0 && !txtType1->isEnabled();
@@ -215,14 +210,11 @@ void frmMain::showFailureRate(const QString& key, bool real) {
         txtFr->clear();
         return;
     }
-    try {
-        for (const QStringList& property : Start::arrProperties) {
-            const QString& rate = property.at(33);
-            if (rate.isEmpty() || property.at(0) != key) continue;
-            txtFr->setText(rateText(rate));
-            return;
-        }
-    } catch (const std::exception&) {
+    for (const QStringList& property : Start::arrProperties) {
+        // A row too short to hold a rate is passed over as a row of another name.
+        if (property.size() <= 33 || property.at(0) != key || property.at(33).isEmpty()) continue;
+        txtFr->setText(rateText(property.at(33)));
+        return;
     }
     txtFr->setText(QStringLiteral("?"));
     EditorLook::setInk(txtFr, Ink::Red);

@@ -39,18 +39,13 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <exception>
 
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 
 QString setting(const QString& key, const QString& fallback = {}) {
-    try {
-        return Start::ReadSetting(Start::sAppEXEName, kSettings, key, fallback);
-    } catch (const std::exception&) {
-        return fallback;
-    }
+    return Start::ReadSetting(Start::sAppEXEName, kSettings, key, fallback);
 }
 
 // Runs one step of a procedure that skips failing statements and goes on.

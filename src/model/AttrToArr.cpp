@@ -18,14 +18,7 @@ void valueAndToler(const clsComponentSCH& comp, const QString& vn, QString& valu
 // Title-removal rule: every text falls back to its base text, the title to the typed one.
 void titleRemoval(clsComponentSCH& comp, const QString& e) {
     comp.aTitle(e);
-    comp.aSType(comp.TextByVarNum(comp.aSType(), QString()));
-    comp.aValue(comp.TextByVarNum(comp.aValue(), QString()));
-    comp.aToler(comp.TextByVarNum(comp.aToler(), QString()));
-    comp.aAddit(comp.TextByVarNum(comp.aAddit(), QString()));
-    comp.aDocum(comp.TextByVarNum(comp.aDocum(), QString()));
-    comp.aNote(comp.TextByVarNum(comp.aNote(), QString()));
-    comp.aSupp(comp.TextByVarNum(comp.aSupp(), QString()));
-    comp.aCode(comp.TextByVarNum(comp.aCode(), QString()));
+    comp.dropVariantSegments();
 }
 
 // Value rule: what the edit did not change keeps each variant's own text.

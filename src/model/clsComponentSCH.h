@@ -224,6 +224,8 @@ public:
     QStringList arrVarNums() const;
     QString StrVarNums() const;
     QString TextByVarNum(const QString& sAttr, const QString& sVN) const;
+    // Every text but the title falls back to its base text, its variant segments dropped.
+    void dropVariantSegments();
 
     // The specification section ("2", "3" or "5") of a designation.
     QString SectByOboz(const QString& sOboz) const;

@@ -9,6 +9,17 @@ QString clsComponentSCH::TextByVarNum(const QString& sAttr, const QString& sVN) 
     return VarTaggedText::TextByVarNum(sAttr, sVN);
 }
 
+void clsComponentSCH::dropVariantSegments() {
+    aSType(TextByVarNum(aSType(), QString()));
+    aValue(TextByVarNum(aValue(), QString()));
+    aToler(TextByVarNum(aToler(), QString()));
+    aAddit(TextByVarNum(aAddit(), QString()));
+    aDocum(TextByVarNum(aDocum(), QString()));
+    aSupp(TextByVarNum(aSupp(), QString()));
+    aCode(TextByVarNum(aCode(), QString()));
+    aNote(TextByVarNum(aNote(), QString()));
+}
+
 QString clsComponentSCH::TitleVarNum(const QString& sVN) const {
     return TextByVarNum(mTitle, sVN);
 }

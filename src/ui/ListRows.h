@@ -65,24 +65,6 @@ private:
     QStringList texts_;
 };
 
-// The columns of the component list lvComp by sub-item number; the row's own text is column 0.
-namespace CompColumn {
-enum : int {
-    RefDes = 0,
-    FuncGroup = 1,
-    Naim = 2,
-    Quantity = 3,
-    Note = 4,
-    Supp = 5,
-    Code = 6,
-    SectVP = 7,
-    Vars = 8,
-    Data = 9,
-    Card = 10,
-    Sort = 11,
-};
-} // namespace CompColumn
-
 // What the window's lists keep in a row's first cell beside its text.
 namespace RowRole {
 enum : int {

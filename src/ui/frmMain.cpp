@@ -330,37 +330,18 @@ void frmMain::buildControls() {
     tagVis(lvComp);
     lvComp->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvComp->setContextMenuPolicy(Qt::CustomContextMenu);
-    struct Column {
-        const char16_t* header;
-        Qt::Alignment alignment;
-        int width;
-    };
-    const std::array<Column, 12> columns{{
-        {u"ПО", Qt::AlignLeft, 1100},
-        {u"ФГ", Qt::AlignHCenter, 0},
-        {u"Наименование", Qt::AlignLeft, 5000},
-        {u"Кол.", Qt::AlignRight, 580},
-        {u"Примечание", Qt::AlignLeft, 1400},
-        {u"Поставщик", Qt::AlignLeft, 1400},
-        {u"Код продукции", Qt::AlignLeft, 1440},
-        {u"Раздел ВП", Qt::AlignLeft, 1440},
-        {u"Для исполнений", Qt::AlignLeft, 1600},
-        {u"= | --", Qt::AlignLeft, 500},
-        {u"Форма КРР", Qt::AlignLeft, 9000},
-        {u"For sort", Qt::AlignLeft, 0},
-    }};
-    lvComp->setColumnCount(int(columns.size()));
+    lvComp->setColumnCount(CompColumn::Count);
     QStringList headers;
-    for (const Column& column : columns)
-        headers << QString::fromUtf16(column.header);
+    for (const CompColumnLook& column : kCompColumns)
+        headers << QString::fromUtf16(column.heading);
     lvComp->setHeaderLabels(headers);
     lvComp->header()->setMinimumSectionSize(0);
     lvComp->header()->setStretchLastSection(false);
-    for (int c = 0; c < int(columns.size()); ++c) {
-        lvComp->headerItem()->setTextAlignment(c, columns[c].alignment | Qt::AlignVCenter);
-        lvComp->setColumnWidth(c, API::TwipsToPixelsX(columns[c].width));
+    for (int c = 0; c < CompColumn::Count; ++c) {
+        lvComp->headerItem()->setTextAlignment(c, kCompColumns[size_t(c)].alignment | Qt::AlignVCenter);
+        lvComp->setColumnWidth(c, API::TwipsToPixelsX(kCompColumns[size_t(c)].width));
     }
-    lvComp->header()->setSortIndicator(11, Qt::AscendingOrder);
+    lvComp->header()->setSortIndicator(CompColumn::Sort, Qt::AscendingOrder);
     // Arrows move the current row, and the editor follows it.
     connectGuarded(lvComp, &QTreeWidget::currentItemChanged, this, "lvComp_ItemClick",
                    [this](QTreeWidgetItem* row) { lvComp_ItemClick(row); });

@@ -5,6 +5,7 @@
 #include "model/ProductVariants.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
+#include "ui/CompColumns.h"
 #include "ui/GenerationLinks.h"
 #include "ui/ListRows.h"
 
@@ -498,5 +499,5 @@ private:
     bool ready_ = false;                       // the window shows its ready look
     std::pair<int, int> cardEditCell_{-1, -1}; // the grid cell under the cell editor
     // The list's sort before a header press, which the header's own sorting has changed by the click.
-    std::pair<int, Qt::SortOrder> sortBeforeClick_{11, Qt::AscendingOrder};
+    std::pair<int, Qt::SortOrder> sortBeforeClick_{CompColumn::Sort, Qt::AscendingOrder};
 };

@@ -66,10 +66,11 @@ void frmMain::connectEditor() {
                 const bool numberFirst = !text.isEmpty() && text.at(0).isDigit();
                 EditorLook::setInk(box, numberFirst ? Ink::Text : Ink::Red);
             }
-            // A row that names no component leaves the box unmarked.
+            // A row that names no component was reported when it was shown; here it leaves the box
+            // unmarked rather than saying so again at every key.
             try {
                 TextBoxAttrChange(box);
-            } catch (const std::exception&) {
+            } catch (const vb::Error&) {
             }
             if (box == txtTitle) AttrLabelMark(box, 1);
             if (box == txtDocum) AttrLabelMark(box, 6);
@@ -82,12 +83,7 @@ void frmMain::connectEditor() {
     connectGuarded(cmdBeforeDogToType, &QToolButton::clicked, this, "cmdBeforeDogToType_Click",
                    &frmMain::cmdBeforeDogToType_Click);
     connectGuarded(cmdAddDog, &QToolButton::clicked, this, "cmdAddDog_Click", &frmMain::cmdAddDog_Click);
-    connectGuarded(cboSectVP, &QComboBox::currentTextChanged, this, "cboSectVP_Click", [this] {
-        try {
-            cboSectVP_Click();
-        } catch (const std::exception&) {
-        }
-    });
+    connectGuarded(cboSectVP, &QComboBox::currentTextChanged, this, "cboSectVP_Click", &frmMain::cboSectVP_Click);
 }
 
 void frmMain::TextBoxAttrChange(QLineEdit* oTextBox) {

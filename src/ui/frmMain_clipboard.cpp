@@ -73,7 +73,7 @@ QString frmMain::RefDesListWrap(const QString& text) {
 void frmMain::SelRefDesToClipboard() {
     QStringList refDes;
     for (int p = 0; p < lvComp->topLevelItemCount(); ++p)
-        if (lvComp->topLevelItem(p)->isSelected()) refDes << lvComp->topLevelItem(p)->text(0);
+        if (lvComp->topLevelItem(p)->isSelected()) refDes << lvComp->topLevelItem(p)->text(CompColumn::RefDes);
     if (refDes.isEmpty()) {
         Start::ShowError(QStringLiteral("Нет выделенных компонентов."));
         return;

@@ -30,12 +30,6 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 
-// Column keys of the component list, by position.
-const QStringList kColumnKeys{QStringLiteral("refdes"), QStringLiteral("fg"),     QStringLiteral("naim"),
-                              QStringLiteral("koli"),   QStringLiteral("note"),   QStringLiteral("supp"),
-                              QStringLiteral("code"),   QStringLiteral("sectvp"), QStringLiteral("var"),
-                              QStringLiteral("data"),   QStringLiteral("card"),   QStringLiteral("sort")};
-
 QString withoutBlanks(QString text) {
     return text.remove(u' ');
 }
@@ -226,7 +220,7 @@ void frmMain::SelectionCountInStatusBar() {
     const int rows = lvComp->topLevelItemCount();
     for (int p = 0; p < rows; ++p) {
         const QTreeWidgetItem* row = lvComp->topLevelItem(p);
-        if (row->isSelected()) refDes << row->text(0);
+        if (row->isSelected()) refDes << row->text(CompColumn::RefDes);
     }
     panelText(QStringLiteral("sel"), QStringLiteral("Выделено ") + QString::number(refDes.size()) +
                                          QStringLiteral(" из ") + QString::number(rows));
@@ -298,30 +292,31 @@ void frmMain::lvComp_LostFocus() {
 
 void frmMain::lvComp_ColumnClick(int column) {
     QHeaderView* header = lvComp->header();
-    int sortColumn = 0;
+    // Called by the program, the list sorts as by a click on the designators' heading.
+    int sortColumn = kCompColumns[CompColumn::RefDes].sortedBy;
     std::pair<int, Qt::SortOrder> before{header->sortIndicatorSection(), header->sortIndicatorOrder()};
     if (column >= 0) {
         before = sortBeforeClick_;
         const QString text = lvComp->headerItem()->text(column);
-        const QString key = kColumnKeys.value(column);
-        if (text.isEmpty() || key == u"fg" || key == u"koli") {
+        const int sortedBy = column < CompColumn::Count ? kCompColumns[size_t(column)].sortedBy : -1;
+        if (text.isEmpty() || sortedBy < 0) {
             // The header's own sort has already run: the list goes back to its order.
             lvComp->sortByColumn(before.first, before.second);
             return;
         }
-        sortColumn = column;
+        sortColumn = sortedBy;
     } else if (before.first == CompColumn::Sort && before.second == Qt::AscendingOrder) {
         return;
     }
-    if (sortColumn == 0) sortColumn = CompColumn::Sort;
     const Qt::SortOrder order = before.second == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    const int pictured = sortColumn == CompColumn::Sort ? 0 : column;
+    const int pictured = sortColumn == CompColumn::Sort ? CompColumn::RefDes : column;
     QTreeWidgetItem* headers = lvComp->headerItem();
     for (int c = 0; c < lvComp->columnCount(); ++c) {
         QString key;
         if (c == pictured)
-            key = c == 0 ? (order == Qt::DescendingOrder ? QStringLiteral("SortZA") : QStringLiteral("SortAZ"))
-                         : (order == Qt::DescendingOrder ? QStringLiteral("SortYAA") : QStringLiteral("SortAYA"));
+            key = c == CompColumn::RefDes
+                      ? (order == Qt::DescendingOrder ? QStringLiteral("SortZA") : QStringLiteral("SortAZ"))
+                      : (order == Qt::DescendingOrder ? QStringLiteral("SortYAA") : QStringLiteral("SortAYA"));
         headers->setData(c, RowRole::Tag, key);
         headers->setIcon(c, key.isEmpty() ? QIcon() : refDesIcon(key));
     }

@@ -68,7 +68,8 @@ int frmMain::rowIndex(const QTreeWidgetItem* row) const {
     bool ok = false;
     const int index = row->data(0, RowRole::Tag).toString().toInt(&ok);
     if (!ok || index < 0 || size_t(index) >= Common::arrComponents.size() || !Common::arrComponents[size_t(index)])
-        throw vb::Error(vb::errSubscript, QStringLiteral("Строка списка не указывает на компонент: ") + row->text(0));
+        throw vb::Error(vb::errSubscript,
+                        QStringLiteral("Строка списка не указывает на компонент: ") + row->text(CompColumn::RefDes));
     return index;
 }
 
@@ -100,7 +101,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
         sVN = variantNumber();
         index = rowIndex(row);
         found = Common::arrComponents[size_t(index)].get();
-        const QString text = row->text(0);
+        const QString text = row->text(CompColumn::RefDes);
         lblRefDes->setText(text.contains(u',') ? text.left(text.indexOf(u',')) : text);
         lblRefDes->setProperty("Tag", row->data(0, RowRole::Key).toString());
         QPalette palette = lblRefDes->palette();
@@ -195,12 +196,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
 }
 
 void frmMain::type1Look(const clsComponentSCH& comp, const QString& sVN) {
-    QString text = comp.aType1();
-    try {
-        if (comp.STypeForTextBox(sVN).contains(u'@')) text = comp.aType();
-    } catch (const std::exception&) {
-        text = comp.aType();
-    }
+    const QString text = comp.STypeForTextBox(sVN).contains(u'@') ? comp.aType() : comp.aType1();
     txtType1->setText(text);
     txtType1->setToolTip(comp.aType());
     const bool design = text.compare(comp.aType(), Qt::CaseInsensitive) == 0 && !txtType1->isEnabled();
@@ -214,14 +210,11 @@ void frmMain::showFailureRate(const QString& key, bool real) {
         txtFr->clear();
         return;
     }
-    try {
-        for (const QStringList& property : Start::arrProperties) {
-            const QString& rate = property.at(33);
-            if (rate.isEmpty() || property.at(0) != key) continue;
-            txtFr->setText(rateText(rate));
-            return;
-        }
-    } catch (const std::exception&) {
+    for (const QStringList& property : Start::arrProperties) {
+        // A row too short to hold a rate is passed over as a row of another name.
+        if (property.size() <= 33 || property.at(0) != key || property.at(33).isEmpty()) continue;
+        txtFr->setText(rateText(property.at(33)));
+        return;
     }
     txtFr->setText(QStringLiteral("?"));
     EditorLook::setInk(txtFr, Ink::Red);

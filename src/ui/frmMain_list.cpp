@@ -89,7 +89,7 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
     guarded([&] {
         if (wasVisible) lvComp->hide();
         lvComp->setSortingEnabled(false);
-        lvComp->setColumnWidth(CompColumn::FuncGroup, 0);
+        lvComp->setColumnWidth(CompColumn::FuncGroup, API::TwipsToPixelsX(kCompColumns[CompColumn::FuncGroup].width));
     });
     if (!Start::bBusy) guarded([&] { ControlsEnabled(false); });
     leftOut_.clear();
@@ -171,9 +171,9 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
         // The key is taken: the component gets no row, and the filling says so once at its end.
         if (rowTexts_.isEmpty()) {
             for (const QTreeWidgetItem* other : std::as_const(pendingRows_))
-                rowTexts_.insert(other->text(0));
+                rowTexts_.insert(other->text(CompColumn::RefDes));
             for (int i = 0; i < lvComp->topLevelItemCount(); ++i)
-                rowTexts_.insert(lvComp->topLevelItem(i)->text(0));
+                rowTexts_.insert(lvComp->topLevelItem(i)->text(CompColumn::RefDes));
         }
         const bool sameDesignator = rowTexts_.contains(text);
         leftOut_ << (sameDesignator ? QStringLiteral("Позиционное обозначение \"") + text +
@@ -189,8 +189,8 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     if (!key.isEmpty()) rowsByKey_.insert(key, row);
     if (!rowTexts_.isEmpty()) rowTexts_.insert(text);
     row->setText(CompColumn::Sort, oComp.RefDesForSort);
-    row->setText(0, text);
-    row->setIcon(0, refDesIcon(imageKey));
+    row->setText(CompColumn::RefDes, text);
+    row->setIcon(CompColumn::RefDes, refDesIcon(imageKey));
     row->setData(0, RowRole::Key, key);
     if (Start::bFromEX && (oComp.LoadTitle.isEmpty() || oComp.aDocum().isEmpty()))
         for (int c = 0; c < lvComp->columnCount(); ++c)
@@ -199,12 +199,12 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     row->setToolTip(0, cardForm);
     row->setText(CompColumn::FuncGroup, funcGroup);
-    row->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
+    row->setTextAlignment(CompColumn::FuncGroup, kCompColumns[CompColumn::FuncGroup].alignment | Qt::AlignVCenter);
     row->setText(CompColumn::Naim, oComp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
     row->setText(CompColumn::Quantity, oComp.StringRefDes.isEmpty()
                                            ? QStringLiteral("1")
                                            : QString::number(oComp.StringRefDes.count(u',') + 1));
-    row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    row->setTextAlignment(CompColumn::Quantity, kCompColumns[CompColumn::Quantity].alignment | Qt::AlignVCenter);
     row->setText(CompColumn::Note, note);
     row->setText(CompColumn::Supp, oComp.SuppForListView(sVN));
     row->setText(CompColumn::Code, oComp.CodeForListView(sVN));
@@ -221,7 +221,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
         lvComp->addTopLevelItem(row);
 
     if (!funcGroup.isEmpty() && lvComp->columnWidth(CompColumn::FuncGroup) < 1)
-        lvComp->setColumnWidth(CompColumn::FuncGroup, API::TwipsToPixelsX(700));
+        lvComp->setColumnWidth(CompColumn::FuncGroup, API::TwipsToPixelsX(kFuncGroupOpenWidth));
     loadSummaryAdd(text, included, mounted);
 }
 

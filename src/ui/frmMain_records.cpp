@@ -11,6 +11,7 @@
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
 #include "model/ValueTolerTexts.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
 #include "ui/Guarded.h"
@@ -24,7 +25,6 @@
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTreeWidget>
-#include <exception>
 
 namespace {
 
@@ -164,31 +164,26 @@ void frmMain::tsRec_Click() {
     }
     const QString key = QString::fromLatin1(kSplitterKeys[std::clamp(tab - 1, 0, 3)]);
     double left = Twips::left(txtRec[1]) + Twips::width(txtRec[1]) / 2;
-    try {
-        const QString stored = Start::ReadSetting(Start::sAppEXEName, kSettings, key, QString());
-        bool ok = false;
-        const double value = stored.toDouble(&ok);
-        if (ok) left = value;
-    } catch (const std::exception&) {
-    }
+    bool stored = false;
+    const double value = Start::ReadSetting(Start::sAppEXEName, kSettings, key, QString()).toDouble(&stored);
+    if (stored) left = value;
     const double top = Twips::top(txtRec[1]);
     const double height = tab == 4 ? Twips::height(txtRec[1]) : Twips::top(txtRec[3]) + Twips::height(txtRec[3]) - top;
     Twips::place(picRec, left, top, Twips::width(picRec), height);
     picRec->raise();
     if (Start::bBusy) return;
     QTreeWidgetItem* row = rowByKey(lblRefDes->property("Tag").toString());
+    int index = -1;
     try {
-        if (!row)
-            recordsEmpty();
-        else
-            RecordsByRows(variantNumber(), rowIndex(row));
-    } catch (const std::exception&) {
+        if (row) index = rowIndex(row);
+    } catch (const vb::Error&) {
+        // A row that names no component was reported when it was shown; here it counts as none.
+    }
+    if (index < 0)
         recordsEmpty();
-    }
-    try {
-        Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastTabRecSelected"), QString::number(tab));
-    } catch (const std::exception&) {
-    }
+    else
+        RecordsByRows(variantNumber(), index);
+    Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastTabRecSelected"), QString::number(tab));
 }
 
 void frmMain::recordsEmpty() {
@@ -400,9 +395,6 @@ void frmMain::picRec_MouseMove(int x) {
 void frmMain::picRec_MouseUp() {
     recDragging_ = false;
     const int tab = std::clamp(tsRec->currentIndex(), 0, 3);
-    try {
-        Start::StoreSetting(Start::sAppEXEName, kSettings, QString::fromLatin1(kSplitterKeys[tab]),
-                            QString::number(qRound(Twips::left(picRec))));
-    } catch (const std::exception&) {
-    }
+    Start::StoreSetting(Start::sAppEXEName, kSettings, QString::fromLatin1(kSplitterKeys[tab]),
+                        QString::number(qRound(Twips::left(picRec))));
 }

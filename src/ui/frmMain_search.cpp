@@ -98,7 +98,8 @@ void frmMain::txtFind_Change(int index) {
     const QString prefix = box->text();
     QTreeWidgetItem* found = nullptr;
     for (int p = 0; p < lvComp->topLevelItemCount() && !found; ++p)
-        if (lvComp->topLevelItem(p)->text(0).startsWith(prefix, Qt::CaseInsensitive)) found = lvComp->topLevelItem(p);
+        if (lvComp->topLevelItem(p)->text(CompColumn::RefDes).startsWith(prefix, Qt::CaseInsensitive))
+            found = lvComp->topLevelItem(p);
     if (!found) {
         setInk(box, Qt::red);
     } else {
@@ -164,7 +165,7 @@ void frmMain::FindComponent() {
         QStringList hits;
         for (int p = 0; p < rows; ++p)
             if (lvComp->topLevelItem(p)->text(CompColumn::Naim).contains(trimmed, Qt::CaseInsensitive))
-                hits << lvComp->topLevelItem(p)->text(0);
+                hits << lvComp->topLevelItem(p)->text(CompColumn::RefDes);
         count = int(hits.size());
         lblRefDesSel->setText(Start::oRefDes.SingleToGroup(hits.join(u','), QStringLiteral("-"), QStringLiteral("•")));
     } else {

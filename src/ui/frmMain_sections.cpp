@@ -153,14 +153,7 @@ bool frmMain::AttribsVarNumsUpdate(int index) {
     // would wipe texts held in variant segments only.
     if (varsCount == 0) return false;
     comp.aTitle(comp.TextByVarNum(comp.aTitle(), QString()));
-    comp.aSType(comp.TextByVarNum(comp.aSType(), QString()));
-    comp.aValue(comp.TextByVarNum(comp.aValue(), QString()));
-    comp.aToler(comp.TextByVarNum(comp.aToler(), QString()));
-    comp.aAddit(comp.TextByVarNum(comp.aAddit(), QString()));
-    comp.aDocum(comp.TextByVarNum(comp.aDocum(), QString()));
-    comp.aSupp(comp.TextByVarNum(comp.aSupp(), QString()));
-    comp.aCode(comp.TextByVarNum(comp.aCode(), QString()));
-    comp.aNote(comp.TextByVarNum(comp.aNote(), QString()));
+    comp.dropVariantSegments();
     for (const QString& number : numbers) {
         if (number.isEmpty()) continue;
         comp.TitleNewVarNum(QString(comp.aTitle()), number, true);

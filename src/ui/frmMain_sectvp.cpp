@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <exception>
 
 namespace {
 
@@ -32,18 +31,12 @@ void frmMain::cboSectVP_Click() {
             } else {
                 Start::ShowError(QStringLiteral("Покупное изделие \"") + title +
                                  QStringLiteral("\"\r\nне будет помещено в раздел \"") + newSect + u'"');
-                try {
-                    const QSignalBlocker block(cboSectVP);
-                    cboSectVP->setCurrentIndex(cboSectVP->findText(curSect));
-                } catch (const std::exception&) {
-                }
+                const QSignalBlocker block(cboSectVP);
+                cboSectVP->setCurrentIndex(cboSectVP->findText(curSect));
             }
         }
     }
-    try {
-        lvComp->setFocus();
-    } catch (const std::exception&) {
-    }
+    lvComp->setFocus();
 }
 
 void frmMain::sectionColumnRefresh() {

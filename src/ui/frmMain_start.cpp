@@ -39,18 +39,13 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <exception>
 
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 
 QString setting(const QString& key, const QString& fallback = {}) {
-    try {
-        return Start::ReadSetting(Start::sAppEXEName, kSettings, key, fallback);
-    } catch (const std::exception&) {
-        return fallback;
-    }
+    return Start::ReadSetting(Start::sAppEXEName, kSettings, key, fallback);
 }
 
 // Runs one step of a procedure that skips failing statements and goes on.
@@ -224,7 +219,7 @@ void frmMain::Form_Load() {
         picViewList->setAutoFillBackground(true);
     });
     guarded([&] {
-        lvComp->headerItem()->setIcon(0, refDesIcon(QStringLiteral("SortAZ")));
+        lvComp->headerItem()->setIcon(CompColumn::RefDes, refDesIcon(QStringLiteral("SortAZ")));
         stBar.value(QStringLiteral("chk"))->hide();
         panelText(QStringLiteral("sel"), QStringLiteral("Выделено "));
         panelText(QStringLiteral("all"), QStringLiteral("Всего "));

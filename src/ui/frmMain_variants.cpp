@@ -347,7 +347,7 @@ void frmMain::lvVars_ItemClick(QTreeWidgetItem* row) {
     const QString number = row->text(0);
     const int position = lvVars->indexOfTopLevelItem(row) + 1;
     QTreeWidgetItem* compRow = lvComp->currentItem();
-    const QString remembered = compRow ? compRow->text(0) : QString();
+    const QString remembered = compRow ? compRow->text(CompColumn::RefDes) : QString();
     if (!chkSelection->isChecked())
         FillingListView(2, number, position);
     else
@@ -357,7 +357,7 @@ void frmMain::lvVars_ItemClick(QTreeWidgetItem* row) {
             lvComp->clearSelection();
             QTreeWidgetItem* found = nullptr;
             for (int i = 0; i < lvComp->topLevelItemCount() && !found; ++i)
-                if (lvComp->topLevelItem(i)->text(0) == remembered) found = lvComp->topLevelItem(i);
+                if (lvComp->topLevelItem(i)->text(CompColumn::RefDes) == remembered) found = lvComp->topLevelItem(i);
             if (found) {
                 lvComp->setCurrentItem(found);
                 found->setSelected(true);
@@ -390,9 +390,9 @@ void frmMain::lvItemsCheckedByVar(const QString& sVN) {
             row->setCheckState(0, inVariant ? Qt::Checked : Qt::Unchecked);
             setBold(row, inVariant);
             if (optForVars[1]->isChecked())
-                row->setText(8, inVariant ? sVN : QString());
+                row->setText(CompColumn::Vars, inVariant ? sVN : QString());
             else
-                row->setText(8, comp->StrVarNums());
+                row->setText(CompColumn::Vars, comp->StrVarNums());
         });
     }
     lvComp->show();

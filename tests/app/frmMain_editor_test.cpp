@@ -398,6 +398,12 @@ TEST_F(Editor, SectionOfTheNameIsStoredOnlyWhenItChanges) {
     EXPECT_EQ(sql("SELECT SECT_VP FROM NAIMS WHERE NAIM='Резистор';"), QStringList({""}));
     EXPECT_EQ(row("R2")->text(7), "");
     EXPECT_TRUE(boxes.shown.isEmpty());
+
+    // A row that names no component stores nothing and says so once.
+    row("R1")->setData(0, Qt::UserRole, QStringLiteral("999"));
+    main->cboSectVP->setCurrentIndex(main->cboSectVP->findText(QStringLiteral("Резисторы")));
+    EXPECT_EQ(sql("SELECT SECT_VP FROM NAIMS WHERE NAIM='Резистор';"), QStringList({""}));
+    EXPECT_EQ(boxes.prompts(), QStringList({"cboSectVP_Click: Строка списка не указывает на компонент: R1"}));
 }
 
 // The settings window refills the section combo by code: opening and leaving it, or applying a

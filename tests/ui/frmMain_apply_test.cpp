@@ -91,14 +91,30 @@ TEST_F(Apply, AnApplyStartedByTheEventsOfAnotherIsRefused) {
     EXPECT_EQ(r1().aNote(), "Не устанавливается");
 }
 
-TEST_F(Apply, ARowNamingNoComponentStopsTheApplyWithOneMessage) {
-    QTreeWidgetItem* row = main.lvComp->topLevelItem(0);
-    main.lvComp_ItemClick(row);
-    row->setData(0, Qt::UserRole, QStringLiteral("7"));
-    main.txtAddit->setText(QStringLiteral("Доп"));
-    main.AttrToArrToLV(QStringLiteral("Addit"), main.txtAddit);
-    EXPECT_EQ(boxes.prompts(), QStringList({"AttrToArrToLV: Строка списка не указывает на компонент: R1"}));
-    EXPECT_EQ(r1().aAddit(), "");
+TEST_F(Apply, ARowNamingNoComponentStopsTheApplyBeforeAnyWriteWithOneMessage) {
+    auto r2 = std::make_shared<clsComponentSCH>(*Common::arrComponents[1]);
+    r2->CompID(2);
+    r2->Index = 2;
+    r2->RefDes = r2->RefDesForSort = QStringLiteral("R2");
+    Common::arrComponents.push_back(r2);
+    // The shown row, and a row the edit does not reach.
+    for (const char* broken : {"R1", "R2"}) {
+        SCOPED_TRACE(broken);
+        boxes.shown.clear();
+        main.FillingListView(1, QString(), 0);
+        QTreeWidgetItem* shown = main.lvComp->topLevelItem(0);
+        ASSERT_EQ(shown->text(0), "R1");
+        main.lvComp_ItemClick(shown);
+        main.lvComp->findItems(QString::fromLatin1(broken), Qt::MatchExactly)
+            .first()
+            ->setData(0, Qt::UserRole, QStringLiteral("7"));
+        main.txtAddit->setText(QStringLiteral("Доп"));
+        main.AttrToArrToLV(QStringLiteral("Addit"), main.txtAddit);
+        EXPECT_EQ(boxes.prompts(),
+                  QStringList({QStringLiteral("AttrToArrToLV: Строка списка не указывает на компонент: ") +
+                               QString::fromLatin1(broken)}));
+        EXPECT_EQ(r1().aAddit(), "");
+    }
 }
 
 TEST_F(Apply, ShowingTheComponentAgainKeepsTheCaretOneBefore) {

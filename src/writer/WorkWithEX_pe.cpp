@@ -6,6 +6,7 @@
 #include "platform/vb/VbString.h"
 #include "writer/DocumentName.h"
 #include "writer/WorkWithEX_fill.h"
+#include "writer/RegistrySheets.h"
 
 #include <algorithm>
 #include <numeric>
@@ -197,7 +198,7 @@ void PE_Create(xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList
         table(1, nCol.name) = QStringLiteral("Наименование");
         table(1, nCol.qty) = QStringLiteral("Кол.");
         table(1, nCol.note) = QStringLiteral("Примечание");
-        table(1, nCol.spis) = QStringLiteral("список");
+        table(1, nCol.spis) = spis::kLinkHeading;
         // The spare column keeps the constant rows above the executions whatever the order of "_".
         for (int l = 0; l < nVars; ++l) {
             table(nFirstRow + l, nCol.varNum) = arrProds[l][0];

@@ -135,7 +135,7 @@ QString clsPelmar::SpisFileName(const xl::Workbook& oWorkbook) {
 
 xl::Worksheet* clsPelmar::SheetByName(xl::Workbook& oWorkbook, const QString& sName) {
     try {
-        return oWorkbook.Worksheets().find(sName);
+        return spis::sheetNamed(oWorkbook, sName, spis::Match::IgnoringCase);
     } catch (const std::exception&) {
         return nullptr;
     }

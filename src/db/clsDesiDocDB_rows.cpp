@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 // "NAME TYPE" split at its first blank; the type may be empty.
 std::pair<QString, QString> nameAndType(const QString& entry) {
     const QString trimmed = entry.trimmed();
@@ -183,7 +181,7 @@ int clsDesiDocDB::FieldUpdate(const QString& tbl, const QString& fld, const QStr
 int clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const QString& sFldCrLf, const QString& sTxt,
                              const QString& sNumCrLf, const QString& sCmpu, const QString& sUser) {
     if (sTxt.isEmpty()) return -1;
-    const QString text = vb::Trim(vb::Replace(sTxt, CRLF, QStringLiteral(" ")));
+    const QString text = vb::Trim(vb::Replace(sTxt, vb::vbCrLf, QStringLiteral(" ")));
     if (text.isEmpty()) return -1;
     int result = -1;
     run(QStringLiteral("TextInToDB:\r\r"), Box::Program, [&] {

@@ -28,7 +28,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString kSettings = QStringLiteral("Settings");
 const char* const kKinds[] = {"PE", "SP", "VP", "CR"};
 const char* const kSplitterKeys[] = {"SplitterPeLeft", "SplitterSpLeft", "SplitterVpLeft", "SplitterCrLeft"};
@@ -113,7 +112,7 @@ void frmMain::connectRecordFrame() {
 }
 
 QString frmMain::RecordText(const QPlainTextEdit* box) {
-    return box->toPlainText().replace(u'\n', CRLF);
+    return box->toPlainText().replace(u'\n', vb::vbCrLf);
 }
 
 int frmMain::RecordCaret(const QPlainTextEdit* box) {
@@ -317,7 +316,7 @@ void frmMain::RecordKeyUp(QPlainTextEdit* oTextBox, QString& sInitialText, int K
             return;
         }
     }
-    const auto bare = [](QString s) { return s.remove(CRLF).remove(u' '); };
+    const auto bare = [](QString s) { return s.remove(vb::vbCrLf).remove(u' '); };
     if (bare(sInitialText) != bare(text)) {
         SetRecordText(oTextBox, sInitialText, KeyCode == 8 ? P + 1 : P);
         return;
@@ -329,13 +328,13 @@ void frmMain::RecordKeyUp(QPlainTextEdit* oTextBox, QString& sInitialText, int K
             if (KeyCode == 8) caret = P + 1;
         }
     } else {
-        text.replace(CRLF + u' ', CRLF);
-        if (text.contains(u' ' + CRLF)) {
-            text.replace(u' ' + CRLF, CRLF);
+        text.replace(vb::vbCrLf + u' ', vb::vbCrLf);
+        if (text.contains(u' ' + vb::vbCrLf)) {
+            text.replace(u' ' + vb::vbCrLf, vb::vbCrLf);
             caret = P - 1;
         }
     }
-    text = DbxUtils::TidyLineBreaks(text, CRLF);
+    text = DbxUtils::TidyLineBreaks(text, vb::vbCrLf);
     int box = 1;
     while (box < 5 && txtRec[size_t(box)] != oTextBox)
         ++box;
@@ -350,7 +349,7 @@ QString frmMain::RowsCount(const QString& str) {
     static const char16_t* const counts[] = {u"Одна строка",  u"Две строки",  u"Три строки", u"Четыре строки",
                                              u"Пять строк",   u"Шесть строк", u"Семь строк", u"Восемь строк",
                                              u"Девять строк", u"Десять строк"};
-    const int lines = int(str.count(CRLF)) + 1;
+    const int lines = int(str.count(vb::vbCrLf)) + 1;
     return lines > 10 ? QStringLiteral("Много строк :)") : QString::fromUtf16(counts[lines - 1]);
 }
 

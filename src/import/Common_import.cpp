@@ -4,6 +4,7 @@
 #include "core/clsFunc.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/DbxUtils.h"
+#include "model/FixedNotes.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -277,9 +278,8 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
 
 bool IsRealComponent(const QString& sTitle, const QString& sNote) {
     if (sTitle.isEmpty() || sTitle.compare(QStringLiteral("No Title"), Qt::CaseInsensitive) == 0) return false;
-    for (const QStringView sNotInList : {u"Элемент конструкции", u"Элемент печатного монтажа", u"Не устанавливается"}) {
-        if (sNote.size() == sNotInList.size() && sNote.compare(sNotInList, Qt::CaseInsensitive) == 0) return false;
-    }
+    for (const QString& sNotInList : FixedNotes::All())
+        if (sNote.compare(sNotInList, Qt::CaseInsensitive) == 0) return false;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/system/MsgBox.h"
@@ -108,8 +109,7 @@ void frmMain::RefDesToClipboard(bool bOfProd, bool bUnMounted) {
             const QStringList numbers = comp->StrVarNums().split(QStringLiteral(", "), Qt::SkipEmptyParts);
             if (bOfProd && (sVN.isEmpty() || numbers.contains(sVN))) refDes << comp->RefDes;
             if (!bOfProd && !sVN.isEmpty() && !numbers.isEmpty() && !numbers.contains(sVN)) refDes << comp->RefDes;
-        } else if (bUnMounted &&
-                   comp->aNote().compare(QStringLiteral("Не устанавливается"), Qt::CaseInsensitive) == 0) {
+        } else if (bUnMounted && comp->aNote().compare(FixedNotes::kNotMounted, Qt::CaseInsensitive) == 0) {
             refDes << comp->RefDes;
         }
     }

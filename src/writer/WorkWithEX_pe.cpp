@@ -1,12 +1,13 @@
 #include "core/Start.h"
 #include "core/TextArray2D.h"
 #include "model/DbxUtils.h"
+#include "model/FixedNotes.h"
 #include "model/ValueTolerTexts.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbString.h"
 #include "writer/DocumentName.h"
-#include "writer/WorkWithEX_fill.h"
 #include "writer/RegistrySheets.h"
+#include "writer/WorkWithEX_fill.h"
 
 #include <algorithm>
 #include <numeric>
@@ -15,8 +16,6 @@
 namespace WorkWithEX {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The column layout of the list of elements, with or without the zone column.
 DocColumns PeColumns(bool bZona) {
@@ -74,10 +73,10 @@ Record MakeRecord(const clsComponentSCH& comp, const QString& sVN, const QString
     const QString addit = comp.AdditVarNum(sVN);
     const QString docum = comp.DocumVarNum(sVN);
     QString note = comp.NoteVarNum(sVN, false);
-    note = NotePhraseBreak(note, QStringLiteral("Не устанавливается"), "Не устана-" + kCrLf + "вливается");
-    note = NotePhraseBreak(note, QStringLiteral("Элемент печатного монтажа"),
-                           "Элемент" + kCrLf + "печатного" + kCrLf + "монтажа");
-    note = NotePhraseBreak(note, QStringLiteral("Элемент конструкции"), "Элемент" + kCrLf + "конструкции");
+    note = NotePhraseBreak(note, FixedNotes::kNotMounted, "Не устана-" + vb::vbCrLf + "вливается");
+    note = NotePhraseBreak(note, FixedNotes::kPrintedElement,
+                           "Элемент" + vb::vbCrLf + "печатного" + vb::vbCrLf + "монтажа");
+    note = NotePhraseBreak(note, FixedNotes::kConstructionElement, "Элемент" + vb::vbCrLf + "конструкции");
     const bool atSign = DbxUtils::SplitAtSign(type1, subType);
 
     QString name = type1 + subType;
@@ -180,7 +179,7 @@ QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QStr
     if (!sNote.contains(sPhrase, Qt::CaseInsensitive)) return sNote;
     const QStringList pieces = sNote.split(sPhrase, Qt::KeepEmptyParts, Qt::CaseInsensitive);
     for (const QString& piece : pieces)
-        if (!piece.isEmpty()) return sBroken + kCrLf + vb::Trim(pieces.join(u' '));
+        if (!piece.isEmpty()) return sBroken + vb::vbCrLf + vb::Trim(pieces.join(u' '));
     return sBroken;
 }
 

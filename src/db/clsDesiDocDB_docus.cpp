@@ -111,6 +111,7 @@ bool clsDesiDocDB::AttribsToDB(clsAttDoc& oAD, const QString& sCmpu, const QStri
                     if (!result) throw StoreUndone{};
                 });
             } catch (const StoreUndone&) {
+                // The row's write is undone; the member that failed has shown its box.
             }
         });
     });

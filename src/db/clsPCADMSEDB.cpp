@@ -37,6 +37,7 @@ bool clsPCADMSEDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& fnDB, Q
     try {
         connection->open(ffnDB);
     } catch (const vb::Error&) {
+        // The caller reports a database it cannot open.
         return false;
     }
     conn_ = std::move(connection);

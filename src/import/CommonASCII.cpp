@@ -249,6 +249,7 @@ bool IsSchAsciiFile(const QString& ffn) {
         const vb::TextFile file = vb::TextFile::read(ffn);
         if (!file.lines.isEmpty()) sFirstLine = file.lines.first();
     } catch (const vb::Error&) {
+        // A file that cannot be read is no schematic file: the caller is told so and names it.
         sFirstLine.clear();
     }
     return IsSchAsciiText(sFirstLine, ffn);

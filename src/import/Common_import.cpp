@@ -181,6 +181,7 @@ void StoreAttrInList(QStringList& arrList, const QString& sName, const QString& 
         if (n < 0) return;
         arrList[n] = TextFromEcad(sValue);
     } catch (const vb::Error&) {
+        // An attribute piece whose number is no number is not one of the attribute's pieces.
         return;
     }
 }
@@ -201,6 +202,7 @@ void StoreAttrInTable(CardPieces& arrTable, int nProp, const QString& sName, con
         if (row.size() < arrTable.pieceCount) row.resize(arrTable.pieceCount);
         row[n] = TextFromEcad(sValue);
     } catch (const vb::Error&) {
+        // An attribute piece whose number is no number is not one of the attribute's pieces.
         return;
     }
 }

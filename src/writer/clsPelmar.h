@@ -259,6 +259,7 @@ public:
         try {
             statement();
         } catch (const std::exception&) {
+            // The caller passes this statement over by choice; its sequence goes on and what it wrote stays.
         }
     }
     static void PanelText(QLabel* sbPanel, const QString& sText);

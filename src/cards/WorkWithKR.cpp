@@ -27,6 +27,7 @@ void Step(F&& f) {
     try {
         f();
     } catch (const std::exception&) {
+        // Window looks, focus and closing the template only: the card set stands as written.
     }
 }
 

@@ -2,6 +2,7 @@
 #include "cards/WorkWithKR.h"
 
 #include "core/Start.h"
+#include "model/FixedNotes.h"
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void Stage(const WorkWithPC::Caption& lblState, const QString& name) {
 
 bool IsCardComponent(const std::shared_ptr<clsComponentSCH>& comp) {
     return comp && !comp->ThisFuncGroup && comp->IncludeByTitle() &&
-           comp->aNote().compare(QStringLiteral("Не устанавливается"), Qt::CaseInsensitive) != 0;
+           comp->aNote().compare(FixedNotes::kNotMounted, Qt::CaseInsensitive) != 0;
 }
 
 QString CardFormAt(int k) {

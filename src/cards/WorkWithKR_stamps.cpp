@@ -93,6 +93,7 @@ void KrrStampFill21(const xl::Range& page, const QString& sLayout, const KrrLayo
         try {
             Write(page, field, sLayout == u"1", table);
         } catch (const std::exception&) {
+            // A stamp field that cannot be written stays empty; the others are still written.
         }
     }
 }

@@ -32,6 +32,7 @@ bool tryParse(const QString& text, T& value, Convert convert) {
         value = convert(text);
         return true;
     } catch (const std::exception&) {
+        // The caller learns from the result that the text is no number.
         return false;
     }
 }
@@ -67,6 +68,7 @@ void OpenUserManual() {
         }
         ShowError("Руководство пользователя версии " + sVersion + " не найдено");
     } catch (const std::exception&) {
+        // A guide that cannot be opened leaves the program as it was; the user sees it did not open.
         return;
     }
 }
@@ -78,6 +80,7 @@ bool CopyToClipboard(const QString& text) {
         QCoreApplication::processEvents();
         return sys::clipboardText() == text;
     } catch (const std::exception&) {
+        // The caller reports a clipboard that did not take the text.
         return false;
     }
 }

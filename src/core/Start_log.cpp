@@ -55,6 +55,7 @@ void WriteActivityLog(const QString& action) {
         line = now + "  Пользователем " + sUser + "  " + action;
         if (!opening && !closing) line.prepend(u'\t');
     } catch (const std::exception&) {
+        // The log is a courtesy: a line that cannot be made is left out and the program goes on.
         return;
     }
 

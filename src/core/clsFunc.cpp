@@ -166,6 +166,7 @@ int clsFunc::StrToLong(const QString& str) const {
     try {
         return vb::CLng(str);
     } catch (const vb::Error&) {
+        // A text that is no whole number reads as 0.
         return 0;
     }
 }

@@ -90,6 +90,7 @@ int clsFunc::IzmFromFFN(const QString& obd, const QString& ffn, QString& sNaimen
             return vb::CLng(vb::Round(vb::Val(vb::Mid(fn, bracket + 1))));
         return 0;
     } catch (const std::exception&) {
+        // A change number that is no number counts as none.
         return 0;
     }
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 // En dash, em dash and soft hyphen; the hyphen-minus is the form they become.
 const QString kDashes = QStringLiteral("\u2013\u2014\u00AD");
 // Straight double quote and the typographic ones; the apostrophe is the form they become.
@@ -70,9 +68,9 @@ QString clsFunc::SingleString(const QString& sString, const QString& sWidthoutSi
     QString s = sString;
     s.remove(u'¶');
     if (!sWidthoutSign.isEmpty()) s.replace(sWidthoutSign, QStringLiteral(" "));
-    replaceWhileFound(s, kCrLf + kCrLf, kCrLf);
+    replaceWhileFound(s, vb::vbCrLf + vb::vbCrLf, vb::vbCrLf);
     replaceWhileFound(s, QStringLiteral("\n\n"), QStringLiteral("\n"));
-    s.replace(kCrLf, QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    s.replace(vb::vbCrLf, QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     replaceWhileFound(s, QStringLiteral("  "), QStringLiteral(" "));
     s = vb::Trim(s);
     return s.replace(QStringLiteral("- "), QStringLiteral("-")).replace(QStringLiteral(" -"), QStringLiteral("-"));

@@ -2,6 +2,7 @@
 
 #include "cards/KrrFormsTable.h"
 #include "db/JetFunctions.h"
+#include "db/SqliteOwners.h"
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 
@@ -22,10 +23,6 @@ QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
-struct Closer {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-
 void runSql(sqlite3* db, const QByteArray& sql, const QString& source) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -39,10 +36,6 @@ void runScript(sqlite3* db, const QString& path) {
     runSql(db, readFile(path), QFileInfo(path).fileName());
 }
 
-struct Statement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
 // The CARDS rows: one per form of the card-forms table, numbered in its order.
 void insertCards(sqlite3* db, const QString& path) {
     QString sql = QStringLiteral("INSERT INTO CARDS (CARD_ID, CARD_NUMB, CARD_NAME");
@@ -52,7 +45,7 @@ void insertCards(sqlite3* db, const QString& path) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare16_v2(db, sql.utf16(), -1, &raw, nullptr) != SQLITE_OK)
         throw vb::Error(vb::errApplicationDefined, QString::fromUtf8(sqlite3_errmsg(db)));
-    std::unique_ptr<sqlite3_stmt, Statement> insert(raw);
+    SqliteStatement insert(raw);
     int id = 0;
     for (const KrrForms::Entry& entry : KrrForms::Read(path)) {
         sqlite3_reset(insert.get());
@@ -81,7 +74,7 @@ void createDatabase(const QString& path, const QString& dataFolder) {
         sqlite3* raw = nullptr;
         const int rc =
             sqlite3_open_v2(QFile::encodeName(file.temporaryPath()).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        std::unique_ptr<sqlite3, Closer> db(raw);
+        SqliteHandle db(raw);
         if (rc != SQLITE_OK) throw vb::Error(vb::errPathNotFound, QStringLiteral("Не удалось создать %1").arg(path));
         jet::registerFunctions(db.get());
         // Texts are kept as UTF-16, the form the program and the collation work in, so reading and

@@ -6,12 +6,12 @@
 #include "db/DbNames.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 
 #include <QDir>
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 constexpr int kPresizedLastRow = 10000;
 
 QString customerFile() {
@@ -67,7 +67,7 @@ bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& fnMDB, 
     try {
         connection->open(ffnMDB);
     } catch (const vb::Error& e) {
-        Start::ShowError(QStringLiteral("ADODB_ConnectedODBC: ") + CRLF + CRLF + e.description());
+        Start::ShowError(QStringLiteral("ADODB_ConnectedODBC: ") + vb::vbCrLf + vb::vbCrLf + e.description());
         return false;
     }
     conn_ = std::move(connection);

@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 constexpr int kDocTypeColumns = 14;
 
 // The WHERE clause of a dictionary query, chosen by the flags.
@@ -28,7 +27,7 @@ QString clsDesiDocDB::BreaksInsert(const QString& text, const QString& positions
     for (const QString& item : positions.split(u',')) {
         const int p = vb::CLng(item);
         if (p < 1) throw vb::Error(vb::errInvalidCall, QStringLiteral("Недопустимая позиция переноса: ") + item);
-        broken = vb::Left(broken, p - 1) + CRLF + vb::LTrim(vb::Mid(broken, p));
+        broken = vb::Left(broken, p - 1) + vb::vbCrLf + vb::LTrim(vb::Mid(broken, p));
     }
     return broken;
 }
@@ -141,12 +140,12 @@ bool clsDesiDocDB::ThisCodeDoc(const QString& sStr, QString& sCodeDoc, QString& 
                 sTypeDocMultiLine = arrTDocs_(7, row);
             } else {
                 sTypeDocOneLine = arrTDocs_(6, row) + QStringLiteral(". ") + sheetName;
-                sTypeDocMultiLine = arrTDocs_(7, row) + u'.' + CRLF + sheetName;
+                sTypeDocMultiLine = arrTDocs_(7, row) + u'.' + vb::vbCrLf + sheetName;
             }
             return true;
         }
     } catch (const vb::Error& e) {
-        Start::ShowError(QStringLiteral("ThisCodeDoc:") + CRLF + CRLF + e.description());
+        Start::ShowError(QStringLiteral("ThisCodeDoc:") + vb::vbCrLf + vb::vbCrLf + e.description());
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "core/Start.h"
 #include "db/DbAudit.h"
+#include "db/DocusColumns.h"
 #include "db/clsDesiDocDB.h"
 #include "model/clsAttDoc.h"
 
@@ -9,44 +10,6 @@
 namespace {
 
 using F = clsAttDoc;
-
-struct StoredColumn {
-    const char* column;
-    clsAttDoc::Field field;
-};
-
-// The DOCUS columns that a store writes from the attribute set.
-// clang-format off
-const StoredColumn kStored[] = {
-    {"FILE", F::aFile}, {"SHEE", F::aShee}, {"PROJ", F::aProj}, {"PERV", F::aPerv},
-    {"NAIM", F::aNaim}, {"TDOC", F::aTdoc}, {"MATE", F::aMate},
-    {"DESI", F::aDesi}, {"CHEC", F::aChec}, {"TCON", F::aTcon}, {"ADDB", F::aAddb}, {"ADDF", F::aAddf},
-    {"NCON", F::aNcon}, {"APPR", F::aAppr}, {"DESD", F::aDesd}, {"CHED", F::aChed}, {"TCOD", F::aTcod},
-    {"ADDD", F::aAddd}, {"NCOD", F::aNcod}, {"APPD", F::aAppd},
-    {"IZME", F::aIzme}, {"IZMK", F::aIzmk}, {"IZML", F::aIzml}, {"NDOC", F::aNdoc}, {"IZMD", F::aIzmd},
-    {"LITE", F::aLite}, {"MASS", F::aMass}, {"SCAL", F::aScal},
-    {"PAGE", F::aPage}, {"PAGS", F::aPags}, {"FIRM", F::aFirm}, {"FORM", F::aForm},
-    {"SPRA", F::aSpra}, {"ATOP", F::aAtop}, {"ALIT", F::aAlit}, {"ADOC", F::aAdoc}, {"ICUS", F::aIcus},
-    {"INPO", F::aInpo}, {"INVZ", F::aInvz}, {"INDU", F::aIndu}, {"INPD", F::aInpd}, {"INDD", F::aIndd},
-    {"OBOZ_LU", F::ObozLU},
-    {"TIT_YES", F::TitYes}, {"TIT_DEPA", F::TitDepa}, {"TIT_OKP", F::TitCode}, {"TIT_MARK", F::TitMark},
-    {"TIT_YEAR", F::TitYear},
-    {"JOB7", F::aJob7}, {"JOB8", F::aJob8}, {"JOB9", F::aJob9},
-    {"FAM7", F::aFam7}, {"FAM8", F::aFam8}, {"FAM9", F::aFam9},
-    {"DAT7", F::aDat7}, {"DAT8", F::aDat8}, {"DAT9", F::aDat9},
-    {"FILEAI", F::aFileNameCAD},
-};
-// clang-format on
-
-// The six approval blocks of the title page: heading, position, surname and date each.
-void addApprovalBlocks(const clsAttDoc& set, QStringList& columns, QVariantList& values) {
-    const char* const kinds[] = {"TIT_STAMP", "TIT_POST", "TIT_POSTF", "TIT_POSTD"};
-    for (int kind = 0; kind < 4; ++kind)
-        for (int i = 0; i < 6; ++i) {
-            columns << QLatin1String(kinds[kind]) + QString::number(i);
-            values << set.get(F::Field(F::Stamp0 + 6 * kind + i));
-        }
-}
 
 // The update writes the name and the material on one line.
 QString storedValue(const clsAttDoc& set, clsAttDoc::Field field, bool update) {
@@ -148,6 +111,7 @@ bool clsDesiDocDB::AttribsToDB(clsAttDoc& oAD, const QString& sCmpu, const QStri
                     if (!result) throw StoreUndone{};
                 });
             } catch (const StoreUndone&) {
+                // The row's write is undone; the member that failed has shown its box.
             }
         });
     });
@@ -160,11 +124,11 @@ int clsDesiDocDB::DocuAttribsInsert(const clsAttDoc& oAD, const QString& sCmpu, 
     run(QStringLiteral("DocuAttribsInsert: "), Box::Warning, [&] {
         QStringList columns{QStringLiteral("OBOZ")};
         QVariantList values{oAD.get(F::aOboz)};
-        for (const StoredColumn& c : kStored) {
-            columns << QLatin1String(c.column);
+        for (const docus::Column& c : docus::columns()) {
+            if (c.use == docus::Use::Designation) continue;
+            columns << c.name;
             values << storedValue(oAD, c.field, false);
         }
-        addApprovalBlocks(oAD, columns, values);
         columns << QStringLiteral("CMPU") << QStringLiteral("NOW");
         values << sCmpu << db::auditStamp();
         result =
@@ -180,14 +144,11 @@ int clsDesiDocDB::DocuAttribsUpdate(const clsAttDoc& oAD, int rid, const QString
     run(QStringLiteral("DocuAttribsUpdate: "), Box::Warning, [&] {
         QStringList assignments;
         QVariantList values;
-        for (const StoredColumn& c : kStored) {
-            assignments << QLatin1String(c.column) + QStringLiteral("=?");
+        for (const docus::Column& c : docus::columns()) {
+            if (c.use == docus::Use::Designation) continue;
+            assignments << c.name + QStringLiteral("=?");
             values << storedValue(oAD, c.field, true);
         }
-        QStringList approval;
-        addApprovalBlocks(oAD, approval, values);
-        for (const QString& column : approval)
-            assignments << column + QStringLiteral("=?");
         assignments << QStringLiteral("CMPU=?") << QStringLiteral("NOW=?");
         values << sCmpu << db::auditStamp();
         // A document found by project and model file keeps its designation.

@@ -1,3 +1,4 @@
+#include "db/DocusColumns.h"
 #include "db/clsDesiDocDB.h"
 #include "model/clsAttDoc.h"
 
@@ -10,33 +11,8 @@ namespace {
 
 using F = clsAttDoc;
 
-struct LoadedColumn {
-    const char* column;
-    clsAttDoc::Field field;
-};
-
-// The columns read into the set before and after the letters, in the order they are set.
-// clang-format off
-const LoadedColumn kBeforeLetters[] = {
-    {"File", F::aFile}, {"Shee", F::aShee}, {"PERV", F::aPerv}, {"PROJ", F::aProj}, {"SPRA", F::aSpra},
-    {"IZME", F::aIzme}, {"IZML", F::aIzml}, {"IZMK", F::aIzmk}, {"NDOC", F::aNdoc}, {"IZMD", F::aIzmd},
-    {"DESI", F::aDesi}, {"CHEC", F::aChec}, {"TCON", F::aTcon}, {"ADDB", F::aAddb}, {"ADDF", F::aAddf},
-    {"NCON", F::aNcon}, {"APPR", F::aAppr}, {"DESD", F::aDesd}, {"CHED", F::aChed}, {"TCOD", F::aTcod},
-    {"ADDD", F::aAddd}, {"NCOD", F::aNcod}, {"APPD", F::aAppd},
-    {"Oboz", F::aOboz}, {"Naim", F::aNaim}, {"TDOC", F::aTdoc}, {"MATE", F::aMate},
-};
-const LoadedColumn kAfterLetters[] = {
-    {"Mass", F::aMass}, {"SCAL", F::aScal}, {"PAGE", F::aPage}, {"PAGS", F::aPags}, {"FIRM", F::aFirm},
-    {"Form", F::aForm}, {"INPO", F::aInpo}, {"INPD", F::aInpd}, {"INVZ", F::aInvz}, {"INDU", F::aIndu},
-    {"INDD", F::aIndd}, {"ATOP", F::aAtop}, {"ALIT", F::aAlit}, {"ADOC", F::aAdoc}, {"ICUS", F::aIcus},
-    {"OBOZ_LU", F::ObozLU}, {"TIT_YES", F::TitYes}, {"TIT_DEPA", F::TitDepa}, {"TIT_MARK", F::TitMark},
-    {"TIT_OKP", F::TitCode}, {"TIT_YEAR", F::TitYear},
-};
-// clang-format on
-const char* const kApprovalColumns[] = {"TIT_STAMP", "TIT_POST", "TIT_POSTF", "TIT_POSTD"};
-
-void load(clsAttDoc& set, const db::Rows& row, const LoadedColumn& c) {
-    set.let(c.field, db::FieldValueText(row, db::fieldIndex(row, QLatin1String(c.column))));
+void load(clsAttDoc& set, const db::Rows& row, const docus::Column& c) {
+    set.let(c.field, db::FieldValueText(row, db::fieldIndex(row, c.name)));
 }
 
 // The letters are stored joined by "," (older rows by ":").
@@ -95,18 +71,19 @@ int clsDesiDocDB::AttribsFromDOCUS(clsAttDoc& attDoc, const QString& sQueryType)
             return;
         }
         attDoc.Clear();
-        for (const LoadedColumn& c : kBeforeLetters)
-            load(attDoc, q, c);
-        loadLetters(attDoc, db::FieldValueText(q, db::fieldIndex(q, QStringLiteral("LITE"))));
-        for (const LoadedColumn& c : kAfterLetters)
-            load(attDoc, q, c);
-        // The six approval blocks: heading, position, surname and date each.
-        for (int kind = 0; kind < 4; ++kind)
-            for (int i = 0; i < 6; ++i)
-                load(attDoc, q,
-                     {QByteArray(kApprovalColumns[kind]).append(char('0' + i)).constData(),
-                      F::Field(F::Stamp0 + 6 * kind + i)});
-        load(attDoc, q, {"FileAI", F::aFileNameCAD});
+        for (const docus::Column& c : docus::columns()) {
+            switch (c.use) {
+            case docus::Use::Both:
+            case docus::Use::Designation:
+                load(attDoc, q, c);
+                break;
+            case docus::Use::Letters:
+                loadLetters(attDoc, db::FieldValueText(q, db::fieldIndex(q, c.name)));
+                break;
+            case docus::Use::StoreOnly:
+                break;
+            }
+        }
         result = 1;
     });
     return result;

@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString kThreeBlanks = QStringLiteral("   ");
 constexpr int kLargestListedId = 1000000;
 
@@ -58,7 +57,7 @@ QString clsDesiDocDB::ecoNumber(EcoAttrObject* oAttEco, const EcoNumberParts& p)
 
 QString clsDesiDocDB::LastIzmEcoPgs(const QString& sOboz) {
     QString result;
-    run(QStringLiteral("LastEcoIzme:") + CRLF, Box::Program, [&] {
+    run(QStringLiteral("LastEcoIzme:") + vb::vbCrLf, Box::Program, [&] {
         if (!TableIsExist(QStringLiteral("ECO_CONT")) || !RecordsIsExist(QStringLiteral("ECO_CONT")) ||
             !TableIsExist(QStringLiteral("ECO_ATTR")))
             return;
@@ -169,12 +168,12 @@ int clsDesiDocDB::ECO_ContentInsert(int nEcoID, EcoAttrObject* oAttEco, const QS
             QString sEco;
             int foundId = 0;
             if (ECO_ObozIsEdit(oAttEco, sOboz, sEco, foundId)) {
-                refusal = QStringLiteral("Запись об изменении \"") + sOboz + u'"' + CRLF +
-                          QStringLiteral("уже имеется в извещении \"") + sEco + QStringLiteral("\".") + CRLF +
+                refusal = QStringLiteral("Запись об изменении \"") + sOboz + u'"' + vb::vbCrLf +
+                          QStringLiteral("уже имеется в извещении \"") + sEco + QStringLiteral("\".") + vb::vbCrLf +
                           (foundId == nEcoID ? QStringLiteral("Документ может быть изменен извещением единожды.")
                                              : QStringLiteral("Для включения в текущее извещение данный документ") +
-                                                   CRLF + QStringLiteral("должен быть удален из извещения \"") + sEco +
-                                                   QStringLiteral("\"."));
+                                                   vb::vbCrLf + QStringLiteral("должен быть удален из извещения \"") +
+                                                   sEco + QStringLiteral("\"."));
                 return;
             }
             int izme = ECO_NextIzme(nEcoID, sOboz);

@@ -5,10 +5,9 @@
 
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // The setting as VB's CBool reads it: a number is true unless 0; NULL or other text fails.
 bool settingFlag(const db::Rows& q) {
@@ -34,7 +33,8 @@ QString clsDesiDocDB::ECO_GetValEcoSett(const QString& sFld, const QString& sUse
     QString sql;
     run(
         [&sql](const QString& description) {
-            return QStringLiteral("sSQL = ") + sql + CRLF + CRLF + QStringLiteral("ECO_GetValEcoSett: ") + description;
+            return QStringLiteral("sSQL = ") + sql + vb::vbCrLf + vb::vbCrLf + QStringLiteral("ECO_GetValEcoSett: ") +
+                   description;
         },
         Box::Program,
         [&] {
@@ -52,7 +52,7 @@ bool clsDesiDocDB::ECO_bGetValEcoSett(const QString& sFld, const QString& sUser)
     QString sql;
     run(
         [&sql](const QString& description) {
-            return QStringLiteral("ECO_bGetValEcoSett: ") + description + CRLF + QStringLiteral("sSQL =") + sql;
+            return QStringLiteral("ECO_bGetValEcoSett: ") + description + vb::vbCrLf + QStringLiteral("sSQL =") + sql;
         },
         Box::Program,
         [&] {

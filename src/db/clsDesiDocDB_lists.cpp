@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString kComplexes = QStringLiteral("Комплексы");
 const QString kAssemblies = QStringLiteral("Сборочные единицы");
 const QString kParts = QStringLiteral("Детали");
@@ -26,7 +25,7 @@ bool isKind(const QString& sSect) {
 // The text broken before position p, both sides trimmed; a position below 1 breaks nothing.
 QString breakBefore(const QString& text, int p) {
     if (p < 1) return text;
-    return vb::Trim(vb::Left(text, p - 1)) + CRLF + vb::Trim(vb::Mid(text, p));
+    return vb::Trim(vb::Left(text, p - 1)) + vb::vbCrLf + vb::Trim(vb::Mid(text, p));
 }
 
 // A stored one-line text with the line breaks its break column remembers: one position, or two
@@ -38,7 +37,7 @@ QString withBreaks(const QString& stored, const QString& positions) {
     QString text = breakBefore(stored, int(vb::Val(vb::Left(positions, comma - 1))));
     if (comma == vb::Len(positions)) return text;
     const int second = int(vb::Val(vb::Mid(positions, comma + 1)));
-    if (second > vb::Len(text)) return text + CRLF;
+    if (second > vb::Len(text)) return text + vb::vbCrLf;
     return breakBefore(text, second);
 }
 
@@ -149,7 +148,7 @@ void clsDesiDocDB::ExtractObozNaimFromDocus(TextArray2D& arrList, const QString&
         db::Rows q = conn_->query(QStringLiteral("SELECT DOCU_ID, OBOZ, NAIM FROM DOCUS WHERE (OBOZ NOT LIKE '% %')") +
                                   docusCondition(sSect) + QStringLiteral(" ORDER BY OBOZ;"));
         while (q.next()) {
-            const QString name = vb::Trim(vb::Replace(db::FieldValueText(q, 2), CRLF, QString()));
+            const QString name = vb::Trim(vb::Replace(db::FieldValueText(q, 2), vb::vbCrLf, QString()));
             if (name.isEmpty() || !nameFitsKind(name, sSect)) continue;
             int id = 0;
             const QString broken =

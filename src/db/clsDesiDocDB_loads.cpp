@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 constexpr int kMaskLimit = 10000;
 
 // Rows read into a cache of fixed size: the first rows go straight into the cache, rows past its
@@ -166,7 +165,7 @@ void clsDesiDocDB::loadDictionary(TextArray2D& cache, const QString& member, con
         }
     } catch (const vb::Error& e) {
         if (programBox)
-            Start::ShowError(member + CRLF + e.description());
+            Start::ShowError(member + vb::vbCrLf + e.description());
         else
             vb::MsgBox(member + e.description(), vb::vbExclamation);
         fill.finish(fill.count() > fill.limit() ? fill.count() + 1 : fill.limit() + 1);

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 constexpr int kMaskCacheLastRow = 10000;
 
 // The mask-cache column of a record-split kind, -1 for a kind the cache does not hold.
@@ -25,7 +24,7 @@ int kindColumn(const QString& kind) {
 // The 1-based positions of the CR of every CR LF pair, joined by ",".
 QString breakPositions(const QString& text) {
     QStringList positions;
-    for (int p = vb::InStr(text, CRLF); p > 0; p = vb::InStr(p + 1, text, CRLF))
+    for (int p = vb::InStr(text, vb::vbCrLf); p > 0; p = vb::InStr(p + 1, text, vb::vbCrLf))
         positions << QString::number(p);
     return positions.join(u',');
 }
@@ -40,9 +39,9 @@ QString withBreaks(QString text, const QString& positions) {
         if (!whole || n < 1 || n > vb::Len(text)) continue;
         const QString before = vb::Left(text, n - 1);
         if (vb::Mid(text, n, 1) == QLatin1String(" "))
-            text = before + CRLF + vb::Mid(text, n + 1);
+            text = before + vb::vbCrLf + vb::Mid(text, n + 1);
         else if (before.endsWith(u'-') || before.endsWith(u'/'))
-            text = before + CRLF + vb::Mid(text, n);
+            text = before + vb::vbCrLf + vb::Mid(text, n);
     }
     return text;
 }
@@ -57,12 +56,12 @@ void clsDesiDocDB::BreaksExtract(const QString& text, QString& oneLine, QString&
     oneLine.clear();
     positions.clear();
     if (text.isEmpty()) return;
-    if (!text.contains(CRLF)) {
+    if (!text.contains(vb::vbCrLf)) {
         oneLine = text;
         return;
     }
     positions = breakPositions(text);
-    oneLine = vb::Replace(text, CRLF, QStringLiteral(" "));
+    oneLine = vb::Replace(text, vb::vbCrLf, QStringLiteral(" "));
 }
 
 void clsDesiDocDB::indexMasks() {
@@ -75,14 +74,14 @@ void clsDesiDocDB::indexMasks() {
 
 int clsDesiDocDB::MaskToDB(const QString& str, const QString& fldBR) {
     int result = -1;
-    run(QStringLiteral("MaskToDB:") + CRLF, Box::Program, [&] {
+    run(QStringLiteral("MaskToDB:") + vb::vbCrLf, Box::Program, [&] {
         const QString column = db::columnName(*conn_, QStringLiteral("MASKS"), fldBR);
         QString mask = MaskFromString(str);
         const QString positions = breakPositions(mask);
         if (!positions.isEmpty())
-            mask = vb::Replace(vb::Replace(vb::Replace(mask, QStringLiteral("/") + CRLF, QStringLiteral("/")),
-                                           QStringLiteral("-") + CRLF, QStringLiteral("-")),
-                               CRLF, QStringLiteral(" "));
+            mask = vb::Replace(vb::Replace(vb::Replace(mask, QStringLiteral("/") + vb::vbCrLf, QStringLiteral("/")),
+                                           QStringLiteral("-") + vb::vbCrLf, QStringLiteral("-")),
+                               vb::vbCrLf, QStringLiteral(" "));
         bool inserted = false;
         conn_->transaction([&] {
             result = conn_->execute(QStringLiteral("UPDATE MASKS SET ") + column + QStringLiteral("=? WHERE MASK=?;"),
@@ -127,7 +126,7 @@ QString clsDesiDocDB::StringWithBreak2(const QString& str, const QString& fld, c
     if (kind < 0) return oneLine;
     const auto row = maskIndex_.constFind(MaskFromString(oneLine).toCaseFolded());
     if (row == maskIndex_.constEnd() || arrMask_(kind, *row).isEmpty()) return oneLine;
-    return vb::Replace(withBreaks(oneLine, arrMask_(kind, *row)), CRLF, sBreakSign);
+    return vb::Replace(withBreaks(oneLine, arrMask_(kind, *row)), vb::vbCrLf, sBreakSign);
 }
 
 int clsDesiDocDB::RecordInToDB(const QString& sTbl, const QString& fldText, const QString& fldCrLf,

@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString kLetter = QStringLiteral("*[А-ЯЁа-яёA-Za-z]*");
 
 bool isDigitOrDash(QChar c) {
@@ -194,7 +193,7 @@ QString clsDesiDocDB::ObozFromString(const QString& sStr, QString& sObozProd, QS
                                   : QStringLiteral("Спецификация");
         if (sTypeDocMultiLine.isEmpty()) sTypeDocMultiLine = sTypeDocOneLine;
     } catch (const vb::Error& e) {
-        Start::ShowError(QStringLiteral("ObozFromString:") + CRLF + CRLF + e.description());
+        Start::ShowError(QStringLiteral("ObozFromString:") + vb::vbCrLf + vb::vbCrLf + e.description());
     }
     return result;
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString kAnyNumber = QStringLiteral("[А-Я][А-Я][А-Я][А-Я].######.*");
 const QString kWithNumber = QStringLiteral("[А-Я][А-Я][А-Я][А-Я].######.###*");
 constexpr int kLastNumber = 999;
@@ -97,7 +96,7 @@ QString clsDesiDocDB::ObozToRegistry(const QString& sOboz, const QString& sNaim,
     if (sOboz.isEmpty()) return {};
     if (!vb::Like(sOboz, kWithNumber)) {
         Start::ShowError(QStringLiteral("Обозначение '") + sOboz + QStringLiteral("' не соответствует ГОСТ 2.201") +
-                         CRLF + QStringLiteral("Обозначение не будет зарегистрированно"));
+                         vb::vbCrLf + QStringLiteral("Обозначение не будет зарегистрированно"));
         return {};
     }
     const QString registeredBefore =
@@ -137,7 +136,7 @@ QString clsDesiDocDB::ObozToRegistry(const QString& sOboz, const QString& sNaim,
         }
     } catch (const vb::Error& e) {
         ConnEnd(bConn);
-        Start::ShowError(QStringLiteral("ObozToRegistry:") + CRLF + e.description());
+        Start::ShowError(QStringLiteral("ObozToRegistry:") + vb::vbCrLf + e.description());
         return {};
     }
     ConnEnd(bConn);

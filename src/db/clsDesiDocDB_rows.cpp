@@ -1,6 +1,7 @@
 #include "core/Start.h"
 #include "db/DbAudit.h"
 #include "db/DbNames.h"
+#include "db/SqliteOwners.h"
 #include "db/clsDesiDocDB.h"
 
 #include "platform/system/MsgBox.h"
@@ -15,8 +16,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // "NAME TYPE" split at its first blank; the type may be empty.
 std::pair<QString, QString> nameAndType(const QString& entry) {
@@ -34,20 +33,20 @@ QString definition(const QString& entry) {
 // The database file's contents as one consistent snapshot, even while the program holds the
 // file open; the copy is then written like every other file.
 QByteArray databaseBytes(const QString& source) {
-    sqlite3* from = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const db::SqliteHandle from(raw);
     QByteArray bytes;
     if (rc == SQLITE_OK) {
         sqlite3_int64 size = 0;
-        unsigned char* data = sqlite3_serialize(from, "main", &size, 0);
+        unsigned char* data = sqlite3_serialize(from.get(), "main", &size, 0);
         if (data) {
             bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
             sqlite3_free(data);
         } else {
-            rc = sqlite3_errcode(from) == SQLITE_OK ? SQLITE_NOMEM : sqlite3_errcode(from);
+            rc = sqlite3_errcode(from.get()) == SQLITE_OK ? SQLITE_NOMEM : sqlite3_errcode(from.get());
         }
     }
-    sqlite3_close(from);
     if (rc != SQLITE_OK) throw vb::Error(vb::errApplicationDefined, QString::fromUtf8(sqlite3_errstr(rc)));
     return bytes;
 }
@@ -183,7 +182,7 @@ int clsDesiDocDB::FieldUpdate(const QString& tbl, const QString& fld, const QStr
 int clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const QString& sFldCrLf, const QString& sTxt,
                              const QString& sNumCrLf, const QString& sCmpu, const QString& sUser) {
     if (sTxt.isEmpty()) return -1;
-    const QString text = vb::Trim(vb::Replace(sTxt, CRLF, QStringLiteral(" ")));
+    const QString text = vb::Trim(vb::Replace(sTxt, vb::vbCrLf, QStringLiteral(" ")));
     if (text.isEmpty()) return -1;
     int result = -1;
     run(QStringLiteral("TextInToDB:\r\r"), Box::Program, [&] {

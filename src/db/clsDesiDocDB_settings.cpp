@@ -3,10 +3,10 @@
 #include "model/clsAttDoc.h"
 
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString kSetts = QStringLiteral("SETTS");
 
 // SETTS columns that fill a field of the set when the field reads empty: column, member tested,
@@ -85,7 +85,7 @@ int clsDesiDocDB::AttribSetByDefault(const QString& sFld, const QString& sVal, c
     QString sql;
     run(
         [&sql](const QString& description) {
-            return QStringLiteral("AttribSetByDefault: ") + description + CRLF + QStringLiteral("sSQL = ") + sql;
+            return QStringLiteral("AttribSetByDefault: ") + description + vb::vbCrLf + QStringLiteral("sSQL = ") + sql;
         },
         Box::Program,
         [&] {
@@ -110,7 +110,7 @@ int clsDesiDocDB::SaveSettingDB(const QString& sFld, const QString& sVal, const 
     const QString shown = QStringLiteral("UPDATE SETTS SET ") + sFld + QStringLiteral("=? WHERE CMPU=?;");
     run(
         [&shown](const QString& description) {
-            return QStringLiteral("SaveSettingDB: ") + description + CRLF + QStringLiteral("sSQL1 = ") + shown;
+            return QStringLiteral("SaveSettingDB: ") + description + vb::vbCrLf + QStringLiteral("sSQL1 = ") + shown;
         },
         Box::Program,
         [&] {
@@ -131,7 +131,7 @@ QString clsDesiDocDB::GetSettingDB(const QString& sFld, const QString& sCmpu) {
     const QString shown = QStringLiteral("SELECT ") + sFld + QStringLiteral(" FROM SETTS WHERE CMPU=?;");
     run(
         [&shown](const QString& description) {
-            return QStringLiteral("GetSettingDB: ") + description + CRLF + QStringLiteral("sSQL = ") + shown;
+            return QStringLiteral("GetSettingDB: ") + description + vb::vbCrLf + QStringLiteral("sSQL = ") + shown;
         },
         Box::Program,
         [&] {

@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 // Ids up to this one are reserved rows, never listed as points.
 constexpr int kLastReservedId = 11;
 
@@ -42,7 +41,7 @@ QString requirementKey(const QString& column, const QString& value) {
         if (first > 0 && first < last) key = vb::Mid(key, first, last - first);
         return key;
     }
-    return vb::Trim(vb::Replace(key, CRLF, QStringLiteral(" ")));
+    return vb::Trim(vb::Replace(key, vb::vbCrLf, QStringLiteral(" ")));
 }
 
 } // namespace
@@ -155,7 +154,7 @@ int clsDesiDocDB::TTPointsGroupChange(const TextArray2D& arrPoints) {
 int clsDesiDocDB::TTFavoriteChange(const QString& sPointDB, int iIndex) {
     if (sPointDB.isEmpty()) return 0;
     int count = 0;
-    run(QStringLiteral("TTFavoriteChange: ") + CRLF, Box::Program, [&] {
+    run(QStringLiteral("TTFavoriteChange: ") + vb::vbCrLf, Box::Program, [&] {
         count =
             conn_->execute(QStringLiteral("UPDATE TTS SET FAVOR = ? WHERE TT = ?;"), {iIndex == 0 ? 1 : 0, sPointDB});
     });
@@ -164,7 +163,7 @@ int clsDesiDocDB::TTFavoriteChange(const QString& sPointDB, int iIndex) {
 
 TextArray2D clsDesiDocDB::TTFavoritesFromDB() {
     QList<QStringList> rows;
-    const Run outcome = run(QStringLiteral("TTFavoritesFromDB: ") + CRLF, Box::Program, [&] {
+    const Run outcome = run(QStringLiteral("TTFavoritesFromDB: ") + vb::vbCrLf, Box::Program, [&] {
         db::Rows q =
             conn_->query(QStringLiteral("SELECT TT_ID, TT, GRP_NUMB FROM TTS WHERE FAVOR = 1 ORDER BY GRP_NUMB;"));
         while (q.next())
@@ -215,12 +214,12 @@ int clsDesiDocDB::TTStorageNameUpdate(const QString& sStorKey, const QString& sS
 int clsDesiDocDB::TTToDOCUS(const QString& sOboz, const QString&, const QString& sIzme, const QString& sTT) {
     if (sTT.isEmpty()) return 0;
     if (sOboz.isEmpty()) {
-        Start::ShowError(QStringLiteral("Обозначение не задано") + CRLF +
+        Start::ShowError(QStringLiteral("Обозначение не задано") + vb::vbCrLf +
                          QStringLiteral("ТТ не будут добавлены в базу данных"));
         return 0;
     }
     int count = 0;
-    const Run outcome = run(QStringLiteral("TTToDOCUS:") + CRLF, Box::Program, [&] {
+    const Run outcome = run(QStringLiteral("TTToDOCUS:") + vb::vbCrLf, Box::Program, [&] {
         conn_->transaction([&] {
             count = conn_->execute(QStringLiteral("UPDATE DOCUS SET DOCUS_TT=? WHERE OBOZ=? AND IZME=?;"),
                                    {sTT, sOboz, sIzme});

@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString kUsers = QStringLiteral("USERS");
 
 // The text with every occurrence of `from` (letter case ignored) replaced by `to`.
@@ -54,7 +53,7 @@ QStringList clsDesiDocDB::ExtractWorkers() {
 QStringList clsDesiDocDB::AdminsFromDB(const QString& sAdminField) {
     QStringList admins;
     if (!sAdminField.isEmpty())
-        run(QStringLiteral("AdminsFromDB:") + CRLF, Box::Program, [&] {
+        run(QStringLiteral("AdminsFromDB:") + vb::vbCrLf, Box::Program, [&] {
             db::Rows q =
                 conn_->query(QStringLiteral("SELECT LOGIN FROM USERS WHERE ") +
                              db::columnName(*conn_, kUsers, sAdminField) + QStringLiteral("<>0 ORDER BY LOGIN;"));

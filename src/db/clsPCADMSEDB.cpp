@@ -4,12 +4,11 @@
 #include "db/DbFileSearch.h"
 #include "db/DbSchema.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 QString customerFile() {
     if (Start::bKvem045) return QStringLiteral("DATABASE_KVEM_045.db");
@@ -38,6 +37,7 @@ bool clsPCADMSEDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& fnDB, Q
     try {
         connection->open(ffnDB);
     } catch (const vb::Error&) {
+        // The caller reports a database it cannot open.
         return false;
     }
     conn_ = std::move(connection);
@@ -66,7 +66,7 @@ void clsPCADMSEDB::ConnEnd(bool& bConn, bool bFrmMainShow) {
 }
 
 QString clsPCADMSEDB::standardMessage(const QString& member, const QString& description, const QString& sql) {
-    return member + description + CRLF + CRLF + QStringLiteral("sSQL = ") + sql;
+    return member + description + vb::vbCrLf + vb::vbCrLf + QStringLiteral("sSQL = ") + sql;
 }
 
 clsPCADMSEDB::Run clsPCADMSEDB::run(bool bFrmMainShow, const QString& member,

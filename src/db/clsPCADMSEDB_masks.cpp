@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 // The record-split kinds in the order of their mask-cache columns.
 const QStringList& splitKinds() {
     static const QStringList kinds = {QStringLiteral("PE"), QStringLiteral("PE_NT"), QStringLiteral("SP"),
@@ -80,10 +78,10 @@ int clsPCADMSEDB::MaskToDB(const QString& sStr, const QString& fldBR, const QStr
         const QString field = db::checkedColumn(QStringLiteral("MASKS"), fldBR);
         QString mask = MaskFromString(sStr);
         QStringList breaks;
-        for (int at = vb::InStr(mask, CRLF); at > 0; at = vb::InStr(at + 1, mask, CRLF))
+        for (int at = vb::InStr(mask, vb::vbCrLf); at > 0; at = vb::InStr(at + 1, mask, vb::vbCrLf))
             breaks << QString::number(at);
         if (!breaks.isEmpty()) {
-            QStringList lines = vb::Split(mask, CRLF);
+            QStringList lines = vb::Split(mask, vb::vbCrLf);
             for (int i = 0; i + 1 < lines.size(); ++i)
                 if (!lines[i].endsWith(u'-')) lines[i] += u' ';
             mask = vb::Trim(lines.join(QString()));
@@ -115,7 +113,7 @@ QString clsPCADMSEDB::StringWithBreak(const QString& sString, const QString& fld
         const int p = item.toInt();
         if (p < 1) continue;
         const QString head = vb::Left(text, p - 1);
-        text = head + CRLF + vb::Mid(text, head.endsWith(u'-') ? p : p + 1);
+        text = head + vb::vbCrLf + vb::Mid(text, head.endsWith(u'-') ? p : p + 1);
     }
     return text;
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 QString foldKey(const QString& name) {
     return name.toCaseFolded();
 }
@@ -34,7 +32,8 @@ void clsPCADMSEDB::ExtractFromNAIMS(bool bFrmMainShow) {
             }
         },
         [](const QString& member, const QString& description, const QString& sql) {
-            return member + CRLF + CRLF + description + CRLF + CRLF + QStringLiteral("sSQL = ") + sql;
+            return member + vb::vbCrLf + vb::vbCrLf + description + vb::vbCrLf + vb::vbCrLf +
+                   QStringLiteral("sSQL = ") + sql;
         });
 }
 
@@ -51,7 +50,7 @@ void clsPCADMSEDB::ExtractFromDOCUMS(bool bFrmMainShow) {
                 arrDocums_ << db::FieldValueText(q, docum);
         },
         [](const QString& member, const QString& description, const QString&) {
-            return member + CRLF + CRLF + description;
+            return member + vb::vbCrLf + vb::vbCrLf + description;
         });
 }
 
@@ -92,7 +91,9 @@ int clsPCADMSEDB::NameToDB(const QString& sNameSingular) {
             result = conn().execute(sSQL, {sNameSingular});
             if (result == 1) ExtractFromNAIMS(true);
         },
-        [](const QString& member, const QString& description, const QString&) { return member + CRLF + description; });
+        [](const QString& member, const QString& description, const QString&) {
+            return member + vb::vbCrLf + description;
+        });
     return result;
 }
 
@@ -113,7 +114,7 @@ int clsPCADMSEDB::DocumToDB(const QString& sDocum) {
                 Start::ShowError(QStringLiteral("Документ не добавлен в базу данных"));
         },
         [](const QString& member, const QString& description, const QString&) {
-            return member + CRLF + CRLF + description;
+            return member + vb::vbCrLf + vb::vbCrLf + description;
         });
     return result;
 }
@@ -127,9 +128,9 @@ bool clsPCADMSEDB::SectVPToDB(const QString& sSectVP, const QString& sName) {
             const auto row = naimIndex_.constFind(foldKey(sName));
             if (row != naimIndex_.cend()) arrNaims_[*row][2] = sSectVP;
         } else {
-            const QString prompt = QStringLiteral("Название \"") + sName + u'"' + CRLF +
-                                   QStringLiteral("в базе даных (БД) отсутствует") + CRLF +
-                                   QStringLiteral("Для добавления названия в БД") + CRLF +
+            const QString prompt = QStringLiteral("Название \"") + sName + u'"' + vb::vbCrLf +
+                                   QStringLiteral("в базе даных (БД) отсутствует") + vb::vbCrLf +
+                                   QStringLiteral("Для добавления названия в БД") + vb::vbCrLf +
                                    QStringLiteral("укажите его во множественном числе");
             const std::optional<QString> answer =
                 inputBox ? inputBox(prompt, QStringLiteral("Добавление названия в базу данных"), sSectVP)
@@ -142,7 +143,8 @@ bool clsPCADMSEDB::SectVPToDB(const QString& sSectVP, const QString& sName) {
             }
         }
         if (!result)
-            Start::ShowError(QStringLiteral("Раздел ВП не назначен") + CRLF + CRLF + QStringLiteral("sSQL = ") + sSQL);
+            Start::ShowError(QStringLiteral("Раздел ВП не назначен") + vb::vbCrLf + vb::vbCrLf +
+                             QStringLiteral("sSQL = ") + sSQL);
     });
     return result;
 }

@@ -11,8 +11,6 @@ namespace CommonASCII {
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 QString withoutBlanks(QString text) {
     return text.remove(QLatin1Char(' '));
 }
@@ -239,8 +237,8 @@ QString OwnerKey(const QString& sOwner) {
 bool IsSchAsciiText(const QString& sFirstLine, const QString& ffn) {
     static const QString sHeader = QStringLiteral("Protel for Windows - Schematic Capture ASCII File Version 5.0");
     if (withoutBlanks(sFirstLine).contains(withoutBlanks(sHeader), Qt::CaseInsensitive)) return true;
-    Start::ShowError(ffn + CRLF + CRLF + QStringLiteral("Внимание! Это не текстовый файл") + CRLF +
-                     QStringLiteral("'") + sHeader + QStringLiteral("'") + CRLF +
+    Start::ShowError(ffn + vb::vbCrLf + vb::vbCrLf + QStringLiteral("Внимание! Это не текстовый файл") + vb::vbCrLf +
+                     QStringLiteral("'") + sHeader + QStringLiteral("'") + vb::vbCrLf +
                      QStringLiteral("Файл не может быть прочитан"));
     return false;
 }
@@ -251,6 +249,7 @@ bool IsSchAsciiFile(const QString& ffn) {
         const vb::TextFile file = vb::TextFile::read(ffn);
         if (!file.lines.isEmpty()) sFirstLine = file.lines.first();
     } catch (const vb::Error&) {
+        // A file that cannot be read is no schematic file: the caller is told so and names it.
         sFirstLine.clear();
     }
     return IsSchAsciiText(sFirstLine, ffn);

@@ -162,6 +162,7 @@ QString RefDesIconKey(const QStringList& imageKeys, const QString& sRefDes, bool
         if (imageKeys.contains(sChar)) return sChar;
         if (sChar.size() > 1 && ilRefDesIcons.contains(sChar.left(1))) return sChar.left(1);
     } catch (const vb::Error&) {
+        // A designator without a letter part shows the empty icon.
         return QStringLiteral("empty");
     }
     return QStringLiteral("empty");

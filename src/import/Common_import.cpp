@@ -4,6 +4,7 @@
 #include "core/clsFunc.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/DbxUtils.h"
+#include "model/FixedNotes.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -180,6 +181,7 @@ void StoreAttrInList(QStringList& arrList, const QString& sName, const QString& 
         if (n < 0) return;
         arrList[n] = TextFromEcad(sValue);
     } catch (const vb::Error&) {
+        // An attribute piece whose number is no number is not one of the attribute's pieces.
         return;
     }
 }
@@ -200,6 +202,7 @@ void StoreAttrInTable(CardPieces& arrTable, int nProp, const QString& sName, con
         if (row.size() < arrTable.pieceCount) row.resize(arrTable.pieceCount);
         row[n] = TextFromEcad(sValue);
     } catch (const vb::Error&) {
+        // An attribute piece whose number is no number is not one of the attribute's pieces.
         return;
     }
 }
@@ -277,9 +280,8 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
 
 bool IsRealComponent(const QString& sTitle, const QString& sNote) {
     if (sTitle.isEmpty() || sTitle.compare(QStringLiteral("No Title"), Qt::CaseInsensitive) == 0) return false;
-    for (const QStringView sNotInList : {u"Элемент конструкции", u"Элемент печатного монтажа", u"Не устанавливается"}) {
-        if (sNote.size() == sNotInList.size() && sNote.compare(sNotInList, Qt::CaseInsensitive) == 0) return false;
-    }
+    for (const QString& sNotInList : FixedNotes::All())
+        if (sNote.compare(sNotInList, Qt::CaseInsensitive) == 0) return false;
     return true;
 }
 

@@ -15,8 +15,6 @@ using CommonASCII::LineHas;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 // An owner written as a plain number (no sign, no leading zero), which indexes the owner lists;
 // -1 for any other text.
 int ownerNumber(QStringView sOwner) {
@@ -232,7 +230,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
     if (arrRefDesAD.isEmpty()) {
         Start::ShowError((Start::bRefDesByGOST ? QStringLiteral("Компоненты с БЦО по ЕСКД в файле")
                                                : QStringLiteral("Компоненты в файле")) +
-                         CRLF + sheet.path + CRLF + QStringLiteral("не найдены"));
+                         vb::vbCrLf + sheet.path + vb::vbCrLf + QStringLiteral("не найдены"));
         return;
     }
     arrSheetLines.at(nSheetIndex).bBuilding = true;

@@ -22,8 +22,6 @@ using CommonASCII::LineHas;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 // Folder texts use "/"; the design files written on Windows name their documents with "\".
 QString localPath(QString path) {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -110,28 +108,28 @@ struct SheetCheck {
 
     void report(const QString& ffn, const QStringList& lines, const QList<int>& kinds) const {
         if (malformed > 0)
-            Start::ShowError(QStringLiteral("В файле") + CRLF + ffn + CRLF +
+            Start::ShowError(QStringLiteral("В файле") + vb::vbCrLf + ffn + vb::vbCrLf +
                              QStringLiteral("строк, которые не являются ") + QStringLiteral("записями схемы: ") +
                              QString::number(malformed) + QStringLiteral(" (первая - строка ") +
                              QString::number(firstMalformed + 1) + QStringLiteral("). Эти строки пропущены."));
         if (badFields > 0) {
             const QString sRefDes = designatorOfLine(lines, kinds, firstBadField);
-            Start::ShowError(QStringLiteral("В файле") + CRLF + ffn + CRLF +
+            Start::ShowError(QStringLiteral("В файле") + vb::vbCrLf + ffn + vb::vbCrLf +
                              QStringLiteral("записей с полем без знака \"=\": ") + QString::number(badFields) +
                              QStringLiteral(" (первая - строка ") + QString::number(firstBadField + 1) +
                              (sRefDes.isEmpty() ? QString() : QStringLiteral(", поз. обозначение ") + sRefDes) +
                              QStringLiteral("). Эти поля пропущены, остальные поля записей прочитаны."));
         }
         if (!badChannels.isEmpty())
-            Start::ShowError(QStringLiteral("В файле") + CRLF + ffn + CRLF +
+            Start::ShowError(QStringLiteral("В файле") + vb::vbCrLf + ffn + vb::vbCrLf +
                              QStringLiteral("массивы каналов не развёрнуты и пропущены: ") +
                              badChannels.join(QStringLiteral(", ")));
         bool ok = false;
         const int weight = FieldGet(lines.value(0), QStringLiteral("WEIGHT=")).toInt(&ok);
         if (ok && records < weight)
-            Start::ShowError(QStringLiteral("Файл") + CRLF + ffn + CRLF + QStringLiteral("обрезан: в нём ") +
-                             QString::number(records) + QStringLiteral(" записей из ") + QString::number(weight) +
-                             QStringLiteral("."));
+            Start::ShowError(QStringLiteral("Файл") + vb::vbCrLf + ffn + vb::vbCrLf +
+                             QStringLiteral("обрезан: в нём ") + QString::number(records) +
+                             QStringLiteral(" записей из ") + QString::number(weight) + QStringLiteral("."));
     }
 };
 
@@ -249,7 +247,7 @@ void OrderSheetList(QStringList& arrSheets, int nCount) {
 void ReportSheetCycle(const QString& ffnSheet) {
     if (bCycleReported) return;
     bCycleReported = true;
-    Start::ShowError(QStringLiteral("Лист схемы вложен сам в себя:") + CRLF + ffnSheet + CRLF +
+    Start::ShowError(QStringLiteral("Лист схемы вложен сам в себя:") + vb::vbCrLf + ffnSheet + vb::vbCrLf +
                      QStringLiteral("Повторная ссылка на него пропущена."));
 }
 
@@ -357,7 +355,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
     try {
         if (AlreadyRead(arrTemp, arrSheets, ffnSheet)) return;
         if (!sys::fileExists(ffnSheet)) {
-            Start::ShowError(QStringLiteral("Не найден файл") + CRLF + ffnSheet);
+            Start::ShowError(QStringLiteral("Не найден файл") + vb::vbCrLf + ffnSheet);
             return;
         }
         WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Загрузка данных...  ") + fileNameOf(ffnSheet));
@@ -419,7 +417,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
                             if (nNested < SheetSlots && !arrTemp[nNested].inUse() && arrSheets[nNested].isEmpty())
                                 --nNested;
                         } else {
-                            Start::ShowError(QStringLiteral("Не найден файл") + CRLF + ffnChild);
+                            Start::ShowError(QStringLiteral("Не найден файл") + vb::vbCrLf + ffnChild);
                         }
                     }
                     arrSheets[nSlot] += sName + QStringLiteral(",");

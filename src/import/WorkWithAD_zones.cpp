@@ -18,8 +18,6 @@ using CommonASCII::LineHas;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 struct SheetFormat {
     int width, height, zonesX, zonesY;
 };
@@ -357,14 +355,14 @@ void ZoneStartNumberCorrect() {
                     } catch (const vb::Error& e) {
                         Start::ShowError(QStringLiteral("ZoneStartNumberCorrect: параметр 'ZoneStartNumber' листа "
                                                         "не изменён:") +
-                                         CRLF + e.description());
+                                         vb::vbCrLf + e.description());
                     }
                 }
             } else {
                 Start::ShowError(QStringLiteral("В листе за номером ") + slot.sheetNumber +
-                                 QStringLiteral(" не найден параметр 'ZoneStartNumber'.") + CRLF +
+                                 QStringLiteral(" не найден параметр 'ZoneStartNumber'.") + vb::vbCrLf +
                                  QStringLiteral("Добавьте в лист параметр 'ZoneStartNumber' или измените настройки") +
-                                 CRLF +
+                                 vb::vbCrLf +
                                  QStringLiteral("\"Выводить информацию о местонахождении компонента на схеме\""));
             }
             b += slot.zonesX.isEmpty() ? 0 : Coordinate(slot.zonesX);

@@ -11,8 +11,7 @@ QString withoutBlanks(const QString& text) {
 } // namespace
 
 const QStringList& All() {
-    static const QStringList notes{QStringLiteral("Не устанавливается"), QStringLiteral("Элемент печатного монтажа"),
-                                   QStringLiteral("Элемент конструкции")};
+    static const QStringList notes{kNotMounted, kPrintedElement, kConstructionElement};
     return notes;
 }
 

@@ -234,6 +234,7 @@ QStringList clsRefDes::expandedItems(const QString& sStringRefDes) const {
             start = vb::CLng(firstNumber);
             end = vb::CLng(lastNumber);
         } catch (const vb::Error&) {
+            // A number too long for a whole number makes no run; the item is reported with the bad runs.
             badRuns.append(item);
             continue;
         }

@@ -39,7 +39,6 @@ namespace {
 
 QPointer<frmCompare> loadedCompare;
 
-const QString CRLF = QStringLiteral("\r\n");
 const QColor kRed(255, 0, 0);
 constexpr int kIconKey = Qt::UserRole; // the picture key of a row or header
 
@@ -360,7 +359,7 @@ void frmCompare::UpdateCompare() {
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         setUpdatesEnabled(true);
-        Start::ShowError(QStringLiteral("UpdateCompare:") + CRLF + CRLF + vb::Description(error));
+        Start::ShowError(QStringLiteral("UpdateCompare:") + vb::vbCrLf + vb::vbCrLf + vb::Description(error));
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -402,7 +401,7 @@ int frmCompare::FillingComps(const ComponentList& list, int column) {
             ++count;
         } catch (const std::exception& error) {
             // The component is skipped: trying it again would fail again.
-            Start::ShowError(QStringLiteral("FillingComps:") + CRLF + CRLF + vb::Description(error));
+            Start::ShowError(QStringLiteral("FillingComps:") + vb::vbCrLf + vb::vbCrLf + vb::Description(error));
         }
     }
     return count;

@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -309,6 +310,7 @@ void frmLoad::Form_Load() {
         try {
             history_.ComboBoxItemsAdd(cbPath[row], Start::sAppEXEName, kSettings, historyKey_[row], true, false);
         } catch (const std::exception&) {
+            // A history that cannot be read shows none; the user types the path.
             cbPath[row]->clear();
         }
         if (cbPath[row]->count() > 0) {
@@ -404,6 +406,7 @@ void frmLoad::cbPath_Change(int i) {
             cbPath[i]->setEditText(t);
         }
     } catch (const std::exception&) {
+        // A path that cannot be checked is shown red, as one naming no file.
         echoGuard_ = false;
         setTextRed(txtPath[i], true);
     }
@@ -685,12 +688,10 @@ void frmLoad::mnuOpenBook_Click() {
 }
 
 void frmLoad::cmdSetts_Click() {
-    try {
-        setCursor(Qt::WaitCursor);
-        QCoreApplication::processEvents();
-        frmSetts::Show(this, false);
-        unsetCursor();
-        focusLoad();
-    } catch (const std::exception&) {
-    }
+    // A settings window that fails to open reaches the handler's box; the pointer comes back either way.
+    setCursor(Qt::WaitCursor);
+    const auto pointerBack = qScopeGuard([this] { unsetCursor(); });
+    QCoreApplication::processEvents();
+    frmSetts::Show(this, false);
+    focusLoad();
 }

@@ -8,6 +8,7 @@
 #include "platform/vb/VbError.h"
 #include "ui/EditorLook.h"
 #include "ui/Guarded.h"
+#include "ui/GuardedFilter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,24 +25,14 @@ using EditorLook::Ink;
 namespace {
 
 // Hands a released key of an attribute box to the window, as the boxes' key-up handlers did.
-class AttrBoxKeys : public QObject {
-public:
-    explicit AttrBoxKeys(frmMain* main) : QObject(main), main_(main) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return guardedHandler("AttrBox_KeyUp", false, [&] { return filterEvent(watched, event); });
+bool attrBoxKeys(frmMain* main, QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            main->AttrBox_KeyUp(static_cast<QLineEdit*>(watched), 13);
     }
-    bool filterEvent(QObject* watched, QEvent* event) {
-        if (event->type() == QEvent::KeyRelease) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
-                main_->AttrBox_KeyUp(static_cast<QLineEdit*>(watched), 13);
-        }
-        return false;
-    }
-
-private:
-    frmMain* main_;
-};
+    return false;
+}
 
 // The attribute-name row under which a box is applied; -1 for the Value and Type boxes.
 int attrNameRow(const QString& boxName) {
@@ -56,7 +47,8 @@ int attrNameRow(const QString& boxName) {
 } // namespace
 
 void frmMain::connectEditor() {
-    auto* keys = new AttrBoxKeys(this);
+    auto* keys = new GuardedFilter(
+        this, "AttrBox_KeyUp", [this](QObject* watched, QEvent* event) { return attrBoxKeys(this, watched, event); });
     for (QLineEdit* box : attrBoxes()) {
         box->installEventFilter(keys);
         connectGuarded(box, &QLineEdit::textChanged, this, "TextBoxAttrChange", [this, box] {

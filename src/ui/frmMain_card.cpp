@@ -2,6 +2,7 @@
 // with their values in the schematic, "по НТД" and pin numbers, the cell editor over the grid, and
 // the card numbers and values stored in the database.
 #include "ui/Guarded.h"
+#include "ui/GuardedFilter.h"
 #include "ui/frmMain.h"
 
 #include "cards/WorkWithKR.h"
@@ -44,60 +45,50 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text, bool 
 }
 
 // Keys and focus of the grid and of its cell editor, as the grid's own events were.
-class CardEvents : public QObject {
-public:
-    explicit CardEvents(frmMain* main) : QObject(main), main_(main) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return guardedHandler("fgCard_KeyDown", false, [&] { return filterEvent(watched, event); });
+bool cardEvents(frmMain* main, QObject* watched, QEvent* event) {
+    // The window's members are read only for the events handled, never for those its children
+    // send while the window is being destroyed.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn) return false;
+    if (watched == main->cbEdit) {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int code = key == Qt::Key_Escape                           ? 27
+                         : key == Qt::Key_Return || key == Qt::Key_Enter ? 13
+                         : key == Qt::Key_Up                             ? 38
+                         : key == Qt::Key_Down                           ? 40
+                                                                         : 0;
+        if (code == 0) return false;
+        guarded([main, code] { main->EditKeyCode(code); });
+        return true;
     }
-    bool filterEvent(QObject* watched, QEvent* event) {
-        // The window's members are read only for the events handled, never for those its children
-        // send while the window is being destroyed.
-        const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn) return false;
-        if (watched == main_->cbEdit) {
-            if (event->type() != QEvent::KeyPress) return false;
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            const int code = key == Qt::Key_Escape                           ? 27
-                             : key == Qt::Key_Return || key == Qt::Key_Enter ? 13
-                             : key == Qt::Key_Up                             ? 38
-                             : key == Qt::Key_Down                           ? 40
-                                                                             : 0;
-            if (code == 0) return false;
-            guarded([this, code] { main_->EditKeyCode(code); });
-            return true;
-        }
-        if (event->type() == QEvent::FocusIn && main_->cbEdit->isVisible()) {
-            guarded([this] { main_->CardPropChange(main_->cbEdit->currentText()); });
-            return false;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                main_->PropEdit(13);
-                return true;
-            }
-            if (key->key() == Qt::Key_Backspace) {
-                main_->PropEdit(8);
-                return true;
-            }
-            if (text.size() == 1 && text.at(0).unicode() >= 32 && !text.at(0).isNull()) {
-                main_->PropEdit(text.at(0).unicode());
-                return true;
-            }
-        }
-        if (event->type() == QEvent::KeyRelease) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Delete) guarded([this] { main_->CardPropChange(QString()); });
-            if (key == Qt::Key_F2) main_->PropEdit(32);
-        }
+    if (event->type() == QEvent::FocusIn && main->cbEdit->isVisible()) {
+        guarded([main] { main->CardPropChange(main->cbEdit->currentText()); });
         return false;
     }
-
-private:
-    frmMain* main_;
-};
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            main->PropEdit(13);
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace) {
+            main->PropEdit(8);
+            return true;
+        }
+        if (text.size() == 1 && text.at(0).unicode() >= 32 && !text.at(0).isNull()) {
+            main->PropEdit(text.at(0).unicode());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete) guarded([main] { main->CardPropChange(QString()); });
+        if (key == Qt::Key_F2) main->PropEdit(32);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -108,7 +99,8 @@ QString frmMain::nameKeyOfRow(const QTreeWidgetItem* row) const {
 }
 
 void frmMain::connectCard() {
-    auto* events = new CardEvents(this);
+    auto* events = new GuardedFilter(
+        this, "fgCard_KeyDown", [this](QObject* watched, QEvent* event) { return cardEvents(this, watched, event); });
     fgCard->installEventFilter(events);
     cbEdit->installEventFilter(events);
     cbEdit->setEditable(true);

@@ -4,6 +4,7 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/system/MsgBox.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 // The clipboard reports carry the program's name alone.
 const QString kTitle = QStringLiteral("Зельт");
 
@@ -63,8 +63,8 @@ QString frmMain::RefDesListWrap(const QString& text) {
     for (;;) {
         const qsizetype comma = wrapped.indexOf(u',', lineStart + from);
         if (comma < 0) break;
-        wrapped.insert(comma + 1, CRLF);
-        lineStart = comma + 1 + CRLF.size();
+        wrapped.insert(comma + 1, vb::vbCrLf);
+        lineStart = comma + 1 + vb::vbCrLf.size();
         from = 65; // the 66th character of the new line
     }
     return wrapped;
@@ -79,9 +79,9 @@ void frmMain::SelRefDesToClipboard() {
         return;
     }
     const QString list = RefDesListText(refDes);
-    copyReport(QStringLiteral("Selected components") + CRLF + list,
+    copyReport(QStringLiteral("Selected components") + vb::vbCrLf + list,
                QStringLiteral("БЦО выделенных компонентов в кол. ") + QString::number(refDes.size()) +
-                   QStringLiteral(" шт.") + CRLF + CRLF + list + CRLF + CRLF,
+                   QStringLiteral(" шт.") + vb::vbCrLf + vb::vbCrLf + list + vb::vbCrLf + vb::vbCrLf,
                QStringLiteral("скопированы в буфер обмена."));
 }
 
@@ -91,8 +91,8 @@ void frmMain::mnuRefDesFound_Click() {
         Start::ShowError(QStringLiteral("Нет найденных компонентов."));
         return;
     }
-    copyReport(QStringLiteral("Founded components") + CRLF + found,
-               QStringLiteral("БЦО найденных компонентов") + CRLF + CRLF + found + CRLF + CRLF,
+    copyReport(QStringLiteral("Founded components") + vb::vbCrLf + found,
+               QStringLiteral("БЦО найденных компонентов") + vb::vbCrLf + vb::vbCrLf + found + vb::vbCrLf + vb::vbCrLf,
                QStringLiteral("скопированы в буфер обмена"));
 }
 
@@ -109,15 +109,14 @@ void frmMain::RefDesToClipboard(bool bOfProd, bool bUnMounted) {
             const QStringList numbers = comp->StrVarNums().split(QStringLiteral(", "), Qt::SkipEmptyParts);
             if (bOfProd && (sVN.isEmpty() || numbers.contains(sVN))) refDes << comp->RefDes;
             if (!bOfProd && !sVN.isEmpty() && !numbers.isEmpty() && !numbers.contains(sVN)) refDes << comp->RefDes;
-        } else if (bUnMounted &&
-                   comp->aNote().compare(QStringLiteral("Не устанавливается"), Qt::CaseInsensitive) == 0) {
+        } else if (bUnMounted && comp->aNote().compare(FixedNotes::kNotMounted, Qt::CaseInsensitive) == 0) {
             refDes << comp->RefDes;
         }
     }
     // F8 and F9 name the base variant "00"; F11 names the variant as it is.
     const QString shown = sVN.isEmpty() && !bUnMounted ? QStringLiteral("00") : sVN;
     const QString heading = bUnMounted
-                                ? QStringLiteral("БЦО компонентов, ") + CRLF +
+                                ? QStringLiteral("БЦО компонентов, ") + vb::vbCrLf +
                                       QStringLiteral("c записью \"Не устанвливается\" в графе \"Примечание\"")
                                 : QStringLiteral("БЦО компонентов, ") + (bOfProd ? QString() : QStringLiteral("не ")) +
                                       QStringLiteral("входящих в исполнение ") +
@@ -127,8 +126,9 @@ void frmMain::RefDesToClipboard(bool bOfProd, bool bUnMounted) {
         return;
     }
     const QString list = RefDesListText(refDes);
-    copyReport((bOfProd ? QStringLiteral("Included in ") : QStringLiteral("Excluded from ")) + shown + CRLF + list,
-               heading + CRLF + QStringLiteral("в кол. ") + QString::number(refDes.size()) + QStringLiteral(" шт. ") +
-                   CRLF + CRLF + list + CRLF + CRLF,
+    copyReport((bOfProd ? QStringLiteral("Included in ") : QStringLiteral("Excluded from ")) + shown + vb::vbCrLf +
+                   list,
+               heading + vb::vbCrLf + QStringLiteral("в кол. ") + QString::number(refDes.size()) +
+                   QStringLiteral(" шт. ") + vb::vbCrLf + vb::vbCrLf + list + vb::vbCrLf + vb::vbCrLf,
                QStringLiteral("скопированы в буфер обмена."));
 }

@@ -2,6 +2,7 @@
 // sorting by a column, the Shift key and the mixed-selection warning, and the view, reload,
 // settings and help commands of the menus.
 #include "ui/Guarded.h"
+#include "ui/GuardedFilter.h"
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
@@ -35,62 +36,35 @@ QString withoutBlanks(QString text) {
 }
 
 // The list's key, mouse and focus events that the commands answer.
-class ListEvents : public QObject {
-public:
-    explicit ListEvents(frmMain* main) : QObject(main), main_(main) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return guardedHandler("lvComp_KeyUp", false, [&] { return filterEvent(watched, event); });
-    }
-    bool filterEvent(QObject* watched, QEvent* event) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) main_->bShift = true;
-            break;
-        case QEvent::KeyRelease:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift &&
-                !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-                main_->bShift = false;
-                QTreeWidgetItem* row = main_->lvComp->currentItem();
-                if (main_->lvComp->topLevelItemCount() > 0 && row) guarded([&] { main_->lvComp_ItemClick(row); });
-            }
-            break;
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->modifiers() != Qt::ShiftModifier) main_->bShift = false;
-            break;
-        case QEvent::MouseButtonRelease: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton && mouse->modifiers() != Qt::ShiftModifier) main_->bShift = false;
-            break;
+bool listEvents(frmMain* main, QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) main->bShift = true;
+        break;
+    case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            main->bShift = false;
+            QTreeWidgetItem* row = main->lvComp->currentItem();
+            if (main->lvComp->topLevelItemCount() > 0 && row) guarded([&] { main->lvComp_ItemClick(row); });
         }
-        case QEvent::FocusOut:
-            if (watched == main_->lvComp && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                guarded([&] { main_->lvComp_LostFocus(); });
-            break;
-        default:
-            break;
-        }
-        return false;
+        break;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->modifiers() != Qt::ShiftModifier) main->bShift = false;
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && mouse->modifiers() != Qt::ShiftModifier) main->bShift = false;
+        break;
     }
-
-private:
-    frmMain* main_;
-};
-
-class LabelClick : public QObject {
-public:
-    LabelClick(QObject* parent, std::function<void()> click) : QObject(parent), click_(std::move(click)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        return guardedHandler("lblHelpUnmounted_Click", false, [&] { return filterEvent(event); });
+    case QEvent::FocusOut:
+        if (watched == main->lvComp && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            guarded([&] { main->lvComp_LostFocus(); });
+        break;
+    default:
+        break;
     }
-    bool filterEvent(QEvent* event) {
-        if (event->type() == QEvent::MouseButtonRelease) click_();
-        return false;
-    }
-
-private:
-    std::function<void()> click_;
-};
+    return false;
+}
 
 } // namespace
 
@@ -136,7 +110,8 @@ void frmMain::buildCommands() {
     });
     connectGuarded(header, &QHeaderView::sectionClicked, this, "lvComp_ColumnClick",
                    [this](int column) { lvComp_ColumnClick(column); });
-    auto* events = new ListEvents(this);
+    auto* events = new GuardedFilter(
+        this, "lvComp_KeyUp", [this](QObject* watched, QEvent* event) { return listEvents(this, watched, event); });
     lvComp->installEventFilter(events);
     lvComp->viewport()->installEventFilter(events);
 
@@ -205,7 +180,11 @@ void frmMain::buildCommands() {
     lblHelpUnmounted->setObjectName(QStringLiteral("lblHelpUnmounted"));
     lblHelpUnmounted->setGeometry(txtUnMounted->geometry().right() + 4, txtUnMounted->y(), 12, txtUnMounted->height());
     lblHelpUnmounted->setCursor(Qt::PointingHandCursor);
-    lblHelpUnmounted->installEventFilter(new LabelClick(this, [this] { lblHelpUnmounted_Click(); }));
+    lblHelpUnmounted->installEventFilter(
+        new GuardedFilter(this, "lblHelpUnmounted_Click", [this](QObject*, QEvent* event) {
+            if (event->type() == QEvent::MouseButtonRelease) lblHelpUnmounted_Click();
+            return false;
+        }));
     for (QRadioButton* option : optView)
         option->setEnabled(false);
     optView[0]->setToolTip(QStringLiteral("Детально"));

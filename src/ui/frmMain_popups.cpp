@@ -9,6 +9,7 @@
 #include "model/FixedNotes.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
 #include "ui/Guarded.h"
 
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 // A lone "-" caption would make a separator.
 const QString kDash = QStringLiteral("-  ");
 
@@ -96,8 +96,8 @@ void frmMain::PopupAttrView(QToolButton* button) {
 
 void frmMain::PopupFromDB(const QString& sColumn, const QString& sChar, const QString& sFileEntry) {
     QString list = Start::oPCADMSEDB ? Start::oPCADMSEDB->ByChar(sColumn, sChar) : QString();
-    if (sColumn == u"NTE") list = FixedNotes::All().join(CRLF) + CRLF + list;
-    const QStringList items = list.split(CRLF);
+    if (sColumn == u"NTE") list = FixedNotes::All().join(vb::vbCrLf) + vb::vbCrLf + list;
+    const QStringList items = list.split(vb::vbCrLf);
     mnuPopUpFromFile->setText(sFileEntry);
     mnuPopUpFromFile->setVisible(sFileEntry != u"TLR");
     mnuPopUpSepa->setVisible(sFileEntry != u"TLR");

@@ -15,6 +15,7 @@
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
 #include "ui/Guarded.h"
+#include "ui/GuardedFilter.h"
 #include "ui/Twips.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -28,81 +29,72 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString kSettings = QStringLiteral("Settings");
 const char* const kKinds[] = {"PE", "SP", "VP", "CR"};
 const char* const kSplitterKeys[] = {"SplitterPeLeft", "SplitterSpLeft", "SplitterVpLeft", "SplitterCrLeft"};
 const char* const kTabImages[] = {"pe", "sp", "vp", "cr"};
 
-// Hands key releases of the record boxes and the bar's mouse to the window.
-class RecordEvents : public QObject {
-public:
-    RecordEvents(frmMain* main) : QObject(main), main_(main) {}
-    // The event's type is looked at first: the window's members are read only for the events
-    // handled, never for those its children send while the window is being destroyed.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return guardedHandler("txtRec_KeyUp", false, [&] { return filterEvent(watched, event); });
+// The key's code as the edit rule numbers keys.
+int keyCode(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        return key.key() < 0x100 ? key.key() : 0;
     }
-    bool filterEvent(QObject* watched, QEvent* event) {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
-            if (watched != main_->picRec) return false;
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) main_->picRec_MouseDown();
-            if (type == QEvent::MouseMove) main_->picRec_MouseMove(int(mouse->position().x()));
-            if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) main_->picRec_MouseUp();
-            return false;
-        }
-        if (type != QEvent::KeyRelease) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->isAutoRepeat()) return false;
-        for (int i = 1; i <= 5; ++i) {
-            if (watched != main_->txtRec[size_t(i)]) continue;
-            const int tab = main_->tsRec->currentIndex() + 1;
-            if (i == 4 && tab != 1 && tab != 3) return false;
-            main_->RecordKeyUp(main_->txtRec[size_t(i)], main_->recordInitialText(i), keyCode(*key));
-        }
+}
+
+// Hands key releases of the record boxes and the bar's mouse to the window. The event's type is
+// looked at first: the window's members are read only for the events handled, never for those its
+// children send while the window is being destroyed.
+bool recordEvents(frmMain* main, QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+        if (watched != main->picRec) return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) main->picRec_MouseDown();
+        if (type == QEvent::MouseMove) main->picRec_MouseMove(int(mouse->position().x()));
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) main->picRec_MouseUp();
         return false;
     }
-
-private:
-    // The key's code as the edit rule numbers keys.
-    static int keyCode(const QKeyEvent& key) {
-        switch (key.key()) {
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Delete:
-            return 46;
-        case Qt::Key_PageUp:
-            return 33;
-        case Qt::Key_PageDown:
-            return 34;
-        case Qt::Key_End:
-            return 35;
-        case Qt::Key_Home:
-            return 36;
-        case Qt::Key_Left:
-            return 37;
-        case Qt::Key_Up:
-            return 38;
-        case Qt::Key_Right:
-            return 39;
-        case Qt::Key_Down:
-            return 40;
-        default:
-            return key.key() < 0x100 ? key.key() : 0;
-        }
+    if (type != QEvent::KeyRelease) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat()) return false;
+    for (int i = 1; i <= 5; ++i) {
+        if (watched != main->txtRec[size_t(i)]) continue;
+        const int tab = main->tsRec->currentIndex() + 1;
+        if (i == 4 && tab != 1 && tab != 3) return false;
+        main->RecordKeyUp(main->txtRec[size_t(i)], main->recordInitialText(i), keyCode(*key));
     }
-    frmMain* main_;
-};
+    return false;
+}
 
 } // namespace
 
 void frmMain::connectRecordFrame() {
-    auto* events = new RecordEvents(this);
+    auto* events = new GuardedFilter(
+        this, "txtRec_KeyUp", [this](QObject* watched, QEvent* event) { return recordEvents(this, watched, event); });
     picRec->installEventFilter(events);
     for (int i = 1; i <= 5; ++i) {
         txtRec[size_t(i)]->installEventFilter(events);
@@ -113,7 +105,7 @@ void frmMain::connectRecordFrame() {
 }
 
 QString frmMain::RecordText(const QPlainTextEdit* box) {
-    return box->toPlainText().replace(u'\n', CRLF);
+    return box->toPlainText().replace(u'\n', vb::vbCrLf);
 }
 
 int frmMain::RecordCaret(const QPlainTextEdit* box) {
@@ -312,7 +304,7 @@ void frmMain::RecordKeyUp(QPlainTextEdit* oTextBox, QString& sInitialText, int K
             return;
         }
     }
-    const auto bare = [](QString s) { return s.remove(CRLF).remove(u' '); };
+    const auto bare = [](QString s) { return s.remove(vb::vbCrLf).remove(u' '); };
     if (bare(sInitialText) != bare(text)) {
         SetRecordText(oTextBox, sInitialText, KeyCode == 8 ? P + 1 : P);
         return;
@@ -324,13 +316,13 @@ void frmMain::RecordKeyUp(QPlainTextEdit* oTextBox, QString& sInitialText, int K
             if (KeyCode == 8) caret = P + 1;
         }
     } else {
-        text.replace(CRLF + u' ', CRLF);
-        if (text.contains(u' ' + CRLF)) {
-            text.replace(u' ' + CRLF, CRLF);
+        text.replace(vb::vbCrLf + u' ', vb::vbCrLf);
+        if (text.contains(u' ' + vb::vbCrLf)) {
+            text.replace(u' ' + vb::vbCrLf, vb::vbCrLf);
             caret = P - 1;
         }
     }
-    text = DbxUtils::TidyLineBreaks(text, CRLF);
+    text = DbxUtils::TidyLineBreaks(text, vb::vbCrLf);
     int box = 1;
     while (box < 5 && txtRec[size_t(box)] != oTextBox)
         ++box;
@@ -345,7 +337,7 @@ QString frmMain::RowsCount(const QString& str) {
     static const char16_t* const counts[] = {u"Одна строка",  u"Две строки",  u"Три строки", u"Четыре строки",
                                              u"Пять строк",   u"Шесть строк", u"Семь строк", u"Восемь строк",
                                              u"Девять строк", u"Десять строк"};
-    const int lines = int(str.count(CRLF)) + 1;
+    const int lines = int(str.count(vb::vbCrLf)) + 1;
     return lines > 10 ? QStringLiteral("Много строк :)") : QString::fromUtf16(counts[lines - 1]);
 }
 

@@ -1,6 +1,7 @@
 // The two search boxes above the component list: by the beginning of the designator and by any
 // part of the name, with Enter stepping through the name hits.
 #include "ui/Guarded.h"
+#include "ui/GuardedFilter.h"
 #include "ui/frmMain.h"
 
 #include "core/API.h"
@@ -40,24 +41,13 @@ void setInk(QLineEdit* box, const QColor& ink) {
     box->setPalette(look);
 }
 
-class FindEvents : public QObject {
-public:
-    FindEvents(frmMain* main, int index) : QObject(main), main_(main), index_(index) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        return guardedHandler("txtFind_KeyDown", false, [&] { return filterEvent(event); });
-    }
-    bool filterEvent(QEvent* event) {
-        if (event->type() == QEvent::FocusIn) guarded([&] { main_->txtFind_GotFocus(index_); });
-        if (event->type() == QEvent::FocusOut) guarded([&] { main_->txtFind_LostFocus(index_); });
-        if (event->type() == QEvent::KeyPress)
-            guarded([&] { main_->txtFind_KeyDown(index_, static_cast<QKeyEvent*>(event)->key()); });
-        return false;
-    }
-
-private:
-    frmMain* main_;
-    int index_;
-};
+bool findEvents(frmMain* main, int index, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) guarded([&] { main->txtFind_GotFocus(index); });
+    if (event->type() == QEvent::FocusOut) guarded([&] { main->txtFind_LostFocus(index); });
+    if (event->type() == QEvent::KeyPress)
+        guarded([&] { main->txtFind_KeyDown(index, static_cast<QKeyEvent*>(event)->key()); });
+    return false;
+}
 
 } // namespace
 
@@ -69,7 +59,8 @@ void frmMain::connectSearch() {
         box->setText(kPlaceholders[size_t(i)]);
         box->setToolTip(kRestTips[size_t(i)]);
         setLook(box, QPalette::PlaceholderText, QApplication::palette().color(QPalette::Base));
-        box->installEventFilter(new FindEvents(this, i));
+        box->installEventFilter(new GuardedFilter(
+            this, "txtFind_KeyDown", [this, i](QObject*, QEvent* event) { return findEvents(this, i, event); }));
         connectGuarded(box, &QLineEdit::textChanged, this, "txtFind_Change",
                        [this, i] { guarded([&] { txtFind_Change(i); }); });
     }

@@ -1,5 +1,6 @@
 // The main window's way into the settings window: its command and a double click on an attribute box.
 #include "ui/Guarded.h"
+#include "ui/GuardedFilter.h"
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
@@ -12,23 +13,12 @@
 namespace {
 
 // Opens the settings window on the attribute of the box double-clicked.
-class AttrBoxDoubleClick : public QObject {
-public:
-    AttrBoxDoubleClick(frmMain* main, int index) : QObject(main), main_(main), index_(index) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        return guardedHandler("AttrBox_DblClick", false, [&] { return filterEvent(event); });
-    }
-    bool filterEvent(QEvent* event) {
-        if (event->type() != QEvent::MouseButtonDblClick) return false;
-        Start::nSettsAttrIndex = index_;
-        main_->mnuSetts_Click();
-        return true;
-    }
-
-private:
-    frmMain* main_;
-    int index_;
-};
+bool attrBoxDoubleClick(frmMain* main, int index, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick) return false;
+    Start::nSettsAttrIndex = index;
+    main->mnuSetts_Click();
+    return true;
+}
 
 } // namespace
 
@@ -44,5 +34,7 @@ void frmMain::settsOnDoubleClick() {
     const std::pair<QLineEdit*, int> boxes[] = {{txtTitle, 0}, {txtSType, 1}, {txtValue, 2}, {txtAddit, 4},
                                                 {txtDocum, 5}, {txtNote, 6},  {txtSupp, 7},  {txtCode, 8}};
     for (const auto& [box, index] : boxes)
-        box->installEventFilter(new AttrBoxDoubleClick(this, index));
+        box->installEventFilter(new GuardedFilter(this, "AttrBox_DblClick", [this, index](QObject*, QEvent* event) {
+            return attrBoxDoubleClick(this, index, event);
+        }));
 }

@@ -8,6 +8,7 @@
 #include "core/Start.h"
 #include "platform/vb/VbString.h"
 #include "ui/Guarded.h"
+#include "ui/GuardedFilter.h"
 #include "ui/ListRows.h"
 #include "ui/Twips.h"
 
@@ -111,29 +112,17 @@ void setRowColour(QTreeWidgetItem* row, const QColor& colour) {
 }
 
 // The edit keys of a value row: F2 and Enter start an edit where editing is automatic.
-class StampKeys : public QObject {
-public:
-    StampKeys(QTreeWidget* list, std::function<bool(QTreeWidgetItem*)> editable)
-        : QObject(list), list_(list), editable_(std::move(editable)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        return guardedHandler("lvStamp_KeyDown", false, [&] { return filterEvent(event); });
-    }
-    bool filterEvent(QEvent* event) {
+GuardedFilter* stampKeys(QTreeWidget* list, bool (*editable)(QTreeWidgetItem*)) {
+    return new GuardedFilter(list, "lvStamp_KeyDown", [list, editable](QObject*, QEvent* event) {
         if (event->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_F2 && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        QTreeWidgetItem* row = list_->currentItem();
-        if (!row || !list_->hasFocus()) return false; // a key the open editor passed up
-        if (editable_(row)) list_->editItem(row, 0);
+        QTreeWidgetItem* row = list->currentItem();
+        if (!row || !list->hasFocus()) return false; // a key the open editor passed up
+        if (editable(row)) list->editItem(row, 0);
         return true;
-    }
-
-private:
-    QTreeWidget* list_;
-    std::function<bool(QTreeWidgetItem*)> editable_;
-};
+    });
+}
 
 } // namespace
 
@@ -168,13 +157,13 @@ void frmMain::buildStamp() {
         if (row) lvStamp_ItemClick(row);
     });
     lvStamp->installEventFilter(
-        new StampKeys(lvStamp, [](QTreeWidgetItem* row) { return (row->flags() & Qt::ItemIsEditable) != 0; }));
+        stampKeys(lvStamp, [](QTreeWidgetItem* row) { return (row->flags() & Qt::ItemIsEditable) != 0; }));
 
     lvTitlePage->setItemDelegate(
         new RowEdits(lvTitlePage, "lvTitlePage_AfterLabelEdit",
                      [this](QTreeWidgetItem* row, const QString& text) { lvTitlePage_AfterLabelEdit(row, text); }));
     lvTitlePage->setEditTriggers(QAbstractItemView::SelectedClicked);
-    lvTitlePage->installEventFilter(new StampKeys(lvTitlePage, [](QTreeWidgetItem*) { return true; }));
+    lvTitlePage->installEventFilter(stampKeys(lvTitlePage, [](QTreeWidgetItem*) { return true; }));
 }
 
 // ---- Showing and storing a set ----

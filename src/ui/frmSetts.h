@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -209,6 +210,8 @@ private:
     void buildRel();
     void fitPagesToCaptions();
     QCheckBox* peBox(int index, const QString& caption, QWidget* parent, const QString& tip = {});
+    // The boxes Ж, К and Ч of a heading's type (bold, italic, underline) as chkPe[first] to chkPe[first + 2].
+    void fontStyleBoxes(int first, QWidget* parent, QBoxLayout* row);
     QWidget* alignPicker(QWidget* parent, const char* name, const QString& key, std::array<QToolButton*, 3>& opts,
                          QButtonGroup*& group);
     QIcon tabIcon(const QString& key);

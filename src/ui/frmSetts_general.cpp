@@ -102,6 +102,30 @@ QCheckBox* frmSetts::peBox(int index, const QString& caption, QWidget* parent, c
     return box;
 }
 
+namespace {
+
+// A type-style box shows its own style in a bold letter.
+QFont styleBoxLook(bool italic, bool underline) {
+    QFont look(QStringLiteral("Times New Roman"));
+    look.setPointSizeF(11.25);
+    look.setBold(true);
+    look.setItalic(italic);
+    look.setUnderline(underline);
+    return look;
+}
+
+} // namespace
+
+void frmSetts::fontStyleBoxes(int first, QWidget* parent, QBoxLayout* row) {
+    const char16_t* tips[] = {u"Полужирное начертание", u"Курсивное начертание при прямом шрифте", u"Подчеркивание"};
+    const char16_t* letters[] = {u"Ж", u"К", u"Ч"};
+    for (int i = 0; i < 3; ++i) {
+        QCheckBox* box = peBox(first + i, QString::fromUtf16(letters[i]), parent, QString::fromUtf16(tips[i]));
+        box->setFont(styleBoxLook(i == 1, i == 2));
+        row->addWidget(box);
+    }
+}
+
 void frmSetts::buildGeneral() {
     auto* page = new QGridLayout(fraGeneral);
     page->setContentsMargins(4, 4, 4, 4);
@@ -225,30 +249,14 @@ void frmSetts::buildGeneral() {
     fontRow->addWidget(cboFonts, 1);
     QCheckBox* italic =
         peBox(11, QStringLiteral("К"), layout, QStringLiteral("При офрмлении документов выполнять шрифт наклонным"));
-    QFont look(QStringLiteral("Times New Roman"));
-    look.setPointSizeF(11.25);
-    look.setBold(true);
-    look.setItalic(true);
-    italic->setFont(look);
+    italic->setFont(styleBoxLook(true, false));
     fontRow->addWidget(italic);
     lay->addLayout(fontRow);
 
     auto* heads = new QHBoxLayout;
     auto* headLabel = new QLabel(QStringLiteral("&Заголовки групп:"), layout);
     heads->addWidget(headLabel);
-    const char16_t* headTips[] = {u"Полужирное начертание", u"Курсивное начертание при прямом шрифте",
-                                  u"Подчеркивание"};
-    const char16_t* letters[] = {u"Ж", u"К", u"Ч"};
-    for (int i = 0; i < 3; ++i) {
-        QCheckBox* box = peBox(20 + i, QString::fromUtf16(letters[i]), layout, QString::fromUtf16(headTips[i]));
-        QFont f(QStringLiteral("Times New Roman"));
-        f.setPointSizeF(11.25);
-        f.setBold(true);
-        f.setItalic(i == 1);
-        f.setUnderline(i == 2);
-        box->setFont(f);
-        heads->addWidget(box);
-    }
+    fontStyleBoxes(20, layout, heads);
     headLabel->setBuddy(chkPe[20]);
     picHeadGrAlign =
         alignPicker(layout, "optHeadGrAlign", QStringLiteral("HeadGrAlign"), optHeadGrAlign, grpHeadGrAlign_);

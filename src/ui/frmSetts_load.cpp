@@ -1,5 +1,6 @@
 // Opening the settings window: every control is filled from the settings record, the database and,
 // from the main window, the loaded components, with the loading guard raised throughout.
+#include "ui/Guarded.h"
 #include "ui/frmSetts.h"
 
 #include "core/Start.h"
@@ -22,17 +23,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <exception>
 
 namespace {
-
-template <typename F>
-void ignoringErrors(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 // The document fonts and the free fonts drawn to their metrics, which the spreadsheet program
 // puts in their place.
@@ -257,18 +249,18 @@ void frmSetts::chooseFirstPage() {
         page = 2;
         Start::nSettsAttrIndex = -1;
     }
-    ignoringErrors([&] {
+    guarded([&] {
         for (int i = 0; i < tsSetts->count(); ++i) {
             const QString key = tsSetts->tabData(i).toString();
             if (key == u"at" || key == u"general" || key == u"fr") continue;
             tsSetts->setTabIcon(i, tabIcon(key));
         }
     });
-    ignoringErrors([&] {
+    guarded([&] {
         if (page >= 1 && page <= tsSetts->count() && page - 1 != tsSetts->currentIndex())
             tsSetts->setCurrentIndex(page - 1);
         else
             tsSetts_Click();
     });
-    ignoringErrors([&] { CaptionAndAdminMode(loadFromMain_); });
+    guarded([&] { CaptionAndAdminMode(loadFromMain_); });
 }

@@ -84,18 +84,7 @@ void frmSetts::buildPE() {
         QStringLiteral("Заголовки устройств, не имеющих самостоятельных схем, и функциональных групп"), fraPE);
     auto* fn = new QHBoxLayout(func);
     fn->setContentsMargins(4, 2, 4, 2);
-    const char16_t* tips[] = {u"Полужирное начертание", u"Курсивное начертание при прямом шрифте", u"Подчеркивание"};
-    const char16_t* letters[] = {u"Ж", u"К", u"Ч"};
-    for (int i = 0; i < 3; ++i) {
-        QCheckBox* box = peBox(23 + i, QString::fromUtf16(letters[i]), func, QString::fromUtf16(tips[i]));
-        QFont f(QStringLiteral("Times New Roman"));
-        f.setPointSizeF(11.25);
-        f.setBold(true);
-        f.setItalic(i == 1);
-        f.setUnderline(i == 2);
-        box->setFont(f);
-        fn->addWidget(box);
-    }
+    fontStyleBoxes(23, func, fn);
     picFuncAlign = alignPicker(func, "optFuncAlign", QStringLiteral("FuncAlign"), optFuncAlign, grpFuncAlign_);
     fn->addWidget(picFuncAlign);
     fn->addWidget(peBox(26, QStringLiteral("Номер не подчеркивать"), func));

@@ -302,14 +302,8 @@ void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*
     });
     xl::Application* app = &WorkWithPC::xlRunning;
     xl::Workbook* book = app->ActiveWorkbook();
-    bool inPlace = false;
-    if (book) {
-        for (const auto& sheet : book->sheets())
-            if (sheet->Name() == kSpisName) {
-                inPlace = book->ActiveSheet() && book->ActiveSheet()->Name() != kSpisName;
-                if (inPlace) break;
-            }
-    }
+    const xl::Worksheet* spisSheet = book ? spis::sheetNamed(*book, kSpisName, spis::Match::Exactly) : nullptr;
+    const bool inPlace = spisSheet && book->ActiveSheet() && book->ActiveSheet() != spisSheet;
     if (inPlace) {
         InPlaceFill(app, *book, arrProds, lblState);
         return;

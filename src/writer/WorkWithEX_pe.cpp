@@ -1,10 +1,12 @@
 #include "core/Start.h"
 #include "core/TextArray2D.h"
 #include "model/DbxUtils.h"
+#include "model/FixedNotes.h"
 #include "model/ValueTolerTexts.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbString.h"
 #include "writer/DocumentName.h"
+#include "writer/RegistrySheets.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include <algorithm>
@@ -14,8 +16,6 @@
 namespace WorkWithEX {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The column layout of the list of elements, with or without the zone column.
 DocColumns PeColumns(bool bZona) {
@@ -73,10 +73,10 @@ Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QSt
     const QString addit = comp.AdditVarNum(sVN);
     const QString docum = comp.DocumVarNum(sVN);
     QString note = comp.NoteVarNum(sVN, false);
-    note = NotePhraseBreak(note, QStringLiteral("Не устанавливается"), "Не устана-" + kCrLf + "вливается");
-    note = NotePhraseBreak(note, QStringLiteral("Элемент печатного монтажа"),
-                           "Элемент" + kCrLf + "печатного" + kCrLf + "монтажа");
-    note = NotePhraseBreak(note, QStringLiteral("Элемент конструкции"), "Элемент" + kCrLf + "конструкции");
+    note = NotePhraseBreak(note, FixedNotes::kNotMounted, "Не устана-" + vb::vbCrLf + "вливается");
+    note = NotePhraseBreak(note, FixedNotes::kPrintedElement,
+                           "Элемент" + vb::vbCrLf + "печатного" + vb::vbCrLf + "монтажа");
+    note = NotePhraseBreak(note, FixedNotes::kConstructionElement, "Элемент" + vb::vbCrLf + "конструкции");
     const bool atSign = DbxUtils::SplitAtSign(type1, subType);
 
     QString name = type1 + subType;
@@ -179,7 +179,7 @@ QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QStr
     if (!sNote.contains(sPhrase, Qt::CaseInsensitive)) return sNote;
     const QStringList pieces = sNote.split(sPhrase, Qt::KeepEmptyParts, Qt::CaseInsensitive);
     for (const QString& piece : pieces)
-        if (!piece.isEmpty()) return sBroken + kCrLf + vb::Trim(pieces.join(u' '));
+        if (!piece.isEmpty()) return sBroken + vb::vbCrLf + vb::Trim(pieces.join(u' '));
     return sBroken;
 }
 
@@ -198,7 +198,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         table(1, cols.name) = QStringLiteral("Наименование");
         table(1, cols.qty) = QStringLiteral("Кол.");
         table(1, cols.note) = QStringLiteral("Примечание");
-        table(1, cols.spis) = QStringLiteral("список");
+        table(1, cols.spis) = spis::kLinkHeading;
         // The spare column keeps the constant rows above the executions whatever the order of "_".
         for (int l = 0; l < nVars; ++l) {
             table(nFirstRow + l, cols.varNum) = arrProds[l][0];

@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class clsFunc;
@@ -259,6 +261,7 @@ public:
         try {
             statement();
         } catch (const std::exception&) {
+            // The caller passes this statement over by choice; its sequence goes on and what it wrote stays.
         }
     }
     static void PanelText(QLabel* sbPanel, const QString& sText);
@@ -673,6 +676,17 @@ private:
     // The end of every A3 heading: row heights, the registry link right of the table, both
     // heading rows centred.
     void FinishA3Heading(xl::Worksheet& sheet, const QString& sFontName, int linkColumn);
+    // An A4 layout with one heading row, as a table: the common first step, the columns left to
+    // right, each followed on a blank sheet by its starter entries, the link cell right of the last
+    // column, row 1 centred. A failure ends it with the member's box.
+    struct OneRowLayout {
+        const char* member;
+        std::span<const HeadColumn> columns;
+        std::function<void(xl::Worksheet&, int column)> starters = {};
+        double rowHeight = 0; // 0: row 1 keeps its height
+        bool activate = false;
+    };
+    void LayOneRowLayout(const QString& sFontName, bool bBlank, const OneRowLayout& layout);
     // The layouts of the general data and the main set, told apart by A1 and the box text.
     void ColWidthAndHead_OD_VK(const QString& sFontName, bool bBlank, const QString& headA1, const QString& sErrText);
     // The position tables of the two drawings, told apart by A1 and the box text.

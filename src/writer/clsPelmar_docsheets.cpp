@@ -11,6 +11,11 @@
 
 namespace {
 
+bool isRegistryOrTree(const QString& name) {
+    return spis::isNamed(name, spis::kSpisName, spis::Match::Exactly) ||
+           spis::isNamed(name, spis::kTreeName, spis::Match::Exactly);
+}
+
 // The kind folders of a project, looked for in this order.
 const char* const kKindFolders[] = {"Чертежи", "Схемы", "Тексты"};
 
@@ -169,7 +174,7 @@ void clsPelmar::NewWorksheetName(xl::Worksheet& oSheetSpec, clsAttDoc& oAD, cons
     try {
         xl::Workbook& book = *oSheetSpec.Parent();
         // 1
-        if (oSheetSpec.Name() == spis::kSpisName || oSheetSpec.Name() == spis::kTreeName) return;
+        if (isRegistryOrTree(oSheetSpec.Name())) return;
         // 2
         xl::SheetRef ref(&oSheetSpec);
         xl::Range oCell = SpisSheetCell(ref, bDisableEvents);
@@ -185,7 +190,7 @@ void clsPelmar::NewWorksheetName(xl::Worksheet& oSheetSpec, clsAttDoc& oAD, cons
         } else {
             step([&] { oSheetSpec.setName(QStringLiteral("Ничего")); });
             sNewName = QStringLiteral("Ничего");
-            step([&] { oSheetSpec.Move(nullptr, book.Worksheets().find(spis::kSpisName)); });
+            step([&] { oSheetSpec.Move(nullptr, spis::sheetNamed(book, spis::kSpisName, spis::Match::IgnoringCase)); });
             if (xl::Worksheet* oTree = SheetTree(book)) step([&] { oSheetSpec.Move(nullptr, oTree); });
         }
         // 6
@@ -207,7 +212,7 @@ void clsPelmar::NewWorksheetName(xl::Worksheet& oSheetSpec, clsAttDoc& oAD, cons
         const int n = book.Worksheets().Count();
         for (int i = 1; i <= n; ++i) {
             const QString at = book.Worksheets().Item(i).Name();
-            if (at == spis::kSpisName || at == spis::kTreeName) continue;
+            if (isRegistryOrTree(at)) continue;
             if (sNewName > at && (i == n || sNewName < book.Worksheets().Item(i + 1).Name())) {
                 step([&] { oSheetSpec.Move(nullptr, &book.Worksheets().Item(i)); });
                 break;
@@ -223,7 +228,7 @@ void clsPelmar::NewWorksheetName(xl::Worksheet& oSheetSpec, clsAttDoc& oAD, cons
 bool clsPelmar::DocumentIsDelete(xl::Worksheet& oWorksheet) {
     xl::Workbook& book = *oWorksheet.Parent();
     // 1
-    xl::Worksheet* oSpis = book.Worksheets().find(spis::kSpisName);
+    xl::Worksheet* oSpis = spis::sheetNamed(book, spis::kSpisName, spis::Match::IgnoringCase);
     if (!oSpis) throw vb::Error(vb::errSubscript, QStringLiteral("Нет листа список"));
     xl::FindOptions options;
     options.lookIn = xl::xlValues;

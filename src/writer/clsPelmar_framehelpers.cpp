@@ -2,6 +2,7 @@
 // the name field, the sheet-number cell and the name field's size by its number of lines.
 #include "platform/vb/vb.h"
 #include "writer/FrameParts.h"
+#include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
 QString clsPelmar::SumFormula(const QString& sRef, int nAdd) {
@@ -76,7 +77,7 @@ float clsPelmar::FontSizeByLines(const QString& sText, const QString& sFontName)
 }
 
 bool clsPelmar::IsStampFormula(const QString& sValue) {
-    return sValue.startsWith(QStringLiteral("=список!"));
+    return sValue.startsWith(spis::kReferencePrefix);
 }
 
 void clsPelmar::PutFrameValue(xl::Range oCell, const QString& sValue) {

@@ -43,7 +43,8 @@ void clsPelmar::LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool b
 }
 
 void clsPelmar::SpisLink(xl::Worksheet& sheet, const QString& sFontName, int column, int headRows) {
-    SetHyperlinkHead(sheet.Columns(column).Resize(headRows, 1), sFontName, {}, SheetSubAddress(kSpisName), kSpisName);
+    SetHyperlinkHead(sheet.Columns(column).Resize(headRows, 1), sFontName, {}, SheetSubAddress(kSpisName),
+                     spis::kLinkHeading);
 }
 
 void clsPelmar::ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank) {
@@ -61,7 +62,7 @@ void clsPelmar::ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank) {
         sheet.Columns(4).setHorizontalAlignment(xl::xlCenter);
         sheet.Columns(5).setColumnWidth(14.7);
         sheet.Columns(5).setShrinkToFit(true);
-        SetHyperlinkHead(sheet.Range("F1"), sFontName, {}, SheetSubAddress(kSpisName), kSpisName);
+        SetHyperlinkHead(sheet.Range("F1"), sFontName, {}, SheetSubAddress(kSpisName), spis::kLinkHeading);
         xl::Range head = sheet.Range("A1:E1");
         sheet.Range("B1").Font().setSize(FontSizeByFontName(sFontName, 11, 11, 12, 12, 0));
         sheet.Range("B1").setWrapText(true);
@@ -89,7 +90,7 @@ void clsPelmar::ColWidthAndHead_PE_NoZona(const QString& sFontName, bool bBlank)
         sheet.Columns(3).setHorizontalAlignment(xl::xlCenter);
         sheet.Columns(4).setColumnWidth(14.7);
         sheet.Columns(4).setShrinkToFit(true);
-        SetHyperlinkHead(sheet.Range("E1"), sFontName, {}, SheetSubAddress(kSpisName), kSpisName);
+        SetHyperlinkHead(sheet.Range("E1"), sFontName, {}, SheetSubAddress(kSpisName), spis::kLinkHeading);
         xl::Range head = sheet.Range("A1:D1");
         sheet.Range("A1").Font().setSize(FontSizeByFontName(sFontName, 11, 11, 12, 12, 0));
         sheet.Range("A1").setWrapText(true);
@@ -142,7 +143,7 @@ void clsPelmar::ColWidthAndHead_SPA(const QString& sFontName, bool bBlank) {
         sheet.Columns(7).setColumnWidth(13.5);
         sheet.Columns(7).setShrinkToFit(true);
 
-        SetHyperlinkHead(sheet.Range("H1"), sFontName, {}, SheetSubAddress(kSpisName), kSpisName);
+        SetHyperlinkHead(sheet.Range("H1"), sFontName, {}, SheetSubAddress(kSpisName), spis::kLinkHeading);
         if (!bBlank)
             SetHyperlinkHead(sheet.Range("I1"), sFontName, {}, SheetSubAddress(spis::kTreeName), spis::kTreeName);
 
@@ -220,7 +221,7 @@ void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
 
         sheet.Rows(1).setRowHeight(24);
         sheet.Rows(2).setRowHeight(50);
-        SetHyperlinkHead(sheet.Range("L1:L2"), sFontName, {}, SheetSubAddress(kSpisName), kSpisName);
+        SetHyperlinkHead(sheet.Range("L1:L2"), sFontName, {}, SheetSubAddress(kSpisName), spis::kLinkHeading);
         xl::Range headRows = sheet.Rows("1:2");
         headRows.setHorizontalAlignment(xl::xlCenter);
         headRows.setVerticalAlignment(xl::xlCenter);

@@ -1,12 +1,13 @@
 // Литера cells of a title block and the fitting of long values into their cells.
 #include "platform/vb/vb.h"
+#include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
 namespace {
 
 // A reference to the Лит cell of a registry row; only such a text is cut apart by formulas.
 bool isRegistryReference(const QString& s) {
-    const QString head = QStringLiteral("=список!R");
+    const QString head = spis::kReferencePrefix + u'R';
     if (!s.startsWith(head)) return false;
     const qsizetype c = s.indexOf(u'C', head.size());
     const auto digits = [](QStringView v) {

@@ -5,6 +5,7 @@
 #include "platform/system/MsgBox.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
 #include <QFile>
@@ -55,7 +56,6 @@ QString clsPelmar::AutoCADVer(const QString& ffn) {
 namespace {
 
 const QString kCr = QStringLiteral("\r");
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kListRows = 150;
 constexpr int kListFirstRow = 3;
 
@@ -200,7 +200,7 @@ void clsPelmar::UpdateVN(xl::Worksheet* oWorksheet) {
         const clsFunc& func = mFunc ? *mFunc : Start::oFunc;
         if (techFolder.isEmpty() || !func.DirectoryExists(techFolder + u'/' + B + u'*', D)) {
             Start::ShowError(QStringLiteral("Папка") + RepeatChar(2, kCr) + P + QStringLiteral("/ТЕХФАЙЛЫ/") + B +
-                             RepeatChar(2, kCr) + QStringLiteral("не обнаружена") + kCrLf +
+                             RepeatChar(2, kCr) + QStringLiteral("не обнаружена") + vb::vbCrLf +
                              QStringLiteral("Ведомость не будет обновлена"));
             return;
         }
@@ -236,12 +236,12 @@ void clsPelmar::UpdateVN(xl::Worksheet* oWorksheet) {
         QCoreApplication::processEvents();
 
         if (kept.isEmpty()) {
-            Start::ShowError(QStringLiteral("В папке") + kCrLf + S + kCrLf +
+            Start::ShowError(QStringLiteral("В папке") + vb::vbCrLf + S + vb::vbCrLf +
                              QStringLiteral("файлов для обновления ведомости не обнаружено"));
             return;
         }
 
-        const int answer = Start::ShowError(QStringLiteral("В папке") + kCrLf + D + RepeatChar(2, kCr) +
+        const int answer = Start::ShowError(QStringLiteral("В папке") + vb::vbCrLf + D + RepeatChar(2, kCr) +
                                                 QStringLiteral("обнаружены файлы для ведомости в количестве ") +
                                                 QString::number(kept.size()) + QStringLiteral(" шт.") + kCr + L +
                                                 RepeatChar(2, kCr) + QStringLiteral("Обновить ведомость?"),
@@ -293,7 +293,7 @@ void clsPelmar::UpdateVN(xl::Worksheet* oWorksheet) {
 
             ++r;
             list.put(r, columns->oboz, name);
-            const QStringList programLines = program.split(kCrLf, Qt::SkipEmptyParts);
+            const QStringList programLines = program.split(vb::vbCrLf, Qt::SkipEmptyParts);
             for (int i = 0; i < std::min<int>(2, programLines.size()); ++i)
                 list.put(r + i, columns->prim, programLines[i]);
             ++r;

@@ -1,6 +1,7 @@
 // Page markers of the edit layout: where each sheet of the finished form will end, marked on the
 // edit sheet itself, and the tidying done while scanning it.
 #include "platform/vb/vb.h"
+#include "writer/RegistrySheets.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 
@@ -109,7 +110,7 @@ bool clsPelmar::PageSpliterDelete(xl::Worksheet* oWorksheet, int& cSpis, int nHe
         for (int c = 1; c <= m; ++c) {
             const xl::Value& head = values(1, c);
             if (std::holds_alternative<xl::ErrorValue>(head)) continue;
-            if (VarToText(head, false).compare(QStringLiteral("список"), Qt::CaseInsensitive) != 0) continue;
+            if (!spis::isNamed(VarToText(head, false), spis::kLinkHeading, spis::Match::IgnoringCase)) continue;
             cSpis = c;
             for (int cc = c; cc <= m; ++cc)
                 for (int rr = 1; rr <= n; ++rr) {

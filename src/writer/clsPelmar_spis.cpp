@@ -62,17 +62,15 @@ namespace {
 using spis::kSpisName;
 using spis::kTreeName;
 
-// The workbook's sheet of exactly this name.
 xl::Worksheet* exactSheet(xl::Workbook& book, const QString& name) {
-    xl::Worksheet* sheet = book.Sheets().find(name);
-    return sheet && sheet->Name() == name ? sheet : nullptr;
+    return spis::sheetNamed(book, name, spis::Match::Exactly);
 }
 
 // A sheet whose name differs from `name` only in letter case is not that sheet, and the workbook
 // cannot take one of that name beside it: stop before anything is added.
 void refuseNamedAlike(xl::Workbook& book, const QString& name) {
-    const xl::Worksheet* alike = book.Sheets().find(name);
-    if (alike && alike->Name() != name)
+    const xl::Worksheet* alike = spis::sheetNamed(book, name, spis::Match::IgnoringCase);
+    if (alike && !spis::isNamed(alike->Name(), name, spis::Match::Exactly))
         throw vb::Error(
             vb::errInvalidCall,
             QStringLiteral("Лист «%1» не может служить листом «%2»: имена различаются только регистром букв")
@@ -91,8 +89,8 @@ xl::Worksheet* clsPelmar::FindSPISOK(xl::Workbook& oWorkbook, const QString& sFo
         bool bTree = false;
         for (int i = 1; i <= sheets.Count(); ++i) {
             xl::Worksheet& s = sheets.Item(i);
-            if (s.Name() == kSpisName) oSpis = &s;
-            if (s.Name() == kTreeName) bTree = true;
+            if (spis::isNamed(s.Name(), kSpisName, spis::Match::Exactly)) oSpis = &s;
+            if (spis::isNamed(s.Name(), kTreeName, spis::Match::Exactly)) bTree = true;
         }
         if (!oSpis) refuseNamedAlike(oWorkbook, kSpisName);
         if (!bTree) refuseNamedAlike(oWorkbook, kTreeName);

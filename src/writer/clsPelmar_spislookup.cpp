@@ -83,6 +83,7 @@ xl::Range clsPelmar::RowWithAttribs(xl::SheetRef& oWorksheet, SpisColumnMap& col
             oSpis = bLookOnly ? SheetByName(book, kSpisName) : FindSPISOK(book, QString(), false, bDisableEvents);
         }
     } catch (const std::exception&) {
+        // No registry to be had is no failure here: the caller sees none and writes plain values.
         oSpis = nullptr;
     }
     bLookOnly = oSpis != nullptr;
@@ -135,8 +136,9 @@ QString clsPelmar::SpisFileName(const xl::Workbook& oWorkbook) {
 
 xl::Worksheet* clsPelmar::SheetByName(xl::Workbook& oWorkbook, const QString& sName) {
     try {
-        return oWorkbook.Worksheets().find(sName);
+        return spis::sheetNamed(oWorkbook, sName, spis::Match::IgnoringCase);
     } catch (const std::exception&) {
+        // A sheet that cannot be looked up is a missing sheet to every caller.
         return nullptr;
     }
 }

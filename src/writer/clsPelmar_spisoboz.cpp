@@ -137,6 +137,7 @@ xl::Worksheet* clsPelmar::SheetSpecByOboz(xl::Workbook& oBookPj, const QString& 
         if (sShee.isEmpty()) return nullptr;
         return oBookPj.Worksheets().find(sShee);
     } catch (const std::exception&) {
+        // A look-up that cannot be made finds nothing; the caller goes on without the sheet.
         return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 // Reading a document's attribute set back from its row of the registry sheet "список".
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbString.h"
+#include "writer/RegistrySheets.h"
 #include "writer/SpisColumns.h"
 #include "writer/clsPelmar.h"
 
@@ -28,7 +29,7 @@ bool clsPelmar::AttribsFromSPIS(clsAttDoc& oAD, xl::SheetRef& oSheetDoc, QLabel*
         // 3
         if (row.isNothing() || oSheetDoc.isNothing()) return false;
         xl::Worksheet& sheet = *oSheetDoc.get();
-        if (sheet.Name().compare(QStringLiteral("список"), Qt::CaseInsensitive) == 0) return false;
+        if (spis::isNamed(sheet.Name(), spis::kSpisName, spis::Match::IgnoringCase)) return false;
         // 4
         oAD.Clear();
         // 5

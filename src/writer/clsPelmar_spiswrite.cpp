@@ -9,7 +9,6 @@
 
 namespace {
 
-using spis::kSpisName;
 using spis::kTreeName;
 
 // The columns written straight into their cells, in the order written; each is followed by its
@@ -66,11 +65,10 @@ void clsPelmar::AttribsToSPIS(xl::Worksheet* oSheetDoc, clsAttDoc& oAD, const QS
             };
             // 5
             const QString sName = mSheet.get()->Name();
-            const QString sRow = QStringLiteral("=список!R%1C").arg(row.Row());
+            const QString sRow = spis::rowReference(row.Row());
             const QString F1 = sRow + QString::number(column(spis::Oboz));
             const QString F2 = sRow + QString::number(column(spis::Naim));
-            const QString F3 =
-                QStringLiteral("=CONCATENATE(\"Изм. \",список!R%1C%2)").arg(row.Row()).arg(column(spis::Izme));
+            const QString F3 = QStringLiteral("=CONCATENATE(\"Изм. \",%1%2)").arg(sRow.mid(1)).arg(column(spis::Izme));
             // 6
             xl::Range oLink = findLinkCell(*oSheetDoc, kTreeName);
             bool bMerged = false;
@@ -79,7 +77,7 @@ void clsPelmar::AttribsToSPIS(xl::Worksheet* oSheetDoc, clsAttDoc& oAD, const QS
                 if (SheetByName(book, kTreeName))
                     SetHyperlinkHead(oLink, sFontName, {}, SheetSubAddress(kTreeName), kTreeName);
             } else {
-                oLink = findLinkCell(*oSheetDoc, kSpisName);
+                oLink = findLinkCell(*oSheetDoc, spis::kLinkHeading);
                 if (!oLink.isNothing()) {
                     bMerged = oLink.MergeCells().value_or(false);
                     QString sProduct;

@@ -1,6 +1,7 @@
 // The title block of a formed document refers to the document's row on the registry sheet: each
 // reference member of the attribute set gets the formula text of the row's cell for its field.
 #include "platform/excel/Workbook.h"
+#include "writer/RegistrySheets.h"
 #include "writer/SpisColumns.h"
 #include "writer/clsPelmar.h"
 
@@ -39,7 +40,7 @@ void clsPelmar::AttribsRefFromSPIS(clsAttDoc* oAD, xl::Worksheet& oWorksheet) {
     const xl::Range row = RowWithAttribs(ref, mSpisColumns, false, bLookOnly, nLastCol, bDisableEvents);
     if (row.isNothing() || !oAD) return;
     // 3: a column the registry lacks keeps its member's reference empty, so the frame shows the value
-    const QString sPrefix = QStringLiteral("=список!R%1C").arg(row.Row());
+    const QString sPrefix = spis::rowReference(row.Row());
     const auto refTo = [&](spis::Entry e) {
         const int c = mSpisColumns[e];
         return c > 0 ? sPrefix + QString::number(c) : QString();

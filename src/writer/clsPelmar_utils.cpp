@@ -68,6 +68,7 @@ xl::Workbook* clsPelmar::ExcelWorkbookAdd(xl::Application* oExcel) {
     try {
         return &oExcel->Workbooks().Add();
     } catch (const std::exception&) {
+        // No workbook is the answer; every caller checks it.
         return nullptr;
     }
 }

@@ -57,6 +57,7 @@ void clsPelmar::VP_Summing(xl::SheetRef oWorksheet) {
                 try {
                     sum += vb::CDbl(t);
                 } catch (const std::exception&) {
+                    // A quantity that is no number stays out of the sum and is painted yellow below.
                     number = false;
                 }
                 SkipFailing([&] {

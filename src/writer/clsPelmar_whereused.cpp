@@ -84,7 +84,9 @@ QString clsPelmar::WhereUsedObNa(xl::Application* oExcel, const QString& sObozDo
             const QString sKey = withoutBlanks(s);
             for (const auto& owned : oBook->sheets()) {
                 xl::Worksheet& sheet = *owned;
-                if (&sheet == oAside || sheet.Name() == kSpisName || sheet.Name() == kTreeName) continue;
+                if (&sheet == oAside || spis::isNamed(sheet.Name(), kSpisName, spis::Match::Exactly) ||
+                    spis::isNamed(sheet.Name(), kTreeName, spis::Match::Exactly))
+                    continue;
                 const xl::ValueArray v = ContentValues(sheet);
                 if (v.rows() == 0) continue;
                 int cOboz = 0, cNaim = 0;

@@ -159,6 +159,34 @@ TEST_F(StoredDocuments, AStoredRowLoadsBackIntoTheSet) {
     EXPECT_EQ(boxes.prompts(), QStringList{QStringLiteral("AttribsFromDOCUS: Неизвестный вид запроса: excel")});
 }
 
+// Every field a store writes comes back from a load under its own column, but for the extra
+// signature rows 7 to 9, which are written and never read back.
+TEST_F(StoredDocuments, EveryStoredFieldLoadsBackIntoItself) {
+    start();
+    const QList<F::Field> lines = {F::aNaim1, F::aNaim2, F::aNaim3, F::aTdoc1, F::aTdoc2, F::aTdoc3, F::aMate1,
+                                   F::aMate2, F::aMate3, F::aFirm1, F::aFirm2, F::aFirm3, F::aLite};
+    const QList<F::Field> notLoaded = {F::aJob1,     F::aJob2,         F::aJob3,     F::aJob4,     F::aJob5,
+                                       F::aJob6,     F::aJob7,         F::aJob8,     F::aJob9,     F::aFam7,
+                                       F::aFam8,     F::aFam9,         F::aDat7,     F::aDat8,     F::aDat9,
+                                       F::aMateMCAD, F::aHatchStyleKO, F::aMateDBSW, F::aDensMCAD, F::aFrmt};
+    clsAttDoc stored;
+    for (int f = 0; f < F::FieldCount; ++f)
+        if (!lines.contains(F::Field(f))) stored.let(F::Field(f), QString::fromLatin1(F::info(F::Field(f)).name));
+    ASSERT_TRUE(docs.AttribsToDB(stored, {}, {}));
+
+    clsAttDoc loaded;
+    loaded.let(F::aOboz, stored.get(F::aOboz));
+    loaded.let(F::aIzme, stored.get(F::aIzme));
+    ASSERT_EQ(docs.AttribsFromDOCUS(loaded, QStringLiteral("Excel")), 1);
+    for (int i = 0; i < F::FieldCount; ++i) {
+        const F::Field f = F::Field(i);
+        if (lines.contains(f)) continue;
+        EXPECT_EQ(loaded.get(f), notLoaded.contains(f) ? QString() : stored.get(f)) << F::info(f).name;
+    }
+    EXPECT_EQ(docus(QStringLiteral("JOB7 || FAM8 || DAT9")), QStringList{QStringLiteral("aJob7aFam8aDat9")});
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join(u'|').toStdString();
+}
+
 TEST_F(StoredDocuments, LoadingFollowsTheStoredLettersAndNulls) {
     folder.exec(QStringLiteral("INSERT INTO DOCUS (OBOZ, LITE, PROJ, FILEAI) VALUES ('А1', 'О,А1,Б', 'P_X', 'f'), "
                                "('А2', 'О:А1', NULL, NULL), ('А3', NULL, 'Q', 'g'), ('А4', '', 'Q', 'g');"));

@@ -132,8 +132,9 @@ TEST_F(SettingsWindow, EveryPageShowsItsCaptionsAndHeadingsWholeAtTheDefaultSize
         }
         // The window holds the grown page and its buttons.
         for (const QWidget* part : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (part->isVisible())
+            if (part->isVisible()) {
                 EXPECT_TRUE(w.rect().contains(part->geometry())) << captionfit::where(part).toStdString();
+            }
         }
     }
 }

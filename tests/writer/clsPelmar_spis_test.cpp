@@ -239,6 +239,29 @@ TEST_F(StampRefTest, ReferencesPointIntoTheRow) {
     EXPECT_EQ(writer.currentSheet(), sheet);
 }
 
+// Reading and linking find the registry whatever the letter case of its name; finding or making
+// it takes only the exact name, so a registry named in other letters is never made twice.
+TEST_F(StampRefTest, RegistryNamedInOtherLettersIsReadButNotTakenForMaking) {
+    const std::pair<const char*, bool> cases[] = {{"список", true}, {"Список", false}, {"СПИСОК", false}};
+    for (const auto& [name, made] : cases) {
+        SCOPED_TRACE(name);
+        book = &app.Workbooks().Add();
+        sheet = &book->Sheets().Item(1);
+        rowSeven({{"C7", "АБВГ.1"}}).setName(QString::fromUtf8(name));
+        clsAttDoc found;
+        writer.AttribsRefFromSPIS(&found, *sheet);
+        EXPECT_EQ(found.getRef(clsAttDoc::aOboz), "=список!R7C3");
+        EXPECT_EQ(found.get(clsAttDoc::aOboz), "АБВГ.1");
+
+        boxes.shown.clear();
+        bool events = false;
+        xl::Worksheet* spis = writer.FindSPISOK(*book, {}, false, events);
+        EXPECT_EQ(spis != nullptr, made);
+        EXPECT_EQ(boxes.prompts().size(), made ? 0 : 1);
+        EXPECT_EQ(book->Sheets().Count(), 3);
+    }
+}
+
 TEST_F(StampRefTest, LiteCellIsPaddedToTwoCommas) {
     const std::pair<const char*, const char*> cases[] = {
         {"", ",,"}, {"О1", "О1,,"}, {"О1,А", "О1,А,"}, {"О1,А,Б", "О1,А,Б"}, {",,,", ",,,"},

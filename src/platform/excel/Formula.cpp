@@ -84,6 +84,7 @@ std::shared_ptr<const Formula> Formula::parse(const QString& text, bool r1c1, Sh
         try {
             return std::make_shared<ParsedFormula>(fx::parseFormula(text, true, sheet, at, context));
         } catch (const vb::Error&) {
+            // Not R1C1 either: the A1 failure below is the one the caller sees.
         }
         throw;
     }

@@ -3,6 +3,7 @@
 #include "platform/excel/FormulaRefText.h"
 #include "platform/excel/XlsxFile.h"
 #include "platform/excel/XlsxStyles.h"
+#include "platform/excel/ZipOwner.h"
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 #include <QBuffer>
@@ -17,7 +18,6 @@
 #include <set>
 #include <unistd.h>
 #include <xlsxwriter.h>
-#include <zip.h>
 
 namespace xl {
 
@@ -482,7 +482,7 @@ void writeOwnViews(const Workbook& book, vb::SafeFile& target, const QString& fi
     zip_source_t* archive = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, nullptr);
     if (!archive) fail(fileName, QStringLiteral("не хватило памяти"));
     const auto freeArchive = qScopeGuard([&] { zip_source_free(archive); });
-    zip_t* zip = zip_open_from_source(archive, 0, nullptr);
+    ZipHandle zip(zip_open_from_source(archive, 0, nullptr));
     if (!zip) fail(fileName, QStringLiteral("не удалось открыть записанный файл"));
     // Kept past the close, which leaves the new file in it.
     zip_source_keep(archive);
@@ -490,40 +490,37 @@ void writeOwnViews(const Workbook& book, vb::SafeFile& target, const QString& fi
     std::vector<QByteArray> texts;
     texts.reserve(parts.size());
     for (const auto& [part, view, format] : parts) {
-        const zip_int64_t index = zip_name_locate(zip, part.constData(), 0);
+        const zip_int64_t index = zip_name_locate(zip.get(), part.constData(), 0);
         zip_stat_t st;
-        zip_file_t* file = index < 0 || zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0
+        zip_file_t* file = index < 0 || zip_stat_index(zip.get(), zip_uint64_t(index), 0, &st) != 0
                                ? nullptr
-                               : zip_fopen_index(zip, zip_uint64_t(index), 0);
+                               : zip_fopen_index(zip.get(), zip_uint64_t(index), 0);
         QByteArray xml(file ? qsizetype(st.size) : 0, Qt::Uninitialized);
         const bool read = file && zip_fread(file, xml.data(), st.size) == zip_int64_t(st.size);
         if (file) zip_fclose(file);
         const qsizetype viewAt = xml.indexOf("<sheetView ");
         const qsizetype formatAt = xml.indexOf("<sheetFormatPr ");
         if (!read || viewAt < 0 || formatAt < viewAt) {
-            zip_discard(zip);
             fail(fileName, QStringLiteral("нет вида или формата листа ") + QString::fromUtf8(part));
         }
         // The later one first, so that the earlier one's place holds.
         xml.insert(formatAt + qsizetype(sizeof("<sheetFormatPr") - 1), format);
         xml.insert(viewAt + qsizetype(sizeof("<sheetView") - 1), view);
         texts.push_back(xml);
-        zip_source_t* source = zip_source_buffer(zip, texts.back().constData(), zip_uint64_t(texts.back().size()), 0);
+        zip_source_t* source =
+            zip_source_buffer(zip.get(), texts.back().constData(), zip_uint64_t(texts.back().size()), 0);
         // Added anew at the fastest level: the library keeps a replaced part at its original
         // method with its slowest level, which would take longer than writing the whole workbook.
-        const zip_int64_t added = source && zip_delete(zip, zip_uint64_t(index)) == 0
-                                      ? zip_file_add(zip, part.constData(), source, ZIP_FL_ENC_UTF_8)
+        const zip_int64_t added = source && zip_delete(zip.get(), zip_uint64_t(index)) == 0
+                                      ? zip_file_add(zip.get(), part.constData(), source, ZIP_FL_ENC_UTF_8)
                                       : -1;
         if (source && added < 0) zip_source_free(source);
-        if (added < 0 || zip_set_file_compression(zip, zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0) {
-            zip_discard(zip);
+        if (added < 0 || zip_set_file_compression(zip.get(), zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0) {
             fail(fileName, QStringLiteral("вид листа ") + QString::fromUtf8(part));
         }
     }
-    if (zip_close(zip) != 0) {
-        zip_discard(zip);
-        fail(fileName, QStringLiteral("не хватило памяти"));
-    }
+    if (zip_close(zip.get()) != 0) fail(fileName, QStringLiteral("не хватило памяти"));
+    zip.release(); // closed: the library has freed it
     zip_stat_t st;
     QByteArray result;
     if (zip_source_stat(archive, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(archive) == 0) {
@@ -572,24 +569,23 @@ int scratchError(const QString& folder, qint64 bytes) {
 // whole.
 void checkPartsWhole(const QByteArray& path, const QString& fileName, const QString& scratch) {
     int error = 0;
-    zip_t* zip = zip_open(path.constData(), ZIP_RDONLY, &error);
+    const ZipHandle zip(zip_open(path.constData(), ZIP_RDONLY, &error));
     if (!zip) fail(fileName, QStringLiteral("не удалось открыть записанный файл"));
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     qint64 total = 0;
     QByteArray cut;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0) continue;
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &st) != 0) continue;
         total += qint64(st.size);
         const QByteArray name(st.name);
         if (!cut.isEmpty() || (!name.endsWith(".xml") && !name.endsWith(".rels"))) continue;
         QByteArray xml(qsizetype(st.size), Qt::Uninitialized);
-        zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        zip_file_t* file = zip_fopen_index(zip.get(), zip_uint64_t(i), 0);
         const bool read = file && zip_fread(file, xml.data(), st.size) == zip_int64_t(st.size);
         if (file) zip_fclose(file);
         if (!read || !xmlPartWhole(xml)) cut = name;
     }
-    zip_discard(zip);
     if (cut.isEmpty()) return;
     const int why = scratchError(scratch, total + (1 << 20));
     fail(fileName, QStringLiteral("временные файлы в папке %1 не записаны: %2 (часть %3 записана не полностью)")

@@ -4,6 +4,9 @@
 
 namespace vb {
 
+// VB's vbCrLf: the line break of texts kept in the database, on the clipboard and in message boxes.
+inline const QString vbCrLf = QStringLiteral("\r\n");
+
 // VB's vbBinaryCompare and vbTextCompare: exact by character code, or ignoring letter case.
 enum class Compare { Binary, Text };
 

@@ -8,6 +8,7 @@
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbNumber.h"
 #include "ui/ListRows.h"
+#include "ui/VarColumns.h"
 
 #include <QHash>
 #include <QLabel>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kHours = 3;
 const QString kPanel = QStringLiteral("Средняя наработка на отказ ");
 
 // Name key of the properties table: blanks removed, upper case.
@@ -58,7 +58,7 @@ void frmMain::MTBFByVars() {
     if (!Start::ReliabilityCalculate) {
         for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
             QTreeWidgetItem* row = lvVars->topLevelItem(p);
-            row->setText(kHours, rowInUse(row) ? QStringLiteral("—") : QString());
+            row->setText(VarColumn::Hours, rowInUse(row) ? QStringLiteral("—") : QString());
         }
         panelText(QStringLiteral("mtbf"), kPanel + QStringLiteral("(расчет отключен)"));
         return;
@@ -113,10 +113,10 @@ void frmMain::MTBFByVars() {
         for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
             QTreeWidgetItem* row = lvVars->topLevelItem(p);
             if (!rowInUse(row) || a > m) {
-                row->setText(kHours, QString());
+                row->setText(VarColumn::Hours, QString());
                 continue;
             }
-            row->setText(kHours,
+            row->setText(VarColumn::Hours,
                          (approximate[size_t(a)] ? QStringLiteral("~") : QString()) + FormatMTBF(sums[size_t(a)]));
             ++a;
         }
@@ -124,7 +124,7 @@ void frmMain::MTBFByVars() {
         return;
     }
     for (int p = 0; p < lvVars->topLevelItemCount(); ++p)
-        lvVars->topLevelItem(p)->setText(kHours, QString());
+        lvVars->topLevelItem(p)->setText(VarColumn::Hours, QString());
     const QString hours =
         sums[0] < 0 ? QStringLiteral("?")
                     : (approximate[0] ? QStringLiteral("~") : QString()) + FormatMTBF(sums[0]) + QStringLiteral(" ч");

@@ -11,6 +11,7 @@
 #include "ui/GuardedFilter.h"
 #include "ui/ListRows.h"
 #include "ui/Twips.h"
+#include "ui/VarColumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -311,7 +312,7 @@ void frmMain::cboTitle_Click() {
     const QString entry = cboTitle->currentText();
     if (number == kLetters)
         for (int p = 0; p < lvVars->topLevelItemCount(); ++p)
-            lvVars->topLevelItem(p)->setText(2, QString());
+            lvVars->topLevelItem(p)->setText(VarColumn::Literal, QString());
     row->setText(0, entry);
     stampBoldByKept(row);
     if (bKrrMode) {

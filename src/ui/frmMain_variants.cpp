@@ -11,6 +11,7 @@
 #include "ui/DropDownCombo.h"
 #include "ui/ListRows.h"
 #include "ui/Twips.h"
+#include "ui/VarColumns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,10 +31,6 @@ using ListRows::isBold;
 using ListRows::setBold;
 
 namespace {
-
-constexpr int kCipher = 1;
-constexpr int kLiteral = 2;
-constexpr int kHours = 3;
 
 bool isChecked(const QTreeWidgetItem* row) {
     return row->checkState(0) == Qt::Checked;
@@ -56,7 +53,7 @@ void frmMain::buildVariants() {
     connectGuarded(chkVars, &QCheckBox::clicked, this, "chkVars_Click", &frmMain::chkVars_Click);
     connectGuarded(chkSelection, &QCheckBox::clicked, this, "chkSelection_Click", &frmMain::chkSelection_Click);
 
-    lvVars->setColumnCount(4);
+    lvVars->setColumnCount(VarColumn::Count);
     lvVars->setHeaderLabels(
         {QStringLiteral("Исп."), QStringLiteral("Шифр (код)"), QStringLiteral("Лит."), QStringLiteral("Tо, ч")});
     lvVars->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -66,7 +63,7 @@ void frmMain::buildVariants() {
     connectGuarded(lvVars, &QTreeWidget::itemClicked, this, "lvVars_ItemClick",
                    [this](QTreeWidgetItem* row) { lvVars_ItemClick(row); });
     connectGuarded(lvVars->header(), &QHeaderView::sectionClicked, this, "lvVars_ColumnClick", [this](int column) {
-        if (column == kCipher) mnuProdInde_Click();
+        if (column == VarColumn::Cipher) mnuProdInde_Click();
     });
     // The list follows what it holds: a cipher read, typed or cleared, a row added or taken away.
     QAbstractItemModel* rows = lvVars->model();
@@ -178,8 +175,8 @@ void frmMain::ListViewVarsCheck(const QString& sProducts, QStringList& arrVarNum
             setVarChecked(row, true);
             setBold(row, true);
             row->setSelected(false);
-            row->setText(kCipher, segment.cipher);
-            row->setText(kLiteral, segment.literal);
+            row->setText(VarColumn::Cipher, segment.cipher);
+            row->setText(VarColumn::Literal, segment.literal);
             row->setData(0, RowRole::Tag, segment.cipher + u',' + segment.literal);
             const int position = lvVars->indexOfTopLevelItem(row);
             while (arrVarNums.size() <= position)
@@ -202,10 +199,10 @@ void frmMain::ProductVarNums(ProductVariants::ProductTable& arrProds, QString& s
         if (!inUse(row)) continue;
         if (k >= arrProds.size()) arrProds.append(std::array<QString, 3>{});
         const QString number = row->text(0);
-        arrProds[k] = {number, vb::Trim(row->text(kCipher)), vb::Trim(row->text(kLiteral))};
+        arrProds[k] = {number, vb::Trim(row->text(VarColumn::Cipher)), vb::Trim(row->text(VarColumn::Literal))};
         if (!sProdVarNums.isEmpty()) sProdVarNums += QStringLiteral(", ");
         sProdVarNums += number;
-        sXmlProds += ProductVariants::SegmentText(number, row->text(kCipher), row->text(kLiteral));
+        sXmlProds += ProductVariants::SegmentText(number, row->text(VarColumn::Cipher), row->text(VarColumn::Literal));
         ++k;
     }
 }
@@ -431,7 +428,7 @@ void frmMain::lvVars_ItemCheck(QTreeWidgetItem* row) {
     CompItemsToConstOrVariSections();
     QApplication::restoreOverrideCursor();
     if (!checked)
-        for (int c : {kCipher, kLiteral, kHours})
+        for (int c : {VarColumn::Cipher, VarColumn::Literal, VarColumn::Hours})
             row->setText(c, QString());
     setBold(row, checked);
     lblVar->setText(u'-' + row->text(0));
@@ -447,25 +444,25 @@ void frmMain::mnuProdInde_Click() {
     if (!row || !isChecked(row)) return;
     const std::optional<QString> answer =
         sys::inputBox(QStringLiteral("Введите шифр (код) для исполнения -") + row->text(0) + u':',
-                      QStringLiteral("Изменение шифра (кода) исполнения"), row->text(kCipher));
+                      QStringLiteral("Изменение шифра (кода) исполнения"), row->text(VarColumn::Cipher));
     // Cancel keeps the cipher; an empty answer given with OK clears it.
-    if (!answer || *answer == row->text(kCipher)) return;
+    if (!answer || *answer == row->text(VarColumn::Cipher)) return;
     if (!ProductVariants::CipherIsValid(*answer)) {
         Start::ShowError(QStringLiteral("Шифр не может содержать запятую и знаки < >"));
         return;
     }
-    row->setText(kCipher, *answer);
+    row->setText(VarColumn::Cipher, *answer);
 }
 
 void frmMain::LiteChange(QAction* item) {
     QTreeWidgetItem* current = lvVars->selectedItems().value(0);
     if (!current || !isChecked(current)) return;
     const QString literal = item->text().remove(u'&');
-    current->setText(kLiteral, literal);
+    current->setText(VarColumn::Literal, literal);
     QString common = literal;
     for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
         const QTreeWidgetItem* row = lvVars->topLevelItem(p);
-        if (isChecked(row) && row->text(kLiteral) != literal) common = QStringLiteral("—");
+        if (isChecked(row) && row->text(VarColumn::Literal) != literal) common = QStringLiteral("—");
     }
     QTreeWidgetItem* stamp = stampRow(16);
     stamp->setText(0, common);

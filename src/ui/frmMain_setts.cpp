@@ -34,7 +34,8 @@ void frmMain::settsOnDoubleClick() {
     const std::pair<QLineEdit*, int> boxes[] = {{txtTitle, 0}, {txtSType, 1}, {txtValue, 2}, {txtAddit, 4},
                                                 {txtDocum, 5}, {txtNote, 6},  {txtSupp, 7},  {txtCode, 8}};
     for (const auto& [box, index] : boxes)
-        box->installEventFilter(new GuardedFilter(this, "AttrBox_DblClick", [this, index](QObject*, QEvent* event) {
-            return attrBoxDoubleClick(this, index, event);
-        }));
+        box->installEventFilter(
+            new GuardedFilter(this, "AttrBox_DblClick", [this, index = index](QObject*, QEvent* event) {
+                return attrBoxDoubleClick(this, index, event);
+            }));
 }

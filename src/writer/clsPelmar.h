@@ -673,9 +673,6 @@ private:
     }
     // The link to the registry sheet in the heading rows of a column.
     void SpisLink(xl::Worksheet& sheet, const QString& sFontName, int column, int headRows);
-    // The end of every A3 heading: row heights, the registry link right of the table, both
-    // heading rows centred.
-    void FinishA3Heading(xl::Worksheet& sheet, const QString& sFontName, int linkColumn);
     // An A4 layout with one heading row, as a table: the common first step, the columns left to
     // right, each followed on a blank sheet by its starter entries, the link cell right of the last
     // column, row 1 centred. A failure ends it with the member's box.
@@ -687,6 +684,17 @@ private:
         bool activate = false;
     };
     void LayOneRowLayout(const QString& sFontName, bool bBlank, const OneRowLayout& layout);
+    // An A3 layout with two heading rows, as a table: the common first step, the columns left to
+    // right, each followed by its extra step where it has one, the heading rows' heights, the
+    // registry link right of the last column and both rows centred. A failure ends it with the
+    // member's box, or with the program's box for the layout whose errors go there.
+    struct TwoRowLayout {
+        const char* member;
+        std::span<const HeadColumn> columns;
+        std::function<void(xl::Worksheet&, int column)> after = {};
+        bool programBox = false;
+    };
+    void LayTwoRowLayout(const QString& sFontName, bool bBlank, const TwoRowLayout& layout);
     // The layouts of the general data and the main set, told apart by A1 and the box text.
     void ColWidthAndHead_OD_VK(const QString& sFontName, bool bBlank, const QString& headA1, const QString& sErrText);
     // The position tables of the two drawings, told apart by A1 and the box text.

@@ -13,46 +13,62 @@ constexpr Sizes kLineNumbersHead{11, 12, 10, 14};
 
 } // namespace
 
-void clsPelmar::FinishA3Heading(xl::Worksheet& sheet, const QString& sFontName, int linkColumn) {
-    sheet.Rows(1).setRowHeight(24);
-    sheet.Rows(2).setRowHeight(50);
-    SpisLink(sheet, sFontName, linkColumn, 2);
-    xl::Range rows = sheet.Rows("1:2");
-    rows.setHorizontalAlignment(xl::xlCenter);
-    rows.setVerticalAlignment(xl::xlCenter);
-}
-
-void clsPelmar::ColWidthAndHead_VSA_VED(const QString& sFontName, bool bBlank) {
+void clsPelmar::LayTwoRowLayout(const QString& sFontName, bool bBlank, const TwoRowLayout& layout) {
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        LayColumn(sheet, sFontName, bBlank,
-                  {.column = 1,
-                   .width = 3,
-                   .heading = "№ строки",
-                   .columnSize = kLineNumbers,
-                   .headSize = kLineNumbersHead,
-                   .cleared = true,
-                   .general = true,
-                   .headOrientation = 90},
-                  2);
-        LayColumn(sheet, sFontName, bBlank,
-                  {.column = 2,
-                   .width = 38.4,
-                   .heading = "Обозначение",
-                   .columnSize = kText,
-                   .headSize = kText,
-                   .align = Align::LeftWhenBlank},
-                  2);
-        LayColumn(sheet, sFontName, bBlank,
-                  {.column = 3,
-                   .width = 68.26,
-                   .heading = "Наименование",
-                   .columnSize = kText,
-                   .headSize = kText,
-                   .align = Align::LeftWhenBlank},
-                  2);
+        for (const HeadColumn& c : layout.columns) {
+            LayColumn(sheet, sFontName, bBlank, c, 2);
+            if (layout.after) layout.after(sheet, c.column);
+        }
+        sheet.Rows(1).setRowHeight(24);
+        sheet.Rows(2).setRowHeight(50);
+        SpisLink(sheet, sFontName, layout.columns.back().column + 1, 2);
+        xl::Range rows = sheet.Rows("1:2");
+        rows.setHorizontalAlignment(xl::xlCenter);
+        rows.setVerticalAlignment(xl::xlCenter);
+    } catch (const std::exception& e) {
+        const QString member = QString::fromLatin1(layout.member) + u':';
+        if (layout.programBox)
+            ProgramBox(member + QStringLiteral(" \r\n\r\n"), e);
+        else
+            PelmarBox(member + u' ', e);
+    }
+}
 
+void clsPelmar::ColWidthAndHead_VSA_VED(const QString& sFontName, bool bBlank) {
+    const HeadColumn columns[] = {
+        {.column = 1,
+         .width = 3,
+         .heading = "№ строки",
+         .columnSize = kLineNumbers,
+         .headSize = kLineNumbersHead,
+         .cleared = true,
+         .general = true,
+         .headOrientation = 90},
+        {.column = 2,
+         .width = 38.4,
+         .heading = "Обозначение",
+         .columnSize = kText,
+         .headSize = kText,
+         .align = Align::LeftWhenBlank},
+        {.column = 3,
+         .width = 68.26,
+         .heading = "Наименование",
+         .columnSize = kText,
+         .headSize = kText,
+         .align = Align::LeftWhenBlank},
+        {.column = 6,
+         .width = 6,
+         .heading = "Общее\nкол.",
+         .headSize = {12, 12, 15, 15},
+         .align = Align::LeftWhenBlank,
+         .headOrientation = 90},
+        {.column = 7, .width = 42.2, .heading = "Примечание", .columnSize = kText, .align = Align::LeftWhenBlank},
+    };
+    // "Куда входит" over the columns D and E, laid after column 3: they are no columns of the table.
+    const auto whereUsed = [&](xl::Worksheet& sheet, int laid) {
+        if (laid != 3) return;
         xl::Range column = sheet.Columns(4);
         column.setColumnWidth(35.79);
         if (bBlank) column.setHorizontalAlignment(xl::xlLeft);
@@ -67,214 +83,185 @@ void clsPelmar::ColWidthAndHead_VSA_VED(const QString& sFontName, bool bBlank) {
         group.Font().setSize(SizeOf(sFontName, kText));
         group.Merge();
         group.Cells(1, 1).setValue(QStringLiteral("Куда входит"));
-
-        LayColumn(sheet, sFontName, bBlank,
-                  {.column = 6,
-                   .width = 6,
-                   .heading = "Общее\nкол.",
-                   .headSize = {12, 12, 15, 15},
-                   .align = Align::LeftWhenBlank,
-                   .headOrientation = 90},
-                  2);
-        LayColumn(
-            sheet, sFontName, bBlank,
-            {.column = 7, .width = 42.2, .heading = "Примечание", .columnSize = kText, .align = Align::LeftWhenBlank},
-            2);
-        FinishA3Heading(sheet, sFontName, 8);
-    } catch (const std::exception& e) {
-        PelmarBox(QStringLiteral("ColWidthAndHead_VSA_VDE: "), e);
-    }
+    };
+    LayTwoRowLayout(sFontName, bBlank, {.member = "ColWidthAndHead_VSA_VDE", .columns = columns, .after = whereUsed});
 }
 
 void clsPelmar::ColWidthAndHead_VI(const QString& sFontName, bool bBlank) {
-    try {
-        xl::Worksheet& sheet = sheetOf(mSheet);
-        CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        LayColumn(sheet, sFontName, bBlank,
-                  {.column = 1,
-                   .width = 3,
-                   .heading = "№ строки",
-                   .columnSize = kLineNumbers,
-                   .headSize = kLineNumbersHead,
-                   .cleared = true,
-                   .general = true,
-                   .headOrientation = 90},
-                  2);
-        sheet.Columns(1).Font().setItalic(mFontItalic);
-        const HeadColumn columns[] = {
-            {.column = 2,
-             .width = 48.2,
-             .heading = "Наименование",
-             .headSize = kText,
-             .align = Align::Left,
-             .headCentered = true},
-            {.column = 3,
-             .width = 38,
-             .heading = "Обозначение\nдокумента\nна поставку",
-             .headSize = kText,
-             .align = Align::Left,
-             .headCentered = true},
-            {.column = 4,
-             .width = 38,
-             .heading = "Организация,\nвыдавшая\nразрешение",
-             .headSize = kText,
-             .align = Align::Left,
-             .headCentered = true},
-            {.column = 5,
-             .width = 19.8,
-             .heading = "№ протокола\nразрешения\nи дата",
-             .headSize = kText,
-             .align = Align::Center,
-             .headCentered = true},
-            {.column = 6,
-             .width = 37.2,
-             .heading = "Куда входит\n(обозначение)",
-             .headSize = kText,
-             .align = Align::Left,
-             .headCentered = true},
-            {.column = 7,
-             .width = 17.2,
-             .heading = "Приме-\nчание",
-             .headSize = kText,
-             .align = Align::Left,
-             .headCentered = true},
-        };
-        for (const HeadColumn& c : columns)
-            LayColumn(sheet, sFontName, bBlank, c, 2);
-        FinishA3Heading(sheet, sFontName, 8);
-    } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("ColWidthAndHead_VI: \r\n\r\n"), e);
-    }
+    const HeadColumn columns[] = {
+        {.column = 1,
+         .width = 3,
+         .heading = "№ строки",
+         .columnSize = kLineNumbers,
+         .headSize = kLineNumbersHead,
+         .cleared = true,
+         .general = true,
+         .headOrientation = 90},
+        {.column = 2,
+         .width = 48.2,
+         .heading = "Наименование",
+         .headSize = kText,
+         .align = Align::Left,
+         .headCentered = true},
+        {.column = 3,
+         .width = 38,
+         .heading = "Обозначение\nдокумента\nна поставку",
+         .headSize = kText,
+         .align = Align::Left,
+         .headCentered = true},
+        {.column = 4,
+         .width = 38,
+         .heading = "Организация,\nвыдавшая\nразрешение",
+         .headSize = kText,
+         .align = Align::Left,
+         .headCentered = true},
+        {.column = 5,
+         .width = 19.8,
+         .heading = "№ протокола\nразрешения\nи дата",
+         .headSize = kText,
+         .align = Align::Center,
+         .headCentered = true},
+        {.column = 6,
+         .width = 37.2,
+         .heading = "Куда входит\n(обозначение)",
+         .headSize = kText,
+         .align = Align::Left,
+         .headCentered = true},
+        {.column = 7,
+         .width = 17.2,
+         .heading = "Приме-\nчание",
+         .headSize = kText,
+         .align = Align::Left,
+         .headCentered = true},
+    };
+    // The line-number column takes the italic setting.
+    const auto italicNumbers = [this](xl::Worksheet& sheet, int laid) {
+        if (laid == 1) sheet.Columns(1).Font().setItalic(mFontItalic);
+    };
+    LayTwoRowLayout(sFontName, bBlank,
+                    {.member = "ColWidthAndHead_VI", .columns = columns, .after = italicNumbers, .programBox = true});
 }
 
 void clsPelmar::ColWidthAndHead_DP(const QString& sFontName, bool bBlank) {
-    try {
-        xl::Worksheet& sheet = sheetOf(mSheet);
-        CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        const HeadColumn columns[] = {
-            {.column = 1,
-             .width = 3,
-             .heading = "№ строки",
-             .columnSize = kLineNumbers,
-             .headSize = kLineNumbersHead,
-             .cleared = true,
-             .general = true,
-             .headOrientation = 90},
-            {.column = 2,
-             .width = 43,
-             .heading = "Обозначение",
-             .columnSize = kText,
-             .headSize = kText,
-             .align = Align::LeftWhenBlank},
-            {.column = 3,
-             .width = 72,
-             .heading = "Наименование",
-             .columnSize = kText,
-             .headSize = kText,
-             .align = Align::LeftWhenBlank},
-            {.column = 4, .width = 9.5, .heading = "Кол.\nлистов", .headSize = kText, .align = Align::LeftWhenBlank},
-            {.column = 5,
-             .width = 57,
-             .heading = "Держатель подлинника",
-             .headSize = kText,
-             .align = Align::LeftWhenBlank},
-            {.column = 6, .width = 40.4, .heading = "Примечание", .columnSize = kText, .align = Align::LeftWhenBlank},
-        };
-        for (const HeadColumn& c : columns)
-            LayColumn(sheet, sFontName, bBlank, c, 2);
-        FinishA3Heading(sheet, sFontName, 7);
-    } catch (const std::exception& e) {
-        PelmarBox(QStringLiteral("ColWidthAndHead_DP: "), e);
-    }
+    const HeadColumn columns[] = {
+        {.column = 1,
+         .width = 3,
+         .heading = "№ строки",
+         .columnSize = kLineNumbers,
+         .headSize = kLineNumbersHead,
+         .cleared = true,
+         .general = true,
+         .headOrientation = 90},
+        {.column = 2,
+         .width = 43,
+         .heading = "Обозначение",
+         .columnSize = kText,
+         .headSize = kText,
+         .align = Align::LeftWhenBlank},
+        {.column = 3,
+         .width = 72,
+         .heading = "Наименование",
+         .columnSize = kText,
+         .headSize = kText,
+         .align = Align::LeftWhenBlank},
+        {.column = 4, .width = 9.5, .heading = "Кол.\nлистов", .headSize = kText, .align = Align::LeftWhenBlank},
+        {.column = 5, .width = 57, .heading = "Держатель подлинника", .headSize = kText, .align = Align::LeftWhenBlank},
+        {.column = 6, .width = 40.4, .heading = "Примечание", .columnSize = kText, .align = Align::LeftWhenBlank},
+    };
+    LayTwoRowLayout(sFontName, bBlank, {.member = "ColWidthAndHead_DP", .columns = columns});
 }
 
 void clsPelmar::ColWidthAndHead_VM(const QString& sFontName, bool bBlank) {
-    try {
-        xl::Worksheet& sheet = sheetOf(mSheet);
-        CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        const HeadColumn columns[] = {
-            {.column = 1,
-             .width = 10,
-             .heading = "Позиция",
-             .headSize = kText,
-             .align = Align::Center,
-             .cleared = true,
-             .general = true},
-            {.column = 2,
-             .width = 65,
-             .heading = "Наименование и техническая характеристика",
-             .headSize = kText,
-             .align = Align::LeftWhenBlank,
-             .headCentered = true},
-            {.column = 3,
-             .width = 28,
-             .heading = "Тип, марка,\nобозначение документа,\nопросного листа",
-             .headSize = kText,
-             .align = Align::LeftWhenBlank,
-             .headCentered = true},
-            {.column = 4,
-             .width = 20,
-             .heading = "Код оборудо-\nвания, изделия,\nматериала",
-             .headSize = kText,
-             .align = Align::LeftWhenBlank},
-            {.column = 5, .width = 20, .heading = "Завод-\nизготовитель", .headSize = kText, .align = Align::Center},
-            {.column = 6,
-             .width = 16.5,
-             .heading = "Единица\nизмере-\nния",
-             .headSize = kText,
-             .align = Align::LeftWhenBlank},
-            {.column = 7, .width = 11.5, .heading = "Коли-\nчество", .headSize = kText, .align = Align::LeftWhenBlank},
-            {.column = 8,
-             .width = 10,
-             .heading = "Масса\nединицы,\nкг",
-             .headSize = {14, 11, 15, 14},
-             .align = Align::LeftWhenBlank,
-             .headCentered = true},
-            {.column = 9,
-             .width = 19,
-             .heading = "Примечания",
-             .headSize = kText,
-             .align = Align::LeftWhenBlank,
-             .headCentered = true},
-        };
-        for (const HeadColumn& c : columns)
-            LayColumn(sheet, sFontName, bBlank, c, 2);
-        FinishA3Heading(sheet, sFontName, 10);
-    } catch (const std::exception& e) {
-        PelmarBox(QStringLiteral("ColWidthAndHead_VM: "), e);
-    }
+    const HeadColumn columns[] = {
+        {.column = 1,
+         .width = 10,
+         .heading = "Позиция",
+         .headSize = kText,
+         .align = Align::Center,
+         .cleared = true,
+         .general = true},
+        {.column = 2,
+         .width = 65,
+         .heading = "Наименование и техническая характеристика",
+         .headSize = kText,
+         .align = Align::LeftWhenBlank,
+         .headCentered = true},
+        {.column = 3,
+         .width = 28,
+         .heading = "Тип, марка,\nобозначение документа,\nопросного листа",
+         .headSize = kText,
+         .align = Align::LeftWhenBlank,
+         .headCentered = true},
+        {.column = 4,
+         .width = 20,
+         .heading = "Код оборудо-\nвания, изделия,\nматериала",
+         .headSize = kText,
+         .align = Align::LeftWhenBlank},
+        {.column = 5, .width = 20, .heading = "Завод-\nизготовитель", .headSize = kText, .align = Align::Center},
+        {.column = 6,
+         .width = 16.5,
+         .heading = "Единица\nизмере-\nния",
+         .headSize = kText,
+         .align = Align::LeftWhenBlank},
+        {.column = 7, .width = 11.5, .heading = "Коли-\nчество", .headSize = kText, .align = Align::LeftWhenBlank},
+        {.column = 8,
+         .width = 10,
+         .heading = "Масса\nединицы,\nкг",
+         .headSize = {14, 11, 15, 14},
+         .align = Align::LeftWhenBlank,
+         .headCentered = true},
+        {.column = 9,
+         .width = 19,
+         .heading = "Примечания",
+         .headSize = kText,
+         .align = Align::LeftWhenBlank,
+         .headCentered = true},
+    };
+    LayTwoRowLayout(sFontName, bBlank, {.member = "ColWidthAndHead_VM", .columns = columns});
 }
 
 void clsPelmar::ColWidthAndHead_D27(const QString& sFontName, bool bBlank) {
-    try {
-        xl::Worksheet& sheet = sheetOf(mSheet);
-        CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        LayColumn(sheet, sFontName, bBlank,
-                  {.column = 1,
-                   .width = 10,
-                   .heading = "Позиция",
-                   .headSize = kText,
-                   .align = Align::Center,
-                   .cleared = true,
-                   .general = true},
-                  2);
-        LayColumn(sheet, sFontName, bBlank,
-                  {.column = 2,
-                   .width = 75,
-                   .heading =
-                       "Наименование и техническая характеристика оборудования\nи материалов. Завод-изготовитель "
-                       "(для импортного оборудования - \nстрана, фирма)",
-                   .headSize = kText,
-                   .align = Align::LeftWhenBlank},
-                  2);
-        LayColumn(sheet, sFontName, bBlank,
-                  {.column = 3,
-                   .width = 26,
-                   .heading = "Тип, марка\nоборудования.\nОбозначение\nдокумента и номер\nопросного листа",
-                   .headSize = kText,
-                   .align = Align::LeftWhenBlank},
-                  2);
-
+    const HeadColumn columns[] = {
+        {.column = 1,
+         .width = 10,
+         .heading = "Позиция",
+         .headSize = kText,
+         .align = Align::Center,
+         .cleared = true,
+         .general = true},
+        {.column = 2,
+         .width = 75,
+         .heading = "Наименование и техническая характеристика оборудования\nи материалов. Завод-изготовитель "
+                    "(для импортного оборудования - \nстрана, фирма)",
+         .headSize = kText,
+         .align = Align::LeftWhenBlank},
+        {.column = 3,
+         .width = 26,
+         .heading = "Тип, марка\nоборудования.\nОбозначение\nдокумента и номер\nопросного листа",
+         .headSize = kText,
+         .align = Align::LeftWhenBlank},
+        {.column = 6, .width = 20, .heading = "Код\nзавода-\nизготовителя", .headSize = kText, .align = Align::Center},
+        {.column = 7,
+         .width = 20,
+         .heading = "Код\nоборудования,\nматериала",
+         .headSize = kText,
+         .align = Align::Center},
+        {.column = 8,
+         .width = 15,
+         .heading = "Цена\nединицы\nоборудо-\nвания,\nтыс. рубл.",
+         .headSize = kText,
+         .align = Align::LeftWhenBlank},
+        {.column = 9, .width = 9, .heading = "Коли-\nчество", .headSize = kText, .align = Align::LeftWhenBlank},
+        {.column = 10,
+         .width = 13,
+         .heading = "Масса\nединицы\nоборудо-\nвания, кг",
+         .headSize = kText,
+         .align = Align::LeftWhenBlank},
+    };
+    // "Единица измерения" over the columns D and E, laid after column 3: they are no columns of the
+    // table.
+    const auto unitColumns = [&](xl::Worksheet& sheet, int laid) {
+        if (laid != 3) return;
         const float unitSize = FontSizeByFontName(sFontName, 11, 10, 13, 11, 0);
         xl::Range units = sheet.Columns("D:E");
         units.setColumnWidth(5.3);
@@ -291,34 +278,6 @@ void clsPelmar::ColWidthAndHead_D27(const QString& sFontName, bool bBlank) {
             sub.setVerticalAlignment(xl::xlCenter);
             sub.setValue(QString::fromUtf8(text));
         }
-
-        const HeadColumn columns[] = {
-            {.column = 6,
-             .width = 20,
-             .heading = "Код\nзавода-\nизготовителя",
-             .headSize = kText,
-             .align = Align::Center},
-            {.column = 7,
-             .width = 20,
-             .heading = "Код\nоборудования,\nматериала",
-             .headSize = kText,
-             .align = Align::Center},
-            {.column = 8,
-             .width = 15,
-             .heading = "Цена\nединицы\nоборудо-\nвания,\nтыс. рубл.",
-             .headSize = kText,
-             .align = Align::LeftWhenBlank},
-            {.column = 9, .width = 9, .heading = "Коли-\nчество", .headSize = kText, .align = Align::LeftWhenBlank},
-            {.column = 10,
-             .width = 13,
-             .heading = "Масса\nединицы\nоборудо-\nвания, кг",
-             .headSize = kText,
-             .align = Align::LeftWhenBlank},
-        };
-        for (const HeadColumn& c : columns)
-            LayColumn(sheet, sFontName, bBlank, c, 2);
-        FinishA3Heading(sheet, sFontName, 11);
-    } catch (const std::exception& e) {
-        PelmarBox(QStringLiteral("ColWidthAndHead_D27: "), e);
-    }
+    };
+    LayTwoRowLayout(sFontName, bBlank, {.member = "ColWidthAndHead_D27", .columns = columns, .after = unitColumns});
 }

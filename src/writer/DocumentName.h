@@ -3,6 +3,7 @@
 // is named with it where the workbook takes it; the stamps, the execution headings and the file
 // name go by it always, never by a name the workbook gave the sheet instead.
 #include "platform/excel/xl.h"
+#include "writer/WorkWithEX_fill.h"
 
 #include <QString>
 
@@ -13,9 +14,9 @@ namespace WorkWithEX {
 void SheetNameSet(xl::Worksheet& oWorksheet, const QString& sName);
 // The name the generation built for the document it fills on the sheet. A sheet filled in place
 // goes by its own name.
-QString DocumentName(const xl::Worksheet& oWorksheet);
+QString DocumentName(const DocBuild& build, const xl::Worksheet& oWorksheet);
 // The designation the execution headings of the document build on: its name up to the change or
 // the first blank, without a list-of-elements code.
-QString HeadingDesignation(const xl::Worksheet& oWorksheet);
+QString HeadingDesignation(const DocBuild& build, const xl::Worksheet& oWorksheet);
 
 } // namespace WorkWithEX

@@ -65,7 +65,7 @@ void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, 
         QStringList parts = vb::Split(entry, QStringLiteral("  "));
         const QString code = parts.takeLast();
         CellValueSet(oWorksheet.Cells(r, cols.frmt), PaperFormat(code), xl::xlCenter, xl::xlUnderlineStyleNone);
-        CellValueSet(oWorksheet.Cells(r, cols.oboz), DocumentName(oWorksheet) + " " + code, xl::xlLeft,
+        CellValueSet(oWorksheet.Cells(r, cols.oboz), DocumentName(build, oWorksheet) + " " + code, xl::xlLeft,
                      xl::xlUnderlineStyleNone);
         // An entry of a code alone still takes a row of its own.
         if (parts.isEmpty()) ++r;

@@ -64,20 +64,6 @@ private:
     bool busy_ = false;
 };
 
-// The name the generation built for the document it fills, known while the sheet is filled.
-struct {
-    const xl::Worksheet* sheet = nullptr;
-    QString name;
-} gBuilt;
-
-class BuiltName {
-public:
-    BuiltName(const xl::Worksheet& sheet, const QString& name) { gBuilt = {&sheet, name}; }
-    ~BuiltName() { gBuilt = {}; }
-    BuiltName(const BuiltName&) = delete;
-    BuiltName& operator=(const BuiltName&) = delete;
-};
-
 int PeState() {
     return Start::PEWithFieldZona ? clsPelmar::PE_EDIT_Z : clsPelmar::PE_EDIT;
 }
@@ -207,7 +193,7 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
         const QString izme = Start::oAttDoc.get(clsAttDoc::aIzme);
         if (!izme.isEmpty()) name += " (" + izme + ")";
     });
-    const BuiltName built(sheet, name);
+    build.name = name;
     clsPelmar::SkipFailing([&] { SheetNameSet(sheet, name); });
     clsPelmar::SkipFailing([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(&sheet)); });
     QCoreApplication::processEvents();
@@ -281,12 +267,12 @@ void SheetNameSet(xl::Worksheet& oWorksheet, const QString& sName) {
         Start::ShowError(QStringLiteral("Excel не принимает имя листа \"%1\": лист назван \"%2\".").arg(sName, taken));
 }
 
-QString DocumentName(const xl::Worksheet& oWorksheet) {
-    return gBuilt.sheet == &oWorksheet ? gBuilt.name : oWorksheet.Name();
+QString DocumentName(const DocBuild& build, const xl::Worksheet& oWorksheet) {
+    return build.name ? *build.name : oWorksheet.Name();
 }
 
-QString HeadingDesignation(const xl::Worksheet& oWorksheet) {
-    const QString name = DocumentName(oWorksheet).section(u'(', 0, 0);
+QString HeadingDesignation(const DocBuild& build, const xl::Worksheet& oWorksheet) {
+    const QString name = DocumentName(build, oWorksheet).section(u'(', 0, 0);
     return SplitListCode(vb::Trim(name).section(u' ', 0, 0)).base;
 }
 

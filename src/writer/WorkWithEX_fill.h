@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <array>
 #include <exception>
+#include <optional>
 
 namespace WorkWithEX {
 
@@ -37,6 +38,9 @@ struct DocColumns {
 // read them from here.
 struct DocBuild {
     DocColumns columns;
+    // The name the generation built for the document; none for a sheet filled in place, which goes
+    // by its own name.
+    std::optional<QString> name = std::nullopt;
 };
 
 // ---- Driver and document code ----

@@ -229,7 +229,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
 
         // Writing to the sheet
         oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
-        const QString sOboz = HeadingDesignation(oWorksheet);
+        const QString sOboz = HeadingDesignation(build, oWorksheet);
         if (lastRecord <= nFirstRow) return;
         WriteTable(cols, oWorksheet, table);
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(R))

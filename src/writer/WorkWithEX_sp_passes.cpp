@@ -83,7 +83,7 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
     };
     const bool several = arrProds.size() > 1;
     const int colOboz = bSP ? cols.oboz : cols.docum;
-    const QString sheetName = HeadingDesignation(oWorksheet);
+    const QString sheetName = HeadingDesignation(build, oWorksheet);
 
     // 1
     if (several) {

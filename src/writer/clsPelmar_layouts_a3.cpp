@@ -11,6 +11,17 @@ constexpr Sizes kText{12, 14, 16, 14};
 constexpr Sizes kLineNumbers{11, 12, 13, 14};
 constexpr Sizes kLineNumbersHead{11, 12, 10, 14};
 
+// The first column of the numbered statements: the line numbers, turned on their side in the
+// heading.
+const clsPelmar::HeadColumn kLineNumbersColumn{.column = 1,
+                                               .width = 3,
+                                               .heading = "№ строки",
+                                               .columnSize = kLineNumbers,
+                                               .headSize = kLineNumbersHead,
+                                               .cleared = true,
+                                               .general = true,
+                                               .headOrientation = 90};
+
 } // namespace
 
 void clsPelmar::LayTwoRowLayout(const QString& sFontName, bool bBlank, const TwoRowLayout& layout) {
@@ -38,14 +49,7 @@ void clsPelmar::LayTwoRowLayout(const QString& sFontName, bool bBlank, const Two
 
 void clsPelmar::ColWidthAndHead_VSA_VED(const QString& sFontName, bool bBlank) {
     const HeadColumn columns[] = {
-        {.column = 1,
-         .width = 3,
-         .heading = "№ строки",
-         .columnSize = kLineNumbers,
-         .headSize = kLineNumbersHead,
-         .cleared = true,
-         .general = true,
-         .headOrientation = 90},
+        kLineNumbersColumn,
         {.column = 2,
          .width = 38.4,
          .heading = "Обозначение",
@@ -89,14 +93,7 @@ void clsPelmar::ColWidthAndHead_VSA_VED(const QString& sFontName, bool bBlank) {
 
 void clsPelmar::ColWidthAndHead_VI(const QString& sFontName, bool bBlank) {
     const HeadColumn columns[] = {
-        {.column = 1,
-         .width = 3,
-         .heading = "№ строки",
-         .columnSize = kLineNumbers,
-         .headSize = kLineNumbersHead,
-         .cleared = true,
-         .general = true,
-         .headOrientation = 90},
+        kLineNumbersColumn,
         {.column = 2,
          .width = 48.2,
          .heading = "Наименование",
@@ -144,14 +141,7 @@ void clsPelmar::ColWidthAndHead_VI(const QString& sFontName, bool bBlank) {
 
 void clsPelmar::ColWidthAndHead_DP(const QString& sFontName, bool bBlank) {
     const HeadColumn columns[] = {
-        {.column = 1,
-         .width = 3,
-         .heading = "№ строки",
-         .columnSize = kLineNumbers,
-         .headSize = kLineNumbersHead,
-         .cleared = true,
-         .general = true,
-         .headOrientation = 90},
+        kLineNumbersColumn,
         {.column = 2,
          .width = 43,
          .heading = "Обозначение",

@@ -137,7 +137,7 @@ void frmMain::fitVarsList() {
     // Each column keeps its designed width unless its heading or its widest text needs more in the
     // screen's font; the list and its frame widen to show every column without scrolling, and the
     // frames after it move along.
-    static constexpr std::array<double, 4> designed{650, 900, 400, 700};
+    static constexpr std::array<double, VarColumn::Count> designed{650, 900, 400, 700};
     int columns = 0;
     for (int c = 0; c < int(designed.size()); ++c) {
         const int width = std::max({API::TwipsToPixelsX(designed[size_t(c)]), lvVars->header()->sectionSizeHint(c),

@@ -2,7 +2,7 @@
 // a cipher and the notes written into the sheets and the project, saved and read back, every line
 // nobody edited kept byte for byte; refusals that leave the files and the edits as they were.
 #include "StartSupport.h"
-#include "SyscallWatch.h"
+#include "common/SyscallWatch.h"
 #include "common/AsUser.h"
 #include "common/FullDisk.h"
 
@@ -237,10 +237,10 @@ TEST_F(WriteBack, ASheetChangedOnDiskIsNotWrittenOverAndClosingStops) {
     // Closing offers the write-back; it fails, so the window stays with its edits.
     boxes.answers = {vb::vbYes, vb::vbOK, vb::vbYes};
     EXPECT_FALSE(main->close());
-    ASSERT_EQ(boxes.prompts().size(), 5) << boxes.prompts().join('\n').toStdString();
+    // No hint about P-CAD's window for an Altium design.
+    ASSERT_EQ(boxes.prompts().size(), 4) << boxes.prompts().join('\n').toStdString();
     EXPECT_EQ(boxes.prompts()[3],
               "mnuFileUnload_Click: Файл " + top + " изменён после загрузки. Загрузите проект заново.");
-    EXPECT_EQ(boxes.prompts()[4], "Если отображается окно P-CAD DBX, сначала закройте его.");
     EXPECT_EQ(bytes("Top.SchDoc"), onDisk);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->AttrIsChanged());
@@ -624,7 +624,7 @@ TEST_F(WriteBack, AReadOnlySheetIsRefusedAndNoFileChanges) {
     EXPECT_EQ(shown.toStdString(),
               ("Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 1\r\n        атрибутов компонентов — 1\n"
                "Сохранить файл(ы)?\nmnuFileUnload_Click: Не удалось записать файл " +
-               top + ": файл только для чтения\nЕсли отображается окно P-CAD DBX, сначала закройте его.")
+               top + ": файл только для чтения")
                   .toStdString());
     EXPECT_TRUE(linesChanged().isEmpty()) << linesChanged().join('\n').toStdString();
     EXPECT_EQ(testing_support::folderEntries(folder), entries);

@@ -1,8 +1,9 @@
 // Several files written as one: every temporary whole and synced first; then, with every folder of
-// the set locked, the caller's check, a journal of the renames, the renames, and the journal
-// removed. A crash between two renames leaves the journal, and whoever next writes into its folder
-// or loads the design completes the renames: the temporaries are whole, and a replaced file's old
-// bytes are gone once its rename ran.
+// the set locked, the caller's check, a journal of the renames with each target's state, the
+// renames, and the journal removed. A crash between two renames leaves the journal, and the next
+// load of the design (or a write into its folder, where every target is still as it was) completes
+// the renames of the targets nobody changed since: the temporaries are whole, and a replaced file's
+// old bytes are gone once its rename ran.
 #include "platform/vb/SafeFile.h"
 
 #include "platform/vb/SafeFolder.h"

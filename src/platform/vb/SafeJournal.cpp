@@ -256,7 +256,11 @@ Outcome rollForward(const QString& folder, const Journal& journal) {
     QStringList folders{folder};
     for (const Entry& entry : journal.entries) {
         folders << folderOf(entry.target);
-        if (!entry.pending) continue;
+        // Renamed before the crash.
+        if (!entry.pending) {
+            outcome.written << entry.target;
+            continue;
+        }
         if (!unchanged(journal, entry)) {
             outcome.kept << entry.target;
             ::unlink(nativeName(entry.temp).constData());

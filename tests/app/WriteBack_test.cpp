@@ -703,7 +703,9 @@ TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
         }
         if (main) {
             EXPECT_EQ(comp("R1").aAddit(), "Поверхностный монтаж");
-            if (!c.edited) EXPECT_EQ(main->lvStamp->topLevelItem(4)->text(0), "Иванов");
+            if (!c.edited) {
+                EXPECT_EQ(main->lvStamp->topLevelItem(4)->text(0), "Иванов");
+            }
             EXPECT_FALSE(main->AttrIsChanged());
             EXPECT_TRUE(main->close());
             main = nullptr;

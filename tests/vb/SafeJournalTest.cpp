@@ -227,7 +227,8 @@ TEST_F(SafeJournal, ATargetEditedAfterACrashKeepsItsBytes) {
                                                 "Записаны: Top.SchDoc, Amplifier.PrjPcb. Оставлены как есть, так как изменены "
                                                 "после прерванной записи: Power.SchDoc. Файлы проекта записаны не все.")
                                      .arg(design)
-                               : QString());
+                               : QString())
+            << told.toStdString();
         QDir(design).removeRecursively();
     }
 }

@@ -100,6 +100,7 @@ void registerHooks() {
         return sys::inputBox(prompt, title, offered);
     };
     frmLoad::compareWindow = [] { frmCompare::Show(false); };
+    vb::writeNotice = [](const QString& notice) { ShowInfo(notice); };
     Sorting::cardFormSortKey = WorkWithKR::KrrFormSortKey;
     WorkWithKR::KrrSpecialFormsInit();
     WorkWithKR::CardNameByCardNumb = [](const QString& sCardNumb) {

@@ -163,8 +163,11 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
             Start::ShowError(QStringLiteral("Выбран не файл проекта и не файл схемы AD"));
             return;
         }
-        // A write-back a crash cut off between its renames is completed before any file is read.
-        vb::completeInterruptedWrites(QFileInfo(Start::ffnAD).absolutePath());
+        // A write-back a crash cut off between its renames is completed before any file is read,
+        // or the user told why not; the design is read as its files stand.
+        if (const QString told = vb::completeInterruptedWrites(QFileInfo(Start::ffnAD).absolutePath(), DesignFiles());
+            !told.isEmpty())
+            Start::ShowError(told);
         ResetTables();
         if (!SheetsRead()) return;
         if (arrRefDesAD.isEmpty()) {

@@ -221,6 +221,9 @@ void SaveChangedFiles();
 
 // ---- Loading (WorkWithAD_sheets.cpp) ----
 
+// The files of the design at Start::ffnAD, read before any sheet is: the project and the sheets it
+// names, or the single sheet (the project alone where it cannot be read).
+QStringList DesignFiles();
 // Empties the tables and the zones for a new load.
 void ResetTables();
 // False when no sheet was read (the message was shown).

@@ -251,6 +251,74 @@ void ReportSheetCycle(const QString& ffnSheet) {
                      QStringLiteral("Повторная ссылка на него пропущена."));
 }
 
+namespace {
+
+// The project's lines, in the encoding in which its documents are found: the byte-order mark's, or
+// the ANSI code page unless only UTF-8 finds a document.
+struct ProjectText {
+    QStringList lines;
+    vb::Encoding encoding;
+};
+
+ProjectText projectText(const QString& ffnProject) {
+    const vb::TextFile project = vb::TextFile::read(ffnProject);
+    ProjectText text{project.lines, project.encoding};
+    const QString sFolder = folderOf(ffnProject);
+    for (const QString& sLine : text.lines) {
+        const int at = vb::InStr(sLine, QStringLiteral("DocumentPath="), vb::Compare::Text);
+        if (at == 0) continue;
+        const QString ffnDoc = onDisk(documentPath(sFolder, vb::Mid(sLine, at + 13)));
+        if (!sys::fileExists(ffnDoc) && !Sorting::CanOpenFile(ffnDoc)) {
+            if (std::optional<QStringList> lines = utf8Lines(ffnProject)) text = {std::move(*lines), vb::Encoding::Utf8};
+            break;
+        }
+    }
+    return text;
+}
+
+// The sheets a project names, the first of each document section, in their order; and the
+// designator script it names.
+struct ProjectDocuments {
+    QStringList sheets;
+    QString script;
+};
+
+ProjectDocuments projectDocuments(const QStringList& lines, const QString& sFolder) {
+    ProjectDocuments documents;
+    bool bInSection = false;
+    bool bSectionDone = false;
+    for (const QString& sLine : lines) {
+        if (LineHas(sLine, QStringLiteral("[Document"))) {
+            bInSection = true;
+            bSectionDone = false;
+            continue;
+        }
+        if (!bInSection || bSectionDone) continue;
+        const QString sPath = CommonASCII::ValueAfterKey(sLine, QStringLiteral("DocumentPath="));
+        if (sPath.isEmpty()) continue;
+        if (vb::Like(sPath, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"))) {
+            documents.sheets << onDisk(documentPath(sFolder, sPath));
+            bSectionDone = true;
+        } else if (sPath.startsWith(QStringLiteral("SelectDesignator.pas"), Qt::CaseInsensitive)) {
+            documents.script = onDisk(documentPath(sFolder, sPath));
+        }
+    }
+    return documents;
+}
+
+} // namespace
+
+QStringList DesignFiles() {
+    if (!bProjectAD) return {Start::ffnAD};
+    try {
+        return QStringList{Start::ffnAD} +
+               projectDocuments(projectText(Start::ffnAD).lines, folderOf(Start::ffnAD)).sheets;
+    } catch (const vb::Error&) {
+        // The project's reader says why it cannot read it.
+        return {Start::ffnAD};
+    }
+}
+
 void ResetTables() {
     for (SheetSlot& slot : arrSheetLines)
         slot = SheetSlot{};
@@ -268,47 +336,20 @@ bool SheetsRead() {
         if (bSheetAD) {
             SheetsReadTemp(*arrTemp, arrSheets, Start::ffnAD, -1, nNested);
         } else if (bProjectAD) {
-            const QString sFolder = folderOf(Start::ffnAD);
-            const vb::TextFile project = vb::TextFile::read(Start::ffnAD);
-            arrProjectLines = project.lines;
+            ProjectText project = projectText(Start::ffnAD);
+            arrProjectLines = std::move(project.lines);
             projectEncoding = project.encoding; // UTF-8 when the file carries the byte-order mark
             bProjectChanged = false;
-            for (const QString& sLine : arrProjectLines) {
-                const int at = vb::InStr(sLine, QStringLiteral("DocumentPath="), vb::Compare::Text);
-                if (at == 0) continue;
-                const QString ffnDoc = onDisk(documentPath(sFolder, vb::Mid(sLine, at + 13)));
-                if (!sys::fileExists(ffnDoc) && !Sorting::CanOpenFile(ffnDoc)) {
-                    if (std::optional<QStringList> lines = utf8Lines(Start::ffnAD)) {
-                        arrProjectLines = std::move(*lines);
-                        projectEncoding = vb::Encoding::Utf8;
-                    }
-                    break;
-                }
-            }
-            ffnRefDesScript.clear();
-            bool bInSection = false;
-            bool bSectionDone = false;
+            const ProjectDocuments documents = projectDocuments(arrProjectLines, folderOf(Start::ffnAD));
+            ffnRefDesScript = documents.script;
             int nLastSlot = -1;
-            for (const QString& sLine : arrProjectLines) {
-                if (LineHas(sLine, QStringLiteral("[Document"))) {
-                    bInSection = true;
-                    bSectionDone = false;
-                    continue;
-                }
-                if (!bInSection || bSectionDone) continue;
-                const QString sPath = CommonASCII::ValueAfterKey(sLine, QStringLiteral("DocumentPath="));
-                if (sPath.isEmpty()) continue;
-                if (vb::Like(sPath, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"))) {
-                    SheetsReadTemp(*arrTemp, arrSheets, onDisk(documentPath(sFolder, sPath)), nLastSlot, nNested);
-                    for (int s = SheetSlots - 1; s > nLastSlot; --s) {
-                        if (arrTemp->at(s).inUse()) {
-                            nLastSlot = s;
-                            break;
-                        }
+            for (const QString& ffnSheet : documents.sheets) {
+                SheetsReadTemp(*arrTemp, arrSheets, ffnSheet, nLastSlot, nNested);
+                for (int s = SheetSlots - 1; s > nLastSlot; --s) {
+                    if (arrTemp->at(s).inUse()) {
+                        nLastSlot = s;
+                        break;
                     }
-                    bSectionDone = true;
-                } else if (sPath.startsWith(QStringLiteral("SelectDesignator.pas"), Qt::CaseInsensitive)) {
-                    ffnRefDesScript = onDisk(documentPath(sFolder, sPath));
                 }
             }
         }

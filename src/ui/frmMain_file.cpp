@@ -121,7 +121,8 @@ bool frmMain::mnuFileUnload_Click(int) {
         return false;
     } catch (const std::exception& error) {
         Start::ShowError(QStringLiteral("mnuFileUnload_Click: ") + vb::Description(error));
-        Start::ShowError(QStringLiteral("Если отображается окно P-CAD DBX, сначала закройте его."));
+        // The hint is about P-CAD's own window: an Altium design is written without it.
+        if (Start::bFromPC) Start::ShowError(QStringLiteral("Если отображается окно P-CAD DBX, сначала закройте его."));
         return false;
     }
 }

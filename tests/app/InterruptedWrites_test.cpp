@@ -8,7 +8,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbTextFile.h"
 
-#include "SyscallWatch.h"
+#include "common/SyscallWatch.h"
 #include "common/AsUser.h"
 #include "common/FullDisk.h"
 

@@ -2,11 +2,10 @@
 // a cipher and the notes written into the sheets and the project, saved and read back, every line
 // nobody edited kept byte for byte; refusals that leave the files and the edits as they were.
 #include "StartSupport.h"
-#include "SyscallWatch.h"
 #include "common/AsUser.h"
 #include "common/FullDisk.h"
-
-#include "common/FullDisk.h"
+#include "common/SyscallWatch.h"
+#include "common/TimeBound.h"
 
 #include "import/WorkWithEX.h"
 #include "import/WorkWithPC.h"
@@ -15,6 +14,7 @@
 #include "model/clsComponentSCH.h"
 #include "platform/excel/xl.h"
 #include "platform/system/InputBox.h"
+#include "platform/vb/SafeFolder.h"
 #include "platform/vb/VbTextFile.h"
 #include "ui/DropDownCombo.h"
 #include "ui/frmCompare.h"
@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -237,10 +238,10 @@ TEST_F(WriteBack, ASheetChangedOnDiskIsNotWrittenOverAndClosingStops) {
     // Closing offers the write-back; it fails, so the window stays with its edits.
     boxes.answers = {vb::vbYes, vb::vbOK, vb::vbYes};
     EXPECT_FALSE(main->close());
-    ASSERT_EQ(boxes.prompts().size(), 5) << boxes.prompts().join('\n').toStdString();
+    // No hint about P-CAD's window for an Altium design.
+    ASSERT_EQ(boxes.prompts().size(), 4) << boxes.prompts().join('\n').toStdString();
     EXPECT_EQ(boxes.prompts()[3],
               "mnuFileUnload_Click: Файл " + top + " изменён после загрузки. Загрузите проект заново.");
-    EXPECT_EQ(boxes.prompts()[4], "Если отображается окно P-CAD DBX, сначала закройте его.");
     EXPECT_EQ(bytes("Top.SchDoc"), onDisk);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->AttrIsChanged());
@@ -624,7 +625,7 @@ TEST_F(WriteBack, AReadOnlySheetIsRefusedAndNoFileChanges) {
     EXPECT_EQ(shown.toStdString(),
               ("Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 1\r\n        атрибутов компонентов — 1\n"
                "Сохранить файл(ы)?\nmnuFileUnload_Click: Не удалось записать файл " +
-               top + ": файл только для чтения\nЕсли отображается окно P-CAD DBX, сначала закройте его.")
+               top + ": файл только для чтения")
                   .toStdString());
     EXPECT_TRUE(linesChanged().isEmpty()) << linesChanged().join('\n').toStdString();
     EXPECT_EQ(testing_support::folderEntries(folder), entries);
@@ -632,7 +633,8 @@ TEST_F(WriteBack, AReadOnlySheetIsRefusedAndNoFileChanges) {
 }
 
 // A write-back killed between its renames, the sheet replaced and the project not yet: the next
-// load of the design, or the next file written into its folder, completes it first.
+// load of the design, or the next file written into its folder, completes it first. A project the
+// user saved in the CAD program since keeps their bytes, and the load says which files are new.
 TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
     const QString folder = root.path() + "/Example";
     const QString project = folder + "/Amplifier.PrjPcb";
@@ -641,14 +643,17 @@ TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
         const char* name;
         std::function<void()> next;
         QStringList entries;
+        bool edited;
     } cases[] = {
-        {"load", [&] { main = loadDesign(project, false); }, {}},
+        {"load", [&] { main = loadDesign(project, false); }, {}, false},
         {"write",
          [&] {
              xl::Application app;
              app.Workbooks().Add().SaveAs(workbook);
          },
-         {"Перечень.xlsx"}},
+         {"Перечень.xlsx"},
+         false},
+        {"load after the user saved the project", [&] { main = loadDesign(project, false); }, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -673,19 +678,80 @@ TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
         boxes.answers = {vb::vbNo};
         ASSERT_TRUE(main->close());
         main = nullptr;
+        if (c.edited) {
+            QFile file(project);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("[Parameter99]\r\nName=Правка\r\nValue=пользователя\r\n");
+        }
+        const QByteArray projectBefore = bytes("Amplifier.PrjPcb");
 
+        boxes.shown.clear();
         c.next();
-        EXPECT_EQ(linesChanged().size(), 8) << linesChanged().join('\n').toStdString();
         QStringList expected = entries + c.entries;
         expected.sort();
         EXPECT_EQ(testing_support::folderEntries(folder), expected);
+        if (c.edited) {
+            EXPECT_EQ(bytes("Amplifier.PrjPcb"), projectBefore);
+            EXPECT_TRUE(boxes.prompts().contains(
+                QStringLiteral("Прерванная запись файлов завершена (журнал %1/.Top.SchDoc.~journal). Записаны: "
+                               "Top.SchDoc. Оставлены как есть, так как изменены после прерванной записи: "
+                               "Amplifier.PrjPcb. Файлы проекта записаны не все.")
+                    .arg(folder)))
+                << boxes.prompts().join('\n').toStdString();
+        } else {
+            EXPECT_EQ(linesChanged().size(), 8) << linesChanged().join('\n').toStdString();
+        }
         if (main) {
             EXPECT_EQ(comp("R1").aAddit(), "Поверхностный монтаж");
-            EXPECT_EQ(main->lvStamp->topLevelItem(4)->text(0), "Иванов");
+            if (!c.edited) {
+                EXPECT_EQ(main->lvStamp->topLevelItem(4)->text(0), "Иванов");
+            }
             EXPECT_FALSE(main->AttrIsChanged());
             EXPECT_TRUE(main->close());
             main = nullptr;
         }
+    }
+}
+
+// A journal the program cannot complete (a file of the user's named like one, a FIFO) does not stop
+// the design: it loads with its components, one box names the journal and why, and a workbook is
+// saved into the folder at once.
+TEST_F(WriteBack, AJournalThatCannotBeCompletedLeavesTheDesignLoading) {
+    const QString folder = root.path() + "/Example";
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> plant;
+        QString why;
+    } cases[] = {
+        {"notes", [](const QString& path) { return testing_support::putFile(path, "мои заметки\n"); },
+         "это не журнал программы"},
+        {"FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; },
+         "это не обычный файл"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        const QString project = copyExample();
+        const QString journal = folder + "/.notes.~journal";
+        ASSERT_TRUE(c.plant(journal));
+        boxes.shown.clear();
+        QElapsedTimer timer;
+        timer.start();
+        main = loadDesign(project);
+        ASSERT_TRUE(main);
+        EXPECT_GT(main->lvComp->topLevelItemCount(), 0);
+        EXPECT_EQ(boxes.prompts().filter("журнал"),
+                  QStringList({QStringLiteral("Найдена прерванная запись файлов: журнал %1 (владелец %2) не "
+                                              "выполнен: %3.\r\nФайлы проекта прочитаны в том виде, в каком они "
+                                              "лежат на диске.")
+                                   .arg(journal, vb::safe::userName(::geteuid()), c.why)}));
+        xl::Application app;
+        app.Workbooks().Add().SaveAs(folder + "/Перечень.xlsx");
+        EXPECT_LT(timer.elapsed(), test::msBound(20000));
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        boxes.answers = {vb::vbNo};
+        EXPECT_TRUE(main->close());
+        main = nullptr;
     }
 }
 

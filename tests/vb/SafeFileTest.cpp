@@ -139,9 +139,10 @@ bool setMode(const QString& path, mode_t mode) {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-// A file the user may not write, and a folder the writer cannot lock against a second writer, are
-// refused before anything is written, as the user meets them, not as root: every file of the set
-// keeps its bytes and no temporary file stays.
+// A file the user may not write, and another user's file in a folder where each user may replace
+// only their own (a rename over it would fail half-way), are refused before anything is written, as
+// the user meets them, not as root: every file of the set keeps its bytes and no temporary file or
+// second name stays. A folder the user may write but not read is written under a lock file.
 TEST(SafeFile, ARefusedWriteTouchesNoFile) {
     QTemporaryDir dir;
     const QString free = dir.filePath(QStringLiteral("Top.SchDoc"));
@@ -149,40 +150,56 @@ TEST(SafeFile, ARefusedWriteTouchesNoFile) {
     const QString closed = dir.filePath(QStringLiteral("closed"));
     const QString inClosed = closed + QStringLiteral("/Top.SchDoc");
     const QString other = closed + QStringLiteral("/Amplifier.PrjPcb");
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    const QString mine = shared + QStringLiteral("/Power.SchDoc");
+    const QString theirs = shared + QStringLiteral("/Top.SchDoc");
     ASSERT_TRUE(QDir().mkpath(closed));
-    for (const QString& path : {free, readOnly, inClosed, other})
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QStringList files{free, readOnly, inClosed, other, mine, theirs};
+    for (const QString& path : files)
         ASSERT_TRUE(putFile(path, "old " + path.toUtf8()));
     ASSERT_TRUE(setMode(readOnly, 0444));
     giveToChild(dir.path());
-    // Entered and written into, but not read: the lock is taken on an open folder.
+    // Entered and written into, but not read.
     ASSERT_TRUE(setMode(closed, 0300));
+    // Anyone may write the file; only its owner may rename over it in the folder.
+    if (runningAsRoot()) {
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 0, 0), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 0), 0);
+    }
+    ASSERT_TRUE(setMode(theirs, 0666));
+    ASSERT_TRUE(setMode(shared, 01777));
     const auto kept = [&] {
         QByteArray all;
-        for (const QString& path : {free, readOnly, inClosed, other})
+        for (const QString& path : files)
             all += fileBytes(path) + '|';
-        return all + folderEntries(dir.path()).join(u',').toUtf8() + '|' + folderEntries(closed).join(u',').toUtf8();
+        for (const QString& folder : {dir.path(), closed, shared})
+            all += folderEntries(folder).join(u',').toUtf8() + '|';
+        return all;
     };
     const QByteArray before = kept();
     const QString readOnlyText = QStringLiteral("Не удалось записать файл %1: файл только для чтения").arg(readOnly);
-    const struct {
+    struct Case {
         const char* name;
         std::function<void()> write;
         QString error;
-    } cases[] = {
+    };
+    QList<Case> cases{
         {"read-only file", [&] { vb::writeFile(readOnly, "new"); }, readOnlyText},
         {"read-only second file of a set",
          [&] {
              vb::writeFiles({{free, "new"}, {readOnly, "new"}});
          },
          readOnlyText},
-        {"a folder that cannot be locked",
-         [&] {
-             vb::writeFiles({{inClosed, "new"}, {other, "new"}});
-         },
-         QStringLiteral("Не удалось записать файл %1: папку %2 не удалось заблокировать от одновременной записи: "
-                        "нет прав на чтение папки")
-             .arg(inClosed, closed)},
     };
+    if (runningAsRoot())
+        cases.append({"another user's file in a folder of owners' files",
+                      [&] {
+                          vb::writeFiles({{mine, "new"}, {theirs, "new"}});
+                      },
+                      QStringLiteral("Не удалось записать файл %1: он принадлежит пользователю root, а в папке %2 "
+                                     "каждый может заменять только свои файлы")
+                          .arg(theirs, shared)});
     for (const auto& c : cases) {
         EXPECT_EQ(inChild([&] { return describe(c.write); }), c.error) << c.name;
         EXPECT_EQ(kept(), before) << c.name;
@@ -193,6 +210,13 @@ TEST(SafeFile, ARefusedWriteTouchesNoFile) {
     // A file the user may write is written, read-only or not to others.
     EXPECT_EQ(inChild([&] { return describe([&] { vb::writeFile(free, "new"); }); }), QString());
     EXPECT_EQ(fileBytes(free), "new");
+    EXPECT_EQ(inChild([&] { return describe([&] {
+                                vb::writeFiles({{inClosed, "new"}, {other, "new"}});
+                            }); }),
+              QString());
+    EXPECT_EQ(fileBytes(inClosed) + fileBytes(other), "newnew");
+    ASSERT_TRUE(setMode(closed, 0700));
+    EXPECT_EQ(folderEntries(closed), QStringList({"Amplifier.PrjPcb", "Top.SchDoc"}));
 }
 
 // Root rewriting a user's file leaves it the user's, with its mode, the set-group bit that a

@@ -1,12 +1,15 @@
 #include "platform/vb/SafeFile.h"
 
 #include "platform/vb/SafeFolder.h"
+#include "platform/vb/SafeJournal.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -48,15 +51,28 @@ bool writeAll(int fd, const char* data, qsizetype size) {
 }
 
 // The test an open for writing would make, made before anything is written: a file the user
-// made read-only stays as it is, though a rename over it needs no right on the file itself.
+// made read-only stays as it is, though a rename over it needs no right on the file itself. In a
+// folder that lets each user replace only their own files, another user's file cannot be renamed
+// over, however writable it is.
 void refuseUnwritable(const QString& target) {
     struct stat st {};
     if (::stat(nativeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (::faccessat(AT_FDCWD, nativeName(target).constData(), W_OK, AT_EACCESS) == 0) return;
-    if (errno == EACCES || errno == EPERM)
-        throw Error(errPermissionDenied, QStringLiteral("Не удалось записать файл %1: файл только для чтения")
-                                             .arg(QDir::toNativeSeparators(target)));
-    safe::failWriting(target, errno);
+    if (::faccessat(AT_FDCWD, nativeName(target).constData(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EACCES || errno == EPERM)
+            throw Error(errPermissionDenied, QStringLiteral("Не удалось записать файл %1: файл только для чтения")
+                                                 .arg(QDir::toNativeSeparators(target)));
+        safe::failWriting(target, errno);
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    struct stat dir {};
+    const uid_t user = ::geteuid();
+    if (::stat(nativeName(folder).constData(), &dir) == 0 && (dir.st_mode & S_ISVTX) && user != 0 &&
+        st.st_uid != user && dir.st_uid != user)
+        throw Error(
+            errPermissionDenied,
+            QStringLiteral("Не удалось записать файл %1: он принадлежит пользователю %2, а в папке %3 "
+                           "каждый может заменять только свои файлы")
+                .arg(QDir::toNativeSeparators(target), safe::userName(st.st_uid), QDir::toNativeSeparators(folder)));
 }
 
 // Root rewriting a user's file leaves it the user's; a user keeps at least a group they belong to.
@@ -79,56 +95,105 @@ void failWriting(const QString& path, int error) {
         QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), fileErrorText(error)));
 }
 
+void tell(const WriteLocking& locking) noexcept {
+    if (!writeNotice) return;
+    try {
+        for (const QString& notice : locking.notices)
+            writeNotice(notice);
+    } catch (...) {
+        // A box that could not be shown cannot say so in another box.
+    }
+}
+
+QString lockingText(const FolderLock& lock) {
+    QString why = lock.error() == EWOULDBLOCK ? QStringLiteral("её держит другая запись")
+                  : lock.error() == EACCES    ? QStringLiteral("нет прав на запись в папку")
+                                              : fileErrorText(lock.error());
+    if (!lock.holder().isEmpty()) why += QStringLiteral(" (%1)").arg(lock.holder());
+    return QStringLiteral("папку %1 не удалось заблокировать от одновременной записи: %2")
+        .arg(QDir::toNativeSeparators(lock.folder()), why);
+}
+
 void failLocking(const QString& path, const FolderLock& lock) {
-    const QString why = lock.error() == EWOULDBLOCK ? QStringLiteral("её держит другая запись")
-                        : lock.error() == EACCES    ? QStringLiteral("нет прав на чтение папки")
-                                                    : fileErrorText(lock.error());
-    throw Error(errPermissionDenied,
-                QStringLiteral("Не удалось записать файл %1: папку %2 не удалось заблокировать "
-                               "от одновременной записи: %3")
-                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(lock.folder()), why));
+    // A folder that is not there is not a matter of locking.
+    if (lock.error() == ENOENT || lock.error() == ENOTDIR) failWriting(path, lock.error());
+    throw Error(
+        errPermissionDenied,
+        QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), lockingText(lock)));
+}
+
+void failSynced(const QString& written, const QString& folder, int error) {
+    throw Error(errPermissionDenied, QStringLiteral("%1, но папка %2 не сохранена на диске: %3. После сбоя питания "
+                                                    "файл может оказаться прежним.")
+                                         .arg(written, QDir::toNativeSeparators(folder), fileErrorText(error)));
 }
 
 } // namespace safe
 
 QString fileErrorText(int error) {
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("на диске нет места");
-    case EFBIG:
-        return QStringLiteral("файл больше, чем позволено");
-    case EDQUOT:
-        return QStringLiteral("исчерпана дисковая квота");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет прав на запись");
-    case EROFS:
-        return QStringLiteral("диск только для чтения");
-    case ENOENT:
-        return QStringLiteral("папка не найдена");
-    case ENOTDIR:
-        return QStringLiteral("в пути вместо папки файл");
-    case EISDIR:
-        return QStringLiteral("на месте файла папка");
-    case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("открыто слишком много файлов");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("файл занят");
-    case ENOLCK:
-    case EOPNOTSUPP:
-        return QStringLiteral("система не даёт блокировок");
-    default:
-        return QStringLiteral("системная ошибка %1").arg(error);
-    }
+    struct Reason {
+        int error;
+        const char* text;
+    };
+    // EAGAIN is EWOULDBLOCK and ENOTSUP is EOPNOTSUPP here.
+    static constexpr std::array reasons{
+        Reason{ENOSPC, "на диске нет места"},
+        Reason{EFBIG, "файл больше, чем позволено"},
+        Reason{EDQUOT, "исчерпана дисковая квота"},
+        Reason{EACCES, "нет прав на запись"},
+        Reason{EPERM, "нет прав на запись"},
+        Reason{EROFS, "диск только для чтения"},
+        Reason{ENOENT, "папка не найдена"},
+        Reason{ENOTDIR, "в пути вместо папки файл"},
+        Reason{EISDIR, "на месте файла папка"},
+        Reason{ENAMETOOLONG, "слишком длинное имя"},
+        Reason{ELOOP, "в пути слишком много символьных ссылок"},
+        Reason{EIO, "ошибка ввода-вывода"},
+        Reason{EMFILE, "открыто слишком много файлов"},
+        Reason{ENFILE, "открыто слишком много файлов"},
+        Reason{EBUSY, "файл занят"},
+        Reason{ETXTBSY, "файл занят"},
+        Reason{EWOULDBLOCK, "файл занят другой программой"},
+        Reason{ENOLCK, "система не даёт блокировок"},
+        Reason{EOPNOTSUPP, "диск не поддерживает эту операцию"},
+        Reason{ENOSYS, "система не поддерживает эту операцию"},
+        Reason{EBADF, "файл открыт не для этой операции"},
+        Reason{EINVAL, "диск не принимает эту операцию"},
+        Reason{EXDEV, "файлы лежат на разных дисках"},
+        Reason{EEXIST, "файл с таким именем уже есть"},
+        Reason{ENOTEMPTY, "папка не пуста"},
+        Reason{EMLINK, "у файла слишком много имён"},
+        Reason{ENOMEM, "не хватает памяти"},
+        Reason{EINTR, "операция прервана"},
+        Reason{ESTALE, "файл на сетевом диске больше недоступен"},
+        Reason{ETIMEDOUT, "сетевой диск не ответил вовремя"},
+        Reason{ENOTCONN, "сетевой диск отключён"},
+        Reason{ECONNRESET, "связь с сетевым диском прервана"},
+        Reason{ECONNREFUSED, "сетевой диск отказал в связи"},
+        Reason{ECONNABORTED, "связь с сетевым диском прервана"},
+        Reason{EHOSTDOWN, "компьютер с сетевым диском недоступен"},
+        Reason{EHOSTUNREACH, "компьютер с сетевым диском недоступен"},
+        Reason{ENETDOWN, "сеть недоступна"},
+        Reason{ENETUNREACH, "сеть недоступна"},
+        Reason{EREMOTEIO, "ошибка ввода-вывода на сетевом диске"},
+        Reason{ENXIO, "устройство недоступно"},
+        Reason{ENODEV, "устройство недоступно"},
+        Reason{ENOMEDIUM, "в устройстве нет носителя"},
+        Reason{EOVERFLOW, "файл слишком велик для этой операции"},
+        Reason{EFAULT, "ошибка памяти при обращении к диску"},
+        Reason{ECANCELED, "операция отменена"},
+        Reason{EUCLEAN, "файловая система повреждена"},
+        Reason{EILSEQ, "имя файла недопустимо для диска"},
+    };
+    for (const Reason& reason : reasons)
+        if (reason.error == error) return QString::fromUtf8(reason.text);
+    return QStringLiteral("неизвестная ошибка системы (код %1)").arg(error);
 }
 
-SafeFile::SafeFile(const QString& target, Sync sync) : target_(resolvedTarget(target)), sync_(sync) {
+SafeFile::SafeFile(const QString& target, Sync sync) : SafeFile(target, sync, std::make_shared<safe::WriteLocking>()) {}
+
+SafeFile::SafeFile(const QString& target, Sync sync, std::shared_ptr<safe::WriteLocking> locking)
+    : target_(resolvedTarget(target)), sync_(sync), locking_(std::move(locking)) {
     refuseUnwritable(target_);
     struct stat old {};
     if (::stat(nativeName(target_).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
@@ -140,8 +205,9 @@ SafeFile::SafeFile(const QString& target, Sync sync) : target_(resolvedTarget(ta
     const QFileInfo info(target_);
     const QString folder = info.absolutePath();
     // Made and locked under the folder's shared lock, so that no cleaner takes it for a dead
-    // writer's before it is held; a folder that cannot be locked only loses the cleaning.
-    const safe::FolderLock lock(folder, safe::FolderLock::Mode::Shared);
+    // writer's before it is held.
+    const safe::FolderLock lock(folder, safe::FolderLock::Mode::Shared, *locking_);
+    if (!lock.held()) safe::failLocking(target_, lock);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temp_ = safe::temporaryPath(folder, info.fileName());
         // A replaced file's bytes are the owner's alone until finish() gives them the file's
@@ -158,8 +224,8 @@ SafeFile::SafeFile(const QString& target, Sync sync) : target_(resolvedTarget(ta
 
 SafeFile::SafeFile(SafeFile&& other) noexcept
     : target_(std::move(other.target_)), temp_(std::move(other.temp_)), fd_(other.fd_), holdFd_(other.holdFd_),
-      sync_(other.sync_), done_(other.done_), replacing_(other.replacing_), mode_(other.mode_), owner_(other.owner_),
-      group_(other.group_) {
+      sync_(other.sync_), locking_(std::move(other.locking_)), done_(other.done_), replacing_(other.replacing_),
+      mode_(other.mode_), owner_(other.owner_), group_(other.group_) {
     other.fd_ = -1;
     other.holdFd_ = -1;
     other.done_ = true;
@@ -217,18 +283,18 @@ void SafeFile::commit() {
     finish();
     const QFileInfo info(target_);
     const QString folder = info.absolutePath();
+    const auto told = qScopeGuard([&] { safe::tell(*locking_); });
     {
-        // Another writer's renames into the folder first; a folder that cannot be locked keeps its
-        // leftovers, as no live writer's temporary can be told from a dead one's there.
-        const safe::FolderLock lock(folder, safe::FolderLock::Mode::Exclusive);
-        if (lock.held()) {
-            completeInterruptedWrites(folder);
-            safe::removeStaleTemporaries(folder, info.fileName());
-        }
+        // Another writer's renames into the folder first, and its leftovers gone.
+        const safe::FolderLock lock(folder, safe::FolderLock::Mode::Exclusive, *locking_);
+        if (!lock.held()) safe::failLocking(target_, lock);
+        safe::completeForWriter(folder);
+        safe::removeStaleTemporaries(folder, info.fileName());
         replace();
     }
     if (sync_ == Sync::Yes) {
-        if (const int error = safe::syncFolder(folder)) fail(error);
+        if (const int error = safe::syncFolder(folder))
+            safe::failSynced(QStringLiteral("Файл %1 записан").arg(QDir::toNativeSeparators(target_)), folder, error);
     }
 }
 
@@ -253,6 +319,14 @@ void copyFile(const QString& source, const QString& target) {
             errPermissionDenied,
             QStringLiteral("Не удалось прочитать файл %1: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
     out.commit();
+}
+
+QString completeInterruptedWrites(const QString& folder, const QStringList& designFiles) {
+    safe::WriteLocking locking;
+    QString told = safe::completeForLoad(folder, designFiles, locking);
+    for (const QString& notice : std::as_const(locking.notices))
+        told += (told.isEmpty() ? QString() : QStringLiteral("\r\n")) + notice;
+    return told;
 }
 
 } // namespace vb

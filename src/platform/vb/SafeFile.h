@@ -1,20 +1,29 @@
 #pragma once
-// The one way the program writes a file. A file the user may not write is refused before
-// anything is written. The bytes go to a temporary file beside the target, every write, the sync
-// and the close are checked, the target's permissions (and its owner and group, where the system
-// allows) are kept, and only a whole temporary file is renamed over the target, under the
-// folder's lock, after which the folder is synced. A failure leaves the target as it was and no
-// temporary file behind, and throws a vb::Error naming the file and the reason. Several files
-// written together are all new or all as they were, a crash between their renames included.
-// Extended attributes of a replaced file are not carried over.
+// The one way the program writes a file. A file the user may not write, or may not replace in its
+// folder, is refused before anything is written. The bytes go to a temporary file beside the
+// target, every write, the sync and the close are checked, the target's permissions (and its owner
+// and group, where the system allows) are kept, and only a whole temporary file is renamed over the
+// target, under the folder's lock, after which the folder is synced. A failure up to the rename
+// leaves the target as it was and no temporary file behind, and throws a vb::Error naming the file
+// and the reason; a folder whose lock another writer keeps past a few seconds refuses the write so.
+// A failing sync of the folder after the rename throws too, saying that the file is written but may
+// be the old one again after a power loss. Several files written together are all new or all as
+// they were, a crash between their renames included. Extended attributes of a replaced file are not
+// carried over.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace vb {
+
+namespace safe {
+class WriteLocking;
+}
 
 class SafeFile {
 public:
@@ -44,6 +53,8 @@ public:
 
 private:
     friend struct FileSetWriter;
+    // One of several files written together, whose locks wait within the set's time.
+    SafeFile(const QString& target, Sync sync, std::shared_ptr<safe::WriteLocking> locking);
     [[noreturn]] void fail(int error) const;
     // The temporary renamed over the target; the folder's lock is the caller's.
     void replace();
@@ -54,6 +65,7 @@ private:
     // Open from finish() to the rename: its lock tells other writers the temporary is alive.
     int holdFd_ = -1;
     Sync sync_;
+    std::shared_ptr<safe::WriteLocking> locking_;
     bool done_ = false;
     // The replaced file as it was: whether there was one, its mode, owner and group.
     bool replacing_ = false;
@@ -84,9 +96,15 @@ void writeFiles(const FileSet& set);
 inline void writeFiles(const QList<FileBytes>& files) {
     writeFiles(FileSet{files, {}, {}});
 }
-// Completes every write of several files that a crash cut off between its renames, whose journal
-// lies in `folder`: the remaining temporary files take their targets' places.
-void completeInterruptedWrites(const QString& folder);
+// Completes, before a design is read, the writes of several files that a crash cut off between
+// their renames, whose journals lie in `folder`: the remaining temporary files take the places of
+// their targets that are still as the write found them. Targets in other folders count only when
+// they are among `designFiles`. Returns what the user is to be told once: a journal not completed,
+// its owner and why, or the files kept because they changed since; empty when there is nothing.
+QString completeInterruptedWrites(const QString& folder, const QStringList& designFiles);
+// What a write has to tell the user once it ended (another writer's lock taken over); the program
+// shows it in a box.
+inline std::function<void(const QString&)> writeNotice;
 // A byte copy of `source` under the name `target`.
 void copyFile(const QString& source, const QString& target);
 // The reason a system error number stands for, in the program's words.

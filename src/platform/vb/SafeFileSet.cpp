@@ -1,17 +1,20 @@
 // Several files written as one: every temporary whole and synced first; then, with every folder of
-// the set locked, the caller's check, a journal of the renames, the renames, and the journal
-// removed. A crash between two renames leaves the journal, and whoever next writes into its folder
-// or loads the design completes the renames: the temporaries are whole, and a replaced file's old
-// bytes are gone once its rename ran.
+// the set locked, the caller's check, a journal of the renames with each target's state, the
+// renames, and the journal removed. A crash between two renames leaves the journal, and the next
+// load of the design (or a write into its folder, where every target is still as it was) completes
+// the renames of the targets nobody changed since: the temporaries are whole, and a replaced file's
+// old bytes are gone once its rename ran.
 #include "platform/vb/SafeFile.h"
 
 #include "platform/vb/SafeFolder.h"
+#include "platform/vb/SafeJournal.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
+
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <memory>
@@ -22,12 +25,7 @@ namespace vb {
 
 namespace {
 
-constexpr char kJournalHeader[] = "zelt journal 1";
-
-struct Rename {
-    QString temp;
-    QString target;
-};
+using safe::Rename;
 
 QByteArray nativeName(const QString& path) {
     return QFile::encodeName(path);
@@ -37,67 +35,17 @@ QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
-// One rename a line, both names relative to the journal's folder, so that a design moved or
-// mounted elsewhere is still completed.
-QByteArray journalText(const QString& folder, const std::vector<Rename>& renames) {
-    const QDir dir(folder);
-    QByteArray text = QByteArray(kJournalHeader) + '\n';
-    for (const Rename& r : renames)
-        text += QUrl::toPercentEncoding(dir.relativeFilePath(r.temp)) + '\t' +
-                QUrl::toPercentEncoding(dir.relativeFilePath(r.target)) + '\n';
-    return text;
-}
-
-[[noreturn]] void unreadableJournal(const QString& path, const QString& why) {
-    throw Error(errPermissionDenied,
-                QStringLiteral("Запись файлов в папку %1 была прервана, и её журнал %2 не "
-                               "прочитан: %3")
-                    .arg(QDir::toNativeSeparators(folderOf(path)), QFileInfo(path).fileName(), why));
-}
-
-std::vector<Rename> readJournal(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) unreadableJournal(path, file.errorString());
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.value(0) != kJournalHeader) unreadableJournal(path, QStringLiteral("это не журнал программы"));
-    const QDir dir(folderOf(path));
-    std::vector<Rename> renames;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines[i].isEmpty()) continue;
-        const QList<QByteArray> names = lines[i].split('\t');
-        if (names.size() != 2) unreadableJournal(path, QStringLiteral("строка %1 не читается").arg(i + 1));
-        const auto absolute = [&](const QByteArray& name) {
-            return QDir::cleanPath(dir.absoluteFilePath(QString::fromUtf8(QByteArray::fromPercentEncoding(name))));
-        };
-        renames.push_back({absolute(names[0]), absolute(names[1])});
-    }
-    return renames;
-}
-
-void syncFolders(const QStringList& folders) {
-    for (const QString& folder : folders)
-        if (const int error = safe::syncFolder(folder)) safe::failWriting(folder, error);
-}
-
-// The renames of an interrupted set that did not run; the folder's lock is the caller's.
-void rollForward(const QString& journal) {
-    const std::vector<Rename> renames = readJournal(journal);
-    QStringList folders{folderOf(journal)};
-    for (const Rename& r : renames) {
+// The journal's name: after the first file of the set whose journal name no leftover holds.
+QString freeJournalPath(const QString& home, const std::vector<SafeFile>& temps) {
+    for (const SafeFile& temp : temps) {
+        const QString path = safe::journalPath(home, QFileInfo(temp.target()).fileName());
         struct stat st {};
-        if (::lstat(nativeName(r.temp).constData(), &st) == 0 &&
-            ::rename(nativeName(r.temp).constData(), nativeName(r.target).constData()) != 0)
-            safe::failWriting(r.target, errno);
-        folders << folderOf(r.target);
+        if (::lstat(nativeName(path).constData(), &st) != 0 && errno == ENOENT) return path;
     }
-    folders.removeDuplicates();
-    syncFolders(folders);
-    // The old files the writer kept for putting back, beside their targets in the locked folder.
-    for (const Rename& r : renames)
-        if (folderOf(r.target) == folders.first())
-            safe::removeStaleTemporaries(folders.first(), QFileInfo(r.target).fileName());
-    if (::unlink(nativeName(journal).constData()) != 0) safe::failWriting(journal, errno);
-    syncFolders({folders.first()});
+    throw Error(errPermissionDenied,
+                QStringLiteral("Не удалось записать файл %1: в папке %2 лежат журналы прерванных записей с именами "
+                               "всех записываемых файлов")
+                    .arg(QDir::toNativeSeparators(temps.front().target()), QDir::toNativeSeparators(home)));
 }
 
 } // namespace
@@ -108,10 +56,13 @@ struct FileSetWriter {
 
 void FileSetWriter::write(const FileSet& set) {
     if (set.files.isEmpty()) return;
+    const auto locking = std::make_shared<safe::WriteLocking>();
+    // Told once every lock is let go.
+    const auto told = qScopeGuard([&] { safe::tell(*locking); });
     std::vector<SafeFile> temps;
     temps.reserve(size_t(set.files.size()));
     for (const FileBytes& f : set.files) {
-        temps.emplace_back(f.path);
+        temps.push_back(SafeFile(f.path, SafeFile::Sync::Yes, locking));
         temps.back().write(f.bytes);
         temps.back().finish();
     }
@@ -125,7 +76,7 @@ void FileSetWriter::write(const FileSet& set) {
     folders.sort();
     std::vector<std::unique_ptr<safe::FolderLock>> locks;
     for (const QString& folder : folders) {
-        locks.push_back(std::make_unique<safe::FolderLock>(folder, safe::FolderLock::Mode::Exclusive));
+        locks.push_back(std::make_unique<safe::FolderLock>(folder, safe::FolderLock::Mode::Exclusive, *locking));
         if (!locks.back()->held()) {
             const auto inFolder = std::find_if(temps.begin(), temps.end(),
                                                [&](const SafeFile& t) { return folderOf(t.target()) == folder; });
@@ -133,17 +84,18 @@ void FileSetWriter::write(const FileSet& set) {
         }
     }
     for (const QString& folder : folders)
-        completeInterruptedWrites(folder);
+        safe::completeForWriter(folder);
     if (set.check) set.check();
     std::vector<Rename> renames;
     for (const SafeFile& temp : temps) {
         safe::removeStaleTemporaries(folderOf(temp.target()), QFileInfo(temp.target()).fileName());
         renames.push_back({temp.temporaryPath(), temp.target()});
     }
+    // The targets' state goes into the journal here, under the lock, before the first rename.
     QString journal;
     if (temps.size() > 1) {
-        journal = safe::journalPath(home, QFileInfo(temps.front().target()).fileName());
-        writeFile(journal, journalText(home, renames));
+        journal = freeJournalPath(home, temps);
+        writeFile(journal, safe::journalText(home, renames));
     }
 
     // A replaced file stays under a second name (a hard link, or the file itself moved aside)
@@ -190,25 +142,27 @@ void FileSetWriter::write(const FileSet& set) {
             safe::syncFolder(folder);
         throw;
     }
-    syncFolders(folders);
-    if (!journal.isEmpty()) {
-        if (::unlink(nativeName(journal).constData()) != 0) safe::failWriting(journal, errno);
-        syncFolders({home});
-    }
     for (const Replaced& r : replaced)
         if (!r.kept.isEmpty()) ::unlink(r.kept.constData());
+    // Every file is new from here: a failing sync says so.
+    QStringList written;
+    for (const SafeFile& temp : temps)
+        written << QDir::toNativeSeparators(temp.target());
+    const QString writtenText = QStringLiteral("Файлы %1 записаны").arg(written.join(QStringLiteral(", ")));
+    int syncError = 0;
+    QString unsynced;
+    for (const QString& folder : folders)
+        if (const int error = safe::syncFolder(folder); error != 0 && syncError == 0) {
+            syncError = error;
+            unsynced = folder;
+        }
+    // A journal that stays names only temporaries that are gone, and the next completion removes it.
+    if (!journal.isEmpty() && ::unlink(nativeName(journal).constData()) == 0) safe::syncFolder(home);
+    if (syncError != 0) safe::failSynced(writtenText, unsynced, syncError);
 }
 
 void writeFiles(const FileSet& set) {
     FileSetWriter::write(set);
-}
-
-void completeInterruptedWrites(const QString& folder) {
-    if (safe::journalsIn(folder).isEmpty()) return;
-    const safe::FolderLock lock(folder, safe::FolderLock::Mode::Exclusive);
-    if (!lock.held()) safe::failLocking(folder, lock);
-    for (const QString& journal : safe::journalsIn(folder))
-        rollForward(journal);
 }
 
 } // namespace vb

@@ -1,28 +1,50 @@
 #pragma once
 // The folder side of the safe writer: the names its temporaries and journals take beside a target,
-// the advisory lock that keeps two writers of one folder apart, and the removal of temporaries a
-// killed writer left behind.
+// the lock that keeps two writers of one folder apart, and the removal of temporaries a killed
+// writer left behind.
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
 
 namespace vb::safe {
 
 // A temporary of `fileName` in `folder`: hidden, the target's name and a random tag, cut where the
 // whole would not fit the folder's longest name, so that it fits wherever the target's name fits.
 QString temporaryPath(const QString& folder, const QString& fileName);
+// Whether `name` is a name temporaryPath() gives `fileName` in `folder`.
+bool isTemporaryName(const QString& folder, const QString& fileName, const QString& name);
 // The journal of a write of several files whose first file is `fileName`, in the same scheme.
 QString journalPath(const QString& folder, const QString& fileName);
 // The journals lying in `folder`.
 QStringList journalsIn(const QString& folder);
 
+// The waiting of one write for its folders' locks: a few seconds for the whole write, however many
+// folders and files it locks; and what the locks have to tell the user once the write ends.
+class WriteLocking {
+public:
+    // Sleeps a moment of the time left; false once none is left.
+    bool pause();
+    QStringList notices;
+
+private:
+    std::chrono::steady_clock::duration left_ = std::chrono::seconds(5);
+};
+
+// Shows the notices of a write's locks to the user (vb::writeNotice), once the locks are let go.
+void tell(const WriteLocking& locking) noexcept;
+
 // Writers of a folder hold its lock on the folder itself, so that no lock file appears beside the
 // user's files: shared while they create a temporary, exclusive from the check before their
-// renames through the last of them. A process holds a folder once, however often it asks.
+// renames through the last of them. Where the folder cannot be locked so (a network folder, a
+// folder the user may not read), a lock file of the program's stands in for the length of the
+// lock, exclusive whatever was asked. A process holds a folder once, however often it asks.
 class FolderLock {
 public:
     enum class Mode { Shared, Exclusive };
-    // Waits a few seconds for another writer; error() says why the folder could not be locked.
-    FolderLock(const QString& folder, Mode mode);
+    // Waits for another writer while `locking` has time left; error() says why the folder could
+    // not be locked.
+    FolderLock(const QString& folder, Mode mode, WriteLocking& locking);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -31,10 +53,13 @@ public:
     // The system's error number, or EWOULDBLOCK when another writer kept the lock too long.
     int error() const { return error_; }
     const QString& folder() const { return folder_; }
+    // Who kept the folder's lock file, where that is what refused the lock; else empty.
+    const QString& holder() const { return holder_; }
 
 private:
     QString folder_;
     int error_ = 0;
+    QString holder_;
     // The folder's device and inode while held.
     quint64 device_ = 0;
     quint64 inode_ = 0;
@@ -51,5 +76,12 @@ int syncFolder(const QString& folder);
 [[noreturn]] void failWriting(const QString& path, int error);
 // The same for a folder that could not be locked for writing `path`.
 [[noreturn]] void failLocking(const QString& path, const FolderLock& lock);
+// Why a folder could not be locked, in the user's words.
+QString lockingText(const FolderLock& lock);
+// The error of a write whose files are in place (`written` says which) while their folder's sync
+// failed.
+[[noreturn]] void failSynced(const QString& written, const QString& folder, int error);
+// The user's name, or their number where it has none.
+QString userName(unsigned uid);
 
 } // namespace vb::safe

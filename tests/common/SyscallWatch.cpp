@@ -1,8 +1,10 @@
-#include "SyscallWatch.h"
+#include "common/SyscallWatch.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@ namespace testing_support {
 namespace {
 
 QByteArray killTarget;
+int refusedLock = 0;
+bool refusedOnFoldersOnly = false;
 
 } // namespace
 
@@ -22,6 +26,15 @@ QList<SyscallEvent>& syscallLog() {
 
 void killBeforeRenameTo(const QByteArray& name) {
     killTarget = name;
+}
+
+RefusedLocks::RefusedLocks(int error, bool foldersOnly) {
+    refusedLock = error;
+    refusedOnFoldersOnly = foldersOnly;
+}
+
+RefusedLocks::~RefusedLocks() {
+    refusedLock = 0;
 }
 
 } // namespace testing_support
@@ -43,4 +56,13 @@ extern "C" int fsync(int fd) {
     if (result == 0 && ::fstat(fd, &st) == 0)
         syscallLog().append({SyscallEvent::Sync, st.st_dev, st.st_ino, S_ISDIR(st.st_mode)});
     return result;
+}
+
+extern "C" int flock(int fd, int operation) noexcept {
+    struct stat st {};
+    if (refusedLock != 0 && ::fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || !refusedOnFoldersOnly)) {
+        errno = refusedLock;
+        return -1;
+    }
+    return int(::syscall(SYS_flock, fd, operation));
 }

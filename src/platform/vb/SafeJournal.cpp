@@ -1,0 +1,402 @@
+#include "platform/vb/SafeJournal.h"
+
+#include "platform/vb/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vb::safe {
+
+namespace {
+
+constexpr char kHeaderPrefix[] = "zelt journal ";
+// Version 1 recorded no target's state: a target newer than the journal counts as changed.
+constexpr int kVersion = 2;
+// A journal names a few dozen files: anything larger is not one.
+constexpr qint64 kJournalLimit = 1 << 20;
+
+QByteArray nativeName(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
+
+QString fileNameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+qint64 nanoseconds(const timespec& t) {
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// A target as the journal records it: absent, or its inode, size and modification time.
+struct State {
+    bool present = false;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0;
+    bool operator==(const State&) const = default;
+};
+
+State stateOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(nativeName(path).constData(), &st) != 0) return {};
+    return {true, quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim)};
+}
+
+struct Entry {
+    QString temp;
+    QString target;
+    // Absent from a journal of version 1.
+    std::optional<State> state;
+    // The temporary still there: its rename did not run.
+    bool pending = false;
+};
+
+struct Journal {
+    QString path;
+    QString owner;
+    bool othersOwn = false;
+    qint64 written = 0;
+    std::vector<Entry> entries;
+    // Why it is not acted on; empty when it may be.
+    QString refusal;
+    // Its entries were read and their names hold: what state its files are in can be told.
+    bool read = false;
+};
+
+void refuse(Journal& journal, const QString& why) {
+    if (journal.refusal.isEmpty()) journal.refusal = why;
+}
+
+bool isBareName(const QString& name) {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/');
+}
+
+// The files of the design being loaded by every name they go by.
+QSet<QString> designNames(const QStringList& designFiles) {
+    QSet<QString> names;
+    for (const QString& file : designFiles) {
+        const QFileInfo info(file);
+        names << QDir::cleanPath(info.absoluteFilePath());
+        if (const QString real = info.canonicalFilePath(); !real.isEmpty()) names << real;
+    }
+    return names;
+}
+
+QString shown(const QString& folder, const QString& path) {
+    return folderOf(path) == folder ? fileNameOf(path) : QDir::toNativeSeparators(path);
+}
+
+// Why a temporary the journal names is not one the program may rename; empty when it may, and
+// `pending` says whether it is still there.
+QString temporaryRefusal(const QString& folder, const QString& temp, bool& pending) {
+    struct stat st {};
+    pending = false;
+    const QString name = shown(folder, temp);
+    if (::lstat(nativeName(temp).constData(), &st) != 0)
+        return errno == ENOENT ? QString()
+                               : QStringLiteral("временный файл %1 не проверен: %2").arg(name, fileErrorText(errno));
+    pending = true;
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("временный файл %1 — символьная ссылка").arg(name);
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("временный файл %1 — не обычный файл").arg(name);
+    if (st.st_uid != ::geteuid()) return QStringLiteral("временный файл %1 записал другой пользователь").arg(name);
+    if (st.st_nlink != 1) return QStringLiteral("у временного файла %1 несколько имён").arg(name);
+    return {};
+}
+
+// The journal's bytes, read without following a link or waiting on a device; empty with the
+// journal refused when it is not a file the program could have written.
+QByteArray journalBytes(Journal& journal) {
+    const QByteArray path = nativeName(journal.path);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) {
+        refuse(journal, fileErrorText(errno));
+        return {};
+    }
+    journal.owner = userName(st.st_uid);
+    if (S_ISLNK(st.st_mode)) refuse(journal, QStringLiteral("это символьная ссылка"));
+    if (!S_ISREG(st.st_mode)) refuse(journal, QStringLiteral("это не обычный файл"));
+    if (st.st_nlink != 1) refuse(journal, QStringLiteral("у файла несколько имён"));
+    if (!journal.refusal.isEmpty()) return {};
+    if (st.st_uid != ::geteuid()) {
+        journal.othersOwn = true;
+        refuse(journal, QStringLiteral("его записал другой пользователь"));
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        refuse(journal, fileErrorText(errno));
+        return {};
+    }
+    struct stat opened {};
+    QByteArray bytes;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != st.st_ino) {
+        refuse(journal, QStringLiteral("это не обычный файл"));
+    } else if (opened.st_size > kJournalLimit) {
+        refuse(journal, QStringLiteral("файл слишком велик для журнала"));
+    } else {
+        journal.written = nanoseconds(opened.st_mtim);
+        bytes.resize(qsizetype(opened.st_size) + 1);
+        qsizetype size = 0;
+        for (ssize_t n;
+             size < bytes.size() && (n = ::read(fd, bytes.data() + size, size_t(bytes.size() - size))) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                refuse(journal, fileErrorText(errno));
+                break;
+            }
+            size += n;
+        }
+        bytes.truncate(size);
+        if (size > kJournalLimit) refuse(journal, QStringLiteral("файл слишком велик для журнала"));
+    }
+    ::close(fd);
+    return journal.refusal.isEmpty() || journal.othersOwn ? bytes : QByteArray();
+}
+
+std::optional<State> parseState(const QList<QByteArray>& fields) {
+    if (fields[2] == "-" && fields[3] == "-" && fields[4] == "-") return State{};
+    State state;
+    state.present = true;
+    bool ok[3] = {};
+    state.inode = fields[2].toULongLong(&ok[0]);
+    state.size = fields[3].toLongLong(&ok[1]);
+    state.modified = fields[4].toLongLong(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2]) return std::nullopt;
+    return state;
+}
+
+// The journal at `path` in `folder` read and checked; its targets in other folders count only when
+// they are among `design`, and none does without it.
+Journal inspect(const QString& folder, const QString& path, const QSet<QString>* design) {
+    Journal journal;
+    journal.path = path;
+    const QByteArray bytes = journalBytes(journal);
+    if (bytes.isEmpty() && !journal.refusal.isEmpty()) return journal;
+    const QList<QByteArray> lines = bytes.split('\n');
+    int version = 0;
+    if (lines[0].startsWith(kHeaderPrefix)) version = lines[0].mid(int(sizeof kHeaderPrefix) - 1).toInt();
+    if (version == 0) {
+        refuse(journal, QStringLiteral("это не журнал программы"));
+        return journal;
+    }
+    if (version > kVersion) {
+        refuse(journal, QStringLiteral("это журнал другой версии программы"));
+        return journal;
+    }
+    const QDir dir(folder);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].isEmpty()) continue;
+        const QList<QByteArray> fields = lines[i].split('\t');
+        const QString temp = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[0]));
+        const QString target = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.value(1)));
+        Entry entry;
+        if (version > 1 && fields.size() == 5) entry.state = parseState(fields);
+        if (fields.size() != (version > 1 ? 5 : 2) || (version > 1 && !entry.state) || temp.isEmpty() ||
+            target.isEmpty() || temp.contains(QChar(0)) || target.contains(QChar(0))) {
+            refuse(journal, QStringLiteral("строка %1 не читается").arg(i + 1));
+            return journal;
+        }
+        entry.target = QDir::cleanPath(dir.absoluteFilePath(target));
+        entry.temp = QDir::cleanPath(dir.absoluteFilePath(temp));
+        QString why;
+        if (!isBareName(target) && !design)
+            why = QStringLiteral("файл %1 лежит вне папки журнала").arg(target);
+        else if (!isBareName(target) && !design->contains(entry.target) &&
+                 !design->contains(QFileInfo(entry.target).canonicalFilePath()))
+            why = QStringLiteral("файл %1 лежит вне папки журнала и не входит в проект").arg(target);
+        else if (folderOf(entry.temp) != folderOf(entry.target) ||
+                 !isTemporaryName(folderOf(entry.target), fileNameOf(entry.target), fileNameOf(entry.temp)))
+            why = QStringLiteral("%1 не временный файл файла %2").arg(temp, target);
+        if (!why.isEmpty()) {
+            refuse(journal, why);
+            return journal;
+        }
+        // Another user's temporaries are theirs: only whether they are still there is told.
+        why = temporaryRefusal(folder, entry.temp, entry.pending);
+        if (!why.isEmpty() && !journal.othersOwn) {
+            refuse(journal, why);
+            return journal;
+        }
+        journal.entries.push_back(std::move(entry));
+    }
+    journal.read = true;
+    return journal;
+}
+
+bool unchanged(const Journal& journal, const Entry& entry) {
+    const State now = stateOf(entry.target);
+    if (entry.state) return now == *entry.state;
+    return !now.present || now.modified <= journal.written;
+}
+
+struct Outcome {
+    QStringList written;
+    QStringList kept;
+    QString failure;
+};
+
+// The renames of the journal that did not run, of the targets still as the journal found them; a
+// changed target keeps its bytes and loses the temporary. The journal goes once all are done.
+Outcome rollForward(const QString& folder, const Journal& journal) {
+    Outcome outcome;
+    QStringList folders{folder};
+    for (const Entry& entry : journal.entries) {
+        folders << folderOf(entry.target);
+        // Renamed before the crash.
+        if (!entry.pending) {
+            outcome.written << entry.target;
+            continue;
+        }
+        if (!unchanged(journal, entry)) {
+            outcome.kept << entry.target;
+            ::unlink(nativeName(entry.temp).constData());
+            continue;
+        }
+        if (::rename(nativeName(entry.temp).constData(), nativeName(entry.target).constData()) != 0) {
+            outcome.failure =
+                QStringLiteral("файл %1 не записан: %2").arg(shown(folder, entry.target), fileErrorText(errno));
+            break;
+        }
+        outcome.written << entry.target;
+    }
+    folders.removeDuplicates();
+    for (const QString& f : folders)
+        if (const int error = syncFolder(f); error != 0 && outcome.failure.isEmpty())
+            outcome.failure = QStringLiteral("папка %1 не сохранена на диске: %2")
+                                  .arg(QDir::toNativeSeparators(f), fileErrorText(error));
+    if (!outcome.failure.isEmpty()) return outcome;
+    if (::unlink(nativeName(journal.path).constData()) != 0)
+        outcome.failure = QStringLiteral("журнал не удалён: %1").arg(fileErrorText(errno));
+    syncFolder(folder);
+    // The old files the writer kept for putting back, beside their targets.
+    for (const Entry& entry : journal.entries)
+        removeStaleTemporaries(folderOf(entry.target), fileNameOf(entry.target));
+    return outcome;
+}
+
+QString names(const QString& folder, const QStringList& paths) {
+    QStringList shownNames;
+    for (const QString& path : paths)
+        shownNames << shown(folder, path);
+    return shownNames.join(QStringLiteral(", "));
+}
+
+QString notCompleted(const QString& folder, const Journal& journal, const QString& why) {
+    QString text = QStringLiteral("Найдена прерванная запись файлов: журнал %1 (владелец %2) не выполнен: %3.")
+                       .arg(QDir::toNativeSeparators(journal.path), journal.owner, why);
+    if (journal.read) {
+        QStringList waiting;
+        for (const Entry& entry : journal.entries)
+            if (entry.pending) waiting << entry.target;
+        text += waiting.isEmpty() ? QStringLiteral(" Все её файлы уже записаны.")
+                                  : QStringLiteral(" Остались прежними, их новое содержимое во временных файлах: %1.")
+                                        .arg(names(folder, waiting));
+    }
+    if (journal.othersOwn)
+        text +=
+            QStringLiteral(" Завершить эту запись может только пользователь %1, загрузив проект.").arg(journal.owner);
+    return text;
+}
+
+QString completed(const QString& folder, const Journal& journal, const Outcome& outcome) {
+    if (outcome.failure.isEmpty() && outcome.kept.isEmpty()) return {};
+    QString text = outcome.failure.isEmpty() ? QStringLiteral("Прерванная запись файлов завершена (журнал %1).")
+                                                   .arg(QDir::toNativeSeparators(journal.path))
+                                             : QStringLiteral("Прерванная запись файлов (журнал %1) не завершена: %2.")
+                                                   .arg(QDir::toNativeSeparators(journal.path), outcome.failure);
+    if (!outcome.written.isEmpty()) text += QStringLiteral(" Записаны: %1.").arg(names(folder, outcome.written));
+    if (!outcome.kept.isEmpty())
+        text += QStringLiteral(" Оставлены как есть, так как изменены после прерванной записи: %1. Файлы проекта "
+                               "записаны не все.")
+                    .arg(names(folder, outcome.kept));
+    return text;
+}
+
+} // namespace
+
+QByteArray journalText(const QString& folder, const std::vector<Rename>& renames) {
+    const QDir dir(folder);
+    QByteArray text = kHeaderPrefix + QByteArray::number(kVersion) + '\n';
+    for (const Rename& r : renames) {
+        const State state = stateOf(r.target);
+        text += QUrl::toPercentEncoding(dir.relativeFilePath(r.temp)) + '\t' +
+                QUrl::toPercentEncoding(dir.relativeFilePath(r.target)) + '\t' +
+                (state.present ? QByteArray::number(state.inode) + '\t' + QByteArray::number(state.size) + '\t' +
+                                     QByteArray::number(state.modified)
+                               : QByteArray("-\t-\t-")) +
+                '\n';
+    }
+    return text;
+}
+
+QString completeForLoad(const QString& folder, const QStringList& designFiles, WriteLocking& locking) {
+    const QString home = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (journalsIn(home).isEmpty()) return {};
+    const QSet<QString> design = designNames(designFiles);
+    // Every folder the journals' renames touch, locked in one order as every writer locks them.
+    QStringList folders{home};
+    for (const QString& path : journalsIn(home))
+        for (const Entry& entry : inspect(home, path, &design).entries)
+            folders << folderOf(entry.target);
+    folders.removeDuplicates();
+    folders.sort();
+    std::vector<std::unique_ptr<FolderLock>> locks;
+    QString lockRefusal;
+    for (const QString& f : folders) {
+        locks.push_back(std::make_unique<FolderLock>(f, FolderLock::Mode::Exclusive, locking));
+        if (!locks.back()->held()) {
+            lockRefusal = lockingText(*locks.back());
+            locks.pop_back();
+            if (f == home) break;
+        }
+    }
+    const auto locked = [&](const QString& f) {
+        return std::any_of(locks.begin(), locks.end(), [&](const auto& lock) { return lock->folder() == f; });
+    };
+    QStringList told;
+    bool anyLeft = false;
+    for (const QString& path : journalsIn(home)) {
+        const Journal journal = inspect(home, path, &design);
+        QString why = journal.refusal;
+        if (why.isEmpty() && !locked(home)) why = lockRefusal;
+        for (const Entry& entry : journal.entries)
+            if (why.isEmpty() && !locked(folderOf(entry.target))) why = lockRefusal;
+        if (!why.isEmpty()) {
+            told << notCompleted(home, journal, why);
+            anyLeft = true;
+            continue;
+        }
+        const Outcome outcome = rollForward(home, journal);
+        anyLeft = anyLeft || !outcome.failure.isEmpty();
+        if (QString text = completed(home, journal, outcome); !text.isEmpty()) told << text;
+    }
+    if (anyLeft) told << QStringLiteral("Файлы проекта прочитаны в том виде, в каком они лежат на диске.");
+    return told.join(QStringLiteral("\r\n"));
+}
+
+void completeForWriter(const QString& folder) {
+    const QString home = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    for (const QString& path : journalsIn(home)) {
+        const Journal journal = inspect(home, path, nullptr);
+        if (!journal.refusal.isEmpty()) continue;
+        if (std::all_of(journal.entries.begin(), journal.entries.end(),
+                        [&](const Entry& entry) { return !entry.pending || unchanged(journal, entry); }))
+            rollForward(home, journal);
+    }
+}
+
+} // namespace vb::safe

@@ -1,0 +1,37 @@
+#pragma once
+// What the program asks of the system when it renames, syncs and locks files, watched from inside
+// the test executable, which puts its own rename, fsync and flock in front of the system's: each
+// rename and sync recorded in order, a rename that kills the process, for a crash at an exact point
+// of a write, and locks refused as a network folder refuses them.
+#include <QByteArray>
+#include <QList>
+
+#include <sys/types.h>
+
+namespace testing_support {
+
+struct SyscallEvent {
+    enum Kind { Rename, Sync } kind;
+    // The renamed file, or the synced file or folder.
+    dev_t device;
+    ino_t inode;
+    bool folder;
+};
+
+// Every rename and sync since the last clear.
+QList<SyscallEvent>& syscallLog();
+// The process kills itself (SIGKILL) at the rename onto a path ending with `name`, before it runs.
+void killBeforeRenameTo(const QByteArray& name);
+
+// While it lives, flock fails with `error` on folders, and on files too unless `foldersOnly`: a
+// network folder whose server keeps no locks (ENOLCK, EOPNOTSUPP), or one that locks only files
+// opened for writing (EBADF).
+class RefusedLocks {
+public:
+    RefusedLocks(int error, bool foldersOnly);
+    ~RefusedLocks();
+    RefusedLocks(const RefusedLocks&) = delete;
+    RefusedLocks& operator=(const RefusedLocks&) = delete;
+};
+
+} // namespace testing_support

@@ -1,0 +1,304 @@
+// The journal of a write of several files, as a planted one, another user's, one cut off by a real
+// crash and one whose targets the user edited since meet it: the load acts only on what the program
+// wrote and what is still as the write found it, says once what it did not do, and a workbook saved
+// into the folder never waits for or acts on another write's journal.
+#include "platform/vb/SafeFile.h"
+#include "platform/vb/SafeFolder.h"
+#include "platform/vb/VbError.h"
+
+#include "common/AsUser.h"
+#include "common/FullDisk.h"
+#include "common/SyscallWatch.h"
+#include "common/TimeBound.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace testing_support;
+
+const QByteArray kHeader = "zelt journal 2\n";
+
+// Every entry of the folders, hidden ones included, with its kind and bytes: what a completion
+// that should not act must leave exactly so.
+QString snapshot(const QStringList& folders) {
+    QString all;
+    for (const QString& folder : folders) {
+        for (const QString& name : folderEntries(folder)) {
+            const QString path = folder + u'/' + name;
+            const QFileInfo info(path);
+            all += path + u'=';
+            if (info.isSymLink())
+                all += QStringLiteral("link to ") + info.symLinkTarget();
+            else if (info.isFile() && info.size() < 100000)
+                all += QString::fromUtf8(fileBytes(path));
+            else
+                all += QStringLiteral("size %1").arg(info.size());
+            all += u'\n';
+        }
+    }
+    return all;
+}
+
+// A write of `files` into their folders, its journal in `home`, killed before the rename onto
+// `killedAt`; false when it did not die there.
+bool crashedWrite(const QList<vb::FileBytes>& files, const QString& home, const QByteArray& killedAt) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        killBeforeRenameTo(killedAt);
+        try {
+            vb::writeFiles(vb::FileSet{files, home, {}});
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+class SafeJournal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(design));
+        ASSERT_TRUE(QDir().mkpath(victim));
+        for (const char* name : {"Top.SchDoc", "Power.SchDoc", "Amplifier.PrjPcb"})
+            ASSERT_TRUE(putFile(design + u'/' + QLatin1String(name), QByteArray("old ") + name));
+        ASSERT_TRUE(putFile(victim + "/secret", "the victim's secret"));
+        ASSERT_TRUE(putFile(victim + "/id_rsa", "the victim's key"));
+    }
+    QStringList designFiles() const {
+        return {design + "/Amplifier.PrjPcb", design + "/Top.SchDoc", design + "/Power.SchDoc"};
+    }
+    QString journal(const QString& name = QStringLiteral(".Top.SchDoc.~journal")) const { return design + u'/' + name; }
+
+    QTemporaryDir dir;
+    const QString design = dir.filePath(QStringLiteral("design"));
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+};
+
+// Journals the program did not write, or whose names reach outside what it may touch: the load
+// reads the design as its files stand and says once which journal it left and why; a workbook
+// saved into the folder is written at once and acts on nothing either.
+TEST_F(SafeJournal, APlantedJournalIsLeftAloneAndSaidOnce) {
+    const auto line = [](const QByteArray& temp, const QByteArray& target) {
+        return temp + '\t' + target + "\t-\t-\t-\n";
+    };
+    const struct {
+        const char* name;
+        // Plants the journal (and what it names) in the design folder.
+        std::function<bool()> plant;
+        QString reason;
+    } cases[] = {
+        {"a target up and over",
+         [&] {
+             return putFile(victim + "/.secret.~abcd1234", "the planter's text") &&
+                    putFile(journal(), kHeader + line("..%2Fvictim%2F.secret.~abcd1234", "..%2Fvictim%2Fsecret"));
+         },
+         "файл ../victim/secret лежит вне папки журнала и не входит в проект"},
+        {"an absolute target",
+         [&] {
+             return putFile(victim + "/.secret.~abcd1234", "the planter's text") &&
+                    putFile(journal(), kHeader + line(QUrl::toPercentEncoding(victim + "/.secret.~abcd1234"),
+                                                      QUrl::toPercentEncoding(victim + "/secret")));
+         },
+         QStringLiteral("файл %1/secret лежит вне папки журнала и не входит в проект").arg(victim)},
+        {"a private key as the temporary",
+         [&] { return putFile(journal(), kHeader + line("..%2Fvictim%2Fid_rsa", "stolen")); },
+         "../victim/id_rsa не временный файл файла stolen"},
+        {"a temporary of another target",
+         [&] {
+             return putFile(design + "/.Power.SchDoc.~abcd1234", "planted") &&
+                    putFile(journal(), kHeader + line(".Power.SchDoc.~abcd1234", "Top.SchDoc"));
+         },
+         ".Power.SchDoc.~abcd1234 не временный файл файла Top.SchDoc"},
+        {"a symbolic link as the temporary",
+         [&] {
+             return QFile::link(victim + "/secret", design + "/.Top.SchDoc.~abcd1234") &&
+                    putFile(journal(), kHeader + line(".Top.SchDoc.~abcd1234", "Top.SchDoc"));
+         },
+         "временный файл .Top.SchDoc.~abcd1234 — символьная ссылка"},
+        {"a temporary with a second name",
+         [&] {
+             return ::link(QFile::encodeName(victim + "/secret").constData(),
+                           QFile::encodeName(design + "/.Top.SchDoc.~abcd1234").constData()) == 0 &&
+                    putFile(journal(), kHeader + line(".Top.SchDoc.~abcd1234", "Top.SchDoc"));
+         },
+         "у временного файла .Top.SchDoc.~abcd1234 несколько имён"},
+        {"a journal that is a symbolic link", [&] { return QFile::link(QStringLiteral("/dev/zero"), journal()); },
+         "это символьная ссылка"},
+        {"a journal that is a FIFO", [&] { return ::mkfifo(QFile::encodeName(journal()).constData(), 0644) == 0; },
+         "это не обычный файл"},
+        {"a file of the user's named like a journal",
+         [&] { return putFile(journal(QStringLiteral(".notes.~journal")), "my notes\n"); }, "это не журнал программы"},
+        {"a journal of another version", [&] { return putFile(journal(), "zelt journal 3\nsomething new\n"); },
+         "это журнал другой версии программы"},
+        {"a journal larger than any", [&] { return putFile(journal(), kHeader + QByteArray(2 << 20, '\n')); },
+         "файл слишком велик для журнала"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(c.plant());
+        const QString before = snapshot({design, victim});
+        const QString planted = folderEntries(design).filter(QStringLiteral(".~journal")).value(0);
+        ASSERT_FALSE(planted.isEmpty());
+
+        QElapsedTimer timer;
+        timer.start();
+        const QString told = vb::completeInterruptedWrites(design, designFiles());
+        EXPECT_EQ(told, QStringLiteral("Найдена прерванная запись файлов: журнал %1 (владелец %2) не выполнен: %3.\r\n"
+                                       "Файлы проекта прочитаны в том виде, в каком они лежат на диске.")
+                            .arg(design + u'/' + planted, vb::safe::userName(::geteuid()), c.reason));
+        EXPECT_EQ(snapshot({design, victim}), before);
+
+        const QString book = design + "/Перечень.xlsx";
+        vb::writeFile(book, "book");
+        EXPECT_LT(timer.elapsed(), test::msBound(2000));
+        ASSERT_TRUE(QFile::remove(book));
+        EXPECT_EQ(snapshot({design, victim}), before);
+
+        QDir(design).removeRecursively();
+        QDir(victim).removeRecursively();
+    }
+}
+
+// A write cut off by a crash between its renames, then a target edited by the user in the CAD
+// program: the load replaces only the targets still as the write found them, keeps the edited one
+// byte for byte, removes every temporary and the journal, and says which files are which. A
+// workbook saved into the folder before that load leaves such a journal to the load.
+TEST_F(SafeJournal, ATargetEditedAfterACrashKeepsItsBytes) {
+    const QString top = design + "/Top.SchDoc";
+    const QString power = design + "/Power.SchDoc";
+    const QString project = design + "/Amplifier.PrjPcb";
+    const QByteArray edited = "the user's new Power.SchDoc";
+    const struct {
+        const char* name;
+        std::function<bool()> edit;
+        bool kept;
+    } cases[] = {
+        {"not edited", [] { return true; }, false},
+        {"appended to in place",
+         [&] {
+             QFile file(power);
+             return file.open(QIODevice::Append) && file.write(" and the user's edit") > 0;
+         },
+         true},
+        {"saved as a new file", [&] { return QFile::remove(power) && putFile(power, edited); }, true},
+        {"the same bytes saved again",
+         [&] {
+             const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 5, 0}};
+             return ::utimensat(AT_FDCWD, QFile::encodeName(power).constData(), times, 0) == 0;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(
+            crashedWrite({{top, "new top"}, {power, "new power"}, {project, "new project"}}, design, "Power.SchDoc"));
+        ASSERT_EQ(fileBytes(top), "new top");
+        ASSERT_EQ(folderEntries(design).filter(QStringLiteral(".~journal")).size(), 1);
+        ASSERT_TRUE(c.edit());
+        const QByteArray powerBefore = fileBytes(power);
+
+        vb::writeFile(design + "/Перечень.xlsx", "book");
+        EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~journal")).size(), c.kept ? 1 : 0)
+            << "a workbook completes only a journal whose targets are all unchanged";
+
+        const QString told = vb::completeInterruptedWrites(design, designFiles());
+        EXPECT_EQ(fileBytes(top), "new top");
+        EXPECT_EQ(fileBytes(project), "new project");
+        EXPECT_EQ(fileBytes(power), c.kept ? powerBefore : QByteArray("new power"));
+        EXPECT_EQ(folderEntries(design),
+                  QStringList({"Amplifier.PrjPcb", "Power.SchDoc", "Top.SchDoc", "Перечень.xlsx"}));
+        EXPECT_EQ(told, c.kept ? QStringLiteral("Прерванная запись файлов завершена (журнал %1/.Top.SchDoc.~journal). "
+                                                "Записаны: Top.SchDoc, Amplifier.PrjPcb. Оставлены как есть, так как изменены "
+                                                "после прерванной записи: Power.SchDoc. Файлы проекта записаны не все.")
+                                     .arg(design)
+                               : QString())
+            << told.toStdString();
+        QDir(design).removeRecursively();
+    }
+}
+
+// A design whose sheets lie in a second folder: its journal in the project's folder is completed by
+// the load, which names those sheets, and leaves no temporary in either folder; a workbook saved into
+// the project's folder does not act on a rename outside it.
+TEST_F(SafeJournal, ASecondFolderIsCompletedOnlyForItsDesign) {
+    const QString sheets = dir.filePath(QStringLiteral("sheets"));
+    ASSERT_TRUE(QDir().mkpath(sheets));
+    const QString project = design + "/Amplifier.PrjPcb";
+    const QString power = sheets + "/Power.SchDoc";
+    ASSERT_TRUE(putFile(power, "old power"));
+    ASSERT_TRUE(crashedWrite({{project, "new project"}, {power, "new power"}}, design, "Power.SchDoc"));
+    ASSERT_EQ(folderEntries(sheets).size(), 3) << "the sheet, its new bytes and its old ones";
+
+    vb::writeFile(design + "/Перечень.xlsx", "book");
+    EXPECT_EQ(fileBytes(power), "old power");
+    EXPECT_EQ(vb::completeInterruptedWrites(design, designFiles()),
+              QStringLiteral("Найдена прерванная запись файлов: журнал %1/.Amplifier.PrjPcb.~journal (владелец %2) не "
+                             "выполнен: файл ../sheets/Power.SchDoc лежит вне папки журнала и не входит в проект.\r\n"
+                             "Файлы проекта прочитаны в том виде, в каком они лежат на диске.")
+                  .arg(design, vb::safe::userName(::geteuid())));
+    EXPECT_EQ(fileBytes(power), "old power");
+
+    EXPECT_EQ(vb::completeInterruptedWrites(design, {project, power}), QString());
+    EXPECT_EQ(fileBytes(power), "new power");
+    EXPECT_EQ(folderEntries(sheets), QStringList({"Power.SchDoc"}));
+    EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
+}
+
+// Another user's files: their interrupted write in a shared folder is completed only by them, and
+// a journal or temporary they planted is never acted on by someone else.
+TEST_F(SafeJournal, AnotherUsersJournalIsCompletedOnlyByThem) {
+    if (!runningAsRoot()) GTEST_SKIP() << "another user's files need root to make";
+    const QString top = design + "/Top.SchDoc";
+    const QString power = design + "/Power.SchDoc";
+    giveToChild(dir.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(design).constData(), 0777), 0);
+    // The colleague's write cut off by a crash, in their own process.
+    ASSERT_EQ(inChild([&] {
+                  return crashedWrite({{top, "their top"}, {power, "their power"}}, design, "Power.SchDoc")
+                             ? QString()
+                             : QStringLiteral("no crash");
+              }),
+              QString());
+    const QString before = snapshot({design});
+    EXPECT_EQ(vb::completeInterruptedWrites(design, designFiles()),
+              QStringLiteral("Найдена прерванная запись файлов: журнал %1/.Top.SchDoc.~journal (владелец nobody) не "
+                             "выполнен: его записал другой пользователь. Остались прежними, их новое содержимое во "
+                             "временных файлах: Power.SchDoc. Завершить эту запись может только пользователь nobody, "
+                             "загрузив проект.\r\nФайлы проекта прочитаны в том виде, в каком они лежат на диске.")
+                  .arg(design));
+    vb::writeFile(design + "/Перечень.xlsx", "book");
+    ASSERT_TRUE(QFile::remove(design + "/Перечень.xlsx"));
+    EXPECT_EQ(snapshot({design}), before);
+    EXPECT_EQ(inChild([&] { return vb::completeInterruptedWrites(design, designFiles()); }), QString());
+    EXPECT_EQ(fileBytes(power), "their power");
+    EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
+
+    // A journal of root's naming a temporary the other user planted.
+    ASSERT_EQ(inChild([&] {
+                  return putFile(design + "/.Top.SchDoc.~abcd1234", "planted") ? QString() : QStringLiteral("no file");
+              }),
+              QString());
+    ASSERT_TRUE(putFile(journal(), kHeader + ".Top.SchDoc.~abcd1234\tTop.SchDoc\t-\t-\t-\n"));
+    const QString planted = snapshot({design});
+    EXPECT_TRUE(vb::completeInterruptedWrites(design, designFiles())
+                    .contains(QStringLiteral("временный файл .Top.SchDoc.~abcd1234 записал другой пользователь")));
+    EXPECT_EQ(snapshot({design}), planted);
+}
+
+} // namespace

@@ -262,7 +262,7 @@ bool TryParseDouble(const QString& text, double& value);
 // The file name without folder and extension; empty when either is missing.
 QString FileTitleOf(const QString& path);
 // Opens the first document "Зельт <sVersion>.*" of the program folder (never a program file), or
-// shows that there is none; never fails.
+// shows that there is none; one the desktop cannot open is named in a box. Never fails.
 void OpenUserManual();
 // Puts the text on the clipboard and answers whether reading it back gives the same text.
 bool CopyToClipboard(const QString& text);

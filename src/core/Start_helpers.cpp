@@ -63,7 +63,11 @@ void OpenUserManual() {
         const QFileInfoList found = QDir(sAppPath).entryInfoList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
         for (const QFileInfo& file : found) {
             if (runsAsProgram(file)) continue;
-            sys::shellOpen(file.absoluteFilePath());
+            // Without a program to show it the user still learns where the manual lies.
+            if (!sys::shellOpen(file.absoluteFilePath()))
+                ShowInfo(QStringLiteral("Руководство пользователя находится в файле\r\n") + file.absoluteFilePath() +
+                         QStringLiteral("\r\n\r\nОткрыть его не удалось: не найдена программа, открывающая файлы .") +
+                         file.suffix() + u'.');
             return;
         }
         ShowError("Руководство пользователя версии " + sVersion + " не найдено");

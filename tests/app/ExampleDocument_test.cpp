@@ -1,5 +1,6 @@
 // The example design loaded as the user does it and its list of elements generated from the toolbar.
 #include "StartSupport.h"
+#include "common/NoLauncher.h"
 
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
@@ -163,39 +164,6 @@ TEST_F(ExampleDocument, SplitHeadingsFitTheSpecificationsNameColumn) {
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 
-// A desktop with no program for .xlsx: the environment's launcher search finds nothing and
-// documents are really handed to the desktop to open.
-class NoLauncher {
-public:
-    explicit NoLauncher(const QString& emptyFolder) {
-        for (const char* name : kNames) {
-            saved_.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
-            qunsetenv(name);
-        }
-        qputenv("PATH", emptyFolder.toLocal8Bit());
-    }
-    ~NoLauncher() {
-        for (const Saved& s : saved_)
-            s.set ? qputenv(s.name, s.value) : qunsetenv(s.name);
-    }
-
-private:
-    // The switch that stops opening, the launcher's search path and what names the desktop.
-    static constexpr const char* kNames[] = {"ZELT_NO_OPEN",
-                                             "PATH",
-                                             "XDG_CURRENT_DESKTOP",
-                                             "DESKTOP_SESSION",
-                                             "KDE_FULL_SESSION",
-                                             "GNOME_DESKTOP_SESSION_ID",
-                                             "BROWSER"};
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool set;
-    };
-    QList<Saved> saved_;
-};
-
 // Every generated workbook is named in the status bar; one the desktop cannot open is also named
 // in a box, whole path and all.
 TEST_F(ExampleDocument, TheStatusBarAndABoxWithoutALauncherSayWhereTheDocumentWent) {
@@ -205,7 +173,7 @@ TEST_F(ExampleDocument, TheStatusBarAndABoxWithoutALauncherSayWhereTheDocumentWe
     for (const bool launcher : {true, false}) {
         SCOPED_TRACE(launcher ? "opened" : "no launcher");
         boxes.shown.clear();
-        std::optional<NoLauncher> none;
+        std::optional<testing_support::NoLauncher> none;
         if (!launcher) none.emplace(root.path() + QStringLiteral("/nothing"));
         main->tbMain_ButtonClick("pe");
         none.reset();

@@ -1,10 +1,12 @@
 // Message boxes, version text and the small helpers of module Start.
+#include "common/NoLauncher.h"
 #include "core/Start.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbString.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -124,6 +126,21 @@ TEST_F(UserManualTest, DocumentIsOpened) {
     addFile("Зельт 2.37.1026.pdf", false);
     Start::OpenUserManual();
     EXPECT_TRUE(recorder.shown.isEmpty());
+}
+
+// A desktop with nothing to show the page: the box names the file whole, so the user can find it.
+TEST_F(UserManualTest, WithoutAProgramToShowItABoxSaysWhereItLies) {
+    addFile("Зельт 2.37.1026.html", false);
+    QDir(tmp.path()).mkpath("nothing");
+    {
+        testing_support::NoLauncher none(tmp.path() + "/nothing");
+        Start::OpenUserManual();
+    }
+    ASSERT_EQ(recorder.shown.size(), 1);
+    EXPECT_EQ(recorder.shown[0].prompt, "Руководство пользователя находится в файле\r\n" + tmp.path() +
+                                            "/Зельт 2.37.1026.html\r\n\r\nОткрыть его не удалось: не найдена "
+                                            "программа, открывающая файлы .html.");
+    EXPECT_EQ(recorder.shown[0].buttons, vb::vbInformation);
 }
 
 TEST_F(UserManualTest, DocumentWithTheExecuteBitIsOpened) {

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The layers of src/ as includes: a platform folder includes only itself and the platform libraries
-# it links (read from src/CMakeLists.txt, so the rule has one home), and nothing outside ui/ and app/
-# includes a window's header. Prints each offending include and exits 1; exits 0 when all hold.
+# The layers of src/ as includes: a folder includes only its own floor and the floors below it; a
+# platform folder includes only itself and the platform libraries it links (read from
+# src/CMakeLists.txt, so the rule has one home); nothing outside ui/ and app/ includes a window's
+# header. Prints each offending include and exits 1; exits 0 when all hold.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
+
+# The floors of src/, from the ground up; folders joined by "|" share a floor.
+floors='platform core model db import writer cards ui|tools app'
 
 libraries=$(sed -nE 's/^zelt_library\((zelt_[a-z]+) FOLDERS src\/(platform\/[a-z]+) LIBS (.*)\)$/\1 \2 \3/p' CMakeLists.txt)
 [ -n "$libraries" ] || { echo "check-layers: no platform library in src/CMakeLists.txt" >&2; exit 1; }
@@ -13,7 +17,7 @@ libraries=$(sed -nE 's/^zelt_library\((zelt_[a-z]+) FOLDERS src\/(platform\/[a-z
     find . -name '*.h' -o -name '*.cpp' | sed 's|^\./|FILE |'
     grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' . |
         sed -E 's|^\./([^:]+):([0-9]+):[^"]*"([^"]+)".*|INC \1 \2 \3|'
-} | awk '
+} | awk -v floors="$floors" '
     # normal(<path>): the path with its "." and ".." steps taken.
     function normal(path,   parts, n, i, out, k) {
         n = split(path, parts, "/"); k = 0
@@ -27,6 +31,14 @@ libraries=$(sed -nE 's/^zelt_library\((zelt_[a-z]+) FOLDERS src\/(platform\/[a-z
         return path
     }
     function folder(path,   parts) { split(path, parts, "/"); return parts[1] "/" parts[2] }
+    function top(path,   parts) { split(path, parts, "/"); return parts[1] }
+    BEGIN {
+        n = split(floors, level, " ")
+        for (i = 1; i <= n; i++) {
+            m = split(level[i], names, "|")
+            for (j = 1; j <= m; j++) floorOf[names[j]] = i
+        }
+    }
     $1 == "LIB" { folderOf[$2] = $3; libs[$3] = $0; next }
     $1 == "FILE" { exists[$2] = 1; next }
     $1 == "INC" {
@@ -35,6 +47,13 @@ libraries=$(sed -nE 's/^zelt_library\((zelt_[a-z]+) FOLDERS src\/(platform\/[a-z
         target = normal(here "/" text)
         if (!(target in exists)) target = normal(text)
         if (!(target in exists)) next
+        if (!(top(file) in floorOf)) {
+            printf "src/%s:%s: folder %s stands on no floor of scripts/check-layers.sh\n", file, line, top(file)
+            bad = 1
+        } else if (top(target) in floorOf && floorOf[top(target)] > floorOf[top(file)]) {
+            printf "src/%s:%s: %s stands below %s and may not include %s\n", file, line, top(file), top(target), target
+            bad = 1
+        }
         if (file ~ /^platform\//) {
             from = folder(file)
             if (!(from in allowed)) {

@@ -11,7 +11,7 @@
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
 #include "db/clsPCADMSEDB.h"
-#include "import/WorkWithPC.h"
+#include "import/WorkWithPC_progress.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
 #include "platform/cad/Cad.h"

@@ -6,7 +6,7 @@
 // forms that the component list and the card editor ask.
 #include "cards/KrrLayout.h"
 #include "db/clsPCADMSEDB.h"
-#include "import/WorkWithPC.h"
+#include "import/WorkWithPC_progress.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/xl.h"
 

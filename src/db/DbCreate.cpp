@@ -1,7 +1,7 @@
 #include "db/DbCreate.h"
 
-#include "cards/KrrFormsTable.h"
 #include "db/JetFunctions.h"
+#include "db/KrrFormsTable.h"
 #include "db/SqliteOwners.h"
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"

@@ -4,7 +4,7 @@
 // it into per-field piece lists; ComponentAttrsAdd then fills the record from them. The module
 // also reads the design's document attributes, owns the text escapes of the design sources and
 // holds the after-load steps, of which UpdateTypesAndChars is the only database write of a load.
-#include "import/WorkWithPC.h"
+#include "import/WorkWithPC_progress.h"
 #include "model/clsAttDoc.h"
 
 #include <QString>

@@ -9,7 +9,7 @@
 // through a hash index, so entering one is O(1).
 #include "import/CommonASCII.h"
 #include "import/Common_import.h"
-#include "import/WorkWithPC.h"
+#include "import/WorkWithPC_progress.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QHash>

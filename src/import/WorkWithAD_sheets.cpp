@@ -3,7 +3,7 @@
 #include "core/Sorting_textfiles.h"
 #include "core/Start.h"
 #include "import/CommonASCII.h"
-#include "import/WorkWithPC.h"
+#include "import/WorkWithPC_progress.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"

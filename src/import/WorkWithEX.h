@@ -4,7 +4,7 @@
 // every entry into one component record per designator. Entries over several rows, designator
 // ranges, group headings with the common name, type and document, and plural names are
 // understood. The reader never writes to the workbook.
-#include "import/WorkWithPC.h"
+#include "import/WorkWithPC_progress.h"
 #include "platform/excel/Application.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "model/clsAttDoc.h"
 
-#include "import/WorkWithPC.h"
+#include "model/WorkWithPC_values.h"
 #include "platform/vb/VbError.h"
 
 #include <QHash>

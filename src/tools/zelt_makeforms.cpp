@@ -1,7 +1,7 @@
 // Build step: draws the card-set template workbook FormsKRR.xlsx from the card-forms table.
 // Usage: zelt_makeforms <card-forms table> <workbook file>
-#include "cards/KrrFormsTable.h"
 #include "cards/WorkWithKR.h"
+#include "db/KrrFormsTable.h"
 #include "platform/vb/VbError.h"
 #include "tools/formskrr/FormsDraw.h"
 

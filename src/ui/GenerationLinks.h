@@ -2,7 +2,7 @@
 // The document generation as the main window's quick output reaches it. The start-up wiring sets
 // each link once its subsystem is part of the program; an unset link makes the command say that
 // the generation is not available.
-#include "import/WorkWithPC.h"
+#include "import/WorkWithPC_progress.h"
 #include "model/ProductVariants.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 // What the A4 and A3 frames and formings share inside the writer: the signer rows of a
-// first-sheet title block, the format of the short title block's rows on following sheets, and
-// the line and merge steps of the table grids.
+// first-sheet title block, the format of the short title block's rows on following sheets, the
+// addresses of a row's cells, and the line and merge steps of the table grids.
 #include "model/clsAttDoc.h"
 #include "platform/excel/Range.h"
 #include "writer/SheetRows.h"
@@ -43,6 +43,14 @@ inline void innerHorizontal(xl::Range range, int weight) {
 
 inline void removeLines(xl::Range range, int index) {
     range.Borders(index).setLineStyle(xl::xlNone);
+}
+
+// The columns of one row of a sheet or window as an address: "V32", "M36:Z36".
+inline QString cell(const char* column, int row) {
+    return QString::fromLatin1(column) + QString::number(row);
+}
+inline QString cells(const char* first, const char* last, int row) {
+    return cell(first, row) + u':' + cell(last, row);
 }
 
 // Merges each of the column spans ("D:N O:AB …") on every row from firstRow to lastRow of rows.

@@ -55,14 +55,44 @@ struct SheetRows {
 
     // Formed sheet
     constexpr int formedFirstContentRow() const { return formedHeadRows + 1; }
+    constexpr int formedLastContentRow() const { return formedHeadRows + firstContentRows; }
     constexpr int formedFirstSheetRows() const { return formedHeadRows + firstContentRows + firstTitleRows; }
     constexpr int formedNextSheetRows() const { return formedHeadRows + nextContentRows + nextTitleRows; }
 };
 
-inline constexpr SheetRows kA4{Form::A4, 1, 22, 29, 7, 1, 13, 5, 1, 3, 26};
-inline constexpr SheetRows kA3{
-    Form::A3, 2, clsPelmar::CONTENTROWS_TITA3, clsPelmar::CONTENTROWS_NEXTA3, 11, 2, 12, 5, 1, 3, 46};
-inline constexpr SheetRows kGroupSpec{Form::GroupSpec, 6, 8, 17, 16, 4, 15, 6, 3, 1, 32};
+inline constexpr SheetRows kA4{.form = Form::A4,
+                               .editHeadRows = 1,
+                               .firstContentRows = 22,
+                               .nextContentRows = 29,
+                               .noteColumn = 7,
+                               .formedHeadRows = 1,
+                               .firstTitleRows = 13,
+                               .nextTitleRows = 5,
+                               .formedHeadRow = 1,
+                               .formedFirstColumn = 3,
+                               .formedLastColumn = 26};
+inline constexpr SheetRows kA3{.form = Form::A3,
+                               .editHeadRows = 2,
+                               .firstContentRows = clsPelmar::CONTENTROWS_TITA3,
+                               .nextContentRows = clsPelmar::CONTENTROWS_NEXTA3,
+                               .noteColumn = 11,
+                               .formedHeadRows = 2,
+                               .firstTitleRows = 12,
+                               .nextTitleRows = 5,
+                               .formedHeadRow = 1,
+                               .formedFirstColumn = 3,
+                               .formedLastColumn = 46};
+inline constexpr SheetRows kGroupSpec{.form = Form::GroupSpec,
+                                      .editHeadRows = 6,
+                                      .firstContentRows = 8,
+                                      .nextContentRows = 17,
+                                      .noteColumn = 16,
+                                      .formedHeadRows = 4,
+                                      .firstTitleRows = 15,
+                                      .nextTitleRows = 5,
+                                      .formedHeadRow = 3,
+                                      .formedFirstColumn = 1,
+                                      .formedLastColumn = 32};
 
 // A formed A4 or A3 sheet seen through its window of rows: a first sheet from its row 1, a following
 // sheet from the sheet before's last row, so that the frame's rows stand at the same rows of every
@@ -72,12 +102,24 @@ inline constexpr int kWindowRows = 36;
 inline constexpr int kCopiedRow = kWindowRows;
 inline constexpr int kTitleBlockRow = kCopiedRow - 8;
 inline constexpr int kShortBlockRow = kCopiedRow - 4;
+// Form 2's row under the "Лит.", "Лист" and "Листов" captions: the first sheet's sheet number, which
+// the following sheets count from, and the sheet count.
+inline constexpr int kSheetNumberRow = kTitleBlockRow + 4;
 // The first row of the rows a first sheet's frame inserts under its content.
 constexpr int firstTitleRow(const SheetRows& rows) {
     return rows.formedFirstSheetRows() - rows.firstTitleRows + 1;
 }
+// A following sheet in its window: its own first row (the heading) and its content rows.
+inline constexpr int kWindowSheetRow = 2;
+constexpr int windowFirstContentRow(const SheetRows& rows) {
+    return kWindowSheetRow + rows.formedHeadRows;
+}
+constexpr int windowLastContentRow(const SheetRows& rows) {
+    return windowFirstContentRow(rows) + rows.nextContentRows - 1;
+}
 static_assert(kA4.formedFirstSheetRows() == kWindowRows && kA4.formedNextSheetRows() + 1 == kWindowRows);
 static_assert(kA3.formedFirstSheetRows() == kWindowRows && kA3.formedNextSheetRows() + 1 == kWindowRows);
+static_assert(windowLastContentRow(kA4) + 1 == kShortBlockRow && windowLastContentRow(kA3) + 1 == kShortBlockRow);
 
 // The rows of a document kind, by its edit or form code; nullptr for a sheet of no known kind.
 constexpr const SheetRows* sheetRowsOf(int sod) {

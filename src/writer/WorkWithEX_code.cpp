@@ -1,7 +1,7 @@
 #include "core/ListCode.h"
 #include "core/Start.h"
 #include "import/DesignState.h"
-#include "import/WorkWithPC.h"
+#include "import/WorkWithPC_progress.h"
 #include "platform/excel/Workbook.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbError.h"

@@ -4,7 +4,7 @@
 // elements with the sheet passes and building blocks the other documents share. Every text from
 // the design, the settings or the database goes into its cell as a text; only quantities are
 // numbers.
-#include "import/WorkWithPC.h"
+#include "import/WorkWithPC_progress.h"
 #include "platform/excel/xl.h"
 
 #include <QList>

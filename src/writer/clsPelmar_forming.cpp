@@ -9,6 +9,8 @@
 #include <QLabel>
 
 using frames::allLines;
+using frames::cell;
+using frames::cells;
 using frames::innerHorizontal;
 using frames::removeLines;
 
@@ -16,10 +18,17 @@ namespace {
 
 // Each sheet after the first adds a heading row, its content rows and the short title block; its
 // window starts on the last row of the sheet before.
-constexpr int kFirstSheetRows = sheetrows::kA4.formedFirstSheetRows();
-constexpr int kNextSheetRows = sheetrows::kA4.formedNextSheetRows();
-constexpr int kNextContentRows = sheetrows::kA4.nextContentRows;
+constexpr sheetrows::SheetRows kRows = sheetrows::kA4;
+constexpr int kFirstSheetRows = kRows.formedFirstSheetRows();
+constexpr int kNextSheetRows = kRows.formedNextSheetRows();
+constexpr int kNextContentRows = kRows.nextContentRows;
 constexpr int kWindowRows = sheetrows::kWindowRows;
+
+// The certification sheet groups its content rows by three: the last row of the whole groups from
+// the first content row; the rows after it are merged.
+constexpr int lastGroupedRow(int firstRow, int contentRows) {
+    return firstRow + contentRows / 3 * 3 - 1;
+}
 
 // Lowers the events flag and restores the alerts switch on every way out of a forming.
 class FormingGuard {
@@ -122,15 +131,18 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     PageA4First(oAD, sTitle, args.bAccoFields, args.sFontName, args.sLogo9Path, args.sLogo27Path);
     // 12, 13
     const xl::Range sheetRows = oWorksheet.Rows();
-    FormingA4Rows(sheetRows, layout, 1, 23, 2);
+    FormingA4Rows(sheetRows, layout, kRows.formedHeadRow, kRows.formedLastContentRow(), kRows.formedFirstContentRow());
     QCoreApplication::processEvents();
     FormingA4FirstLines(oWorksheet, args, nIntWeight, nExtWeight);
-    if (nSod == UD_EDIT) FormingA4Groups(sheetRows, 2, 22);
+    if (nSod == UD_EDIT)
+        FormingA4Groups(sheetRows, kRows.formedFirstContentRow(),
+                        lastGroupedRow(kRows.formedFirstContentRow(), kRows.firstContentRows));
     // 14, 15: while any row below the last formed one holds text
     int nLast = kFirstSheetRows;
     int nPage = 1;
     int nSheetsCalc = 0;
     bool bLR = false;
+    const QString sNumberCell = cell("V", sheetrows::kSheetNumberRow);
     const auto windowAt = [&](int row) {
         return oWorksheet.Rows(QStringLiteral("%1:%2").arg(row).arg(row + kNextSheetRows));
     };
@@ -143,12 +155,16 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         PanelText(sbPanel, sPrefix + QStringLiteral("Лист %1").arg(nPage));
         const xl::Range oWindow = windowAt(nLast);
         if (args.bAddLR) bLR = nPage > args.iLRSheets || (nPage == args.iLRSheets && bTitle);
-        PageA4NextWithHead(oWindow, nPage - 1, oAD, args.sFontName, QStringLiteral("V32"));
-        FormingA4Rows(oWindow, layout, layout.headOnNext ? 2 : 3, 31, 3);
+        PageA4NextWithHead(oWindow, nPage - 1, oAD, args.sFontName, sNumberCell);
+        const int firstContentRow = sheetrows::windowFirstContentRow(kRows);
+        FormingA4Rows(oWindow, layout, layout.headOnNext ? sheetrows::kWindowSheetRow : firstContentRow,
+                      sheetrows::windowLastContentRow(kRows), firstContentRow);
         QCoreApplication::processEvents();
         FormingA4NextLines(oWindow, args, nIntWeight, nExtWeight);
-        oWorksheet.Range(QStringLiteral("M36:Z36")).Copy(oWindow.SubRange(QStringLiteral("M36:Z36")));
-        if (nSod == UD_EDIT) FormingA4Groups(oWindow, 3, 29);
+        const QString copied = cells("M", "Z", sheetrows::kCopiedRow);
+        oWorksheet.Range(copied).Copy(oWindow.SubRange(copied));
+        if (nSod == UD_EDIT)
+            FormingA4Groups(oWindow, firstContentRow, lastGroupedRow(firstContentRow, kRows.nextContentRows));
         nLast += kNextSheetRows;
         nLastText += kNextSheetRows - kNextContentRows;
     }
@@ -159,7 +175,7 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         if (!bTitle) ++nPage;
         nSheetsCalc = bTitle ? nPage : nPage - 1;
         PageLR(windowAt(nLast), oAD, nSheetsCalc, kWindowRows, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName,
-               args.bLinedLR, args.iSepaHead, QStringLiteral("V32"));
+               args.bLinedLR, args.iSepaHead, sNumberCell);
         formgeometry::fitRegistrationSheet(windowAt(nLast), formgeometry::kA4Zoom);
         QCoreApplication::processEvents();
         nLast += kNextSheetRows;
@@ -173,13 +189,13 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         nLast += kNextSheetRows;
     }
     // 18
-    PageNumberCell(oWorksheet.Range(QStringLiteral("V32:X32")), args.sFontName,
-                   oAD ? oAD->getRef(clsAttDoc::aPage) : QString(), {}, 1);
+    const xl::Range number = oWorksheet.Range(cells("V", "X", sheetrows::kSheetNumberRow));
+    PageNumberCell(number, args.sFontName, oAD ? oAD->getRef(clsAttDoc::aPage) : QString(), {}, 1);
     nPagesCount = nSheetsCalc + 1;
-    PageNumberCell(oWorksheet.Range(QStringLiteral("Y32:Z32")), args.sFontName, {}, QStringLiteral("V32"), nPagesCount,
-                   oWorksheet.Range(QStringLiteral("V32:X32")));
+    PageNumberCell(oWorksheet.Range(cells("Y", "Z", sheetrows::kSheetNumberRow)), args.sFontName, {}, sNumberCell,
+                   nPagesCount, number);
     // 19, 20
-    window.setScrollRow(2);
+    window.setScrollRow(kRows.formedFirstContentRow());
     FormingRolledMetal(oWorksheet);
     QCoreApplication::processEvents();
     // 21: a sheet boundary before each sheet after the first, none below the last
@@ -193,13 +209,13 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
                        breaks);
             formgeometry::placeFrame(oWorksheet.PageSetup());
         } catch (const std::exception& e) {
-            SplitRowAndFreezPanes(mSheet, 100, 1);
+            SplitRowAndFreezPanes(mSheet, 100, kRows.formedHeadRows);
             ProgramBox(QStringLiteral("FormingA4:\r\n"), e);
             return;
         }
     }
     // 22
-    SplitRowAndFreezPanes(mSheet, 100, 1);
+    SplitRowAndFreezPanes(mSheet, 100, kRows.formedHeadRows);
 }
 
 void clsPelmar::FormingA4FirstLines(xl::Worksheet& sheet, const FormingArgs& args, int nIntWeight, int nExtWeight) {

@@ -3,18 +3,23 @@
 // numbers and the print set-up.
 #include "platform/excel/Workbook.h"
 #include "writer/FormGeometry.h"
+#include "writer/FrameParts.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
 #include <QLabel>
 
+using frames::cell;
+using frames::cells;
+
 namespace {
 
 // Each following sheet adds the two heading rows, its content rows and the short title block; its
 // window starts on the last row of the sheet before.
-constexpr int kFirstSheetRows = sheetrows::kA3.formedFirstSheetRows();
-constexpr int kNextSheetRows = sheetrows::kA3.formedNextSheetRows();
-constexpr int kNextContentRows = sheetrows::kA3.nextContentRows;
+constexpr sheetrows::SheetRows kRows = sheetrows::kA3;
+constexpr int kFirstSheetRows = kRows.formedFirstSheetRows();
+constexpr int kNextSheetRows = kRows.formedNextSheetRows();
+constexpr int kNextContentRows = kRows.nextContentRows;
 constexpr int kWindowRows = sheetrows::kWindowRows;
 
 } // namespace
@@ -59,13 +64,15 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     int nFilled = 1;
     for (const QString& range : QString::fromLatin1(layout.headMerges).split(u' '))
         oWorksheet.Range(range).Merge();
-    FormingA3Rows(oWorksheet.Rows(), layout, numbering, 3, 24, nFilled);
+    FormingA3Rows(oWorksheet.Rows(), layout, numbering, kRows.formedFirstContentRow(), kRows.formedLastContentRow(),
+                  nFilled);
     QCoreApplication::processEvents();
     // 14, 15
     FormingA3FirstLines(oWorksheet, args, nIntWeight, nExtWeight);
     int nLast = kFirstSheetRows;
     int n = 1;
     bool bLR = false;
+    const QString sNumberCell = cell("AQ", sheetrows::kSheetNumberRow);
     const auto windowAt = [&](int row) {
         return oWorksheet.Rows(QStringLiteral("%1:%2").arg(row).arg(row + kNextSheetRows));
     };
@@ -79,10 +86,12 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         PanelText(sbPanel, sPrefix + QStringLiteral("Лист %1").arg(n));
         const xl::Range page = windowAt(nLast);
         PageA3Next(page, oAD, args.sFontName, n - 1);
-        FormingA3Rows(page, layout, numbering, 4, 31, nFilled);
+        FormingA3Rows(page, layout, numbering, sheetrows::windowFirstContentRow(kRows),
+                      sheetrows::windowLastContentRow(kRows), nFilled);
         QCoreApplication::processEvents();
         FormingA3NextLines(page, args, nIntWeight, nExtWeight);
-        oWorksheet.Range(QStringLiteral("AH36:AT36")).Copy(page.SubRange(QStringLiteral("AH36:AT36")));
+        const QString copied = cells("AH", "AT", sheetrows::kCopiedRow);
+        oWorksheet.Range(copied).Copy(page.SubRange(copied));
         nLast += kNextSheetRows;
         nLastText += kNextSheetRows - kNextContentRows;
     }
@@ -90,7 +99,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     if (bLR) {
         ++n;
         PageLR(windowAt(nLast), oAD, n - 1, kWindowRows, nExtWeight, nIntWeight, args.bAccoFields, args.sFontName,
-               args.bLinedLR, args.iSepaHead, QStringLiteral("AQ32"));
+               args.bLinedLR, args.iSepaHead, sNumberCell);
         formgeometry::fitRegistrationSheet(windowAt(nLast), formgeometry::kA3Zoom);
         QCoreApplication::processEvents();
         nLast += kNextSheetRows;
@@ -103,13 +112,13 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         nLast += kNextSheetRows;
     }
     // 19
-    PageNumberCell(oWorksheet.Range(QStringLiteral("AQ32:AR32")), args.sFontName,
-                   oAD ? oAD->getRef(clsAttDoc::aPage) : QString(), {}, 1);
+    const xl::Range number = oWorksheet.Range(cells("AQ", "AR", sheetrows::kSheetNumberRow));
+    PageNumberCell(number, args.sFontName, oAD ? oAD->getRef(clsAttDoc::aPage) : QString(), {}, 1);
     nPagesCount = n - 1;
-    PageNumberCell(oWorksheet.Range(QStringLiteral("AS32:AT32")), args.sFontName, {}, QStringLiteral("AQ32"), n,
-                   oWorksheet.Range(QStringLiteral("AQ32:AR32")));
+    PageNumberCell(oWorksheet.Range(cells("AS", "AT", sheetrows::kSheetNumberRow)), args.sFontName, {}, sNumberCell, n,
+                   number);
     // 20
-    window.setScrollRow(3);
+    window.setScrollRow(kRows.formedFirstContentRow());
     // 21: a sheet boundary before each sheet after the first, none below the last; a set-up the
     // sheet refuses is passed over
     if (args.bForPrint) {
@@ -124,6 +133,6 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
         });
     }
     // 22, 23
-    SplitRowAndFreezPanes(mSheet, 75, 2);
+    SplitRowAndFreezPanes(mSheet, 75, kRows.formedHeadRows);
     bDisableEvents = false;
 }

@@ -3,12 +3,14 @@
 // finishing with the sheet numbers and the print set-up.
 #include "core/clsFunc.h"
 #include "platform/excel/Workbook.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QLabel>
 
 namespace {
 
 constexpr int kFirstExtraColumn = 17; // Q: execution 11
+constexpr sheetrows::SheetRows kRows = sheetrows::kGroupSpec;
 
 bool isDigits(const QString& text, int minLength, int maxLength) {
     if (text.size() < minLength || text.size() > maxLength) return false;
@@ -24,8 +26,9 @@ xl::Range span(xl::Worksheet& sheet, int top, int left, int bottom, int right) {
 // The first row of a sheet after the last used row: the first sheet holds edit rows 7 to 14,
 // every following sheet 17 rows from row 15.
 int blockRow(int usedRows) {
-    if (usedRows < 15) return 15;
-    return 15 + 17 * ((usedRows - 15) / 17 + 1);
+    const int second = kRows.lastRowOfSheet1() + 1;
+    if (usedRows < second) return second;
+    return second + kRows.nextContentRows * ((usedRows - second) / kRows.nextContentRows + 1);
 }
 
 // The re-cut of the edit columns into the grid: columns inserted before a column, then widths.
@@ -209,7 +212,7 @@ void clsPelmar::FormingSPBFinish(SpbRun& run) {
     PageNumberCell(countCell, font, {}, number, run.nSheets + (run.bLR ? 1 : 0), numberCell);
     // 3, 4
     xl::Window window = sheet.Application()->ActiveWindow();
-    window.setScrollRow(5);
+    window.setScrollRow(kRows.formedFirstContentRow());
     FormingRolledMetal(sheet);
     // 5: one break at each sheet boundary, none below the last sheet
     if (run.args.bForPrint) {
@@ -217,7 +220,7 @@ void clsPelmar::FormingSPBFinish(SpbRun& run) {
         std::vector<int> breaks;
         const int boundaries = run.nSheets - 1 + (run.bLR ? 1 : 0);
         for (int i = 1; i <= boundaries; ++i)
-            breaks.push_back(26 * i + 2);
+            breaks.push_back(kRows.formedFirstSheetRows() + 1 + (i - 1) * kRows.formedNextSheetRows());
         try {
             PrintSetup(sheet, run.bLR ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE"), xl::xlLandscape,
                        xl::xlPaperA4, 98, breaks);

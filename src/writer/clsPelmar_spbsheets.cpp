@@ -3,11 +3,15 @@
 // execution numbers into its heading, and the first sheet lists each group's sheets.
 #include "platform/excel/Workbook.h"
 #include "writer/FrameParts.h"
+#include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 
 namespace {
 
-constexpr int kBlockRows = 27;
+// The first sheet ends on its "Копировал" row; each following sheet is built on a block of its rows
+// and the row above it, the sheet before's last.
+constexpr int kFirstSheetRows = sheetrows::kGroupSpec.formedFirstSheetRows();
+constexpr int kBlockRows = sheetrows::kGroupSpec.formedNextSheetRows() + 1;
 
 // Runs of three or more consecutive numbers as first...last, the others one by one.
 QString numberList(const std::vector<int>& numbers) {
@@ -50,7 +54,7 @@ void clsPelmar::FormingSPBSheets(SpbRun& run) {
     };
     // 1
     sheet.Activate();
-    int row = 27;
+    int row = kFirstSheetRows;
     int& s = run.nSheets;
     s = 1;
     int groupHeading = 0; // first row of the remembered group heading
@@ -62,7 +66,7 @@ void clsPelmar::FormingSPBSheets(SpbRun& run) {
     };
     while (holdsText(row + 1)) {
         // 3
-        window.setScrollRow(s == 1 ? 29 : 27 * s + 1);
+        window.setScrollRow(s == 1 ? kFirstSheetRows + 2 : kBlockRows * s + 1);
         ++s;
         PanelText(run.sbPanel, run.sPrefix + QStringLiteral("Лист %1").arg(s));
         // 4

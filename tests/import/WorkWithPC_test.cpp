@@ -1,4 +1,5 @@
 #include "import/WorkWithPC.h"
+#include "import/WorkWithPC_progress.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,12 +28,6 @@ TEST(ShowProgress, LabelGetsTheTextAndNoLabelDoesNothing) {
     WorkWithPC::ShowProgress([&](const QString& t) { shown = t; }, "Загрузка");
     EXPECT_EQ(shown, "Загрузка");
     WorkWithPC::ShowProgress({}, "x");
-}
-
-TEST(VariantToText, EmptyAndTextForms) {
-    EXPECT_EQ(WorkWithPC::VariantToText(QVariant()), "");
-    EXPECT_EQ(WorkWithPC::VariantToText(QVariant(2.5)), "2,5");
-    EXPECT_EQ(WorkWithPC::VariantToText(QVariant(QStringLiteral("R1"))), "R1");
 }
 
 } // namespace

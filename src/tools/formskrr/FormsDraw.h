@@ -3,7 +3,7 @@
 // blanks. A landscape blank is an A4 sheet lying as printed; a portrait blank is the upright form
 // turned 90° clockwise onto the same landscape page, so its texts read downwards, its side strip
 // runs along the top and its main inscription along the left edge.
-#include "cards/KrrFormsTable.h"
+#include "db/KrrFormsTable.h"
 #include "platform/excel/xl.h"
 
 #include <QString>

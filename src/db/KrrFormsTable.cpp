@@ -1,4 +1,4 @@
-#include "cards/KrrFormsTable.h"
+#include "db/KrrFormsTable.h"
 
 #include "platform/vb/VbError.h"
 

@@ -1,0 +1,26 @@
+#pragma once
+// Module WorkWithPC (progress part): the progress captions that the design readers and the
+// document generation show while a long step runs, keeping the window responsive.
+#include <QString>
+#include <functional>
+
+namespace WorkWithPC {
+
+// Something that shows a text to the user while a step runs: a label or a status-bar panel. The
+// windows register theirs; an unset caption shows nothing.
+using Caption = std::function<void(const QString& text)>;
+
+// The main window's state label, registered by the main window.
+inline Caption lblState;
+// The main window's status-bar panel that names the document last written, registered by the
+// main window.
+inline Caption stBarDocument;
+
+// Shows the text on the label and lets the event loop run once; without a label nothing happens.
+void ShowProgress(const Caption& label, const QString& text);
+// Lets the event loop run from inside a long step. Called for every line or row of a load, it
+// processes events at most every few milliseconds, so that a large design is not slowed down by
+// event processing while the window still answers.
+void YieldToEvents();
+
+} // namespace WorkWithPC

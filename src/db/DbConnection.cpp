@@ -1,11 +1,11 @@
 #include "db/DbConnection.h"
 
+#include "db/DbFileAccess.h"
 #include "db/DbSchema.h"
 #include "db/JetFunctions.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 
-#include <QFileInfo>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -119,9 +119,7 @@ void DbConnection::open(const QString& path) {
     name_ = QStringLiteral("zelt-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db_.setDatabaseName(path);
-    // A file marked read-only stays unchanged even for a user the system would let write it.
-    if (!(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
-        db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!databaseWritable(path)) db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     try {
         if (!db_.open()) fail(db_.lastError().text());
         // The driver hands its engine handle out as a variant of that type name; anything else

@@ -2,6 +2,7 @@
 
 #include "core/Start.h"
 #include "core/clsFunc.h"
+#include "db/DbFileAccess.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
@@ -11,6 +12,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
+#include <QDir>
 #include <QSet>
 
 namespace Common {
@@ -298,6 +300,14 @@ void UpdateTypesAndChars() {
     clsPCADMSEDB& db = *Start::oPCADMSEDB;
     bool bConn = false;
     if (!db.ConnIsExist(bConn, Start::fnDB, Start::ffnDB, true)) return;
+    // A database the user may only read is said once, instead of a failed statement per type.
+    if (!db::databaseWritable(Start::ffnDB)) {
+        db.ConnEnd(bConn, true);
+        Start::ShowError(QStringLiteral("Файл базы данных %1 доступен только для чтения: новые типы компонентов и "
+                                        "буквы позиционных обозначений проекта в него не записаны.")
+                             .arg(QDir::toNativeSeparators(Start::ffnDB)));
+        return;
+    }
     // Both writes only add what is missing, so each distinct type and letter code is written once,
     // in the order the list first names it, all in one transaction.
     QSet<QString> types;

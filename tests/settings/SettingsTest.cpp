@@ -10,8 +10,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -180,6 +185,154 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWritten) {
         ::chmod(QFile::encodeName(path).constData(), 0600);
         EXPECT_EQ(testing_support::fileBytes(path), bytes);
     }
+}
+
+// A file that is no settings text gives the defaults, says why, and is never written: a UTF-16
+// file, with its mark as a Windows editor saves it or without, a binary one, a text without a
+// section.
+TEST_F(SettingsTest, AFileThatIsNoSettingsTextIsNeverWritten) {
+    const auto utf16 = [](const QString& text, bool mark) {
+        QByteArray bytes = mark ? QByteArray("\xff\xfe") : QByteArray();
+        for (const QChar c : text)
+            bytes.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        return bytes;
+    };
+    const QString text = QStringLiteral("[Settings]\r\nRefDesDelim=—\r\n");
+    const QString notText = QStringLiteral("это не текст в кодировке UTF-8");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"UTF-16 with its mark", utf16(text, true), notText},
+        {"UTF-16 without a mark", utf16(text, false), notText},
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n[Settings]\nRefDesDelim=x\n", 36), notText},
+        {"no section", "RefDesDelim=\xe2\x80\x94\n; mine\n", QStringLiteral("в файле нет ни одного раздела")},
+    };
+    // Each case its own file: one rewritten in place within the same tick could pass for unchanged.
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString app = "case" + QString::number(++number);
+        const QString path = vb::settingsFilePath(app);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(testing_support::putFile(path, c.bytes));
+        const QString reason = vb::SettingsUnreadable(app);
+        EXPECT_EQ(reason, "не удалось прочитать файл " + path + ": " + c.reason);
+        EXPECT_EQ(vb::GetSetting(app, section_, "RefDesDelim", "-"), "-");
+        for (const auto& write : {std::function<void()>([&] { vb::SaveSetting(app, section_, "RefDesDelim", "..."); }),
+                                  std::function<void()>([&] { vb::DeleteSetting(app, section_); })}) {
+            try {
+                write();
+                ADD_FAILURE() << "written";
+            } catch (const vb::Error& error) {
+                EXPECT_EQ(error.description(), reason);
+            }
+        }
+        EXPECT_EQ(testing_support::fileBytes(path), c.bytes);
+    }
+    EXPECT_EQ(testing_support::folderEntries(QFileInfo(vb::settingsFilePath(app_)).path()),
+              (QStringList{"case1.ini", "case2.ini", "case3.ini", "case4.ini"}));
+}
+
+// A file written by hand on Windows: its byte-order mark is passed over, and a save rewrites only
+// the line of its key; comments, lines this reader passes over and each line's own end stay.
+TEST_F(SettingsTest, ASaveRewritesOnlyTheLinesOfItsKeys) {
+    const QByteArray mine = "\xef\xbb\xbf[Settings]\r\n"
+                            "; chosen by hand\r\n"
+                            "RefDesDelim=\xe2\x80\x94\r\n"
+                            "LastLoadECAD=4\r\n"
+                            "no value here\r\n"
+                            "\r\n"
+                            "[Other]\n"
+                            "x=1";
+    const auto replaced = [&](const QByteArray& before, const QByteArray& after) {
+        return QByteArray(mine).replace(before, after);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString& app)> change;
+        QByteArray expected;
+    } cases[] = {
+        {"a stored key", [&](const QString& app) { vb::SaveSetting(app, section_, "LastLoadECAD", "1"); },
+         replaced("ECAD=4", "ECAD=1")},
+        {"a stored key in another letter case",
+         [&](const QString& app) { vb::SaveSetting(app, section_, "lastloadecad", "5"); },
+         replaced("ECAD=4", "ECAD=5")},
+        {"a new key", [&](const QString& app) { vb::SaveSetting(app, section_, "Recent0", "/p/a b.PrjPcb"); },
+         replaced("ECAD=4\r\n", "ECAD=4\r\nRecent0=/p/a b.PrjPcb\r\n")},
+        {"a new key after a last line without its end",
+         [&](const QString& app) { vb::SaveSetting(app, "other", "y", "2"); }, mine + "\ny=2\n"},
+        {"a new section", [&](const QString& app) { vb::SaveSetting(app, "New", "k", "v"); },
+         mine + "\n\n[New]\nk=v\n"},
+        {"a deleted key", [&](const QString& app) { vb::DeleteSetting(app, section_, "refdesdelim"); },
+         replaced("RefDesDelim=\xe2\x80\x94\r\n", "")},
+        {"a deleted section", [&](const QString& app) { vb::DeleteSetting(app, section_); },
+         replaced("RefDesDelim=\xe2\x80\x94\r\nLastLoadECAD=4\r\n", "")},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString app = "case" + QString::number(++number);
+        const QString path = vb::settingsFilePath(app);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(testing_support::putFile(path, mine));
+        EXPECT_EQ(vb::GetAllSettings(app, section_),
+                  (Pairs{{"RefDesDelim", QStringLiteral("—")}, {"LastLoadECAD", "4"}}));
+        c.change(app);
+        EXPECT_EQ(testing_support::fileBytes(path), c.expected);
+    }
+}
+
+// Two processes saving at once, one key at a time and in batches: each write reads the file again
+// under the folder's lock and applies only its own keys, so no key of either is lost, nor what the
+// file held before.
+TEST_F(SettingsTest, TwoProcessesSavingAtOnceLoseNoKey) {
+    constexpr int kKeys = 200;
+    const QString path = vb::settingsFilePath(app_);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray mine = "; mine\r\n[Settings]\r\nKeep=1\r\n";
+    ASSERT_TRUE(testing_support::putFile(path, mine));
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    const auto saver = [&](const QString& prefix, int perBatch) {
+        const pid_t child = ::fork();
+        if (child != 0) return child;
+        ::close(gate[1]);
+        char go = 0;
+        // Both start when the gate closes.
+        if (::read(gate[0], &go, 1) != 0) ::_exit(2);
+        try {
+            for (int i = 0; i < kKeys; i += perBatch) {
+                if (perBatch > 1) vb::BeginSettingsBatch();
+                for (int j = i; j < i + perBatch; ++j)
+                    save(prefix + QString::number(j), "/" + prefix + "/" + QString::number(j));
+                if (perBatch > 1) vb::EndSettingsBatch();
+            }
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    };
+    const pid_t children[] = {saver("One", 1), saver("Batch", 10)};
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (const pid_t child : children) {
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a saver failed";
+    }
+    Pairs expected{{"Keep", "1"}};
+    for (const char* prefix : {"One", "Batch"})
+        for (int i = 0; i < kKeys; ++i)
+            expected.append({prefix + QString::number(i), "/" + QString(prefix) + "/" + QString::number(i)});
+    Pairs stored = vb::GetAllSettings(app_, section_);
+    EXPECT_EQ(stored.size(), expected.size());
+    std::sort(stored.begin(), stored.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored, expected);
+    EXPECT_TRUE(testing_support::fileBytes(path).startsWith(mine));
 }
 
 // Another writer's change is seen at the next read, even in the same second at the same size; a

@@ -2,6 +2,7 @@
 
 #include "platform/settings/SettingsIni.h"
 #include "platform/vb/SafeFile.h"
+#include "platform/vb/SafeFolder.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>
@@ -43,13 +44,28 @@ Stamp stampOf(const struct stat& st) {
     return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
+// One change a save or a delete asks for: no value deletes, no key too deletes the section's keys.
+struct Change {
+    QString section;
+    QString key;
+    std::optional<QString> value;
+
+    bool applyTo(ini::Ini& ini) const {
+        return value ? ini::setValue(ini, section, key, *value) : ini::removeKey(ini, section, key);
+    }
+};
+
 // The parsed file of one application as this process knows it.
 struct Store {
-    bool known = false; // `stamp` says which version of the file `ini` holds
+    bool known = false; // `stamp` says which version of the file `disk` holds
     Stamp stamp;
-    ini::Ini ini;
-    QString unreadable;   // why the file, which exists, cannot be read
-    bool pending = false; // a batch changed `ini` and has not written it yet
+    ini::Ini disk;
+    QString unreadable; // why the file, which exists, cannot be read
+    // The changes of an open batch, not yet written, and `disk` with them, which reads see.
+    QList<Change> pending;
+    ini::Ini seen;
+
+    const ini::Ini& view() const { return pending.isEmpty() ? disk : seen; }
 };
 
 std::map<QString, Store>& stores() {
@@ -63,16 +79,22 @@ QByteArray nativeName(const QString& path) {
     return QFile::encodeName(path);
 }
 
-QString readFailure(const QString& path, int error) {
-    const QString reason =
-        error == EACCES || error == EPERM ? QStringLiteral("нет прав на чтение") : fileErrorText(error);
+QString readFailure(const QString& path, const QString& reason) {
     return QStringLiteral("не удалось прочитать файл %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-// Reads the file anew. A file that is not there reads as empty; one that is there but cannot be
-// read, too, with the reason kept.
+QString readFailure(const QString& path, int error) {
+    return readFailure(path,
+                       error == EACCES || error == EPERM ? QStringLiteral("нет прав на чтение") : fileErrorText(error));
+}
+
+// Reads the file anew into the store's `disk`. A file that is not there reads as empty; one that
+// is there but cannot be read, too, with the reason kept.
 void readInto(const QString& path, Store& store) {
-    store = Store{};
+    store.known = false;
+    store.stamp = {};
+    store.disk = {};
+    store.unreadable.clear();
     const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -102,16 +124,18 @@ void readInto(const QString& path, Store& store) {
         store.unreadable = readFailure(path, error);
         return;
     }
+    QString notSettings;
+    store.disk = ini::parse(bytes, notSettings);
+    if (!notSettings.isEmpty()) {
+        store.unreadable = readFailure(path, notSettings);
+        return;
+    }
     store.known = true;
     store.stamp = stampOf(st);
-    store.ini = ini::parse(bytes);
 }
 
-// The file as it is on disk now; parsed again only when it changed since it was last read or
-// written. Changes a batch holds stay until the batch ends.
-Store& current(const QString& path) {
-    Store& store = stores()[path];
-    if (store.pending) return store;
+// Reads the file again when it changed on disk since it was last read or written.
+void refresh(const QString& path, Store& store) {
     struct stat st {};
     Stamp now;
     bool stamped = ::stat(nativeName(path).constData(), &st) == 0;
@@ -120,38 +144,58 @@ Store& current(const QString& path) {
     else
         stamped = errno == ENOENT || errno == ENOTDIR;
     if (!stamped || !store.known || !(store.stamp == now)) readInto(path, store);
+}
+
+// The file as it is on disk now. Changes a batch holds stay until the batch ends.
+Store& current(const QString& path) {
+    Store& store = stores()[path];
+    if (store.pending.isEmpty()) refresh(path, store);
     return store;
 }
 
-void write(const QString& path, Store& store) {
+// Under the folder's lock, the file as it is now with `changes` applied, written when they change
+// it: a change another process saved since this one read the file stays.
+void write(const QString& path, Store& store, const QList<Change>& changes) {
     const QString folder = QFileInfo(path).path();
     try {
         if (!QDir().mkpath(folder))
             throw Error(errPathNotFound, QStringLiteral("Не удалось создать папку настроек: %1").arg(path));
+        const safe::FolderLock lock(folder, safe::FolderLock::Mode::Exclusive);
+        if (!lock.held()) safe::failLocking(path, lock);
+        store.pending.clear();
+        store.seen = {};
+        refresh(path, store);
+        if (!store.unreadable.isEmpty()) throw Error(errPermissionDenied, store.unreadable);
+        ini::Ini next = store.disk;
+        bool changed = false;
+        for (const Change& change : changes)
+            changed = change.applyTo(next) || changed;
+        if (!changed) return;
         // No sync to disk: a dialog saves a hundred values at once.
-        writeFile(path, ini::format(store.ini), SafeFile::Sync::No);
+        writeFile(path, ini::format(next), SafeFile::Sync::No);
+        store.disk = std::move(next);
+        struct stat st {};
+        store.known = ::stat(nativeName(path).constData(), &st) == 0;
+        if (store.known) store.stamp = stampOf(st);
     } catch (...) {
         // What the file holds is read again.
         stores().erase(path);
         throw;
     }
-    store.pending = false;
-    struct stat st {};
-    store.known = ::stat(nativeName(path).constData(), &st) == 0;
-    if (store.known) store.stamp = stampOf(st);
 }
 
-// Applies `change` to the application's settings and writes them when it says it changed them.
-template <typename Change>
-void modify(const QString& app, Change&& change) {
+// Applies `change` to the application's settings and writes it when it changes them.
+void modify(const QString& app, const Change& change) {
     const QString path = settingsFilePath(app);
     Store& store = current(path);
     if (!store.unreadable.isEmpty()) throw Error(errPermissionDenied, store.unreadable);
-    if (!change(store.ini)) return;
-    if (batchDepth > 0)
-        store.pending = true;
-    else
-        write(path, store);
+    if (batchDepth == 0) {
+        ini::Ini seen = store.disk;
+        if (change.applyTo(seen)) write(path, store, {change});
+        return;
+    }
+    if (store.pending.isEmpty()) store.seen = store.disk;
+    if (change.applyTo(store.seen)) store.pending.append(change);
 }
 
 } // namespace
@@ -166,49 +210,26 @@ QString SettingsUnreadable(const QString& app) {
 }
 
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue) {
-    const ini::Section* found = ini::findSection(current(settingsFilePath(app)).ini, section);
+    const ini::Section* found = ini::findSection(current(settingsFilePath(app)).view(), section);
     if (!found) return defaultValue;
     const qsizetype i = ini::findKey(*found, key);
-    return i < 0 ? defaultValue : found->entries[i].second;
+    return i < 0 ? defaultValue : found->entries[i].value;
 }
 
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-    modify(app, [&](ini::Ini& ini) {
-        ini::Section* found = ini::findSection(ini, section);
-        if (!found) {
-            ini.append({section, {}});
-            found = &ini.last();
-        }
-        const qsizetype i = ini::findKey(*found, key);
-        if (i < 0) {
-            found->entries.append({key, value});
-            return true;
-        }
-        // A value given its stored text again changes nothing; a new letter case of it does.
-        if (found->entries[i].second == value) return false;
-        found->entries[i].second = value;
-        return true;
-    });
+    modify(app, {section, key, value});
 }
 
 void DeleteSetting(const QString& app, const QString& section, const QString& key) {
-    modify(app, [&](ini::Ini& ini) {
-        ini::Section* found = ini::findSection(ini, section);
-        if (!found || found->entries.isEmpty()) return false;
-        if (key.isEmpty()) {
-            found->entries.clear();
-            return true;
-        }
-        const qsizetype i = ini::findKey(*found, key);
-        if (i < 0) return false;
-        found->entries.removeAt(i);
-        return true;
-    });
+    modify(app, {section, key, std::nullopt});
 }
 
 QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString& section) {
-    const ini::Section* found = ini::findSection(current(settingsFilePath(app)).ini, section);
-    return found ? found->entries : QList<QPair<QString, QString>>();
+    QList<QPair<QString, QString>> pairs;
+    if (const ini::Section* found = ini::findSection(current(settingsFilePath(app)).view(), section))
+        for (const ini::Entry& entry : found->entries)
+            pairs.append({entry.key, entry.value});
+    return pairs;
 }
 
 void BeginSettingsBatch() {
@@ -219,11 +240,13 @@ void EndSettingsBatch() {
     if (batchDepth == 0 || --batchDepth > 0) return;
     QStringList paths;
     for (const auto& [path, store] : stores())
-        if (store.pending) paths << path;
+        if (!store.pending.isEmpty()) paths << path;
     std::optional<Error> failure;
     for (const QString& path : paths) {
         try {
-            write(path, stores()[path]);
+            Store& store = stores()[path];
+            const QList<Change> changes = store.pending;
+            write(path, store, changes);
         } catch (const Error& error) {
             if (!failure) failure = error;
         }

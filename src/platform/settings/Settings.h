@@ -4,9 +4,13 @@
 // when the variable is unset), the section as the INI group. Values are always text.
 //
 // A file is parsed once and again only when it changed on disk. A file that exists but cannot be
-// read gives every setting its default and is never written: saving or deleting throws vb::Error
-// with the reason, so that the user's file is not replaced by one holding only the saved key.
-// For use from one thread.
+// read, or is no settings text (not UTF-8, or no section in it), gives every setting its default
+// and is never written: saving or deleting throws vb::Error with the reason, so that the user's
+// file is not replaced by one holding only the saved key. A UTF-8 byte-order mark is passed over.
+//
+// A write takes the settings folder's lock, reads the file again and applies only the keys that
+// save, delete or batch changed, so that another process's saves in the meantime stay; the
+// file's other lines are kept byte for byte. For use from one thread.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -16,7 +20,7 @@ namespace vb {
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {});
 // Writes the file only when the value differs from the stored one.
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
-// Without a key the whole section goes; deleting what is not there is no error.
+// Without a key every key of the section goes; deleting what is not there is no error.
 void DeleteSetting(const QString& app, const QString& section, const QString& key = {});
 // Key and value pairs of a section in the order they were first saved.
 QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString& section);

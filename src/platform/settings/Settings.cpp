@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -160,7 +161,9 @@ void write(const QString& path, Store& store, const QList<Change>& changes) {
     try {
         if (!QDir().mkpath(folder))
             throw Error(errPathNotFound, QStringLiteral("Не удалось создать папку настроек: %1").arg(path));
-        const safe::FolderLock lock(folder, safe::FolderLock::Mode::Exclusive);
+        safe::WriteLocking locking;
+        const auto told = qScopeGuard([&] { safe::tell(locking); });
+        const safe::FolderLock lock(folder, safe::FolderLock::Mode::Exclusive, locking);
         if (!lock.held()) safe::failLocking(path, lock);
         store.pending.clear();
         store.seen = {};

@@ -10,10 +10,13 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     ccache
     fonts-liberation2 fonts-crosextra-carlito
+    qt6-translations-l10n
 )
 
 # The spreadsheet program that prints the documents (either build of it will do) and the PDF tools.
 [ "${1:-}" = --test ] && packages+=("libreoffice-calc-nogui|libreoffice-calc" poppler-utils)
+# A real X server with a window manager, for the windows' layout test as a user sees them.
+[ "${1:-}" = --test ] && packages+=(xvfb openbox)
 # The fuzz targets and the sanitizer suite: clang and its libFuzzer runtime.
 [ "${1:-}" = --test ] && packages+=(clang libclang-rt-dev)
 

@@ -21,6 +21,7 @@
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbError.h"
+#include "ui/DocumentPanel.h"
 #include "ui/GenerationLinks.h"
 #include "ui/frmCompare.h"
 #include "ui/frmEnd.h"
@@ -81,12 +82,11 @@ void registerHooks() {
     WorkWithPC::lblState = [](const QString& text) {
         if (frmMain* main = frmMain::Loaded()) main->lblState->setText(text);
     };
-    WorkWithPC::stBarDocument = [](const QString& text) {
+    WorkWithPC::stBarDocument = [](const QString& path) {
         frmMain* main = frmMain::Loaded();
         if (!main) return;
-        QLabel* panel = main->stBar.value(QStringLiteral("doc"));
-        panel->setText(text);
-        panel->setToolTip(text);
+        if (auto* panel = dynamic_cast<DocumentPanel*>(main->stBar.value(QStringLiteral("doc"))))
+            panel->setDocument(path);
     };
     clsPCADMSEDB::dbPanel = [](bool connected, const std::optional<QString>& tooltip) {
         frmMain* main = frmMain::Loaded();

@@ -1,5 +1,6 @@
 #include "app/Start_Main.h"
 #include "core/Start.h"
+#include "platform/system/Translations.h"
 #include "ui/Guarded.h"
 #include "ui/frmEnd.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zelt");
+    sys::installQtTranslations();
     // The watcher ends the program; closing the last window alone does not.
     QApplication::setQuitOnLastWindowClosed(false);
     Start::sCommandLine = QApplication::arguments().mid(1).join(u' ');

@@ -170,7 +170,9 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     if (arrKrrContents.isEmpty()) {
         Front();
         QApplication::beep();
-        Start::ShowError(QStringLiteral("Ни одному из компонентов не назначена форма КРР"));
+        Start::ShowError(QStringLiteral("Ни одному из компонентов не назначена форма КРР\r\n\r\nВыделите компонент в "
+                                        "списке и выберите его форму в поле \"КРР:\" редактора: она назначается "
+                                        "всем компонентам этого наименования."));
         Ready();
         return nullptr;
     }

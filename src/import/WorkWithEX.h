@@ -118,8 +118,10 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
 // The sheet the reader would read (the same choice of workbook and sheet, the same refusals, each
 // said in its box), or nullptr; the names are completed as the reader completes them.
 const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName);
-// The first two workbooks (name, active sheet name) whose active sheet is a component list.
-void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2);
+// The first two workbooks (name, active sheet name) whose active sheet is a component list, in
+// opening order but for `first`, which the user opened to read and so is looked at before the rest.
+void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2,
+                    const xl::Workbook* first = nullptr);
 
 // One row's texts, cleaned. A column the sheet lacks leaves its output as it was.
 void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sName, QString& sQty, QString& sNote,
@@ -177,8 +179,9 @@ namespace WorkWithPC {
 inline xl::Application xlRunning;
 
 // The name of the active workbook, or the message why there is none; the four outputs name the
-// first two workbooks whose active sheet is a component list.
-QString AttachExcelActiveBook(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2);
+// first two workbooks whose active sheet is a component list (`first` looked at first).
+QString AttachExcelActiveBook(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2,
+                              const xl::Workbook* first = nullptr);
 // Finds the columns in row 1 of the used range; true when designator, name and quantity are found.
 bool ListHeaderColumns(const xl::Worksheet* sheet, int& nColRefDes, int& nColName, int& nColQty, int& nColOboz,
                        int& nColNote);

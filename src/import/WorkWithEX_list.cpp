@@ -10,6 +10,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace WorkWithEX {
@@ -293,13 +294,17 @@ bool IsAssemblyOrPartDocument(const QString& sDocum) {
     return sSect == QStringLiteral("2") || sSect == QStringLiteral("3");
 }
 
-void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2) {
+void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2, const xl::Workbook* first) {
     sBook1.clear();
     sSheet1.clear();
     sBook2.clear();
     sSheet2.clear();
+    std::vector<xl::Workbook*> order;
+    for (const auto& book : WorkWithPC::xlRunning.books())
+        order.push_back(book.get());
+    std::stable_partition(order.begin(), order.end(), [first](const xl::Workbook* book) { return book == first; });
     int nRefDes = 0, nName = 0, nQty = 0, nOboz = 0, nNote = 0;
-    for (const auto& book : WorkWithPC::xlRunning.books()) {
+    for (xl::Workbook* book : order) {
         if (book->Sheets().Count() == 0) continue;
         const xl::Worksheet* sheet = SheetHoldingList(*book);
         if (!WorkWithPC::ListHeaderColumns(sheet, nRefDes, nName, nQty, nOboz, nNote)) continue;
@@ -318,10 +323,11 @@ void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString&
 
 namespace WorkWithPC {
 
-QString AttachExcelActiveBook(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2) {
+QString AttachExcelActiveBook(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2,
+                              const xl::Workbook* first) {
     WorkWithEX::oExcelApp = &xlRunning;
     if (xlRunning.Workbooks().Count() == 0) return QStringLiteral("Загруженные файлы Excel не обнаружены");
-    WorkWithEX::FindListSheets(sBook1, sSheet1, sBook2, sSheet2);
+    WorkWithEX::FindListSheets(sBook1, sSheet1, sBook2, sSheet2, first);
     WorkWithEX::oExcelBook = xlRunning.ActiveWorkbook();
     if (!WorkWithEX::oExcelBook) return QStringLiteral("Не удалось обнаружить активный файл Excel");
     return WorkWithEX::oExcelBook->Name();

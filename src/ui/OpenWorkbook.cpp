@@ -8,24 +8,24 @@
 
 #include <QFileInfo>
 
-bool OpenWorkbook(QWidget* owner) {
+QString OpenWorkbook(QWidget* owner) {
     const QChar nul(0);
     const QString filter = QStringLiteral("Книги Excel (*.xlsx;*.xls)") + nul + QStringLiteral("*.xlsx;*.xls");
     const QString chosen = API::OpenFileDialog(owner, filter, QString(), QStringLiteral("Открыть книгу"));
-    if (chosen.isEmpty()) return false;
+    if (chosen.isEmpty()) return {};
     xl::Application& excel = WorkWithPC::xlRunning;
     const QString path = QFileInfo(chosen).absoluteFilePath();
     for (const auto& book : excel.books()) {
         if (QFileInfo(book->FullName()).absoluteFilePath() != path) continue;
         book->Activate();
-        return true;
+        return book->FullName();
     }
     xl::Workbook* book = nullptr;
     try {
         book = &excel.Workbooks().Open(path);
     } catch (const vb::Error& error) {
         Start::ShowError(error.description());
-        return false;
+        return {};
     }
     const int count = book->Sheets().Count();
     if (count > 1) {
@@ -38,5 +38,5 @@ bool OpenWorkbook(QWidget* owner) {
         const auto picked = sys::chooseItem(QStringLiteral("Лист, который считывать:"), book->Name(), names, current);
         if (picked && *picked >= 0) book->setActiveSheet(&book->Sheets().Item(*picked + 1));
     }
-    return true;
+    return book->FullName();
 }

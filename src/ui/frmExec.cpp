@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -215,6 +217,11 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     QFont bold = cmdExecute->font();
     bold.setBold(true);
     cmdExecute->setFont(bold);
+    // The bold caption keeps its width whole, frame and margins included.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, cmdExecute);
+    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, cmdExecute);
+    cmdExecute->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("Генерировать")) +
+                                2 * (frame + margin + 1));
     cmdExecute->setToolTip(QStringLiteral("Генерировать документ"));
     cmdExecute->setDefault(true);
     cmdExecute->setAutoDefault(true);

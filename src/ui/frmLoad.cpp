@@ -669,22 +669,35 @@ void frmLoad::cboBoard_Click() {
 }
 
 void frmLoad::excelSheetsSearch() {
+    const xl::Workbook* opened = nullptr;
+    for (const auto& book : WorkWithPC::xlRunning.books())
+        if (!openedBook_.isEmpty() && book->FullName() == openedBook_) opened = book.get();
     std::array<QString, 2> books;
     std::array<QString, 2> sheets;
-    WorkWithPC::AttachExcelActiveBook(books[0], sheets[0], books[1], sheets[1]);
-    const bool both = !books[0].isEmpty() && !books[1].isEmpty();
+    WorkWithPC::AttachExcelActiveBook(books[0], sheets[0], books[1], sheets[1], opened);
     for (int i = 0; i < 2; ++i) {
         chkExcelFN[i]->setText(books[i].isEmpty() ? QStringLiteral("Лист Excel")
                                                   : books[i] + QStringLiteral("\r\nЛист ") + sheets[i]);
         chkExcelFN[i]->setToolTip(books[i]);
     }
+    // The list the user opened is the one to load; the other, often a document this program
+    // wrote, stays there to be ticked for a comparison.
+    if (opened && books[0] == opened->Name()) {
+        chkExcelFN[1]->setChecked(false);
+        chkExcelFN[0]->setChecked(true);
+        return;
+    }
+    const bool both = !books[0].isEmpty() && !books[1].isEmpty();
     for (QCheckBox* box : chkExcelFN)
         box->setChecked(both);
 }
 
 void frmLoad::mnuOpenBook_Click() {
     if (tabIndex() != 5) return;
-    if (OpenWorkbook(this)) excelSheetsSearch();
+    const QString opened = OpenWorkbook(this);
+    if (opened.isEmpty()) return;
+    BookOpened(opened);
+    excelSheetsSearch();
 }
 
 void frmLoad::cmdSetts_Click() {

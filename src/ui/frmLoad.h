@@ -51,6 +51,8 @@ public:
     void cmdSetts_Click();
     // "Открыть книгу…": a workbook for the Excel tab, whose sheet search then runs again.
     void mnuOpenBook_Click();
+    // The workbook the user opened last (its full name): the Excel tab offers it first, alone ticked.
+    void BookOpened(const QString& fullName) { openedBook_ = fullName; }
     void EcadFileCheck(QCheckBox* clicked);
     // The selected tab, 1 to 5.
     int tabIndex() const;
@@ -108,6 +110,7 @@ private:
     bool unloaded_ = false;
     std::array<QString, 4> historyKey_;
     std::array<QString, 4> rememberedPath_;
+    QString openedBook_;
     // DxDesigner boards: row 0 the board offered first, then every board; column 1 its root schematic.
     QList<std::array<QString, 2>> arrBoards_;
     // One history list behind every path box: a box starts from the list last loaded or changed.

@@ -6,11 +6,13 @@
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "import/DesignState.h"
+#include "ui/DocumentPanel.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
 #include "ui/OpenWorkbook.h"
 #include "ui/RefDesIcons.h"
 #include "ui/Twips.h"
+#include "ui/frmLoad.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,7 +118,10 @@ void frmMain::buildMenus() {
     mnuFileLoad->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     connectGuarded(mnuFileLoad, &QAction::triggered, this, "mnuFileLoad_Click", &frmMain::mnuFileLoad_Click);
     mnuOpenBook = named(mnuFile->addAction(QStringLiteral("Открыть книгу…")), QStringLiteral("mnuOpenBook"));
-    connectGuarded(mnuOpenBook, &QAction::triggered, this, "mnuOpenBook_Click", [this] { OpenWorkbook(this); });
+    connectGuarded(mnuOpenBook, &QAction::triggered, this, "mnuOpenBook_Click", [this] {
+        const QString opened = OpenWorkbook(this);
+        if (frmLoad* dialog = frmLoad::Loaded(); dialog && !opened.isEmpty()) dialog->BookOpened(opened);
+    });
     mnuFileUnload =
         named(mnuFile->addAction(QStringLiteral("&Выгрузить в файл ECAD")), QStringLiteral("mnuFileUnload(0)"));
     mnuFileUnload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
@@ -620,10 +625,9 @@ void frmMain::buildToolbar() {
 void frmMain::buildStatusBar() {
     for (const char* key : {"chk", "sel", "all", "exc", "mtbf", "doc", "db"}) {
         const QString name = QString::fromLatin1(key);
-        auto* panel = named(new QLabel(statusBar()), name);
+        auto* panel = named(name == u"doc" ? new DocumentPanel(statusBar()) : new QLabel(statusBar()), name);
         panel->setContentsMargins(6, 0, 6, 0);
-        // A long path of the document written is cut at the panel's edge rather than widen the
-        // window; its tip holds it whole.
+        // A long path of the document written is shortened to the panel rather than widen the window.
         if (name == u"doc") panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->addWidget(panel, name == u"mtbf" || name == u"doc" ? 1 : 0);
         stBar.insert(name, panel);

@@ -160,12 +160,13 @@ void frmMain::cboCard_Change() {
     const int card = cboCard->currentData().toInt();
     const QString number = card >= 0 && card < CardsTable.size() ? CardsTable[card].value(32) : QString();
     const bool special = !number.isEmpty() && WorkWithKR::IsSpecialKrrForm(number);
-    setUpdatesEnabled(false);
+    // Only the grid is hidden while it is filled, the window keeps drawing: the choice goes on to
+    // the database, whose status panel lets events run, and a window kept from drawing meanwhile
+    // leaves the closed list painted over it until the next click.
     fgCard->hide();
     guarded([&] { cardGridShow(number, special, sch, schChanged, pins, pinsChanged, key); });
     if (!bEditorFilling) guarded([&] { CardChange(key, number, iVN); });
     fgCard->setVisible(mnuViewCard->isChecked());
-    setUpdatesEnabled(true);
 }
 
 void frmMain::cardGridShow(const QString& sCardNumb, bool special, const CardProps& sch, const CardFlags& schChanged,

@@ -56,7 +56,9 @@ void frmSetts::buildAttr() {
     txtAttrList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtAttrList->setLineWrapMode(QPlainTextEdit::NoWrap);
     lblAttrList->setBuddy(txtAttrList);
+    // The rows set their gaps: the page's grid has none to hand down to them.
     auto* letter = new QHBoxLayout;
+    letter->setSpacing(6);
     letter->addWidget(lblChar);
     letter->addWidget(cboChar, 1);
     lists->addLayout(letter, 0, 0);
@@ -112,6 +114,7 @@ void frmSetts::buildAttr() {
     cboNaimToNaim = new QComboBox(fraAttr);
     cboNaimToNaim->setObjectName(QStringLiteral("cboNaimToNaim"));
     naimLabel->setBuddy(cboNaimToNaim);
+    naim->setSpacing(6);
     naim->addWidget(naimLabel);
     naim->addWidget(cboNaimToNaim, 1);
     boxes->addLayout(naim);

@@ -138,7 +138,9 @@ void frmSetts::buildGeneral() {
                              QStringLiteral("Как при последнем закрытии окна"), QStringLiteral("Задано пользователем"),
                              QStringLiteral("Как сейчас")});
     startLabel->setBuddy(cboStartUpPos);
+    // The rows set their gaps: the page's grid has none to hand down to them.
     auto* start = new QHBoxLayout;
+    start->setSpacing(6);
     start->addWidget(startLabel);
     start->addWidget(cboStartUpPos, 1);
     page->addLayout(start, 0, 0, 1, 2);
@@ -153,6 +155,7 @@ void frmSetts::buildGeneral() {
     txtAdmins->setObjectName(QStringLiteral("txtAdmins"));
     txtAdmins->setToolTip(QStringLiteral("Логины администраторов программы (через запятую)"));
     auto* people = new QHBoxLayout;
+    people->setSpacing(6);
     people->addWidget(firmLabel);
     people->addWidget(txtFirmCodes, 1);
     people->addWidget(lblAdmins);
@@ -240,6 +243,7 @@ void frmSetts::buildGeneral() {
     lay->addLayout(lines);
 
     auto* fontRow = new QHBoxLayout;
+    fontRow->setSpacing(6);
     lblFontName = new QLabel(QStringLiteral("&Шрифт:"), layout);
     lblFontName->setObjectName(QStringLiteral("lblFontName"));
     cboFonts = new QComboBox(layout);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -181,7 +182,12 @@ TEST_F(ExampleDocument, TheStatusBarAndABoxWithoutALauncherSayWhereTheDocumentWe
         const QString path = WorkWithPC::xlRunning.ActiveWorkbook()->FullName();
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
         EXPECT_EQ(QFileInfo(path).path(), root.path() + QStringLiteral("/Example"));
-        EXPECT_EQ(main->stBar.value(QStringLiteral("doc"))->text(), QStringLiteral("Записан документ ") + path);
+        // The file name first, then its folder, shortened to the panel; the tip holds the path.
+        const QLabel* panel = main->stBar.value(QStringLiteral("doc"));
+        EXPECT_TRUE(panel->text().startsWith(QStringLiteral("Записан АБВГ.468179.001 ПЭ3") + (launcher ? "" : " (2)") +
+                                             ".xlsx в "))
+            << panel->text().toStdString();
+        EXPECT_EQ(panel->toolTip(), path);
         if (launcher) {
             EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
         } else {

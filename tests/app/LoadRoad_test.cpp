@@ -329,7 +329,9 @@ TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
     EXPECT_EQ(WorkWithPC::xlRunning.Workbooks().Count(), 1);
     ASSERT_EQ(picks.offeredItems.size(), 1);
     EXPECT_TRUE(dialog->chkExcelFN[0]->text().startsWith("Amplifier.xlsx\r\nЛист "));
-    EXPECT_FALSE(dialog->chkExcelFN[0]->isChecked());
+    // The list opened is the one to load.
+    EXPECT_TRUE(dialog->chkExcelFN[0]->isChecked());
+    EXPECT_EQ(dialog->cmdLoad->text(), "&Загрузить");
 
     QTest::keyClick(dialog, Qt::Key_Return);
     frmMain* main = frmMain::Loaded();

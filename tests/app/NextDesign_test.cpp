@@ -220,6 +220,61 @@ TEST_F(NextDesign, AbsoluteDocumentPathsAreTakenAsTheyStand) {
     EXPECT_EQ(main->lvComp->topLevelItemCount(), 32);
 }
 
+// The README's road in order: the example's list of elements written twice (the second beside the
+// first as " (2)"), then File > Load and the Excel example opened with "Открыть книгу…". The list
+// opened heads the tab, alone ticked, also after "Обновить"; the documents written stay there to
+// compare with; "Загрузить" loads the list opened, not a document the program wrote.
+TEST_F(NextDesign, ExcelListOpenedAfterTheDocumentsIsTheOneLoaded) {
+    frmMain* first = loadExample();
+    ASSERT_TRUE(first);
+    first->tbMain_ButtonClick("pe");
+    first->tbMain_ButtonClick("pe");
+    EXPECT_EQ(workbooksWritten(),
+              QStringList({"Example/АБВГ.468179.001 ПЭ3 (2).xlsx", "Example/АБВГ.468179.001 ПЭ3.xlsx"}));
+
+    first->mnuFileLoad->trigger();
+    frmLoad* dialog = frmLoad::Loaded();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    dialog->tsLoad->setCurrentIndex(4);
+    // Before a list is opened the two documents are what the running spreadsheet holds.
+    EXPECT_TRUE(dialog->chkExcelFN[0]->text().startsWith("АБВГ.468179.001 ПЭ3"));
+    sys::OpenFileRecorder files;
+    files.answers = {copyList()};
+    sys::InputBoxRecorder picks;
+    dialog->mnuOpenBook->trigger();
+    for (const bool refreshed : {false, true}) {
+        SCOPED_TRACE(refreshed ? "after Обновить" : "opened");
+        if (refreshed) QTest::mouseClick(dialog->cmdUpdate, Qt::LeftButton);
+        EXPECT_EQ(dialog->chkExcelFN[0]->text(), "Amplifier.xlsx\r\nЛист ПЭ3");
+        EXPECT_TRUE(dialog->chkExcelFN[0]->isChecked());
+        EXPECT_TRUE(dialog->chkExcelFN[1]->text().startsWith("АБВГ.468179.001 ПЭ3"));
+        EXPECT_FALSE(dialog->chkExcelFN[1]->isChecked());
+        EXPECT_EQ(dialog->cmdLoad->text(), "&Загрузить");
+    }
+    // A document written stays choosable: ticking it turns the button to a comparison and back.
+    QTest::mouseClick(dialog->chkExcelFN[1], Qt::LeftButton);
+    EXPECT_EQ(dialog->cmdLoad->text(), "&С р а в н и т ь");
+    QTest::mouseClick(dialog->chkExcelFN[1], Qt::LeftButton);
+    EXPECT_TRUE(dialog->chkExcelFN[0]->isChecked());
+    EXPECT_EQ(dialog->cmdLoad->text(), "&Загрузить");
+
+    boxes.shown.clear();
+    QTest::mouseClick(dialog->cmdLoad, Qt::LeftButton);
+    frmMain* second = frmMain::Loaded();
+    ASSERT_TRUE(second && second != first);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(second->windowTitle().contains("   Amplifier.xlsx   ")) << second->windowTitle().toStdString();
+    EXPECT_EQ(second->lvComp->topLevelItemCount(), 32);
+    EXPECT_EQ(second->stBar.value("all")->text(), "Всего 32");
+    // Every designator once: the formed list's functional group A1 with its channel components
+    // would come as one record per line of its own.
+    QStringList refDeses;
+    for (int i = 0; i < second->lvComp->topLevelItemCount(); ++i)
+        refDeses << second->lvComp->topLevelItem(i)->text(0);
+    EXPECT_EQ(refDeses.removeDuplicates(), 0);
+    EXPECT_TRUE(refDeses.contains("DA1")) << refDeses.join(' ').toStdString();
+}
+
 // A list the reader refuses opens no window: the dialog stays with the reader's reason.
 TEST_F(NextDesign, RefusedListOpensNoWindow) {
     withDatabase();

@@ -244,7 +244,9 @@ TEST_F(CardSet, BadInputEndsWithItsMessageBeforeAnyWorkbook) {
     EXPECT_EQ(Build(), nullptr);
     EXPECT_EQ(
         boxes.prompts(),
-        (QStringList{"Компоненты для КРР отсутствуют", "Ни одному из компонентов не назначена форма КРР",
+        (QStringList{"Компоненты для КРР отсутствуют",
+                     "Ни одному из компонентов не назначена форма КРР\r\n\r\nВыделите компонент в списке и выберите "
+                     "его форму в поле \"КРР:\" редактора: она назначается всем компонентам этого наименования.",
                      "Не найден файл\r\n" + folder.path() + "/FormsKRR.xls*", "Форма '1' в бланках КРР не найдена."}));
     EXPECT_EQ(app.Workbooks().Count(), 0);
 }

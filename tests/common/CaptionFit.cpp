@@ -1,6 +1,8 @@
 #include "common/CaptionFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 
 namespace captionfit {
@@ -59,6 +62,45 @@ QStringList cutCaptions(const QWidget* top, const QStringList& dataLabels) {
             cut << where(w) + QStringLiteral(" cuts its caption, which needs %1").arg(needed);
     }
     return cut;
+}
+
+QStringList cutComboTexts(const QWidget* top, const QStringList& dataBoxes) {
+    QStringList cut;
+    for (const QComboBox* box : top->findChildren<QComboBox*>()) {
+        if (!box->isVisible() || box->isEditable() || box->currentText().isEmpty()) continue;
+        if (dataBoxes.contains(box->objectName())) continue;
+        // The text within the box's frame and its arrow, as the box measures its own size.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const QSize text(box->fontMetrics().horizontalAdvance(box->currentText()), box->fontMetrics().height());
+        const int needed = box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width();
+        if (needed > inView(box, top).width())
+            cut << where(box) + QStringLiteral(" cuts \"%1\", which needs %2").arg(box->currentText()).arg(needed);
+    }
+    return cut;
+}
+
+QStringList touchingLabels(const QWidget* top, int gap) {
+    QStringList touching;
+    for (const QLabel* label : top->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull()) continue;
+        if (!(label->alignment() & Qt::AlignLeft) && (label->alignment() & Qt::AlignHorizontal_Mask)) continue;
+        const QRect at(label->mapTo(top, QPoint()), label->size());
+        const int textEnd = at.x() + label->contentsRect().x() +
+                            label->fontMetrics().horizontalAdvance(QString(label->text()).remove(u'&'));
+        for (const QWidget* next : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool input = qobject_cast<const QLineEdit*>(next) || qobject_cast<const QComboBox*>(next) ||
+                               qobject_cast<const QAbstractButton*>(next) ||
+                               qobject_cast<const QAbstractSpinBox*>(next);
+            if (!input || !next->isVisible()) continue;
+            const QRect box(next->mapTo(top, QPoint()), next->size());
+            const bool sameRow = box.top() < at.bottom() && at.top() < box.bottom();
+            if (!sameRow || box.left() < at.left() || box.left() >= textEnd + gap) continue;
+            touching << where(label) + QStringLiteral(" \"%1\" ends at %2, ").arg(label->text()).arg(textEnd) +
+                            where(next) + QStringLiteral(" begins at %1").arg(box.left());
+        }
+    }
+    return touching;
 }
 
 QStringList cutColumns(const QTreeWidget* list, bool texts) {

@@ -19,6 +19,12 @@ QRect inView(const QWidget* w, const QWidget* top);
 // Every visible control inside `top` whose caption is cut; controls named in `dataLabels` show data
 // rather than a caption and are left out.
 QStringList cutCaptions(const QWidget* top, const QStringList& dataLabels = {});
+// Every visible list box inside `top` (not an editable one, nor one named in `dataBoxes`) whose
+// current text is cut.
+QStringList cutComboTexts(const QWidget* top, const QStringList& dataBoxes = {});
+// Every visible label inside `top` whose text runs up to the box beside it, on its right in the
+// same row, leaving less than `gap` pixels between them.
+QStringList touchingLabels(const QWidget* top, int gap = 2);
 // Every heading of the list cut by its column; with `texts` also every cell text so cut and every
 // column that runs past what the list shows without scrolling.
 QStringList cutColumns(const QTreeWidget* list, bool texts = true);

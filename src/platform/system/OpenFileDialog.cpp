@@ -15,9 +15,13 @@ public:
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
         QStringList nameFilters;
         for (const FileFilter& filter : filters) {
+            // A description that names its patterns itself ("Книги Excel (*.xlsx;*.xls)") shows
+            // them once, in the form the dialog reads them from.
+            QString description = filter.first;
+            if (description.endsWith(u')') && description.contains(QStringLiteral(" (")))
+                description.truncate(description.lastIndexOf(QStringLiteral(" (")));
             QString patterns = filter.second;
-            nameFilters << filter.first + QStringLiteral(" (") + patterns.replace(u';', u' ').replace(u',', u' ') +
-                               u')';
+            nameFilters << description + QStringLiteral(" (") + patterns.replace(u';', u' ').replace(u',', u' ') + u')';
         }
         QFileDialog dialog(owner, title, folder);
         dialog.setFileMode(QFileDialog::ExistingFile);

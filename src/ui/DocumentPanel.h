@@ -1,0 +1,17 @@
+#pragma once
+// The status-bar panel that names the document last written: the file name whole, then its folder,
+// shortened in the middle when the panel is too narrow for it; the tip holds the whole path.
+#include <QLabel>
+
+class DocumentPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setDocument(const QString& path);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+    QString path_;
+};

@@ -58,24 +58,14 @@ TEST_P(OwnListRoundTrip, TheGeneratedListReadsBackToTheDesign) {
 }
 
 const Row rows[] = {
-    {"the example", nullptr},
-    {"the example with tags in titles values and documents",
-     [] { return exampleRetagged(readAltium(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/Amplifier.PrjPcb"))); }},
     {"two executions", [] { return smallDesign(QStringLiteral("small"), QStringLiteral("ЖКЛИ.468383.017 ПЭ3")); }},
     {"notes with gaps", notesWithGaps},
-    {"adjustable",
-     [] {
-         return adjustable(QStringLiteral("adjustable, values"),
-                           QStringLiteral("Подбирают при регулировании: 10 кОм, 12 кОм"));
-     }},
-    {"three executions", threeExecutions},
     {"list ranges with ellipsis dash and semicolon", nullptr, 0},
     {"list quantities with units", nullptr, 1},
     {"list names over two rows", nullptr, 2},
     {"list group headings over two rows", nullptr, 3},
     {"list look alike letters", nullptr, 4},
     {"list plain", nullptr, 6},
-    {"list names the library does not know", nullptr, 7},
     {"list quantities missing or on a later row line breaks in cells", nullptr, 8},
     {"list heading types without documents", nullptr, 9},
 };

@@ -126,17 +126,62 @@ void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString&
 // One row's texts, cleaned. A column the sheet lacks leaves its output as it was.
 void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sName, QString& sQty, QString& sNote,
              QString& sOboz);
+// A name as the reader keeps it: blanks, dashes, quotes and designation codes tidied.
+QString CleanName(QString sName);
+
+// One row's cleaned texts and what they say about the row.
+struct ListRow {
+    QString sRefDes, sName, sQty, sNote, sOboz;
+    bool bRefDes = false;     // the designator text begins with a designator
+    bool bRefDesText = false; // designators that are to be read or named (begun or meant as such)
+    bool bName = false;
+    bool bQty = false;     // a positive number
+    bool bQtyText = false; // anything in the quantity cell ("-" too)
+    bool bOboz = false;
+    // A group heading: no designators, no quantity, its text begins with a known name (singular
+    // or plural); a heading typed into the designator cell of a list of elements counts too.
+    bool bHeading = false;
+    bool blank() const { return sRefDes.isEmpty() && sName.isEmpty() && sQty.isEmpty() && sNote.isEmpty() && !bOboz; }
+};
+ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNames);
+
+// One entry of the list: its first row and the rows joined to it.
+struct ListEntry {
+    int nFirstRow = 0;
+    int nLastRow = 0;    // the last row that gave it designators, name or note
+    QString sRefDes;     // single designators joined by ","
+    QString sRefDesTail; // the cleaned designator text of its last row that had designators
+    QString sName, sNote;
+    QString sFirstName; // the text of its first row as the name was read from it
+    double nQty = -1;   // the quantity written for it; -1 none
+    size_t nRecord = 0; // the index of its first record
+    int nUnreadable = 0;
+    // Table row and designator text as typed, of every row of it that has designators.
+    QList<std::pair<int, QString>> typed;
+    int Count() const;
+    // Its designators are not all written yet: the text ends with "," or a range mark, or the
+    // quantity exceeds the designators read so far.
+    bool Continues() const;
+};
+
 // The single designators of row `nRow`'s cleaned designator text, joined by ",". What cannot be
 // read as designators is named in `unreadable` ("строка <sheet row>: <text>") and left out: an
 // item of the list, or the whole text when it does not begin with a designator yet looks meant as
-// designators (it begins with a Latin letter or a digit and holds a Latin letter before a digit),
-// so that a note in the column is not named.
+// designators (it begins with a Latin letter or a digit and holds a Latin letter before a digit,
+// or the cell holds a number), so that a note in the column is not named. A range written from
+// the higher number to the lower gives its span.
 QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowRefDes, QStringList& unreadable);
 // Joins the rows from `nRow` on into the entry; returns with `nRow` at the row where the next
-// entry begins (the last row + 1 at the end of the table). Designators it cannot read go to
-// `unreadable` as RowDesignators names them.
-void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, QString& sRefDes, QString& sName,
-                          QString& sNote, const KnownNames& arrNames, QStringList& unreadable);
+// entry or group heading begins (the last row + 1 at the end of the table). Designators it cannot
+// read go to `unreadable` as RowDesignators names them.
+void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, ListEntry& entry,
+                          const KnownNames& arrNames, QStringList& unreadable);
+// The text in small letters, Latin look-alike letters as their Cyrillic twins.
+QString FoldLookAlikes(const QString& text);
+// Whether the line begins with `start`, letter case and the alphabet of look-alike letters aside.
+bool BeginsWithNoCase(const QString& sLine, const QString& start);
+// A functional group's name as the program's lists print it: its number, then its name.
+bool IsFunctionalGroupName(const QString& sName);
 // The known name that begins the line, or empty; a plural in the line becomes the name.
 QString NameFromLine(QString& sLine, const KnownNames& arrNames);
 // The known document found first in the line, or empty.
@@ -154,12 +199,21 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
 // The same with the answer whether the document is an assembly unit's or a part's already known.
 void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
                    const QString& sDocum, const QString& sNote, bool bAssemblyOrPart);
+// The box lines for entries whose loaded records do not say what the list says: a designator
+// loaded other than once, a name that does not hold the text of the entry's first row (blanks
+// and letter case aside), a quantity other than the count of the designators.
+QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<ListEntry>& entries);
+// "строка <sheet row>: <designator text as typed>" of the entry's first row.
+QString EntryRowText(const CellTable& arrCells, const ListEntry& entry);
+
 // Whether the document files its components under assembly units or parts of the specification.
 bool IsAssemblyOrPartDocument(const QString& sDocum);
 
 // ---- Text helpers ----
 
 bool IsPositiveNumber(const QString& text);
+// The number the quantity text begins with ("," read as "."); 0 for none.
+double QuantityOf(const QString& text);
 // True only with both flags when the cell's font is underlined single or mixed within the cell.
 bool IsUnderlinedHeader(const xl::Worksheet& sheet, int nRow, int nCol, bool bStartsWithRefDes, bool bPositiveQty);
 QString AppendWithSeparator(const QString& text, const QString& pattern, const QString& separator,

@@ -44,21 +44,19 @@ xl::Worksheet* SheetByName(xl::Workbook& book, const QString& sSheetName) {
     return &book.Sheets().Item(sSheetName);
 }
 
-// Texts of one row and what they say.
-struct RowTexts {
-    QString sRefDes, sName, sQty, sNote, sOboz;
-    bool bRefDes = false, bName = false, bQty = false, bOboz = false;
-
-    void read(const CellTable& arrCells, int nRow) {
-        sNote.clear();
-        sOboz.clear();
-        ReadRow(arrCells, nRow, sRefDes, sName, sQty, sNote, sOboz);
-        bRefDes = Start::oRefDes.StartsWithRefDes(sRefDes);
-        bName = !sName.isEmpty();
-        bQty = IsPositiveNumber(sQty);
-        bOboz = !sOboz.isEmpty();
+// The first word of a text written as a name ("Соединитель", "Чип-конденсатор"): letters and
+// hyphens only, a capital first and a small letter after it; a type ("С2-33Н", "К10-17б") or a
+// value ("10 кОм") is no name.
+bool BeginsWithNameWord(const QString& text) {
+    const QString word = text.section(QLatin1Char(' '), 0, 0);
+    if (word.size() < 3 || !word.front().isUpper()) return false;
+    bool small = false;
+    for (const QChar c : word) {
+        if (!(c.isLetter() || c == QLatin1Char('-'))) return false;
+        small = small || c.isLower();
     }
-};
+    return small;
+}
 
 // The reading of one sheet: its table, the known names and documents, and the progress shown.
 class ListReading {
@@ -70,6 +68,7 @@ public:
 
     void run() {
         bool bMarked = false;
+        int nMarkedRow = 0;
         int r = 2;
         while (r <= nLastRow) {
             showProgress(r, true);
@@ -77,100 +76,162 @@ public:
                 ++r;
                 continue;
             }
-            RowTexts row;
-            row.read(arrCells, r);
+            const ListRow row = ReadListRow(arrCells, r, arrNames);
+            // Step 3: underlined entries select the rows to read. The underlined row of a
+            // functional group (its name begins with the group's number) selects nothing: the
+            // program's own lists underline it.
+            bool bFunctionalGroup = false;
             if (nColOboz == 0) {
-                const bool bThisMarked = IsUnderlinedHeader(arrCells.Sheet(), arrCells.SheetRow(r),
+                const bool bUnderlined = IsUnderlinedHeader(arrCells.Sheet(), arrCells.SheetRow(r),
                                                             arrCells.SheetColumn(nColName), row.bRefDes, row.bQty);
+                bFunctionalGroup = bUnderlined && IsFunctionalGroupName(row.sName);
+                const bool bThisMarked = bUnderlined && !bFunctionalGroup;
                 if (bMarked && !bThisMarked) {
+                    if (row.bRefDesText)
+                        notLoaded(r, QStringLiteral("не подчёркнута, а строка %1 выше подчёркнута: читаются только "
+                                                    "подчёркнутые")
+                                         .arg(arrCells.SheetRow(nMarkedRow)));
                     ++r;
                     continue;
                 }
-                bMarked = bThisMarked;
+                if (bThisMarked) nMarkedRow = r;
+                bMarked = bMarked || bThisMarked;
             }
-            if (!(row.bRefDes && row.bName && row.bQty)) {
-                if (row.bName && row.bQty) RowDesignators(arrCells, r, row.sRefDes, unreadable);
+            if (row.bHeading) {
+                // A group heading ends the group above it; the entry below reads it upwards.
+                group.clear();
                 ++r;
                 continue;
             }
-            QString sRefDes = RowDesignators(arrCells, r, row.sRefDes, unreadable);
-            QString sJoined = row.sName;
-            QString sNote = row.sNote;
-            int nNext = r + 1;
-            ReadContinuationRows(arrCells, nNext, nLastRow, sRefDes, sJoined, sNote, arrNames, unreadable);
-            QString sDocum = row.bOboz ? row.sOboz : DocumFromLine(sJoined, arrDocums);
-            QString sFirstName = row.sName;
-            const QString sName = NameFromLine(sFirstName, arrNames);
-            if (!sName.isEmpty()) {
-                addComponents(sRefDes, sName, {}, TypeFromLine(sJoined, sName, {}, sDocum), sDocum, sNote);
-                r = nNext;
+            // Step 4: designators and a name start an entry, whatever the quantity cell holds.
+            if (!(row.bRefDes && row.bName)) {
+                if (row.bRefDesText && row.bName)
+                    RowDesignators(arrCells, r, row.sRefDes, unreadable);
+                else if (row.bRefDesText)
+                    notLoaded(r, QStringLiteral("нет наименования"));
+                ++r;
                 continue;
             }
-            r = groupFrom(r, sRefDes, sJoined, sDocum, sNote);
+            r = readEntry(r, row, bFunctionalGroup);
         }
     }
 
-    // Every designator text that could not be read, in one box after the reading.
-    void reportUnreadable() const {
-        if (unreadable.isEmpty()) return;
-        constexpr int kShown = 20;
-        QStringList lines = unreadable.mid(0, kShown);
-        if (unreadable.size() > kShown) lines << QStringLiteral("и ещё ") + QString::number(unreadable.size() - kShown);
-        Start::ShowError(QStringLiteral("Не прочитаны позиционные обозначения, эти компоненты не загружены:\n") +
-                         lines.join(QLatin1Char('\n')));
+    // What could not be read as written, in one box after the reading: the designators not read
+    // and the rows not loaded, then the entries loaded otherwise than the list says.
+    void report() const {
+        const QStringList misread = CheckLoadedEntries(arrCells, entries);
+        QStringList sections;
+        const auto section = [&](const QString& title, const QStringList& items) {
+            if (items.isEmpty()) return;
+            constexpr int kShown = 20;
+            QStringList lines = items.mid(0, kShown);
+            if (items.size() > kShown) lines << QStringLiteral("и ещё ") + QString::number(items.size() - kShown);
+            sections << title + lines.join(QLatin1Char('\n'));
+        };
+        section(QStringLiteral("Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"), unreadable);
+        section(QStringLiteral("Загружены не так, как записаны в списке:\n"), misread);
+        if (!sections.isEmpty()) Start::ShowError(sections.join(QStringLiteral("\n\n")));
     }
 
 private:
-    // The entry at row r belongs to a heading above it: reads it and the group's other entries;
-    // returns the row where the outer pass goes on.
-    int groupFrom(int r, const QString& sRefDes, const QString& sJoined, QString sDocum, const QString& sNote) {
-        const QList<HeaderTriple> arrTriples = NaTyDoFromHeader(headingAbove(r), arrNames, arrDocums);
-        QString sName, sType;
-        HeaderTripleForLine(arrTriples, sJoined, sName, sType, sDocum);
-        addComponents(sRefDes, sName, sType, TypeFromLine(sJoined, sName, sType, sDocum), sDocum, sNote);
-        int i = r + 1;
-        while (i <= nLastRow) {
-            showProgress(i, false);
-            if (arrCells.RowIsBlank(i)) {
-                ++i;
-                continue;
+    // One entry from row r: its rows joined, its name found, its records added; returns the row
+    // where the pass goes on.
+    int readEntry(int r, const ListRow& row, bool bFunctionalGroup) {
+        ListEntry entry;
+        entry.nFirstRow = entry.nLastRow = r;
+        const int nBefore = int(unreadable.size());
+        entry.sRefDes = RowDesignators(arrCells, r, row.sRefDes, unreadable);
+        entry.nUnreadable = int(unreadable.size()) - nBefore;
+        entry.sRefDesTail = row.sRefDes;
+        entry.typed.append({r, arrCells.Text(r, nColRefDes).simplified()});
+        // A functional group is named without the number its list prints before the name.
+        entry.sName = bFunctionalGroup ? row.sName.section(QLatin1Char(' '), 1) : row.sName;
+        entry.sNote = row.sNote;
+        if (row.bQty) entry.nQty = QuantityOf(row.sQty);
+        int nNext = r + 1;
+        ReadContinuationRows(arrCells, nNext, nLastRow, entry, arrNames, unreadable);
+        // Step 6.
+        QString sDocum = row.bOboz ? row.sOboz : DocumFromLine(entry.sName, arrDocums);
+        // Step 7.
+        entry.sFirstName = bFunctionalGroup ? row.sName.section(QLatin1Char(' '), 1) : row.sName;
+        const QString sName = NameFromLine(entry.sFirstName, arrNames);
+        const QString& sJoined = entry.sName;
+        if (!sName.isEmpty()) {
+            // Step 8: a known name of its own ends the group above.
+            group.clear();
+            addComponents(entry, sName, {}, TypeFromLine(sJoined, sName, {}, sDocum), sDocum);
+        } else if (row.bOboz || bFunctionalGroup) {
+            // A row with its own designation is named by it and its own text, a functional group
+            // by its own text; neither belongs to a group of components.
+            if (bFunctionalGroup) group.clear();
+            addAsTyped(entry, sDocum);
+        } else {
+            // Step 9: the entry belongs to the group heading above it, unless it is plainly none of
+            // the group's: then it is named by its own text.
+            if (group.isEmpty() || !isMember(sJoined)) {
+                const QList<HeaderTriple> heading = NaTyDoFromHeader(headingAbove(r), arrNames, arrDocums);
+                if (!heading.front()[0].isEmpty()) {
+                    group = heading;
+                    sGroupName.clear();
+                    sGroupType.clear();
+                }
             }
-            RowTexts row;
-            row.read(arrCells, i);
-            QString sLine = row.sName;
-            sName = NameFromLine(sLine, arrNames);
-            if (!sName.isEmpty()) return i;
-            if (!(row.bRefDes && row.bName && !row.bOboz && row.bQty)) {
-                if (row.bName && !row.bOboz && row.bQty) RowDesignators(arrCells, i, row.sRefDes, unreadable);
-                ++i;
-                continue;
+            if (group.isEmpty() || !isMember(sJoined)) {
+                addAsTyped(entry, sDocum);
+            } else {
+                HeaderTripleForLine(group, sJoined, sGroupName, sGroupType, sDocum);
+                QString sAddit = TypeFromLine(sJoined, sGroupName, sGroupType, sDocum);
+                // The rest keeps the blank that parts it from the type, unless typed right after it
+                // ("С2-33Н-0,125"): the documents print the type and the rest as they stand.
+                const bool bGlued = BeginsWithNoCase(sJoined, sGroupType) && sJoined.size() > sGroupType.size() &&
+                                    sJoined.at(sGroupType.size()) != QLatin1Char(' ');
+                if (!sGroupType.isEmpty() && !sAddit.isEmpty() && !bGlued) sAddit.prepend(QLatin1Char(' '));
+                addComponents(entry, sGroupName, sGroupType, sAddit, sDocum);
             }
-            QString sEntryRefDes = RowDesignators(arrCells, i, row.sRefDes, unreadable);
-            QString sEntryName = row.sName;
-            QString sEntryNote = row.sNote;
-            int nNext = i + 1;
-            ReadContinuationRows(arrCells, nNext, nLastRow, sEntryRefDes, sEntryName, sEntryNote, arrNames, unreadable);
-            QString sEntryDocum = DocumFromLine(sEntryName, arrDocums);
-            HeaderTripleForLine(arrTriples, sEntryName, sName, sType, sEntryDocum);
-            addComponents(sEntryRefDes, sName, sType, TypeFromLine(sEntryName, sName, sType, sEntryDocum), sEntryDocum,
-                          sEntryNote);
-            i = nNext;
         }
-        return nLastRow + 1;
+        nLastEntryRow = entry.nLastRow;
+        entries.push_back(std::move(entry));
+        return nNext;
     }
 
-    // The names of the rows above r that form its group heading, joined upwards.
+    // A group whose heading gives types keeps out an entry that begins with a name word of its
+    // own and with none of the types.
+    bool isMember(const QString& sJoined) const {
+        if (!BeginsWithNameWord(sJoined)) return true;
+        bool bTyped = false;
+        for (const HeaderTriple& triple : group) {
+            if (triple[1].isEmpty()) continue;
+            bTyped = true;
+            if (BeginsWithNoCase(sJoined, triple[1])) return true;
+        }
+        return !bTyped;
+    }
+
+    // The names of the rows above r that form its group heading, joined upwards: the text rows
+    // right above it (blank rows between them and the entry aside), never a row of an entry.
     QString headingAbove(int r) const {
         QString sHeader;
-        for (int i = r - 1; i >= 2; --i) {
-            RowTexts row;
-            row.read(arrCells, i);
-            if (!sHeader.isEmpty() &&
-                (row.bRefDes || row.bQty || !(row.bRefDes || row.bQty || row.bName || !row.sNote.isEmpty())))
-                break;
+        for (int i = r - 1; i >= 2 && i > nLastEntryRow; --i) {
+            const ListRow row = ReadListRow(arrCells, i, arrNames);
+            if (row.bRefDesText || row.bQtyText || row.bOboz) break;
+            if (row.blank()) {
+                if (!sHeader.isEmpty()) break;
+                continue;
+            }
             sHeader = vb::Trim(row.sName + QStringLiteral(" ") + sHeader);
+            if (row.bHeading) break;
         }
         return sHeader;
+    }
+
+    // Named by the text typed on its rows: the name is the text before its document.
+    void addAsTyped(ListEntry& entry, const QString& sDocum) {
+        addComponents(entry, TypeFromLine(entry.sName, {}, {}, sDocum), {}, {}, sDocum);
+    }
+
+    void notLoaded(int r, const QString& why) {
+        unreadable << QStringLiteral("строка ") + QString::number(arrCells.SheetRow(r)) + QStringLiteral(": ") +
+                          arrCells.Text(r, nColRefDes).simplified() + QStringLiteral(" — ") + why;
     }
 
     void showProgress(int r, bool bStatusBar) const {
@@ -184,15 +245,22 @@ private:
     }
 
     // ComponentsAdd with the section of each document asked once per reading.
-    void addComponents(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
-                       const QString& sDocum, const QString& sNote) {
+    void addComponents(ListEntry& entry, const QString& sName, const QString& sType, const QString& sAddit,
+                       const QString& sDocum) {
+        const auto& arrComponents = Common::arrComponents;
+        entry.nRecord = arrComponents.size() == 1 && !arrComponents.front() ? 0 : arrComponents.size();
         auto it = sections.constFind(sDocum);
         if (it == sections.cend()) it = sections.insert(sDocum, IsAssemblyOrPartDocument(sDocum));
-        ComponentsAdd(sRefDes, sName, sType, sAddit, sDocum, sNote, *it);
+        ComponentsAdd(entry.sRefDes, sName, sType, sAddit, sDocum, entry.sNote, *it);
     }
 
     QHash<QString, bool> sections;
     QStringList unreadable;
+    std::vector<ListEntry> entries;
+    // The group being read: its heading's triples, and the name and type its last entry took.
+    QList<HeaderTriple> group;
+    QString sGroupName, sGroupType;
+    int nLastEntryRow = 0;
     const CellTable& arrCells;
     const KnownNames arrNames;
     const KnownDocuments arrDocums;
@@ -247,7 +315,7 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
         if (panel1) panel1({});
         if (panel2) panel2({});
         if (panel1 || panel2) WorkWithPC::YieldToEvents();
-        reading.reportUnreadable();
+        reading.report();
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("AttributesFromEX_2\n\n") + e.description());
     }

@@ -6,6 +6,8 @@
 #include "core/WorkWithEX_plural.h"
 #include "platform/vb/VbString.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace WorkWithEX {
@@ -160,6 +162,39 @@ QString DocumFromLine(const QString& sLine, const KnownDocuments& arrDocums) {
     return i < 0 ? QString() : arrDocums.Documents()[i];
 }
 
+namespace {
+
+// A document written the way designations are written, which the known documents may lack:
+// "АЖЯР.673511.006 ТУ", "бК0.348.806-01 ТУ", "ГОСТ 7798-70". Its place in the line and its length.
+std::pair<qsizetype, qsizetype> DocumByForm(const QString& sLine) {
+    static const QRegularExpression form(QStringLiteral(
+        "(?:^|\\s)((?:[А-ЯЁA-Zа-яё]{2,4}\\d?\\.\\d{3,6}\\.\\d{3}(?:-\\d{2,3})?(?:\\s*ТУ)?)|(?:О?СТ\\s*[\\d.]+-\\d+)|"
+        "(?:ГОСТ\\s*(?:Р\\s*)?[\\d.]+-\\d+))(?=$|[\\s,;])"));
+    const QRegularExpressionMatch m = form.match(sLine);
+    if (!m.hasMatch()) return {-1, 0};
+    return {m.capturedStart(1), m.capturedLength(1)};
+}
+
+// The place of the first word of the text from which a known name begins; -1 for none.
+qsizetype NextNameAt(const QString& sText, const KnownNames& arrNames) {
+    for (qsizetype at = 0; at < sText.size(); ++at) {
+        if (at > 0 && sText[at - 1] != QLatin1Char(' ')) continue;
+        if (sText[at] == QLatin1Char(' ')) continue;
+        QString sLine = sText.mid(at);
+        if (!NameFromLine(sLine, arrNames).isEmpty()) return at;
+    }
+    return -1;
+}
+
+QString TrimmedOfSeparators(QString text) {
+    text = vb::Trim(text);
+    while (text.endsWith(QLatin1Char(',')) || text.endsWith(QLatin1Char(';')))
+        text = vb::Trim(text.chopped(1));
+    return text;
+}
+
+} // namespace
+
 QList<HeaderTriple> NaTyDoFromHeader(const QString& sHeader, const KnownNames& arrNames,
                                      const KnownDocuments& arrDocums) {
     QList<HeaderTriple> arrTriples;
@@ -174,15 +209,38 @@ QList<HeaderTriple> NaTyDoFromHeader(const QString& sHeader, const KnownNames& a
             continue;
         }
         sRest = vb::Trim(vb::Mid(sLine, sName.size() + 1));
-        const QString sDocum = DocumFromLine(sRest, arrDocums);
-        const int at = sDocum.isEmpty() ? 0 : int(indexOfNoCase(sRest, sDocum)) + 1;
-        const QString sType = at > 1 ? vb::Trim(vb::Left(sRest, at - 1)) : QString();
+        // This name's part of the heading runs to the next known name: its type and document.
+        const qsizetype next = NextNameAt(sRest, arrNames);
+        const QString sPart = next < 0 ? sRest : sRest.left(next);
+        sRest = next < 0 ? QString() : sRest.mid(next);
+        QString sDocum = DocumFromLine(sPart, arrDocums);
+        qsizetype at = sDocum.isEmpty() ? -1 : indexOfNoCase(sPart, sDocum);
+        if (at < 0) {
+            // A document the known ones lack, recognised by its form.
+            const auto [formAt, length] = DocumByForm(sPart);
+            if (formAt >= 0) sDocum = sPart.mid(formAt, length);
+            at = formAt;
+        }
+        // The type is the text before the document, or the whole part without one.
+        const QString sType = TrimmedOfSeparators(at < 0 ? sPart : sPart.left(at));
         arrTriples.append({sName, sType, sDocum});
         if (sRest.isEmpty()) break;
-        if (!sDocum.isEmpty()) sRest = vb::Trim(vb::Mid(sRest, at + sDocum.size()));
     }
     if (arrTriples.isEmpty()) arrTriples.append(HeaderTriple{});
     return arrTriples;
+}
+
+QString FoldLookAlikes(const QString& text) {
+    return fold(text);
+}
+
+bool BeginsWithNoCase(const QString& sLine, const QString& start) {
+    return startsWithNoCase(sLine, start);
+}
+
+bool IsFunctionalGroupName(const QString& sName) {
+    static const QRegularExpression numbered(QStringLiteral("^\\d+\\s+\\S"));
+    return numbered.match(sName).hasMatch();
 }
 
 void HeaderTripleForLine(const QList<HeaderTriple>& arrTriples, const QString& sLine, QString& sName, QString& sType,

@@ -11,12 +11,15 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
+#include <QRegularExpression>
+
 namespace WorkWithEX {
 
 namespace {
 
 const QString kLookAlikeCyrillic = QStringLiteral("АВСЕНКМОРТХ");
 const QString kLookAlikeLatin = QStringLiteral("ABCEHKMOPTX");
+const QString kLookAlikeCyrillicSmall = QStringLiteral("авсенкмортх");
 
 // Replaces `find` until it no longer occurs.
 void replaceAll(QString& text, const QString& find, const QString& with) {
@@ -45,7 +48,57 @@ QString CleanDesignators(QString sRefDes) {
     for (const QChar separator : {QLatin1Char(';'), QLatin1Char('\n'), QLatin1Char('\r')})
         sRefDes.replace(separator, QLatin1Char(','));
     sRefDes.removeIf([](QChar c) { return c.isSpace(); });
-    return CyrillicLettersToLatin(sRefDes);
+    sRefDes = CyrillicLettersToLatin(sRefDes);
+    // A designator typed in the Cyrillic layout in small letters ("с7") is as unmistakable as in
+    // capitals; a note in the column ("см. X1") stays as written.
+    QString capitals = sRefDes;
+    for (QChar& c : capitals) {
+        const qsizetype k = kLookAlikeCyrillicSmall.indexOf(c);
+        if (k >= 0) c = kLookAlikeLatin.at(k);
+    }
+    return Start::oRefDes.StartsWithRefDes(capitals) ? capitals : sRefDes;
+}
+
+// The lines of a cell typed with line breaks, joined as rows are joined: a line ending in "-"
+// goes on without a blank.
+QString JoinCellLines(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return text;
+    QString joined;
+    for (const QString& line : QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+        const QString part = line.trimmed();
+        if (part.isEmpty()) continue;
+        joined =
+            joined.isEmpty() ? part : AppendWithSeparator(joined, QStringLiteral("*[-]"), QStringLiteral(" "), part);
+    }
+    return joined;
+}
+
+// The program's lists break "Не устанавливается" as "Не устана-" over "вливается".
+QString NoteJoined(QString note) {
+    return note.replace(QStringLiteral("устана-вл"), QStringLiteral("устанавл"), Qt::CaseInsensitive);
+}
+
+// The section titles of a specification, which end the entry above them.
+bool IsSectionTitle(const QString& sName) {
+    static const QStringList titles = {QStringLiteral("Документация"),        QStringLiteral("Комплексы"),
+                                       QStringLiteral("Сборочные единицы"),   QStringLiteral("Детали"),
+                                       QStringLiteral("Стандартные изделия"), QStringLiteral("Прочие изделия"),
+                                       QStringLiteral("Материалы"),           QStringLiteral("Комплекты")};
+    return titles.contains(sName, Qt::CaseInsensitive);
+}
+
+// "R20-R18" written from the higher number: the items of the text with every such range turned
+// round, so that its whole span is read.
+QString RangesTurnedRound(const QString& sRefDes) {
+    static const QRegularExpression reversed(QStringLiteral("^([A-Z]+)(\\d+)(-|\\.\\.\\.|–|—)([A-Z]+)?(\\d+)$"));
+    QStringList items = sRefDes.split(QLatin1Char(','));
+    for (QString& item : items) {
+        const QRegularExpressionMatch m = reversed.match(item);
+        if (!m.hasMatch() || (!m.captured(4).isEmpty() && m.captured(4) != m.captured(1))) continue;
+        if (m.captured(5).toLongLong() >= m.captured(2).toLongLong()) continue;
+        item = m.captured(1) + m.captured(5) + m.captured(3) + m.captured(1) + m.captured(2);
+    }
+    return items.join(QLatin1Char(','));
 }
 
 bool isLatinLetter(QChar c) {
@@ -69,6 +122,16 @@ bool IsDesignatorItem(const QString& sOne) {
     return dash > 0 && Start::oRefDes.IsRefDes(sOne.left(dash)) && Start::oRefDes.IsRefDes(sOne.mid(dash + 1));
 }
 
+// A designator cell the spreadsheet stored as a number: never a designator, always meant as one.
+bool CellHoldsNumber(const CellTable& arrCells, int nRow, int nCol) {
+    if (nCol <= 0 || nRow > arrCells.RowCount() || nCol > arrCells.ColumnCount()) return false;
+    const xl::Cell* cell =
+        arrCells.Sheet().grid().cell(xl::CellPos{arrCells.SheetRow(nRow), arrCells.SheetColumn(nCol)});
+    return cell && std::holds_alternative<double>(cell->value());
+}
+
+} // namespace
+
 QString CleanName(QString sName) {
     if (sName.isEmpty()) return sName;
     sName.replace(QChar(160), QLatin1Char(' '));
@@ -90,8 +153,6 @@ QString CleanName(QString sName) {
     if (sName.contains(QStringLiteral("Каталог"), Qt::CaseInsensitive)) sName = CatalogNameQuote(sName);
     return QuotedLettersToLatin(sName);
 }
-
-} // namespace
 
 CellTable::CellTable(const xl::Worksheet& sheet) : sheet_(sheet) {
     const xl::Range used = sheet.UsedRange();
@@ -132,12 +193,13 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
     if (last.row != nRow || last.columns != columns) {
         last.row = nRow;
         last.columns = columns;
-        last.sName = arrCells.Text(nRow, nColName);
+        last.sName = JoinCellLines(arrCells.Text(nRow, nColName));
         if (last.sName == QStringLiteral("Наименование")) last.sName.clear();
         last.sRefDes = arrCells.Text(nRow, nColRefDes);
         last.sQty = arrCells.Text(nRow, nColQty);
         last.sNote = arrCells.Text(nRow, nColNote);
         if (vb::Like(last.sNote, QStringLiteral("*Приме*чание*"))) last.sNote.clear();
+        last.sNote = NoteJoined(JoinCellLines(last.sNote));
         last.sOboz = arrCells.Text(nRow, nColOboz);
         last.sRefDes = CleanDesignators(last.sRefDes);
         last.sName = CleanName(last.sName);
@@ -156,11 +218,12 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
     };
     if (!Start::oRefDes.StartsWithRefDes(sRowRefDes)) {
         // The text as the user typed it, on one line.
-        if (LooksMeantAsDesignators(sRowRefDes)) name(arrCells.Text(nRow, nColRefDes).simplified());
+        if (LooksMeantAsDesignators(sRowRefDes) || CellHoldsNumber(arrCells, nRow, nColRefDes))
+            name(arrCells.Text(nRow, nColRefDes).simplified());
         return {};
     }
     QStringList kept;
-    for (const QString& sOne : Start::oRefDes.GroupToSingle(sRowRefDes).split(QLatin1Char(','))) {
+    for (const QString& sOne : Start::oRefDes.GroupToSingle(RangesTurnedRound(sRowRefDes)).split(QLatin1Char(','))) {
         if (sOne.isEmpty()) continue;
         if (IsDesignatorItem(sOne))
             kept << sOne;
@@ -170,19 +233,70 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
     return kept.join(QLatin1Char(','));
 }
 
-void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, QString& sRefDes, QString& sName,
-                          QString& sNote, const KnownNames& arrNames, QStringList& unreadable) {
+ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNames) {
+    ListRow row;
+    ReadRow(arrCells, nRow, row.sRefDes, row.sName, row.sQty, row.sNote, row.sOboz);
+    row.bRefDes = Start::oRefDes.StartsWithRefDes(row.sRefDes);
+    row.bRefDesText = row.bRefDes || LooksMeantAsDesignators(row.sRefDes) ||
+                      (!row.sRefDes.isEmpty() && CellHoldsNumber(arrCells, nRow, nColRefDes));
+    row.bQty = IsPositiveNumber(row.sQty);
+    row.bQtyText = !vb::Trim(row.sQty).isEmpty();
+    row.bOboz = !row.sOboz.isEmpty();
+    // A heading merged across the table keeps its text in the designator cell.
+    if (nColOboz == 0 && row.sName.isEmpty() && !row.bQtyText && !row.sRefDes.isEmpty() && !row.bRefDes) {
+        QString sLine = CleanName(JoinCellLines(arrCells.Text(nRow, nColRefDes)));
+        if (!NameFromLine(sLine, arrNames).isEmpty()) {
+            row.sName = CleanName(JoinCellLines(arrCells.Text(nRow, nColRefDes)));
+            row.sRefDes.clear();
+            row.bRefDesText = false;
+        }
+    }
+    row.bName = !row.sName.isEmpty();
+    if (row.bName && !row.bRefDesText && !row.bQtyText && !row.bOboz) {
+        QString sLine = row.sName;
+        row.bHeading = !NameFromLine(sLine, arrNames).isEmpty();
+    }
+    return row;
+}
+
+int ListEntry::Count() const {
+    return sRefDes.isEmpty() ? 0 : int(sRefDes.count(QLatin1Char(',')) + 1);
+}
+
+bool ListEntry::Continues() const {
+    for (const char* mark : {",", "-", "...", "–", "—"})
+        if (sRefDesTail.endsWith(QLatin1String(mark))) return true;
+    return nQty > Count() + nUnreadable;
+}
+
+void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, ListEntry& entry,
+                          const KnownNames& arrNames, QStringList& unreadable) {
     bool bStopJoining = false;
     bool bHeading = false;
-    QString sRowRefDes, sRowName, sQty, sRowNote, sOboz;
     for (; nRow <= nLastRow; ++nRow) {
-        sRowNote.clear();
-        ReadRow(arrCells, nRow, sRowRefDes, sRowName, sQty, sRowNote, sOboz);
-        // The same test that starts an entry, so that a quantity such as "2 шт." ends this one.
-        if (IsPositiveNumber(sQty)) return;
-        const QString sRowSingles = RowDesignators(arrCells, nRow, sRowRefDes, unreadable);
-        if (!sRowSingles.isEmpty())
-            sRefDes = AppendWithSeparator(sRefDes, QStringLiteral("*,"), QStringLiteral(","), sRowSingles);
+        const ListRow row = ReadListRow(arrCells, nRow, arrNames);
+        // A quantity ends the entry, as does the test that starts one, so that "2 шт." begins the
+        // next; but a quantity on a row without designators belongs to an entry that has none yet.
+        if (row.bQty) {
+            if (row.bRefDesText || entry.nQty >= 0) return;
+            entry.nQty = QuantityOf(row.sQty);
+        }
+        // A group heading ends the entry, blank row or not, unless a name line ends in "-".
+        if ((row.bHeading || (nColOboz > 0 && IsSectionTitle(row.sName))) && !entry.sName.endsWith(QLatin1Char('-')))
+            return;
+        // Designators with a name start an entry of their own unless this one is still listing its own.
+        if (row.bRefDesText && row.bName && !entry.Continues()) return;
+        const int nBefore = int(unreadable.size());
+        const QString sRowSingles = RowDesignators(arrCells, nRow, row.sRefDes, unreadable);
+        entry.nUnreadable += int(unreadable.size()) - nBefore;
+        if (!sRowSingles.isEmpty() || !row.sNote.isEmpty() || (!bStopJoining && !row.sName.isEmpty()))
+            entry.nLastRow = nRow;
+        if (!sRowSingles.isEmpty()) {
+            entry.sRefDes = AppendWithSeparator(entry.sRefDes, QStringLiteral("*,"), QStringLiteral(","), sRowSingles);
+            entry.sRefDesTail = row.sRefDes;
+            entry.typed.append({nRow, arrCells.Text(nRow, nColRefDes).simplified()});
+        }
+        QString sRowName = row.sName;
         // A heading repeated after a page break: the cell itself, since the row reading has
         // already emptied the exact heading text.
         if (!bHeading && vb::Trim(arrCells.Text(nRow, nColName)) == QStringLiteral("Наименование")) {
@@ -194,20 +308,25 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, QS
             if (sRowName.isEmpty())
                 bStopJoining = true;
             else
-                sName = AppendWithSeparator(sName, QStringLiteral("*[-]"), QStringLiteral(" "), sRowName);
+                entry.sName = AppendWithSeparator(entry.sName, QStringLiteral("*[-]"), QStringLiteral(" "), sRowName);
         } else if (!sRowName.isEmpty()) {
             QString sLine = sRowName;
             if (!NameFromLine(sLine, arrNames).isEmpty()) return;
         }
-        if (!sRowNote.isEmpty())
-            sNote = AppendWithSeparator(sNote, QStringLiteral("*[-]"), QStringLiteral(" "), sRowNote);
+        if (!row.sNote.isEmpty())
+            entry.sNote =
+                NoteJoined(AppendWithSeparator(entry.sNote, QStringLiteral("*[-]"), QStringLiteral(" "), row.sNote));
     }
 }
 
-bool IsPositiveNumber(const QString& text) {
+double QuantityOf(const QString& text) {
     QString s = vb::Trim(text);
     s.replace(QLatin1Char(','), QLatin1Char('.'));
-    return vb::Val(s) > 0;
+    return vb::Val(s);
+}
+
+bool IsPositiveNumber(const QString& text) {
+    return QuantityOf(text) > 0;
 }
 
 bool IsUnderlinedHeader(const xl::Worksheet& sheet, int nRow, int nCol, bool bStartsWithRefDes, bool bPositiveQty) {

@@ -16,6 +16,9 @@
 
 namespace WorkWithEX {
 
+// The title of the section of a list that holds one block of rows per execution.
+inline const QString kPeda = QStringLiteral("Переменные данные для исполнений");
+
 // The chosen product variants, one entry per variant: [0] number ("00", "01" …), [1] cipher,
 // [2] literal.
 using ProdTable = QList<std::array<QString, 3>>;

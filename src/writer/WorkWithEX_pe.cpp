@@ -81,7 +81,7 @@ Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QSt
 
     QString name = type1 + subType;
     if (Start::TypeNaimen == u"0") {
-        if (!atSign) name += (Start::SpaceBeforeValue ? " " : "") + valueToler;
+        if (!atSign && !valueToler.isEmpty()) name += (Start::SpaceBeforeValue ? " " : "") + valueToler;
     } else if (Start::TypeNaimen == u"1") {
         if (!atSign) name = valueToler + " " + name;
     }

@@ -5,7 +5,6 @@ namespace WorkWithEX {
 
 namespace {
 
-const QString kPeda = QStringLiteral("Переменные данные для исполнений");
 const QString kNone = QStringLiteral("Отсутствуют");
 
 QString ExecHeading(const QString& sOboz, const QString& v, bool bBareBase) {

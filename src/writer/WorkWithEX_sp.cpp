@@ -136,7 +136,9 @@ void AddRecords(const DocColumns& cols, std::vector<Row>& rows, const clsCompone
             name = type1 + subType;
             if (!atRecord && !valueToler.isEmpty()) name += (Start::SpaceBeforeValue ? " " : "") + valueToler;
         }
-        name += (Start::SpaceBeforeAddit ? " " : "") + addit;
+        // The blank before the additional text only follows a value, as in the component's name.
+        if (!valueToler.isEmpty() && Start::SpaceBeforeAddit) name += " ";
+        name += addit;
         name = CatalogNameNormalize(vb::Trim(DbxUtils::CollapseSpaces(name)));
 
         Row row(cols.last + 1);

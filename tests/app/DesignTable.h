@@ -199,6 +199,48 @@ inline QList<TypedList> typedLists() {
          {QStringLiteral("R1, R2"), QStringLiteral("Резистор С2-33Н-0,25-10 кОм±5% ОЖ0.467.093 ТУ"),
           QStringLiteral("2")}},
         {listed("C1", cap, "0,1 мкФ"), listed("R1", res, "10 кОм"), listed("R2", res, "10 кОм")});
+    // Names the library does not know, right below an entry and inside a group with a type;
+    // headings right after an entry.
+    const QString plug = QStringLiteral("Разъем"), coil = QStringLiteral("Индуктивность");
+    lists << typedList(
+        QStringLiteral("list, names the library does not know"),
+        {{QStringLiteral("C1"), QStringLiteral("Конденсатор К10-17б-Н50-0,1 мкФ ОЖ0.460.107 ТУ"), QStringLiteral("1")},
+         {QStringLiteral("XP1"), QStringLiteral("Разъем IDC-16"), QStringLiteral("1")},
+         {QStringLiteral("L1, L2"), QStringLiteral("Индуктивность SDR0805-100"), QStringLiteral("2")},
+         {},
+         {QString(), QStringLiteral("Резисторы С2-33Н-0,25 ОЖ0.467.093 ТУ")},
+         {QStringLiteral("R1"), QStringLiteral("10 кОм±5%"), QStringLiteral("1")},
+         {},
+         {QStringLiteral("XP2"), QStringLiteral("Разъем IDC-10"), QStringLiteral("1")},
+         {QStringLiteral("R2"), QStringLiteral("22 кОм±5%"), QStringLiteral("1")},
+         {QString(), QStringLiteral("Конденсаторы К10-17б-Н50 ОЖ0.460.107 ТУ")},
+         {QStringLiteral("C2, C3"), QStringLiteral("1 мкФ"), QStringLiteral("2")}},
+        {listed("C1", cap, "0,1 мкФ"), listed("XP1", plug, "IDC-16"), listed("L1", coil, "SDR0805-100"),
+         listed("L2", coil, "SDR0805-100"), listed("R1", res, "10 кОм"), listed("XP2", plug, "IDC-10"),
+         listed("R2", res, "22 кОм"), listed("C2", cap, "1 мкФ"), listed("C3", cap, "1 мкФ")});
+    lists << typedList(
+        QStringLiteral("list, quantities missing or on a later row, line breaks in cells"),
+        {{QStringLiteral("R1, R2"), QStringLiteral("Резистор С2-33Н-0,25-1 кОм±5% ОЖ0.467.093 ТУ"),
+          QStringLiteral("2")},
+         {QStringLiteral("R3"), QStringLiteral("Резистор С2-33Н-0,25-3 кОм±5% ОЖ0.467.093 ТУ")},
+         {QStringLiteral("VT1"), QStringLiteral("Транзистор КТ315Б"), QStringLiteral("1")},
+         {QStringLiteral("DD1"), QStringLiteral("Микросхема К1533ЛА3")},
+         {QString(), QStringLiteral("бК0.348.806-01 ТУ"), QStringLiteral("1")},
+         {QStringLiteral("C1"), QStringLiteral("Конденсатор К10-17б-\nН50-0,1 мкФ"), QStringLiteral("1")},
+         {QStringLiteral("VD1"), QStringLiteral("Диод\nКД522Б"), QStringLiteral("1")}},
+        {listed("R1", res, "1 кОм"), listed("R2", res, "1 кОм"), listed("R3", res, "3 кОм"),
+         listed("VT1", QStringLiteral("Транзистор"), "КТ315Б"), listed("DD1", chip, "К1533ЛА3"),
+         listed("C1", cap, "0,1 мкФ"), listed("VD1", diode, "КД522Б")});
+    lists << typedList(QStringLiteral("list, heading types without documents, a document the library lacks"),
+                       {{QString(), QStringLiteral("Конденсаторы керамические")},
+                        {QStringLiteral("C1"), QStringLiteral("К10-17б-Н50-0,1 мкФ"), QStringLiteral("1")},
+                        {},
+                        {QString(), QStringLiteral("Резисторы С2-33Н-0,25")},
+                        {QStringLiteral("R1"), QStringLiteral("10 кОм±5%"), QStringLiteral("1")},
+                        {},
+                        {QString(), QStringLiteral("Конденсаторы К73-17 АБВГ.673511.006 ТУ")},
+                        {QStringLiteral("C2"), QStringLiteral("К73-17-63 В-0,22 мкФ±10%"), QStringLiteral("1")}},
+                       {listed("C1", cap, "0,1 мкФ"), listed("R1", res, "10 кОм"), listed("C2", cap, "0,22 мкФ")});
     return lists;
 }
 

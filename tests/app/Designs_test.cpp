@@ -74,6 +74,9 @@ const Row rows[] = {
     {"list group headings over two rows", nullptr, 3},
     {"list look alike letters", nullptr, 4},
     {"list on a sheet that is not the active one", nullptr, 5},
+    {"list names the library does not know", nullptr, 7},
+    {"list quantities missing or on a later row line breaks in cells", nullptr, 8},
+    {"list heading types without documents", nullptr, 9},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Designs, testing::ValuesIn(rows), caseName);

@@ -1,6 +1,7 @@
 // A component list written by hand, opened from its file on the load dialog's Excel tab and loaded
 // into the main window: every component it lists arrives with its name, and the designators the
-// reader cannot read are named before the window shows the rest.
+// reader cannot read, or the rows it loads otherwise than written, are named before the window
+// shows the rest.
 #include "StartSupport.h"
 #include "import/ExcelListTestSupport.h"
 
@@ -37,6 +38,8 @@ TEST_F(ExcelListRoad, HandwrittenListBehindATitleSheetLoadsEveryReadableComponen
         {"R1…R3", "Резистор С2-33Н-0,125-1 кОм±5%", "3", ""},
         {"VT1; VT2", "Транзистор КТ315Б", "2", ""},
         {"R4/R5", "Резистор С2-33Н-0,125-2 кОм±5%", "2", ""},
+        {"R6, R7", "Резистор С2-33Н-0,125-3 кОм±5%", "3", ""},
+        {"XS1", "Соединитель PLS-10", "1", ""},
     });
     withDatabase();
     Start::Main();
@@ -55,7 +58,9 @@ TEST_F(ExcelListRoad, HandwrittenListBehindATitleSheetLoadsEveryReadableComponen
     frmMain* main = frmMain::Loaded();
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     EXPECT_EQ(boxes.prompts().join("\n--\n").toStdString(),
-              "Не прочитаны позиционные обозначения, эти компоненты не загружены:\nстрока 6: R4/R5");
+              "Не прочитаны позиционные обозначения, эти компоненты не загружены:\nстрока 6: R4/R5\n\n"
+              "Загружены не так, как записаны в списке:\n"
+              "строка 7: R6, R7 — количество 3, а позиционных обозначений 2");
     QStringList rows;
     for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = main->lvComp->topLevelItem(i);
@@ -67,10 +72,13 @@ TEST_F(ExcelListRoad, HandwrittenListBehindATitleSheetLoadsEveryReadableComponen
                                                              "R1 | Резистор С2-33Н-0,125-1 кОм±5% | 1",
                                                              "R2 | Резистор С2-33Н-0,125-1 кОм±5% | 1",
                                                              "R3 | Резистор С2-33Н-0,125-1 кОм±5% | 1",
+                                                             "R6 | Резистор С2-33Н-0,125-3 кОм±5% | 1",
+                                                             "R7 | Резистор С2-33Н-0,125-3 кОм±5% | 1",
                                                              "VD1 | Диод КД522Б | 1",
                                                              "VD2 | Диод КД522Б | 1",
                                                              "VT1 | Транзистор КТ315Б | 1",
                                                              "VT2 | Транзистор КТ315Б | 1",
+                                                             "XS1 | Соединитель PLS-10 | 1",
                                                          })
                                                  .join('\n')
                                                  .toStdString());

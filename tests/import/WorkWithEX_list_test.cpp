@@ -55,7 +55,9 @@ TEST_F(ExcelListTest, ListOfElementsEntries) {
                           })
                   .join('\n')
                   .toStdString());
-    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+    // The designator on a row of its own joins the entry, whose quantity then says one too few.
+    EXPECT_EQ(boxes.prompts().join("\n--\n").toStdString(), "Загружены не так, как записаны в списке:\n"
+                                                            "строка 3: С1 — количество 1, а позиционных обозначений 2");
 }
 
 TEST_F(ExcelListTest, GroupHeadingGivesNameTypeAndDocument) {
@@ -82,8 +84,10 @@ TEST_F(ExcelListTest, SpecificationRowsWithDesignationNeverJoinAGroup) {
           {"", "", "1", "", "С2-33Н-0,125-1 кОм", "1", "R1"},
           {"А4", "", "2", "АБВГ.301411.001", "Плата", "1", "A1"},
           {"", "", "3", "", "С2-33Н-0,125-2 кОм", "1", "R2"}});
+    // The row with its own designation is an entry of its own, named by it.
     EXPECT_EQ(read().join('\n').toStdString(), QStringList({
                                                                "R1|Резистор|С2-33Н|-0,125-1 кОм|ОЖ0.467.093 ТУ||",
+                                                               "A1|Плата|||АБВГ.301411.001||",
                                                                "R2|Резистор|С2-33Н|-0,125-2 кОм|ОЖ0.467.093 ТУ||",
                                                            })
                                                    .join('\n')

@@ -3,10 +3,10 @@
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
 #include "model/DbxUtils.h"
+#include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
-#include "writer/WorkWithEX_fill.h"
 
 #include <QRegularExpression>
 

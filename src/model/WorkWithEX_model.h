@@ -5,6 +5,10 @@
 
 namespace WorkWithEX {
 
+// The title of the section of a list that holds one block of rows per execution: written by the
+// documents, recognised by the list reader.
+inline const QString kPeda = QStringLiteral("Переменные данные для исполнений");
+
 // The designator of component `i` of `Common::arrComponents` with its functional groups: group
 // first ("A1-R1") when `bCompFirst` is False, component first ("R1-A1") when True.
 QString RefDesInFuncGroups(int i, bool bCompFirst);

@@ -5,6 +5,7 @@
 // the design, the settings or the database goes into its cell as a text; only quantities are
 // numbers.
 #include "import/WorkWithPC_progress.h"
+#include "model/WorkWithEX_model.h"
 #include "platform/excel/xl.h"
 
 #include <QList>
@@ -15,9 +16,6 @@
 #include <optional>
 
 namespace WorkWithEX {
-
-// The title of the section of a list that holds one block of rows per execution.
-inline const QString kPeda = QStringLiteral("Переменные данные для исполнений");
 
 // The chosen product variants, one entry per variant: [0] number ("00", "01" …), [1] cipher,
 // [2] literal.

@@ -44,7 +44,11 @@ bool TryParseLong(const QString& text, int& value) {
 }
 
 bool TryParseDouble(const QString& text, double& value) {
-    return tryParse(text, value, [](const QString& t) { return vb::CDbl(t); });
+    // Most texts tried are no number: they are told apart without raising an error.
+    value = 0;
+    if (!vb::IsNumeric(text)) return false;
+    value = vb::CDbl(text);
+    return true;
 }
 
 QString FileTitleOf(const QString& path) {

@@ -4,8 +4,20 @@ namespace FixedNotes {
 
 namespace {
 
-QString withoutBlanks(const QString& text) {
-    return QString(text).remove(u' ');
+// Equal once the blanks of both are skipped, letter case ignored; the test runs for every note of
+// every row, so it makes no copies.
+bool sameWithoutBlanks(QStringView a, QStringView b) {
+    qsizetype i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && a[i] == u' ')
+            ++i;
+        while (j < b.size() && b[j] == u' ')
+            ++j;
+        if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+        if (a[i].toCaseFolded() != b[j].toCaseFolded()) return false;
+        ++i;
+        ++j;
+    }
 }
 
 } // namespace
@@ -16,9 +28,9 @@ const QStringList& All() {
 }
 
 QString Of(const QString& note) {
-    const QString bare = withoutBlanks(note);
+    if (note.isEmpty()) return {};
     for (const QString& fixed : All())
-        if (bare.compare(withoutBlanks(fixed), Qt::CaseInsensitive) == 0) return fixed;
+        if (sameWithoutBlanks(note, fixed)) return fixed;
     return {};
 }
 

@@ -56,6 +56,8 @@ QString VarSegment(const QString& s, const QString& sVN) {
 }
 
 QString TextByVarNum(const QString& sAttr, const QString& sVN) {
+    // A text without a tag is its own base text in every variant; most texts are such.
+    if (!sAttr.contains(QLatin1Char('<'))) return sAttr;
     if (!sVN.isEmpty()) {
         QString seg = VarSegment(sAttr, sVN);
         if (!seg.isEmpty()) {

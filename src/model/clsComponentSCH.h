@@ -245,6 +245,8 @@ private:
 
     // The text with every blank removed; the record compares documents, notes and card values so.
     static QString withoutBlanks(const QString& s);
+    // The designator ends in the "*" of a value chosen at adjustment, after at least one character.
+    bool adjustable() const { return RefDes.size() >= 2 && RefDes.endsWith(u'*'); }
     bool CompInVariant(QString& sVN) const;
     bool NoteAllowsSP(const QString& sVN) const;
     bool NoteAndSTypeAllowVP(const QString& sVN) const;

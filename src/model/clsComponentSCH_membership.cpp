@@ -103,10 +103,11 @@ QString clsComponentSCH::SectByOboz(const QString& sOboz) const {
 
 bool clsComponentSCH::ComponentChecked(const QString& sVN) const {
     if (!sVN.isEmpty()) return arrVarNums().contains(sVN);
-    // The segment pattern of no number is "@": only a text of exactly "@" matches it.
+    // The segment pattern of no number is "@", which holds no wildcard: only a text of exactly
+    // "@" matches it.
     const QString pattern = VarTaggedText::SegmentPattern(sVN);
     for (const QString* text : {&mTitle, &mType1, &mSType, &mValue, &mAddit, &mDocum, &mNote, &mSupp, &mCode})
-        if (vb::Like(*text, pattern)) return true;
+        if (*text == pattern) return true;
     return false;
 }
 
@@ -212,28 +213,36 @@ QString Value12(const QString& sVal, int& pos) {
     return run.rightJustified(12, QLatin1Char('0')) + QStringLiteral("000");
 }
 
+// A unit that names the class of a value: capacitances count only right after a digit.
 struct UnitClass {
-    const char16_t* pattern;
     const char16_t* unit;
+    bool afterDigit;
     const char16_t* cls;
 };
 
 const UnitClass kUnitClasses[] = {
-    {u"*# пФ*", u" пФ", u"1_"},  {u"*# нФ*", u" нФ", u"2_"},    {u"*# мкФ*", u" мкФ", u"3_"},
-    {u"*# Ф*", u" Ф", u"4_"},    {u"* мкОм*", u" мкОм", u"0_"}, {u"* мОм*", u" мОм", u"1_"},
-    {u"* Ом*", u" Ом", u"2_"},   {u"* кОм*", u" кОм", u"3_"},   {u"* МОм*", u" МОм", u"4_"},
-    {u"* ГОм*", u" ГОм", u"5_"}, {u"* ТОм*", u" ТОм", u"6_"},   {u"* пГн*", u" пГн", u"1_"},
-    {u"* нГн*", u" нГн", u"2_"}, {u"* мкГн*", u" мкГн", u"3_"}, {u"* мГн*", u" мГн", u"4_"},
-    {u"* Гн*", u" Гн", u"5_"},   {u"* Гц*", u" Гц", u"0_"},     {u"* кГц*", u" кГц", u"1_"},
-    {u"* МГц*", u" МГц", u"2_"}, {u"* ГГц*", u" ГГц", u"3_"},   {u"* ТГц*", u" ТГц", u"4_"},
+    {u" пФ", true, u"1_"},    {u" нФ", true, u"2_"},    {u" мкФ", true, u"3_"},  {u" Ф", true, u"4_"},
+    {u" мкОм", false, u"0_"}, {u" мОм", false, u"1_"},  {u" Ом", false, u"2_"},  {u" кОм", false, u"3_"},
+    {u" МОм", false, u"4_"},  {u" ГОм", false, u"5_"},  {u" ТОм", false, u"6_"}, {u" пГн", false, u"1_"},
+    {u" нГн", false, u"2_"},  {u" мкГн", false, u"3_"}, {u" мГн", false, u"4_"}, {u" Гн", false, u"5_"},
+    {u" Гц", false, u"0_"},   {u" кГц", false, u"1_"},  {u" МГц", false, u"2_"}, {u" ГГц", false, u"3_"},
+    {u" ТГц", false, u"4_"},
 };
+
+// The value holds the unit (after a digit where the class asks for one).
+bool holdsUnit(const QString& sVal, const UnitClass& uc) {
+    const QStringView unit(uc.unit);
+    for (qsizetype p = sVal.indexOf(unit); p >= 0; p = sVal.indexOf(unit, p + 1))
+        if (!uc.afterDigit || (p > 0 && sVal.at(p - 1) >= u'0' && sVal.at(p - 1) <= u'9')) return true;
+    return false;
+}
 
 } // namespace
 
 QString clsComponentSCH::ValueTolerSort(const QString& sVal) const {
     if (sVal.isEmpty()) return {};
     for (const UnitClass& uc : kUnitClasses) {
-        if (!vb::Like(sVal, QString::fromUtf16(uc.pattern))) continue;
+        if (!holdsUnit(sVal, uc)) continue;
         const QString unit = QString::fromUtf16(uc.unit);
         const int p1 = vb::InStr(sVal, unit);
         int p2 = vb::InStr(p1 + 1, sVal, unit);
@@ -252,7 +261,7 @@ QString clsComponentSCH::ValueTolerSort(const QString& sVal) const {
 
 QStringList clsComponentSCH::ForAdjustment(const QString& sVN) const {
     QStringList result{QString()};
-    if (!vb::Like(RefDes, QStringLiteral("*?[*]"))) return result;
+    if (!adjustable()) return result;
     QString note = NoteForTextBox(sVN, true);
     if (note.isEmpty() || vb::InStr(mType, note) > 0) return result;
     note = DbxUtils::CollapseSpaces(note);

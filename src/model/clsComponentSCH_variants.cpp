@@ -136,7 +136,7 @@ QString clsComponentSCH::StrVarNums() const {
 }
 
 QString clsComponentSCH::CutAdjustmentValues(const QString& sNote) const {
-    if (sNote.isEmpty() || !vb::Like(RefDes, QStringLiteral("*?[*]"))) return sNote;
+    if (sNote.isEmpty() || !adjustable()) return sNote;
     const QString sep = QStringLiteral(", ");
     QStringList parts = vb::Split(sNote, sep);
     for (QString& part : parts)

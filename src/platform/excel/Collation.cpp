@@ -7,6 +7,8 @@ namespace {
 
 // The primary letter of a character: capitals folded, "ё" read as "е".
 QChar primary(QChar c) {
+    // Sorts compare long columns of mostly Latin texts: those fold without the general case tables.
+    if (c.unicode() < 128) return c >= u'A' && c <= u'Z' ? QChar(char16_t(c.unicode() + 32)) : c;
     c = c.toLower();
     return c == u'ё' ? QChar(u'е') : c;
 }
@@ -64,6 +66,7 @@ qsizetype matchHere(const QString& text, qsizetype t, const QString& pattern, qs
 int compareText(const QString& a, const QString& b) {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue;
         const QChar x = primary(a[i]);
         const QChar y = primary(b[i]);
         if (x != y) return order(x) < order(y) ? -1 : 1;
@@ -71,8 +74,9 @@ int compareText(const QString& a, const QString& b) {
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     // Equal but for "ё" against "е": "е" first.
     for (qsizetype i = 0; i < n; ++i) {
-        const bool x = a[i].toLower() == u'ё';
-        const bool y = b[i].toLower() == u'ё';
+        if (a[i] == b[i]) continue;
+        const bool x = a[i] == u'ё' || a[i] == u'Ё';
+        const bool y = b[i] == u'ё' || b[i] == u'Ё';
         if (x != y) return x ? 1 : -1;
     }
     return 0;

@@ -257,6 +257,8 @@ void ResetTables() {
     arrRefDesAD.clear();
     arrZones = {ZoneTable::Row{}};
     bCycleReported = false;
+    arrPartsApart.clear();
+    arrJoinedSheets.clear();
 }
 
 bool SheetsRead() {

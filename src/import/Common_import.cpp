@@ -6,6 +6,7 @@
 #include "db/clsPCADMSEDB.h"
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
+#include "model/VarTaggedText.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -14,6 +15,8 @@
 
 #include <QDir>
 #include <QSet>
+
+#include <algorithm>
 
 namespace Common {
 
@@ -58,10 +61,34 @@ bool mapCardProperty(const QString& sName, const QString& sValue, const QString&
     return true;
 }
 
+bool isTagged(const QString& piece) {
+    return piece.contains(QLatin1Char('<')) && !VarTaggedText::VarNumsOfText(piece).first().isEmpty();
+}
+
+// The pieces of one attribute as one text. When a piece is written per variant, the pieces are
+// joined per variant: each variant takes a tagged piece's text of that variant and an untagged
+// piece whole, and the base text is joined from the base texts. A plain join would leave the text
+// after the last segment to no variant ("<00>0,1 мкФ</00>" and " 50 В").
 QString joined(const QStringList& pieces) {
     // Most lists hold one piece or none; those need no new text.
     if (pieces.size() <= 1) return pieces.value(0);
-    return pieces.join(QString());
+    if (std::none_of(pieces.cbegin(), pieces.cend(), isTagged)) return pieces.join(QString());
+    QStringList numbers;
+    for (const QString& piece : pieces)
+        if (isTagged(piece))
+            for (const QString& number : VarTaggedText::VarNumsOfText(piece))
+                if (!numbers.contains(number)) numbers << number;
+    std::sort(numbers.begin(), numbers.end());
+    const auto textOf = [&](const QString& sVN) {
+        QString text;
+        for (const QString& piece : pieces)
+            text += isTagged(piece) ? VarTaggedText::TextByVarNum(piece, sVN) : piece;
+        return text;
+    };
+    QString text = textOf(QString());
+    for (const QString& sVN : numbers)
+        text += QLatin1Char('<') + sVN + QLatin1Char('>') + textOf(sVN) + QStringLiteral("</") + sVN + QLatin1Char('>');
+    return text;
 }
 
 // The joined texts of properties 1 to 31; most components carry no card property at all.
@@ -228,7 +255,8 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         const QString sTitleFile = sText[fTitle];
         QString sTitle = sTitleFile;
         if (sTitle.isEmpty() && Start::AutoTitle && Start::oPCADMSEDB) sTitle = Start::oPCADMSEDB->TitleByType(sType);
-        const QString sType1 = sText[fType1].isEmpty() ? sType : sText[fType1];
+        // A functional group's type candidate is its child sheets' file names: no type to print.
+        const QString sType1 = !sText[fType1].isEmpty() ? sText[fType1] : oComp.ThisFuncGroup ? QString() : sType;
 
         // 5 to 7: designator, sort keys and parent.
         oComp.Char(Start::oRefDes.Char(sRefDes));

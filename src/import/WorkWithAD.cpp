@@ -189,6 +189,10 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
                                      QStringLiteral("Обработка данных...  ") + arrSheetLines[nSlot].fileName);
             AttributesFromADComp(sXmlProds, nSlot, nExcluded, QString(), QString(), -1, -1, panelAll, panelExc);
         }
+        if (!arrPartsApart.isEmpty())
+            Start::ShowError(QStringLiteral("Части компонентов на разных листах различаются параметрами, "
+                                            "компоненты загружены раздельно: ") +
+                             arrPartsApart.join(QStringLiteral(", ")));
         WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Окончание обработки данных ..."));
         WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(Common::arrComponents.size()));
 

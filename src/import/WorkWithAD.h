@@ -157,6 +157,12 @@ inline bool bSheetAD = false;
 inline QString ffnRefDesScript;
 // A sheet that names one of the sheets it is read through has been reported in this load.
 inline bool bCycleReported = false;
+// Designators of multi-part components whose parts on several sheets disagree in their
+// parameters: kept as separate components, named in one box at the end of the load.
+inline QStringList arrPartsApart;
+// By component index: the further sheets whose parts of a multi-part component were joined into
+// that component; its parameters are written back to them too.
+inline QHash<int, QList<int>> arrJoinedSheets;
 // Reports a sheet met again inside its own hierarchy, once per load.
 void ReportSheetCycle(const QString& ffnSheet);
 

@@ -67,6 +67,82 @@ QStringList TrimmedNames(const QString& sFileNames) {
     return arrNames;
 }
 
+// The parts of a designator row on its k-th sheet: the library reference and the part count of
+// the first part's component line, and the part numbers there.
+struct SheetParts {
+    QString libRef, partCount;
+    QStringList parts;
+};
+
+SheetParts PartsAt(const RefDesTable::Row& r, int k) {
+    bool ok = false;
+    const int nSlot = EntryAt(r[1], u';', k).toInt(&ok);
+    if (!ok || nSlot < 0 || nSlot >= SheetSlots) return {};
+    const SheetSlot& slot = arrSheetLines[nSlot];
+    const QStringView sOwner = EntryAt(EntryAt(r[3], u';', k), u',', 0);
+    // The component line above the owner's first parameter, where its type is read; for a part
+    // without parameters the record the owner index names (counted from the line after the header).
+    int line = -1;
+    const int n = ownerNumber(sOwner);
+    if (const std::span<const int> owned = slot.index.linesOf(sOwner); !owned.empty()) {
+        line = slot.index.componentAbove.value(owned.front(), -1);
+    } else if (n >= 0 && n + 1 < slot.index.kinds.size() && slot.index.kinds[n + 1] == 1) {
+        line = n + 1;
+    }
+    SheetParts parts;
+    parts.parts = EntryAt(r[4], u';', k).toString().split(u',');
+    if (line <= 0 || line >= slot.lines.size()) return parts;
+    parts.libRef = slot.index.fields.get(slot.lines[line], line, u"LIBREFERENCE=");
+    parts.partCount = slot.index.fields.get(slot.lines[line], line, u"PARTCOUNT=");
+    return parts;
+}
+
+// Whether occurrence k of the row holds further parts of the multi-part component `earlier` was
+// read from: one library reference and part count above 1, and no part number held twice.
+bool FurtherParts(const RefDesTable::Row& r, int k, const clsComponentSCH& earlier) {
+    const SheetParts mine = PartsAt(r, k);
+    if (mine.libRef.isEmpty() || mine.partCount.toInt() <= 1) return false;
+    const QStringList arrSlots = r[1].split(u';');
+    QStringList held;
+    for (const int nSlot : QList<int>{earlier.SheetIndex} + arrJoinedSheets.value(earlier.Index)) {
+        const int ks = int(arrSlots.indexOf(QString::number(nSlot)));
+        if (ks < 0) return false;
+        const SheetParts theirs = PartsAt(r, ks);
+        if (theirs.libRef != mine.libRef || theirs.partCount != mine.partCount) return false;
+        held += theirs.parts;
+    }
+    for (const QString& part : mine.parts)
+        if (part.isEmpty() || held.contains(part)) return false;
+    return true;
+}
+
+bool SameParameters(const clsComponentSCH& a, const clsComponentSCH& b) {
+    const auto texts = [](const clsComponentSCH& c) {
+        return QStringList{c.aTitle(), c.aType(),  c.aType1(), c.aSType(), c.aValue(), c.aToler(),
+                           c.aAddit(), c.aDocum(), c.aNote(),  c.aSupp(),  c.aCode(),  c.aProdVars()};
+    };
+    CardFlags flags{};
+    bool bOnly = false;
+    return texts(a) == texts(b) && a.GetArrayAttrInSch(flags, bOnly) == b.GetArrayAttrInSch(flags, bOnly) &&
+           a.GetArrayAttrPins(flags, bOnly) == b.GetArrayAttrPins(flags, bOnly);
+}
+
+// The record of the same designator that the record n, read on another sheet of the same group,
+// may be a further part of; -1 for none. Only a group placed once holds one such component.
+int EarlierRecordOf(int n, const QString& sRefDes, int nSheetIndex, int nParentIndex) {
+    const auto& arrComponents = Common::arrComponents;
+    if (nParentIndex >= 0 && arrComponents[size_t(nParentIndex)] &&
+        arrComponents[size_t(nParentIndex)]->StringRefDes.contains(u','))
+        return -1;
+    for (int j = n - 1; j >= 0; --j) {
+        const clsComponentSCH* c = arrComponents[size_t(j)].get();
+        if (c && !c->ThisFuncGroup && c->RefDes == sRefDes && c->ParentIndex == nParentIndex &&
+            c->SheetIndex != nSheetIndex && !arrJoinedSheets.value(j).contains(nSheetIndex))
+            return j;
+    }
+    return -1;
+}
+
 } // namespace
 
 std::span<const int> SheetIndex::linesOf(QStringView sOwner) const {
@@ -345,9 +421,28 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 // repeated symbol joined the earlier one and is gone.
                 if (bProduced && !bChildTaken) oComp.ThisFuncGroup = false;
             }
-            if (bProduced)
+            if (bProduced) {
+                const int nExcludedBefore = nExcluded;
                 Common::ComponentAttrsAdd(oComp, sParentRefDes, sRefDes, sXmlProds, sType, arrAttr, arrInSch, arrPins,
                                           nExcluded, panelExc);
+                // The parts of one multi-part component standing on two sheets are one component.
+                const int j = bFuncGroup || !r[1].contains(u';') || PartsAt(r, k).partCount.toInt() <= 1
+                                  ? -1
+                                  : EarlierRecordOf(n, sRefDes, nSheetIndex, nParentIndex);
+                if (j >= 0 && FurtherParts(r, k, *arrComponents[size_t(j)])) {
+                    if (SameParameters(*arrComponents[size_t(j)], oComp)) {
+                        arrJoinedSheets[j].append(nSheetIndex);
+                        arrComponents[n].reset();
+                        if (nExcluded != nExcludedBefore) {
+                            nExcluded = nExcludedBefore;
+                            WorkWithPC::ShowProgress(panelExc,
+                                                     QStringLiteral("Исключено ") + QString::number(nExcluded));
+                        }
+                    } else if (!arrPartsApart.contains(sRefDes)) {
+                        arrPartsApart.append(sRefDes);
+                    }
+                }
+            }
         }
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("AttributesFromADComp: ") + e.description());

@@ -325,6 +325,8 @@ void ResetTables() {
     arrRefDesAD.clear();
     arrZones = {ZoneTable::Row{}};
     bCycleReported = false;
+    arrPartsApart.clear();
+    arrJoinedSheets.clear();
 }
 
 bool SheetsRead() {

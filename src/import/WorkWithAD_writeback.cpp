@@ -94,14 +94,14 @@ void reindex(SheetSlot& slot) {
     IndexSheetLines(slot);
 }
 
-// The sheet slot and the owner record the reader took the component's parameters from: its own
+// The sheet slot and the owner record the reader took the component's parameters from: the
 // sheet's entry in the designator row, the first part there.
-bool componentPlace(const clsComponentSCH& comp, int& nSlot, QString& sOwner) {
+bool componentPlace(const clsComponentSCH& comp, int nSheet, int& nSlot, QString& sOwner) {
     const QStringList slots = comp.SheetsIndexes.split(u';');
-    const int k = int(slots.indexOf(QString::number(comp.SheetIndex)));
+    const int k = int(slots.indexOf(QString::number(nSheet)));
     if (k < 0) return false;
     sOwner = comp.CompIndexes.split(u';').value(k).section(u',', 0, 0).trimmed();
-    nSlot = comp.SheetIndex;
+    nSlot = nSheet;
     return !sOwner.isEmpty() && nSlot >= 0 && nSlot < SheetSlots && arrSheetLines[nSlot].inUse();
 }
 
@@ -192,18 +192,24 @@ bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& 
     });
     for (const auto& comp : Common::arrComponents) {
         if (!comp || !comp->AttribsIsChanged()) continue;
-        int nSlot = 0;
-        QString sOwner;
-        if (!componentPlace(*comp, nSlot, sOwner)) continue;
-        SheetSlot& slot = arrSheetLines[nSlot];
-        bool& appended = grown[size_t(nSlot)];
-        const int written =
-            WriteBack::ComponentAttributes(*comp, [&](const QString& sBase, const QStringList& pieces, bool numbered) {
-                bool added = false;
-                const bool changed = writeParameter(slot, sOwner, sBase, pieces, numbered, added);
-                appended = appended || added;
-                return changed;
-            });
+        // The parts joined from further sheets take the same parameters, so that the component
+        // is read as one again.
+        int written = 0;
+        for (const int nSheet : QList<int>{comp->SheetIndex} + arrJoinedSheets.value(comp->Index)) {
+            int nSlot = 0;
+            QString sOwner;
+            if (!componentPlace(*comp, nSheet, nSlot, sOwner)) continue;
+            SheetSlot& slot = arrSheetLines[nSlot];
+            bool& appended = grown[size_t(nSlot)];
+            const int n = WriteBack::ComponentAttributes(
+                *comp, [&](const QString& sBase, const QStringList& pieces, bool numbered) {
+                    bool added = false;
+                    const bool changed = writeParameter(slot, sOwner, sBase, pieces, numbered, added);
+                    appended = appended || added;
+                    return changed;
+                });
+            if (nSheet == comp->SheetIndex) written = n;
+        }
         if (written > 0) ++nComps;
         nCompAttrs += written;
     }

@@ -266,11 +266,15 @@ QStringList clsComponentSCH::ForAdjustment(const QString& sVN) const {
     if (note.isEmpty() || vb::InStr(mType, note) > 0) return result;
     note = DbxUtils::CollapseSpaces(note);
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    // A comma after a digit is a decimal comma; every other comma separates two values.
+    // A comma after a digit is a decimal comma, unless the digits are a count "=N"; every other
+    // comma separates two values.
     QChar lastNonBlank;
+    bool inCount = false; // the digits since the last non-digit follow an "="
     for (QChar& c : note) {
-        if (c == QLatin1Char(',') && !isDigit(lastNonBlank)) c = QChar(u'•');
-        if (c != QLatin1Char(' ')) lastNonBlank = c;
+        if (c == QLatin1Char(',') && (!isDigit(lastNonBlank) || inCount)) c = QChar(u'•');
+        if (c == QLatin1Char(' ')) continue;
+        if (!isDigit(c)) inCount = c == QLatin1Char('=');
+        lastNonBlank = c;
     }
     // A value begins with a digit, after a lead-in ending in ":" ("Подбирают при регулировании:
     // 10 кОм, 12 кОм"); any other part is words of the note, such as the phrase the list of

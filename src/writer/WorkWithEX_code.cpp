@@ -26,6 +26,9 @@ QString DocumentCode(const QString& sOboz, const QString& sTitle) {
         const qsizetype blank = name.indexOf(u' ');
         const qsizetype dot = name.lastIndexOf(u'.');
         base = blank >= 0 ? name.left(blank) : dot >= 0 ? name.left(dot) : name;
+        // Without a design window the chosen design file's name stands in.
+        const QString& file = Start::bFromAD ? Start::ffnAD : Start::bFromOC ? Start::ffnOC : QString();
+        if (base.isEmpty() && !file.isEmpty()) base = QFileInfo(file).completeBaseName();
     } else {
         const ListCodeSplit split = SplitListCode(sOboz);
         base = split.base;
@@ -34,9 +37,11 @@ QString DocumentCode(const QString& sOboz, const QString& sTitle) {
             withCode = vb::Trim(sOboz);
         }
     }
-    if (sTitle == u"Перечень элементов") return withCode.isEmpty() ? base + " " + code : withCode;
-    if (sTitle == u"Ведомость покупных изделий") return base + QStringLiteral(" ВП");
-    if (sTitle == u"Карты рабочих режимов") return base + QStringLiteral(" Д4");
+    // No base at all: the code alone, without a blank before it.
+    const auto withBase = [&](const QString& c) { return base.isEmpty() ? c : base + u' ' + c; };
+    if (sTitle == u"Перечень элементов") return withCode.isEmpty() ? withBase(code) : withCode;
+    if (sTitle == u"Ведомость покупных изделий") return withBase(QStringLiteral("ВП"));
+    if (sTitle == u"Карты рабочих режимов") return withBase(QStringLiteral("Д4"));
     return base;
 }
 

@@ -9,6 +9,8 @@
 #include "writer/RegistrySheets.h"
 #include "writer/WorkWithEX_fill.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -191,7 +193,13 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         const DocColumns& cols = build.columns;
         const int nVars = int(arrProds.size());
         const auto& comps = Common::arrComponents;
-        const int R = nFirstRow + 1 + (nVars - 1) + int(comps.size()) * nVars;
+        // A functional group printed once for all executions is printed again in the blocks of
+        // the executions whose own rows hold its members.
+        const int nGroups =
+            nVars > 1
+                ? int(std::count_if(comps.cbegin(), comps.cend(), [](const auto& c) { return c && c->ThisFuncGroup; }))
+                : 0;
+        const int R = nFirstRow + 1 + (nVars - 1) + int(comps.size()) * nVars + nGroups;
         TextArray2D table(1, std::max(R, nFirstRow), 1, cols.last);
         if (cols.zona > 0) table(1, cols.zona) = QStringLiteral("Зона");
         table(1, cols.refDes) = QStringLiteral("Поз.\nобозна-\nчение");
@@ -209,6 +217,24 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         bool anyFuncGroup = false;
         int row = nFirstRow + nVars;
         int lastRecord = 0;
+        QSet<std::pair<int, int>> groupsInBlocks; // (group, execution) whose block holds the group's row
+        const auto put = [&](const clsComponentSCH& comp, const QString& v, const QString& varCell) {
+            PutRecord(cols, table, row, MakeRecord(cols, comp, v, varCell));
+            table(row, cols.spare) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
+            lastRecord = row++;
+        };
+        // The groups around a member in an execution's block, each once per block, so that the
+        // member stands under its channels with their quantity as in the rows common to all.
+        const auto putGroupsOf = [&](const clsComponentSCH& comp, int l) {
+            for (int g = comp.ParentIndex; g >= 0 && g < int(comps.size()) && comps[size_t(g)];
+                 g = comps[size_t(g)]->ParentIndex) {
+                const clsComponentSCH& group = *comps[size_t(g)];
+                if (!group.ThisFuncGroup || groupsInBlocks.contains({g, l})) break;
+                groupsInBlocks.insert({g, l});
+                QString v = arrProds[l][0];
+                if ((group.ConstantData || group.VariableData) && group.CompToPE(v)) put(group, v, arrProds[l][0]);
+            }
+        };
         for (size_t i = 0; i < comps.size(); ++i) {
             const clsComponentSCH* comp = comps[i].get();
             if (!comp || (!comp->ConstantData && !comp->VariableData)) continue;
@@ -218,9 +244,11 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
                 if (!comp->CompToPE(v)) continue;
                 if (i % 10 == 0) WorkWithPC::YieldToEvents();
                 const QString varCell = comp->ConstantData && nVars > 1 ? QStringLiteral("_") : arrProds[l][0];
-                PutRecord(cols, table, row, MakeRecord(cols, *comp, v, varCell));
-                table(row, cols.spare) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
-                lastRecord = row++;
+                if (varCell != u"_" && nVars > 1) {
+                    if (comp->ThisFuncGroup) groupsInBlocks.insert({int(i), l});
+                    if (comp->ParentIndex >= 0) putGroupsOf(*comp, l);
+                }
+                put(*comp, v, varCell);
                 if (comp->ConstantData) break;
             }
         }

@@ -14,16 +14,23 @@ QString SectionHeading(const QString& sSection) {
     return {};
 }
 
-// A heading above the first record of each section.
-void SectionHeadingsInsert(const DocColumns& cols, xl::Worksheet& sheet, int nFirstRow) {
-    QString lastSeen;
+// A heading above the first record of each section. An execution's block begins under the
+// "Прочие изделия" its execution heading brings: a heading of its own there would stand above that
+// heading, in the common part or at the end of the block before.
+void SectionHeadingsInsert(const DocColumns& cols, xl::Worksheet& sheet, int nFirstRow, bool bSeveral) {
+    QString lastSeen, lastVariant;
     for (int r = nFirstRow - 2; ContentFrom(sheet, r); ++r) {
         WorkWithPC::YieldToEvents();
         const QString section = CellText(sheet, r, cols.section);
-        if (section.isEmpty() || section == lastSeen) continue;
+        if (section.isEmpty()) continue;
+        const QString variant = CellText(sheet, r, cols.varNum);
+        const bool blockStart = bSeveral && variant != u"_" && variant != lastVariant;
+        lastVariant = variant;
+        if (section == lastSeen) continue;
+        lastSeen = section;
+        if (blockStart && section == u"5") continue;
         RowsInsert(sheet, r, 2);
         CellValueSet(sheet.Cells(r, cols.name), SectionHeading(section), xl::xlCenter, xl::xlUnderlineStyleSingle);
-        lastSeen = section;
     }
 }
 
@@ -100,7 +107,7 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
         progress("Разделение записей по обозначениям...");
         RowsSplitByColumn(build, oWorksheet, cols.oboz, nFirstRow);
         progress("Встака названий разделов...");
-        SectionHeadingsInsert(cols, oWorksheet, nFirstRow);
+        SectionHeadingsInsert(cols, oWorksheet, nFirstRow, several);
     }
     // 4
     const bool groups = !bSP && Start::VPWithSections;

@@ -8,6 +8,8 @@
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
 
+#include <QSet>
+
 #include <array>
 #include <vector>
 
@@ -94,10 +96,18 @@ void WindchillImportSheet(const QString& sVarNum) {
                        {sheet->Cells(kHeadRow + 1, kColName), xl::xlAscending}},
                       xl::xlNo, false);
         });
-    for (int r = last; r >= kHeadRow + 2; --r)
+    // A name listed before in sort order goes, wherever it stands: parts of one name but other
+    // letters or documents need not be neighbours.
+    QSet<QString> listed;
+    std::vector<int> repeated;
+    for (int r = kHeadRow + 1; r <= last; ++r)
         clsPelmar::SkipFailing([&] {
-            if (sheet->Cells(r, kColName).Text() == sheet->Cells(r - 1, kColName).Text()) sheet->Rows(r).Delete();
+            const QString name = sheet->Cells(r, kColName).Text();
+            if (listed.contains(name)) repeated.push_back(r);
+            listed.insert(name);
         });
+    for (auto r = repeated.crbegin(); r != repeated.crend(); ++r)
+        clsPelmar::SkipFailing([&] { sheet->Rows(*r).Delete(); });
     clsPelmar::SkipFailing([&] { sheet->Columns(kColDocum).Delete(); });
     clsPelmar::SkipFailing([&] { sheet->Columns(kColChar).Delete(); });
     clsPelmar::SkipFailing([&] { sheet->UsedRange().Columns().AutoFit(); });

@@ -65,7 +65,7 @@ inline QString titleStem(const QString& title) {
 // Whether an entry's name prints the component's texts of execution `number`.
 inline QStringList textFaults(const Part& part, const QString& number, const Entry& entry) {
     QStringList faults;
-    const QString value = textFor(part.value, number).trimmed();
+    const QString value = valueFor(part, number);
     const QString title = textFor(part.title, number).trimmed();
     if (!value.isEmpty() && !holds(entry.name, value))
         faults << QStringLiteral("value \"%1\" missing from \"%2\"").arg(value, entry.name);
@@ -86,7 +86,8 @@ inline QString listOf(const QList<int>& blocks) {
 // Faults of the blocks' headings: one per execution, naming the design's designation.
 inline QStringList headingFaults(const Design& design, const PrintedDocument& doc) {
     QStringList faults;
-    const QString base = designationBase(design.designation);
+    // Without a designation the project's name stands in.
+    const QString base = design.designation.isEmpty() ? design.project : designationBase(design.designation);
     // A document whose rows are all common to the executions needs no execution's heading; once
     // one execution has a heading, every one has, "Отсутствуют" under it when it has no rows.
     if (std::all_of(doc.blocks.cbegin(), doc.blocks.cend(), [](const Block& b) { return b.heading.isEmpty(); }))
@@ -150,14 +151,108 @@ inline QStringList placementFaults(const Design& design, const PrintedDocument& 
                               QStringLiteral(": ") + f;
         }
     }
+    // The rows of adjustable components count their alternatives (adjustmentFaults).
+    const auto starred = [](const Entry& e) {
+        return std::all_of(e.refDes.cbegin(), e.refDes.cend(), [](const QString& r) { return r.endsWith(u'*'); });
+    };
     for (int b = 0; b < doc.blocks.size(); ++b)
         for (const Entry& e : doc.blocks[b].entries)
-            if (!e.refDes.isEmpty() && e.quantity != e.refDes.size())
+            if (!e.refDes.isEmpty() && !starred(e) && e.quantity != e.refDes.size())
                 faults << QStringLiteral("row %1 \"%2\" (%3): quantity %4 for %5 designators")
                               .arg(e.row)
                               .arg(e.name, e.refDes.join(u','))
                               .arg(e.quantity)
                               .arg(e.refDes.size());
+    return faults;
+}
+
+// Faults of the designators: none twice in one block unless the design has two components of
+// it (an adjustable component's alternatives name it again).
+inline QStringList repeatFaults(const Design& design, const PrintedDocument& doc) {
+    QStringList faults;
+    for (int b = 0; b < doc.blocks.size(); ++b) {
+        QMap<QString, int> printed;
+        for (const Entry& e : doc.blocks[b].entries)
+            for (const QString& r : e.refDes)
+                if (!r.endsWith(u'*')) ++printed[r];
+        for (auto it = printed.cbegin(); it != printed.cend(); ++it) {
+            const auto components = std::count_if(design.parts.cbegin(), design.parts.cend(),
+                                                  [&](const Part& p) { return p.refDes == it.key(); });
+            if (it.value() > std::max<qsizetype>(1, components))
+                faults << QStringLiteral("%1 printed %2 times in block %3").arg(it.key()).arg(it.value()).arg(b);
+        }
+    }
+    return faults;
+}
+
+// Faults of the channels in a list of elements: in every block that lists a member of the
+// channel sheet, the channels' row (their designators and their quantity) stands above it; that
+// row names the channels' title once and no sheet file.
+inline QStringList channelFaults(const Design& design, const PrintedDocument& doc) {
+    QStringList faults;
+    const QStringList channels = channelDesignators(design.channel);
+    const QString file = design.channelFile.section(u'.', 0, 0);
+    for (const Block& block : doc.blocks)
+        for (const Entry& e : block.entries)
+            if (e.refDes == channels &&
+                (e.name.count(design.channelTitle) != 1 || (file != design.channelTitle && e.name.contains(file))))
+                faults << QStringLiteral("the channels' row \"%1\"").arg(e.name);
+    for (const Part& part : design.parts) {
+        if (!part.inChannel) continue;
+        for (int b = 0; b < doc.blocks.size(); ++b) {
+            const QList<Entry>& entries = doc.blocks[b].entries;
+            bool underChannels = false;
+            for (const Entry& e : entries) {
+                if (e.refDes == channels && e.quantity == channels.size()) underChannels = true;
+                if (e.refDes.contains(part.refDes) && !underChannels)
+                    faults << QStringLiteral("%1 in block %2 not under the channels %3")
+                                  .arg(part.refDes)
+                                  .arg(b)
+                                  .arg(channels.join(u','));
+            }
+        }
+    }
+    return faults;
+}
+
+// Faults of the adjustable components: in each execution, every alternative value with its count,
+// added up over the components that list it, in the rows of adjustable components (a row of a
+// component's own value counts once for it).
+inline QStringList adjustmentFaults(const Design& design, const PrintedDocument& doc, Kind kind) {
+    QStringList faults;
+    const QList<Execution> all = executionsOf(design);
+    for (int i = 0; i < all.size(); ++i) {
+        const int own = design.executions.isEmpty() ? 0 : i + 1;
+        QMap<QString, int> wanted;
+        for (const Part& part : design.parts) {
+            if (!part.refDes.endsWith(u'*') || !fittedFor(part, design, kind).contains(all[i].number)) continue;
+            // The list of purchased items counts only the alternatives for adjustment.
+            const QString value = textFor(part.value, all[i].number).trimmed();
+            if (kind == Kind::Specification) wanted[value] += part.instances;
+            for (const auto& [alternative, count] : alternativesOf(textFor(part.note, all[i].number)))
+                if (squeezed(alternative) != squeezed(value)) wanted[alternative] += count * part.instances;
+        }
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            int printed = 0;
+            for (int b : {0, own}) {
+                if (b >= doc.blocks.size()) continue;
+                for (const Entry& e : doc.blocks[b].entries) {
+                    if (!holds(e.name, it.key())) continue;
+                    if (kind == Kind::Purchased)
+                        printed += e.adjustment;
+                    else if (!e.refDes.isEmpty() && std::all_of(e.refDes.cbegin(), e.refDes.cend(),
+                                                                [](const QString& r) { return r.endsWith(u'*'); }))
+                        printed += e.quantity;
+                }
+                if (own == 0) break;
+            }
+            if (printed != it.value())
+                faults << QStringLiteral("execution %1: %2 printed for adjustment %3 times, listed %4 times")
+                              .arg(all[i].number, it.key())
+                              .arg(printed)
+                              .arg(it.value());
+        }
+    }
     return faults;
 }
 
@@ -173,7 +268,7 @@ inline QStringList quantityFaults(const Design& design, const PrintedDocument& d
         for (const Part& part : design.parts)
             if (fittedFor(part, design, kind).contains(all[i].number)) {
                 const QString key =
-                    textFor(part.title, all[i].number) + u'|' + part.type1 + u'|' + textFor(part.value, all[i].number);
+                    textFor(part.title, all[i].number) + u'|' + part.type1 + u'|' + valueFor(part, all[i].number);
                 wanted[key] += part.instances;
                 sample.insert(key, &part);
             }
@@ -218,6 +313,19 @@ inline QStringList noteFaults(const Design& design, const PrintedDocument& doc, 
                     faults << QStringLiteral("the note \"%1\" of %2 printed as the name \"%3\"")
                                   .arg(words, part.refDes, e.name);
     }
+    return faults;
+}
+
+// Faults of the document's own texts: the sheet named by the designation or the project, no
+// blank before its code; no section heading in the common part with nothing under it.
+inline QStringList sheetFaults(const Design& design, const PrintedDocument& doc, Kind kind) {
+    QStringList faults;
+    const QString base = design.designation.isEmpty() ? design.project : designationBase(design.designation);
+    if (doc.sheetName.startsWith(u' ') || !doc.sheetName.startsWith(base))
+        faults << QStringLiteral("sheet named \"%1\"").arg(doc.sheetName);
+    if (kind == Kind::Specification && doc.blocks.value(0).entries.isEmpty() &&
+        doc.blocks.value(0).loose.contains(QStringLiteral("Прочие изделия")))
+        faults << QStringLiteral("\"Прочие изделия\" heads nothing in the common part");
     return faults;
 }
 

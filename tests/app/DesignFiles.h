@@ -14,23 +14,38 @@
 
 namespace designs {
 
-// The project and its sheet in `folder`; returns the project's path.
+// The project and its sheets in `folder`: the board sheet, a second sheet with the further parts
+// of components split over two, and the channel sheet; returns the project's path.
 inline QString writeAltium(const Design& design, altium::Folder& folder) {
-    QStringList records{altium::sheet(0)};
+    QStringList board{altium::sheet(0)}, second{altium::sheet(0)}, channel{altium::sheet(0)};
     int x = 100;
-    for (const Part& part : design.parts) {
-        const int owner = int(records.size());
-        records << altium::component(QStringLiteral("PART_") + QString::number(owner));
+    const auto place = [&](QStringList& records, const Part& part, int partId) {
+        const int owner = int(records.size()); // records are counted from the line after the header
+        records << altium::component(QStringLiteral("PART_") + part.refDes, partId,
+                                     QStringLiteral("|PARTCOUNT=%1").arg(part.partCount));
         records << altium::designator(owner, part.refDes, x, 500);
         const std::pair<const char*, const QString*> params[] = {
             {"TitAD", &part.title}, {"Type1", &part.type1}, {"Value", &part.value},
-            {"Docum", &part.docum}, {"Note", &part.note},
+            {"Docum", &part.docum}, {"Note", &part.note},   {"Value1", &part.value1},
         };
         for (const auto& [name, text] : params)
             if (!text->isEmpty()) records << altium::param(owner, QString::fromLatin1(name), *text);
         x += 20;
+    };
+    for (const Part& part : design.parts)
+        for (int id = 1; id <= part.partCount; ++id)
+            place(part.inChannel ? channel : id > part.partCount - part.apart ? second : board, part, id);
+    QStringList documents{QStringLiteral("Board.SchDoc")};
+    if (second.size() > 1) documents << QStringLiteral("Second.SchDoc");
+    if (!design.channel.isEmpty()) {
+        const int owner = int(board.size());
+        board << altium::sheetSymbol(owner, design.channel, design.channelFile, x, 300);
+        board << altium::param(owner, QStringLiteral("TitAD"), design.channelTitle);
+        documents << design.channelFile;
+        folder.writeSheet(design.channelFile, channel);
     }
-    folder.writeSheet(QStringLiteral("Board.SchDoc"), records);
+    folder.writeSheet(QStringLiteral("Board.SchDoc"), board);
+    if (second.size() > 1) folder.writeSheet(QStringLiteral("Second.SchDoc"), second);
 
     QList<std::pair<QString, QString>> parameters{{QStringLiteral("OBOZ"), design.designation},
                                                   {QStringLiteral("NAIM"), QStringLiteral("Блок проверочный")}};
@@ -42,7 +57,7 @@ inline QString writeAltium(const Design& design, altium::Folder& folder) {
     }
     for (int i = 0; i < design.notes.size(); ++i)
         if (!design.notes[i].isEmpty()) parameters.append({QStringLiteral("NOTES%1").arg(i), design.notes[i]});
-    return folder.writeProject(QStringLiteral("Board.PrjPcb"), {QStringLiteral("Board.SchDoc")}, parameters);
+    return folder.writeProject(design.project + QStringLiteral(".PrjPcb"), documents, parameters);
 }
 
 // A list's rows as a designer types them, on the sheet `listSheet` of a new workbook whose active

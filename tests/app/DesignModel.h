@@ -18,7 +18,11 @@ struct Part {
     QString value;
     QString docum;
     QString note;
-    int instances = 1; // a sheet placed several times places its components as often
+    int instances = 1;      // a sheet placed several times places its components as often
+    int partCount = 1;      // parts of a multi-part component
+    int apart = 0;          // of them, the last ones stand on a second sheet
+    bool inChannel = false; // stands on the design's channel sheet
+    QString value1{};       // a further piece of the value, written after it for every execution
 };
 
 struct Execution {
@@ -32,7 +36,39 @@ struct Design {
     QList<Execution> executions;
     QStringList notes; // NOTES0, NOTES1 ... as written; empty lines stand for missing ones
     QList<Part> parts;
+    // A channel sheet placed as "Repeat(A,3,5)", its sheet symbol titled `channelTitle`; empty
+    // for none.
+    QString channel{};
+    QString channelTitle = QStringLiteral("Канал приёмный");
+    QString channelFile = QStringLiteral("Channel.SchDoc");
+    // The project's file name, which names the documents of a design without a designation; empty
+    // for a component list.
+    QString project = QStringLiteral("Board");
 };
+
+// The designators a channel array places its sheet as: "Repeat(A,3,5)" gives A3, A4, A5.
+inline QStringList channelDesignators(const QString& channel) {
+    static const QRegularExpression repeat(QStringLiteral("^Repeat\\((\\w+),(\\d+),(\\d+)\\)$"));
+    const QRegularExpressionMatch m = repeat.match(channel);
+    QStringList out;
+    if (!m.hasMatch()) return out;
+    for (int n = m.captured(2).toInt(); n <= m.captured(3).toInt(); ++n)
+        out << m.captured(1) + QString::number(n);
+    return out;
+}
+
+// An adjustable component's alternative values as its author lists them after the lead-in, each
+// with its count ("8,2 кОм=2"; 1 without one); items are separated by a comma and a blank.
+inline QList<std::pair<QString, int>> alternativesOf(const QString& note) {
+    QList<std::pair<QString, int>> out;
+    for (QString item : note.section(u':', -1).split(QStringLiteral(", "))) {
+        item = item.trimmed();
+        if (item.isEmpty() || !item.front().isDigit()) continue;
+        const qsizetype eq = item.indexOf(u'=');
+        out.append({eq < 0 ? item : item.left(eq).trimmed(), eq < 0 ? 1 : item.mid(eq + 1).trimmed().toInt()});
+    }
+    return out;
+}
 
 // The text of execution `number` inside a tagged text, when it has a segment of it.
 inline std::optional<QString> segmentOf(const QString& text, const QString& number) {
@@ -53,6 +89,11 @@ inline QString baseOf(const QString& text) {
 // What execution `number` prints of a tagged text: its segment, else the text common to all.
 inline QString textFor(const QString& text, const QString& number) {
     return segmentOf(text, number).value_or(baseOf(text));
+}
+
+// The value execution `number` prints: its text and the further piece.
+inline QString valueFor(const Part& part, const QString& number) {
+    return (textFor(part.value, number) + part.value1).trimmed();
 }
 
 inline QStringList segmentNumbers(const QString& text) {

@@ -69,10 +69,15 @@ protected:
                     EXPECT_TRUE(faults.isEmpty()) << promise << ":\n  " << faults.join("\n  ").toStdString();
                 };
                 expectNone("blocks", headingFaults(design, doc));
-                if (kind == Kind::Purchased)
+                expectNone("sheet", sheetFaults(design, doc, kind));
+                if (kind == Kind::Purchased) {
                     expectNone("quantities", quantityFaults(design, doc, kind));
-                else
+                } else {
                     expectNone("placement", placementFaults(design, doc, kind));
+                    expectNone("repeated designators", repeatFaults(design, doc));
+                }
+                if (kind == Kind::List && !design.channel.isEmpty()) expectNone("channels", channelFaults(design, doc));
+                if (kind != Kind::List) expectNone("adjustment", adjustmentFaults(design, doc, kind));
                 expectNone("notes", noteFaults(design, doc, kind, foreignNotes));
             });
         }

@@ -110,6 +110,68 @@ inline Design threeExecutions() {
     return d;
 }
 
+// A microcircuit of four parts, two of them on a second sheet.
+inline Design splitOverSheets() {
+    Design d = smallDesign(QStringLiteral("parts on two sheets"), QStringLiteral("АБВГ.468179.005 ПЭ3"));
+    Part dd5 = chip(QStringLiteral("DD5"), QStringLiteral("К1533ЛА3"));
+    dd5.partCount = 4;
+    dd5.apart = 2;
+    d.parts << dd5;
+    return d;
+}
+
+// Alternatives with counts, one of them listed by two components.
+inline Design adjustableWithCounts() {
+    Design d = smallDesign(QStringLiteral("adjustable, counts"), QStringLiteral("АБВГ.468179.006 ПЭ3"));
+    d.notes = {QStringLiteral("* Подбирают при регулировании.")};
+    d.parts << resistor(QStringLiteral("R7*"), QStringLiteral("11 кОм"),
+                        QStringLiteral("Подбирают при регулировании: 8,2 кОм=2, 10 кОм, 12 кОм=1"))
+            << resistor(QStringLiteral("R8*"), QStringLiteral("9,1 кОм"), QStringLiteral("12 кОм=1, 8,2 кОм=2"));
+    return d;
+}
+
+// A channel sheet placed three times, one member fitted in the third execution only, with its
+// title, value and note written for it; the channels' sheet file named after their title.
+inline Design channelMemberInOneExecution() {
+    Design d = threeExecutions();
+    d.name = QStringLiteral("channel member in one execution");
+    d.designation = QStringLiteral("АБВГ.468179.007 ПЭ3");
+    d.channel = QStringLiteral("Repeat(A,3,5)");
+    d.channelFile = d.channelTitle + QStringLiteral(".SchDoc");
+    Part r13 = resistor(QStringLiteral("R13"), QStringLiteral("<03>47 кОм</03>"), QStringLiteral("<03>Проверить</03>"));
+    r13.title = QStringLiteral("<03>Резистор</03>");
+    Part c15 = capacitor(QStringLiteral("C15"), QStringLiteral("1 мкФ"));
+    for (Part* p : {&r13, &c15}) {
+        p->inChannel = true;
+        p->instances = 3;
+        d.parts << *p;
+    }
+    return d;
+}
+
+// A value written per execution, with a further piece after it for all of them.
+inline Design valueWithMore() {
+    Design d = threeExecutions();
+    d.name = QStringLiteral("value with a piece after its executions");
+    Part c3 = capacitor(QStringLiteral("C3"), QStringLiteral("<01>0,22 мкФ</01><02>0,22 мкФ</02><03>0,47 мкФ</03>"),
+                        QStringLiteral("<01></01><02></02><03></03>"));
+    c3.value1 = QStringLiteral(" 50 В");
+    d.parts << c3;
+    return d;
+}
+
+// No designation: the project's name stands in; every component differs between the executions,
+// so nothing is common to them.
+inline Design noDesignationNothingCommon() {
+    Design d = smallDesign(QStringLiteral("no designation, nothing common"), QString());
+    d.project = QStringLiteral("Плата");
+    d.parts = {
+        resistor(QStringLiteral("R1"), QStringLiteral("10 кОм"), QStringLiteral("<01></01>")),
+        resistor(QStringLiteral("R2"), QStringLiteral("12 кОм"), QStringLiteral("<02></02>")),
+        capacitor(QStringLiteral("C1"), QStringLiteral("0,1 мкФ<02>1 мкФ</02>"), QStringLiteral("<01></01><02></02>"))};
+    return d;
+}
+
 // A component list typed by hand, and the components its author meant: the value part of each
 // is a text the printed name must show.
 struct TypedList {
@@ -127,6 +189,7 @@ inline Part listed(const QString& refDes, const QString& title, const QString& s
 inline TypedList typedList(const QString& name, const QList<QStringList>& rows, const QList<Part>& parts) {
     TypedList list;
     list.design.name = name;
+    list.design.project.clear();
     list.design.parts = parts;
     list.book.rows = QList<QStringList>{ListHead} + rows;
     return list;

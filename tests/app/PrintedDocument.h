@@ -17,12 +17,14 @@ struct Entry {
     QString name;       // the group heading and the entry's own lines
     QString note;
     int quantity = 0;
+    int adjustment = 0; // a list of purchased items: the quantity for adjustment
     int row = 0;
 };
 
 struct Block {
     QString heading; // empty for the rows common to all executions
     QList<Entry> entries;
+    QStringList loose; // its lines outside any entry
 };
 
 struct PrintedDocument {
@@ -66,6 +68,7 @@ struct Columns {
     int name = 0;
     int quantity = 0;
     int note = 0;
+    int adjustment = 0;
 };
 
 // The column under the first heading cell (rows 1 to 2) that matches.
@@ -90,6 +93,7 @@ inline PrintedDocument readDocument(const xl::Worksheet& sheet, const QStringLis
     col.refDes =
         spec ? notes : columnHeaded(sheet, QRegularExpression(QStringLiteral("^Поз\\.\\s*обозна")), lastColumn);
     col.note = spec ? 0 : notes;
+    col.adjustment = columnHeaded(sheet, QRegularExpression(QStringLiteral("^на ре")), lastColumn);
     const int designation = columnHeaded(sheet, QRegularExpression(QStringLiteral("^Обозначение$")), lastColumn);
 
     // The rows common to all executions, then one block per execution, in their order.
@@ -104,6 +108,7 @@ inline PrintedDocument readDocument(const xl::Worksheet& sheet, const QStringLis
         const QString refDes = col.refDes ? sheet.Cells(r, col.refDes).Text().trimmed() : QString();
         const QString quantity = col.quantity ? sheet.Cells(r, col.quantity).Text().trimmed() : QString();
         const QString note = col.note ? sheet.Cells(r, col.note).Text().trimmed() : QString();
+        const QString adjustment = col.adjustment ? sheet.Cells(r, col.adjustment).Text().trimmed() : QString();
         const QString line = joinLines(first, name);
         doc.allText = joinLines(doc.allText, line);
         // An execution's heading: a designation ending in the number of an execution further on,
@@ -130,6 +135,7 @@ inline PrintedDocument readDocument(const xl::Worksheet& sheet, const QStringLis
             e.name = joinLines(heading, line);
             e.note = note;
             e.quantity = quantity.toInt();
+            e.adjustment = adjustment.toInt();
             e.row = r;
             block.entries.append(e);
             inEntry = true;
@@ -141,6 +147,7 @@ inline PrintedDocument readDocument(const xl::Worksheet& sheet, const QStringLis
         } else {
             heading = afterBreak ? line : joinLines(heading, line);
             doc.loose << line;
+            block.loose << line;
         }
         afterBreak = false;
     }

@@ -44,7 +44,10 @@ public:
         for (int i = 0, lines = pick(4); i < lines; ++i)
             d.notes << (chance(3) ? QString() : QStringLiteral("Примечание %1 к сборке.").arg(i + 1));
         QMap<QString, int> counts;
-        for (int i = 0, parts = 2 + pick(4); i < parts; ++i) {
+        // A channel sheet placed two or three times, some members fitted in some executions only.
+        const int channels = chance(3) ? 2 + pick(2) : 0;
+        if (channels > 0) d.channel = QStringLiteral("Repeat(A,1,%1)").arg(channels);
+        for (int i = 0, parts = 2 + pick(4) + (channels > 0 ? 2 : 0); i < parts; ++i) {
             const Kit& kit = kits[pick(int(kits.size()))];
             Part p;
             p.refDes = QString::fromUtf8(kit.letter) + QString::number(++counts[QString::fromUtf8(kit.letter)]);
@@ -68,6 +71,15 @@ public:
                 break;
             }
             if (p.note.isEmpty() && chance(4)) p.note = QStringLiteral("Проверить");
+            // A microcircuit of four parts, some of them on a second sheet.
+            if (kit.values.isEmpty() && p.refDes.startsWith(u'D') && chance(2)) {
+                p.partCount = 4;
+                p.apart = 1 + pick(3);
+            }
+            if (channels > 0 && p.partCount == 1 && i >= parts - 2) {
+                p.inChannel = true;
+                p.instances = channels;
+            }
             d.parts << p;
         }
         return d;
@@ -98,8 +110,17 @@ QString describe(const Design& d) {
         lines << e.number + QStringLiteral(" ") + e.cipher;
     for (int i = 0; i < d.notes.size(); ++i)
         lines << QStringLiteral("NOTES%1=%2").arg(i).arg(d.notes[i]);
+    if (!d.channel.isEmpty()) lines << QStringLiteral("channels ") + d.channel;
     for (const Part& p : d.parts)
-        lines << QStringList{p.refDes, p.title, p.type1, p.value, p.docum, p.note}.join(u'|');
+        lines << QStringList{p.refDes,
+                             p.title,
+                             p.type1,
+                             p.value,
+                             p.docum,
+                             p.note,
+                             QStringLiteral("parts %1, %2 apart").arg(p.partCount).arg(p.apart),
+                             p.inChannel ? QStringLiteral("in the channels") : QString()}
+                     .join(u'|');
     return lines.join(u'\n');
 }
 

@@ -19,6 +19,7 @@ protected:
             Common::MapEcadAttribute(name, value, type, pieces, inSch, pins, valueEmpty);
         auto comp = std::make_shared<clsComponentSCH>();
         comp->FuncGroupNumber = funcGroup;
+        comp->ThisFuncGroup = thisFuncGroup;
         Common::ComponentAttrsAdd(*comp, "", refDes, prods, type, pieces, inSch, pins, excludedCount,
                                   [this](const QString& t) { excluded << t; });
         return comp;
@@ -26,6 +27,7 @@ protected:
 
     Common::CardPieces inSch;
     QString funcGroup;
+    bool thisFuncGroup = false;
     int excludedCount = 0;
 };
 
@@ -41,6 +43,15 @@ TEST_F(ImportLayer, AttributesAreJoinedFromTheirNumberedPieces) {
         {{{"Title", "Резис"}, {"title1", "тор"}, {"НАИМЕНОВАНИЕ", "x"}, {"Value1a", "z"}}, "Резистор", "", "", ""},
         {{{"Note", "Подбирают"}, {"Value", "10"}}, "", "10", "", "Подбирают"},
         {{{"Title", "Ка[ya]Ћ''x''"}}, "Кая|\"x\"", "", "", ""},
+        // A piece written per variant: the pieces are joined for each variant and for the base.
+        {{{"Value", "<00>0,1 мкФ</00><03>0,1 мкФ</03>"}, {"Value1", " 50 В"}},
+         "",
+         "50 В<00>0,1 мкФ 50 В</00><03>0,1 мкФ 50 В</03>",
+         "",
+         ""},
+        {{{"Value", "10<01>12</01>"}, {"Value1", " кОм"}}, "", "10 кОм<01>12 кОм</01>", "", ""},
+        {{{"Value", "<01>1</01><02>2</02>"}, {"Value1", "<02>k</02>"}}, "", "<01>1</01><02>2k</02>", "", ""},
+        {{{"Value", "<5"}, {"Value1", " мА"}}, "", "<5 мА", "", ""},
     };
     for (const Case& c : cases) {
         const auto comp = build(c.attrs);
@@ -57,6 +68,15 @@ TEST_F(ImportLayer, TypeCandidateIsTakenOnlyForAltiumAndPcad) {
     Start::bFromAD = false;
     Start::bFromDX = true;
     EXPECT_EQ(build({{"Type", "RES"}}, "R1", "0")->aType(), "0");
+}
+
+// A functional group's type candidate is the file name of its sheet, which names no type.
+TEST_F(ImportLayer, FunctionalGroupTakesNoTypeFromItsSheetFile) {
+    thisFuncGroup = true;
+    const auto group = build({{"Title", "Узел индикации"}}, "A1", "Узел индикации");
+    EXPECT_EQ(group->aType1(), "");
+    EXPECT_EQ(group->aType(), "Узел индикации");
+    EXPECT_EQ(build({{"Type1", "ЖКЛИ.468713.011"}}, "A2", "RxChan")->aType1(), "ЖКЛИ.468713.011");
 }
 
 TEST_F(ImportLayer, CardPropertiesByNumberedName) {

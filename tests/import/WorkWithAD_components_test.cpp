@@ -129,6 +129,87 @@ TEST_F(ComponentReading, SameDesignatorOnTwoSheetsGivesOneRecordPerSheet) {
     EXPECT_EQ(comps()[1]->SheetIndex, 1);
 }
 
+// DD5 of four parts: some on sheet a, the rest on sheet b, each part with its parameters.
+class SplitComponent : public LoadTest {
+protected:
+    struct Part {
+        const char* libRef;
+        int id;
+        int count;
+        const char* value;
+    };
+    static QStringList records(const QList<Part>& parts) {
+        QStringList out{sheet(0)};
+        for (const Part& p : parts) {
+            const int owner = int(out.size());
+            out << component(p.libRef, p.id, QStringLiteral("|PARTCOUNT=%1").arg(p.count))
+                << designator(owner, "DD5", 10 * owner, 10) << param(owner, "Title", "Микросхема")
+                << param(owner, "Value", p.value);
+        }
+        return out;
+    }
+    QString writeDesign(const QList<Part>& a, const QList<Part>& b) {
+        folder.writeSheet("a.SchDoc", records(a));
+        folder.writeSheet("b.SchDoc", records(b));
+        return folder.writeProject("p.PrjPcb", {"a.SchDoc", "b.SchDoc"});
+    }
+};
+
+TEST_F(SplitComponent, PartsOnTwoSheetsAreOneComponentUnlessTheyAreTwo) {
+    struct Case {
+        const char* name;
+        QList<Part> a, b;
+        int records;
+        bool box;
+    };
+    const Case cases[] = {
+        {"parts 1, 2 and 3, 4",
+         {{"LA3", 1, 4, "x"}, {"LA3", 2, 4, "x"}},
+         {{"LA3", 3, 4, "x"}, {"LA3", 4, 4, "x"}},
+         1,
+         false},
+        {"a part number on both sheets", {{"LA3", 1, 4, "x"}, {"LA3", 2, 4, "x"}}, {{"LA3", 2, 4, "x"}}, 2, false},
+        {"another library reference", {{"LA3", 1, 4, "x"}}, {{"LA4", 2, 4, "x"}}, 2, false},
+        {"another part count", {{"LA3", 1, 4, "x"}}, {{"LA3", 2, 5, "x"}}, 2, false},
+        {"single-part components", {{"LA3", 1, 1, "x"}}, {{"LA3", 2, 1, "x"}}, 2, false},
+        {"parameters that disagree", {{"LA3", 1, 4, "x"}}, {{"LA3", 2, 4, "y"}}, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Common::arrComponents = {nullptr};
+        boxes.shown.clear();
+        load(writeDesign(c.a, c.b));
+        ASSERT_EQ(int(comps().size()), c.records) << boxes.prompts().join("\n").toStdString();
+        const auto dd5 = comps().front();
+        EXPECT_EQ(dd5->SheetsIndexes, "0;1");
+        EXPECT_EQ(dd5->aValue(), "x");
+        if (c.records == 1) {
+            EXPECT_EQ(WorkWithAD::arrJoinedSheets.value(dd5->Index), QList<int>{1});
+        }
+        EXPECT_EQ(boxes.prompts().join("\n"),
+                  c.box ? "Части компонентов на разных листах различаются параметрами, компоненты загружены "
+                          "раздельно: DD5"
+                        : "");
+    }
+}
+
+// An edit of the joined component reaches every sheet it stands on, so that it is read as one again.
+TEST_F(SplitComponent, EditOfTheJoinedComponentIsWrittenToBothSheets) {
+    const QString ffn = writeDesign({{"LA3", 1, 4, "x"}, {"LA3", 2, 4, "x"}}, {{"LA3", 3, 4, "x"}});
+    load(ffn);
+    ASSERT_EQ(comps().size(), 1u);
+    comps().front()->aValue("К1533ЛА3");
+    int docs = 0, components = 0, attrs = 0;
+    WorkWithAD::AttributesToAD(prods, notes, docs, components, attrs);
+    WorkWithAD::SaveChangedFiles();
+    EXPECT_EQ(components, 1);
+    Common::arrComponents = {nullptr};
+    load(ffn);
+    ASSERT_EQ(comps().size(), 1u) << boxes.prompts().join("\n").toStdString();
+    EXPECT_EQ(comps().front()->aValue(), "К1533ЛА3");
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
 // A top sheet with a channel array Repeat(A,1,3) of Amp.SchDoc and a plain symbol A4 of Pwr.SchDoc,
 // which itself holds a nested group A1 of Sub.SchDoc.
 class FunctionalGroups : public LoadTest {

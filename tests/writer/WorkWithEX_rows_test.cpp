@@ -76,13 +76,22 @@ TEST(DocumentCode, WithoutDesignationTheDesignFileNameStandsIn) {
         {"P-CAD Schematic - [board.sch]", "board ПЭ3"},
         {"P-CAD Schematic - [my board.sch]", "my ПЭ3"},
         {"plata.v2.sch", "plata.v2 ПЭ3"},
-        {"", " ПЭ3"},
+        {"", "ПЭ3"},
     };
     for (const auto& [title, expected] : cases) {
         Start::sPcadTitle = title;
         EXPECT_EQ(DocumentCode("", "Перечень элементов"), QString(expected)) << title;
     }
     Start::sPcadTitle.clear();
+    EXPECT_EQ(DocumentCode("", "Ведомость покупных изделий"), "ВП");
+    EXPECT_EQ(DocumentCode("", "Спецификация"), "");
+    // An Altium project chosen in the load dialog: its file name, whole.
+    Start::bFromAD = true;
+    Start::ffnAD = "/home/u/Блок питания.v2.PrjPcb";
+    EXPECT_EQ(DocumentCode("", "Ведомость покупных изделий"), "Блок питания.v2 ВП");
+    EXPECT_EQ(DocumentCode("", "Спецификация"), "Блок питания.v2");
+    Start::bFromAD = false;
+    Start::ffnAD.clear();
 }
 
 TEST(NotePhraseBreak, PhraseFoundInAnyCaseAndTheRestKept) {

@@ -289,7 +289,8 @@ TEST_F(Windchill, NoSelectedComponentLeavesTheHeadingsOnly) {
     EXPECT_FALSE(QDir(folder.path()).entryList({"*.xlsx"}).isEmpty()) << "saved beside the design";
 }
 
-TEST_F(Windchill, PartsSortedByLettersDocumentAndNameWithNeighbourDuplicatesDropped) {
+// X1 has R1's name but sorts after R2's subtype: a name is listed once even where it is no neighbour.
+TEST_F(Windchill, PartsSortedByLettersDocumentAndNameEachNameOnce) {
     Design({{"R2", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
             {"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"},
             {"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
@@ -300,19 +301,16 @@ TEST_F(Windchill, PartsSortedByLettersDocumentAndNameWithNeighbourDuplicatesDrop
             {"A1", "Плата", "", "", "АБ1.123.456", "@"}});
     Common::arrComponents[0]->aSType("0123");
     const xl::Worksheet& sheet = run();
-    EXPECT_EQ(
-        rows(sheet, 7, 16),
-        (QStringList{"WCTYPE|wt.part.WTPart|Конденсатор К10-17б- 1 мкФ ОЖ0.460.107 ТУ|Конденсатор К10-17б- 1 мкФ "
-                     "ОЖ0.460.107 ТУ|true|false|S|standard|Other||0|Конструкторское|INWORK|buy|ea|false|",
-                     "WCTYPE|wt.part.WTPart|Микросхема AD822|Микросхема AD822|true|false|S|standard|Other||0|"
-                     "Конструкторское|INWORK|buy|ea|false|",
-                     "WCTYPE|wt.part.WTPart|Резистор С2-33Н-0,125- 10 кОм ОЖ0.467.093 ТУ|Резистор С2-33Н-0,125- "
-                     "10 кОм ОЖ0.467.093 ТУ|true|false|S|standard|Other||0|Конструкторское|INWORK|buy|ea|false|",
-                     "WCTYPE|wt.part.WTPart|Резистор С2-33Н-0,125-0123 10 кОм ОЖ0.467.093 ТУ|Резистор "
-                     "С2-33Н-0,125-0123 10 кОм ОЖ0.467.093 ТУ|true|false|S|standard|Other||0|Конструкторское|"
-                     "INWORK|buy|ea|false|",
-                     "WCTYPE|wt.part.WTPart|Резистор С2-33Н-0,125- 10 кОм ОЖ0.467.093 ТУ|Резистор С2-33Н-0,125- "
-                     "10 кОм ОЖ0.467.093 ТУ|true|false|S|standard|Other||0|Конструкторское|INWORK|buy|ea|false|"}))
+    EXPECT_EQ(rows(sheet, 7, 16),
+              (QStringList{"WCTYPE|wt.part.WTPart|Конденсатор К10-17б- 1 мкФ ОЖ0.460.107 ТУ|Конденсатор К10-17б- 1 мкФ "
+                           "ОЖ0.460.107 ТУ|true|false|S|standard|Other||0|Конструкторское|INWORK|buy|ea|false|",
+                           "WCTYPE|wt.part.WTPart|Микросхема AD822|Микросхема AD822|true|false|S|standard|Other||0|"
+                           "Конструкторское|INWORK|buy|ea|false|",
+                           "WCTYPE|wt.part.WTPart|Резистор С2-33Н-0,125- 10 кОм ОЖ0.467.093 ТУ|Резистор С2-33Н-0,125- "
+                           "10 кОм ОЖ0.467.093 ТУ|true|false|S|standard|Other||0|Конструкторское|INWORK|buy|ea|false|",
+                           "WCTYPE|wt.part.WTPart|Резистор С2-33Н-0,125-0123 10 кОм ОЖ0.467.093 ТУ|Резистор "
+                           "С2-33Н-0,125-0123 10 кОм ОЖ0.467.093 ТУ|true|false|S|standard|Other||0|Конструкторское|"
+                           "INWORK|buy|ea|false|"}))
         << rows(sheet, 7, 16).join("\n").toStdString();
     EXPECT_EQ(sheet.Cells(7, 4).Value(), xl::Value(QString("true"))) << "constants stay texts";
     EXPECT_EQ(sheet.Cells(7, 10).Value(), xl::Value(QString("0")));

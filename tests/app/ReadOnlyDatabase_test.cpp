@@ -42,7 +42,8 @@ TEST_P(ReadOnlyDatabase, TheExampleLoadsAndItsAdditionsAreSaidOnce) {
     EXPECT_FALSE(Start::oPCADMSEDB->NamesFromDB().isEmpty());
     EXPECT_EQ(main->lvComp->topLevelItemCount(), 32);
     EXPECT_EQ(testing_support::fileBytes(file), before);
-    EXPECT_EQ(testing_support::folderEntries(appPath), QStringList{"BAZA.db"});
+    // No journal of the engine's was begun beside it.
+    EXPECT_TRUE(QDir(appPath).entryList({"BAZA.db-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyDatabase,

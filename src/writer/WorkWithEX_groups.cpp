@@ -15,6 +15,16 @@ QString Text(const xl::Worksheet& sheet, int r, int c) {
     return CellText(sheet, r, c);
 }
 
+// A row's name from its texts with runs of blanks made one, but for the two blanks after a
+// functional group's number: the line breaking finds the group's row by them.
+QString JoinedName(const QString& text) {
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits].isDigit())
+        ++digits;
+    const qsizetype kept = digits > 0 && QStringView(text).mid(digits, 2) == u"  " ? digits + 2 : 0;
+    return text.left(kept) + vb::Trim(DbxUtils::CollapseSpaces(text.mid(kept)));
+}
+
 // Pass 1: empty rows where the designator letters, titles or the not-installed state change.
 void SplitByLetters(const DocColumns& cols, xl::Worksheet& sheet) {
     for (int r = 3; ContentFrom(sheet, r); ++r) {
@@ -99,7 +109,7 @@ int GroupHeadings(const DocColumns& cols, xl::Worksheet& sheet, int s) {
             }
         }
         if (type.isEmpty() && subType.isEmpty()) {
-            PutText(sheet, r, cols.name, vb::Trim(DbxUtils::CollapseSpaces(title + " " + value + addit + " " + docum)));
+            PutText(sheet, r, cols.name, JoinedName(title + " " + value + addit + " " + docum));
             continue;
         }
         if ((type.isEmpty() != subType.isEmpty()) && value.isEmpty()) {

@@ -269,7 +269,8 @@ ProjectText projectText(const QString& ffnProject) {
         if (at == 0) continue;
         const QString ffnDoc = onDisk(documentPath(sFolder, vb::Mid(sLine, at + 13)));
         if (!sys::fileExists(ffnDoc) && !Sorting::CanOpenFile(ffnDoc)) {
-            if (std::optional<QStringList> lines = utf8Lines(ffnProject)) text = {std::move(*lines), vb::Encoding::Utf8};
+            if (std::optional<QStringList> lines = utf8Lines(ffnProject))
+                text = {std::move(*lines), vb::Encoding::Utf8};
             break;
         }
     }

@@ -8,9 +8,9 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbTextFile.h"
 
-#include "common/SyscallWatch.h"
 #include "common/AsUser.h"
 #include "common/FullDisk.h"
+#include "common/SyscallWatch.h"
 
 #include <QDir>
 #include <QFile>

@@ -223,9 +223,10 @@ TEST_F(SafeJournal, ATargetEditedAfterACrashKeepsItsBytes) {
         EXPECT_EQ(fileBytes(power), c.kept ? powerBefore : QByteArray("new power"));
         EXPECT_EQ(folderEntries(design),
                   QStringList({"Amplifier.PrjPcb", "Power.SchDoc", "Top.SchDoc", "Перечень.xlsx"}));
-        EXPECT_EQ(told, c.kept ? QStringLiteral("Прерванная запись файлов завершена (журнал %1/.Top.SchDoc.~journal). "
-                                                "Записаны: Top.SchDoc, Amplifier.PrjPcb. Оставлены как есть, так как изменены "
-                                                "после прерванной записи: Power.SchDoc. Файлы проекта записаны не все.")
+        EXPECT_EQ(told, c.kept ? QStringLiteral(
+                                     "Прерванная запись файлов завершена (журнал %1/.Top.SchDoc.~journal). "
+                                     "Записаны: Top.SchDoc, Amplifier.PrjPcb. Оставлены как есть, так как изменены "
+                                     "после прерванной записи: Power.SchDoc. Файлы проекта записаны не все.")
                                      .arg(design)
                                : QString())
             << told.toStdString();

@@ -194,17 +194,14 @@ private:
         return nNext;
     }
 
-    // A group whose heading gives types keeps out an entry that begins with a name word of its
-    // own and with none of the types.
+    // An entry that begins with a name word of its own belongs to a group only through one of the
+    // types its heading gives: under a bare "Конденсаторы" the list's own "Индуктивность …" after
+    // a blank row is no capacitor.
     bool isMember(const QString& sJoined) const {
         if (!BeginsWithNameWord(sJoined)) return true;
-        bool bTyped = false;
-        for (const HeaderTriple& triple : group) {
-            if (triple[1].isEmpty()) continue;
-            bTyped = true;
-            if (BeginsWithNoCase(sJoined, triple[1])) return true;
-        }
-        return !bTyped;
+        for (const HeaderTriple& triple : group)
+            if (!triple[1].isEmpty() && BeginsWithNoCase(sJoined, triple[1])) return true;
+        return false;
     }
 
     // The names of the rows above r that form its group heading, joined upwards: the text rows

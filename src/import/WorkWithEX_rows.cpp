@@ -281,7 +281,9 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, Li
             if (row.bRefDesText || entry.nQty >= 0) return;
             entry.nQty = QuantityOf(row.sQty);
         }
-        // A group heading ends the entry, blank row or not, unless a name line ends in "-".
+        // A group heading ends the entry, blank row or not, unless a name line ends in "-"; so does
+        // the title of the executions' blocks, which a page break may put right under a heading row.
+        if (row.sName == kPeda) return;
         if ((row.bHeading || (nColOboz > 0 && IsSectionTitle(row.sName))) && !entry.sName.endsWith(QLatin1Char('-')))
             return;
         // Designators with a name start an entry of their own unless this one is still listing its own.

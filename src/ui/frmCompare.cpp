@@ -8,6 +8,7 @@
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "model/DbxUtils.h"
+#include "model/clsRefDes.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/Forms.h"
@@ -384,21 +385,27 @@ int frmCompare::FillingComps(const ComponentList& list, int column) {
         if (!comp) continue;
         try {
             if (withoutBlanksContains(comp->aNote())) continue;
-            const QString key = comp->RefDes.toUpper();
-            QTreeWidgetItem* row = rowsByRefDes_.value(key);
-            if (!row) {
-                row = new QTreeWidgetItem(QStringList{comp->RefDes});
-                const QString icon = Common::RefDesIconKey(Common::ilRefDesIcons, comp->RefDes, true);
-                row->setData(cRefDes, kIconKey, icon);
-                row->setIcon(cRefDes, icon_(icon));
-                rowsByRefDes_.insert(key, row);
-                added.append(row);
+            // A repeated channel's group is one record for all its designators; a list names each.
+            QStringList refDes{comp->RefDes};
+            if (comp->StringRefDes.contains(u','))
+                refDes = Start::oRefDes.GroupToSingle(comp->StringRefDes).split(u',', Qt::SkipEmptyParts);
+            for (const QString& one : refDes) {
+                const QString key = one.toUpper();
+                QTreeWidgetItem* row = rowsByRefDes_.value(key);
+                if (!row) {
+                    row = new QTreeWidgetItem(QStringList{one});
+                    const QString icon = Common::RefDesIconKey(Common::ilRefDesIcons, one, true);
+                    row->setData(cRefDes, kIconKey, icon);
+                    row->setIcon(cRefDes, icon_(icon));
+                    rowsByRefDes_.insert(key, row);
+                    added.append(row);
+                }
+                if (!row->text(column).isEmpty()) continue;
+                row->setText(column, comp->NaimForListView(QString()));
+                row->setText(cGroup, comp->FGTitleAdditDocum());
+                row->setText(cSort, one == comp->RefDes ? comp->RefDesForSort : Start::oRefDes.RefDesForSort(one));
+                ++count;
             }
-            if (!row->text(column).isEmpty()) continue;
-            row->setText(column, comp->NaimForListView(QString()));
-            row->setText(cGroup, comp->FGTitleAdditDocum());
-            row->setText(cSort, comp->RefDesForSort);
-            ++count;
         } catch (const std::exception& error) {
             // The component is skipped: trying it again would fail again.
             Start::ShowError(QStringLiteral("FillingComps:") + vb::vbCrLf + vb::vbCrLf + vb::Description(error));

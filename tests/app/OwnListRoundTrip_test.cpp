@@ -57,7 +57,16 @@ TEST_P(OwnListRoundTrip, TheGeneratedListReadsBackToTheDesign) {
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
+// Designs whose executions give one component different texts are not here: the window compares
+// the texts all executions share, and the list prints each execution's own.
 const Row rows[] = {
+    {"example", nullptr},
+    {"adjustable values",
+     [] {
+         return adjustable(QStringLiteral("adjustable, values"),
+                           QStringLiteral("Подбирают при регулировании: 10 кОм, 12 кОм"));
+     }},
+    {"list names the library does not know", nullptr, 7},
     {"two executions", [] { return smallDesign(QStringLiteral("small"), QStringLiteral("ЖКЛИ.468383.017 ПЭ3")); }},
     {"notes with gaps", notesWithGaps},
     {"list ranges with ellipsis dash and semicolon", nullptr, 0},

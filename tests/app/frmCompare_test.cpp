@@ -136,7 +136,7 @@ TEST_F(CompareWindow, TheLoadedDesignAgainstTheActiveSheetKeepsTheMainWindowsCom
     // The project has no picture of its own: the comparison goes on without one.
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     EXPECT_FALSE(main->isVisible());
-    EXPECT_EQ(window->lvCompare->topLevelItemCount(), 30);
+    EXPECT_EQ(window->lvCompare->topLevelItemCount(), 31); // the channels A1 and A2 a row each
     EXPECT_EQ(Common::arrComponents, before);
     window->findChild<QAction*>("mnuExit")->trigger();
     EXPECT_TRUE(main->isVisible());

@@ -119,7 +119,7 @@ public:
     // What could not be read as written, in one box after the reading: the designators not read
     // and the rows not loaded, then the entries loaded otherwise than the list says.
     void report() const {
-        const QStringList misread = CheckLoadedEntries(arrCells, entries);
+        const QStringList misread = headless + CheckLoadedEntries(arrCells, entries);
         QStringList sections;
         const auto section = [&](const QString& title, const QStringList& items) {
             if (items.isEmpty()) return;
@@ -167,17 +167,28 @@ private:
             addAsTyped(entry, sDocum);
         } else {
             // Step 9: the entry belongs to the group heading above it, unless it is plainly none of
-            // the group's: then it is named by its own text.
-            if (group.isEmpty() || !isMember(sJoined)) {
-                const QList<HeaderTriple> heading = NaTyDoFromHeader(headingAbove(r), arrNames, arrDocums);
+            // the group's: then it is named by its own text. A text above it that names nothing
+            // the library knows ends the group above and heads none.
+            const QString sHeading = headingAbove(r);
+            if (!sHeading.isEmpty() || group.isEmpty() || !isMember(sJoined)) {
+                const QList<HeaderTriple> heading = NaTyDoFromHeader(sHeading, arrNames, arrDocums);
                 if (!heading.front()[0].isEmpty()) {
                     group = heading;
                     sGroupName.clear();
                     sGroupType.clear();
+                } else if (!sHeading.isEmpty()) {
+                    group.clear();
                 }
             }
             if (group.isEmpty() || !isMember(sJoined)) {
                 addAsTyped(entry, sDocum);
+                // Its own text holds no name: the heading it was typed under is one the library
+                // does not know, and the user is told the name was loaded without it.
+                if (group.isEmpty() && !sHeading.isEmpty() && !BeginsWithNameWord(sJoined))
+                    headless << EntryRowText(arrCells, entry) +
+                                    QStringLiteral(" — заголовок «%1» выше не прочитан: в нём нет известного "
+                                                   "наименования, компоненты загружены без него")
+                                        .arg(sHeading);
             } else {
                 HeaderTripleForLine(group, sJoined, sGroupName, sGroupType, sDocum);
                 QString sAddit = TypeFromLine(sJoined, sGroupName, sGroupType, sDocum);
@@ -253,6 +264,7 @@ private:
 
     QHash<QString, bool> sections;
     QStringList unreadable;
+    QStringList headless; // entries under a heading that names nothing known
     std::vector<ListEntry> entries;
     // The group being read: its heading's triples, and the name and type its last entry took.
     QList<HeaderTriple> group;

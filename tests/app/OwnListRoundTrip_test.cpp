@@ -66,6 +66,10 @@ const Row rows[] = {
          return adjustable(QStringLiteral("adjustable, values"),
                            QStringLiteral("Подбирают при регулировании: 10 кОм, 12 кОм"));
      }},
+    {"adjustable words",
+     [] { return adjustable(QStringLiteral("adjustable, words"), QStringLiteral("Подбирают при регулировании")); }},
+    {"adjustable with counts", adjustableWithCounts},
+    {"multi part microcircuit on two sheets", splitOverSheets},
     {"list names the library does not know", nullptr, 7},
     {"two executions", [] { return smallDesign(QStringLiteral("small"), QStringLiteral("ЖКЛИ.468383.017 ПЭ3")); }},
     {"notes with gaps", notesWithGaps},

@@ -30,23 +30,40 @@ QStringList libraryColumn(const QString& sql) {
 TEST_F(ExcelListTest, ExampleListLoads) {
     const QStringList names = libraryColumn("SELECT DISTINCT NAIM FROM NAIMS WHERE NAIM<>'' ORDER BY NAIM;");
     const QStringList documents = libraryColumn("SELECT DISTINCT DOCUM FROM DOCUMS WHERE DOCUM<>'' ORDER BY DOCUM;");
-    WorkWithPC::xlRunning.Workbooks().Open(kExample + QStringLiteral(".xlsx"), true);
-    const QStringList lines = read(names, documents);
-    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
-    // The functional group's line "A1,A2" gives a record for each channel.
-    ASSERT_EQ(lines.size(), 33) << lines.join('\n').toStdString();
-    // Under a group heading, alone on its line, in the functional group and in an execution's data.
-    const char* expected[] = {
-        "C3|Конденсатор|К10-17в| 10 мкФ 25 В|АЖЯР.673511.006 ТУ||",
-        "R9|Резистор||Р1-12-0,125 0 Ом±5%|ШКАБ.434110.002 ТУ|Не устанавливается|",
-        "R13|Резистор|Р1-12-0,125| 10 кОм±5%|ШКАБ.434110.002 ТУ||",
-        "A2|Канал усиления АБВГ.468179.002|||||",
-        "C20|Конденсатор||К10-17в 22 пФ 50 В|АЖЯР.673511.006 ТУ||",
-        "VD1|Диод||1N4007||Подбирают при регулировании|",
-        "C4|Конденсатор||К10-17в 1000 пФ 50 В|АЖЯР.673511.006 ТУ|Не устанавливается|",
+    struct Sheet {
+        const char* name;
+        int records;
+        QStringList some;
     };
-    for (const char* line : expected)
-        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << lines.join('\n').toStdString();
+    const Sheet sheets[] = {
+        // The functional group's line "A1,A2" gives a record for each channel. Lines under a group
+        // heading, alone, in the functional group and in an execution's data.
+        {"ПЭ3",
+         33,
+         {"C3|Конденсатор|К10-17в| 10 мкФ 25 В|АЖЯР.673511.006 ТУ||",
+          "R9|Резистор||Р1-12-0,125 0 Ом±5%|ШКАБ.434110.002 ТУ|Не устанавливается|",
+          "R13|Резистор|Р1-12-0,125| 10 кОм±5%|ШКАБ.434110.002 ТУ||", "A2|Канал усиления АБВГ.468179.002|||||",
+          "C20|Конденсатор||К10-17в 22 пФ 50 В|АЖЯР.673511.006 ТУ||", "VD1|Диод||1N4007||Подбирают при регулировании|",
+          "C4|Конденсатор||К10-17в 1000 пФ 50 В|АЖЯР.673511.006 ТУ|Не устанавливается|"}},
+        // The designators in the note column.
+        {"СП",
+         7,
+         {"C7|Конденсатор|К10-17в| 0,1 мкФ 50 В|АЖЯР.673511.006 ТУ||",
+          "C5|Конденсатор|К10-17в| 100 мкФ 25 В|АЖЯР.673511.006 ТУ||"}},
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        WorkWithPC::xlRunning.Quit();
+        Common::arrComponents.clear();
+        boxes.shown.clear();
+        xl::Workbook& book = WorkWithPC::xlRunning.Workbooks().Open(kExample + QStringLiteral(".xlsx"), true);
+        book.Sheets().Item(QString::fromUtf8(sheet.name)).Activate();
+        const QStringList lines = read(names, documents);
+        EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+        EXPECT_EQ(lines.size(), sheet.records) << lines.join('\n').toStdString();
+        for (const QString& line : sheet.some)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join('\n').toStdString();
+    }
 }
 
 // The workbook is made from its text by zelt_makelist: every sheet and cell the text names, and

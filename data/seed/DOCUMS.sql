@@ -1,4 +1,4 @@
--- Documents of the components of the example component list (examples/excel).
+-- Documents of the components of the examples (examples/excel, examples/altium).
 INSERT INTO DOCUMS (DOCUM, SECT_VP, CODE_VP, SUPP_VP) VALUES
     ('ОЖ0.460.107 ТУ', 'Конденсаторы', '', ''),
     ('ОЖ0.464.214 ТУ', 'Конденсаторы', '', ''),
@@ -10,4 +10,6 @@ INSERT INTO DOCUMS (DOCUM, SECT_VP, CODE_VP, SUPP_VP) VALUES
     ('ЖК3.365.200 ТУ', 'Транзисторы', '', ''),
     ('НЩ0.364.061 ТУ', 'Вилки и розетки', '', ''),
     ('аА0.336.311 ТУ', 'Индикаторы', '', ''),
-    ('ОД0.338.021 ТУ', 'Резонаторы', '', '');
+    ('ОД0.338.021 ТУ', 'Резонаторы', '', ''),
+    ('АЖЯР.673511.006 ТУ', 'Конденсаторы', '', ''),
+    ('ШКАБ.434110.002 ТУ', 'Резисторы', '', '');

@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 QPointer<frmExec> loadedExec;
@@ -145,6 +147,9 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     }
     sections->addStretch();
     docLayout->addLayout(sections, 1, 1, 1, 2);
+    // The counts of the purchased-items list and of the card set share one row, one shown at a
+    // time: with the section boxes they keep their room while hidden, so the dialog keeps its size
+    // and its buttons stay under the pointer whichever document is chosen.
     lblProdCount = named(new QLabel(QStringLiteral("Кол. изделий:"), fraDoc), QStringLiteral("lblProdCount"));
     cboProdCount = named(new QComboBox(fraDoc), QStringLiteral("cboProdCount"));
     docLayout->addWidget(lblProdCount, 5, 0);
@@ -155,9 +160,16 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     cboForm4Count->setToolTip(QStringLiteral("Количество листов формы 4, добавляемых в КРР"));
     cboForm5Count = named(new QComboBox(fraDoc), QStringLiteral("cboForm5Count"));
     cboForm5Count->setToolTip(QStringLiteral("Количество листов формы 5, добавляемых в КРР"));
-    docLayout->addWidget(lblForm4and5Count, 6, 0);
-    docLayout->addWidget(cboForm4Count, 6, 1);
-    docLayout->addWidget(cboForm5Count, 6, 2, Qt::AlignLeft);
+    docLayout->addWidget(lblForm4and5Count, 5, 0);
+    docLayout->addWidget(cboForm4Count, 5, 1);
+    docLayout->addWidget(cboForm5Count, 5, 2, Qt::AlignLeft);
+    std::vector<QWidget*> shownByKind{lblProdCount, cboProdCount, lblForm4and5Count, cboForm4Count, cboForm5Count};
+    shownByKind.insert(shownByKind.end(), chkSect.begin(), chkSect.end());
+    for (QWidget* w : shownByKind) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
     connectGuarded(cboProdCount, &QComboBox::activated, this, "cboProdCount_Click", &frmExec::cboProdCount_Click);
     connectGuarded(cboForm4Count, &QComboBox::activated, this, "cboForm4Count_Click", &frmExec::cboForm4Count_Click);
     connectGuarded(cboForm5Count, &QComboBox::activated, this, "cboForm5Count_Click", &frmExec::cboForm5Count_Click);

@@ -301,8 +301,10 @@ void frmMain::buildControls() {
         optView[size_t(i)] = named(new QRadioButton(picViewList), controlArrayName("optView", i));
         optView[size_t(i)]->setIcon(style()->standardIcon(viewPictures[size_t(i)]));
         optView[size_t(i)]->setIconSize(QSize(12, 12));
-        Twips::place(optView[size_t(i)], 300, i * 220, 1100, 220);
-        optView[size_t(i)]->resize(optView[size_t(i)]->sizeHint().width(), optView[size_t(i)]->height());
+        // The two options share the row's height, the lower one whole within it.
+        const int optionHeight = picViewList->height() / 2;
+        optView[size_t(i)]->setGeometry(API::TwipsToPixelsX(300), i * optionHeight,
+                                        optView[size_t(i)]->sizeHint().width(), optionHeight);
     }
     optView[0]->setChecked(true);
     txtFind[0] = named(new QLineEdit(picViewList), controlArrayName("txtFind", 0));
@@ -570,6 +572,8 @@ void frmMain::buildRecordFrame() {
         txtRec[size_t(i)] = named(new QPlainTextEdit(fraRecPE), QStringLiteral("txtRec") + QString::number(i));
         txtRec[size_t(i)]->setTabChangesFocus(true);
         txtRec[size_t(i)]->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // The one-line group box has no height for a scroll bar: its text follows the caret.
+        if (i == 2) txtRec[size_t(i)]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const auto& place = places[size_t(i - 1)];
         Twips::place(txtRec[size_t(i)], place[0], place[1], place[2], place[3]);
     }

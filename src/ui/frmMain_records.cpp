@@ -360,16 +360,9 @@ void frmMain::recordBox_Change(int box) {
 }
 
 void frmMain::RecordBoxWidth(QPlainTextEdit* box, double minWidth) {
-    const QString text = box->toPlainText();
-    if (text.isEmpty()) {
-        Twips::setWidth(box, minWidth);
-        return;
-    }
-    const QFontMetrics metrics(font());
-    double W = 0;
-    for (const QString& line : text.split(u'\n'))
-        W = std::max(W, API::PixelsToTwipsX(metrics.horizontalAdvance(line)));
-    Twips::setWidth(box, W >= minWidth ? W * 1.1 : minWidth);
+    // The box keeps the room its frame gives it: grown to its longest line it ran past the frame,
+    // its end cut and out of reach. A longer line scrolls within the box instead.
+    Twips::setWidth(box, minWidth);
 }
 
 void frmMain::picRec_MouseDown() {

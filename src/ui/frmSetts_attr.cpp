@@ -109,15 +109,15 @@ void frmSetts::buildAttr() {
               QStringLiteral("При снятой галке доступны для редактирования номиналы (Value) всех компонентов")));
     boxes->addWidget(peBox(9, QStringLiteral("Оставлять Value в записях на основе \"@\""), fraAttr,
                            QStringLiteral("Оставлять Value в записях на основе собаки \"@\"")));
-    auto* naim = new QHBoxLayout;
+    // The choices quote the attribute's name, so the list stands under its caption with the
+    // column's whole width, and holds them before the page measures what it needs.
     auto* naimLabel = new QLabel(QStringLiteral("П&ри обновлении атрибутов компонента:"), fraAttr);
     cboNaimToNaim = new QComboBox(fraAttr);
     cboNaimToNaim->setObjectName(QStringLiteral("cboNaimToNaim"));
     naimLabel->setBuddy(cboNaimToNaim);
-    naim->setSpacing(6);
-    naim->addWidget(naimLabel);
-    naim->addWidget(cboNaimToNaim, 1);
-    boxes->addLayout(naim);
+    boxes->addWidget(naimLabel);
+    boxes->addWidget(cboNaimToNaim);
+    FillNaimToNaimList();
     page->addLayout(boxes, 1, 0);
 
     auto* structure = new QGroupBox(

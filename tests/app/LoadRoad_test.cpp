@@ -338,9 +338,10 @@ TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
     ASSERT_TRUE(main);
     EXPECT_EQ(boxes.shown.size(), 1) << boxes.prompts().join('\n').toStdString();
     EXPECT_TRUE(main->windowTitle().contains("   Amplifier.xlsx   "));
-    EXPECT_EQ(main->lvComp->topLevelItemCount(), 32);
+    // The list's line "A1,A2" gives a component for each channel, the project's repeated sheet one.
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 33);
     // The status bar counts the list's components as for a design.
-    EXPECT_EQ(panel(main, "all"), "Всего 32");
+    EXPECT_EQ(panel(main, "all"), "Всего 33");
     EXPECT_TRUE(main->chkTitle->isHidden());
     WorkWithPC::xlRunning.Quit();
 }

@@ -10,6 +10,7 @@
 #include "platform/system/InputBox.h"
 #include "platform/system/OpenFileDialog.h"
 #include "platform/vb/VbTextFile.h"
+#include "ui/frmCompare.h"
 #include "ui/frmEnd.h"
 
 #include <QAction>
@@ -141,8 +142,9 @@ TEST_F(NextDesign, ExcelListAfterTheExampleStartsCleanAndExitEndsTheProgram) {
         EXPECT_EQ(now[1] != loaded[1], c.topWritten);
         EXPECT_EQ(vb::decode(now[1], vb::Encoding::Windows1251).contains("TEXT=Поверхностный монтаж"), c.topWritten);
 
-        // The list starts clean: none of the project's title block, notes or files.
-        EXPECT_EQ(second->lvComp->topLevelItemCount(), 32);
+        // The list starts clean: none of the project's title block, notes or files. Its line
+        // "A1,A2" gives a component for each channel.
+        EXPECT_EQ(second->lvComp->topLevelItemCount(), 33);
         EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "");
         EXPECT_EQ(second->txtNotes->toPlainText(), "");
         EXPECT_EQ(Start::arrNotes.join(""), "");
@@ -264,8 +266,8 @@ TEST_F(NextDesign, ExcelListOpenedAfterTheDocumentsIsTheOneLoaded) {
     ASSERT_TRUE(second && second != first);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     EXPECT_TRUE(second->windowTitle().contains("   Amplifier.xlsx   ")) << second->windowTitle().toStdString();
-    EXPECT_EQ(second->lvComp->topLevelItemCount(), 32);
-    EXPECT_EQ(second->stBar.value("all")->text(), "Всего 32");
+    EXPECT_EQ(second->lvComp->topLevelItemCount(), 33);
+    EXPECT_EQ(second->stBar.value("all")->text(), "Всего 33");
     // Every designator once: the formed list's functional group A1 with its channel components
     // would come as one record per line of its own.
     QStringList refDeses;
@@ -273,6 +275,40 @@ TEST_F(NextDesign, ExcelListOpenedAfterTheDocumentsIsTheOneLoaded) {
         refDeses << second->lvComp->topLevelItem(i)->text(0);
     EXPECT_EQ(refDeses.removeDuplicates(), 0);
     EXPECT_TRUE(refDeses.contains("DA1")) << refDeses.join(' ').toStdString();
+}
+
+// The README's two examples are one design: the Excel example opened in the load dialog of the
+// Altium example's window, the dialog left with "Отмена", File > "Сравнить с документом Excel..."
+// compares them and the compare window finds every row the same.
+TEST_F(NextDesign, TheExcelExampleIsTheListOfTheAltiumExample) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    main->mnuFileLoad->trigger();
+    frmLoad* dialog = frmLoad::Loaded();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    dialog->tsLoad->setCurrentIndex(4);
+    sys::OpenFileRecorder files;
+    files.answers = {copyList()};
+    sys::InputBoxRecorder picks;
+    dialog->mnuOpenBook->trigger();
+    QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+    ASSERT_TRUE(main->isVisible());
+
+    boxes.shown.clear();
+    main->mnuCompare->trigger();
+    frmCompare* window = frmCompare::Loaded();
+    ASSERT_TRUE(window) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    // The rows the window marks, with both texts, for the message.
+    QStringList differing;
+    for (int i = 0; i < window->lvCompare->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = window->lvCompare->topLevelItem(i);
+        if (row->font(1).bold()) differing << row->text(0) + ": " + row->text(1) + " / " + row->text(2);
+    }
+    EXPECT_EQ(window->lvCompare->topLevelItemCount(), 31); // the channels A1 and A2 a row each
+    EXPECT_EQ(window->lblDifferencesCount->text().trimmed().toStdString(), "Несовпадающих записей — 0")
+        << differing.join('\n').toStdString();
+    window->findChild<QAction*>("mnuExit")->trigger();
 }
 
 // A list the reader refuses opens no window: the dialog stays with the reader's reason.

@@ -87,10 +87,10 @@ protected:
         const QRect drawn(window->mapToGlobal(QPoint()), window->size());
         if (shot.copy(drawn).size() != window->size() || !shot.rect().contains(drawn))
             found << QStringLiteral("the screenshot does not hold the window whole");
+        // Every control, frame and box, not only the captioned ones: a box wider than its frame is
+        // as cut as a caption.
         for (QWidget* w : window->findChildren<QWidget*>()) {
-            const bool captioned = qobject_cast<QGroupBox*>(w) || qobject_cast<QComboBox*>(w) ||
-                                   qobject_cast<QLineEdit*>(w) || captionfit::captionWidth(w) > 0;
-            if (!w->isVisible() || !captioned || insideList(w, window)) continue;
+            if (!w->isVisible() || w->isWindow() || insideList(w, window)) continue;
             const QRect whole(w->mapTo(window, QPoint()), w->size());
             if (captionfit::inView(w, window) != whole || !window->rect().contains(whole))
                 found << where(w) + QStringLiteral(" is cut by the window or a frame around it");
@@ -194,11 +194,37 @@ TEST_F(XWindows, DialogsShowTheirCaptionsWhole) {
     main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
     frmExec* exec = frmExec::Loaded();
     ASSERT_TRUE(exec && QTest::qWaitForWindowExposed(exec));
-    for (int kind = 0; kind < 4; ++kind) {
+    // Whichever document is chosen, and back, the dialog keeps its place and size and every button
+    // stays where the pointer found it.
+    settle();
+    const auto buttonPlaces = [exec] {
+        QStringList places;
+        for (const QAbstractButton* b : exec->findChildren<QAbstractButton*>()) {
+            const QRect r(b->mapToGlobal(QPoint()), b->size());
+            if (b->isVisible())
+                places << QStringLiteral("%1 %2,%3 %4x%5")
+                              .arg(b->objectName())
+                              .arg(r.x())
+                              .arg(r.y())
+                              .arg(r.width())
+                              .arg(r.height());
+        }
+        return places;
+    };
+    const QRect dialogPlace = exec->frameGeometry();
+    const QStringList buttonsFirst = buttonPlaces();
+    for (const int kind : {0, 1, 2, 3, 0, 3, 2}) {
         SCOPED_TRACE(kind);
         QTest::mouseClick(exec->optDocOut[size_t(kind)], Qt::LeftButton, {}, QPoint(5, 5));
         settle();
-        const QStringList wrong = faults(exec, screenshot(QStringLiteral("exec-%1").arg(kind)));
+        ASSERT_TRUE(exec->optDocOut[size_t(kind)]->isChecked());
+        QStringList wrong = faults(exec, screenshot(QStringLiteral("exec-%1").arg(kind)));
+        if (exec->frameGeometry() != dialogPlace) wrong << QStringLiteral("the dialog moved or changed its size");
+        // The section boxes show for the specification alone.
+        const QStringList buttonsNow = buttonPlaces();
+        for (const QString& place : buttonsNow)
+            if (!place.startsWith(QStringLiteral("chkSect")) && !buttonsFirst.contains(place))
+                wrong << QStringLiteral("moved: ") + place;
         EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
     }
     QTest::keyClick(exec, Qt::Key_Escape);
@@ -213,9 +239,7 @@ TEST_F(XWindows, DialogsShowTheirCaptionsWhole) {
         SCOPED_TRACE(page.toStdString());
         QTest::mouseClick(settings.tsSetts, Qt::LeftButton, {}, settings.tsSetts->tabRect(i).center());
         settle();
-        // The choice for the name attribute quotes the attribute's name the user gave.
-        const QStringList wrong =
-            faults(&settings, screenshot(QStringLiteral("settings-") + page), {}, {"cboNaimToNaim"});
+        const QStringList wrong = faults(&settings, screenshot(QStringLiteral("settings-") + page));
         EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
     }
 }

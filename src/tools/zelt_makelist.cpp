@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
         blank->Delete();
         book.Sheets().Item(1).Activate();
         const QString path = QString::fromLocal8Bit(argv[2]);
-        QFile::remove(path);
         book.SaveAs(path);
     } catch (const vb::Error& e) {
         std::fprintf(stderr, "zelt_makelist: %s\n", e.what());

@@ -179,10 +179,17 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
 void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, const QString& sParentRefDes,
                           const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
                           const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc);
+// The library reference of the component record last read, so that the parameters of one
+// component read it once.
+struct LibReferenceRead {
+    int slot = -1;
+    int line = -1;
+    QString text;
+};
 // The next parameter of a component on one sheet from the cursor on; false, with the cursor past
 // the last line, when there is none.
 bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLine, int nLastLine, QString& sName,
-                       QString& sValue, QString& sType, QString& sSheetFileNames, int k);
+                       QString& sValue, QString& sType, QString& sSheetFileNames, int k, LibReferenceRead& lastRead);
 // The document parameters of the loaded design; one empty row when there are none.
 Common::DocAttrTable DocAttrNames();
 // Removes one document parameter from the loaded copy; no file is written. On a single sheet the

@@ -244,7 +244,7 @@ void IndexDesignatorRows() {
 }
 
 bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLine, int nLastLine, QString& sName,
-                       QString& sValue, QString& sType, QString& sSheetFileNames, int k) {
+                       QString& sValue, QString& sType, QString& sSheetFileNames, int k, LibReferenceRead& lastRead) {
     sName.clear();
     sValue.clear();
     sType.clear();
@@ -273,7 +273,9 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
 
         if (index.kinds.value(i) == 41 && index.componentAbove.value(i, -1) > 0) {
             const int nComponent = index.componentAbove[i];
-            sType = index.fields.get(lines.at(nComponent), nComponent, u"LIBREFERENCE=");
+            if (lastRead.slot != nSlot || lastRead.line != nComponent)
+                lastRead = {nSlot, nComponent, index.fields.get(lines.at(nComponent), nComponent, u"LIBREFERENCE=")};
+            sType = lastRead.text;
         }
         if (sType.isEmpty()) {
             const QString sOwnerKey = CommonASCII::OwnerKey(sOwner.toString());
@@ -335,8 +337,10 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
             QString sType, sSheetFileNames;
             QString sName, sValue, sTypeRead;
             bool bValueEmpty = false;
+            LibReferenceRead libReference;
             for (int nLine = 1; nLine <= sheet.lastLine;) {
-                if (!AttributeCompRead(r[3], r[1], nLine, sheet.lastLine, sName, sValue, sTypeRead, sSheetFileNames, k))
+                if (!AttributeCompRead(r[3], r[1], nLine, sheet.lastLine, sName, sValue, sTypeRead, sSheetFileNames, k,
+                                       libReference))
                     break;
                 sName = Common::TextFromEcad(sName);
                 sValue = Common::TextFromEcad(sValue);

@@ -6,6 +6,8 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
+#include <string_view>
+
 namespace DbxUtils {
 
 namespace {
@@ -21,13 +23,37 @@ struct UnitForm {
     const char16_t* unit;
 };
 
+// Whether the form stands in the text at `at`: each of its characters, or one of a "[...]" set's.
+bool formAt(QStringView text, qsizetype at, std::u16string_view form) {
+    for (std::size_t f = 0; f < form.size(); ++f, ++at) {
+        if (at >= text.size()) return false;
+        const char16_t c = text[at].unicode();
+        if (form[f] != u'[') {
+            if (c != form[f]) return false;
+            continue;
+        }
+        const std::size_t close = form.find(u']', f);
+        if (form.substr(f + 1, close - f - 1).find(c) == std::u16string_view::npos) return false;
+        f = close;
+    }
+    return true;
+}
+
+// The value begins with a digit and holds the form after it (the pattern "#**form*"), read
+// without making a pattern text for every form tried.
+bool holdsForm(QStringView value, std::u16string_view form) {
+    if (value.isEmpty() || value[0].unicode() < u'0' || value[0].unicode() > u'9') return false;
+    for (qsizetype at = 1; at < value.size(); ++at)
+        if (formAt(value, at, form)) return true;
+    return false;
+}
+
 // Runs the tests in order; the first that matches is applied. Returns whether one matched.
 bool applyFirst(QString& value, const UnitForm* forms, std::size_t count, QString& unit) {
     for (std::size_t k = 0; k < count; ++k) {
         const UnitForm& f = forms[k];
-        const QString form = QString::fromUtf16(f.form);
-        if (!vb::Like(value, QStringLiteral("#**") + form + QStringLiteral("*"))) continue;
-        const QString replaced = f.replaced ? QString::fromUtf16(f.replaced) : form;
+        if (!holdsForm(value, f.form)) continue;
+        const QString replaced = QString::fromUtf16(f.replaced ? f.replaced : f.form);
         unit = QString::fromUtf16(f.unit);
         value =
             vb::Replace(value, replaced, kBlank + unit + kBlank, f.anyCase ? vb::Compare::Text : vb::Compare::Binary);

@@ -186,7 +186,7 @@ public:
     QString NaimVarNum(const QString& sVN) const;
 
     // The sort key of a value text; empty when no unit is recognised.
-    QString ValueTolerSort(const QString& sVal) const;
+    static QString ValueTolerSort(const QString& sVal);
     // Entry 0 empty, then the alternative values of a component whose value is chosen at adjustment.
     QStringList ForAdjustment(const QString& sVN) const;
 

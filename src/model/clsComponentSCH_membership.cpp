@@ -239,7 +239,7 @@ bool holdsUnit(const QString& sVal, const UnitClass& uc) {
 
 } // namespace
 
-QString clsComponentSCH::ValueTolerSort(const QString& sVal) const {
+QString clsComponentSCH::ValueTolerSort(const QString& sVal) {
     if (sVal.isEmpty()) return {};
     for (const UnitClass& uc : kUnitClasses) {
         if (!holdsUnit(sVal, uc)) continue;

@@ -47,7 +47,7 @@ void AlternativeValueApply(const QString& sRefDes, QString sAlt, QString& sQty, 
     QString unit;
     const QString normalised = DbxUtils::ValueWithUnits(sRefDes, sAlt, unit);
     sValue = sAlt;
-    sValueSort = vb::Trim(clsComponentSCH().ValueTolerSort(normalised) + sToler);
+    sValueSort = vb::Trim(clsComponentSCH::ValueTolerSort(normalised) + sToler);
     if (Start::ConvertValue) {
         sValue = normalised;
         sValueToler = vb::Trim(normalised + sToler);

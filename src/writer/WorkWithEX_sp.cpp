@@ -219,8 +219,18 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
         const int nVars = int(arrProds.size());
         const bool several = nVars > 1;
         const int nFirstRow = nStartRow + 2;
+        oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
+        // The records go into the sheet a block at a time: the sheet holds the table, and a
+        // second copy of it would only double the memory a large design takes.
+        constexpr size_t kBlockRows = 1024;
         std::vector<Row> rows;
-        rows.reserve(comps.size() * size_t(nVars) + size_t(nVars));
+        rows.reserve(kBlockRows + size_t(nVars));
+        int nWritten = 0;
+        auto writeRows = [&] {
+            WriteTable(cols, oWorksheet, rows, nFirstRow + nWritten);
+            nWritten += int(rows.size());
+            rows.clear();
+        };
         for (const auto& prod : arrProds) {
             Row marker(cols.last + 1);
             marker[cols.varNum] = prod[0];
@@ -243,13 +253,12 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
                 AddRecords(cols, rows, *comp, v, varCell, section, bSP);
                 if (comp->ConstantData) break;
             }
+            if (rows.size() >= kBlockRows) writeRows();
         }
+        writeRows();
 
-        // Writing the table
-        oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
-        WriteTable(cols, oWorksheet, rows, nFirstRow);
-        const int nLastRecord = nFirstRow + int(rows.size()) - 1;
-        if (int(rows.size()) <= nVars) return;
+        const int nLastRecord = nFirstRow + nWritten - 1;
+        if (nWritten <= nVars) return;
         SP_VP_RowPasses(build, oWorksheet, arrProds, arrNotes, nFirstPos, nFirstRow, nLastRecord, bSP, lblState);
     } catch (const std::exception& e) {
         Start::ShowError(QStringLiteral("SP_VP_Create: ") + ErrorDescription(e));

@@ -48,23 +48,27 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
     const int n = bottom - top + 1;
     const Application& app = *sheet_->Application();
 
-    std::vector<std::vector<xl::Value>> keyValues(n);
+    const size_t nKeys = columns.size();
+    std::vector<xl::Value> keyValues(size_t(n) * nKeys);
     for (int i = 0; i < n; ++i)
-        for (int col : columns) {
-            const Cell* c = grid.cell({top + i, col});
-            keyValues[i].push_back(!c             ? xl::Value()
-                                   : c->formula() ? app.cellValue(sheet_->id(), {top + i, col})
-                                                  : c->value());
+        for (size_t k = 0; k < nKeys; ++k) {
+            const CellPos p{top + i, columns[k]};
+            const Cell* c = grid.cell(p);
+            keyValues[size_t(i) * nKeys + k] = !c             ? xl::Value()
+                                               : c->formula() ? app.cellValue(sheet_->id(), p)
+                                                              : c->value();
         }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        for (size_t k = 0; k < keys.size(); ++k) {
-            const int c = compareKey(keyValues[x][k], keyValues[y][k], keys[k].order == xlDescending, matchCase);
+        for (size_t k = 0; k < nKeys; ++k) {
+            const int c = compareKey(keyValues[size_t(x) * nKeys + k], keyValues[size_t(y) * nKeys + k],
+                                     keys[k].order == xlDescending, matchCase);
             if (c != 0) return c < 0;
         }
         return false;
     });
+    keyValues = {};
     if (std::is_sorted(order.begin(), order.end())) return;
 
     // Right of the last cell record of these rows there is nothing to move.
@@ -72,19 +76,24 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
     for (int i = 0; i < n; ++i)
         if (const RowData* data = grid.row(top + i)) right = std::max(right, static_cast<int>(data->cells.size()));
     right = std::min(right, a.right);
-    std::vector<std::vector<Cell>> rows(n);
-    for (int i = 0; i < n; ++i)
-        for (int col = a.left; col <= right; ++col) {
-            const Cell* c = grid.cell({top + i, col});
-            rows[i].push_back(c ? *c : Cell{});
-        }
+    // The cells are moved out of their rows and back in their new order, never copied.
+    const int width = right - a.left + 1;
+    std::vector<Cell> cells(size_t(n) * size_t(std::max(width, 0)));
+    for (int i = 0; i < n; ++i) {
+        RowData* data = grid.row(top + i) ? &grid.rowRecord(top + i) : nullptr;
+        if (!data) continue;
+        const int last = std::min(right, static_cast<int>(data->cells.size()));
+        for (int col = a.left; col <= last; ++col)
+            cells[size_t(i) * width + (col - a.left)] = std::move(data->cells[col - 1]);
+    }
     for (int i = 0; i < n; ++i)
         for (int col = a.left; col <= right; ++col) {
             const CellPos p{top + i, col};
-            const Cell& source = rows[order[i]][col - a.left];
+            Cell& source = cells[size_t(order[i]) * width + (col - a.left)];
             if (source.exists()) {
-                grid.cellRecord(p) = source;
-                if (source.formula()) sheet_->noteFormula(p);
+                const bool formula = source.formula() != nullptr;
+                grid.cellRecord(p) = std::move(source);
+                if (formula) sheet_->noteFormula(p);
             } else {
                 grid.clearCell(p);
             }

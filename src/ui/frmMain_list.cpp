@@ -127,9 +127,12 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
         lvComp->setSelectionMode(QAbstractItemView::SingleSelection);
         if (lvComp->topLevelItemCount() > 0) {
             QTreeWidgetItem* first = lvComp->topLevelItem(0);
+            // A new current row shows itself in the editor through its change signal; only a
+            // row that was current already, or a list that is silent, is shown here.
+            const bool reported = lvComp->currentItem() != first && !lvComp->signalsBlocked();
             lvComp->setCurrentItem(first);
             first->setSelected(true);
-            lvComp_ItemClick(first);
+            if (!reported) lvComp_ItemClick(first);
         }
         lvComp->setSelectionMode(QAbstractItemView::ExtendedSelection);
     });

@@ -7,6 +7,7 @@
 #include "import/WorkWithPC_progress.h"
 #include "model/WorkWithEX_model.h"
 #include "platform/excel/xl.h"
+#include "writer/DocColumns.h"
 
 #include <QList>
 #include <QString>
@@ -20,18 +21,6 @@ namespace WorkWithEX {
 // The chosen product variants, one entry per variant: [0] number ("00", "01" …), [1] cipher,
 // [2] literal.
 using ProdTable = QList<std::array<QString, 3>>;
-
-// The column numbers of a document's working layout; 0 for a role the kind lacks.
-struct DocColumns {
-    int zona = 0, refDes = 0, name = 0, qty = 0, note = 0, spis = 0;
-    int chars = 0, sortKey = 0, title = 0, type = 0, subType = 0, value = 0, spare = 0, addit = 0, docum = 0;
-    int varNum = 0;
-    int last = 0;
-    int frmt = 0, oboz = 0; // the specification's format and designation
-    // The specification and the list of purchased items: their own columns and working keys.
-    int pos = 0, prodCode = 0, supplier = 0, whereUsed = 0, adjQty = 0;
-    int section = 0, valueKey = 0, group = 0, mark = 0, compNote = 0, typeKey = 0, subTypeKey = 0, additKey = 0;
-};
 
 // What the builders of one document share while they fill its sheet. The generation makes one per
 // document and hands it down; the content builder sets all the columns of its kind at its start,

@@ -85,13 +85,7 @@ void frmMain::UpdateData() {
         }
         txtNotes_Change();
 
-        lvVars->clear();
-        for (const char* number : {"00", "01"}) {
-            auto* row = new QTreeWidgetItem(lvVars, {QString::fromLatin1(number)});
-            row->setData(0, RowRole::Tag, QStringLiteral(","));
-            row->setCheckState(0, Qt::Unchecked);
-            row->setSelected(false);
-        }
+        VariantsReset();
         QStringList arrVarNums{QString()};
         ListViewVarsCheck(sXmlProds, arrVarNums);
         if (lvVars->topLevelItemCount() > 0) lvVars->scrollToItem(lvVars->topLevelItem(0));

@@ -90,7 +90,7 @@ void frmMain::lvComp_ItemCheck(QTreeWidgetItem* row) {
             if (!bBulkCheck) lvComp->setSelectionMode(QAbstractItemView::ExtendedSelection);
             return;
         }
-        sVN = selected->text(0);
+        sVN = variantOf(selected).number;
     }
     if (!bBulkCheck) lvComp->setCurrentItem(row);
     AttribsAddDelVarNum(index, sVN, checked);
@@ -98,7 +98,7 @@ void frmMain::lvComp_ItemCheck(QTreeWidgetItem* row) {
     if (checked)
         if (QTreeWidgetItem* variant = lvVarsRow(sVN)) {
             setVarChecked(variant, true);
-            setBold(variant, true);
+            setVarBold(variant, true);
         }
     if (!bBulkCheck) {
         guarded([&] { lvComp->setFocus(); });
@@ -331,7 +331,7 @@ void frmMain::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel) {
     if (variant) lvVars->scrollToItem(variant);
     lvComp->setUpdatesEnabled(false);
     lvComp->hide();
-    if (variant) setBold(variant, !bChk && bOnlySel);
+    if (variant) setVarBold(variant, !bChk && bOnlySel);
     for (int i = 0; i < lvComp->topLevelItemCount(); ++i) {
         WorkWithPC::YieldToEvents();
         QTreeWidgetItem* row = lvComp->topLevelItem(i);
@@ -345,7 +345,7 @@ void frmMain::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel) {
         if (lvComp->topLevelItem(i)->checkState(0) == Qt::Checked) ++count;
     if (variant) {
         setVarChecked(variant, count > 0);
-        setBold(variant, count > 0);
+        setVarBold(variant, count > 0);
     }
     lvComp->show();
     lvComp->setUpdatesEnabled(true);

@@ -6,7 +6,6 @@
 
 #include "core/Start.h"
 #include "model/FixedNotes.h"
-#include "model/VarTaggedText.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
@@ -110,8 +109,7 @@ void frmMain::AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd) {
     clsComponentSCH& comp = *Common::arrComponents.at(size_t(i));
     // A component placed by its title: the note's first segment takes the placing over, so the note
     // is given the title's variants first.
-    const QStringList byTitle =
-        VarTaggedText::VarNumsOfText(comp.aNote()).first().isEmpty() ? comp.arrVarNums() : QStringList();
+    const QStringList byTitle = comp.PlacedByTitle() ? comp.arrVarNums() : QStringList();
     comp.TitleNewVarNum(QString(comp.aTitle()), sVN, bAdd);
     comp.STypeNewVarNum(QString(comp.aSType()), sVN, bAdd);
     comp.ValueNewVarNum(comp.aValue(), sVN, bAdd);

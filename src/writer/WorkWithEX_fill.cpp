@@ -19,10 +19,6 @@ namespace WorkWithEX {
 
 namespace {
 
-const QString kPE = QStringLiteral("Перечень элементов");
-const QString kSP = QStringLiteral("Спецификация");
-const QString kVP = QStringLiteral("Ведомость покупных изделий");
-const QString kRC = QStringLiteral("Расчет надежности");
 using spis::kSpisName;
 
 clsPelmar& Writer() {

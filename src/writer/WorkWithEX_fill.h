@@ -35,6 +35,13 @@ struct DocBuild {
 
 // ---- Driver and document code ----
 
+// The document kinds a generation is asked for, by their titles.
+inline const QString kPE = QStringLiteral("Перечень элементов");
+inline const QString kSP = QStringLiteral("Спецификация");
+inline const QString kVP = QStringLiteral("Ведомость покупных изделий");
+inline const QString kRC = QStringLiteral("Расчет надежности");
+inline const QString kKRR = QStringLiteral("Карты рабочих режимов");
+
 void DocumentFill(ProdTable& arrProds, const QString& sTitle, int nFirstSheet, const WorkWithPC::Caption& lblState);
 // The full designation of a document of the kind; never fails.
 QString DocumentCode(const QString& sOboz, const QString& sTitle);
@@ -55,6 +62,9 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
 void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                const WorkWithPC::Caption& lblState, int nFirstRow);
 QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QString& sBroken);
+// A fixed note as the list of elements prints it, broken over the lines of its narrow column; any
+// other text as it is.
+QString FixedNoteBroken(const QString& sNote);
 
 // ---- The specification and the list of purchased items ----
 

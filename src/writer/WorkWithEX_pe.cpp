@@ -51,10 +51,8 @@ Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QSt
     const QString addit = comp.AdditVarNum(sVN);
     const QString docum = comp.DocumVarNum(sVN);
     QString note = comp.NoteVarNum(sVN, false);
-    note = NotePhraseBreak(note, FixedNotes::kNotMounted, "Не устана-" + vb::vbCrLf + "вливается");
-    note = NotePhraseBreak(note, FixedNotes::kPrintedElement,
-                           "Элемент" + vb::vbCrLf + "печатного" + vb::vbCrLf + "монтажа");
-    note = NotePhraseBreak(note, FixedNotes::kConstructionElement, "Элемент" + vb::vbCrLf + "конструкции");
+    for (const QString& fixed : FixedNotes::All())
+        note = NotePhraseBreak(note, fixed, FixedNoteBroken(fixed));
     const bool atSign = DbxUtils::SplitAtSign(type1, subType);
 
     QString name = type1 + subType;
@@ -159,6 +157,13 @@ QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QStr
     for (const QString& piece : pieces)
         if (!piece.isEmpty()) return sBroken + vb::vbCrLf + vb::Trim(pieces.join(u' '));
     return sBroken;
+}
+
+QString FixedNoteBroken(const QString& sNote) {
+    if (sNote == FixedNotes::kNotMounted) return "Не устана-" + vb::vbCrLf + "вливается";
+    if (sNote == FixedNotes::kPrintedElement) return "Элемент" + vb::vbCrLf + "печатного" + vb::vbCrLf + "монтажа";
+    if (sNote == FixedNotes::kConstructionElement) return "Элемент" + vb::vbCrLf + "конструкции";
+    return sNote;
 }
 
 void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,

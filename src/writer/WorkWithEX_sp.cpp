@@ -17,8 +17,6 @@ namespace WorkWithEX {
 
 namespace {
 
-const QString kSP = QStringLiteral("Спецификация");
-
 // One row of the working table: its cells by column, empty where nothing is written.
 using Row = std::vector<QString>;
 

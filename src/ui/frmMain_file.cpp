@@ -14,6 +14,7 @@
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "ui/GenerationLinks.h"
 #include "ui/Guarded.h"
 #include "ui/frmCompare.h"
@@ -148,7 +149,7 @@ void frmMain::WrittenIsLoaded() {
         caption[1].clear();
     for (ProductVariants::Variant& variant : DesignState::variants)
         variant.listed = variant.cipher + u',' + variant.literal;
-    sNotesLoaded = Start::arrNotes.join(QStringLiteral("\r\n"));
+    sNotesLoaded = Start::arrNotes.join(vb::vbCrLf);
     bNotesChanged = false;
     ProductVariants::ProductTable table;
     QString numbers;

@@ -13,6 +13,7 @@
 #include "import/WriteBack.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "ui/frmLoad.h"
 
 #include <QCheckBox>
@@ -78,7 +79,7 @@ void frmMain::UpdateData() {
         WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
         lblState->setText(QStringLiteral("Обработка данных..."));
         QCoreApplication::processEvents();
-        sNotesLoaded = Start::arrNotes.join(QStringLiteral("\r\n"));
+        sNotesLoaded = Start::arrNotes.join(vb::vbCrLf);
         {
             const QSignalBlocker block(txtNotes);
             txtNotes->setPlainText(sNotesLoaded);

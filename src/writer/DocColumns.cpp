@@ -36,19 +36,26 @@ const Column kSp[] = {
     {&DocColumns::compNote}, {&DocColumns::typeKey}, {&DocColumns::subTypeKey}, {&DocColumns::additKey},
 };
 
-// The quantities in kits and in all, and the note, are the layout's alone.
+// The text columns of the list of purchased items, left-aligned on a blank sheet under a two-row
+// heading.
+constexpr HeadColumn vpText(double width, const char* heading) {
+    return {.width = width, .heading = heading, .headSize = {12, 14, 16, 14}, .align = ColumnAlign::LeftWhenBlank};
+}
+
+// The line numbers, the format's place, and the four quantities under their common heading are
+// laid by the layout itself; the quantities in kits and in all are the layout's alone.
 const Column kVp[] = {
     {&DocColumns::frmt},
-    {&DocColumns::name},
-    {&DocColumns::prodCode},
-    {&DocColumns::docum},
-    {&DocColumns::supplier},
-    {&DocColumns::whereUsed},
+    {&DocColumns::name, vpText(38, "Наименование")},
+    {&DocColumns::prodCode, vpText(19.5, "Код продукции")},
+    {&DocColumns::docum, vpText(32.25, "Обозначение\nдокумента\nна поставку")},
+    {&DocColumns::supplier, vpText(26.7, "Поставщик")},
+    {&DocColumns::whereUsed, vpText(35.5, "Куда входит\n(обозначение)")},
     {&DocColumns::qty},
     {},
     {&DocColumns::adjQty},
     {},
-    {},
+    {nullptr, vpText(12, "Приме-\nчание")},
     {&DocColumns::spare},
     {&DocColumns::section},
     {&DocColumns::chars},

@@ -135,18 +135,7 @@ void clsPelmar::ColWidthAndHead_SPA(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
-    struct TextColumn {
-        int column;
-        double width;
-        const char* heading;
-    };
-    static const TextColumn kTextColumns[] = {
-        {2, 38, "Наименование"},
-        {3, 19.5, "Код продукции"},
-        {4, 32.25, "Обозначение\nдокумента\nна поставку"},
-        {5, 26.7, "Поставщик"},
-        {6, 35.5, "Куда входит\n(обозначение)"},
-    };
+    const WorkWithEX::DocColumns cols = doccolumns::Numbered(doccolumns::Vp());
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
@@ -165,37 +154,28 @@ void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
         headA.setOrientation(90);
         headA.Cells(1, 1).setValue(QStringLiteral("№ строки"));
 
-        const auto textColumn = [&](int column, double width, const QString& heading) {
-            xl::Range col = sheet.Columns(column);
-            col.setColumnWidth(width);
-            if (bBlank) col.setHorizontalAlignment(xl::xlLeft);
-            xl::Range head = col.SubRange("A1:A2");
-            head.Font().setSize(FontSizeByFontName(sFontName, 12, 14, 16, 14, 0));
-            head.Merge();
-            head.Cells(1, 1).setValue(heading);
-        };
-        for (const TextColumn& c : kTextColumns)
-            textColumn(c.column, c.width, QString::fromUtf8(c.heading));
+        const std::vector<HeadColumn> laid = doccolumns::Laid(doccolumns::Vp());
+        for (const HeadColumn& c : laid)
+            LayColumn(sheet, sFontName, bBlank, c, 2);
 
-        xl::Range quantities = sheet.Columns("G:J");
+        // The four quantities, from the product's on, under one heading.
+        xl::Range quantities = sheet.Range(sheet.Columns(cols.qty), sheet.Columns(cols.qty + 3));
         quantities.setColumnWidth(7.75);
         quantities.setHorizontalAlignment(xl::xlCenter);
-        xl::Range quantityHead = sheet.Range("G1:J1");
+        xl::Range quantityHead = sheet.Range(sheet.Cells(1, cols.qty), sheet.Cells(1, cols.qty + 3));
         quantityHead.Font().setSize(FontSizeByFontName(sFontName, 12, 14, 16, 14, 0));
         quantityHead.Merge();
         quantityHead.Cells(1, 1).setValue(QStringLiteral("Количество"));
-        xl::Range quantitySubHeads = sheet.Range("G2:J2");
+        xl::Range quantitySubHeads = sheet.Range(sheet.Cells(2, cols.qty), sheet.Cells(2, cols.qty + 3));
         quantitySubHeads.Font().setSize(FontSizeByFontName(sFontName, 11, 11, 13, 11, 0));
         quantitySubHeads.setHorizontalAlignment(xl::xlCenter);
         WriteRowTexts(quantitySubHeads, {"на из-\nделие", "в ком-\nплекты", "на ре-\nгулир.", "всего"});
         quantitySubHeads.setVerticalAlignment(xl::xlCenter);
-        sheet.Range("H2").Font().setSize(FontSizeByFontName(sFontName, 10, 11, 13, 11, 0));
-
-        textColumn(11, 12, QStringLiteral("Приме-\nчание"));
+        sheet.Cells(2, cols.qty + 1).Font().setSize(FontSizeByFontName(sFontName, 10, 11, 13, 11, 0));
 
         sheet.Rows(1).setRowHeight(24);
         sheet.Rows(2).setRowHeight(50);
-        SetHyperlinkHead(sheet.Range("L1:L2"), sFontName, {}, SheetSubAddress(kSpisName), spis::kLinkHeading);
+        SpisLink(sheet, sFontName, laid.back().column + 1, 2);
         xl::Range headRows = sheet.Rows("1:2");
         headRows.setHorizontalAlignment(xl::xlCenter);
         headRows.setVerticalAlignment(xl::xlCenter);

@@ -12,7 +12,6 @@
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
 
-#include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -73,12 +72,5 @@ BENCHMARK(BM_DocumentVP)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZELT_NO_OPEN", "1");
-    qputenv("XDG_CONFIG_HOME", (bench::root().path() + QStringLiteral("/config")).toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }

@@ -24,7 +24,6 @@
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -227,13 +226,5 @@ BENCHMARK(BM_DesignToPrintedPE3Floor)->Arg(100)->Arg(1000)->Arg(10000)->Unit(ben
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZELT_NO_OPEN", "1");
-    // Settings the run might store stay in its own folder.
-    qputenv("XDG_CONFIG_HOME", (bench::root().path() + QStringLiteral("/config")).toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }

@@ -3,8 +3,10 @@
 // projects written into it.
 #include "gen_altium.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace bench {
 
@@ -22,6 +24,19 @@ inline QString projectOf(int components) {
         gen::writeAltiumProject(folder, components, 20);
     }
     return folder + QStringLiteral("/Bench.PrjPcb");
+}
+
+// The benchmarks of a program that drives the windows' code: on the offscreen platform, nothing
+// opened with the desktop's programs, settings the run stores kept in its own folder.
+inline int runOffscreen(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZELT_NO_OPEN", "1");
+    qputenv("XDG_CONFIG_HOME", (root().path() + QStringLiteral("/config")).toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

@@ -69,8 +69,7 @@ QString Designation(const QString& sVarNum, const QString& sSheetName) {
     clsAttDoc& doc = Start::oAttDocKrr;
     const QString suffix = sVarNum.isEmpty() || sVarNum == u"00" ? QString() : u'-' + sVarNum;
     if (doc.get(clsAttDoc::aOboz).isEmpty())
-        doc.let(clsAttDoc::aOboz, WorkWithEX::DocumentCode(Start::oAttDoc.get(clsAttDoc::aOboz),
-                                                           QStringLiteral("Карты рабочих режимов")));
+        doc.let(clsAttDoc::aOboz, WorkWithEX::DocumentCode(Start::oAttDoc.get(clsAttDoc::aOboz), WorkWithEX::kKRR));
     QString sheetName;
     const QString oboz = doc.get(clsAttDoc::aOboz);
     if (!oboz.isEmpty()) {

@@ -3,6 +3,7 @@
 
 #include "core/Start.h"
 #include "model/clsRefDes.h"
+#include "platform/vb/VbString.h"
 
 #include <QSet>
 
@@ -45,7 +46,7 @@ QString DesignatorText(const QString& list) {
 QString NameText(const QString& full, const QString& withoutDocum) {
     QString name = Start::KrrNaimWithDocum ? full : withoutDocum;
     if (Start::oPCADMSEDB) name = Start::oPCADMSEDB->StringWithBreak(name, QStringLiteral("CR"));
-    return name.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return name.replace(vb::vbCrLf, QStringLiteral("\n"));
 }
 
 // Where a card ended.

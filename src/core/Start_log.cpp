@@ -15,10 +15,6 @@ namespace Start {
 
 namespace {
 
-QString crLf() {
-    return QStringLiteral("\r\n");
-}
-
 // Customer profiles keep the log beside their shared database; others in the program folder.
 QString logRoot() {
     if (bKvem) return vb::Left(ffnDB, vb::InStrRev(ffnDB, QStringLiteral("/"))) + "Log";
@@ -64,7 +60,7 @@ void WriteActivityLog(const QString& action) {
     QDir().mkdir(root);
     QDir().mkdir(folder);
 
-    const QString tail = closing ? crLf() + crLf() : crLf();
+    const QString tail = closing ? vb::vbCrLf + vb::vbCrLf : vb::vbCrLf;
     appendTo(folder + u'/' + sAppEXEName + ".log", vb::Trim(QString(line).remove(u'\t')) + tail);
     appendTo(folder + u'/' + sAppEXEName + u'_' + sUser + ".log", line + tail);
 }

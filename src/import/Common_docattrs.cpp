@@ -55,10 +55,10 @@ void DocAttrsFromEcad(QString& sXmlProds, QStringList& arrNotes) {
     }
 
     sXmlProds = arrProds.join(QString());
-    QString sNotes = arrNotePieces.join(QStringLiteral("\r\n"));
+    QString sNotes = arrNotePieces.join(vb::vbCrLf);
     while (sNotes.contains(QStringLiteral("\r\n\r\n")))
-        sNotes.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n"));
-    arrNotes = sNotes.isEmpty() ? QStringList{QString()} : sNotes.split(QStringLiteral("\r\n"));
+        sNotes.replace(vb::vbCrLf + vb::vbCrLf, vb::vbCrLf);
+    arrNotes = sNotes.isEmpty() ? QStringList{QString()} : sNotes.split(vb::vbCrLf);
     WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, arrNotes};
 }
 

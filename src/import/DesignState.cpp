@@ -9,73 +9,113 @@ namespace DesignState {
 
 namespace {
 
-// The globals of a design and the fields that keep them, in one order.
-auto sourceGlobals() {
-    return std::tie(Start::bFromAD, Start::bFromDX, Start::bFromOC, Start::bFromPC, Start::bFromEX, Start::ffnAD,
-                    Start::fnAD, Start::ffnOC, ffnEX, Start::sPcadTitle, Start::sPcadApp, Start::sEcadWindowTitle,
-                    Start::hPcadWnd, Start::nDbxVersion, Start::arrAttrNames);
+// A field of a design beside the global that holds it while the design is loaded.
+template <class F, class G>
+struct Bound {
+    F& field;
+    G& global;
+};
+template <class F, class G>
+Bound<F, G> bind(F& field, G& global) {
+    return {field, global};
 }
-template <class S>
-auto sourceFields(S& s) {
-    return std::tie(s.bFromAD, s.bFromDX, s.bFromOC, s.bFromPC, s.bFromEX, s.ffnAD, s.fnAD, s.ffnOC, s.ffnEX,
-                    s.sPcadTitle, s.sPcadApp, s.sEcadWindowTitle, s.hPcadWnd, s.nDbxVersion, s.arrAttrNames);
+
+// The fields of a source and of a design, each beside its global, in the structs' order. The
+// structured bindings name every field, so a field added to a struct and not here stops the build.
+auto boundSource(Source& s) {
+    auto& [bFromAD, bFromDX, bFromOC, bFromPC, bFromEX, ffnAD, fnAD, ffnOC, ffnEX, sPcadTitle, sPcadApp,
+           sEcadWindowTitle, hPcadWnd, nDbxVersion, arrAttrNames] = s;
+    return std::tuple{bind(bFromAD, Start::bFromAD),
+                      bind(bFromDX, Start::bFromDX),
+                      bind(bFromOC, Start::bFromOC),
+                      bind(bFromPC, Start::bFromPC),
+                      bind(bFromEX, Start::bFromEX),
+                      bind(ffnAD, Start::ffnAD),
+                      bind(fnAD, Start::fnAD),
+                      bind(ffnOC, Start::ffnOC),
+                      bind(ffnEX, DesignState::ffnEX),
+                      bind(sPcadTitle, Start::sPcadTitle),
+                      bind(sPcadApp, Start::sPcadApp),
+                      bind(sEcadWindowTitle, Start::sEcadWindowTitle),
+                      bind(hPcadWnd, Start::hPcadWnd),
+                      bind(nDbxVersion, Start::nDbxVersion),
+                      bind(arrAttrNames, Start::arrAttrNames)};
 }
-auto contentGlobals() {
-    using namespace WorkWithAD;
-    return std::tie(Common::arrComponents, Start::arrNotes, Start::oAttDoc, Start::oAttDocKrr,
-                    WriteBack::loadedDocument, arrRefDesAD, arrProjectLines, projectEncoding, bProjectChanged,
-                    bProjectAD, bSheetAD, arrZones, ffnRefDesScript, arrFileStamps);
+auto boundContents(Design& d) {
+    [[maybe_unused]] auto& [source, arrComponents, arrNotes, oAttDoc, oAttDocKrr, loadedDocument, arrSheetLines,
+                            arrRefDesAD, arrProjectLines, projectEncoding, bProjectChanged, bProjectAD, bSheetAD,
+                            arrZones, ffnRefDesScript, arrFileStamps, arrJoinedSheets, variants] = d;
+    return std::tuple{bind(arrComponents, Common::arrComponents),
+                      bind(arrNotes, Start::arrNotes),
+                      bind(oAttDoc, Start::oAttDoc),
+                      bind(oAttDocKrr, Start::oAttDocKrr),
+                      bind(loadedDocument, WriteBack::loadedDocument),
+                      bind(arrSheetLines, WorkWithAD::arrSheetLines),
+                      bind(arrRefDesAD, WorkWithAD::arrRefDesAD),
+                      bind(arrProjectLines, WorkWithAD::arrProjectLines),
+                      bind(projectEncoding, WorkWithAD::projectEncoding),
+                      bind(bProjectChanged, WorkWithAD::bProjectChanged),
+                      bind(bProjectAD, WorkWithAD::bProjectAD),
+                      bind(bSheetAD, WorkWithAD::bSheetAD),
+                      bind(arrZones, WorkWithAD::arrZones),
+                      bind(ffnRefDesScript, WorkWithAD::ffnRefDesScript),
+                      bind(arrFileStamps, WorkWithAD::arrFileStamps),
+                      bind(arrJoinedSheets, WorkWithAD::arrJoinedSheets),
+                      bind(variants, DesignState::variants)};
 }
-template <class D>
-auto contentFields(D& d) {
-    return std::tie(d.arrComponents, d.arrNotes, d.oAttDoc, d.oAttDocKrr, d.loadedDocument, d.arrRefDesAD,
-                    d.arrProjectLines, d.projectEncoding, d.bProjectChanged, d.bProjectAD, d.bSheetAD, d.arrZones,
-                    d.ffnRefDesScript, d.arrFileStamps);
+
+// The sheets' table is kept aside on the heap: it is large.
+void take(auto& field, const auto& global) {
+    field = global;
+}
+void take(std::unique_ptr<WorkWithAD::SheetTable>& field, const WorkWithAD::SheetTable& global) {
+    field = std::make_unique<WorkWithAD::SheetTable>(global);
+}
+void put(auto& field, auto& global) {
+    global = std::move(field);
+}
+void put(std::unique_ptr<WorkWithAD::SheetTable>& field, WorkWithAD::SheetTable& global) {
+    if (field) global = std::move(*field);
+}
+
+void takeAll(auto bound) {
+    std::apply([](auto&... b) { (take(b.field, b.global), ...); }, bound);
+}
+void putAll(auto bound) {
+    std::apply([](auto&... b) { (put(b.field, b.global), ...); }, bound);
 }
 
 } // namespace
 
 Source TakeSource() {
     Source source;
-    sourceFields(source) = sourceGlobals();
+    takeAll(boundSource(source));
     return source;
 }
 
-void PutSource(const Source& source) {
-    sourceGlobals() = sourceFields(source);
+void PutSource(Source source) {
+    putAll(boundSource(source));
 }
 
 Design Take() {
     Design design;
     design.source = TakeSource();
-    contentFields(design) = contentGlobals();
-    design.arrSheetLines = std::make_unique<WorkWithAD::SheetTable>(WorkWithAD::arrSheetLines);
+    takeAll(boundContents(design));
     return design;
 }
 
 void Put(Design design) {
-    PutSource(design.source);
-    contentGlobals() = contentFields(std::as_const(design));
-    if (design.arrSheetLines) WorkWithAD::arrSheetLines = std::move(*design.arrSheetLines);
+    PutSource(std::move(design.source));
+    putAll(boundContents(design));
 }
 
 void Reset() {
-    Source empty;
-    empty.sPcadApp = QStringLiteral("pcb");
-    empty.arrAttrNames = Start::arrAttrNames;
-    PutSource(empty);
-    Common::arrComponents = {nullptr};
-    Start::arrNotes.clear();
-    Start::oAttDoc = clsAttDoc();
-    Start::oAttDocKrr = clsAttDoc();
-    WriteBack::loadedDocument = {};
+    Design empty;
+    empty.source.sPcadApp = QStringLiteral("pcb");
+    empty.source.arrAttrNames = Start::arrAttrNames;
+    empty.arrComponents = {nullptr};
+    Put(std::move(empty));
     WorkWithAD::ResetTables();
-    WorkWithAD::arrProjectLines.clear();
-    WorkWithAD::projectEncoding = vb::Encoding::Windows1251;
-    WorkWithAD::bProjectChanged = false;
-    WorkWithAD::bProjectAD = WorkWithAD::bSheetAD = false;
-    WorkWithAD::ffnRefDesScript.clear();
-    WorkWithAD::arrFileStamps.clear();
     Common::arrDxComps = {};
     Common::oDxRootBlock = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "core/Start.h"
 #include "import/WorkWithAD.h"
 #include "import/WriteBack.h"
+#include "model/ProductVariants.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 
@@ -20,6 +21,8 @@ namespace DesignState {
 
 // The full name of the workbook an Excel list was read from, the design file of that source.
 inline QString ffnEX;
+// The variants of the loaded design, in the order of the main window's list, which shows them.
+inline ProductVariants::VariantList variants;
 
 // What the load dialog sets before a design is read.
 struct Source {
@@ -31,7 +34,8 @@ struct Source {
     std::array<std::array<QString, 2>, 9> arrAttrNames;
 };
 
-// One loaded design, whole.
+// One loaded design, whole. Take, Put and Reset go through one list of its fields beside their
+// globals (DesignState.cpp), which stops the build when a field is missing there.
 struct Design {
     Source source;
     std::vector<std::shared_ptr<clsComponentSCH>> arrComponents;
@@ -46,10 +50,12 @@ struct Design {
     WorkWithAD::ZoneTable arrZones;
     QString ffnRefDesScript;
     QHash<QString, WorkWithAD::FileStamp> arrFileStamps;
+    QHash<int, QList<int>> arrJoinedSheets;
+    ProductVariants::VariantList variants;
 };
 
 Source TakeSource();
-void PutSource(const Source& source);
+void PutSource(Source source);
 Design Take();
 void Put(Design design);
 

@@ -311,7 +311,7 @@ QString CollapseSpaces(const QString& text) {
 }
 
 QString TidyLineBreaks(const QString& text, const QString& replacement) {
-    const QString crlf = QStringLiteral("\r\n");
+    const QString& crlf = vb::vbCrLf;
     QString s = text;
     if (s.contains(kBlank + crlf))
         s.replace(kBlank + crlf, replacement);

@@ -12,6 +12,21 @@ namespace ProductVariants {
 // none is in use.
 using ProductTable = QList<std::array<QString, 3>>;
 
+// One variant of the loaded design, as its list shows it: the number, the cipher and the literal,
+// whether it is ticked and whether a component went into it (in use when both), and the cipher
+// and literal as the design held them ("cipher,literal"; empty for a row the design did not list),
+// against which an edit is told.
+struct Variant {
+    QString number{};
+    QString cipher{};
+    QString literal{};
+    bool checked = false;
+    bool bold = false;
+    QString listed{};
+    bool inUse() const { return checked && bold; }
+};
+using VariantList = QList<Variant>;
+
 // A segment as read: the number, the cipher and the literal.
 struct Segment {
     QString number;

@@ -222,6 +222,8 @@ public:
     // The variants the component is fitted in, sorted: those of the Note's segments, else those of
     // the Title's. One empty entry when there are none: the component is in every variant.
     QStringList arrVarNums() const;
+    // True when the Note has no variant segment, so that the Title's segments place the component.
+    bool PlacedByTitle() const;
     QString StrVarNums() const;
     QString TextByVarNum(const QString& sAttr, const QString& sVN) const;
     // Every text but the title falls back to its base text, its variant segments dropped.

@@ -131,6 +131,10 @@ QStringList clsComponentSCH::arrVarNums() const {
     return byNote.first().isEmpty() ? VarNumsOfText(mTitle) : byNote;
 }
 
+bool clsComponentSCH::PlacedByTitle() const {
+    return VarNumsOfText(mNote).first().isEmpty();
+}
+
 QString clsComponentSCH::StrVarNums() const {
     return arrVarNums().join(QStringLiteral(", "));
 }

@@ -195,8 +195,7 @@ void clsRefDes::SortByRefDes(QStringList& arrRefDes, int l, int h) const {
 
 QStringList clsRefDes::expandedItems(const QString& sStringRefDes) const {
     // A line break inside a list separates items like ",".
-    const QStringList items =
-        vb::Replace(sStringRefDes, QStringLiteral("\r\n"), QStringLiteral(",")).split(QLatin1Char(','));
+    const QStringList items = vb::Replace(sStringRefDes, vb::vbCrLf, QStringLiteral(",")).split(QLatin1Char(','));
     QStringList singles;
     QStringList badRuns;
     QString prefix;

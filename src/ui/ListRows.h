@@ -68,8 +68,8 @@ private:
 // What the window's lists keep in a row's first cell beside its text.
 namespace RowRole {
 enum : int {
-    // The row's tag: in lvComp the component's index in the component list, in lvVars
-    // "cipher,literal" as loaded, in lvStamp and lvTitlePage ","; on lvComp's header the picture key.
+    // The row's tag: in lvComp the component's index in the component list, in lvStamp and
+    // lvTitlePage ","; on lvComp's header the picture key.
     Tag = Qt::UserRole,
     // In lvComp the component's ItemKey, in lvLoaded the designator letters of the row.
     Key = Qt::UserRole + 1,

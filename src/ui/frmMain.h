@@ -185,6 +185,8 @@ public:
     void OccuToCompare();
 
     // ---- Product variants ----
+    // The variants a load starts with, 00 and 01 unticked, shown anew.
+    void VariantsReset();
     void ListViewVarsCheck(const QString& sProducts, QStringList& arrVarNums);
     void ProductVarNums(ProductVariants::ProductTable& arrProds, QString& sProdVarNums, QString& sXmlProds) const;
     QString CurrentVarNumber(int& varsCount, int& iVN, QStringList* arrVN = nullptr, bool bMaxVarNumb = false) const;
@@ -473,7 +475,15 @@ private:
     static constexpr double kRecBoxGap = 105;
     static constexpr double kRecTabsMargin = 300;
     static constexpr double kNotesHeight = 675;
+    // The design's variants (DesignState::variants) stand row for row in lvVars: a change goes into
+    // the variant and its row shows it. A row without a variant raises vb::Error.
+    ProductVariants::Variant& variantOf(const QTreeWidgetItem* row) const;
+    // The row at the position made to show its variant; added when the list is shorter.
+    QTreeWidgetItem* showVariant(int position);
     void setVarChecked(QTreeWidgetItem* row, bool checked);
+    void setVarBold(QTreeWidgetItem* row, bool bold);
+    void setVarCipher(QTreeWidgetItem* row, const QString& cipher);
+    void setVarLiteral(QTreeWidgetItem* row, const QString& literal);
     QString LastVarNumber(int& iVN) const;
     QTreeWidgetItem* lvVarsRow(const QString& number) const;
     QTreeWidgetItem* stampRow(int number) const;

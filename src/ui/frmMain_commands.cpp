@@ -11,6 +11,7 @@
 #include "model/clsRefDes.h"
 #include "platform/system/InputBox.h"
 #include "platform/system/MsgBox.h"
+#include "platform/vb/VbString.h"
 #include "ui/frmAbout.h"
 
 #include <QAction>
@@ -397,5 +398,5 @@ void frmMain::lblHelpUnmounted_Click() {
                      QStringLiteral("в графе \"Примечание\" перечня элементов"), QStringLiteral("не будут включены в"),
                      QStringLiteral("- спецификацию,"), QStringLiteral("- ведомсть покупных изделий,"),
                      QStringLiteral("- карты рабочих режимов.")})
-            .join(QStringLiteral("\r\n")));
+            .join(vb::vbCrLf));
 }

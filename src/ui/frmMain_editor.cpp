@@ -8,6 +8,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "import/DesignState.h"
 #include "import/WriteBack.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
@@ -286,12 +287,10 @@ bool frmMain::AttrIsChanged() const {
         // The document attributes against those loaded, whatever the stamp rows were marked with
         // since: a view switch renews the rows' kept values, and an edit may be set back.
         if (WriteBack::DocumentChanged(Start::oAttDoc)) return true;
-        for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
-            const QTreeWidgetItem* row = lvVars->topLevelItem(p);
-            // A row listed without a cipher or literal keeps them empty.
-            QString listed = row->data(0, RowRole::Tag).toString();
-            if (listed.isEmpty()) listed = QStringLiteral(",");
-            if (row->text(1) + u',' + row->text(2) != listed) return true;
+        for (const ProductVariants::Variant& variant : DesignState::variants) {
+            // A variant the design did not list keeps its cipher and literal empty.
+            const QString listed = variant.listed.isEmpty() ? QStringLiteral(",") : variant.listed;
+            if (variant.cipher + u',' + variant.literal != listed) return true;
         }
     } catch (const std::exception& error) {
         Start::ShowError(QStringLiteral("AttrIsChanged: ") + vb::Description(error));

@@ -6,6 +6,7 @@
 #include "core/DocProps.h"
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "import/DesignState.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithPC_pcad.h"
 #include "import/WriteBack.h"
@@ -13,6 +14,7 @@
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "ui/GenerationLinks.h"
 #include "ui/Guarded.h"
 #include "ui/frmCompare.h"
@@ -145,11 +147,9 @@ void frmMain::WrittenIsLoaded() {
     }
     for (auto& caption : DocProps::arrStampCaptions)
         caption[1].clear();
-    for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
-        QTreeWidgetItem* row = lvVars->topLevelItem(p);
-        row->setData(0, RowRole::Tag, row->text(1) + u',' + row->text(2));
-    }
-    sNotesLoaded = Start::arrNotes.join(QStringLiteral("\r\n"));
+    for (ProductVariants::Variant& variant : DesignState::variants)
+        variant.listed = variant.cipher + u',' + variant.literal;
+    sNotesLoaded = Start::arrNotes.join(vb::vbCrLf);
     bNotesChanged = false;
     ProductVariants::ProductTable table;
     QString numbers;

@@ -121,7 +121,7 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
         pendingLoaded_.clear();
         showCounters();
     });
-    if (!leftOut_.isEmpty()) guarded([&] { Start::ShowError(leftOut_.join(QStringLiteral("\r\n"))); });
+    if (!leftOut_.isEmpty()) guarded([&] { Start::ShowError(leftOut_.join(vb::vbCrLf)); });
     guarded([&] {
         lvComp->setSortingEnabled(true);
         lvComp->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -52,13 +52,10 @@ QString frmMain::FormatMTBF(double dSummFr) {
 }
 
 void frmMain::MTBFByVars() {
-    const auto rowInUse = [](const QTreeWidgetItem* row) {
-        return row->checkState(0) == Qt::Checked && ListRows::isBold(row);
-    };
     if (!Start::ReliabilityCalculate) {
         for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
             QTreeWidgetItem* row = lvVars->topLevelItem(p);
-            row->setText(VarColumn::Hours, rowInUse(row) ? QStringLiteral("—") : QString());
+            row->setText(VarColumn::Hours, variantOf(row).inUse() ? QStringLiteral("—") : QString());
         }
         panelText(QStringLiteral("mtbf"), kPanel + QStringLiteral("(расчет отключен)"));
         return;
@@ -112,7 +109,7 @@ void frmMain::MTBFByVars() {
         qsizetype a = 0;
         for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
             QTreeWidgetItem* row = lvVars->topLevelItem(p);
-            if (!rowInUse(row) || a > m) {
+            if (!variantOf(row).inUse() || a > m) {
                 row->setText(VarColumn::Hours, QString());
                 continue;
             }

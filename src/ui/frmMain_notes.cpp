@@ -31,14 +31,14 @@ bool numbered(const QStringList& lines) {
 
 void frmMain::txtNotes_Change() {
     // The box keeps its lines with LF; the notes are compared and split with CR LF.
-    const QString text = txtNotes->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    const QString text = txtNotes->toPlainText().replace(u'\n', vb::vbCrLf);
     bNotesChanged = text != sNotesLoaded;
     if (text.isEmpty()) {
         Start::arrNotes = QStringList{QString()};
         lblNotes->setText(kOneNote);
         return;
     }
-    Start::arrNotes = text.split(QStringLiteral("\r\n"));
+    Start::arrNotes = text.split(vb::vbCrLf);
     lblNotes->setText(Start::arrNotes.size() > 1 && numbered(Start::arrNotes) ? QStringLiteral("&Примечания")
                                                                               : kOneNote);
 }

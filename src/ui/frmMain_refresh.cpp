@@ -13,6 +13,7 @@
 #include "import/WriteBack.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "ui/frmLoad.h"
 
 #include <QCheckBox>
@@ -78,20 +79,14 @@ void frmMain::UpdateData() {
         WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
         lblState->setText(QStringLiteral("Обработка данных..."));
         QCoreApplication::processEvents();
-        sNotesLoaded = Start::arrNotes.join(QStringLiteral("\r\n"));
+        sNotesLoaded = Start::arrNotes.join(vb::vbCrLf);
         {
             const QSignalBlocker block(txtNotes);
             txtNotes->setPlainText(sNotesLoaded);
         }
         txtNotes_Change();
 
-        lvVars->clear();
-        for (const char* number : {"00", "01"}) {
-            auto* row = new QTreeWidgetItem(lvVars, {QString::fromLatin1(number)});
-            row->setData(0, RowRole::Tag, QStringLiteral(","));
-            row->setCheckState(0, Qt::Unchecked);
-            row->setSelected(false);
-        }
+        VariantsReset();
         QStringList arrVarNums{QString()};
         ListViewVarsCheck(sXmlProds, arrVarNums);
         if (lvVars->topLevelItemCount() > 0) lvVars->scrollToItem(lvVars->topLevelItem(0));

@@ -6,7 +6,6 @@
 
 #include "core/Start.h"
 #include "model/FixedNotes.h"
-#include "model/VarTaggedText.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
@@ -90,7 +89,7 @@ void frmMain::lvComp_ItemCheck(QTreeWidgetItem* row) {
             if (!bBulkCheck) lvComp->setSelectionMode(QAbstractItemView::ExtendedSelection);
             return;
         }
-        sVN = selected->text(0);
+        sVN = variantOf(selected).number;
     }
     if (!bBulkCheck) lvComp->setCurrentItem(row);
     AttribsAddDelVarNum(index, sVN, checked);
@@ -98,7 +97,7 @@ void frmMain::lvComp_ItemCheck(QTreeWidgetItem* row) {
     if (checked)
         if (QTreeWidgetItem* variant = lvVarsRow(sVN)) {
             setVarChecked(variant, true);
-            setBold(variant, true);
+            setVarBold(variant, true);
         }
     if (!bBulkCheck) {
         guarded([&] { lvComp->setFocus(); });
@@ -110,8 +109,7 @@ void frmMain::AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd) {
     clsComponentSCH& comp = *Common::arrComponents.at(size_t(i));
     // A component placed by its title: the note's first segment takes the placing over, so the note
     // is given the title's variants first.
-    const QStringList byTitle =
-        VarTaggedText::VarNumsOfText(comp.aNote()).first().isEmpty() ? comp.arrVarNums() : QStringList();
+    const QStringList byTitle = comp.PlacedByTitle() ? comp.arrVarNums() : QStringList();
     comp.TitleNewVarNum(QString(comp.aTitle()), sVN, bAdd);
     comp.STypeNewVarNum(QString(comp.aSType()), sVN, bAdd);
     comp.ValueNewVarNum(comp.aValue(), sVN, bAdd);
@@ -331,7 +329,7 @@ void frmMain::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel) {
     if (variant) lvVars->scrollToItem(variant);
     lvComp->setUpdatesEnabled(false);
     lvComp->hide();
-    if (variant) setBold(variant, !bChk && bOnlySel);
+    if (variant) setVarBold(variant, !bChk && bOnlySel);
     for (int i = 0; i < lvComp->topLevelItemCount(); ++i) {
         WorkWithPC::YieldToEvents();
         QTreeWidgetItem* row = lvComp->topLevelItem(i);
@@ -345,7 +343,7 @@ void frmMain::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel) {
         if (lvComp->topLevelItem(i)->checkState(0) == Qt::Checked) ++count;
     if (variant) {
         setVarChecked(variant, count > 0);
-        setBold(variant, count > 0);
+        setVarBold(variant, count > 0);
     }
     lvComp->show();
     lvComp->setUpdatesEnabled(true);

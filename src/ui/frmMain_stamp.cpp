@@ -312,7 +312,7 @@ void frmMain::cboTitle_Click() {
     const QString entry = cboTitle->currentText();
     if (number == kLetters)
         for (int p = 0; p < lvVars->topLevelItemCount(); ++p)
-            lvVars->topLevelItem(p)->setText(VarColumn::Literal, QString());
+            setVarLiteral(lvVars->topLevelItem(p), QString());
     row->setText(0, entry);
     stampBoldByKept(row);
     if (bKrrMode) {

@@ -4,6 +4,7 @@
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
+#include "import/DesignState.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/InputBox.h"
 #include "platform/vb/VbError.h"
@@ -27,18 +28,9 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-using ListRows::isBold;
 using ListRows::setBold;
 
 namespace {
-
-bool isChecked(const QTreeWidgetItem* row) {
-    return row->checkState(0) == Qt::Checked;
-}
-
-bool inUse(const QTreeWidgetItem* row) {
-    return isChecked(row) && isBold(row);
-}
 
 // The spare number after the last one; a number with a point counts by its part before it.
 int numberAfter(const QString& number) {
@@ -163,22 +155,32 @@ void frmMain::fitVarsList() {
 
 // ---- The product-variants string ----
 
+void frmMain::VariantsReset() {
+    DesignState::variants.clear();
+    for (const char* number : {"00", "01"})
+        DesignState::variants.append({.number = QString::fromLatin1(number), .listed = QStringLiteral(",")});
+    lvVars->clear();
+    for (int p = 0; p < DesignState::variants.size(); ++p)
+        showVariant(p)->setSelected(false);
+}
+
 void frmMain::ListViewVarsCheck(const QString& sProducts, QStringList& arrVarNums) {
     try {
         if (vb::InStr(sProducts, QStringLiteral("</")) == 0 || sProducts.startsWith(QStringLiteral("</"))) return;
         for (const ProductVariants::Segment& segment : ProductVariants::Read(sProducts)) {
             QTreeWidgetItem* row = lvVarsRow(segment.number);
             if (!row) {
-                row = new QTreeWidgetItem(lvVars, {segment.number});
-                setVarChecked(row, false);
+                DesignState::variants.append({.number = segment.number});
+                row = showVariant(int(DesignState::variants.size()) - 1);
             }
-            setVarChecked(row, true);
-            setBold(row, true);
+            ProductVariants::Variant& variant = variantOf(row);
+            variant.checked = variant.bold = true;
+            variant.cipher = segment.cipher;
+            variant.literal = segment.literal;
+            variant.listed = segment.cipher + u',' + segment.literal;
             row->setSelected(false);
-            row->setText(VarColumn::Cipher, segment.cipher);
-            row->setText(VarColumn::Literal, segment.literal);
-            row->setData(0, RowRole::Tag, segment.cipher + u',' + segment.literal);
             const int position = lvVars->indexOfTopLevelItem(row);
+            showVariant(position);
             while (arrVarNums.size() <= position)
                 arrVarNums.append(QString());
             arrVarNums[position] = segment.number;
@@ -194,55 +196,88 @@ void frmMain::ProductVarNums(ProductVariants::ProductTable& arrProds, QString& s
     sProdVarNums.clear();
     sXmlProds.clear();
     int k = 0;
-    for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
-        const QTreeWidgetItem* row = lvVars->topLevelItem(p);
-        if (!inUse(row)) continue;
+    for (const ProductVariants::Variant& variant : DesignState::variants) {
+        if (!variant.inUse()) continue;
         if (k >= arrProds.size()) arrProds.append(std::array<QString, 3>{});
-        const QString number = row->text(0);
-        arrProds[k] = {number, vb::Trim(row->text(VarColumn::Cipher)), vb::Trim(row->text(VarColumn::Literal))};
+        arrProds[k] = {variant.number, vb::Trim(variant.cipher), vb::Trim(variant.literal)};
         if (!sProdVarNums.isEmpty()) sProdVarNums += QStringLiteral(", ");
-        sProdVarNums += number;
-        sXmlProds += ProductVariants::SegmentText(number, row->text(VarColumn::Cipher), row->text(VarColumn::Literal));
+        sProdVarNums += variant.number;
+        sXmlProds += ProductVariants::SegmentText(variant.number, variant.cipher, variant.literal);
         ++k;
     }
 }
 
-// ---- The current variant and the spare row ----
+// ---- The variants and their rows ----
+
+ProductVariants::Variant& frmMain::variantOf(const QTreeWidgetItem* row) const {
+    const int position = lvVars->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row));
+    if (position < 0 || position >= DesignState::variants.size())
+        throw vb::Error(vb::errSubscript, QStringLiteral("Строка списка исполнений без исполнения"));
+    return DesignState::variants[position];
+}
+
+QTreeWidgetItem* frmMain::showVariant(int position) {
+    const ProductVariants::Variant& variant = DesignState::variants.at(position);
+    QTreeWidgetItem* row = lvVars->topLevelItem(position);
+    if (!row) row = new QTreeWidgetItem(lvVars, {variant.number});
+    row->setText(VarColumn::Number, variant.number);
+    row->setCheckState(0, variant.checked ? Qt::Checked : Qt::Unchecked);
+    // The bold look reaches the cells the row has so far: a cipher or literal written afterwards
+    // keeps the list's own font, and an empty one adds no cell.
+    if (variant.bold != ListRows::isBold(row)) setBold(row, variant.bold);
+    if (row->text(VarColumn::Cipher) != variant.cipher) row->setText(VarColumn::Cipher, variant.cipher);
+    if (row->text(VarColumn::Literal) != variant.literal) row->setText(VarColumn::Literal, variant.literal);
+    return row;
+}
 
 QTreeWidgetItem* frmMain::lvVarsRow(const QString& number) const {
-    for (int p = 0; p < lvVars->topLevelItemCount(); ++p)
-        if (lvVars->topLevelItem(p)->text(0) == number) return lvVars->topLevelItem(p);
+    for (int p = 0; p < DesignState::variants.size(); ++p)
+        if (DesignState::variants[p].number == number) return lvVars->topLevelItem(p);
     return nullptr;
 }
 
 void frmMain::setVarChecked(QTreeWidgetItem* row, bool checked) {
-    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    variantOf(row).checked = checked;
     row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
+void frmMain::setVarBold(QTreeWidgetItem* row, bool bold) {
+    variantOf(row).bold = bold;
+    setBold(row, bold);
+}
+
+void frmMain::setVarCipher(QTreeWidgetItem* row, const QString& cipher) {
+    variantOf(row).cipher = cipher;
+    row->setText(VarColumn::Cipher, cipher);
+}
+
+void frmMain::setVarLiteral(QTreeWidgetItem* row, const QString& literal) {
+    variantOf(row).literal = literal;
+    row->setText(VarColumn::Literal, literal);
+}
+
 void frmMain::LastVarNumberAddOrDel() {
-    const int count = lvVars->topLevelItemCount();
-    if (count == 0) return;
-    QTreeWidgetItem* last = lvVars->topLevelItem(count - 1);
-    if (isChecked(last)) {
+    ProductVariants::VariantList& variants = DesignState::variants;
+    if (variants.isEmpty()) return;
+    if (variants.last().checked) {
         // The string carries two-digit numbers only: a variant past 99 would not come back.
-        const int next = numberAfter(last->text(0));
+        const int next = numberAfter(variants.last().number);
         if (next > 99) return;
-        auto* spare = new QTreeWidgetItem(lvVars, {QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0'))});
-        setVarChecked(spare, false);
-        lvVars->scrollToItem(spare);
+        variants.append({.number = QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0'))});
+        lvVars->scrollToItem(showVariant(int(variants.size()) - 1));
         return;
     }
-    while (lvVars->topLevelItemCount() >= 3 && !isChecked(lvVars->topLevelItem(lvVars->topLevelItemCount() - 2)))
-        delete lvVars->topLevelItem(lvVars->topLevelItemCount() - 1);
+    while (variants.size() >= 3 && !variants[variants.size() - 2].checked) {
+        variants.removeLast();
+        delete lvVars->topLevelItem(int(variants.size()));
+    }
 }
 
 QString frmMain::LastVarNumber(int& iVN) const {
-    for (int p = lvVars->topLevelItemCount() - 2; p >= 0; --p) {
-        const QTreeWidgetItem* row = lvVars->topLevelItem(p);
-        if (!inUse(row)) continue;
+    for (int p = int(DesignState::variants.size()) - 2; p >= 0; --p) {
+        if (!DesignState::variants[p].inUse()) continue;
         iVN = p + 1;
-        return row->text(0);
+        return DesignState::variants[p].number;
     }
     return {};
 }
@@ -251,21 +286,20 @@ QString frmMain::CurrentVarNumber(int& varsCount, int& iVN, QStringList* arrVN, 
     iVN = 0;
     const QList<QTreeWidgetItem*> selected = lvVars->selectedItems();
     if (selected.isEmpty()) return {};
-    const QTreeWidgetItem* current = selected.first();
-    if ((isChecked(current) || isBold(current)) && !bMaxVarNumb) return {};
+    const ProductVariants::Variant& current = variantOf(selected.first());
+    if ((current.checked || current.bold) && !bMaxVarNumb) return {};
     const QString number = LastVarNumber(iVN);
-    for (int p = 0; p < lvVars->topLevelItemCount(); ++p)
-        if (isChecked(lvVars->topLevelItem(p))) ++varsCount;
+    for (const ProductVariants::Variant& variant : DesignState::variants)
+        if (variant.checked) ++varsCount;
     if (arrVN) {
         *arrVN = QStringList{QString()};
         int k = 0;
-        for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
-            const QTreeWidgetItem* row = lvVars->topLevelItem(p);
-            if (!inUse(row)) continue;
+        for (const ProductVariants::Variant& variant : DesignState::variants) {
+            if (!variant.inUse()) continue;
             if (k < arrVN->size())
-                (*arrVN)[k] = row->text(0);
+                (*arrVN)[k] = variant.number;
             else
-                arrVN->append(row->text(0));
+                arrVN->append(variant.number);
             ++k;
         }
     }
@@ -398,11 +432,13 @@ void frmMain::lvItemsCheckedByVar(const QString& sVN) {
 }
 
 void frmMain::lvVars_ItemCheck(QTreeWidgetItem* row) {
+    // The user's tick, taken into the variant.
+    variantOf(row).checked = row->checkState(0) == Qt::Checked;
     lvVars->setCurrentItem(row);
     row->setSelected(true);
     QTreeWidgetItem* compRow = lvComp->currentItem();
     if (!chkSelection->isChecked()) {
-        if (!isChecked(row)) {
+        if (!variantOf(row).checked) {
             setVarChecked(row, true);
             lvVars_ItemClick(row);
             Start::ShowError(QStringLiteral("Управление наличием и содержанием исполнений\r\n"
@@ -412,10 +448,10 @@ void frmMain::lvVars_ItemCheck(QTreeWidgetItem* row) {
         }
         chkSelection->setChecked(true);
         chkSelection_Click();
-        setBold(row, true);
+        setVarBold(row, true);
         compRow = lvComp->currentItem();
     }
-    const bool checked = isChecked(row);
+    const bool checked = variantOf(row).checked;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bBulkCheck = true;
     for (int i = 0; i < lvComp->topLevelItemCount(); ++i) {
@@ -427,10 +463,12 @@ void frmMain::lvVars_ItemCheck(QTreeWidgetItem* row) {
     bBulkCheck = false;
     CompItemsToConstOrVariSections();
     QApplication::restoreOverrideCursor();
-    if (!checked)
-        for (int c : {VarColumn::Cipher, VarColumn::Literal, VarColumn::Hours})
-            row->setText(c, QString());
-    setBold(row, checked);
+    if (!checked) {
+        setVarCipher(row, QString());
+        setVarLiteral(row, QString());
+        row->setText(VarColumn::Hours, QString());
+    }
+    setVarBold(row, checked);
     lblVar->setText(u'-' + row->text(0));
     if (compRow) lvComp_ItemClick(compRow);
     LastVarNumberAddOrDel();
@@ -441,29 +479,28 @@ void frmMain::lvVars_ItemCheck(QTreeWidgetItem* row) {
 
 void frmMain::mnuProdInde_Click() {
     QTreeWidgetItem* row = lvVars->selectedItems().value(0);
-    if (!row || !isChecked(row)) return;
+    if (!row || !variantOf(row).checked) return;
+    const ProductVariants::Variant& variant = variantOf(row);
     const std::optional<QString> answer =
-        sys::inputBox(QStringLiteral("Введите шифр (код) для исполнения -") + row->text(0) + u':',
-                      QStringLiteral("Изменение шифра (кода) исполнения"), row->text(VarColumn::Cipher));
+        sys::inputBox(QStringLiteral("Введите шифр (код) для исполнения -") + variant.number + u':',
+                      QStringLiteral("Изменение шифра (кода) исполнения"), variant.cipher);
     // Cancel keeps the cipher; an empty answer given with OK clears it.
-    if (!answer || *answer == row->text(VarColumn::Cipher)) return;
+    if (!answer || *answer == variant.cipher) return;
     if (!ProductVariants::CipherIsValid(*answer)) {
         Start::ShowError(QStringLiteral("Шифр не может содержать запятую и знаки < >"));
         return;
     }
-    row->setText(VarColumn::Cipher, *answer);
+    setVarCipher(row, *answer);
 }
 
 void frmMain::LiteChange(QAction* item) {
     QTreeWidgetItem* current = lvVars->selectedItems().value(0);
-    if (!current || !isChecked(current)) return;
+    if (!current || !variantOf(current).checked) return;
     const QString literal = item->text().remove(u'&');
-    current->setText(VarColumn::Literal, literal);
+    setVarLiteral(current, literal);
     QString common = literal;
-    for (int p = 0; p < lvVars->topLevelItemCount(); ++p) {
-        const QTreeWidgetItem* row = lvVars->topLevelItem(p);
-        if (isChecked(row) && row->text(VarColumn::Literal) != literal) common = QStringLiteral("—");
-    }
+    for (const ProductVariants::Variant& variant : DesignState::variants)
+        if (variant.checked && variant.literal != literal) common = QStringLiteral("—");
     QTreeWidgetItem* stamp = stampRow(16);
     stamp->setText(0, common);
     stampBoldByKept(stamp);

@@ -4,6 +4,7 @@
 
 #include "core/ListCode.h"
 #include "core/Start.h"
+#include "import/DesignState.h"
 #include "platform/vb/VbString.h"
 #include "ui/Twips.h"
 
@@ -110,8 +111,8 @@ void frmMain::mnuViewCard_Click() {
     card->setCheckable(true);
     if (!mnuViewCard->isChecked()) {
         int ticked = 0;
-        for (int p = 0; p < lvVars->topLevelItemCount(); ++p)
-            if (lvVars->topLevelItem(p)->checkState(0) == Qt::Checked) ++ticked;
+        for (const ProductVariants::Variant& variant : DesignState::variants)
+            if (variant.checked) ++ticked;
         if (ticked > 0 && lvVars->selectedItems().isEmpty()) {
             Start::ShowError(QStringLiteral("Укажите исполнение, для которого будет заполняться КРР."));
             card->setChecked(false);

@@ -7,6 +7,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "platform/vb/VbString.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,7 +227,7 @@ QString frmSetts::listKey() const {
 }
 
 void frmSetts::showAttrList(const QString& text) {
-    txtAttrList->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtAttrList->setPlainText(QString(text).replace(vb::vbCrLf, QStringLiteral("\n")));
 }
 
 void frmSetts::cboChar_Click() {
@@ -251,7 +252,7 @@ void frmSetts::txtAttrList_Change() {
     const QString letter = cboChar->currentText().trimmed();
     if (letter.isEmpty() || attrColumn().isEmpty()) return;
     const QString key = listKey();
-    const QString text = txtAttrList->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    const QString text = txtAttrList->toPlainText().replace(u'\n', vb::vbCrLf);
     if (storedLists_.contains(key) && text == storedLists_.value(key))
         pendingLists.remove(key);
     else

@@ -45,8 +45,8 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
                 q = Start::oPCADMSEDB ? Start::oPCADMSEDB->StringWithBreak(s, fldBR) : s;
                 WorkWithPC::YieldToEvents();
             }
-            if (q.contains(QStringLiteral("\r\n"))) {
-                const QStringList lines = q.split(QStringLiteral("\r\n"));
+            if (q.contains(vb::vbCrLf)) {
+                const QStringList lines = q.split(vb::vbCrLf);
                 for (int i = 0; i < lines.size(); ++i) {
                     QString line = vb::Trim(lines[i]);
                     if (!bNotInstalled) bNotInstalled = NotInstalledLine(line);

@@ -39,9 +39,9 @@ QString DocumentCode(const QString& sOboz, const QString& sTitle) {
     }
     // No base at all: the code alone, without a blank before it.
     const auto withBase = [&](const QString& c) { return base.isEmpty() ? c : base + u' ' + c; };
-    if (sTitle == u"Перечень элементов") return withCode.isEmpty() ? withBase(code) : withCode;
-    if (sTitle == u"Ведомость покупных изделий") return withBase(QStringLiteral("ВП"));
-    if (sTitle == u"Карты рабочих режимов") return withBase(QStringLiteral("Д4"));
+    if (sTitle == kPE) return withCode.isEmpty() ? withBase(code) : withCode;
+    if (sTitle == kVP) return withBase(QStringLiteral("ВП"));
+    if (sTitle == kKRR) return withBase(QStringLiteral("Д4"));
     return base;
 }
 

@@ -19,10 +19,6 @@ namespace WorkWithEX {
 
 namespace {
 
-const QString kPE = QStringLiteral("Перечень элементов");
-const QString kSP = QStringLiteral("Спецификация");
-const QString kVP = QStringLiteral("Ведомость покупных изделий");
-const QString kRC = QStringLiteral("Расчет надежности");
 using spis::kSpisName;
 
 clsPelmar& Writer() {
@@ -79,7 +75,7 @@ void PeLayout() {
 void OtherItemsDelete(xl::Worksheet& sheet) {
     const xl::Range used = sheet.UsedRange();
     const xl::ValueArray values = used.Values2();
-    const int colName = 5 - used.Column() + 1;
+    const int colName = doccolumns::Numbered(doccolumns::Sp()).name - used.Column() + 1;
     int start = 0;
     int end = values.rows();
     for (int i = 1; i <= values.rows() && colName >= 1 && colName <= values.columns(); ++i) {
@@ -94,10 +90,11 @@ void OtherItemsDelete(xl::Worksheet& sheet) {
     if (start > 0 && start < end) sheet.Rows(QStringLiteral("%1:%2").arg(start).arg(end)).Delete(xl::xlShiftUp);
 }
 
-// The position after the lowest one of column C ("Поз.") plus a gap of two; 2 without one.
+// The position after the lowest one of the column "Поз." plus a gap of two; 2 without one.
 int FirstPositionAfterLast(const xl::Worksheet& sheet) {
+    const int colPos = doccolumns::Numbered(doccolumns::Sp()).pos;
     for (int r = UsedRows(sheet); r >= 2; --r) {
-        const QString text = CellText(sheet, r, 3);
+        const QString text = CellText(sheet, r, colPos);
         if (text.isEmpty()) continue;
         int n = 0;
         return Start::TryParseLong(text, n) ? n + 3 : 2;

@@ -7,6 +7,7 @@
 #include "import/WorkWithPC_progress.h"
 #include "model/WorkWithEX_model.h"
 #include "platform/excel/xl.h"
+#include "writer/DocColumns.h"
 
 #include <QList>
 #include <QString>
@@ -21,18 +22,6 @@ namespace WorkWithEX {
 // [2] literal.
 using ProdTable = QList<std::array<QString, 3>>;
 
-// The column numbers of a document's working layout; 0 for a role the kind lacks.
-struct DocColumns {
-    int zona = 0, refDes = 0, name = 0, qty = 0, note = 0, spis = 0;
-    int chars = 0, sortKey = 0, title = 0, type = 0, subType = 0, value = 0, spare = 0, addit = 0, docum = 0;
-    int varNum = 0;
-    int last = 0;
-    int frmt = 0, oboz = 0; // the specification's format and designation
-    // The specification and the list of purchased items: their own columns and working keys.
-    int pos = 0, prodCode = 0, supplier = 0, whereUsed = 0, adjQty = 0;
-    int section = 0, valueKey = 0, group = 0, mark = 0, compNote = 0, typeKey = 0, subTypeKey = 0, additKey = 0;
-};
-
 // What the builders of one document share while they fill its sheet. The generation makes one per
 // document and hands it down; the content builder sets all the columns of its kind at its start,
 // so nothing of an earlier generation survives, and the passes and the sections written after it
@@ -45,6 +34,13 @@ struct DocBuild {
 };
 
 // ---- Driver and document code ----
+
+// The document kinds a generation is asked for, by their titles.
+inline const QString kPE = QStringLiteral("Перечень элементов");
+inline const QString kSP = QStringLiteral("Спецификация");
+inline const QString kVP = QStringLiteral("Ведомость покупных изделий");
+inline const QString kRC = QStringLiteral("Расчет надежности");
+inline const QString kKRR = QStringLiteral("Карты рабочих режимов");
 
 void DocumentFill(ProdTable& arrProds, const QString& sTitle, int nFirstSheet, const WorkWithPC::Caption& lblState);
 // The full designation of a document of the kind; never fails.
@@ -66,6 +62,9 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
 void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                const WorkWithPC::Caption& lblState, int nFirstRow);
 QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QString& sBroken);
+// A fixed note as the list of elements prints it, broken over the lines of its narrow column; any
+// other text as it is.
+QString FixedNoteBroken(const QString& sNote);
 
 // ---- The specification and the list of purchased items ----
 

@@ -1,6 +1,7 @@
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
 #include "model/DbxUtils.h"
+#include "model/FixedNotes.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "writer/WorkWithEX_fill.h"
@@ -8,8 +9,6 @@
 namespace WorkWithEX {
 
 namespace {
-
-const QString kNotInstalled = QStringLiteral("Не устана-\r\nвливается");
 
 QString Text(const xl::Worksheet& sheet, int r, int c) {
     return CellText(sheet, r, c);
@@ -27,6 +26,7 @@ QString JoinedName(const QString& text) {
 
 // Pass 1: empty rows where the designator letters, titles or the not-installed state change.
 void SplitByLetters(const DocColumns& cols, xl::Worksheet& sheet) {
+    const QString notInstalled = FixedNoteBroken(FixedNotes::kNotMounted);
     for (int r = 3; ContentFrom(sheet, r); ++r) {
         WorkWithPC::YieldToEvents();
         const QString chars = Text(sheet, r, cols.chars);
@@ -34,8 +34,8 @@ void SplitByLetters(const DocColumns& cols, xl::Worksheet& sheet) {
         if (chars.isEmpty() || nextChars.isEmpty()) continue;
         const QString note = Text(sheet, r, cols.note);
         if (Start::PEEqualsToOneLine) {
-            if (note != kNotInstalled && chars == nextChars) continue;
-            if (note == kNotInstalled && r > 1 && RowShowsText(sheet, r - 1)) {
+            if (note != notInstalled && chars == nextChars) continue;
+            if (note == notInstalled && r > 1 && RowShowsText(sheet, r - 1)) {
                 RowsInsert(sheet, r, 1);
                 ++r;
             }

@@ -19,30 +19,6 @@ namespace WorkWithEX {
 
 namespace {
 
-// The column layout of the list of elements, with or without the zone column.
-DocColumns PeColumns(bool bZona) {
-    const int z = bZona ? 1 : 0;
-    DocColumns c;
-    c.zona = bZona ? 1 : 0;
-    c.refDes = 1 + z;
-    c.name = 2 + z;
-    c.qty = 3 + z;
-    c.note = 4 + z;
-    c.spis = 5 + z;
-    c.chars = 6 + z;
-    c.sortKey = 7 + z;
-    c.title = 8 + z;
-    c.type = 9 + z;
-    c.subType = 10 + z;
-    c.value = 11 + z;
-    c.spare = 12 + z;
-    c.addit = 13 + z;
-    c.docum = 14 + z;
-    c.varNum = 15 + z;
-    c.last = 16 + z;
-    return c;
-}
-
 struct Record {
     QString zone, refDes, name, qty, note;
     QString chars, sortKey, title, type, subType, value, addit, docum, varNum;
@@ -75,10 +51,8 @@ Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QSt
     const QString addit = comp.AdditVarNum(sVN);
     const QString docum = comp.DocumVarNum(sVN);
     QString note = comp.NoteVarNum(sVN, false);
-    note = NotePhraseBreak(note, FixedNotes::kNotMounted, "Не устана-" + vb::vbCrLf + "вливается");
-    note = NotePhraseBreak(note, FixedNotes::kPrintedElement,
-                           "Элемент" + vb::vbCrLf + "печатного" + vb::vbCrLf + "монтажа");
-    note = NotePhraseBreak(note, FixedNotes::kConstructionElement, "Элемент" + vb::vbCrLf + "конструкции");
+    for (const QString& fixed : FixedNotes::All())
+        note = NotePhraseBreak(note, fixed, FixedNoteBroken(fixed));
     const bool atSign = DbxUtils::SplitAtSign(type1, subType);
 
     QString name = type1 + subType;
@@ -185,11 +159,19 @@ QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QStr
     return sBroken;
 }
 
+QString FixedNoteBroken(const QString& sNote) {
+    if (sNote == FixedNotes::kNotMounted) return "Не устана-" + vb::vbCrLf + "вливается";
+    if (sNote == FixedNotes::kPrintedElement) return "Элемент" + vb::vbCrLf + "печатного" + vb::vbCrLf + "монтажа";
+    if (sNote == FixedNotes::kConstructionElement) return "Элемент" + vb::vbCrLf + "конструкции";
+    return sNote;
+}
+
 void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                const WorkWithPC::Caption& lblState, int nFirstRow) {
     try {
         // Start
-        build.columns = PeColumns(Start::PEWithFieldZona);
+        const std::vector<doccolumns::Column> columns = doccolumns::Pe(Start::PEWithFieldZona);
+        build.columns = doccolumns::Numbered(columns);
         const DocColumns& cols = build.columns;
         const int nVars = int(arrProds.size());
         const auto& comps = Common::arrComponents;
@@ -201,11 +183,8 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
                 : 0;
         const int R = nFirstRow + 1 + (nVars - 1) + int(comps.size()) * nVars + nGroups;
         TextArray2D table(1, std::max(R, nFirstRow), 1, cols.last);
-        if (cols.zona > 0) table(1, cols.zona) = QStringLiteral("Зона");
-        table(1, cols.refDes) = QStringLiteral("Поз.\nобозна-\nчение");
-        table(1, cols.name) = QStringLiteral("Наименование");
-        table(1, cols.qty) = QStringLiteral("Кол.");
-        table(1, cols.note) = QStringLiteral("Примечание");
+        for (const HeadColumn& c : doccolumns::Laid(columns))
+            table(1, c.column) = QString::fromUtf8(c.heading);
         table(1, cols.spis) = spis::kLinkHeading;
         // The spare column keeps the constant rows above the executions whatever the order of "_".
         for (int l = 0; l < nVars; ++l) {

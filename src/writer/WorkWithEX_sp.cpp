@@ -17,68 +17,6 @@ namespace WorkWithEX {
 
 namespace {
 
-const QString kSP = QStringLiteral("Спецификация");
-
-// The column layout of the specification or of the list of purchased items.
-DocColumns SpVpColumns(bool bSP) {
-    DocColumns c;
-    c.frmt = 1;
-    if (bSP) {
-        c.zona = 2;
-        c.pos = 3;
-        c.oboz = 4;
-        c.name = 5;
-        c.qty = 6;
-        c.refDes = 7;
-        c.spare = 8;
-        c.section = 9;
-        c.chars = 10;
-        c.sortKey = 11;
-        c.title = 12;
-        c.type = 13;
-        c.subType = 14;
-        c.value = 15;
-        c.valueKey = 16;
-        c.addit = 17;
-        c.docum = 18;
-        c.varNum = 19;
-        c.mark = 20;
-        c.compNote = 21;
-        c.typeKey = 22;
-        c.subTypeKey = 23;
-        c.additKey = 24;
-        c.last = 24;
-        return c;
-    }
-    c.name = 2;
-    c.prodCode = 3;
-    c.docum = 4;
-    c.supplier = 5;
-    c.whereUsed = 6;
-    c.qty = 7;
-    c.adjQty = 9;
-    c.spare = 12;
-    c.section = 13;
-    c.chars = 14;
-    c.refDes = 15;
-    c.sortKey = 16;
-    c.title = 17;
-    c.type = 18;
-    c.subType = 19;
-    c.value = 20;
-    c.valueKey = 21;
-    c.addit = 22;
-    c.varNum = 23;
-    c.group = 24;
-    c.mark = 25;
-    c.compNote = 26;
-    c.typeKey = 27;
-    c.subTypeKey = 28;
-    c.additKey = 29;
-    c.last = 29;
-    return c;
-}
-
 // One row of the working table: its cells by column, empty where nothing is written.
 using Row = std::vector<QString>;
 
@@ -212,7 +150,7 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
     try {
         // Start
         const bool bSP = sTitle == kSP;
-        build.columns = SpVpColumns(bSP);
+        build.columns = doccolumns::Numbered(bSP ? doccolumns::Sp() : doccolumns::Vp());
         const DocColumns& cols = build.columns;
         WorkWithPC::YieldToEvents();
         const auto& comps = Common::arrComponents;

@@ -6,6 +6,7 @@
 #include "model/clsAttDoc.h"
 #include "platform/excel/xl.h"
 #include "platform/vb/VbError.h"
+#include "writer/DocColumns.h"
 
 #include <QString>
 #include <QStringList>
@@ -172,22 +173,9 @@ public:
     // ---- Edit layouts on the current sheet; each traps its errors (one box, then it ends) ----
     // One column of a layout with its heading: the column-wide steps, then its heading cell (or
     // the two cells of a two-row heading, merged) with its size, turn, centring and text.
-    using FamilySizes = std::array<float, 4>; // Arial, Calibri, GOST type A, Arial Narrow; 0: not set
-    enum class ColumnAlign { Keep, LeftWhenBlank, Left, Center };
-    struct HeadColumn {
-        int column;
-        double width;
-        const char* heading;
-        FamilySizes columnSize{};
-        FamilySizes headSize{};
-        ColumnAlign align = ColumnAlign::Keep;
-        int shrink = -1; // 1 on, 0 off, -1 not set
-        bool cleared = false;
-        bool general = false;
-        bool noWrap = false;
-        int headOrientation = 0;
-        bool headCentered = false;
-    };
+    using FamilySizes = ::FamilySizes;
+    using ColumnAlign = ::ColumnAlign;
+    using HeadColumn = ::HeadColumn;
     void ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank);
     void ColWidthAndHead_PE_NoZona(const QString& sFontName, bool bBlank);
     void ColWidthAndHead_SPA(const QString& sFontName, bool bBlank);
@@ -684,6 +672,9 @@ private:
         bool activate = false;
     };
     void LayOneRowLayout(const QString& sFontName, bool bBlank, const OneRowLayout& layout);
+    // The list of elements, laid from its column table: the heading row centred up to the last
+    // column, the link right of it. A failure ends it with the box of the member laying it.
+    void LayPeLayout(const QString& sFontName, bool bBlank, bool bZona);
     // An A3 layout with two heading rows, as a table: the common first step, the columns left to
     // right, each followed by its extra step where it has one, the heading rows' heights, the
     // registry link right of the last column and both rows centred. A failure ends it with the

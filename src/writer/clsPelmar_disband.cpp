@@ -2,6 +2,7 @@
 // strip and grid columns go, the content rows stay and the kind's headings are laid again.
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <cmath>
@@ -177,7 +178,7 @@ void clsPelmar::DisbandForm(xl::Worksheet& sheet, int code, const QString& sFont
         // The switches come back on the way out: leaving them off would keep the application in
         // manual calculation after the failure.
         if (bracket) bracket->closeQuietly();
-        ProgramBox(QStringLiteral("Disband:\r\n\r\n"), e, QStringLiteral("\r\n"));
+        ProgramBox(QStringLiteral("Disband:\r\n\r\n"), e, vb::vbCrLf);
         dropName(sheet, rowName);
         return;
     }

@@ -152,7 +152,7 @@ bool clsPelmar::DocumentIsNew(xl::Worksheet& oActiveWorksheet, const QString& sF
         bracket.close();
     } catch (const std::exception& e) {
         bracket.closeQuietly();
-        ProgramBox(QStringLiteral("DocumentIsNew") + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox(QStringLiteral("DocumentIsNew") + RepeatChar(2, vb::vbCrLf), e);
     }
     return result;
 }

@@ -29,6 +29,7 @@ void clsPelmar::LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool b
     else if (c.align == ColumnAlign::Center)
         column.setHorizontalAlignment(xl::xlCenter);
     if (c.shrink >= 0) column.setShrinkToFit(c.shrink == 1);
+    if (c.shrinkOffWhenBlank && bBlank) column.setShrinkToFit(false);
     if (c.columnSize[0] > 0) column.Font().setSize(SizeOf(sFontName, c.columnSize));
     if (c.general) column.setNumberFormat(QStringLiteral("General"));
     if (c.noWrap) column.setWrapText(false);
@@ -38,6 +39,7 @@ void clsPelmar::LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool b
     if (headRows > 1) head.Merge();
     if (c.headOrientation != 0) head.setOrientation(c.headOrientation);
     if (c.headCentered) head.setHorizontalAlignment(xl::xlCenter);
+    if (c.headWrap) head.setWrapText(true);
     // A merged heading shows its first cell's text; the cells under it stay empty.
     head.Cells(1, 1).setValue(QString::fromUtf8(c.heading));
 }
@@ -47,60 +49,32 @@ void clsPelmar::SpisLink(xl::Worksheet& sheet, const QString& sFontName, int col
                      spis::kLinkHeading);
 }
 
-void clsPelmar::ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank) {
+void clsPelmar::LayPeLayout(const QString& sFontName, bool bBlank, bool bZona) {
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        sheet.Columns(1).setColumnWidth(3);
-        sheet.Range("A1").Font().setSize(FontSizeByFontName(sFontName, 12, 14, 14, 14, 0));
-        sheet.Range("A1").setOrientation(90);
-        sheet.Columns(2).setColumnWidth(11);
-        sheet.Columns(2).setShrinkToFit(true);
-        sheet.Columns(3).setColumnWidth(59);
-        if (bBlank) sheet.Columns(3).setShrinkToFit(false);
-        sheet.Columns(4).setColumnWidth(5);
-        sheet.Columns(4).setHorizontalAlignment(xl::xlCenter);
-        sheet.Columns(5).setColumnWidth(14.7);
-        sheet.Columns(5).setShrinkToFit(true);
-        SetHyperlinkHead(sheet.Range("F1"), sFontName, {}, SheetSubAddress(kSpisName), spis::kLinkHeading);
-        xl::Range head = sheet.Range("A1:E1");
-        sheet.Range("B1").Font().setSize(FontSizeByFontName(sFontName, 11, 11, 12, 12, 0));
-        sheet.Range("B1").setWrapText(true);
-        WriteRowTexts(head, {"Зона", "Поз.\nобозна-\nчение", "Наименование", "Кол.", "Примечание"});
+        const std::vector<HeadColumn> columns = doccolumns::Laid(doccolumns::Pe(bZona));
+        for (const HeadColumn& c : columns)
+            LayColumn(sheet, sFontName, bBlank, c, 1);
+        SpisLink(sheet, sFontName, columns.back().column + 1, 1);
+        xl::Range head = sheet.Range(sheet.Cells(1, 1), sheet.Cells(1, columns.back().column));
         head.setVerticalAlignment(xl::xlCenter);
         head.setHorizontalAlignment(xl::xlCenter);
         sheet.Activate();
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("ColWidthAndHead_PE_Zona: \r\n"), e);
+        if (bZona)
+            ProgramBox(QStringLiteral("ColWidthAndHead_PE_Zona: \r\n"), e);
+        else
+            PelmarBox(QStringLiteral("ColWidthAndHead_PE_NoZona: "), e);
     }
 }
 
+void clsPelmar::ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank) {
+    LayPeLayout(sFontName, bBlank, true);
+}
+
 void clsPelmar::ColWidthAndHead_PE_NoZona(const QString& sFontName, bool bBlank) {
-    try {
-        xl::Worksheet& sheet = sheetOf(mSheet);
-        CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        sheet.Columns(1).setColumnWidth(11);
-        sheet.Columns(1).setShrinkToFit(true);
-        sheet.Columns(2).setColumnWidth(59);
-        if (bBlank) {
-            sheet.Columns(2).setHorizontalAlignment(xl::xlLeft);
-            sheet.Columns(2).setShrinkToFit(false);
-        }
-        sheet.Columns(3).setColumnWidth(5);
-        sheet.Columns(3).setHorizontalAlignment(xl::xlCenter);
-        sheet.Columns(4).setColumnWidth(14.7);
-        sheet.Columns(4).setShrinkToFit(true);
-        SetHyperlinkHead(sheet.Range("E1"), sFontName, {}, SheetSubAddress(kSpisName), spis::kLinkHeading);
-        xl::Range head = sheet.Range("A1:D1");
-        sheet.Range("A1").Font().setSize(FontSizeByFontName(sFontName, 11, 11, 12, 12, 0));
-        sheet.Range("A1").setWrapText(true);
-        WriteRowTexts(head, {"Поз.\nобозна-\nчение", "Наименование", "Кол.", "Примечание"});
-        head.setVerticalAlignment(xl::xlCenter);
-        head.setHorizontalAlignment(xl::xlCenter);
-        sheet.Activate();
-    } catch (const std::exception& e) {
-        PelmarBox(QStringLiteral("ColWidthAndHead_PE_NoZona: "), e);
-    }
+    LayPeLayout(sFontName, bBlank, false);
 }
 
 void clsPelmar::ColWidthAndHead_SPA(const QString& sFontName, bool bBlank) {
@@ -161,18 +135,7 @@ void clsPelmar::ColWidthAndHead_SPA(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
-    struct TextColumn {
-        int column;
-        double width;
-        const char* heading;
-    };
-    static const TextColumn kTextColumns[] = {
-        {2, 38, "Наименование"},
-        {3, 19.5, "Код продукции"},
-        {4, 32.25, "Обозначение\nдокумента\nна поставку"},
-        {5, 26.7, "Поставщик"},
-        {6, 35.5, "Куда входит\n(обозначение)"},
-    };
+    const WorkWithEX::DocColumns cols = doccolumns::Numbered(doccolumns::Vp());
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
@@ -191,37 +154,28 @@ void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
         headA.setOrientation(90);
         headA.Cells(1, 1).setValue(QStringLiteral("№ строки"));
 
-        const auto textColumn = [&](int column, double width, const QString& heading) {
-            xl::Range col = sheet.Columns(column);
-            col.setColumnWidth(width);
-            if (bBlank) col.setHorizontalAlignment(xl::xlLeft);
-            xl::Range head = col.SubRange("A1:A2");
-            head.Font().setSize(FontSizeByFontName(sFontName, 12, 14, 16, 14, 0));
-            head.Merge();
-            head.Cells(1, 1).setValue(heading);
-        };
-        for (const TextColumn& c : kTextColumns)
-            textColumn(c.column, c.width, QString::fromUtf8(c.heading));
+        const std::vector<HeadColumn> laid = doccolumns::Laid(doccolumns::Vp());
+        for (const HeadColumn& c : laid)
+            LayColumn(sheet, sFontName, bBlank, c, 2);
 
-        xl::Range quantities = sheet.Columns("G:J");
+        // The four quantities, from the product's on, under one heading.
+        xl::Range quantities = sheet.Range(sheet.Columns(cols.qty), sheet.Columns(cols.qty + 3));
         quantities.setColumnWidth(7.75);
         quantities.setHorizontalAlignment(xl::xlCenter);
-        xl::Range quantityHead = sheet.Range("G1:J1");
+        xl::Range quantityHead = sheet.Range(sheet.Cells(1, cols.qty), sheet.Cells(1, cols.qty + 3));
         quantityHead.Font().setSize(FontSizeByFontName(sFontName, 12, 14, 16, 14, 0));
         quantityHead.Merge();
         quantityHead.Cells(1, 1).setValue(QStringLiteral("Количество"));
-        xl::Range quantitySubHeads = sheet.Range("G2:J2");
+        xl::Range quantitySubHeads = sheet.Range(sheet.Cells(2, cols.qty), sheet.Cells(2, cols.qty + 3));
         quantitySubHeads.Font().setSize(FontSizeByFontName(sFontName, 11, 11, 13, 11, 0));
         quantitySubHeads.setHorizontalAlignment(xl::xlCenter);
         WriteRowTexts(quantitySubHeads, {"на из-\nделие", "в ком-\nплекты", "на ре-\nгулир.", "всего"});
         quantitySubHeads.setVerticalAlignment(xl::xlCenter);
-        sheet.Range("H2").Font().setSize(FontSizeByFontName(sFontName, 10, 11, 13, 11, 0));
-
-        textColumn(11, 12, QStringLiteral("Приме-\nчание"));
+        sheet.Cells(2, cols.qty + 1).Font().setSize(FontSizeByFontName(sFontName, 10, 11, 13, 11, 0));
 
         sheet.Rows(1).setRowHeight(24);
         sheet.Rows(2).setRowHeight(50);
-        SetHyperlinkHead(sheet.Range("L1:L2"), sFontName, {}, SheetSubAddress(kSpisName), spis::kLinkHeading);
+        SpisLink(sheet, sFontName, laid.back().column + 1, 2);
         xl::Range headRows = sheet.Rows("1:2");
         headRows.setHorizontalAlignment(xl::xlCenter);
         headRows.setVerticalAlignment(xl::xlCenter);

@@ -1,3 +1,4 @@
+#include "platform/vb/VbString.h"
 #include "writer/clsPelmar.h"
 #include <algorithm>
 #include <vector>
@@ -100,6 +101,6 @@ void clsPelmar::SetHyperlinkOboz(xl::Range oCell, const QString& sAddress, const
         });
         oCell.setVerticalAlignment(VerticAlignByUser());
     } catch (const std::exception& e) {
-        ProgramBox("SetHyperlinkOboz:" + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox("SetHyperlinkOboz:" + RepeatChar(2, vb::vbCrLf), e);
     }
 }

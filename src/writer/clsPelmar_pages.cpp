@@ -88,7 +88,7 @@ void clsPelmar::PageSpliterUpdate(xl::Worksheet& oWorksheet, bool bCarryRec, int
         bracket.close();
     } catch (const std::exception& e) {
         bracket.closeQuietly();
-        ProgramBox("PageSpliterUpdate:" + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox("PageSpliterUpdate:" + RepeatChar(2, vb::vbCrLf), e);
     }
 }
 

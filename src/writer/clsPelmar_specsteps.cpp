@@ -242,6 +242,6 @@ void clsPelmar::MultiplyAsDirected(const QStringList& sArrTdocsMAD, xl::Range oR
         bracket.close();
     } catch (const std::exception& e) {
         bracket.closeQuietly();
-        ProgramBox("MultiplyAsDirected" + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox("MultiplyAsDirected" + RepeatChar(2, vb::vbCrLf), e);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/Start.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "writer/RegistrySheets.h"
 #include "writer/SpisColumns.h"
 #include "writer/clsPelmar.h"
@@ -148,7 +149,7 @@ QString clsPelmar::LfToCrLf(const QString& str) {
         bBare = str[i] == u'\n' && str[i - 1] != u'\r';
     if (!bBare) return str;
     QString s = str;
-    s.replace(u'\n', QStringLiteral("\r\n"));
+    s.replace(u'\n', vb::vbCrLf);
     s.replace(QStringLiteral("\r\r"), QStringLiteral("\r"));
     return s;
 }

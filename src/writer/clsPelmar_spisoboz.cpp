@@ -166,7 +166,7 @@ QString clsPelmar::SheetNameFromSpis(const QString& sBookName, const QString& sO
         }
         return {};
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("SheetNameFromSpis:") + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox(QStringLiteral("SheetNameFromSpis:") + RepeatChar(2, vb::vbCrLf), e);
         return {};
     }
 }

@@ -109,7 +109,7 @@ bool clsPelmar::AttribsFromSPIS(clsAttDoc& oAD, xl::SheetRef& oSheetDoc, QLabel*
         bDisableEvents = false;
         return true;
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("AttribsFromSPIS:") + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox(QStringLiteral("AttribsFromSPIS:") + RepeatChar(2, vb::vbCrLf), e);
         return false;
     }
 }

@@ -123,7 +123,7 @@ void clsPelmar::AttribsToSPIS(xl::Worksheet* oSheetDoc, clsAttDoc& oAD, const QS
                 xl::Range cell = row.Cells(1, column(e));
                 switch (e) {
                 case spis::Naim:
-                    cell.setValue(QString(oAD.aNaimMultiLine()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                    cell.setValue(QString(oAD.aNaimMultiLine()).replace(vb::vbCrLf, QStringLiteral("\n")));
                     oAD.letFirst(clsAttDoc::aNaim, oAD.get(clsAttDoc::aNaim));
                     break;
                 case spis::Lite:
@@ -192,7 +192,7 @@ void clsPelmar::AttribsToSPIS(xl::Worksheet* oSheetDoc, clsAttDoc& oAD, const QS
         bracket.close();
     } catch (const std::exception& e) {
         bracket.closeQuietly();
-        ProgramBox(QStringLiteral("AttribsToSPIS") + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox(QStringLiteral("AttribsToSPIS") + RepeatChar(2, vb::vbCrLf), e);
     }
     // 16: the references are the scope's own
 }
@@ -218,6 +218,6 @@ void clsPelmar::AttribToSpis(xl::Range oAttribsRow, int& nCol, const QString& sC
         cell.setValue(sAttrVal);
         cell.setHorizontalAlignment(xl::xlCenter);
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("AttribToSpis:") + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox(QStringLiteral("AttribToSpis:") + RepeatChar(2, vb::vbCrLf), e);
     }
 }

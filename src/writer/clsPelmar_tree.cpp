@@ -177,7 +177,7 @@ void clsPelmar::UpdateTree(bool& bDisableEvents, const QString& sFontName, QLabe
             Pause(1000);
         }
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("UpdateTree:") + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox(QStringLiteral("UpdateTree:") + RepeatChar(2, vb::vbCrLf), e);
         SkipFailing([&] { current.Activate(); });
         bracket.closeQuietly();
     }
@@ -266,7 +266,7 @@ void clsPelmar::ObNaToTree(xl::Workbook& oBook, const QString& sSheetName, TreeW
         // 7
         if (sbPanel) sbPanel->setText(sPanelSaved);
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("ObNaToTree:") + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox(QStringLiteral("ObNaToTree:") + RepeatChar(2, vb::vbCrLf), e);
     }
 }
 
@@ -298,6 +298,6 @@ void clsPelmar::FormatCopy(const xl::Range& oSource, const xl::Range& oTarget) {
         borders.setColorIndex(0);
         borders.setWeight(xl::xlThin);
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("FormatCopy:") + RepeatChar(2, QStringLiteral("\r\n")), e);
+        ProgramBox(QStringLiteral("FormatCopy:") + RepeatChar(2, vb::vbCrLf), e);
     }
 }

@@ -8,7 +8,6 @@
 #include "common/TimeBound.h"
 
 #include "import/WorkWithEX.h"
-#include "import/WorkWithPC.h"
 
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"

@@ -4,7 +4,6 @@
 
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
-#include "import/WorkWithPC.h"
 #include "platform/excel/xl.h"
 #include "platform/system/System.h"
 #include "ui/RefDesIcons.h"

@@ -34,9 +34,7 @@ protected:
         comp->aToler(QStringLiteral("5%<01>5%</01><02>10%</02>"));
         comp->aNote(QStringLiteral("<01></01><02></02>"));
         Common::arrComponents.push_back(comp);
-        main.lvVars->clear();
-        for (const char* number : {"00", "01"})
-            new QTreeWidgetItem(main.lvVars, {QString::fromLatin1(number)});
+        main.VariantsReset();
         QStringList numbers{QString()};
         main.ListViewVarsCheck(QStringLiteral("<01>А,</01><02>Б,</02>"), numbers);
         main.FillingListView(1, QString(), 0);

@@ -36,13 +36,7 @@ protected:
     }
 
     // The variants list as a load leaves it before the string is read.
-    void reset() {
-        main.lvVars->clear();
-        for (const char* number : {"00", "01"})
-            new QTreeWidgetItem(main.lvVars, {QString::fromLatin1(number)});
-        for (int p = 0; p < 2; ++p)
-            main.lvVars->topLevelItem(p)->setCheckState(0, Qt::Unchecked);
-    }
+    void reset() { main.VariantsReset(); }
     void read(const QString& products) {
         QStringList numbers{QString()};
         main.ListViewVarsCheck(products, numbers);

@@ -1,10 +1,9 @@
 // Entry of the windows' test under a real X server: it starts Xvfb at 1280x1024 with the openbox
 // window manager, runs the tests on them through the xcb platform and stops both. Without Xvfb
 // it reports itself skipped (exit 77); without the window manager it fails.
-#include <QApplication>
+#include "common/RunTests.h"
+
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
@@ -75,19 +74,5 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("ZELT_NO_OPEN", "1");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-    int status = 1;
-    {
-        QApplication app(argc, argv);
-        QCoreApplication::setApplicationName("zelt");
-        ::testing::InitGoogleTest(&argc, argv);
-        status = RUN_ALL_TESTS();
-    }
-    return status;
+    return runTests(argc, argv, "xcb");
 }

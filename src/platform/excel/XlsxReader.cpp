@@ -4,6 +4,7 @@
 #include "platform/excel/XlsxParts.h"
 #include "platform/excel/XlsxSheetData.h"
 #include "platform/excel/XlsxStyles.h"
+#include "platform/excel/ZipOwner.h"
 #include "platform/vb/VbError.h"
 #include <QDir>
 #include <QFile>
@@ -55,13 +56,10 @@ public:
         zip_error_init(&error);
         if (zip_source_t* source =
                 zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error)) {
-            zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+            zip_.reset(zip_open_from_source(source, ZIP_RDONLY, &error));
             if (!zip_) zip_source_free(source);
         }
         zip_error_fini(&error);
-    }
-    ~Package() {
-        if (zip_) zip_discard(zip_);
     }
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
@@ -73,16 +71,17 @@ public:
         const QByteArray path = name.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat(zip_, path.constData(), 0, &st) != 0) return std::nullopt;
+        if (zip_stat(zip_.get(), path.constData(), 0, &st) != 0) return std::nullopt;
         if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartSize) damaged(name);
-        zip_file_t* file = zip_fopen_index(zip_, st.index, 0);
-        if (!file) damaged(name);
         QByteArray data;
-        char chunk[65536];
         zip_int64_t got = 0;
-        while ((got = zip_fread(file, chunk, sizeof chunk)) > 0 && zip_uint64_t(data.size()) <= kMaxPartSize)
-            data.append(chunk, qsizetype(got));
-        zip_fclose(file);
+        {
+            const ZipFileHandle file(zip_fopen_index(zip_.get(), st.index, 0));
+            if (!file) damaged(name);
+            char chunk[65536];
+            while ((got = zip_fread(file.get(), chunk, sizeof chunk)) > 0 && zip_uint64_t(data.size()) <= kMaxPartSize)
+                data.append(chunk, qsizetype(got));
+        }
         if (got < 0 || zip_uint64_t(data.size()) > kMaxPartSize ||
             ((st.valid & ZIP_STAT_SIZE) && zip_uint64_t(data.size()) != st.size))
             damaged(name);
@@ -90,9 +89,9 @@ public:
     }
     // True when a part's name starts with one of the prefixes.
     bool holdsAnyOf(std::initializer_list<const char*> prefixes) const {
-        const zip_int64_t count = zip_get_num_entries(zip_, 0);
+        const zip_int64_t count = zip_get_num_entries(zip_.get(), 0);
         for (zip_int64_t i = 0; i < count; ++i) {
-            const char* name = zip_get_name(zip_, zip_uint64_t(i), 0);
+            const char* name = zip_get_name(zip_.get(), zip_uint64_t(i), 0);
             for (const char* prefix : prefixes)
                 if (name && QByteArray(name).startsWith(prefix)) return true;
         }
@@ -106,7 +105,7 @@ public:
 
 private:
     QByteArray bytes_;
-    zip_t* zip_ = nullptr;
+    ZipHandle zip_;
 };
 
 struct Relationship {

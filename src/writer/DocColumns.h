@@ -1,0 +1,64 @@
+#pragma once
+// The columns of the documents the program generates, one table per kind: the role by which the
+// build finds a column and, for a column the edit layout lays, its width, heading and sizes. A
+// column's number is its place in its table, so a column added is one row.
+#include <array>
+#include <span>
+#include <vector>
+
+// How an edit layout lays one column with its heading.
+using FamilySizes = std::array<float, 4>; // Arial, Calibri, GOST type A, Arial Narrow; 0: not set
+enum class ColumnAlign { Keep, LeftWhenBlank, Left, Center };
+struct HeadColumn {
+    int column = 0;
+    double width = 0;
+    const char* heading = nullptr;
+    FamilySizes columnSize{};
+    FamilySizes headSize{};
+    ColumnAlign align = ColumnAlign::Keep;
+    int shrink = -1; // 1 on, 0 off, -1 not set
+    bool shrinkOffWhenBlank = false;
+    bool cleared = false;
+    bool general = false;
+    bool noWrap = false;
+    int headOrientation = 0;
+    bool headCentered = false;
+    bool headWrap = false;
+};
+
+namespace WorkWithEX {
+
+// The column numbers of a document's working layout; 0 for a role the kind lacks.
+struct DocColumns {
+    int zona = 0, refDes = 0, name = 0, qty = 0, note = 0, spis = 0;
+    int chars = 0, sortKey = 0, title = 0, type = 0, subType = 0, value = 0, spare = 0, addit = 0, docum = 0;
+    int varNum = 0;
+    int last = 0;
+    int frmt = 0, oboz = 0; // the specification's format and designation
+    // The specification and the list of purchased items: their own columns and working keys.
+    int pos = 0, prodCode = 0, supplier = 0, whereUsed = 0, adjQty = 0;
+    int section = 0, valueKey = 0, group = 0, mark = 0, compNote = 0, typeKey = 0, subTypeKey = 0, additKey = 0;
+};
+
+} // namespace WorkWithEX
+
+namespace doccolumns {
+
+// One column of a document. A column the build does not address has no role; one the layout does
+// not lay (a working column, the link to the registry) has no heading. Its number is left 0.
+struct Column {
+    int WorkWithEX::DocColumns::*role = nullptr;
+    HeadColumn look{};
+};
+
+// The list of elements, its zone column first where the setting asks for one.
+std::vector<Column> Pe(bool bZona);
+std::span<const Column> Sp();
+std::span<const Column> Vp();
+
+// The table's roles numbered left to right; `last` is the last column.
+WorkWithEX::DocColumns Numbered(std::span<const Column> table);
+// The columns the layout lays, each with its number.
+std::vector<HeadColumn> Laid(std::span<const Column> table);
+
+} // namespace doccolumns

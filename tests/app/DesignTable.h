@@ -73,6 +73,14 @@ inline Design adjustable(const QString& name, const QString& note) {
     return d;
 }
 
+inline Design adjustableValues() {
+    return adjustable(QStringLiteral("adjustable, values"),
+                      QStringLiteral("Подбирают при регулировании: 10 кОм, 12 кОм"));
+}
+inline Design adjustableWords() {
+    return adjustable(QStringLiteral("adjustable, words"), QStringLiteral("Подбирают при регулировании"));
+}
+
 inline Design threeExecutions() {
     Design d{QStringLiteral("three executions"),
              QStringLiteral("АБВГ.468179.004 ПЭ3"),

@@ -59,13 +59,8 @@ const Row rows[] = {
     {"designation without the blank before the code",
      [] { return smallDesign(QStringLiteral("without blank"), QStringLiteral("ЖКЛИ.468383.017ПЭ3")); }},
     {"notes with gaps", notesWithGaps},
-    {"adjustable with a list of values",
-     [] {
-         return adjustable(QStringLiteral("adjustable, values"),
-                           QStringLiteral("Подбирают при регулировании: 10 кОм, 12 кОм"));
-     }},
-    {"adjustable with words",
-     [] { return adjustable(QStringLiteral("adjustable, words"), QStringLiteral("Подбирают при регулировании")); }},
+    {"adjustable with a list of values", adjustableValues},
+    {"adjustable with words", adjustableWords},
     {"three executions", threeExecutions},
     {"multi-part microcircuit on two sheets", splitOverSheets},
     {"adjustable with counts", adjustableWithCounts},

@@ -61,13 +61,8 @@ TEST_P(OwnListRoundTrip, TheGeneratedListReadsBackToTheDesign) {
 // the texts all executions share, and the list prints each execution's own.
 const Row rows[] = {
     {"example", nullptr},
-    {"adjustable values",
-     [] {
-         return adjustable(QStringLiteral("adjustable, values"),
-                           QStringLiteral("Подбирают при регулировании: 10 кОм, 12 кОм"));
-     }},
-    {"adjustable words",
-     [] { return adjustable(QStringLiteral("adjustable, words"), QStringLiteral("Подбирают при регулировании")); }},
+    {"adjustable values", adjustableValues},
+    {"adjustable words", adjustableWords},
     {"adjustable with counts", adjustableWithCounts},
     {"multi part microcircuit on two sheets", splitOverSheets},
     {"list names the library does not know", nullptr, 7},

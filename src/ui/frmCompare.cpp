@@ -389,6 +389,8 @@ int frmCompare::FillingComps(const ComponentList& list, int column) {
             QStringList refDes{comp->RefDes};
             if (comp->StringRefDes.contains(u','))
                 refDes = Start::oRefDes.GroupToSingle(comp->StringRefDes).split(u',', Qt::SkipEmptyParts);
+            const QString naim = comp->NaimForListView(QString());
+            const QString group = comp->FGTitleAdditDocum();
             for (const QString& one : refDes) {
                 const QString key = one.toUpper();
                 QTreeWidgetItem* row = rowsByRefDes_.value(key);
@@ -401,8 +403,8 @@ int frmCompare::FillingComps(const ComponentList& list, int column) {
                     added.append(row);
                 }
                 if (!row->text(column).isEmpty()) continue;
-                row->setText(column, comp->NaimForListView(QString()));
-                row->setText(cGroup, comp->FGTitleAdditDocum());
+                row->setText(column, naim);
+                row->setText(cGroup, group);
                 row->setText(cSort, one == comp->RefDes ? comp->RefDesForSort : Start::oRefDes.RefDesForSort(one));
                 ++count;
             }

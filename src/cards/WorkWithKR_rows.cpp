@@ -1,10 +1,9 @@
 #include "cards/WorkWithKR.h"
 
 #include "core/Start.h"
+#include "platform/system/Beep.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbString.h"
-
-#include <QApplication>
 
 namespace WorkWithKR {
 
@@ -18,7 +17,7 @@ bool IsContentsForm(const QString& sForm) {
 
 void MissingForm(const QString& sForm) {
     if (mainWindowToFront) mainWindowToFront();
-    QApplication::beep();
+    sys::beep();
     const QString prompt = QStringLiteral("Форма ") + sForm + QStringLiteral(" не найдена.");
     if (IsContentsForm(sForm)) {
         Start::ShowError(prompt);

@@ -1,6 +1,7 @@
 #include "ui/frmLoad.h"
 #include "ui/ControlArrayName.h"
 #include "ui/Guarded.h"
+#include "ui/StartSequence.h"
 
 #include "core/API.h"
 #include "core/Start.h"
@@ -637,7 +638,7 @@ void frmLoad::Form_Unload(QCloseEvent* event) {
 
 void frmLoad::cmdUpdate_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Start::Main();
+    if (Start::startSequence) Start::startSequence();
     Form_Load();
     QApplication::restoreOverrideCursor();
     focusLoad();

@@ -1,5 +1,6 @@
 // The main window's start, placement, layout, busy look, toolbar, quick output and closing.
 #include "ui/Guarded.h"
+#include "ui/StartSequence.h"
 #include "ui/frmMain.h"
 
 #include "core/API.h"
@@ -429,7 +430,7 @@ void frmMain::DocOutFromToolbar(const QString& key) {
         QString numbers;
         QString xml;
         guarded([&] { ProductVarNums(variants, numbers, xml); });
-        guarded([&] { Generation::documentFill(variants, title, 1, state); });
+        guarded([&] { Generation::documentFill({.title = title, .executions = variants}, state); });
         guarded([&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
         return;
     }
@@ -449,7 +450,7 @@ void frmMain::mnuFileLoad_Click() {
     // aside until the window closes or comes back.
     keptDesign_ = std::make_unique<DesignState::Design>(DesignState::Take());
     hide();
-    Start::Main();
+    if (Start::startSequence) Start::startSequence();
     if (frmLoad* dialog = frmLoad::Loaded()) {
         dialog->LoadFromMain(true);
         dialog->cmdAster->hide();

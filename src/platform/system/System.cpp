@@ -1,5 +1,7 @@
 #include "platform/system/System.h"
+#include "platform/system/Beep.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -107,6 +109,10 @@ bool shellOpen(const QString& path) {
     if (qEnvironmentVariableIsSet("ZELT_NO_OPEN")) return true;
     if (!QFileInfo::exists(path)) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+void beep() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
 void setClipboardText(const QString& text) {

@@ -2,6 +2,8 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "import/DesignState.h"
+#include "model/VariantList.h"
 #include "model/clsAttDoc.h"
 #include "platform/vb/VbClock.h"
 #include "ui/Forms.h"
@@ -405,8 +407,7 @@ void frmExec::cmdExecute_Click() {
             }
             for (int i = 0; i < lbVars->count(); ++i)
                 if (lbVars->item(i)->checkState() == Qt::Checked) number = lbVars->item(i)->text().section(u'\t', 0, 0);
-            for (int i = 0; i < main_->lvVars->topLevelItemCount() && position == 0; ++i)
-                if (main_->lvVars->topLevelItem(i)->text(0) == number) position = i + 1;
+            position = ProductVariants::PositionOf(DesignState::variants, number);
         }
         if (!Generation::cardsToExcel) {
             Start::ShowError(QStringLiteral("Генерация документов недоступна"));
@@ -442,7 +443,8 @@ void frmExec::cmdExecute_Click() {
         return;
     }
     hide();
-    Generation::documentFill(variants, QString::fromUtf8(kKinds[size_t(kind)]), firstSheet, state);
+    Generation::documentFill(
+        {.title = QString::fromUtf8(kKinds[size_t(kind)]), .executions = variants, .firstSheet = firstSheet}, state);
 }
 
 void frmExec::cmdCancel_Click() {

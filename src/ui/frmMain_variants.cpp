@@ -5,6 +5,7 @@
 
 #include "core/Start.h"
 #include "import/DesignState.h"
+#include "model/VariantList.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/InputBox.h"
 #include "platform/vb/VbError.h"
@@ -29,15 +30,6 @@
 #include <QTreeWidget>
 
 using ListRows::setBold;
-
-namespace {
-
-// The spare number after the last one; a number with a point counts by its part before it.
-int numberAfter(const QString& number) {
-    return number.section(u'.', 0, 0).toInt() + 1;
-}
-
-} // namespace
 
 void frmMain::buildVariants() {
     chkVars->setText(QStringLiteral("&Исполнения"));
@@ -156,9 +148,7 @@ void frmMain::fitVarsList() {
 // ---- The product-variants string ----
 
 void frmMain::VariantsReset() {
-    DesignState::variants.clear();
-    for (const char* number : {"00", "01"})
-        DesignState::variants.append({.number = QString::fromLatin1(number), .listed = QStringLiteral(",")});
+    DesignState::variants = ProductVariants::Initial();
     lvVars->clear();
     for (int p = 0; p < DesignState::variants.size(); ++p)
         showVariant(p)->setSelected(false);
@@ -167,23 +157,11 @@ void frmMain::VariantsReset() {
 void frmMain::ListViewVarsCheck(const QString& sProducts, QStringList& arrVarNums) {
     try {
         if (vb::InStr(sProducts, QStringLiteral("</")) == 0 || sProducts.startsWith(QStringLiteral("</"))) return;
-        for (const ProductVariants::Segment& segment : ProductVariants::Read(sProducts)) {
-            QTreeWidgetItem* row = lvVarsRow(segment.number);
-            if (!row) {
-                DesignState::variants.append({.number = segment.number});
-                row = showVariant(int(DesignState::variants.size()) - 1);
-            }
-            ProductVariants::Variant& variant = variantOf(row);
-            variant.checked = variant.bold = true;
-            variant.cipher = segment.cipher;
-            variant.literal = segment.literal;
-            variant.listed = segment.cipher + u',' + segment.literal;
-            row->setSelected(false);
-            const int position = lvVars->indexOfTopLevelItem(row);
-            showVariant(position);
+        for (const int position : ProductVariants::Check(DesignState::variants, sProducts)) {
+            showVariant(position)->setSelected(false);
             while (arrVarNums.size() <= position)
                 arrVarNums.append(QString());
-            arrVarNums[position] = segment.number;
+            arrVarNums[position] = DesignState::variants[position].number;
         }
         LastVarNumberAddOrDel();
     } catch (const vb::Error& error) {
@@ -192,19 +170,7 @@ void frmMain::ListViewVarsCheck(const QString& sProducts, QStringList& arrVarNum
 }
 
 void frmMain::ProductVarNums(ProductVariants::ProductTable& arrProds, QString& sProdVarNums, QString& sXmlProds) const {
-    arrProds = {{}};
-    sProdVarNums.clear();
-    sXmlProds.clear();
-    int k = 0;
-    for (const ProductVariants::Variant& variant : DesignState::variants) {
-        if (!variant.inUse()) continue;
-        if (k >= arrProds.size()) arrProds.append(std::array<QString, 3>{});
-        arrProds[k] = {variant.number, vb::Trim(variant.cipher), vb::Trim(variant.literal)};
-        if (!sProdVarNums.isEmpty()) sProdVarNums += QStringLiteral(", ");
-        sProdVarNums += variant.number;
-        sXmlProds += ProductVariants::SegmentText(variant.number, variant.cipher, variant.literal);
-        ++k;
-    }
+    arrProds = ProductVariants::InUse(DesignState::variants, &sProdVarNums, &sXmlProds);
 }
 
 // ---- The variants and their rows ----
@@ -258,28 +224,15 @@ void frmMain::setVarLiteral(QTreeWidgetItem* row, const QString& literal) {
 
 void frmMain::LastVarNumberAddOrDel() {
     ProductVariants::VariantList& variants = DesignState::variants;
-    if (variants.isEmpty()) return;
-    if (variants.last().checked) {
-        // The string carries two-digit numbers only: a variant past 99 would not come back.
-        const int next = numberAfter(variants.last().number);
-        if (next > 99) return;
-        variants.append({.number = QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0'))});
-        lvVars->scrollToItem(showVariant(int(variants.size()) - 1));
-        return;
-    }
-    while (variants.size() >= 3 && !variants[variants.size() - 2].checked) {
-        variants.removeLast();
-        delete lvVars->topLevelItem(int(variants.size()));
-    }
+    const int before = int(variants.size());
+    ProductVariants::LastNumberAddOrDel(variants);
+    if (variants.size() > before) lvVars->scrollToItem(showVariant(int(variants.size()) - 1));
+    while (lvVars->topLevelItemCount() > variants.size())
+        delete lvVars->topLevelItem(lvVars->topLevelItemCount() - 1);
 }
 
 QString frmMain::LastVarNumber(int& iVN) const {
-    for (int p = int(DesignState::variants.size()) - 2; p >= 0; --p) {
-        if (!DesignState::variants[p].inUse()) continue;
-        iVN = p + 1;
-        return DesignState::variants[p].number;
-    }
-    return {};
+    return ProductVariants::LastNumber(DesignState::variants, iVN);
 }
 
 QString frmMain::CurrentVarNumber(int& varsCount, int& iVN, QStringList* arrVN, bool bMaxVarNumb) const {

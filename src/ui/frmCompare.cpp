@@ -7,8 +7,7 @@
 #include "import/Common_import.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
-#include "model/DbxUtils.h"
-#include "model/clsRefDes.h"
+#include "model/ListCompare.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/Forms.h"
@@ -30,7 +29,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -56,11 +54,6 @@ void setRowLook(QTreeWidgetItem* row, bool differs) {
         row->setFont(c, font);
         row->setForeground(c, differs ? QBrush(kRed) : QApplication::palette().brush(QPalette::WindowText));
     }
-}
-
-// A note that marks the component as not mounted in any variant.
-bool withoutBlanksContains(QString note) {
-    return note.remove(u' ').contains(QStringLiteral("Неустана"), Qt::CaseInsensitive);
 }
 
 bool isRed(const QTreeWidgetItem* row) {
@@ -285,7 +278,6 @@ void frmCompare::UpdateCompare() {
     font.setBold(false);
     lblDifferencesCount->setFont(font);
     lvCompare->clear();
-    rowsByRefDes_.clear();
     lvCompare->headerItem()->setText(cCommon, QStringLiteral("Одинаковое начало"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
@@ -370,82 +362,31 @@ void frmCompare::UpdateCompare() {
 int frmCompare::CompareLists(const ComponentList& list1, const ComponentList& list2, int& count1, int& count2,
                              QString& sList, int& nCommon) {
     lvCompare->clear();
-    rowsByRefDes_.clear();
-    count1 = FillingComps(list1, cDoc1);
-    count2 = FillingComps(list2, cDoc2);
-    return MarkDifferences(sList, nCommon);
-}
-
-int frmCompare::FillingComps(const ComponentList& list, int column) {
-    int count = 0;
-    // New rows join the list together, in the order they were made.
+    const ListCompare::Result result = ListCompare::Compare(list1, list2, [](const std::exception& error) {
+        Start::ShowError(QStringLiteral("FillingComps:") + vb::vbCrLf + vb::vbCrLf + vb::Description(error));
+    });
+    // The rows join the list together, in the order they were made.
     QList<QTreeWidgetItem*> added;
-    const auto join = qScopeGuard([&] { lvCompare->addTopLevelItems(added); });
-    for (const auto& comp : list) {
-        if (!comp) continue;
-        try {
-            if (withoutBlanksContains(comp->aNote())) continue;
-            // A repeated channel's group is one record for all its designators; a list names each.
-            QStringList refDes{comp->RefDes};
-            if (comp->StringRefDes.contains(u','))
-                refDes = Start::oRefDes.GroupToSingle(comp->StringRefDes).split(u',', Qt::SkipEmptyParts);
-            const QString naim = comp->NaimForListView(QString());
-            const QString group = comp->FGTitleAdditDocum();
-            for (const QString& one : refDes) {
-                const QString key = one.toUpper();
-                QTreeWidgetItem* row = rowsByRefDes_.value(key);
-                if (!row) {
-                    row = new QTreeWidgetItem(QStringList{one});
-                    const QString icon = Common::RefDesIconKey(Common::ilRefDesIcons, one, true);
-                    row->setData(cRefDes, kIconKey, icon);
-                    row->setIcon(cRefDes, icon_(icon));
-                    rowsByRefDes_.insert(key, row);
-                    added.append(row);
-                }
-                if (!row->text(column).isEmpty()) continue;
-                row->setText(column, naim);
-                row->setText(cGroup, group);
-                row->setText(cSort, one == comp->RefDes ? comp->RefDesForSort : Start::oRefDes.RefDesForSort(one));
-                ++count;
-            }
-        } catch (const std::exception& error) {
-            // The component is skipped: trying it again would fail again.
-            Start::ShowError(QStringLiteral("FillingComps:") + vb::vbCrLf + vb::vbCrLf + vb::Description(error));
-        }
+    for (const ListCompare::Row& line : result.rows) {
+        auto* row = new QTreeWidgetItem(QStringList{line.refDes});
+        const QString icon = Common::RefDesIconKey(Common::ilRefDesIcons, line.refDes, true);
+        row->setData(cRefDes, kIconKey, icon);
+        row->setIcon(cRefDes, icon_(icon));
+        row->setText(cDoc1, line.names[0]);
+        row->setText(cDoc2, line.names[1]);
+        row->setText(cCommon, line.common);
+        row->setText(cGroup, line.group);
+        row->setText(cSort, line.sort);
+        // New rows have the look of an equal row.
+        if (line.differs) setRowLook(row, true);
+        added.append(row);
     }
-    return count;
-}
-
-int frmCompare::MarkDifferences(QString& sList, int& nCommon) {
-    sList.clear();
-    nCommon = 0;
-    int differing = 0;
-    for (int p = 0; p < lvCompare->topLevelItemCount(); ++p) {
-        QTreeWidgetItem* row = lvCompare->topLevelItem(p);
-        const QString t1 = DbxUtils::CollapseSpaces(row->text(cDoc1));
-        const QString t2 = DbxUtils::CollapseSpaces(row->text(cDoc2));
-        const bool differs = Start::oFunc.StringForCompare2(t1, true).compare(Start::oFunc.StringForCompare2(t2, true),
-                                                                              Qt::CaseInsensitive) != 0;
-        // Every update starts from new rows, which have the look of an equal row.
-        if (!differs) continue;
-        setRowLook(row, true);
-        ++differing;
-        sList += (sList.isEmpty() ? QString() : QStringLiteral(", ")) + row->text(cRefDes);
-        const QString f1 = Start::oFunc.StringForCompare2(t1, false);
-        const QString f2 = Start::oFunc.StringForCompare2(t2, false);
-        const qsizetype longer = std::max(f1.size(), f2.size());
-        qsizetype at = 0; // characters alike from the first
-        while (at < longer && at < f1.size() && at < f2.size() &&
-               QStringView(f1).mid(at, 1).compare(QStringView(f2).mid(at, 1), Qt::CaseInsensitive) == 0)
-            ++at;
-        if (at > 0) ++nCommon;
-        const QString mark = QStringLiteral(" • ");
-        row->setText(cDoc1, t1.left(at) + mark + t1.mid(at));
-        row->setText(cDoc2, t2.left(at) + mark + t2.mid(at));
-        row->setText(cCommon, t1.left(at));
-    }
-    if (!sList.isEmpty()) sList = u'(' + sList + u')';
-    return differing;
+    lvCompare->addTopLevelItems(added);
+    count1 = result.counts[0];
+    count2 = result.counts[1];
+    sList = result.sList;
+    nCommon = result.nCommon;
+    return result.differing;
 }
 
 void frmCompare::GoToDifference(int direction) {

@@ -39,11 +39,10 @@ public:
     void Form_Load();
     void UpdateCompare();
     // Empties the rows, puts both lists side by side and marks the differing rows; returns their
-    // number with the counts of each list and the list text of `MarkDifferences`.
+    // number with the counts of each list, the differing designators' text and the number of
+    // differing rows that begin alike.
     int CompareLists(const ComponentList& list1, const ComponentList& list2, int& count1, int& count2, QString& sList,
                      int& nCommon);
-    int FillingComps(const ComponentList& list, int column);
-    int MarkDifferences(QString& sList, int& nCommon);
     void GoToDifference(int direction);
     bool HasSelectedItem() const;
     void lvCompare_PopUp(const QPoint& at);
@@ -79,7 +78,6 @@ private:
     QIcon icon_(const QString& key);
 
     bool loadFromMain_ = false;
-    QHash<QString, QTreeWidgetItem*> rowsByRefDes_; // upper-case designator
     QHash<QString, QIcon> icons_;
     std::array<QString, 2> tags_; // full file names of the two documents
     static inline ComponentList occuToCompare_;

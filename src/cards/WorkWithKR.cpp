@@ -3,6 +3,7 @@
 #include "core/Start.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
+#include "platform/system/Beep.h"
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
@@ -12,7 +13,6 @@
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
 
-#include <QApplication>
 #include <QDir>
 
 namespace WorkWithKR {
@@ -139,6 +139,12 @@ private:
 
 } // namespace
 
+QString CardNameIn(const QList<QStringList>& cards, const QString& sCardNumb) {
+    for (const QStringList& card : cards)
+        if (card.value(32) == sCardNumb) return card.value(33);
+    return {};
+}
+
 xl::Application* ExcelGetOrStart(bool& bAlreadyRunning) {
     bAlreadyRunning = true;
     return &WorkWithPC::xlRunning;
@@ -160,7 +166,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
         Form3ListBuild(sVarNum);
         KrrContentsBuild(sVarNum);
     } catch (const std::exception& e) {
-        QApplication::beep();
+        sys::beep();
         Front();
         Start::ShowError(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
         Ready();
@@ -168,7 +174,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     }
     if (arrKrrContents.isEmpty()) {
         Front();
-        QApplication::beep();
+        sys::beep();
         Start::ShowError(QStringLiteral("Ни одному из компонентов не назначена форма КРР\r\n\r\nВыделите компонент в "
                                         "списке и выберите его форму в поле \"КРР:\" редактора: она назначается "
                                         "всем компонентам этого наименования."));
@@ -178,7 +184,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     const QString templateFile = TemplateFile();
     if (templateFile.isEmpty()) {
         Front();
-        QApplication::beep();
+        sys::beep();
         Start::ShowError(QStringLiteral("Не найден файл\r\n") + Start::sAppDir + kTemplateName + u'*');
         Ready();
         return nullptr;
@@ -205,7 +211,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
         if (book) Step([&] { book->Close(false); });
         session.Close();
         Front();
-        QApplication::beep();
+        sys::beep();
         Start::ShowError(QStringLiteral("Форма '") + titleForm + QStringLiteral("' в бланках КРР не найдена."));
         Ready();
         return nullptr;
@@ -228,7 +234,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
             Step([&] { book->Close(false); });
             session.Close();
             Ready();
-            QApplication::beep();
+            sys::beep();
             return nullptr;
         }
         cancelled = !arrForm3List.isEmpty() && !Form3Sheets(run, lblState);
@@ -256,7 +262,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
             run.oKrrSheet->Cells().Font().setName(QStringLiteral("Arial Narrow"));
         }
     } catch (const std::exception& e) {
-        QApplication::beep();
+        sys::beep();
         Front();
         Start::ShowError(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
         session.Close();
@@ -271,16 +277,16 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     Step([&] { book->Window().setScrollColumn(1); });
     bKrrCancel = false;
     Ready();
-    QApplication::beep();
+    sys::beep();
     return book;
 }
 
-void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState) {
+void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState, const QString& sFolder) {
     bool bAlreadyRunning = false;
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
     xl::Workbook* book = CardSetBuild(app, sVarNum, iVarIndex, lblState);
     if (!book || !book->ActiveSheet()) return;
-    WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), QString());
+    WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder);
 }
 
 } // namespace WorkWithKR

@@ -30,6 +30,9 @@ using CardValues = CardProps;
 
 // The name of the card form in the card table (empty when the table has no such form).
 inline std::function<QString(const QString& sCardNumb)> CardNameByCardNumb;
+// The name of the card form of that number in a card table as the database gives it; empty when
+// the table has no such form.
+QString CardNameIn(const QList<QStringList>& cards, const QString& sCardNumb);
 // Brings the main window to the front before a message.
 inline std::function<void()> mainWindowToFront;
 
@@ -149,7 +152,9 @@ bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const WorkWi
 
 // The running application (always found here); `bAlreadyRunning` tells whether it was.
 xl::Application* ExcelGetOrStart(bool& bAlreadyRunning);
-void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState);
+// The set saved in `sFolder`, or beside the design when it is empty, and opened.
+void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState,
+                  const QString& sFolder = {});
 // The set in a new workbook of `app` without saving or opening it; what CardsToExcel runs.
 // Returns the workbook, or nullptr when the run ended before one was kept.
 xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,

@@ -4,6 +4,7 @@
 // the generation is not available.
 #include "import/WorkWithPC_progress.h"
 #include "model/ProductVariants.h"
+#include "writer/WorkWithEX_fill.h"
 
 #include <QList>
 #include <QString>
@@ -14,8 +15,8 @@ namespace Generation {
 
 using VariantTable = ProductVariants::ProductTable;
 
-// WorkWithEX::DocumentFill: variants, document title, title-sheet number, state label.
-inline std::function<void(const VariantTable&, const QString&, int, const WorkWithPC::Caption&)> documentFill;
+// WorkWithEX::DocumentFill: what to generate, state label.
+inline std::function<void(const WorkWithEX::GenerationInput&, const WorkWithPC::Caption&)> documentFill;
 // WorkWithKR::CardsToExcel: variant number, its position in the variants list, state label.
 inline std::function<void(const QString&, int, const WorkWithPC::Caption&)> cardsToExcel;
 // WorkWithEX::WindchillImportSheet: variant number.

@@ -139,9 +139,7 @@ int frmMain::IndexCardByNumb(const QString& sCardNumb) const {
 }
 
 QString frmMain::CardNameByCardNumb(const QString& sCardNumb) const {
-    for (const QStringList& card : CardsTable)
-        if (card.value(32) == sCardNumb) return card.value(33);
-    return {};
+    return WorkWithKR::CardNameIn(CardsTable, sCardNumb);
 }
 
 void frmMain::cboCard_Change() {

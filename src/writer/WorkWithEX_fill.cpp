@@ -5,13 +5,13 @@
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
 #include "platform/excel/SheetName.h"
+#include "platform/system/Beep.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "writer/DocumentName.h"
 #include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -138,7 +138,7 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
     session.Finish();
     QString folder = book.Path();
     SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder);
-    QApplication::beep();
+    sys::beep();
 }
 
 // The page ends marked and removed again: the edit sheet ends without markers, tidied by the pair.
@@ -171,7 +171,7 @@ void Forming(xl::Worksheet& sheet, bool bForPrint) {
     Writer().Forming(&Start::oAttDoc, sheet, args, nPagesCount, bDisableEvents);
 }
 
-void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitle,
+void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitle, const QString& sFolder,
                  const WorkWithPC::Caption& lblState) {
     Session session(app);
     DocBuild build;
@@ -250,8 +250,8 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
     clsPelmar::SkipFailing([&] { book->Window().setWindowState(xl::xlMaximized); });
     session.Finish();
     Start::oAttDoc.let(clsAttDoc::aOboz, d);
-    SaveAndOpen(*book, vb::Trim(name), QString());
-    QApplication::beep();
+    SaveAndOpen(*book, vb::Trim(name), sFolder);
+    sys::beep();
 }
 
 } // namespace
@@ -273,16 +273,17 @@ QString HeadingDesignation(const DocBuild& build, const xl::Worksheet& oWorkshee
     return SplitListCode(vb::Trim(name).section(u' ', 0, 0)).base;
 }
 
-void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*/,
-                  const WorkWithPC::Caption& lblState) {
+void DocumentFill(const GenerationInput& input, const WorkWithPC::Caption& lblState) {
+    const QString& sTitle = input.title;
     if (!sTitle.isEmpty() && sTitle != kPE && sTitle != kSP && sTitle != kVP && sTitle != kRC) {
-        QApplication::beep();
+        sys::beep();
         Start::ShowError(QStringLiteral("Неизвестный вид документа: ") + sTitle);
         return;
     }
     clsPelmar::SkipFailing([] {
         if (Start::txtNotes_Change) Start::txtNotes_Change();
     });
+    ProdTable arrProds = input.executions;
     xl::Application* app = &WorkWithPC::xlRunning;
     xl::Workbook* book = app->ActiveWorkbook();
     const xl::Worksheet* spisSheet = book ? spis::sheetNamed(*book, kSpisName, spis::Match::Exactly) : nullptr;
@@ -292,12 +293,12 @@ void DocumentFill(ProdTable& arrProds, const QString& sTitle, int /*nFirstSheet*
         return;
     }
     if (sTitle.isEmpty()) {
-        QApplication::beep();
+        sys::beep();
         Start::ShowError(QStringLiteral("Лист Excel, подготовленный для оформления программой Пельмар, не доступен"));
         return;
     }
     if (!DesignState::ComponentsToGenerate()) return;
-    NewWorkbook(app, arrProds, sTitle, lblState);
+    NewWorkbook(app, arrProds, sTitle, input.folder, lblState);
 }
 
 } // namespace WorkWithEX

@@ -42,7 +42,19 @@ inline const QString kVP = QStringLiteral("Ведомость покупных �
 inline const QString kRC = QStringLiteral("Расчет надежности");
 inline const QString kKRR = QStringLiteral("Карты рабочих режимов");
 
-void DocumentFill(ProdTable& arrProds, const QString& sTitle, int nFirstSheet, const WorkWithPC::Caption& lblState);
+// What one generation is asked for, as a value: the window builds it from its state, the command
+// line from its arguments. The design itself is the loaded one.
+struct GenerationInput {
+    // The document kind by its title; the empty title fills the sheet open in place.
+    QString title;
+    // Number, cipher and literal of each chosen execution; one empty row when none is chosen.
+    ProdTable executions{{}};
+    int firstSheet = 1;
+    // The folder the workbook goes to; empty: beside the design.
+    QString folder;
+};
+
+void DocumentFill(const GenerationInput& input, const WorkWithPC::Caption& lblState);
 // The full designation of a document of the kind; never fails.
 QString DocumentCode(const QString& sOboz, const QString& sTitle);
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.
@@ -87,9 +99,9 @@ void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey
 void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow);
 void SectionBlankRowsDelete(const DocBuild& build, xl::Worksheet& oWorksheet, int nStartRow);
 void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow);
-// The Windchill part-import sheet of the components in the variant, in a new workbook saved beside
-// the design and opened.
-void WindchillImportSheet(const QString& sVarNum);
+// The Windchill part-import sheet of the components in the variant, in a new workbook saved in
+// `sFolder` (beside the design when it is empty) and opened.
+void WindchillImportSheet(const QString& sVarNum, const QString& sFolder = {});
 
 // ---- Row insertion and cell formatting; errors reach the caller ----
 

@@ -60,7 +60,7 @@ bool PartRow(const clsComponentSCH& comp, const QString& sVarNum, Row& row) {
 
 } // namespace
 
-void WindchillImportSheet(const QString& sVarNum) {
+void WindchillImportSheet(const QString& sVarNum, const QString& sFolder) {
     if (!DesignState::ComponentsToGenerate()) return;
     xl::Application& app = WorkWithPC::xlRunning;
     xl::Workbook& book = app.Workbooks().Add();
@@ -113,7 +113,7 @@ void WindchillImportSheet(const QString& sVarNum) {
     clsPelmar::SkipFailing([&] { sheet->UsedRange().Columns().AutoFit(); });
     clsPelmar::SkipFailing([&] { sheet->Range(QStringLiteral("A1")).Select(); });
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
-    SaveAndOpen(book, QStringLiteral("PTnull"), QString());
+    SaveAndOpen(book, QStringLiteral("PTnull"), sFolder);
 }
 
 } // namespace WorkWithEX

@@ -55,7 +55,7 @@ int UnsavedSettings::road(const QString& project) {
     main->findChild<QAction*>("mnuViewFontHeight(3)")->trigger();
     main->findChild<QAction*>("mnuViewNotes")->trigger();
     bool generated = false;
-    Generation::documentFill = [&](const Generation::VariantTable&, const QString&, int, const WorkWithPC::Caption&) {
+    Generation::documentFill = [&](const WorkWithEX::GenerationInput&, const WorkWithPC::Caption&) {
         generated = true;
     };
     main->findChild<QAction*>("mnuFileExec")->trigger();

@@ -41,9 +41,8 @@ protected:
         main = loadExample();
         if (!main) return nullptr;
         boxes.shown.clear();
-        Generation::documentFill = [this](const Generation::VariantTable& v, const QString& kind, int first,
-                                          const WorkWithPC::Caption& state) {
-            fills.append({v, kind, first, Start::oAttDoc});
+        Generation::documentFill = [this](const WorkWithEX::GenerationInput& input, const WorkWithPC::Caption& state) {
+            fills.append({input.executions, input.title, input.firstSheet, Start::oAttDoc});
             state(QStringLiteral("в работе"));
         };
         Generation::cardsToExcel = [this](const QString& number, int position, const WorkWithPC::Caption&) {

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Start_Main.h"
 #include "core/Start.h"
 #include "platform/system/Translations.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // The command line runs without a window, so it is told apart before any is possible.
+    if (CommandLine::IsCommand(argc, argv)) return CommandLine::Run(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("zelt");
     sys::installQtTranslations();

@@ -1,0 +1,88 @@
+// The part of the start-up that every run needs, with windows or without: it reaches no window,
+// so the command line runs it alone.
+#include "app/Start_Services.h"
+
+#include "app/Start_Main.h"
+
+#include "cards/WorkWithKR.h"
+#include "core/API.h"
+#include "core/Sorting.h"
+#include "core/Start.h"
+#include "core/WorkWithEX_plural.h"
+#include "core/clsFunc.h"
+#include "db/clsDesiDocDB.h"
+#include "db/clsPCADMSEDB.h"
+#include "model/clsAttDoc.h"
+#include "model/clsRefDes.h"
+#include "platform/vb/SafeFile.h"
+#include "writer/clsPelmar.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace Start {
+
+QString LaunchExe() {
+    return sLaunchExe.isEmpty() ? QCoreApplication::applicationFilePath() : sLaunchExe;
+}
+
+void Identity() {
+    sCmpu = API::ComputerAndUserName(sUser);
+    sAppEXEName = QFileInfo(LaunchExe()).completeBaseName();
+}
+
+bool Services(int& n) {
+    sVersion = QString::number(AppMajor) + u'.' + QStringLiteral("%1").arg(AppMinor, 2, 10, QChar(u'0')) + u'.' +
+               QString::number(AppRevision);
+    sAppPath = QFileInfo(LaunchExe()).absolutePath();
+    sAppDir = sAppPath + u'/';
+    n = 1;
+    bKvem045 = PathExists(sAppDir + QStringLiteral("Kvem045.txt"));
+    bKvem089 = PathExists(sAppDir + QStringLiteral("Kvem089.txt"));
+    bKvem = bKvem045 || bKvem089;
+    bPelun = PathExists(sAppDir + QStringLiteral("Pelun.txt"));
+    n = 100;
+    sPcadApp = QStringLiteral("pcb");
+    n = 101;
+    oDesiDocDB = std::make_unique<clsDesiDocDB>();
+    oFunc = clsFunc();
+    oPelmar = std::make_unique<clsPelmar>();
+    oDesiDocDB->ThisAppPath(sAppPath);
+    n = 102;
+    oPelmar->Func(&oFunc);
+    n = 2;
+    if (!InstallOCX()) return false;
+    oRefDes = clsRefDes();
+    oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
+    oAttDoc = clsAttDoc();
+    oAttDocKrr = clsAttDoc();
+    n = 3;
+    oPCADMSEDB->ThisAppPath(sAppPath);
+    if (!oPCADMSEDB->ConnIsExist(bConn, fnDB, ffnDB, false)) {
+        ShowError(QStringLiteral("Не удалось поключиться к базе данных"));
+        return false;
+    }
+    bDBConnected = true;
+    oPCADMSEDB->ArrayMaskUpdate();
+    oPCADMSEDB->ExtractFromNAIMS(false);
+    oPCADMSEDB->ExtractFromDOCUMS(false);
+    arrSectVP = oPCADMSEDB->ExtractFromField(QStringLiteral("PRCHGRS"), QStringLiteral("PRCHGR"), QString(),
+                                             QStringLiteral("PRCHGR_ORDER"), false);
+    arrAdmins = oPCADMSEDB->AdminsFromDB();
+    oPCADMSEDB->ConnEnd(bConn, false);
+    n = 4;
+    sLanguage = QStringLiteral("0");
+    const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
+                              "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
+    for (int i = 0; i < 9; ++i)
+        arrAttrNames[i][0] = QString::fromUtf8(builtIn[i]);
+    bIsAdmin = IsUserAdmin();
+    LoadSettings();
+    WorkWithEX::PluralEndingsInit();
+    vb::writeNotice = [](const QString& notice) { ShowInfo(notice); };
+    Sorting::cardFormSortKey = WorkWithKR::KrrFormSortKey;
+    WorkWithKR::KrrSpecialFormsInit();
+    return true;
+}
+
+} // namespace Start

@@ -1,0 +1,105 @@
+#include "import/DesignSources.h"
+
+#include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
+#include "import/DesignState.h"
+#include "import/WorkWithAD.h"
+#include "import/WorkWithEX.h"
+#include "import/WriteBack.h"
+#include "model/VariantList.h"
+#include "platform/vb/VbError.h"
+
+#include <QFileInfo>
+#include <exception>
+
+namespace DesignSources {
+
+namespace {
+
+// Reads the chosen file into the loaded design's globals; the design's product-variants string
+// comes back in `sXmlProds`.
+using Reader = void (*)(const QString& path, const QString& sheet, QString& sXmlProds);
+
+void readAltium(const QString& path, const QString&, QString& sXmlProds) {
+    Start::bFromAD = true;
+    Start::ffnAD = path;
+    Start::fnAD = QFileInfo(path).fileName();
+    WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, {}, {});
+}
+
+void readList(const QString& path, const QString& sheet, QString& sXmlProds) {
+    Start::bFromEX = true;
+    QString bookName = OpenWorkbook(path);
+    QString sheetName = sheet;
+    const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
+    const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
+    WorkWithEX::AttributesFromEX_2(names, documents, {}, bookName, sheetName);
+    DesignState::ffnEX = bookName;
+    sXmlProds.clear();
+}
+
+struct Source {
+    QStringList extensions;
+    // The title attribute's built-in name, as the load dialog's tab of the kind sets it.
+    const char* titleAttribute;
+    Reader read;
+};
+
+const Source kSources[] = {
+    {{QStringLiteral("prjpcb"), QStringLiteral("schdoc")}, "TitAD", readAltium},
+    {{QStringLiteral("xlsx"), QStringLiteral("xls")}, "Title", readList},
+};
+
+const Source* sourceOf(const QString& path) {
+    const QString extension = QFileInfo(path).suffix().toLower();
+    for (const Source& source : kSources)
+        if (source.extensions.contains(extension)) return &source;
+    return nullptr;
+}
+
+} // namespace
+
+QStringList Extensions() {
+    QStringList all;
+    for (const Source& source : kSources)
+        all << source.extensions;
+    return all;
+}
+
+bool Known(const QString& path) {
+    return sourceOf(path) != nullptr;
+}
+
+QString OpenWorkbook(const QString& path) {
+    xl::Application& excel = WorkWithPC::xlRunning;
+    xl::Workbook* book = nullptr;
+    for (const auto& open : excel.books())
+        if (QFileInfo(open->FullName()) == QFileInfo(path)) book = open.get();
+    // Only read: nothing of the design is ever written back from here.
+    if (!book) book = &excel.Workbooks().Open(QFileInfo(path).absoluteFilePath(), true);
+    book->Activate();
+    return book->FullName();
+}
+
+bool Load(const QString& path, const QString& sheet) {
+    const Source* source = sourceOf(path);
+    if (!source) return false;
+    DesignState::Reset();
+    Start::arrAttrNames[0][0] = Start::arrAttrNames[0][1] = QString::fromLatin1(source->titleAttribute);
+    QString sXmlProds;
+    try {
+        source->read(QFileInfo(path).absoluteFilePath(), sheet, sXmlProds);
+    } catch (const std::exception& error) {
+        Start::ShowError(vb::Description(error));
+        return false;
+    }
+    WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
+    // The notes as the main window's notes box gives them back to the generation: a line for each
+    // line of the text, one empty line for none.
+    const QString notes = Start::arrNotes.join(u'\n').replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Start::arrNotes = notes.isEmpty() ? QStringList{QString()} : notes.split(u'\n');
+    DesignState::variants = ProductVariants::FromDesign(sXmlProds);
+    return true;
+}
+
+} // namespace DesignSources

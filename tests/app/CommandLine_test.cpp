@@ -1,0 +1,350 @@
+// The command line as a script runs it: the program started as its own process with no display at
+// all, its standard output, standard error and exit status read; its workbooks read back and
+// compared, cell for cell and format for format, with the ones the windows write for the same
+// design.
+#include "DesignRoad.h"
+
+#include "platform/excel/Dump.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+
+using namespace designs;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+    QStringList paths() const { return out.split(u'\n', Qt::SkipEmptyParts); }
+};
+
+QString zeltProgram() {
+    return QStringLiteral(ZELT_BUILD_DIR "/zelt");
+}
+
+// The program's run with no display, no platform named and nothing told to stay unopened: what it
+// needs it sets itself.
+QProcess* start(const QStringList& args, const QString& program = zeltProgram()) {
+    auto* process = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZELT_NO_OPEN"})
+        env.remove(QString::fromLatin1(name));
+    process->setProcessEnvironment(env);
+    process->start(program, args);
+    return process;
+}
+
+Run finish(QProcess* process) {
+    Run run;
+    if (!process->waitForFinished(120000)) process->kill();
+    run.status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    run.out = QString::fromLocal8Bit(process->readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process->readAllStandardError());
+    delete process;
+    return run;
+}
+
+Run zelt(const QStringList& args, const QString& program = zeltProgram()) {
+    return finish(start(args, program));
+}
+
+// A saved workbook read back whole, as the dump shows values, formats, merges and page set-up.
+QString bookText(const QString& path) {
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Open(path, true);
+    const QString text = xl::dump(book);
+    app.Quit();
+    return text;
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class CommandLine : public DesignRoad {
+protected:
+    QString out() const { return root.path() + QStringLiteral("/out"); }
+
+    // The workbook the window writes for a toolbar button in a layout: its saved path.
+    QString windowBook(frmMain* main, const char* button, const char* layout) {
+        Start::OutPeFor = Start::OutSpFor = Start::OutVpFor = Start::OutCrFor = QString::fromLatin1(layout);
+        const int before = WorkWithPC::xlRunning.Workbooks().Count();
+        main->tbMain_ButtonClick(QString::fromLatin1(button));
+        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+        if (WorkWithPC::xlRunning.Workbooks().Count() == before || !book) return {};
+        const QString path = book->FullName();
+        book->Close(false);
+        return path;
+    }
+
+    // The command line's workbooks of the same documents and layout, each against the window's.
+    void expectSameAsWindow(frmMain* main, const QString& design, const QStringList& docs, const char* layout) {
+        static const QHash<QString, const char*> buttons{{"pe3", "pe"}, {"sp", "sp"}, {"vp", "vp"}, {"krr", "kr"}};
+        static const QStringList layouts{"print", "view", "edit"};
+        SCOPED_TRACE(std::string("layout ") + layout);
+        QStringList args{"generate", "--layout", layouts.at(QString::fromLatin1(layout).toInt()), "--out", out()};
+        for (const QString& doc : docs)
+            args << "--doc" << doc;
+        const Run run = zelt(args << design);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        ASSERT_EQ(run.paths().size(), docs.size()) << run.out.toStdString() << run.err.toStdString();
+        for (int i = 0; i < docs.size(); ++i) {
+            SCOPED_TRACE(docs[i].toStdString());
+            const QString window = windowBook(main, buttons.value(docs[i]), layout);
+            ASSERT_FALSE(window.isEmpty()) << boxes.prompts().join('\n').toStdString();
+            EXPECT_EQ(QFileInfo(run.paths()[i]).fileName().section(u' ', 0, 0),
+                      QFileInfo(window).fileName().section(u' ', 0, 0));
+            const QString expected = bookText(window);
+            const QString actual = bookText(run.paths()[i]);
+            EXPECT_TRUE(actual == expected) << "differs from " << window.toStdString() << "\n"
+                                            << actual.left(3000).toStdString();
+        }
+    }
+};
+
+struct Row {
+    const char* name;
+    std::function<Design()> altium; // a design written as an Altium project
+    int list = -1;                  // or one of the typed lists
+};
+
+class SameAsWindow : public CommandLine, public testing::WithParamInterface<Row> {};
+
+TEST_P(SameAsWindow, EveryDocumentAndLayout) {
+    const Row& row = GetParam();
+    frmMain* main = nullptr;
+    QString design;
+    if (row.list >= 0) {
+        main = loadList(typedLists().at(row.list).book);
+        design = root.path() + QStringLiteral("/List.xlsx");
+    } else if (row.altium) {
+        design = writeAltium(row.altium(), folder);
+        main = loadDesign(design);
+    } else {
+        main = loadExample();
+        design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
+    }
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    for (const char* layout : {"0", "1", "2"})
+        expectSameAsWindow(main, design, {"pe3", "sp", "vp"}, layout);
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+std::string caseName(const testing::TestParamInfo<Row>& info) {
+    QString name = QString::fromUtf8(info.param.name);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return name.toStdString();
+}
+
+const Row rows[] = {
+    {"the example", nullptr},
+    {"the example with tags in titles values and documents",
+     [] { return exampleRetagged(readAltium(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/Amplifier.PrjPcb"))); }},
+    {"designation with the blank before the code",
+     [] { return smallDesign(QStringLiteral("with blank"), QStringLiteral("ЖКЛИ.468383.017 ПЭ3")); }},
+    {"designation without the blank before the code",
+     [] { return smallDesign(QStringLiteral("without blank"), QStringLiteral("ЖКЛИ.468383.017ПЭ3")); }},
+    {"notes with gaps", notesWithGaps},
+    {"adjustable with a list of values", adjustableValues},
+    {"adjustable with words", adjustableWords},
+    {"three executions", threeExecutions},
+    {"multi-part microcircuit on two sheets", splitOverSheets},
+    {"adjustable with counts", adjustableWithCounts},
+    {"channel member fitted in one execution", channelMemberInOneExecution},
+    {"value written per execution with a piece after it", valueWithMore},
+    {"no designation and nothing common", noDesignationNothingCommon},
+    {"list ranges with ellipsis dash and semicolon", nullptr, 0},
+    {"list quantities with units", nullptr, 1},
+    {"list names over two rows", nullptr, 2},
+    {"list group headings over two rows", nullptr, 3},
+    {"list look alike letters", nullptr, 4},
+    {"list on a sheet that is not the active one", nullptr, 5},
+    {"list of the example", nullptr, 6},
+    {"list names the library does not know", nullptr, 7},
+    {"list quantities missing or on a later row line breaks in cells", nullptr, 8},
+    {"list heading types without documents", nullptr, 9},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, SameAsWindow, testing::ValuesIn(rows), caseName);
+
+// The card set and the Windchill sheet of the example, the card set in both its layouts.
+TEST_F(CommandLine, CardSetAndWindchillSheetAreTheWindows) {
+    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
+    for (const char* layout : {"0", "1"})
+        expectSameAsWindow(main, design, {"krr"}, layout);
+
+    const Run run = zelt({"generate", "--doc", "windchill", "--out", out(), design});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+    main->findChild<QAction*>(QStringLiteral("mnuFileWindchill"))->trigger();
+    xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    ASSERT_TRUE(book);
+    EXPECT_EQ(bookText(run.paths()[0]), bookText(book->FullName()));
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+// Every way the command line is used wrongly: status 2, a reason and the usage on standard error,
+// nothing on standard output and nothing written.
+TEST_F(CommandLine, UsageErrorsEndWithTwo) {
+    const QString example = copyExample();
+    QFile text(root.path() + QStringLiteral("/design.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    const struct {
+        QStringList args;
+        const char* reason;
+    } cases[] = {
+        {{"generate"}, "Не задан проект"},
+        {{"generate", "--doc", "pdf", example}, "Неизвестный документ: pdf"},
+        {{"generate", "--layout", "wide", example}, "Неизвестный вид оформления: wide"},
+        {{"generate", "--frobnicate", example}, "Неизвестный параметр: --frobnicate"},
+        {{"generate", "--out"}, "Не задано значение параметра --out"},
+        {{"generate", "--exec", "1", example}, "Неверный номер исполнения: 1"},
+        {{"generate", "--exec", "07", example}, "В проекте нет исполнений: 07"},
+        {{"generate", "--doc", "krr", "--exec", "01,02", example}, "одно исполнение"},
+        {{"generate", "--doc", "krr", "--layout", "edit", example}, "нет таблицы для правки"},
+        {{"generate", root.path() + "/missing.PrjPcb"}, "Файл не найден"},
+        {{"generate", text.fileName()}, "Неизвестный вид проекта"},
+        {{"generate", example, example}, "Лишний аргумент"},
+        {{"compare", example}, "Нужны проект и книга"},
+        {{"compare", example, example}, "книгой Excel"},
+        {{"compare", "--sheet", "x", example, example}, "Неизвестный параметр: --sheet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Run run = zelt(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("zelt generate [--doc"))) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out()));
+    EXPECT_EQ(QDir(root.path() + QStringLiteral("/Example")).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(CommandLine, HelpAndVersion) {
+    const Run help = zelt({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--doc", "--layout", "--exec", "--out", "--sheet", "zelt compare", "Примеры:"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(option))) << option;
+    const Run version = zelt({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, Start::ProductVersionText() + u'\n');
+}
+
+// The example against its list as typed: no difference; a value changed in the list: that one.
+TEST_F(CommandLine, CompareCountsTheDifferences) {
+    const QString example = copyExample();
+    const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
+    const Run same = zelt({"compare", example, list});
+    EXPECT_EQ(same.status, 0) << same.err.toStdString();
+    EXPECT_EQ(same.out, QStringLiteral("Несовпадающих записей — 0\n"));
+
+    const QString changed = root.path() + QStringLiteral("/Changed.xlsx");
+    {
+        xl::Application app;
+        xl::Workbook& book = app.Workbooks().Open(list, true);
+        xl::Worksheet& sheet = *book.ActiveSheet();
+        bool done = false;
+        for (int r = 1; r <= 200 && !done; ++r)
+            for (int c = 1; c <= 10 && !done; ++c)
+                if (sheet.Cells(r, c).Text().contains(QStringLiteral("кОм"))) {
+                    sheet.Cells(r, c).setValue(sheet.Cells(r, c).Text().replace(QStringLiteral("кОм"), "МОм"));
+                    done = true;
+                }
+        ASSERT_TRUE(done);
+        book.SaveAs(changed);
+        app.Quit();
+    }
+    const Run differs = zelt({"compare", example, changed});
+    EXPECT_EQ(differs.status, 1);
+    const QStringList lines = differs.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << differs.out.toStdString();
+    const int n = lines[0].section(QStringLiteral("— "), 1).toInt();
+    EXPECT_GE(n, 1) << lines[0].toStdString();
+    EXPECT_EQ(lines.size(), n + 1);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("МОм"))) << lines[1].toStdString();
+}
+
+// A taken name is not overwritten but given " (2)"; the settings are read and never written; a
+// design under a folder named Install is a design; a window open beside it and a second run at
+// the same time change nothing.
+TEST_F(CommandLine, WritesBesideOthersAndOverwritesNothing) {
+    const QString settings = vb::settingsFilePath(QStringLiteral("zelt"));
+    ASSERT_TRUE(loadExample());
+    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("OutPeFor"), "0");
+    const QByteArray settingsBefore = fileHash(settings);
+    ASSERT_FALSE(settingsBefore.isEmpty());
+
+    const QString install = root.path() + QStringLiteral("/Install/Amplifier");
+    QDir().mkpath(install);
+    for (const char* name : {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"})
+        QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/") + name, install + u'/' + name);
+    const QString design = install + QStringLiteral("/Amplifier.PrjPcb");
+    const QByteArray designBefore = fileHash(design);
+
+    QProcess* first = start({"generate", "--doc", "pe3", design});
+    QProcess* second = start({"generate", "--doc", "pe3", design});
+    const Run one = finish(first), two = finish(second);
+    EXPECT_EQ(one.status, 0) << one.err.toStdString();
+    EXPECT_EQ(two.status, 0) << two.err.toStdString();
+    ASSERT_EQ(one.paths().size(), 1);
+    ASSERT_EQ(two.paths().size(), 1);
+    EXPECT_NE(one.paths()[0], two.paths()[0]);
+    const QByteArray firstBook = fileHash(one.paths()[0]);
+
+    const Run again = zelt({"generate", "--doc", "pe3", design});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    ASSERT_EQ(again.paths().size(), 1);
+    EXPECT_TRUE(again.paths()[0].endsWith(QStringLiteral(" (3).xlsx"))) << again.out.toStdString();
+    EXPECT_EQ(QFileInfo(again.paths()[0]).absolutePath(), install);
+    EXPECT_EQ(fileHash(one.paths()[0]), firstBook);
+    EXPECT_EQ(fileHash(settings), settingsBefore);
+    EXPECT_EQ(fileHash(design), designBefore);
+    // The settings' layout, printed: the title block stands on the sheet.
+    EXPECT_TRUE(bookText(again.paths()[0]).contains(QStringLiteral("page:"))) << "no page set-up";
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+// What cannot be read or written ends with 1 and says why; what could be read is still written.
+TEST_F(CommandLine, FailuresEndWithOne) {
+    const QString example = copyExample();
+    {
+        SCOPED_TRACE("a folder that cannot be made");
+        QFile blocker(root.path() + QStringLiteral("/file"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const Run run = zelt({"generate", "--out", blocker.fileName() + QStringLiteral("/docs"), example});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(QStringLiteral("недоступна для записи"))) << run.err.toStdString();
+    }
+    {
+        SCOPED_TRACE("a sheet of the project missing");
+        QFile::remove(root.path() + QStringLiteral("/Example/Power.SchDoc"));
+        const Run run = zelt({"generate", "--doc", "pe3", "--out", out(), example});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Power.SchDoc"))) << run.err.toStdString();
+        ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+        EXPECT_TRUE(QFileInfo(run.paths()[0]).isFile());
+    }
+    {
+        SCOPED_TRACE("no card forms beside the program");
+        const QString program = appPath + QStringLiteral("/zelt");
+        ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+        withDatabase();
+        const Run run = zelt({"generate", "--doc", "krr", "--out", out(), copyExample()}, program);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Не найден файл"))) << run.err.toStdString();
+    }
+}
+
+} // namespace

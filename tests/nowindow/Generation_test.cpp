@@ -1,0 +1,119 @@
+// The documents made as the command line makes them, in a program that holds no window at all: this
+// executable links no object of the windows (ctest's nowindow_links_no_window checks its symbols).
+#include "app/Start_Services.h"
+#include "cards/WorkWithKR.h"
+#include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
+#include "db/DbCreate.h"
+#include "import/DesignSources.h"
+#include "import/DesignState.h"
+#include "import/WorkWithEX.h"
+#include "model/VariantList.h"
+#include "platform/excel/Dump.h"
+#include "platform/settings/Settings.h"
+#include "platform/system/MsgBox.h"
+#include "writer/WorkWithEX_fill.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Generation : public ::testing::Test {
+protected:
+    Generation() {
+        QDir(root.path()).mkpath(QStringLiteral("App"));
+        const QString app = root.path() + QStringLiteral("/App");
+        Start::sLaunchExe = app + QStringLiteral("/zelt");
+        QFile::remove(vb::settingsFilePath(QStringLiteral("zelt")));
+        db::createDatabase(app + QStringLiteral("/BAZA.db"), QStringLiteral(ZELT_SOURCE_DIR "/data"));
+        QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), app + QStringLiteral("/FormsKRR.xlsx"));
+        QDir(root.path()).mkpath(QStringLiteral("Example"));
+        for (const char* name : {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"})
+            QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/") + name,
+                        root.path() + QStringLiteral("/Example/") + name);
+        WorkWithPC::stBarDocument = [this](const QString& path) { written << path; };
+        int n = 0;
+        Start::Identity();
+        started = Start::Services(n);
+    }
+    ~Generation() override {
+        WorkWithPC::stBarDocument = nullptr;
+        WorkWithPC::xlRunning.Quit();
+    }
+
+    QString example() const { return root.path() + QStringLiteral("/Example/Amplifier.PrjPcb"); }
+    QString out() const { return root.path() + QStringLiteral("/out"); }
+
+    // The text of the workbook last written, read back from its file.
+    QString lastBook() const {
+        xl::Application app;
+        const QString text = xl::dump(app.Workbooks().Open(written.last(), true));
+        app.Quit();
+        return text;
+    }
+
+    QTemporaryDir root;
+    vb::MsgBoxRecorder boxes;
+    QStringList written;
+    bool started = false;
+};
+
+// Each document of the example in its folder; the executions chosen change what is written, and
+// the document of one execution names it.
+TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
+    ASSERT_TRUE(started) << boxes.prompts().join('\n').toStdString();
+    ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    const WorkWithEX::ProdTable all = ProductVariants::InUse(DesignState::variants);
+    ASSERT_GE(all.size(), 2) << "the example has several executions";
+    for (const QString& title : {WorkWithEX::kPE, WorkWithEX::kSP, WorkWithEX::kVP}) {
+        SCOPED_TRACE(title.toStdString());
+        WorkWithEX::DocumentFill({.title = title, .executions = all, .folder = out()}, {});
+        ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
+        EXPECT_EQ(QFileInfo(written.last()).absolutePath(), out());
+        const QString whole = lastBook();
+        WorkWithEX::DocumentFill({.title = title, .executions = {all.last()}, .folder = out()}, {});
+        ASSERT_EQ(written.size(), 2);
+        const QString one = lastBook();
+        EXPECT_NE(whole, one);
+        EXPECT_TRUE(whole.contains(all.first()[1])) << "the first execution's cipher";
+        written.clear();
+    }
+    Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
+    WorkWithKR::CardNameByCardNumb = [](const QString&) { return QString(); };
+    WorkWithKR::CardsToExcel(all.last()[0], ProductVariants::PositionOf(DesignState::variants, all.last()[0]), {},
+                             out());
+    EXPECT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
+    WorkWithEX::WindchillImportSheet(QStringLiteral("00"), out());
+    EXPECT_EQ(written.size(), 2);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    WorkWithKR::CardNameByCardNumb = nullptr;
+}
+
+// A component list read from its file: the sheet named, or the one the window would read.
+TEST_F(Generation, AListIsReadFromTheSheetChosen) {
+    ASSERT_TRUE(started);
+    const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
+    ASSERT_TRUE(DesignSources::Load(list, {})) << boxes.prompts().join('\n').toStdString();
+    const auto count = [] {
+        return std::count_if(Common::arrComponents.cbegin(), Common::arrComponents.cend(),
+                             [](const auto& comp) { return comp != nullptr; });
+    };
+    const auto firstRead = count();
+    EXPECT_GT(firstRead, 10);
+    EXPECT_TRUE(Start::bFromEX);
+    EXPECT_FALSE(Start::bFromAD);
+    xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    ASSERT_TRUE(book);
+    ASSERT_GE(book->Worksheets().Count(), 2);
+    const QString second = book->Worksheets().Item(2).Name();
+    ASSERT_TRUE(DesignSources::Load(list, second)) << boxes.prompts().join('\n').toStdString();
+    EXPECT_GT(count(), 10);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_FALSE(DesignSources::Load(root.path() + QStringLiteral("/design.txt"), {}));
+}
+
+} // namespace

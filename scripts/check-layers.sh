@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The layers of src/ as includes: a folder includes only its own floor and the floors below it; a
+# The layers of src/ as includes ("…" and <…> alike): a folder includes only its own floor and the floors below it; a
 # platform folder includes only itself and the platform libraries it links (read from
 # src/CMakeLists.txt, so the rule has one home); nothing outside ui/ and app/ includes a window's
 # header. Prints each offending include and exits 1; exits 0 when all hold.
@@ -15,8 +15,9 @@ libraries=$(sed -nE 's/^zelt_library\((zelt_[a-z]+) FOLDERS src\/(platform\/[a-z
 {
     echo "$libraries" | sed 's/^/LIB /'
     find . -name '*.h' -o -name '*.cpp' | sed 's|^\./|FILE |'
-    grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' . |
-        sed -E 's|^\./([^:]+):([0-9]+):[^"]*"([^"]+)".*|INC \1 \2 \3|'
+    # Both forms: a file of src/ named in <…> is as much an include of it as one in "…".
+    grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' --include='*.h' --include='*.cpp' . |
+        sed -E 's|^\./([^:]+):([0-9]+):[^"<]*["<]([^">]+)[">].*|INC \1 \2 \3|'
 } | awk -v floors="$floors" '
     # normal(<path>): the path with its "." and ".." steps taken.
     function normal(path,   parts, n, i, out, k) {

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The layers of src/ as the linker sees them: an object file of a floor uses no symbol that only
+# objects of a floor above it define (a call, a variable, a vtable), whatever its includes say.
+# Reads every object file under the given build folder (default: build) with nm; the floor of an
+# object is the first folder of its path named after a floor. Prints each upward use and exits 1;
+# exits 0 when there is none.
+set -euo pipefail
+root=${1:-build}
+[ -d "$root" ] || { echo "check-symbols: no folder $root" >&2; exit 1; }
+
+# The floors as scripts/check-layers.sh orders them, from the ground up.
+floors='platform core model db import writer cards ui|tools app'
+
+# Paths inside the build folder, so that the folders above it name no floor.
+cd "$root"
+objects=$(find . -name '*.o' -not -path '*/fuzz/*' -not -path '*/tests/*' -not -path '*/bench/*' | sort)
+[ -n "$objects" ] || { echo "check-symbols: no object file under $root" >&2; exit 1; }
+
+for object in $objects; do
+    # Defined symbols (every kind but U), then the undefined ones, each line tagged with the object.
+    nm -P --defined-only "$object" 2>/dev/null | awk -v o="$object" '$2 != "U" { print "DEF", o, $1 }'
+    nm -P --undefined-only "$object" 2>/dev/null | awk -v o="$object" '{ print "USE", o, $1 }'
+done | awk -v floors="$floors" '
+    BEGIN {
+        n = split(floors, level, " ")
+        for (i = 1; i <= n; i++) {
+            m = split(level[i], names, "|")
+            for (j = 1; j <= m; j++) floorOf[names[j]] = i
+        }
+    }
+    # The floor of an object: the first folder of its path that names one; 0 for none.
+    function floor(path,   parts, k, i) {
+        if (path in known) return known[path]
+        k = split(path, parts, "/")
+        for (i = 1; i < k; i++) if (parts[i] in floorOf) return known[path] = floorOf[parts[i]]
+        return known[path] = 0
+    }
+    $1 == "DEF" {
+        f = floor($2)
+        if (f == 0) next
+        if (!($3 in lowest) || f < lowest[$3]) { lowest[$3] = f; definer[$3] = $2 }
+        next
+    }
+    $1 == "USE" { f = floor($2); if (f > 0) { uses[++count] = $2 SUBSEP $3; usedFloor[count] = f } }
+    END {
+        for (i = 1; i <= count; i++) {
+            split(uses[i], pair, SUBSEP)
+            symbol = pair[2]
+            if (!(symbol in lowest) || lowest[symbol] <= usedFloor[i]) continue
+            printf "%s uses %s, defined above it in %s\n", pair[1], symbol, definer[symbol]
+            bad = 1
+        }
+        exit bad
+    }
+' | { command -v c++filt >/dev/null && c++filt || cat; }

@@ -1,8 +1,9 @@
 // From design to printed document: a generated project of 100, 1,000 and 10,000 components loaded
 // with a fresh database beside the program, its list of elements generated, formed for print and
 // saved, against the floor of reading and splitting the same files into records and writing the
-// formed sheet's cells and formats (taken once beforehand) straight through libxlsxwriter. The
-// process's peak memory is reported with each run.
+// formed sheet's cells and formats (taken once beforehand) straight through libxlsxwriter, and
+// against the command line's whole process on the same project. The process's peak memory is
+// reported with each run.
 #include "bench_support.h"
 #include "gen_altium.h"
 
@@ -26,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -77,7 +79,7 @@ QString designToPrinted(frmMain& main) {
     // The notes as the main window's empty notes box gives them.
     Start::arrNotes = QStringList{QString()};
     WorkWithEX::ProdTable variants(1);
-    WorkWithEX::DocumentFill(variants, QStringLiteral("Перечень элементов"), 1, {});
+    WorkWithEX::DocumentFill({.title = QStringLiteral("Перечень элементов"), .executions = variants}, {});
     const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
     return book ? book->FullName() : QString();
 }
@@ -222,6 +224,29 @@ void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
     peakMemory(state);
 }
 BENCHMARK(BM_DesignToPrintedPE3Floor)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same road as a script takes it: the command line started as its own process on the same
+// project, its printed list of elements written; start-up, database and settings included.
+void BM_CommandLinePrintedPE3(benchmark::State& state) {
+    const QString project = bench::projectOf(int(state.range(0)));
+    const QString out = bench::root().path() + QStringLiteral("/cli");
+    for (auto _ : state) {
+        QProcess zelt;
+        zelt.start(QStringLiteral(ZELT_BUILD_DIR "/zelt"),
+                   {QStringLiteral("generate"), QStringLiteral("--doc"), QStringLiteral("pe3"),
+                    QStringLiteral("--layout"), QStringLiteral("print"), QStringLiteral("--out"), out, project});
+        const bool done = zelt.waitForFinished(600000);
+        state.PauseTiming();
+        const QString saved = QString::fromLocal8Bit(zelt.readAllStandardOutput()).trimmed();
+        if (!done || zelt.exitCode() != 0 || saved.isEmpty()) {
+            state.SkipWithError(zelt.readAllStandardError().constData());
+            break;
+        }
+        QFile::remove(saved);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CommandLinePrintedPE3)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -13,14 +13,12 @@ floors='platform core model db import writer cards ui|tools app'
 
 # Paths inside the build folder, so that the folders above it name no floor.
 cd "$root"
-objects=$(find . -name '*.o' -not -path '*/fuzz/*' -not -path '*/tests/*' -not -path '*/bench/*' | sort)
-[ -n "$objects" ] || { echo "check-symbols: no object file under $root" >&2; exit 1; }
+[ -n "$(find . -name '*.o' -print -quit)" ] ||
+    { echo "check-symbols: no object file under $root" >&2; exit 1; }
 
-for object in $objects; do
-    # Defined symbols (every kind but U), then the undefined ones, each line tagged with the object.
-    nm -P --defined-only "$object" 2>/dev/null | awk -v o="$object" '$2 != "U" { print "DEF", o, $1 }'
-    nm -P --undefined-only "$object" 2>/dev/null | awk -v o="$object" '{ print "USE", o, $1 }'
-done | awk -v floors="$floors" '
+# One line per symbol of each object, "<object>: <symbol> <kind> ...": kind U is a use.
+find . -name '*.o' -not -path '*/fuzz/*' -not -path '*/tests/*' -not -path '*/bench/*' -print0 |
+    xargs -0 nm -A -P 2>/dev/null | awk -v floors="$floors" '
     BEGIN {
         n = split(floors, level, " ")
         for (i = 1; i <= n; i++) {
@@ -35,13 +33,13 @@ done | awk -v floors="$floors" '
         for (i = 1; i < k; i++) if (parts[i] in floorOf) return known[path] = floorOf[parts[i]]
         return known[path] = 0
     }
-    $1 == "DEF" {
-        f = floor($2)
+    {
+        object = substr($1, 1, length($1) - 1)
+        f = floor(object)
         if (f == 0) next
-        if (!($3 in lowest) || f < lowest[$3]) { lowest[$3] = f; definer[$3] = $2 }
-        next
+        if ($3 == "U") { uses[++count] = object SUBSEP $2; usedFloor[count] = f; next }
+        if (!($2 in lowest) || f < lowest[$2]) { lowest[$2] = f; definer[$2] = object }
     }
-    $1 == "USE" { f = floor($2); if (f > 0) { uses[++count] = $2 SUBSEP $3; usedFloor[count] = f } }
     END {
         for (i = 1; i <= count; i++) {
             split(uses[i], pair, SUBSEP)

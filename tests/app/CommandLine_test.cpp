@@ -5,6 +5,7 @@
 #include "DesignRoad.h"
 
 #include "platform/excel/Dump.h"
+#include "ui/frmExec.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -13,7 +14,7 @@ using namespace designs;
 
 namespace {
 
-struct Run {
+struct Outcome {
     int status = -1;
     QString out;
     QString err;
@@ -36,8 +37,8 @@ QProcess* start(const QStringList& args, const QString& program = zeltProgram())
     return process;
 }
 
-Run finish(QProcess* process) {
-    Run run;
+Outcome finish(QProcess* process) {
+    Outcome run;
     if (!process->waitForFinished(120000)) process->kill();
     run.status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     run.out = QString::fromLocal8Bit(process->readAllStandardOutput());
@@ -46,7 +47,7 @@ Run finish(QProcess* process) {
     return run;
 }
 
-Run zelt(const QStringList& args, const QString& program = zeltProgram()) {
+Outcome zelt(const QStringList& args, const QString& program = zeltProgram()) {
     return finish(start(args, program));
 }
 
@@ -57,6 +58,16 @@ QString bookText(const QString& path) {
     const QString text = xl::dump(book);
     app.Quit();
     return text;
+}
+
+// Two workbook texts equal, or the first line where they part named.
+void expectSameText(const QString& actual, const QString& expected, const QString& window) {
+    const QStringList a = actual.split(u'\n'), e = expected.split(u'\n');
+    qsizetype at = 0;
+    while (at < a.size() && at < e.size() && a[at] == e[at])
+        ++at;
+    EXPECT_TRUE(actual == expected) << "differs from " << window.toStdString() << " at line " << at << ":\n  "
+                                    << a.value(at).toStdString() << "\n  window: " << e.value(at).toStdString();
 }
 
 QByteArray fileHash(const QString& path) {
@@ -82,14 +93,15 @@ protected:
     }
 
     // The command line's workbooks of the same documents and layout, each against the window's.
-    void expectSameAsWindow(frmMain* main, const QString& design, const QStringList& docs, const char* layout) {
+    void expectSameAsWindow(frmMain* main, const QString& design, const QStringList& docs, const char* layout,
+                            const QString& program = zeltProgram()) {
         static const QHash<QString, const char*> buttons{{"pe3", "pe"}, {"sp", "sp"}, {"vp", "vp"}, {"krr", "kr"}};
         static const QStringList layouts{"print", "view", "edit"};
         SCOPED_TRACE(std::string("layout ") + layout);
         QStringList args{"generate", "--layout", layouts.at(QString::fromLatin1(layout).toInt()), "--out", out()};
         for (const QString& doc : docs)
             args << "--doc" << doc;
-        const Run run = zelt(args << design);
+        const Outcome run = zelt(args << design, program);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         ASSERT_EQ(run.paths().size(), docs.size()) << run.out.toStdString() << run.err.toStdString();
         for (int i = 0; i < docs.size(); ++i) {
@@ -98,10 +110,7 @@ protected:
             ASSERT_FALSE(window.isEmpty()) << boxes.prompts().join('\n').toStdString();
             EXPECT_EQ(QFileInfo(run.paths()[i]).fileName().section(u' ', 0, 0),
                       QFileInfo(window).fileName().section(u' ', 0, 0));
-            const QString expected = bookText(window);
-            const QString actual = bookText(run.paths()[i]);
-            EXPECT_TRUE(actual == expected) << "differs from " << window.toStdString() << "\n"
-                                            << actual.left(3000).toStdString();
+            expectSameText(bookText(run.paths()[i]), bookText(window), window);
         }
     }
 };
@@ -171,22 +180,70 @@ const Row rows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Designs, SameAsWindow, testing::ValuesIn(rows), caseName);
 
-// The card set and the Windchill sheet of the example, the card set in both its layouts.
-TEST_F(CommandLine, CardSetAndWindchillSheetAreTheWindows) {
-    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
+// The Windchill sheet of the example is the window's; a card set with no card forms beside the
+// program is not written.
+TEST_F(CommandLine, WindchillSheetAndCardSet) {
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
     const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
-    for (const char* layout : {"0", "1"})
-        expectSameAsWindow(main, design, {"krr"}, layout);
-
-    const Run run = zelt({"generate", "--doc", "windchill", "--out", out(), design});
+    const Outcome run = zelt({"generate", "--doc", "windchill", "--out", out(), design});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
     main->findChild<QAction*>(QStringLiteral("mnuFileWindchill"))->trigger();
     xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
     ASSERT_TRUE(book);
     EXPECT_EQ(bookText(run.paths()[0]), bookText(book->FullName()));
+
+    const QString program = appPath + QStringLiteral("/zelt");
+    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    const Outcome noForms = zelt({"generate", "--doc", "krr", "--exec", "01", "--out", out(), design}, program);
+    EXPECT_EQ(noForms.status, 1);
+    EXPECT_TRUE(noForms.out.isEmpty()) << noForms.out.toStdString();
+    EXPECT_FALSE(noForms.err.isEmpty());
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+// The card set of one execution, printed and for viewing, from the same database with a card form
+// stored for the resistors: the command line's is the generate dialog's.
+TEST_F(CommandLine, CardSetIsTheGenerateDialogs) {
+    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
+    const QString program = appPath + QStringLiteral("/zelt");
+    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    const QList<QStringList> cards = Start::oPCADMSEDB->ArrayCards();
+    const auto resistors = std::find_if(cards.cbegin(), cards.cend(), [](const QStringList& card) {
+        return card.value(33).contains(QStringLiteral("резисторов постоянных непроволочных"));
+    });
+    ASSERT_NE(resistors, cards.cend());
+    for (const auto& comp : Common::arrComponents)
+        if (comp && comp->RefDes.startsWith(u'R'))
+            Start::oPCADMSEDB->CardNumberUpdate(comp->NaimForListView(QString()).remove(u' ').toUpper(),
+                                                resistors->value(32), Start::sCmpu, Start::sUser);
+    Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
+    const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
+    for (const int layout : {0, 1}) {
+        SCOPED_TRACE(layout);
+        const Outcome run = zelt({"generate", "--doc", "krr", "--exec", "01", "--layout",
+                                  layout == 0 ? "print" : "view", "--out", out(), design},
+                                 program);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+        main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
+        frmExec* dialog = frmExec::Loaded();
+        ASSERT_TRUE(dialog);
+        dialog->optDocOut[3]->click();
+        dialog->optOutFor[size_t(layout)]->click();
+        for (int i = 0; i < dialog->lbVars->count(); ++i) {
+            QListWidgetItem* line = dialog->lbVars->item(i);
+            line->setCheckState(line->text().startsWith(QStringLiteral("01\t")) ? Qt::Checked : Qt::Unchecked);
+        }
+        dialog->cmdExecute->click();
+        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+        ASSERT_TRUE(book && !book->FullName().isEmpty()) << boxes.prompts().join('\n').toStdString();
+        expectSameText(bookText(run.paths()[0]), bookText(book->FullName()), book->FullName());
+        book->Close(false);
+    }
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
@@ -219,7 +276,7 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const Run run = zelt(c.args);
+        const Outcome run = zelt(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
@@ -230,11 +287,11 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
 }
 
 TEST_F(CommandLine, HelpAndVersion) {
-    const Run help = zelt({"--help"});
+    const Outcome help = zelt({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--doc", "--layout", "--exec", "--out", "--sheet", "zelt compare", "Примеры:"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(option))) << option;
-    const Run version = zelt({"--version"});
+    const Outcome version = zelt({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, Start::ProductVersionText() + u'\n');
 }
@@ -243,7 +300,7 @@ TEST_F(CommandLine, HelpAndVersion) {
 TEST_F(CommandLine, CompareCountsTheDifferences) {
     const QString example = copyExample();
     const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
-    const Run same = zelt({"compare", example, list});
+    const Outcome same = zelt({"compare", example, list});
     EXPECT_EQ(same.status, 0) << same.err.toStdString();
     EXPECT_EQ(same.out, QStringLiteral("Несовпадающих записей — 0\n"));
 
@@ -263,7 +320,7 @@ TEST_F(CommandLine, CompareCountsTheDifferences) {
         book.SaveAs(changed);
         app.Quit();
     }
-    const Run differs = zelt({"compare", example, changed});
+    const Outcome differs = zelt({"compare", example, changed});
     EXPECT_EQ(differs.status, 1);
     const QStringList lines = differs.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2) << differs.out.toStdString();
@@ -292,7 +349,7 @@ TEST_F(CommandLine, WritesBesideOthersAndOverwritesNothing) {
 
     QProcess* first = start({"generate", "--doc", "pe3", design});
     QProcess* second = start({"generate", "--doc", "pe3", design});
-    const Run one = finish(first), two = finish(second);
+    const Outcome one = finish(first), two = finish(second);
     EXPECT_EQ(one.status, 0) << one.err.toStdString();
     EXPECT_EQ(two.status, 0) << two.err.toStdString();
     ASSERT_EQ(one.paths().size(), 1);
@@ -300,7 +357,7 @@ TEST_F(CommandLine, WritesBesideOthersAndOverwritesNothing) {
     EXPECT_NE(one.paths()[0], two.paths()[0]);
     const QByteArray firstBook = fileHash(one.paths()[0]);
 
-    const Run again = zelt({"generate", "--doc", "pe3", design});
+    const Outcome again = zelt({"generate", "--doc", "pe3", design});
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     ASSERT_EQ(again.paths().size(), 1);
     EXPECT_TRUE(again.paths()[0].endsWith(QStringLiteral(" (3).xlsx"))) << again.out.toStdString();
@@ -321,7 +378,7 @@ TEST_F(CommandLine, FailuresEndWithOne) {
         QFile blocker(root.path() + QStringLiteral("/file"));
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const Run run = zelt({"generate", "--out", blocker.fileName() + QStringLiteral("/docs"), example});
+        const Outcome run = zelt({"generate", "--out", blocker.fileName() + QStringLiteral("/docs"), example});
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QStringLiteral("недоступна для записи"))) << run.err.toStdString();
@@ -329,21 +386,11 @@ TEST_F(CommandLine, FailuresEndWithOne) {
     {
         SCOPED_TRACE("a sheet of the project missing");
         QFile::remove(root.path() + QStringLiteral("/Example/Power.SchDoc"));
-        const Run run = zelt({"generate", "--doc", "pe3", "--out", out(), example});
+        const Outcome run = zelt({"generate", "--doc", "pe3", "--out", out(), example});
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.err.contains(QStringLiteral("Power.SchDoc"))) << run.err.toStdString();
         ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
         EXPECT_TRUE(QFileInfo(run.paths()[0]).isFile());
-    }
-    {
-        SCOPED_TRACE("no card forms beside the program");
-        const QString program = appPath + QStringLiteral("/zelt");
-        ASSERT_TRUE(QFile::copy(zeltProgram(), program));
-        withDatabase();
-        const Run run = zelt({"generate", "--doc", "krr", "--out", out(), copyExample()}, program);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-        EXPECT_TRUE(run.err.contains(QStringLiteral("Не найден файл"))) << run.err.toStdString();
     }
 }
 

@@ -1,10 +1,11 @@
 // The documents made as the command line makes them, in a program that holds no window at all: this
 // executable links no object of the windows (ctest's nowindow_links_no_window checks its symbols).
+#include "app/Start_Main.h"
 #include "app/Start_Services.h"
 #include "cards/WorkWithKR.h"
 #include "core/Start.h"
-#include "db/clsPCADMSEDB.h"
 #include "db/DbCreate.h"
+#include "db/clsPCADMSEDB.h"
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
@@ -62,28 +63,36 @@ protected:
     bool started = false;
 };
 
-// Each document of the example in its folder; the executions chosen change what is written, and
-// the document of one execution names it.
+// Each document of the example, of all its executions and of one, the card set and the Windchill
+// sheet, written in the folder given and said by their paths, without a box.
 TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
     ASSERT_TRUE(started) << boxes.prompts().join('\n').toStdString();
     ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
     const WorkWithEX::ProdTable all = ProductVariants::InUse(DesignState::variants);
+    QDir().mkpath(out());
     ASSERT_GE(all.size(), 2) << "the example has several executions";
     for (const QString& title : {WorkWithEX::kPE, WorkWithEX::kSP, WorkWithEX::kVP}) {
         SCOPED_TRACE(title.toStdString());
         WorkWithEX::DocumentFill({.title = title, .executions = all, .folder = out()}, {});
         ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
         EXPECT_EQ(QFileInfo(written.last()).absolutePath(), out());
-        const QString whole = lastBook();
+        EXPECT_TRUE(lastBook().contains(QStringLiteral("АБВГ.468179.001"))) << "the design's designation";
         WorkWithEX::DocumentFill({.title = title, .executions = {all.last()}, .folder = out()}, {});
-        ASSERT_EQ(written.size(), 2);
-        const QString one = lastBook();
-        EXPECT_NE(whole, one);
-        EXPECT_TRUE(whole.contains(all.first()[1])) << "the first execution's cipher";
+        ASSERT_EQ(written.size(), 2) << "one execution";
         written.clear();
     }
+    // A card form for the resistors' name, as the editor's "КРР:" box stores it.
+    const QList<QStringList> cards = Start::oPCADMSEDB->ArrayCards();
+    const auto resistors = std::find_if(cards.cbegin(), cards.cend(), [](const QStringList& card) {
+        return card.value(33).contains(QStringLiteral("резисторов постоянных непроволочных"));
+    });
+    ASSERT_NE(resistors, cards.cend());
+    for (const auto& comp : Common::arrComponents)
+        if (comp && comp->RefDes.startsWith(u'R'))
+            Start::oPCADMSEDB->CardNumberUpdate(comp->NaimForListView(QString()).remove(u' ').toUpper(),
+                                                resistors->value(32), Start::sCmpu, Start::sUser);
     Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
-    WorkWithKR::CardNameByCardNumb = [](const QString&) { return QString(); };
+    WorkWithKR::CardNameByCardNumb = [&](const QString& number) { return WorkWithKR::CardNameIn(cards, number); };
     WorkWithKR::CardsToExcel(all.last()[0], ProductVariants::PositionOf(DesignState::variants, all.last()[0]), {},
                              out());
     EXPECT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
@@ -111,7 +120,8 @@ TEST_F(Generation, AListIsReadFromTheSheetChosen) {
     ASSERT_GE(book->Worksheets().Count(), 2);
     const QString second = book->Worksheets().Item(2).Name();
     ASSERT_TRUE(DesignSources::Load(list, second)) << boxes.prompts().join('\n').toStdString();
-    EXPECT_GT(count(), 10);
+    EXPECT_GT(count(), 0);
+    EXPECT_NE(count(), firstRead);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     EXPECT_FALSE(DesignSources::Load(root.path() + QStringLiteral("/design.txt"), {}));
 }

@@ -7,6 +7,7 @@
 #include "import/WorkWithEX.h"
 #include "import/WriteBack.h"
 #include "model/VariantList.h"
+#include "model/VariantSections.h"
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
@@ -99,6 +100,8 @@ bool Load(const QString& path, const QString& sheet) {
     const QString notes = Start::arrNotes.join(u'\n').replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Start::arrNotes = notes.isEmpty() ? QStringList{QString()} : notes.split(u'\n');
     DesignState::variants = ProductVariants::FromDesign(sXmlProds);
+    // Constant and variable data as the main window's list marks them once it is filled.
+    ProductVariants::ConstOrVariSections(Common::arrComponents, DesignState::variants);
     return true;
 }
 

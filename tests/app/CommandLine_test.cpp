@@ -8,7 +8,10 @@
 #include "ui/frmExec.h"
 
 #include <QCryptographicHash>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 
 using namespace designs;
 

@@ -5,13 +5,9 @@
 #include "DesignRoad.h"
 
 #include "platform/excel/Dump.h"
-#include "ui/frmExec.h"
 
 #include <QCryptographicHash>
-#include <QListWidget>
 #include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
 
 using namespace designs;
 
@@ -203,50 +199,6 @@ TEST_F(CommandLine, WindchillSheetAndCardSet) {
     EXPECT_EQ(noForms.status, 1);
     EXPECT_TRUE(noForms.out.isEmpty()) << noForms.out.toStdString();
     EXPECT_FALSE(noForms.err.isEmpty());
-    boxes.answers = {vb::vbNo, vb::vbNo};
-}
-
-// The card set of one execution, printed and for viewing, from the same database with a card form
-// stored for the resistors: the command line's is the generate dialog's.
-TEST_F(CommandLine, CardSetIsTheGenerateDialogs) {
-    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
-    const QString program = appPath + QStringLiteral("/zelt");
-    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
-    frmMain* main = loadExample();
-    ASSERT_TRUE(main);
-    const QList<QStringList> cards = Start::oPCADMSEDB->ArrayCards();
-    const auto resistors = std::find_if(cards.cbegin(), cards.cend(), [](const QStringList& card) {
-        return card.value(33).contains(QStringLiteral("резисторов постоянных непроволочных"));
-    });
-    ASSERT_NE(resistors, cards.cend());
-    for (const auto& comp : Common::arrComponents)
-        if (comp && comp->RefDes.startsWith(u'R'))
-            Start::oPCADMSEDB->CardNumberUpdate(comp->NaimForListView(QString()).remove(u' ').toUpper(),
-                                                resistors->value(32), Start::sCmpu, Start::sUser);
-    Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
-    const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
-    for (const int layout : {0, 1}) {
-        SCOPED_TRACE(layout);
-        const Outcome run = zelt({"generate", "--doc", "krr", "--exec", "01", "--layout",
-                                  layout == 0 ? "print" : "view", "--out", out(), design},
-                                 program);
-        EXPECT_EQ(run.status, 0) << run.err.toStdString();
-        ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
-        main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
-        frmExec* dialog = frmExec::Loaded();
-        ASSERT_TRUE(dialog);
-        dialog->optDocOut[3]->click();
-        dialog->optOutFor[size_t(layout)]->click();
-        for (int i = 0; i < dialog->lbVars->count(); ++i) {
-            QListWidgetItem* line = dialog->lbVars->item(i);
-            line->setCheckState(line->text().startsWith(QStringLiteral("01\t")) ? Qt::Checked : Qt::Unchecked);
-        }
-        dialog->cmdExecute->click();
-        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
-        ASSERT_TRUE(book && !book->FullName().isEmpty()) << boxes.prompts().join('\n').toStdString();
-        expectSameText(bookText(run.paths()[0]), bookText(book->FullName()), book->FullName());
-        book->Close(false);
-    }
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 

@@ -62,7 +62,6 @@ frmCompare::ComponentList readKiCad(const QString& ffn, const WorkWithPC::Captio
     return std::exchange(Common::arrComponents, std::move(kept));
 }
 
-
 const QColor kRed(255, 0, 0);
 constexpr int kIconKey = Qt::UserRole; // the picture key of a row or header
 
@@ -351,8 +350,8 @@ void frmCompare::UpdateCompare() {
             QString book = doc2;
             list2 = readExcel(book, sheet2);
         } else if (tab == 1 || tab == 6) {
-            list2 = tab == 1 ? readAltium(doc2)
-                             : readKiCad(doc2, [this](const QString& text) { stBar->setText(text); });
+            list2 =
+                tab == 1 ? readAltium(doc2) : readKiCad(doc2, [this](const QString& text) { stBar->setText(text); });
             sheet2 = afterLastSeparator(doc2);
         }
         documentIcon(1, ffn2);

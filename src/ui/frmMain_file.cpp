@@ -122,9 +122,9 @@ bool frmMain::mnuFileUnload_Click(int) {
             int nComps = 0;
             int nAttrs = 0;
             const bool written =
-                Start::bFromPC   ? WorkWithPC::AttributesToPC(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs)
+                Start::bFromPC        ? WorkWithPC::AttributesToPC(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs)
                 : WorkWithKC::bFromKC ? WorkWithKC::AttributesToKC(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs)
-                                 : WorkWithAD::AttributesToAD(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs);
+                                      : WorkWithAD::AttributesToAD(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs);
             QApplication::restoreOverrideCursor();
             if (written)
                 Start::ShowInfo(QStringLiteral("Изменено:\r\n    атрибутов документа — ") + QString::number(nDoc) +

@@ -28,10 +28,10 @@ QString DocumentCode(const QString& sOboz, const QString& sTitle) {
         const qsizetype dot = name.lastIndexOf(u'.');
         base = blank >= 0 ? name.left(blank) : dot >= 0 ? name.left(dot) : name;
         // Without a design window the chosen design file's name stands in.
-        const QString& file = Start::bFromAD   ? Start::ffnAD
-                                  : Start::bFromOC ? Start::ffnOC
-                                  : WorkWithKC::bFromKC ? WorkWithKC::ffnKC
-                                                   : QString();
+        const QString& file = Start::bFromAD        ? Start::ffnAD
+                              : Start::bFromOC      ? Start::ffnOC
+                              : WorkWithKC::bFromKC ? WorkWithKC::ffnKC
+                                                    : QString();
         if (base.isEmpty() && !file.isEmpty()) base = QFileInfo(file).completeBaseName();
     } else {
         const ListCodeSplit split = SplitListCode(sOboz);

@@ -67,7 +67,8 @@ Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QSt
     if (!Start::PeGrouping) name = title + " " + name + " " + docum;
     rec.name = vb::Trim(DbxUtils::CollapseSpaces(name));
 
-    if ((Start::bFromAD || WorkWithKC::bFromKC) && cols.zona > 0 && Start::ShowComponentLocation && !location.isEmpty()) rec.zone = location;
+    if ((Start::bFromAD || WorkWithKC::bFromKC) && cols.zona > 0 && Start::ShowComponentLocation && !location.isEmpty())
+        rec.zone = location;
     QStringList items;
     for (const QString& item : comp.StringRefDes.split(u',', Qt::SkipEmptyParts))
         items << item;

@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Demos, KiCadDemos,
                              return name.toStdString();
                          });
 
-TEST_F(LoadTest, ASheetPlacedTwiceGivesEachPlacementItsReferences) {
+using ComplexHierarchy = LoadTest;
+
+TEST_F(ComplexHierarchy, ASheetPlacedTwiceGivesEachPlacementItsReferences) {
     const QString project = Demos + QStringLiteral("complex_hierarchy/complex_hierarchy.kicad_pro");
     if (!QFileInfo::exists(project)) GTEST_SKIP() << "kicad-demos is not installed";
     Start::bRefDesByGOST = false;

@@ -1,15 +1,11 @@
 #pragma once
 // KiCad designs written from the published file format into a temporary folder, and a test base that
 // starts every test from an empty load with the built-in attribute names and records its boxes.
-#include "common/LoadState.h"
-#include "core/Start.h"
+#include "import/AltiumTestSupport.h"
 #include "import/WorkWithKC.h"
-#include "model/clsComponentSCH.h"
-#include "platform/system/MsgBox.h"
+#include "model/clsAttDoc.h"
 
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace kicad {
 
@@ -92,31 +88,13 @@ inline QString footer() {
     return QStringLiteral("  (sheet_instances (path \"/\" (page \"1\")))\n)\n");
 }
 
-class Folder {
-public:
-    QString path(const QString& name) const { return dir.path() + u'/' + name; }
-    QString write(const QString& name, const QByteArray& bytes) {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path(name);
-    }
-    QString write(const QString& name, const QString& text) { return write(name, text.toUtf8()); }
-    QByteArray bytes(const QString& name) const {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
-};
-
-class LoadTest : public ::testing::Test {
+// The Altium reader's test base with the KiCad reader as the source.
+class LoadTest : public altium::LoadTest {
 protected:
     LoadTest() {
-        test::resetLoad();
+        Start::bFromAD = false;
         WorkWithKC::bFromKC = true;
     }
-    ~LoadTest() override { Common::arrComponents.clear(); }
 
     void load(const QString& ffn) {
         Common::arrComponents = {nullptr};
@@ -125,12 +103,13 @@ protected:
         WorkWithKC::AttributesFromKC(
             prods, notes, [this](const QString& t) { all << t; }, [this](const QString& t) { excluded << t; });
     }
-    std::vector<std::shared_ptr<clsComponentSCH>> comps() const {
-        std::vector<std::shared_ptr<clsComponentSCH>> found;
-        for (const auto& c : Common::arrComponents)
-            if (c) found.push_back(c);
-        return found;
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(folder.path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return folder.path(name);
     }
+    QString writeFile(const QString& name, const QString& text) { return writeFile(name, text.toUtf8()); }
     QStringList refDes() const {
         QStringList names;
         for (const auto& c : comps())
@@ -138,18 +117,7 @@ protected:
         names.sort();
         return names;
     }
-    std::shared_ptr<clsComponentSCH> comp(const QString& refDes) const {
-        for (const auto& c : Common::arrComponents)
-            if (c && c->RefDes == refDes) return c;
-        return nullptr;
-    }
     QString boxText() const { return boxes.prompts().join('\n'); }
-
-    vb::MsgBoxRecorder boxes;
-    Folder folder;
-    QString prods;
-    QStringList notes;
-    QStringList all, excluded;
 };
 
 } // namespace kicad

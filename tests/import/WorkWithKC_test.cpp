@@ -18,7 +18,7 @@ const QString RootPath = u'/' + Root;
 class OwnDesign : public LoadTest {
 protected:
     QString write(int version, const QString& sub = {}) {
-        folder.write("own.kicad_pro", QStringLiteral(R"({
+        writeFile("own.kicad_pro", QStringLiteral(R"({
   "meta": {"filename": "own.kicad_pro", "version": 1},
   "text_variables": {
     "OBOZ": "ЖКЛИ.468383.017 ПЭ3",
@@ -49,7 +49,7 @@ protected:
                       {{"Title", "Канал"}, {"Docum", "ЖКЛИ.468383.018"}});
         root += sheet("A2", "chan.kicad_sch", "30000000-0000-0000-0000-000000000002", 335, 135, RootPath, "5",
                       {{"Title", "Канал"}, {"Docum", "ЖКЛИ.468383.018"}});
-        folder.write("own.kicad_sch", root + footer());
+        writeFile("own.kicad_sch", root + footer());
 
         const QString s1 = RootPath + "/20000000-0000-0000-0000-000000000001";
         const QString s2 = RootPath + "/20000000-0000-0000-0000-000000000002";
@@ -59,13 +59,13 @@ protected:
         subText += symbol("own:U2", 2, 160, 60, "DA1",
                           {{"Title", "Микросхема"}, {"Type1", sub.isEmpty() ? QStringLiteral("К140УД20") : sub}},
                           {{s1, "DA1", "2"}, {s2, "DA2", "1"}});
-        folder.write("sub.kicad_sch", subText + ")\n");
+        writeFile("sub.kicad_sch", subText + ")\n");
 
         QString chan = header(version, "50000000-0000-0000-0000-000000000001");
         chan += symbol("own:R", 1, 60, 60, "R20", {{"Value", "100 Ом"}, {"Title", "Резистор"}},
                        {{RootPath + "/30000000-0000-0000-0000-000000000001", "R20", "1"},
                         {RootPath + "/30000000-0000-0000-0000-000000000002", "R20", "1"}});
-        folder.write("chan.kicad_sch", chan + ")\n");
+        writeFile("chan.kicad_sch", chan + ")\n");
         return folder.path("own.kicad_pro");
     }
 };
@@ -161,7 +161,7 @@ TEST_F(OwnDesign, FilesThatCannotBeReadAreNamedOnceAndTheRestLoads) {
         if (bytes.isNull())
             QFile::remove(folder.path("sub.kicad_sch"));
         else
-            folder.write("sub.kicad_sch", bytes);
+            writeFile("sub.kicad_sch", bytes);
         boxes.shown.clear();
         load(project);
         ASSERT_EQ(boxes.shown.size(), 1) << boxText().toStdString();
@@ -173,13 +173,13 @@ TEST_F(OwnDesign, FilesThatCannotBeReadAreNamedOnceAndTheRestLoads) {
 
 TEST_F(OwnDesign, ARootThatCannotBeReadOrHoldsNothingSaysSo) {
     const QString project = write(20231120);
-    folder.write("own.kicad_sch", folder.bytes("own.kicad_sch").replace("(version 20231120)", "(version 20990101)"));
+    writeFile("own.kicad_sch", folder.bytes("own.kicad_sch").replace("(version 20231120)", "(version 20990101)"));
     load(project);
     EXPECT_TRUE(comps().empty());
     EXPECT_TRUE(boxText().contains("новее KiCad 9") && boxText().contains("20990101")) << boxText().toStdString();
 
     boxes.shown.clear();
-    folder.write("empty.kicad_sch", header(20231120, Root) + footer());
+    writeFile("empty.kicad_sch", header(20231120, Root) + footer());
     load(folder.path("empty.kicad_sch"));
     EXPECT_TRUE(comps().empty());
     EXPECT_EQ(boxText(), "Компоненты с БЦО по ЕСКД не найдены");
@@ -190,7 +190,7 @@ TEST_F(OwnDesign, ASheetPlacedInsideItselfIsNamedNotFollowed) {
     QString chan = QString::fromUtf8(folder.bytes("chan.kicad_sch"));
     chan.insert(chan.lastIndexOf(u')'),
                 sheet("A9", "chan.kicad_sch", "60000000-0000-0000-0000-000000000001", 10, 10, "/x", "9"));
-    folder.write("chan.kicad_sch", chan);
+    writeFile("chan.kicad_sch", chan);
     load(folder.path("own.kicad_pro"));
     EXPECT_TRUE(boxText().contains("внутри самого себя")) << boxText().toStdString();
     EXPECT_TRUE(comp("R20"));

@@ -21,20 +21,20 @@ protected:
     // KiCad 8: R1 on the root, C1 in a sheet placed twice (C1 and C2). The project file keeps one
     // text variable, with CR LF line ends when `crlf`.
     QString writeEight() {
-        folder.write("w.kicad_pro", QByteArray("{\n  \"meta\": {\"filename\": \"w.kicad_pro\"},\n  \"text_variables\": "
-                                               "{\n    \"OBOZ\": \"АБВГ.1\"\n  }\n}\n"));
+        writeFile("w.kicad_pro", QByteArray("{\n  \"meta\": {\"filename\": \"w.kicad_pro\"},\n  \"text_variables\": "
+                                            "{\n    \"OBOZ\": \"АБВГ.1\"\n  }\n}\n"));
         const QString rootPath = u'/' + Root;
         QString root = header(20231120, Root);
         root += symbol("own:R", 1, 35, 35, "R1", {{"Value", "10 кОм"}, {"Title", "Резистор"}, {"Type1", "С2-33Н"}},
                        {{rootPath, "R1", "1"}});
         root += sheet("Sheet one", "s.kicad_sch", Sheet1, 60, 100, rootPath, "2");
         root += sheet("Sheet two", "s.kicad_sch", Sheet2, 120, 100, rootPath, "3");
-        folder.write("w.kicad_sch", root + footer());
-        folder.write("s.kicad_sch",
-                     header(20231120, "30000000-0000-0000-0000-000000000001") +
-                         symbol("own:R", 1, 60, 60, "C1", {{"Value", "0,1 мкФ"}, {"Title", "Конденсатор"}},
-                                {{rootPath + u'/' + Sheet1, "C1", "1"}, {rootPath + u'/' + Sheet2, "C2", "1"}}) +
-                         ")\n");
+        writeFile("w.kicad_sch", root + footer());
+        writeFile("s.kicad_sch",
+                  header(20231120, "30000000-0000-0000-0000-000000000001") +
+                      symbol("own:R", 1, 60, 60, "C1", {{"Value", "0,1 мкФ"}, {"Title", "Конденсатор"}},
+                             {{rootPath + u'/' + Sheet1, "C1", "1"}, {rootPath + u'/' + Sheet2, "C2", "1"}}) +
+                      ")\n");
         return folder.path("w.kicad_pro");
     }
 
@@ -54,11 +54,11 @@ protected:
                                "    (path \"/%2/%3\" (reference \"R6\") (unit 1) (value \"2 кОм\") (footprint \"\"))\n"
                                "  )\n)\n")
                     .arg(Sheet1, Sheet2, symbolId);
-        folder.write("six.kicad_sch", root.replace("\n", "\r\n"));
+        writeFile("six.kicad_sch", root.replace("\n", "\r\n"));
         QString sub = header(20211123, "50000000-0000-0000-0000-000000000001") +
                       symbol("own:R", 1, 60, 60, "R5", {{"Value", "1 кОм"}, {"Title", "Резистор"}}, {}, {}, symbolId) +
                       ")\n";
-        folder.write("six_s.kicad_sch", sub.replace("\n", "\r\n"));
+        writeFile("six_s.kicad_sch", sub.replace("\n", "\r\n"));
         return folder.path("six.kicad_sch");
     }
 
@@ -168,7 +168,7 @@ TEST_F(WriteBackKiCad, AFileSavedSinceTheLoadStopsTheWholeWrite) {
     ASSERT_TRUE(WorkWithKC::AttributesToKC(prods, notes, nDoc, nComps, nAttrs));
     const QByteArray root = folder.bytes("w.kicad_sch");
     const QByteArray other = folder.bytes("s.kicad_sch") + "\n";
-    folder.write("s.kicad_sch", other);
+    writeFile("s.kicad_sch", other);
     EXPECT_THROW(WorkWithKC::SaveChangedFiles(), vb::Error);
     EXPECT_EQ(folder.bytes("w.kicad_sch"), root);
     EXPECT_EQ(folder.bytes("s.kicad_sch"), other);

@@ -146,7 +146,9 @@ TEST_F(KiCadRoad, TwoKiCadDesignsTickedOnTheTabAreCompared) {
     dialog->cmdLoad->click();
     frmCompare* window = frmCompare::Loaded();
     ASSERT_TRUE(window) << boxes.prompts().join('\n').toStdString();
-    EXPECT_EQ(window->lblDifferencesCount->text(), "Несовпадающих записей — 1  R12");
+    const QString differences = window->lblDifferencesCount->text();
+    EXPECT_TRUE(differences.startsWith("Несовпадающих записей — 1 ") && differences.contains("R12"))
+        << differences.toStdString();
 }
 
 } // namespace

@@ -17,6 +17,8 @@ packages=(
 [ "${1:-}" = --test ] && packages+=("libreoffice-calc-nogui|libreoffice-calc" poppler-utils)
 # A real X server with a window manager, for the windows' layout test as a user sees them.
 [ "${1:-}" = --test ] && packages+=(xvfb openbox)
+# Real KiCad projects no one here wrote, which the KiCad reader's tests load.
+[ "${1:-}" = --test ] && packages+=(kicad-demos)
 # The fuzz targets and the sanitizer suite: clang and its libFuzzer runtime.
 [ "${1:-}" = --test ] && packages+=(clang libclang-rt-dev)
 

@@ -65,7 +65,7 @@ std::vector<Key> buildKeys() {
         {"FormPositionStartUp", "0", R::OneOf, &FormPositionStartUp, c012, "0"},
         {"FormPositionTarget", "", R::Text, &FormPositionTarget},
         {"FormPositionLast", "", R::Text, &FormPositionLast},
-        {"LastLoadECAD", "4", R::OneOf, &LastLoadECAD, {"1", "2", "4", "5"}, "4"},
+        {"LastLoadECAD", "4", R::OneOf, &LastLoadECAD, {"1", "2", "4", "5", "6"}, "4"},
         {"ViewNotes", "0", R::Flag, &ViewNotes},
         {"ViewTitle", "0", R::Flag, &ViewTitle},
         {"TypeOfRefDes", "RefDesByGOST", R::RefDesType, &TypeOfRefDes},

@@ -3,6 +3,7 @@
 #include "core/Start.h"
 #include "import/Common_dx.h"
 #include "import/WorkWithAD.h"
+#include "import/WorkWithKC.h"
 #include "import/WorkWithOC.h"
 #include "import/WorkWithPC_pcad.h"
 #include "import/WriteBack.h"
@@ -66,6 +67,7 @@ DocAttrTable EcadDocAttrTable() {
     if (Start::bFromAD) return WorkWithAD::DocAttrNames();
     if (Start::bFromDX) return DocAttrNames();
     if (Start::bFromOC) return WorkWithOC::DocAttrNames();
+    if (WorkWithKC::bFromKC) return WorkWithKC::DocAttrNames();
     if (Start::bFromPC) return WorkWithPC::DocAttrNames();
     throw vb::Error(vb::errObjectRequired, QStringLiteral("источник проекта не выбран"));
 }
@@ -93,6 +95,7 @@ bool EcadDocAttrDelete(const QString& sName) {
     if (Start::bFromAD) return WorkWithAD::DocAttrDelete(TextToEcad(sName));
     if (Start::bFromPC) return WorkWithPC::DocAttrDelete(TextToEcad(sName));
     if (Start::bFromDX) return DocAttrDelete(TextToEcad(sName));
+    if (WorkWithKC::bFromKC) return WorkWithKC::DocAttrDelete(sName);
     return false;
 }
 

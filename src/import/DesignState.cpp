@@ -23,17 +23,19 @@ Bound<F, G> bind(F& field, G& global) {
 // The fields of a source and of a design, each beside its global, in the structs' order. The
 // structured bindings name every field, so a field added to a struct and not here stops the build.
 auto boundSource(Source& s) {
-    auto& [bFromAD, bFromDX, bFromOC, bFromPC, bFromEX, ffnAD, fnAD, ffnOC, ffnEX, sPcadTitle, sPcadApp,
+    auto& [bFromAD, bFromDX, bFromOC, bFromPC, bFromEX, bFromKC, ffnAD, fnAD, ffnOC, ffnEX, ffnKC, sPcadTitle, sPcadApp,
            sEcadWindowTitle, hPcadWnd, nDbxVersion, arrAttrNames] = s;
     return std::tuple{bind(bFromAD, Start::bFromAD),
                       bind(bFromDX, Start::bFromDX),
                       bind(bFromOC, Start::bFromOC),
                       bind(bFromPC, Start::bFromPC),
                       bind(bFromEX, Start::bFromEX),
+                      bind(bFromKC, WorkWithKC::bFromKC),
                       bind(ffnAD, Start::ffnAD),
                       bind(fnAD, Start::fnAD),
                       bind(ffnOC, Start::ffnOC),
                       bind(ffnEX, DesignState::ffnEX),
+                      bind(ffnKC, WorkWithKC::ffnKC),
                       bind(sPcadTitle, Start::sPcadTitle),
                       bind(sPcadApp, Start::sPcadApp),
                       bind(sEcadWindowTitle, Start::sEcadWindowTitle),
@@ -44,7 +46,7 @@ auto boundSource(Source& s) {
 auto boundContents(Design& d) {
     [[maybe_unused]] auto& [source, arrComponents, arrNotes, oAttDoc, oAttDocKrr, loadedDocument, arrSheetLines,
                             arrRefDesAD, arrProjectLines, projectEncoding, bProjectChanged, bProjectAD, bSheetAD,
-                            arrZones, ffnRefDesScript, arrFileStamps, arrJoinedSheets, variants] = d;
+                            arrZones, ffnRefDesScript, arrFileStamps, arrJoinedSheets, variants, kicad] = d;
     return std::tuple{bind(arrComponents, Common::arrComponents),
                       bind(arrNotes, Start::arrNotes),
                       bind(oAttDoc, Start::oAttDoc),
@@ -61,7 +63,8 @@ auto boundContents(Design& d) {
                       bind(ffnRefDesScript, WorkWithAD::ffnRefDesScript),
                       bind(arrFileStamps, WorkWithAD::arrFileStamps),
                       bind(arrJoinedSheets, WorkWithAD::arrJoinedSheets),
-                      bind(variants, DesignState::variants)};
+                      bind(variants, DesignState::variants),
+                      bind(kicad, WorkWithKC::oDesign)};
 }
 
 // The sheets' table is kept aside on the heap: it is large.
@@ -123,6 +126,7 @@ void Reset() {
 QString DesignFile() {
     if (Start::bFromAD) return Start::ffnAD;
     if (Start::bFromOC) return Start::ffnOC;
+    if (WorkWithKC::bFromKC) return WorkWithKC::ffnKC;
     if (Start::bFromEX) return ffnEX;
     return {};
 }

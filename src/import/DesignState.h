@@ -6,6 +6,7 @@
 // aside (`Take`) and works on it again (`Put`) when it closes or comes back.
 #include "core/Start.h"
 #include "import/WorkWithAD.h"
+#include "import/WorkWithKC.h"
 #include "import/WriteBack.h"
 #include "model/ProductVariants.h"
 #include "model/clsAttDoc.h"
@@ -26,8 +27,8 @@ inline ProductVariants::VariantList variants;
 
 // What the load dialog sets before a design is read.
 struct Source {
-    bool bFromAD = false, bFromDX = false, bFromOC = false, bFromPC = false, bFromEX = false;
-    QString ffnAD, fnAD, ffnOC, ffnEX;
+    bool bFromAD = false, bFromDX = false, bFromOC = false, bFromPC = false, bFromEX = false, bFromKC = false;
+    QString ffnAD, fnAD, ffnOC, ffnEX, ffnKC;
     QString sPcadTitle, sPcadApp, sEcadWindowTitle;
     quintptr hPcadWnd = 0;
     int nDbxVersion = 0;
@@ -52,6 +53,7 @@ struct Design {
     QHash<QString, WorkWithAD::FileStamp> arrFileStamps;
     QHash<int, QList<int>> arrJoinedSheets;
     ProductVariants::VariantList variants;
+    WorkWithKC::Design kicad;
 };
 
 Source TakeSource();

@@ -209,6 +209,8 @@ struct FileStamp {
     quint64 inode = 0;
     bool operator==(const FileStamp&) const = default;
 };
+// The stamp of a file as it lies now; an empty stamp when it cannot be read.
+FileStamp StampOf(const QString& path);
 // The stamp of every file of the loaded design, by path.
 inline QHash<QString, FileStamp> arrFileStamps;
 // The size and time of every file of the loaded design as the load left it.

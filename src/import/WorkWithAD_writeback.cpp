@@ -22,12 +22,6 @@ namespace {
 
 using CommonASCII::FieldGet;
 
-FileStamp stampOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
-}
-
 // The line with the value of its "TEXT=" field replaced. A "%UTF8%TEXT=" twin of the field goes:
 // the reader never reads it, and a program that does must not find the old text there.
 QString withText(const QString& sLine, const QString& sText) {
@@ -154,15 +148,21 @@ bool writeDocParameter(const QString& sName, const QString& sValue) {
 
 } // namespace
 
+FileStamp StampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+}
+
 void RememberFileStamps() {
     arrFileStamps.clear();
     for (SheetSlot& slot : arrSheetLines) {
         if (!slot.inUse()) continue;
         slot.changed = false;
-        arrFileStamps.insert(slot.path, stampOf(slot.path));
+        arrFileStamps.insert(slot.path, StampOf(slot.path));
     }
     bProjectChanged = false;
-    if (bProjectAD) arrFileStamps.insert(Start::ffnAD, stampOf(Start::ffnAD));
+    if (bProjectAD) arrFileStamps.insert(Start::ffnAD, StampOf(Start::ffnAD));
 }
 
 LoadedCopy KeepLoadedCopy() {
@@ -244,7 +244,7 @@ void SaveChangedFiles() {
     // here, and none saves between this check and the renames.
     set.check = [&] {
         for (const Pending& p : pending) {
-            if (stampOf(p.path) != arrFileStamps.value(p.path))
+            if (StampOf(p.path) != arrFileStamps.value(p.path))
                 throw vb::Error(vb::errPermissionDenied, QStringLiteral("Файл ") + p.path +
                                                              QStringLiteral(" изменён после загрузки. Загрузите "
                                                                             "проект заново."));

@@ -7,6 +7,7 @@
 #include "import/Common_import.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
+#include "import/WorkWithKC.h"
 #include "model/ListCompare.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
@@ -37,6 +38,27 @@
 namespace {
 
 QPointer<frmCompare> loadedCompare;
+
+// The components of a KiCad design; the loaded design's list and tables stay as they were.
+frmCompare::ComponentList readKiCad(const QString& ffn, const WorkWithPC::Caption& progress) {
+    using ComponentList = frmCompare::ComponentList;
+    ComponentList kept = std::exchange(Common::arrComponents, ComponentList{nullptr});
+    WorkWithKC::Design design = std::exchange(WorkWithKC::oDesign, WorkWithKC::Design());
+    const QString ffnKC = std::exchange(WorkWithKC::ffnKC, ffn);
+    const auto restore = qScopeGuard([&] {
+        WorkWithKC::ffnKC = ffnKC;
+        WorkWithKC::oDesign = std::move(design);
+    });
+    QString sXmlProds;
+    QStringList arrNotes;
+    try {
+        WorkWithKC::AttributesFromKC(sXmlProds, arrNotes, progress, progress);
+    } catch (...) {
+        Common::arrComponents = std::move(kept);
+        throw;
+    }
+    return std::exchange(Common::arrComponents, std::move(kept));
+}
 
 const QColor kRed(255, 0, 0);
 constexpr int kIconKey = Qt::UserRole; // the picture key of a row or header
@@ -202,12 +224,13 @@ frmCompare::frmCompare(QWidget* owner) : QMainWindow(owner) {
 void frmCompare::Form_Load() {
     for (int i = 0; i < 2; ++i)
         tags_[size_t(i)].clear();
-    // Which documents: the load dialog's two Altium files or two Excel workbooks; from the main
+    // Which documents: the load dialog's two Altium or KiCad designs or two Excel workbooks; from the main
     // window, its own list against the active sheet.
     if (const frmLoad* dialog = frmLoad::Loaded()) {
-        if (dialog->tabIndex() == 1) {
+        if (dialog->tabIndex() == 1 || dialog->tabIndex() == 6) {
+            const size_t row = dialog->tabIndex() == 1 ? 1 : 4;
             for (int i = 0; i < 2; ++i)
-                tags_[size_t(i)] = dialog->txtPath[size_t(i) + 1]->text().trimmed();
+                tags_[size_t(i)] = dialog->txtPath[size_t(i) + row]->text().trimmed();
         } else if (dialog->tabIndex() == 5) {
             for (int i = 0; i < 2; ++i) {
                 tags_[size_t(i)] = dialog->chkExcelFN[size_t(i)]->toolTip();
@@ -303,6 +326,8 @@ void frmCompare::UpdateCompare() {
             list1 = readExcel(book1, sheet);
         else if (tab == 1)
             list1 = readAltium(doc1);
+        else if (tab == 6)
+            list1 = readKiCad(doc1, [this](const QString& text) { stBar->setText(text); });
         documentIcon(0, doc1);
         const QString header1 = afterLastSeparator(doc1);
 
@@ -316,8 +341,9 @@ void frmCompare::UpdateCompare() {
         } else if (tab == 5) {
             QString book = doc2;
             list2 = readExcel(book, sheet2);
-        } else if (tab == 1) {
-            list2 = readAltium(doc2);
+        } else if (tab == 1 || tab == 6) {
+            list2 =
+                tab == 1 ? readAltium(doc2) : readKiCad(doc2, [this](const QString& text) { stBar->setText(text); });
             sheet2 = afterLastSeparator(doc2);
         }
         documentIcon(1, ffn2);

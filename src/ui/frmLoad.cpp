@@ -11,6 +11,7 @@
 #include "import/Common_import.h"
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
+#include "import/WorkWithKC.h"
 #include "import/WorkWithPC_pcad.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/TextView.h"
@@ -80,12 +81,13 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
 
     tsLoad = new QTabBar(this);
     tsLoad->setObjectName(QStringLiteral("tsLoad"));
-    const std::array<std::pair<const char16_t*, const char16_t*>, 5> tabs{{
+    const std::array<std::pair<const char16_t*, const char16_t*>, 6> tabs{{
         {u"&AD", u"Altium Designer SCH ASCII V5.0"},
         {u"&DxD", u"DxDesigner"},
         {u"&OrCAD", u"OrCAD .XXX"},
         {u"&P-CAD", u"P-CAD SCH/PCB"},
         {u"&Excel", u"Excel"},
+        {u"&KiCad", u"KiCad 6–9 (.kicad_pro, .kicad_sch)"},
     }};
     for (const auto& [caption, tip] : tabs) {
         const int index = tsLoad->addTab(QString::fromUtf16(caption));
@@ -93,9 +95,9 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     }
     layout->addWidget(tsLoad);
 
-    // All five frames share one place; the tab shows one of them.
+    // All six frames share one place; the tab shows one of them.
     auto* frames = new QGridLayout;
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = 1; i <= 6; ++i) {
         fraLoad[i] = new QWidget(this);
         fraLoad[i]->setObjectName(controlArrayName("fraLoad", i));
         fraLoad[i]->hide();
@@ -163,6 +165,12 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
                        [this, i] { EcadFileCheck(chkExcelFN[i]); });
     }
     exLayout->addStretch();
+
+    // Two KiCad designs, the second for a comparison, as on the Altium tab.
+    auto* kcLayout = new QGridLayout(fraLoad[6]);
+    kcLayout->setContentsMargins(0, 0, 0, 0);
+    buildPathRow(fraLoad[6], 4, 0);
+    buildPathRow(fraLoad[6], 5, 2);
 
     lblMemo = new QLabel(QStringLiteral("Внимание! Не забудьте сделать резервную копию файла ECAD."), this);
     lblMemo->setObjectName(QStringLiteral("lblMemo"));
@@ -284,11 +292,15 @@ void frmLoad::setTextRed(QLineEdit* box, bool red) {
 void frmLoad::Form_Load() {
     loadingGuard_ = true;
     setWindowTitle(QStringLiteral("Загрузить   ") + Common::UserCaption());
-    historyKey_ = {QString(), QStringLiteral("LastPathFileAD"), QStringLiteral("LastPathFileDX"),
-                   QStringLiteral("LastPathFileOC")};
+    historyKey_ = {QString(),
+                   QStringLiteral("LastPathFileAD"),
+                   QStringLiteral("LastPathFileDX"),
+                   QStringLiteral("LastPathFileOC"),
+                   QStringLiteral("LastPathFileKC"),
+                   QStringLiteral("LastPathFileKC")};
     if (!isVisible()) {
         const int wanted = Start::LastLoadECAD.toInt();
-        if (wanted >= 1 && wanted <= 5 && tsLoad->currentIndex() != wanted - 1)
+        if (wanted >= 1 && wanted <= 6 && tsLoad->currentIndex() != wanted - 1)
             tsLoad->setCurrentIndex(wanted - 1); // runs the tab handling under the guard
         else
             tsLoad_Click();
@@ -304,8 +316,8 @@ void frmLoad::Form_Load() {
         main->Schematic({});
     }
     const int idx = tabIndex();
-    if (idx == 1 || idx == 3) {
-        const int row = idx;
+    if (idx == 1 || idx == 3 || idx == 6) {
+        const int row = idx == 6 ? 4 : idx;
         cbPath[row]->clear();
         txtPath[row]->clear();
         try {
@@ -353,8 +365,8 @@ void frmLoad::Form_Load() {
 
 void frmLoad::tsLoad_Click() {
     const int idx = tabIndex();
-    for (int i = 1; i <= 5; ++i)
-        fraLoad[i]->setVisible((i == 1 || i == 4 || i == 5) && i == idx);
+    for (int i = 1; i <= 6; ++i)
+        fraLoad[i]->setVisible((i == 1 || i == 4 || i == 5 || i == 6) && i == idx);
     QCoreApplication::processEvents();
     const QString n = idx == 1 ? QStringLiteral("TitAD") : QStringLiteral("Title");
     Start::arrAttrNames[0][0] = n;
@@ -385,6 +397,8 @@ void frmLoad::cbPath_Change(int i) {
             Start::ffnAD = t;
         else if (idx == 3)
             Start::ffnOC = t;
+        else if (idx == 6)
+            WorkWithKC::ffnKC = t;
         else
             return;
         echoGuard_ = true;
@@ -426,12 +440,19 @@ void frmLoad::cmdPath_Click(int i) {
     } else if (idx == 3) {
         title = QStringLiteral("Выбор OrCAD файла");
         filter = QStringLiteral("OrCAD files (*.exp)") + nul + "*.exp";
+    } else if (idx == 6) {
+        title = QStringLiteral("Выбор файла KiCad");
+        filter = QStringLiteral("KiCad files (*.kicad_pro *.kicad_sch)") + nul + "*.kicad_pro;*.kicad_sch";
     }
     const QString name = API::OpenFileDialog(this, filter, cbPath[i]->currentText(), title);
     if (name.isEmpty()) return;
     if (idx == 1) {
         if (!vb::Like(name, QStringLiteral("*.[Pp][Rr][Jj][Pp][Cc][Bb]")) &&
             vb::Like(name, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]")) && !CommonASCII::IsSchAsciiFile(name))
+            return;
+    } else if (idx == 6) {
+        if (!name.endsWith(QStringLiteral(".kicad_pro"), Qt::CaseInsensitive) &&
+            !name.endsWith(QStringLiteral(".kicad_sch"), Qt::CaseInsensitive))
             return;
     } else if (idx != 3) {
         return;
@@ -452,6 +473,8 @@ void frmLoad::EcadFileCheck(QCheckBox* clicked) {
     QCheckBox* other = nullptr;
     if (clicked == chkEcadFN[1]) other = chkEcadFN[2];
     if (clicked == chkEcadFN[2]) other = chkEcadFN[1];
+    if (clicked == chkEcadFN[4]) other = chkEcadFN[5];
+    if (clicked == chkEcadFN[5]) other = chkEcadFN[4];
     if (clicked == chkExcelFN[0]) other = chkExcelFN[1];
     if (clicked == chkExcelFN[1]) other = chkExcelFN[0];
     if (other) {
@@ -466,6 +489,7 @@ void frmLoad::EcadFileCheck(QCheckBox* clicked) {
         }
     }
     const bool compare = (idx == 1 && chkEcadFN[1]->isChecked() && chkEcadFN[2]->isChecked()) ||
+                         (idx == 6 && chkEcadFN[4]->isChecked() && chkEcadFN[5]->isChecked()) ||
                          (idx == 5 && chkExcelFN[0]->isChecked() && chkExcelFN[1]->isChecked());
     cmdLoad->setText(compare ? QStringLiteral("&С р а в н и т ь") : QStringLiteral("&Загрузить"));
 }
@@ -513,8 +537,9 @@ void frmLoad::cmdLoad_Click() {
     bool compare = false;
     // The new choice passes its checks before the old main window goes, so that the old window
     // still knows its own source when it asks to write its changes back.
-    if (source == QStringLiteral("1")) {
-        ffnAD = txtPath[1]->text().trimmed();
+    if (source == QStringLiteral("1") || source == QStringLiteral("6")) {
+        const int row = source == QStringLiteral("1") ? 1 : 4;
+        ffnAD = txtPath[row]->text().trimmed();
         if (ffnAD.isEmpty()) {
             Start::ShowError(QStringLiteral("Файл не задан."));
             return;
@@ -525,8 +550,8 @@ void frmLoad::cmdLoad_Click() {
             Start::ShowError(QStringLiteral("Файл\r\n") + ffnAD + QStringLiteral("\r\nне найден."));
             return;
         }
-        compare = !chkEcadFN[1]->text().isEmpty() && !chkEcadFN[2]->text().isEmpty() && chkEcadFN[1]->isChecked() &&
-                  chkEcadFN[2]->isChecked();
+        compare = !chkEcadFN[row]->text().isEmpty() && !chkEcadFN[row + 1]->text().isEmpty() &&
+                  chkEcadFN[row]->isChecked() && chkEcadFN[row + 1]->isChecked();
     } else if (source == QStringLiteral("5")) {
         compare = !chkExcelFN[0]->text().isEmpty() && !chkExcelFN[1]->text().isEmpty() && chkExcelFN[0]->isChecked() &&
                   chkExcelFN[1]->isChecked();
@@ -572,6 +597,9 @@ void frmLoad::cmdLoad_Click() {
         Start::bFromAD = true;
     } else if (source == QStringLiteral("5")) {
         Start::bFromEX = true;
+    } else if (source == QStringLiteral("6")) {
+        WorkWithKC::ffnKC = ffnAD;
+        WorkWithKC::bFromKC = true;
     } else {
         Start::bFromDX = source == QStringLiteral("2");
         Start::bFromPC = source == QStringLiteral("4");

@@ -54,18 +54,18 @@ public:
     // The workbook the user opened last (its full name): the Excel tab offers it first, alone ticked.
     void BookOpened(const QString& fullName) { openedBook_ = fullName; }
     void EcadFileCheck(QCheckBox* clicked);
-    // The selected tab, 1 to 5.
+    // The selected tab, 1 to 6.
     int tabIndex() const;
 
     QTabBar* tsLoad;
-    std::array<QWidget*, 6> fraLoad{}; // 1 to 5
-    // Path rows 1 to 3.
-    std::array<QCheckBox*, 4> chkEcadFN{};
-    std::array<QLineEdit*, 4> txtPath{};
-    std::array<DropDownCombo*, 4> cbPath{};
-    std::array<QPushButton*, 4> cmdPath{};
-    std::array<QPushButton*, 4> cmdViewFile{};
-    std::array<QTimer*, 4> tmrLoad{};
+    std::array<QWidget*, 7> fraLoad{}; // 1 to 6
+    // Path rows 1 to 5: Altium 1 and 2, OrCAD 3, KiCad 4 and 5.
+    std::array<QCheckBox*, 6> chkEcadFN{};
+    std::array<QLineEdit*, 6> txtPath{};
+    std::array<DropDownCombo*, 6> cbPath{};
+    std::array<QPushButton*, 6> cmdPath{};
+    std::array<QPushButton*, 6> cmdViewFile{};
+    std::array<QTimer*, 6> tmrLoad{};
     QLabel* lblFileName3;
     QLabel* lblProjPath;
     QLabel* lblProj;
@@ -108,8 +108,8 @@ private:
     bool echoGuard_ = false;
     bool stayMark_ = false;
     bool unloaded_ = false;
-    std::array<QString, 4> historyKey_;
-    std::array<QString, 4> rememberedPath_;
+    std::array<QString, 6> historyKey_;
+    std::array<QString, 6> rememberedPath_;
     QString openedBook_;
     // DxDesigner boards: row 0 the board offered first, then every board; column 1 its root schematic.
     QList<std::array<QString, 2>> arrBoards_;

@@ -8,6 +8,7 @@
 #include "import/Common_import.h"
 #include "import/DesignState.h"
 #include "import/WorkWithAD.h"
+#include "import/WorkWithKC.h"
 #include "import/WorkWithPC_pcad.h"
 #include "import/WriteBack.h"
 #include "model/clsAttDoc.h"
@@ -25,6 +26,27 @@
 #include <QScopeGuard>
 #include <QTreeWidget>
 #include <optional>
+
+namespace {
+
+// Before a KiCad write-back: the user accepts the further components a shared sheet changes.
+bool sharedFieldsAccepted() {
+    // A sheet placed several times keeps one field text per symbol: its other placements change too.
+    QStringList lines;
+    for (int i = 0; i < int(Common::arrComponents.size()); ++i) {
+        const QStringList others = WorkWithKC::ChangedWith(i);
+        if (!others.isEmpty())
+            lines << Common::arrComponents[size_t(i)]->RefDes + QStringLiteral(" — вместе с ") +
+                         others.join(QStringLiteral(", "));
+    }
+    if (lines.isEmpty()) return true;
+    return Start::AskQuestion(QStringLiteral("Листы, размещённые в схеме несколько раз, хранят поля символов одни на "
+                                             "все размещения. Вместе с изменёнными компонентами изменятся:") +
+                                  vb::vbCrLf + lines.join(vb::vbCrLf) + vb::vbCrLf + QStringLiteral("Продолжить?"),
+                              vb::vbYesNo) == vb::vbYes;
+}
+
+} // namespace
 
 void frmMain::mnuFileExec_Click() {
     frmExec::Show(this);
@@ -62,8 +84,10 @@ bool frmMain::mnuFileUnload_Click(int) {
     // A write-back into the loaded copy of an Altium design that is refused or not saved is taken
     // back, so that the files' lines stay what the next write-back starts from.
     std::optional<WorkWithAD::LoadedCopy> kept;
+    std::optional<WorkWithKC::LoadedCopy> keptKC;
     const auto takeBack = qScopeGuard([&] {
         if (kept) WorkWithAD::RestoreLoadedCopy(std::move(*kept));
+        if (keptKC) WorkWithKC::RestoreLoadedCopy(std::move(*keptKC));
     });
     try {
         if (Start::bFromPC) {
@@ -83,8 +107,10 @@ bool frmMain::mnuFileUnload_Click(int) {
                 return false;
             }
         }
-        if (!Start::bFromAD && !Start::bFromPC) return true;
+        if (!Start::bFromAD && !Start::bFromPC && !WorkWithKC::bFromKC) return true;
         if (Start::bFromAD) kept = WorkWithAD::KeepLoadedCopy();
+        if (WorkWithKC::bFromKC) keptKC = WorkWithKC::KeepLoadedCopy();
+        if (WorkWithKC::bFromKC && !sharedFieldsAccepted()) return true;
         if (AttrIsChanged() || bNotesChanged) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const auto arrow = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
@@ -95,9 +121,10 @@ bool frmMain::mnuFileUnload_Click(int) {
             int nDoc = 0;
             int nComps = 0;
             int nAttrs = 0;
-            const bool written = Start::bFromPC
-                                     ? WorkWithPC::AttributesToPC(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs)
-                                     : WorkWithAD::AttributesToAD(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs);
+            const bool written =
+                Start::bFromPC        ? WorkWithPC::AttributesToPC(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs)
+                : WorkWithKC::bFromKC ? WorkWithKC::AttributesToKC(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs)
+                                      : WorkWithAD::AttributesToAD(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs);
             QApplication::restoreOverrideCursor();
             if (written)
                 Start::ShowInfo(QStringLiteral("Изменено:\r\n    атрибутов документа — ") + QString::number(nDoc) +
@@ -109,13 +136,16 @@ bool frmMain::mnuFileUnload_Click(int) {
             Start::ShowError(QStringLiteral("Атрибуты не изменялись."));
         }
         const int answer = Start::AskQuestion(
-            Start::bFromAD ? QStringLiteral("Сохранить файл(ы)?") : QStringLiteral("Сохранить файл?"), vb::vbYesNo);
+            Start::bFromPC ? QStringLiteral("Сохранить файл?") : QStringLiteral("Сохранить файл(ы)?"), vb::vbYesNo);
         if (answer != vb::vbYes) return true;
         if (Start::bFromPC)
             WorkWithPC::SaveDesignPC();
+        else if (WorkWithKC::bFromKC)
+            WorkWithKC::SaveChangedFiles();
         else
             WorkWithAD::SaveChangedFiles();
         kept.reset();
+        keptKC.reset();
         WrittenIsLoaded();
         return true;
     } catch (const WriteBack::Unholdable& error) {

@@ -6,6 +6,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "import/WorkWithKC.h"
 #include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -162,7 +163,8 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     const bool checked = oComp.ComponentChecked(sVN);
     const bool mounted = oComp.CompToSP(variant);
     const QString cardForm = WorkWithKR::KrrFormByType(naim);
-    const bool included = oComp.IncludeByTitle() && (!Start::bFromAD || IncludeByTitleChain(oComp.CompID()));
+    const bool included =
+        oComp.IncludeByTitle() && (!(Start::bFromAD || WorkWithKC::bFromKC) || IncludeByTitleChain(oComp.CompID()));
     const QString imageKey = Common::RefDesIconKey(Common::ilRefDesIcons, oComp.RefDes, included);
     QString text = oComp.RefDes;
     if (!oComp.StringRefDes.isEmpty())

@@ -7,6 +7,7 @@
 #include "import/CommonASCII.h"
 #include "import/Common_dx.h"
 #include "import/Common_import.h"
+#include "import/WorkWithKC.h"
 #include "import/WorkWithPC_pcad.h"
 #include "model/clsComponentSCH.h"
 
@@ -26,8 +27,9 @@ void frmMain::mnuSelComp_Click() {
         CommonASCII::UpdateRefDesScript(refDes.join(u','));
         return;
     }
-    if (Start::bFromPC) {
-        Start::ShowError(QStringLiteral("Для P-CAD опция не доступна"));
+    if (Start::bFromPC || WorkWithKC::bFromKC) {
+        Start::ShowError(Start::bFromPC ? QStringLiteral("Для P-CAD опция не доступна")
+                                        : QStringLiteral("Для KiCad опция не доступна"));
         return;
     }
     if (!Start::bFromDX) return;
@@ -41,8 +43,9 @@ void frmMain::mnuSelComp_Click() {
 
 void frmMain::mnuSelRow_Click() {
     QString key;
-    if (Start::bFromAD) {
-        Start::ShowError(QStringLiteral("Для AD опция в разработке"));
+    if (Start::bFromAD || WorkWithKC::bFromKC) {
+        Start::ShowError(Start::bFromAD ? QStringLiteral("Для AD опция в разработке")
+                                        : QStringLiteral("Для KiCad опция не доступна"));
         return;
     }
     if (Start::bFromPC) {

@@ -8,6 +8,7 @@
 #include "import/DesignState.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
+#include "import/WorkWithKC.h"
 #include "import/WorkWithOC.h"
 #include "import/WorkWithPC_pcad.h"
 #include "import/WriteBack.h"
@@ -52,6 +53,8 @@ void frmMain::UpdateData() {
             WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, all, exc);
         } else if (Start::bFromDX) {
             Common::AttributesFromDX(sXmlProds, Start::arrNotes, board_, all, exc, state);
+        } else if (WorkWithKC::bFromKC) {
+            WorkWithKC::AttributesFromKC(sXmlProds, Start::arrNotes, all, exc);
         } else if (Start::bFromOC) {
             WorkWithOC::AttributesFromOC(sXmlProds, Start::arrNotes, all, exc);
         } else if (Start::bFromPC) {

@@ -10,6 +10,7 @@
 #include "import/Common_import.h"
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
+#include "import/WorkWithKC.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
 #include "ui/DropDownCombo.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -201,6 +203,8 @@ void frmMain::Form_Load() {
                 QStringLiteral("   ") + project_ + QStringLiteral(" > ") + board_ + QStringLiteral(" > ") + schematic_;
         } else if (Start::bFromPC) {
             caption += QStringLiteral("   ") + Start::sPcadTitle;
+        } else if (WorkWithKC::bFromKC) {
+            caption += QStringLiteral("   ") + QFileInfo(WorkWithKC::ffnKC).fileName();
         } else if (Start::bFromEX) {
             QString name = ExcelListFileName();
             if (name.isEmpty()) {

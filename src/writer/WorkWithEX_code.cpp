@@ -1,6 +1,7 @@
 #include "core/ListCode.h"
 #include "core/Start.h"
 #include "import/DesignState.h"
+#include "import/WorkWithKC.h"
 #include "import/WorkWithPC_progress.h"
 #include "platform/excel/Workbook.h"
 #include "platform/system/System.h"
@@ -27,7 +28,10 @@ QString DocumentCode(const QString& sOboz, const QString& sTitle) {
         const qsizetype dot = name.lastIndexOf(u'.');
         base = blank >= 0 ? name.left(blank) : dot >= 0 ? name.left(dot) : name;
         // Without a design window the chosen design file's name stands in.
-        const QString& file = Start::bFromAD ? Start::ffnAD : Start::bFromOC ? Start::ffnOC : QString();
+        const QString& file = Start::bFromAD        ? Start::ffnAD
+                              : Start::bFromOC      ? Start::ffnOC
+                              : WorkWithKC::bFromKC ? WorkWithKC::ffnKC
+                                                    : QString();
         if (base.isEmpty() && !file.isEmpty()) base = QFileInfo(file).completeBaseName();
     } else {
         const ListCodeSplit split = SplitListCode(sOboz);

@@ -1,5 +1,6 @@
 #include "core/Start.h"
 #include "core/TextArray2D.h"
+#include "import/WorkWithKC.h"
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
 #include "model/ValueTolerTexts.h"
@@ -39,7 +40,7 @@ void PutRecord(const DocColumns& cols, TextArray2D& table, int row, const Record
 Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell) {
     Record rec;
     QString location;
-    if (Start::bFromAD || Start::bFromDX) {
+    if (Start::bFromAD || Start::bFromDX || WorkWithKC::bFromKC) {
         if (Start::TypeComponentLocation == u"0") location = comp.SheetsNumbers;
         if (Start::TypeComponentLocation == u"1") location = comp.Zones;
     }
@@ -66,7 +67,8 @@ Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QSt
     if (!Start::PeGrouping) name = title + " " + name + " " + docum;
     rec.name = vb::Trim(DbxUtils::CollapseSpaces(name));
 
-    if (Start::bFromAD && cols.zona > 0 && Start::ShowComponentLocation && !location.isEmpty()) rec.zone = location;
+    if ((Start::bFromAD || WorkWithKC::bFromKC) && cols.zona > 0 && Start::ShowComponentLocation && !location.isEmpty())
+        rec.zone = location;
     QStringList items;
     for (const QString& item : comp.StringRefDes.split(u',', Qt::SkipEmptyParts))
         items << item;

@@ -1,0 +1,124 @@
+#include "import/WorkWithKC.h"
+
+#include "core/Start.h"
+#include "model/clsComponentSCH.h"
+#include "platform/vb/SafeFile.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+
+#include <QFileInfo>
+
+namespace WorkWithKC {
+
+namespace {
+
+bool hasSuffix(const QString& path, const char* suffix) {
+    return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+// The root sheet's title, the name a design without one as a text variable takes.
+QString rootTitle() {
+    if (oDesign.files.isEmpty()) return {};
+    const sexpr::Document& doc = oDesign.files.first().doc;
+    return doc.textAt(doc.child(doc.child(doc.root(), "title_block"), "title"), 1);
+}
+
+} // namespace
+
+void DesignPaths(const QString& ffnChosen, QString& ffnProject, QString& ffnRoot) {
+    const QFileInfo chosen(ffnChosen);
+    const QString base = chosen.absolutePath() + u'/' + chosen.completeBaseName();
+    if (hasSuffix(ffnChosen, ".kicad_pro")) {
+        ffnProject = ffnChosen;
+        ffnRoot = base + QStringLiteral(".kicad_sch");
+    } else {
+        ffnRoot = ffnChosen;
+        const QString project = base + QStringLiteral(".kicad_pro");
+        ffnProject = QFileInfo(project).isFile() ? project : QString();
+    }
+}
+
+QStringList DesignFiles() {
+    QStringList files;
+    if (!oDesign.projectPath.isEmpty()) files << oDesign.projectPath;
+    for (const SheetFile& file : std::as_const(oDesign.files))
+        files << file.path;
+    return files;
+}
+
+void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
+                      const WorkWithPC::Caption& panelExc) {
+    try {
+        if (!hasSuffix(ffnKC, ".kicad_pro") && !hasSuffix(ffnKC, ".kicad_sch")) {
+            Start::ShowError(QStringLiteral("Выбран не файл проекта и не файл схемы KiCad"));
+            return;
+        }
+        oDesign = Design();
+        DesignPaths(ffnKC, oDesign.projectPath, oDesign.rootPath);
+        // A write-back a crash cut off between its renames is completed before any file is read.
+        QStringList before;
+        if (!oDesign.projectPath.isEmpty()) before << oDesign.projectPath;
+        before << oDesign.rootPath;
+        if (const QString told = vb::completeInterruptedWrites(QFileInfo(oDesign.rootPath).absolutePath(), before);
+            !told.isEmpty())
+            Start::ShowError(told);
+
+        QStringList problems;
+        const bool rootRead = SheetsRead(problems);
+        if (rootRead) UnitsRead();
+        // What could not be read is said once, with the reason for each file; the rest loads.
+        if (!problems.isEmpty())
+            Start::ShowError(QStringLiteral("Не прочитано:") + vb::vbCrLf + problems.join(vb::vbCrLf));
+        if (!rootRead) return;
+        if (oDesign.units.isEmpty()) {
+            Start::ShowError(Start::bRefDesByGOST ? QStringLiteral("Компоненты с БЦО по ЕСКД не найдены")
+                                                  : QStringLiteral("Компоненты не найдены"));
+            return;
+        }
+        Common::DocAttrsFromEcad(sXmlProds, arrNotes);
+
+        WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего 0"));
+        WorkWithPC::ShowProgress(panelExc, QStringLiteral("Исключено 0"));
+        if (Common::arrComponents.empty()) Common::arrComponents.emplace_back();
+        int nExcluded = 0;
+        ComponentsBuild(sXmlProds, nExcluded, panelAll, panelExc);
+        WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Окончание обработки данных ..."));
+        int nAll = 0;
+        for (const auto& comp : Common::arrComponents)
+            nAll += comp ? 1 : 0;
+        WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(nAll));
+
+        Common::SetCompoundRefDesTexts();
+        Common::UpdateTypesAndChars();
+        for (const QString& path : DesignFiles())
+            oDesign.stamps.insert(path, WorkWithAD::StampOf(path));
+    } catch (const vb::Error& e) {
+        Start::ShowError(QStringLiteral("AttributesFromKC: ") + e.description());
+    }
+}
+
+Common::DocAttrTable DocAttrNames() {
+    Common::DocAttrTable arrAttrs;
+    bool named = false;
+    for (const auto& [name, value] : std::as_const(oDesign.variables)) {
+        arrAttrs.append({name, value});
+        named = named || name.compare(QStringLiteral("NAIM"), Qt::CaseInsensitive) == 0;
+    }
+    if (!named) {
+        const QString title = rootTitle();
+        if (!title.isEmpty()) arrAttrs.append({QStringLiteral("NAIM"), title});
+    }
+    if (arrAttrs.isEmpty()) arrAttrs.append({QString(), QString()});
+    return arrAttrs;
+}
+
+bool DocAttrDelete(const QString& sName) {
+    for (qsizetype i = 0; i < oDesign.variables.size(); ++i) {
+        if (oDesign.variables[i][0].compare(sName, Qt::CaseInsensitive) != 0) continue;
+        oDesign.variables.removeAt(i);
+        return true;
+    }
+    return false;
+}
+
+} // namespace WorkWithKC

@@ -1,0 +1,169 @@
+#pragma once
+// Module WorkWithKC: the reader of KiCad designs, from the project file or from the root sheet. It
+// follows the root sheet and every sheet it places, once per placement, takes each placed
+// symbol's reference and unit for that placement, and turns every reference into one component
+// record of Common::arrComponents through the same steps as the other readers. Its fields go
+// through MapEcadAttribute under their own names; the project's text variables are the document
+// attributes. The write-back changes only the edited field texts of the sheet files.
+#include "import/Common_import.h"
+#include "import/WorkWithAD.h"
+#include "import/WorkWithPC_progress.h"
+#include "platform/cad/SExpr.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace WorkWithKC {
+
+// The source chosen on the load dialog's KiCad tab, beside the sources of module Start: the flag and
+// the full path of the project or root sheet.
+inline bool bFromKC = false;
+inline QString ffnKC;
+
+// The file versions read: KiCad 6 (its first files carry the earlier number) to KiCad 9.
+inline constexpr int FirstVersion = 20210406;
+inline constexpr int LastVersion = 20250114;
+// The first version that keeps a symbol's per-placement data in the symbol itself.
+inline constexpr int InstancesVersion = 20221002;
+// Sheets nested deeper, or more placements than this, are not followed.
+inline constexpr int MaxDepth = 32;
+inline constexpr int MaxPlacements = 4096;
+
+// A field of a placed symbol or of a sheet symbol: its name, its text, and where the text lies in
+// the file (the string node, -1 for a field made by the reader).
+struct Field {
+    QString name;
+    QString value;
+    int valueNode = -1;
+};
+
+struct SheetFile {
+    QString path;
+    sexpr::Document doc;
+    int version = 0;
+    // The write-back's changes, all made on the bytes as read: the new texts of string nodes, and
+    // the fields added to a symbol (after its last field). The bytes last saved tell whether the
+    // file has changes to save.
+    QHash<int, QString> texts;
+    QHash<int, QList<Field>> added;
+    QByteArray saved;
+};
+
+// One placement of a sheet file in the design: the root, or a sheet symbol in a placed sheet.
+struct Placement {
+    int file = -1;
+    int parent = -1;    // the placement whose sheet holds the sheet symbol; -1 for the root
+    int sheetNode = -1; // that sheet symbol in the parent's file
+    QString path;       // the sheet symbols' identifiers from the root's, "/" separated
+    QString legacyPath; // the same without the root's identifier, as the root's own instance table names it
+    QString page;
+    QString name;
+    QString fileName; // as the sheet symbol names it
+    QList<Field> fields;
+    double width = 297;
+    double height = 210;
+};
+
+// One placed symbol in one placement.
+struct Unit {
+    int placement = -1;
+    int symbol = -1; // node in the placement's file
+    QString reference;
+    int unit = 1;
+    QString libName;
+    QList<Field> fields;
+    // KiCad 6: the value string of the symbol's entry in the root's instance table for this
+    // placement, -1 when that entry holds none.
+    int instanceValue = -1;
+    double x = 0;
+    double y = 0;
+    bool dnp = false;
+};
+
+struct Design {
+    QString projectPath; // empty without a project file
+    QString rootPath;
+    QString projectName;
+    QByteArray projectBytes;
+    // The text variables as the project holds them.
+    QList<std::array<QString, 2>> variables;
+    QList<SheetFile> files;
+    QList<Placement> placements;
+    QList<Unit> units;
+    // By component index: the units it was read from, the first one first.
+    QHash<int, QList<int>> componentUnits;
+    // The project's text variables changed by the write-back since it was read or saved.
+    bool projectChanged = false;
+    QHash<QString, WorkWithAD::FileStamp> stamps;
+};
+
+// The loaded design.
+inline Design oDesign;
+
+// ---- Reading (WorkWithKC.cpp, WorkWithKC_sheets.cpp, WorkWithKC_components.cpp) ----
+
+// Loads the design at WorkWithKC::ffnKC and fills the component list, the variants string and the notes.
+void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
+                      const WorkWithPC::Caption& panelExc);
+// The root sheet of a project file or the sheet itself, and the project beside a root sheet.
+void DesignPaths(const QString& ffnChosen, QString& ffnProject, QString& ffnRoot);
+// Reads the project and every sheet placed from the root into `oDesign`; what could not be read is
+// appended to `problems`. False when the root sheet itself was not read.
+bool SheetsRead(QStringList& problems);
+// The placed symbols of every placement into `oDesign.units`.
+void UnitsRead();
+// The components of the placed symbols, functional groups with their members under them.
+void ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
+                     const WorkWithPC::Caption& panelExc);
+// The files of the loaded design: the project and every sheet file.
+QStringList DesignFiles();
+
+// The name of a symbol's or a sheet symbol's property. Files up to KiCad 7 number the mandatory
+// fields, whose names a translated KiCad wrote in its language: the number names them ("Reference",
+// "Value", "Footprint", "Datasheet"; "Sheetname", "Sheetfile"); KiCad 6's "Sheet name" and "Sheet
+// file" are those two as well.
+QString FieldName(const sexpr::Document& doc, int property, bool sheet);
+// The paper of a sheet in millimetres, landscape unless the sheet says portrait.
+void PaperSize(const sexpr::Document& doc, int paper, double& width, double& height);
+// The zone of a point of a sheet: the frame's grid of 50 mm from its top left corner, 10 mm in from
+// the paper's edges, columns numbered from the left and rows lettered from the top, followed by
+// the page number as for sheets without a zone frame of their own.
+QString ZoneName(double width, double height, double x, double y, const QString& page);
+
+// ---- Document attributes (WorkWithKC.cpp) ----
+
+// The project's text variables; where the name is missing, the root sheet's title. One empty row
+// when there are none.
+Common::DocAttrTable DocAttrNames();
+// Removes a document attribute from the loaded table; no file is written.
+bool DocAttrDelete(const QString& sName);
+
+// ---- Write-back (WorkWithKC_writeback.cpp) ----
+
+// The components that change with `index` because they are read from the same placed symbols
+// (a sheet file placed several times keeps one field text per symbol); their designators.
+QStringList ChangedWith(int index);
+// Writes the changed fields and document attributes into the loaded copy; true when anything was
+// written. The counts: document attributes, components, component attributes written.
+bool AttributesToKC(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,
+                    int& nCompAttrs);
+// The loaded copy before a write-back, so that one refused or not saved leaves it as it was.
+struct LoadedCopy {
+    QList<SheetFile> files;
+    QByteArray projectBytes;
+    QList<std::array<QString, 2>> variables;
+    bool projectChanged = false;
+};
+LoadedCopy KeepLoadedCopy();
+void RestoreLoadedCopy(LoadedCopy&& copy);
+// Saves every changed file, all or none, through the safe writer; a file changed on disk since the
+// load raises vb::Error before any file is replaced.
+void SaveChangedFiles();
+// The bytes of a sheet file with the write-back's changes.
+QByteArray ChangedBytes(const SheetFile& file);
+// The project file's bytes with a text variable set, added when missing; every other byte stays.
+QByteArray WithTextVariable(const QByteArray& project, const QString& sName, const QString& sValue);
+
+} // namespace WorkWithKC

@@ -1,0 +1,330 @@
+// The placed symbols of a KiCad design and the components made of them.
+#include "import/WorkWithKC.h"
+
+#include "core/Start.h"
+#include "model/Common_refdes.h"
+#include "model/FixedNotes.h"
+#include "model/clsComponentSCH.h"
+#include "model/clsRefDes.h"
+#include "platform/vb/VbError.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace WorkWithKC {
+
+namespace {
+
+bool isYes(const sexpr::Document& doc, int flag) {
+    // A flag written without its value is set.
+    const int value = doc.element(flag, 1);
+    return flag >= 0 && (value < 0 || doc.raw(value) == "yes");
+}
+
+// What a placed symbol takes from its library symbol: whether it is a power symbol, and whether it
+// goes into lists where the placed symbol does not say.
+struct LibraryFlags {
+    bool power = false;
+    bool inBom = true;
+};
+
+QHash<QString, LibraryFlags> libraryFlags(const sexpr::Document& doc) {
+    QHash<QString, LibraryFlags> flags;
+    for (const int symbol : doc.children(doc.child(doc.root(), "lib_symbols"), "symbol")) {
+        const int inBom = doc.child(symbol, "in_bom");
+        flags.insert(doc.textAt(symbol, 1), {doc.child(symbol, "power") >= 0, inBom < 0 || isYes(doc, inBom)});
+    }
+    return flags;
+}
+
+// KiCad 6: the root's table of per-placement symbol data, by path.
+QHash<QString, int> legacyInstances() {
+    QHash<QString, int> paths;
+    const sexpr::Document& doc = oDesign.files.first().doc;
+    for (const int path : doc.children(doc.child(doc.root(), "symbol_instances"), "path"))
+        paths.insert(doc.textAt(path, 1), path);
+    return paths;
+}
+
+// KiCad 7 and later: the symbol's own data for the placement, that of this project first.
+int instanceOf(const sexpr::Document& doc, int symbol, const QString& path) {
+    int found = -1;
+    for (const int project : doc.children(doc.child(symbol, "instances"), "project")) {
+        for (const int entry : doc.children(project, "path")) {
+            if (doc.textAt(entry, 1) != path) continue;
+            if (doc.textAt(project, 1) == oDesign.projectName) return entry;
+            if (found < 0) found = entry;
+        }
+    }
+    return found;
+}
+
+void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const QHash<QString, int>& legacy) {
+    const Placement& here = oDesign.placements[placement];
+    const sexpr::Document& doc = oDesign.files[here.file].doc;
+    const sexpr::Document& rootDoc = oDesign.files.first().doc;
+    for (const int symbol : doc.children(doc.root(), "symbol")) {
+        Unit unit;
+        unit.placement = placement;
+        unit.symbol = symbol;
+        unit.libName = doc.textAt(doc.child(symbol, "lib_id"), 1);
+        const int libName = doc.child(symbol, "lib_name");
+        const LibraryFlags flags = library.value(libName >= 0 ? doc.textAt(libName, 1) : unit.libName);
+        const int inBom = doc.child(symbol, "in_bom");
+        if (flags.power || (inBom >= 0 ? !isYes(doc, inBom) : !flags.inBom)) continue;
+        unit.dnp = doc.child(symbol, "dnp") >= 0 && isYes(doc, doc.child(symbol, "dnp"));
+        const int at = doc.child(symbol, "at");
+        unit.x = doc.textAt(at, 1).toDouble();
+        unit.y = doc.textAt(at, 2).toDouble();
+        unit.unit = doc.textAt(doc.child(symbol, "unit"), 1).toInt();
+        for (int e = doc.element(symbol, 1); e >= 0; e = doc.node(e).next) {
+            if (doc.head(e) != "property") continue;
+            const int value = doc.element(e, 2);
+            if (value < 0 || doc.isList(value)) continue;
+            Field field{FieldName(doc, e, false), doc.text(value), value};
+            if (field.name == u"Reference")
+                unit.reference = field.value;
+            else
+                unit.fields.append(field);
+        }
+        // The placement's own reference and unit, and in KiCad 6 its own value.
+        if (const int entry = instanceOf(doc, symbol, here.path); entry >= 0) {
+            unit.reference = doc.textAt(doc.child(entry, "reference"), 1);
+            if (const int n = doc.textAt(doc.child(entry, "unit"), 1).toInt(); n > 0) unit.unit = n;
+        } else if (const auto found =
+                       legacy.constFind(here.legacyPath + u'/' + doc.textAt(doc.child(symbol, "uuid"), 1));
+                   found != legacy.cend()) {
+            unit.reference = rootDoc.textAt(rootDoc.child(*found, "reference"), 1);
+            if (const int n = rootDoc.textAt(rootDoc.child(*found, "unit"), 1).toInt(); n > 0) unit.unit = n;
+            if (const int value = rootDoc.element(rootDoc.child(*found, "value"), 1); value >= 0) {
+                unit.instanceValue = value;
+                for (Field& field : unit.fields)
+                    if (field.name == u"Value") field.value = rootDoc.text(value);
+            }
+        }
+        if (unit.reference.isEmpty() || unit.reference.startsWith(u'#')) continue;
+        oDesign.units.append(std::move(unit));
+    }
+}
+
+// The fields that decide whether two units are one component, in one order.
+QList<std::pair<QString, QString>> fieldTexts(const Unit& unit) {
+    QList<std::pair<QString, QString>> texts;
+    for (const Field& field : unit.fields)
+        texts.append({field.name, field.value});
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+QString fieldText(const QString& value) {
+    // KiCad writes "~" for a field left empty.
+    return value == u"~" ? QString() : value;
+}
+
+class Builder {
+public:
+    Builder(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
+            const WorkWithPC::Caption& panelExc)
+        : sXmlProds_(sXmlProds), nExcluded_(nExcluded), panelAll_(panelAll), panelExc_(panelExc) {
+        for (int u = 0; u < oDesign.units.size(); ++u)
+            unitsByPlacement_[oDesign.units[u].placement].append(u);
+        for (int p = 1; p < oDesign.placements.size(); ++p)
+            childrenOf_[oDesign.placements[p].parent].append(p);
+    }
+
+    void placement(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth);
+    QStringList partsApart;
+
+private:
+    int newComponent();
+    void group(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth,
+               int& nGroupCounter, QHash<int, int>& groupOfFile);
+    void component(const QList<int>& units, const QString& sParentRefDes, const QString& sGroupNumber,
+                   int nParentIndex);
+
+    QString& sXmlProds_;
+    int& nExcluded_;
+    const WorkWithPC::Caption& panelAll_;
+    const WorkWithPC::Caption& panelExc_;
+    QHash<int, QList<int>> unitsByPlacement_;
+    QHash<int, QList<int>> childrenOf_;
+    // The component of a reference within its group, by the group's index and the reference.
+    QHash<std::pair<int, QString>, int> byReference_;
+};
+
+int Builder::newComponent() {
+    auto& arrComponents = Common::arrComponents;
+    if (arrComponents.empty() || arrComponents.back()) arrComponents.emplace_back();
+    const int n = int(arrComponents.size()) - 1;
+    arrComponents[size_t(n)] = std::make_shared<clsComponentSCH>();
+    arrComponents[size_t(n)]->Index = n;
+    arrComponents[size_t(n)]->CompID(n);
+    if ((n + 1) % 10 == 0) WorkWithPC::ShowProgress(panelAll_, QStringLiteral("Всего ") + QString::number(n + 1));
+    return n;
+}
+
+void Builder::placement(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex,
+                        int nDepth) {
+    WorkWithPC::ShowProgress(WorkWithPC::lblState,
+                             QStringLiteral("Обработка данных...  ") + oDesign.placements[p].fileName);
+    // The units of each reference together, the references and the groups in designator order.
+    QHash<QString, QList<int>> byReference;
+    QStringList names;
+    for (const int u : unitsByPlacement_.value(p)) {
+        const QString& reference = oDesign.units[u].reference;
+        if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(reference)) continue;
+        if (!byReference.contains(reference)) names << reference;
+        byReference[reference].append(u);
+    }
+    QHash<QString, int> groups;
+    QList<int> plain;
+    for (const int c : childrenOf_.value(p)) {
+        const QString& name = oDesign.placements[c].name;
+        if (Start::bRefDesByGOST && Start::oRefDes.IsRefDes(name) && !byReference.contains(name) &&
+            !groups.contains(name)) {
+            groups.insert(name, c);
+            names << name;
+        } else {
+            plain << c;
+        }
+    }
+    const QList<int> order = Common::RefDesOrder(names);
+    int nGroupCounter = 0;
+    QHash<int, int> groupOfFile;
+    for (const int i : order) {
+        WorkWithPC::YieldToEvents();
+        if (const auto g = groups.constFind(names[i]); g != groups.cend())
+            group(*g, sParentRefDes, sGroupNumber, nParentIndex, nDepth, nGroupCounter, groupOfFile);
+        else
+            component(byReference.value(names[i]), sParentRefDes, sGroupNumber, nParentIndex);
+    }
+    // A sheet without a designator only adds its components.
+    for (const int c : std::as_const(plain))
+        placement(c, sParentRefDes, sGroupNumber, nParentIndex, nDepth);
+}
+
+void Builder::group(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth,
+                    int& nGroupCounter, QHash<int, int>& groupOfFile) {
+    const Placement& here = oDesign.placements[p];
+    QString sFirst;
+    // The same sheet placed again beside the first is another channel of the same group.
+    if (const auto earlier = groupOfFile.constFind(here.file); earlier != groupOfFile.cend()) {
+        clsComponentSCH& first = *Common::arrComponents[size_t(*earlier)];
+        first.StringRefDes += u',' + WorkWithAD::ExpandRepeat(here.name, sFirst);
+        first.SheetsNumbers += u',' + here.page;
+        first.SheetsIndexes += u';' + QString::number(p);
+        return;
+    }
+    const int n = newComponent();
+    groupOfFile.insert(here.file, n);
+    clsComponentSCH& oComp = *Common::arrComponents[size_t(n)];
+    ++nGroupCounter;
+    const QString sNumber =
+        nDepth == 0 ? QString::number(nGroupCounter) : sGroupNumber + u'.' + QString::number(nGroupCounter);
+    oComp.FuncGroupNumber = sNumber;
+    oComp.ThisFuncGroup = true;
+    oComp.StringRefDes = WorkWithAD::ExpandRepeat(here.name, sFirst);
+    oComp.SheetIndex = p;
+    oComp.SheetsIndexes = QString::number(p);
+    oComp.SheetsNumbers = here.page;
+    oComp.SheetsFileNames = here.fileName;
+    oComp.ParentIndex = nParentIndex;
+    oComp.FuncGroupsIndexes = QString::number(nParentIndex);
+    if (here.parent >= 0) {
+        const Placement& parent = oDesign.placements[here.parent];
+        const sexpr::Document& doc = oDesign.files[parent.file].doc;
+        const int at = doc.child(here.sheetNode, "at");
+        oComp.Zones = ZoneName(parent.width, parent.height, doc.textAt(at, 1).toDouble(), doc.textAt(at, 2).toDouble(),
+                               parent.page);
+    }
+    placement(p, here.name, sNumber, n, nDepth + 1);
+
+    Common::AttrPieces arrAttr;
+    Common::CardPieces arrInSch = Common::NewCardPieces();
+    Common::CardPieces arrPins = Common::NewCardPieces();
+    QString sType = QFileInfo(here.fileName).completeBaseName();
+    bool bValueEmpty = false;
+    for (const Field& field : here.fields)
+        Common::MapEcadAttribute(field.name, fieldText(field.value), sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+    Common::ComponentAttrsAdd(oComp, sParentRefDes, here.name, sXmlProds_, sType, arrAttr, arrInSch, arrPins,
+                              nExcluded_, panelExc_);
+}
+
+void Builder::component(const QList<int>& units, const QString& sParentRefDes, const QString& sGroupNumber,
+                        int nParentIndex) {
+    const Unit& first = oDesign.units[units.first()];
+    const Placement& here = oDesign.placements[first.placement];
+    QStringList zones;
+    for (const int u : units)
+        zones << ZoneName(here.width, here.height, oDesign.units[u].x, oDesign.units[u].y, here.page);
+    // Units of one reference are one component wherever they stand, unless their fields disagree.
+    const std::pair<int, QString> key{nParentIndex, first.reference};
+    if (const auto earlier = byReference_.constFind(key); earlier != byReference_.cend()) {
+        const QList<int>& joined = oDesign.componentUnits[*earlier];
+        if (fieldTexts(oDesign.units[joined.first()]) == fieldTexts(first)) {
+            clsComponentSCH& comp = *Common::arrComponents[size_t(*earlier)];
+            oDesign.componentUnits[*earlier] += units;
+            comp.Zones += u',' + zones.join(u',');
+            if (!comp.SheetsNumbers.split(u',').contains(here.page)) comp.SheetsNumbers += u',' + here.page;
+            comp.SheetsIndexes += u';' + QString::number(first.placement);
+            return;
+        }
+        if (!partsApart.contains(first.reference)) partsApart << first.reference;
+    }
+    const int n = newComponent();
+    byReference_.insert(key, n);
+    oDesign.componentUnits.insert(n, units);
+    clsComponentSCH& oComp = *Common::arrComponents[size_t(n)];
+    oComp.CompIndexes = first.reference;
+    oComp.SheetIndex = first.placement;
+    oComp.SheetsIndexes = QString::number(first.placement);
+    oComp.SheetsNumbers = here.page;
+    oComp.SheetsFileNames.clear();
+    oComp.FuncGroupNumber = sGroupNumber;
+    oComp.ParentIndex = nParentIndex;
+    oComp.FuncGroupsIndexes = QString::number(nParentIndex);
+    oComp.Zones = zones.join(u',');
+
+    Common::AttrPieces arrAttr;
+    Common::CardPieces arrInSch = Common::NewCardPieces();
+    Common::CardPieces arrPins = Common::NewCardPieces();
+    // The library symbol's name is the type, as an Altium library reference is.
+    QString sType = first.libName.mid(first.libName.indexOf(u':') + 1);
+    bool bValueEmpty = false;
+    bool noted = false;
+    const QString& sNoteName = Start::arrAttrNames[4][1];
+    for (const Field& field : first.fields) {
+        const QString value = fieldText(field.value);
+        noted = noted || (!value.isEmpty() && field.name.compare(sNoteName, Qt::CaseInsensitive) == 0);
+        Common::MapEcadAttribute(field.name, value, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+    }
+    // A symbol marked not to be fitted is noted so, as a not-fitted component of the other sources is.
+    if (first.dnp && !noted)
+        Common::MapEcadAttribute(sNoteName, FixedNotes::kNotMounted, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+    Common::ComponentAttrsAdd(oComp, sParentRefDes, first.reference, sXmlProds_, sType, arrAttr, arrInSch, arrPins,
+                              nExcluded_, panelExc_);
+}
+
+} // namespace
+
+void UnitsRead() {
+    const QHash<QString, int> legacy = legacyInstances();
+    QHash<int, QHash<QString, LibraryFlags>> library;
+    for (int p = 0; p < oDesign.placements.size(); ++p) {
+        const int file = oDesign.placements[p].file;
+        if (!library.contains(file)) library.insert(file, libraryFlags(oDesign.files[file].doc));
+        unitsOf(p, library[file], legacy);
+    }
+}
+
+void ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
+                     const WorkWithPC::Caption& panelExc) {
+    Builder builder(sXmlProds, nExcluded, panelAll, panelExc);
+    builder.placement(0, QString(), QString(), -1, 0);
+    if (!builder.partsApart.isEmpty())
+        Start::ShowError(QStringLiteral("Части компонентов различаются параметрами, компоненты загружены раздельно: ") +
+                         builder.partsApart.join(QStringLiteral(", ")));
+}
+
+} // namespace WorkWithKC

@@ -1,0 +1,277 @@
+// Reading the project and the sheets of a KiCad design: the root sheet, then every sheet it places,
+// followed once per placement.
+#include "import/WorkWithKC.h"
+
+#include "core/Start.h"
+#include "platform/cad/DesignFile.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace WorkWithKC {
+
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// The text variables of the project file, in the order the file gives them.
+void projectRead(QStringList& problems) {
+    if (oDesign.projectPath.isEmpty()) return;
+    try {
+        oDesign.projectBytes = cad::readDesignFile(oDesign.projectPath);
+    } catch (const vb::Error& e) {
+        problems << e.description();
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(oDesign.projectBytes, &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject()) {
+        problems << shown(oDesign.projectPath) + QStringLiteral(": это не файл проекта KiCad (") + error.errorString() +
+                        u')';
+        oDesign.projectBytes.clear();
+        return;
+    }
+    oDesign.projectName = QFileInfo(oDesign.projectPath).completeBaseName();
+    const QJsonObject variables = json.object().value(QStringLiteral("text_variables")).toObject();
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        oDesign.variables.append({it.key(), it.value().toString()});
+}
+
+// What one reading of the sheets has found so far: why each file that could not be read was not,
+// once per file, and the index of every file tried, -1 for one not read.
+struct Reading {
+    QStringList& problems;
+    QHash<QString, int> tried;
+};
+
+int fileRead(const QString& path, QStringList& problems);
+
+// The sheet file read once however often it is placed; -1 when it cannot be.
+int fileOf(const QString& path, Reading& reading) {
+    if (const auto found = reading.tried.constFind(path); found != reading.tried.cend()) return *found;
+    const int index = fileRead(path, reading.problems);
+    reading.tried.insert(path, index);
+    return index;
+}
+
+// The sheet file read and parsed, or the reason it cannot be, appended to `problems`; -1 then.
+int fileRead(const QString& path, QStringList& problems) {
+    SheetFile file;
+    file.path = path;
+    try {
+        file.doc = sexpr::Document::parse(cad::readDesignFile(path));
+    } catch (const vb::Error& e) {
+        problems << e.description();
+        return -1;
+    } catch (const sexpr::ParseError& e) {
+        problems << shown(path) + QStringLiteral(": файл повреждён (") + e.reason + QStringLiteral(", байт ") +
+                        QString::number(e.offset) + u')';
+        return -1;
+    }
+    const sexpr::Document& doc = file.doc;
+    if (doc.head(doc.root()) != "kicad_sch") {
+        problems << shown(path) + QStringLiteral(": это не схема KiCad");
+        return -1;
+    }
+    bool ok = false;
+    file.version = doc.textAt(doc.child(doc.root(), "version"), 1).toInt(&ok);
+    if (!ok || file.version < FirstVersion) {
+        problems << shown(path) + QStringLiteral(": формат схемы KiCad до версии 6 не читается");
+        return -1;
+    }
+    if (file.version > LastVersion) {
+        problems << shown(path) + QStringLiteral(": формат схемы новее KiCad 9 (версия ") +
+                        QString::number(file.version) + QStringLiteral(") не читается");
+        return -1;
+    }
+    file.saved = file.doc.bytes();
+    oDesign.files.append(std::move(file));
+    return int(oDesign.files.size()) - 1;
+}
+
+// A property of a sheet symbol: name and text; false for anything else.
+bool propertyOf(const sexpr::Document& doc, int node, Field& field) {
+    if (doc.head(node) != "property") return false;
+    const int value = doc.element(node, 2);
+    if (value < 0 || doc.isList(value)) return false;
+    field = {FieldName(doc, node, true), doc.text(value), value};
+    return true;
+}
+
+// The page of the root's own table for a path without the root, KiCad 6 and later alike.
+QString legacyPage(const QString& legacyPath) {
+    const sexpr::Document& doc = oDesign.files.first().doc;
+    const QString wanted = legacyPath.isEmpty() ? QStringLiteral("/") : legacyPath;
+    for (const int path : doc.children(doc.child(doc.root(), "sheet_instances"), "path"))
+        if (doc.textAt(path, 1) == wanted) return doc.textAt(doc.child(path, "page"), 1);
+    return {};
+}
+
+// The page a sheet symbol gives its placement for the parent's path (KiCad 7 and later).
+QString instancePage(const sexpr::Document& doc, int sheet, const QString& parentPath) {
+    for (const int project : doc.children(doc.child(sheet, "instances"), "project"))
+        for (const int path : doc.children(project, "path"))
+            if (doc.textAt(path, 1) == parentPath) return doc.textAt(doc.child(path, "page"), 1);
+    return {};
+}
+
+// Whether the file is placed in the placement or one of its ancestors.
+bool placedAbove(int placement, int file) {
+    for (int p = placement; p >= 0; p = oDesign.placements[p].parent)
+        if (oDesign.placements[p].file == file) return true;
+    return false;
+}
+
+void placementsOf(int placement, int depth, Reading& reading) {
+    const Placement here = oDesign.placements[placement];
+    const QString folder = QFileInfo(oDesign.files[here.file].path).absolutePath();
+    // The sheet symbols first: reading a sheet file adds to the files, which moves them.
+    QList<Placement> children;
+    const sexpr::Document& doc = oDesign.files[here.file].doc;
+    for (const int sheet : doc.children(doc.root(), "sheet")) {
+        Placement child;
+        child.parent = placement;
+        child.sheetNode = sheet;
+        const QString uuid = doc.textAt(doc.child(sheet, "uuid"), 1);
+        child.path = here.path + u'/' + uuid;
+        child.legacyPath = here.legacyPath + u'/' + uuid;
+        for (int e = doc.element(sheet, 1); e >= 0; e = doc.node(e).next) {
+            Field field;
+            if (!propertyOf(doc, e, field)) continue;
+            if (field.name == u"Sheetname")
+                child.name = field.value;
+            else if (field.name == u"Sheetfile")
+                child.fileName = field.value;
+            else
+                child.fields.append(field);
+        }
+        child.page = instancePage(doc, sheet, here.path);
+        if (child.page.isEmpty()) child.page = legacyPage(child.legacyPath);
+        if (!child.fileName.isEmpty()) children.append(child);
+    }
+    for (Placement& child : children) {
+        // A sheet path is relative to the sheet that places it, else to the project's folder.
+        QString path = QDir(folder).absoluteFilePath(child.fileName);
+        if (!QFileInfo::exists(path)) {
+            const QString fromRoot = QDir(QFileInfo(oDesign.rootPath).absolutePath()).absoluteFilePath(child.fileName);
+            if (QFileInfo::exists(fromRoot)) path = fromRoot;
+        }
+        path = QDir::cleanPath(path);
+        if (depth >= MaxDepth || oDesign.placements.size() >= MaxPlacements) {
+            reading.problems << shown(path) +
+                                    QStringLiteral(": листы вложены слишком глубоко или размещены слишком много раз");
+            continue;
+        }
+        child.file = fileOf(path, reading);
+        if (child.file < 0) continue;
+        if (placedAbove(placement, child.file)) {
+            const QString problem = shown(path) + QStringLiteral(": лист размещён внутри самого себя");
+            if (!reading.problems.contains(problem)) reading.problems << problem;
+            continue;
+        }
+        const sexpr::Document& childDoc = oDesign.files[child.file].doc;
+        PaperSize(childDoc, childDoc.child(childDoc.root(), "paper"), child.width, child.height);
+        oDesign.placements.append(child);
+        placementsOf(int(oDesign.placements.size()) - 1, depth + 1, reading);
+    }
+}
+
+} // namespace
+
+QString FieldName(const sexpr::Document& doc, int property, bool sheet) {
+    static const std::array<const char*, 4> symbolFields{"Reference", "Value", "Footprint", "Datasheet"};
+    static const std::array<const char*, 2> sheetFields{"Sheetname", "Sheetfile"};
+    bool numbered = false;
+    const int id = doc.textAt(doc.child(property, "id"), 1).toInt(&numbered);
+    if (numbered && id >= 0 && id < (sheet ? 2 : 4))
+        return QString::fromLatin1(sheet ? sheetFields[size_t(id)] : symbolFields[size_t(id)]);
+    const QString name = doc.textAt(property, 1);
+    if (sheet && name == u"Sheet name") return QString::fromLatin1(sheetFields[0]);
+    if (sheet && name == u"Sheet file") return QString::fromLatin1(sheetFields[1]);
+    return name;
+}
+
+bool SheetsRead(QStringList& problems) {
+    projectRead(problems);
+    if (fileRead(QDir::cleanPath(QFileInfo(oDesign.rootPath).absoluteFilePath()), problems) != 0) return false;
+    const sexpr::Document& doc = oDesign.files.first().doc;
+    Placement root;
+    root.file = 0;
+    root.path = u'/' + doc.textAt(doc.child(doc.root(), "uuid"), 1);
+    root.page = legacyPage(QString());
+    if (root.page.isEmpty()) root.page = QStringLiteral("1");
+    root.fileName = QFileInfo(oDesign.rootPath).fileName();
+    PaperSize(doc, doc.child(doc.root(), "paper"), root.width, root.height);
+    oDesign.placements.append(root);
+    Reading reading{problems, {}};
+    reading.tried.insert(oDesign.files.first().path, 0);
+    placementsOf(0, 0, reading);
+    return true;
+}
+
+void PaperSize(const sexpr::Document& doc, int paper, double& width, double& height) {
+    struct Size {
+        const char* name;
+        double width, height;
+    };
+    static constexpr std::array<Size, 15> sizes{{{"A5", 210, 148},
+                                                 {"A4", 297, 210},
+                                                 {"A3", 420, 297},
+                                                 {"A2", 594, 420},
+                                                 {"A1", 841, 594},
+                                                 {"A0", 1189, 841},
+                                                 {"A", 279.4, 215.9},
+                                                 {"B", 431.8, 279.4},
+                                                 {"C", 558.8, 431.8},
+                                                 {"D", 863.6, 558.8},
+                                                 {"E", 1117.6, 863.6},
+                                                 {"GERBER", 812.8, 812.8},
+                                                 {"USLetter", 279.4, 215.9},
+                                                 {"USLegal", 355.6, 215.9},
+                                                 {"USLedger", 431.8, 279.4}}};
+    width = 297;
+    height = 210;
+    const QString name = doc.textAt(paper, 1);
+    if (name == u"User") {
+        bool okWidth = false;
+        bool okHeight = false;
+        const double w = doc.textAt(paper, 2).toDouble(&okWidth);
+        const double h = doc.textAt(paper, 3).toDouble(&okHeight);
+        if (okWidth && okHeight && w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) {
+            width = w;
+            height = h;
+        }
+        return;
+    }
+    for (const Size& size : sizes) {
+        if (name != QLatin1String(size.name)) continue;
+        width = size.width;
+        height = size.height;
+    }
+    for (int e = doc.element(paper, 2); e >= 0; e = doc.node(e).next)
+        if (doc.raw(e) == "portrait") std::swap(width, height);
+}
+
+QString ZoneName(double width, double height, double x, double y, const QString& page) {
+    constexpr double margin = 10;
+    constexpr double step = 50;
+    const auto band = [&](double at, double size) {
+        const int count = std::max(1, int(std::ceil((size - 2 * margin) / step)));
+        const double n = std::floor((at - margin) / step);
+        return std::clamp(std::isfinite(n) ? int(std::clamp(n, -1.0, double(count))) : 0, 0, count - 1);
+    };
+    const int column = band(x, width) + 1;
+    const int row = band(y, height);
+    // Past "Z" the letters start again, as on the frame.
+    return QString::number(column) + QChar(u'A' + row % 26) + page;
+}
+
+} // namespace WorkWithKC

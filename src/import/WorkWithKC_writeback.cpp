@@ -1,0 +1,367 @@
+// Writing the edited fields of a KiCad design back into its sheet files, and the document
+// attributes into the project's text variables. Only the edited texts change: every other byte of a
+// file stays as it was read, its line ends included.
+#include "import/WorkWithKC.h"
+
+#include "core/Start.h"
+#include "import/WriteBack.h"
+#include "model/clsComponentSCH.h"
+#include "platform/vb/SafeFile.h"
+#include "platform/vb/VbError.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace WorkWithKC {
+
+namespace {
+
+// The first version whose fields carry no number and hide with "(hide yes)".
+constexpr int FieldsWithoutIdVersion = 20231120;
+
+// Where a component's fields are written: a placed symbol, or the sheet symbol of a group.
+struct Target {
+    int file = -1;
+    int node = -1;
+    int instanceValue = -1; // KiCad 6: the placement's own value in the root file
+};
+
+QList<Target> targetsOf(int index) {
+    QList<Target> targets;
+    const auto units = oDesign.componentUnits.constFind(index);
+    if (units != oDesign.componentUnits.cend()) {
+        for (const int u : *units) {
+            const Unit& unit = oDesign.units[u];
+            targets.append({oDesign.placements[unit.placement].file, unit.symbol, unit.instanceValue});
+        }
+        return targets;
+    }
+    const clsComponentSCH& comp = *Common::arrComponents[size_t(index)];
+    if (!comp.ThisFuncGroup) return targets;
+    const Placement& group = oDesign.placements.value(comp.SheetIndex);
+    if (group.parent >= 0) targets.append({oDesign.placements[group.parent].file, group.sheetNode, -1});
+    return targets;
+}
+
+// The current text of a field of a symbol, and its string node (-1 for an added field); false
+// when the symbol has no such field.
+bool fieldOf(const SheetFile& file, int node, const QString& sName, QString& text, int& valueNode) {
+    const sexpr::Document& doc = file.doc;
+    const bool sheet = doc.head(node) == "sheet";
+    for (int e = doc.element(node, 1); e >= 0; e = doc.node(e).next) {
+        if (doc.head(e) != "property" || FieldName(doc, e, sheet) != sName) continue;
+        valueNode = doc.element(e, 2);
+        if (valueNode < 0 || doc.isList(valueNode)) continue;
+        text = file.texts.value(valueNode, doc.text(valueNode));
+        return true;
+    }
+    for (const Field& field : file.added.value(node)) {
+        if (field.name != sName) continue;
+        text = field.value;
+        valueNode = -1;
+        return true;
+    }
+    return false;
+}
+
+// Sets one field of a symbol; true when its text changed.
+bool setField(SheetFile& file, int node, const QString& sName, const QString& text) {
+    QString current;
+    int valueNode = -1;
+    if (!fieldOf(file, node, sName, current, valueNode)) {
+        if (text.isEmpty()) return false;
+        file.added[node].append({sName, text, -1});
+        return true;
+    }
+    if (current == text) return false;
+    if (valueNode >= 0)
+        file.texts.insert(valueNode, text);
+    else
+        for (Field& field : file.added[node])
+            if (field.name == sName) field.value = text;
+    return true;
+}
+
+// The pieces of a text into the fields of one symbol: the base name and the base followed by the
+// piece number; surplus numbered fields go empty.
+bool writeField(const Target& target, const QString& sBase, const QStringList& pieces, bool numbered) {
+    bool changed = false;
+    // KiCad 6 keeps the value of each placement apart: the edit goes there, for that placement only.
+    if (sBase == u"Value" && target.instanceValue >= 0) {
+        SheetFile& root = oDesign.files.first();
+        const QString text = pieces.value(0);
+        if (root.texts.value(target.instanceValue, root.doc.text(target.instanceValue)) != text) {
+            root.texts.insert(target.instanceValue, text);
+            changed = true;
+        }
+    } else {
+        changed = setField(oDesign.files[target.file], target.node, sBase, pieces.value(0));
+    }
+    if (!numbered) return changed;
+    SheetFile& file = oDesign.files[target.file];
+    for (int n = 1;; ++n) {
+        const QString sName = sBase + QString::number(n);
+        QString current;
+        int valueNode = -1;
+        const bool exists = fieldOf(file, target.node, sName, current, valueNode);
+        if (n >= pieces.size() && !exists) break;
+        changed = setField(file, target.node, sName, pieces.value(n)) || changed;
+    }
+    return changed;
+}
+
+// The line end and the indentation of the line a node begins.
+void lineOf(const QByteArray& bytes, int at, QByteArray& lineEnd, QByteArray& indent) {
+    int start = at;
+    while (start > 0 && bytes[start - 1] != '\n')
+        --start;
+    indent = bytes.mid(start, at - start);
+    for (char& c : indent)
+        if (c != '\t') c = ' ';
+    lineEnd = start >= 2 && bytes[start - 2] == '\r' ? QByteArray("\r\n") : QByteArray("\n");
+}
+
+// Added fields in KiCad's own form for the file's version, hidden, at the symbol's position.
+QByteArray addedFields(const SheetFile& file, int node, const QList<Field>& fields, int after) {
+    const sexpr::Document& doc = file.doc;
+    QByteArray lineEnd;
+    QByteArray indent;
+    lineOf(doc.bytes(), doc.node(after).begin, lineEnd, indent);
+    if (after == node) indent += "  ";
+    const QByteArray step = indent.contains('\t') ? QByteArray("\t") : QByteArray("  ");
+    const int at = doc.child(node, "at");
+    const QByteArray position =
+        "(at " + doc.raw(doc.element(at, 1)).toByteArray() + ' ' + doc.raw(doc.element(at, 2)).toByteArray() + " 0)";
+    int id = 0;
+    for (int e = doc.element(node, 1); e >= 0; e = doc.node(e).next)
+        if (doc.head(e) == "property") id = std::max(id, doc.textAt(doc.child(e, "id"), 1).toInt() + 1);
+    QByteArray out;
+    for (const Field& field : fields) {
+        if (field.value.isEmpty()) continue;
+        out += lineEnd + indent + "(property " + sexpr::quoted(field.name) + ' ' + sexpr::quoted(field.value);
+        if (file.version >= FieldsWithoutIdVersion) {
+            out += lineEnd + indent + step + position + lineEnd + indent + step + "(effects" + lineEnd + indent + step +
+                   step + "(font" + lineEnd + indent + step + step + step + "(size 1.27 1.27)" + lineEnd + indent +
+                   step + step + ')' + lineEnd + indent + step + step + "(hide yes)" + lineEnd + indent + step + ')' +
+                   lineEnd + indent + ')';
+        } else {
+            out += " (id " + QByteArray::number(id++) + ") " + position + lineEnd + indent + step +
+                   "(effects (font (size 1.27 1.27)) hide)" + lineEnd + indent + ')';
+        }
+    }
+    return out;
+}
+
+// The write-back's targets of a component that other components share, and those components.
+QStringList sharers(int index, bool valueOnly) {
+    QSet<std::pair<int, int>> mine;
+    for (const Target& target : targetsOf(index))
+        if (!(valueOnly && target.instanceValue >= 0)) mine.insert({target.file, target.node});
+    QStringList names;
+    if (mine.isEmpty()) return names;
+    for (auto it = oDesign.componentUnits.cbegin(); it != oDesign.componentUnits.cend(); ++it) {
+        if (it.key() == index || !Common::arrComponents[size_t(it.key())]) continue;
+        for (const int u : it.value()) {
+            const Unit& unit = oDesign.units[u];
+            if (!mine.contains({oDesign.placements[unit.placement].file, unit.symbol})) continue;
+            names << Common::arrComponents[size_t(it.key())]->RefDes;
+            break;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+QStringList ChangedWith(int index) {
+    const auto& comp = Common::arrComponents[size_t(index)];
+    if (!comp || !comp->AttribsIsChanged()) return {};
+    bool valueOnly = true;
+    WriteBack::ComponentAttributes(*comp, [&](const QString& sBase, const QStringList&, bool) {
+        valueOnly = valueOnly && sBase == u"Value";
+        return true;
+    });
+    return sharers(index, valueOnly);
+}
+
+bool AttributesToKC(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,
+                    int& nCompAttrs) {
+    nDocAttrs = nComps = nCompAttrs = 0;
+    for (int index = 0; index < int(Common::arrComponents.size()); ++index) {
+        const auto& comp = Common::arrComponents[size_t(index)];
+        if (!comp || !comp->AttribsIsChanged()) continue;
+        const QList<Target> targets = targetsOf(index);
+        const int written =
+            WriteBack::ComponentAttributes(*comp, [&](const QString& sBase, const QStringList& pieces, bool numbered) {
+                bool changed = false;
+                for (const Target& target : targets)
+                    changed = writeField(target, sBase, pieces, numbered) || changed;
+                return changed;
+            });
+        if (targets.isEmpty()) continue;
+        if (written > 0) ++nComps;
+        nCompAttrs += written;
+    }
+    // The document attributes are the project's text variables: without a project there is nowhere
+    // to keep them.
+    if (!oDesign.projectBytes.isEmpty()) {
+        nDocAttrs = WriteBack::DocumentAttributes(
+            DocAttrNames(), sXmlProds, arrNotes, [](const QString& sName, const QString& sValue) {
+                const QByteArray bytes = WithTextVariable(oDesign.projectBytes, sName, sValue);
+                if (bytes == oDesign.projectBytes) return false;
+                oDesign.projectBytes = bytes;
+                bool found = false;
+                for (auto& variable : oDesign.variables)
+                    if (variable[0] == sName) {
+                        variable[1] = sValue;
+                        found = true;
+                    }
+                if (!found) oDesign.variables.append({sName, sValue});
+                oDesign.projectChanged = true;
+                return true;
+            });
+    }
+    return nDocAttrs + nCompAttrs > 0;
+}
+
+LoadedCopy KeepLoadedCopy() {
+    return {oDesign.files, oDesign.projectBytes, oDesign.variables, oDesign.projectChanged};
+}
+
+void RestoreLoadedCopy(LoadedCopy&& copy) {
+    oDesign.files = std::move(copy.files);
+    oDesign.projectBytes = std::move(copy.projectBytes);
+    oDesign.variables = std::move(copy.variables);
+    oDesign.projectChanged = copy.projectChanged;
+}
+
+QByteArray ChangedBytes(const SheetFile& file) {
+    const sexpr::Document& doc = file.doc;
+    // Each change as the bytes it replaces, in file order.
+    struct Splice {
+        int begin, end;
+        QByteArray bytes;
+        bool operator<(const Splice& other) const { return begin < other.begin; }
+    };
+    QList<Splice> splices;
+    for (auto it = file.texts.cbegin(); it != file.texts.cend(); ++it)
+        splices.append({doc.node(it.key()).begin, doc.node(it.key()).end, sexpr::quoted(it.value())});
+    for (auto it = file.added.cbegin(); it != file.added.cend(); ++it) {
+        // After the symbol's last field, or before its closing parenthesis when it has none.
+        int after = it.key();
+        for (int e = doc.element(it.key(), 1); e >= 0; e = doc.node(e).next)
+            if (doc.head(e) == "property") after = e;
+        const int at = after == it.key() ? doc.node(after).end - 1 : doc.node(after).end;
+        const QByteArray bytes = addedFields(file, it.key(), it.value(), after);
+        if (!bytes.isEmpty()) splices.append({at, at, bytes});
+    }
+    std::sort(splices.begin(), splices.end());
+    QByteArray out;
+    out.reserve(doc.bytes().size() + 256);
+    int from = 0;
+    for (const Splice& splice : std::as_const(splices)) {
+        out += QByteArrayView(doc.bytes()).sliced(from, splice.begin - from);
+        out += splice.bytes;
+        from = splice.end;
+    }
+    out += QByteArrayView(doc.bytes()).sliced(from);
+    return out;
+}
+
+void SaveChangedFiles() {
+    vb::FileSet set;
+    for (const SheetFile& file : std::as_const(oDesign.files)) {
+        QByteArray bytes = ChangedBytes(file);
+        if (bytes != file.saved) set.files.append({file.path, std::move(bytes)});
+    }
+    if (oDesign.projectChanged) set.files.append({oDesign.projectPath, oDesign.projectBytes});
+    if (set.files.isEmpty()) return;
+    set.home = QFileInfo(oDesign.rootPath).absolutePath();
+    // Under the folders' lock: a file saved by anyone else since the load is seen here.
+    set.check = [&] {
+        for (const vb::FileBytes& file : std::as_const(set.files))
+            if (WorkWithAD::StampOf(file.path) != oDesign.stamps.value(file.path))
+                throw vb::Error(vb::errPermissionDenied, QStringLiteral("Файл ") + file.path +
+                                                             QStringLiteral(" изменён после загрузки. Загрузите "
+                                                                            "проект заново."));
+    };
+    vb::writeFiles(set);
+    for (const vb::FileBytes& written : std::as_const(set.files)) {
+        oDesign.stamps.insert(written.path, WorkWithAD::StampOf(written.path));
+        for (SheetFile& file : oDesign.files)
+            if (file.path == written.path) file.saved = written.bytes;
+    }
+    oDesign.projectChanged = false;
+}
+
+QByteArray WithTextVariable(const QByteArray& project, const QString& sName, const QString& sValue) {
+    // The object of the text variables: from its opening brace to its closing one, strings skipped.
+    const auto skipString = [&](qsizetype i) {
+        for (++i; i < project.size() && project[i] != '"'; ++i)
+            if (project[i] == '\\') ++i;
+        return i + 1;
+    };
+    const auto jsonString = [](const QString& text) {
+        QByteArray out = "\"";
+        for (const QChar c : text) {
+            if (c == u'"' || c == u'\\')
+                out += '\\' + QString(c).toUtf8();
+            else if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUtf8();
+            else
+                out += QString(c).toUtf8();
+        }
+        return out + '"';
+    };
+    int depth = 0;
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < project.size();) {
+        const char c = project[i];
+        if (c == '"') {
+            const qsizetype end = skipString(i);
+            if (depth == 1 && project.mid(i, end - i) == "\"text_variables\"") {
+                open = project.indexOf('{', end);
+                break;
+            }
+            i = end;
+            continue;
+        }
+        depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+        ++i;
+    }
+    if (open < 0) return project;
+    // The pairs of the object: a key that is the name has its value replaced.
+    const QByteArray key = jsonString(sName);
+    qsizetype i = open + 1;
+    qsizetype last = -1; // the end of the last value
+    while (i < project.size()) {
+        while (i < project.size() && project[i] != '"' && project[i] != '}')
+            ++i;
+        if (i >= project.size() || project[i] == '}') break;
+        const qsizetype keyEnd = skipString(i);
+        const bool wanted = project.mid(i, keyEnd - i) == key;
+        const qsizetype valueStart = project.indexOf('"', project.indexOf(':', keyEnd));
+        if (valueStart < 0) return project;
+        const qsizetype valueEnd = skipString(valueStart);
+        if (wanted) return project.left(valueStart) + jsonString(sValue) + project.mid(valueEnd);
+        last = valueEnd;
+        i = valueEnd;
+    }
+    if (i >= project.size()) return project;
+    // A new pair after the last one, indented as the object's first line or one step in.
+    QByteArray lineEnd;
+    QByteArray indent;
+    qsizetype lineStart = open;
+    while (lineStart > 0 && project[lineStart - 1] != '\n')
+        --lineStart;
+    lineEnd = lineStart >= 2 && project[lineStart - 2] == '\r' ? QByteArray("\r\n") : QByteArray("\n");
+    qsizetype firstNonBlank = lineStart;
+    while (project[firstNonBlank] == ' ' || project[firstNonBlank] == '\t')
+        ++firstNonBlank;
+    indent = project.mid(lineStart, firstNonBlank - lineStart);
+    const QByteArray pair = key + ": " + jsonString(sValue);
+    if (last < 0) return project.left(open + 1) + lineEnd + indent + "  " + pair + lineEnd + indent + project.mid(i);
+    return project.left(last) + ',' + lineEnd + indent + "  " + pair + project.mid(last);
+}
+
+} // namespace WorkWithKC

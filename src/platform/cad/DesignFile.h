@@ -1,0 +1,14 @@
+#pragma once
+// Reading a design file the program did not make: opened without following a link and without
+// blocking, taken only when it is a regular file no larger than the limit, read whole. Anything
+// else raises vb::Error naming the file and why, in the program's words.
+#include <QByteArray>
+#include <QString>
+
+namespace cad {
+
+inline constexpr qint64 DesignFileLimit = qint64(512) * 1024 * 1024;
+
+QByteArray readDesignFile(const QString& path, qint64 limit = DesignFileLimit);
+
+} // namespace cad

@@ -1,0 +1,164 @@
+#include "platform/cad/SExpr.h"
+
+#include <limits>
+
+namespace sexpr {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool endsSymbol(char c) {
+    return isBlank(c) || c == '(' || c == ')' || c == '"';
+}
+
+[[noreturn]] void fail(qsizetype offset, const char* reason) {
+    throw ParseError{offset, QString::fromUtf8(reason)};
+}
+
+} // namespace
+
+Document Document::parse(QByteArray bytes) {
+    Document doc;
+    doc.bytes_ = std::move(bytes);
+    const char* data = doc.bytes_.constData();
+    const qsizetype size = doc.bytes_.size();
+    if (size > qsizetype(std::numeric_limits<int>::max() / 2)) fail(0, "файл слишком велик");
+    QList<Node>& nodes = doc.nodes_;
+    // Per open list: its node and its last element so far, which the next element follows.
+    QList<std::pair<int, int>> open;
+    bool rootDone = false;
+    const auto append = [&](Node node) {
+        const int index = int(nodes.size());
+        if (!open.isEmpty()) {
+            auto& [list, last] = open.last();
+            if (last < 0)
+                nodes[list].firstChild = index;
+            else
+                nodes[last].next = index;
+            last = index;
+        }
+        nodes.append(node);
+        return index;
+    };
+    qsizetype i = 0;
+    // A skipped byte-order mark leaves every offset as it is in the bytes.
+    if (size >= 3 && QByteArrayView(data, 3) == "\xEF\xBB\xBF") i = 3;
+    while (i < size) {
+        const char c = data[i];
+        if (isBlank(c)) {
+            ++i;
+            continue;
+        }
+        if (open.isEmpty() && (rootDone || c != '(')) fail(i, rootDone ? "данные после конца файла" : "это не список");
+        if (c == '(') {
+            if (open.size() >= MaxDepth) fail(i, "вложенность слишком глубока");
+            const int index = append(Node{Node::List, int(i), 0, -1, -1});
+            open.append({index, -1});
+            ++i;
+        } else if (c == ')') {
+            nodes[open.last().first].end = int(i + 1);
+            open.removeLast();
+            rootDone = open.isEmpty();
+            ++i;
+        } else if (c == '"') {
+            const qsizetype start = i++;
+            while (i < size && data[i] != '"')
+                i += data[i] == '\\' ? 2 : 1;
+            if (i >= size) fail(start, "строка не закрыта");
+            ++i;
+            append(Node{Node::String, int(start), int(i), -1, -1});
+        } else {
+            const qsizetype start = i;
+            while (i < size && !endsSymbol(data[i]))
+                ++i;
+            append(Node{Node::Symbol, int(start), int(i), -1, -1});
+        }
+    }
+    if (!open.isEmpty()) fail(size, "файл обрезан: список не закрыт");
+    if (!rootDone) fail(size, "файл пуст");
+    return doc;
+}
+
+QByteArrayView Document::raw(int i) const {
+    if (i < 0 || i >= nodes_.size() || nodes_[i].kind == Node::List) return {};
+    const Node& n = nodes_[i];
+    return QByteArrayView(bytes_).sliced(n.begin, n.end - n.begin);
+}
+
+QString Document::text(int i) const {
+    const QByteArrayView bytes = raw(i);
+    if (bytes.isEmpty() || nodes_[i].kind == Node::Symbol) return QString::fromUtf8(bytes);
+    const QByteArrayView inner = bytes.sliced(1, bytes.size() - 2);
+    if (!inner.contains('\\')) return QString::fromUtf8(inner);
+    QByteArray plain;
+    plain.reserve(inner.size());
+    for (qsizetype k = 0; k < inner.size(); ++k) {
+        char c = inner[k];
+        if (c == '\\' && k + 1 < inner.size()) {
+            c = inner[++k];
+            if (c == 'n')
+                c = '\n';
+            else if (c == 'r')
+                c = '\r';
+            else if (c == 't')
+                c = '\t';
+        }
+        plain += c;
+    }
+    return QString::fromUtf8(plain);
+}
+
+QByteArrayView Document::head(int list) const {
+    if (!isList(list)) return {};
+    const int first = nodes_[list].firstChild;
+    return first >= 0 && nodes_[first].kind == Node::Symbol ? raw(first) : QByteArrayView();
+}
+
+int Document::element(int list, int n) const {
+    if (!isList(list)) return -1;
+    int i = nodes_[list].firstChild;
+    for (; i >= 0 && n > 0; --n)
+        i = nodes_[i].next;
+    return i;
+}
+
+int Document::child(int list, QByteArrayView keyword) const {
+    for (int i = element(list, 1); i >= 0; i = nodes_[i].next)
+        if (nodes_[i].kind == Node::List && head(i) == keyword) return i;
+    return -1;
+}
+
+QList<int> Document::children(int list, QByteArrayView keyword) const {
+    QList<int> found;
+    for (int i = element(list, 1); i >= 0; i = nodes_[i].next)
+        if (nodes_[i].kind == Node::List && head(i) == keyword) found.append(i);
+    return found;
+}
+
+QByteArray quoted(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+} // namespace sexpr

@@ -1,0 +1,66 @@
+#pragma once
+// S-expressions as the KiCad design files write them: lists in parentheses, symbols (bare words and
+// numbers) and strings in double quotes with backslash escapes, UTF-8 throughout. A document keeps
+// the bytes it was parsed from and, for every node, where it lies in them, so that a writer can
+// replace one string and leave every other byte as it was. The parser is bounded: nesting deeper
+// than `MaxDepth`, more than one top-level list, an unclosed list or string and stray bytes are
+// errors that name the offset, never a crash or a guess.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+namespace sexpr {
+
+inline constexpr int MaxDepth = 200;
+
+struct Node {
+    enum Kind : unsigned char { List, Symbol, String };
+    Kind kind = List;
+    int begin = 0;       // first byte: "(", the symbol's first byte, the opening quote
+    int end = 0;         // one past the last byte: after ")", the symbol, the closing quote
+    int firstChild = -1; // lists only
+    int next = -1;       // the next element of the same list
+};
+
+struct ParseError {
+    qsizetype offset = 0;
+    QString reason; // in the program's words
+};
+
+class Document {
+public:
+    Document() = default;
+    // Throws ParseError.
+    static Document parse(QByteArray bytes);
+
+    const QByteArray& bytes() const { return bytes_; }
+    int root() const { return nodes_.isEmpty() ? -1 : 0; }
+    const Node& node(int i) const { return nodes_[i]; }
+    int nodeCount() const { return int(nodes_.size()); }
+
+    bool isList(int i) const { return i >= 0 && nodes_[i].kind == Node::List; }
+    // The bytes of an atom as written (a string with its quotes and escapes).
+    QByteArrayView raw(int i) const;
+    // An atom's text: a symbol as written, a string unescaped; empty for a list or -1.
+    QString text(int i) const;
+    // The first element of a list when it is a symbol (its keyword); empty otherwise.
+    QByteArrayView head(int list) const;
+    // Element n of a list (0 the keyword), -1 beyond its end.
+    int element(int list, int n) const;
+    // The text of element n; empty when there is none.
+    QString textAt(int list, int n) const { return text(element(list, n)); }
+    // The first child list of `list` whose keyword is `keyword`, -1 when none.
+    int child(int list, QByteArrayView keyword) const;
+    // Every child list of `list` with that keyword, in order.
+    QList<int> children(int list, QByteArrayView keyword) const;
+
+private:
+    QByteArray bytes_;
+    QList<Node> nodes_;
+};
+
+// A text as a quoted string the way the design files write one.
+QByteArray quoted(const QString& text);
+
+} // namespace sexpr

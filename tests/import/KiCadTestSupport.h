@@ -1,0 +1,123 @@
+#pragma once
+// KiCad designs written from the published file format into a temporary folder, and a test base that
+// starts every test from an empty load with the built-in attribute names and records its boxes.
+#include "import/AltiumTestSupport.h"
+#include "import/WorkWithKC.h"
+#include "model/clsAttDoc.h"
+
+#include <QFile>
+
+namespace kicad {
+
+inline QString quoted(const QString& text) {
+    return QString::fromUtf8(sexpr::quoted(text));
+}
+
+// The file's header up to its library symbols: a resistor, a power symbol, a part of two units and a
+// test point that is kept out of the lists.
+inline QString header(int version, const QString& uuid, const QString& paper = QStringLiteral("\"A4\""),
+                      const QString& title = {}) {
+    QString text = QStringLiteral("(kicad_sch (version %1) (generator \"zelt_test\")\n  (uuid %2)\n  (paper %3)\n")
+                       .arg(version)
+                       .arg(quoted(uuid), paper);
+    if (!title.isEmpty()) text += QStringLiteral("  (title_block (title %1))\n").arg(quoted(title));
+    return text +
+           QStringLiteral("  (lib_symbols\n"
+                          "    (symbol \"own:R\" (in_bom yes) (on_board yes)\n"
+                          "      (property \"Reference\" \"R\" (at 0 0 0) (effects (font (size 1.27 1.27))))\n"
+                          "      (symbol \"R_1_1\" (rectangle (start -1 2) (end 1 -2))))\n"
+                          "    (symbol \"own:PWR\" (power) (in_bom yes) (on_board yes)\n"
+                          "      (property \"Reference\" \"#PWR\" (at 0 0 0) (effects (font (size 1.27 1.27)) hide)))\n"
+                          "    (symbol \"own:U2\" (in_bom yes) (on_board yes)\n"
+                          "      (symbol \"U2_1_1\" (pin input line (at 0 0 0) (length 2)))\n"
+                          "      (symbol \"U2_2_1\" (pin input line (at 0 0 0) (length 2))))\n"
+                          "    (symbol \"own:TP\" (in_bom no) (on_board yes))\n"
+                          "  )\n");
+}
+
+// A placed symbol: library name, unit, position, flags, its fields after the reference, its placements.
+inline QString symbol(const QString& lib, int unit, double x, double y, const QString& ref,
+                      const QList<std::pair<QString, QString>>& fields, const QList<std::array<QString, 3>>& paths = {},
+                      const QString& flags = {}, const QString& uuid = {}) {
+    QString text = QStringLiteral("  (symbol (lib_id %1) (at %2 %3 0) (unit %4)%5\n    (uuid %6)\n")
+                       .arg(quoted(lib))
+                       .arg(x)
+                       .arg(y)
+                       .arg(unit)
+                       .arg(flags.isEmpty() ? QString() : u' ' + flags,
+                            quoted(uuid.isEmpty() ? QStringLiteral("u-") + ref + u'-' + QString::number(unit) : uuid));
+    text += QStringLiteral("    (property \"Reference\" %1 (at %2 %3 0) (effects (font (size 1.27 1.27))))\n")
+                .arg(quoted(ref))
+                .arg(x)
+                .arg(y - 2);
+    for (const auto& [name, value] : fields)
+        text += QStringLiteral("    (property %1 %2 (at %3 %4 0) (effects (font (size 1.27 1.27)) hide))\n")
+                    .arg(quoted(name), quoted(value))
+                    .arg(x)
+                    .arg(y + 2);
+    if (!paths.isEmpty()) {
+        text += QStringLiteral("    (instances (project \"own\"\n");
+        for (const auto& [path, reference, n] : paths)
+            text +=
+                QStringLiteral("      (path %1 (reference %2) (unit %3))\n").arg(quoted(path), quoted(reference), n);
+        text += QStringLiteral("    ))\n");
+    }
+    return text + QStringLiteral("  )\n");
+}
+
+// A sheet symbol placing `file`, its page given for the parent's path (KiCad 7 and later).
+inline QString sheet(const QString& name, const QString& file, const QString& uuid, double x, double y,
+                     const QString& parentPath, const QString& page,
+                     const QList<std::pair<QString, QString>>& fields = {}) {
+    QString text = QStringLiteral("  (sheet (at %1 %2) (size 20 10)\n    (uuid %3)\n"
+                                  "    (property \"Sheetname\" %4 (at %1 %2 0) (effects (font (size 1.27 1.27))))\n"
+                                  "    (property \"Sheetfile\" %5 (at %1 %2 0) (effects (font (size 1.27 1.27))))\n")
+                       .arg(x)
+                       .arg(y)
+                       .arg(quoted(uuid), quoted(name), quoted(file));
+    for (const auto& [field, value] : fields)
+        text += QStringLiteral("    (property %1 %2 (at %3 %4 0) (effects (font (size 1.27 1.27)) hide))\n")
+                    .arg(quoted(field), quoted(value))
+                    .arg(x)
+                    .arg(y);
+    return text + QStringLiteral("    (instances (project \"own\" (path %1 (page %2))))\n  )\n")
+                      .arg(quoted(parentPath), quoted(page));
+}
+
+inline QString footer() {
+    return QStringLiteral("  (sheet_instances (path \"/\" (page \"1\")))\n)\n");
+}
+
+// The Altium reader's test base with the KiCad reader as the source.
+class LoadTest : public altium::LoadTest {
+protected:
+    LoadTest() {
+        Start::bFromAD = false;
+        WorkWithKC::bFromKC = true;
+    }
+
+    void load(const QString& ffn) {
+        Common::arrComponents = {nullptr};
+        Start::oAttDoc = clsAttDoc();
+        WorkWithKC::ffnKC = ffn;
+        WorkWithKC::AttributesFromKC(
+            prods, notes, [this](const QString& t) { all << t; }, [this](const QString& t) { excluded << t; });
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(folder.path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return folder.path(name);
+    }
+    QString writeFile(const QString& name, const QString& text) { return writeFile(name, text.toUtf8()); }
+    QStringList refDes() const {
+        QStringList names;
+        for (const auto& c : comps())
+            names << c->RefDes;
+        names.sort();
+        return names;
+    }
+    QString boxText() const { return boxes.prompts().join('\n'); }
+};
+
+} // namespace kicad

@@ -1,0 +1,229 @@
+// KiCad designs of our own, written from the published format: what becomes a component and what
+// does not, the data of each placement, functional groups and channels, the document attributes,
+// zones, every version read and the files that cannot be.
+#include "import/KiCadTestSupport.h"
+
+#include "model/FixedNotes.h"
+#include "model/clsAttDoc.h"
+
+namespace {
+
+using namespace kicad;
+
+const QString Root = QStringLiteral("10000000-0000-0000-0000-000000000001");
+const QString RootPath = u'/' + Root;
+
+// A root sheet with every kind of symbol, a plain sheet placed twice and a channel sheet placed
+// twice under designators; `version` on every file.
+class OwnDesign : public LoadTest {
+protected:
+    QString write(int version, const QString& sub = {}) {
+        writeFile("own.kicad_pro", QStringLiteral(R"({
+  "meta": {"filename": "own.kicad_pro", "version": 1},
+  "text_variables": {
+    "OBOZ": "ЖКЛИ.468383.017 ПЭ3",
+    "PRODS1": "<01>ЖКЛИ.468383.017</01>",
+    "PRODS2": "<02>ЖКЛИ.468383.017-01</02>",
+    "NOTES0": "* Подбирают при регулировании.",
+    "DESI": ""
+  }
+}
+)"));
+        QString root = header(version, Root, QStringLiteral("\"A3\""), QStringLiteral("Блок питания"));
+        root += symbol(
+            "own:R", 1, 35, 35, "R1",
+            {{"Value", "10 кОм"}, {"Title", "Резистор"}, {"Type1", "С2-33Н-0,25"}, {"Note", "<01>Подбирают</01>"}},
+            {{RootPath, "R1", "1"}});
+        root += symbol("own:R", 1, 85, 35, "R2", {{"Value", "1 кОм"}, {"Title", "Резистор"}}, {{RootPath, "R2", "1"}},
+                       "(in_bom yes) (dnp yes)");
+        // The field says "R?": the placement's data gives the reference.
+        root += symbol("own:R", 1, 135, 85, "R?", {{"Value", "~"}, {"Title", "Резистор"}}, {{RootPath, "R3", "1"}});
+        root += symbol("own:PWR", 1, 35, 135, "#PWR01", {{"Value", "+5V"}}, {{RootPath, "#PWR01", "1"}});
+        root += symbol("own:TP", 1, 85, 135, "TP1", {{"Title", "Точка"}}, {{RootPath, "TP1", "1"}});
+        root += symbol("own:R", 1, 135, 135, "R4", {{"Title", "Резистор"}}, {{RootPath, "R4", "1"}}, "(in_bom no)");
+        root += symbol("own:U2", 1, 185, 35, "DA1", {{"Title", "Микросхема"}, {"Type1", "К140УД20"}},
+                       {{RootPath, "DA1", "1"}});
+        root += sheet("Sub", "sub.kicad_sch", "20000000-0000-0000-0000-000000000001", 35, 185, RootPath, "2");
+        root += sheet("Sub2", "sub.kicad_sch", "20000000-0000-0000-0000-000000000002", 85, 185, RootPath, "3");
+        root += sheet("A1", "chan.kicad_sch", "30000000-0000-0000-0000-000000000001", 285, 135, RootPath, "4",
+                      {{"Title", "Канал"}, {"Docum", "ЖКЛИ.468383.018"}});
+        root += sheet("A2", "chan.kicad_sch", "30000000-0000-0000-0000-000000000002", 335, 135, RootPath, "5",
+                      {{"Title", "Канал"}, {"Docum", "ЖКЛИ.468383.018"}});
+        writeFile("own.kicad_sch", root + footer());
+
+        const QString s1 = RootPath + "/20000000-0000-0000-0000-000000000001";
+        const QString s2 = RootPath + "/20000000-0000-0000-0000-000000000002";
+        QString subText = header(version, "40000000-0000-0000-0000-000000000001");
+        subText += symbol("own:R", 1, 60, 60, "C1", {{"Value", "0,1 мкФ"}, {"Title", "Конденсатор"}},
+                          {{s1, "C1", "1"}, {s2, "C2", "1"}});
+        subText += symbol("own:U2", 2, 160, 60, "DA1",
+                          {{"Title", "Микросхема"}, {"Type1", sub.isEmpty() ? QStringLiteral("К140УД20") : sub}},
+                          {{s1, "DA1", "2"}, {s2, "DA2", "1"}});
+        writeFile("sub.kicad_sch", subText + ")\n");
+
+        QString chan = header(version, "50000000-0000-0000-0000-000000000001");
+        chan += symbol("own:R", 1, 60, 60, "R20", {{"Value", "100 Ом"}, {"Title", "Резистор"}},
+                       {{RootPath + "/30000000-0000-0000-0000-000000000001", "R20", "1"},
+                        {RootPath + "/30000000-0000-0000-0000-000000000002", "R20", "1"}});
+        writeFile("chan.kicad_sch", chan + ")\n");
+        return folder.path("own.kicad_pro");
+    }
+};
+
+TEST_F(OwnDesign, EveryVersionReadsTheSameComponents) {
+    for (const int version : {20230121, 20231120, 20250114}) {
+        SCOPED_TRACE(version);
+        boxes.shown.clear();
+        load(write(version));
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxText().toStdString();
+        // Out: the power symbol, the test point kept out of lists, the symbol kept out of lists.
+        EXPECT_EQ(refDes(), QStringList({"A1", "C1", "C2", "DA1", "DA2", "R1", "R2", "R20", "R3"}));
+        EXPECT_EQ(all.last(), "Всего 9");
+    }
+}
+
+TEST_F(OwnDesign, ComponentsTakeTheirPlacementsDataAndFields) {
+    load(write(20231120));
+    ASSERT_TRUE(comp("R1") && comp("R2") && comp("R3") && comp("DA1") && comp("C2")) << boxText().toStdString();
+    const clsComponentSCH& r1 = *comp("R1");
+    EXPECT_EQ(r1.aTitle(), "Резистор");
+    EXPECT_EQ(r1.aType(), "R") << "the library symbol's name";
+    EXPECT_EQ(r1.aType1(), "С2-33Н-0,25");
+    EXPECT_EQ(r1.aValue(), "10 кОм");
+    EXPECT_EQ(r1.aNote(), "<01>Подбирают</01>");
+    EXPECT_EQ(r1.arrVarNums(), QStringList({"01"}));
+    // Not to be fitted: noted as a not-fitted component is everywhere.
+    EXPECT_EQ(comp("R2")->aNote(), FixedNotes::kNotMounted);
+    EXPECT_EQ(comp("R3")->aValue(), "") << "KiCad's mark of an empty field";
+    // The units of DA1 on the root and on the first placement of the sheet are one component; the
+    // second placement's unit is DA2 by its own data.
+    EXPECT_EQ(comp("DA1")->Zones, "4A1,4B2");
+    EXPECT_EQ(comp("DA1")->SheetsNumbers, "1,2");
+    EXPECT_EQ(comp("DA2")->SheetsNumbers, "3");
+    EXPECT_EQ(comp("C2")->aTitle(), "Конденсатор");
+    EXPECT_TRUE(comp("C2")->ParentRefDes.isEmpty());
+}
+
+TEST_F(OwnDesign, SheetsUnderDesignatorsAreChannelsOfOneGroup) {
+    load(write(20231120));
+    const auto a1 = comp("A1");
+    ASSERT_TRUE(a1 && comp("R20")) << boxText().toStdString();
+    EXPECT_TRUE(a1->ThisFuncGroup);
+    EXPECT_EQ(a1->StringRefDes, "A1,A2");
+    EXPECT_EQ(a1->aTitle(), "Канал");
+    EXPECT_EQ(a1->aDocum(), "ЖКЛИ.468383.018");
+    EXPECT_EQ(a1->aType(), "chan");
+    EXPECT_EQ(a1->FuncGroupNumber, "1");
+    const auto r20 = comp("R20");
+    EXPECT_EQ(r20->ParentRefDes, "A1");
+    EXPECT_EQ(r20->ParentIndex, a1->Index);
+    EXPECT_EQ(r20->FuncGroupNumber, "1");
+    EXPECT_EQ(r20->SheetsNumbers, "4");
+    int r20s = 0;
+    for (const auto& c : comps())
+        r20s += c->RefDes == "R20" ? 1 : 0;
+    EXPECT_EQ(r20s, 1) << "a channel's members are read once";
+}
+
+TEST_F(OwnDesign, TextVariablesAreTheDocumentAttributes) {
+    load(write(20231120));
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "ЖКЛИ.468383.017 ПЭ3");
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aNaim), "Блок питания") << "the root sheet's title";
+    EXPECT_EQ(prods, "<01>ЖКЛИ.468383.017</01><02>ЖКЛИ.468383.017-01</02>");
+    EXPECT_EQ(notes, QStringList({"* Подбирают при регулировании."}));
+    for (const auto& row : WorkWithKC::DocAttrNames())
+        EXPECT_NE(row[0], "DESI") << "an empty attribute leaves the loaded table";
+}
+
+TEST_F(OwnDesign, UnitsWhoseFieldsDisagreeAreKeptApartAndNamed) {
+    load(write(20231120, QStringLiteral("К140УД7")));
+    int da1 = 0;
+    for (const auto& c : comps())
+        da1 += c->RefDes == "DA1" ? 1 : 0;
+    EXPECT_EQ(da1, 2);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxText().contains("различаются") && boxText().contains("DA1")) << boxText().toStdString();
+}
+
+TEST_F(OwnDesign, FilesThatCannotBeReadAreNamedOnceAndTheRestLoads) {
+    const QString project = write(20231120);
+    const QByteArray sub = folder.bytes("sub.kicad_sch");
+    const std::pair<QByteArray, const char*> cases[] = {
+        {QByteArray(), "не найден"},
+        {"hello", "повреждён"},
+        {"(kicad_pcb (version 20231120))", "не схема KiCad"},
+        {QByteArray(sub).replace("20231120", "20260101"), "новее KiCad 9"},
+        {QByteArray(sub).replace("20231120", "20200101"), "до версии 6"},
+        {sub.left(sub.size() / 2), "повреждён"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(reason);
+        if (bytes.isNull())
+            QFile::remove(folder.path("sub.kicad_sch"));
+        else
+            writeFile("sub.kicad_sch", bytes);
+        boxes.shown.clear();
+        load(project);
+        ASSERT_EQ(boxes.shown.size(), 1) << boxText().toStdString();
+        EXPECT_TRUE(boxText().contains(folder.path("sub.kicad_sch")) && boxText().contains(QString::fromUtf8(reason)))
+            << boxText().toStdString();
+        EXPECT_EQ(refDes(), QStringList({"A1", "DA1", "R1", "R2", "R20", "R3"}));
+    }
+}
+
+TEST_F(OwnDesign, ARootThatCannotBeReadOrHoldsNothingSaysSo) {
+    const QString project = write(20231120);
+    writeFile("own.kicad_sch", folder.bytes("own.kicad_sch").replace("(version 20231120)", "(version 20990101)"));
+    load(project);
+    EXPECT_TRUE(comps().empty());
+    EXPECT_TRUE(boxText().contains("новее KiCad 9") && boxText().contains("20990101")) << boxText().toStdString();
+
+    boxes.shown.clear();
+    writeFile("empty.kicad_sch", header(20231120, Root) + footer());
+    load(folder.path("empty.kicad_sch"));
+    EXPECT_TRUE(comps().empty());
+    EXPECT_EQ(boxText(), "Компоненты с БЦО по ЕСКД не найдены");
+}
+
+TEST_F(OwnDesign, ASheetPlacedInsideItselfIsNamedNotFollowed) {
+    write(20231120);
+    QString chan = QString::fromUtf8(folder.bytes("chan.kicad_sch"));
+    chan.insert(chan.lastIndexOf(u')'),
+                sheet("A9", "chan.kicad_sch", "60000000-0000-0000-0000-000000000001", 10, 10, "/x", "9"));
+    writeFile("chan.kicad_sch", chan);
+    load(folder.path("own.kicad_pro"));
+    EXPECT_TRUE(boxText().contains("внутри самого себя")) << boxText().toStdString();
+    EXPECT_TRUE(comp("R20"));
+}
+
+TEST(KiCadZones, FrameGridOfFiftyMillimetresFromTheTopLeft) {
+    const std::tuple<double, double, double, double, const char*> cases[] = {
+        {297, 210, 35, 35, "1A1"},   // inside the first cell
+        {297, 210, 5, 5, "1A1"},     // on the margin: the nearest cell
+        {297, 210, 60, 60, "2B1"},   // on a line: the next cell
+        {297, 210, 290, 205, "6D1"}, // A4 has 6 columns and 4 rows
+        {420, 297, 400, 280, "8F1"}, // A3: 8 and 6
+        {297, 210, -40, 900, "1D1"}, // outside the paper
+        {50, 30, 25, 15, "1A1"},     // smaller than one cell
+    };
+    for (const auto& [w, h, x, y, name] : cases)
+        EXPECT_EQ(WorkWithKC::ZoneName(w, h, x, y, "1"), QString::fromUtf8(name)) << x << ' ' << y;
+}
+
+TEST(KiCadZones, PaperSizesAndOrientation) {
+    const std::tuple<const char*, double, double> cases[] = {
+        {"(paper \"A4\")", 297, 210},           {"(paper \"A3\" portrait)", 297, 420},
+        {"(paper \"User\" 500 300)", 500, 300}, {"(paper \"User\" -5 x)", 297, 210},
+        {"(paper \"USLetter\")", 279.4, 215.9}, {"(paper \"Nonsense\")", 297, 210},
+    };
+    for (const auto& [text, w, h] : cases) {
+        const sexpr::Document doc = sexpr::Document::parse(text);
+        double width = 0;
+        double height = 0;
+        WorkWithKC::PaperSize(doc, doc.root(), width, height);
+        EXPECT_EQ(width, w) << text;
+        EXPECT_EQ(height, h) << text;
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "import/DesignState.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
+#include "import/WorkWithKC.h"
 #include "import/WriteBack.h"
 #include "model/VariantList.h"
 #include "model/VariantSections.h"
@@ -28,6 +29,12 @@ void readAltium(const QString& path, const QString&, QString& sXmlProds) {
     WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, {}, {});
 }
 
+void readKiCad(const QString& path, const QString&, QString& sXmlProds) {
+    WorkWithKC::bFromKC = true;
+    WorkWithKC::ffnKC = path;
+    WorkWithKC::AttributesFromKC(sXmlProds, Start::arrNotes, {}, {});
+}
+
 void readList(const QString& path, const QString& sheet, QString& sXmlProds) {
     Start::bFromEX = true;
     QString bookName = OpenWorkbook(path);
@@ -49,6 +56,7 @@ struct Source {
 const Source kSources[] = {
     {{QStringLiteral("prjpcb"), QStringLiteral("schdoc")}, "TitAD", readAltium},
     {{QStringLiteral("xlsx"), QStringLiteral("xls")}, "Title", readList},
+    {{QStringLiteral("kicad_pro"), QStringLiteral("kicad_sch")}, "Title", readKiCad},
 };
 
 const Source* sourceOf(const QString& path) {

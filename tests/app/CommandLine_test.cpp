@@ -285,6 +285,31 @@ TEST_F(CommandLine, CompareCountsTheDifferences) {
     EXPECT_TRUE(lines[1].contains(QStringLiteral("МОм"))) << lines[1].toStdString();
 }
 
+// The KiCad example is the Altium example drawn again: the command line reads it by its project or
+// its root sheet, writes the Altium example's list of elements and finds no difference from its list.
+TEST_F(CommandLine, KiCadDesignIsTheAltiumExample) {
+    const QString kicad = root.path() + QStringLiteral("/KiCad");
+    QDir().mkpath(kicad);
+    for (const char* name : {"Amplifier.kicad_pro", "Amplifier.kicad_sch", "Power.kicad_sch", "Channel.kicad_sch"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/kicad/") + QString::fromLatin1(name),
+                                kicad + u'/' + QString::fromLatin1(name)));
+    const Outcome altium = zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out",
+                                 root.path() + QStringLiteral("/fromAltium"), copyExample()});
+    ASSERT_EQ(altium.status, 0) << altium.err.toStdString();
+    for (const char* design : {"/Amplifier.kicad_pro", "/Amplifier.kicad_sch"}) {
+        const QString out = root.path() + QStringLiteral("/fromKiCad") + QString::fromLatin1(design).section(u'.', 1);
+        const Outcome run =
+            zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out", out, kicad + QString::fromLatin1(design)});
+        ASSERT_EQ(run.status, 0) << design << run.err.toStdString();
+        ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+        expectSameText(bookText(run.paths()[0]), bookText(altium.paths()[0]), QStringLiteral("the Altium example"));
+    }
+    const Outcome same = zelt({"compare", kicad + QStringLiteral("/Amplifier.kicad_pro"),
+                               QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx")});
+    EXPECT_EQ(same.status, 0) << same.err.toStdString();
+    EXPECT_EQ(same.out, QStringLiteral("Несовпадающих записей — 0\n"));
+}
+
 // A taken name is not overwritten but given " (2)"; the settings are read and never written; a
 // design under a folder named Install is a design; a window open beside it and a second run at
 // the same time change nothing.

@@ -255,7 +255,10 @@ TEST_F(SafeJournal, ASecondFolderIsCompletedOnlyForItsDesign) {
                   .arg(design, vb::safe::userName(::geteuid())));
     EXPECT_EQ(fileBytes(power), "old power");
 
-    EXPECT_EQ(vb::completeInterruptedWrites(design, {project, power}), QString());
+    EXPECT_EQ(vb::completeInterruptedWrites(design, {project, power}),
+              QStringLiteral("Прерванная запись файлов завершена (журнал %1/.Amplifier.PrjPcb.~journal). Записаны: "
+                             "Amplifier.PrjPcb, %2.")
+                  .arg(design, power));
     EXPECT_EQ(fileBytes(power), "new power");
     EXPECT_EQ(folderEntries(sheets), QStringList({"Power.SchDoc"}));
     EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
@@ -286,7 +289,11 @@ TEST_F(SafeJournal, AnotherUsersJournalIsCompletedOnlyByThem) {
     vb::writeFile(design + "/Перечень.xlsx", "book");
     ASSERT_TRUE(QFile::remove(design + "/Перечень.xlsx"));
     EXPECT_EQ(snapshot({design}), before);
-    EXPECT_EQ(inChild([&] { return vb::completeInterruptedWrites(design, designFiles()); }), QString());
+    EXPECT_EQ(
+        inChild([&] { return vb::completeInterruptedWrites(design, designFiles()); }),
+        QStringLiteral("Прерванная запись файлов завершена (журнал %1/.Top.SchDoc.~journal). Записаны: Top.SchDoc, "
+                       "Power.SchDoc.")
+            .arg(design));
     EXPECT_EQ(fileBytes(power), "their power");
     EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
 

@@ -19,9 +19,7 @@ namespace {
 QByteArray killTarget;
 std::function<bool(const QByteArray&, const QByteArray&)> renameStep;
 std::function<void()> openStep;
-QByteArray failedTarget;
-int failedError = 0;
-int failuresLeft = 0;
+std::function<int(const QByteArray&, const QByteArray&)> renameRefusal;
 int refusedLock = 0;
 bool refusedOnFoldersOnly = false;
 
@@ -44,10 +42,8 @@ void beforeOpeningForWriting(std::function<void()> step) {
     openStep = std::move(step);
 }
 
-void failRenamesTo(const QByteArray& name, int error, int times) {
-    failedTarget = name;
-    failedError = error;
-    failuresLeft = times;
+void failRenames(std::function<int(const QByteArray& from, const QByteArray& to)> refusal) {
+    renameRefusal = std::move(refusal);
 }
 
 RefusedLocks::RefusedLocks(int error, bool foldersOnly) {
@@ -68,10 +64,11 @@ extern "C" int rename(const char* from, const char* to) noexcept {
     // Unset while it runs: a child it forks renames too.
     if (auto step = std::exchange(renameStep, nullptr); step && !step(QByteArray(from), QByteArray(to)))
         renameStep = std::move(step);
-    if (failuresLeft > 0 && QByteArray(to).endsWith(failedTarget)) {
-        --failuresLeft;
-        errno = failedError;
-        return -1;
+    if (renameRefusal) {
+        if (const int error = renameRefusal(QByteArray(from), QByteArray(to))) {
+            errno = error;
+            return -1;
+        }
     }
     const int result = ::renameat(AT_FDCWD, from, AT_FDCWD, to);
     struct stat st {};

@@ -31,8 +31,8 @@ void beforeRename(std::function<bool(const QByteArray& from, const QByteArray& t
 // Runs `step` once, at the next fopen for writing, before it runs: the moment a library opens its
 // output by name.
 void beforeOpeningForWriting(std::function<void()> step);
-// The next `times` renames onto a path ending with `name` fail with `error`.
-void failRenamesTo(const QByteArray& name, int error, int times);
+// Each rename fails with the error number `refusal` gives it, until unset; 0 lets it run.
+void failRenames(std::function<int(const QByteArray& from, const QByteArray& to)> refusal);
 
 // While it lives, flock fails with `error` on folders, and on files too unless `foldersOnly`: a
 // network folder whose server keeps no locks (ENOLCK, EOPNOTSUPP), or one that locks only files

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLockFile>
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
@@ -72,6 +74,11 @@ bool fileExists(const QString& path) {
 
 bool folderExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool nameTaken(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 QString fileNamePart(QString text) {

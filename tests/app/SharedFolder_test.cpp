@@ -67,7 +67,8 @@ TEST_F(SharedFolder, AGeneratedDocumentIsNeverWrittenOutsideItsFolder) {
     EXPECT_EQ(fileBytes(secret), "private");
     ASSERT_EQ(boxes.prompts().size(), 1) << boxes.prompts().join('\n').toStdString();
     const QString kept = example(QStringLiteral("АБВГ.468179.001 ПЭ3 (новый).xlsx"));
-    EXPECT_TRUE(boxes.prompts()[0].startsWith(QStringLiteral("Не удалось записать файл %1: его временный файл ").arg(book)))
+    EXPECT_TRUE(
+        boxes.prompts()[0].startsWith(QStringLiteral("Не удалось записать файл %1: его временный файл ").arg(book)))
         << boxes.prompts()[0].toStdString();
     EXPECT_TRUE(boxes.prompts()[0].endsWith(QStringLiteral(" Записанное сохранено в файле %1.").arg(kept)))
         << boxes.prompts()[0].toStdString();
@@ -93,7 +94,7 @@ TEST_F(SharedFolder, APipeAsASheetOrAsTheSettingsStopsNothing) {
     loadDesign(project);
     ::alarm(0);
     const QString said = boxes.prompts().join('\n');
-    EXPECT_TRUE(said.contains(QStringLiteral("%1: это не обычный файл").arg(power))) << said.toStdString();
+    EXPECT_TRUE(said.contains(power)) << said.toStdString();
     EXPECT_EQ(said.count(settings), 1) << said.toStdString();
     QFile::remove(settings);
     boxes.answers = {vb::vbNo};

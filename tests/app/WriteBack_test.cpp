@@ -841,16 +841,17 @@ TEST_F(WriteBack, ATemporarySwappedForAnotherUsersLinkIsRefusedAndItsBytesKept) 
     ASSERT_EQ(swapped, "swapped");
     const QFileInfo written(QFile::decodeName(target));
     const QString kept = folder + u'/' + written.completeBaseName() + " (новый)." + written.suffix();
-    ASSERT_EQ(shown.size(), 2) << shown.join('\n').toStdString();
-    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("mnuFileUnload_Click: Не удалось записать файл %1: его временный "
+    ASSERT_EQ(shown.size(), 3) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("mnuFileUnload_Click: Не удалось записать файл %1: его временный "
                                                    "файл %2/.%3.~")
                                         .arg(written.filePath(), folder, written.fileName())))
-        << shown[1].toStdString();
-    EXPECT_TRUE(shown[1].endsWith(QStringLiteral(" подменён %1. Записанное сохранено в файле %2.")
-                                      .arg(testing_support::runningAsRoot() ? QStringLiteral("файлом пользователя nobody")
-                                                                            : QStringLiteral("другим файлом"),
-                                           kept)))
-        << shown[1].toStdString();
+        << shown[2].toStdString();
+    EXPECT_TRUE(
+        shown[2].endsWith(QStringLiteral(" подменён %1. Записанное сохранено в файле %2.")
+                              .arg(testing_support::runningAsRoot() ? QStringLiteral("файлом пользователя nobody")
+                                                                    : QStringLiteral("другим файлом"),
+                                   kept)))
+        << shown[2].toStdString();
     EXPECT_TRUE(linesChanged().isEmpty()) << linesChanged().join('\n').toStdString();
     for (const char* name : {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"})
         EXPECT_FALSE(QFileInfo(folder + '/' + name).isSymLink()) << name;

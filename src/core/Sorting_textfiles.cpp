@@ -1,8 +1,9 @@
 #include "core/Sorting_textfiles.h"
 
+#include "platform/vb/FileAccess.h"
 #include "platform/vb/VbTextFile.h"
 
-#include <QFile>
+#include <unistd.h>
 
 namespace Sorting {
 
@@ -11,8 +12,10 @@ QStringList ReadTextLines(const QString& ffn) {
 }
 
 bool CanOpenFile(const QString& ffn) {
-    QFile file(ffn);
-    return file.open(QIODevice::ReadOnly);
+    int error = 0;
+    const int fd = vb::openForReading(ffn, error);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
 }
 
 void WriteTextLines(const QString& ffn, const QStringList& lines) {

@@ -1,10 +1,9 @@
 #include "core/clsCRC.h"
 
+#include "platform/vb/FileAccess.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbTextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <array>
 
 namespace {
@@ -76,13 +75,9 @@ qint32 clsCRC::CalculateBytes(const QByteArray& ByteArray) {
 }
 
 std::optional<qint32> clsCRC::CalculateFile(const QString& Filename) {
-    const QFileInfo info(Filename);
-    if (!info.isFile()) throw vb::Error(vb::errFileNotFound, QStringLiteral("Файл не найден: %1").arg(Filename));
-    if (info.size() == 0) return std::nullopt;
-    QFile file(Filename);
-    if (!file.open(QIODevice::ReadOnly))
-        throw vb::Error(vb::errPermissionDenied, QStringLiteral("Нет доступа к файлу: %1").arg(Filename));
-    return CalculateBytes(file.readAll());
+    const QByteArray bytes = vb::readFile(Filename, vb::FileKind::Text);
+    if (bytes.isEmpty()) return std::nullopt;
+    return CalculateBytes(bytes);
 }
 
 qint32 clsCRC::CalculateString(const QString& Text) {

@@ -6,6 +6,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 
+#include <QDir>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -48,6 +49,39 @@ void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& va
     }
     if (rc != SQLITE_OK) failSqlite(db);
 }
+
+// The engine's reason in the user's words.
+QString engineErrorText(int code) {
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("файл не является базой данных");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("база данных повреждена");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("база данных занята другой программой");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("файл не открывается");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("нет прав на чтение");
+    case SQLITE_READONLY:
+        return QStringLiteral("база данных только для чтения");
+    case SQLITE_IOERR:
+        return QStringLiteral("ошибка ввода-вывода");
+    case SQLITE_FULL:
+        return QStringLiteral("на диске нет места");
+    case SQLITE_NOMEM:
+        return QStringLiteral("не хватает памяти");
+    default:
+        return QStringLiteral("ошибка базы данных (код %1)").arg(code);
+    }
+}
+
+// A lock another program holds is waited for this long before the start says so; once open, a
+// write waits longer for another's write to end.
+constexpr int kBusyMilliseconds = 1000;
+constexpr int kWriteBusyMilliseconds = 5000;
 
 } // namespace
 
@@ -119,7 +153,9 @@ void DbConnection::open(const QString& path) {
     name_ = QStringLiteral("zelt-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db_.setDatabaseName(path);
-    if (!databaseWritable(path)) db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds);
+    if (!databaseWritable(path)) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db_.setConnectOptions(options);
     try {
         if (!db_.open()) fail(db_.lastError().text());
         // The driver hands its engine handle out as a variant of that type name; anything else
@@ -132,6 +168,13 @@ void DbConnection::open(const QString& path) {
         // Opening is lazy: a file that is no database fails only at its first read. An empty file
         // reads as a database without tables, which is no more the program's than another one's.
         if (!holdsSchemaTable()) fail(QStringLiteral("В файле нет таблиц базы данных программы"));
+        sqlite3_busy_timeout(handle_, kWriteBusyMilliseconds);
+    } catch (const vb::Error& e) {
+        const int code = handle_ ? sqlite3_errcode(handle_) : db_.lastError().nativeErrorCode().toInt();
+        close();
+        const bool engine = code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE;
+        fail(QStringLiteral("Не удалось открыть базу данных %1: %2")
+                 .arg(QDir::toNativeSeparators(path), engine ? engineErrorText(code) : e.description()));
     } catch (...) {
         close();
         throw;

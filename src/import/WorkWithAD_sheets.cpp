@@ -5,11 +5,11 @@
 #include "import/CommonASCII.h"
 #include "import/WorkWithPC_progress.h"
 #include "platform/system/System.h"
+#include "platform/vb/FileAccess.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <memory>
@@ -54,10 +54,14 @@ QString onDisk(const QString& ffn) {
 // The project's lines read as UTF-8, or nothing when its bytes are not valid UTF-8 (a project
 // in the ANSI code page stays as it was read).
 std::optional<QStringList> utf8Lines(const QString& ffn) {
-    QFile file(ffn);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes = vb::readFile(ffn, vb::FileKind::Text);
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(file.readAll());
+    const QString text = decoder.decode(bytes);
     if (decoder.hasError()) return std::nullopt;
     return vb::splitLines(text);
 }

@@ -1,8 +1,9 @@
 #include "import/WorkWithPC.h"
 
+#include "platform/vb/FileAccess.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace WorkWithPC {
@@ -12,9 +13,11 @@ QString ReadTextFile(const QString& path, const QString& charset) {
     if (name.isEmpty()) name = QStringLiteral("windows-1251");
     QStringDecoder decoder(name.toUtf8().constData());
     if (!decoder.isValid()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return decoder.decode(file.readAll());
+    try {
+        return decoder.decode(vb::readFile(path, vb::FileKind::Text));
+    } catch (const vb::Error&) {
+        return {};
+    }
 }
 
 } // namespace WorkWithPC

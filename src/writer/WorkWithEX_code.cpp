@@ -103,7 +103,8 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
         if (!info.isDir() || !info.isWritable()) continue;
         const QDir dir(folder);
         QString path = dir.filePath(name + ".xlsx");
-        for (int n = 2; QFileInfo::exists(path); ++n)
+        // Any name taken counts, a link to nothing included: the save would go where it points.
+        for (int n = 2; sys::nameTaken(path); ++n)
             path = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(name).arg(n));
         return path;
     }

@@ -808,6 +808,61 @@ TEST_F(WriteBack, TwoInstancesSavingAtOnceLoseNoEdit) {
     }
 }
 
+// Another user who may write into the design's folder (a team share, not sticky) swaps a temporary
+// of the write-back for a link to their own file at the moment of its rename: no file becomes that
+// link, one box names the file and says it was replaced, and the bytes written are kept in a file
+// the box names.
+TEST_F(WriteBack, ATemporarySwappedForAnotherUsersLinkIsRefusedAndItsBytesKept) {
+    main = loadExample();
+    ASSERT_TRUE(main);
+    edit("R1", main->txtAddit, "Поверхностный монтаж");
+    stampEdit(5, "Иванов");
+    const QString folder = root.path() + "/Example";
+    ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString theirs = root.path() + "/theirs.txt";
+    ASSERT_TRUE(testing_support::putFile(theirs, "their file"));
+    testing_support::giveToChild(theirs);
+    QByteArray target;
+    QString swapped;
+    testing_support::beforeRename([&](const QByteArray& from, const QByteArray& to) {
+        if (from.contains(".~journal") || !(to.endsWith(".SchDoc") || to.endsWith(".PrjPcb"))) return false;
+        target = to;
+        swapped = testing_support::inChild([&] {
+            return ::rename(from.constData(), QByteArray(from + ".moved").constData()) == 0 &&
+                           ::symlink(QFile::encodeName(theirs).constData(), from.constData()) == 0
+                       ? QStringLiteral("swapped")
+                       : QStringLiteral("no swap");
+        });
+        return true;
+    });
+    const QStringList shown = writeBack({vb::vbOK, vb::vbYes});
+    testing_support::beforeRename(nullptr);
+    ASSERT_EQ(swapped, "swapped");
+    const QFileInfo written(QFile::decodeName(target));
+    const QString kept = folder + u'/' + written.completeBaseName() + " (новый)." + written.suffix();
+    ASSERT_EQ(shown.size(), 3) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("mnuFileUnload_Click: Не удалось записать файл %1: его временный "
+                                                   "файл %2/.%3.~")
+                                        .arg(written.filePath(), folder, written.fileName())))
+        << shown[2].toStdString();
+    EXPECT_TRUE(
+        shown[2].endsWith(QStringLiteral(" подменён %1. Записанное сохранено в файле %2.")
+                              .arg(testing_support::runningAsRoot() ? QStringLiteral("файлом пользователя nobody")
+                                                                    : QStringLiteral("другим файлом"),
+                                   kept)))
+        << shown[2].toStdString();
+    EXPECT_TRUE(linesChanged().isEmpty()) << linesChanged().join('\n').toStdString();
+    for (const char* name : {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"})
+        EXPECT_FALSE(QFileInfo(folder + '/' + name).isSymLink()) << name;
+    EXPECT_EQ(testing_support::fileBytes(theirs), "their file");
+    EXPECT_NE(testing_support::fileBytes(kept), original(written.fileName()));
+    EXPECT_TRUE(vb::decode(testing_support::fileBytes(kept), vb::Encoding::Windows1251).contains("Иванов") ||
+                vb::decode(testing_support::fileBytes(kept), vb::Encoding::Windows1251).contains("Поверхностный монтаж"));
+    EXPECT_TRUE(main->AttrIsChanged()) << "the edits stay to be written again";
+    boxes.answers = {vb::vbNo};
+}
+
 // One instance of the race above, when that test runs it.
 TEST_F(WriteBack, DISABLED_OneInstanceOfARace) {
     const QString meeting = qEnvironmentVariable("ZELT_RACE_MEETING");

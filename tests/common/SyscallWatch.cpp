@@ -3,17 +3,23 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace testing_support {
 
 namespace {
 
 QByteArray killTarget;
+std::function<bool(const QByteArray&, const QByteArray&)> renameStep;
+std::function<void()> openStep;
+std::function<int(const QByteArray&, const QByteArray&)> renameRefusal;
 int refusedLock = 0;
 bool refusedOnFoldersOnly = false;
 
@@ -26,6 +32,18 @@ QList<SyscallEvent>& syscallLog() {
 
 void killBeforeRenameTo(const QByteArray& name) {
     killTarget = name;
+}
+
+void beforeRename(std::function<bool(const QByteArray& from, const QByteArray& to)> step) {
+    renameStep = std::move(step);
+}
+
+void beforeOpeningForWriting(std::function<void()> step) {
+    openStep = std::move(step);
+}
+
+void failRenames(std::function<int(const QByteArray& from, const QByteArray& to)> refusal) {
+    renameRefusal = std::move(refusal);
 }
 
 RefusedLocks::RefusedLocks(int error, bool foldersOnly) {
@@ -43,6 +61,15 @@ using namespace testing_support;
 
 extern "C" int rename(const char* from, const char* to) noexcept {
     if (!killTarget.isEmpty() && QByteArray(to).endsWith(killTarget)) ::kill(::getpid(), SIGKILL);
+    // Unset while it runs: a child it forks renames too.
+    if (auto step = std::exchange(renameStep, nullptr); step && !step(QByteArray(from), QByteArray(to)))
+        renameStep = std::move(step);
+    if (renameRefusal) {
+        if (const int error = renameRefusal(QByteArray(from), QByteArray(to))) {
+            errno = error;
+            return -1;
+        }
+    }
     const int result = ::renameat(AT_FDCWD, from, AT_FDCWD, to);
     struct stat st {};
     if (result == 0 && ::stat(to, &st) == 0)
@@ -65,4 +92,25 @@ extern "C" int flock(int fd, int operation) noexcept {
         return -1;
     }
     return int(::syscall(SYS_flock, fd, operation));
+}
+
+namespace {
+
+using OpenFunction = FILE* (*)(const char*, const char*);
+
+FILE* openThrough(OpenFunction real, const char* path, const char* mode) {
+    if (openStep && std::strchr(mode, 'w')) std::exchange(openStep, nullptr)();
+    return real(path, mode);
+}
+
+} // namespace
+
+extern "C" FILE* fopen(const char* path, const char* mode) {
+    static const auto real = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, "fopen"));
+    return openThrough(real, path, mode);
+}
+
+extern "C" FILE* fopen64(const char* path, const char* mode) {
+    static const auto real = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, "fopen64"));
+    return openThrough(real, path, mode);
 }

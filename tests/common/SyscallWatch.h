@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 #include <sys/types.h>
 
 namespace testing_support {
@@ -22,6 +24,15 @@ struct SyscallEvent {
 QList<SyscallEvent>& syscallLog();
 // The process kills itself (SIGKILL) at the rename onto a path ending with `name`, before it runs.
 void killBeforeRenameTo(const QByteArray& name);
+
+// Runs `step` at each rename, before it runs, until it answers true: another process acting at the
+// moment between a writer's checks and its rename.
+void beforeRename(std::function<bool(const QByteArray& from, const QByteArray& to)> step);
+// Runs `step` once, at the next fopen for writing, before it runs: the moment a library opens its
+// output by name.
+void beforeOpeningForWriting(std::function<void()> step);
+// Each rename fails with the error number `refusal` gives it, until unset; 0 lets it run.
+void failRenames(std::function<int(const QByteArray& from, const QByteArray& to)> refusal);
 
 // While it lives, flock fails with `error` on folders, and on files too unless `foldersOnly`: a
 // network folder whose server keeps no locks (ENOLCK, EOPNOTSUPP), or one that locks only files

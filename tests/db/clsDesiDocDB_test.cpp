@@ -1,6 +1,9 @@
 #include "DbTestSupport.h"
 #include "db/clsDesiDocDB.h"
 
+#include <QElapsedTimer>
+#include <sqlite3.h>
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -205,8 +208,29 @@ TEST_F(DocumentDatabase, AFileThatIsNoDatabaseGetsTheConnectionBox) {
     file.close();
     start();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].prompt.startsWith(QStringLiteral("ADODB_ConnectedODBC: ") + CRLF + CRLF));
+    EXPECT_EQ(boxes.shown[0].prompt, QStringLiteral("ADODB_ConnectedODBC: ") + CRLF + CRLF +
+                                         QStringLiteral("Не удалось открыть базу данных %1: файл не является базой данных")
+                                             .arg(folder.dbPath));
     EXPECT_EQ(rows(docs.naimsCache()), 10001);
+}
+
+// A database another program holds locked is said in the user's words, naming the file, after a
+// moment's wait rather than many seconds.
+TEST_F(DocumentDatabase, ALockedDatabaseIsSaidAtOnce) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.dbPath).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer timer;
+    timer.start();
+    start();
+    EXPECT_LT(timer.elapsed(), 5000);
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_FALSE(boxes.shown.isEmpty());
+    EXPECT_EQ(boxes.shown[0].prompt, QStringLiteral("ADODB_ConnectedODBC: ") + CRLF + CRLF +
+                                         QStringLiteral("Не удалось открыть базу данных %1: база данных занята другой "
+                                                        "программой")
+                                             .arg(folder.dbPath));
 }
 
 TEST_F(DocumentDatabase, RecordsCountGivesTheIdentifierOfASingleRow) {

@@ -235,6 +235,51 @@ TEST_F(SettingsTest, AFileThatIsNoSettingsTextIsNeverWritten) {
               (QStringList{"case1.ini", "case2.ini", "case3.ini", "case4.ini"}));
 }
 
+// A settings file that is a pipe, or a link to a device that never ends, is neither waited on nor
+// read without end: it gives the defaults, says why and is never written. A link to a regular
+// file is read, and a save writes through it.
+TEST_F(SettingsTest, APipeOrADeviceIsNeitherWaitedOnNorWritten) {
+    const QString notFile = QStringLiteral("это не обычный файл");
+    const QString real = dir_.filePath(QStringLiteral("real.ini"));
+    ASSERT_TRUE(testing_support::putFile(real, "[Settings]\nRefDesDelim=x\n"));
+    const struct {
+        const char* name;
+        std::function<bool(const QByteArray&)> make;
+        QString reason;
+    } cases[] = {
+        {"a pipe", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0644) == 0; }, notFile},
+        {"a link to /dev/zero", [](const QByteArray& path) { return ::symlink("/dev/zero", path.constData()) == 0; },
+         notFile},
+        {"a link to /dev/urandom",
+         [](const QByteArray& path) { return ::symlink("/dev/urandom", path.constData()) == 0; }, notFile},
+        {"a link to a regular file",
+         [&](const QByteArray& path) { return ::symlink(QFile::encodeName(real).constData(), path.constData()) == 0; },
+         QString()},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString app = "device" + QString::number(++number);
+        const QString path = vb::settingsFilePath(app);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(c.make(QFile::encodeName(path)));
+        QElapsedTimer timer;
+        timer.start();
+        const QString reason = vb::SettingsUnreadable(app);
+        EXPECT_EQ(reason, c.reason.isEmpty() ? QString() : "не удалось прочитать файл " + path + ": " + c.reason);
+        EXPECT_EQ(vb::GetSetting(app, section_, "RefDesDelim", "-"), c.reason.isEmpty() ? "x" : "-");
+        try {
+            vb::SaveSetting(app, section_, "RefDesDelim", "y");
+            EXPECT_TRUE(c.reason.isEmpty()) << "written";
+        } catch (const vb::Error& error) {
+            EXPECT_EQ(error.description(), reason);
+        }
+        EXPECT_LT(timer.elapsed(), test::msBound(1000));
+        EXPECT_TRUE(QFileInfo(path).isSymLink() || !QFileInfo(path).isFile()) << "the file itself stays";
+    }
+    EXPECT_EQ(testing_support::fileBytes(real), "[Settings]\nRefDesDelim=y\n");
+}
+
 // A file written by hand on Windows: its byte-order mark is passed over, and a save rewrites only
 // the line of its key; comments, lines this reader passes over and each line's own end stay.
 TEST_F(SettingsTest, ASaveRewritesOnlyTheLinesOfItsKeys) {

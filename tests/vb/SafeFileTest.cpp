@@ -3,6 +3,7 @@
 
 #include "common/AsUser.h"
 #include "common/FullDisk.h"
+#include "common/SyscallWatch.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -316,6 +317,66 @@ TEST(SafeFile, CopyIsWholeOrAbsent) {
     EXPECT_EQ(fileBytes(copy), bytes);
     EXPECT_EQ(errorOf([&] { vb::copyFile(dir.filePath(QStringLiteral("none.db")), copy); }).number(),
               vb::errFileNotFound);
+}
+
+// A link at a file's name is written through only to a regular file: one to nothing, to a folder or
+// to a pipe would let whoever planted it choose where the bytes go. Nothing is created or changed
+// anywhere.
+TEST(SafeFile, OnlyALinkToARegularFileIsWrittenThrough) {
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(outside) && QDir().mkpath(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(outside + "/pipe").constData(), 0644), 0);
+    const struct {
+        const char* name;
+        QString points;
+        const char* says;
+    } cases[] = {
+        {"a link to nothing", outside + "/autostart.desktop", "это символьная ссылка на несуществующий файл"},
+        {"a link to a folder", outside, "это символьная ссылка не на обычный файл"},
+        {"a link to a pipe", outside + "/pipe", "это символьная ссылка не на обычный файл"},
+    };
+    for (const auto& c : cases) {
+        const QString link = folder + "/Перечень.xlsx";
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.points, link)) << c.name;
+        const QStringList before = folderEntries(outside) + folderEntries(folder);
+        EXPECT_EQ(describe([&] { vb::writeFile(link, "book"); }),
+                  QStringLiteral("Не удалось записать файл %1: %2").arg(link, QString::fromUtf8(c.says)))
+            << c.name;
+        EXPECT_EQ(folderEntries(outside) + folderEntries(folder), before) << c.name;
+    }
+}
+
+// When a rename of a set fails and putting an already replaced file back fails too, the error says
+// so for each file: which is new, where its old bytes are (under a name no cleaner of temporaries
+// takes), which stayed as it was.
+TEST(SafeFile, AFailedPutBackIsSaidAndKeepsTheOldBytes) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("A.SchDoc"));
+    const QString b = dir.filePath(QStringLiteral("B.SchDoc"));
+    ASSERT_TRUE(putFile(a, "old a"));
+    ASSERT_TRUE(putFile(b, "old b"));
+    int ontoA = 0;
+    failRenames([&](const QByteArray&, const QByteArray& to) {
+        if (to.endsWith("/B.SchDoc")) return EIO;
+        // The second rename onto A is the one that puts its old bytes back.
+        return to.endsWith("/A.SchDoc") && ++ontoA == 2 ? EIO : 0;
+    });
+    const QString says = describe([&] { vb::writeFiles({{a, "new a"}, {b, "new b"}}); });
+    failRenames(nullptr);
+    const QString old = dir.filePath(QStringLiteral("A (прежний).SchDoc"));
+    EXPECT_EQ(says, QStringLiteral("Не удалось записать файл %1: ошибка ввода-вывода. Вернуть прежнее содержимое "
+                                   "удалось не всем файлам: %2 записан новым (ошибка ввода-вывода), его прежнее "
+                                   "содержимое в файле %3. Остались прежними: %1.")
+                        .arg(b, a, old));
+    EXPECT_EQ(fileBytes(a), "new a");
+    EXPECT_EQ(fileBytes(b), "old b");
+    EXPECT_EQ(fileBytes(old), "old a");
+    vb::writeFile(a, "newer a");
+    EXPECT_EQ(folderEntries(dir.path()), QStringList({"A (прежний).SchDoc", "A.SchDoc", "B.SchDoc"}))
+        << "the old bytes outlive the next write and no temporary stays";
 }
 
 } // namespace

@@ -146,6 +146,17 @@ TEST_F(SafeJournal, APlantedJournalIsLeftAloneAndSaidOnce) {
          "это журнал другой версии программы"},
         {"a journal larger than any", [&] { return putFile(journal(), kHeader + QByteArray(2 << 20, '\n')); },
          "файл слишком велик для журнала"},
+        // The old form recorded no target's state: dated ahead of the clock, it would take any edit
+        // of the user's since for the state the write found.
+        {"a journal of the first version dated ahead",
+         [&] {
+             const timespec ahead[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 86400, 0}};
+             return putFile(design + "/.Top.SchDoc.~abcd1234", "the crashed write's bytes") &&
+                    putFile(journal(), "zelt journal 1\n.Top.SchDoc.~abcd1234\tTop.SchDoc\n") &&
+                    ::utimensat(AT_FDCWD, QFile::encodeName(journal()).constData(), ahead, 0) == 0;
+         },
+         "это журнал прежней версии программы, в нём не записано, какими были файлы. Остались прежними, их новое "
+         "содержимое во временных файлах: Top.SchDoc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,7 +266,10 @@ TEST_F(SafeJournal, ASecondFolderIsCompletedOnlyForItsDesign) {
                   .arg(design, vb::safe::userName(::geteuid())));
     EXPECT_EQ(fileBytes(power), "old power");
 
-    EXPECT_EQ(vb::completeInterruptedWrites(design, {project, power}), QString());
+    EXPECT_EQ(vb::completeInterruptedWrites(design, {project, power}),
+              QStringLiteral("Прерванная запись файлов завершена (журнал %1/.Amplifier.PrjPcb.~journal). Записаны: "
+                             "Amplifier.PrjPcb, %2.")
+                  .arg(design, power));
     EXPECT_EQ(fileBytes(power), "new power");
     EXPECT_EQ(folderEntries(sheets), QStringList({"Power.SchDoc"}));
     EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
@@ -286,7 +300,11 @@ TEST_F(SafeJournal, AnotherUsersJournalIsCompletedOnlyByThem) {
     vb::writeFile(design + "/Перечень.xlsx", "book");
     ASSERT_TRUE(QFile::remove(design + "/Перечень.xlsx"));
     EXPECT_EQ(snapshot({design}), before);
-    EXPECT_EQ(inChild([&] { return vb::completeInterruptedWrites(design, designFiles()); }), QString());
+    EXPECT_EQ(
+        inChild([&] { return vb::completeInterruptedWrites(design, designFiles()); }),
+        QStringLiteral("Прерванная запись файлов завершена (журнал %1/.Top.SchDoc.~journal). Записаны: Top.SchDoc, "
+                       "Power.SchDoc.")
+            .arg(design));
     EXPECT_EQ(fileBytes(power), "their power");
     EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
 
@@ -300,6 +318,42 @@ TEST_F(SafeJournal, AnotherUsersJournalIsCompletedOnlyByThem) {
     EXPECT_TRUE(vb::completeInterruptedWrites(design, designFiles())
                     .contains(QStringLiteral("временный файл .Top.SchDoc.~abcd1234 записал другой пользователь")));
     EXPECT_EQ(snapshot({design}), planted);
+}
+
+// A journal of thousands of files in a folder of thousands is completed in one listing of the
+// folder, not one a file: a load stays within seconds.
+TEST_F(SafeJournal, ALargeJournalIsCompletedInOneListing) {
+    constexpr int kFiles = 2000;
+    QByteArray text = kHeader;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString target = QStringLiteral("sheet%1.SchDoc").arg(i);
+        const QString temp = QStringLiteral(".%1.~%2").arg(target).arg(i, 8, 10, QLatin1Char('0'));
+        ASSERT_TRUE(putFile(design + u'/' + temp, "new " + target.toUtf8()));
+        ASSERT_TRUE(putFile(design + QStringLiteral("/other%1.txt").arg(i), "other"));
+        text += temp.toUtf8() + '\t' + target.toUtf8() + "\t-\t-\t-\n";
+    }
+    ASSERT_TRUE(putFile(journal(), text));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(vb::completeInterruptedWrites(design, designFiles())
+                    .startsWith(QStringLiteral("Прерванная запись файлов завершена")));
+    EXPECT_LT(timer.elapsed(), test::msBound(3000));
+    EXPECT_EQ(fileBytes(design + "/sheet1999.SchDoc"), "new sheet1999.SchDoc");
+    EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
+}
+
+// A folder the user may write and enter but not list (0733) hides the journals of interrupted
+// writes: the load says that it could not look, instead of reading a half-written set in silence.
+TEST_F(SafeJournal, AFolderThatCannotBeListedIsSaid) {
+    if (!runningAsRoot()) GTEST_SKIP() << "a folder only another user may list needs root to make";
+    ASSERT_TRUE(crashedWrite({{design + "/Top.SchDoc", "new top"}, {design + "/Power.SchDoc", "new power"}}, design,
+                             "Power.SchDoc"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(design).constData(), 0733), 0);
+    EXPECT_EQ(inChild([&] { return vb::completeInterruptedWrites(design, designFiles()); }),
+              QStringLiteral("Папку %1 не удалось просмотреть: нет прав на просмотр. Прерванные записи файлов в ней не "
+                             "проверены; файлы проекта прочитаны в том виде, в каком они лежат на диске.")
+                  .arg(design));
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbError.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,6 +115,35 @@ TEST(VbTextFile, FailuresRaiseErrorsAndKeepTheOldFile) {
     EXPECT_EQ(errorOf([&] { file.write(dir.filePath(QStringLiteral("no/such/x.txt"))); }), vb::errPathNotFound);
     // A folder in the way makes the write fail before anything is replaced.
     EXPECT_EQ(errorOf([&] { file.write(dir.path()); }), vb::errPermissionDenied);
+}
+
+// A sheet or list that is a pipe (a tar archive carries one), a link to a device that never ends, or
+// a folder is refused at once with its name and why; a link to a regular file reads as the file.
+TEST(VbTextFile, OnlyARegularFileIsReadAndNothingWaits) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("Top.SchDoc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString zero = dir.filePath(QStringLiteral("Power.SchDoc"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString real = dir.filePath(QStringLiteral("real.txt"));
+    putBytes(real, "a\r\nb\r\n");
+    const QString linked = dir.filePath(QStringLiteral("Channel.SchDoc"));
+    ASSERT_TRUE(QFile::link(real, linked));
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& path : {pipe, zero, dir.path()}) {
+        try {
+            vb::TextFile::read(path);
+            ADD_FAILURE() << path.toStdString() << " was read";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), vb::errPermissionDenied);
+            EXPECT_EQ(e.description(), QStringLiteral("Не удалось прочитать файл %1: %2")
+                                           .arg(path, path == dir.path() ? QStringLiteral("на месте файла папка")
+                                                                         : QStringLiteral("это не обычный файл")));
+        }
+    }
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(vb::TextFile::read(linked).lines, QStringList({"a", "b"}));
 }
 
 TEST(VbClock, TestsFixTheTime) {

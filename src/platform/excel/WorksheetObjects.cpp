@@ -1,6 +1,6 @@
 #include "platform/excel/Application.h"
+#include "platform/vb/FileAccess.h"
 #include "platform/vb/VbError.h"
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -107,11 +107,12 @@ std::pair<int, double> cellAt(double position, int limit, Size size) {
 } // namespace
 
 Shape Shapes::AddPicture(const QString& fileName, bool, bool, double left, double top, double width, double height) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw vb::Error(vb::errFileNotFound, QStringLiteral("Не удалось открыть файл рисунка: ") + fileName);
     PictureData pic;
-    pic.image = file.readAll();
+    try {
+        pic.image = vb::readFile(fileName, vb::FileKind::Picture);
+    } catch (const vb::Error& e) {
+        throw vb::Error(vb::errFileNotFound, QStringLiteral("Не удалось открыть файл рисунка: ") + e.description());
+    }
     const QImage image = QImage::fromData(pic.image);
     if (image.isNull())
         throw vb::Error(vb::errApplicationDefined, QStringLiteral("Файл не является рисунком: ") + fileName);

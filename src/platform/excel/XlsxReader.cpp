@@ -5,6 +5,7 @@
 #include "platform/excel/XlsxSheetData.h"
 #include "platform/excel/XlsxStyles.h"
 #include "platform/excel/ZipOwner.h"
+#include "platform/vb/FileAccess.h"
 #include "platform/vb/VbError.h"
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <zip.h>
 
@@ -45,8 +47,17 @@ QString relId(const QXmlStreamReader& xml, const char* localName) {
     return {};
 }
 
-// The largest part read: far above what the model can hold of one sheet.
-constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(1) << 30;
+// The whole package unpacked: far above any list or form a designer keeps, far below what
+// stalls the program.
+constexpr zip_uint64_t kMaxPackageSize = zip_uint64_t(256) << 20;
+// A part larger than this packed more tightly than this is made to be unpacked, not read: the
+// program's own workbooks pack about 6 to 1, their most even part 26 to 1.
+constexpr zip_uint64_t kPlainPartSize = zip_uint64_t(1) << 20;
+constexpr zip_uint64_t kMaxPackingRatio = 100;
+
+// Places for cells a sheet may take per byte of its part: far above a real sheet's, far below a
+// part of cells each at the last column.
+constexpr qint64 kPlacesPerByte = 16;
 
 // A package held in memory, so that sheets read after the file was opened need no file.
 class Package {
@@ -61,28 +72,57 @@ public:
         }
         zip_error_fini(&error);
     }
+
+    // Why the package is refused before any part is read; empty when it is not. A part must
+    // unpack to the size declared here, so the sizes bound what reading can take.
+    QString bounds() const {
+        const zip_int64_t count = zip_get_num_entries(zip_.get(), 0);
+        zip_uint64_t total = 0;
+        zip_stat_t largest;
+        zip_stat_init(&largest);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            zip_stat_t st;
+            if (zip_stat_index(zip_.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
+            if (st.size > kPlainPartSize && (st.valid & ZIP_STAT_COMP_SIZE) &&
+                st.size / kMaxPackingRatio > st.comp_size)
+                return QStringLiteral("часть %1 сжата более чем в %2 раз")
+                    .arg(QString::fromUtf8(st.name))
+                    .arg(kMaxPackingRatio);
+            total += st.size;
+            if (!(largest.valid & ZIP_STAT_SIZE) || st.size > largest.size) largest = st;
+        }
+        if (total > kMaxPackageSize)
+            return QStringLiteral("в распакованном виде она больше %1 МБ (часть %2 — %3 МБ)")
+                .arg(kMaxPackageSize >> 20)
+                .arg(QString::fromUtf8(largest.name))
+                .arg(largest.size >> 20);
+        return {};
+    }
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
     bool isOpen() const { return zip_ != nullptr; }
 
     // A part's bytes; nullopt when the package has no such part. The size the package declares
     // is not trusted: the part is read up to a limit, and must inflate to the size declared.
+    // A part is read once, however many relationships or sheets name it.
     std::optional<QByteArray> read(const QString& name) const {
         const QByteArray path = name.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(zip_.get(), path.constData(), 0, &st) != 0) return std::nullopt;
-        if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPartSize) damaged(name);
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxPackageSize) damaged(name);
+        if (!readParts_.insert(st.index).second) damaged(name);
         QByteArray data;
         zip_int64_t got = 0;
         {
             const ZipFileHandle file(zip_fopen_index(zip_.get(), st.index, 0));
             if (!file) damaged(name);
             char chunk[65536];
-            while ((got = zip_fread(file.get(), chunk, sizeof chunk)) > 0 && zip_uint64_t(data.size()) <= kMaxPartSize)
+            while ((got = zip_fread(file.get(), chunk, sizeof chunk)) > 0 &&
+                   zip_uint64_t(data.size()) <= kMaxPackageSize)
                 data.append(chunk, qsizetype(got));
         }
-        if (got < 0 || zip_uint64_t(data.size()) > kMaxPartSize ||
+        if (got < 0 || zip_uint64_t(data.size()) > kMaxPackageSize ||
             ((st.valid & ZIP_STAT_SIZE) && zip_uint64_t(data.size()) != st.size))
             damaged(name);
         return data;
@@ -106,6 +146,7 @@ public:
 private:
     QByteArray bytes_;
     ZipHandle zip_;
+    mutable std::set<zip_uint64_t> readParts_;
 };
 
 struct Relationship {
@@ -224,6 +265,7 @@ public:
     Reader(Application& app, QByteArray bytes, const QString& fileName)
         : app_(app), package_(std::move(bytes)), fileName_(fileName) {}
     bool isOpen() const { return package_.isOpen(); }
+    QString bounds() const { return package_.bounds(); }
 
     // With `deferSheets`, a sheet without formulas is read when first used.
     std::unique_ptr<Workbook> read(bool deferSheets) {
@@ -364,8 +406,17 @@ private:
         return i < styles_.size() ? styles_[i] : 0;
     }
 
+    // A cell takes a place for every column of its row before it: the places a sheet's cells take
+    // are bounded by its part's size, so that a small part naming far columns cannot fill the memory.
+    void claimPlaces(const Grid& g, CellPos p, const QString& part) {
+        const RowData* r = g.row(p.row);
+        const qint64 held = r ? qint64(r->cells.size()) : 0;
+        if (p.col > held && (placesLeft_ -= p.col - held) < 0) damaged(part);
+    }
+
     // The sheet's content from its part `data`.
     void readSheet(Worksheet& sheet, int index, const QString& part, const QByteArray& data) {
+        placesLeft_ = kPlacesPerByte * data.size() + kMaxColumns;
         const auto rels = readRelationships(package_, part);
         const std::optional<xlsx::PlainSheetData> plain = xlsx::readPlainSheetData(data);
         QXmlStreamReader xml(plain ? plain->rest : data);
@@ -475,6 +526,7 @@ private:
             for (const xlsx::PlainRow& r : plain->rows) {
                 setRow(g, r.row, r.customHeight, r.hidden, r.customFormat, r.height, r.style);
                 for (const xlsx::PlainCell& c : r.cells) {
+                    claimPlaces(g, {c.row, c.col}, part);
                     Cell& cell = g.cellRecord({c.row, c.col});
                     cell.style = c.style < styles_.size() ? styles_[c.style] : 0;
                     cell.setValue(storedValue(QString::fromLatin1(c.type), QString::fromLatin1(c.value), cell, sheet));
@@ -567,6 +619,7 @@ private:
         // A cell outside a row, or past the sheet's last column.
         if (p.row < 1 || p.row > kMaxRows || p.col < 1 || p.col > kMaxColumns) damaged(part);
         const QString type = attr(xml, "t");
+        claimPlaces(sheet.grid(), p, part);
         Cell& cell = sheet.grid().cellRecord(p);
         cell.style = style(attr(xml, "s"));
         QString valueText;
@@ -667,7 +720,11 @@ private:
                 pic.height = attr(xml, "cy").toDouble() / kEmuPerPoint;
             } else if (n == u"blip") {
                 const Relationship r = rels.value(relId(xml, "embed"));
-                if (auto image = package_.read(r.target)) {
+                // One picture shown in several places is one part, read once.
+                auto image = images_.constFind(r.target);
+                if (image == images_.cend())
+                    if (auto read = package_.read(r.target)) image = images_.insert(r.target, *read);
+                if (image != images_.cend()) {
                     pic.image = *image;
                     pic.extension = QFileInfo(r.target).suffix().toLower();
                 }
@@ -703,20 +760,15 @@ private:
     QHash<std::pair<int, int>, double> exactWidths_;
     QHash<std::pair<int, QString>, QString> exactPage_;
     bool unread_ = false; // a formula is kept as text the layer cannot read
+    qint64 placesLeft_ = 0;
+    QHash<QString, QByteArray> images_;
 };
 
 } // namespace
 
 std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName, bool deferSheets) {
     const QFileInfo info(fileName);
-    if (!info.exists() || !info.isFile())
-        throw vb::Error(vb::errFileNotFound, QStringLiteral("Файл не найден: ") + QDir::toNativeSeparators(fileName));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw vb::Error(vb::errPermissionDenied,
-                        QStringLiteral("Нет доступа к файлу: ") + QDir::toNativeSeparators(fileName));
-    QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes = vb::readFile(fileName, vb::FileKind::Workbook);
     // The older binary format starts with the compound-document signature.
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) ||
         info.suffix().compare("xls", Qt::CaseInsensitive) == 0)
@@ -728,6 +780,9 @@ std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName, bo
         throw vb::Error(
             vb::errApplicationDefined,
             QStringLiteral("Файл %1 повреждён или не является книгой .xlsx").arg(QDir::toNativeSeparators(fileName)));
+    if (const QString why = reader->bounds(); !why.isEmpty())
+        throw vb::Error(vb::errApplicationDefined,
+                        QStringLiteral("Книга %1 не открыта: %2").arg(QDir::toNativeSeparators(fileName), why));
     return withFileName(fileName, [&] { return reader->read(deferSheets); });
 }
 

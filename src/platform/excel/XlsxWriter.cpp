@@ -475,10 +475,7 @@ void writeOwnViews(const Workbook& book, vb::SafeFile& target, const QString& fi
         if (!own.view.isEmpty() || !own.format.isEmpty()) parts.push_back(std::move(own));
     }
     if (parts.empty()) return;
-    QFile written(target.temporaryPath());
-    if (!written.open(QIODevice::ReadOnly)) fail(fileName, QStringLiteral("не удалось открыть записанный файл"));
-    const QByteArray bytes = written.readAll();
-    written.close();
+    const QByteArray bytes = target.written();
     zip_source_t* archive = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, nullptr);
     if (!archive) fail(fileName, QStringLiteral("не хватило памяти"));
     const auto freeArchive = qScopeGuard([&] { zip_source_free(archive); });
@@ -567,9 +564,13 @@ int scratchError(const QString& folder, qint64 bytes) {
 // The library writes its parts through scratch files in the temporary folder whose failed writes it
 // does not report (a full disk cuts them silently), so every part of the written file is read back
 // whole.
-void checkPartsWhole(const QByteArray& path, const QString& fileName, const QString& scratch) {
+void checkPartsWhole(const vb::SafeFile& target, const QString& fileName, const QString& scratch) {
     int error = 0;
-    const ZipHandle zip(zip_open(path.constData(), ZIP_RDONLY, &error));
+    // Read through the safe writer's own descriptor: the temporary's name may stand for another
+    // file by now. The archive takes the duplicate over.
+    const int fd = target.duplicate();
+    const ZipHandle zip(fd < 0 ? nullptr : zip_fdopen(fd, ZIP_RDONLY, &error));
+    if (!zip && fd >= 0) ::close(fd);
     if (!zip) fail(fileName, QStringLiteral("не удалось открыть записанный файл"));
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     qint64 total = 0;
@@ -625,7 +626,9 @@ static void setListProperty(lxw_workbook* file, const char* name, const QStringL
 
 static void saveThrough(const Workbook& book, const QString& fileName) {
     vb::SafeFile target(fileName);
-    const QByteArray tempPath = QFile::encodeName(target.temporaryPath());
+    // The library opens its file by name: the name of the descriptor the safe writer made, so that
+    // nothing put at the temporary's name meanwhile redirects a byte.
+    const QByteArray tempPath = QFile::encodeName(target.descriptorPath());
     // The library's scratch files go where the user's temporary folder is, so that a message can
     // name it.
     const QString scratch = QDir::tempPath();
@@ -655,7 +658,7 @@ static void saveThrough(const Workbook& book, const QString& fileName) {
         throw;
     }
     if (closed != LXW_NO_ERROR) fail(fileName, libraryFailure(closed, errno, scratch));
-    checkPartsWhole(tempPath, fileName, scratch);
+    checkPartsWhole(target, fileName, scratch);
     writeOwnViews(book, target, fileName);
     target.commit();
 }

@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include "platform/settings/SettingsIni.h"
+#include "platform/vb/FileAccess.h"
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/SafeFolder.h"
 #include "platform/vb/VbError.h"
@@ -84,11 +85,6 @@ QString readFailure(const QString& path, const QString& reason) {
     return QStringLiteral("не удалось прочитать файл %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-QString readFailure(const QString& path, int error) {
-    return readFailure(path,
-                       error == EACCES || error == EPERM ? QStringLiteral("нет прав на чтение") : fileErrorText(error));
-}
-
 // Reads the file anew into the store's `disk`. A file that is not there reads as empty; one that
 // is there but cannot be read, too, with the reason kept.
 void readInto(const QString& path, Store& store) {
@@ -96,33 +92,20 @@ void readInto(const QString& path, Store& store) {
     store.stamp = {};
     store.disk = {};
     store.unreadable.clear();
-    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened and checked first, so that the stamp is the file's that is read.
+    int error = 0;
+    const int fd = openForReading(path, error);
     if (fd < 0) {
-        const int error = errno;
         store.known = error == ENOENT || error == ENOTDIR;
-        if (!store.known) store.unreadable = readFailure(path, error);
+        if (!store.known) store.unreadable = readFailure(path, readErrorText(error));
         return;
     }
     struct stat st {};
-    QByteArray bytes;
-    int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (error == 0) {
-        // One byte more than the file holds, so that its end is met without growing the buffer.
-        bytes.resize(qsizetype(st.st_size) + 1);
-        qsizetype got = 0;
-        for (;;) {
-            if (got == bytes.size()) bytes.resize(got + 4096);
-            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) error = errno;
-            if (n <= 0) break;
-            got += n;
-        }
-        bytes.truncate(got);
-    }
+    error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    const QByteArray bytes = error == 0 ? readOpened(fd, fileLimit(FileKind::Settings), error) : QByteArray();
     ::close(fd);
     if (error != 0) {
-        store.unreadable = readFailure(path, error);
+        store.unreadable = readFailure(path, readErrorText(error));
         return;
     }
     QString notSettings;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLockFile>
@@ -14,6 +15,7 @@
 #include <QUrl>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
@@ -74,6 +76,11 @@ bool fileExists(const QString& path) {
 
 bool folderExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool nameTaken(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 QString fileNamePart(QString text) {

@@ -33,6 +33,8 @@ private:
 // True for files, hidden ones included; false for folders and missing paths.
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
+// True when anything lies at the name: a file, a folder, a link, a link to nothing too.
+bool nameTaken(const QString& path);
 
 // Finds a file as Windows would, letter case aside: the path itself when it exists, else the one
 // entry whose name matches case-blind in its folder (each missing folder on the way found the same

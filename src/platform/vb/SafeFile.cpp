@@ -1,5 +1,6 @@
 #include "platform/vb/SafeFile.h"
 
+#include "platform/vb/FileAccess.h"
 #include "platform/vb/SafeFolder.h"
 #include "platform/vb/SafeJournal.h"
 #include "platform/vb/VbError.h"
@@ -29,12 +30,30 @@ long errorNumber(int error) {
     return error == ENOENT || error == ENOTDIR ? errPathNotFound : errPermissionDenied;
 }
 
-// The file a name stands for: a symbolic link is followed, so the link itself stays.
+// The file a name stands for: a symbolic link to a regular file is followed, so the link itself
+// stays. A link to nothing, or to anything else, is not written through: whoever planted it would
+// choose where the file goes.
 QString resolvedTarget(const QString& target) {
     const QFileInfo info(target);
     if (!info.isSymLink()) return info.absoluteFilePath();
     const QString resolved = info.canonicalFilePath();
-    return resolved.isEmpty() ? info.symLinkTarget() : resolved;
+    struct stat st {};
+    if (resolved.isEmpty() || ::stat(nativeName(resolved).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw Error(errPermissionDenied, QStringLiteral("Не удалось записать файл %1: это символьная ссылка %2")
+                                             .arg(QDir::toNativeSeparators(info.absoluteFilePath()),
+                                                  resolved.isEmpty() ? QStringLiteral("на несуществующий файл")
+                                                                     : QStringLiteral("не на обычный файл")));
+    return resolved;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name stands for the file itself, not for a link to it or for another file.
+bool names(const QString& path, const struct stat& file) {
+    struct stat st {};
+    return ::lstat(nativeName(path).constData(), &st) == 0 && sameFile(st, file);
 }
 
 bool writeAll(int fd, const char* data, qsizetype size) {
@@ -120,6 +139,12 @@ void failLocking(const QString& path, const FolderLock& lock) {
     throw Error(
         errPermissionDenied,
         QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), lockingText(lock)));
+}
+
+int putBack(const QByteArray& kept, const QByteArray& target) {
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0 || errno != ENOENT) return ::unlink(kept.constData()) == 0 ? 0 : errno;
+    return ::rename(kept.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 void failSynced(const QString& written, const QString& folder, int error) {
@@ -212,7 +237,7 @@ SafeFile::SafeFile(const QString& target, Sync sync, std::shared_ptr<safe::Write
         temp_ = safe::temporaryPath(folder, info.fileName());
         // A replaced file's bytes are the owner's alone until finish() gives them the file's
         // permissions; a new file has the usual ones the creation mask leaves.
-        fd_ = ::open(nativeName(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing_ ? 0600 : 0666);
+        fd_ = createNewFile(temp_, replacing_ ? 0600 : 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temp_.clear();
@@ -232,8 +257,11 @@ SafeFile::SafeFile(SafeFile&& other) noexcept
 }
 
 SafeFile::~SafeFile() {
+    // Only the file made here goes: another put at its name is not this writer's to remove.
+    const int fd = fd_ >= 0 ? fd_ : holdFd_;
+    struct stat mine {};
+    if (!done_ && fd >= 0 && ::fstat(fd, &mine) == 0 && names(temp_, mine)) ::unlink(nativeName(temp_).constData());
     if (fd_ >= 0) ::close(fd_);
-    if (!done_ && !temp_.isEmpty()) ::unlink(nativeName(temp_).constData());
     if (holdFd_ >= 0) ::close(holdFd_);
 }
 
@@ -251,13 +279,38 @@ void SafeFile::rewind() {
     if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) fail(errno);
 }
 
+QString SafeFile::descriptorPath() const {
+    return QStringLiteral("/proc/self/fd/%1").arg(fd_);
+}
+
+int SafeFile::duplicate() const {
+    return fd_ < 0 ? -1 : ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+}
+
+QByteArray SafeFile::written() const {
+    const int fd = fd_ >= 0 ? fd_ : holdFd_;
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) fail(fd < 0 ? EBADF : errno);
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    for (qsizetype got = 0; got < bytes.size();) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno);
+        if (n == 0) {
+            bytes.truncate(got);
+            break;
+        }
+        got += n;
+    }
+    return bytes;
+}
+
 void SafeFile::finish() {
     if (fd_ < 0) return;
-    // The file at the temporary's name is the one renamed, whatever a library that wrote it by its
-    // name did with the file made here: that one gets the lock, the permissions and the sync.
-    holdFd_ = ::open(nativeName(temp_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Kept open with its lock to the rename; the descriptor made here is closed for the errors a
+    // file system that writes late reports only then.
+    holdFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (holdFd_ < 0) fail(errno);
-    ::flock(holdFd_, LOCK_SH);
     const int fd = std::exchange(fd_, -1);
     const auto failClosing = [&](int error) {
         ::close(fd);
@@ -274,9 +327,55 @@ void SafeFile::finish() {
 }
 
 void SafeFile::replace() {
+    // Whoever may remove files in the folder may put another file, or a link, at the temporary's
+    // name: only the file written here takes the target's place.
+    struct stat mine {};
+    if (::fstat(holdFd_, &mine) != 0) fail(errno);
+    if (!names(temp_, mine)) refuseSwapped(temp_);
     if (::rename(nativeName(temp_).constData(), nativeName(target_).constData()) != 0) fail(errno);
+    if (!names(target_, mine)) {
+        // What the rename moved in goes back where it lay.
+        const bool undone = ::rename(nativeName(target_).constData(), nativeName(temp_).constData()) == 0;
+        refuseSwapped(undone ? temp_ : target_);
+    }
     done_ = true;
     ::close(std::exchange(holdFd_, -1));
+}
+
+void SafeFile::refuseSwapped(const QString& swappedName) const {
+    struct stat st {};
+    const QString whose = ::lstat(nativeName(swappedName).constData(), &st) != 0 ? QStringLiteral("другим файлом")
+                          : st.st_uid == ::geteuid()
+                              ? QStringLiteral("другим файлом")
+                              : QStringLiteral("файлом пользователя %1").arg(safe::userName(st.st_uid));
+    const QString why = QStringLiteral("Не удалось записать файл %1: его временный файл %2 подменён %3")
+                            .arg(QDir::toNativeSeparators(target_), QDir::toNativeSeparators(temp_), whose);
+    // The bytes written are still at hand through the descriptor, whatever became of the names.
+    const QFileInfo info(target_);
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QByteArray bytes;
+    try {
+        bytes = written();
+    } catch (const Error&) {
+        throw Error(errPermissionDenied, why + u'.');
+    }
+    for (int n = 1; n < 100; ++n) {
+        const QString kept = info.absolutePath() + u'/' + base +
+                             (n == 1 ? QStringLiteral(" (новый)") : QStringLiteral(" (новый %1)").arg(n)) + suffix;
+        const int fd = createNewFile(kept, replacing_ ? mode_ : 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) break;
+        const bool whole = writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!whole) {
+            ::unlink(nativeName(kept).constData());
+            break;
+        }
+        throw Error(errPermissionDenied,
+                    why + QStringLiteral(". Записанное сохранено в файле %1.").arg(QDir::toNativeSeparators(kept)));
+    }
+    throw Error(errPermissionDenied, why + QStringLiteral(". Записанное сохранить не удалось."));
 }
 
 void SafeFile::commit() {
@@ -290,7 +389,20 @@ void SafeFile::commit() {
         if (!lock.held()) safe::failLocking(target_, lock);
         safe::completeForWriter(folder);
         safe::removeStaleTemporaries(folder, info.fileName());
-        replace();
+        // The old file under a second name until the new one is in place, for a refused rename
+        // to put back.
+        QByteArray kept;
+        if (replacing_) {
+            kept = nativeName(safe::temporaryPath(folder, info.fileName()));
+            if (::link(nativeName(target_).constData(), kept.constData()) != 0) kept.clear();
+        }
+        try {
+            replace();
+        } catch (...) {
+            if (!kept.isEmpty()) safe::putBack(kept, nativeName(target_));
+            throw;
+        }
+        if (!kept.isEmpty()) ::unlink(kept.constData());
     }
     if (sync_ == Sync::Yes) {
         if (const int error = safe::syncFolder(folder))

@@ -31,8 +31,9 @@ public:
     // hundred values at once from a dialog, leaves that to the system.
     enum class Sync { Yes, No };
 
-    // Creates the temporary file in the target's folder; a symbolic link is written through. A
-    // target the user may not write raises vb::Error here.
+    // Creates the temporary file in the target's folder; a symbolic link to a regular file the
+    // user may write is written through, any other link is refused. A target the user may not
+    // write raises vb::Error here.
     explicit SafeFile(const QString& target, Sync sync = Sync::Yes);
     ~SafeFile();
     SafeFile(SafeFile&& other) noexcept;
@@ -41,8 +42,15 @@ public:
     SafeFile& operator=(SafeFile&&) = delete;
 
     const QString& target() const { return target_; }
-    // For a library that writes a file by its name: it writes here, and commit() checks the rest.
+    // The temporary's name, for a tool that writes a file of its own making by name.
     const QString& temporaryPath() const { return temp_; }
+    // For a library that writes a file by its name: the name of the descriptor made here, which
+    // stays the temporary whatever anyone puts at the temporary's name meanwhile.
+    QString descriptorPath() const;
+    // A second descriptor of the temporary for a reader that takes it over; -1 when there is none.
+    int duplicate() const;
+    // The temporary's bytes as written so far, read through the descriptor.
+    QByteArray written() const;
     void write(QByteArrayView bytes);
     // Empties the temporary file for the bytes to be written anew.
     void rewind();
@@ -56,8 +64,12 @@ private:
     // One of several files written together, whose locks wait within the set's time.
     SafeFile(const QString& target, Sync sync, std::shared_ptr<safe::WriteLocking> locking);
     [[noreturn]] void fail(int error) const;
-    // The temporary renamed over the target; the folder's lock is the caller's.
+    // The temporary renamed over the target, checked before and after to be the file written
+    // here; the folder's lock is the caller's. A swapped file throws, the bytes kept in a new file.
     void replace();
+    [[noreturn]] void refuseSwapped(const QString& swappedName) const;
+    // For a set whose rename failed: the temporary stays for the set's journal to complete.
+    void keep() { done_ = true; }
 
     QString target_;
     QString temp_;

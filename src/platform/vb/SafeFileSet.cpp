@@ -16,6 +16,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <sys/stat.h>
@@ -46,6 +47,41 @@ QString freeJournalPath(const QString& home, const std::vector<SafeFile>& temps)
                 QStringLiteral("Не удалось записать файл %1: в папке %2 лежат журналы прерванных записей с именами "
                                "всех записываемых файлов")
                     .arg(QDir::toNativeSeparators(temps.front().target()), QDir::toNativeSeparators(home)));
+}
+
+// A replaced file stays under a second name (a hard link, or the file itself moved aside) until
+// every new one is in place, for a failed rename to put it back.
+struct Replaced {
+    QByteArray target;
+    QByteArray kept;
+};
+
+// The old file put back at `target` from its second name `kept` (none: the target was new, and
+// goes). Empty when it is back; else what the user is to be told of the file: new, and where its
+// old bytes stay, under a name no cleaner of temporaries takes.
+QString putBackOld(const QByteArray& target, const QByteArray& kept) {
+    const QString shown = QDir::toNativeSeparators(QFile::decodeName(target));
+    if (kept.isEmpty())
+        return ::unlink(target.constData()) == 0 || errno == ENOENT
+                   ? QString()
+                   : QStringLiteral("%1 записан, хотя его не было (%2)").arg(shown, fileErrorText(errno));
+    if (::rename(kept.constData(), target.constData()) == 0) return {};
+    const QString why = fileErrorText(errno);
+    const QFileInfo info(QFile::decodeName(target));
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    for (int n = 1; n < 100; ++n) {
+        const QString old = info.absolutePath() + u'/' + base +
+                            (n == 1 ? QStringLiteral(" (прежний)") : QStringLiteral(" (прежний %1)").arg(n)) + suffix;
+        if (::link(kept.constData(), nativeName(old).constData()) == 0) {
+            ::unlink(kept.constData());
+            return QStringLiteral("%1 записан новым (%2), его прежнее содержимое в файле %3")
+                .arg(shown, why, QDir::toNativeSeparators(old));
+        }
+        if (errno != EEXIST) break;
+    }
+    return QStringLiteral("%1 записан новым (%2), его прежнее содержимое в файле %3")
+        .arg(shown, why, QDir::toNativeSeparators(QFile::decodeName(kept)));
 }
 
 } // namespace
@@ -98,12 +134,6 @@ void FileSetWriter::write(const FileSet& set) {
         writeFile(journal, safe::journalText(home, renames));
     }
 
-    // A replaced file stays under a second name (a hard link, or the file itself moved aside)
-    // until every new one is in place, for a failed rename to put it back.
-    struct Replaced {
-        QByteArray target;
-        QByteArray kept;
-    };
     std::vector<Replaced> replaced;
     try {
         for (SafeFile& temp : temps) {
@@ -121,10 +151,12 @@ void FileSetWriter::write(const FileSet& set) {
             try {
                 temp.replace();
             } catch (...) {
-                if (moved)
-                    ::rename(r.kept.constData(), r.target.constData());
-                else if (!r.kept.isEmpty())
-                    ::unlink(r.kept.constData());
+                if (!r.kept.isEmpty()) {
+                    if (moved)
+                        ::rename(r.kept.constData(), r.target.constData());
+                    else
+                        safe::putBack(r.kept, r.target);
+                }
                 throw;
             }
             replaced.push_back(std::move(r));
@@ -132,15 +164,33 @@ void FileSetWriter::write(const FileSet& set) {
     } catch (...) {
         // No journal first: a crash while the old files go back must not complete the set.
         if (!journal.isEmpty()) ::unlink(nativeName(journal).constData());
-        for (auto r = replaced.rbegin(); r != replaced.rend(); ++r) {
-            if (r->kept.isEmpty())
-                ::unlink(r->target.constData());
-            else
-                ::rename(r->kept.constData(), r->target.constData());
-        }
+        QStringList notBack;
+        for (auto r = replaced.rbegin(); r != replaced.rend(); ++r)
+            if (const QString failed = putBackOld(r->target, r->kept); !failed.isEmpty()) notBack << failed;
         for (const QString& folder : folders)
             safe::syncFolder(folder);
-        throw;
+        if (notBack.isEmpty()) throw;
+        QStringList old;
+        for (const SafeFile& temp : temps)
+            if (std::none_of(replaced.begin(), replaced.end(),
+                             [&](const Replaced& r) { return r.target == nativeName(temp.target()); }))
+                old << QDir::toNativeSeparators(temp.target());
+        long number = errPermissionDenied;
+        QString why;
+        try {
+            throw;
+        } catch (const Error& e) {
+            number = e.number();
+            why = e.description();
+        } catch (const std::exception& e) {
+            why = QString::fromLocal8Bit(e.what());
+        }
+        throw Error(number, why + QStringLiteral(". Вернуть прежнее содержимое удалось не всем файлам: ") +
+                                notBack.join(QStringLiteral("; ")) +
+                                (old.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral(". Остались прежними: %1").arg(old.join(QStringLiteral(", ")))) +
+                                u'.');
     }
     for (const Replaced& r : replaced)
         if (!r.kept.isEmpty()) ::unlink(r.kept.constData());

@@ -2,15 +2,16 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -36,11 +37,11 @@ long longestName(const QString& folder) {
     return max > 0 ? max : 255;
 }
 
-// The target's name as the hidden names carry it: whole when it fits with the dot and the tag,
-// else cut to leave room for them within the target's own length.
-QString stem(const QString& folder, const QString& fileName) {
+// The target's name as the hidden names carry it: whole when it fits with the dot and the tag
+// into `longest` bytes, else cut to leave room for them within the target's own length.
+QString stem(long longest, const QString& fileName) {
     const qsizetype extra = nameBytes(QStringLiteral(".") + kTagMark) + kTagLength;
-    if (nameBytes(fileName) + extra <= longestName(folder)) return fileName;
+    if (nameBytes(fileName) + extra <= longest) return fileName;
     const qsizetype budget = nameBytes(fileName) - extra;
     QString cut = fileName;
     while (!cut.isEmpty() && nameBytes(cut) > budget) {
@@ -50,8 +51,12 @@ QString stem(const QString& folder, const QString& fileName) {
     return cut;
 }
 
+QString hiddenName(long longest, const QString& fileName, const QString& tag) {
+    return u'.' + stem(longest, fileName) + kTagMark + tag;
+}
+
 QString hiddenName(const QString& folder, const QString& fileName, const QString& tag) {
-    return u'.' + stem(folder, fileName) + kTagMark + tag;
+    return hiddenName(longestName(folder), fileName, tag);
 }
 
 bool isTemporaryTag(QStringView tag) {
@@ -258,15 +263,33 @@ QString journalPath(const QString& folder, const QString& fileName) {
     return folder + u'/' + hiddenName(folder, fileName, kJournalTag);
 }
 
-QStringList journalsIn(const QString& folder) {
-    QStringList journals;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QString name = it.nextFileInfo().fileName();
-        if (name.startsWith(u'.') && name.endsWith(kTagMark + kJournalTag)) journals << folder + u'/' + name;
+QStringList namesIn(const QString& folder, int& error) {
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        error = errno;
+        return names;
     }
+    error = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != u"." && name != u"..") names << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+QStringList journalsIn(const QString& folder, int& error) {
+    QStringList journals;
+    for (const QString& name : namesIn(folder, error))
+        if (name.startsWith(u'.') && name.endsWith(kTagMark + kJournalTag)) journals << folder + u'/' + name;
     journals.sort();
     return journals;
+}
+
+QStringList journalsIn(const QString& folder) {
+    int error = 0;
+    return journalsIn(folder, error);
 }
 
 FolderLock::FolderLock(const QString& folder, Mode mode, WriteLocking& locking) : folder_(folder) {
@@ -319,12 +342,22 @@ FolderLock::~FolderLock() {
     heldFolders().erase(it);
 }
 
-void removeStaleTemporaries(const QString& folder, const QString& fileName) {
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QString name = it.nextFileInfo().fileName();
-        if (isTemporaryName(folder, fileName, name)) removeIfStale(QFile::encodeName(folder + u'/' + name));
+void removeStaleTemporaries(const QString& folder, const QStringList& fileNames) {
+    // One listing of the folder, however many files: a journal may name thousands.
+    const long longest = longestName(folder);
+    QSet<QString> prefixes;
+    for (const QString& fileName : fileNames)
+        prefixes << hiddenName(longest, fileName, QString());
+    int error = 0;
+    for (const QString& name : namesIn(folder, error)) {
+        const qsizetype tagAt = name.size() - kTagLength;
+        if (tagAt > 0 && prefixes.contains(name.left(tagAt)) && isTemporaryTag(QStringView(name).mid(tagAt)))
+            removeIfStale(QFile::encodeName(folder + u'/' + name));
     }
+}
+
+void removeStaleTemporaries(const QString& folder, const QString& fileName) {
+    removeStaleTemporaries(folder, QStringList{fileName});
 }
 
 int syncFolder(const QString& folder) {

@@ -2,6 +2,7 @@
 // The folder side of the safe writer: the names its temporaries and journals take beside a target,
 // the lock that keeps two writers of one folder apart, and the removal of temporaries a killed
 // writer left behind.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,10 @@ QString temporaryPath(const QString& folder, const QString& fileName);
 bool isTemporaryName(const QString& folder, const QString& fileName, const QString& name);
 // The journal of a write of several files whose first file is `fileName`, in the same scheme.
 QString journalPath(const QString& folder, const QString& fileName);
-// The journals lying in `folder`.
+// The names in `folder`, read once; `error` is the system's number when it cannot be listed.
+QStringList namesIn(const QString& folder, int& error);
+// The journals lying in `folder`; `error` as for namesIn().
+QStringList journalsIn(const QString& folder, int& error);
 QStringList journalsIn(const QString& folder);
 
 // The waiting of one write for its folders' locks: a few seconds for the whole write, however many
@@ -68,9 +72,16 @@ private:
 // Removes the temporaries of `fileName` in `folder` that no live writer holds. Only while the
 // folder's lock is held exclusively: a temporary is made under its shared lock.
 void removeStaleTemporaries(const QString& folder, const QString& fileName);
+// The same for several files, in one listing of the folder.
+void removeStaleTemporaries(const QString& folder, const QStringList& fileNames);
 // The folder's entries made durable, so that a renamed file keeps its new name after a power loss;
 // the system's error number, or 0.
 int syncFolder(const QString& folder);
+
+// After a rename that did not put a new file at `target`: the old file, kept under the second name
+// `kept`, back at the target's name where that is empty, else its second name removed; 0 or the
+// system's error number.
+int putBack(const QByteArray& kept, const QByteArray& target);
 
 // The safe writer's error: the file it could not write and the reason the system gave.
 [[noreturn]] void failWriting(const QString& path, int error);

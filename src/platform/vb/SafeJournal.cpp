@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QUrl>
 
@@ -21,7 +22,8 @@ namespace vb::safe {
 namespace {
 
 constexpr char kHeaderPrefix[] = "zelt journal ";
-// Version 1 recorded no target's state: a target newer than the journal counts as changed.
+// Version 1 recorded no target's state: what it would replace cannot be told from the user's edit
+// since, so it is never acted on.
 constexpr int kVersion = 2;
 // A journal names a few dozen files: anything larger is not one.
 constexpr qint64 kJournalLimit = 1 << 20;
@@ -70,7 +72,6 @@ struct Journal {
     QString path;
     QString owner;
     bool othersOwn = false;
-    qint64 written = 0;
     std::vector<Entry> entries;
     // Why it is not acted on; empty when it may be.
     QString refusal;
@@ -148,7 +149,6 @@ QByteArray journalBytes(Journal& journal) {
     } else if (opened.st_size > kJournalLimit) {
         refuse(journal, QStringLiteral("файл слишком велик для журнала"));
     } else {
-        journal.written = nanoseconds(opened.st_mtim);
         bytes.resize(qsizetype(opened.st_size) + 1);
         qsizetype size = 0;
         for (ssize_t n;
@@ -234,17 +234,19 @@ Journal inspect(const QString& folder, const QString& path, const QSet<QString>*
         journal.entries.push_back(std::move(entry));
     }
     journal.read = true;
+    if (version < 2)
+        refuse(journal, QStringLiteral("это журнал прежней версии программы, в нём не записано, какими были файлы"));
     return journal;
 }
 
-bool unchanged(const Journal& journal, const Entry& entry) {
-    const State now = stateOf(entry.target);
-    if (entry.state) return now == *entry.state;
-    return !now.present || now.modified <= journal.written;
+bool unchanged(const Entry& entry) {
+    return entry.state && stateOf(entry.target) == *entry.state;
 }
 
 struct Outcome {
     QStringList written;
+    // Renamed by this completion, not before the crash.
+    bool renamed = false;
     QStringList kept;
     QString failure;
 };
@@ -261,7 +263,7 @@ Outcome rollForward(const QString& folder, const Journal& journal) {
             outcome.written << entry.target;
             continue;
         }
-        if (!unchanged(journal, entry)) {
+        if (!unchanged(entry)) {
             outcome.kept << entry.target;
             ::unlink(nativeName(entry.temp).constData());
             continue;
@@ -272,6 +274,7 @@ Outcome rollForward(const QString& folder, const Journal& journal) {
             break;
         }
         outcome.written << entry.target;
+        outcome.renamed = true;
     }
     folders.removeDuplicates();
     for (const QString& f : folders)
@@ -282,9 +285,12 @@ Outcome rollForward(const QString& folder, const Journal& journal) {
     if (::unlink(nativeName(journal.path).constData()) != 0)
         outcome.failure = QStringLiteral("журнал не удалён: %1").arg(fileErrorText(errno));
     syncFolder(folder);
-    // The old files the writer kept for putting back, beside their targets.
+    // The old files the writer kept for putting back, beside their targets: one listing a folder.
+    QHash<QString, QStringList> targets;
     for (const Entry& entry : journal.entries)
-        removeStaleTemporaries(folderOf(entry.target), fileNameOf(entry.target));
+        targets[folderOf(entry.target)] << fileNameOf(entry.target);
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it)
+        removeStaleTemporaries(it.key(), it.value());
     return outcome;
 }
 
@@ -313,7 +319,9 @@ QString notCompleted(const QString& folder, const Journal& journal, const QStrin
 }
 
 QString completed(const QString& folder, const Journal& journal, const Outcome& outcome) {
-    if (outcome.failure.isEmpty() && outcome.kept.isEmpty()) return {};
+    // A set completed now was left half written, whether by a crash or by a write refused
+    // half-way: the user learns which files are new.
+    if (outcome.failure.isEmpty() && outcome.kept.isEmpty() && !outcome.renamed) return {};
     QString text = outcome.failure.isEmpty() ? QStringLiteral("Прерванная запись файлов завершена (журнал %1).")
                                                    .arg(QDir::toNativeSeparators(journal.path))
                                              : QStringLiteral("Прерванная запись файлов (журнал %1) не завершена: %2.")
@@ -345,7 +353,15 @@ QByteArray journalText(const QString& folder, const std::vector<Rename>& renames
 
 QString completeForLoad(const QString& folder, const QStringList& designFiles, WriteLocking& locking) {
     const QString home = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (journalsIn(home).isEmpty()) return {};
+    int listing = 0;
+    if (journalsIn(home, listing).isEmpty()) {
+        // A folder that may be written but not listed hides the journals of interrupted writes.
+        if (listing == 0 || listing == ENOENT || listing == ENOTDIR) return {};
+        return QStringLiteral("Папку %1 не удалось просмотреть: %2. Прерванные записи файлов в ней не проверены; "
+                              "файлы проекта прочитаны в том виде, в каком они лежат на диске.")
+            .arg(QDir::toNativeSeparators(home),
+                 listing == EACCES ? QStringLiteral("нет прав на просмотр") : fileErrorText(listing));
+    }
     const QSet<QString> design = designNames(designFiles);
     // Every folder the journals' renames touch, locked in one order as every writer locks them.
     QStringList folders{home};
@@ -394,7 +410,7 @@ void completeForWriter(const QString& folder) {
         const Journal journal = inspect(home, path, nullptr);
         if (!journal.refusal.isEmpty()) continue;
         if (std::all_of(journal.entries.begin(), journal.entries.end(),
-                        [&](const Entry& entry) { return !entry.pending || unchanged(journal, entry); }))
+                        [&](const Entry& entry) { return !entry.pending || unchanged(entry); }))
             rollForward(home, journal);
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/vb/VbTextFile.h"
 
+#include "platform/vb/FileAccess.h"
+
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/VbError.h"
 
@@ -126,14 +128,8 @@ QStringList splitLines(const QString& text) {
 }
 
 TextFile TextFile::read(const QString& path, Encoding encoding) {
-    QFile file(path);
-    if (!file.exists()) throw Error(errFileNotFound, QStringLiteral("Файл не найден: %1").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(errPermissionDenied, QStringLiteral("Нет доступа к файлу: %1").arg(path));
     TextFile result;
-    result.raw_ = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(errPermissionDenied, QStringLiteral("Ошибка чтения файла: %1").arg(path));
+    result.raw_ = readFile(path, FileKind::Text);
 
     const QByteArray& raw = result.raw_;
     result.byteOrderMark = raw.startsWith(kByteOrderMark);

@@ -1,0 +1,120 @@
+#include "platform/vb/FileAccess.h"
+
+#include "platform/vb/SafeFile.h"
+#include "platform/vb/VbError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vb {
+
+qint64 fileLimit(FileKind kind) {
+    switch (kind) {
+    case FileKind::Text:
+        // The largest schematic sheets run to tens of megabytes.
+        return qint64(1) << 30;
+    case FileKind::Workbook:
+        return qint64(256) << 20;
+    case FileKind::Settings:
+        return qint64(16) << 20;
+    case FileKind::Picture:
+        return qint64(64) << 20;
+    }
+    return 0;
+}
+
+int openForReading(const QString& path, int& error) {
+    // Without O_NONBLOCK the open of a pipe waits for a writer forever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    struct stat st {};
+    error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+    if (error != 0) {
+        ::close(fd);
+        return -1;
+    }
+    // A regular file never blocks; its reads are plain from here.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+QString readErrorText(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав на чтение");
+    case EINVAL:
+        return QStringLiteral("это не обычный файл");
+    case EFBIG:
+        return QStringLiteral("файл слишком велик");
+    default:
+        return fileErrorText(error);
+    }
+}
+
+QByteArray readOpened(int fd, qint64 limit, int& error) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        return {};
+    }
+    if (st.st_size > limit) {
+        error = EFBIG;
+        return {};
+    }
+    // One byte more than the file holds, so that its end, or its growth past the bound, is met.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > limit) {
+                error = EFBIG;
+                return {};
+            }
+            bytes.resize(std::min<qsizetype>(got * 2 + 4096, qsizetype(limit) + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            return {};
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    bytes.truncate(got);
+    error = 0;
+    return bytes;
+}
+
+QByteArray readFile(const QString& path, FileKind kind) {
+    const auto fail = [&](int error) {
+        if (error == ENOENT || error == ENOTDIR)
+            throw Error(errFileNotFound, QStringLiteral("Файл не найден: %1").arg(path));
+        throw Error(errPermissionDenied, QStringLiteral("Не удалось прочитать файл %1: %2")
+                                             .arg(QDir::toNativeSeparators(path), readErrorText(error)));
+    };
+    int error = 0;
+    const int fd = openForReading(path, error);
+    if (fd < 0) fail(error);
+    const QByteArray bytes = readOpened(fd, fileLimit(kind), error);
+    ::close(fd);
+    if (error != 0) fail(error);
+    return bytes;
+}
+
+int createNewFile(const QString& path, unsigned mode) {
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  mode_t(mode));
+}
+
+} // namespace vb

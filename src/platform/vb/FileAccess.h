@@ -1,0 +1,38 @@
+#pragma once
+// The one way the program opens a file for reading and creates one for writing. A name is not
+// trusted: a file read is opened without waiting on a pipe or a device (symbolic links are
+// followed, so a linked file keeps working), must be a regular file and is read up to a bound
+// fitting its kind; a file created is made new, never through a link or over another file.
+#include <QByteArray>
+#include <QString>
+
+namespace vb {
+
+// What a file is read as, which bounds how large it may be.
+enum class FileKind { Text, Workbook, Settings, Picture };
+
+// The largest file of the kind the program reads, in bytes.
+qint64 fileLimit(FileKind kind);
+
+// A descriptor of the regular file at `path`, opened for reading, or -1 with `error` set: the
+// system's number, EINVAL for anything but a regular file.
+int openForReading(const QString& path, int& error);
+
+// The rest of a file opened by openForReading(), at most `limit` bytes; empty with `error` set
+// when it cannot be read, EFBIG when it holds more.
+QByteArray readOpened(int fd, qint64 limit, int& error);
+
+// The whole file, read through openForReading(). vb::Error 53 when it is not there, 70 naming the
+// file and why when it cannot be read: not a regular file, larger than its kind allows, a failed
+// read.
+QByteArray readFile(const QString& path, FileKind kind);
+
+// Why a file could not be read, in the user's words: the reason for a system error number, EINVAL
+// for a file that is no regular file, EFBIG for one beyond its bound.
+QString readErrorText(int error);
+
+// A new file at `path`, created for reading and writing with `mode` (less the creation mask):
+// never a link followed, never an existing file opened. The descriptor, or -1 with errno.
+int createNewFile(const QString& path, unsigned mode);
+
+} // namespace vb

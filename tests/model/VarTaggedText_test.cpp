@@ -109,4 +109,17 @@ TEST(VarTaggedText, AdjustmentCountsAreCutOnlyForAnAsteriskDesignator) {
     EXPECT_EQ(c.NoteForTextBox("", false), "10 кОм, 12 кОм");
     c.RefDes = "R5";
     EXPECT_EQ(c.NoteVarNum("", false), "10 кОм=2, 12 кОм=1");
+
+    // Alternatives after ";", and a count with a blank after its "=".
+    c.RefDes = "R4*";
+    const std::pair<QString, QString> notes[] = {
+        {"91 Ом=1;110 Ом=1", "91 Ом;110 Ом"},
+        {"91 Ом=1; 110 Ом", "91 Ом; 110 Ом"},
+        {"10 кОм= 2, 12 кОм =1", "10 кОм, 12 кОм "},
+        {"Подбирают: 8,2 кОм=2", "Подбирают: 8,2 кОм"},
+    };
+    for (const auto& [note, cut] : notes) {
+        c.aNote(note);
+        EXPECT_EQ(c.NoteVarNum("", false), cut) << note.toStdString();
+    }
 }

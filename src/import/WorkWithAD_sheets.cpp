@@ -327,6 +327,7 @@ void ResetTables() {
     arrZones = {ZoneTable::Row{}};
     bCycleReported = false;
     arrPartsApart.clear();
+    arrTwiceOnOneSheet.clear();
     arrJoinedSheets.clear();
 }
 

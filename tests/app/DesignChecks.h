@@ -125,7 +125,10 @@ inline QStringList placeOf(const Entry& entry, const Block& block, const Design&
 inline bool printedIn(const Part& part, const Entry& entry, const Block& block, const Design& design) {
     const QStringList place = placeOf(part, design);
     return std::any_of(entry.refDes.cbegin(), entry.refDes.cend(), [&](const QString& r) {
-        if (r.contains(u'-')) return r.endsWith(u'-' + part.refDes) && place.contains(r.section(u'-', 0, -2));
+        // A design read from its files knows no places: any group's designator will do.
+        const bool placesKnown = !design.groups.isEmpty() || !design.channel.isEmpty();
+        if (r.contains(u'-'))
+            return r.endsWith(u'-' + part.refDes) && (!placesKnown || place.contains(r.section(u'-', 0, -2)));
         return r == part.refDes && placeOf(entry, block, design) == place;
     });
 }

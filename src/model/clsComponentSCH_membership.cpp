@@ -80,9 +80,22 @@ bool clsComponentSCH::CompInVariant(QString& sVN) const {
     return inVariant && IsTitle(TitleVarNum(sVN));
 }
 
+// A group that names a variant but has no title there is not fitted in it, nor are its members.
 bool clsComponentSCH::GroupsFitIn(const QString& sVN) const {
-    const QStringList groups = GroupVarNums(0);
-    return groups.first().isEmpty() || groups.contains(sVN);
+    if (FuncGroupsIndexes.isEmpty() || FuncGroupsIndexes == QStringLiteral("-1")) return true;
+    const auto& list = Common::arrComponents;
+    bool anyGroup = false;
+    for (const QStringView entry : QStringView(FuncGroupsIndexes).split(u',')) {
+        bool ok = false;
+        const int g = entry.trimmed().toInt(&ok);
+        if (!ok || g < 0 || std::size_t(g) >= list.size() || !list[std::size_t(g)]) continue;
+        const clsComponentSCH& group = *list[std::size_t(g)];
+        if (&group == this || !group.ThisFuncGroup) continue;
+        anyGroup = true;
+        QString v = sVN;
+        if (group.CompToPE(v)) return true;
+    }
+    return !anyGroup;
 }
 
 bool clsComponentSCH::NoteAllowsSP(const QString& sVN) const {

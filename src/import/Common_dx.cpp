@@ -89,6 +89,11 @@ void AttributesFromDX(QString& sXmlProds, QStringList& arrNotes, const QString& 
     step([&] { AttributesFromDXComp(sXmlProds, arrComps, nExcluded, panelAll, panelExc); });
     step([&] { SetPanelText(panelAll, QStringLiteral("Всего ") + QString::number(arrComponents.size())); });
     step([&] { SetCompoundRefDesTexts(); });
+    step([&] {
+        const QString told =
+            DuplicatesText(DuplicateDesignators(sXmlProds, [](const clsComponentSCH& c) { return c.SheetsNumbers; }));
+        if (!told.isEmpty()) Start::ShowError(told);
+    });
     step([&] { UpdateTypesAndChars(); });
 }
 
@@ -120,9 +125,12 @@ void AttributesFromDXComp(QString& sXmlProds, const DxCompTable& arrComps, int& 
             oComp.SheetsNumbers = row[13];
             oComp.FuncGroupNumber = row[10];
             oComp.SheetsFileNames = row[11];
-            oComp.ParentIndex = row[1].toInt();
             oComp.FuncGroupsIndexes = row[2];
+            // A member's parent is the first group holding it; the walk's own row numbers are gone.
+            oComp.ParentIndex = row[2].isEmpty() ? row[1].toInt() : row[2].section(u',', 0, 0).toInt();
             oComp.StringRefDes = row[5];
+            // A symbol with a schematic below it is a functional group, never a part of its own.
+            oComp.ThisFuncGroup = !row[9].isEmpty();
             ComponentAttrsAdd(oComp, QString(), row[5], sXmlProds, sType, arrAttr, arrInSch, arrPins, nExcluded,
                               panelExc);
         }

@@ -15,6 +15,7 @@
 #include "platform/vb/VbString.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -101,13 +102,22 @@ CardProps cardTexts(const CardPieces& arrTable) {
 }
 
 // The functional-group part of the sort key: the group number without points, padded to 12.
+// Each level of the group number takes two digits, padded on the left, so that the keys sort as
+// the numbers do (1 < 1.1 < 1.10 < 2 < 10) and "1.1" and "11" never share a key.
 QString funcGroupKey(const clsComponentSCH& oComp) {
+    constexpr qsizetype kLevel = 2;
     QString sKey;
     sKey.reserve(32); // room for the designator key that follows it
-    for (QChar c : oComp.FuncGroupNumber)
-        if (c != QLatin1Char('.')) sKey += c;
+    if (!oComp.FuncGroupNumber.isEmpty())
+        for (const QString& level : oComp.FuncGroupNumber.split(QLatin1Char('.'))) {
+            if (level.size() > kLevel)
+                throw vb::Error(vb::errSubscript, QStringLiteral("номер функциональной группы ") +
+                                                      oComp.FuncGroupNumber + QStringLiteral(" больше 99"));
+            sKey += level.rightJustified(kLevel, QLatin1Char('0'));
+        }
     if (sKey.size() > 12)
-        throw vb::Error(vb::errSubscript, QStringLiteral("номер функциональной группы длиннее 12 знаков"));
+        throw vb::Error(vb::errSubscript, QStringLiteral("номер функциональной группы ") + oComp.FuncGroupNumber +
+                                              QStringLiteral(" глубже шести уровней"));
     sKey.resize(12, QLatin1Char('0'));
     sKey += oComp.ThisFuncGroup ? QLatin1Char('0') : QLatin1Char('1');
     return sKey;
@@ -131,8 +141,12 @@ bool noteRepeatsOthers(const QString& sRefDes, const QString& sNote, const QStri
            withoutBlanks(sValue).contains(sKey);
 }
 
+// The variants a component names: those it is fitted in, and those whose own title a title with a
+// text for every variant gives it.
 void addMissingVariantSegments(const clsComponentSCH& oComp, QString& sXmlProds) {
-    const QStringList arrVarNums = oComp.arrVarNums();
+    QStringList arrVarNums = oComp.arrVarNums();
+    if (arrVarNums.first().isEmpty() && oComp.PlacedByTitle())
+        arrVarNums = VarTaggedText::VarNumsOfText(oComp.aTitle());
     if (arrVarNums.isEmpty() || arrVarNums.first().isEmpty()) return;
     for (const QString& sVN : arrVarNums) {
         if (!vb::Like(sXmlProds, Start::VarNumPattern(sVN)))
@@ -324,6 +338,49 @@ void SetCompoundRefDesTexts() {
         arrComponents[i]->StringCompoundRefDes = WorkWithEX::RefDesInFuncGroups(i, false);
         arrComponents[i]->StringCompoundRefDes2 = WorkWithEX::RefDesInFuncGroups(i, true);
     }
+}
+
+Duplicates DuplicateDesignators(const QString& sXmlProds,
+                                const std::function<QString(const clsComponentSCH&)>& sheetOf) {
+    QHash<std::pair<QString, QString>, QList<const clsComponentSCH*>> places;
+    for (const auto& comp : arrComponents)
+        if (comp && !comp->RefDes.isEmpty()) places[{comp->RefDes, comp->FuncGroupsIndexes}].append(comp.get());
+    const QStringList executions = VarTaggedText::VarNumsOfText(sXmlProds);
+    const auto fittedIn = [](const clsComponentSCH& c, const QString& number) {
+        QString v = number;
+        return c.CompToPE(v);
+    };
+    const auto together = [&](const clsComponentSCH& a, const clsComponentSCH& b) {
+        return std::any_of(executions.cbegin(), executions.cend(),
+                           [&](const QString& e) { return fittedIn(a, e) && fittedIn(b, e); });
+    };
+    Duplicates found;
+    for (const QList<const clsComponentSCH*>& comps : std::as_const(places)) {
+        for (qsizetype i = 0; i < comps.size(); ++i)
+            for (qsizetype j = i + 1; j < comps.size(); ++j) {
+                if (!together(*comps[i], *comps[j])) continue;
+                const QString shown = comps[i]->StringCompoundRefDes.section(u',', 0, 0);
+                auto& [name, sheets] = found[comps[i]->RefDesForSort];
+                name = shown.isEmpty() ? comps[i]->RefDes : shown;
+                for (const clsComponentSCH* c : {comps[i], comps[j]})
+                    sheets << sheetOf(*c);
+            }
+    }
+    return found;
+}
+
+QString DuplicatesText(const Duplicates& duplicates) {
+    if (duplicates.empty()) return {};
+    QStringList items;
+    for (const auto& [key, entry] : duplicates) {
+        QStringList sheets = entry.second;
+        sheets.removeDuplicates();
+        items << entry.first + QStringLiteral(" (") +
+                     (sheets.size() == 1 ? QStringLiteral("лист ") : QStringLiteral("листы ")) +
+                     sheets.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return QStringLiteral("Позиционные обозначения повторяются у разных компонентов: ") +
+           items.join(QStringLiteral(", "));
 }
 
 void UpdateTypesAndChars() {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 
 class clsComponentSCH;
@@ -70,6 +72,14 @@ bool IsRealComponent(const QString& sTitle, const QString& sNote);
 void SetCompoundRefDesTexts();
 // After a load: the types and designator letters of the design into the component database.
 void UpdateTypesAndChars();
+// Designators that two components use in one place (the same groups) and one execution where
+// both are fitted, by their designator's sort key: the designator as the documents print it and
+// the sheets (`sheetOf`) that hold the components. Channel members of two groups are none.
+using Duplicates = std::map<QString, std::pair<QString, QStringList>>;
+Duplicates DuplicateDesignators(const QString& sXmlProds,
+                                const std::function<QString(const clsComponentSCH&)>& sheetOf);
+// The line of the load's box that names the duplicates; empty for none.
+QString DuplicatesText(const Duplicates& duplicates);
 
 // ---- Document attributes ----
 

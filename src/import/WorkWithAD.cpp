@@ -154,6 +154,38 @@ void RefDesTable::sortByRefDes() {
         if (slot.row >= 0) slot.row = newRow[slot.row];
 }
 
+namespace {
+
+// One box for the designators the load could not read as one component each: the parts of a
+// multi-part component that disagree, and the designators two components share.
+void TellDesignatorFaults(const QString& sXmlProds) {
+    const auto sheetOf = [](const clsComponentSCH& c) {
+        return c.SheetIndex >= 0 && c.SheetIndex < SheetSlots ? arrSheetLines[c.SheetIndex].fileName : QString();
+    };
+    Common::Duplicates duplicates = Common::DuplicateDesignators(sXmlProds, sheetOf);
+    for (const auto& [i, fileName] : arrTwiceOnOneSheet) {
+        const auto& comp = Common::arrComponents.at(size_t(i));
+        if (!comp) continue;
+        auto& [name, sheets] = duplicates[comp->RefDesForSort];
+        name = comp->StringCompoundRefDes.section(u',', 0, 0);
+        sheets << fileName;
+    }
+    // A split component whose parts disagree is named as such, not again as a duplicate.
+    std::erase_if(duplicates, [](const auto& d) {
+        return std::any_of(arrPartsApart.cbegin(), arrPartsApart.cend(),
+                           [&](const QString& r) { return d.second.first == r || d.second.first.endsWith(u'-' + r); });
+    });
+    QStringList lines;
+    if (!arrPartsApart.isEmpty())
+        lines << QStringLiteral("Части компонентов на разных листах различаются параметрами, "
+                                "компоненты загружены раздельно: ") +
+                     arrPartsApart.join(QStringLiteral(", "));
+    if (const QString text = Common::DuplicatesText(duplicates); !text.isEmpty()) lines << text;
+    if (!lines.isEmpty()) Start::ShowError(lines.join(vb::vbCrLf));
+}
+
+} // namespace
+
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
                       const WorkWithPC::Caption& panelExc) {
     try {
@@ -189,14 +221,11 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
                                      QStringLiteral("Обработка данных...  ") + arrSheetLines[nSlot].fileName);
             AttributesFromADComp(sXmlProds, nSlot, nExcluded, QString(), QString(), -1, -1, panelAll, panelExc);
         }
-        if (!arrPartsApart.isEmpty())
-            Start::ShowError(QStringLiteral("Части компонентов на разных листах различаются параметрами, "
-                                            "компоненты загружены раздельно: ") +
-                             arrPartsApart.join(QStringLiteral(", ")));
         WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Окончание обработки данных ..."));
         WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(Common::arrComponents.size()));
 
         Common::SetCompoundRefDesTexts();
+        TellDesignatorFaults(sXmlProds);
         Common::UpdateTypesAndChars();
         RememberFileStamps();
     } catch (const vb::Error& e) {

@@ -74,12 +74,13 @@ struct SheetParts {
     QStringList parts;
 };
 
-SheetParts PartsAt(const RefDesTable::Row& r, int k) {
+// The library reference and part count of the component line of owner `j` in occurrence k.
+std::pair<QString, QString> OwnerKind(const RefDesTable::Row& r, int k, int j) {
     bool ok = false;
     const int nSlot = EntryAt(r[1], u';', k).toInt(&ok);
     if (!ok || nSlot < 0 || nSlot >= SheetSlots) return {};
     const SheetSlot& slot = arrSheetLines[nSlot];
-    const QStringView sOwner = EntryAt(EntryAt(r[3], u';', k), u',', 0);
+    const QStringView sOwner = EntryAt(EntryAt(r[3], u';', k), u',', j);
     // The component line above the owner's first parameter, where its type is read; for a part
     // without parameters the record the owner index names (counted from the line after the header).
     int line = -1;
@@ -89,12 +90,32 @@ SheetParts PartsAt(const RefDesTable::Row& r, int k) {
     } else if (n >= 0 && n + 1 < slot.index.kinds.size() && slot.index.kinds[n + 1] == 1) {
         line = n + 1;
     }
+    if (line <= 0 || line >= slot.lines.size()) return {};
+    return {slot.index.fields.get(slot.lines[line], line, u"LIBREFERENCE="),
+            slot.index.fields.get(slot.lines[line], line, u"PARTCOUNT=")};
+}
+
+SheetParts PartsAt(const RefDesTable::Row& r, int k) {
     SheetParts parts;
+    std::tie(parts.libRef, parts.partCount) = OwnerKind(r, k, 0);
     parts.parts = EntryAt(r[4], u';', k).toString().split(u',');
-    if (line <= 0 || line >= slot.lines.size()) return parts;
-    parts.libRef = slot.index.fields.get(slot.lines[line], line, u"LIBREFERENCE=");
-    parts.partCount = slot.index.fields.get(slot.lines[line], line, u"PARTCOUNT=");
     return parts;
+}
+
+// Whether the owners of occurrence k are the parts of one multi-part component: one library
+// reference and part count above 1, each part number once. Otherwise two components share the
+// designator on one sheet.
+bool OwnersAreOneComponent(const RefDesTable::Row& r, int k) {
+    const qsizetype owners = EntryAt(r[3], u';', k).count(u',') + 1;
+    if (owners < 2) return true;
+    const auto first = OwnerKind(r, k, 0);
+    if (first.second.toInt() <= 1) return false;
+    const QStringList parts = EntryAt(r[4], u';', k).toString().split(u',');
+    for (int j = 1; j < owners; ++j)
+        if (OwnerKind(r, k, j) != first) return false;
+    for (qsizetype j = 0; j < parts.size(); ++j)
+        if (parts[j].isEmpty() || parts.indexOf(parts[j]) != j) return false;
+    return true;
 }
 
 // Whether occurrence k of the row holds further parts of the multi-part component `earlier` was
@@ -128,12 +149,10 @@ bool SameParameters(const clsComponentSCH& a, const clsComponentSCH& b) {
 }
 
 // The record of the same designator that the record n, read on another sheet of the same group,
-// may be a further part of; -1 for none. Only a group placed once holds one such component.
+// may be a further part of; -1 for none. The sheets of a group placed several times (channels)
+// are read once for all its places, so their parts join as well.
 int EarlierRecordOf(int n, const QString& sRefDes, int nSheetIndex, int nParentIndex) {
     const auto& arrComponents = Common::arrComponents;
-    if (nParentIndex >= 0 && arrComponents[size_t(nParentIndex)] &&
-        arrComponents[size_t(nParentIndex)]->StringRefDes.contains(u','))
-        return -1;
     for (int j = n - 1; j >= 0; --j) {
         const clsComponentSCH* c = arrComponents[size_t(j)].get();
         if (c && !c->ThisFuncGroup && c->RefDes == sRefDes && c->ParentIndex == nParentIndex &&
@@ -300,6 +319,34 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
     }
 }
 
+namespace {
+
+// The sheets a plain sheet symbol (a name that is no designator) places, read as part of the
+// sheet that holds it, in its group.
+void PlainSymbolSheets(QString& sXmlProds, const RefDesTable::Row& r, int k, int nLastLine, int& nExcluded,
+                       const QString& sParentRefDes, const QString& sParentFuncGroupNumber, int nParentIndex,
+                       int nDepth, const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc) {
+    QString sName, sValue, sType, sSheetFileNames;
+    LibReferenceRead libReference;
+    for (int nLine = 1; nLine <= nLastLine;)
+        if (!AttributeCompRead(r[3], r[1], nLine, nLastLine, sName, sValue, sType, sSheetFileNames, k, libReference))
+            break;
+    if (sSheetFileNames.isEmpty()) return;
+    for (const QString& sFile : TrimmedNames(sSheetFileNames)) {
+        const int g = SlotOfFile(sFile);
+        if (g < 0 || !arrSheetLines[g].groupFiles.isEmpty()) continue;
+        if (arrSheetLines[g].bBuilding) {
+            ReportSheetCycle(arrSheetLines[g].path);
+            continue;
+        }
+        arrSheetLines[g].groupFiles = sSheetFileNames;
+        AttributesFromADComp(sXmlProds, g, nExcluded, sParentRefDes, sParentFuncGroupNumber, nParentIndex, nDepth,
+                             panelAll, panelExc);
+    }
+}
+
+} // namespace
+
 void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, const QString& sParentRefDes,
                           const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
                           const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc) {
@@ -329,7 +376,13 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
 
             const QString& sRefDes = r[0];
-            if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) continue;
+            if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
+                // A plain sheet symbol inside a group carries the group on to its sheets.
+                if (nParentIndex >= 0)
+                    PlainSymbolSheets(sXmlProds, r, k, sheet.lastLine, nExcluded, sParentRefDes, sParentFuncGroupNumber,
+                                      nParentIndex, nDepth - 1, panelAll, panelExc);
+                continue;
+            }
 
             Common::AttrPieces arrAttr;
             Common::CardPieces arrInSch = Common::NewCardPieces();
@@ -433,6 +486,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 const int j = bFuncGroup || !r[1].contains(u';') || PartsAt(r, k).partCount.toInt() <= 1
                                   ? -1
                                   : EarlierRecordOf(n, sRefDes, nSheetIndex, nParentIndex);
+                if (!OwnersAreOneComponent(r, k)) arrTwiceOnOneSheet.append({j >= 0 ? j : n, sheet.fileName});
                 if (j >= 0 && FurtherParts(r, k, *arrComponents[size_t(j)])) {
                     if (SameParameters(*arrComponents[size_t(j)], oComp)) {
                         arrJoinedSheets[j].append(nSheetIndex);

@@ -331,6 +331,7 @@ void ResetTables() {
     arrZones = {ZoneTable::Row{}};
     bCycleReported = false;
     arrPartsApart.clear();
+    arrTwiceOnOneSheet.clear();
     arrJoinedSheets.clear();
 }
 

@@ -88,15 +88,17 @@ void reindex(SheetSlot& slot) {
     IndexSheetLines(slot);
 }
 
-// The sheet slot and the owner record the reader took the component's parameters from: the
-// sheet's entry in the designator row, the first part there.
-bool componentPlace(const clsComponentSCH& comp, int nSheet, int& nSlot, QString& sOwner) {
+// The owner records of the component's parts on a sheet: the sheet's entry in the designator row.
+// The reader takes the parameters from the first; every part takes an edit, so that the parts
+// still agree when the design is read again.
+QStringList componentOwners(const clsComponentSCH& comp, int nSheet) {
     const QStringList slots = comp.SheetsIndexes.split(u';');
     const int k = int(slots.indexOf(QString::number(nSheet)));
-    if (k < 0) return false;
-    sOwner = comp.CompIndexes.split(u';').value(k).section(u',', 0, 0).trimmed();
-    nSlot = nSheet;
-    return !sOwner.isEmpty() && nSlot >= 0 && nSlot < SheetSlots && arrSheetLines[nSlot].inUse();
+    if (k < 0 || nSheet < 0 || nSheet >= SheetSlots || !arrSheetLines[nSheet].inUse()) return {};
+    QStringList owners;
+    for (const QString& owner : comp.CompIndexes.split(u';').value(k).split(u','))
+        if (const QString o = owner.trimmed(); !o.isEmpty() && !owners.contains(o)) owners << o;
+    return owners;
 }
 
 // A document parameter of the project (name and value lines) or of the single sheet set to a
@@ -196,19 +198,21 @@ bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& 
         // is read as one again.
         int written = 0;
         for (const int nSheet : QList<int>{comp->SheetIndex} + arrJoinedSheets.value(comp->Index)) {
-            int nSlot = 0;
-            QString sOwner;
-            if (!componentPlace(*comp, nSheet, nSlot, sOwner)) continue;
-            SheetSlot& slot = arrSheetLines[nSlot];
-            bool& appended = grown[size_t(nSlot)];
-            const int n = WriteBack::ComponentAttributes(
-                *comp, [&](const QString& sBase, const QStringList& pieces, bool numbered) {
-                    bool added = false;
-                    const bool changed = writeParameter(slot, sOwner, sBase, pieces, numbered, added);
-                    appended = appended || added;
-                    return changed;
-                });
-            if (nSheet == comp->SheetIndex) written = n;
+            const QStringList owners = componentOwners(*comp, nSheet);
+            if (owners.isEmpty()) continue;
+            SheetSlot& slot = arrSheetLines[nSheet];
+            bool& appended = grown[size_t(nSheet)];
+            // Appended lines go after the last record, so the index still holds for the next part.
+            for (const QString& sOwner : owners) {
+                const int n = WriteBack::ComponentAttributes(
+                    *comp, [&](const QString& sBase, const QStringList& pieces, bool numbered) {
+                        bool added = false;
+                        const bool changed = writeParameter(slot, sOwner, sBase, pieces, numbered, added);
+                        appended = appended || added;
+                        return changed;
+                    });
+                if (nSheet == comp->SheetIndex && sOwner == owners.first()) written = n;
+            }
         }
         if (written > 0) ++nComps;
         nCompAttrs += written;

@@ -48,6 +48,26 @@ bool holdsForm(QStringView value, std::u16string_view form) {
     return false;
 }
 
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A unit letter written between the digits of a number stands for its decimal point ("4k7",
+// "2R2", "1M5", "4n7"): the number is written with a comma and the unit after it.
+bool writeLetterAsPoint(QString& value, const QString& replaced, Qt::CaseSensitivity cs, const QString& unit) {
+    const qsizetype at = value.indexOf(replaced, 0, cs);
+    const qsizetype after = at + replaced.size();
+    if (at <= 0 || after >= value.size() || !isDigit(value.at(at - 1)) || !isDigit(value.at(after))) return false;
+    for (qsizetype i = 0; i < at; ++i)
+        if (!isDigit(value.at(i))) return false;
+    qsizetype end = after;
+    while (end < value.size() && isDigit(value.at(end)))
+        ++end;
+    if (end < value.size() && value.at(end) == QLatin1Char('%')) return false; // "100k5%": a tolerance
+    value = value.left(at) + QLatin1Char(',') + value.mid(after, end - after) + kBlank + unit + kBlank + value.mid(end);
+    return true;
+}
+
 // Runs the tests in order; the first that matches is applied. Returns whether one matched.
 bool applyFirst(QString& value, const UnitForm* forms, std::size_t count, QString& unit) {
     for (std::size_t k = 0; k < count; ++k) {
@@ -55,6 +75,7 @@ bool applyFirst(QString& value, const UnitForm* forms, std::size_t count, QStrin
         if (!holdsForm(value, f.form)) continue;
         const QString replaced = QString::fromUtf16(f.replaced ? f.replaced : f.form);
         unit = QString::fromUtf16(f.unit);
+        if (writeLetterAsPoint(value, replaced, f.anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive, unit)) return true;
         value =
             vb::Replace(value, replaced, kBlank + unit + kBlank, f.anyCase ? vb::Compare::Text : vb::Compare::Binary);
         return true;
@@ -170,7 +191,12 @@ QString nanoFaradToPreferred(QString& text) {
     const QString prefix = start > 0 ? vb::Left(head, start - 1) : head;
     const float number = vb::CSng(numberText);
     if (number >= 10) {
-        text = prefix + vb::Format(double(number) * 0.001, QStringLiteral("0.000")) + QStringLiteral(" мкФ") + tail;
+        // Three decimals at most, without the zeros that end them: 47 нФ is 0,047 мкФ, 100 нФ 0,1 мкФ.
+        QString micro = vb::Format(double(number) * 0.001, QStringLiteral("0.000"));
+        while (micro.endsWith(QLatin1Char('0')) && micro.contains(QLatin1Char(',')))
+            micro.chop(1);
+        if (micro.endsWith(QLatin1Char(','))) micro.chop(1);
+        text = prefix + micro + QStringLiteral(" мкФ") + tail;
         return QStringLiteral("мкФ");
     }
     text = prefix + vb::CStr(float(number * 1000.0f)) + QStringLiteral(" пФ") + tail;
@@ -300,6 +326,11 @@ QString FirstNumber(const QString& text) {
     if (text.isEmpty()) return {};
     int start = 0;
     return firstNumberAt(text, start);
+}
+
+bool BlankBeforeAddit(bool bAfterValue, const QString& sAddit) {
+    if (sAddit.isEmpty()) return false;
+    return (bAfterValue && Start::SpaceBeforeAddit) || sAddit.front().isLetter();
 }
 
 QString CollapseSpaces(const QString& text) {

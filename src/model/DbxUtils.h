@@ -20,6 +20,10 @@ QString ToleranceSplit(QString& sValue);
 void NanoFaradToPreferred(QString& text);
 // The first number of the text with a decimal comma; "0" when there is none, empty for empty text.
 QString FirstNumber(const QString& text);
+// Whether a blank parts the additional text from the name before it: after a value when the
+// setting asks for it, and always before a text that begins with a letter, which would otherwise
+// run into the type ("IDC-10MS с замком"); a text that begins with "-" joins the type.
+bool BlankBeforeAddit(bool bAfterValue, const QString& sAddit);
 QString CollapseSpaces(const QString& text);
 QString TidyLineBreaks(const QString& text, const QString& replacement);
 // Splits the text at its first "@": the part before goes to `before`, the rest stays in `text`.

@@ -219,9 +219,13 @@ public:
     QString NoteForListView(const QString& sVN) const;
     QString SuppForListView(const QString& sVN) const;
     QString CodeForListView(const QString& sVN) const;
-    // The variants the component is fitted in, sorted: those of the Note's segments, else those of
-    // the Title's. One empty entry when there are none: the component is in every variant.
+    // The variants the component is fitted in, sorted: its own (OwnVarNums), else those of the
+    // functional groups that hold it. One empty entry when there are none: the component is in
+    // every variant.
     QStringList arrVarNums() const;
+    // The variants the component's own texts fit it in: those of the Note's segments, else those of
+    // a Title that has no text outside its segments.
+    QStringList OwnVarNums() const;
     // True when the Note has no variant segment, so that the Title's segments place the component.
     bool PlacedByTitle() const;
     QString StrVarNums() const;
@@ -250,6 +254,9 @@ private:
     // The designator ends in the "*" of a value chosen at adjustment, after at least one character.
     bool adjustable() const { return RefDes.size() >= 2 && RefDes.endsWith(u'*'); }
     bool CompInVariant(QString& sVN) const;
+    QStringList GroupVarNums(int depth) const;
+    // Whether every functional group holding the component is fitted in the variant.
+    bool GroupsFitIn(const QString& sVN) const;
     bool NoteAllowsSP(const QString& sVN) const;
     bool NoteAndSTypeAllowVP(const QString& sVN) const;
     QString NaimText(const QString& sVN, QString& sNaimWithoutDocum) const;

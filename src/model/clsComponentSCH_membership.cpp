@@ -25,6 +25,48 @@ bool IsTitle(const QString& sTitle) {
 
 } // namespace
 
+// The one membership rule. A segment of the Note fits the component in that variant; a Note
+// without one leaves it to the segments of a Title that reads empty outside them. A Title with a
+// text of its own is in every variant, its segments naming the component there; a segment of any
+// other text says that the text differs in that variant, not that the component is only there.
+QStringList clsComponentSCH::OwnVarNums() const {
+    const QStringList byNote = VarTaggedText::VarNumsOfText(mNote);
+    if (!byNote.first().isEmpty() || IsTitle(VarTaggedText::TextByVarNum(mTitle, {}))) return byNote;
+    return VarTaggedText::VarNumsOfText(mTitle);
+}
+
+// The variants the functional groups holding the component are fitted in, joined: one empty
+// entry when it lies in no group or one of them is in every variant. `depth` ends a chain of
+// groups that holds itself.
+QStringList clsComponentSCH::GroupVarNums(int depth) const {
+    const QStringList every{QString()};
+    if (depth > 16 || FuncGroupsIndexes.isEmpty() || FuncGroupsIndexes == QStringLiteral("-1")) return every;
+    const auto& list = Common::arrComponents;
+    QStringList joined;
+    for (const QStringView entry : QStringView(FuncGroupsIndexes).split(u',')) {
+        bool ok = false;
+        const int g = entry.trimmed().toInt(&ok);
+        if (!ok || g < 0 || std::size_t(g) >= list.size() || !list[std::size_t(g)]) continue;
+        const clsComponentSCH& group = *list[std::size_t(g)];
+        if (&group == this || !group.ThisFuncGroup) continue;
+        QStringList numbers = group.OwnVarNums();
+        if (numbers.first().isEmpty()) numbers = group.GroupVarNums(depth + 1);
+        if (numbers.first().isEmpty()) return every;
+        joined += numbers;
+    }
+    if (joined.isEmpty()) return every;
+    joined.sort();
+    joined.removeDuplicates();
+    return joined;
+}
+
+// A member of a functional group follows its group: fitted where the group is, unless it names
+// variants of its own.
+QStringList clsComponentSCH::arrVarNums() const {
+    const QStringList own = OwnVarNums();
+    return own.first().isEmpty() ? GroupVarNums(0) : own;
+}
+
 // A component of the constant data reads the texts its variants share: its first variant's, or
 // the base texts when it has no variant of its own. Any other component without variants of its
 // own is in every variant and reads that variant's texts (a segment, else the base text).
@@ -34,8 +76,26 @@ bool clsComponentSCH::CompInVariant(QString& sVN) const {
     if (ConstantData)
         sVN = nums.first();
     else if (!nums.first().isEmpty())
-        inVariant = !sVN.isEmpty() && nums.contains(sVN);
+        inVariant = !sVN.isEmpty() && nums.contains(sVN) && GroupsFitIn(sVN);
     return inVariant && IsTitle(TitleVarNum(sVN));
+}
+
+// A group that names a variant but has no title there is not fitted in it, nor are its members.
+bool clsComponentSCH::GroupsFitIn(const QString& sVN) const {
+    if (FuncGroupsIndexes.isEmpty() || FuncGroupsIndexes == QStringLiteral("-1")) return true;
+    const auto& list = Common::arrComponents;
+    bool anyGroup = false;
+    for (const QStringView entry : QStringView(FuncGroupsIndexes).split(u',')) {
+        bool ok = false;
+        const int g = entry.trimmed().toInt(&ok);
+        if (!ok || g < 0 || std::size_t(g) >= list.size() || !list[std::size_t(g)]) continue;
+        const clsComponentSCH& group = *list[std::size_t(g)];
+        if (&group == this || !group.ThisFuncGroup) continue;
+        anyGroup = true;
+        QString v = sVN;
+        if (group.CompToPE(v)) return true;
+    }
+    return !anyGroup;
 }
 
 bool clsComponentSCH::NoteAllowsSP(const QString& sVN) const {
@@ -163,7 +223,7 @@ std::pair<QString, QString> clsComponentSCH::NaimParts(const QString& sVN) const
             n += v;
         }
     }
-    if (!v.isEmpty() && Start::SpaceBeforeAddit) n += kBlank;
+    if (DbxUtils::BlankBeforeAddit(!v.isEmpty(), addit)) n += kBlank;
     n += addit;
     QString full = n + kBlank + docum;
     return {std::move(n), std::move(full)};
@@ -267,11 +327,11 @@ QStringList clsComponentSCH::ForAdjustment(const QString& sVN) const {
     note = DbxUtils::CollapseSpaces(note);
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     // A comma after a digit is a decimal comma, unless the digits are a count "=N"; every other
-    // comma separates two values.
+    // comma, and every ";", separates two values.
     QChar lastNonBlank;
     bool inCount = false; // the digits since the last non-digit follow an "="
     for (QChar& c : note) {
-        if (c == QLatin1Char(',') && (!isDigit(lastNonBlank) || inCount)) c = QChar(u'•');
+        if ((c == QLatin1Char(',') && (!isDigit(lastNonBlank) || inCount)) || c == QLatin1Char(';')) c = QChar(u'•');
         if (c == QLatin1Char(' ')) continue;
         if (!isDigit(c)) inCount = c == QLatin1Char('=');
         lastNonBlank = c;

@@ -1,7 +1,8 @@
 #include "model/VarTaggedText.h"
 #include "model/clsComponentSCH.h"
-
 #include "platform/vb/VbString.h"
+
+#include <QRegularExpression>
 
 using namespace VarTaggedText;
 
@@ -123,14 +124,6 @@ QString clsComponentSCH::CodeForListView(const QString& sVN) const {
     return TextForDisplay(mCode, sVN, QStringLiteral("КОД ПРОДУКЦИИ"));
 }
 
-// The one membership rule. A segment of the Note fits the component in that variant; a Note
-// without one leaves it to the segments of the Title. A segment of any other text says that the
-// text differs in that variant, not that the component is only there.
-QStringList clsComponentSCH::arrVarNums() const {
-    const QStringList byNote = VarNumsOfText(mNote);
-    return byNote.first().isEmpty() ? VarNumsOfText(mTitle) : byNote;
-}
-
 bool clsComponentSCH::PlacedByTitle() const {
     return VarNumsOfText(mNote).first().isEmpty();
 }
@@ -139,11 +132,24 @@ QString clsComponentSCH::StrVarNums() const {
     return arrVarNums().join(QStringLiteral(", "));
 }
 
+// The alternatives are separated by ", " or by ";"; a count may be written with blanks after
+// its "=" ("12 кОм= 2"). The separators stay as written.
 QString clsComponentSCH::CutAdjustmentValues(const QString& sNote) const {
     if (sNote.isEmpty() || !adjustable()) return sNote;
-    const QString sep = QStringLiteral(", ");
-    QStringList parts = vb::Split(sNote, sep);
-    for (QString& part : parts)
-        if (vb::Like(part, QStringLiteral("?*=#*"))) part = vb::Left(part, vb::InStr(part, QStringLiteral("=")) - 1);
-    return vb::Join(parts, sep);
+    static const QRegularExpression separator(QStringLiteral(", |;"));
+    static const QRegularExpression counted(QStringLiteral("^(.+?)= *\\d"));
+    QString cut;
+    qsizetype from = 0;
+    const auto take = [&](qsizetype to) {
+        const QString part = sNote.mid(from, to - from);
+        const QRegularExpressionMatch m = counted.match(part);
+        cut += m.hasMatch() ? m.captured(1) : part;
+    };
+    for (const QRegularExpressionMatch& m : separator.globalMatch(sNote)) {
+        take(m.capturedStart());
+        cut += m.captured();
+        from = m.capturedEnd();
+    }
+    take(sNote.size());
+    return cut;
 }

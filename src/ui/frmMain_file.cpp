@@ -77,7 +77,13 @@ void frmMain::mnuFileWindchill_Click() {
             QApplication::restoreOverrideCursor();
         }
     } restore{this};
-    Generation::windchillSheet(QStringLiteral("00"));
+    // One sheet for each execution in use: a component fitted in some executions only is listed
+    // in theirs. A design without executions has the base one.
+    ProductVariants::ProductTable prods;
+    QString numbers, xml;
+    ProductVarNums(prods, numbers, xml);
+    for (const auto& prod : prods)
+        Generation::windchillSheet(prod[0].isEmpty() ? QStringLiteral("00") : prod[0]);
 }
 
 bool frmMain::mnuFileUnload_Click(int) {

@@ -82,6 +82,7 @@ struct Heading {
 // The headings above one group from row s; returns the row after the group.
 int GroupHeadings(const DocColumns& cols, xl::Worksheet& sheet, int s) {
     QList<Heading> headings{Heading{}};
+    QList<int> headed{s}; // the rows whose title and document a heading would name
     bool single = true;
     QString firstTitle, firstKey, firstNote;
     int r = s;
@@ -119,6 +120,7 @@ int GroupHeadings(const DocColumns& cols, xl::Worksheet& sheet, int s) {
         }
         const Heading h{title, type, docum};
         if (!headings.contains(h)) headings.append(h);
+        if (r > s) headed.append(r);
     }
     const int rows = r - s;
     if (rows > 1 && !single) {
@@ -134,12 +136,15 @@ int GroupHeadings(const DocColumns& cols, xl::Worksheet& sheet, int s) {
             ++r;
         }
     } else {
-        // The first entry added for the group, after the name took a lone type's document.
+        // The first entry added for the group, after the name took a lone type's document. Each
+        // row of the element names it whole: rows of one name that differ in their notes are
+        // components of their own (an adjustable one beside an ordinary one), none left bare.
         const Heading first = headings.value(1);
-        xl::Range name = sheet.Cells(s, cols.name);
-        if (name.Font().Underline() == xl::xlUnderlineStyleNone) {
+        for (const int row : headed) {
+            xl::Range name = sheet.Cells(row, cols.name);
+            if (name.Font().Underline() != xl::xlUnderlineStyleNone) continue;
             const QString text = name.Text();
-            PutText(sheet, s, cols.name,
+            PutText(sheet, row, cols.name,
                     vb::Trim(first.title + (text.isEmpty() ? QString() : " " + text + " ") + first.docum));
         }
     }

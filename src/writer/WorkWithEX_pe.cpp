@@ -62,7 +62,7 @@ Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QSt
     } else if (Start::TypeNaimen == u"1") {
         if (!atSign) name = valueToler + " " + name;
     }
-    if (!valueToler.isEmpty() && Start::SpaceBeforeAddit) name += " ";
+    if (DbxUtils::BlankBeforeAddit(!valueToler.isEmpty(), addit)) name += " ";
     name += addit;
     if (!Start::PeGrouping) name = title + " " + name + " " + docum;
     rec.name = vb::Trim(DbxUtils::CollapseSpaces(name));

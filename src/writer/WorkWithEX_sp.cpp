@@ -74,8 +74,7 @@ void AddRecords(const DocColumns& cols, std::vector<Row>& rows, const clsCompone
             name = type1 + subType;
             if (!atRecord && !valueToler.isEmpty()) name += (Start::SpaceBeforeValue ? " " : "") + valueToler;
         }
-        // The blank before the additional text only follows a value, as in the component's name.
-        if (!valueToler.isEmpty() && Start::SpaceBeforeAddit) name += " ";
+        if (DbxUtils::BlankBeforeAddit(!valueToler.isEmpty(), addit)) name += " ";
         name += addit;
         name = CatalogNameNormalize(vb::Trim(DbxUtils::CollapseSpaces(name)));
 

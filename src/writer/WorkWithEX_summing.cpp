@@ -4,6 +4,8 @@
 #include "platform/vb/VbString.h"
 #include "writer/WorkWithEX_fill.h"
 
+#include <algorithm>
+
 namespace WorkWithEX {
 
 namespace {
@@ -58,7 +60,14 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
             const QString note = bPE ? CellText(oWorksheet, r, colNote) : QString();
             QString nextDocum = bPE ? CellText(oWorksheet, r + 1, cols.docum) : QString();
             QString nextNote = bPE ? CellText(oWorksheet, r + 1, colNote) : QString();
-            while (name == nextName && !nextRefDes.isEmpty() && (!bPE || (docum == nextDocum && note == nextNote))) {
+            // Two components of one designator stay two rows: joined they would read "DD10,DD10".
+            const auto repeats = [&] {
+                const QStringList joined = refDes.split(u',');
+                const QStringList next = nextRefDes.split(u',');
+                return std::any_of(next.cbegin(), next.cend(), [&](const QString& d) { return joined.contains(d); });
+            };
+            while (name == nextName && !nextRefDes.isEmpty() && (!bPE || (docum == nextDocum && note == nextNote)) &&
+                   !repeats()) {
                 if (colSum > 0 && !CellText(oWorksheet, r + 1, colSum).isEmpty())
                     sum += CellNumber(oWorksheet, r + 1, colSum);
                 refDes += "," + nextRefDes;

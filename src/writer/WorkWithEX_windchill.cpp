@@ -81,7 +81,9 @@ void WindchillImportSheet(const QString& sVarNum, const QString& sFolder) {
     const int last = int(rows.size());
 
     clsPelmar::SkipFailing([&] { sheet->Cells().setNumberFormat(QStringLiteral("General")); });
-    clsPelmar::SkipFailing([&] { sheet->setName(QStringLiteral("PTnull")); });
+    // The base execution's sheet keeps its name; each other execution's names its number.
+    const QString sName = sVarNum == u"00" ? QStringLiteral("PTnull") : QStringLiteral("PT") + sVarNum;
+    clsPelmar::SkipFailing([&] { sheet->setName(sName); });
     clsPelmar::SkipFailing([&] {
         for (int r = 1; r <= last; ++r)
             for (int c = 1; c <= kColumns; ++c)
@@ -113,7 +115,7 @@ void WindchillImportSheet(const QString& sVarNum, const QString& sFolder) {
     clsPelmar::SkipFailing([&] { sheet->UsedRange().Columns().AutoFit(); });
     clsPelmar::SkipFailing([&] { sheet->Range(QStringLiteral("A1")).Select(); });
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
-    SaveAndOpen(book, QStringLiteral("PTnull"), sFolder);
+    SaveAndOpen(book, sName, sFolder);
 }
 
 } // namespace WorkWithEX

@@ -25,7 +25,7 @@ inline QList<Execution> executionsOf(const Design& design) {
 
 inline QStringList fittedFor(const Part& part, const Design& design, Kind kind) {
     QStringList fitted;
-    for (const QString& number : fittedIn(part, executionsOf(design)))
+    for (const QString& number : fittedIn(part, design.groups, executionsOf(design)))
         if (kind == Kind::List || !notPurchased(textFor(part.note, number))) fitted << number;
     return fitted;
 }
@@ -37,7 +37,7 @@ inline bool sameEverywhere(const Part& part, const Design& design) {
     for (const Execution& e : all)
         for (const QString* text : {&part.title, &part.value, &part.docum, &part.note})
             if (textFor(*text, e.number) != textFor(*text, all.first().number)) return false;
-    return fittedIn(part, all).size() == all.size();
+    return fittedIn(part, design.groups, all).size() == all.size();
 }
 
 // `fragment` in `text` as a whole number or word: "1 кОм" is not found in "11 кОм".
@@ -102,20 +102,54 @@ inline QStringList headingFaults(const Design& design, const PrintedDocument& do
     return faults;
 }
 
+// The groups a component stands in: its functional group, or the channels of the channel sheet.
+inline QStringList placeOf(const Part& part, const Design& design) {
+    if (!part.group.isEmpty()) return {part.group};
+    return part.inChannel ? channelDesignators(design.channel) : QStringList();
+}
+
+// The groups an entry of plain designators stands in: those of the last group's or channels' row
+// above it in its block, which heads its members.
+inline QStringList placeOf(const Entry& entry, const Block& block, const Design& design) {
+    QList<QStringList> heads{channelDesignators(design.channel)};
+    for (const Group& g : design.groups)
+        heads << QStringList{g.refDes};
+    for (qsizetype i = &entry - block.entries.constData() - 1; i >= 0; --i)
+        if (heads.contains(block.entries[i].refDes)) return block.entries[i].refDes;
+    return {};
+}
+
+// Whether the part's designator stands in the entry, in the part's own place: "A1-R5" where
+// designators name their groups (a row may list designators of several places), else "R5" under
+// its group's row.
+inline bool printedIn(const Part& part, const Entry& entry, const Block& block, const Design& design) {
+    const QStringList place = placeOf(part, design);
+    return std::any_of(entry.refDes.cbegin(), entry.refDes.cend(), [&](const QString& r) {
+        // A design read from its files knows no places: any group's designator will do.
+        const bool placesKnown = !design.groups.isEmpty() || !design.channel.isEmpty();
+        if (r.contains(u'-'))
+            return r.endsWith(u'-' + part.refDes) && (!placesKnown || place.contains(r.section(u'-', 0, -2)));
+        return r == part.refDes && placeOf(entry, block, design) == place;
+    });
+}
+
 // Faults of the designators: each component in exactly the blocks of its executions, once in
-// each, with that execution's texts; each entry's quantity the count of its designators.
+// each, with that execution's texts and in its group; each entry's quantity the count of its
+// designators.
 inline QStringList placementFaults(const Design& design, const PrintedDocument& doc, Kind kind) {
     QStringList faults;
     const QList<Execution> all = executionsOf(design);
     for (const Part& part : design.parts) {
+        // Two components of one designator in one place are checked by the box that names them.
+        if (std::count_if(design.parts.cbegin(), design.parts.cend(), [&](const Part& p) {
+                return p.refDes == part.refDes && placeOf(p, design) == placeOf(part, design);
+            }) > 1)
+            continue;
         QList<int> found;
         QList<const Entry*> entries;
         for (int b = 0; b < doc.blocks.size(); ++b)
             for (const Entry& e : doc.blocks[b].entries)
-                if (std::any_of(e.refDes.cbegin(), e.refDes.cend(), [&](const QString& r) {
-                        // Within a sheet placed several times: "A1-R20".
-                        return r == part.refDes || r.endsWith(u'-' + part.refDes);
-                    })) {
+                if (printedIn(part, e, doc.blocks[b], design)) {
                     found << b;
                     entries << &e;
                 }
@@ -185,6 +219,54 @@ inline QStringList repeatFaults(const Design& design, const PrintedDocument& doc
     return faults;
 }
 
+// Faults of the functional groups in the specification and the list of purchased items: a group is
+// no part to buy; its members are listed, never the group itself.
+inline QStringList groupRowFaults(const Design& design, const PrintedDocument& doc) {
+    QStringList faults;
+    for (const Group& g : design.groups)
+        for (const Execution& e : executionsOf(design)) {
+            const QString title = textFor(g.title, e.number).trimmed();
+            for (const Block& block : doc.blocks)
+                for (const Entry& entry : block.entries)
+                    if (!title.isEmpty() && (entry.name.contains(title) || entry.refDes == QStringList{g.refDes}))
+                        faults << QStringLiteral("group %1 listed as \"%2\"").arg(g.refDes, entry.name);
+        }
+    faults.removeDuplicates();
+    return faults;
+}
+
+// The designators two components use in one place and one execution where both are fitted: the
+// load's box must name each of them.
+inline QStringList duplicatesOf(const Design& design) {
+    QStringList twice;
+    const QList<Execution> all = executionsOf(design);
+    for (qsizetype i = 0; i < design.parts.size(); ++i)
+        for (qsizetype j = i + 1; j < design.parts.size(); ++j) {
+            const Part &a = design.parts[i], &b = design.parts[j];
+            if (a.refDes != b.refDes || placeOf(a, design) != placeOf(b, design)) continue;
+            const QStringList inA = fittedIn(a, design.groups, all), inB = fittedIn(b, design.groups, all);
+            if (std::any_of(inA.cbegin(), inA.cend(), [&](const QString& n) { return inB.contains(n); }))
+                twice << a.refDes;
+        }
+    twice.removeDuplicates();
+    return twice;
+}
+
+// Faults of the load's boxes: every duplicate designator named, and no box naming duplicates in a
+// design that has none.
+inline QStringList duplicateFaults(const Design& design, const QStringList& prompts) {
+    QStringList faults;
+    const QStringList twice = duplicatesOf(design);
+    const QString told = prompts.join(u'\n');
+    for (const QString& r : twice) {
+        const qsizetype at = told.indexOf(QStringLiteral("повторяются"));
+        if (at < 0 || !holds(told.mid(at), r)) faults << QStringLiteral("%1 used twice, not named in a box").arg(r);
+    }
+    if (twice.isEmpty() && told.contains(QStringLiteral("повторяются")))
+        faults << QStringLiteral("duplicates named in a design without any: ") + told;
+    return faults;
+}
+
 // Faults of the channels in a list of elements: in every block that lists a member of the
 // channel sheet, the channels' row (their designators and their quantity) stands above it; that
 // row names the channels' title once and no sheet file.
@@ -243,6 +325,9 @@ inline QStringList adjustmentFaults(const Design& design, const PrintedDocument&
                     else if (!e.refDes.isEmpty() && std::all_of(e.refDes.cbegin(), e.refDes.cend(),
                                                                 [](const QString& r) { return r.endsWith(u'*'); }))
                         printed += e.quantity;
+                    else // an adjustable component's own value beside ordinary components of it
+                        printed += int(std::count_if(e.refDes.cbegin(), e.refDes.cend(),
+                                                     [](const QString& r) { return r.endsWith(u'*'); }));
                 }
                 if (own == 0) break;
             }

@@ -8,45 +8,16 @@
 #include "platform/vb/VbTextFile.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <QMap>
 #include <algorithm>
 
 namespace designs {
 
-// The project and its sheets in `folder`: the board sheet, a second sheet with the further parts
-// of components split over two, and the channel sheet; returns the project's path.
-inline QString writeAltium(const Design& design, altium::Folder& folder) {
-    QStringList board{altium::sheet(0)}, second{altium::sheet(0)}, channel{altium::sheet(0)};
-    int x = 100;
-    const auto place = [&](QStringList& records, const Part& part, int partId) {
-        const int owner = int(records.size()); // records are counted from the line after the header
-        records << altium::component(QStringLiteral("PART_") + part.refDes, partId,
-                                     QStringLiteral("|PARTCOUNT=%1").arg(part.partCount));
-        records << altium::designator(owner, part.refDes, x, 500);
-        const std::pair<const char*, const QString*> params[] = {
-            {"TitAD", &part.title}, {"Type1", &part.type1}, {"Value", &part.value},
-            {"Docum", &part.docum}, {"Note", &part.note},   {"Value1", &part.value1},
-        };
-        for (const auto& [name, text] : params)
-            if (!text->isEmpty()) records << altium::param(owner, QString::fromLatin1(name), *text);
-        x += 20;
-    };
-    for (const Part& part : design.parts)
-        for (int id = 1; id <= part.partCount; ++id)
-            place(part.inChannel ? channel : id > part.partCount - part.apart ? second : board, part, id);
-    QStringList documents{QStringLiteral("Board.SchDoc")};
-    if (second.size() > 1) documents << QStringLiteral("Second.SchDoc");
-    if (!design.channel.isEmpty()) {
-        const int owner = int(board.size());
-        board << altium::sheetSymbol(owner, design.channel, design.channelFile, x, 300);
-        board << altium::param(owner, QStringLiteral("TitAD"), design.channelTitle);
-        documents << design.channelFile;
-        folder.writeSheet(design.channelFile, channel);
-    }
-    folder.writeSheet(QStringLiteral("Board.SchDoc"), board);
-    if (second.size() > 1) folder.writeSheet(QStringLiteral("Second.SchDoc"), second);
-
+// The title block's designation and name, the executions and the notes, as document parameters.
+inline QList<std::pair<QString, QString>> projectParameters(const Design& design) {
     QList<std::pair<QString, QString>> parameters{{QStringLiteral("OBOZ"), design.designation},
                                                   {QStringLiteral("NAIM"), QStringLiteral("Блок проверочный")}};
     for (int i = 0; i < design.executions.size(); ++i) {
@@ -57,7 +28,121 @@ inline QString writeAltium(const Design& design, altium::Folder& folder) {
     }
     for (int i = 0; i < design.notes.size(); ++i)
         if (!design.notes[i].isEmpty()) parameters.append({QStringLiteral("NOTES%1").arg(i), design.notes[i]});
-    return folder.writeProject(design.project + QStringLiteral(".PrjPcb"), documents, parameters);
+    return parameters;
+}
+
+// The project and its sheets in `folder`: the board sheet, a second sheet with the further parts
+// of components split over two, the channel sheet with its own second sheet, and a sheet for each
+// functional group; returns the project's path.
+inline QString writeAltium(const Design& design, altium::Folder& folder) {
+    QStringList board{altium::sheet(0)}, second{altium::sheet(0)}, channel{altium::sheet(0)},
+        channelSecond{altium::sheet(0)};
+    QMap<QString, QStringList> groupSheets;
+    for (const Group& g : design.groups)
+        groupSheets[g.refDes] = QStringList{altium::sheet(0)};
+    int x = 100;
+    const auto place = [&](QStringList& records, const Part& part, int partId) {
+        const int owner = int(records.size()); // records are counted from the line after the header
+        records << altium::component(QStringLiteral("PART_") + part.refDes + u'_' + part.type1, partId,
+                                     QStringLiteral("|PARTCOUNT=%1").arg(part.partCount));
+        records << altium::designator(owner, part.refDes, x, 500);
+        const std::pair<const char*, const QString*> params[] = {
+            {"TitAD", &part.title}, {"Type1", &part.type1},   {"Value", &part.value}, {"Docum", &part.docum},
+            {"Note", &part.note},   {"Value1", &part.value1}, {"Addit", &part.addit},
+        };
+        for (const auto& [name, text] : params)
+            if (!text->isEmpty()) records << altium::param(owner, QString::fromLatin1(name), *text);
+        x += 20;
+    };
+    for (const Part& part : design.parts)
+        for (int id = 1; id <= part.partCount; ++id) {
+            const bool further = id > part.partCount - part.apart;
+            QStringList& records = !part.group.isEmpty() ? groupSheets[part.group]
+                                   : part.inChannel
+                                       ? (further && !design.channelSecond.isEmpty() ? channelSecond : channel)
+                                   : further ? second
+                                             : board;
+            place(records, part, id);
+        }
+    QStringList documents{QStringLiteral("Board.SchDoc")};
+    if (second.size() > 1) documents << QStringLiteral("Second.SchDoc");
+    if (!design.channel.isEmpty()) {
+        const int owner = int(board.size());
+        board << altium::sheetSymbol(owner, design.channel, design.channelFile, x, 300);
+        board << altium::param(owner, QStringLiteral("TitAD"), design.channelTitle);
+        documents << design.channelFile;
+        if (!design.channelSecond.isEmpty()) {
+            const QString file = design.channelSecond + QStringLiteral(".SchDoc");
+            channel << altium::sheetSymbol(int(channel.size()), design.channelSecond, file, x, 300);
+            documents << file;
+            folder.writeSheet(file, channelSecond);
+        }
+        folder.writeSheet(design.channelFile, channel);
+    }
+    for (const Group& g : design.groups) {
+        const int owner = int(board.size());
+        const QString file = QStringLiteral("Group") + g.refDes + QStringLiteral(".SchDoc");
+        board << altium::sheetSymbol(owner, g.refDes, file, x, 300);
+        const std::pair<const char*, const QString*> params[] = {
+            {"TitAD", &g.title}, {"Note", &g.note}, {"Docum", &g.docum}};
+        for (const auto& [name, text] : params)
+            if (!text->isEmpty()) board << altium::param(owner, QString::fromLatin1(name), *text);
+        x += 20;
+        documents << file;
+        folder.writeSheet(file, groupSheets[g.refDes]);
+    }
+    folder.writeSheet(QStringLiteral("Board.SchDoc"), board);
+    if (second.size() > 1) folder.writeSheet(QStringLiteral("Second.SchDoc"), second);
+    return folder.writeProject(design.project + QStringLiteral(".PrjPcb"), documents, projectParameters(design));
+}
+
+// The design as a DxDesigner project of the CAD stand-in: the board's root schematic with the
+// document attributes on its first sheet, a schematic below each functional group's symbol.
+inline QByteArray writeDx(const Design& design) {
+    const auto text = [](const QString& t) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{t}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    };
+    const auto pair = [&](const QString& name, const QString& value) {
+        return QLatin1Char('[') + text(name) + QLatin1Char(',') + text(value) + QLatin1Char(']');
+    };
+    const auto component = [&](const Part& p) {
+        QStringList attrs{pair(QStringLiteral("Ref Designator"), p.refDes)};
+        const std::pair<const char*, const QString*> params[] = {
+            {"Title", &p.title}, {"Type1", &p.type1},   {"Value", &p.value}, {"Docum", &p.docum},
+            {"Note", &p.note},   {"Value1", &p.value1}, {"Addit", &p.addit}};
+        for (const auto& [name, t] : params)
+            if (!t->isEmpty()) attrs << pair(QString::fromLatin1(name), *t);
+        return QStringLiteral(R"({"symbol": %1, "attributes": [%2]})").arg(text(p.type1), attrs.join(u','));
+    };
+    QStringList top;
+    for (const Part& p : design.parts)
+        if (p.group.isEmpty()) top << component(p);
+    QStringList schematics;
+    for (const Group& g : design.groups) {
+        QStringList attrs{pair(QStringLiteral("Ref Designator"), g.refDes), pair(QStringLiteral("Title"), g.title)};
+        if (!g.note.isEmpty()) attrs << pair(QStringLiteral("Note"), g.note);
+        if (!g.docum.isEmpty()) attrs << pair(QStringLiteral("Docum"), g.docum);
+        const QString below = QStringLiteral("grp") + g.refDes;
+        top << QStringLiteral(R"({"symbol": "FILTR", "below": "%1", "attributes": [%2]})").arg(below, attrs.join(u','));
+        QStringList members;
+        for (const Part& p : design.parts)
+            if (p.group == g.refDes) members << component(p);
+        schematics << QStringLiteral(R"({"name": "%1", "sheets": [{"name": "1", "attributes": [["@SHEET", "%2"]],
+            "components": [%3]}]})")
+                          .arg(below)
+                          .arg(schematics.size() + 2)
+                          .arg(members.join(u','));
+    }
+    QStringList docAttrs{pair(QStringLiteral("@SHEET"), QStringLiteral("1"))};
+    for (const auto& [name, value] : projectParameters(design))
+        docAttrs << pair(name, value);
+    schematics.prepend(QStringLiteral(R"({"name": "top", "sheets": [{"name": "1", "attributes": [%1],
+        "components": [%2]}]})")
+                           .arg(docAttrs.join(u','), top.join(u',')));
+    return QStringLiteral(R"({"dxdesigner": {"project": %1, "activeBoard": "MAIN",
+        "boards": [{"name": "MAIN", "root": "top"}], "schematics": [%2]}})")
+        .arg(text(QStringLiteral("/home/u/") + design.project + QStringLiteral(".prj")), schematics.join(u','))
+        .toUtf8();
 }
 
 // A list's rows as a designer types them, on the sheet `listSheet` of a new workbook whose active

@@ -23,6 +23,17 @@ struct Part {
     int apart = 0;          // of them, the last ones stand on a second sheet
     bool inChannel = false; // stands on the design's channel sheet
     QString value1{};       // a further piece of the value, written after it for every execution
+    QString group{};        // the functional group whose sheet it stands on; empty on the board
+    QString addit{};
+    QString shown{}; // the value as the documents print it, where the author wrote it otherwise
+};
+
+// A functional group: a sheet symbol of the board with a sheet of its own.
+struct Group {
+    QString refDes;
+    QString title;
+    QString note{};
+    QString docum{};
 };
 
 struct Execution {
@@ -44,6 +55,10 @@ struct Design {
     // The project's file name, which names the documents of a design without a designation; empty
     // for a component list.
     QString project = QStringLiteral("Board");
+    QList<Group> groups{};
+    // The name of a plain sheet symbol on the channel sheet whose sheet holds the channel's further
+    // parts (a part's last `apart` parts); empty for none.
+    QString channelSecond{};
 };
 
 // The designators a channel array places its sheet as: "Repeat(A,3,5)" gives A3, A4, A5.
@@ -58,10 +73,12 @@ inline QStringList channelDesignators(const QString& channel) {
 }
 
 // An adjustable component's alternative values as its author lists them after the lead-in, each
-// with its count ("8,2 кОм=2"; 1 without one); items are separated by a comma and a blank.
+// with its count ("8,2 кОм=2"; 1 without one); items are separated by a comma and a blank, or by
+// a semicolon.
 inline QList<std::pair<QString, int>> alternativesOf(const QString& note) {
     QList<std::pair<QString, int>> out;
-    for (QString item : note.section(u':', -1).split(QStringLiteral(", "))) {
+    static const QRegularExpression separator(QStringLiteral(", |;"));
+    for (QString item : note.section(u':', -1).split(separator)) {
         item = item.trimmed();
         if (item.isEmpty() || !item.front().isDigit()) continue;
         const qsizetype eq = item.indexOf(u'=');
@@ -93,6 +110,7 @@ inline QString textFor(const QString& text, const QString& number) {
 
 // The value execution `number` prints: its text and the further piece.
 inline QString valueFor(const Part& part, const QString& number) {
+    if (!part.shown.isEmpty()) return part.shown;
     return (textFor(part.value, number) + part.value1).trimmed();
 }
 
@@ -105,16 +123,37 @@ inline QStringList segmentNumbers(const QString& text) {
 }
 
 // The executions a component is fitted in, as the author tagged it: a tagged note names them, else
-// a tagged title; a title without a text for an execution leaves the component out of it; a tagged value or
-// document only says the text differs there.
-inline QStringList fittedIn(const Part& part, const QList<Execution>& executions) {
-    QStringList named = segmentNumbers(part.note);
-    if (named.isEmpty()) named = segmentNumbers(part.title);
+// a title that has no text outside its segments; a title without a text for an execution leaves
+// the component out of it; a tagged value or document, or a title with a text of its own, only
+// says the text differs there.
+inline QStringList fittedIn(const QString& title, const QString& note, const QList<Execution>& executions) {
+    QStringList named = segmentNumbers(note);
+    const QString base = baseOf(title).trimmed();
+    if (named.isEmpty() && (base.isEmpty() || base == QStringLiteral("No Title"))) named = segmentNumbers(title);
     QStringList fitted;
     for (const Execution& e : executions) {
         if (!named.isEmpty() && !named.contains(e.number)) continue;
-        const QString title = textFor(part.title, e.number).trimmed();
-        if (!title.isEmpty() && title != QStringLiteral("No Title")) fitted << e.number;
+        const QString t = textFor(title, e.number).trimmed();
+        if (!t.isEmpty() && t != QStringLiteral("No Title")) fitted << e.number;
+    }
+    return fitted;
+}
+inline QStringList fittedIn(const Part& part, const QList<Execution>& executions) {
+    return fittedIn(part.title, part.note, executions);
+}
+
+inline const Group* groupOf(const Part& part, const QList<Group>& groups) {
+    for (const Group& g : groups)
+        if (g.refDes == part.group) return &g;
+    return nullptr;
+}
+
+// A member of a functional group is fitted only where its group is.
+inline QStringList fittedIn(const Part& part, const QList<Group>& groups, const QList<Execution>& executions) {
+    QStringList fitted = fittedIn(part, executions);
+    if (const Group* g = groupOf(part, groups)) {
+        const QStringList byGroup = fittedIn(g->title, g->note, executions);
+        fitted.removeIf([&](const QString& n) { return !byGroup.contains(n); });
     }
     return fitted;
 }

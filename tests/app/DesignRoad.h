@@ -7,6 +7,7 @@
 #include "StartSupport.h"
 
 #include "import/WorkWithEX.h"
+#include "platform/cad/Cad.h"
 
 #include <QRegularExpression>
 
@@ -14,9 +15,29 @@ namespace designs {
 
 class DesignRoad : public StartTest {
 protected:
-    ~DesignRoad() override { WorkWithPC::xlRunning.Quit(); }
+    ~DesignRoad() override {
+        WorkWithPC::xlRunning.Quit();
+        cad::UninstallFake();
+    }
 
     frmMain* loadAltium(const Design& design) { return loadDesign(writeAltium(design, folder)); }
+
+    // The design in a running DxDesigner (the CAD stand-in), its board chosen on the load dialog's
+    // DxDesigner tab.
+    frmMain* loadDx(const Design& design) {
+        QString error;
+        if (!cad::InstallFakeText(writeDx(design), QStringLiteral("dx"), error)) {
+            ADD_FAILURE() << error.toStdString();
+            return nullptr;
+        }
+        withDatabase();
+        Start::Main();
+        frmLoad* dialog = frmLoad::Loaded();
+        if (!dialog) return nullptr;
+        dialog->tsLoad->setCurrentIndex(1);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        return frmMain::Loaded();
+    }
 
     // The list's workbook opened in the running spreadsheet, then chosen on the Excel tab of the
     // load dialog: the start-up one, or File > Load's from the window `after`.
@@ -78,6 +99,7 @@ protected:
                 }
                 if (kind == Kind::List && !design.channel.isEmpty()) expectNone("channels", channelFaults(design, doc));
                 if (kind != Kind::List) expectNone("adjustment", adjustmentFaults(design, doc, kind));
+                if (kind != Kind::List) expectNone("groups", groupRowFaults(design, doc));
                 expectNone("notes", noteFaults(design, doc, kind, foreignNotes));
             });
         }
@@ -93,6 +115,40 @@ protected:
                 const QStringList faults = stampFaults(design, stamp, kind);
                 EXPECT_TRUE(faults.isEmpty()) << "stamp:\n  " << faults.join("\n  ").toStdString();
             });
+        }
+    }
+
+    // The Windchill sheets from the File menu: one per execution, each listing by name every
+    // purchased component fitted in that execution, and no functional group.
+    void expectWindchillKept(frmMain* main, const Design& design) {
+        SCOPED_TRACE(design.name.toStdString());
+        xl::Workbooks books = WorkWithPC::xlRunning.Workbooks();
+        const int before = books.Count();
+        main->mnuFileWindchill_Click();
+        const QList<Execution> all = executionsOf(design);
+        ASSERT_EQ(books.Count() - before, all.size()) << boxes.prompts().join('\n').toStdString();
+        for (int i = 0; i < all.size(); ++i) {
+            const QString number = all[i].number;
+            xl::Workbook& book = books.Item(before + 1);
+            const xl::Worksheet& sheet = *book.ActiveSheet();
+            EXPECT_EQ(sheet.Name(), number.isEmpty() ? QStringLiteral("PTnull") : QStringLiteral("PT") + number);
+            QList<Entry> listed;
+            for (int r = 7; !sheet.Cells(r, 3).Text().isEmpty(); ++r)
+                listed << Entry{{}, sheet.Cells(r, 3).Text()};
+            QStringList faults;
+            for (const Part& part : design.parts) {
+                if (!fittedFor(part, design, Kind::Purchased).contains(number)) continue;
+                if (std::none_of(listed.cbegin(), listed.cend(),
+                                 [&](const Entry& e) { return textFaults(part, number, e).isEmpty(); }))
+                    faults << part.refDes + QStringLiteral(" not listed");
+            }
+            for (const Group& g : design.groups)
+                for (const Entry& e : listed)
+                    if (const QString t = textFor(g.title, number).trimmed(); !t.isEmpty() && e.name.contains(t))
+                        faults << QStringLiteral("group %1 listed as \"%2\"").arg(g.refDes, e.name);
+            EXPECT_TRUE(faults.isEmpty()) << "Windchill " << number.toStdString() << ":\n  "
+                                          << faults.join("\n  ").toStdString();
+            book.Close(false);
         }
     }
 

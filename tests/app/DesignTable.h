@@ -180,6 +180,154 @@ inline Design noDesignationNothingCommon() {
     return d;
 }
 
+// Eleven functional groups, each a sheet of its own whose members share their designators with the
+// other groups' and differ in their values: the groups print in their numbers' order, each with
+// its members under it.
+inline Design elevenGroups() {
+    Design d{QStringLiteral("eleven functional groups"), QStringLiteral("АБВГ.468179.010 ПЭ3"), TwoExecutions, {}, {}};
+    d.parts << resistor(QStringLiteral("R1"), QStringLiteral("1 кОм"));
+    const QStringList capacities{"100 пФ", "150 пФ", "220 пФ",  "330 пФ",  "470 пФ", "560 пФ",
+                                 "680 пФ", "820 пФ", "1000 пФ", "1500 пФ", "2200 пФ"};
+    for (int g = 1; g <= 11; ++g) {
+        const QString refDes = QStringLiteral("A%1").arg(g);
+        d.groups << Group{refDes, QStringLiteral("Модуль усилителя %1").arg(g)};
+        Part c1 = capacitor(QStringLiteral("C1"), capacities[g - 1]);
+        Part r2 = resistor(QStringLiteral("R2"), QStringLiteral("%1 кОм").arg(g + 1));
+        for (Part* p : {&c1, &r2}) {
+            p->group = refDes;
+            d.parts << *p;
+        }
+    }
+    return d;
+}
+
+// A title with a text of its own and a text for one execution, no note: fitted in every
+// execution, named by its segment in that one.
+inline Design textForOneExecution() {
+    Design d = threeExecutions();
+    d.name = QStringLiteral("text for one execution");
+    d.designation = QStringLiteral("АБВГ.468179.011 ПЭ3");
+    d.parts << Part{QStringLiteral("L1"),
+                    QStringLiteral("Дроссель<02>Перемычка</02>"),
+                    QStringLiteral("ДМ-0,1"),
+                    QStringLiteral("10 мкГн"),
+                    QStringLiteral("ГИ0.477.005 ТУ"),
+                    {}};
+    return d;
+}
+
+// A functional group fitted in one execution by its title and note, its members untagged.
+inline Design groupInOneExecution() {
+    Design d = smallDesign(QStringLiteral("group in one execution"), QStringLiteral("АБВГ.468179.012 ПЭ3"));
+    d.groups << Group{QStringLiteral("A1"), QStringLiteral("<02>Фильтр</02>"), QStringLiteral("<02></02>"),
+                      QStringLiteral("АБВГ.468364.028")};
+    Part r10 = resistor(QStringLiteral("R10"), QStringLiteral("22 кОм"));
+    Part c10 = capacitor(QStringLiteral("C10"), QStringLiteral("1 мкФ"));
+    for (Part* p : {&r10, &c10}) {
+        p->group = QStringLiteral("A1");
+        d.parts << *p;
+    }
+    return d;
+}
+
+// Designators two components share: two chips of one designator on two sheets, two resistors of
+// other values, one chip drawn on two sheets; and members of two groups that share theirs, which
+// are no duplicates.
+inline Design duplicateDesignators() {
+    Design d = smallDesign(QStringLiteral("duplicate designators"), QStringLiteral("АБВГ.468179.013 ПЭ3"));
+    Part dd7 = chip(QStringLiteral("DD7"), QStringLiteral("К1533ЛА3"));
+    Part dd7b = chip(QStringLiteral("DD7"), QStringLiteral("К1533ТМ2"));
+    Part r5 = resistor(QStringLiteral("R5"), QStringLiteral("10 кОм"));
+    Part r5b = resistor(QStringLiteral("R5"), QStringLiteral("22 кОм"));
+    Part dd10 = chip(QStringLiteral("DD10"), QStringLiteral("К1533ИЕ7"));
+    Part dd10b = dd10;
+    for (Part* p : {&dd7b, &r5b, &dd10b})
+        p->apart = 1; // on the second sheet
+    d.parts << dd7 << dd7b << r5 << r5b << dd10 << dd10b;
+    for (const char* g : {"A1", "A2"}) {
+        d.groups << Group{QString::fromLatin1(g), QStringLiteral("Модуль")};
+        Part c20 = capacitor(QStringLiteral("C20"), QStringLiteral("0,1 мкФ"));
+        c20.group = QString::fromLatin1(g);
+        d.parts << c20;
+    }
+    return d;
+}
+
+// A channel sheet that reaches a second sheet through a plain sheet symbol: the second sheet's
+// components and the second half of an amplifier are the channels' too.
+inline Design channelOverTwoSheets() {
+    Design d = smallDesign(QStringLiteral("channel over two sheets"), QStringLiteral("АБВГ.468179.014 ПЭ3"));
+    d.channel = QStringLiteral("Repeat(A,1,3)");
+    d.channelSecond = QStringLiteral("Filtr");
+    Part l1{QStringLiteral("L1"),      QStringLiteral("Дроссель"),       QStringLiteral("ДМ-0,1"),
+            QStringLiteral("10 мкГн"), QStringLiteral("ГИ0.477.005 ТУ"), {}};
+    Part c5 = capacitor(QStringLiteral("C5"), QStringLiteral("0,1 мкФ"));
+    Part da1 = chip(QStringLiteral("DA1"), QStringLiteral("К140УД20"));
+    da1.partCount = 2;
+    for (Part* p : {&l1, &c5, &da1}) {
+        p->inChannel = true;
+        p->instances = 3;
+        p->apart = 1; // the further sheet holds L1, C5 and the amplifier's second half
+    }
+    d.parts << l1 << c5 << da1;
+    return d;
+}
+
+// Alternatives separated by a semicolon.
+inline Design alternativesAfterSemicolon() {
+    Design d = smallDesign(QStringLiteral("alternatives after a semicolon"), QStringLiteral("АБВГ.468179.015 ПЭ3"));
+    d.notes = {QStringLiteral("* Подбирают при регулировании.")};
+    d.parts << resistor(QStringLiteral("R4*"), QStringLiteral("100 Ом"), QStringLiteral("91 Ом=1;110 Ом=1"));
+    return d;
+}
+
+// An adjustable resistor and an ordinary one of the same type and value.
+inline Design adjustableBesideOrdinary() {
+    Design d = smallDesign(QStringLiteral("adjustable beside an ordinary one"), QStringLiteral("АБВГ.468179.016 ПЭ3"));
+    d.notes = {QStringLiteral("* Подбирают при регулировании.")};
+    d.parts = {resistor(QStringLiteral("R1*"), QStringLiteral("12 кОм"), QStringLiteral("10 кОм, 15 кОм")),
+               resistor(QStringLiteral("R2"), QStringLiteral("12 кОм")),
+               capacitor(QStringLiteral("C1"), QStringLiteral("0,1 мкФ"))};
+    for (Part& p : d.parts)
+        if (p.refDes.startsWith(u'R')) p.type1 = QStringLiteral("С2-29В-0,125");
+    return d;
+}
+
+// Values written with the unit letter for the decimal point, and without a unit.
+inline Design valuesInShortNotation() {
+    Design d = smallDesign(QStringLiteral("values in short notation"), QStringLiteral("АБВГ.468179.017 ПЭ3"));
+    const std::pair<Part, const char*> written[] = {
+        {resistor(QStringLiteral("R1"), QStringLiteral("4k7")), "4,7 кОм"},
+        {resistor(QStringLiteral("R2"), QStringLiteral("2R2")), "2,2 Ом"},
+        {resistor(QStringLiteral("R3"), QStringLiteral("1M5")), "1,5 МОм"},
+        {resistor(QStringLiteral("R4"), QStringLiteral("100")), "100 Ом"},
+        {capacitor(QStringLiteral("C1"), QStringLiteral("100nF")), "0,1 мкФ"},
+        {capacitor(QStringLiteral("C2"), QStringLiteral("4n7")), "4700 пФ"},
+    };
+    d.parts.clear();
+    for (const auto& [part, shown] : written) {
+        Part p = part;
+        p.shown = QString::fromUtf8(shown);
+        d.parts << p;
+    }
+    return d;
+}
+
+// A DxDesigner functional group: a symbol with a schematic below it, named by its title and
+// document.
+inline Design dxGroup() {
+    Design d = smallDesign(QStringLiteral("DxDesigner group"), QStringLiteral("АБВГ.468179.018 ПЭ3"));
+    d.project = QStringLiteral("Фильтр");
+    d.groups << Group{QStringLiteral("A1"), QStringLiteral("Фильтр"), {}, QStringLiteral("ЖКЛИ.468364.028")};
+    Part r10 = resistor(QStringLiteral("R10"), QStringLiteral("22 кОм"));
+    Part c10 = capacitor(QStringLiteral("C10"), QStringLiteral("1 мкФ"));
+    for (Part* p : {&r10, &c10}) {
+        p->group = QStringLiteral("A1");
+        d.parts << *p;
+    }
+    return d;
+}
+
 // A component list typed by hand, and the components its author meant: the value part of each
 // is a text the printed name must show.
 struct TypedList {

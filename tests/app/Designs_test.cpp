@@ -11,6 +11,7 @@ struct Row {
     std::function<Design()> altium; // a design written as an Altium project
     int list = -1;                  // or one of the typed lists
     bool listAfterExample = false;  // loaded with File > Load after the example
+    std::function<Design()> dx{};   // or a design in DxDesigner
 };
 
 std::string caseName(const testing::TestParamInfo<Row>& info) {
@@ -40,13 +41,19 @@ TEST_P(Designs, EveryDocumentKeepsItsPromises) {
     } else if (row.altium) {
         design = row.altium();
         main = loadAltium(design);
+    } else if (row.dx) {
+        design = row.dx();
+        main = loadDx(design);
     } else {
         main = loadExample();
         design = readAltium(root.path() + QStringLiteral("/Example/Amplifier.PrjPcb"));
     }
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    const QStringList told = duplicateFaults(design, boxes.prompts());
+    EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
     expectContentKept(main, design, foreignNotes);
     expectStampsKept(main, design);
+    if (row.list < 0) expectWindchillKept(main, design);
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
@@ -67,6 +74,16 @@ const Row rows[] = {
     {"channel member fitted in one execution", channelMemberInOneExecution},
     {"value written per execution with a piece after it", valueWithMore},
     {"no designation and nothing common", noDesignationNothingCommon},
+    {"eleven functional groups", elevenGroups},
+    {"text for one execution", textForOneExecution},
+    {"group in one execution", groupInOneExecution},
+    {"duplicate designators", duplicateDesignators},
+    {"channel over two sheets", channelOverTwoSheets},
+    {"alternatives after a semicolon", alternativesAfterSemicolon},
+    {"adjustable beside an ordinary one", adjustableBesideOrdinary},
+    {"values in short notation", valuesInShortNotation},
+    {"DxDesigner group", nullptr, -1, false, dxGroup},
+    {"DxDesigner eleven groups", nullptr, -1, false, elevenGroups},
     {"list after the example", nullptr, 6, true},
     {"list ranges with ellipsis dash and semicolon", nullptr, 0},
     {"list quantities with units", nullptr, 1},

@@ -27,7 +27,8 @@ const QList<Kit> kits = {
 };
 
 // A design of a few components and two or three executions: titles fitted in some executions
-// only, values that differ in one, notes tagged per execution, and notes to the document with gaps.
+// only or named otherwise in one, values that differ in one, notes tagged per execution, notes to
+// the document with gaps, duplicate designators, and ten to thirty functional groups.
 class Generator {
 public:
     explicit Generator(unsigned seed) : random_(seed), seed_(seed) {}
@@ -67,6 +68,9 @@ public:
                 if (!kit.values.isEmpty())
                     p.value += segment(d.executions[pick(executions)].number, kit.values[pick(int(kit.values.size()))]);
                 break;
+            case 3: // a title of its own in one execution, fitted in every one
+                if (chance(2)) p.title += segment(d.executions[pick(executions)].number, QStringLiteral("Перемычка"));
+                break;
             default:
                 break;
             }
@@ -81,6 +85,32 @@ public:
                 p.instances = channels;
             }
             d.parts << p;
+            // Now and then a second component of the same designator on the second sheet.
+            if (p.partCount == 1 && !p.inChannel && chance(12)) {
+                Part twin = p;
+                twin.apart = 1;
+                if (!kit.values.isEmpty()) twin.value = kit.values[pick(int(kit.values.size()))];
+                d.parts << twin;
+            }
+        }
+        // Functional groups, each on a sheet of its own, some fitted in some executions only; their
+        // members share designators with the other groups'.
+        if (chance(2)) {
+            for (int g = 1, groups = 10 + pick(21); g <= groups; ++g) {
+                Group group{QStringLiteral("A%1").arg(g + 10), QStringLiteral("Модуль %1").arg(g)};
+                if (chance(4)) group.title = tagged(d.executions, group.title);
+                if (chance(6)) group.note = tagged(d.executions, QString());
+                d.groups << group;
+                for (int m = 1, members = 1 + pick(2); m <= members; ++m) {
+                    const Kit& kit = kits[pick(2)];
+                    Part p{QString::fromUtf8(kit.letter) + QString::number(m + 20), QString::fromUtf8(kit.title),
+                           QString::fromUtf8(kit.type1), kit.values[pick(int(kit.values.size()))],
+                           QString::fromUtf8(kit.docum), {}};
+                    if (chance(5)) p.title += segment(d.executions[pick(executions)].number, QStringLiteral("Перемычка"));
+                    p.group = group.refDes;
+                    d.parts << p;
+                }
+            }
         }
         return d;
     }
@@ -111,6 +141,8 @@ QString describe(const Design& d) {
     for (int i = 0; i < d.notes.size(); ++i)
         lines << QStringLiteral("NOTES%1=%2").arg(i).arg(d.notes[i]);
     if (!d.channel.isEmpty()) lines << QStringLiteral("channels ") + d.channel;
+    for (const Group& g : d.groups)
+        lines << QStringList{g.refDes, g.title, g.note}.join(u'|');
     for (const Part& p : d.parts)
         lines << QStringList{p.refDes,
                              p.title,
@@ -119,7 +151,7 @@ QString describe(const Design& d) {
                              p.docum,
                              p.note,
                              QStringLiteral("parts %1, %2 apart").arg(p.partCount).arg(p.apart),
-                             p.inChannel ? QStringLiteral("in the channels") : QString()}
+                             p.inChannel ? QStringLiteral("in the channels") : QString(), p.group}
                      .join(u'|');
     return lines.join(u'\n');
 }
@@ -144,8 +176,11 @@ TEST_F(RandomDesigns, KeepThePromisesOfTheTable) {
         const Design design = Generator(seed).next();
         SCOPED_TRACE(describe(design).toStdString());
         altium::Folder files;
+        boxes.shown.clear();
         frmMain* main = loadDesign(writeAltium(design, files), false);
         ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+        const QStringList told = duplicateFaults(design, boxes.prompts());
+        EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
         expectContentKept(main, design);
         restart();
     }

@@ -57,6 +57,22 @@ TEST_F(DxReader, HierarchyGivesGroupsFollowedByTheirMembers) {
     EXPECT_EQ(all.last(), "Всего 4");
 }
 
+// A symbol with a schematic below it is a functional group: no type of its own (the symbol's name),
+// its members under it; two components of one designator in one schematic are named in a box.
+TEST_F(DxReader, GroupsAreGroupsAndTheirMembersFollowThem) {
+    install(design(QStringLiteral(R"({"name": "top", "sheets": [%1]}, {"name": "filtr", "sheets": [%2]})")
+                       .arg(sheet("1", {comp("A1", R"("below": "filtr")"), comp("R5")}),
+                            sheet("1", {comp("R1"), comp("C1")}, R"([["@SHEET", "2"]])"))));
+    load();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(text(records([](const clsComponentSCH& c) {
+                  return QStringList{c.RefDes, c.ThisFuncGroup ? "group" : "part", c.aType1(),
+                                     QString::number(c.ParentIndex)}
+                      .join('|');
+              })),
+              text({"A1|group||-1", "C1|part|SYM|0", "R1|part|SYM|0", "R5|part|SYM|-1"}));
+}
+
 TEST_F(DxReader, NestedGroupsAndTheirMembersInOrder) {
     // The root's second sheet is read after the groups' members, so its R5 and C3 move up; "pwr"
     // is instanced twice (A2, A4); chan holds the group DA1 over amp on its first sheet and C1 on

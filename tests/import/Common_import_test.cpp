@@ -122,11 +122,25 @@ TEST_F(ImportLayer, VariantsOfTheComponentsAreAddedToTheProductsString) {
 
 TEST_F(ImportLayer, FunctionalGroupNumberLeadsTheSortKey) {
     funcGroup = "1.2";
-    EXPECT_TRUE(build({{"Title", "Р"}}, "R1")->RefDesForSort.startsWith("1200000000001"));
-    funcGroup = "1.2.3.4.5.6.7.8.9.10.11";
-    const auto failed = build({{"Title", "Р"}}, "R1");
-    EXPECT_EQ(boxes.prompts().size(), 1);
-    EXPECT_TRUE(boxes.prompts().value(0).startsWith("ComponentAttrsAdd: "));
+    EXPECT_TRUE(build({{"Title", "Р"}}, "R1")->RefDesForSort.startsWith("0102000000001"));
+    // Groups sort as their numbers do, level by level; "1.1" and "11" are two groups.
+    QStringList keys;
+    for (const char* number : {"1", "1.1", "1.2", "1.10", "2", "9", "10", "11", "99.99.99.99.99.99"}) {
+        funcGroup = number;
+        keys << build({{"Title", "Р"}}, "R1")->RefDesForSort.left(13);
+    }
+    QStringList sorted = keys;
+    sorted.sort();
+    EXPECT_EQ(sorted, keys);
+    EXPECT_EQ(keys.removeDuplicates(), 0);
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+    for (const char* tooLong : {"1.2.3.4.5.6.7", "100"}) {
+        funcGroup = tooLong;
+        boxes.shown.clear();
+        build({{"Title", "Р"}}, "R1");
+        EXPECT_EQ(boxes.prompts().size(), 1) << tooLong;
+        EXPECT_TRUE(boxes.prompts().value(0).startsWith("ComponentAttrsAdd: ")) << tooLong;
+    }
 }
 
 TEST(VarIndexFromName, PieceNumbers) {

@@ -160,19 +160,24 @@ TEST_F(SplitComponent, PartsOnTwoSheetsAreOneComponentUnlessTheyAreTwo) {
         const char* name;
         QList<Part> a, b;
         int records;
-        bool box;
+        const char* box;
     };
+    // Parts that are no parts of one component are two components of one designator.
+    const char* const twice =
+        "Позиционные обозначения повторяются у разных компонентов: DD5 (листы a.SchDoc, b.SchDoc)";
+    const char* const apart =
+        "Части компонентов на разных листах различаются параметрами, компоненты загружены раздельно: DD5";
     const Case cases[] = {
         {"parts 1, 2 and 3, 4",
          {{"LA3", 1, 4, "x"}, {"LA3", 2, 4, "x"}},
          {{"LA3", 3, 4, "x"}, {"LA3", 4, 4, "x"}},
          1,
-         false},
-        {"a part number on both sheets", {{"LA3", 1, 4, "x"}, {"LA3", 2, 4, "x"}}, {{"LA3", 2, 4, "x"}}, 2, false},
-        {"another library reference", {{"LA3", 1, 4, "x"}}, {{"LA4", 2, 4, "x"}}, 2, false},
-        {"another part count", {{"LA3", 1, 4, "x"}}, {{"LA3", 2, 5, "x"}}, 2, false},
-        {"single-part components", {{"LA3", 1, 1, "x"}}, {{"LA3", 2, 1, "x"}}, 2, false},
-        {"parameters that disagree", {{"LA3", 1, 4, "x"}}, {{"LA3", 2, 4, "y"}}, 2, true},
+         ""},
+        {"a part number on both sheets", {{"LA3", 1, 4, "x"}, {"LA3", 2, 4, "x"}}, {{"LA3", 2, 4, "x"}}, 2, twice},
+        {"another library reference", {{"LA3", 1, 4, "x"}}, {{"LA4", 2, 4, "x"}}, 2, twice},
+        {"another part count", {{"LA3", 1, 4, "x"}}, {{"LA3", 2, 5, "x"}}, 2, twice},
+        {"single-part components", {{"LA3", 1, 1, "x"}}, {{"LA3", 2, 1, "x"}}, 2, twice},
+        {"parameters that disagree", {{"LA3", 1, 4, "x"}}, {{"LA3", 2, 4, "y"}}, 2, apart},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,10 +191,7 @@ TEST_F(SplitComponent, PartsOnTwoSheetsAreOneComponentUnlessTheyAreTwo) {
         if (c.records == 1) {
             EXPECT_EQ(WorkWithAD::arrJoinedSheets.value(dd5->Index), QList<int>{1});
         }
-        EXPECT_EQ(boxes.prompts().join("\n"),
-                  c.box ? "Части компонентов на разных листах различаются параметрами, компоненты загружены "
-                          "раздельно: DD5"
-                        : "");
+        EXPECT_EQ(boxes.prompts().join("\n"), QString::fromUtf8(c.box));
     }
 }
 
@@ -208,6 +210,65 @@ TEST_F(SplitComponent, EditOfTheJoinedComponentIsWrittenToBothSheets) {
     ASSERT_EQ(comps().size(), 1u) << boxes.prompts().join("\n").toStdString();
     EXPECT_EQ(comps().front()->aValue(), "К1533ЛА3");
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+// Two parts of one component on one sheet take an edit both, so that they still agree when read
+// again.
+TEST_F(SplitComponent, EditOfPartsOnOneSheetIsWrittenToEachPart) {
+    const QString ffn = writeDesign({{"LA3", 1, 4, "x"}, {"LA3", 2, 4, "x"}}, {{"LA3", 3, 4, "x"}});
+    load(ffn);
+    ASSERT_EQ(comps().size(), 1u);
+    comps().front()->aValue("К1533ЛА3");
+    comps().front()->aNote("Проверить");
+    int docs = 0, components = 0, attrs = 0;
+    WorkWithAD::AttributesToAD(prods, notes, docs, components, attrs);
+    WorkWithAD::SaveChangedFiles();
+    const QString a = vb::TextFile::read(folder.path("a.SchDoc")).lines.join("\n");
+    EXPECT_EQ(a.count("|NAME=Value|TEXT=К1533ЛА3"), 2);
+    EXPECT_EQ(a.count("NAME=Note|TEXT=Проверить"), 2);
+    Common::arrComponents = {nullptr};
+    load(ffn);
+    ASSERT_EQ(comps().size(), 1u) << boxes.prompts().join("\n").toStdString();
+    EXPECT_EQ(comps().front()->aNote(), "Проверить");
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+// Designators two components share in one place and one execution are named in the load's box,
+// with their sheets; channel and group members of two groups, and components of two executions,
+// are no duplicates.
+TEST_F(ComponentReading, DuplicateDesignatorsAreNamedWithTheirSheets) {
+    struct Case {
+        const char* name;
+        QStringList a, b;
+        QString told;
+    };
+    const auto r5 = [](int owner, const char* value, const char* note = "") {
+        QStringList records{component("RES"), designator(owner, "R5", 10 * owner, 10), param(owner, "Title", "Р"),
+                            param(owner, "Value", value)};
+        if (*note) records << param(owner, "Note", note);
+        return records;
+    };
+    const QString twoSheets = "Позиционные обозначения повторяются у разных компонентов: R5 (листы a.SchDoc, b.SchDoc)";
+    const Case cases[] = {
+        {"on one sheet",
+         QStringList{sheet(0)} + r5(2, "10к") + r5(6, "22к"),
+         {sheet(0)},
+         "Позиционные обозначения повторяются у разных компонентов: R5 (лист a.SchDoc)"},
+        {"on two sheets", QStringList{sheet(0)} + r5(2, "10к"), QStringList{sheet(0)} + r5(2, "22к"), twoSheets},
+        {"the same component on two sheets", QStringList{sheet(0)} + r5(2, "10к"), QStringList{sheet(0)} + r5(2, "10к"),
+         twoSheets},
+        {"in two executions", QStringList{sheet(0)} + r5(2, "10к", "<01></01>"),
+         QStringList{sheet(0)} + r5(2, "22к", "<02></02>"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Common::arrComponents = {nullptr};
+        boxes.shown.clear();
+        folder.writeSheet("a.SchDoc", c.a);
+        folder.writeSheet("b.SchDoc", c.b);
+        load(folder.writeProject("p.PrjPcb", {"a.SchDoc", "b.SchDoc"}));
+        EXPECT_EQ(boxes.prompts().join("\n"), c.told);
+    }
 }
 
 // A top sheet with a channel array Repeat(A,1,3) of Amp.SchDoc and a plain symbol A4 of Pwr.SchDoc,
@@ -255,6 +316,35 @@ TEST_F(FunctionalGroups, ChannelsNestedGroupsAndParentsInEskdMode) {
     EXPECT_EQ(comps()[4]->FuncGroupNumber, "2.1");
     EXPECT_EQ(comps()[4]->StringCompoundRefDes, "A4-A1-R1");
     EXPECT_EQ(comps()[5]->ParentRefDes, "A4");
+}
+
+// Members of two groups share their designators; each group's are its own.
+TEST_F(FunctionalGroups, MembersOfTwoGroupsAreNoDuplicates) {
+    folder.writeSheet("Top.SchDoc",
+                      QStringList{sheet(0)} + sheetSymbol(2, "A1", "One.SchDoc") + sheetSymbol(5, "A2", "Two.SchDoc"));
+    for (const char* file : {"One.SchDoc", "Two.SchDoc"})
+        folder.writeSheet(file, {sheet(0), component("CAP"), designator(2, "C20", 10, 10), param(2, "Title", "К")});
+    load(folder.path("Top.SchDoc"));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+// A channel sheet reaching a further sheet through a plain sheet symbol: that sheet is the
+// channels' too, and an amplifier with a half on each sheet is one component of them.
+TEST_F(FunctionalGroups, PlainSymbolInAChannelPlacesItsSheetInTheChannel) {
+    folder.writeSheet("Top.SchDoc", QStringList{sheet(0)} + sheetSymbol(2, "Repeat(A,1,3)", "Amp.SchDoc"));
+    QStringList amp{sheet(0), component("OPAMP", 1, "|PARTCOUNT=2"), designator(2, "DA1", 10, 10),
+                    param(2, "Title", "Усилитель")};
+    amp << sheetSymbol(5, "Filtr", "Filtr.SchDoc");
+    folder.writeSheet("Amp.SchDoc", amp);
+    folder.writeSheet("Filtr.SchDoc", {sheet(0), component("OPAMP", 2, "|PARTCOUNT=2"), designator(2, "DA1", 10, 10),
+                                       param(2, "Title", "Усилитель"), component("IND"), designator(6, "L1", 20, 10),
+                                       param(6, "Title", "Дроссель")});
+    load(folder.writeProject("p.PrjPcb", {"Top.SchDoc", "Filtr.SchDoc", "Amp.SchDoc"}));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
+    QStringList read;
+    for (const auto& c : comps())
+        read << c->StringCompoundRefDes;
+    EXPECT_EQ(read, QStringList({"A1", "A1-DA1,A2-DA1,A3-DA1", "A1-L1,A2-L1,A3-L1"}));
 }
 
 TEST_F(FunctionalGroups, OutsideEskdModeEverySheetIsReadAtTheTop) {

@@ -86,11 +86,14 @@ TEST(VarTaggedText, VariantNumbersComeFromTheNoteElseTheTitle) {
     c.aNote("<00>a</00><01>b</01>");
     EXPECT_EQ(c.StrVarNums(), "00, 01");
     c.aNote("");
-    c.aTitle("T<03>t</03>");
+    c.aTitle("<03>t</03>");
     EXPECT_EQ(c.StrVarNums(), "03");
     // A note without a segment leaves the variants to the title, as an empty one does.
     c.aNote("abc");
     EXPECT_EQ(c.StrVarNums(), "03");
+    // A title with a text of its own is in every variant: its segment only names it there.
+    c.aTitle("T<03>t</03>");
+    EXPECT_EQ(c.StrVarNums(), "");
     c.aTitle("<03>t</03><01>t</01>");
     EXPECT_EQ(c.StrVarNums(), "01, 03");
     c.aTitle("T");
@@ -109,4 +112,17 @@ TEST(VarTaggedText, AdjustmentCountsAreCutOnlyForAnAsteriskDesignator) {
     EXPECT_EQ(c.NoteForTextBox("", false), "10 кОм, 12 кОм");
     c.RefDes = "R5";
     EXPECT_EQ(c.NoteVarNum("", false), "10 кОм=2, 12 кОм=1");
+
+    // Alternatives after ";", and a count with a blank after its "=".
+    c.RefDes = "R4*";
+    const std::pair<QString, QString> notes[] = {
+        {"91 Ом=1;110 Ом=1", "91 Ом;110 Ом"},
+        {"91 Ом=1; 110 Ом", "91 Ом; 110 Ом"},
+        {"10 кОм= 2, 12 кОм =1", "10 кОм, 12 кОм "},
+        {"Подбирают: 8,2 кОм=2", "Подбирают: 8,2 кОм"},
+    };
+    for (const auto& [note, cut] : notes) {
+        c.aNote(note);
+        EXPECT_EQ(c.NoteVarNum("", false), cut) << note.toStdString();
+    }
 }

@@ -66,7 +66,9 @@ TEST_F(Membership, VariantsOfAComponentComeFromItsNoteElseFromItsTitle) {
         {"<01>Резистор</01>", "10 кОм", "Подбор", "01", "-", "10 кОм"},
         {"No Title<01>Резистор</01>", "10 кОм", "", "01", "-", "10 кОм"},
         {"Резистор", "10 кОм<01>12 кОм</01>", "", "", "10 кОм", "12 кОм"},
-        {"Резистор<01>Перемычка</01>", "10 кОм", "", "01", "-", "10 кОм"},
+        // A title with a text outside its segments is in every variant.
+        {"Резистор<01>Перемычка</01>", "10 кОм", "", "", "10 кОм", "10 кОм"},
+        {"Резистор<01>Перемычка</01>", "10 кОм", "<01></01>", "01", "-", "10 кОм"},
         {"<00>Резистор</00><01>Резистор</01>", "10 кОм<01>12 кОм</01>", "<01>x</01>", "01", "-", "12 кОм"},
         {"Резистор", "", "<00>a</00><01>b</01>", "00, 01", "", ""},
         {"<00>Резистор</00>", "", "Подбор", "00", "", "-"},
@@ -84,6 +86,21 @@ TEST_F(Membership, VariantsOfAComponentComeFromItsNoteElseFromItsTitle) {
             EXPECT_EQ(in ? comp.ValueVarNum(vn) : QString("-"), expected) << number.toStdString();
             EXPECT_EQ(comp.ComponentChecked(number), c.numbers.contains(number)) << number.toStdString();
         }
+    }
+}
+
+// A title with a text of its own names the component by its segment where it has one.
+TEST_F(Membership, ATitleWithABaseTextNamesTheComponentInEachVariant) {
+    clsComponentSCH l1;
+    l1.RefDes = "L1";
+    l1.aTitle("Дроссель<02>Перемычка</02>");
+    l1.aType1("ДМ-0,1");
+    for (const auto& [number, name] : {std::pair<QString, QString>{"00", "Дроссель ДМ-0,1"},
+                                       {"02", "Перемычка ДМ-0,1"},
+                                       {"03", "Дроссель ДМ-0,1"}}) {
+        QString vn = number;
+        EXPECT_TRUE(l1.CompToSP(vn)) << number.toStdString();
+        EXPECT_EQ(l1.NaimForListView(vn), name) << number.toStdString();
     }
 }
 
@@ -195,6 +212,63 @@ TEST_F(Membership, FullName) {
     EXPECT_EQ(c.NaimForSortByVarNumb(""), "РЕЗИСТОРС2-33Н-0,1254,7КОМ±5%-АОЖО.467.093ТУ");
 }
 
+// The additional text is parted from a name without a value when it begins with a word, and
+// joins the type when it begins with "-".
+TEST_F(Membership, AdditionalTextAfterANameWithoutValue) {
+    struct Case {
+        QString type1, value, addit, name;
+        bool spaceBeforeAddit;
+    };
+    const Case cases[] = {
+        {"IDC-10MS", "", "с замком", "Розетка IDC-10MS с замком", true},
+        {"IDC-10MS", "", "с замком", "Розетка IDC-10MS с замком", false},
+        {"К10-17б", "", "-Н50", "Розетка К10-17б-Н50", true},
+        {"С2-33Н", "10 кОм", "-А", "Розетка С2-33Н 10 кОм -А", true},
+        {"С2-33Н", "10 кОм", "-А", "Розетка С2-33Н 10 кОм-А", false},
+    };
+    for (const Case& c : cases) {
+        Start::SpaceBeforeAddit = c.spaceBeforeAddit;
+        clsComponentSCH comp;
+        comp.aTitle("Розетка");
+        comp.aType1(c.type1);
+        comp.aValue(c.value);
+        comp.aAddit(c.addit);
+        EXPECT_EQ(comp.PartNumber(), c.name) << c.addit.toStdString() << " " << c.spaceBeforeAddit;
+    }
+}
+
+// A member of a functional group is fitted where its group is, unless it names variants of its own.
+TEST_F(Membership, AMemberFollowsItsGroup) {
+    const auto make = [](const QString& title, const QString& note, const QString& groups, bool group) {
+        auto c = std::make_shared<clsComponentSCH>();
+        c->aTitle(title);
+        c->aNote(note);
+        c->FuncGroupsIndexes = groups;
+        c->ThisFuncGroup = group;
+        return c;
+    };
+    Common::arrComponents = {make("<02>Фильтр</02>", "<02></02>", "-1", true), make("Резистор", "", "0", false),
+                             make("Конденсатор", "<01></01><02></02>", "0", false), make("Плата", "", "0", true),
+                             make("Дроссель", "", "3", false)};
+    const auto fitted = [](const clsComponentSCH& c) {
+        QStringList in;
+        for (const char* number : {"01", "02"}) {
+            QString vn = number;
+            if (c.CompToPE(vn)) in << number;
+        }
+        return in.join(',');
+    };
+    EXPECT_EQ(fitted(*Common::arrComponents[1]), "02");
+    EXPECT_EQ(Common::arrComponents[1]->StrVarNums(), "02");
+    EXPECT_EQ(fitted(*Common::arrComponents[2]), "02");
+    // Group 3 lies in group 0 itself, so its member follows group 0 too.
+    Common::arrComponents[3]->FuncGroupsIndexes = "0";
+    EXPECT_EQ(fitted(*Common::arrComponents[4]), "02");
+    Common::arrComponents[3]->FuncGroupsIndexes = "-1";
+    EXPECT_EQ(fitted(*Common::arrComponents[4]), "01,02");
+    Common::arrComponents.clear();
+}
+
 TEST_F(Membership, FullNameWithAtSignAndPlaceholders) {
     clsComponentSCH c;
     c.aTitle("Конденсатор");
@@ -257,6 +331,9 @@ TEST_F(Membership, AlternativeValuesOfAnAdjustableComponent) {
         {"R1*", "8,2 кОм=2, 10 кОм, 12 кОм=1", "", {"", "8,2 кОм=2", "10 кОм", "12 кОм=1"}},
         {"R3*", "12 кОм=1, 8,2 кОм=2", "", {"", "12 кОм=1", "8,2 кОм=2"}},
         {"R3*", "12 кОм = 1,8,2 кОм", "", {"", "12 кОм = 1", "8,2 кОм"}},
+        // ";" separates alternatives as a comma after a count does.
+        {"R4*", "91 Ом=1;110 Ом=1", "100 Ом", {"", "91 Ом=1", "110 Ом=1"}},
+        {"R4*", "1,5 кОм; 2,2 кОм", "", {"", "1,5 кОм", "2,2 кОм"}},
     };
     for (const Case& c : cases) {
         clsComponentSCH comp;

@@ -146,7 +146,7 @@ TEST_F(PeSheet, KeysWithTheFunctionalGroupPrefixSortWithoutABox) {
             {"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"}});
     // Members of functional group 1 of an Altium design: group key, member flag, designator key.
     for (const auto& c : Common::arrComponents)
-        c->RefDesForSort = "100000000000100000" + SortKey(c->RefDes);
+        c->RefDesForSort = "010000000000100000" + SortKey(c->RefDes);
     create();
     const QStringList rows = rowsText();
     EXPECT_EQ(

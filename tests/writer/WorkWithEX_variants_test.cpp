@@ -44,11 +44,11 @@ struct Generated {
     Attr title, value, note;
     bool plainNote = false; // the note carries no segment
 
-    // The variants the component is fitted in: the note's, else the title's; every variant when
-    // neither is tagged.
+    // The variants the component is fitted in: the note's, else those of a title without a base
+    // text; every variant when neither is tagged or the title has a text of its own.
     bool member(const QString& vn) const {
         if (!plainNote) return note.tagged.contains(vn);
-        return title.tagged.isEmpty() || title.tagged.contains(vn);
+        return title.withBase || title.tagged.isEmpty() || title.tagged.contains(vn);
     }
     bool inList(const QString& vn) const { return member(vn) && !title.in(vn).isEmpty(); }
     bool inSpec(const QString& vn) const { return inList(vn) && note.in(vn) != kNotFitted; }

@@ -8,6 +8,7 @@
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "model/DbxUtils.h"
+#include "model/VarTaggedText.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
@@ -31,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -371,9 +373,40 @@ int frmCompare::CompareLists(const ComponentList& list1, const ComponentList& li
                              QString& sList, int& nCommon) {
     lvCompare->clear();
     rowsByRefDes_.clear();
+    // The executions either list writes texts for, compared one by one.
+    QSet<QString> numbers;
+    for (const ComponentList* list : {&list1, &list2})
+        for (const auto& comp : *list) {
+            if (!comp) continue;
+            const QString texts = comp->aTitle() + comp->aSType() + comp->aValue() + comp->aToler() + comp->aAddit() +
+                                  comp->aDocum() + comp->aNote();
+            for (const QString& number : VarTaggedText::VarNumsOfText(texts))
+                if (!number.isEmpty()) numbers.insert(number);
+        }
+    executions_ = QStringList(numbers.cbegin(), numbers.cend());
+    executions_.sort();
     count1 = FillingComps(list1, cDoc1);
     count2 = FillingComps(list2, cDoc2);
     return MarkDifferences(sList, nCommon);
+}
+
+QString frmCompare::ComparedText(const clsComponentSCH& comp) const {
+    if (executions_.isEmpty()) return withoutBlanksContains(comp.aNote()) ? QString() : comp.NaimForListView(QString());
+    // Each execution the component is fitted in and mounted in, with its text there; one text for
+    // a component alike in every execution.
+    const QStringList fitted = comp.arrVarNums();
+    const bool bEvery = fitted.first().isEmpty();
+    QStringList texts;
+    QStringList shown;
+    for (const QString& number : executions_) {
+        if (!bEvery && !fitted.contains(number)) continue;
+        if (withoutBlanksContains(comp.TextByVarNum(comp.aNote(), number))) continue;
+        texts << comp.NaimForListView(number);
+        shown << number + QStringLiteral(": ") + texts.back();
+    }
+    if (texts.isEmpty()) return {};
+    if (texts.size() == executions_.size() && texts.count(texts.front()) == texts.size()) return texts.front();
+    return shown.join(QStringLiteral("; "));
 }
 
 int frmCompare::FillingComps(const ComponentList& list, int column) {
@@ -384,12 +417,12 @@ int frmCompare::FillingComps(const ComponentList& list, int column) {
     for (const auto& comp : list) {
         if (!comp) continue;
         try {
-            if (withoutBlanksContains(comp->aNote())) continue;
+            const QString naim = ComparedText(*comp);
+            if (naim.isEmpty()) continue;
             // A repeated channel's group is one record for all its designators; a list names each.
             QStringList refDes{comp->RefDes};
             if (comp->StringRefDes.contains(u','))
                 refDes = Start::oRefDes.GroupToSingle(comp->StringRefDes).split(u',', Qt::SkipEmptyParts);
-            const QString naim = comp->NaimForListView(QString());
             const QString group = comp->FGTitleAdditDocum();
             for (const QString& one : refDes) {
                 const QString key = one.toUpper();

@@ -43,6 +43,9 @@ public:
     int CompareLists(const ComponentList& list1, const ComponentList& list2, int& count1, int& count2, QString& sList,
                      int& nCommon);
     int FillingComps(const ComponentList& list, int column);
+    // The text a component is compared by: its full name, per execution where the lists have
+    // executions; empty for a component mounted nowhere.
+    QString ComparedText(const clsComponentSCH& comp) const;
     int MarkDifferences(QString& sList, int& nCommon);
     void GoToDifference(int direction);
     bool HasSelectedItem() const;
@@ -82,5 +85,6 @@ private:
     QHash<QString, QTreeWidgetItem*> rowsByRefDes_; // upper-case designator
     QHash<QString, QIcon> icons_;
     std::array<QString, 2> tags_; // full file names of the two documents
+    QStringList executions_;      // the execution numbers either list writes texts for
     static inline ComponentList occuToCompare_;
 };

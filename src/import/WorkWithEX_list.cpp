@@ -412,6 +412,7 @@ private:
     QString sGroupName, sGroupType;
     QString sGroupHeading;                       // the text of the group's heading rows
     bool bInterrupted = false;                   // an entry of another name stands among the group's entries
+    bool bLastWasMember = false;                 // the entry read last is a member of the group
     std::vector<std::pair<int, int>> pageBreaks; // first and last row of each title block passed over
     int nLastEntryRow = 0;
     const CellTable& arrCells;

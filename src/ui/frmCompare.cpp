@@ -424,7 +424,12 @@ int frmCompare::FillingComps(const ComponentList& list, int column) {
             if (comp->StringRefDes.contains(u','))
                 refDes = Start::oRefDes.GroupToSingle(comp->StringRefDes).split(u',', Qt::SkipEmptyParts);
             const QString group = comp->FGTitleAdditDocum();
-            for (const QString& one : refDes) {
+            for (QString one : refDes) {
+                // A specification names a channel's member through its channel ("A1-C20"): the member
+                // it names is compared.
+                const qsizetype dash = one.indexOf(u'-');
+                if (dash > 0 && Start::oRefDes.IsRefDes(one.left(dash)) && Start::oRefDes.IsRefDes(one.mid(dash + 1)))
+                    one = one.mid(dash + 1);
                 const QString key = one.toUpper();
                 QTreeWidgetItem* row = rowsByRefDes_.value(key);
                 if (!row) {

@@ -189,7 +189,7 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
 // read go to `unreadable` as RowDesignators names them.
 void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, ListEntry& entry,
                           const KnownNames& arrNames, const KnownDocuments& arrDocums, QStringList& unreadable);
-// The row holds a caption of a title block ("Изм.", "Разраб.", "Листов" …) in one of its cells.
+// The row holds a caption of a title block ("Изм.", "Разраб.", "Листов" …) in one of the list's columns.
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow);
 // A repeated row of column headings, after which a list goes on.
 bool IsColumnHeadingRow(const CellTable& arrCells, int nRow);

@@ -64,11 +64,13 @@ public:
                 ++r;
                 continue;
             }
-            // A title block joins no entry: the list goes on after the column headings repeated
-            // on the next sheet.
+            // A title block joins no entry: the list goes on below it, after the column headings
+            // repeated on the next sheet where they are.
             if (IsTitleBlockRow(arrCells, r)) {
                 const int nFirst = r;
-                while (r <= nLastRow && !IsColumnHeadingRow(arrCells, r))
+                while (r < nLastRow && !IsColumnHeadingRow(arrCells, r) &&
+                       (IsTitleBlockRow(arrCells, r + 1) || arrCells.RowIsBlank(r + 1) ||
+                        IsColumnHeadingRow(arrCells, r + 1)))
                     ++r;
                 pageBreaks.emplace_back(nFirst, r);
                 ++r;

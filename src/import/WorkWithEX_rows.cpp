@@ -406,9 +406,10 @@ bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
         QStringLiteral("Масштаб"),      QStringLiteral("Кол. уч."),      QStringLiteral("Кол.уч."),
         QStringLiteral("Инв. № подл."), QStringLiteral("Подп. и дата"),  QStringLiteral("Взам. инв. №"),
         QStringLiteral("Инв. № дубл."), QStringLiteral("Перв. примен."), QStringLiteral("Справ. №")};
-    const xl::RowData* data = arrCells.Sheet().grid().row(arrCells.SheetRow(nRow));
-    if (!data) return false;
-    for (int c = 1; c <= arrCells.ColumnCount(); ++c) {
+    if (arrCells.RowIsBlank(nRow)) return false;
+    // The list's own columns: a printed sheet's frame runs its captions beside the list's rows.
+    for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
+        if (c <= 0) continue;
         const QString text = arrCells.Text(nRow, c).simplified();
         if (!text.isEmpty() && captions.contains(text)) return true;
     }

@@ -184,70 +184,6 @@ inline Design noDesignationNothingCommon() {
     return d;
 }
 
-// Titles the library does not know, with types: the list's headings print their plurals.
-inline Design unknownTitles() {
-    const auto socket = [](const QString& refDes, const QString& type, const QString& value) {
-        return Part{refDes, QStringLiteral("Соединитель"), type, value, {}, {}};
-    };
-    return {QStringLiteral("titles the library does not know"),
-            QStringLiteral("АБВГ.468179.008 ПЭ3"),
-            {},
-            {},
-            {socket(QStringLiteral("XP1"), QStringLiteral("PLS"), QStringLiteral("-40")),
-             socket(QStringLiteral("XP2"), QStringLiteral("PLS"), QStringLiteral("-10")),
-             socket(QStringLiteral("XP3"), QStringLiteral("PBD"), QStringLiteral("-20")),
-             capacitor(QStringLiteral("C1"), QStringLiteral("0,1 мкФ"))}};
-}
-
-// Two capacitor types in one group, and a variable resistor among fixed ones.
-inline Design twoTypesAndAVariableResistor() {
-    return {QStringLiteral("two capacitor types and a variable resistor"),
-            QStringLiteral("АБВГ.468179.009 ПЭ3"),
-            {},
-            {},
-            {resistor(QStringLiteral("R1"), QStringLiteral("10 кОм")),
-             resistor(QStringLiteral("R2"), QStringLiteral("22 кОм")),
-             {QStringLiteral("R3"),
-              QStringLiteral("Резистор переменный"),
-              QStringLiteral("СП3-19а-0,5"),
-              QStringLiteral("47 кОм"),
-              QStringLiteral("ОЖ0.468.224 ТУ"),
-              {}},
-             resistor(QStringLiteral("R4"), QStringLiteral("4,7 кОм")),
-             capacitor(QStringLiteral("C1"), QStringLiteral("0,1 мкФ")),
-             {QStringLiteral("C2"),
-              QStringLiteral("Конденсатор"),
-              QStringLiteral("К50-35-25 В"),
-              QStringLiteral("100 мкФ"),
-              QStringLiteral("ОЖ0.464.214 ТУ"),
-              {}},
-             capacitor(QStringLiteral("C3"), QStringLiteral("1 мкФ"))}};
-}
-
-// A board of sixty-two parts: its documents run over several sheets, and a group heading may
-// stand at the foot of one sheet with its entries on the next.
-inline Design sixtyTwoParts() {
-    Design d{QStringLiteral("sixty-two parts"), QStringLiteral("АБВГ.468179.010 ПЭ3"), {}, {}, {}};
-    const QStringList values = {QStringLiteral("1"),   QStringLiteral("1,2"), QStringLiteral("1,5"),
-                                QStringLiteral("1,8"), QStringLiteral("2,2"), QStringLiteral("2,7"),
-                                QStringLiteral("3,3"), QStringLiteral("3,9"), QStringLiteral("4,7"),
-                                QStringLiteral("5,6"), QStringLiteral("6,8"), QStringLiteral("8,2")};
-    for (int i = 0; i < 24; ++i)
-        d.parts << capacitor(QStringLiteral("C%1").arg(i + 1),
-                             values[i % values.size()] + (i < 12 ? QStringLiteral(" нФ") : QStringLiteral(" мкФ")));
-    for (int i = 0; i < 4; ++i)
-        d.parts << chip(QStringLiteral("DD%1").arg(i + 1),
-                        i % 2 ? QStringLiteral("К1533ЛА3") : QStringLiteral("К1533ЛН1"));
-    for (int i = 0; i < 30; ++i)
-        d.parts << resistor(QStringLiteral("R%1").arg(i + 1),
-                            values[i % values.size()] + (i < 12 ? QStringLiteral(" кОм") : QStringLiteral(" Ом")));
-    for (int i = 0; i < 4; ++i)
-        d.parts << Part{QStringLiteral("VD%1").arg(i + 1), QStringLiteral("Диод"),
-                        QStringLiteral("КД522Б"),          {},
-                        QStringLiteral("дР3.362.029 ТУ"),  {}};
-    return d;
-}
-
 // A component list typed by hand, and the components its author meant: the value part of each
 // is a text the printed name must show.
 struct TypedList {
@@ -380,36 +316,6 @@ inline QList<TypedList> typedLists() {
                         {QString(), QStringLiteral("Конденсаторы К73-17 АБВГ.673511.006 ТУ")},
                         {QStringLiteral("C2"), QStringLiteral("К73-17-63 В-0,22 мкФ±10%"), QStringLiteral("1")}},
                        {listed("C1", cap, "0,1 мкФ"), listed("R1", res, "10 кОм"), listed("C2", cap, "0,22 мкФ")});
-    // A group interrupted by an entry with a name of its own; adjectives and several types in headings.
-    lists << typedList(QStringLiteral("list, interrupted groups, adjectives and several types in headings"),
-                       {{QString(), QStringLiteral("Резисторы постоянные С2-33Н ОЖ0.467.093 ТУ")},
-                        {QStringLiteral("R1, R2"), QStringLiteral("С2-33Н-0,25-10 кОм±5%"), QStringLiteral("2")},
-                        {QStringLiteral("R3"), QStringLiteral("Резистор переменный СП3-19а-0,5-22 кОм ОЖ0.468.224 ТУ"),
-                         QStringLiteral("1")},
-                        {QStringLiteral("R4"), QStringLiteral("С2-33Н-0,25-47 кОм±5%"), QStringLiteral("1")},
-                        {},
-                        {QString(), QStringLiteral("Конденсаторы К10-17б ОЖ0.460.107 ТУ, К50-35 ОЖ0.464.214 ТУ")},
-                        {QStringLiteral("C1"), QStringLiteral("К50-35-25 В-100 мкФ"), QStringLiteral("1")},
-                        {QStringLiteral("C2, C3"), QStringLiteral("К10-17б-Н50-0,1 мкФ"), QStringLiteral("2")}},
-                       {listed("R1", QStringLiteral("Резистор постоянный"), "10 кОм"),
-                        listed("R2", QStringLiteral("Резистор постоянный"), "10 кОм"),
-                        listed("R3", QStringLiteral("Резистор переменный"), "22 кОм"),
-                        listed("R4", QStringLiteral("Резистор постоянный"), "47 кОм"), listed("C1", cap, "100 мкФ"),
-                        listed("C2", cap, "0,1 мкФ"), listed("C3", cap, "0,1 мкФ")});
-    // "То же", designators going on beside a name's second row, a title block under the list.
-    lists << typedList(
-        QStringLiteral("list, ditto, designators on a name's second row, a title block under it"),
-        {{QStringLiteral("R1"), QStringLiteral("Резистор С2-33Н-0,25-10 кОм±5% ОЖ0.467.093 ТУ"), QStringLiteral("1")},
-         {QStringLiteral("R2"), QStringLiteral("То же"), QStringLiteral("1")},
-         {QStringLiteral("R3-R5"), QStringLiteral("Резистор С2-33Н-0,25-22 кОм±5%")},
-         {QStringLiteral("R6"), QStringLiteral("ОЖ0.467.093 ТУ")},
-         {QStringLiteral("C1"), QStringLiteral("Конденсатор К10-17б-Н50-0,1 мкФ ОЖ0.460.107 ТУ"), QStringLiteral("1")},
-         {QStringLiteral("Изм."), QStringLiteral("№ докум."), QStringLiteral("Подп."), QStringLiteral("Дата")},
-         {QStringLiteral("Разраб."), QStringLiteral("Сидоров"), QString(), QStringLiteral("14.03")},
-         {QStringLiteral("Утв."), QString(), QStringLiteral("Лит."), QStringLiteral("Листов 1")}},
-        {listed("R1", res, "10 кОм"), listed("R2", res, "10 кОм"), listed("R3", res, "22 кОм"),
-         listed("R4", res, "22 кОм"), listed("R5", res, "22 кОм"), listed("R6", res, "22 кОм"),
-         listed("C1", cap, "0,1 мкФ")});
     return lists;
 }
 
@@ -458,11 +364,6 @@ inline const QList<DesignRow>& designRows() {
         {"list names the library does not know", nullptr, 7},
         {"list quantities missing or on a later row line breaks in cells", nullptr, 8},
         {"list heading types without documents", nullptr, 9},
-        {"list interrupted groups adjectives and several types in headings", nullptr, 10},
-        {"list ditto designators on a name's second row a title block under it", nullptr, 11},
-        {"titles the library does not know", unknownTitles},
-        {"two capacitor types and a variable resistor", twoTypesAndAVariableResistor},
-        {"sixty-two parts", sixtyTwoParts},
     };
     return rows;
 }

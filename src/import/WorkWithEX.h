@@ -6,6 +6,7 @@
 // understood. The reader never writes to the workbook.
 #include "import/WorkWithPC_progress.h"
 #include "platform/excel/Application.h"
+#include "platform/vb/VbString.h"
 
 #include <QHash>
 #include <QSet>
@@ -139,8 +140,17 @@ struct ListRow {
     bool bQtyText = false; // anything in the quantity cell ("-" too)
     bool bOboz = false;
     // A group heading: no designators, no quantity, its text begins with a known name (singular
-    // or plural); a heading typed into the designator cell of a list of elements counts too.
+    // or plural); a heading typed into the designator cell of a list of elements counts too. So
+    // does a text alone on its row whose first word is a plural ("Соединители"): a heading the
+    // library does not know (`bUnknownHeading`).
     bool bHeading = false;
+    bool bUnknownHeading = false;
+    bool bDesignatorsInName = false; // the name cell holds designators only ("C3", "R1-R4")
+    int nLook = 0;                   // bold, italic, underline of a name cell alone on its row
+    // Only a name: what a heading row or a name's further row holds.
+    bool nameOnly() const { return bName && !bRefDesText && !bQtyText && !bOboz && sNote.isEmpty(); }
+    // The quantity cell holds a text that is no quantity ("-" says none).
+    bool qtyNotNumber() const { return bQtyText && !bQty && vb::Trim(sQty) != QStringLiteral("-"); }
     bool blank() const { return sRefDes.isEmpty() && sName.isEmpty() && sQty.isEmpty() && sNote.isEmpty() && !bOboz; }
 };
 ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNames);
@@ -153,6 +163,9 @@ struct ListEntry {
     QString sRefDesTail; // the cleaned designator text of its last row that had designators
     QString sName, sNote;
     QString sFirstName; // the text of its first row as the name was read from it
+    int nLook = 0;      // the look of its first row's name cell
+    int nRepeats = -1;  // "То же": the index of the entry whose name it repeats
+    QString sTyped;     // everything typed for it: its group's heading, its rows, its designation
     double nQty = -1;   // the quantity written for it; -1 none
     size_t nRecord = 0; // the index of its first record
     int nUnreadable = 0;
@@ -175,7 +188,15 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
 // entry or group heading begins (the last row + 1 at the end of the table). Designators it cannot
 // read go to `unreadable` as RowDesignators names them.
 void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, ListEntry& entry,
-                          const KnownNames& arrNames, QStringList& unreadable);
+                          const KnownNames& arrNames, const KnownDocuments& arrDocums, QStringList& unreadable);
+// The row holds a caption of a title block ("Изм.", "Разраб.", "Листов" …) in one of the list's columns.
+bool IsTitleBlockRow(const CellTable& arrCells, int nRow);
+// A repeated row of column headings, after which a list goes on.
+bool IsColumnHeadingRow(const CellTable& arrCells, int nRow);
+// A type and its document alone ("К50-35 ОЖ0.464.214 ТУ"): the heading of a sub-group.
+bool IsTypeAndDocument(const QString& sLine, const KnownDocuments& arrDocums);
+// The whole line is a document.
+bool IsDocumentOnly(const QString& sLine, const KnownDocuments& arrDocums);
 // The text in small letters, Latin look-alike letters as their Cyrillic twins.
 QString FoldLookAlikes(const QString& text);
 // Whether the line begins with `start`, letter case and the alphabet of look-alike letters aside.
@@ -186,6 +207,20 @@ bool IsFunctionalGroupName(const QString& sName);
 QString NameFromLine(QString& sLine, const KnownNames& arrNames);
 // The known document found first in the line, or empty.
 QString DocumFromLine(const QString& sLine, const KnownDocuments& arrDocums);
+// The first word of a text written as a name ("Соединитель", "Чип-конденсатор"): letters and
+// hyphens only, a capital first and a small letter after it; a type ("С2-33Н", "К10-17б") or a
+// value ("10 кОм") is no name.
+bool BeginsWithNameWord(const QString& text);
+// The look of the row's name cell that sets a heading apart: bold, italic, underlined bits.
+int NameLook(const CellTable& arrCells, int nRow);
+// The word ends as the plural table makes plurals end ("Соединители", "Дроссели").
+bool IsPluralWord(const QString& word);
+// The singular of such a word: the known name whose plural it is, else by the plural table; empty
+// when neither knows it.
+QString SingularOfPlural(const QString& word, const KnownNames& arrNames);
+// "То же" or a ditto mark, which repeat the name of the entry above; `sMore` gets what is typed
+// after it.
+bool IsDitto(const QString& sName, QString& sMore);
 // The triples of a group heading; at least one (three empty texts when nothing was found).
 QList<HeaderTriple> NaTyDoFromHeader(const QString& sHeader, const KnownNames& arrNames,
                                      const KnownDocuments& arrDocums);
@@ -199,10 +234,29 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
 // The same with the answer whether the document is an assembly unit's or a part's already known.
 void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
                    const QString& sDocum, const QString& sNote, bool bAssemblyOrPart);
+// The block of one execution: its heading's row and the execution's number.
+struct ExecutionBlock {
+    int nFirstRow = 0;
+    QString sNumber;
+};
+// A designation alone ("АБВГ.468179.001-01"), as execution headings and ciphers are written.
+bool IsDesignationOnly(const QString& sText);
+// The executions' blocks of the sheet, in their order: under "Переменные данные для исполнений",
+// the first designation after the title or after the empty rows that end a block heads a block;
+// its number is the suffix after `sOwnDesignation` ("00" for the bare designation).
+std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QString& sOwnDesignation);
+// The index of the block that holds the row; -1 for the common part above the blocks.
+int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow);
+// A designator read in several blocks (and nowhere else) becomes one record: a text the blocks
+// agree on as it is, any other written per execution, and a note segment for every execution it
+// is fitted in. The records are renumbered.
+void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vector<ListEntry>& entries);
 // The box lines for entries whose loaded records do not say what the list says: a designator
-// loaded other than once, a name that does not hold the text of the entry's first row (blanks
-// and letter case aside), a quantity other than the count of the designators.
-QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<ListEntry>& entries);
+// loaded other than once (once per execution's block), a printed name not made of the words typed
+// for the entry, a typed word that landed nowhere, a quantity other than the count of the
+// designators, a record without a name.
+QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<ListEntry>& entries,
+                               const std::vector<ExecutionBlock>& blocks);
 // "строка <sheet row>: <designator text as typed>" of the entry's first row.
 QString EntryRowText(const CellTable& arrCells, const ListEntry& entry);
 

@@ -1,5 +1,6 @@
 // The check after the reading: every entry of the list against the records loaded from it, so
 // that a list written in a way no rule of the reader foresaw is told, not misread in silence.
+#include "core/WorkWithEX_plural.h"
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
 #include "model/DbxUtils.h"
@@ -25,24 +26,34 @@ QString comparable(const QString& text) {
     return FoldLookAlikes(QString(text).remove(QLatin1Char(' ')));
 }
 
-// The rows where the blocks of the executions begin: under the title of their section, every row
-// that holds a designation alone ("АБВГ.468179.001-01").
-std::vector<int> ExecutionBlockStarts(const CellTable& arrCells) {
-    static const QRegularExpression designation(QStringLiteral("^\\S+\\.\\d{3}(-\\d{2,3})?$"));
-    std::vector<int> starts;
-    bool bSection = false;
-    for (int r = 2; r <= arrCells.RowCount(); ++r) {
-        if (arrCells.RowIsBlank(r)) continue;
-        const QString sName = vb::Trim(arrCells.Text(r, nColName));
-        if (!bSection) {
-            bSection = sName == kPeda;
-            continue;
-        }
-        if (arrCells.Text(r, nColRefDes).isEmpty() && arrCells.Text(r, nColQty).isEmpty() &&
-            designation.match(sName).hasMatch())
-            starts.push_back(r);
+// The words of a text as the reader keeps them, its quotes aside.
+QStringList Words(const QString& text) {
+    return CleanName(QString(text).remove(QLatin1Char('"'))).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Everything typed for the entry: its heading, its rows, its designation, and what the entry it
+// repeats was typed with.
+QString typedFor(const std::vector<ListEntry>& entries, const ListEntry& entry) {
+    QString sTyped = entry.sTyped;
+    for (int k = entry.nRepeats; k >= 0 && size_t(k) < entries.size(); k = entries[size_t(k)].nRepeats)
+        sTyped += QLatin1Char(' ') + entries[size_t(k)].sTyped;
+    return sTyped;
+}
+
+// The words not found in the text (blanks, quotes, letter case and look-alike letters aside); a
+// name or adjective put in the singular is found by its plural, and, with `bEitherWay`, a plural
+// by its singular.
+QStringList missing(const QStringList& words, const QString& text, bool bEitherWay) {
+    const QString where = comparable(QString(text).remove(QLatin1Char('"')));
+    const QString wherePlural = bEitherWay ? comparable(ToPlural(QString(text).remove(QLatin1Char('"')))) : QString();
+    QStringList out;
+    for (const QString& word : words) {
+        const QString folded = comparable(word);
+        if (folded.isEmpty() || where.contains(folded) || where.contains(comparable(ToPlural(word)))) continue;
+        if (bEitherWay && wherePlural.contains(folded)) continue;
+        out << word;
     }
-    return starts;
+    return out;
 }
 
 } // namespace
@@ -53,19 +64,19 @@ QString EntryRowText(const CellTable& arrCells, const ListEntry& entry) {
     return QStringLiteral("строка ") + QString::number(arrCells.SheetRow(row)) + QStringLiteral(": ") + typed;
 }
 
-QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<ListEntry>& entries) {
+QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<ListEntry>& entries,
+                               const std::vector<ExecutionBlock>& blocks) {
     // A designator is written once in a list, or once in each execution's block of its own.
-    const std::vector<int> blocks = ExecutionBlockStarts(arrCells);
     QHash<QString, int> listed; // designator and block
     for (const ListEntry& entry : entries) {
-        const auto block = std::upper_bound(blocks.cbegin(), blocks.cend(), entry.nFirstRow) - blocks.cbegin();
+        const int block = ExecutionBlockOf(blocks, entry.nFirstRow);
         for (const QString& one : entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts))
             ++listed[one + QLatin1Char('|') + QString::number(block)];
     }
     const auto& arrComponents = Common::arrComponents;
     QStringList lines;
     for (const ListEntry& entry : entries) {
-        const auto block = std::upper_bound(blocks.cbegin(), blocks.cend(), entry.nFirstRow) - blocks.cbegin();
+        const int block = ExecutionBlockOf(blocks, entry.nFirstRow);
         const QStringList refDes = entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
         QStringList repeated;
         for (const QString& one : refDes)
@@ -81,14 +92,21 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<List
                        .arg(refDes.size());
         const clsComponentSCH* comp =
             entry.nRecord < arrComponents.size() ? arrComponents[entry.nRecord].get() : nullptr;
-        if (comp && !refDes.isEmpty() && !entry.sFirstName.isEmpty()) {
-            const QString sLoaded = comp->aTitle() + comp->aType1() + comp->aAddit() + comp->aDocum();
-            if (!comparable(sLoaded).contains(comparable(entry.sFirstName)))
-                why << QStringLiteral("наименование «%1» загружено как «%2»")
-                           .arg(entry.sFirstName,
-                                DbxUtils::CollapseSpaces(comp->aTitle() + QLatin1Char(' ') + comp->aType1() +
-                                                         QLatin1Char(' ') + comp->aAddit() + QLatin1Char(' ') +
-                                                         comp->aDocum()));
+        if (comp && !refDes.isEmpty()) {
+            const QString sPrinted =
+                DbxUtils::CollapseSpaces(comp->aTitle() + QLatin1Char(' ') + comp->aType1() + QLatin1Char(' ') +
+                                         comp->aAddit() + QLatin1Char(' ') + comp->aDocum());
+            if (vb::Trim(comp->aTitle() + comp->aType1() + comp->aAddit()).isEmpty()) {
+                why << QStringLiteral("нет наименования");
+            } else {
+                // Made of the words typed for it and nothing else; every word typed on its rows in it.
+                const QString sTyped = typedFor(entries, entry);
+                const QStringList foreign = missing(Words(sPrinted), sTyped, false);
+                const QStringList lost = missing(Words(entry.nRepeats >= 0 ? QString() : entry.sName),
+                                                 sPrinted + QLatin1Char(' ') + comp->aNote(), true);
+                if (!foreign.isEmpty() || !lost.isEmpty())
+                    why << QStringLiteral("наименование «%1» загружено как «%2»").arg(entry.sName, sPrinted);
+            }
         }
         if (!why.isEmpty())
             lines << EntryRowText(arrCells, entry) + QStringLiteral(" — ") + why.join(QStringLiteral("; "));

@@ -4,6 +4,7 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/excel/xl.h"
@@ -44,27 +45,14 @@ xl::Worksheet* SheetByName(xl::Workbook& book, const QString& sSheetName) {
     return &book.Sheets().Item(sSheetName);
 }
 
-// The first word of a text written as a name ("Соединитель", "Чип-конденсатор"): letters and
-// hyphens only, a capital first and a small letter after it; a type ("С2-33Н", "К10-17б") or a
-// value ("10 кОм") is no name.
-bool BeginsWithNameWord(const QString& text) {
-    const QString word = text.section(QLatin1Char(' '), 0, 0);
-    if (word.size() < 3 || !word.front().isUpper()) return false;
-    bool small = false;
-    for (const QChar c : word) {
-        if (!(c.isLetter() || c == QLatin1Char('-'))) return false;
-        small = small || c.isLower();
-    }
-    return small;
-}
-
 // The reading of one sheet: its table, the known names and documents, and the progress shown.
 class ListReading {
 public:
     ListReading(const CellTable& cells, const QStringList& names, const QStringList& documents,
                 const WorkWithPC::Caption& label, const WorkWithPC::Caption& panel2, const QString& sheetText)
         : arrCells(cells), arrNames(names), arrDocums(documents), lblProgress(label), panel2(panel2),
-          sSheetText(sheetText), nLastRow(cells.RowCount()) {}
+          sSheetText(sheetText), nLastRow(cells.RowCount()),
+          blocks(ExecutionBlocks(cells, cells.Sheet().Name().section(QLatin1Char(' '), 0, 0))) {}
 
     void run() {
         bool bMarked = false;
@@ -73,6 +61,18 @@ public:
         while (r <= nLastRow) {
             showProgress(r, true);
             if (arrCells.RowIsBlank(r)) {
+                ++r;
+                continue;
+            }
+            // A title block joins no entry: the list goes on below it, after the column headings
+            // repeated on the next sheet where they are.
+            if (IsTitleBlockRow(arrCells, r)) {
+                const int nFirst = r;
+                while (r < nLastRow && !IsColumnHeadingRow(arrCells, r) &&
+                       (IsTitleBlockRow(arrCells, r + 1) || arrCells.RowIsBlank(r + 1) ||
+                        IsColumnHeadingRow(arrCells, r + 1)))
+                    ++r;
+                pageBreaks.emplace_back(nFirst, r);
                 ++r;
                 continue;
             }
@@ -109,6 +109,8 @@ public:
                     RowDesignators(arrCells, r, row.sRefDes, unreadable);
                 else if (row.bRefDesText)
                     notLoaded(r, QStringLiteral("нет наименования"));
+                else if (nColOboz == 0)
+                    brokenRow(r, row);
                 ++r;
                 continue;
             }
@@ -116,10 +118,16 @@ public:
         }
     }
 
+    // The entries against the records loaded for them; then the executions' blocks made one
+    // component per designator.
+    void check() {
+        misread = headless + CheckLoadedEntries(arrCells, entries, blocks);
+        MergeExecutions(blocks, entries);
+    }
+
     // What could not be read as written, in one box after the reading: the designators not read
     // and the rows not loaded, then the entries loaded otherwise than the list says.
     void report() const {
-        const QStringList misread = headless + CheckLoadedEntries(arrCells, entries);
         QStringList sections;
         const auto section = [&](const QString& title, const QStringList& items) {
             if (items.isEmpty()) return;
@@ -139,6 +147,7 @@ private:
     int readEntry(int r, const ListRow& row, bool bFunctionalGroup) {
         ListEntry entry;
         entry.nFirstRow = entry.nLastRow = r;
+        entry.nLook = NameLook(arrCells, r);
         const int nBefore = int(unreadable.size());
         entry.sRefDes = RowDesignators(arrCells, r, row.sRefDes, unreadable);
         entry.nUnreadable = int(unreadable.size()) - nBefore;
@@ -149,37 +158,41 @@ private:
         entry.sNote = row.sNote;
         if (row.bQty) entry.nQty = QuantityOf(row.sQty);
         int nNext = r + 1;
-        ReadContinuationRows(arrCells, nNext, nLastRow, entry, arrNames, unreadable);
+        ReadContinuationRows(arrCells, nNext, nLastRow, entry, arrNames, arrDocums, unreadable);
         // Step 6.
         QString sDocum = row.bOboz ? row.sOboz : DocumFromLine(entry.sName, arrDocums);
         // Step 7.
         entry.sFirstName = bFunctionalGroup ? row.sName.section(QLatin1Char(' '), 1) : row.sName;
         const QString sName = NameFromLine(entry.sFirstName, arrNames);
         const QString& sJoined = entry.sName;
-        if (!sName.isEmpty()) {
-            // Step 8: a known name of its own ends the group above.
-            group.clear();
-            addComponents(entry, sName, {}, TypeFromLine(sJoined, sName, {}, sDocum), sDocum);
+        QString sRepeated;
+        if (!row.bOboz && !bFunctionalGroup && IsDitto(sJoined, sRepeated) && !entries.empty()) {
+            // "То же": the name of the entry above, its heading's words included, and what follows.
+            repeatAbove(entry, sRepeated);
         } else if (row.bOboz || bFunctionalGroup) {
             // A row with its own designation is named by it and its own text, a functional group
             // by its own text; neither belongs to a group of components.
             if (bFunctionalGroup) group.clear();
             addAsTyped(entry, sDocum);
+        } else if (!sName.isEmpty()) {
+            // Step 8: a name of its own. A member the heading above names takes its type and document;
+            // another entry interrupts the group, which goes on for the entries after it that begin
+            // with one of its types.
+            // A member: under its heading, or right under a member of the group.
+            const bool bInGroup = !takeHeading(r).isEmpty() || (bLastWasMember && r == nLastEntryRow + 1);
+            const HeaderTriple* member = bInGroup ? groupMember(sName, sJoined) : nullptr;
+            if (member) {
+                if (sDocum.isEmpty()) sDocum = (*member)[2];
+                addMember(entry, sName, (*member)[1], sDocum);
+            } else {
+                if (!group.isEmpty()) bInterrupted = true;
+                addComponents(entry, sName, {}, TypeFromLine(sJoined, sName, {}, sDocum), sDocum);
+            }
         } else {
             // Step 9: the entry belongs to the group heading above it, unless it is plainly none of
             // the group's: then it is named by its own text. A text above it that names nothing
             // the library knows ends the group above and heads none.
-            const QString sHeading = headingAbove(r);
-            if (!sHeading.isEmpty() || group.isEmpty() || !isMember(sJoined)) {
-                const QList<HeaderTriple> heading = NaTyDoFromHeader(sHeading, arrNames, arrDocums);
-                if (!heading.front()[0].isEmpty()) {
-                    group = heading;
-                    sGroupName.clear();
-                    sGroupType.clear();
-                } else if (!sHeading.isEmpty()) {
-                    group.clear();
-                }
-            }
+            const QString sHeading = takeHeading(r);
             if (group.isEmpty() || !isMember(sJoined)) {
                 addAsTyped(entry, sDocum);
                 // Its own text holds no name: the heading it was typed under is one the library
@@ -191,50 +204,179 @@ private:
                                         .arg(sHeading);
             } else {
                 HeaderTripleForLine(group, sJoined, sGroupName, sGroupType, sDocum);
-                QString sAddit = TypeFromLine(sJoined, sGroupName, sGroupType, sDocum);
-                // The rest keeps the blank that parts it from the type, unless typed right after it
-                // ("С2-33Н-0,125"): the documents print the type and the rest as they stand.
-                const bool bGlued = BeginsWithNoCase(sJoined, sGroupType) && sJoined.size() > sGroupType.size() &&
-                                    sJoined.at(sGroupType.size()) != QLatin1Char(' ');
-                if (!sGroupType.isEmpty() && !sAddit.isEmpty() && !bGlued) sAddit.prepend(QLatin1Char(' '));
-                addComponents(entry, sGroupName, sGroupType, sAddit, sDocum);
+                addMember(entry, sGroupName, sGroupType, sDocum);
             }
         }
+        bLastWasMember = !entry.sTyped.isEmpty();
+        entry.sTyped = vb::Trim(entry.sTyped + QLatin1Char(' ') + entry.sName + QLatin1Char(' ') + row.sOboz);
         nLastEntryRow = entry.nLastRow;
         entries.push_back(std::move(entry));
         return nNext;
     }
 
+    // A group's member: the name and type its heading gives, the rest of its text after them.
+    void addMember(ListEntry& entry, const QString& sName, const QString& sType, const QString& sDocum) {
+        entry.sTyped = sGroupHeading;
+        const QString& sJoined = entry.sName;
+        QString sAddit = TypeFromLine(sJoined, sName, sType, sDocum);
+        // The rest keeps the blank that parts it from the type, unless typed right after it
+        // ("С2-33Н-0,125"): the documents print the type and the rest as they stand.
+        QString sLine = TypeFromLine(sJoined, sName, {}, {});
+        const bool bGlued =
+            BeginsWithNoCase(sLine, sType) && sLine.size() > sType.size() && sLine.at(sType.size()) != QLatin1Char(' ');
+        if (!sType.isEmpty() && !sAddit.isEmpty() && !bGlued) sAddit.prepend(QLatin1Char(' '));
+        addComponents(entry, sName, sType, sAddit, sDocum);
+    }
+
+    // The heading above row r read into the group: a heading with a known name starts a group, a
+    // type with its document under a group's entries a sub-group, a plural the program printed in
+    // a heading's look a group of that name in the singular; any other text ends the group. Returns
+    // the heading's text.
+    QString takeHeading(int r) {
+        bool bLook = false;
+        const QString sHeading = headingAbove(r, bLook);
+        if (sHeading.isEmpty()) return sHeading;
+        bInterrupted = false;
+        QList<HeaderTriple> heading = NaTyDoFromHeader(sHeading, arrNames, arrDocums);
+        if (heading.front()[0].isEmpty() && !group.isEmpty() && IsTypeAndDocument(sHeading, arrDocums)) {
+            const HeaderTriple sub = NaTyDoFromHeader(group.back()[0] + QLatin1Char(' ') + sHeading,
+                                                      KnownNames({group.back()[0]}), arrDocums)
+                                         .front();
+            group.append(sub);
+            sGroupHeading += QLatin1Char(' ') + sHeading;
+            return sHeading;
+        }
+        const QString word = sHeading.section(QLatin1Char(' '), 0, 0);
+        const QString singular = bLook ? SingularOfPlural(word, arrNames) : QString();
+        if (heading.front()[0].isEmpty() && !singular.isEmpty())
+            heading = NaTyDoFromHeader(sHeading, KnownNames({singular}), arrDocums);
+        group = heading.front()[0].isEmpty() ? QList<HeaderTriple>() : heading;
+        sGroupHeading = group.isEmpty() ? QString() : sHeading;
+        sGroupName.clear();
+        sGroupType.clear();
+        return sHeading;
+    }
+
+    // The triple of the group whose name the entry's own name is, when its type (if any) begins
+    // the rest of the entry's text.
+    const HeaderTriple* groupMember(const QString& sName, const QString& sJoined) const {
+        if (bInterrupted) return nullptr;
+        const QString sRest = TypeFromLine(sJoined, sName, {}, {});
+        for (const HeaderTriple& triple : group)
+            if (triple[0].compare(sName, Qt::CaseInsensitive) == 0 &&
+                (triple[1].isEmpty() || BeginsWithNoCase(sRest, triple[1])))
+                return &triple;
+        return nullptr;
+    }
+
+    // The entry repeats the name of the entry above it, the words typed after "То же" added.
+    void repeatAbove(ListEntry& entry, const QString& sMore) {
+        entry.nRepeats = int(entries.size()) - 1;
+        const ListEntry& above = entries.back();
+        const auto& arrComponents = Common::arrComponents;
+        const clsComponentSCH* comp =
+            above.nRecord < arrComponents.size() ? arrComponents[above.nRecord].get() : nullptr;
+        if (!comp) {
+            addAsTyped(entry, {});
+            return;
+        }
+        const QString sAddit = sMore.isEmpty() ? comp->aAddit() : vb::Trim(comp->aAddit() + QLatin1Char(' ') + sMore);
+        addComponents(entry, comp->aTitle(), comp->aType1(), sAddit, comp->aDocum());
+    }
+
     // An entry that begins with a name word of its own belongs to a group only through one of the
     // types its heading gives: under a bare "Конденсаторы" the list's own "Индуктивность …" after
-    // a blank row is no capacitor.
+    // a blank row is no capacitor. After an entry of another name has interrupted the group, only
+    // an entry that begins with one of its types belongs to it.
     bool isMember(const QString& sJoined) const {
-        if (!BeginsWithNameWord(sJoined)) return true;
+        if (!bInterrupted && !BeginsWithNameWord(sJoined)) return true;
         for (const HeaderTriple& triple : group)
-            if (!triple[1].isEmpty() && BeginsWithNoCase(sJoined, triple[1])) return true;
+            if ((!triple[1].isEmpty() && BeginsWithNoCase(sJoined, triple[1])) ||
+                (!bInterrupted && BeginsWithNoCase(sJoined, triple[0] + QLatin1Char(' '))))
+                return true;
         return false;
     }
 
     // The names of the rows above r that form its group heading, joined upwards: the text rows
-    // right above it (blank rows between them and the entry aside), never a row of an entry.
-    QString headingAbove(int r) const {
+    // right above it (blank rows between them and the entry aside), never a row of an entry. Heading
+    // rows of one name stacked over each other are one heading with several types; a page break
+    // between a heading and its entries is passed over. `bLook`: a row of it is set apart by its look.
+    QString headingAbove(int r, bool& bLook) const {
+        bLook = false;
         QString sHeader;
+        QString sHeadName; // the name of the heading row taken
+        QString sPending;  // rows above a heading row, taken if a heading of the same name heads them
+        bool bPendingLook = false;
         for (int i = r - 1; i >= 2 && i > nLastEntryRow; --i) {
+            if (const auto skip = pageBreakEndingAt(i); skip > 0) {
+                i = skip;
+                continue;
+            }
             const ListRow row = ReadListRow(arrCells, i, arrNames);
-            if (row.bRefDesText || row.bQtyText || row.bOboz) break;
+            // Nor the rows that head an execution's block: its designation, literal and cipher.
+            if (row.bRefDesText || row.bQtyText || row.bOboz || row.sName == kPeda ||
+                row.sName == QStringLiteral("Отсутствуют") || IsDesignationOnly(row.sName) ||
+                row.sName.startsWith(QStringLiteral("Лит. ")))
+                break;
             if (row.blank()) {
                 if (!sHeader.isEmpty()) break;
                 continue;
             }
-            sHeader = vb::Trim(row.sName + QStringLiteral(" ") + sHeader);
-            if (row.bHeading) break;
+            const QString sText = vb::Trim(row.sName + QStringLiteral(" ") + sPending);
+            if (sHeadName.isEmpty()) {
+                sHeader = vb::Trim(sText + QStringLiteral(" ") + sHeader);
+                bLook = bLook || row.nLook != 0;
+                if (row.bHeading) sHeadName = headName(row.sName);
+                continue;
+            }
+            if (!row.bHeading) {
+                sPending = sText;
+                bPendingLook = bPendingLook || row.nLook != 0;
+                continue;
+            }
+            if (headName(row.sName).compare(sHeadName, Qt::CaseInsensitive) != 0) break;
+            sHeader = vb::Trim(sText + QStringLiteral(" ") + sHeader);
+            bLook = bLook || bPendingLook || row.nLook != 0;
+            sPending.clear();
+            bPendingLook = false;
         }
         return sHeader;
+    }
+
+    // The name a heading row begins with, as the library or the plural table gives it.
+    QString headName(const QString& sText) const {
+        QString sLine = sText;
+        const QString sName = NameFromLine(sLine, arrNames);
+        return sName.isEmpty() ? sText.section(QLatin1Char(' '), 0, 0) : sName;
+    }
+
+    // The first row of the page break (title block and repeated column headings) whose last row is
+    // `nRow`; 0 when none ends there.
+    int pageBreakEndingAt(int nRow) const {
+        for (const auto& [first, last] : pageBreaks)
+            if (last == nRow) return first;
+        return 0;
     }
 
     // Named by the text typed on its rows: the name is the text before its document.
     void addAsTyped(ListEntry& entry, const QString& sDocum) {
         addComponents(entry, TypeFromLine(entry.sName, {}, {}, sDocum), {}, {}, sDocum);
+    }
+
+    // A row of a list of elements that holds a component but no designator where it belongs: named,
+    // never passed over in silence. A specification's document and detail rows have a quantity and
+    // no designators of right; they are not read here.
+    void brokenRow(int r, const ListRow& row) {
+        const auto name = [&](const QString& text, const QString& why) {
+            unreadable << QStringLiteral("строка ") + QString::number(arrCells.SheetRow(r)) + QStringLiteral(": ") +
+                              text + QStringLiteral(" — ") + why;
+        };
+        if (row.bDesignatorsInName)
+            name(row.sName, QStringLiteral("позиционные обозначения в графе наименования"));
+        else if (row.bName && row.qtyNotNumber())
+            name(row.sName, QStringLiteral("в графе количества текст «%1»").arg(vb::Trim(row.sQty)));
+        else if (row.bName && row.bQty)
+            name(row.sName, QStringLiteral("нет позиционного обозначения"));
     }
 
     void notLoaded(int r, const QString& why) {
@@ -265,10 +407,15 @@ private:
     QHash<QString, bool> sections;
     QStringList unreadable;
     QStringList headless; // entries under a heading that names nothing known
+    QStringList misread;
     std::vector<ListEntry> entries;
     // The group being read: its heading's triples, and the name and type its last entry took.
     QList<HeaderTriple> group;
     QString sGroupName, sGroupType;
+    QString sGroupHeading;                       // the text of the group's heading rows
+    bool bInterrupted = false;                   // an entry of another name stands among the group's entries
+    bool bLastWasMember = false;                 // the entry read last is a member of the group
+    std::vector<std::pair<int, int>> pageBreaks; // first and last row of each title block passed over
     int nLastEntryRow = 0;
     const CellTable& arrCells;
     const KnownNames arrNames;
@@ -277,6 +424,7 @@ private:
     const WorkWithPC::Caption& panel2;
     const QString sSheetText;
     const int nLastRow;
+    const std::vector<ExecutionBlock> blocks;
 };
 
 } // namespace
@@ -320,6 +468,7 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
         const CellTable arrCells(*sheet);
         ListReading reading(arrCells, arrNames, arrDocums, lblProgress, panel2, sSheetText);
         reading.run();
+        reading.check();
         Common::SetCompoundRefDesTexts();
         if (panel1) panel1({});
         if (panel2) panel2({});

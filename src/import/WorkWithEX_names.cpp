@@ -195,6 +195,123 @@ QString TrimmedOfSeparators(QString text) {
 
 } // namespace
 
+namespace {
+
+// A word of letters and hyphens only.
+bool isWord(const QString& word) {
+    if (word.isEmpty()) return false;
+    for (const QChar c : word)
+        if (!(c.isLetter() || c == QLatin1Char('-'))) return false;
+    return true;
+}
+
+// The row of the plural table whose plural ending ends the word, the longest one; -1 for none.
+int PluralRow(const QString& word) {
+    if (!isWord(word)) return -1;
+    int best = -1;
+    qsizetype bestLength = 0;
+    for (int i = 0; i < arrPluralEndings.size(); ++i) {
+        const QString ending = arrPluralEndings[i][1].chopped(1);
+        if (ending.size() > bestLength && word.size() > ending.size() && word.endsWith(ending, Qt::CaseInsensitive)) {
+            best = i;
+            bestLength = ending.size();
+        }
+    }
+    return best;
+}
+
+// An adjective in the plural as headings write it: small letters, ending in "ые" or "ие".
+bool isPluralAdjective(const QString& word) {
+    return isWord(word) && word.size() > 3 && word.front().isLower() &&
+           (word.endsWith(QStringLiteral("ые")) || word.endsWith(QStringLiteral("ие")));
+}
+
+// The adjective in the singular, agreeing with the noun: the plural table makes "ные" of "ный",
+// "ная" and "ное" alike, so only the noun's gender tells them apart.
+QString singularAdjective(const QString& word, const QString& noun) {
+    const QString stem = word.chopped(2);
+    const QChar last = noun.isEmpty() ? QChar() : noun.back().toLower();
+    if (last == QChar(u'а') || last == QChar(u'я')) return stem + QStringLiteral("ая");
+    if (last == QChar(u'о') || last == QChar(u'е')) return stem + QStringLiteral("ое");
+    return stem + (word.endsWith(QStringLiteral("ие")) ? QStringLiteral("ий") : QStringLiteral("ый"));
+}
+
+// The singular of a noun in the plural: a known name whose plural it is, else the plural table read
+// backwards; empty when neither knows the word.
+QString singularNoun(const QString& word, const KnownNames& arrNames) {
+    for (int i = 0; i < arrNames.Names().size(); ++i)
+        if (equalNoCase(arrNames.Plural(i), word)) return arrNames.Names()[i];
+    const int row = PluralRow(word);
+    if (row < 0) return {};
+    const QString singular = word.chopped(arrPluralEndings[row][1].size() - 1) + arrPluralEndings[row][0].chopped(1);
+    return singular.front().toUpper() + singular.mid(1);
+}
+
+QString firstWord(const QString& text) {
+    return text.section(QLatin1Char(' '), 0, 0);
+}
+
+QString afterFirstWord(const QString& text) {
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : vb::Trim(text.mid(blank + 1));
+}
+
+// The names a heading's name words give: the name with the adjectives after it, put in the singular
+// ("Резисторы постоянные" → "Резистор постоянный"), and each further member of "A и B"; the words
+// taken are cut off the text.
+QStringList HeadingNames(const QString& sName, QString& sRest, const KnownNames& arrNames) {
+    QStringList names{sName};
+    while (!sRest.isEmpty()) {
+        const QString word = firstWord(sRest);
+        if (isPluralAdjective(word)) {
+            names.back() += QLatin1Char(' ') + singularAdjective(word, firstWord(names.back()));
+            sRest = afterFirstWord(sRest);
+            continue;
+        }
+        const QString member =
+            word == QStringLiteral("и") ? singularNoun(firstWord(afterFirstWord(sRest)), arrNames) : QString();
+        if (member.isEmpty()) break;
+        names << member;
+        sRest = afterFirstWord(afterFirstWord(sRest));
+    }
+    return names;
+}
+
+// The document that begins first in the text: a known one, or one written the way designations are
+// written; its place and length, the place -1 for none.
+std::pair<qsizetype, qsizetype> FirstDocument(const QString& sText, const KnownDocuments& arrDocums) {
+    const QString sDocum = DocumFromLine(sText, arrDocums);
+    const qsizetype at = sDocum.isEmpty() ? -1 : indexOfNoCase(sText, sDocum);
+    if (at >= 0) return {at, sDocum.size()};
+    return DocumByForm(sText);
+}
+
+// The types of a heading's part with the document each takes: the one after it, or none.
+QList<std::pair<QString, QString>> TypesAndDocuments(QString sPart, const KnownDocuments& arrDocums) {
+    static const QRegularExpression separator(QStringLiteral("[,;]\\s*(?=\\D)"));
+    QList<std::pair<QString, QString>> pairs;
+    const auto addTypes = [&](const QString& sTypes, const QString& sDocum) {
+        const qsizetype before = pairs.size();
+        for (const QString& type : sTypes.split(separator))
+            if (!TrimmedOfSeparators(type).isEmpty()) pairs.append({TrimmedOfSeparators(type), sDocum});
+        if (pairs.size() == before && (!sDocum.isEmpty() || pairs.isEmpty())) pairs.append({QString(), sDocum});
+    };
+    while (true) {
+        sPart = TrimmedOfSeparators(sPart);
+        while (sPart.startsWith(QLatin1Char(',')) || sPart.startsWith(QLatin1Char(';')))
+            sPart = vb::Trim(sPart.mid(1));
+        const auto [at, length] = FirstDocument(sPart, arrDocums);
+        if (at < 0) {
+            if (!sPart.isEmpty() || pairs.isEmpty()) addTypes(sPart, {});
+            return pairs;
+        }
+        addTypes(sPart.left(at), sPart.mid(at, length));
+        sPart = sPart.mid(at + length);
+    }
+}
+
+} // namespace
+
 QList<HeaderTriple> NaTyDoFromHeader(const QString& sHeader, const KnownNames& arrNames,
                                      const KnownDocuments& arrDocums) {
     QList<HeaderTriple> arrTriples;
@@ -209,25 +326,57 @@ QList<HeaderTriple> NaTyDoFromHeader(const QString& sHeader, const KnownNames& a
             continue;
         }
         sRest = vb::Trim(vb::Mid(sLine, sName.size() + 1));
-        // This name's part of the heading runs to the next known name: its type and document.
+        const QStringList names = HeadingNames(sName, sRest, arrNames);
+        // This name's part of the heading runs to the next known name: its types and documents.
         const qsizetype next = NextNameAt(sRest, arrNames);
         const QString sPart = next < 0 ? sRest : sRest.left(next);
         sRest = next < 0 ? QString() : sRest.mid(next);
-        QString sDocum = DocumFromLine(sPart, arrDocums);
-        qsizetype at = sDocum.isEmpty() ? -1 : indexOfNoCase(sPart, sDocum);
-        if (at < 0) {
-            // A document the known ones lack, recognised by its form.
-            const auto [formAt, length] = DocumByForm(sPart);
-            if (formAt >= 0) sDocum = sPart.mid(formAt, length);
-            at = formAt;
-        }
-        // The type is the text before the document, or the whole part without one.
-        const QString sType = TrimmedOfSeparators(at < 0 ? sPart : sPart.left(at));
-        arrTriples.append({sName, sType, sDocum});
+        for (const auto& [sType, sDocum] : TypesAndDocuments(sPart, arrDocums))
+            for (const QString& name : names)
+                arrTriples.append({name, sType, sDocum});
         if (sRest.isEmpty()) break;
     }
     if (arrTriples.isEmpty()) arrTriples.append(HeaderTriple{});
     return arrTriples;
+}
+
+bool BeginsWithNameWord(const QString& text) {
+    const QString word = text.section(QLatin1Char(' '), 0, 0);
+    if (word.size() < 3 || !word.front().isUpper()) return false;
+    bool small = false;
+    for (const QChar c : word) {
+        if (!(c.isLetter() || c == QLatin1Char('-'))) return false;
+        small = small || c.isLower();
+    }
+    return small;
+}
+
+bool IsDocumentOnly(const QString& sLine, const KnownDocuments& arrDocums) {
+    const auto [at, length] = FirstDocument(sLine, arrDocums);
+    return at == 0 && length == sLine.size();
+}
+
+bool IsTypeAndDocument(const QString& sLine, const KnownDocuments& arrDocums) {
+    const auto [at, length] = FirstDocument(sLine, arrDocums);
+    if (at <= 0 || at + length != sLine.size()) return false;
+    const QString sType = vb::Trim(sLine.left(at));
+    return !sType.contains(QLatin1Char(' ')) && !BeginsWithNameWord(sType);
+}
+
+bool IsDitto(const QString& sName, QString& sMore) {
+    static const QRegularExpression ditto(QStringLiteral("^(?:[Тт]о\\s+же|-?\"-?)(?:$|[\\s,]+(.*)$)"));
+    const QRegularExpressionMatch m = ditto.match(sName);
+    if (!m.hasMatch()) return false;
+    sMore = vb::Trim(m.captured(1));
+    return true;
+}
+
+bool IsPluralWord(const QString& word) {
+    return PluralRow(word) >= 0;
+}
+
+QString SingularOfPlural(const QString& word, const KnownNames& arrNames) {
+    return singularNoun(word, arrNames);
 }
 
 QString FoldLookAlikes(const QString& text) {
@@ -253,6 +402,12 @@ void HeaderTripleForLine(const QList<HeaderTriple>& arrTriples, const QString& s
             if (!triple[1].isEmpty() && startsWithNoCase(sLine, triple[1]) &&
                 (!chosen || triple[1].size() > (*chosen)[1].size()))
                 chosen = &triple;
+        // "Вилки и розетки": the member the line names, or the first when the heading gives no type.
+        for (const HeaderTriple& triple : arrTriples)
+            if (!chosen && startsWithNoCase(sLine, triple[0] + QLatin1Char(' '))) chosen = &triple;
+        const bool bTyped = std::any_of(arrTriples.cbegin(), arrTriples.cend(),
+                                        [](const HeaderTriple& triple) { return !triple[1].isEmpty(); });
+        if (!chosen && !bTyped) chosen = &arrTriples.front();
     }
     if (!chosen) return;
     sName = (*chosen)[0];

@@ -48,6 +48,9 @@ QString CleanDesignators(QString sRefDes) {
     for (const QChar separator : {QLatin1Char(';'), QLatin1Char('\n'), QLatin1Char('\r')})
         sRefDes.replace(separator, QLatin1Char(','));
     sRefDes.removeIf([](QChar c) { return c.isSpace(); });
+    // A designator pasted from another program's export keeps the apostrophe that made it a text.
+    while (sRefDes.startsWith(QLatin1Char('\'')) || sRefDes.startsWith(QChar(0x2019)))
+        sRefDes.remove(0, 1);
     sRefDes = CyrillicLettersToLatin(sRefDes);
     // A designator typed in the Cyrillic layout in small letters ("с7") is as unmistakable as in
     // capitals; a note in the column ("см. X1") stays as written.
@@ -130,7 +133,30 @@ bool CellHoldsNumber(const CellTable& arrCells, int nRow, int nCol) {
     return cell && std::holds_alternative<double>(cell->value());
 }
 
+// Only designators, as a row pasted one column to the right leaves them in the name cell.
+bool IsDesignatorsOnly(const QString& sName) {
+    const QString sRefDes = CleanDesignators(sName);
+    static const QRegularExpression form(QStringLiteral("^[A-Z]+\\d+(([-,]|\\.\\.\\.)[A-Z]*\\d+)*,?$"));
+    if (!form.match(sRefDes).hasMatch()) return false;
+    const QString singles = Start::oRefDes.GroupToSingle(sRefDes);
+    for (const QString& one : singles.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!Start::oRefDes.IsRefDes(one)) return false;
+    return !singles.isEmpty();
+}
+
 } // namespace
+
+int NameLook(const CellTable& arrCells, int nRow) {
+    if (nColName <= 0 || nRow > arrCells.RowCount() || nColName > arrCells.ColumnCount()) return 0;
+    const xl::Range cell = arrCells.Sheet().Cells(arrCells.SheetRow(nRow), arrCells.SheetColumn(nColName));
+    const xl::Font font = cell.Font();
+    int look = 0;
+    if (font.Bold().value_or(false)) look |= 1;
+    if (font.Italic().value_or(false)) look |= 2;
+    const std::optional<int> underline = font.Underline();
+    if (underline && *underline != xl::xlUnderlineStyleNone) look |= 4;
+    return look;
+}
 
 QString CleanName(QString sName) {
     if (sName.isEmpty()) return sName;
@@ -235,6 +261,8 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
 
 ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNames) {
     ListRow row;
+    // The column headings repeated after a page break hold nothing of the list.
+    if (IsColumnHeadingRow(arrCells, nRow)) return row;
     ReadRow(arrCells, nRow, row.sRefDes, row.sName, row.sQty, row.sNote, row.sOboz);
     row.bRefDes = Start::oRefDes.StartsWithRefDes(row.sRefDes);
     row.bRefDesText = row.bRefDes || LooksMeantAsDesignators(row.sRefDes) ||
@@ -255,7 +283,18 @@ ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNa
     if (row.bName && !row.bRefDesText && !row.bQtyText && !row.bOboz) {
         QString sLine = row.sName;
         row.bHeading = !NameFromLine(sLine, arrNames).isEmpty();
+        // A plural the library does not know heads a group as well; a name's further row
+        // ("ОЖ0.467.093 ТУ", "Каталог …") is no plural. The rows the program writes under its own
+        // titles are none of these.
+        const QString word = row.sName.section(QLatin1Char(' '), 0, 0);
+        if (!row.bHeading && row.sNote.isEmpty() && word.front().isUpper() && IsPluralWord(word) &&
+            !IsSectionTitle(row.sName) && row.sName != kPeda && row.sName != QStringLiteral("Отсутствуют")) {
+            row.bHeading = row.bUnknownHeading = true;
+        }
+        if (row.sNote.isEmpty()) row.nLook = NameLook(arrCells, nRow);
     }
+    if (nColOboz == 0 && row.bName && !row.bRefDesText && (row.bQtyText || !row.sNote.isEmpty()))
+        row.bDesignatorsInName = IsDesignatorsOnly(row.sName);
     return row;
 }
 
@@ -269,12 +308,33 @@ bool ListEntry::Continues() const {
     return nQty > Count() + nUnreadable;
 }
 
+namespace {
+
+// The designators of the row go on from the entry's last one ("R10-R12" then "R13"): the list
+// was continued on the name's second row.
+bool ContinuesDesignators(const ListEntry& entry, const QString& sRowSingles) {
+    const QString last = entry.sRefDes.section(QLatin1Char(','), -1);
+    const QString first = sRowSingles.section(QLatin1Char(','), 0, 0);
+    static const QRegularExpression numbered(QStringLiteral("^([A-Z]+)(\\d+)$"));
+    const QRegularExpressionMatch a = numbered.match(last), b = numbered.match(first);
+    return a.hasMatch() && b.hasMatch() && a.captured(1) == b.captured(1) &&
+           b.captured(2).toLongLong() == a.captured(2).toLongLong() + 1;
+}
+
+} // namespace
+
 void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, ListEntry& entry,
-                          const KnownNames& arrNames, QStringList& unreadable) {
+                          const KnownNames& arrNames, const KnownDocuments& arrDocums, QStringList& unreadable) {
     bool bStopJoining = false;
     bool bHeading = false;
+    // The entry is a group's member, written without a name of its own.
+    QString sFirstLine = entry.sName;
+    const bool bMember = !BeginsWithNameWord(sFirstLine) && NameFromLine(sFirstLine, arrNames).isEmpty();
     for (; nRow <= nLastRow; ++nRow) {
         const ListRow row = ReadListRow(arrCells, nRow, arrNames);
+        // A row pasted a column to the right, or a quantity typed as a text, begins no part of this
+        // entry: the reading names it.
+        if (nColOboz == 0 && (row.bDesignatorsInName || row.qtyNotNumber())) return;
         // A quantity ends the entry, as does the test that starts one, so that "2 шт." begins the
         // next; but a quantity on a row without designators belongs to an entry that has none yet.
         if (row.bQty) {
@@ -282,13 +342,27 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, Li
             entry.nQty = QuantityOf(row.sQty);
         }
         // A group heading ends the entry, blank row or not, unless a name line ends in "-"; so does
-        // the title of the executions' blocks, which a page break may put right under a heading row.
-        if (row.sName == kPeda) return;
-        if ((row.bHeading || (nColOboz > 0 && IsSectionTitle(row.sName))) && !entry.sName.endsWith(QLatin1Char('-')))
+        // the title of the executions' blocks, which a page break may put right under a heading row,
+        // and a title block.
+        if (row.sName == kPeda || IsTitleBlockRow(arrCells, nRow)) return;
+        const bool bOpen = entry.sName.endsWith(QLatin1Char('-'));
+        if ((row.bHeading || (nColOboz > 0 && IsSectionTitle(row.sName))) && !bOpen) return;
+        // A text set apart by its look, or a type with its document under a group's member: the
+        // heading of the next group or sub-group.
+        if (row.nameOnly() && !bOpen &&
+            ((row.nLook != 0 && row.nLook != entry.nLook && !IsDocumentOnly(row.sName, arrDocums)) ||
+             (bMember && IsTypeAndDocument(row.sName, arrDocums))))
             return;
-        // Designators with a name start an entry of their own unless this one is still listing its own.
-        if (row.bRefDesText && row.bName && !entry.Continues()) return;
         const int nBefore = int(unreadable.size());
+        // Designators with a name start an entry of their own unless this one is still listing its
+        // own, or the list of its designators goes on beside the rest of its name.
+        if (row.bRefDesText && row.bName && !entry.Continues()) {
+            QStringList ignored;
+            const QString sSingles = RowDesignators(arrCells, nRow, row.sRefDes, ignored);
+            if (!(entry.nQty < 0 && !row.bQtyText && ContinuesDesignators(entry, sSingles) &&
+                  (bOpen || IsDocumentOnly(row.sName, arrDocums))))
+                return;
+        }
         const QString sRowSingles = RowDesignators(arrCells, nRow, row.sRefDes, unreadable);
         entry.nUnreadable += int(unreadable.size()) - nBefore;
         if (!sRowSingles.isEmpty() || !row.sNote.isEmpty() || (!bStopJoining && !row.sName.isEmpty()))
@@ -316,9 +390,34 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, Li
             if (!NameFromLine(sLine, arrNames).isEmpty()) return;
         }
         if (!row.sNote.isEmpty())
-            entry.sNote =
-                NoteJoined(AppendWithSeparator(entry.sNote, QStringLiteral("*[-]"), QStringLiteral(" "), row.sNote));
+            entry.sNote = NoteJoined(entry.sNote.isEmpty() ? row.sNote
+                                                           : AppendWithSeparator(entry.sNote, QStringLiteral("*[-]"),
+                                                                                 QStringLiteral(" "), row.sNote));
     }
+}
+
+bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
+    static const QSet<QString> captions = {
+        QStringLiteral("Изм."),         QStringLiteral("Лист"),          QStringLiteral("№ докум."),
+        QStringLiteral("Подп."),        QStringLiteral("Дата"),          QStringLiteral("Разраб."),
+        QStringLiteral("Пров."),        QStringLiteral("Н. контр."),     QStringLiteral("Н.контр."),
+        QStringLiteral("Утв."),         QStringLiteral("Лит."),          QStringLiteral("Листов"),
+        QStringLiteral("Т. контр."),    QStringLiteral("Т.контр."),      QStringLiteral("Масса"),
+        QStringLiteral("Масштаб"),      QStringLiteral("Кол. уч."),      QStringLiteral("Кол.уч."),
+        QStringLiteral("Инв. № подл."), QStringLiteral("Подп. и дата"),  QStringLiteral("Взам. инв. №"),
+        QStringLiteral("Инв. № дубл."), QStringLiteral("Перв. примен."), QStringLiteral("Справ. №")};
+    if (arrCells.RowIsBlank(nRow)) return false;
+    // The list's own columns: a printed sheet's frame runs its captions beside the list's rows.
+    for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
+        if (c <= 0) continue;
+        const QString text = arrCells.Text(nRow, c).simplified();
+        if (!text.isEmpty() && captions.contains(text)) return true;
+    }
+    return false;
+}
+
+bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {
+    return vb::Trim(arrCells.Text(nRow, nColName)) == QStringLiteral("Наименование");
 }
 
 double QuantityOf(const QString& text) {

@@ -3,9 +3,11 @@
 #include "core/Start.h"
 #include "core/clsFunc.h"
 #include "model/DbxUtils.h"
+#include "model/VarTaggedText.h"
 #include "model/clsRefDes.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace ListCompare {
@@ -17,19 +19,61 @@ bool withoutBlanksContains(QString note) {
     return note.remove(u' ').contains(QStringLiteral("Неустана"), Qt::CaseInsensitive);
 }
 
-int fill(Result& result, QHash<QString, int>& rowOf, const ComponentList& list, int doc, const Failure& failed) {
+// The execution numbers either list writes texts for, compared one by one.
+QStringList executionsOf(const ComponentList& list1, const ComponentList& list2) {
+    QSet<QString> numbers;
+    for (const ComponentList* list : {&list1, &list2})
+        for (const auto& comp : *list) {
+            if (!comp) continue;
+            const QString texts = comp->aTitle() + comp->aSType() + comp->aValue() + comp->aToler() + comp->aAddit() +
+                                  comp->aDocum() + comp->aNote();
+            for (const QString& number : VarTaggedText::VarNumsOfText(texts))
+                if (!number.isEmpty()) numbers.insert(number);
+        }
+    QStringList executions(numbers.cbegin(), numbers.cend());
+    executions.sort();
+    return executions;
+}
+
+// The text a component is compared by: its full name, per execution where the lists have
+// executions (each execution it is fitted and mounted in, with its text there; one text for a
+// component alike in every execution); empty for a component mounted nowhere.
+QString comparedText(const clsComponentSCH& comp, const QStringList& executions) {
+    if (executions.isEmpty()) return withoutBlanksContains(comp.aNote()) ? QString() : comp.NaimForListView(QString());
+    const QStringList fitted = comp.arrVarNums();
+    const bool bEvery = fitted.first().isEmpty();
+    QStringList texts;
+    QStringList shown;
+    for (const QString& number : executions) {
+        if (!bEvery && !fitted.contains(number)) continue;
+        if (withoutBlanksContains(comp.TextByVarNum(comp.aNote(), number))) continue;
+        texts << comp.NaimForListView(number);
+        shown << number + QStringLiteral(": ") + texts.back();
+    }
+    if (texts.isEmpty()) return {};
+    if (texts.size() == executions.size() && texts.count(texts.front()) == texts.size()) return texts.front();
+    return shown.join(QStringLiteral("; "));
+}
+
+int fill(Result& result, QHash<QString, int>& rowOf, const ComponentList& list, int doc, const QStringList& executions,
+         const Failure& failed) {
     int count = 0;
     for (const auto& comp : list) {
         if (!comp) continue;
         try {
-            if (withoutBlanksContains(comp->aNote())) continue;
+            const QString naim = comparedText(*comp, executions);
+            if (naim.isEmpty()) continue;
             // A repeated channel's group is one record for all its designators; a list names each.
             QStringList refDes{comp->RefDes};
             if (comp->StringRefDes.contains(u','))
                 refDes = Start::oRefDes.GroupToSingle(comp->StringRefDes).split(u',', Qt::SkipEmptyParts);
-            const QString naim = comp->NaimForListView(QString());
             const QString group = comp->FGTitleAdditDocum();
-            for (const QString& one : refDes) {
+            for (QString one : refDes) {
+                // A specification names a channel's member through its channel ("A1-C20"): the member
+                // it names is compared.
+                const qsizetype dash = one.indexOf(u'-');
+                if (dash > 0 && Start::oRefDes.IsRefDes(one.left(dash)) && Start::oRefDes.IsRefDes(one.mid(dash + 1)))
+                    one = one.mid(dash + 1);
                 const QString key = one.toUpper();
                 auto at = rowOf.find(key);
                 if (at == rowOf.end()) {
@@ -80,8 +124,9 @@ void markDifferences(Result& result) {
 Result Compare(const ComponentList& list1, const ComponentList& list2, const Failure& failed) {
     Result result;
     QHash<QString, int> rowOf; // upper-case designator -> row
-    result.counts[0] = fill(result, rowOf, list1, 0, failed);
-    result.counts[1] = fill(result, rowOf, list2, 1, failed);
+    const QStringList executions = executionsOf(list1, list2);
+    result.counts[0] = fill(result, rowOf, list1, 0, executions, failed);
+    result.counts[1] = fill(result, rowOf, list2, 1, executions, failed);
     markDifferences(result);
     return result;
 }

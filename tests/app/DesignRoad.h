@@ -57,6 +57,31 @@ protected:
         return main && main != after && main->isVisible() ? main : nullptr;
     }
 
+    // The row's design loaded as its user loads it; `design` is what its author meant, `foreignNotes`
+    // the notes of the design loaded before it.
+    frmMain* loadRow(const DesignRow& row, Design& design, QStringList& foreignNotes) {
+        if (row.list >= 0) {
+            const TypedList list = typedLists().at(row.list);
+            design = list.design;
+            if (!row.listAfterExample) return loadList(list.book);
+            if (!loadExample()) return nullptr;
+            foreignNotes = readAltium(root.path() + QStringLiteral("/Example/Amplifier.PrjPcb")).notes;
+            boxes.answers = {vb::vbNo, vb::vbNo, vb::vbNo};
+            return loadList(list.book, frmMain::Loaded());
+        }
+        if (row.altium) {
+            design = row.altium();
+            return loadAltium(design);
+        }
+        if (row.dx) {
+            design = row.dx();
+            return loadDx(design);
+        }
+        frmMain* main = loadExample();
+        design = readAltium(root.path() + QStringLiteral("/Example/Amplifier.PrjPcb"));
+        return main;
+    }
+
     // The document of `kind` generated from the toolbar in the layout `mode` ("0" formed for print,
     // "2" left as edited); the workbook the generation made is closed afterwards by `read`.
     template <typename Read>

@@ -4,6 +4,10 @@
 // adjustable components, three executions, and component lists typed by hand.
 #include "DesignFiles.h"
 
+#include <QRegularExpression>
+#include <functional>
+#include <gtest/gtest.h>
+
 namespace designs {
 
 inline const QList<Execution> TwoExecutions = {{QStringLiteral("01"), QStringLiteral("АБВГ.468179.001")},
@@ -461,6 +465,66 @@ inline QList<TypedList> typedLists() {
                         {QStringLiteral("C2"), QStringLiteral("К73-17-63 В-0,22 мкФ±10%"), QStringLiteral("1")}},
                        {listed("C1", cap, "0,1 мкФ"), listed("R1", res, "10 кОм"), listed("C2", cap, "0,22 мкФ")});
     return lists;
+}
+
+// One design of the table as the user brings it: an Altium project, the example (neither given),
+// or one of the typed lists, loaded at start-up or with File > Load after the example.
+struct DesignRow {
+    const char* name;
+    std::function<Design()> altium; // a design written as an Altium project
+    int list = -1;                  // or one of the typed lists
+    bool listAfterExample = false;  // loaded with File > Load after the example
+    std::function<Design()> dx{};   // or a design in DxDesigner
+};
+
+inline std::string designRowName(const testing::TestParamInfo<DesignRow>& info) {
+    QString name = QString::fromUtf8(info.param.name);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return name.toStdString();
+}
+
+inline const QList<DesignRow>& designRows() {
+    static const QList<DesignRow> rows = {
+        {"the example", nullptr},
+        {"the example with tags in titles values and documents",
+         [] {
+             return exampleRetagged(readAltium(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/Amplifier.PrjPcb")));
+         }},
+        {"designation with the blank before the code",
+         [] { return smallDesign(QStringLiteral("with blank"), QStringLiteral("ЖКЛИ.468383.017 ПЭ3")); }},
+        {"designation without the blank before the code",
+         [] { return smallDesign(QStringLiteral("without blank"), QStringLiteral("ЖКЛИ.468383.017ПЭ3")); }},
+        {"notes with gaps", notesWithGaps},
+        {"adjustable with a list of values", adjustableValues},
+        {"adjustable with words", adjustableWords},
+        {"three executions", threeExecutions},
+        {"multi-part microcircuit on two sheets", splitOverSheets},
+        {"adjustable with counts", adjustableWithCounts},
+        {"channel member fitted in one execution", channelMemberInOneExecution},
+        {"value written per execution with a piece after it", valueWithMore},
+        {"no designation and nothing common", noDesignationNothingCommon},
+        {"eleven functional groups", elevenGroups},
+        {"text for one execution", textForOneExecution},
+        {"group in one execution", groupInOneExecution},
+        {"duplicate designators", duplicateDesignators},
+        {"channel over two sheets", channelOverTwoSheets},
+        {"alternatives after a semicolon", alternativesAfterSemicolon},
+        {"adjustable beside an ordinary one", adjustableBesideOrdinary},
+        {"values in short notation", valuesInShortNotation},
+        {"DxDesigner group", nullptr, -1, false, dxGroup},
+        {"DxDesigner eleven groups", nullptr, -1, false, elevenGroups},
+        {"list after the example", nullptr, 6, true},
+        {"list ranges with ellipsis dash and semicolon", nullptr, 0},
+        {"list quantities with units", nullptr, 1},
+        {"list names over two rows", nullptr, 2},
+        {"list group headings over two rows", nullptr, 3},
+        {"list look alike letters", nullptr, 4},
+        {"list on a sheet that is not the active one", nullptr, 5},
+        {"list names the library does not know", nullptr, 7},
+        {"list quantities missing or on a later row line breaks in cells", nullptr, 8},
+        {"list heading types without documents", nullptr, 9},
+    };
+    return rows;
 }
 
 } // namespace designs

@@ -123,7 +123,8 @@ TEST_F(HandwrittenList, UnreadableDesignatorsAreNamedInOneBox) {
               "Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"
               "строка 3: R2/R3\n"
               "строка 4: R5/R6\n"
-              "строка 6: r8");
+              "строка 6: r8\n"
+              "строка 8: Диод КД521А — нет позиционного обозначения");
 }
 
 TEST_F(HandwrittenList, NotesInTheDesignatorColumnOfASpecificationAreNoDesignators) {

@@ -1,0 +1,154 @@
+// The executions of a list: the blocks under "Переменные данные для исполнений", each headed by
+// its execution's designation, read as executions, and a designator listed in several blocks made
+// one component whose texts and membership are those of each block.
+#include "import/Common_import.h"
+#include "import/WorkWithEX.h"
+#include "model/WorkWithEX_model.h"
+#include "model/clsComponentSCH.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace WorkWithEX {
+
+namespace {
+
+// The text of the row in the name column, or in the designation column where the specification
+// writes its section title over both.
+QString RowTitle(const CellTable& arrCells, int nRow) {
+    const QString sName = vb::Trim(arrCells.Text(nRow, nColName));
+    if (!sName.isEmpty() || nColOboz == 0) return sName;
+    return vb::Trim(arrCells.Text(nRow, nColOboz));
+}
+
+// The execution a heading names: the suffix after the document's own designation, "00" for the
+// bare designation.
+QString ExecutionNumber(const QString& sHeading, const QString& sOwn) {
+    if (!sOwn.isEmpty() && sHeading.startsWith(sOwn)) {
+        const QString rest = sHeading.mid(sOwn.size());
+        if (rest.isEmpty()) return QStringLiteral("00");
+        if (rest.startsWith(QLatin1Char('-'))) return rest.mid(1);
+    }
+    static const QRegularExpression suffix(QStringLiteral("-(\\d{2,3})$"));
+    const QRegularExpressionMatch m = suffix.match(sHeading);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("00");
+}
+
+} // namespace
+
+bool IsDesignationOnly(const QString& sText) {
+    static const QRegularExpression designation(QStringLiteral("^\\S+\\.\\d{3}(-\\d{2,3})*$"));
+    return designation.match(sText).hasMatch();
+}
+
+std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QString& sOwnDesignation) {
+    std::vector<ExecutionBlock> blocks;
+    bool bSection = false;
+    bool bExpectHeading = false;
+    int nBlank = 0;
+    for (int r = 2; r <= arrCells.RowCount(); ++r) {
+        if (arrCells.RowIsBlank(r)) {
+            // A block ends with empty rows; in a specification one stands before the next heading.
+            if (bSection && ++nBlank >= (nColOboz > 0 ? 1 : 2)) bExpectHeading = true;
+            continue;
+        }
+        nBlank = 0;
+        const QString sTitle = RowTitle(arrCells, r);
+        if (!bSection) {
+            bSection = bExpectHeading = sTitle == kPeda;
+            continue;
+        }
+        const bool bAlone =
+            vb::Trim(arrCells.Text(r, nColRefDes)).isEmpty() && vb::Trim(arrCells.Text(r, nColQty)).isEmpty();
+        if (bExpectHeading && bAlone && IsDesignationOnly(sTitle)) {
+            blocks.push_back({r, ExecutionNumber(sTitle, sOwnDesignation)});
+            bExpectHeading = false;
+        } else if (!bAlone || !IsDesignationOnly(sTitle)) {
+            bExpectHeading = false;
+        }
+    }
+    return blocks;
+}
+
+int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow) {
+    const auto after = std::upper_bound(blocks.cbegin(), blocks.cend(), nRow,
+                                        [](int row, const ExecutionBlock& block) { return row < block.nFirstRow; });
+    return int(after - blocks.cbegin()) - 1;
+}
+
+void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vector<ListEntry>& entries) {
+    if (blocks.empty()) return;
+    auto& arrComponents = Common::arrComponents;
+    // Each designator's records by the block they were read in; -1 the common part.
+    std::map<QString, std::vector<std::pair<int, size_t>>> listed;
+    QStringList order;
+    for (const ListEntry& entry : entries) {
+        const int block = ExecutionBlockOf(blocks, entry.nFirstRow);
+        size_t n = entry.nRecord;
+        for (const QString& one : entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (n >= arrComponents.size() || !arrComponents[n]) break;
+            auto& records = listed[one];
+            if (records.empty()) order << one;
+            records.emplace_back(block, n++);
+        }
+    }
+    for (const QString& one : order) {
+        const auto& records = listed[one];
+        // Written in the common part, or twice in one block: left as read, the check names it.
+        std::vector<int> seen;
+        bool bPlain = false;
+        for (const auto& [block, n] : records) {
+            bPlain = bPlain || block < 0 || std::find(seen.begin(), seen.end(), block) != seen.end();
+            seen.push_back(block);
+        }
+        if (bPlain) continue;
+        clsComponentSCH& first = *arrComponents[records.front().second];
+        // A text the blocks agree on stays as it is; one that differs is written per execution.
+        const auto merged = [&](auto get) {
+            QString sAll;
+            bool bSame = true;
+            const QString sFirst = get(first);
+            for (const auto& [block, n] : records) {
+                const QString text = get(*arrComponents[n]);
+                bSame = bSame && text == sFirst;
+                const QString& number = blocks[size_t(block)].sNumber;
+                sAll += QLatin1Char('<') + number + QLatin1Char('>') + text + QStringLiteral("</") + number +
+                        QLatin1Char('>');
+            }
+            return bSame ? sFirst : sAll;
+        };
+        const QString sTitle = merged([](const clsComponentSCH& c) { return c.aTitle(); });
+        const QString sType = merged([](const clsComponentSCH& c) { return c.aType1(); });
+        const QString sAddit = merged([](const clsComponentSCH& c) { return c.aAddit(); });
+        const QString sDocum = merged([](const clsComponentSCH& c) { return c.aDocum(); });
+        const QString sDocumFile = merged([](const clsComponentSCH& c) { return c.aDocumFile(); });
+        // The membership, as a designer tags it: a segment of the note for every execution.
+        QString sNote;
+        for (const auto& [block, n] : records) {
+            const QString& number = blocks[size_t(block)].sNumber;
+            sNote += QLatin1Char('<') + number + QLatin1Char('>') + arrComponents[n]->aNote() + QStringLiteral("</") +
+                     number + QLatin1Char('>');
+        }
+        first.aTitleFile(sTitle);
+        first.aTitle(sTitle);
+        first.aType1File(sType);
+        first.aType1(sType);
+        first.aAdditFile(sAddit);
+        first.aAddit(sAddit);
+        first.aDocumFile(sDocumFile);
+        first.aDocum(sDocum);
+        first.aNoteFile(sNote);
+        first.aNote(sNote);
+        for (size_t k = 1; k < records.size(); ++k)
+            arrComponents[records[k].second].reset();
+    }
+    // The records left, in their order, each knowing its place.
+    std::erase_if(arrComponents, [](const auto& comp) { return !comp; });
+    if (arrComponents.empty()) arrComponents.emplace_back();
+    for (size_t i = 0; i < arrComponents.size(); ++i)
+        if (arrComponents[i]) arrComponents[i]->Index = int(i);
+}
+
+} // namespace WorkWithEX

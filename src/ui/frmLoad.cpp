@@ -9,6 +9,7 @@
 #include "import/Common_dx.h"
 #include "import/Common_import.h"
 #include "import/DesignState.h"
+#include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithPC_pcad.h"
 #include "platform/system/MsgBox.h"
@@ -73,7 +74,6 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     file->setObjectName(QStringLiteral("mnuFile"));
     mnuOpenBook = file->addAction(QStringLiteral("Открыть книгу…"));
     mnuOpenBook->setObjectName(QStringLiteral("mnuOpenBook"));
-    mnuOpenBook->setEnabled(false);
     connectGuarded(mnuOpenBook, &QAction::triggered, this, "mnuOpenBook_Click", &frmLoad::mnuOpenBook_Click);
     layout->setMenuBar(menus);
 
@@ -361,12 +361,12 @@ void frmLoad::tsLoad_Click() {
     QString user = Start::ReadSetting(Start::sAppEXEName, kSettings, QStringLiteral("AttributeName0"), n);
     Start::arrAttrNames[0][1] = user.isEmpty() ? n : user;
     cmdAster->setEnabled(idx == 4);
-    mnuOpenBook->setEnabled(idx == 5);
     if (!loadingGuard_) {
         Start::LastLoadECAD = QString::number(idx);
         saveSetting(QStringLiteral("LastLoadECAD"), Start::LastLoadECAD);
         cmdUpdate_Click();
     }
+    showLoadOrCompare();
 }
 
 void frmLoad::txtPath_Change(int i) {
@@ -447,7 +447,6 @@ void frmLoad::cmdViewFile_Click(int i) {
 }
 
 void frmLoad::EcadFileCheck(QCheckBox* clicked) {
-    const int idx = tabIndex();
     QCheckBox* other = nullptr;
     if (clicked == chkEcadFN[1]) other = chkEcadFN[2];
     if (clicked == chkEcadFN[2]) other = chkEcadFN[1];
@@ -464,6 +463,12 @@ void frmLoad::EcadFileCheck(QCheckBox* clicked) {
             other->setChecked(true);
         }
     }
+    showLoadOrCompare();
+}
+
+void frmLoad::showLoadOrCompare() {
+    // The button reads what it does on the tab in view: the pair ticked on another tab compares nothing here.
+    const int idx = tabIndex();
     const bool compare = (idx == 1 && chkEcadFN[1]->isChecked() && chkEcadFN[2]->isChecked()) ||
                          (idx == 5 && chkExcelFN[0]->isChecked() && chkExcelFN[1]->isChecked());
     cmdLoad->setText(compare ? QStringLiteral("&С р а в н и т ь") : QStringLiteral("&Загрузить"));
@@ -524,6 +529,8 @@ void frmLoad::cmdLoad_Click() {
             Start::ShowError(QStringLiteral("Файл\r\n") + ffnAD + QStringLiteral("\r\nне найден."));
             return;
         }
+        // A file of another kind (a workbook typed here) would open an empty window: the dialog stays.
+        if (!WorkWithAD::IsDesignFileName(ffnAD)) return;
         compare = !chkEcadFN[1]->text().isEmpty() && !chkEcadFN[2]->text().isEmpty() && chkEcadFN[1]->isChecked() &&
                   chkEcadFN[2]->isChecked();
     } else if (source == QStringLiteral("5")) {
@@ -693,11 +700,15 @@ void frmLoad::excelSheetsSearch() {
 }
 
 void frmLoad::mnuOpenBook_Click() {
-    if (tabIndex() != 5) return;
     const QString opened = OpenWorkbook(this);
     if (opened.isEmpty()) return;
     BookOpened(opened);
-    excelSheetsSearch();
+    // A book is read on the Excel tab: from another tab the dialog goes there, and the tab's own
+    // handling lists the book.
+    if (tabIndex() != 5)
+        tsLoad->setCurrentIndex(4);
+    else
+        excelSheetsSearch();
 }
 
 void frmLoad::cmdSetts_Click() {

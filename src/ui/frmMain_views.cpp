@@ -84,6 +84,14 @@ void frmMain::placeRefDesSel() {
     Twips::setWidth(lblRefDesSel, bKrrMode ? Twips::width(fgCard) : rowRight - Twips::left(lblRefDesSel));
 }
 
+void frmMain::endGroupEditing() {
+    // Group editing filters the component list to a variant: a view without the variants panel
+    // ends it, and the whole list shows again.
+    if (!chkVars->isChecked()) return;
+    chkVars->setChecked(false);
+    chkVars_Click();
+}
+
 void frmMain::mnuViewVars_Click() {
     mnuViewVars->setChecked(!mnuViewVars->isChecked());
     const bool on = mnuViewVars->isChecked();
@@ -91,6 +99,9 @@ void frmMain::mnuViewVars_Click() {
     vars->setCheckable(true);
     vars->setChecked(on);
     if (on && tbButtons.value(QStringLiteral("card"))->isChecked()) mnuViewCard_Click();
+    // Card-set mode, which turns the view off as it starts, keeps the variant chosen for its cards
+    // and ends group editing when it ends itself.
+    if (!on && !bKrrMode) endGroupEditing();
     fraVars->setVisible(on);
     fraForVars->setVisible(on);
     fraRec->setVisible(!bKrrMode);
@@ -124,6 +135,7 @@ void frmMain::mnuViewCard_Click() {
     card->setChecked(bKrrMode);
     QAction* vars = tbButtons.value(QStringLiteral("vars"));
     if (bKrrMode && vars->isChecked()) mnuViewVars_Click();
+    if (!bKrrMode && !vars->isChecked()) endGroupEditing();
     fraVars->setVisible(vars->isChecked() && !bKrrMode);
     fraForVars->setVisible(fraVars->isVisibleTo(client));
     fraRec->setVisible(!card->isChecked());

@@ -392,8 +392,9 @@ private:
     void closing(QCloseEvent* event);
     // The quick output of DocOutFromToolbar: the document of the toolbar key as last formed.
     void writeDocument(const QString& key);
-    // Switches group editing off, with its filter of the component list.
-    void endGroupEditing();
+    // Switches group editing off, with its filter of the component list; the variant chosen stays
+    // chosen on request.
+    void endGroupEditing(bool keepVariant);
     void buildControls();
     void buildMenus();
     void buildToolbar();

@@ -121,7 +121,8 @@ void collectShown(QWidget* window, QSet<QString>& texts) {
         if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << shown(button->text()) << button->toolTip();
         if (auto* label = qobject_cast<QLabel*>(w)) texts << shown(label->text());
         if (auto* frame = qobject_cast<QGroupBox*>(w)) texts << shown(frame->title());
-        if (auto* box = qobject_cast<QLineEdit*>(w)) texts << box->placeholderText();
+        // A box's prompt: its placeholder, or its own text at rest where it shows the prompt so.
+        if (auto* box = qobject_cast<QLineEdit*>(w)) texts << box->placeholderText() << box->text();
         if (auto* tabs = qobject_cast<QTabBar*>(w))
             for (int i = 0; i < tabs->count(); ++i)
                 texts << shown(tabs->tabText(i)) << tabs->tabToolTip(i);
@@ -173,6 +174,8 @@ TEST_F(ManualControls, EveryControlTheManualNamesIsThereAndVisible) {
     }
     frmMain* main = loadExample(false);
     ASSERT_TRUE(main);
+    main->lvComp->setFocus();
+    QCoreApplication::processEvents();
     collectShown(main, seen["main"]);
     // The group view with group editing on, card-set mode, the title block.
     main->mnuViewVars->trigger();

@@ -84,12 +84,13 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
-    // The card set is filled for one chosen variant: "01", chosen in the group view (Ctrl+G), lists
-    // its own components; in card-set mode (Ctrl+K) the toolbar's "Обновить" lists them all again.
-    // Then: the component's row, a card form in the "КРР:" box, a click on the parameter's cell
-    // "в схеме", the value typed and Enter.
+    // The card set is filled for one chosen variant: "01", chosen in the group view (Ctrl+G) with
+    // "Исполнения" ticked, lists its own components; card-set mode (Ctrl+K) lists them all again,
+    // and so does the toolbar's "Обновить" there. Then: the component's row, a card form in the
+    // "КРР:" box, a click on the parameter's cell "в схеме", the value typed and Enter.
     void cardEdit(const QString& refDes, const QString& form, int parameter, const QString& text) {
         QTest::keyClick(main, Qt::Key_G, Qt::ControlModifier);
+        main->chkVars->click();
         const QRect variant = main->lvVars->visualItemRect(main->lvVars->topLevelItem(1));
         QTest::mouseClick(main->lvVars->viewport(), Qt::LeftButton, {}, QPoint(30, variant.center().y()));
         QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);

@@ -92,7 +92,8 @@ bool DocAttrFromEcadName(const QString& sName, const QString& sValue, QStringLis
 }
 
 bool EcadDocAttrDelete(const QString& sName) {
-    if (Start::bFromAD) return WorkWithAD::DocAttrDelete(TextToEcad(sName));
+    // An Altium design's parameters are the lines of its files, written back as they are: an empty
+    // parameter stays there, and the attribute it fills stays empty in memory.
     if (Start::bFromPC) return WorkWithPC::DocAttrDelete(TextToEcad(sName));
     if (Start::bFromDX) return DocAttrDelete(TextToEcad(sName));
     if (WorkWithKC::bFromKC) return WorkWithKC::DocAttrDelete(sName);

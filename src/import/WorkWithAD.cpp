@@ -19,49 +19,16 @@ bool isParameterHeader(const QString& sLine) {
     return vb::Like(vb::UCase(sLine), QStringLiteral("[[]PARAMETER#*[]]"));
 }
 
+bool isProjectName(const QString& ffn) {
+    return vb::Like(ffn, QStringLiteral("*.[Pp][Rr][Jj][Pp][Cc][Bb]"));
+}
+
+bool isSheetName(const QString& ffn) {
+    return vb::Like(ffn, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"));
+}
+
 bool isSheetParameter(const QString& sLine) {
     return LineHas(sLine, QStringLiteral("RECORD=41|")) && LineHas(sLine, QStringLiteral("OWNERPARTID=-1"));
-}
-
-// An owner number above the removed record, one less; any other text as it is.
-QString ownerAfterRemoval(const QString& sOwner, int nRemoved) {
-    bool ok = false;
-    const int n = sOwner.toInt(&ok);
-    return ok && n > nRemoved ? QString::number(n - 1) : sOwner;
-}
-
-// After record nRemoved of slot 0 is gone, the records below it are numbered one less: the owner
-// fields of the sheet and the owners the designator table took from it follow, so that the sheet
-// written back still ties every record to its owner.
-void renumberOwners(SheetSlot& slot, int nRemoved) {
-    static const QString sKey = QStringLiteral("|OWNERINDEX=");
-    for (int i = 1; i < slot.lines.size(); ++i) {
-        QString& sLine = slot.lines[i];
-        const qsizetype at = CommonASCII::FindKey(sLine, sKey);
-        if (at < 0) continue;
-        const qsizetype start = at + sKey.size();
-        qsizetype end = sLine.indexOf(u'|', start);
-        if (end < 0) end = sLine.size();
-        const QString sOwner = sLine.mid(start, end - start);
-        const QString sNew = ownerAfterRemoval(sOwner, nRemoved);
-        if (sNew != sOwner) sLine.replace(start, end - start, sNew);
-    }
-    for (int row = 0; row <= arrRefDesAD.lastRow(); ++row) {
-        RefDesTable::Row& r = arrRefDesAD[row];
-        const QStringList sheets = r[1].split(u';');
-        QStringList owners = r[3].split(u';');
-        for (int k = 0; k < sheets.size() && k < owners.size(); ++k) {
-            if (sheets[k] != u'0') continue;
-            QStringList parts = owners[k].split(u',');
-            for (QString& sOwner : parts)
-                sOwner = ownerAfterRemoval(sOwner, nRemoved);
-            owners[k] = parts.join(u',');
-        }
-        r[3] = owners.join(u';');
-    }
-    bool ok = false;
-    const int nZoneLine = slot.zoneStartLine.toInt(&ok);
-    if (ok && nZoneLine > nRemoved + 1) slot.zoneStartLine = QString::number(nZoneLine - 1);
 }
 
 } // namespace
@@ -186,15 +153,18 @@ void TellDesignatorFaults(const QString& sXmlProds) {
 
 } // namespace
 
+bool IsDesignFileName(const QString& ffn) {
+    if (isProjectName(ffn) || isSheetName(ffn)) return true;
+    Start::ShowError(QStringLiteral("Выбран не файл проекта и не файл схемы AD"));
+    return false;
+}
+
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
                       const WorkWithPC::Caption& panelExc) {
     try {
-        bProjectAD = vb::Like(Start::ffnAD, QStringLiteral("*.[Pp][Rr][Jj][Pp][Cc][Bb]"));
-        bSheetAD = vb::Like(Start::ffnAD, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"));
-        if (!bProjectAD && !bSheetAD) {
-            Start::ShowError(QStringLiteral("Выбран не файл проекта и не файл схемы AD"));
-            return;
-        }
+        if (!IsDesignFileName(Start::ffnAD)) return;
+        bProjectAD = isProjectName(Start::ffnAD);
+        bSheetAD = !bProjectAD;
         // A write-back a crash cut off between its renames is completed before any file is read,
         // or the user told why not; the design is read as its files stand.
         if (const QString told = vb::completeInterruptedWrites(QFileInfo(Start::ffnAD).absolutePath(), DesignFiles());
@@ -253,34 +223,6 @@ Common::DocAttrTable DocAttrNames() {
     }
     if (arrAttrs.isEmpty()) arrAttrs.append({QString(), QString()});
     return arrAttrs;
-}
-
-bool DocAttrDelete(const QString& sName) {
-    if (bProjectAD) {
-        for (int i = 0; i + 2 < arrProjectLines.size(); ++i) {
-            if (!isParameterHeader(arrProjectLines[i])) continue;
-            if (arrProjectLines[i + 1].compare(QStringLiteral("Name=") + sName, Qt::CaseInsensitive) != 0) continue;
-            arrProjectLines.remove(i, 3);
-            return true;
-        }
-        return false;
-    }
-    if (bSheetAD) {
-        SheetSlot& slot = arrSheetLines[0];
-        const QString sField = QStringLiteral("|NAME=") + sName;
-        for (int i = 1; i <= slot.lastLine && i < slot.lines.size(); ++i) {
-            const QString& sLine = slot.lines[i];
-            if (!isSheetParameter(sLine)) continue;
-            if (!sLine.contains(sField + QStringLiteral("|")) && !sLine.endsWith(sField)) continue;
-            slot.lines.removeAt(i);
-            --slot.lastLine;
-            renumberOwners(slot, i - 1);
-            UpdateWeight(slot);
-            IndexSheetLines(slot);
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace WorkWithAD

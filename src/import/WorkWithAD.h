@@ -176,6 +176,8 @@ void IndexSheetLines(SheetSlot& slot);
 // Gives every sheet the designator rows that stand on it; after the designator table is sorted.
 void IndexDesignatorRows();
 
+// True for the name of a project or sheet file; any other name is told in a box.
+bool IsDesignFileName(const QString& ffn);
 // Loads the chosen file and fills the component list, the product-variants string and the notes.
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
                       const WorkWithPC::Caption& panelExc);
@@ -195,10 +197,6 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
                        QString& sValue, QString& sType, QString& sSheetFileNames, int k, LibReferenceRead& lastRead);
 // The document parameters of the loaded design; one empty row when there are none.
 Common::DocAttrTable DocAttrNames();
-// Removes one document parameter from the loaded copy; no file is written. On a single sheet the
-// records below it move up, and every owner reference to them, in the sheet and in the designator
-// table, moves with them.
-bool DocAttrDelete(const QString& sName);
 // Sets the record count of the sheet's header line.
 void UpdateWeight(SheetSlot& slot);
 

@@ -5,6 +5,7 @@
 #include "core/clsFunc.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "import/DesignState.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithKC.h"
@@ -314,33 +315,35 @@ void frmCompare::UpdateCompare() {
         const frmLoad* dialog = frmLoad::Loaded();
         const int tab = dialog ? dialog->tabIndex() : 0;
 
+        // Each document by its full file name: the design's own file, or the book's as its reader
+        // gives it back.
         ComponentList list1;
-        QString book1 = doc1;
+        QString ffn1 = doc1;
         QString sheet;
         const bool fromMain = loadFromMain_ && !occuToCompare_.empty() && occuToCompare_.front();
-        if (fromMain)
+        if (fromMain) {
             list1 = occuToCompare_;
-        else if (loadFromMain_)
+            ffn1 = DesignState::DesignFile();
+        } else if (loadFromMain_) {
             throw vb::Error(vb::errInvalidCall, QStringLiteral("нет списка компонентов главного окна"));
-        else if (tab == 5)
-            list1 = readExcel(book1, sheet);
-        else if (tab == 1)
+        } else if (tab == 5) {
+            list1 = readExcel(ffn1, sheet);
+        } else if (tab == 1) {
             list1 = readAltium(doc1);
-        else if (tab == 6)
+        } else if (tab == 6) {
             list1 = readKiCad(doc1, [this](const QString& text) { stBar->setText(text); });
-        documentIcon(0, doc1);
-        const QString header1 = afterLastSeparator(doc1);
+        }
+        documentIcon(0, ffn1);
+        const QString header1 = afterLastSeparator(ffn1);
 
         ComponentList list2;
         QString sheet2;
         QString ffn2 = doc2;
         if (fromMain) {
-            QString book;
-            list2 = readExcel(book, sheet2);
-            ffn2 = book;
+            ffn2.clear();
+            list2 = readExcel(ffn2, sheet2);
         } else if (tab == 5) {
-            QString book = doc2;
-            list2 = readExcel(book, sheet2);
+            list2 = readExcel(ffn2, sheet2);
         } else if (tab == 1 || tab == 6) {
             list2 =
                 tab == 1 ? readAltium(doc2) : readKiCad(doc2, [this](const QString& text) { stBar->setText(text); });
@@ -355,10 +358,10 @@ void frmCompare::UpdateCompare() {
 
         QString rest1;
         QString rest2;
-        const QString common = Start::oFunc.CommonPath(doc1, ffn2, rest1, rest2, false);
+        const QString common = Start::oFunc.CommonPath(ffn1, ffn2, rest1, rest2, false);
         txtCommonPath->setText(common.isEmpty() ? QString() : common + QStringLiteral("..."));
         const std::array<QString, 2> rests{rest1, rest2};
-        const std::array<QString, 2> full{doc1, ffn2};
+        const std::array<QString, 2> full{ffn1, ffn2};
         for (int i = 0; i < 2; ++i) {
             lblWorkBookName[size_t(i)]->setText(rests[size_t(i)].isEmpty() ? QString()
                                                                            : QStringLiteral("...") + rests[size_t(i)]);

@@ -151,21 +151,30 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     docLayout->addLayout(sections, 1, 1, 1, 2);
     // The counts of the purchased-items list and of the card set share one row, one shown at a
     // time: with the section boxes they keep their room while hidden, so the dialog keeps its size
-    // and its buttons stay under the pointer whichever document is chosen.
+    // and its buttons stay under the pointer whichever document is chosen. Each count stands right
+    // after its own caption, which labels it.
     lblProdCount = named(new QLabel(QStringLiteral("Кол. изделий:"), fraDoc), QStringLiteral("lblProdCount"));
     cboProdCount = named(new QComboBox(fraDoc), QStringLiteral("cboProdCount"));
+    lblProdCount->setBuddy(cboProdCount);
     docLayout->addWidget(lblProdCount, 5, 0);
     docLayout->addWidget(cboProdCount, 5, 1);
-    lblForm4and5Count = named(new QLabel(QStringLiteral("Кол. листов ф. 4:              ф. 5:"), fraDoc),
-                              QStringLiteral("lblForm4and5Count"));
+    lblForm4Count = named(new QLabel(QStringLiteral("Кол. листов ф. &4:"), fraDoc), QStringLiteral("lblForm4Count"));
     cboForm4Count = named(new QComboBox(fraDoc), QStringLiteral("cboForm4Count"));
     cboForm4Count->setToolTip(QStringLiteral("Количество листов формы 4, добавляемых в КРР"));
+    lblForm4Count->setBuddy(cboForm4Count);
+    lblForm5Count = named(new QLabel(QStringLiteral("ф. &5:"), fraDoc), QStringLiteral("lblForm5Count"));
     cboForm5Count = named(new QComboBox(fraDoc), QStringLiteral("cboForm5Count"));
     cboForm5Count->setToolTip(QStringLiteral("Количество листов формы 5, добавляемых в КРР"));
-    docLayout->addWidget(lblForm4and5Count, 5, 0);
+    lblForm5Count->setBuddy(cboForm5Count);
+    docLayout->addWidget(lblForm4Count, 5, 0);
     docLayout->addWidget(cboForm4Count, 5, 1);
-    docLayout->addWidget(cboForm5Count, 5, 2, Qt::AlignLeft);
-    std::vector<QWidget*> shownByKind{lblProdCount, cboProdCount, lblForm4and5Count, cboForm4Count, cboForm5Count};
+    auto* form5 = new QHBoxLayout;
+    form5->addWidget(lblForm5Count);
+    form5->addWidget(cboForm5Count);
+    form5->addStretch();
+    docLayout->addLayout(form5, 5, 2);
+    std::vector<QWidget*> shownByKind{lblProdCount,  cboProdCount,  lblForm4Count,
+                                      cboForm4Count, lblForm5Count, cboForm5Count};
     shownByKind.insert(shownByKind.end(), chkSect.begin(), chkSect.end());
     for (QWidget* w : shownByKind) {
         QSizePolicy keep = w->sizePolicy();
@@ -329,9 +338,8 @@ void frmExec::CountVisible() {
     const int kind = chosenKind();
     lblProdCount->setVisible(kind == 2);
     cboProdCount->setVisible(kind == 2);
-    lblForm4and5Count->setVisible(kind == 3);
-    cboForm4Count->setVisible(kind == 3);
-    cboForm5Count->setVisible(kind == 3);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblForm4Count, cboForm4Count, lblForm5Count, cboForm5Count})
+        w->setVisible(kind == 3);
 }
 
 void frmExec::cboFirstPageNumberEnabled(bool e) {

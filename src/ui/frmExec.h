@@ -47,8 +47,9 @@ public:
     std::array<QToolButton*, 6> chkSect{};
     QLabel* lblProdCount;
     QComboBox* cboProdCount;
-    QLabel* lblForm4and5Count;
+    QLabel* lblForm4Count;
     QComboBox* cboForm4Count;
+    QLabel* lblForm5Count;
     QComboBox* cboForm5Count;
     QGroupBox* fraForm;
     std::array<QRadioButton*, 3> optOutFor{};

@@ -10,6 +10,7 @@
 #include "import/Common_dx.h"
 #include "import/Common_import.h"
 #include "import/DesignState.h"
+#include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithKC.h"
 #include "import/WorkWithPC_pcad.h"
@@ -75,7 +76,6 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     file->setObjectName(QStringLiteral("mnuFile"));
     mnuOpenBook = file->addAction(QStringLiteral("Открыть книгу…"));
     mnuOpenBook->setObjectName(QStringLiteral("mnuOpenBook"));
-    mnuOpenBook->setEnabled(false);
     connectGuarded(mnuOpenBook, &QAction::triggered, this, "mnuOpenBook_Click", &frmLoad::mnuOpenBook_Click);
     layout->setMenuBar(menus);
 
@@ -374,12 +374,12 @@ void frmLoad::tsLoad_Click() {
     QString user = Start::ReadSetting(Start::sAppEXEName, kSettings, QStringLiteral("AttributeName0"), n);
     Start::arrAttrNames[0][1] = user.isEmpty() ? n : user;
     cmdAster->setEnabled(idx == 4);
-    mnuOpenBook->setEnabled(idx == 5);
     if (!loadingGuard_) {
         Start::LastLoadECAD = QString::number(idx);
         saveSetting(QStringLiteral("LastLoadECAD"), Start::LastLoadECAD);
         cmdUpdate_Click();
     }
+    showLoadOrCompare();
 }
 
 void frmLoad::txtPath_Change(int i) {
@@ -469,7 +469,6 @@ void frmLoad::cmdViewFile_Click(int i) {
 }
 
 void frmLoad::EcadFileCheck(QCheckBox* clicked) {
-    const int idx = tabIndex();
     QCheckBox* other = nullptr;
     if (clicked == chkEcadFN[1]) other = chkEcadFN[2];
     if (clicked == chkEcadFN[2]) other = chkEcadFN[1];
@@ -488,6 +487,12 @@ void frmLoad::EcadFileCheck(QCheckBox* clicked) {
             other->setChecked(true);
         }
     }
+    showLoadOrCompare();
+}
+
+void frmLoad::showLoadOrCompare() {
+    // The button reads what it does on the tab in view: the pair ticked on another tab compares nothing here.
+    const int idx = tabIndex();
     const bool compare = (idx == 1 && chkEcadFN[1]->isChecked() && chkEcadFN[2]->isChecked()) ||
                          (idx == 6 && chkEcadFN[4]->isChecked() && chkEcadFN[5]->isChecked()) ||
                          (idx == 5 && chkExcelFN[0]->isChecked() && chkExcelFN[1]->isChecked());
@@ -550,6 +555,8 @@ void frmLoad::cmdLoad_Click() {
             Start::ShowError(QStringLiteral("Файл\r\n") + ffnAD + QStringLiteral("\r\nне найден."));
             return;
         }
+        // A file of another kind (a workbook typed here) would open an empty window: the dialog stays.
+        if (source == QStringLiteral("1") && !WorkWithAD::IsDesignFileName(ffnAD)) return;
         compare = !chkEcadFN[row]->text().isEmpty() && !chkEcadFN[row + 1]->text().isEmpty() &&
                   chkEcadFN[row]->isChecked() && chkEcadFN[row + 1]->isChecked();
     } else if (source == QStringLiteral("5")) {
@@ -722,11 +729,15 @@ void frmLoad::excelSheetsSearch() {
 }
 
 void frmLoad::mnuOpenBook_Click() {
-    if (tabIndex() != 5) return;
     const QString opened = OpenWorkbook(this);
     if (opened.isEmpty()) return;
     BookOpened(opened);
-    excelSheetsSearch();
+    // A book is read on the Excel tab: from another tab the dialog goes there, and the tab's own
+    // handling lists the book.
+    if (tabIndex() != 5)
+        tsLoad->setCurrentIndex(4);
+    else
+        excelSheetsSearch();
 }
 
 void frmLoad::cmdSetts_Click() {

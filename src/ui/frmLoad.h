@@ -54,6 +54,8 @@ public:
     // The workbook the user opened last (its full name): the Excel tab offers it first, alone ticked.
     void BookOpened(const QString& fullName) { openedBook_ = fullName; }
     void EcadFileCheck(QCheckBox* clicked);
+    // "Загрузить" or "С р а в н и т ь", by the pair of the tab in view.
+    void showLoadOrCompare();
     // The selected tab, 1 to 6.
     int tabIndex() const;
 

@@ -538,8 +538,11 @@ void frmMain::fitEditorColumns() {
     fitButton(cmdCopyToSType, boxLeft - gap);
     fitButton(cmdBeforeDogToType, boxLeft - gap);
     fitButton(cmdAddDog, cmdCopyToSType->x() - gap);
-    for (QWidget* combo : {static_cast<QWidget*>(cboCard), static_cast<QWidget*>(cboSectVP)})
-        combo->setGeometry(boxLeft, combo->y(), right - boxLeft, combo->height());
+    cboSectVP->setGeometry(boxLeft, cboSectVP->y(), right - boxLeft, cboSectVP->height());
+    // The card forms' names are long: their box starts right after its short caption.
+    const QLabel* cardCaption = findChild<QLabel*>(QStringLiteral("lblCardNumb"));
+    const int cardLeft = cardCaption->x() + cardCaption->sizeHint().width() + gap;
+    cboCard->setGeometry(cardLeft, cboCard->y(), right - cardLeft, cboCard->height());
 }
 
 void frmMain::buildRecordFrame() {
@@ -605,7 +608,7 @@ void frmMain::buildToolbar() {
         {"vp", QStyle::SP_FileIcon, u"Ведомость покупных изделий"},
         {"kr", QStyle::SP_FileIcon, u"Комплект КРР"},
         {"vars", QStyle::SP_FileDialogListView, u"Групповой документ"},
-        {"card", QStyle::SP_FileDialogInfoView, u"Комплект КРР"},
+        {"card", QStyle::SP_FileDialogInfoView, u"Режим комплекта КРР"},
         {"notes", QStyle::SP_FileDialogContentsView, u"Примечания к ПЭ"},
         {"title", QStyle::SP_TitleBarNormalButton, u"Основная надпись"},
         {"wtop", QStyle::SP_TitleBarShadeButton, u"Поверх всех окон"},

@@ -390,6 +390,11 @@ protected:
 
 private:
     void closing(QCloseEvent* event);
+    // The quick output of DocOutFromToolbar: the document of the toolbar key as last formed.
+    void writeDocument(const QString& key);
+    // Switches group editing off, with its filter of the component list; the variant chosen stays
+    // chosen on request.
+    void endGroupEditing(bool keepVariant);
     void buildControls();
     void buildMenus();
     void buildToolbar();
@@ -507,6 +512,7 @@ private:
     QString recInitialSupp_;              // box 4 on the purchased-items tab
     bool recDragging_ = false;
     bool ready_ = false;                       // the window shows its ready look
+    bool writingDocument_ = false;             // a document command runs; clicks meanwhile are dropped
     std::pair<int, int> cardEditCell_{-1, -1}; // the grid cell under the cell editor
     // The list's sort before a header press, which the header's own sorting has changed by the click.
     std::pair<int, Qt::SortOrder> sortBeforeClick_{CompColumn::Sort, Qt::AscendingOrder};

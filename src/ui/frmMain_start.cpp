@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -46,6 +47,10 @@
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
+// The least of the component list a small window keeps: its heading and a few rows, and a width
+// beside the stamp frame.
+constexpr double kListLeastHeight = 1500;
+constexpr double kListLeastWidth = 3000;
 
 QString setting(const QString& key, const QString& fallback = {}) {
     return Start::ReadSetting(Start::sAppEXEName, kSettings, key, fallback);
@@ -336,10 +341,13 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 
 void frmMain::Form_Resize() {
     if (!client) return;
-    const double minWidth = Twips::width(fraAttr) + 2 * Twips::left(fraAttr) + 100;
-    const double minHeight = 2 * Twips::top(fraAttr) + Twips::height(fraAttr) + kNotesHeight +
-                             API::PixelsToTwipsY(statusBar()->sizeHint().height()) + 400;
-    setMinimumSize(API::TwipsToPixelsX(minWidth), API::TwipsToPixelsY(minHeight));
+    // However small the window, the component list keeps a few rows under the frames above it and
+    // its width beside the stamp frame.
+    const double minWidth = std::max(Twips::width(fraAttr) + 2 * Twips::left(fraAttr) + 100,
+                                     stampHasRoom() ? Twips::width(fraStamp) + 50 + 130 + kListLeastWidth : 0.0);
+    const int minHeight = menuBar()->sizeHint().height() + statusBar()->sizeHint().height() +
+                          API::TwipsToPixelsY(Twips::top(lvComp) + kListLeastHeight + kNotesHeight);
+    setMinimumSize(API::TwipsToPixelsX(minWidth), minHeight);
     const double W = Twips::width(this);
     const double H = Twips::height(this);
     const double barTop = Twips::height(client);
@@ -405,6 +413,16 @@ void frmMain::mnuViewWtop_Click() {
 }
 
 void frmMain::DocOutFromToolbar(const QString& key) {
+    // One document per command: a second click that comes while it runs (the second half of a
+    // double click) finds it running and is dropped, so no second workbook is written.
+    if (writingDocument_) return;
+    writingDocument_ = true;
+    guarded([&] { writeDocument(key); });
+    QCoreApplication::processEvents();
+    writingDocument_ = false;
+}
+
+void frmMain::writeDocument(const QString& key) {
     QString kind;
     QString title;
     if (key == u"pe") {

@@ -54,6 +54,8 @@ void frmMain::buildVariants() {
     connectGuarded(rows, &QAbstractItemModel::dataChanged, this, "lvVars_Fit", [this] { fitVarsList(); });
     connectGuarded(rows, &QAbstractItemModel::rowsInserted, this, "lvVars_Fit", [this] { fitVarsList(); });
     connectGuarded(rows, &QAbstractItemModel::rowsRemoved, this, "lvVars_Fit", [this] { fitVarsList(); });
+    // Off until group editing is switched on, as the switch leaves it.
+    variantsListLook(chkVars->isChecked());
     lvVars->setContextMenuPolicy(Qt::CustomContextMenu);
     connectGuarded(lvVars, &QWidget::customContextMenuRequested, this, "lvVars_PopUp", [this](const QPoint& at) {
         if (lvVars->topLevelItemCount() > 0) mnuProd->popup(lvVars->viewport()->mapToGlobal(at));

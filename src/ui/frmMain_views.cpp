@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -84,6 +85,19 @@ void frmMain::placeRefDesSel() {
     Twips::setWidth(lblRefDesSel, bKrrMode ? Twips::width(fgCard) : rowRight - Twips::left(lblRefDesSel));
 }
 
+void frmMain::endGroupEditing(bool keepVariant) {
+    // Group editing filters the component list to a variant: a view without the variants panel
+    // ends it, and the whole list shows again.
+    if (!chkVars->isChecked()) return;
+    QTreeWidgetItem* variant = keepVariant ? lvVars->selectedItems().value(0) : nullptr;
+    chkVars->setChecked(false);
+    chkVars_Click();
+    if (!variant) return;
+    const QSignalBlocker quiet(lvVars);
+    lvVars->setCurrentItem(variant);
+    variant->setSelected(true);
+}
+
 void frmMain::mnuViewVars_Click() {
     mnuViewVars->setChecked(!mnuViewVars->isChecked());
     const bool on = mnuViewVars->isChecked();
@@ -91,6 +105,8 @@ void frmMain::mnuViewVars_Click() {
     vars->setCheckable(true);
     vars->setChecked(on);
     if (on && tbButtons.value(QStringLiteral("card"))->isChecked()) mnuViewCard_Click();
+    // Card-set mode, which turns the view off as it starts, keeps the variant chosen for its cards.
+    if (!on) endGroupEditing(bKrrMode);
     fraVars->setVisible(on);
     fraForVars->setVisible(on);
     fraRec->setVisible(!bKrrMode);

@@ -308,6 +308,27 @@ TEST_F(LoadRoad, PcadTabWithoutARunningProgramSaysSoOnceAndStays) {
 
 namespace {
 
+// "Открыть книгу…" from the AD tab, where a newcomer stands: the dialog turns to the Excel tab and
+// lists the book there, ready to load; cancelled, it stays where it was.
+TEST_F(LoadRoad, ABookOpenedFromAnotherTabIsListedOnTheExcelTab) {
+    frmLoad* dialog = start();
+    dialog->tsLoad->setCurrentIndex(0);
+    ASSERT_TRUE(dialog->mnuOpenBook->isEnabled());
+    sys::OpenFileRecorder files;
+    files.answers = {QString(), QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx")};
+    sys::InputBoxRecorder picks;
+    dialog->mnuOpenBook->trigger();
+    EXPECT_EQ(dialog->tabIndex(), 1);
+    dialog->mnuOpenBook->trigger();
+    EXPECT_EQ(dialog->tabIndex(), 5);
+    EXPECT_TRUE(dialog->chkExcelFN[0]->text().startsWith("Amplifier.xlsx\r\nЛист "))
+        << dialog->chkExcelFN[0]->text().toStdString();
+    EXPECT_TRUE(dialog->chkExcelFN[0]->isChecked());
+    EXPECT_EQ(dialog->cmdLoad->text(), "&Загрузить");
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    WorkWithPC::xlRunning.Quit();
+}
+
 TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
     frmLoad* dialog = start();
     dialog->tsLoad->setCurrentIndex(4);

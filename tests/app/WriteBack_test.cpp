@@ -84,12 +84,13 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
-    // The card set is filled for one chosen variant: "01", chosen in the group view (Ctrl+G), lists
-    // its own components; in card-set mode (Ctrl+K) the toolbar's "Обновить" lists them all again.
-    // Then: the component's row, a card form in the "КРР:" box, a click on the parameter's cell
-    // "в схеме", the value typed and Enter.
+    // The card set is filled for one chosen variant: "01", chosen in the group view (Ctrl+G) with
+    // "Исполнения" ticked, lists its own components; card-set mode (Ctrl+K) lists them all again,
+    // and so does the toolbar's "Обновить" there. Then: the component's row, a card form in the
+    // "КРР:" box, a click on the parameter's cell "в схеме", the value typed and Enter.
     void cardEdit(const QString& refDes, const QString& form, int parameter, const QString& text) {
         QTest::keyClick(main, Qt::Key_G, Qt::ControlModifier);
+        main->chkVars->click();
         const QRect variant = main->lvVars->visualItemRect(main->lvVars->topLevelItem(1));
         QTest::mouseClick(main->lvVars->viewport(), Qt::LeftButton, {}, QPoint(30, variant.center().y()));
         QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
@@ -297,8 +298,8 @@ TEST_F(WriteBack, UntouchedLinesKeepTheirBytesTheirLineEndsAndTheMark) {
     EXPECT_TRUE(projectAfter.startsWith(mark));
     const QByteArrayList projectBefore = linesWithEnds(before["Amplifier.PrjPcb"]);
     const QByteArrayList projectNow = linesWithEnds(projectAfter);
-    // The developer's value changes in place, in UTF-8, with its own line end; the empty parameter
-    // the load removed goes, as at every write-back of the project.
+    // The developer's value changes in place, in UTF-8, with its own line end; nothing else changes,
+    // the empty parameters included.
     qsizetype desi = 0;
     while (desi < projectBefore.size() && !projectBefore[desi].startsWith("Name=DESI"))
         ++desi;
@@ -306,11 +307,7 @@ TEST_F(WriteBack, UntouchedLinesKeepTheirBytesTheirLineEndsAndTheMark) {
     const QByteArray oldValue = projectBefore[desi + 1];
     const QByteArray end = oldValue.endsWith("\r\n") ? "\r\n" : "\n";
     EXPECT_EQ(missingFrom(projectNow, projectBefore), QByteArrayList{QByteArray("Value=Новиков") + end});
-    QByteArrayList gone = missingFrom(projectBefore, projectNow);
-    EXPECT_TRUE(gone.removeOne(oldValue));
-    for (const QByteArray& line : gone)
-        EXPECT_TRUE(line.contains("IZME") || line.startsWith("[Parameter") || line.trimmed() == "Value=")
-            << line.toStdString();
+    EXPECT_EQ(missingFrom(projectBefore, projectNow), QByteArrayList{oldValue});
 
     // The sheet: R1's new parameter comes after the last record; the header's record count is the
     // one line changed in place, with its own line end.
@@ -331,11 +328,6 @@ TEST_F(WriteBack, UntouchedLinesKeepTheirBytesTheirLineEndsAndTheMark) {
     EXPECT_EQ(main->lvStamp->topLevelItem(4)->text(0), "Новиков");
     EXPECT_EQ(comp("R1").aAddit(), "Поверхностный монтаж");
 }
-
-// What the project loses at every write-back that writes it: the empty parameter the load removed,
-// and its header unless a parameter added in its place takes the number.
-const QStringList kEmptyIzme{"Amplifier.PrjPcb- Name=IZME", "Amplifier.PrjPcb- Value="};
-const QStringList kIzmeGone = kEmptyIzme + QStringList{"Amplifier.PrjPcb- [Parameter11]"};
 
 TEST_F(WriteBack, LoadedAndClosedUnchangedAsksNothingAndTouchesNoFile) {
     main = loadExample();
@@ -364,9 +356,10 @@ TEST_F(WriteBack, EachKindOfEditChangesOnlyItsOwnLines) {
          {"Top.SchDoc+ |RECORD=41|OWNERINDEX=26|OWNERPARTID=-1|LOCATION.X=320|LOCATION.Y=600|ISHIDDEN=T|"
           "NAME=Addit|TEXT=Поверхностный монтаж"},
          [&] { return comp("R1").aAddit() == "Поверхностный монтаж"; }},
-        {"title-block row", [&] { stampEdit(5, "Иванов"); },
+        {"title-block row",
+         [&] { stampEdit(5, "Иванов"); },
          "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 0\r\n        атрибутов компонентов — 0",
-         QStringList{"Amplifier.PrjPcb+ Value=Иванов", "Amplifier.PrjPcb- Value=Петров"} + kIzmeGone,
+         {"Amplifier.PrjPcb+ Value=Иванов", "Amplifier.PrjPcb- Value=Петров"},
          [&] { return Start::oAttDoc.get(clsAttDoc::aDesi) == "Иванов"; }},
         {"variant cipher",
          [&] {
@@ -377,8 +370,7 @@ TEST_F(WriteBack, EachKindOfEditChangesOnlyItsOwnLines) {
          },
          "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 0\r\n        атрибутов компонентов — 0",
          QStringList{"Amplifier.PrjPcb+ Value=<01>АБВГ.468179.005,</01>",
-                     "Amplifier.PrjPcb- Value=<01>АБВГ.468179.001</01>"} +
-             kIzmeGone,
+                     "Amplifier.PrjPcb- Value=<01>АБВГ.468179.001</01>"},
          [&] { return main->lvVars->topLevelItem(1)->text(1) == "АБВГ.468179.005"; }},
         {"variant literal",
          [&] {
@@ -387,8 +379,7 @@ TEST_F(WriteBack, EachKindOfEditChangesOnlyItsOwnLines) {
          },
          "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 0\r\n        атрибутов компонентов — 0",
          QStringList{"Amplifier.PrjPcb+ Value=<02>АБВГ.468179.001-01,О</02>",
-                     "Amplifier.PrjPcb- Value=<02>АБВГ.468179.001-01</02>"} +
-             kIzmeGone,
+                     "Amplifier.PrjPcb- Value=<02>АБВГ.468179.001-01</02>"},
          [&] { return main->lvVars->topLevelItem(2)->text(2) == "О"; }},
         {"notes",
          [&] {
@@ -398,7 +389,8 @@ TEST_F(WriteBack, EachKindOfEditChangesOnlyItsOwnLines) {
              type(main->txtNotes, "Заменять только парами.");
          },
          "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 0\r\n        атрибутов компонентов — 0",
-         QStringList{"Amplifier.PrjPcb+ Name=NOTES2", "Amplifier.PrjPcb+ Value=Заменять только парами."} + kEmptyIzme,
+         {"Amplifier.PrjPcb+ [Parameter12]", "Amplifier.PrjPcb+ Name=NOTES2",
+          "Amplifier.PrjPcb+ Value=Заменять только парами."},
          [&] { return main->txtNotes->toPlainText().endsWith("\nЗаменять только парами."); }},
         {"component note",
          [&] { edit("R2", main->txtNote, "Подбирают"); },
@@ -515,8 +507,7 @@ TEST_F(WriteBack, AnEditStaysChangedThroughViewSwitchesAndCardSetEdits) {
               "Изменено:\r\n    атрибутов документа — 1\r\n    компонентов — 0\r\n        атрибутов компонентов — 0");
     QStringList changed = linesChanged();
     changed.sort();
-    QStringList expected =
-        QStringList({"Amplifier.PrjPcb+ Value=Иванов", "Amplifier.PrjPcb- Value=Петров"}) + kIzmeGone;
+    QStringList expected = QStringList({"Amplifier.PrjPcb+ Value=Иванов", "Amplifier.PrjPcb- Value=Петров"});
     expected.sort();
     EXPECT_EQ(changed.join('\n').toStdString(), expected.join('\n').toStdString());
 }

@@ -1,9 +1,10 @@
 // Writing edited attributes back into a single sheet and reading the sheet again: the owner
-// references once the load has dropped an empty document parameter, the card values, a field's
-// UTF-8 twin, and text the sheet cannot hold.
+// references beside an empty document parameter, which stays where it is, the card values, a
+// field's UTF-8 twin, and text the sheet cannot hold.
 #include "import/AltiumTestSupport.h"
 #include "import/WriteBack.h"
 
+#include <QRegularExpression>
 #include <functional>
 
 namespace {
@@ -12,7 +13,7 @@ using namespace altium;
 
 class WriteBackSheet : public LoadTest {
 protected:
-    // An empty title-block parameter above the components: the load drops it.
+    // An empty title-block parameter above the components: it stays in the sheet.
     QString writeDesign() {
         return folder.writeSheet(
             "s.SchDoc", {sheet(0), sheetParam("OBOZ", "АБВГ.1"), sheetParam("DESI", ""), component("RES"),
@@ -37,8 +38,9 @@ protected:
     }
 };
 
-TEST_F(WriteBackSheet, OwnersStayRightAfterTheLoadDroppedAParameterAboveThem) {
+TEST_F(WriteBackSheet, AnEmptyParameterAboveTheOwnersTakesItsValueInPlace) {
     const QString ffn = writeDesign();
+    const QStringList before = written();
     load(ffn);
     ASSERT_TRUE(comp("R1") && comp("C1")) << boxes.prompts().join('\n').toStdString();
     comp("R1")->aAddit("новое");
@@ -59,6 +61,9 @@ TEST_F(WriteBackSheet, OwnersStayRightAfterTheLoadDroppedAParameterAboveThem) {
     }
     EXPECT_TRUE(lines[0].endsWith("|WEIGHT=" + QString::number(nRecords)));
     EXPECT_EQ(lines.join('\n').count("|NAME=DESI|"), 1);
+    const qsizetype desi = before.indexOf(QRegularExpression(QStringLiteral(".*\\|NAME=DESI\\|.*")));
+    ASSERT_GT(desi, 0);
+    EXPECT_TRUE(lines[desi].endsWith("|NAME=DESI|TEXT=Петров")) << lines[desi].toStdString();
 
     reload(ffn);
     ASSERT_TRUE(comp("R1") && comp("C1"));

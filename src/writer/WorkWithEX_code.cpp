@@ -120,9 +120,8 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
     // Where the document went stays in view; the desktop may have no program to open it with.
     if (WorkWithPC::stBarDocument) WorkWithPC::stBarDocument(path);
     if (!sys::shellOpen(path))
-        Start::ShowInfo(QStringLiteral("Документ записан в файл\r\n") + path +
-                        QStringLiteral("\r\n\r\nОткрыть его не удалось: не найдена программа, открывающая книги "
-                                       ".xlsx."));
+        Start::ShowInfo(QStringLiteral("Документ записан в файл") + vb::vbCrLf + path + vb::vbCrLf + vb::vbCrLf +
+                        QStringLiteral("Открыть его не удалось: не найдена программа, открывающая книги .xlsx."));
 }
 
 } // namespace WorkWithEX

@@ -1,5 +1,6 @@
 // Edit layouts of the A3 statements with two heading rows: specifications, permits, holders of
 // originals and the two materials statements.
+#include "platform/vb/VbString.h"
 #include "writer/clsPelmar.h"
 
 namespace {
@@ -41,7 +42,7 @@ void clsPelmar::LayTwoRowLayout(const QString& sFontName, bool bBlank, const Two
     } catch (const std::exception& e) {
         const QString member = QString::fromLatin1(layout.member) + u':';
         if (layout.programBox)
-            ProgramBox(member + QStringLiteral(" \r\n\r\n"), e);
+            ProgramBox(member + QStringLiteral(" ") + vb::vbCrLf + vb::vbCrLf, e);
         else
             PelmarBox(member + u' ', e);
     }

@@ -1,6 +1,7 @@
 // Edit layouts of the three documents the program generates: the list of elements (with and
 // without the zone column), the specification and the list of purchased items.
 #include "core/Start.h"
+#include "platform/vb/VbString.h"
 #include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
@@ -63,7 +64,7 @@ void clsPelmar::LayPeLayout(const QString& sFontName, bool bBlank, bool bZona) {
         sheet.Activate();
     } catch (const std::exception& e) {
         if (bZona)
-            ProgramBox(QStringLiteral("ColWidthAndHead_PE_Zona: \r\n"), e);
+            ProgramBox(QStringLiteral("ColWidthAndHead_PE_Zona: ") + vb::vbCrLf, e);
         else
             PelmarBox(QStringLiteral("ColWidthAndHead_PE_NoZona: "), e);
     }

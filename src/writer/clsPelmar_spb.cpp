@@ -3,6 +3,7 @@
 // finishing with the sheet numbers and the print set-up.
 #include "core/clsFunc.h"
 #include "platform/excel/Workbook.h"
+#include "platform/vb/VbString.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QLabel>
@@ -74,7 +75,7 @@ void clsPelmar::FormingSPB(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Form
         FormingSPBFinish(run);
         bDisableEvents = false;
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("FormingSPB:\r\n\r\n"), e);
+        ProgramBox(QStringLiteral("FormingSPB:") + vb::vbCrLf + vb::vbCrLf, e);
     }
 }
 

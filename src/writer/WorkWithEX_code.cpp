@@ -58,7 +58,7 @@ QString PaperFormat(const QString& code) {
 
 void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
                               const WorkWithPC::Caption& lblState) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение раздела \"Документация\"..."));
     RowsInsert(oWorksheet, nRow, 2);
     CellValueSet(oWorksheet.Cells(nRow, cols.name), QStringLiteral("Документация"), xl::xlCenter,

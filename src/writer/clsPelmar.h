@@ -599,9 +599,12 @@ private:
     // The sheet of the n-th content row with nFirst rows on the first sheet and nNext on the others.
     static int PageOfRow(int r, int nFirst, int nNext);
     static bool RowIsEmpty(const xl::ValueArray& values, int r);
+    // Where a formed sheet's page sits on its paper: placed by its frame's millimetres, or (the
+    // group specification) centred without margins.
+    enum class PagePlacement { Frame, Centred };
     // Print area, margins, paper and zoom; the page breaks before the given rows, none when empty.
     static void PrintSetup(xl::Worksheet& sheet, const QString& sArea, int nOrientation, int nPaper, int nZoom,
-                           const std::vector<int>& breaks);
+                           PagePlacement placement, const std::vector<int>& breaks);
     // The Лит text with at least two commas.
     static QString PadLite(const QString& sLite);
     // The tree sheet "дерево" after "список", unless the active sheet names a document.

@@ -224,7 +224,7 @@ void clsPelmar::FormingSPBFinish(SpbRun& run) {
             breaks.push_back(kRows.formedFirstSheetRows() + 1 + (i - 1) * kRows.formedNextSheetRows());
         try {
             PrintSetup(sheet, run.bLR ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE"), xl::xlLandscape,
-                       xl::xlPaperA4, 98, breaks);
+                       xl::xlPaperA4, 98, PagePlacement::Centred, breaks);
             // The same text once per sheet's page break, each giving the window its turn.
             for (int i = 1; i <= run.nSheets; ++i)
                 PanelText(run.sbPanel, run.sPrefix + QStringLiteral("Область печати Лист %1").arg(run.nSheets));

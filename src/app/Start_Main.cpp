@@ -16,6 +16,7 @@
 #include "platform/vb/SafeFile.h"
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "ui/DocumentPanel.h"
 #include "ui/GenerationLinks.h"
 #include "ui/StartSequence.h"
@@ -151,7 +152,7 @@ void Main() {
     } catch (const std::exception& error) {
         const auto* vbError = dynamic_cast<const vb::Error*>(&error);
         ShowError(QStringLiteral("Main: ") + (vbError ? vbError->description() : QString::fromLocal8Bit(error.what())) +
-                  QStringLiteral("\r\nn = ") + QString::number(n));
+                  vb::vbCrLf + QStringLiteral("n = ") + QString::number(n));
     }
 }
 

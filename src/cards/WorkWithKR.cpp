@@ -175,7 +175,8 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     if (arrKrrContents.isEmpty()) {
         Front();
         sys::beep();
-        Start::ShowError(QStringLiteral("Ни одному из компонентов не назначена форма КРР\r\n\r\nВыделите компонент в "
+        Start::ShowError(QStringLiteral("Ни одному из компонентов не назначена форма КРР") + vb::vbCrLf + vb::vbCrLf +
+                         QStringLiteral("Выделите компонент в "
                                         "списке и выберите его форму в поле \"КРР:\" редактора: она назначается "
                                         "всем компонентам этого наименования."));
         Ready();
@@ -185,7 +186,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     if (templateFile.isEmpty()) {
         Front();
         sys::beep();
-        Start::ShowError(QStringLiteral("Не найден файл\r\n") + Start::sAppDir + kTemplateName + u'*');
+        Start::ShowError(QStringLiteral("Не найден файл") + vb::vbCrLf + Start::sAppDir + kTemplateName + u'*');
         Ready();
         return nullptr;
     }

@@ -69,8 +69,9 @@ void OpenUserManual() {
             if (runsAsProgram(file)) continue;
             // Without a program to show it the user still learns where the manual lies.
             if (!sys::shellOpen(file.absoluteFilePath()))
-                ShowInfo(QStringLiteral("Руководство пользователя находится в файле\r\n") + file.absoluteFilePath() +
-                         QStringLiteral("\r\n\r\nОткрыть его не удалось: не найдена программа, открывающая файлы .") +
+                ShowInfo(QStringLiteral("Руководство пользователя находится в файле") + vb::vbCrLf +
+                         file.absoluteFilePath() + vb::vbCrLf + vb::vbCrLf +
+                         QStringLiteral("Открыть его не удалось: не найдена программа, открывающая файлы .") +
                          file.suffix() + u'.');
             return;
         }

@@ -24,7 +24,7 @@ public:
     QString FormatedMaterialValue(float val) const;
     bool StandardProduct(const QString& sNaim, const QStringList& arrStd, QString& sStan) const;
     QString BaseOboz(const QString& sObozIsp, QString& sBase, QString& sIsp, QString& sDocCode) const;
-    // The same for a caller that wants only the designation without its execution number.
+    // Only the designation without its execution. "…001ПЭ3" keeps its code here; clsPelmar::BaseOboz splits it.
     QString BaseOboz(const QString& sObozIsp) const;
     // Sort rows iFirst..iLast of a column-major (column, row) table, or of a row-major (row, column)
     // one, by the texts in column iCol, or by their StringForNumericSort keys with bNumeric. Errors

@@ -3,6 +3,7 @@
 #include "db/clsDesiDocDB.h"
 
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ int clsDesiDocDB::DocumToDB(const QString& sDocum, const QString& sDocumOld) {
 
 int clsDesiDocDB::NameToDB(const QString& sNameSingular, const QString& sNamePlural, const QString& sNameSingularOld) {
     int result = -1;
-    run(QStringLiteral("NameToDB:\r\n"), Box::Program, [&] {
+    run(QStringLiteral("NameToDB:") + vb::vbCrLf, Box::Program, [&] {
         result = dictionaryTextToDB(QStringLiteral("NAIMS"), QStringLiteral("NAIM"), QStringLiteral("NAIM_ID"),
                                     {{QStringLiteral("NAIM"), sNameSingular}, {QStringLiteral("NAIMS"), sNamePlural}},
                                     sNameSingularOld);

@@ -26,6 +26,15 @@ QString ecoCode(const db::Rows& q) {
     return db::FieldValueText(q, column);
 }
 
+// The ECO_SETT field of the user's row, or of the common row for no user; the statement is kept
+// for the error box.
+db::Rows ecoSettRow(db::DbConnection& conn, const QString& sFld, const QString& sUser, QString& sql) {
+    sql = QStringLiteral("SELECT ") + db::columnName(conn, QStringLiteral("ECO_SETT"), sFld) +
+          QStringLiteral(" FROM ECO_SETT WHERE ") +
+          (sUser.isEmpty() ? QStringLiteral("SETT_ID=1;") : QStringLiteral("USR=?;"));
+    return conn.query(sql, sUser.isEmpty() ? QVariantList() : QVariantList{sUser});
+}
+
 } // namespace
 
 QString clsDesiDocDB::ECO_GetValEcoSett(const QString& sFld, const QString& sUser) {
@@ -38,10 +47,7 @@ QString clsDesiDocDB::ECO_GetValEcoSett(const QString& sFld, const QString& sUse
         },
         Box::Program,
         [&] {
-            sql = QStringLiteral("SELECT ") + db::columnName(*conn_, QStringLiteral("ECO_SETT"), sFld) +
-                  QStringLiteral(" FROM ECO_SETT WHERE ") +
-                  (sUser.isEmpty() ? QStringLiteral("SETT_ID=1;") : QStringLiteral("USR=?;"));
-            db::Rows q = conn_->query(sql, sUser.isEmpty() ? QVariantList() : QVariantList{sUser});
+            db::Rows q = ecoSettRow(*conn_, sFld, sUser, sql);
             if (q.next()) value = db::FieldValueText(q, 0);
         });
     return value;
@@ -56,10 +62,7 @@ bool clsDesiDocDB::ECO_bGetValEcoSett(const QString& sFld, const QString& sUser)
         },
         Box::Program,
         [&] {
-            sql = QStringLiteral("SELECT ") + db::columnName(*conn_, QStringLiteral("ECO_SETT"), sFld) +
-                  QStringLiteral(" FROM ECO_SETT WHERE ") +
-                  (sUser.isEmpty() ? QStringLiteral("SETT_ID=1;") : QStringLiteral("USR=?;"));
-            db::Rows q = conn_->query(sql, sUser.isEmpty() ? QVariantList() : QVariantList{sUser});
+            db::Rows q = ecoSettRow(*conn_, sFld, sUser, sql);
             if (q.next()) value = settingFlag(q);
         });
     return value;

@@ -57,7 +57,7 @@ void DocAttrsFromEcad(QString& sXmlProds, QStringList& arrNotes) {
 
     sXmlProds = arrProds.join(QString());
     QString sNotes = arrNotePieces.join(vb::vbCrLf);
-    while (sNotes.contains(QStringLiteral("\r\n\r\n")))
+    while (sNotes.contains(vb::vbCrLf + vb::vbCrLf))
         sNotes.replace(vb::vbCrLf + vb::vbCrLf, vb::vbCrLf);
     arrNotes = sNotes.isEmpty() ? QStringList{QString()} : sNotes.split(vb::vbCrLf);
     WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, arrNotes};

@@ -93,7 +93,8 @@ QString clsAttDoc::LettersShown() const {
 }
 
 QString clsAttDoc::literal(const QString& cell1, const QString& cell2, const QString& cell3) {
-    if (vb::InStr(cell1, QStringLiteral("См.")) > 0) return QStringLiteral("См.\r\nтабл.");
+    if (vb::InStr(cell1, QStringLiteral("См.")) > 0)
+        return QStringLiteral("См.") + vb::vbCrLf + QStringLiteral("табл.");
     return cell1 + QStringLiteral(",") + cell2 + QStringLiteral(",") + cell3;
 }
 

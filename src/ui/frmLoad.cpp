@@ -552,7 +552,7 @@ void frmLoad::cmdLoad_Click() {
         const QFileInfo found(ffnAD);
         if (found.isFile()) fnAD = found.fileName();
         if (fnAD.isEmpty()) {
-            Start::ShowError(QStringLiteral("Файл\r\n") + ffnAD + QStringLiteral("\r\nне найден."));
+            Start::ShowError(QStringLiteral("Файл") + vb::vbCrLf + ffnAD + vb::vbCrLf + QStringLiteral("не найден."));
             return;
         }
         // A file of another kind (a workbook typed here) would open an empty window: the dialog stays.
@@ -713,7 +713,7 @@ void frmLoad::excelSheetsSearch() {
     WorkWithPC::AttachExcelActiveBook(books[0], sheets[0], books[1], sheets[1], opened);
     for (int i = 0; i < 2; ++i) {
         chkExcelFN[i]->setText(books[i].isEmpty() ? QStringLiteral("Лист Excel")
-                                                  : books[i] + QStringLiteral("\r\nЛист ") + sheets[i]);
+                                                  : books[i] + vb::vbCrLf + QStringLiteral("Лист ") + sheets[i]);
         chkExcelFN[i]->setToolTip(books[i]);
     }
     // The list the user opened is the one to load; the other, often a document this program

@@ -151,7 +151,8 @@ void frmMain::buildMenus() {
     mnuViewVars->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     mnuViewVars->setCheckable(true);
     mnuViewVars->setChecked(true);
-    // The command sets the check itself, as the menu item of the original did.
+    // Qt turns the check before the handler runs; the command turns it itself, as it does when the
+    // toolbar or another command calls it, so the item's own turn is undone first.
     connectGuarded(mnuViewVars, &QAction::triggered, this, "mnuViewVars_Click", [this](bool checked) {
         mnuViewVars->setChecked(!checked);
         mnuViewVars_Click();

@@ -6,6 +6,7 @@
 #include "core/Start.h"
 #include "model/DbxUtils.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
 #include "ui/Guarded.h"
 #include "ui/GuardedFilter.h"
@@ -159,8 +160,8 @@ void frmMain::TextBoxType1Enter() {
         lvComp_ItemClick(selectedRow());
         EditorLook::setBold(txtType1, false);
     } catch (const std::exception& error) {
-        Start::ShowError(QStringLiteral("TextBoxType1Enter: ") + vb::Description(error) +
-                         QStringLiteral("\r\nRefDes = ") + refDes);
+        Start::ShowError(QStringLiteral("TextBoxType1Enter: ") + vb::Description(error) + vb::vbCrLf +
+                         QStringLiteral("RefDes = ") + refDes);
     }
 }
 

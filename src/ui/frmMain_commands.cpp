@@ -263,8 +263,9 @@ bool frmMain::SelectedItemsIsEqual() const {
 void frmMain::lvComp_LostFocus() {
     if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) return;
     if (Start::bBusy || SelectedItemsIsEqual()) return;
-    const int answer = Start::ShowError(
-        QStringLiteral("Внимание! Выделены компоненты разного вида.\r\n\r\nОставить выделение?"), vb::vbYesNo);
+    const int answer = Start::ShowError(QStringLiteral("Внимание! Выделены компоненты разного вида.") + vb::vbCrLf +
+                                            vb::vbCrLf + QStringLiteral("Оставить выделение?"),
+                                        vb::vbYesNo);
     if (answer == vb::vbNo) guarded([&] { lvComp->setFocus(); });
 }
 
@@ -338,12 +339,12 @@ void frmMain::mnuCompsCopy_Click(int index) {
     }
     const bool naming = index == 1;
     const QString what = naming ? QStringLiteral("название") : QStringLiteral("документ");
-    const std::optional<QString> answer = sys::inputBox(QStringLiteral("Оставьте ") + what +
-                                                            QStringLiteral(" для\r\nдобавления его в базу данных\r\nи "
-                                                                           "нажмите на кнопку ОК"),
-                                                        naming ? QStringLiteral("Добавление названия в базу данных")
-                                                               : QStringLiteral("Добавление документа в базу данных"),
-                                                        name);
+    const std::optional<QString> answer = sys::inputBox(
+        QStringLiteral("Оставьте ") + what + QStringLiteral(" для") + vb::vbCrLf +
+            QStringLiteral("добавления его в базу данных") + vb::vbCrLf + QStringLiteral("и нажмите на кнопку ОК"),
+        naming ? QStringLiteral("Добавление названия в базу данных")
+               : QStringLiteral("Добавление документа в базу данных"),
+        name);
     if (!answer || answer->trimmed().isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();

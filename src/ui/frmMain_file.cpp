@@ -133,9 +133,10 @@ bool frmMain::mnuFileUnload_Click(int) {
                                       : WorkWithAD::AttributesToAD(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs);
             QApplication::restoreOverrideCursor();
             if (written)
-                Start::ShowInfo(QStringLiteral("Изменено:\r\n    атрибутов документа — ") + QString::number(nDoc) +
-                                QStringLiteral("\r\n    компонентов — ") + QString::number(nComps) +
-                                QStringLiteral("\r\n        атрибутов компонентов — ") + QString::number(nAttrs));
+                Start::ShowInfo(QStringLiteral("Изменено:") + vb::vbCrLf +
+                                QStringLiteral("    атрибутов документа — ") + QString::number(nDoc) + vb::vbCrLf +
+                                QStringLiteral("    компонентов — ") + QString::number(nComps) + vb::vbCrLf +
+                                QStringLiteral("        атрибутов компонентов — ") + QString::number(nAttrs));
             else
                 Start::ShowError(QStringLiteral("Атрибуты не изменены."));
         } else {

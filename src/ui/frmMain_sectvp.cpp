@@ -4,6 +4,7 @@
 
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
+#include "platform/vb/VbString.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -29,8 +30,8 @@ void frmMain::cboSectVP_Click() {
             if (stored || curSect.isEmpty()) {
                 sectionColumnRefresh();
             } else {
-                Start::ShowError(QStringLiteral("Покупное изделие \"") + title +
-                                 QStringLiteral("\"\r\nне будет помещено в раздел \"") + newSect + u'"');
+                Start::ShowError(QStringLiteral("Покупное изделие \"") + title + QStringLiteral("\"") + vb::vbCrLf +
+                                 QStringLiteral("не будет помещено в раздел \"") + newSect + u'"');
                 const QSignalBlocker block(cboSectVP);
                 cboSectVP->setCurrentIndex(cboSectVP->findText(curSect));
             }

@@ -13,6 +13,7 @@
 #include "import/WorkWithKC.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
+#include "platform/vb/VbString.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
 #include "ui/Twips.h"
@@ -492,7 +493,7 @@ void frmMain::ShowAgain() {
 
 bool frmMain::QueryUnload() {
     if (!AttrIsChanged() && !bNotesChanged) return true;
-    const QString changed = QStringLiteral("Один или несколько атрибутов были изменены.\r\n");
+    const QString changed = QStringLiteral("Один или несколько атрибутов были изменены.") + vb::vbCrLf;
     if (Start::bFromEX) {
         // An Excel list takes nothing back: closing would lose the changes without a word.
         return Start::ShowError(changed + QStringLiteral("Закрыть окно без сохранения изменений?"), vb::vbYesNo) ==

@@ -396,9 +396,8 @@ void frmMain::lvVars_ItemCheck(QTreeWidgetItem* row) {
         if (!variantOf(row).checked) {
             setVarChecked(row, true);
             lvVars_ItemClick(row);
-            Start::ShowError(QStringLiteral("Управление наличием и содержанием исполнений\r\n"
-                                            "осуществляется при нажатой кнопке ") +
-                             chkSelection->text().remove(u'&'));
+            Start::ShowError(QStringLiteral("Управление наличием и содержанием исполнений") + vb::vbCrLf +
+                             QStringLiteral("осуществляется при нажатой кнопке ") + chkSelection->text().remove(u'&'));
             return;
         }
         chkSelection->setChecked(true);

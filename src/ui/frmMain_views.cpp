@@ -25,6 +25,16 @@ void storeView(const QString& key, bool on) {
                         on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+// A view switch of the menu and its toolbar button: the setting turned and stored, both checked
+// as it now stands.
+void toggleView(QAction* item, QAction* button, const QString& key, bool& setting) {
+    setting = !item->isChecked();
+    storeView(key, setting);
+    item->setChecked(setting);
+    button->setCheckable(true);
+    button->setChecked(setting);
+}
+
 } // namespace
 
 void frmMain::placeRecFrame(bool bVarsOn) {
@@ -162,22 +172,12 @@ void frmMain::mnuViewCard_Click() {
 }
 
 void frmMain::mnuViewNotes_Click() {
-    Start::ViewNotes = !mnuViewNotes->isChecked();
-    storeView(QStringLiteral("ViewNotes"), Start::ViewNotes);
-    mnuViewNotes->setChecked(Start::ViewNotes);
-    QAction* notes = tbButtons.value(QStringLiteral("notes"));
-    notes->setCheckable(true);
-    notes->setChecked(Start::ViewNotes);
+    toggleView(mnuViewNotes, tbButtons.value(QStringLiteral("notes")), QStringLiteral("ViewNotes"), Start::ViewNotes);
     Form_Resize();
 }
 
 void frmMain::mnuViewTitle_Click() {
-    Start::ViewTitle = !mnuViewTitle->isChecked();
-    storeView(QStringLiteral("ViewTitle"), Start::ViewTitle);
-    mnuViewTitle->setChecked(Start::ViewTitle);
-    QAction* title = tbButtons.value(QStringLiteral("title"));
-    title->setCheckable(true);
-    title->setChecked(Start::ViewTitle);
+    toggleView(mnuViewTitle, tbButtons.value(QStringLiteral("title")), QStringLiteral("ViewTitle"), Start::ViewTitle);
     Form_Resize();
 }
 

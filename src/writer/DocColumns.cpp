@@ -1,85 +1,135 @@
 #include "writer/DocColumns.h"
 
+#include "platform/excel/CellAddress.h"
+
 namespace doccolumns {
 
 namespace {
 
-using WorkWithEX::DocColumns;
+using WorkWithEX::ColumnNumbers;
 
+// The list of elements; without the zone column its name takes the zone's place on the page.
 const Column kPe[] = {
-    {&DocColumns::zona, {.width = 3, .heading = "Зона", .headSize = {12, 14, 14, 14}, .headOrientation = 90}},
-    {&DocColumns::refDes,
-     {.width = 11, .heading = "Поз.\nобозна-\nчение", .headSize = {11, 11, 12, 12}, .shrink = 1, .headWrap = true}},
-    {&DocColumns::name,
-     {.width = 59, .heading = "Наименование", .align = ColumnAlign::LeftWhenBlank, .shrinkOffWhenBlank = true}},
-    {&DocColumns::qty, {.width = 5, .heading = "Кол.", .align = ColumnAlign::Center}},
-    {&DocColumns::note, {.width = 14.7, .heading = "Примечание", .shrink = 1}},
-    {&DocColumns::spis},
-    {&DocColumns::chars},
-    {&DocColumns::sortKey},
-    {&DocColumns::title},
-    {&DocColumns::type},
-    {&DocColumns::subType},
-    {&DocColumns::value},
-    {&DocColumns::spare},
-    {&DocColumns::addit},
-    {&DocColumns::docum},
-    {&DocColumns::varNum},
+    {&ColumnNumbers::zona, {.width = 3, .heading = "Зона", .headSize = {12, 14, 14, 14}, .headOrientation = 90}, 1},
+    {&ColumnNumbers::refDes,
+     {.width = 11, .heading = "Поз.\nобозна-\nчение", .headSize = {11, 11, 12, 12}, .shrink = 1, .headWrap = true},
+     4},
+    {&ColumnNumbers::name,
+     {.width = 59, .heading = "Наименование", .align = ColumnAlign::LeftWhenBlank, .shrinkOffWhenBlank = true},
+     13},
+    {&ColumnNumbers::qty, {.width = 5, .heading = "Кол.", .align = ColumnAlign::Center}, 2},
+    {&ColumnNumbers::note, {.width = 14.7, .heading = "Примечание", .shrink = 1}, 4},
+    {&ColumnNumbers::spis},
+    {&ColumnNumbers::chars},
+    {&ColumnNumbers::sortKey},
+    {&ColumnNumbers::title},
+    {&ColumnNumbers::type},
+    {&ColumnNumbers::subType},
+    {&ColumnNumbers::value},
+    {&ColumnNumbers::constantFirst},
+    {&ColumnNumbers::addit},
+    {&ColumnNumbers::docum},
+    {&ColumnNumbers::varNum},
 };
 
+// The specification's headings follow the label language; the sizes its layout sets by the font
+// and the language are the layout's own.
 const Column kSp[] = {
-    {&DocColumns::frmt},     {&DocColumns::zona},    {&DocColumns::pos},        {&DocColumns::oboz},
-    {&DocColumns::name},     {&DocColumns::qty},     {&DocColumns::refDes},     {&DocColumns::spare},
-    {&DocColumns::section},  {&DocColumns::chars},   {&DocColumns::sortKey},    {&DocColumns::title},
-    {&DocColumns::type},     {&DocColumns::subType}, {&DocColumns::value},      {&DocColumns::valueKey},
-    {&DocColumns::addit},    {&DocColumns::docum},   {&DocColumns::varNum},     {&DocColumns::mark},
-    {&DocColumns::compNote}, {&DocColumns::typeKey}, {&DocColumns::subTypeKey}, {&DocColumns::additKey},
+    {&ColumnNumbers::frmt,
+     {.width = 3, .heading = "Формат", .columnSize = {11, 12, 14, 12}, .headOrientation = 90, .translated = true},
+     1},
+    {&ColumnNumbers::zona, {.width = 3, .heading = "Зона", .translated = true}, 1},
+    {&ColumnNumbers::pos,
+     {.width = 4,
+      .heading = "Поз.",
+      .align = ColumnAlign::Center,
+      .shrink = 1,
+      .headOrientation = 90,
+      .translated = true},
+     2},
+    {&ColumnNumbers::oboz, {.width = 30, .heading = "Обозначение", .shrink = 1, .translated = true}, 9},
+    {&ColumnNumbers::name, {.width = 34, .heading = "Наименование", .translated = true}, 6},
+    {&ColumnNumbers::qty,
+     {.width = 5,
+      .heading = "Кол.",
+      .align = ColumnAlign::Center,
+      .shrink = 1,
+      .headOrientation = 90,
+      .translated = true},
+     2},
+    {&ColumnNumbers::refDes,
+     {.width = 13.5, .heading = "Приме-\nчание", .shrink = 1, .headWrap = true, .translated = true},
+     3},
+    {&ColumnNumbers::constantFirst},
+    {&ColumnNumbers::section},
+    {&ColumnNumbers::chars},
+    {&ColumnNumbers::sortKey},
+    {&ColumnNumbers::title},
+    {&ColumnNumbers::type},
+    {&ColumnNumbers::subType},
+    {&ColumnNumbers::value},
+    {&ColumnNumbers::valueKey},
+    {&ColumnNumbers::addit},
+    {&ColumnNumbers::docum},
+    {&ColumnNumbers::varNum},
+    {&ColumnNumbers::mark},
+    {&ColumnNumbers::compNote},
+    {&ColumnNumbers::typeKey},
+    {&ColumnNumbers::subTypeKey},
+    {&ColumnNumbers::additKey},
 };
 
 // The text columns of the list of purchased items, left-aligned on a blank sheet under a two-row
 // heading.
-constexpr HeadColumn vpText(double width, const char* heading) {
+constexpr ColumnLook vpText(double width, const char* heading) {
     return {.width = width, .heading = heading, .headSize = {12, 14, 16, 14}, .align = ColumnAlign::LeftWhenBlank};
 }
 
 // The line numbers, the format's place, and the four quantities under their common heading are
 // laid by the layout itself; the quantities in kits and in all are the layout's alone.
 const Column kVp[] = {
-    {&DocColumns::frmt},
-    {&DocColumns::name, vpText(38, "Наименование")},
-    {&DocColumns::prodCode, vpText(19.5, "Код продукции")},
-    {&DocColumns::docum, vpText(32.25, "Обозначение\nдокумента\nна поставку")},
-    {&DocColumns::supplier, vpText(26.7, "Поставщик")},
-    {&DocColumns::whereUsed, vpText(35.5, "Куда входит\n(обозначение)")},
-    {&DocColumns::qty},
-    {},
-    {&DocColumns::adjQty},
-    {},
-    {nullptr, vpText(12, "Приме-\nчание")},
-    {&DocColumns::spare},
-    {&DocColumns::section},
-    {&DocColumns::chars},
-    {&DocColumns::refDes},
-    {&DocColumns::sortKey},
-    {&DocColumns::title},
-    {&DocColumns::type},
-    {&DocColumns::subType},
-    {&DocColumns::value},
-    {&DocColumns::valueKey},
-    {&DocColumns::addit},
-    {&DocColumns::varNum},
-    {&DocColumns::group},
-    {&DocColumns::mark},
-    {&DocColumns::compNote},
-    {&DocColumns::typeKey},
-    {&DocColumns::subTypeKey},
-    {&DocColumns::additKey},
+    {&ColumnNumbers::frmt, {}, 1},
+    {&ColumnNumbers::name, vpText(38, "Наименование"), 11},
+    {&ColumnNumbers::prodCode, vpText(19.5, "Код продукции"), 3},
+    {&ColumnNumbers::docum, vpText(32.25, "Обозначение\nдокумента\nна поставку"), 9},
+    {&ColumnNumbers::supplier, vpText(26.7, "Поставщик"), 4},
+    {&ColumnNumbers::whereUsed, vpText(35.5, "Куда входит\n(обозначение)"), 6},
+    {&ColumnNumbers::qty, {}, 1},
+    {nullptr, {}, 1},
+    {&ColumnNumbers::adjQty, {}, 3},
+    {nullptr, {}, 2},
+    {nullptr, vpText(12, "Приме-\nчание"), 3},
+    {&ColumnNumbers::constantFirst},
+    {&ColumnNumbers::section},
+    {&ColumnNumbers::chars},
+    {&ColumnNumbers::refDes},
+    {&ColumnNumbers::sortKey},
+    {&ColumnNumbers::title},
+    {&ColumnNumbers::type},
+    {&ColumnNumbers::subType},
+    {&ColumnNumbers::value},
+    {&ColumnNumbers::valueKey},
+    {&ColumnNumbers::addit},
+    {&ColumnNumbers::varNum},
+    {&ColumnNumbers::group},
+    {&ColumnNumbers::mark},
+    {&ColumnNumbers::compNote},
+    {&ColumnNumbers::typeKey},
+    {&ColumnNumbers::subTypeKey},
+    {&ColumnNumbers::additKey},
 };
+
+// The formed page's grid begins right of the side strip A:B.
+constexpr int kFirstGridColumn = 3;
 
 } // namespace
 
 std::vector<Column> Pe(bool bZona) {
-    return {std::begin(kPe) + (bZona ? 0 : 1), std::end(kPe)};
+    std::vector<Column> table(std::begin(kPe) + (bZona ? 0 : 1), std::end(kPe));
+    if (!bZona)
+        for (Column& c : table)
+            if (c.role == &ColumnNumbers::name) c.formed += kPe[0].formed;
+    return table;
 }
 
 std::span<const Column> Sp() {
@@ -90,22 +140,49 @@ std::span<const Column> Vp() {
     return kVp;
 }
 
-DocColumns Numbered(std::span<const Column> table) {
-    DocColumns numbers;
+ColumnNumbers Numbered(std::span<const Column> table) {
+    ColumnNumbers numbers;
     for (size_t i = 0; i < table.size(); ++i)
         if (table[i].role) numbers.*table[i].role = int(i) + 1;
     numbers.last = int(table.size());
     return numbers;
 }
 
-std::vector<HeadColumn> Laid(std::span<const Column> table) {
-    std::vector<HeadColumn> laid;
+std::vector<ColumnLook> Laid(std::span<const Column> table) {
+    std::vector<ColumnLook> laid;
     for (size_t i = 0; i < table.size(); ++i)
         if (table[i].look.heading) {
             laid.push_back(table[i].look);
             laid.back().column = int(i) + 1;
         }
     return laid;
+}
+
+std::vector<Heading> Headings(std::span<const Column> table) {
+    std::vector<Heading> headings;
+    int grid = kFirstGridColumn;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Column& c = table[i];
+        if (c.look.heading)
+            headings.push_back(
+                {c.role, xl::columnName(int(i) + 1) + u'1', xl::columnName(grid) + u'1', c.look.heading});
+        grid += c.formed;
+    }
+    return headings;
+}
+
+Spread SpreadOf(std::span<const Column> table) {
+    QStringList inserts, merges;
+    int grid = kFirstGridColumn;
+    for (const Column& c : table) {
+        if (c.formed > 1) {
+            const QString last = xl::columnName(grid + c.formed - 1);
+            inserts.push_back(c.formed == 2 ? last : xl::columnName(grid + 1) + u':' + last);
+            merges.push_back(xl::columnName(grid) + u':' + last);
+        }
+        grid += c.formed;
+    }
+    return {inserts.join(u' '), merges.join(u' ')};
 }
 
 } // namespace doccolumns

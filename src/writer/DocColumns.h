@@ -1,7 +1,10 @@
 #pragma once
-// The columns of the documents the program generates, one table per kind: the role by which the
-// build finds a column and, for a column the edit layout lays, its width, heading and sizes. A
-// column's number is its place in its table, so a column added is one row.
+// The columns of the documents the program generates, one table per kind. A row of a table is one
+// column of the document: the role by which the build finds it, how the edit layout lays it (its
+// width and its heading, which is also what the recogniser reads) and how many columns of the
+// formed page's grid it spans. A column's number is its place in its table, so a column added is
+// one row.
+#include <QString>
 #include <array>
 #include <span>
 #include <vector>
@@ -9,7 +12,7 @@
 // How an edit layout lays one column with its heading.
 using FamilySizes = std::array<float, 4>; // Arial, Calibri, GOST type A, Arial Narrow; 0: not set
 enum class ColumnAlign { Keep, LeftWhenBlank, Left, Center };
-struct HeadColumn {
+struct ColumnLook {
     int column = 0;
     double width = 0;
     const char* heading = nullptr;
@@ -24,14 +27,16 @@ struct HeadColumn {
     int headOrientation = 0;
     bool headCentered = false;
     bool headWrap = false;
+    bool translated = false; // the heading is written in the label language
 };
 
 namespace WorkWithEX {
 
-// The column numbers of a document's working layout; 0 for a role the kind lacks.
-struct DocColumns {
+// The column number of each role in a document's working layout; 0 for a role the kind lacks.
+struct ColumnNumbers {
     int zona = 0, refDes = 0, name = 0, qty = 0, note = 0, spis = 0;
-    int chars = 0, sortKey = 0, title = 0, type = 0, subType = 0, value = 0, spare = 0, addit = 0, docum = 0;
+    int chars = 0, sortKey = 0, title = 0, type = 0, subType = 0, value = 0, addit = 0, docum = 0;
+    int constantFirst = 0; // the first sort key: 0 keeps the rows common to all executions above them
     int varNum = 0;
     int last = 0;
     int frmt = 0, oboz = 0; // the specification's format and designation
@@ -45,10 +50,12 @@ struct DocColumns {
 namespace doccolumns {
 
 // One column of a document. A column the build does not address has no role; one the layout does
-// not lay (a working column, the link to the registry) has no heading. Its number is left 0.
+// not lay (a working column, the link to the registry) has no heading, and one the forming deletes
+// spans no grid column. Its number is left 0.
 struct Column {
-    int WorkWithEX::DocColumns::*role = nullptr;
-    HeadColumn look{};
+    int WorkWithEX::ColumnNumbers::*role = nullptr;
+    ColumnLook look{};
+    int formed = 0; // the grid columns it spans on the formed page
 };
 
 // The list of elements, its zone column first where the setting asks for one.
@@ -57,8 +64,26 @@ std::span<const Column> Sp();
 std::span<const Column> Vp();
 
 // The table's roles numbered left to right; `last` is the last column.
-WorkWithEX::DocColumns Numbered(std::span<const Column> table);
+WorkWithEX::ColumnNumbers Numbered(std::span<const Column> table);
 // The columns the layout lays, each with its number.
-std::vector<HeadColumn> Laid(std::span<const Column> table);
+std::vector<ColumnLook> Laid(std::span<const Column> table);
+
+// A laid column's heading where the recogniser looks for it: the first-row cell of the edit sheet
+// and of the formed page.
+struct Heading {
+    int WorkWithEX::ColumnNumbers::*role;
+    QString editCell;
+    QString formedCell;
+    const char* text;
+};
+std::vector<Heading> Headings(std::span<const Column> table);
+
+// How the forming spreads the columns over the formed page's grid from C on: the whole columns
+// inserted after each, left to right, to widen it, and the spans merged in every table row.
+struct Spread {
+    QString inserts;
+    QString merges;
+};
+Spread SpreadOf(std::span<const Column> table);
 
 } // namespace doccolumns

@@ -176,15 +176,17 @@ void setNormalFont(xl::Worksheet& sheet) {
     sheet.Parent()->changeNormalFont(QString::fromLatin1(kNormalFontName), kNormalFontSize);
 }
 
-void placeFrame(xl::PageSetup& setup) {
-    setup.LeftMargin = (kFrameLeftMm - kSideStripMm) * kPointsPerMm;
-    setup.TopMargin = kFrameTopMm * kPointsPerMm;
+void placePage(xl::PageSetup& setup, bool centred) {
+    setup.LeftMargin = centred ? 0 : (kFrameLeftMm - kSideStripMm) * kPointsPerMm;
+    setup.TopMargin = centred ? 0 : kFrameTopMm * kPointsPerMm;
     setup.RightMargin = 0;
     setup.BottomMargin = 0;
-    setup.HeaderMargin = 0;
-    setup.FooterMargin = 0;
-    setup.CenterHorizontally = false;
-    setup.CenterVertically = false;
+    if (!centred) {
+        setup.HeaderMargin = 0;
+        setup.FooterMargin = 0;
+    }
+    setup.CenterHorizontally = centred;
+    setup.CenterVertically = centred;
 }
 
 namespace {
@@ -264,7 +266,7 @@ std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom) {
 }
 
 void placeCardFrame(xl::PageSetup& setup) {
-    placeFrame(setup);
+    placePage(setup, false);
     setup.Zoom = kCardZoom;
 }
 

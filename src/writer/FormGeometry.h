@@ -99,9 +99,10 @@ void fitRegistrationSheet(xl::Range window, int zoom);
 
 // The Normal font set on the sheet's workbook, whose other columns keep their printed widths.
 void setNormalFont(xl::Worksheet& sheet);
-// The page placed by the frame: the left margin leaves the binding margin minus the side strip,
-// the top margin the frame's 5 mm; nothing centred.
-void placeFrame(xl::PageSetup& setup);
+// The page on its paper: placed by the frame (the left margin leaves the binding margin minus the
+// side strip, the top margin the frame's 5 mm, no header or footer room, nothing centred), or for
+// the group specification, whose form is not drawn in millimetres, centred without margins.
+void placePage(xl::PageSetup& setup, bool centred);
 
 // A card-set page: 44 rows of the columns A:BC on A4 landscape, one worksheet for the whole set,
 // so every page shares the columns. A: the side strip's captions, B: its fields, C:BC the card

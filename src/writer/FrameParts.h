@@ -54,6 +54,6 @@ inline QString cells(const char* first, const char* last, int row) {
 }
 
 // Merges each of the column spans ("D:N O:AB …") on every row from firstRow to lastRow of rows.
-void mergeSpans(xl::Range rows, const char* spans, int firstRow, int lastRow);
+void mergeSpans(xl::Range rows, const QString& spans, int firstRow, int lastRow);
 
 } // namespace frames

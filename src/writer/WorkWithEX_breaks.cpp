@@ -25,7 +25,7 @@ bool NotInstalledLine(const QString& line) {
 void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow,
                bool bFuncGroups) {
     try {
-        const DocColumns& cols = build.columns;
+        const ColumnNumbers& cols = build.columns;
         bool bPlural = false;
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
             QString s = CellText(oWorksheet, r, nCol);

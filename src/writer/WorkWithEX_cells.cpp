@@ -90,7 +90,7 @@ void CellFormatSet(xl::Range oCell, const QString& sAlign, bool bBold, bool bIta
 }
 
 void ContinuationRowPrepare(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     const bool hasName = !CellText(oWorksheet, nRow, cols.name).isEmpty();
     const bool hasQty = !CellText(oWorksheet, nRow, cols.qty).isEmpty();
     if (!RowShowsText(oWorksheet, nRow) || (hasName && hasQty)) oWorksheet.Rows(nRow).Insert();

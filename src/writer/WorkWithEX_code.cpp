@@ -62,7 +62,7 @@ QString PaperFormat(const QString& code) {
 
 void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
                               const WorkWithPC::Caption& lblState) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение раздела \"Документация\"..."));
     RowsInsert(oWorksheet, nRow, 2);
     CellValueSet(oWorksheet.Cells(nRow, cols.name), QStringLiteral("Документация"), xl::xlCenter,
@@ -125,9 +125,8 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
     // Where the document went stays in view; the desktop may have no program to open it with.
     if (WorkWithPC::stBarDocument) WorkWithPC::stBarDocument(path);
     if (!sys::shellOpen(path))
-        Start::ShowInfo(QStringLiteral("Документ записан в файл\r\n") + path +
-                        QStringLiteral("\r\n\r\nОткрыть его не удалось: не найдена программа, открывающая книги "
-                                       ".xlsx."));
+        Start::ShowInfo(QStringLiteral("Документ записан в файл") + vb::vbCrLf + path + vb::vbCrLf + vb::vbCrLf +
+                        QStringLiteral("Открыть его не удалось: не найдена программа, открывающая книги .xlsx."));
 }
 
 } // namespace WorkWithEX

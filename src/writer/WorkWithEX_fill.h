@@ -27,7 +27,7 @@ using ProdTable = QList<std::array<QString, 3>>;
 // so nothing of an earlier generation survives, and the passes and the sections written after it
 // read them from here.
 struct DocBuild {
-    DocColumns columns;
+    ColumnNumbers columns;
     // The name the generation built for the document; none for a sheet filled in place, which goes
     // by its own name.
     std::optional<QString> name = std::nullopt;

@@ -25,7 +25,7 @@ QString JoinedName(const QString& text) {
 }
 
 // Pass 1: empty rows where the designator letters, titles or the not-installed state change.
-void SplitByLetters(const DocColumns& cols, xl::Worksheet& sheet) {
+void SplitByLetters(const ColumnNumbers& cols, xl::Worksheet& sheet) {
     const QString notInstalled = FixedNoteBroken(FixedNotes::kNotMounted);
     for (int r = 3; ContentFrom(sheet, r); ++r) {
         WorkWithPC::YieldToEvents();
@@ -53,7 +53,7 @@ void SplitByLetters(const DocColumns& cols, xl::Worksheet& sheet) {
 }
 
 // Pass 2: empty rows where the titles change.
-void SplitByTitles(const DocColumns& cols, xl::Worksheet& sheet) {
+void SplitByTitles(const ColumnNumbers& cols, xl::Worksheet& sheet) {
     for (int r = 3; ContentFrom(sheet, r); ++r) {
         if (!Text(sheet, r, cols.value).isEmpty() && vb::Trim(Text(sheet, r, cols.type)).isEmpty()) {
             RowsInsert(sheet, r + 1, 1);
@@ -80,7 +80,7 @@ struct Heading {
 };
 
 // The headings above one group from row s; returns the row after the group.
-int GroupHeadings(const DocColumns& cols, xl::Worksheet& sheet, int s) {
+int GroupHeadings(const ColumnNumbers& cols, xl::Worksheet& sheet, int s) {
     QList<Heading> headings{Heading{}};
     QList<int> headed{s}; // the rows whose title and document a heading would name
     bool single = true;
@@ -155,7 +155,7 @@ int GroupHeadings(const DocColumns& cols, xl::Worksheet& sheet, int s) {
 
 void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
     try {
-        const DocColumns& cols = build.columns;
+        const ColumnNumbers& cols = build.columns;
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение по букве БЦО..."));
         SplitByLetters(cols, oWorksheet);
         WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение по названиям..."));
@@ -184,7 +184,7 @@ void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const Wor
 }
 
 void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     if (Start::PERowsAfterElem == u"0") return;
     WorkWithPC::ShowProgress(lblState, QStringLiteral("Добавление пустых строк..."));
     const int n = int(vb::Val(Start::PERowsAfterElem));
@@ -201,7 +201,7 @@ void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const Wo
 }
 
 void PE_RowsAfterGroupAndElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     if (Start::PERowsAfterGroup == u"0" && Start::PERowsAfterElem == u"0") return;
     WorkWithPC::ShowProgress(lblState, QStringLiteral("Добавление пустых строк..."));
     const int g = int(vb::Val(Start::PERowsAfterGroup));

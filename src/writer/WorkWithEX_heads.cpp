@@ -35,7 +35,7 @@ bool IsImportDocum(const QString& sDocum) {
 
 void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, bool bSP) {
     try {
-        const DocColumns& cols = build.columns;
+        const ColumnNumbers& cols = build.columns;
         int r = nFirstRow;
         while (ContentFrom(oWorksheet, r)) {
             if (!RowShowsText(oWorksheet, r)) {
@@ -79,7 +79,7 @@ void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet
 
 void SortingByRefDes(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow) {
     try {
-        const DocColumns& cols = build.columns;
+        const ColumnNumbers& cols = build.columns;
         const int end = nLastRow > 0 ? nLastRow : UsedRows(oWorksheet);
         for (int i = nFirstRow; i <= end; ++i) {
             if (!RowShowsText(oWorksheet, i)) continue;

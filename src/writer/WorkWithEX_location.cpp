@@ -11,7 +11,7 @@ bool IsRangeText(const QString& sText) {
 namespace {
 
 // The note made of the record's locations, or empty when the zone stays where it is.
-QString LocationNote(const DocColumns& cols, xl::Worksheet& sheet, int r, const QString& sep) {
+QString LocationNote(const ColumnNumbers& cols, xl::Worksheet& sheet, int r, const QString& sep) {
     const QStringList locations = CellText(sheet, r, cols.zona).split(u',');
     const bool sheets = Start::TypeComponentLocation == u"0";
     const bool zones = Start::TypeComponentLocation == u"1";
@@ -43,7 +43,7 @@ QString LocationNote(const DocColumns& cols, xl::Worksheet& sheet, int r, const 
 } // namespace
 
 void SheetLocationNotes(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     const QString sep = Start::SpaceAfterComma ? QStringLiteral(" ") : QString();
     const QString qual = Start::QualSymbOfComponent;
     for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {

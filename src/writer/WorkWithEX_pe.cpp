@@ -25,7 +25,7 @@ struct Record {
     QString chars, sortKey, title, type, subType, value, addit, docum, varNum;
 };
 
-void PutRecord(const DocColumns& cols, TextArray2D& table, int row, const Record& rec) {
+void PutRecord(const ColumnNumbers& cols, TextArray2D& table, int row, const Record& rec) {
     const std::pair<int, const QString*> cells[] = {
         {cols.zona, &rec.zone},   {cols.refDes, &rec.refDes},   {cols.name, &rec.name},       {cols.qty, &rec.qty},
         {cols.note, &rec.note},   {cols.chars, &rec.chars},     {cols.sortKey, &rec.sortKey}, {cols.title, &rec.title},
@@ -37,7 +37,7 @@ void PutRecord(const DocColumns& cols, TextArray2D& table, int row, const Record
 }
 
 // One record of the component in the variant whose texts `sVN` reads.
-Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell) {
+Record MakeRecord(const ColumnNumbers& cols, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell) {
     Record rec;
     QString location;
     if (Start::bFromAD || Start::bFromDX || WorkWithKC::bFromKC) {
@@ -98,7 +98,7 @@ Record MakeRecord(const DocColumns& cols, const clsComponentSCH& comp, const QSt
 
 // The working table written in one block: texts as texts, quantities as numbers, empty texts leave
 // their cells empty.
-void WriteTable(const DocColumns& cols, xl::Worksheet& sheet, const TextArray2D& table) {
+void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const TextArray2D& table) {
     const int rows = table.UBound(1);
     const int colCount = table.UBound(2);
     for (int r = 1; r <= rows; ++r)
@@ -117,9 +117,9 @@ void WriteTable(const DocColumns& cols, xl::Worksheet& sheet, const TextArray2D&
 // the marker row last in it): keys compared as plain texts, an empty key after every other. The
 // designator keys are made for a plain comparison; a number-aware one refuses the 18-digit
 // functional-group prefix that every component of an Altium design carries.
-void SortRecords(const DocColumns& cols, TextArray2D& table, int first, int last) {
+void SortRecords(const ColumnNumbers& cols, TextArray2D& table, int first, int last) {
     if (last < first) return;
-    const int keys[] = {cols.spare, cols.varNum, cols.sortKey};
+    const int keys[] = {cols.constantFirst, cols.varNum, cols.sortKey};
     std::vector<int> order(last - first + 1);
     std::iota(order.begin(), order.end(), first);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -138,7 +138,7 @@ void SortRecords(const DocColumns& cols, TextArray2D& table, int first, int last
             table(first + i, c) = source(order[i], c);
 }
 
-void WriteDocumNotes(const DocColumns& cols, xl::Worksheet& sheet, QStringList& arrNotes) {
+void WriteDocumNotes(const ColumnNumbers& cols, xl::Worksheet& sheet, QStringList& arrNotes) {
     QString first;
     int start = 0;
     DocumNotesFormat(first, arrNotes, int(arrNotes.size()) - 1, start);
@@ -174,7 +174,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         // Start
         const std::vector<doccolumns::Column> columns = doccolumns::Pe(Start::PEWithFieldZona);
         build.columns = doccolumns::Numbered(columns);
-        const DocColumns& cols = build.columns;
+        const ColumnNumbers& cols = build.columns;
         const int nVars = int(arrProds.size());
         const auto& comps = Common::arrComponents;
         // A functional group printed once for all executions is printed again in the blocks of
@@ -185,13 +185,13 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
                 : 0;
         const int R = nFirstRow + 1 + (nVars - 1) + int(comps.size()) * nVars + nGroups;
         TextArray2D table(1, std::max(R, nFirstRow), 1, cols.last);
-        for (const HeadColumn& c : doccolumns::Laid(columns))
+        for (const ColumnLook& c : doccolumns::Laid(columns))
             table(1, c.column) = QString::fromUtf8(c.heading);
         table(1, cols.spis) = spis::kLinkHeading;
-        // The spare column keeps the constant rows above the executions whatever the order of "_".
+        // The first sort key keeps the constant rows above the executions whatever the order of "_".
         for (int l = 0; l < nVars; ++l) {
             table(nFirstRow + l, cols.varNum) = arrProds[l][0];
-            table(nFirstRow + l, cols.spare) = QStringLiteral("1");
+            table(nFirstRow + l, cols.constantFirst) = QStringLiteral("1");
         }
 
         // Record building
@@ -201,7 +201,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         QSet<std::pair<int, int>> groupsInBlocks; // (group, execution) whose block holds the group's row
         const auto put = [&](const clsComponentSCH& comp, const QString& v, const QString& varCell) {
             PutRecord(cols, table, row, MakeRecord(cols, comp, v, varCell));
-            table(row, cols.spare) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
+            table(row, cols.constantFirst) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
             lastRecord = row++;
         };
         // The groups around a member in an execution's block, each once per block, so that the
@@ -242,7 +242,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         if (lastRecord <= nFirstRow) return;
         WriteTable(cols, oWorksheet, table);
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(R))
-            .Sort({{oWorksheet.Cells(nFirstRow, cols.spare), xl::xlAscending},
+            .Sort({{oWorksheet.Cells(nFirstRow, cols.constantFirst), xl::xlAscending},
                    {oWorksheet.Cells(nFirstRow, cols.varNum), xl::xlAscending},
                    {oWorksheet.Cells(nFirstRow, cols.sortKey), xl::xlAscending}},
                   xl::xlNo, false);

@@ -21,7 +21,7 @@ void Centered(xl::Worksheet& sheet, int r, int c, const QString& text, bool unde
 
 void ExecLiteralRows(const DocBuild& build, xl::Worksheet& oWorksheet, const ProdTable& arrProds,
                      const QString& sVarNum, int& nRow) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     for (const auto& prod : arrProds) {
         if (prod[0] != sVarNum) continue;
         const QString& literal = prod[2];

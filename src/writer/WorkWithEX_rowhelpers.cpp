@@ -17,7 +17,7 @@ bool SameText(const QString& a, const QString& b) {
 
 // The heading of a purchase group: its name without the order number and "__" of the key. It
 // carries the variant of the group's first row, so that an execution's heading goes above it.
-void GroupHeadingWrite(const DocColumns& cols, xl::Worksheet& sheet, int nRow, const QString& sKey, int nGroupRow) {
+void GroupHeadingWrite(const ColumnNumbers& cols, xl::Worksheet& sheet, int nRow, const QString& sKey, int nGroupRow) {
     CellValueSet(sheet.Cells(nRow, cols.name), " " + vb::Trim(vb::Mid(sKey, 7)) + " ", xl::xlCenter,
                  xl::xlUnderlineStyleSingle);
     if (cols.varNum > 0) PutText(sheet, nRow, cols.varNum, CellText(sheet, nGroupRow, cols.varNum));
@@ -78,7 +78,7 @@ void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey
 }
 
 void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     const bool groups = nKeyCol == cols.group;
     int b = nStartRow;
     // The first group is headed like the others: the walk starts on the empty row above it.
@@ -113,7 +113,7 @@ void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKe
 }
 
 void SectionBlankRowsDelete(const DocBuild& build, xl::Worksheet& oWorksheet, int nStartRow) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     int r = nStartRow;
     while (ContentFrom(oWorksheet, r)) {
         const QString name = CellText(oWorksheet, r, cols.name);
@@ -133,7 +133,7 @@ void SectionBlankRowsDelete(const DocBuild& build, xl::Worksheet& oWorksheet, in
 }
 
 void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     int n = nFirstNumber;
     for (int r = nStartRow; ContentFrom(oWorksheet, r); ++r) {
         if (CellText(oWorksheet, r, cols.qty).isEmpty()) continue;

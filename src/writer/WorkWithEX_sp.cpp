@@ -21,7 +21,7 @@ namespace {
 using Row = std::vector<QString>;
 
 // The records of one component in one variant, one per value alternative.
-void AddRecords(const DocColumns& cols, std::vector<Row>& rows, const clsComponentSCH& comp, const QString& sVN,
+void AddRecords(const ColumnNumbers& cols, std::vector<Row>& rows, const clsComponentSCH& comp, const QString& sVN,
                 const QString& sVarCell, const QString& sSection, bool bSP) {
     QString type1 = comp.aType1();
     QString subType = comp.STypeVarNum(sVN);
@@ -124,7 +124,7 @@ void AddRecords(const DocColumns& cols, std::vector<Row>& rows, const clsCompone
 
 // The table written from nFirstRow in one block: texts as texts, the alternatives' quantities as
 // numbers.
-void WriteTable(const DocColumns& cols, xl::Worksheet& sheet, const std::vector<Row>& rows, int nFirstRow) {
+void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const std::vector<Row>& rows, int nFirstRow) {
     const int last = nFirstRow + int(rows.size()) - 1;
     if (rows.empty()) return;
     sheet.Range(sheet.Cells(nFirstRow, 1), sheet.Cells(last, cols.last)).setNumberFormat(QStringLiteral("General"));
@@ -150,7 +150,7 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
         // Start
         const bool bSP = sTitle == kSP;
         build.columns = doccolumns::Numbered(bSP ? doccolumns::Sp() : doccolumns::Vp());
-        const DocColumns& cols = build.columns;
+        const ColumnNumbers& cols = build.columns;
         WorkWithPC::YieldToEvents();
         const auto& comps = Common::arrComponents;
         const int nVars = int(arrProds.size());

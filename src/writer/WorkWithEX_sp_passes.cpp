@@ -17,7 +17,7 @@ QString SectionHeading(const QString& sSection) {
 // A heading above the first record of each section. An execution's block begins under the
 // "Прочие изделия" its execution heading brings: a heading of its own there would stand above that
 // heading, in the common part or at the end of the block before.
-void SectionHeadingsInsert(const DocColumns& cols, xl::Worksheet& sheet, int nFirstRow, bool bSeveral) {
+void SectionHeadingsInsert(const ColumnNumbers& cols, xl::Worksheet& sheet, int nFirstRow, bool bSeveral) {
     QString lastSeen, lastVariant;
     for (int r = nFirstRow - 2; ContentFrom(sheet, r); ++r) {
         WorkWithPC::YieldToEvents();
@@ -34,12 +34,12 @@ void SectionHeadingsInsert(const DocColumns& cols, xl::Worksheet& sheet, int nFi
     }
 }
 
-// Only the rows with a quantity stay, each with its first five columns merged.
-void RowsWithoutQuantityDelete(xl::Worksheet& sheet) {
+// Only the rows with a quantity stay, each with its columns from the format to the name merged.
+void RowsWithoutQuantityDelete(const ColumnNumbers& cols, xl::Worksheet& sheet) {
     for (int r = UsedRows(sheet); r >= 2; --r) {
         WorkWithPC::YieldToEvents();
-        if (!CellText(sheet, r, 6).isEmpty()) {
-            xl::Range cells = sheet.Range(sheet.Cells(r, 1), sheet.Cells(r, 5));
+        if (!CellText(sheet, r, cols.qty).isEmpty()) {
+            xl::Range cells = sheet.Range(sheet.Cells(r, cols.frmt), sheet.Cells(r, cols.name));
             cells.Merge();
             cells.setHorizontalAlignment(xl::xlLeft);
         } else {
@@ -48,7 +48,7 @@ void RowsWithoutQuantityDelete(xl::Worksheet& sheet) {
     }
 }
 
-void WorkingColumnsDelete(const DocColumns& cols, xl::Worksheet& sheet, bool bSP) {
+void WorkingColumnsDelete(const ColumnNumbers& cols, xl::Worksheet& sheet, bool bSP) {
     if (bSP && Start::SpNoteToSp) {
         sheet.Columns(cols.compNote).setHorizontalAlignment(xl::xlLeft);
         sheet.Range(sheet.Columns(cols.compNote + 1), sheet.Columns(cols.last)).Delete();
@@ -58,7 +58,7 @@ void WorkingColumnsDelete(const DocColumns& cols, xl::Worksheet& sheet, bool bSP
     sheet.Range(sheet.Columns(cols.section), sheet.Columns(cols.last)).Delete();
 }
 
-void DocumentNotesWrite(const DocColumns& cols, xl::Worksheet& sheet, QStringList& arrNotes) {
+void DocumentNotesWrite(const ColumnNumbers& cols, xl::Worksheet& sheet, QStringList& arrNotes) {
     QString first;
     int start = 0;
     const int last = int(arrNotes.size()) - 1;
@@ -80,7 +80,7 @@ void DocumentNotesWrite(const DocColumns& cols, xl::Worksheet& sheet, QStringLis
 
 void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                      int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState) {
-    const DocColumns& cols = build.columns;
+    const ColumnNumbers& cols = build.columns;
     auto progress = [&](const char* text) { WorkWithPC::ShowProgress(lblState, QString::fromUtf8(text)); };
     auto sortRecords = [&](std::vector<int> keys) {
         std::vector<xl::SortKey> sortKeys;
@@ -182,7 +182,7 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
     // 15
     if (bSP && !Start::SpGrouping && !Start::SpNaimByRows) {
         progress("Удаление пустых строк...");
-        RowsWithoutQuantityDelete(oWorksheet);
+        RowsWithoutQuantityDelete(cols, oWorksheet);
     }
     // 16, 17
     WorkingColumnsDelete(cols, oWorksheet, bSP);

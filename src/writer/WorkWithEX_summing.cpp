@@ -42,7 +42,7 @@ QString NumberFormatByDecimals(double number) {
 void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP,
              int colKoliAdj) {
     try {
-        const DocColumns& cols = build.columns;
+        const ColumnNumbers& cols = build.columns;
         const bool bPE = colNote > 0;
         const bool bSP = !bPE && !bVP;
         const bool bZone = bPE && cols.zona > 0 && Start::ShowComponentLocation;

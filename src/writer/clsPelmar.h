@@ -87,6 +87,7 @@ public:
     void Func(clsFunc* newFunc) { mFunc = newFunc; }
 
     // ---- Constant properties ----
+    // The document list's headings, kept as the named texts a caller may ask for; none does yet.
     static QString OB_DOC();
     static QString NA_DOC();
     static QString KO_DOC();
@@ -147,6 +148,9 @@ public:
     void DocumentBlank(xl::SheetRef oWorksheet, int nSod, const QString& sFontName, bool bFontItalic, int nVarCount);
     void SplitRowAndFreezPanes(xl::SheetRef oWorksheet, int nZoom, int rSplit);
 
+    // A DocumentBlank of each kind; all but the first three are defined through one macro in
+    // clsPelmar_blank.cpp. Blank_SPA and Blank_SPB: no command calls them; kept as the named blanks
+    // of a specification sheet.
     void Blank_SPA(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic);
     void Blank_SPB(xl::SheetRef oWorksheet, const QString& sFontName, bool bFontItalic, int nVarCount);
     void Blank_PE(xl::SheetRef oWorksheet, bool bZona, const QString& sFontName, bool bFontItalic);
@@ -175,7 +179,7 @@ public:
     // the two cells of a two-row heading, merged) with its size, turn, centring and text.
     using FamilySizes = ::FamilySizes;
     using ColumnAlign = ::ColumnAlign;
-    using HeadColumn = ::HeadColumn;
+    using ColumnLook = ::ColumnLook;
     void ColWidthAndHead_PE_Zona(const QString& sFontName, bool bBlank);
     void ColWidthAndHead_PE_NoZona(const QString& sFontName, bool bBlank);
     void ColWidthAndHead_SPA(const QString& sFontName, bool bBlank);
@@ -227,6 +231,8 @@ public:
     static void AddInPelmarReInstall(xl::Application* oExcel);
     static QString RusOrEng(const QString& sName);
     int VerticAlignByUser() const;
+    // A document code written straight after the number ("…001ПЭ3") is split off here, as the
+    // sheets name their documents; clsFunc::BaseOboz keeps it in the text and gives no code.
     static QString BaseOboz(const QString& sObozIsp, QString& sBase, QString& sIsp, QString& sDocCode);
     static QString TypeDocAddNumber(const QString& sTypeDoc, const QString& sDocCode);
     // File names take "/" as well as "\" as separator.
@@ -238,10 +244,12 @@ public:
     // Every run of blanks reduced to one blank.
     static QString SingleSpaces(const QString& s);
     static QString RepeatChar(int count, const QString& s);
+    // Kept as the named way to let go of sheets at a procedure's end; nothing here is counted.
     template <class... T>
     static void ReleaseRefs(T*&... refs) {
         ((refs = nullptr), ...);
     }
+    // Kept as the named test for a development run; this program never runs as one.
     static bool IsDevRun() { return false; }
     // Runs one statement of a sequence whose failing statements are passed over.
     template <class F>
@@ -550,10 +558,9 @@ private:
     // The A4 forming and its per-kind steps.
     struct A4Layout {
         int nSod;
-        const char* inserts; // whole columns inserted, in order, separated by blanks
-        const char* merges;  // the merged ranges of every table row
-        bool numbered;       // line numbers in C
-        bool headOnNext;     // the heading row of a following sheet is merged too
+        doccolumns::Spread spread; // the whole columns inserted and the spans merged in every table row
+        bool numbered;             // line numbers in C
+        bool headOnNext;           // the heading row of a following sheet is merged too
     };
     static const A4Layout* a4Layout(int nSod);
     void FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args, int& nPagesCount,
@@ -572,10 +579,9 @@ private:
     enum class A3Numbering { SheetRows, FilledRows, None };
     struct A3Layout {
         int nSod;
-        const char* inserts;    // whole columns inserted after A:B, in order, separated by blanks
-        const char* headMerges; // the heading ranges of the first sheet
-        const char* merges;     // the merged spans of every content row
-        A3Numbering numbering;  // how C of a content row is filled
+        doccolumns::Spread spread; // the whole columns inserted after A:B and the merged spans of every content row
+        const char* headMerges;    // the heading ranges of the first sheet
+        A3Numbering numbering;     // how C of a content row is filled
     };
     static const A3Layout* a3Layout(int nSod);
     void FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args, int& nPagesCount,
@@ -593,9 +599,12 @@ private:
     // The sheet of the n-th content row with nFirst rows on the first sheet and nNext on the others.
     static int PageOfRow(int r, int nFirst, int nNext);
     static bool RowIsEmpty(const xl::ValueArray& values, int r);
+    // Where a formed sheet's page sits on its paper: placed by its frame's millimetres, or (the
+    // group specification) centred without margins.
+    enum class PagePlacement { Frame, Centred };
     // Print area, margins, paper and zoom; the page breaks before the given rows, none when empty.
     static void PrintSetup(xl::Worksheet& sheet, const QString& sArea, int nOrientation, int nPaper, int nZoom,
-                           const std::vector<int>& breaks);
+                           PagePlacement placement, const std::vector<int>& breaks);
     // The Лит text with at least two commas.
     static QString PadLite(const QString& sLite);
     // The tree sheet "дерево" after "список", unless the active sheet names a document.
@@ -654,8 +663,8 @@ private:
     // Heading texts written at once as one row of values.
     static void WriteRowTexts(xl::Range oRange, const QStringList& texts);
 
-    // One column of a layout with its heading (HeadColumn).
-    void LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool bBlank, const HeadColumn& c, int headRows);
+    // One column of a layout with its heading (ColumnLook).
+    void LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool bBlank, const ColumnLook& c, int headRows);
     float SizeOf(const QString& sFontName, const FamilySizes& sizes) const {
         return FontSizeByFontName(sFontName, sizes[0], sizes[1], sizes[2], sizes[3], 0);
     }
@@ -666,7 +675,7 @@ private:
     // column, row 1 centred. A failure ends it with the member's box.
     struct OneRowLayout {
         const char* member;
-        std::span<const HeadColumn> columns;
+        std::span<const ColumnLook> columns;
         std::function<void(xl::Worksheet&, int column)> starters = {};
         double rowHeight = 0; // 0: row 1 keeps its height
         bool activate = false;
@@ -681,7 +690,7 @@ private:
     // member's box, or with the program's box for the layout whose errors go there.
     struct TwoRowLayout {
         const char* member;
-        std::span<const HeadColumn> columns;
+        std::span<const ColumnLook> columns;
         std::function<void(xl::Worksheet&, int column)> after = {};
         bool programBox = false;
     };

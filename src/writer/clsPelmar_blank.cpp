@@ -1,4 +1,5 @@
 #include "core/Start.h"
+#include "platform/vb/VbString.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 
@@ -128,7 +129,7 @@ void clsPelmar::SplitRowAndFreezPanes(xl::SheetRef oWorksheet, int nZoom, int rS
         ExcelOptimize_OFF(app, flags);
     } catch (const std::exception& e) {
         ExcelOptimize_OFF(app, flags);
-        ProgramBox(QStringLiteral("SplitRowAndFreezPanes\r\n"), e);
+        ProgramBox(QStringLiteral("SplitRowAndFreezPanes") + vb::vbCrLf, e);
     }
 }
 

@@ -178,7 +178,7 @@ void clsPelmar::DisbandForm(xl::Worksheet& sheet, int code, const QString& sFont
         // The switches come back on the way out: leaving them off would keep the application in
         // manual calculation after the failure.
         if (bracket) bracket->closeQuietly();
-        ProgramBox(QStringLiteral("Disband:\r\n\r\n"), e, vb::vbCrLf);
+        ProgramBox(QStringLiteral("Disband:") + vb::vbCrLf + vb::vbCrLf, e, vb::vbCrLf);
         dropName(sheet, rowName);
         return;
     }

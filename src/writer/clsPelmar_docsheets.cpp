@@ -254,8 +254,9 @@ bool clsPelmar::DocumentIsDelete(xl::Worksheet& oWorksheet) {
     const QString sOboz = VarToText(oSpis->Cells(r, cOboz).Value2(), false);
     const QString sNaim = VarToText(oSpis->Cells(r, cNaim).Value2(), false);
     // 4
-    if (Start::ShowError(QStringLiteral("Вы действительно хотите\r\n\r\nбезвозвратно удалить документ\r\n\r\n") +
-                             sOboz + u' ' + sNaim + u'?',
+    if (Start::ShowError(QStringLiteral("Вы действительно хотите") + vb::vbCrLf + vb::vbCrLf +
+                             QStringLiteral("безвозвратно удалить документ") + vb::vbCrLf + vb::vbCrLf + sOboz + u' ' +
+                             sNaim + u'?',
                          vb::vbOKCancel) != vb::vbOK)
         return false;
     // 5

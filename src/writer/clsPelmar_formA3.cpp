@@ -12,19 +12,27 @@ using frames::removeLines;
 const clsPelmar::A3Layout* clsPelmar::a3Layout(int nSod) {
     using N = A3Numbering;
     static const A3Layout kLayouts[] = {
-        {VSA_EDIT, "E:N P:AB AD:AH AL:AT", "C1:C2 D1:N2 O1:AB2 AC2:AH2 AK1:AT2", "D:N O:AB AC:AH AK:AT", N::FilledRows},
-        {VPA_EDIT, "E:N P:Q S:Z AB:AD AF:AJ AN:AO AQ:AQ AS:AT",
-         "C1:C2 D1:N2 O1:Q2 R1:Z2 AA1:AD2 AE1:AJ2 AK1:AQ1 AM2:AO2 AP2:AQ2 AR1:AT2",
-         "D:N O:Q R:Z AA:AD AE:AJ AM:AO AP:AQ AR:AT", N::SheetRows},
-        {VI_EDIT, "E:P R:Y AA:AE AG:AH AJ:AP AR:AT", "C1:C2 D1:P2 Q1:Y2 Z1:AE2 AF1:AH2 AI1:AO2 AP1:AT2",
-         "D:P Q:Y Z:AE AF:AH AI:AO AP:AT", N::SheetRows},
-        {DP_EDIT, "E:N P:AA AB AE:AK AM:AT", "C1:C2 D1:N2 O1:AA2 AB1:AC2 AD1:AK2 AL1:AT2", "D:N O:AA AB:AC AD:AK AL:AT",
+        {VSA_EDIT,
+         {"E:N P:AB AD:AH AL:AT", "D:N O:AB AC:AH AK:AT"},
+         "C1:C2 D1:N2 O1:AB2 AC2:AH2 AK1:AT2",
+         N::FilledRows},
+        {VPA_EDIT, doccolumns::SpreadOf(doccolumns::Vp()),
+         "C1:C2 D1:N2 O1:Q2 R1:Z2 AA1:AD2 AE1:AJ2 AK1:AQ1 AM2:AO2 AP2:AQ2 AR1:AT2", N::SheetRows},
+        {VI_EDIT,
+         {"E:P R:Y AA:AE AG:AH AJ:AP AR:AT", "D:P Q:Y Z:AE AF:AH AI:AO AP:AT"},
+         "C1:C2 D1:P2 Q1:Y2 Z1:AE2 AF1:AH2 AI1:AO2 AP1:AT2",
          N::SheetRows},
-        {VM_EDIT, "D:F H:U W:AA AC:AE AG:AH AJ:AJ AL:AL AN:AP AR:AT",
+        {DP_EDIT,
+         {"E:N P:AA AB AE:AK AM:AT", "D:N O:AA AB:AC AD:AK AL:AT"},
+         "C1:C2 D1:N2 O1:AA2 AB1:AC2 AD1:AK2 AL1:AT2",
+         N::SheetRows},
+        {VM_EDIT,
+         {"D:F H:U W:AA AC:AE AG:AH AJ:AJ AL:AL AN:AP AR:AT", "C:F G:U V:AA AB:AE AF:AH AI:AJ AK:AL AM:AP AQ:AT"},
          "C1:F2 G1:U2 V1:AA2 AB1:AE2 AF1:AH2 AI1:AJ2 AK1:AL2 AM1:AP2 AQ1:AT2",
-         "C:F G:U V:AA AB:AE AF:AH AI:AJ AK:AL AM:AP AQ:AT", N::SheetRows},
-        {D27_EDIT, "D:F H:Y AA:AC AG:AH AJ:AK AM:AN AP:AQ AS:AT",
-         "C1:F2 G1:Y2 Z1:AC2 AF1:AH2 AI1:AK2 AL1:AN2 AO1:AQ2 AR1:AT2", "C:F G:Y Z:AC AF:AH AI:AK AL:AN AO:AQ AR:AT",
+         N::SheetRows},
+        {D27_EDIT,
+         {"D:F H:Y AA:AC AG:AH AJ:AK AM:AN AP:AQ AS:AT", "C:F G:Y Z:AC AF:AH AI:AK AL:AN AO:AQ AR:AT"},
+         "C1:F2 G1:Y2 Z1:AC2 AF1:AH2 AI1:AK2 AL1:AN2 AO1:AQ2 AR1:AT2",
          N::None},
     };
     for (const A3Layout& layout : kLayouts)
@@ -67,7 +75,7 @@ void clsPelmar::FormingA3Rows(xl::Range oRows, const A3Layout& layout, A3Numberi
             if (!oRows.SubRange(QStringLiteral("D%1").arg(r)).Text().isEmpty())
                 oRows.SubRange(QStringLiteral("C%1").arg(r)).setValue(double(nFilled++));
     }
-    mergeSpans(oRows, layout.merges, nFirstRow, nLastRow);
+    mergeSpans(oRows, layout.spread.merges, nFirstRow, nLastRow);
 }
 
 void clsPelmar::FormingA3FirstLines(xl::Worksheet& sheet, const FormingArgs& args, int nIntWeight, int nExtWeight) {

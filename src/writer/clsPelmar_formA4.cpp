@@ -1,6 +1,7 @@
 // What the A4 forming does per document kind: the title for the first-sheet frame, the columns
-// inserted to spread the edit columns over the grid A:Z, the cells merged in every table row, the
-// line numbers and the row groups of the certification sheet.
+// inserted to spread the edit columns over the grid A:Z, the cells merged in every table row (for
+// the list of elements and the specification, from their column tables), the line numbers and the
+// row groups of the certification sheet.
 #include "core/Start.h"
 #include "db/clsDesiDocDB.h"
 #include "writer/FrameParts.h"
@@ -8,22 +9,22 @@
 
 const clsPelmar::A4Layout* clsPelmar::a4Layout(int nSod) {
     static const A4Layout kLayouts[] = {
-        {SPA_EDIT, "F H:O Q:U W Y:Z", "E:F G:O P:U V:W X:Z", false, true},
-        {PE_EDIT_Z, "E:G I:T V X:Z", "D:G H:T U:V W:Z", false, false},
-        {PE_EDIT, "D:F H:T V X:Z", "C:F G:T U:V W:Z", false, false},
-        {VD_OP_EDIT, "E:M O:Z", "D:M N:Z", true, true},
-        {OP1_EDIT, "E:M O:S U W:Z", "D:M N:S T:U V:Z", true, true},
-        {PT_EP_TP_EDIT, "F:M O:S U W Y:Z", "E:M N:S T:U V:W X:Z", true, true},
-        {VN_EDIT, "E:O Q:V X:Z", "D:O P:V W:Z", true, false},
-        {TB_EDIT, "D:F H J:O Q:R T:V X:Z", "C:F G:H I:O P:R S:V W:Z", false, false},
-        {VE_EDIT, "D:L N:R T V X:Z", "C:L M:R S:T U:V W:Z", false, true},
-        {VF_EDIT, "E:O Q:V X:Z", "D:O P:V W:Z", true, false},
-        {VDZ_EDIT, "E:N P:V X:Z", "D:N O:V W:Z", true, false},
-        {UD_EDIT, "D:K M:O Q S:U W:Z", "C:K L:O P:Q R:U V:Z", false, true},
-        {OD_EDIT, "F:N P:T V X:Z", "E:N O:T U:V W:Z", true, true},
-        {VK_EDIT, "F:N P:T V X:Z", "E:N O:T U:V W:Z", true, true},
-        {CHU_EDIT, "D F:N P:T V X:Z", "C:D E:N O:T U:V W:Z", false, true},
-        {CHU1_EDIT, "D F:N P:T V X:Z", "C:D E:N O:T U:V W:Z", false, true},
+        {SPA_EDIT, doccolumns::SpreadOf(doccolumns::Sp()), false, true},
+        {PE_EDIT_Z, doccolumns::SpreadOf(doccolumns::Pe(true)), false, false},
+        {PE_EDIT, doccolumns::SpreadOf(doccolumns::Pe(false)), false, false},
+        {VD_OP_EDIT, {"E:M O:Z", "D:M N:Z"}, true, true},
+        {OP1_EDIT, {"E:M O:S U W:Z", "D:M N:S T:U V:Z"}, true, true},
+        {PT_EP_TP_EDIT, {"F:M O:S U W Y:Z", "E:M N:S T:U V:W X:Z"}, true, true},
+        {VN_EDIT, {"E:O Q:V X:Z", "D:O P:V W:Z"}, true, false},
+        {TB_EDIT, {"D:F H J:O Q:R T:V X:Z", "C:F G:H I:O P:R S:V W:Z"}, false, false},
+        {VE_EDIT, {"D:L N:R T V X:Z", "C:L M:R S:T U:V W:Z"}, false, true},
+        {VF_EDIT, {"E:O Q:V X:Z", "D:O P:V W:Z"}, true, false},
+        {VDZ_EDIT, {"E:N P:V X:Z", "D:N O:V W:Z"}, true, false},
+        {UD_EDIT, {"D:K M:O Q S:U W:Z", "C:K L:O P:Q R:U V:Z"}, false, true},
+        {OD_EDIT, {"F:N P:T V X:Z", "E:N O:T U:V W:Z"}, true, true},
+        {VK_EDIT, {"F:N P:T V X:Z", "E:N O:T U:V W:Z"}, true, true},
+        {CHU_EDIT, {"D F:N P:T V X:Z", "C:D E:N O:T U:V W:Z"}, false, true},
+        {CHU1_EDIT, {"D F:N P:T V X:Z", "C:D E:N O:T U:V W:Z"}, false, true},
     };
     for (const A4Layout& layout : kLayouts)
         if (layout.nSod == nSod) return &layout;
@@ -93,13 +94,13 @@ void clsPelmar::FormingSideStrip(xl::Worksheet& sheet, const QString& sFontName,
 }
 
 void clsPelmar::FormingA4Recut(xl::Worksheet& sheet, const A4Layout& layout) {
-    for (const QString& columns : QString::fromLatin1(layout.inserts).split(u' '))
+    for (const QString& columns : layout.spread.inserts.split(u' '))
         sheet.Columns(columns).Insert(xl::xlShiftToRight);
 }
 
 void clsPelmar::FormingA4Rows(xl::Range oRows, const A4Layout& layout, int nFirstRow, int nLastRow,
                               int nFirstNumbered) {
-    frames::mergeSpans(oRows, layout.merges, nFirstRow, nLastRow);
+    frames::mergeSpans(oRows, layout.spread.merges, nFirstRow, nLastRow);
     if (layout.numbered) {
         const int first = nFirstNumbered;
         xl::ValueArray numbers(nLastRow - first + 1, 1);

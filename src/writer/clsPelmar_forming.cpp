@@ -1,6 +1,7 @@
 // Forming an edit sheet into its finished form: the entry with its dispatch by document kind and
 // the A4 run, sheet by sheet, with its frame lines, numbering and print set-up.
 #include "platform/excel/Workbook.h"
+#include "platform/vb/VbString.h"
 #include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
 #include "writer/SheetRows.h"
@@ -84,7 +85,7 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
             FormingA3(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         }
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("Forming:\r\n\r\n"), e);
+        ProgramBox(QStringLiteral("Forming:") + vb::vbCrLf + vb::vbCrLf, e);
     }
     // 5
     return false;
@@ -206,11 +207,10 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
             breaks.push_back(row);
         try {
             PrintSetup(oWorksheet, QStringLiteral("$A:$Z"), xl::xlPortrait, xl::xlPaperA4, formgeometry::kA4Zoom,
-                       breaks);
-            formgeometry::placeFrame(oWorksheet.PageSetup());
+                       PagePlacement::Frame, breaks);
         } catch (const std::exception& e) {
             SplitRowAndFreezPanes(mSheet, 100, kRows.formedHeadRows);
-            ProgramBox(QStringLiteral("FormingA4:\r\n"), e);
+            ProgramBox(QStringLiteral("FormingA4:") + vb::vbCrLf, e);
             return;
         }
     }

@@ -49,7 +49,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     // 8, 9
     FormingSideStrip(oWorksheet, args.sFontName, args.bAccoFields);
     const QString sTitle = FormingA3Title(nSod, oAD);
-    for (const QString& columns : QString::fromLatin1(layout.inserts).split(u' '))
+    for (const QString& columns : layout.spread.inserts.split(u' '))
         oWorksheet.Columns(columns).Insert(xl::xlShiftToRight);
     // 10 to 12
     QCoreApplication::processEvents();
@@ -128,8 +128,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
             breaks.push_back(row);
         SkipFailing([&] {
             PrintSetup(oWorksheet, QStringLiteral("$A:$AT"), xl::xlLandscape, xl::xlPaperA3, formgeometry::kA3Zoom,
-                       breaks);
-            formgeometry::placeFrame(oWorksheet.PageSetup());
+                       PagePlacement::Frame, breaks);
         });
     }
     // 22, 23

@@ -125,8 +125,8 @@ void frames::formatFirstBlock(xl::Range block, xl::Range strip, bool showStrip, 
     block.Interior().setColorIndex(xl::xlNone);
 }
 
-void frames::mergeSpans(xl::Range rows, const char* spans, int firstRow, int lastRow) {
-    for (const QString& columns : QString::fromLatin1(spans).split(u' ')) {
+void frames::mergeSpans(xl::Range rows, const QString& spans, int firstRow, int lastRow) {
+    for (const QString& columns : spans.split(u' ')) {
         const QStringList pair = columns.split(u':');
         rows.SubRange(pair[0] + QString::number(firstRow) + u':' + pair[1] + QString::number(lastRow)).Merge(true);
     }

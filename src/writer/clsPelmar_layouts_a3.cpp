@@ -1,5 +1,6 @@
 // Edit layouts of the A3 statements with two heading rows: specifications, permits, holders of
 // originals and the two materials statements.
+#include "platform/vb/VbString.h"
 #include "writer/clsPelmar.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr Sizes kLineNumbersHead{11, 12, 10, 14};
 
 // The first column of the numbered statements: the line numbers, turned on their side in the
 // heading.
-const clsPelmar::HeadColumn kLineNumbersColumn{.column = 1,
+const clsPelmar::ColumnLook kLineNumbersColumn{.column = 1,
                                                .width = 3,
                                                .heading = "№ строки",
                                                .columnSize = kLineNumbers,
@@ -28,7 +29,7 @@ void clsPelmar::LayTwoRowLayout(const QString& sFontName, bool bBlank, const Two
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        for (const HeadColumn& c : layout.columns) {
+        for (const ColumnLook& c : layout.columns) {
             LayColumn(sheet, sFontName, bBlank, c, 2);
             if (layout.after) layout.after(sheet, c.column);
         }
@@ -41,14 +42,14 @@ void clsPelmar::LayTwoRowLayout(const QString& sFontName, bool bBlank, const Two
     } catch (const std::exception& e) {
         const QString member = QString::fromLatin1(layout.member) + u':';
         if (layout.programBox)
-            ProgramBox(member + QStringLiteral(" \r\n\r\n"), e);
+            ProgramBox(member + QStringLiteral(" ") + vb::vbCrLf + vb::vbCrLf, e);
         else
             PelmarBox(member + u' ', e);
     }
 }
 
 void clsPelmar::ColWidthAndHead_VSA_VED(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         kLineNumbersColumn,
         {.column = 2,
          .width = 38.4,
@@ -92,7 +93,7 @@ void clsPelmar::ColWidthAndHead_VSA_VED(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_VI(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         kLineNumbersColumn,
         {.column = 2,
          .width = 48.2,
@@ -140,7 +141,7 @@ void clsPelmar::ColWidthAndHead_VI(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_DP(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         kLineNumbersColumn,
         {.column = 2,
          .width = 43,
@@ -162,7 +163,7 @@ void clsPelmar::ColWidthAndHead_DP(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_VM(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         {.column = 1,
          .width = 10,
          .heading = "Позиция",
@@ -211,7 +212,7 @@ void clsPelmar::ColWidthAndHead_VM(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_D27(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         {.column = 1,
          .width = 10,
          .heading = "Позиция",

@@ -15,7 +15,7 @@ constexpr Sizes kEight{8, 8, 8, 8};
 constexpr Sizes kTen{10, 10, 10, 10};
 
 // The first column of most statements: the line numbers, turned on their side in the heading.
-const clsPelmar::HeadColumn kLineNumbersColumn{.column = 1,
+const clsPelmar::ColumnLook kLineNumbersColumn{.column = 1,
                                                .width = 3,
                                                .heading = "№ строки",
                                                .columnSize = kLineNumbers,
@@ -31,7 +31,7 @@ void clsPelmar::LayOneRowLayout(const QString& sFontName, bool bBlank, const One
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        for (const HeadColumn& c : layout.columns) {
+        for (const ColumnLook& c : layout.columns) {
             LayColumn(sheet, sFontName, bBlank, c, 1);
             if (bBlank && layout.starters) layout.starters(sheet, c.column);
         }
@@ -47,7 +47,7 @@ void clsPelmar::LayOneRowLayout(const QString& sFontName, bool bBlank, const One
 }
 
 void clsPelmar::ColWidthAndHead_PT_EP_TP(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         kLineNumbersColumn,
         {.column = 2,
          .width = 3,
@@ -81,7 +81,7 @@ void clsPelmar::ColWidthAndHead_PT_EP_TP(const QString& sFontName, bool bBlank) 
 }
 
 void clsPelmar::ColWidthAndHead_VN(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         {.column = 1,
          .width = 3,
          .heading = "№ строки",
@@ -114,7 +114,7 @@ void clsPelmar::ColWidthAndHead_VN(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_VF(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         kLineNumbersColumn,
         {.column = 2, .width = 41, .heading = "Имя файла", .align = Align::LeftWhenBlank, .shrink = 1},
         {.column = 3, .width = 34, .heading = "Программа", .align = Align::LeftWhenBlank, .shrink = 0},
@@ -124,7 +124,7 @@ void clsPelmar::ColWidthAndHead_VF(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_VDZ(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         kLineNumbersColumn,
         {.column = 2, .width = 38, .heading = "Изделие\n(обозначение)", .align = Align::LeftWhenBlank, .shrink = 1},
         {.column = 3,
@@ -138,7 +138,7 @@ void clsPelmar::ColWidthAndHead_VDZ(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_VE(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         {.column = 1,
          .width = 33,
          .heading = "Обозначение документа",
@@ -186,7 +186,7 @@ void clsPelmar::ColWidthAndHead_VE(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_UD(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         {.column = 1, .width = 30, .heading = "Обозначение", .headSize = kText},
         {.column = 2, .width = 14, .heading = "Разработал", .headSize = {12, 12, 14, 14}},
         {.column = 3, .width = 16, .heading = "Изготовил", .headSize = {11, 12, 14, 14}},
@@ -200,7 +200,7 @@ void clsPelmar::ColWidthAndHead_UD(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_VD_OP(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         kLineNumbersColumn,
         {.column = 2, .width = 35, .heading = "Обозначение", .align = Align::LeftWhenBlank, .shrink = 1},
         {.column = 3, .width = 54.5, .heading = "Наименование", .align = Align::LeftWhenBlank},
@@ -209,7 +209,7 @@ void clsPelmar::ColWidthAndHead_VD_OP(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_OP1(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         {.column = 1,
          .width = 3,
          .heading = "№ строки",
@@ -338,7 +338,7 @@ void clsPelmar::ColWidthAndHead_CHU_CHU1(const QString& sFontName, bool bBlank, 
 }
 
 void clsPelmar::ColWidthAndHead_TB(const QString& sFontName, bool bBlank) {
-    const HeadColumn columns[] = {
+    const ColumnLook columns[] = {
         {.column = 1, .width = 11.29, .heading = "Проводник", .headSize = {12, 12, 14, 14}, .shrink = 1},
         {.column = 2, .width = 8.29, .heading = "Поз.", .headSize = kText, .shrink = 1},
         {.column = 3,

@@ -1,6 +1,7 @@
 // Edit layouts of the three documents the program generates: the list of elements (with and
 // without the zone column), the specification and the list of purchased items.
 #include "core/Start.h"
+#include "platform/vb/VbString.h"
 #include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
@@ -19,7 +20,7 @@ void clsPelmar::WriteText(xl::Range oCell, const QString& text) {
     sheet.Application()->contentChanged(sheet, oCell.area());
 }
 
-void clsPelmar::LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool bBlank, const HeadColumn& c,
+void clsPelmar::LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool bBlank, const ColumnLook& c,
                           int headRows) {
     xl::Range column = sheet.Columns(c.column);
     if (c.cleared) column.ClearContents();
@@ -41,7 +42,8 @@ void clsPelmar::LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool b
     if (c.headCentered) head.setHorizontalAlignment(xl::xlCenter);
     if (c.headWrap) head.setWrapText(true);
     // A merged heading shows its first cell's text; the cells under it stay empty.
-    head.Cells(1, 1).setValue(QString::fromUtf8(c.heading));
+    const QString heading = QString::fromUtf8(c.heading);
+    head.Cells(1, 1).setValue(c.translated ? RusOrEng(heading) : heading);
 }
 
 void clsPelmar::SpisLink(xl::Worksheet& sheet, const QString& sFontName, int column, int headRows) {
@@ -53,8 +55,8 @@ void clsPelmar::LayPeLayout(const QString& sFontName, bool bBlank, bool bZona) {
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
-        const std::vector<HeadColumn> columns = doccolumns::Laid(doccolumns::Pe(bZona));
-        for (const HeadColumn& c : columns)
+        const std::vector<ColumnLook> columns = doccolumns::Laid(doccolumns::Pe(bZona));
+        for (const ColumnLook& c : columns)
             LayColumn(sheet, sFontName, bBlank, c, 1);
         SpisLink(sheet, sFontName, columns.back().column + 1, 1);
         xl::Range head = sheet.Range(sheet.Cells(1, 1), sheet.Cells(1, columns.back().column));
@@ -63,7 +65,7 @@ void clsPelmar::LayPeLayout(const QString& sFontName, bool bBlank, bool bZona) {
         sheet.Activate();
     } catch (const std::exception& e) {
         if (bZona)
-            ProgramBox(QStringLiteral("ColWidthAndHead_PE_Zona: \r\n"), e);
+            ProgramBox(QStringLiteral("ColWidthAndHead_PE_Zona: ") + vb::vbCrLf, e);
         else
             PelmarBox(QStringLiteral("ColWidthAndHead_PE_NoZona: "), e);
     }
@@ -78,54 +80,35 @@ void clsPelmar::ColWidthAndHead_PE_NoZona(const QString& sFontName, bool bBlank)
 }
 
 void clsPelmar::ColWidthAndHead_SPA(const QString& sFontName, bool bBlank) {
+    const WorkWithEX::ColumnNumbers cols = doccolumns::Numbered(doccolumns::Sp());
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
-        const bool russian = Start::sLanguage == QLatin1String("0");
-        const bool withFont = !sFontName.isEmpty();
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
+        const std::vector<ColumnLook> columns = doccolumns::Laid(doccolumns::Sp());
+        for (const ColumnLook& c : columns)
+            LayColumn(sheet, sFontName, bBlank, c, 1);
 
-        sheet.Columns(1).setColumnWidth(3);
-        sheet.Columns(1).Font().setSize(FontSizeByFontName(sFontName, 11, 12, 14, 12, 0));
-        sheet.Range("A1").Font().setSize(russian ? FontSizeByFontName(sFontName, 9, 9, 12, 11, 0)
-                                                 : FontSizeByFontName(sFontName, 11, 14, 16, 14, 0));
-        sheet.Range("A1").setOrientation(90);
-
-        sheet.Columns(2).setColumnWidth(3);
-        if (withFont) {
-            sheet.Columns(2).Font().setSize(FontSizeByFontName(sFontName, 12, 14, 14, 14, 0));
-            sheet.Range("B1").Font().setSize(FontSizeByFontName(sFontName, 11, 14, 16, 14, 0));
-            sheet.Range("B1").setOrientation(90);
-            sheet.Range("B1").setHorizontalAlignment(xl::xlCenter);
+        // The format's heading is sized by the label language; the zone and position columns by
+        // the font only where the layout names one.
+        const bool russian = Start::sLanguage == QLatin1String("0");
+        sheet.Cells(1, cols.frmt)
+            .Font()
+            .setSize(russian ? FontSizeByFontName(sFontName, 9, 9, 12, 11, 0)
+                             : FontSizeByFontName(sFontName, 11, 14, 16, 14, 0));
+        if (!sFontName.isEmpty()) {
+            sheet.Columns(cols.zona).Font().setSize(FontSizeByFontName(sFontName, 12, 14, 14, 14, 0));
+            xl::Range zoneHead = sheet.Cells(1, cols.zona);
+            zoneHead.Font().setSize(FontSizeByFontName(sFontName, 11, 14, 16, 14, 0));
+            zoneHead.setOrientation(90);
+            zoneHead.setHorizontalAlignment(xl::xlCenter);
+            sheet.Columns(cols.pos).Font().setSize(FontSizeByFontName(sFontName, 12, 14, 14, 14, 0));
+            sheet.Cells(1, cols.pos).Font().setSize(FontSizeByFontName(sFontName, 12, 14, 16, 14, 0));
         }
 
-        sheet.Columns(3).setColumnWidth(4);
-        if (withFont) {
-            sheet.Columns(3).Font().setSize(FontSizeByFontName(sFontName, 12, 14, 14, 14, 0));
-            sheet.Range("C1").Font().setSize(FontSizeByFontName(sFontName, 12, 14, 16, 14, 0));
-        }
-        sheet.Range("C1").setOrientation(90);
-        sheet.Columns(3).setShrinkToFit(true);
-        sheet.Columns(3).setHorizontalAlignment(xl::xlCenter);
-
-        sheet.Columns(4).setColumnWidth(30);
-        sheet.Columns(4).setShrinkToFit(true);
-        sheet.Columns(5).setColumnWidth(34);
-        sheet.Columns(6).setColumnWidth(5);
-        sheet.Range("F1").setOrientation(90);
-        sheet.Columns(6).setShrinkToFit(true);
-        sheet.Columns(6).setHorizontalAlignment(xl::xlCenter);
-        sheet.Columns(7).setColumnWidth(13.5);
-        sheet.Columns(7).setShrinkToFit(true);
-
-        SetHyperlinkHead(sheet.Range("H1"), sFontName, {}, SheetSubAddress(kSpisName), spis::kLinkHeading);
+        SpisLink(sheet, sFontName, columns.back().column + 1, 1);
         if (!bBlank)
-            SetHyperlinkHead(sheet.Range("I1"), sFontName, {}, SheetSubAddress(spis::kTreeName), spis::kTreeName);
-
-        sheet.Range("G1").setWrapText(true);
-        QStringList heads{"Формат", "Зона", "Поз.", "Обозначение", "Наименование", "Кол.", "Приме-\nчание"};
-        for (QString& head : heads)
-            head = RusOrEng(head);
-        WriteRowTexts(sheet.Range("A1:G1"), heads);
+            SetHyperlinkHead(sheet.Cells(1, columns.back().column + 2), sFontName, {}, SheetSubAddress(spis::kTreeName),
+                             spis::kTreeName);
         sheet.Rows(1).setVerticalAlignment(xl::xlCenter);
         sheet.Rows(1).setHorizontalAlignment(xl::xlCenter);
         sheet.Activate();
@@ -135,7 +118,7 @@ void clsPelmar::ColWidthAndHead_SPA(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
-    const WorkWithEX::DocColumns cols = doccolumns::Numbered(doccolumns::Vp());
+    const WorkWithEX::ColumnNumbers cols = doccolumns::Numbered(doccolumns::Vp());
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
@@ -154,8 +137,8 @@ void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
         headA.setOrientation(90);
         headA.Cells(1, 1).setValue(QStringLiteral("№ строки"));
 
-        const std::vector<HeadColumn> laid = doccolumns::Laid(doccolumns::Vp());
-        for (const HeadColumn& c : laid)
+        const std::vector<ColumnLook> laid = doccolumns::Laid(doccolumns::Vp());
+        for (const ColumnLook& c : laid)
             LayColumn(sheet, sFontName, bBlank, c, 2);
 
         // The four quantities, from the product's on, under one heading.

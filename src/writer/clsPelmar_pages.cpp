@@ -134,7 +134,7 @@ bool clsPelmar::PageSpliterDelete(xl::Worksheet* oWorksheet, int& cSpis, int nHe
         return true;
     } catch (const std::exception& e) {
         bracket.closeQuietly();
-        ProgramBox(QStringLiteral("PageSpliterDelete:\r\n"), e);
+        ProgramBox(QStringLiteral("PageSpliterDelete:") + vb::vbCrLf, e);
         return false;
     }
 }

@@ -1,18 +1,15 @@
-// Print set-up of a formed sheet: the grid as print area on its paper without margins, one
-// manual page break at each sheet boundary, the window in page-break preview.
+// Print set-up of a formed sheet: the grid as print area on its paper, placed by the frame's
+// millimetres or centred without margins, one manual page break at each sheet boundary, the window
+// in page-break preview.
 #include "platform/excel/Workbook.h"
+#include "writer/FormGeometry.h"
 #include "writer/clsPelmar.h"
 
 void clsPelmar::PrintSetup(xl::Worksheet& sheet, const QString& sArea, int nOrientation, int nPaper, int nZoom,
-                           const std::vector<int>& breaks) {
+                           PagePlacement placement, const std::vector<int>& breaks) {
     xl::PageSetup& setup = sheet.PageSetup();
     setup.PrintArea = sArea;
-    setup.LeftMargin = 0;
-    setup.RightMargin = 0;
-    setup.TopMargin = 0;
-    setup.BottomMargin = 0;
-    setup.CenterHorizontally = true;
-    setup.CenterVertically = true;
+    formgeometry::placePage(setup, placement == PagePlacement::Centred);
     setup.Orientation = nOrientation;
     setup.PaperSize = nPaper;
     setup.PrintQuality = 1200;

@@ -1,6 +1,7 @@
 // Upkeep of the content rows of an edit layout: one row inserted in the content format, and the
 // rows of other heights that a formed sheet leaves behind removed.
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbString.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <cmath>
@@ -53,6 +54,6 @@ void clsPelmar::DeleteRowsNot26(int rFirst) {
             i = first;
         }
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("DeleteRowsNot26\r\n\r\n"), e);
+        ProgramBox(QStringLiteral("DeleteRowsNot26") + vb::vbCrLf + vb::vbCrLf, e);
     }
 }

@@ -3,6 +3,7 @@
 // finishing with the sheet numbers and the print set-up.
 #include "core/clsFunc.h"
 #include "platform/excel/Workbook.h"
+#include "platform/vb/VbString.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QLabel>
@@ -74,7 +75,7 @@ void clsPelmar::FormingSPB(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Form
         FormingSPBFinish(run);
         bDisableEvents = false;
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("FormingSPB:\r\n\r\n"), e);
+        ProgramBox(QStringLiteral("FormingSPB:") + vb::vbCrLf + vb::vbCrLf, e);
     }
 }
 
@@ -223,7 +224,7 @@ void clsPelmar::FormingSPBFinish(SpbRun& run) {
             breaks.push_back(kRows.formedFirstSheetRows() + 1 + (i - 1) * kRows.formedNextSheetRows());
         try {
             PrintSetup(sheet, run.bLR ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE"), xl::xlLandscape,
-                       xl::xlPaperA4, 98, breaks);
+                       xl::xlPaperA4, 98, PagePlacement::Centred, breaks);
             // The same text once per sheet's page break, each giving the window its turn.
             for (int i = 1; i <= run.nSheets; ++i)
                 PanelText(run.sbPanel, run.sPrefix + QStringLiteral("Область печати Лист %1").arg(run.nSheets));

@@ -129,7 +129,7 @@ xl::Worksheet* clsPelmar::FindSPISOK(xl::Workbook& oWorkbook, const QString& sFo
         return oSpis;
     } catch (const std::exception& e) {
         // A sheet that could not become the registry goes again; nothing is made or saved.
-        ProgramBox(QStringLiteral("FindSPISOK: \r\n\r\n"), e);
+        ProgramBox(QStringLiteral("FindSPISOK: ") + vb::vbCrLf + vb::vbCrLf, e);
         if (oAdded) {
             bDisableEvents = true;
             SkipFailing([&] { oAdded->Delete(); });
@@ -176,7 +176,7 @@ xl::Worksheet* clsPelmar::AddTree(xl::Workbook& oWorkbook, bool& bDisableEvents)
         // 4
         if (oActive) oActive->Activate();
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("AddTree:\r\n\r\n"), e);
+        ProgramBox(QStringLiteral("AddTree:") + vb::vbCrLf + vb::vbCrLf, e);
         // A sheet that could not become the tree sheet goes again.
         if (oTree && !bNamed) {
             SkipFailing([&] { oTree->Delete(); });

@@ -63,7 +63,7 @@ int clsPelmar::ColumnsFromSPIS(xl::Worksheet& oSpis, SpisColumnMap& cols) {
         // 4
         return n;
     } catch (const std::exception& e) {
-        ProgramBox(QStringLiteral("ColumnsFromSPIS:\r\n\r\n"), e);
+        ProgramBox(QStringLiteral("ColumnsFromSPIS:") + vb::vbCrLf + vb::vbCrLf, e);
         return 0;
     }
 }

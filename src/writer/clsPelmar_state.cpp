@@ -1,5 +1,6 @@
 // Document-state recognition: the kind a sheet holds, told by the displayed texts of its heading
 // cells, compared letter for letter (two headings hold a Latin letter that names another kind).
+#include "writer/DocColumns.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <cmath>
@@ -8,18 +9,32 @@
 namespace {
 
 struct Condition {
-    const char* cell;
+    QString cell;
     const char* text;
-    const char* altCell = nullptr; // a second cell and text, either of which may hold
+    QString altCell; // a second cell and text, either of which may hold
     const char* altText = nullptr;
 };
 
 struct Signature {
     int code;
-    const char* frmtCell; // the format and note headings of a specification
-    const char* primCell;
+    QString frmtCell; // the format and note headings of a specification
+    QString primCell;
     std::vector<Condition> conditions;
 };
+
+// A kind laid from one of the documents' column tables: its headings on the edit sheet or on the
+// formed page, a specification's format and note headings its first and last.
+Signature fromTable(int code, std::span<const doccolumns::Column> table, bool formed) {
+    Signature signature{code, {}, {}, {}};
+    const std::vector<doccolumns::Heading> headings = doccolumns::Headings(table);
+    for (const doccolumns::Heading& h : headings)
+        signature.conditions.push_back({formed ? h.formedCell : h.editCell, h.text});
+    if (headings.front().role == &WorkWithEX::ColumnNumbers::frmt) {
+        signature.frmtCell = signature.conditions.front().cell;
+        signature.primCell = signature.conditions.back().cell;
+    }
+    return signature;
+}
 
 const char* const kPoz = "Поз.\nобозна-\nчение";
 const char* const kKudaVhodit = "Куда входит (обозначение)";
@@ -38,16 +53,7 @@ const char* const kEquipMass = "Масса\nединицы\nоборудо-\nв�
 
 // The tests in the order they are tried; the first that holds gives the code.
 const std::vector<Signature> kSignatures = {
-    {SPA_EDIT,
-     "A1",
-     "G1",
-     {{"A1", "Формат"},
-      {"B1", "Зона"},
-      {"C1", "Поз."},
-      {"D1", "Обозначение"},
-      {"E1", "Наименование"},
-      {"F1", "Кол."},
-      {"G1", kPrime}}},
+    fromTable(SPA_EDIT, doccolumns::Sp(), false),
     {SPA_EDIT,
      "A1",
      "G1",
@@ -58,16 +64,7 @@ const std::vector<Signature> kSignatures = {
       {"E1", "Name"},
       {"F1", "Quant"},
       {"G1", "Remark"}}},
-    {SPA_FORM,
-     "C1",
-     "X1",
-     {{"C1", "Формат"},
-      {"D1", "Зона"},
-      {"E1", "Поз."},
-      {"G1", "Обозначение"},
-      {"P1", "Наименование"},
-      {"V1", "Кол."},
-      {"X1", kPrime}}},
+    fromTable(SPA_FORM, doccolumns::Sp(), true),
     {SPA_FORM,
      "C1",
      "X1",
@@ -212,8 +209,8 @@ const std::vector<Signature> kSignatures = {
       {"M3", "Кол. на исполн."},
       {"AA3", "Примечание"}}},
     {VSA_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "№ строки"},
       {"B1", "Обозначение"},
       {"C1", "Наименование"},
@@ -223,8 +220,8 @@ const std::vector<Signature> kSignatures = {
       {"F1", "Общее\nкол."},
       {"G1", "Примечание"}}},
     {VSA_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "№ строки"},
       {"D1", "Обозначение"},
       {"O1", "Наименование"},
@@ -233,8 +230,8 @@ const std::vector<Signature> kSignatures = {
       {"AJ1", "Общее\nкол."},
       {"AK1", "Примечание"}}},
     {VPA_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "№ строки"},
       {"B1", "Наименование"},
       {"C1", "Код продукции"},
@@ -244,8 +241,8 @@ const std::vector<Signature> kSignatures = {
       {"G1", "Количество"},
       {"K1", kPrime}}},
     {VPA_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"D1", "Наименование"},
       {"O1", "Код продукции"},
       {"R1", kObozDocPost},
@@ -254,8 +251,8 @@ const std::vector<Signature> kSignatures = {
       {"AJ1", "Количество", "AK1", "Количество"},
       {"AQ1", kPrime, "AR1", kPrime}}},
     {VPA_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"D1", "Наименование"},
       {"E1", "Код продукции"},
       {"F1", kObozDocPost},
@@ -264,8 +261,8 @@ const std::vector<Signature> kSignatures = {
       {"P1", "Количество"},
       {"W1", kPrime}}},
     {VI_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "№ строки"},
       {"B1", "Наименование"},
       {"C1", kObozDocPost},
@@ -274,8 +271,8 @@ const std::vector<Signature> kSignatures = {
       {"F1", kKudaVhoditLf},
       {"G1", kPrime}}},
     {VI_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "№ строки"},
       {"D1", "Наименование"},
       {"Q1", kObozDocPost},
@@ -284,8 +281,8 @@ const std::vector<Signature> kSignatures = {
       {"AI1", kKudaVhoditLf},
       {"AP1", kPrime}}},
     {DP_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "№ строки"},
       {"B1", "Обозначение"},
       {"C1", "Наименование"},
@@ -293,8 +290,8 @@ const std::vector<Signature> kSignatures = {
       {"E1", "Держатель подлинника"},
       {"F1", "Примечание"}}},
     {DP_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "№ строки"},
       {"D1", "Обозначение"},
       {"O1", "Наименование"},
@@ -302,18 +299,18 @@ const std::vector<Signature> kSignatures = {
       {"AD1", "Держатель подлинника"},
       {"AL1", "Примечание"}}},
     {OP1_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "№ строки"}, {"B1", "Обозначение"}, {"C1", "Наименование"}, {"D1", "Кол.\nэкз."}, {"E1", "Примечание"}}},
     {OP1_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "№ строки"}, {"D1", "Обозначение"}, {"N1", "Наименование"}, {"T1", "Кол.\nэкз."}, {"V1", "Примечание"}}},
-    {VD_OP_EDIT, nullptr, nullptr, {{"A1", "№ строки"}, {"B1", "Обозначение"}, {"C1", "Наименование"}}},
-    {VD_OP_FORM, nullptr, nullptr, {{"C1", "№ строки"}, {"D1", "Обозначение"}, {"N1", "Наименование"}}},
+    {VD_OP_EDIT, {}, {}, {{"A1", "№ строки"}, {"B1", "Обозначение"}, {"C1", "Наименование"}}},
+    {VD_OP_FORM, {}, {}, {{"C1", "№ строки"}, {"D1", "Обозначение"}, {"N1", "Наименование"}}},
     {PT_EP_TP_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "№ строки"},
       {"B1", "Формат"},
       {"C1", "Обозначение"},
@@ -322,8 +319,8 @@ const std::vector<Signature> kSignatures = {
       {"F1", "№\nэкз."},
       {"G1", kPrime}}},
     {PT_EP_TP_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "№ строки"},
       {"D1", "Формат"},
       {"E1", "Обозначение"},
@@ -331,34 +328,19 @@ const std::vector<Signature> kSignatures = {
       {"T1", "Кол.\nлистов"},
       {"V1", "№\nэкз."},
       {"X1", kPrime}}},
-    {PE_EDIT_Z,
-     nullptr,
-     nullptr,
-     {{"A1", "Зона"}, {"B1", kPoz}, {"C1", "Наименование"}, {"D1", "Кол."}, {"E1", "Примечание"}}},
-    {PE_EDIT, nullptr, nullptr, {{"A1", kPoz}, {"B1", "Наименование"}, {"C1", "Кол."}, {"D1", "Примечание"}}},
-    {PE_FORM,
-     nullptr,
-     nullptr,
-     {{"C1", "Зона"}, {"D1", kPoz}, {"H1", "Наименование"}, {"U1", "Кол."}, {"W1", "Примечание"}}},
-    {PE_FORM,
-     nullptr,
-     nullptr,
-     {{"C1", "Зона"}, {"D1", kPoz}, {"G1", "Наименование"}, {"O1", "Кол."}, {"Q1", "Примечание"}}},
-    {PE_FORM,
-     nullptr,
-     nullptr,
-     {{"C1", "Зона"}, {"D1", kPoz}, {"G1", "Наименование"}, {"N1", "Кол."}, {"P1", "Примечание"}}},
-    {PE_FORM,
-     nullptr,
-     nullptr,
-     {{"C1", "Зона"}, {"D1", kPoz}, {"G1", "Наименование"}, {"M1", "Кол."}, {"N1", "Примечание"}}},
-    {PE_FORM, nullptr, nullptr, {{"C1", kPoz}, {"G1", "Наименование"}, {"M1", "Кол."}, {"N1", "Примечание"}}},
-    {PE_FORM, nullptr, nullptr, {{"C1", kPoz}, {"E1", "Наименование"}, {"J1", "Кол."}, {"K1", "Примечание"}}},
-    {PE_FORM, nullptr, nullptr, {{"D1", kPoz}, {"G1", "Наименование"}, {"L1", "Кол."}, {"M1", "Примечание"}}},
-    {PE_FORM, nullptr, nullptr, {{"C1", kPoz}, {"G1", "Наименование"}, {"U1", "Кол."}, {"W1", "Примечание"}}},
+    fromTable(PE_EDIT_Z, doccolumns::Pe(true), false),
+    fromTable(PE_EDIT, doccolumns::Pe(false), false),
+    fromTable(PE_FORM, doccolumns::Pe(true), true),
+    {PE_FORM, {}, {}, {{"C1", "Зона"}, {"D1", kPoz}, {"G1", "Наименование"}, {"O1", "Кол."}, {"Q1", "Примечание"}}},
+    {PE_FORM, {}, {}, {{"C1", "Зона"}, {"D1", kPoz}, {"G1", "Наименование"}, {"N1", "Кол."}, {"P1", "Примечание"}}},
+    {PE_FORM, {}, {}, {{"C1", "Зона"}, {"D1", kPoz}, {"G1", "Наименование"}, {"M1", "Кол."}, {"N1", "Примечание"}}},
+    {PE_FORM, {}, {}, {{"C1", kPoz}, {"G1", "Наименование"}, {"M1", "Кол."}, {"N1", "Примечание"}}},
+    {PE_FORM, {}, {}, {{"C1", kPoz}, {"E1", "Наименование"}, {"J1", "Кол."}, {"K1", "Примечание"}}},
+    {PE_FORM, {}, {}, {{"D1", kPoz}, {"G1", "Наименование"}, {"L1", "Кол."}, {"M1", "Примечание"}}},
+    fromTable(PE_FORM, doccolumns::Pe(false), true),
     {TB_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "Проводник"},
       {"B1", "Поз."},
       {"C1", "Откуда идет"},
@@ -366,8 +348,8 @@ const std::vector<Signature> kSignatures = {
       {"E1", "Длина, см", "E1", "Длина"},
       {"F1", "Примечание"}}},
     {TB_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "Проводник"},
       {"G1", "Поз."},
       {"I1", "Откуда идет"},
@@ -375,62 +357,62 @@ const std::vector<Signature> kSignatures = {
       {"S1", "Длина, см", "S1", "Длина"},
       {"W1", "Примечание"}}},
     {VN_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "№ строки"},
       {"B1", "Обозначение, имя файла,\nразмер файла (байт), контрольная сумма"},
       {"C1", "Наименование"},
       {"D1", "Примечание"}}},
     {VN_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "№ строки"},
       {"D1", "Обозначение, имя файла,\nразмер файла (байт), контрольная сумма"},
       {"P1", "Наименование"},
       {"W1", "Примечание"}}},
-    {VF_EDIT, nullptr, nullptr, {{"A1", "№ строки"}, {"B1", "Имя файла"}, {"C1", "Программа"}, {"D1", "Примечание"}}},
-    {VF_FORM, nullptr, nullptr, {{"C1", "№ строки"}, {"D1", "Имя файла"}, {"P1", "Программа"}, {"W1", "Примечание"}}},
+    {VF_EDIT, {}, {}, {{"A1", "№ строки"}, {"B1", "Имя файла"}, {"C1", "Программа"}, {"D1", "Примечание"}}},
+    {VF_FORM, {}, {}, {{"C1", "№ строки"}, {"D1", "Имя файла"}, {"P1", "Программа"}, {"W1", "Примечание"}}},
     {VDZ_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "№ строки"},
       {"B1", "Изделие\n(обозначение)"},
       {"C1", "Допустимая замена\n(обозначение)"},
       {"D1", "Примечание"}}},
     {VDZ_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "№ строки"},
       {"D1", "Изделие\n(обозначение)"},
       {"O1", "Допустимая замена\n(обозначение)"},
       {"W1", "Примечание"}}},
     {VE_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "Обозначение документа"},
       {"B1", "Наименование документа"},
       {"C1", "Кол.\nэкз.,\nшт."},
       {"D1", "№\nэкз."},
       {"E1", "Место-\nнахождение"}}},
     {VE_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "Обозначение документа"},
       {"M1", "Наименование документа"},
       {"S1", "Кол.\nэкз.,\nшт."},
       {"U1", "№\nэкз."},
       {"W1", "Место-\nнахождение"}}},
     {UD_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "Обозначение"}, {"B1", "Разработал"}, {"C1", "Изготовил"}, {"D1", "Согласовал"}, {"E1", "Утвердил"}}},
     {UD_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "Обозначение"}, {"L1", "Разработал"}, {"P1", "Изготовил"}, {"R1", "Согласовал"}, {"V1", "Утвердил"}}},
     {OD_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", kStrokiCyrillic},
       {"B1", "Формат"},
       {"C1", "Обозначение"},
@@ -438,8 +420,8 @@ const std::vector<Signature> kSignatures = {
       {"E1", "Кол.\nлистов"},
       {"F1", "Примечание"}}},
     {OD_OFRM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", kStrokiCyrillic},
       {"D1", "Формат"},
       {"E1", "Обозначение"},
@@ -447,8 +429,8 @@ const std::vector<Signature> kSignatures = {
       {"U1", "Кол.\nлистов"},
       {"W1", "Примечание"}}},
     {VK_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", kStrokiLatinC},
       {"B1", "Формат"},
       {"C1", "Обозначение"},
@@ -456,8 +438,8 @@ const std::vector<Signature> kSignatures = {
       {"E1", "Кол.\nлистов"},
       {"F1", "Примечание"}}},
     {VK_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", kStrokiLatinC},
       {"D1", "Формат"},
       {"E1", "Обозначение"},
@@ -465,24 +447,24 @@ const std::vector<Signature> kSignatures = {
       {"U1", "Кол.\nлистов"},
       {"W1", "Примечание"}}},
     {CHU_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", kPozCyrillic}, {"B1", "Обозначение"}, {"C1", "Наименование"}, {"D1", "Кол."}, {"E1", "Примечание"}}},
     {CHU_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", kPozCyrillic}, {"E1", "Обозначение"}, {"O1", "Наименование"}, {"U1", "Кол."}, {"W1", "Примечание"}}},
     {CHU1_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", kPozLatinO}, {"B1", "Обозначение"}, {"C1", "Наименование"}, {"D1", "Кол."}, {"E1", "Примечание"}}},
     {CHU1_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", kPozLatinO}, {"E1", "Обозначение"}, {"O1", "Наименование"}, {"U1", "Кол."}, {"W1", "Примечание"}}},
     {VM_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "Позиция"},
       {"B1", "Наименование и техническая характеристика"},
       {"C1", "Тип, марка,\nобозначение документа,\nопросного листа"},
@@ -493,8 +475,8 @@ const std::vector<Signature> kSignatures = {
       {"H1", "Масса\nединицы,\nкг"},
       {"I1", "Примечания"}}},
     {VM_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "Позиция"},
       {"G1", "Наименование и техническая характеристика"},
       {"V1", "Тип, марка,\nобозначение документа,\nопросного листа"},
@@ -505,8 +487,8 @@ const std::vector<Signature> kSignatures = {
       {"AM1", "Масса\nединицы,\nкг"},
       {"AQ1", "Примечания"}}},
     {D27_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "Позиция"},
       {"B1", kEquipName},
       {"C1", kEquipType},
@@ -517,8 +499,8 @@ const std::vector<Signature> kSignatures = {
       {"I1", "Коли-\nчество"},
       {"J1", kEquipMass}}},
     {D27_FORM,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"C1", "Позиция"},
       {"G1", kEquipName},
       {"Z1", kEquipType},
@@ -529,8 +511,8 @@ const std::vector<Signature> kSignatures = {
       {"AO1", "Коли-\nчество"},
       {"AR1", kEquipMass}}},
     {IK_EDIT,
-     nullptr,
-     nullptr,
+     {},
+     {},
      {{"A1", "Инвен-\nтарный\nномер"},
       {"B1", "Дата"},
       {"C1", "Обозначение"},
@@ -542,13 +524,14 @@ const std::vector<Signature> kSignatures = {
       {"I1", kPrime}}},
 };
 
-bool shows(const xl::Worksheet& sheet, const char* cell, const char* text) {
-    return sheet.Range(QString::fromLatin1(cell)).Text() == QString::fromUtf8(text);
+bool shows(const xl::Worksheet& sheet, const QString& cell, const char* text) {
+    return sheet.Range(cell).Text() == QString::fromUtf8(text);
 }
 
 bool holds(const xl::Worksheet& sheet, const Signature& signature) {
     for (const Condition& c : signature.conditions)
-        if (!shows(sheet, c.cell, c.text) && !(c.altCell && shows(sheet, c.altCell, c.altText))) return false;
+        if (!shows(sheet, c.cell, c.text) && !(!c.altCell.isEmpty() && shows(sheet, c.altCell, c.altText)))
+            return false;
     return true;
 }
 
@@ -577,9 +560,9 @@ int clsPelmar::StateOfDocument(xl::SheetRef& oWorksheet, int& nHeadrowsCount, in
                 sod = line == xl::xlNone ? IK_EDIT : IK_FORM;
                 break;
             }
-            if (signature.frmtCell) {
-                const int frmt = sheet.Range(QString::fromLatin1(signature.frmtCell)).Column();
-                const int prim = sheet.Range(QString::fromLatin1(signature.primCell)).Column();
+            if (!signature.frmtCell.isEmpty()) {
+                const int frmt = sheet.Range(signature.frmtCell).Column();
+                const int prim = sheet.Range(signature.primCell).Column();
                 sod = signature.code;
                 colFrmt = frmt;
                 colPrim = prim;

@@ -135,7 +135,7 @@ QString clsPelmar::WhereUsedObNa(xl::Application* oExcel, const QString& sObozDo
         closeOpened();
     } catch (const std::exception& e) {
         SkipFailing(closeOpened);
-        ProgramBox(QStringLiteral("WhereUsedObNa:\r\n"), e);
+        ProgramBox(QStringLiteral("WhereUsedObNa:") + vb::vbCrLf, e);
     }
     return result;
 }

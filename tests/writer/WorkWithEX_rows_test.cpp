@@ -1,4 +1,5 @@
 #include "core/Start.h"
+#include "writer/DocColumns.h"
 #include "writer/SheetRows.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/WriterTestSupport.h"
@@ -26,21 +27,7 @@ protected:
         return out;
     }
 
-    DocBuild build{.columns = {.refDes = 1,
-                               .name = 2,
-                               .qty = 3,
-                               .note = 4,
-                               .spis = 5,
-                               .chars = 6,
-                               .sortKey = 7,
-                               .title = 8,
-                               .type = 9,
-                               .subType = 10,
-                               .value = 11,
-                               .addit = 13,
-                               .docum = 14,
-                               .varNum = 15,
-                               .last = 16}};
+    DocBuild build{.columns = doccolumns::Numbered(doccolumns::Pe(false))};
 };
 
 } // namespace
@@ -206,17 +193,18 @@ TEST_F(PeRows, SummingKeepsCompoundDesignatorsApart) {
 }
 
 TEST_F(PeRows, SpecificationQuantityKeepsItsDecimals) {
-    build.columns = DocColumns{.refDes = 7, .name = 5, .qty = 6, .note = 7, .docum = 4};
-    PutText(*sheet, 3, 7, "R1");
-    PutText(*sheet, 3, 5, "Провод");
-    sheet->Cells(3, 6).setValue(2.5);
-    PutText(*sheet, 4, 7, "R2");
-    PutText(*sheet, 4, 5, "Винт");
-    Summing(build, *sheet, 7, 3, 0, false, 0);
-    EXPECT_EQ(sheet->Cells(3, 6).Value(), xl::Value(2.5));
-    EXPECT_EQ(sheet->Cells(3, 6).Text(), "2,5");
-    EXPECT_EQ(sheet->Cells(4, 6).Value(), xl::Value(1.0));
-    EXPECT_EQ(sheet->Cells(4, 6).NumberFormat(), QString("0"));
+    build.columns = doccolumns::Numbered(doccolumns::Sp());
+    const ColumnNumbers& cols = build.columns;
+    PutText(*sheet, 3, cols.refDes, "R1");
+    PutText(*sheet, 3, cols.name, "Провод");
+    sheet->Cells(3, cols.qty).setValue(2.5);
+    PutText(*sheet, 4, cols.refDes, "R2");
+    PutText(*sheet, 4, cols.name, "Винт");
+    Summing(build, *sheet, cols.refDes, 3, 0, false, 0);
+    EXPECT_EQ(sheet->Cells(3, cols.qty).Value(), xl::Value(2.5));
+    EXPECT_EQ(sheet->Cells(3, cols.qty).Text(), "2,5");
+    EXPECT_EQ(sheet->Cells(4, cols.qty).Value(), xl::Value(1.0));
+    EXPECT_EQ(sheet->Cells(4, cols.qty).NumberFormat(), QString("0"));
 }
 
 TEST_F(PeRows, DesignatorsSpreadTwoToARowRangesAlone) {
@@ -230,7 +218,8 @@ TEST_F(PeRows, DesignatorsSpreadTwoToARowRangesAlone) {
 }
 
 TEST_F(PeRows, LocationsBecomeNotes) {
-    build.columns = DocColumns{.zona = 1, .refDes = 2, .name = 3, .qty = 4, .note = 5};
+    build.columns = doccolumns::Numbered(doccolumns::Pe(true));
+    const ColumnNumbers& cols = build.columns;
     Start::SpaceAfterComma = true;
     struct Case {
         const char* kind;
@@ -250,11 +239,11 @@ TEST_F(PeRows, LocationsBecomeNotes) {
     for (const Case& c : cases) {
         Start::TypeComponentLocation = c.kind;
         sheet->Rows("3:5").Delete();
-        PutText(*sheet, 3, 1, c.zones);
-        PutText(*sheet, 3, 2, "R1");
-        PutText(*sheet, 3, 5, c.oldNote);
-        SheetLocationNotes(build, *sheet, 2, 3);
-        EXPECT_EQ(cell(3, 1), QString(c.zone)) << c.zones;
-        EXPECT_EQ(cell(3, 5), c.note) << c.zones;
+        PutText(*sheet, 3, cols.zona, c.zones);
+        PutText(*sheet, 3, cols.refDes, "R1");
+        PutText(*sheet, 3, cols.note, c.oldNote);
+        SheetLocationNotes(build, *sheet, cols.refDes, 3);
+        EXPECT_EQ(cell(3, cols.zona), QString(c.zone)) << c.zones;
+        EXPECT_EQ(cell(3, cols.note), c.note) << c.zones;
     }
 }

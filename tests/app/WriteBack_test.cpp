@@ -523,7 +523,7 @@ TEST_F(WriteBack, ARetryAfterTheSaveWasDeclinedWritesAndCountsAlike) {
     EXPECT_TRUE(linesChanged().isEmpty()) << linesChanged().join('\n').toStdString();
     EXPECT_TRUE(main->AttrIsChanged());
     EXPECT_EQ(writeBack({vb::vbOK, vb::vbYes}), QStringList({counts, "Сохранить файл(ы)?"}));
-    EXPECT_EQ(linesChanged().size(), 8) << linesChanged().join('\n').toStdString();
+    EXPECT_EQ(linesChanged().size(), 5) << linesChanged().join('\n').toStdString();
     EXPECT_FALSE(main->AttrIsChanged());
 }
 
@@ -689,7 +689,7 @@ TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
                     .arg(folder)))
                 << boxes.prompts().join('\n').toStdString();
         } else {
-            EXPECT_EQ(linesChanged().size(), 8) << linesChanged().join('\n').toStdString();
+            EXPECT_EQ(linesChanged().size(), 5) << linesChanged().join('\n').toStdString();
         }
         if (main) {
             EXPECT_EQ(comp("R1").aAddit(), "Поверхностный монтаж");

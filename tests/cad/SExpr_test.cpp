@@ -76,14 +76,14 @@ TEST(DesignFile, ReadsRegularFilesAndRefusesTheRest) {
     out.write("(kicad_sch)");
     out.close();
     EXPECT_EQ(cad::readDesignFile(file), "(kicad_sch)");
-
+    // A sheet linked into the project reads as its file does.
     const QString link = dir.filePath(QStringLiteral("link.kicad_sch"));
     ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_EQ(cad::readDesignFile(link), "(kicad_sch)");
     const QString fifo = dir.filePath(QStringLiteral("fifo.kicad_sch"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const std::pair<QString, const char*> refused[] = {
         {dir.filePath(QStringLiteral("missing.kicad_sch")), "не найден"},
-        {link, "ссылка"},
         {fifo, "не обычный файл"},
         {dir.path(), "не обычный файл"},
     };

@@ -1,7 +1,7 @@
 #pragma once
-// Reading a design file the program did not make: opened without following a link and without
-// blocking, taken only when it is a regular file no larger than the limit, read whole. Anything
-// else raises vb::Error naming the file and why, in the program's words.
+// Reading a design file the program did not make, as every file is read (vb::openForReading):
+// without blocking, taken only when it is a regular file no larger than the limit, read whole.
+// Anything else raises vb::Error naming the file and why, in the program's words.
 #include <QByteArray>
 #include <QString>
 

@@ -6,11 +6,11 @@
 #include "platform/vb/VbString.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -123,30 +123,26 @@ TEST_F(UserManualTest, ProgramFilesAreNeverStarted) {
     EXPECT_EQ(recorder.shown.size(), 1);
 }
 
-// The desktop's launcher is a script that notes what it was given: the document, never the
-// program file of the same name.
+// What the desktop is asked to open, noted in place of opening it.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    QStringList paths;
+    Q_INVOKABLE void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
+
 TEST_F(UserManualTest, DocumentIsOpened) {
     addFile("Зельт 2.37.1026.sh", true);
     addFile("Зельт 2.37.1026.pdf", false);
-    const QString bin = tmp.path() + "/bin";
-    const QString given = tmp.path() + "/given.txt";
-    ASSERT_TRUE(QDir(tmp.path()).mkpath("bin"));
-    QFile launcher(bin + "/xdg-open");
-    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
-    launcher.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + given.toUtf8() + ".part\" && /bin/mv \"" + given.toUtf8() +
-                   ".part\" \"" + given.toUtf8() + "\"\n");
-    launcher.close();
-    launcher.setPermissions(launcher.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    OpenedFiles opened;
+    QDesktopServices::setUrlHandler("file", &opened, "open");
     {
-        testing_support::NoLauncher only(bin);
+        testing_support::NoLauncher open(tmp.path()); // lets the request reach the desktop
         Start::OpenUserManual();
     }
+    QDesktopServices::unsetUrlHandler("file");
     EXPECT_TRUE(recorder.shown.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(given); }, 10000)) << "the launcher was not started";
-    QFile file(given);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QUrl::fromUserInput(QString::fromUtf8(file.readAll())).toLocalFile(),
-              tmp.path() + "/Зельт 2.37.1026.pdf");
+    EXPECT_EQ(opened.paths, QStringList{tmp.path() + "/Зельт 2.37.1026.pdf"}) << "the document, not the program";
 }
 
 // A desktop with nothing to show the page: the box names the file whole, so the user can find it.
@@ -171,3 +167,5 @@ TEST_F(UserManualTest, DocumentWithTheExecuteBitIsOpened) {
 }
 
 } // namespace
+
+#include "Start_helpers_test.moc"

@@ -166,7 +166,13 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             const int position = options.exec ? ProductVariants::PositionOf(DesignState::variants, number) : 0;
             WorkWithKR::CardsToExcel(number, position, {}, folder);
         } else {
-            const QStringList numbers = options.exec ? *options.exec : QStringList{QStringLiteral("00")};
+            // Without a choice, as the window: a sheet for each execution in use.
+            QStringList numbers;
+            if (options.exec)
+                numbers = *options.exec;
+            else
+                for (const auto& prod : ProductVariants::InUse(DesignState::variants))
+                    numbers << (prod[0].isEmpty() ? QStringLiteral("00") : prod[0]);
             asked = int(numbers.size());
             for (const QString& number : numbers)
                 WorkWithEX::WindchillImportSheet(number, folder);

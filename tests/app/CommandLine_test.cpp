@@ -187,11 +187,14 @@ TEST_F(CommandLine, WindchillSheetAndCardSet) {
     const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
     const Outcome run = zelt({"generate", "--doc", "windchill", "--out", out(), design});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+    const int before = WorkWithPC::xlRunning.Workbooks().Count();
     main->findChild<QAction*>(QStringLiteral("mnuFileWindchill"))->trigger();
-    xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
-    ASSERT_TRUE(book);
-    EXPECT_EQ(bookText(run.paths()[0]), bookText(book->FullName()));
+    // A sheet for each execution in use, in the window's order.
+    const int made = WorkWithPC::xlRunning.Workbooks().Count() - before;
+    ASSERT_EQ(run.paths().size(), made) << run.out.toStdString();
+    for (int i = 0; i < made; ++i)
+        EXPECT_EQ(bookText(run.paths()[i]),
+                  bookText(WorkWithPC::xlRunning.Workbooks().Item(before + i + 1).FullName()));
 
     const QString program = appPath + QStringLiteral("/zelt");
     ASSERT_TRUE(QFile::copy(zeltProgram(), program));

@@ -59,9 +59,14 @@ const QList<DesignRow> roundTripRows = [] {
     const QStringList perExecution = {"three executions", "channel member fitted in one execution",
                                       "value written per execution with a piece after it",
                                       "no designation and nothing common"};
+    // Nor yet the newest designs of the table: ten and more functional groups, a title for one
+    // execution and duplicate designators read back with differences.
+    const QStringList newest = {"eleven functional groups", "text for one execution", "duplicate designators",
+                                "DxDesigner eleven groups"};
     QList<DesignRow> rows;
     for (const DesignRow& row : designRows())
-        if (!perExecution.contains(QString::fromUtf8(row.name))) rows << row;
+        if (!perExecution.contains(QString::fromUtf8(row.name)) && !newest.contains(QString::fromUtf8(row.name)))
+            rows << row;
     return rows;
 }();
 

@@ -85,7 +85,7 @@ TEST(DesignFile, ReadsRegularFilesAndRefusesTheRest) {
     const std::pair<QString, const char*> refused[] = {
         {dir.filePath(QStringLiteral("missing.kicad_sch")), "не найден"},
         {fifo, "не обычный файл"},
-        {dir.path(), "не обычный файл"},
+        {dir.path(), "папка"},
     };
     for (const auto& [path, reason] : refused) {
         try {

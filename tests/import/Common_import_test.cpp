@@ -196,6 +196,8 @@ protected:
     }
 };
 
+// An empty code is dropped from the loaded attributes only: the project's lines keep it, so a
+// write-back changes no line the user did not edit.
 TEST_F(DocumentAttributes, ProductsNotesAndCodesAreReadAndEmptyCodesDeleted) {
     Start::oAttDoc.let(clsAttDoc::aOboz, "старое");
     readProject({{"PRODS2", "<02>Б</02>"},
@@ -211,7 +213,7 @@ TEST_F(DocumentAttributes, ProductsNotesAndCodesAreReadAndEmptyCodesDeleted) {
     EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "");
     EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aLit1), "О1");
     const QString lines = WorkWithAD::arrProjectLines.join("\n");
-    EXPECT_FALSE(lines.contains("Name=OBOZ"));
+    EXPECT_TRUE(lines.contains("Name=OBOZ"));
     EXPECT_TRUE(lines.contains("Name=Проект"));
     EXPECT_TRUE(lines.contains("Name=PRODS100"));
 }
@@ -228,9 +230,9 @@ TEST_F(DocumentAttributes, EmptySheetParameterLeavesTheLoadedCopyNotTheFile) {
     const QByteArray before = folder.bytes("s.SchDoc");
     load(ffn);
     const auto& slot = WorkWithAD::arrSheetLines[0];
-    EXPECT_FALSE(slot.lines.join("\n").contains("NAME=OBOZ"));
-    EXPECT_EQ(slot.lastLine, 4);
-    EXPECT_TRUE(slot.lines[0].endsWith("|WEIGHT=4"));
+    EXPECT_TRUE(slot.lines.join("\n").contains("NAME=OBOZ"));
+    EXPECT_EQ(slot.lastLine, 5);
+    EXPECT_TRUE(slot.lines[0].endsWith("|WEIGHT=5")) << slot.lines[0].toStdString();
     EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aNaim), "Плата");
     EXPECT_EQ(folder.bytes("s.SchDoc"), before);
 }

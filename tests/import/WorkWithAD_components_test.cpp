@@ -331,6 +331,7 @@ TEST_F(FunctionalGroups, MembersOfTwoGroupsAreNoDuplicates) {
 // A channel sheet reaching a further sheet through a plain sheet symbol: that sheet is the
 // channels' too, and an amplifier with a half on each sheet is one component of them.
 TEST_F(FunctionalGroups, PlainSymbolInAChannelPlacesItsSheetInTheChannel) {
+    Start::QualSymbOfComponent = Start::QualSymbOfFunctionalGroup = QStringLiteral("-");
     folder.writeSheet("Top.SchDoc", QStringList{sheet(0)} + sheetSymbol(2, "Repeat(A,1,3)", "Amp.SchDoc"));
     QStringList amp{sheet(0), component("OPAMP", 1, "|PARTCOUNT=2"), designator(2, "DA1", 10, 10),
                     param(2, "Title", "Усилитель")};

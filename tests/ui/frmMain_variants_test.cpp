@@ -258,8 +258,10 @@ TEST_F(Variants, SectionsMarkConstantAndVariableData) {
         bool constant;
     };
     const Case cases[] = {
-        {"R1", "=", QColor(0, 0, 255), true},   {"C1", "--", QColor(0, 128, 0), false},
-        {"C2", "--", QColor(0, 128, 0), false}, {"L1", "--", QColor(0, 128, 0), false},
+        // C1's and C2's titles have a text of their own outside their segments: they are in every
+        // variant, alike; L1 differs between the two.
+        {"R1", "=", QColor(0, 0, 255), true},   {"C1", "=", QColor(0, 0, 255), true},
+        {"C2", "=", QColor(0, 0, 255), true},   {"L1", "--", QColor(0, 128, 0), false},
         {"X1", "=", QColor(0, 0, 255), true},
     };
     for (const Case& c : cases) {

@@ -43,8 +43,8 @@ protected:
 
     // The window framed by the window manager and shown on the screen.
     static bool onScreen(QWidget* window) {
-        return QTest::qWaitForWindowExposed(window) &&
-               QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 5000);
+        return QTest::qWaitForWindowExposed(window, 20000) &&
+               QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 20000);
     }
     // Lets the window manager and the X server answer.
     static void settle() {

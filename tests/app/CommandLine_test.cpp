@@ -314,8 +314,8 @@ TEST_F(CommandLine, KiCadDesignIsTheAltiumExample) {
 }
 
 // A taken name is not overwritten but given " (2)"; the settings are read and never written; a
-// design under a folder named Install is a design; a window open beside it and a second run at
-// once more change nothing.
+// design under a folder named Install is a design; a window open beside it and a second and a third
+// run change nothing.
 TEST_F(CommandLine, WritesBesideOthersAndOverwritesNothing) {
     const QString settings = vb::settingsFilePath(QStringLiteral("zelt"));
     ASSERT_TRUE(loadExample());

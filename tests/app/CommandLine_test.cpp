@@ -101,7 +101,9 @@ protected:
         for (const QString& doc : docs)
             args << "--doc" << doc;
         const Outcome run = zelt(args << design, program);
-        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        // A design whose load the window answered with a box is said to be read in part; its
+        // documents are written all the same.
+        EXPECT_EQ(run.status, boxes.prompts().isEmpty() ? 0 : 1) << run.err.toStdString();
         ASSERT_EQ(run.paths().size(), docs.size()) << run.out.toStdString() << run.err.toStdString();
         for (int i = 0; i < docs.size(); ++i) {
             SCOPED_TRACE(docs[i].toStdString());
@@ -114,16 +116,10 @@ protected:
     }
 };
 
-struct Row {
-    const char* name;
-    std::function<Design()> altium; // a design written as an Altium project
-    int list = -1;                  // or one of the typed lists
-};
-
-class SameAsWindow : public CommandLine, public testing::WithParamInterface<Row> {};
+class SameAsWindow : public CommandLine, public testing::WithParamInterface<DesignRow> {};
 
 TEST_P(SameAsWindow, EveryDocumentAndLayout) {
-    const Row& row = GetParam();
+    const DesignRow& row = GetParam();
     frmMain* main = nullptr;
     QString design;
     if (row.list >= 0) {
@@ -142,42 +138,15 @@ TEST_P(SameAsWindow, EveryDocumentAndLayout) {
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
-std::string caseName(const testing::TestParamInfo<Row>& info) {
-    QString name = QString::fromUtf8(info.param.name);
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-    return name.toStdString();
-}
+// Every design of the table a file holds (a DxDesigner design lives only in the running program).
+const QList<DesignRow> fileRows = [] {
+    QList<DesignRow> rows;
+    for (const DesignRow& row : designRows())
+        if (!row.dx) rows << row;
+    return rows;
+}();
 
-const Row rows[] = {
-    {"the example", nullptr},
-    {"the example with tags in titles values and documents",
-     [] { return exampleRetagged(readAltium(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/Amplifier.PrjPcb"))); }},
-    {"designation with the blank before the code",
-     [] { return smallDesign(QStringLiteral("with blank"), QStringLiteral("ЖКЛИ.468383.017 ПЭ3")); }},
-    {"designation without the blank before the code",
-     [] { return smallDesign(QStringLiteral("without blank"), QStringLiteral("ЖКЛИ.468383.017ПЭ3")); }},
-    {"notes with gaps", notesWithGaps},
-    {"adjustable with a list of values", adjustableValues},
-    {"adjustable with words", adjustableWords},
-    {"three executions", threeExecutions},
-    {"multi-part microcircuit on two sheets", splitOverSheets},
-    {"adjustable with counts", adjustableWithCounts},
-    {"channel member fitted in one execution", channelMemberInOneExecution},
-    {"value written per execution with a piece after it", valueWithMore},
-    {"no designation and nothing common", noDesignationNothingCommon},
-    {"list ranges with ellipsis dash and semicolon", nullptr, 0},
-    {"list quantities with units", nullptr, 1},
-    {"list names over two rows", nullptr, 2},
-    {"list group headings over two rows", nullptr, 3},
-    {"list look alike letters", nullptr, 4},
-    {"list on a sheet that is not the active one", nullptr, 5},
-    {"list of the example", nullptr, 6},
-    {"list names the library does not know", nullptr, 7},
-    {"list quantities missing or on a later row line breaks in cells", nullptr, 8},
-    {"list heading types without documents", nullptr, 9},
-};
-
-INSTANTIATE_TEST_SUITE_P(Designs, SameAsWindow, testing::ValuesIn(rows), caseName);
+INSTANTIATE_TEST_SUITE_P(Designs, SameAsWindow, testing::ValuesIn(fileRows), designRowName);
 
 // The Windchill sheet of the example is the window's; a card set with no card forms beside the
 // program is not written.

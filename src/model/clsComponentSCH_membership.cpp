@@ -23,6 +23,22 @@ bool IsTitle(const QString& sTitle) {
     return !sTitle.isEmpty() && sTitle != kNoTitle;
 }
 
+// Each functional group `comp` is a member of, until `visit` answers true; true when it did.
+template <typename Visit>
+bool anyGroupOf(const clsComponentSCH& comp, Visit visit) {
+    if (comp.FuncGroupsIndexes.isEmpty() || comp.FuncGroupsIndexes == QStringLiteral("-1")) return false;
+    const auto& list = Common::arrComponents;
+    for (const QStringView entry : QStringView(comp.FuncGroupsIndexes).split(u',')) {
+        bool ok = false;
+        const int g = entry.trimmed().toInt(&ok);
+        if (!ok || g < 0 || std::size_t(g) >= list.size() || !list[std::size_t(g)]) continue;
+        const clsComponentSCH& group = *list[std::size_t(g)];
+        if (&group == &comp || !group.ThisFuncGroup) continue;
+        if (visit(group)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The one membership rule. A segment of the Note fits the component in that variant; a Note
@@ -40,21 +56,16 @@ QStringList clsComponentSCH::OwnVarNums() const {
 // groups that holds itself.
 QStringList clsComponentSCH::GroupVarNums(int depth) const {
     const QStringList every{QString()};
-    if (depth > 16 || FuncGroupsIndexes.isEmpty() || FuncGroupsIndexes == QStringLiteral("-1")) return every;
-    const auto& list = Common::arrComponents;
+    if (depth > 16) return every;
     QStringList joined;
-    for (const QStringView entry : QStringView(FuncGroupsIndexes).split(u',')) {
-        bool ok = false;
-        const int g = entry.trimmed().toInt(&ok);
-        if (!ok || g < 0 || std::size_t(g) >= list.size() || !list[std::size_t(g)]) continue;
-        const clsComponentSCH& group = *list[std::size_t(g)];
-        if (&group == this || !group.ThisFuncGroup) continue;
+    const bool inEvery = anyGroupOf(*this, [&](const clsComponentSCH& group) {
         QStringList numbers = group.OwnVarNums();
         if (numbers.first().isEmpty()) numbers = group.GroupVarNums(depth + 1);
-        if (numbers.first().isEmpty()) return every;
+        if (numbers.first().isEmpty()) return true;
         joined += numbers;
-    }
-    if (joined.isEmpty()) return every;
+        return false;
+    });
+    if (inEvery || joined.isEmpty()) return every;
     joined.sort();
     joined.removeDuplicates();
     return joined;
@@ -82,20 +93,13 @@ bool clsComponentSCH::CompInVariant(QString& sVN) const {
 
 // A group that names a variant but has no title there is not fitted in it, nor are its members.
 bool clsComponentSCH::GroupsFitIn(const QString& sVN) const {
-    if (FuncGroupsIndexes.isEmpty() || FuncGroupsIndexes == QStringLiteral("-1")) return true;
-    const auto& list = Common::arrComponents;
     bool anyGroup = false;
-    for (const QStringView entry : QStringView(FuncGroupsIndexes).split(u',')) {
-        bool ok = false;
-        const int g = entry.trimmed().toInt(&ok);
-        if (!ok || g < 0 || std::size_t(g) >= list.size() || !list[std::size_t(g)]) continue;
-        const clsComponentSCH& group = *list[std::size_t(g)];
-        if (&group == this || !group.ThisFuncGroup) continue;
+    const bool fitted = anyGroupOf(*this, [&](const clsComponentSCH& group) {
         anyGroup = true;
         QString v = sVN;
-        if (group.CompToPE(v)) return true;
-    }
-    return !anyGroup;
+        return group.CompToPE(v);
+    });
+    return fitted || !anyGroup;
 }
 
 bool clsComponentSCH::NoteAllowsSP(const QString& sVN) const {

@@ -4,9 +4,9 @@
 #include "core/Start.h"
 #include "import/CommonASCII.h"
 #include "import/WorkWithPC_progress.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/FileAccess.h"
 #include "platform/system/System.h"
-#include "platform/vb/FileAccess.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"
 

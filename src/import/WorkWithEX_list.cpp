@@ -7,8 +7,8 @@
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <algorithm>

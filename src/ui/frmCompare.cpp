@@ -10,7 +10,7 @@
 #include "import/WorkWithEX.h"
 #include "import/WorkWithKC.h"
 #include "model/ListCompare.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/Forms.h"
 #include "ui/Guarded.h"

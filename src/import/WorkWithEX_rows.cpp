@@ -396,6 +396,13 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, Li
     }
 }
 
+bool ListColumnsBlank(const CellTable& arrCells, int nRow) {
+    if (arrCells.RowIsBlank(nRow)) return true;
+    for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz})
+        if (c > 0 && !vb::Trim(arrCells.Text(nRow, c)).isEmpty()) return false;
+    return true;
+}
+
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
     static const QSet<QString> captions = {
         QStringLiteral("Изм."),         QStringLiteral("Лист"),          QStringLiteral("№ докум."),

@@ -169,6 +169,9 @@ struct ListEntry {
     double nQty = -1;   // the quantity written for it; -1 none
     size_t nRecord = 0; // the index of its first record
     QString sFuncGroup; // the designator of the functional group it is listed under; empty for none
+    // A specification's further value of adjustable designators listed above it ("R7*"): no
+    // component of its own, and its quantity counts the value's pieces, not its designators.
+    bool bAlternative = false;
     int nUnreadable = 0;
     // Table row and designator text as typed, of every row of it that has designators.
     QList<std::pair<int, QString>> typed;
@@ -255,7 +258,7 @@ std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QSt
 int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow);
 // A designator read in several blocks (and nowhere else) becomes one record: a text the blocks
 // agree on as it is, any other written per execution, and a note segment for every execution it
-// is fitted in. The records are renumbered.
+// is fitted in. The records left (the emptied ones dropped) are renumbered.
 void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vector<ListEntry>& entries);
 // The box lines for entries whose loaded records do not say what the list says: a designator
 // loaded other than once (once per execution's block), a printed name not made of the words typed

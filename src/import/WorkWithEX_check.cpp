@@ -75,10 +75,11 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<List
     };
     for (const ListEntry& entry : entries)
         for (const QString& one : entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            ++listed[key(one, entry)];
+            if (!entry.bAlternative) ++listed[key(one, entry)];
     const auto& arrComponents = Common::arrComponents;
     QStringList lines;
     for (const ListEntry& entry : entries) {
+        if (entry.bAlternative) continue;
         const QStringList refDes = entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
         QStringList repeated;
         for (const QString& one : refDes)

@@ -55,6 +55,7 @@ std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QSt
     std::vector<ExecutionBlock> blocks;
     bool bSection = false;
     bool bExpectHeading = false;
+    bool bHeadRows = false; // below a block's heading: its literal and cipher rows, not yet its content
     int nBlank = 0;
     for (int r = 2; r <= arrCells.RowCount(); ++r) {
         // A page break (the title block and the repeated column headings) neither ends a block
@@ -62,7 +63,7 @@ std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QSt
         if (IsTitleBlockRow(arrCells, r) || IsColumnHeadingRow(arrCells, r)) continue;
         if (ListColumnsBlank(arrCells, r)) {
             // A block ends with empty rows; in a specification one stands before the next heading.
-            if (bSection && ++nBlank >= (nColOboz > 0 ? 1 : 2)) bExpectHeading = true;
+            if (bSection && !bHeadRows && ++nBlank >= (nColOboz > 0 ? 1 : 2)) bExpectHeading = true;
             continue;
         }
         nBlank = 0;
@@ -73,11 +74,14 @@ std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QSt
         }
         const bool bAlone =
             vb::Trim(arrCells.Text(r, nColRefDes)).isEmpty() && vb::Trim(arrCells.Text(r, nColQty)).isEmpty();
-        if (bExpectHeading && bAlone && IsExecutionHeading(sTitle, sOwnDesignation)) {
+        const bool bHeading = bAlone && IsExecutionHeading(sTitle, sOwnDesignation);
+        if (bExpectHeading && bHeading) {
             blocks.push_back({r, ExecutionNumber(sTitle, sOwnDesignation)});
             bExpectHeading = false;
-        } else if (!bAlone || !IsExecutionHeading(sTitle, sOwnDesignation)) {
+            bHeadRows = true;
+        } else if (!bHeading) {
             bExpectHeading = false;
+            bHeadRows = bHeadRows && bAlone && sTitle.startsWith(QStringLiteral("Лит. "));
         }
     }
     return blocks;
@@ -90,13 +94,13 @@ int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow) {
 }
 
 void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vector<ListEntry>& entries) {
-    if (blocks.empty()) return;
     auto& arrComponents = Common::arrComponents;
     // Each designator's records (within its functional group) by the block they were read in; -1
     // the common part.
     std::map<QString, std::vector<std::pair<int, size_t>>> listed;
     QStringList order;
     for (const ListEntry& entry : entries) {
+        if (blocks.empty()) break;
         const int block = ExecutionBlockOf(blocks, entry.nFirstRow);
         size_t n = entry.nRecord;
         for (const QString& one : entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {

@@ -119,10 +119,14 @@ public:
         }
     }
 
-    // The entries against the records loaded for them; then the executions' blocks made one
-    // component per designator.
+    // The entries against the records loaded for them; then the further values of adjustable
+    // designators dropped and the executions' blocks made one component per designator.
     void check() {
         misread = headless + CheckLoadedEntries(arrCells, entries, blocks);
+        auto& arrComponents = Common::arrComponents;
+        for (const ListEntry& entry : entries)
+            for (size_t n = entry.nRecord; entry.bAlternative && n < entry.nRecord + size_t(entry.Count()); ++n)
+                if (n < arrComponents.size()) arrComponents[n].reset();
         MergeExecutions(blocks, entries);
     }
 
@@ -212,11 +216,26 @@ private:
             sFuncGroup = entry.sRefDes;
         else
             entry.sFuncGroup = sFuncGroup;
+        markAlternative(entry);
         bLastWasMember = !entry.sTyped.isEmpty();
         entry.sTyped = vb::Trim(entry.sTyped + QLatin1Char(' ') + entry.sName + QLatin1Char(' ') + row.sOboz);
         nLastEntryRow = entry.nLastRow;
         entries.push_back(std::move(entry));
         return nNext;
+    }
+
+    // A specification lists each further value of adjustable designators ("R7*") after their own
+    // rows, in the same block and functional group.
+    void markAlternative(ListEntry& entry) {
+        const QString sPlace = QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) +
+                               QLatin1Char('|') + entry.sFuncGroup;
+        const QStringList singles = entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        entry.bAlternative = nColOboz > 0 && !singles.isEmpty() &&
+                             std::all_of(singles.cbegin(), singles.cend(), [&](const QString& one) {
+                                 return one.endsWith(QLatin1Char('*')) && readDesignators.contains(one + sPlace);
+                             });
+        for (const QString& one : singles)
+            readDesignators.insert(one + sPlace);
     }
 
     // A group's member: the name and type its heading gives, the rest of its text after them.
@@ -460,6 +479,7 @@ private:
     QString sGroupHeading;                       // the text of the group's heading rows
     QList<int> usedTriples;                      // the triples of the group its entries took
     QString sFuncGroup;                          // the functional group whose members are being read
+    QSet<QString> readDesignators;               // designator, block and functional group of every entry
     bool bInterrupted = false;                   // an entry of another name stands among the group's entries
     bool bLastWasMember = false;                 // the entry read last is a member of the group
     std::vector<std::pair<int, int>> pageBreaks; // first and last row of each title block passed over

@@ -4,6 +4,8 @@
 // design.
 #include "DesignRoad.h"
 
+#include "common/ResistorCards.h"
+
 #include "platform/excel/Dump.h"
 #include "ui/frmExec.h"
 
@@ -187,16 +189,8 @@ TEST_F(CommandLine, CardSetIsTheGenerateDialogs) {
     ASSERT_TRUE(QFile::copy(zeltProgram(), program));
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
-    const QList<QStringList> cards = Start::oPCADMSEDB->ArrayCards();
-    const auto resistors = std::find_if(cards.cbegin(), cards.cend(), [](const QStringList& card) {
-        return card.value(33).contains(QStringLiteral("резисторов постоянных непроволочных"));
-    });
-    ASSERT_NE(resistors, cards.cend());
-    for (const auto& comp : Common::arrComponents)
-        if (comp && comp->RefDes.startsWith(u'R'))
-            Start::oPCADMSEDB->CardNumberUpdate(comp->NaimForListView(QString()).remove(u' ').toUpper(),
-                                                resistors->value(32), Start::sCmpu, Start::sUser);
-    Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
+    QList<QStringList> cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
     const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
     for (const int layout : {0, 1}) {
         SCOPED_TRACE(layout);

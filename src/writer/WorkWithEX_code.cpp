@@ -116,8 +116,10 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
 void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder) {
     QString path;
     try {
-        path = GeneratedBookPath(sBaseName, sFolder);
-        book.SaveAs(path);
+        // Another program may take the chosen name before the book is in place: the next free one.
+        do
+            path = GeneratedBookPath(sBaseName, sFolder);
+        while (!book.SaveAsNew(path));
     } catch (const std::exception& e) {
         Start::ShowError(vb::Description(e));
         return;

@@ -4,10 +4,16 @@
 // design.
 #include "DesignRoad.h"
 
+#include "common/ResistorCards.h"
+
 #include "platform/excel/Dump.h"
+#include "ui/frmExec.h"
 
 #include <QCryptographicHash>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 
 using namespace designs;
 
@@ -174,6 +180,43 @@ TEST_F(CommandLine, WindchillSheetAndCardSet) {
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
+// The card set of one execution, printed and for viewing, from the database beside the program
+// with a card form stored for the resistors before either writes it: the command line's is the
+// generate dialog's.
+TEST_F(CommandLine, CardSetIsTheGenerateDialogs) {
+    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
+    const QString program = appPath + QStringLiteral("/zelt");
+    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    QList<QStringList> cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
+    for (const int layout : {0, 1}) {
+        SCOPED_TRACE(layout);
+        const Outcome run = zelt({"generate", "--doc", "krr", "--exec", "01", "--layout",
+                                  layout == 0 ? "print" : "view", "--out", out(), design},
+                                 program);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+        main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
+        frmExec* dialog = frmExec::Loaded();
+        ASSERT_TRUE(dialog);
+        dialog->optDocOut[3]->click();
+        dialog->optOutFor[size_t(layout)]->click();
+        for (int i = 0; i < dialog->lbVars->count(); ++i) {
+            QListWidgetItem* line = dialog->lbVars->item(i);
+            line->setCheckState(line->text().startsWith(QStringLiteral("01\t")) ? Qt::Checked : Qt::Unchecked);
+        }
+        dialog->cmdExecute->click();
+        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+        ASSERT_TRUE(book && !book->FullName().isEmpty()) << boxes.prompts().join('\n').toStdString();
+        expectSameText(bookText(run.paths()[0]), bookText(book->FullName()), book->FullName());
+        book->Close(false);
+    }
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
 // Every way the command line is used wrongly: status 2, a reason and the usage on standard error,
 // nothing on standard output and nothing written.
 TEST_F(CommandLine, UsageErrorsEndWithTwo) {
@@ -282,39 +325,61 @@ TEST_F(CommandLine, KiCadDesignIsTheAltiumExample) {
     EXPECT_EQ(same.out, QStringLiteral("Несовпадающих записей — 0\n"));
 }
 
-// A taken name is not overwritten but given " (2)"; the settings are read and never written; a
-// design under a folder named Install is a design; a window open beside it and a second and a third
-// run change nothing.
+// Several runs at the very same moment and the window's toolbar beside them write the documents of
+// one design into its folder: each workbook under a name of its own, whole, none replacing another;
+// a later run takes the next name. The settings are read and never written; a design under a folder
+// named Install is a design.
 TEST_F(CommandLine, WritesBesideOthersAndOverwritesNothing) {
-    const QString settings = vb::settingsFilePath(QStringLiteral("zelt"));
-    ASSERT_TRUE(loadExample());
-    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("OutPeFor"), "0");
-    const QByteArray settingsBefore = fileHash(settings);
-    ASSERT_FALSE(settingsBefore.isEmpty());
-
     const QString install = root.path() + QStringLiteral("/Install/Amplifier");
     QDir().mkpath(install);
     for (const char* name : {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"})
         QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/") + name, install + u'/' + name);
     const QString design = install + QStringLiteral("/Amplifier.PrjPcb");
     const QByteArray designBefore = fileHash(design);
+    frmMain* main = loadDesign(design);
+    ASSERT_TRUE(main);
+    const QString settings = vb::settingsFilePath(QStringLiteral("zelt"));
+    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("OutPeFor"), "0");
+    Start::OutPeFor = QStringLiteral("0");
+    // The window's list of elements: a workbook beside the design, and the document chosen last
+    // in the settings.
+    QStringList paths;
+    const auto windowBook = [&] {
+        const int before = WorkWithPC::xlRunning.Workbooks().Count();
+        main->tbMain_ButtonClick(QStringLiteral("pe"));
+        if (WorkWithPC::xlRunning.Workbooks().Count() == before) return false;
+        paths << WorkWithPC::xlRunning.ActiveWorkbook()->FullName();
+        return true;
+    };
+    ASSERT_TRUE(windowBook()) << boxes.prompts().join('\n').toStdString();
+    const QByteArray settingsBefore = fileHash(settings);
+    ASSERT_FALSE(settingsBefore.isEmpty());
 
-    // One run after the other: two runs at the very same moment may still pick the same free name.
-    const Outcome one = zelt({"generate", "--doc", "pe3", design});
-    const Outcome two = zelt({"generate", "--doc", "pe3", design});
-    EXPECT_EQ(one.status, 0) << one.err.toStdString();
-    EXPECT_EQ(two.status, 0) << two.err.toStdString();
-    ASSERT_EQ(one.paths().size(), 1);
-    ASSERT_EQ(two.paths().size(), 1);
-    EXPECT_NE(one.paths()[0], two.paths()[0]);
-    const QByteArray firstBook = fileHash(one.paths()[0]);
+    QList<QProcess*> runs;
+    for (int i = 0; i < 4; ++i)
+        runs << start({"generate", "--doc", "pe3", design});
+    EXPECT_TRUE(windowBook()) << boxes.prompts().join('\n').toStdString();
+    for (QProcess* process : std::as_const(runs)) {
+        const Outcome run = finish(process);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.paths().size(), 1) << run.out.toStdString();
+        paths << run.paths();
+    }
+    const QStringList books = QDir(install).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+    EXPECT_EQ(books.size(), paths.size()) << books.join(u' ').toStdString();
+    EXPECT_EQ(QSet<QString>(paths.cbegin(), paths.cend()).size(), paths.size()) << paths.join(u' ').toStdString();
+    const QString window = bookText(paths[0]);
+    for (const QString& path : std::as_const(paths))
+        expectSameText(bookText(path), window, paths[0]);
+    const QByteArray firstBook = fileHash(paths[0]);
 
     const Outcome again = zelt({"generate", "--doc", "pe3", design});
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     ASSERT_EQ(again.paths().size(), 1);
-    EXPECT_TRUE(again.paths()[0].endsWith(QStringLiteral(" (3).xlsx"))) << again.out.toStdString();
+    EXPECT_TRUE(again.paths()[0].endsWith(QStringLiteral(" (%1).xlsx").arg(paths.size() + 1)))
+        << again.out.toStdString();
     EXPECT_EQ(QFileInfo(again.paths()[0]).absolutePath(), install);
-    EXPECT_EQ(fileHash(one.paths()[0]), firstBook);
+    EXPECT_EQ(fileHash(paths[0]), firstBook);
     EXPECT_EQ(fileHash(settings), settingsBefore);
     EXPECT_EQ(fileHash(design), designBefore);
     // The settings' layout, printed: the title block stands on the sheet.

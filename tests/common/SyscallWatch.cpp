@@ -59,7 +59,9 @@ RefusedLocks::~RefusedLocks() {
 
 using namespace testing_support;
 
-extern "C" int rename(const char* from, const char* to) noexcept {
+namespace {
+
+int watchedRename(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
     if (!killTarget.isEmpty() && QByteArray(to).endsWith(killTarget)) ::kill(::getpid(), SIGKILL);
     // Unset while it runs: a child it forks renames too.
     if (auto step = std::exchange(renameStep, nullptr); step && !step(QByteArray(from), QByteArray(to)))
@@ -70,11 +72,21 @@ extern "C" int rename(const char* from, const char* to) noexcept {
             return -1;
         }
     }
-    const int result = ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+    const int result = int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
     struct stat st {};
-    if (result == 0 && ::stat(to, &st) == 0)
+    if (result == 0 && ::fstatat(toFolder, to, &st, 0) == 0)
         syscallLog().append({SyscallEvent::Rename, st.st_dev, st.st_ino, S_ISDIR(st.st_mode)});
     return result;
+}
+
+} // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    return watchedRename(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) noexcept {
+    return watchedRename(fromFolder, from, toFolder, to, flags);
 }
 
 extern "C" int fsync(int fd) {

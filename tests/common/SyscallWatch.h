@@ -1,8 +1,8 @@
 #pragma once
 // What the program asks of the system when it renames, syncs and locks files, watched from inside
-// the test executable, which puts its own rename, fsync and flock in front of the system's: each
-// rename and sync recorded in order, a rename that kills the process, for a crash at an exact point
-// of a write, and locks refused as a network folder refuses them.
+// the test executable, which puts its own rename, renameat2, fsync and flock in front of the
+// system's: each rename and sync recorded in order, a rename that kills the process, for a crash at
+// an exact point of a write, and locks refused as a network folder refuses them.
 #include <QByteArray>
 #include <QList>
 

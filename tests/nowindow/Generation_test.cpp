@@ -15,6 +15,8 @@
 #include "platform/system/MsgBox.h"
 #include "writer/WorkWithEX_fill.h"
 
+#include "common/ResistorCards.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,16 +84,8 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
         written.clear();
     }
     // A card form for the resistors' name, as the editor's "КРР:" box stores it.
-    const QList<QStringList> cards = Start::oPCADMSEDB->ArrayCards();
-    const auto resistors = std::find_if(cards.cbegin(), cards.cend(), [](const QStringList& card) {
-        return card.value(33).contains(QStringLiteral("резисторов постоянных непроволочных"));
-    });
-    ASSERT_NE(resistors, cards.cend());
-    for (const auto& comp : Common::arrComponents)
-        if (comp && comp->RefDes.startsWith(u'R'))
-            Start::oPCADMSEDB->CardNumberUpdate(comp->NaimForListView(QString()).remove(u' ').toUpper(),
-                                                resistors->value(32), Start::sCmpu, Start::sUser);
-    Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
+    QList<QStringList> cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
     WorkWithKR::CardNameByCardNumb = [&](const QString& number) { return WorkWithKR::CardNameIn(cards, number); };
     WorkWithKR::CardsToExcel(all.last()[0], ProductVariants::PositionOf(DesignState::variants, all.last()[0]), {},
                              out());

@@ -379,4 +379,47 @@ TEST(SafeFile, AFailedPutBackIsSaidAndKeepsTheOldBytes) {
         << "the old bytes outlive the next write and no temporary stays";
 }
 
+// A name chosen free and taken by another writer before the new file is in place: the file that
+// came first stays whole, the write says the name is taken and leaves nothing behind, on a file
+// system that renames without replacing and on one that only gives a file a second name.
+TEST(SafeFile, ANewFileNeverTakesANameThatGotTaken) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Amplifier ПЭ3.xlsx"));
+    const struct {
+        const char* taker;
+        std::function<bool()> take;
+    } takers[] = {
+        {"a file", [&] { return putFile(name, "first"); }},
+        {"a link to nothing", [&] { return QFile::link(dir.filePath(QStringLiteral("nowhere")), name); }},
+        {"a folder", [&] { return QDir(dir.path()).mkdir(QFileInfo(name).fileName()); }},
+    };
+    for (const bool noReplaceRename : {true, false}) {
+        failRenames([&](const QByteArray&, const QByteArray&) { return noReplaceRename ? 0 : EINVAL; });
+        for (const auto& t : takers) {
+            SCOPED_TRACE(std::string(t.taker) + (noReplaceRename ? "" : ", by a second name"));
+            {
+                vb::SafeFile file(name);
+                file.write("second");
+                ASSERT_TRUE(t.take());
+                const QStringList entries = folderEntries(dir.path());
+                EXPECT_FALSE(file.commitNew());
+                EXPECT_EQ(folderEntries(dir.path()), entries);
+            }
+            EXPECT_EQ(folderEntries(dir.path()), QStringList{QFileInfo(name).fileName()});
+            if (QFileInfo(name).isFile() && !QFileInfo(name).isSymLink()) {
+                EXPECT_EQ(fileBytes(name), "first");
+            }
+            QFile::remove(name);
+            QDir(dir.path()).rmdir(QFileInfo(name).fileName());
+        }
+        vb::SafeFile file(name);
+        file.write("free");
+        EXPECT_TRUE(file.commitNew());
+        EXPECT_EQ(fileBytes(name), "free");
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{QFileInfo(name).fileName()});
+        QFile::remove(name);
+    }
+    failRenames(nullptr);
+}
+
 } // namespace

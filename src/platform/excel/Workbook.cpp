@@ -35,6 +35,13 @@ void Workbook::SaveAs(const QString& fileName) {
     droppedContent_ = false;
 }
 
+bool Workbook::SaveAsNew(const QString& fileName) {
+    if (!writeNewXlsx(*this, fileName)) return false;
+    setFile(QFileInfo(fileName).absoluteFilePath(), false);
+    droppedContent_ = false;
+    return true;
+}
+
 void Workbook::Close(bool saveChanges) {
     if (saveChanges) Save();
     app_->closeWorkbook(this);

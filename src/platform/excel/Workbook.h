@@ -128,6 +128,9 @@ public:
     void Save();
     // Writes a .xlsx file whole or not at all; the workbook takes the new name and path.
     void SaveAs(const QString& fileName);
+    // As SaveAs under a name no file has; false, nothing written and the name not taken, when a
+    // file got that name since it was chosen.
+    bool SaveAsNew(const QString& fileName);
     // Closes the workbook; with saveChanges, saves it first.
     void Close(bool saveChanges = false);
     void Activate();

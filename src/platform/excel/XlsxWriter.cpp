@@ -624,7 +624,7 @@ static void setListProperty(lxw_workbook* file, const char* name, const QStringL
     }
 }
 
-static void saveThrough(const Workbook& book, const QString& fileName) {
+static bool saveThrough(const Workbook& book, const QString& fileName, bool replace) {
     vb::SafeFile target(fileName);
     // The library opens its file by name: the name of the descriptor the safe writer made, so that
     // nothing put at the temporary's name meanwhile redirects a byte.
@@ -660,17 +660,27 @@ static void saveThrough(const Workbook& book, const QString& fileName) {
     if (closed != LXW_NO_ERROR) fail(fileName, libraryFailure(closed, errno, scratch));
     checkPartsWhole(target, fileName, scratch);
     writeOwnViews(book, target, fileName);
+    if (!replace) return target.commitNew();
     target.commit();
+    return true;
 }
 
-void writeXlsx(const Workbook& book, const QString& fileName) {
-    // Every failed save is the spreadsheet's error 1004, the file's own reason in its text.
+// Every failed save is the spreadsheet's error 1004, the file's own reason in its text.
+static bool save(const Workbook& book, const QString& fileName, bool replace) {
     try {
-        saveThrough(book, fileName);
+        return saveThrough(book, fileName, replace);
     } catch (const vb::Error& e) {
         if (e.number() == vb::errApplicationDefined) throw;
         throw vb::Error(vb::errApplicationDefined, e.description());
     }
+}
+
+void writeXlsx(const Workbook& book, const QString& fileName) {
+    save(book, fileName, true);
+}
+
+bool writeNewXlsx(const Workbook& book, const QString& fileName) {
+    return save(book, fileName, false);
 }
 
 } // namespace xl

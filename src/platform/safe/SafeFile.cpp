@@ -378,22 +378,35 @@ void SafeFile::refuseSwapped(const QString& swappedName) const {
     throw Error(errPermissionDenied, why + QStringLiteral(". Записанное сохранить не удалось."));
 }
 
-void SafeFile::commit() {
+bool SafeFile::settle(const std::function<bool()>& place) {
     finish();
     const QFileInfo info(target_);
     const QString folder = info.absolutePath();
     const auto told = qScopeGuard([&] { safe::tell(*locking_); });
+    bool placed = false;
     {
         // Another writer's renames into the folder first, and its leftovers gone.
         const safe::FolderLock lock(folder, safe::FolderLock::Mode::Exclusive, *locking_);
         if (!lock.held()) safe::failLocking(target_, lock);
         safe::completeForWriter(folder);
         safe::removeStaleTemporaries(folder, info.fileName());
+        placed = place();
+    }
+    if (placed && sync_ == Sync::Yes) {
+        if (const int error = safe::syncFolder(folder))
+            safe::failSynced(QStringLiteral("Файл %1 записан").arg(QDir::toNativeSeparators(target_)), folder, error);
+    }
+    return placed;
+}
+
+void SafeFile::commit() {
+    settle([&] {
         // The old file under a second name until the new one is in place, for a refused rename
         // to put back.
         QByteArray kept;
         if (replacing_) {
-            kept = nativeName(safe::temporaryPath(folder, info.fileName()));
+            const QFileInfo info(target_);
+            kept = nativeName(safe::temporaryPath(info.absolutePath(), info.fileName()));
             if (::link(nativeName(target_).constData(), kept.constData()) != 0) kept.clear();
         }
         try {
@@ -403,11 +416,41 @@ void SafeFile::commit() {
             throw;
         }
         if (!kept.isEmpty()) ::unlink(kept.constData());
+        return true;
+    });
+}
+
+bool SafeFile::commitNew() {
+    return settle([&] { return placeNew(); });
+}
+
+bool SafeFile::placeNew() {
+    struct stat mine {};
+    if (::fstat(holdFd_, &mine) != 0) fail(errno);
+    if (!names(temp_, mine)) refuseSwapped(temp_);
+    const QByteArray temp = nativeName(temp_);
+    const QByteArray target = nativeName(target_);
+    bool linked = false;
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST) return false;
+        // A file system without the flag: a second name, which no file may hold either.
+        if (errno != EINVAL && errno != ENOSYS) fail(errno);
+        if (::link(temp.constData(), target.constData()) != 0) {
+            if (errno == EEXIST) return false;
+            fail(errno);
+        }
+        linked = true;
     }
-    if (sync_ == Sync::Yes) {
-        if (const int error = safe::syncFolder(folder))
-            safe::failSynced(QStringLiteral("Файл %1 записан").arg(QDir::toNativeSeparators(target_)), folder, error);
+    if (!names(target_, mine)) {
+        // The name was free, so what now holds it came from here and goes again.
+        const bool undone =
+            linked ? ::unlink(target.constData()) == 0 : ::rename(target.constData(), temp.constData()) == 0;
+        refuseSwapped(undone ? temp_ : target_);
     }
+    if (linked) ::unlink(temp.constData());
+    done_ = true;
+    ::close(std::exchange(holdFd_, -1));
+    return true;
 }
 
 void writeFile(const QString& path, QByteArrayView bytes, SafeFile::Sync sync) {

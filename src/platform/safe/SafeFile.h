@@ -62,15 +62,23 @@ public:
     void finish();
     // finish(), then the temporary file takes the target's place.
     void commit();
+    // finish(), then the temporary file takes the target's name only while no file has it: false,
+    // nothing placed, when one took it since the name was chosen, for the caller to choose another.
+    bool commitNew();
 
 private:
     friend struct FileSetWriter;
     // One of several files written together, whose locks wait within the set's time.
     SafeFile(const QString& target, Sync sync, std::shared_ptr<safe::WriteLocking> locking);
     [[noreturn]] void fail(int error) const;
+    // Runs `place` under the folder's lock after another writer's renames into it are complete,
+    // then syncs the folder when it placed the file.
+    bool settle(const std::function<bool()>& place);
     // The temporary renamed over the target, checked before and after to be the file written
     // here; the folder's lock is the caller's. A swapped file throws, the bytes kept in a new file.
     void replace();
+    // The temporary given the target's name when no file has it, checked as replace() checks.
+    bool placeNew();
     [[noreturn]] void refuseSwapped(const QString& swappedName) const;
     // For a set whose rename failed: the temporary stays for the set's journal to complete.
     void keep() { done_ = true; }

@@ -51,7 +51,7 @@ struct GenerationInput {
     ProdTable executions{{}};
     int firstSheet = 1;
     // The folder the workbook goes to; empty: beside the design.
-    QString folder;
+    QString folder{};
 };
 
 void DocumentFill(const GenerationInput& input, const WorkWithPC::Caption& lblState);

@@ -159,7 +159,7 @@ protected:
             EXPECT_EQ(sheet.Name(), number.isEmpty() ? QStringLiteral("PTnull") : QStringLiteral("PT") + number);
             QList<Entry> listed;
             for (int r = 7; !sheet.Cells(r, 3).Text().isEmpty(); ++r)
-                listed << Entry{{}, sheet.Cells(r, 3).Text()};
+                listed << Entry{{}, sheet.Cells(r, 3).Text(), {}};
             QStringList faults;
             for (const Part& part : design.parts) {
                 if (!fittedFor(part, design, Kind::Purchased).contains(number)) continue;

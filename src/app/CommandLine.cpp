@@ -189,19 +189,21 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
     if (!startServices()) return 1;
     if (!DesignSources::Load(options.design, {})) return 1;
     ListCompare::ComponentList design = std::exchange(Common::arrComponents, ListCompare::ComponentList{nullptr});
+    bool specification = false;
     try {
         QString book = DesignSources::OpenWorkbook(options.list);
         QString sheet;
         const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
         const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
         WorkWithEX::AttributesFromEX_2(names, documents, {}, book, sheet);
+        specification = WorkWithEX::IsSpecification(sheet);
     } catch (const std::exception& error) {
         Start::ShowError(QStringLiteral("UpdateCompare:\r\n\r\n") + vb::Description(error));
         return 1;
     }
     const ListCompare::Result result = ListCompare::Compare(design, Common::arrComponents, [](const std::exception& e) {
         Start::ShowError(QStringLiteral("FillingComps:\r\n\r\n") + vb::Description(e));
-    });
+    }, specification);
     QString text = QStringLiteral("Несовпадающих записей — ") + QString::number(result.differing) + u'\n';
     for (const ListCompare::Row& row : result.rows)
         if (row.differs) text += row.refDes + u'\t' + row.names[0] + u'\t' + row.names[1] + u'\n';

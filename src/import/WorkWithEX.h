@@ -27,6 +27,10 @@ inline int nColName = 0;
 inline int nColQty = 0;
 inline int nColOboz = 0;
 inline int nColNote = 0;
+// Whether the list read from `sheet` is a specification: it has a designation column.
+inline bool IsSpecification(const QString& sheet) {
+    return !sheet.isEmpty() && nColOboz > 0;
+}
 
 // The used range of a sheet as a table of cell texts, row 1 its heading row. Cells are read on
 // demand, so a range stretched by a stray formatted cell costs nothing until its rows are read.

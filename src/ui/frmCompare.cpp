@@ -257,7 +257,7 @@ frmCompare::ComponentList frmCompare::readExcel(QString& sBook, QString& sSheet)
         Common::arrComponents = std::move(kept);
         throw;
     }
-    specification_ = specification_ || (!sSheet.isEmpty() && WorkWithEX::nColOboz > 0);
+    specification_ = specification_ || WorkWithEX::IsSpecification(sSheet);
     return std::exchange(Common::arrComponents, std::move(kept));
 }
 

@@ -11,7 +11,7 @@ namespace {
 struct Condition {
     QString cell;
     const char* text;
-    QString altCell; // a second cell and text, either of which may hold
+    QString altCell{}; // a second cell and text, either of which may hold
     const char* altText = nullptr;
 };
 

@@ -298,6 +298,13 @@ TEST_F(CommandLine, CompareCountsTheDifferences) {
     EXPECT_GE(n, 1) << lines[0].toStdString();
     EXPECT_EQ(lines.size(), n + 1);
     EXPECT_TRUE(lines[1].contains(QStringLiteral("МОм"))) << lines[1].toStdString();
+
+    // A specification lists no functional group, so the design's groups are not asked of it.
+    const Outcome sp = zelt({"generate", "--doc", "sp", "--layout", "edit", "--out", root.path() + "/sp", example});
+    ASSERT_EQ(sp.paths().size(), 1) << sp.err.toStdString();
+    const Outcome ownSp = zelt({"compare", example, sp.paths()[0]});
+    EXPECT_EQ(ownSp.status, 0) << ownSp.err.toStdString();
+    EXPECT_EQ(ownSp.out, QStringLiteral("Несовпадающих записей — 0\n"));
 }
 
 // The KiCad example is the Altium example drawn again: the command line reads it by its project or

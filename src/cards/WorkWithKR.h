@@ -56,6 +56,11 @@ QStringList KrrCardForms();
 
 // The first properties row of a name's kind, or nullptr.
 const QStringList* PropertiesRow(const QString& sNaim);
+// The properties row that gives a component its card in the variant: that of its name there when
+// it names a card form; else the first of its names without a variant and in the design's other
+// variants that does, so that a form chosen under one variant's name serves the variants where
+// only a text such as the tolerance differs; else that of its name there, or nullptr.
+const QStringList* CardRowOf(const clsComponentSCH& comp, const QString& sVarNum);
 
 // ---- Ordering for the cards ----
 
@@ -98,8 +103,8 @@ inline bool bKrrCancel = false;
 // row and column are set for the first contents sheets only.
 xl::Range KrrFormCopy(KrrRun& run, const QString& sForm, const QString& sPageCell, QString& sPageText,
                       int* nPageCellRow = nullptr, int* nPageCellCol = nullptr);
-// The card values of a component type from the properties table; all empty without a row.
-CardValues TypeRowValues(const QString& sNaim);
+// The card values of a component type from its properties row; all empty without one.
+CardValues TypeRowValues(const QStringList* row);
 // Positions beyond `rows` emptied, empty ones up to it made "-" when KrrReplaceEmptyWithDash is on.
 void CardValuesPad(int rows, CardValues& values);
 

@@ -93,7 +93,7 @@ void WriteCard(xl::Worksheet& sheet, int top, int slot, const QString& sForm, co
     CardFlags changed{};
     QString withoutDocum;
     const QString full = head.NaimForListView(sVarNum, withoutDocum);
-    CardValues type = TypeRowValues(full);
+    CardValues type = TypeRowValues(CardRowOf(head, sVarNum));
     CardValues sch = head.GetSchPropsByIndexVN(iVarIndex, changed);
     CardValuesPad(rows, type);
     CardValuesPad(rows, sch);

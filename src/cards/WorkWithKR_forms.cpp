@@ -1,5 +1,7 @@
 #include "cards/WorkWithKR.h"
 
+#include "import/DesignState.h"
+
 #include <iterator>
 
 namespace WorkWithKR {
@@ -36,6 +38,20 @@ QString kindOf(const QString& sNaim) {
 
 const QStringList* PropertiesRow(const QString& sNaim) {
     return Start::arrProperties.firstRowOfName(sNaim, kindOf);
+}
+
+const QStringList* CardRowOf(const clsComponentSCH& comp, const QString& sVarNum) {
+    const QStringList* own = PropertiesRow(comp.NaimForListView(sVarNum));
+    if (own && !own->value(32).isEmpty()) return own;
+    QStringList others{QString()};
+    for (const ProductVariants::Variant& variant : DesignState::variants)
+        others << variant.number;
+    for (const QString& number : std::as_const(others)) {
+        if (number == sVarNum) continue;
+        const QStringList* row = PropertiesRow(comp.NaimForListView(number));
+        if (row && !row->value(32).isEmpty()) return row;
+    }
+    return own;
 }
 
 void KrrSpecialFormsInit() {

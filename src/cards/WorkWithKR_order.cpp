@@ -121,7 +121,7 @@ void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex) {
         Ordering o{arrKrrComponents, arrKrrNames, arrKrrForms};
         for (int k = 0; k < count; ++k) {
             o.names[k] = arrKrrComponents[k]->NaimForSortByVarNumb(sVarNum);
-            const QStringList* row = Start::arrProperties.firstRow(o.names[k]);
+            const QStringList* row = CardRowOf(*arrKrrComponents[k], sVarNum);
             o.forms[k] = row ? row->value(32) : QString();
         }
         QuickSort::checkPositions(0, count - 1);

@@ -58,9 +58,9 @@ xl::Range KrrFormCopy(KrrRun& run, const QString& sForm, const QString& sPageCel
     return page;
 }
 
-CardValues TypeRowValues(const QString& sNaim) {
+CardValues TypeRowValues(const QStringList* row) {
     CardValues values;
-    if (const QStringList* row = PropertiesRow(sNaim))
+    if (row)
         for (int i = 1; i <= 31; ++i)
             values[i] = row->value(i);
     return values;

@@ -219,9 +219,9 @@ public:
     QString NoteForListView(const QString& sVN) const;
     QString SuppForListView(const QString& sVN) const;
     QString CodeForListView(const QString& sVN) const;
-    // The variants the component is fitted in, sorted: its own (OwnVarNums), else those of the
-    // functional groups that hold it. One empty entry when there are none: the component is in
-    // every variant.
+    // The variants the component is fitted in, sorted: its own (OwnVarNums) where the functional
+    // groups that hold it are fitted, else those of the groups. One empty entry when there are
+    // none: the component is in every variant.
     QStringList arrVarNums() const;
     // The variants the component's own texts fit it in: those of the Note's segments, else those of
     // a Title that has no text outside its segments.
@@ -255,6 +255,8 @@ private:
     bool adjustable() const { return RefDes.size() >= 2 && RefDes.endsWith(u'*'); }
     bool CompInVariant(QString& sVN) const;
     QStringList GroupVarNums(int depth) const;
+    // arrVarNums within a chain of groups `depth` deep.
+    QStringList VarNumsAt(int depth) const;
     // Whether every functional group holding the component is fitted in the variant.
     bool GroupsFitIn(const QString& sVN) const;
     bool NoteAllowsSP(const QString& sVN) const;

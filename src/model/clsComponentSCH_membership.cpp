@@ -51,31 +51,45 @@ QStringList clsComponentSCH::OwnVarNums() const {
     return VarTaggedText::VarNumsOfText(mTitle);
 }
 
-// The variants the functional groups holding the component are fitted in, joined: one empty
-// entry when it lies in no group or one of them is in every variant. `depth` ends a chain of
-// groups that holds itself.
+// The variants the functional groups holding the component are fitted in, joined: those a group
+// names that its title reads in. One empty entry when it lies in no group or one of them is in
+// every variant; the variants the groups name when none of them reads its title in any, so that
+// no variant fits a member (GroupsFitIn refuses them all). `depth` ends a chain of groups that
+// holds itself.
 QStringList clsComponentSCH::GroupVarNums(int depth) const {
     const QStringList every{QString()};
     if (depth > 16) return every;
-    QStringList joined;
+    QStringList named;
+    QStringList fitted;
     const bool inEvery = anyGroupOf(*this, [&](const clsComponentSCH& group) {
-        QStringList numbers = group.OwnVarNums();
-        if (numbers.first().isEmpty()) numbers = group.GroupVarNums(depth + 1);
+        const QStringList numbers = group.VarNumsAt(depth + 1);
         if (numbers.first().isEmpty()) return true;
-        joined += numbers;
+        named += numbers;
+        for (const QString& number : numbers)
+            if (IsTitle(group.TitleVarNum(number))) fitted << number;
         return false;
     });
-    if (inEvery || joined.isEmpty()) return every;
+    if (inEvery || named.isEmpty()) return every;
+    QStringList& joined = fitted.isEmpty() ? named : fitted;
     joined.sort();
     joined.removeDuplicates();
     return joined;
 }
 
-// A member of a functional group follows its group: fitted where the group is, unless it names
-// variants of its own.
-QStringList clsComponentSCH::arrVarNums() const {
+// A member of a functional group follows its group: fitted where the group is, and of the
+// variants it names itself only in those.
+QStringList clsComponentSCH::VarNumsAt(int depth) const {
     const QStringList own = OwnVarNums();
-    return own.first().isEmpty() ? GroupVarNums(0) : own;
+    const QStringList byGroups = GroupVarNums(depth);
+    if (own.first().isEmpty()) return byGroups;
+    if (byGroups.first().isEmpty()) return own;
+    QStringList both = own;
+    both.removeIf([&](const QString& number) { return !byGroups.contains(number); });
+    return both.isEmpty() ? own : both;
+}
+
+QStringList clsComponentSCH::arrVarNums() const {
+    return VarNumsAt(0);
 }
 
 // A component of the constant data reads the texts its variants share: its first variant's, or

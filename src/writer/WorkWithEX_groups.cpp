@@ -24,7 +24,10 @@ QString JoinedName(const QString& text) {
     return text.left(kept) + vb::Trim(DbxUtils::CollapseSpaces(text.mid(kept)));
 }
 
-// Pass 1: empty rows where the designator letters, titles or the not-installed state change.
+// Pass 1: empty rows where the designator letters, titles or the not-installed state change. Rows
+// of one letter but two titles (a resistor named a jumper in one execution) part even where equal
+// rows are joined: joined, they would print under the first one's title, or bare under both
+// headings.
 void SplitByLetters(const ColumnNumbers& cols, xl::Worksheet& sheet) {
     const QString notInstalled = FixedNoteBroken(FixedNotes::kNotMounted);
     for (int r = 3; ContentFrom(sheet, r); ++r) {
@@ -33,8 +36,9 @@ void SplitByLetters(const ColumnNumbers& cols, xl::Worksheet& sheet) {
         const QString nextChars = Text(sheet, r + 1, cols.chars);
         if (chars.isEmpty() || nextChars.isEmpty()) continue;
         const QString note = Text(sheet, r, cols.note);
+        const bool sameTitle = Text(sheet, r, cols.title) == Text(sheet, r + 1, cols.title);
         if (Start::PEEqualsToOneLine) {
-            if (note != notInstalled && chars == nextChars) continue;
+            if (note != notInstalled && chars == nextChars && sameTitle) continue;
             if (note == notInstalled && r > 1 && RowShowsText(sheet, r - 1)) {
                 RowsInsert(sheet, r, 1);
                 ++r;
@@ -44,7 +48,7 @@ void SplitByLetters(const ColumnNumbers& cols, xl::Worksheet& sheet) {
         } else {
             const bool asterisk =
                 Text(sheet, r, cols.refDes).contains(u'*') || Text(sheet, r + 1, cols.refDes).contains(u'*');
-            if (asterisk || chars != nextChars || Text(sheet, r, cols.title) != Text(sheet, r + 1, cols.title)) {
+            if (asterisk || chars != nextChars || !sameTitle) {
                 RowsInsert(sheet, r + 1, 1);
                 ++r;
             }

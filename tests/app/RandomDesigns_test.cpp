@@ -169,9 +169,7 @@ protected:
     }
 };
 
-// Off while seed 4 fails: two members of a group fitted in execution 03 only are printed among
-// the rows common to every execution ("Every design III" stays open for it).
-TEST_F(RandomDesigns, DISABLED_KeepThePromisesOfTheTable) {
+TEST_F(RandomDesigns, KeepThePromisesOfTheTable) {
     withDatabase();
     const unsigned designs = 60;
     for (unsigned seed = 1; seed <= designs && !HasFailure(); ++seed) {

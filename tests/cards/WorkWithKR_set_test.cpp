@@ -1,6 +1,7 @@
 // Whole card sets built from the template the build makes.
 #include "CardsTestSupport.h"
 
+#include "import/DesignState.h"
 #include "model/clsAttDoc.h"
 #include "writer/FormGeometry.h"
 
@@ -201,6 +202,40 @@ TEST_F(CardSet, CardsGatherEqualComponentsUpToTheDesignatorLimit) {
     EXPECT_EQ(At(book, 8, "B42"), "8");
     EXPECT_EQ(At(book, 2, "AZ39"), "8");
     EXPECT_EQ(book->ActiveSheet()->PageSetup().Zoom, 100); // viewing output: no print set-up
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// A form chosen for a component under the name it has in one execution stands in the sets of the
+// others, where only its tolerance differs; a name with a form of its own keeps that form.
+TEST_F(CardSet, AFormChosenUnderOneExecutionsNameServesTheOthers) {
+    DesignState::variants = {{.number = "00"}, {.number = "01"}, {.number = "02"}, {.number = "03"}};
+    auto r1 = Comp("R1", "Резистор");
+    r1->aValue("10 кОм");
+    r1->aToler("± 5 %<01>± 1 %</01><02>± 10 %</02><03>± 2 %</03>");
+    Common::arrComponents = {r1};
+    AddType(r1->NaimForSortByVarNumb("00"), "26", {"0,25"});
+    AddType(r1->NaimForSortByVarNumb("03"), "32", {"0,5"});
+    const struct {
+        const char* vn;
+        const char* form;
+        const char* type;
+        const char* name;
+    } cases[] = {
+        {"00", "26", "0,25", "Резистор 10 кОм ± 5 %"},  {"01", "26", "0,25", "Резистор 10 кОм ± 1 %"},
+        {"02", "26", "0,25", "Резистор 10 кОм ± 10 %"}, {"03", "32", "0,5", "Резистор 10 кОм ± 2 %"},
+        {"", "26", "0,25", "Резистор 10 кОм ± 5 %"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vn);
+        xl::Workbook* book = Build(QString::fromUtf8(c.vn));
+        ASSERT_NE(book, nullptr) << boxes.prompts().join("|").toStdString();
+        EXPECT_EQ(At(book, 2, "B9"), "Карта " + QString::fromUtf8(c.form));
+        EXPECT_EQ(At(book, 3, "Y4"), "R1");
+        EXPECT_EQ(At(book, 3, "Y6"), QString::fromUtf8(c.name));
+        EXPECT_EQ(At(book, 3, "AD9"), QString::fromUtf8(c.type));
+        book->Close(false);
+    }
+    DesignState::variants.clear();
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

@@ -288,15 +288,14 @@ void Builder::component(const QList<int>& units, const QString& sParentRefDes, c
         bool disagree = false;
         for (const int c : std::as_const(made)) {
             const QList<int>& joined = oDesign.componentUnits[c];
+            const auto sameUnit = [&](int j) { return oDesign.units[j].unit == unit.unit; };
+            if (std::any_of(joined.cbegin(), joined.cend(), sameUnit)) continue;
             if (fieldTexts(oDesign.units[joined.first()]) != fieldTexts(unit)) {
                 disagree = true;
                 continue;
             }
-            const auto sameUnit = [&](int j) { return oDesign.units[j].unit == unit.unit; };
-            if (std::none_of(joined.cbegin(), joined.cend(), sameUnit)) {
-                into = c;
-                break;
-            }
+            into = c;
+            break;
         }
         if (into >= 0) {
             join(into, u);

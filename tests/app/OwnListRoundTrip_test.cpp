@@ -64,9 +64,11 @@ const QList<DesignRow> roundTripRows = [] {
     const QStringList newest = {"eleven functional groups", "text for one execution", "duplicate designators",
                                 "DxDesigner eleven groups"};
     QList<DesignRow> rows;
-    for (const DesignRow& row : designRows())
-        if (!perExecution.contains(QString::fromUtf8(row.name)) && !newest.contains(QString::fromUtf8(row.name)))
-            rows << row;
+    for (const DesignRow& row : designRows()) {
+        // A design drawn in KiCad too is left out with its Altium drawing.
+        const QString name = QString::fromUtf8(row.name).remove(QRegularExpression(QStringLiteral("^KiCad ")));
+        if (!perExecution.contains(name) && !newest.contains(name)) rows << row;
+    }
     return rows;
 }();
 

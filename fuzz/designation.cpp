@@ -5,8 +5,8 @@
 #include "db/DbCreate.h"
 #include "db/clsDesiDocDB.h"
 #include "model/VarTaggedText.h"
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 #include <QDir>
 #include <memory>

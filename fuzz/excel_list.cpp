@@ -6,9 +6,9 @@
 #include "core/WorkWithEX_plural.h"
 #include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The formula parser and evaluator: the text typed into a cell of a workbook whose other cells
 // hold a number, a text, a Boolean and an error, then the cell's value and displayed text read.
 #include "FuzzSupport.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::initialize(argc, argv);

@@ -6,8 +6,8 @@
 #include "core/Start.h"
 #include "import/WorkWithKC.h"
 #include "model/clsComponentSCH.h"
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 namespace {
 

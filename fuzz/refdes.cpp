@@ -3,8 +3,8 @@
 // designator exactly as often as before.
 #include "FuzzSupport.h"
 #include "model/clsRefDes.h"
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 #include <QRegularExpression>
 #include <algorithm>

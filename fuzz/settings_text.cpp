@@ -2,9 +2,9 @@
 // after it is read, a key and value cut from the input are saved and must read back unchanged.
 // The same bytes are read as a text file in both character sets.
 #include "FuzzSupport.h"
+#include "platform/error/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QDir>

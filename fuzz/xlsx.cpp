@@ -1,10 +1,10 @@
 // The .xlsx reader: a file opened as a workbook, every sheet's used range read, the whole book
 // dumped (which reads every cell's value, formula, format and text).
 #include "FuzzSupport.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/Dump.h"
 #include "platform/excel/xl.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::initialize(argc, argv);

@@ -1,10 +1,10 @@
 // The XML parts inside a valid package: the first byte picks a part of a workbook saved by
 // another spreadsheet program, the rest replaces it, so the input gets past the zip layer.
 #include "FuzzSupport.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/Dump.h"
 #include "platform/excel/xl.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 #include <QFile>
 #include <zip.h>

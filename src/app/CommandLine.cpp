@@ -9,8 +9,8 @@
 #include "import/WorkWithEX.h"
 #include "model/ListCompare.h"
 #include "model/VariantList.h"
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include <QCoreApplication>

@@ -14,7 +14,7 @@
 #include "db/clsPCADMSEDB.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
-#include "platform/vb/SafeFile.h"
+#include "platform/safe/SafeFile.h"
 #include "writer/clsPelmar.h"
 
 #include <QCoreApplication>

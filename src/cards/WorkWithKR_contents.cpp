@@ -3,7 +3,7 @@
 
 #include "core/Start.h"
 #include "model/FixedNotes.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // (and their tests) rely on the exact order its steps give to equal keys, so the steps stay as
 // they are: middle pivot rounded half to even, the two scans, the swap, then the left part before
 // the right one.
+#include "platform/error/VbError.h"
 #include "platform/excel/CellAddress.h"
-#include "platform/vb/VbError.h"
 
 #include <QString>
 #include <algorithm>

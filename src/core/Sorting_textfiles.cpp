@@ -1,6 +1,6 @@
 #include "core/Sorting_textfiles.h"
 
-#include "platform/vb/FileAccess.h"
+#include "platform/safe/FileAccess.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <unistd.h>

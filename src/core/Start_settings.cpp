@@ -2,8 +2,8 @@
 // fills and the value a customer profile forces, in the order the keys are read.
 #include "core/Start.h"
 
+#include "platform/error/VbError.h"
 #include "platform/settings/Settings.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QFontDatabase>

@@ -3,7 +3,7 @@
 // program's working tables are kept: a column-major table is indexed (column, row), a row-major
 // one (row, column), the layout of a worksheet range's values. An index outside the bounds raises
 // error 9, as VB does.
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QList>
 #include <QString>

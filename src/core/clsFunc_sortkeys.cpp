@@ -3,8 +3,8 @@
 
 #include "core/RealNumberSpan.h"
 
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 

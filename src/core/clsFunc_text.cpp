@@ -1,7 +1,7 @@
 // clsFunc: text normalisation and comparison forms.
 #include "core/clsFunc.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <initializer_list>

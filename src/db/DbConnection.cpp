@@ -3,7 +3,7 @@
 #include "db/DbFileAccess.h"
 #include "db/DbSchema.h"
 #include "db/JetFunctions.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbNumber.h"
 
 #include <QDir>

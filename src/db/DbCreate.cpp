@@ -3,8 +3,8 @@
 #include "db/JetFunctions.h"
 #include "db/KrrFormsTable.h"
 #include "db/SqliteOwners.h"
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

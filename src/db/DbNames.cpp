@@ -1,7 +1,7 @@
 #include "db/DbNames.h"
 
 #include "db/DbSchema.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "db/DbSchema.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QRegularExpression>
 

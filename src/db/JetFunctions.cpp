@@ -1,6 +1,6 @@
 #include "db/JetFunctions.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 

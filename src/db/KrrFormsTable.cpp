@@ -1,6 +1,6 @@
 #include "db/KrrFormsTable.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QFile>
 

@@ -4,8 +4,8 @@
 #include "core/clsFunc.h"
 #include "db/DbFileSearch.h"
 #include "db/DbNames.h"
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "db/clsDesiDocDB.h"
 #include "model/clsAttDoc.h"
 
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "db/DbNames.h"
 #include "db/clsDesiDocDB.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 namespace {

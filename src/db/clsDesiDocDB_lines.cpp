@@ -1,8 +1,8 @@
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
 
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "db/clsDesiDocDB.h"
 #include "model/clsAttDoc.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 namespace {

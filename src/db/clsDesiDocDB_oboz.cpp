@@ -2,7 +2,7 @@
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 

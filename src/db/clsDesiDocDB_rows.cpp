@@ -4,10 +4,10 @@
 #include "db/SqliteOwners.h"
 #include "db/clsDesiDocDB.h"
 
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFile.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/System.h"
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QDir>

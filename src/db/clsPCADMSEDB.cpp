@@ -3,7 +3,7 @@
 #include "core/Start.h"
 #include "db/DbFileSearch.h"
 #include "db/DbSchema.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QCoreApplication>

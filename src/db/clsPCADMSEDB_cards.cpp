@@ -1,7 +1,7 @@
 #include "db/DbAudit.h"
 #include "db/clsPCADMSEDB.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 namespace {

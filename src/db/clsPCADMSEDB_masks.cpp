@@ -3,7 +3,7 @@
 #include "db/WidthMask.h"
 #include "db/clsPCADMSEDB.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 namespace {

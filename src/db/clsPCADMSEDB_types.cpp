@@ -2,7 +2,7 @@
 #include "db/DbAudit.h"
 #include "db/DbSchema.h"
 #include "db/clsPCADMSEDB.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "core/Start.h"
 #include "import/WorkWithAD.h"
+#include "platform/error/VbError.h"
 #include "platform/system/System.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"
 

@@ -9,7 +9,7 @@
 #include "import/WriteBack.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "core/clsFunc.h"
 #include "model/DbxUtils.h"
 #include "model/clsRefDes.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <algorithm>
 #include <numeric>

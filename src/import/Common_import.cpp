@@ -11,7 +11,7 @@
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "import/WriteBack.h"
 #include "model/VariantList.h"
 #include "model/VariantSections.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QFileInfo>
 #include <exception>

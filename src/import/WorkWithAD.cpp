@@ -4,8 +4,8 @@
 #include "import/CommonASCII.h"
 #include "model/Common_refdes.h"
 #include "model/clsComponentSCH.h"
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFile.h"
 #include "platform/vb/VbString.h"
 
 namespace WorkWithAD {

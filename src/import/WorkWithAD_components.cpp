@@ -4,7 +4,7 @@
 #include "import/CommonASCII.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "core/Start.h"
 #include "import/CommonASCII.h"
 #include "import/WorkWithPC_progress.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/FileAccess.h"
 #include "platform/system/System.h"
-#include "platform/vb/FileAccess.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"
 
@@ -51,19 +51,29 @@ QString onDisk(const QString& ffn) {
     return found.isEmpty() ? ffn : found;
 }
 
-// The project's lines read as UTF-8, or nothing when its bytes are not valid UTF-8 (a project
-// in the ANSI code page stays as it was read).
-std::optional<QStringList> utf8Lines(const QString& ffn) {
+// The file's lines, each read as UTF-8 on its own (empty where its bytes are not UTF-8), and
+// whether every line's bytes were.
+struct Utf8Lines {
+    QStringList lines;
+    bool whole = false;
+};
+
+Utf8Lines utf8Lines(const QString& ffn) {
     QByteArray bytes;
     try {
         bytes = vb::readFile(ffn, vb::FileKind::Text);
     } catch (const vb::Error&) {
-        return std::nullopt;
+        return {};
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return std::nullopt;
-    return vb::splitLines(text);
+    Utf8Lines read{{}, true};
+    // Split as the lines read in the code page are: Latin-1 keeps each byte as one character.
+    for (const QString& line : vb::splitLines(QString::fromLatin1(bytes))) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder.decode(line.toLatin1());
+        read.whole = read.whole && !decoder.hasError();
+        read.lines << (decoder.hasError() ? QString() : text);
+    }
+    return read;
 }
 
 // The line holds the key, "=" and the value (exact case) followed by "|" or the line's end. A field
@@ -258,23 +268,38 @@ void ReportSheetCycle(const QString& ffnSheet) {
 namespace {
 
 // The project's lines, in the encoding in which its documents are found: the byte-order mark's, or
-// the ANSI code page unless only UTF-8 finds a document.
+// the ANSI code page unless only UTF-8 finds a document. A project edited line by line may name a
+// document in UTF-8 among lines in the code page: each line's UTF-8 reading is kept beside it.
 struct ProjectText {
     QStringList lines;
     vb::Encoding encoding;
+    QStringList utf8;
 };
+
+// The document a project line names, in the code page's letters or, when only they find nothing,
+// in the line's UTF-8 reading.
+QString documentFile(const QString& sFolder, const QString& sWritten, const QString& sWrittenUtf8) {
+    const QString ffn = onDisk(documentPath(sFolder, sWritten));
+    if (sWrittenUtf8.isEmpty() || sWrittenUtf8 == sWritten || sys::fileExists(ffn)) return ffn;
+    const QString ffnUtf8 = onDisk(documentPath(sFolder, sWrittenUtf8));
+    return sys::fileExists(ffnUtf8) ? ffnUtf8 : ffn;
+}
 
 ProjectText projectText(const QString& ffnProject) {
     const vb::TextFile project = vb::TextFile::read(ffnProject);
-    ProjectText text{project.lines, project.encoding};
+    ProjectText text{project.lines, project.encoding, {}};
+    if (project.byteOrderMark) return text;
     const QString sFolder = folderOf(ffnProject);
     for (const QString& sLine : text.lines) {
         const int at = vb::InStr(sLine, QStringLiteral("DocumentPath="), vb::Compare::Text);
         if (at == 0) continue;
         const QString ffnDoc = onDisk(documentPath(sFolder, vb::Mid(sLine, at + 13)));
         if (!sys::fileExists(ffnDoc) && !Sorting::CanOpenFile(ffnDoc)) {
-            if (std::optional<QStringList> lines = utf8Lines(ffnProject))
-                text = {std::move(*lines), vb::Encoding::Utf8};
+            Utf8Lines utf8 = utf8Lines(ffnProject);
+            if (utf8.whole)
+                text = {std::move(utf8.lines), vb::Encoding::Utf8, {}};
+            else if (utf8.lines.size() == text.lines.size())
+                text.utf8 = std::move(utf8.lines);
             break;
         }
     }
@@ -288,11 +313,12 @@ struct ProjectDocuments {
     QString script;
 };
 
-ProjectDocuments projectDocuments(const QStringList& lines, const QString& sFolder) {
+ProjectDocuments projectDocuments(const ProjectText& project, const QString& sFolder) {
     ProjectDocuments documents;
     bool bInSection = false;
     bool bSectionDone = false;
-    for (const QString& sLine : lines) {
+    for (int i = 0; i < project.lines.size(); ++i) {
+        const QString& sLine = project.lines[i];
         if (LineHas(sLine, QStringLiteral("[Document"))) {
             bInSection = true;
             bSectionDone = false;
@@ -301,11 +327,12 @@ ProjectDocuments projectDocuments(const QStringList& lines, const QString& sFold
         if (!bInSection || bSectionDone) continue;
         const QString sPath = CommonASCII::ValueAfterKey(sLine, QStringLiteral("DocumentPath="));
         if (sPath.isEmpty()) continue;
+        const QString sPathUtf8 = CommonASCII::ValueAfterKey(project.utf8.value(i), QStringLiteral("DocumentPath="));
         if (vb::Like(sPath, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]"))) {
-            documents.sheets << onDisk(documentPath(sFolder, sPath));
+            documents.sheets << documentFile(sFolder, sPath, sPathUtf8);
             bSectionDone = true;
         } else if (sPath.startsWith(QStringLiteral("SelectDesignator.pas"), Qt::CaseInsensitive)) {
-            documents.script = onDisk(documentPath(sFolder, sPath));
+            documents.script = documentFile(sFolder, sPath, sPathUtf8);
         }
     }
     return documents;
@@ -316,8 +343,7 @@ ProjectDocuments projectDocuments(const QStringList& lines, const QString& sFold
 QStringList DesignFiles() {
     if (!bProjectAD) return {Start::ffnAD};
     try {
-        return QStringList{Start::ffnAD} +
-               projectDocuments(projectText(Start::ffnAD).lines, folderOf(Start::ffnAD)).sheets;
+        return QStringList{Start::ffnAD} + projectDocuments(projectText(Start::ffnAD), folderOf(Start::ffnAD)).sheets;
     } catch (const vb::Error&) {
         // The project's reader says why it cannot read it.
         return {Start::ffnAD};
@@ -344,11 +370,11 @@ bool SheetsRead() {
         if (bSheetAD) {
             SheetsReadTemp(*arrTemp, arrSheets, Start::ffnAD, -1, nNested);
         } else if (bProjectAD) {
-            ProjectText project = projectText(Start::ffnAD);
-            arrProjectLines = std::move(project.lines);
+            const ProjectText project = projectText(Start::ffnAD);
+            const ProjectDocuments documents = projectDocuments(project, folderOf(Start::ffnAD));
+            arrProjectLines = project.lines;
             projectEncoding = project.encoding; // UTF-8 when the file carries the byte-order mark
             bProjectChanged = false;
-            const ProjectDocuments documents = projectDocuments(arrProjectLines, folderOf(Start::ffnAD));
             ffnRefDesScript = documents.script;
             int nLastSlot = -1;
             for (const QString& ffnSheet : documents.sheets) {

@@ -168,6 +168,10 @@ struct ListEntry {
     QString sTyped;     // everything typed for it: its group's heading, its rows, its designation
     double nQty = -1;   // the quantity written for it; -1 none
     size_t nRecord = 0; // the index of its first record
+    QString sFuncGroup; // the designator of the functional group it is listed under; empty for none
+    // A specification's further value of adjustable designators listed above it ("R7*"): no
+    // component of its own, and its quantity counts the value's pieces, not its designators.
+    bool bAlternative = false;
     int nUnreadable = 0;
     // Table row and designator text as typed, of every row of it that has designators.
     QList<std::pair<int, QString>> typed;
@@ -189,6 +193,8 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
 // read go to `unreadable` as RowDesignators names them.
 void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, ListEntry& entry,
                           const KnownNames& arrNames, const KnownDocuments& arrDocums, QStringList& unreadable);
+// The list's own columns of the row are empty (a printed sheet's frame may stand beside them).
+bool ListColumnsBlank(const CellTable& arrCells, int nRow);
 // The row holds a caption of a title block ("Изм.", "Разраб.", "Листов" …) in one of the list's columns.
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow);
 // A repeated row of column headings, after which a list goes on.
@@ -241,6 +247,9 @@ struct ExecutionBlock {
 };
 // A designation alone ("АБВГ.468179.001-01"), as execution headings and ciphers are written.
 bool IsDesignationOnly(const QString& sText);
+// The heading of an execution's block: a designation alone, or the document's own designation
+// (a project's name where the design has no designation) with the execution's suffix.
+bool IsExecutionHeading(const QString& sText, const QString& sOwnDesignation);
 // The executions' blocks of the sheet, in their order: under "Переменные данные для исполнений",
 // the first designation after the title or after the empty rows that end a block heads a block;
 // its number is the suffix after `sOwnDesignation` ("00" for the bare designation).
@@ -249,7 +258,7 @@ std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QSt
 int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow);
 // A designator read in several blocks (and nowhere else) becomes one record: a text the blocks
 // agree on as it is, any other written per execution, and a note segment for every execution it
-// is fitted in. The records are renumbered.
+// is fitted in. The records left (the emptied ones dropped) are renumbered.
 void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vector<ListEntry>& entries);
 // The box lines for entries whose loaded records do not say what the list says: a designator
 // loaded other than once (once per execution's block), a printed name not made of the words typed

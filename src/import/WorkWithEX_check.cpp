@@ -66,22 +66,24 @@ QString EntryRowText(const CellTable& arrCells, const ListEntry& entry) {
 
 QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<ListEntry>& entries,
                                const std::vector<ExecutionBlock>& blocks) {
-    // A designator is written once in a list, or once in each execution's block of its own.
-    QHash<QString, int> listed; // designator and block
-    for (const ListEntry& entry : entries) {
-        const int block = ExecutionBlockOf(blocks, entry.nFirstRow);
+    // A designator is written once in a list, or once in each execution's block of its own; the
+    // functional groups each number their members on their own.
+    QHash<QString, int> listed; // designator, block and functional group
+    const auto key = [&](const QString& one, const ListEntry& entry) {
+        return one + QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) + QLatin1Char('|') +
+               entry.sFuncGroup;
+    };
+    for (const ListEntry& entry : entries)
         for (const QString& one : entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            ++listed[one + QLatin1Char('|') + QString::number(block)];
-    }
+            if (!entry.bAlternative) ++listed[key(one, entry)];
     const auto& arrComponents = Common::arrComponents;
     QStringList lines;
     for (const ListEntry& entry : entries) {
-        const int block = ExecutionBlockOf(blocks, entry.nFirstRow);
+        if (entry.bAlternative) continue;
         const QStringList refDes = entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
         QStringList repeated;
         for (const QString& one : refDes)
-            if (listed.value(one + QLatin1Char('|') + QString::number(block)) > 1 && !repeated.contains(one))
-                repeated << one;
+            if (listed.value(key(one, entry)) > 1 && !repeated.contains(one)) repeated << one;
         QStringList why;
         if (!repeated.isEmpty())
             why << QStringLiteral("записаны в списке не один раз: ") + repeated.join(QStringLiteral(", "));

@@ -43,15 +43,27 @@ bool IsDesignationOnly(const QString& sText) {
     return designation.match(sText).hasMatch();
 }
 
+bool IsExecutionHeading(const QString& sText, const QString& sOwnDesignation) {
+    if (IsDesignationOnly(sText)) return true;
+    // Without a designation the document names its executions after the project it stands for.
+    static const QRegularExpression suffix(QStringLiteral("^-\\d{2,3}$"));
+    return !sOwnDesignation.isEmpty() && sText.startsWith(sOwnDesignation) &&
+           (sText.size() == sOwnDesignation.size() || suffix.match(sText.mid(sOwnDesignation.size())).hasMatch());
+}
+
 std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QString& sOwnDesignation) {
     std::vector<ExecutionBlock> blocks;
     bool bSection = false;
     bool bExpectHeading = false;
+    bool bHeadRows = false; // below a block's heading: its literal and cipher rows, not yet its content
     int nBlank = 0;
     for (int r = 2; r <= arrCells.RowCount(); ++r) {
-        if (arrCells.RowIsBlank(r)) {
+        // A page break (the title block and the repeated column headings) neither ends a block
+        // nor heads one.
+        if (IsTitleBlockRow(arrCells, r) || IsColumnHeadingRow(arrCells, r)) continue;
+        if (ListColumnsBlank(arrCells, r)) {
             // A block ends with empty rows; in a specification one stands before the next heading.
-            if (bSection && ++nBlank >= (nColOboz > 0 ? 1 : 2)) bExpectHeading = true;
+            if (bSection && !bHeadRows && ++nBlank >= (nColOboz > 0 ? 1 : 2)) bExpectHeading = true;
             continue;
         }
         nBlank = 0;
@@ -62,11 +74,14 @@ std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QSt
         }
         const bool bAlone =
             vb::Trim(arrCells.Text(r, nColRefDes)).isEmpty() && vb::Trim(arrCells.Text(r, nColQty)).isEmpty();
-        if (bExpectHeading && bAlone && IsDesignationOnly(sTitle)) {
+        const bool bHeading = bAlone && IsExecutionHeading(sTitle, sOwnDesignation);
+        if (bExpectHeading && bHeading) {
             blocks.push_back({r, ExecutionNumber(sTitle, sOwnDesignation)});
             bExpectHeading = false;
-        } else if (!bAlone || !IsDesignationOnly(sTitle)) {
+            bHeadRows = true;
+        } else if (!bHeading) {
             bExpectHeading = false;
+            bHeadRows = bHeadRows && bAlone && sTitle.startsWith(QStringLiteral("Лит. "));
         }
     }
     return blocks;
@@ -79,23 +94,25 @@ int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow) {
 }
 
 void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vector<ListEntry>& entries) {
-    if (blocks.empty()) return;
     auto& arrComponents = Common::arrComponents;
-    // Each designator's records by the block they were read in; -1 the common part.
+    // Each designator's records (within its functional group) by the block they were read in; -1
+    // the common part.
     std::map<QString, std::vector<std::pair<int, size_t>>> listed;
     QStringList order;
     for (const ListEntry& entry : entries) {
+        if (blocks.empty()) break;
         const int block = ExecutionBlockOf(blocks, entry.nFirstRow);
         size_t n = entry.nRecord;
         for (const QString& one : entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (n >= arrComponents.size() || !arrComponents[n]) break;
-            auto& records = listed[one];
-            if (records.empty()) order << one;
+            const QString key = one + QLatin1Char('|') + entry.sFuncGroup;
+            auto& records = listed[key];
+            if (records.empty()) order << key;
             records.emplace_back(block, n++);
         }
     }
-    for (const QString& one : order) {
-        const auto& records = listed[one];
+    for (const QString& key : order) {
+        const auto& records = listed[key];
         // Written in the common part, or twice in one block: left as read, the check names it.
         std::vector<int> seen;
         bool bPlain = false;
@@ -105,6 +122,11 @@ void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vecto
         }
         if (bPlain) continue;
         clsComponentSCH& first = *arrComponents[records.front().second];
+        // A type read from a heading in one block and within the entry's own text in another: the
+        // type is then compared as part of the text after the name.
+        const bool bTypesAgree = std::all_of(records.cbegin(), records.cend(), [&](const auto& record) {
+            return arrComponents[record.second]->aType1() == first.aType1();
+        });
         // A text the blocks agree on stays as it is; one that differs is written per execution.
         const auto merged = [&](auto get) {
             QString sAll;
@@ -120,8 +142,9 @@ void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vecto
             return bSame ? sFirst : sAll;
         };
         const QString sTitle = merged([](const clsComponentSCH& c) { return c.aTitle(); });
-        const QString sType = merged([](const clsComponentSCH& c) { return c.aType1(); });
-        const QString sAddit = merged([](const clsComponentSCH& c) { return c.aAddit(); });
+        const QString sType = merged([&](const clsComponentSCH& c) { return bTypesAgree ? c.aType1() : QString(); });
+        const QString sAddit = merged(
+            [&](const clsComponentSCH& c) { return bTypesAgree ? c.aAddit() : vb::Trim(c.aType1() + c.aAddit()); });
         const QString sDocum = merged([](const clsComponentSCH& c) { return c.aDocum(); });
         const QString sDocumFile = merged([](const clsComponentSCH& c) { return c.aDocumFile(); });
         // The membership, as a designer tags it: a segment of the note for every execution.

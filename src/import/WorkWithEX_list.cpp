@@ -7,8 +7,8 @@
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <algorithm>
@@ -52,7 +52,8 @@ public:
                 const WorkWithPC::Caption& label, const WorkWithPC::Caption& panel2, const QString& sheetText)
         : arrCells(cells), arrNames(names), arrDocums(documents), lblProgress(label), panel2(panel2),
           sSheetText(sheetText), nLastRow(cells.RowCount()),
-          blocks(ExecutionBlocks(cells, cells.Sheet().Name().section(QLatin1Char(' '), 0, 0))) {}
+          sOwnDesignation(cells.Sheet().Name().section(QLatin1Char(' '), 0, 0)),
+          blocks(ExecutionBlocks(cells, sOwnDesignation)) {}
 
     void run() {
         bool bMarked = false;
@@ -118,10 +119,14 @@ public:
         }
     }
 
-    // The entries against the records loaded for them; then the executions' blocks made one
-    // component per designator.
+    // The entries against the records loaded for them; then the further values of adjustable
+    // designators dropped and the executions' blocks made one component per designator.
     void check() {
         misread = headless + CheckLoadedEntries(arrCells, entries, blocks);
+        auto& arrComponents = Common::arrComponents;
+        for (const ListEntry& entry : entries)
+            for (size_t n = entry.nRecord; entry.bAlternative && n < entry.nRecord + size_t(entry.Count()); ++n)
+                if (n < arrComponents.size()) arrComponents[n].reset();
         MergeExecutions(blocks, entries);
     }
 
@@ -203,15 +208,34 @@ private:
                                                    "наименования, компоненты загружены без него")
                                         .arg(sHeading);
             } else {
-                HeaderTripleForLine(group, sJoined, sGroupName, sGroupType, sDocum);
+                HeaderTripleForLine(tripleFor(sJoined), sJoined, sGroupName, sGroupType, sDocum);
                 addMember(entry, sGroupName, sGroupType, sDocum);
             }
         }
+        if (bFunctionalGroup)
+            sFuncGroup = entry.sRefDes;
+        else
+            entry.sFuncGroup = sFuncGroup;
+        markAlternative(entry);
         bLastWasMember = !entry.sTyped.isEmpty();
         entry.sTyped = vb::Trim(entry.sTyped + QLatin1Char(' ') + entry.sName + QLatin1Char(' ') + row.sOboz);
         nLastEntryRow = entry.nLastRow;
         entries.push_back(std::move(entry));
         return nNext;
+    }
+
+    // A specification lists each further value of adjustable designators ("R7*") after their own
+    // rows, in the same block and functional group.
+    void markAlternative(ListEntry& entry) {
+        const QString sPlace = QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) +
+                               QLatin1Char('|') + entry.sFuncGroup;
+        const QStringList singles = entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        entry.bAlternative = nColOboz > 0 && !singles.isEmpty() &&
+                             std::all_of(singles.cbegin(), singles.cend(), [&](const QString& one) {
+                                 return one.endsWith(QLatin1Char('*')) && readDesignators.contains(one + sPlace);
+                             });
+        for (const QString& one : singles)
+            readDesignators.insert(one + sPlace);
     }
 
     // A group's member: the name and type its heading gives, the rest of its text after them.
@@ -230,15 +254,16 @@ private:
 
     // The heading above row r read into the group: a heading with a known name starts a group, a
     // type with its document under a group's entries a sub-group, a plural the program printed in
-    // a heading's look a group of that name in the singular; any other text ends the group. Returns
-    // the heading's text.
+    // a heading's look a group of that name in the singular; any other text ends the group. Headings
+    // of several names stacked over each other make one group. Returns the heading's text.
     QString takeHeading(int r) {
         bool bLook = false;
-        const QString sHeading = headingAbove(r, bLook);
-        if (sHeading.isEmpty()) return sHeading;
+        const QStringList parts = headingAbove(r, bLook);
+        if (parts.isEmpty()) return {};
+        const QString sHeading = parts.join(QLatin1Char(' '));
         bInterrupted = false;
-        QList<HeaderTriple> heading = NaTyDoFromHeader(sHeading, arrNames, arrDocums);
-        if (heading.front()[0].isEmpty() && !group.isEmpty() && IsTypeAndDocument(sHeading, arrDocums)) {
+        if (parts.size() == 1 && !group.isEmpty() && IsTypeAndDocument(sHeading, arrDocums) &&
+            NaTyDoFromHeader(sHeading, arrNames, arrDocums).front()[0].isEmpty()) {
             const HeaderTriple sub = NaTyDoFromHeader(group.back()[0] + QLatin1Char(' ') + sHeading,
                                                       KnownNames({group.back()[0]}), arrDocums)
                                          .front();
@@ -246,15 +271,48 @@ private:
             sGroupHeading += QLatin1Char(' ') + sHeading;
             return sHeading;
         }
-        const QString word = sHeading.section(QLatin1Char(' '), 0, 0);
-        const QString singular = bLook ? SingularOfPlural(word, arrNames) : QString();
-        if (heading.front()[0].isEmpty() && !singular.isEmpty())
-            heading = NaTyDoFromHeader(sHeading, KnownNames({singular}), arrDocums);
-        group = heading.front()[0].isEmpty() ? QList<HeaderTriple>() : heading;
+        group.clear();
+        for (const QString& part : parts) {
+            QList<HeaderTriple> heading = NaTyDoFromHeader(part, arrNames, arrDocums);
+            const QString word = part.section(QLatin1Char(' '), 0, 0);
+            const QString singular = bLook ? SingularOfPlural(word, arrNames) : QString();
+            if (heading.front()[0].isEmpty() && !singular.isEmpty())
+                heading = NaTyDoFromHeader(part, KnownNames({singular}), arrDocums);
+            if (!heading.front()[0].isEmpty()) group += heading;
+        }
         sGroupHeading = group.isEmpty() ? QString() : sHeading;
         sGroupName.clear();
         sGroupType.clear();
+        usedTriples.clear();
         return sHeading;
+    }
+
+    // The triples an entry of the group chooses from. Headings of several names over one type say
+    // no more than the order in which their entries come: each takes the next heading not yet
+    // taken, the last one taken keeping the entries after them.
+    QList<HeaderTriple> tripleFor(const QString& sJoined) {
+        qsizetype longest = -1;
+        QList<int> tied;
+        for (int i = 0; i < group.size(); ++i) {
+            const QString& sType = group[i][1];
+            if (sType.isEmpty() || !BeginsWithNoCase(sJoined, sType) || sType.size() < longest) continue;
+            if (sType.size() > longest) tied.clear();
+            longest = sType.size();
+            tied << i;
+        }
+        const bool bNames = std::any_of(tied.cbegin(), tied.cend(), [&](int i) {
+            return group[i][0].compare(group[tied.front()][0], Qt::CaseInsensitive) != 0;
+        });
+        if (!bNames) return group;
+        int chosen = tied.front();
+        if (const auto next = std::find_if(tied.cbegin(), tied.cend(), [&](int i) { return !usedTriples.contains(i); });
+            next != tied.cend())
+            chosen = *next;
+        else if (!usedTriples.isEmpty() && tied.contains(usedTriples.back()))
+            chosen = usedTriples.back();
+        usedTriples.removeAll(chosen);
+        usedTriples << chosen;
+        return {group[chosen]};
     }
 
     // The triple of the group whose name the entry's own name is, when its type (if any) begins
@@ -299,13 +357,14 @@ private:
 
     // The names of the rows above r that form its group heading, joined upwards: the text rows
     // right above it (blank rows between them and the entry aside), never a row of an entry. Heading
-    // rows of one name stacked over each other are one heading with several types; a page break
-    // between a heading and its entries is passed over. `bLook`: a row of it is set apart by its look.
-    QString headingAbove(int r, bool& bLook) const {
+    // rows of one name stacked over each other are one heading with several types, and each name
+    // stacked over another gives a heading of its own (top to bottom); a page break between a heading
+    // and its entries is passed over. `bLook`: a row of it is set apart by its look.
+    QStringList headingAbove(int r, bool& bLook) const {
         bLook = false;
-        QString sHeader;
-        QString sHeadName; // the name of the heading row taken
-        QString sPending;  // rows above a heading row, taken if a heading of the same name heads them
+        QStringList parts;
+        QString sHeadName; // the name of the heading row taken last
+        QString sPending;  // rows above a heading row, taken if a heading heads them
         bool bPendingLook = false;
         for (int i = r - 1; i >= 2 && i > nLastEntryRow; --i) {
             if (const auto skip = pageBreakEndingAt(i); skip > 0) {
@@ -315,16 +374,17 @@ private:
             const ListRow row = ReadListRow(arrCells, i, arrNames);
             // Nor the rows that head an execution's block: its designation, literal and cipher.
             if (row.bRefDesText || row.bQtyText || row.bOboz || row.sName == kPeda ||
-                row.sName == QStringLiteral("Отсутствуют") || IsDesignationOnly(row.sName) ||
+                row.sName == QStringLiteral("Отсутствуют") || IsExecutionHeading(row.sName, sOwnDesignation) ||
                 row.sName.startsWith(QStringLiteral("Лит. ")))
                 break;
             if (row.blank()) {
-                if (!sHeader.isEmpty()) break;
+                if (!parts.isEmpty()) break;
                 continue;
             }
             const QString sText = vb::Trim(row.sName + QStringLiteral(" ") + sPending);
             if (sHeadName.isEmpty()) {
-                sHeader = vb::Trim(sText + QStringLiteral(" ") + sHeader);
+                if (parts.isEmpty()) parts << QString();
+                parts.front() = vb::Trim(sText + QStringLiteral(" ") + parts.front());
                 bLook = bLook || row.nLook != 0;
                 if (row.bHeading) sHeadName = headName(row.sName);
                 continue;
@@ -334,13 +394,17 @@ private:
                 bPendingLook = bPendingLook || row.nLook != 0;
                 continue;
             }
-            if (headName(row.sName).compare(sHeadName, Qt::CaseInsensitive) != 0) break;
-            sHeader = vb::Trim(sText + QStringLiteral(" ") + sHeader);
+            const QString sName = headName(row.sName);
+            if (sName.compare(sHeadName, Qt::CaseInsensitive) == 0)
+                parts.front() = vb::Trim(sText + QStringLiteral(" ") + parts.front());
+            else
+                parts.prepend(sText);
+            sHeadName = sName;
             bLook = bLook || bPendingLook || row.nLook != 0;
             sPending.clear();
             bPendingLook = false;
         }
-        return sHeader;
+        return parts;
     }
 
     // The name a heading row begins with, as the library or the plural table gives it.
@@ -413,6 +477,9 @@ private:
     QList<HeaderTriple> group;
     QString sGroupName, sGroupType;
     QString sGroupHeading;                       // the text of the group's heading rows
+    QList<int> usedTriples;                      // the triples of the group its entries took
+    QString sFuncGroup;                          // the functional group whose members are being read
+    QSet<QString> readDesignators;               // designator, block and functional group of every entry
     bool bInterrupted = false;                   // an entry of another name stands among the group's entries
     bool bLastWasMember = false;                 // the entry read last is a member of the group
     std::vector<std::pair<int, int>> pageBreaks; // first and last row of each title block passed over
@@ -424,6 +491,7 @@ private:
     const WorkWithPC::Caption& panel2;
     const QString sSheetText;
     const int nLastRow;
+    const QString sOwnDesignation; // the designation the sheet is named by
     const std::vector<ExecutionBlock> blocks;
 };
 

@@ -344,7 +344,7 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, Li
         // A group heading ends the entry, blank row or not, unless a name line ends in "-"; so does
         // the title of the executions' blocks, which a page break may put right under a heading row,
         // and a title block.
-        if (row.sName == kPeda || IsTitleBlockRow(arrCells, nRow)) return;
+        if (row.sName == kPeda || row.sOboz == kPeda || IsTitleBlockRow(arrCells, nRow)) return;
         const bool bOpen = entry.sName.endsWith(QLatin1Char('-'));
         if ((row.bHeading || (nColOboz > 0 && IsSectionTitle(row.sName))) && !bOpen) return;
         // A text set apart by its look, or a type with its document under a group's member: the
@@ -394,6 +394,13 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, Li
                                                            : AppendWithSeparator(entry.sNote, QStringLiteral("*[-]"),
                                                                                  QStringLiteral(" "), row.sNote));
     }
+}
+
+bool ListColumnsBlank(const CellTable& arrCells, int nRow) {
+    if (arrCells.RowIsBlank(nRow)) return true;
+    for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz})
+        if (c > 0 && !vb::Trim(arrCells.Text(nRow, c)).isEmpty()) return false;
+    return true;
 }
 
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {

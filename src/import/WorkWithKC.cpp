@@ -2,8 +2,8 @@
 
 #include "core/Start.h"
 #include "model/clsComponentSCH.h"
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFile.h"
 #include "platform/vb/VbString.h"
 
 #include <QFileInfo>

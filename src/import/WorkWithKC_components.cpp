@@ -6,7 +6,7 @@
 #include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 
 #include "core/Start.h"
 #include "platform/cad/DesignFile.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "core/Start.h"
 #include "import/WriteBack.h"
 #include "model/clsComponentSCH.h"
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFile.h"
 
 #include <QFileInfo>
 #include <QSet>

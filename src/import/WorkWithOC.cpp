@@ -2,7 +2,7 @@
 
 #include "core/Start.h"
 #include "import/WorkWithAD.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 namespace WorkWithOC {

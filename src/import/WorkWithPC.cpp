@@ -1,7 +1,7 @@
 #include "import/WorkWithPC.h"
 
-#include "platform/vb/FileAccess.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/FileAccess.h"
 #include "platform/vb/VbString.h"
 
 #include <QStringDecoder>

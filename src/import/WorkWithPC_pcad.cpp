@@ -7,7 +7,7 @@
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/cad/Cad.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 namespace WorkWithPC {

@@ -5,7 +5,7 @@
 #include "core/Start.h"
 #include "model/DbxUtils.h"
 #include "model/clsComponentSCH.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QList>
 

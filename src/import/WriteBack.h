@@ -6,7 +6,7 @@
 // so the three counts of the write-back come from what was written.
 #include "import/Common_import.h"
 #include "model/clsAttDoc.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QString>

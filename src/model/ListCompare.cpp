@@ -56,10 +56,10 @@ QString comparedText(const clsComponentSCH& comp, const QStringList& executions)
 }
 
 int fill(Result& result, QHash<QString, int>& rowOf, const ComponentList& list, int doc, const QStringList& executions,
-         const Failure& failed) {
+         const Failure& failed, bool bWithoutGroups) {
     int count = 0;
     for (const auto& comp : list) {
-        if (!comp) continue;
+        if (!comp || (bWithoutGroups && comp->ThisFuncGroup)) continue;
         try {
             const QString naim = comparedText(*comp, executions);
             if (naim.isEmpty()) continue;
@@ -121,12 +121,12 @@ void markDifferences(Result& result) {
 
 } // namespace
 
-Result Compare(const ComponentList& list1, const ComponentList& list2, const Failure& failed) {
+Result Compare(const ComponentList& list1, const ComponentList& list2, const Failure& failed, bool bWithoutGroups) {
     Result result;
     QHash<QString, int> rowOf; // upper-case designator -> row
     const QStringList executions = executionsOf(list1, list2);
-    result.counts[0] = fill(result, rowOf, list1, 0, executions, failed);
-    result.counts[1] = fill(result, rowOf, list2, 1, executions, failed);
+    result.counts[0] = fill(result, rowOf, list1, 0, executions, failed, bWithoutGroups);
+    result.counts[1] = fill(result, rowOf, list2, 1, executions, failed, bWithoutGroups);
     markDifferences(result);
     return result;
 }

@@ -34,7 +34,9 @@ struct Result {
 // A component that cannot be put in is skipped and said through `failed`.
 using Failure = std::function<void(const std::exception&)>;
 
-// Compares the two lists; components marked as not mounted in any variant are left out.
-Result Compare(const ComponentList& list1, const ComponentList& list2, const Failure& failed);
+// Compares the two lists; components marked as not mounted in any variant are left out, and so
+// are functional groups with `bWithoutGroups` (a specification lists none).
+Result Compare(const ComponentList& list1, const ComponentList& list2, const Failure& failed,
+               bool bWithoutGroups = false);
 
 } // namespace ListCompare

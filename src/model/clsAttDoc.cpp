@@ -1,6 +1,6 @@
 #include "model/clsAttDoc.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "model/clsAttDoc.h"
 
 #include "model/WorkWithPC_values.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QHash>
 #include <functional>

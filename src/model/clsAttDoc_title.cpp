@@ -1,6 +1,6 @@
 #include "model/clsAttDoc.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 namespace {
 constexpr int kBlocks = 6;

@@ -1,7 +1,7 @@
 #include "model/VarTaggedText.h"
 #include "model/clsComponentSCH.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 

@@ -4,7 +4,7 @@
 #include "core/Start.h"
 #include "core/clsFunc.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 

@@ -1,7 +1,7 @@
 // Build step: makes the ready database beside the program from data/schema.sql and data/seed/.
 // Usage: zelt_makedb <data folder> <database file>
 #include "db/DbCreate.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QString>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // Usage: zelt_makeforms <card-forms table> <workbook file>
 #include "cards/WorkWithKR.h"
 #include "db/KrrFormsTable.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "tools/formskrr/FormsDraw.h"
 
 #include <QCoreApplication>

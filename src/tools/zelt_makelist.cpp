@@ -3,8 +3,8 @@
 // within a cell, and lines starting with "#" are comments. Each cell is typed as a designer types
 // it, so a count becomes a number.
 // Usage: zelt_makelist <rows text> <workbook file>
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
-#include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
 #include <QFile>

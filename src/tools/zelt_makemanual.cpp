@@ -1,8 +1,8 @@
 // Build step: the user manual as one page that a desktop's browser opens, each picture it shows
 // put inside it, so that the program's folder holds the manual as one file.
 // Usage: zelt_makemanual <manual page> <page file>
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

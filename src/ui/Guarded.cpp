@@ -1,7 +1,7 @@
 #include "ui/Guarded.h"
 
 #include "core/Start.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 void showHandlerFailure(const char* handler, const std::exception* error) noexcept {
     try {

@@ -3,8 +3,8 @@
 #include "core/API.h"
 #include "core/Start.h"
 #include "import/WorkWithEX.h"
+#include "platform/error/VbError.h"
 #include "platform/system/InputBox.h"
-#include "platform/vb/VbError.h"
 
 #include <QFileInfo>
 

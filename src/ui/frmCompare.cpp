@@ -10,7 +10,7 @@
 #include "import/WorkWithEX.h"
 #include "import/WorkWithKC.h"
 #include "model/ListCompare.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/Forms.h"
 #include "ui/Guarded.h"
@@ -244,7 +244,7 @@ void frmCompare::Form_Load() {
     UpdateCompare();
 }
 
-frmCompare::ComponentList frmCompare::readExcel(QString& sBook, QString& sSheet) const {
+frmCompare::ComponentList frmCompare::readExcel(QString& sBook, QString& sSheet) {
     const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
     const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
     // The reader fills the global list: it lends it and gets the main window's list back.
@@ -257,6 +257,7 @@ frmCompare::ComponentList frmCompare::readExcel(QString& sBook, QString& sSheet)
         Common::arrComponents = std::move(kept);
         throw;
     }
+    specification_ = specification_ || (!sSheet.isEmpty() && WorkWithEX::nColOboz > 0);
     return std::exchange(Common::arrComponents, std::move(kept));
 }
 
@@ -305,6 +306,7 @@ void frmCompare::UpdateCompare() {
     lvCompare->headerItem()->setText(cCommon, QStringLiteral("Одинаковое начало"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
+    specification_ = false;
     try {
         // A list of elements in its workbook's name ("ПЭ3 ...") is document 2.
         const QString pattern = QStringLiteral("*П[ЛПСЭ][34][ (]*");
@@ -391,9 +393,12 @@ void frmCompare::UpdateCompare() {
 int frmCompare::CompareLists(const ComponentList& list1, const ComponentList& list2, int& count1, int& count2,
                              QString& sList, int& nCommon) {
     lvCompare->clear();
-    const ListCompare::Result result = ListCompare::Compare(list1, list2, [](const std::exception& error) {
-        Start::ShowError(QStringLiteral("FillingComps:") + vb::vbCrLf + vb::vbCrLf + vb::Description(error));
-    });
+    const ListCompare::Result result = ListCompare::Compare(
+        list1, list2,
+        [](const std::exception& error) {
+            Start::ShowError(QStringLiteral("FillingComps:") + vb::vbCrLf + vb::vbCrLf + vb::Description(error));
+        },
+        specification_);
     // The rows join the list together, in the order they were made.
     QList<QTreeWidgetItem*> added;
     for (const ListCompare::Row& line : result.rows) {

@@ -70,7 +70,7 @@ private:
     void Form_Unload(QCloseEvent* event);
     // A document's components as the Excel reader gives them, the main window's list untouched;
     // the sheet's name comes back in `sSheet`.
-    ComponentList readExcel(QString& sBook, QString& sSheet) const;
+    ComponentList readExcel(QString& sBook, QString& sSheet);
     // A design file's components as the Altium reader gives them.
     ComponentList readAltium(const QString& ffn) const;
     void documentIcon(int doc, const QString& ffn);
@@ -78,6 +78,7 @@ private:
     QIcon icon_(const QString& key);
 
     bool loadFromMain_ = false;
+    bool specification_ = false; // a document read is a specification, which lists no functional group
     QHash<QString, QIcon> icons_;
     std::array<QString, 2> tags_; // full file names of the two documents
     static inline ComponentList occuToCompare_;

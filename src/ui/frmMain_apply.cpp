@@ -6,7 +6,7 @@
 #include "import/Common_import.h"
 #include "import/WorkWithKC.h"
 #include "model/AttrToArr.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
 #include "ui/Guarded.h"

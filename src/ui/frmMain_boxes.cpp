@@ -5,7 +5,7 @@
 
 #include "core/Start.h"
 #include "model/DbxUtils.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
 #include "ui/Guarded.h"

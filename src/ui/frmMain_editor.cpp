@@ -10,7 +10,7 @@
 #include "import/Common_import.h"
 #include "import/DesignState.h"
 #include "import/WriteBack.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "ui/DropDownCombo.h"

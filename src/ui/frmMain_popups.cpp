@@ -8,7 +8,7 @@
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
 #include "model/clsRefDes.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
 #include "ui/Guarded.h"

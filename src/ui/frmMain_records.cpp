@@ -11,7 +11,7 @@
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
 #include "model/ValueTolerTexts.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/EditorLook.h"
 #include "ui/Guarded.h"

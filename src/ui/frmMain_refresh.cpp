@@ -13,7 +13,7 @@
 #include "import/WorkWithPC_pcad.h"
 #include "import/WriteBack.h"
 #include "model/clsComponentSCH.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/frmLoad.h"
 

@@ -6,11 +6,11 @@
 
 #include "core/Start.h"
 #include "import/DesignState.h"
+#include "model/FixedNotes.h"
 #include "model/VariantList.h"
 #include "model/VariantSections.h"
-#include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 #include "ui/ListRows.h"
 

@@ -1,8 +1,8 @@
 #include "writer/WorkWithEX_fill.h"
 
+#include "platform/error/VbError.h"
 #include "platform/excel/DisplayText.h"
 #include "platform/excel/Grid.h"
-#include "platform/vb/VbError.h"
 #include "writer/SheetRows.h"
 
 namespace WorkWithEX {

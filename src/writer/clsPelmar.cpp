@@ -1,8 +1,8 @@
 #include "writer/clsPelmar.h"
 #include "core/Start.h"
 #include "import/WorkWithEX.h"
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "writer/SheetRows.h"
 

@@ -4,8 +4,8 @@
 // `DocumentBlank` set; procedures that trap their errors show one box and end (the caller goes on).
 #include "core/clsCRC.h"
 #include "model/clsAttDoc.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
-#include "platform/vb/VbError.h"
 #include "writer/DocColumns.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // Sections started on sheets of their own before an edit sheet is formed: one row moved to the
 // first content row of a later sheet, and the variable-data and installation sections found and
 // moved, the installation ones with a reference in the note of the document they name.
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"

@@ -1,7 +1,7 @@
 // Turning a formed sheet back into the edit layout of its kind: the frames, title blocks, side
 // strip and grid columns go, the content rows stay and the kind's headings are laid again.
+#include "platform/error/VbError.h"
 #include "platform/excel/Workbook.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"

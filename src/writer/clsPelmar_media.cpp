@@ -2,9 +2,9 @@
 #include "core/Start.h"
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/System.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // Upkeep of the content rows of an edit layout: one row inserted in the content format, and the
 // rows of other heights that a formed sheet leaves behind removed.
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"

@@ -1,8 +1,8 @@
 // The registry sheet "список" of a project workbook: its column table, finding or making it, and
 // the tree sheet "дерево" beside it.
 #include "core/Start.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/Workbook.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbString.h"
 #include "writer/RegistrySheets.h"
 #include "writer/SpisColumns.h"

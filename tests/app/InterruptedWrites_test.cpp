@@ -2,10 +2,10 @@
 // file size limit), and a database unit of statements cut off part-way leaves the data as it was.
 #include "db/DbConnection.h"
 #include "db/DbCreate.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
+#include "platform/safe/SafeFile.h"
 #include "platform/settings/Settings.h"
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbTextFile.h"
 
 #include "common/AsUser.h"

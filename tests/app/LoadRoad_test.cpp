@@ -11,6 +11,7 @@
 #include "model/clsComponentSCH.h"
 #include "platform/system/InputBox.h"
 #include "platform/system/OpenFileDialog.h"
+#include "platform/vb/VbTextFile.h"
 #include "ui/DropDownCombo.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
@@ -230,6 +231,52 @@ TEST_F(LoadRoad, BadPathsStayInTheDialog) {
         EXPECT_EQ(load(dialog, c.path), nullptr) << c.path.toStdString();
         EXPECT_EQ(boxes.prompts(), QStringList({c.message}));
         EXPECT_TRUE(dialog->isVisible());
+    }
+}
+
+// The example with Cyrillic sheet names, loaded from the dialog: the project names its power sheet
+// in a UTF-8 line among its lines in the code page and in other letters, the file on disk has its
+// "й" decomposed as a Mac writes it; the top sheet read alone names its channel sheet in the code
+// page. Every sheet is read, without a box.
+TEST_F(LoadRoad, SheetsWithCyrillicNamesLoadWithoutABox) {
+    const QString project = copyExample();
+    const QString folder = root.path() + "/Example/";
+    const auto replaceIn = [&folder](const QString& file, const QByteArray& from, const QByteArray& to) {
+        QFile f(folder + file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        ASSERT_TRUE(bytes.contains(from));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.replace(from, to));
+    };
+    ASSERT_TRUE(QFile::rename(folder + "Power.SchDoc",
+                              folder + QString("Входной каскад.SchDoc").normalized(QString::NormalizationForm_D)));
+    replaceIn("Amplifier.PrjPcb", "DocumentPath=Power.SchDoc", "DocumentPath=входной КАСКАД.SchDoc");
+    ASSERT_TRUE(QFile::rename(folder + "Top.SchDoc", folder + "Усилитель.SchDoc"));
+    ASSERT_TRUE(QFile::rename(folder + "Channel.SchDoc", folder + "Канал.SchDoc"));
+    replaceIn("Усилитель.SchDoc", "TEXT=Channel.SchDoc",
+              "TEXT=" + vb::encode("канал.schdoc", vb::Encoding::Windows1251));
+    replaceIn("Amplifier.PrjPcb", "Channel.SchDoc", vb::encode("Канал.SchDoc", vb::Encoding::Windows1251));
+    replaceIn("Amplifier.PrjPcb", "Top.SchDoc", vb::encode("Усилитель.SchDoc", vb::Encoding::Windows1251));
+
+    frmLoad* dialog = start();
+    const struct {
+        QString design;
+        int rows;
+    } cases[] = {{project, 32}, {folder + "Усилитель.SchDoc", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.design.toStdString());
+        boxes.shown.clear();
+        // Typed as a paste types it: the test's keys are Latin.
+        dialog->tsLoad->setCurrentIndex(0);
+        dialog->txtPath[1]->setText(c.design);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        frmMain* main = frmMain::Loaded();
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+        EXPECT_EQ(main->lvComp->topLevelItemCount(), c.rows);
+        main->mnuFileLoad_Click();
     }
 }
 

@@ -1,30 +1,63 @@
 // The everyday use of the compare window: a design against the documents the program generated
-// for it. Every design of the table, its list of elements generated as the edit table and formed
-// for print, reads back as an Excel list to the design's components: no difference and no box.
+// for it. Every design of the table, its list of elements and its specification generated as the
+// edit table and formed for print, reads back as an Excel list to the design's components: no
+// difference, and no box but the one naming the designators the design itself repeats.
 #include "DesignRoad.h"
 
 #include "ui/frmCompare.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using namespace designs;
 
 namespace {
 
+// The designators two components of the design share within one functional group (or on the board).
+QStringList repeatedDesignators(const Design& design) {
+    QStringList seen;
+    QStringList repeated;
+    for (const Part& part : design.parts) {
+        const QString key = part.refDes + u'|' + part.group;
+        if (seen.contains(key) && !repeated.contains(part.refDes)) repeated << part.refDes;
+        seen << key;
+    }
+    repeated.sort();
+    return repeated;
+}
+
+// The designators a box names as written more than once.
+QStringList namedAsRepeated(const QStringList& prompts) {
+    static const QRegularExpression repeated(QStringLiteral("не один раз: ([^;\\n]+)"));
+    QStringList named;
+    for (const QString& prompt : prompts)
+        for (auto it = repeated.globalMatch(prompt); it.hasNext();)
+            for (const QString& one : it.next().captured(1).split(QStringLiteral(", ")))
+                if (!named.contains(one.trimmed())) named << one.trimmed();
+    named.sort();
+    return named;
+}
+
 class OwnListRoundTrip : public DesignRoad, public testing::WithParamInterface<DesignRow> {
 protected:
     // The document of `kind` generated in `mode`, compared with the loaded design while it is the
     // active workbook (Ctrl+D in the main window).
-    void expectNoDifference(frmMain* main, Kind kind, const char* mode) {
+    void expectNoDifference(frmMain* main, const Design& design, Kind kind, const char* mode) {
         SCOPED_TRACE(std::string(kindName(kind)) + " mode " + mode);
-        generate(main, kind, mode, [&](const xl::Worksheet& sheet) {
+        generate(main, kind, mode, [&](const xl::Worksheet&) {
             boxes.shown.clear();
             main->mnuCompare->trigger();
             frmCompare* window = frmCompare::Loaded();
             ASSERT_TRUE(window) << boxes.prompts().join('\n').toStdString();
-            EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+            const QStringList repeated = repeatedDesignators(design);
+            if (repeated.isEmpty()) {
+                EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+            } else {
+                EXPECT_EQ(boxes.shown.size(), 1) << boxes.prompts().join('\n').toStdString();
+                EXPECT_EQ(namedAsRepeated(boxes.prompts()), repeated) << boxes.prompts().join('\n').toStdString();
+            }
             EXPECT_EQ(window->lblDifferencesCount->text().trimmed().toStdString(), "Несовпадающих записей — 0")
                 << differences(window).toStdString();
             window->findChild<QAction*>("mnuExit")->trigger();
@@ -48,30 +81,12 @@ TEST_P(OwnListRoundTrip, EveryGeneratedDocumentReadsBackToTheDesign) {
     QStringList foreignNotes;
     frmMain* main = loadRow(GetParam(), design, foreignNotes);
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
-    for (const char* mode : {"2", "0"})
-        expectNoDifference(main, Kind::List, mode);
+    for (Kind kind : {Kind::List, Kind::Specification})
+        for (const char* mode : {"2", "0"})
+            expectNoDifference(main, design, kind, mode);
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
-// The designs whose executions give one component different texts read back with those texts
-// split otherwise than the design splits them; they are not here yet.
-const QList<DesignRow> roundTripRows = [] {
-    const QStringList perExecution = {"three executions", "channel member fitted in one execution",
-                                      "value written per execution with a piece after it",
-                                      "no designation and nothing common"};
-    // Nor yet the newest designs of the table: ten and more functional groups, a title for one
-    // execution and duplicate designators read back with differences.
-    const QStringList newest = {"eleven functional groups", "text for one execution", "duplicate designators",
-                                "DxDesigner eleven groups"};
-    QList<DesignRow> rows;
-    for (const DesignRow& row : designRows()) {
-        // A design drawn in KiCad too is left out with its Altium drawing.
-        const QString name = QString::fromUtf8(row.name).remove(QRegularExpression(QStringLiteral("^KiCad ")));
-        if (!perExecution.contains(name) && !newest.contains(name)) rows << row;
-    }
-    return rows;
-}();
-
-INSTANTIATE_TEST_SUITE_P(Table, OwnListRoundTrip, testing::ValuesIn(roundTripRows), designRowName);
+INSTANTIATE_TEST_SUITE_P(Table, OwnListRoundTrip, testing::ValuesIn(designRows()), designRowName);
 
 } // namespace

@@ -2,7 +2,7 @@
 // bytes, and the faults it names instead of guessing; the checked reading of a design file.
 #include "platform/cad/DesignFile.h"
 #include "platform/cad/SExpr.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

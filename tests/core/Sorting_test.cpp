@@ -3,8 +3,8 @@
 #include "core/clsFunc.h"
 #include "model/clsComponentSCH.h"
 
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Text files as lines: the three line ends, the one-byte code page and writing back.
 #include "core/Sorting_textfiles.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

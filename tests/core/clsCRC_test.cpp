@@ -1,6 +1,6 @@
 // CRC-16 and CRC-32 against the published check values, running values, files and texts.
 #include "core/clsCRC.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QFile>

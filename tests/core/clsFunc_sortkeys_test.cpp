@@ -1,8 +1,8 @@
 // The utility library's sort keys of names and standards.
 #include "core/clsFunc.h"
 
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The utility library's text normalisation and comparison forms.
 #include "core/clsFunc.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <gtest/gtest.h>
 

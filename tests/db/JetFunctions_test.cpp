@@ -1,7 +1,7 @@
 #include "DbTestSupport.h"
 #include "db/DbSchema.h"
 #include "db/JetFunctions.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/excel/DisplayText.h"
 #include "FakeSheets.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/ValueTyping.h"
-#include "platform/vb/VbError.h"
 #include <gtest/gtest.h>
 
 using namespace xl;

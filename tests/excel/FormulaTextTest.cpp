@@ -1,5 +1,5 @@
 #include "FakeSheets.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include <gtest/gtest.h>
 
 using namespace xl;

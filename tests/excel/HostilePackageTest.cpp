@@ -2,8 +2,8 @@
 // with many relationships to one part, with many sheets naming one part. Each is refused within
 // seconds, in a process whose address space is bounded, with a message naming the file; a list of
 // the usual size still opens.
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
-#include "platform/vb/VbError.h"
 
 #include "common/TimeBound.h"
 

@@ -1,5 +1,5 @@
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
-#include "platform/vb/VbError.h"
 #include <functional>
 #include <gtest/gtest.h>
 

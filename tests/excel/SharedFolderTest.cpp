@@ -4,8 +4,8 @@
 #include "common/AsUser.h"
 #include "common/FullDisk.h"
 #include "common/SyscallWatch.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
-#include "platform/vb/VbError.h"
 
 #include <QDir>
 #include <QFile>

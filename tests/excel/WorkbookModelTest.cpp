@@ -1,7 +1,7 @@
+#include "platform/error/VbError.h"
 #include "platform/excel/Grid.h"
 #include "platform/excel/SheetName.h"
 #include "platform/excel/xl.h"
-#include "platform/vb/VbError.h"
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "common/FormMeasure.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
-#include "platform/vb/VbError.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 #include "core/Start.h"
 #include "import/WorkWithAD.h"
 #include "model/clsComponentSCH.h"
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QDir>

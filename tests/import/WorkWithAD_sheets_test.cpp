@@ -121,6 +121,66 @@ TEST_F(SheetLoading, NamesWrittenOnWindowsFindTheirFilesWhateverTheLetterCase) {
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 
+// A project's only sheet with a Cyrillic name is found however the project names it: in the code
+// page or in UTF-8, in other letters, with "й" and "ё" decomposed on disk as a Mac writes them, and
+// in a UTF-8 line among lines in the code page (a project edited line by line). A sheet not found
+// would give two boxes, "Не найден файл" and "Файлы листов схемы не найдены".
+TEST_F(SheetLoading, ASheetWithACyrillicNameIsFoundHoweverTheProjectNamesIt) {
+    const auto decomposed = [](const QString& name) { return name.normalized(QString::NormalizationForm_D); };
+    enum class Written { CodePage, Utf8, Utf8LineAmongCodePage };
+    struct Case {
+        const char* name;
+        QString onDisk;
+        QString named;
+        Written written;
+    } cases[] = {
+        {"code page, other letters", "Усилитель.SchDoc", "усилитель.SCHDOC", Written::CodePage},
+        {"UTF-8, other letters", "Усилитель.SchDoc", "УСИЛИТЕЛЬ.schdoc", Written::Utf8},
+        {"UTF-8 line", "Усилитель.SchDoc", "Усилитель.SchDoc", Written::Utf8LineAmongCodePage},
+        {"decomposed on disk", decomposed("Входной каскад.SchDoc"), "входной каскад.SchDoc", Written::CodePage},
+        {"decomposed, UTF-8 line", decomposed("Ёмкости/Входной.SchDoc"), "ёмкости\\входной.SchDoc",
+         Written::Utf8LineAmongCodePage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder design;
+        if (c.onDisk.contains(u'/')) QDir(design.dir.path()).mkpath(c.onDisk.section(u'/', 0, -2));
+        design.writeSheet(c.onDisk, {sheet(0), component("RES"), designator(2, "R1", 1, 1)});
+        const QStringList head{"[Design]", "Version=1.0", "[Document1]"};
+        const QString path = "DocumentPath=" + c.named;
+        const QStringList tail{"AnnotationEnabled=1", "[Parameter1]", "Name=NAIM", "Value=Блок питания"};
+        const vb::Encoding encoding = c.written == Written::Utf8 ? vb::Encoding::Utf8 : vb::Encoding::Windows1251;
+        const auto encoded = [encoding](const QStringList& lines) {
+            return vb::encode(lines.join("\r\n") + "\r\n", encoding);
+        };
+        QFile project(design.path("p.PrjPcb"));
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+        project.write(encoded(head) +
+                      (c.written == Written::Utf8LineAmongCodePage ? path.toUtf8() + "\r\n" : encoded({path})) +
+                      encoded(tail));
+        project.close();
+        const QByteArray before = design.bytes("p.PrjPcb");
+
+        boxes.shown.clear();
+        Common::arrComponents = {nullptr};
+        Start::oAttDoc = clsAttDoc();
+        load(design.path("p.PrjPcb"));
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
+        EXPECT_EQ(comps().size(), 1u);
+        EXPECT_EQ(arrSheetLines[0].path, design.path(c.onDisk));
+        EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aNaim), "Блок питания");
+
+        // A title-block edit written back changes its line only; the document's line keeps its bytes.
+        Start::oAttDoc.let(clsAttDoc::aNaim, "Усилитель");
+        int changed[3] = {};
+        WorkWithAD::AttributesToAD(prods, notes, changed[0], changed[1], changed[2]);
+        WorkWithAD::SaveChangedFiles();
+        QByteArray expected = before;
+        expected.replace(vb::encode("Value=Блок питания", encoding), vb::encode("Value=Усилитель", encoding));
+        EXPECT_EQ(design.bytes("p.PrjPcb"), expected);
+    }
+}
+
 TEST_F(SheetLoading, SingleSheetReadsItsChildrenDepthFirstAndParentsComeFirst) {
     QStringList top{sheet(0)};
     top << sheetSymbol(2, "A1", "Amp.SchDoc") << sheetSymbol(5, "A2", "Gone.SchDoc");

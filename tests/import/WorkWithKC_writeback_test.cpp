@@ -6,7 +6,7 @@
 
 #include "import/WriteBack.h"
 #include "model/clsAttDoc.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 namespace {
 

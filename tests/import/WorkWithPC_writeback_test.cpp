@@ -4,7 +4,7 @@
 #include "CadTestSupport.h"
 
 #include "import/WorkWithPC_pcad.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 using namespace cadtest;
 

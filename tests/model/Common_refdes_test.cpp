@@ -1,8 +1,8 @@
 #include "core/Start.h"
 #include "model/Common_refdes.h"
 
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 
 #include <gtest/gtest.h>
 

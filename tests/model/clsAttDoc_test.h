@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <functional>
 

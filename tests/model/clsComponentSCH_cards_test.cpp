@@ -1,6 +1,6 @@
 #include "model/clsComponentSCH.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "common/FullDisk.h"
 #include "common/TimeBound.h"
 #include "common/Unprivileged.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -87,28 +87,38 @@ TEST(System, FindFileCaseBlindFindsTheOneMatchInItsFolder) {
     const QString root = dir.path() + u'/';
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("Листы")));
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("Two")));
-    for (const char* name : {"Power.SchDoc", "Листы/Схема.SchDoc", "Two/a.txt", "Two/A.TXT"}) {
-        QFile file(root + QString::fromUtf8(name));
+    // Names written on a Mac: "й" and "ё" as a letter and its mark.
+    const auto decomposed = [](const char* name) {
+        return QString::fromUtf8(name).normalized(QString::NormalizationForm_D);
+    };
+    ASSERT_TRUE(QDir().mkpath(root + decomposed("Ёлка")));
+    for (const QString& name : {QStringLiteral("Power.SchDoc"), QStringLiteral("Листы/Схема.SchDoc"),
+                                QStringLiteral("Two/a.txt"), QStringLiteral("Two/A.TXT"), decomposed("Входной.SchDoc"),
+                                decomposed("Ёлка/Шёлк.SchDoc"), QStringLiteral("Шёлк.SchDoc")}) {
+        QFile file(root + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const struct {
-        const char* asked;
-        const char* found; // nullptr: nothing found
+        QString asked;
+        QString found; // empty: nothing found
     } cases[] = {
         {"Power.SchDoc", "Power.SchDoc"},
         {"power.schdoc", "Power.SchDoc"},
         {"POWER.SCHDOC", "Power.SchDoc"},
         {"листы/СХЕМА.schdoc", "Листы/Схема.SchDoc"},
         {"Листы/Схема.SchDoc", "Листы/Схема.SchDoc"},
-        {"two/A.txt", nullptr}, // the folder is found, the name matches twice
+        {"two/A.txt", {}}, // the folder is found, the name matches twice
         {"two/a.txt", "Two/a.txt"},
-        {"Листы/нет.SchDoc", nullptr},
-        {"нет/Схема.SchDoc", nullptr},
+        {"Листы/нет.SchDoc", {}},
+        {"нет/Схема.SchDoc", {}},
+        {"входной.schdoc", decomposed("Входной.SchDoc")},
+        {"ёлка/шёлк.SchDoc", decomposed("Ёлка/Шёлк.SchDoc")},
+        {decomposed("шёлк.schdoc"), "Шёлк.SchDoc"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.asked);
-        const QString expected = c.found ? root + QString::fromUtf8(c.found) : QString();
-        EXPECT_EQ(sys::findFileCaseBlind(root + QString::fromUtf8(c.asked)), expected);
+        SCOPED_TRACE(c.asked.toStdString());
+        const QString expected = c.found.isEmpty() ? QString() : root + c.found;
+        EXPECT_EQ(sys::findFileCaseBlind(root + c.asked), expected);
     }
     EXPECT_EQ(sys::findFileCaseBlind(QString()), QString());
 }

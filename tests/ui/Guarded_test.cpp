@@ -1,7 +1,7 @@
 // The one boundary of the handlers: a failure ends the handler with a box naming it, the program
 // goes on, and no handler of the windows is connected around the boundary.
+#include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
-#include "platform/vb/VbError.h"
 #include "ui/Guarded.h"
 
 #include <QComboBox>

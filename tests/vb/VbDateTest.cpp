@@ -1,5 +1,5 @@
+#include "platform/error/VbError.h"
 #include "platform/vb/VbClock.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/vb/VbString.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/vb/VbTextFile.h"
+#include "platform/error/VbError.h"
 #include "platform/vb/VbClock.h"
-#include "platform/vb/VbError.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "db/DbTestSupport.h"
 #include "db/clsDesiDocDB.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include "writer/WriterTestSupport.h"
 #include <QDir>
 #include <QFile>

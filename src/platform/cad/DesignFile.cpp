@@ -1,7 +1,7 @@
 #include "platform/cad/DesignFile.h"
 
-#include "platform/vb/FileAccess.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/FileAccess.h"
 
 #include <cerrno>
 #include <unistd.h>

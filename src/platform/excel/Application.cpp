@@ -1,6 +1,6 @@
 #include "platform/excel/Application.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/XlsxFile.h"
-#include "platform/vb/VbError.h"
 #include <QFileInfo>
 
 namespace xl {

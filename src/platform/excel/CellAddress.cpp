@@ -1,5 +1,5 @@
 #include "platform/excel/CellAddress.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 #include <QStringList>
 
 namespace xl {

@@ -1,9 +1,9 @@
 #include "platform/excel/Formula.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/FormulaEval.h"
 #include "platform/excel/FormulaParser.h"
 #include "platform/excel/FormulaShift.h"
 #include "platform/excel/FormulaText.h"
-#include "platform/vb/VbError.h"
 
 namespace xl {
 namespace {

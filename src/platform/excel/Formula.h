@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/error/VbError.h"
 #include "platform/excel/Value.h"
-#include "platform/vb/VbError.h"
 #include <QString>
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/excel/FormulaParser.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/FormulaFunctions.h"
 #include "platform/excel/FormulaRefText.h"
-#include "platform/vb/VbError.h"
 #include <QRegularExpression>
 
 namespace xl::fx {

@@ -1,6 +1,6 @@
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/FormulaRefText.h"
-#include "platform/vb/VbError.h"
 
 namespace xl {
 

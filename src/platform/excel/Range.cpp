@@ -1,8 +1,8 @@
 #include "platform/excel/Range.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/RangeOps.h"
 #include "platform/excel/ValueTyping.h"
-#include "platform/vb/VbError.h"
 #include <QStringList>
 
 namespace xl {

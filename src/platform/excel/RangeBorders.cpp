@@ -1,6 +1,6 @@
+#include "platform/error/VbError.h"
 #include "platform/excel/RangeOps.h"
 #include "platform/excel/Workbook.h"
-#include "platform/vb/VbError.h"
 #include <set>
 #include <tuple>
 

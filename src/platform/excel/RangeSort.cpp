@@ -1,8 +1,8 @@
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Collation.h"
 #include "platform/excel/Range.h"
 #include "platform/excel/Worksheet.h"
-#include "platform/vb/VbError.h"
 #include <algorithm>
 #include <numeric>
 

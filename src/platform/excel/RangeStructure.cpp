@@ -1,7 +1,7 @@
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/RangeOps.h"
 #include "platform/excel/Structure.h"
-#include "platform/vb/VbError.h"
 #include <algorithm>
 
 namespace xl {

@@ -1,7 +1,7 @@
 #include "platform/excel/Workbook.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/XlsxFile.h"
-#include "platform/vb/VbError.h"
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>

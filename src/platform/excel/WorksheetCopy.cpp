@@ -1,5 +1,5 @@
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
-#include "platform/vb/VbError.h"
 #include <unordered_map>
 
 namespace xl {

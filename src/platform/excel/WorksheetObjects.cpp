@@ -1,6 +1,6 @@
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
-#include "platform/vb/FileAccess.h"
-#include "platform/vb/VbError.h"
+#include "platform/safe/FileAccess.h"
 #include <QFileInfo>
 #include <QImage>
 

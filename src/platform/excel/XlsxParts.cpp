@@ -1,6 +1,6 @@
 #include "platform/excel/XlsxParts.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/XlsxStyles.h"
-#include "platform/vb/VbError.h"
 #include <QHash>
 
 namespace xl::xlsx {

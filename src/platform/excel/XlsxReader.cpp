@@ -1,3 +1,4 @@
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/RangeOps.h"
 #include "platform/excel/XlsxFile.h"
@@ -5,8 +6,7 @@
 #include "platform/excel/XlsxSheetData.h"
 #include "platform/excel/XlsxStyles.h"
 #include "platform/excel/ZipOwner.h"
-#include "platform/vb/FileAccess.h"
-#include "platform/vb/VbError.h"
+#include "platform/safe/FileAccess.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/DisplayText.h"
 #include "platform/excel/FormulaRefText.h"
 #include "platform/excel/XlsxFile.h"
 #include "platform/excel/XlsxStyles.h"
 #include "platform/excel/ZipOwner.h"
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
+#include "platform/safe/SafeFile.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

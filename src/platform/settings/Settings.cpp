@@ -1,10 +1,10 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/error/VbError.h"
+#include "platform/safe/FileAccess.h"
+#include "platform/safe/SafeFile.h"
+#include "platform/safe/SafeFolder.h"
 #include "platform/settings/SettingsIni.h"
-#include "platform/vb/FileAccess.h"
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/SafeFolder.h"
-#include "platform/vb/VbError.h"
 
 #include <QDir>
 #include <QFile>

@@ -103,9 +103,11 @@ QString findFileCaseBlind(const QString& path) {
     }
     const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
                                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // A name copied from a Mac keeps "й" and "ё" as a letter and its mark: the same name.
+    const QString wanted = name.normalized(QString::NormalizationForm_C);
     QString match;
     for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (entry.normalized(QString::NormalizationForm_C).compare(wanted, Qt::CaseInsensitive) != 0) continue;
         if (!match.isEmpty()) return {};
         match = entry;
     }

@@ -36,9 +36,9 @@ bool folderExists(const QString& path);
 // True when anything lies at the name: a file, a folder, a link, a link to nothing too.
 bool nameTaken(const QString& path);
 
-// Finds a file as Windows would, letter case aside: the path itself when it exists, else the one
-// entry whose name matches case-blind in its folder (each missing folder on the way found the same
-// way), else the empty text, also when several entries match.
+// Finds a file as Windows would, letter case and composed or decomposed letters aside: the path
+// itself when it exists, else the one entry whose name matches case-blind in its folder (each
+// missing folder on the way found the same way), else the empty text, also when several match.
 QString findFileCaseBlind(const QString& path);
 
 // A text made fit to stand in a file name: every separator, character Windows forbids in a name

@@ -1,7 +1,7 @@
 #include "platform/vb/VbNumber.h"
 
+#include "platform/error/VbError.h"
 #include "platform/vb/VbClock.h"
-#include "platform/vb/VbError.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 // Decimal digits of doubles, shared by the number texts, Format and Round of the VB runtime.
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/vb/VbString.h"
 
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 namespace vb {
 

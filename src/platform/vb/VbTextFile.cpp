@@ -1,9 +1,9 @@
 #include "platform/vb/VbTextFile.h"
 
-#include "platform/vb/FileAccess.h"
+#include "platform/safe/FileAccess.h"
 
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFile.h"
 
 #include <QFile>
 #include <QHash>

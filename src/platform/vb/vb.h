@@ -4,8 +4,8 @@
 // machine's locale, VB's conversions and rounding, dates through a settable clock, windows-1251
 // text files, and Err as an exception. Left out: Variants, and every runtime function the
 // program does not use.
+#include "platform/error/VbError.h"
 #include "platform/vb/VbClock.h"
-#include "platform/vb/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"

@@ -1,15 +1,19 @@
 #pragma once
-// The one way the program writes a file. A file the user may not write, or may not replace in its
-// folder, is refused before anything is written. The bytes go to a temporary file beside the
-// target, every write, the sync and the close are checked, the target's permissions (and its owner
-// and group, where the system allows) are kept, and only a whole temporary file is renamed over the
-// target, under the folder's lock, after which the folder is synced. A failure up to the rename
-// leaves the target as it was and no temporary file behind, and throws a vb::Error naming the file
-// and the reason; a folder whose lock another writer keeps past a few seconds refuses the write so.
-// A failing sync of the folder after the rename throws too, saying that the file is written but may
-// be the old one again after a power loss. Several files written together are all new or all as
-// they were, a crash between their renames included. Extended attributes of a replaced file are not
-// carried over.
+// The safe writer: the one way the program writes a file (SafeFile, writeFile, writeFiles), beside
+// the one way it opens a file it did not make (FileAccess.h). What a caller is promised:
+// - Success: the target holds exactly the bytes given, on disk before the rename (unless
+//   Sync::No), with the permissions and, where the system allows, the owner and group of the file
+//   it replaced; the folder is synced after the rename.
+// - Failure: a vb::Error naming the file and the reason, the target as it was and no temporary file
+//   left. A file the user may not write, or may not replace in its folder, is refused before
+//   anything is written; a folder whose lock another writer keeps past a few seconds refuses the
+//   write. Only a failing sync of the folder after the rename throws with the file written: the
+//   message says it may be the old one again after a power loss.
+// - A crash: a file is its old bytes or its new ones, never cut. Several files written together
+//   are all new or all as they were: a crash between their renames leaves a journal that the next
+//   load of the design completes (completeInterruptedWrites). Temporaries a killed writer left are
+//   removed by the next write in their folder.
+// Extended attributes of a replaced file are not carried over.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>

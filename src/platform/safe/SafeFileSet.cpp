@@ -4,11 +4,11 @@
 // load of the design (or a write into its folder, where every target is still as it was) completes
 // the renames of the targets nobody changed since: the temporaries are whole, and a replaced file's
 // old bytes are gone once its rename ran.
-#include "platform/vb/SafeFile.h"
+#include "platform/safe/SafeFile.h"
 
-#include "platform/vb/SafeFolder.h"
-#include "platform/vb/SafeJournal.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFolder.h"
+#include "platform/safe/SafeJournal.h"
 
 #include <QDir>
 #include <QFile>

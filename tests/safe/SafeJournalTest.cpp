@@ -2,9 +2,9 @@
 // crash and one whose targets the user edited since meet it: the load acts only on what the program
 // wrote and what is still as the write found it, says once what it did not do, and a workbook saved
 // into the folder never waits for or acts on another write's journal.
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/SafeFolder.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFile.h"
+#include "platform/safe/SafeFolder.h"
 
 #include "common/AsUser.h"
 #include "common/FullDisk.h"

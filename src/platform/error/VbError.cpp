@@ -1,4 +1,4 @@
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
 
 #include <utility>
 

@@ -2,9 +2,9 @@
 // folder without locks meet it: one wait of a few seconds for a whole write, then the write or a
 // refusal that says why; a lock file where the folder cannot be locked, gone after the write; a dead
 // writer's lock file taken over with a notice.
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/SafeFolder.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFile.h"
+#include "platform/safe/SafeFolder.h"
 
 #include "common/FullDisk.h"
 #include "common/SyscallWatch.h"

@@ -1,5 +1,5 @@
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
+#include "platform/safe/SafeFile.h"
+#include "platform/error/VbError.h"
 
 #include "common/AsUser.h"
 #include "common/FullDisk.h"

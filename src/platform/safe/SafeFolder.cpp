@@ -1,4 +1,4 @@
-#include "platform/vb/SafeFolder.h"
+#include "platform/safe/SafeFolder.h"
 
 #include <QDateTime>
 #include <QDir>

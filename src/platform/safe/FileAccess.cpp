@@ -1,7 +1,7 @@
-#include "platform/vb/FileAccess.h"
+#include "platform/safe/FileAccess.h"
 
-#include "platform/vb/SafeFile.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // wrote it: a regular file of the running user's with one name, its temporaries the same, each the
 // temporary of its own target, the targets in the journal's folder or among the files of the
 // design being loaded. A target changed since the journal was written keeps its bytes.
-#include "platform/vb/SafeFolder.h"
+#include "platform/safe/SafeFolder.h"
 
 #include <QByteArray>
 #include <QString>

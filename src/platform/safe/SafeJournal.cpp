@@ -1,6 +1,6 @@
-#include "platform/vb/SafeJournal.h"
+#include "platform/safe/SafeJournal.h"
 
-#include "platform/vb/SafeFile.h"
+#include "platform/safe/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

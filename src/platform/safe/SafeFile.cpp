@@ -1,9 +1,9 @@
-#include "platform/vb/SafeFile.h"
+#include "platform/safe/SafeFile.h"
 
-#include "platform/vb/FileAccess.h"
-#include "platform/vb/SafeFolder.h"
-#include "platform/vb/SafeJournal.h"
-#include "platform/vb/VbError.h"
+#include "platform/error/VbError.h"
+#include "platform/safe/FileAccess.h"
+#include "platform/safe/SafeFolder.h"
+#include "platform/safe/SafeJournal.h"
 
 #include <QDir>
 #include <QFile>

@@ -129,9 +129,11 @@ void BM_LoadKiCadDesign(benchmark::State& state) {
     QString prods;
     QStringList notes;
     for (auto _ : state) {
-        // The refresh empties the list before it calls the reader; that is not part of the load.
+        // The refresh empties the list before it calls the reader, and the design read before is let
+        // go of: neither is part of the load.
         state.PauseTiming();
         Common::arrComponents = {nullptr};
+        WorkWithKC::oDesign = WorkWithKC::Design();
         state.ResumeTiming();
         WorkWithKC::AttributesFromKC(prods, notes, {}, {});
     }

@@ -81,7 +81,7 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
         WorkWithPC::ShowProgress(panelExc, QStringLiteral("Исключено 0"));
         if (Common::arrComponents.empty()) Common::arrComponents.emplace_back();
         int nExcluded = 0;
-        ComponentsBuild(sXmlProds, nExcluded, panelAll, panelExc);
+        const QStringList partsApart = ComponentsBuild(sXmlProds, nExcluded, panelAll, panelExc);
         WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Окончание обработки данных ..."));
         int nAll = 0;
         for (const auto& comp : Common::arrComponents)
@@ -89,6 +89,7 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
         WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(nAll));
 
         Common::SetCompoundRefDesTexts();
+        TellDesignatorFaults(sXmlProds, partsApart);
         Common::UpdateTypesAndChars();
         for (const QString& path : DesignFiles())
             oDesign.stamps.insert(path, WorkWithAD::StampOf(path));

@@ -114,9 +114,13 @@ void DesignPaths(const QString& ffnChosen, QString& ffnProject, QString& ffnRoot
 bool SheetsRead(QStringList& problems);
 // The placed symbols of every placement into `oDesign.units`.
 void UnitsRead();
-// The components of the placed symbols, functional groups with their members under them.
-void ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
-                     const WorkWithPC::Caption& panelExc);
+// The components of the placed symbols, functional groups with their members under them; the
+// references whose units disagree in their fields and were kept apart.
+QStringList ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
+                            const WorkWithPC::Caption& panelExc);
+// One box for the references not read as one component each: units that disagree, and designators
+// two components share.
+void TellDesignatorFaults(const QString& sXmlProds, const QStringList& partsApart);
 // The files of the loaded design: the project and every sheet file.
 QStringList DesignFiles();
 

@@ -7,6 +7,7 @@
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/error/VbError.h"
+#include "platform/vb/VbString.h"
 
 #include <QFileInfo>
 
@@ -48,22 +49,37 @@ QHash<QString, int> legacyInstances() {
 }
 
 // KiCad 7 and later: the symbol's own data for the placement, that of this project first.
-int instanceOf(const sexpr::Document& doc, int symbol, const QString& path) {
+int instanceOf(const sexpr::Document& doc, int symbol, QByteArrayView path, QByteArrayView projectName) {
     int found = -1;
-    for (const int project : doc.children(doc.child(symbol, "instances"), "project")) {
-        for (const int entry : doc.children(project, "path")) {
-            if (doc.textAt(entry, 1) != path) continue;
-            if (doc.textAt(project, 1) == oDesign.projectName) return entry;
+    for (int project = doc.element(doc.child(symbol, "instances"), 1); project >= 0; project = doc.node(project).next) {
+        if (doc.head(project) != "project") continue;
+        for (int entry = doc.element(project, 2); entry >= 0; entry = doc.node(entry).next) {
+            if (doc.head(entry) != "path" || !doc.textIs(doc.element(entry, 1), path)) continue;
+            if (doc.textIs(doc.element(project, 1), projectName)) return entry;
             if (found < 0) found = entry;
         }
     }
     return found;
 }
 
-void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const QHash<QString, int>& legacy) {
+// Field names repeat on every symbol: a name without a number is made once and shared.
+using FieldNames = QHash<QByteArrayView, QString>;
+
+QString fieldName(const sexpr::Document& doc, int property, FieldNames& names) {
+    if (doc.child(property, "id") >= 0) return FieldName(doc, property, false);
+    const QByteArrayView raw = doc.raw(doc.element(property, 1));
+    auto found = names.constFind(raw);
+    if (found == names.cend()) found = names.insert(raw, doc.textAt(property, 1));
+    return *found;
+}
+
+void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const QHash<QString, int>& legacy,
+             FieldNames& names) {
     const Placement& here = oDesign.placements[placement];
     const sexpr::Document& doc = oDesign.files[here.file].doc;
     const sexpr::Document& rootDoc = oDesign.files.first().doc;
+    const QByteArray path = here.path.toUtf8();
+    const QByteArray projectName = oDesign.projectName.toUtf8();
     for (const int symbol : doc.children(doc.root(), "symbol")) {
         Unit unit;
         unit.placement = placement;
@@ -73,23 +89,28 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
         const LibraryFlags flags = library.value(libName >= 0 ? doc.textAt(libName, 1) : unit.libName);
         const int inBom = doc.child(symbol, "in_bom");
         if (flags.power || (inBom >= 0 ? !isYes(doc, inBom) : !flags.inBom)) continue;
-        unit.dnp = doc.child(symbol, "dnp") >= 0 && isYes(doc, doc.child(symbol, "dnp"));
+        const int dnp = doc.child(symbol, "dnp");
+        unit.dnp = dnp >= 0 && isYes(doc, dnp);
         const int at = doc.child(symbol, "at");
-        unit.x = doc.textAt(at, 1).toDouble();
-        unit.y = doc.textAt(at, 2).toDouble();
-        unit.unit = doc.textAt(doc.child(symbol, "unit"), 1).toInt();
+        unit.x = doc.raw(doc.element(at, 1)).toDouble();
+        unit.y = doc.raw(doc.element(at, 2)).toDouble();
+        unit.unit = doc.raw(doc.element(doc.child(symbol, "unit"), 1)).toInt();
+        qsizetype properties = 0;
+        for (int e = doc.element(symbol, 1); e >= 0; e = doc.node(e).next)
+            properties += doc.head(e) == "property" ? 1 : 0;
+        unit.fields.reserve(properties);
         for (int e = doc.element(symbol, 1); e >= 0; e = doc.node(e).next) {
             if (doc.head(e) != "property") continue;
             const int value = doc.element(e, 2);
             if (value < 0 || doc.isList(value)) continue;
-            Field field{FieldName(doc, e, false), doc.text(value), value};
+            Field field{fieldName(doc, e, names), doc.text(value), value};
             if (field.name == u"Reference")
                 unit.reference = field.value;
             else
                 unit.fields.append(field);
         }
         // The placement's own reference and unit, and in KiCad 6 its own value.
-        if (const int entry = instanceOf(doc, symbol, here.path); entry >= 0) {
+        if (const int entry = instanceOf(doc, symbol, path, projectName); entry >= 0) {
             unit.reference = doc.textAt(doc.child(entry, "reference"), 1);
             if (const int n = doc.textAt(doc.child(entry, "unit"), 1).toInt(); n > 0) unit.unit = n;
         } else if (const auto found =
@@ -127,6 +148,8 @@ public:
     Builder(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
             const WorkWithPC::Caption& panelExc)
         : sXmlProds_(sXmlProds), nExcluded_(nExcluded), panelAll_(panelAll), panelExc_(panelExc) {
+        byReference_.reserve(oDesign.units.size());
+        oDesign.componentUnits.reserve(oDesign.units.size());
         for (int u = 0; u < oDesign.units.size(); ++u)
             unitsByPlacement_[oDesign.units[u].placement].append(u);
         for (int p = 1; p < oDesign.placements.size(); ++p)
@@ -142,6 +165,9 @@ private:
                int& nGroupCounter, QHash<int, int>& groupOfFile);
     void component(const QList<int>& units, const QString& sParentRefDes, const QString& sGroupNumber,
                    int nParentIndex);
+    // A unit joined to a component made before; a new component of a unit, its index.
+    void join(int index, int u);
+    int unitComponent(int u, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex);
 
     QString& sXmlProds_;
     int& nExcluded_;
@@ -149,8 +175,8 @@ private:
     const WorkWithPC::Caption& panelExc_;
     QHash<int, QList<int>> unitsByPlacement_;
     QHash<int, QList<int>> childrenOf_;
-    // The component of a reference within its group, by the group's index and the reference.
-    QHash<std::pair<int, QString>, int> byReference_;
+    // The components of a reference within its group, by the group's index and the reference.
+    QHash<std::pair<int, QString>, QList<int>> byReference_;
 };
 
 int Builder::newComponent() {
@@ -253,28 +279,52 @@ void Builder::group(int p, const QString& sParentRefDes, const QString& sGroupNu
 
 void Builder::component(const QList<int>& units, const QString& sParentRefDes, const QString& sGroupNumber,
                         int nParentIndex) {
-    const Unit& first = oDesign.units[units.first()];
-    const Placement& here = oDesign.placements[first.placement];
-    QStringList zones;
-    for (const int u : units)
-        zones << ZoneName(here.width, here.height, oDesign.units[u].x, oDesign.units[u].y, here.page);
-    // Units of one reference are one component wherever they stand, unless their fields disagree.
-    const std::pair<int, QString> key{nParentIndex, first.reference};
-    if (const auto earlier = byReference_.constFind(key); earlier != byReference_.cend()) {
-        const QList<int>& joined = oDesign.componentUnits[*earlier];
-        if (fieldTexts(oDesign.units[joined.first()]) == fieldTexts(first)) {
-            clsComponentSCH& comp = *Common::arrComponents[size_t(*earlier)];
-            oDesign.componentUnits[*earlier] += units;
-            comp.Zones += u',' + zones.join(u',');
-            if (!comp.SheetsNumbers.split(u',').contains(here.page)) comp.SheetsNumbers += u',' + here.page;
-            comp.SheetsIndexes += u';' + QString::number(first.placement);
-            return;
+    // Units of one reference are one component wherever they stand, unless their fields disagree
+    // or a unit is there again: two symbols under one reference are two components.
+    for (const int u : units) {
+        const Unit& unit = oDesign.units[u];
+        QList<int>& made = byReference_[{nParentIndex, unit.reference}];
+        int into = -1;
+        bool disagree = false;
+        for (const int c : std::as_const(made)) {
+            const QList<int>& joined = oDesign.componentUnits[c];
+            const auto sameUnit = [&](int j) { return oDesign.units[j].unit == unit.unit; };
+            if (std::any_of(joined.cbegin(), joined.cend(), sameUnit)) continue;
+            if (fieldTexts(oDesign.units[joined.first()]) != fieldTexts(unit)) {
+                disagree = true;
+                continue;
+            }
+            into = c;
+            break;
         }
-        if (!partsApart.contains(first.reference)) partsApart << first.reference;
+        if (into >= 0) {
+            join(into, u);
+            continue;
+        }
+        if (disagree && !partsApart.contains(unit.reference)) partsApart << unit.reference;
+        made.append(unitComponent(u, sParentRefDes, sGroupNumber, nParentIndex));
     }
+}
+
+void Builder::join(int index, int u) {
+    const Unit& unit = oDesign.units[u];
+    const Placement& here = oDesign.placements[unit.placement];
+    clsComponentSCH& comp = *Common::arrComponents[size_t(index)];
+    QList<int>& joined = oDesign.componentUnits[index];
+    const auto samePlacement = [&](int j) { return oDesign.units[j].placement == unit.placement; };
+    if (std::none_of(joined.cbegin(), joined.cend(), samePlacement)) {
+        if (!comp.SheetsNumbers.split(u',').contains(here.page)) comp.SheetsNumbers += u',' + here.page;
+        comp.SheetsIndexes += u';' + QString::number(unit.placement);
+    }
+    joined.append(u);
+    comp.Zones += u',' + ZoneName(here.width, here.height, unit.x, unit.y, here.page);
+}
+
+int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex) {
+    const Unit& first = oDesign.units[u];
+    const Placement& here = oDesign.placements[first.placement];
     const int n = newComponent();
-    byReference_.insert(key, n);
-    oDesign.componentUnits.insert(n, units);
+    oDesign.componentUnits.insert(n, {u});
     clsComponentSCH& oComp = *Common::arrComponents[size_t(n)];
     oComp.CompIndexes = first.reference;
     oComp.SheetIndex = first.placement;
@@ -284,7 +334,7 @@ void Builder::component(const QList<int>& units, const QString& sParentRefDes, c
     oComp.FuncGroupNumber = sGroupNumber;
     oComp.ParentIndex = nParentIndex;
     oComp.FuncGroupsIndexes = QString::number(nParentIndex);
-    oComp.Zones = zones.join(u',');
+    oComp.Zones = ZoneName(here.width, here.height, first.x, first.y, here.page);
 
     Common::AttrPieces arrAttr;
     Common::CardPieces arrInSch = Common::NewCardPieces();
@@ -304,6 +354,7 @@ void Builder::component(const QList<int>& units, const QString& sParentRefDes, c
         Common::MapEcadAttribute(sNoteName, FixedNotes::kNotMounted, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
     Common::ComponentAttrsAdd(oComp, sParentRefDes, first.reference, sXmlProds_, sType, arrAttr, arrInSch, arrPins,
                               nExcluded_, panelExc_);
+    return n;
 }
 
 } // namespace
@@ -311,20 +362,42 @@ void Builder::component(const QList<int>& units, const QString& sParentRefDes, c
 void UnitsRead() {
     const QHash<QString, int> legacy = legacyInstances();
     QHash<int, QHash<QString, LibraryFlags>> library;
+    qsizetype symbols = 0;
+    for (const Placement& placement : std::as_const(oDesign.placements)) {
+        const sexpr::Document& doc = oDesign.files[placement.file].doc;
+        for (int e = doc.element(doc.root(), 1); e >= 0; e = doc.node(e).next)
+            symbols += doc.head(e) == "symbol" ? 1 : 0;
+    }
+    oDesign.units.reserve(symbols);
+    FieldNames names;
     for (int p = 0; p < oDesign.placements.size(); ++p) {
         const int file = oDesign.placements[p].file;
         if (!library.contains(file)) library.insert(file, libraryFlags(oDesign.files[file].doc));
-        unitsOf(p, library[file], legacy);
+        unitsOf(p, library[file], legacy, names);
     }
 }
 
-void ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
-                     const WorkWithPC::Caption& panelExc) {
+QStringList ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
+                            const WorkWithPC::Caption& panelExc) {
     Builder builder(sXmlProds, nExcluded, panelAll, panelExc);
     builder.placement(0, QString(), QString(), -1, 0);
-    if (!builder.partsApart.isEmpty())
-        Start::ShowError(QStringLiteral("Части компонентов различаются параметрами, компоненты загружены раздельно: ") +
-                         builder.partsApart.join(QStringLiteral(", ")));
+    return builder.partsApart;
+}
+
+void TellDesignatorFaults(const QString& sXmlProds, const QStringList& partsApart) {
+    Common::Duplicates duplicates = Common::DuplicateDesignators(
+        sXmlProds, [](const clsComponentSCH& c) { return oDesign.placements.value(c.SheetIndex).fileName; });
+    // A component whose units disagree is named as such, not again as a duplicate.
+    std::erase_if(duplicates, [&](const auto& d) {
+        return std::any_of(partsApart.cbegin(), partsApart.cend(),
+                           [&](const QString& r) { return d.second.first == r || d.second.first.endsWith(u'-' + r); });
+    });
+    QStringList lines;
+    if (!partsApart.isEmpty())
+        lines << QStringLiteral("Части компонентов различаются параметрами, компоненты загружены раздельно: ") +
+                     partsApart.join(QStringLiteral(", "));
+    if (const QString text = Common::DuplicatesText(duplicates); !text.isEmpty()) lines << text;
+    if (!lines.isEmpty()) Start::ShowError(lines.join(vb::vbCrLf));
 }
 
 } // namespace WorkWithKC

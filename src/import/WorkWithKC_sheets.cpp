@@ -190,7 +190,7 @@ QString FieldName(const sexpr::Document& doc, int property, bool sheet) {
     static const std::array<const char*, 4> symbolFields{"Reference", "Value", "Footprint", "Datasheet"};
     static const std::array<const char*, 2> sheetFields{"Sheetname", "Sheetfile"};
     bool numbered = false;
-    const int id = doc.textAt(doc.child(property, "id"), 1).toInt(&numbered);
+    const int id = doc.raw(doc.element(doc.child(property, "id"), 1)).toInt(&numbered);
     if (numbered && id >= 0 && id < (sheet ? 2 : 4))
         return QString::fromLatin1(sheet ? sheetFields[size_t(id)] : symbolFields[size_t(id)]);
     const QString name = doc.textAt(property, 1);

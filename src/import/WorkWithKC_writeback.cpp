@@ -301,17 +301,17 @@ QByteArray WithTextVariable(const QByteArray& project, const QString& sName, con
             if (project[i] == '\\') ++i;
         return i + 1;
     };
+    // Escaped as a whole text, so that a character beyond the first 65,536 keeps both its halves.
     const auto jsonString = [](const QString& text) {
-        QByteArray out = "\"";
+        QString out(u'"');
         for (const QChar c : text) {
-            if (c == u'"' || c == u'\\')
-                out += '\\' + QString(c).toUtf8();
-            else if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUtf8();
+            if (c == u'"' || c == u'\\') out += u'\\';
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
-                out += QString(c).toUtf8();
+                out += c;
         }
-        return out + '"';
+        return (out + u'"').toUtf8();
     };
     int depth = 0;
     qsizetype open = -1;

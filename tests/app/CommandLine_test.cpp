@@ -132,8 +132,8 @@ TEST_P(SameAsWindow, EveryDocumentAndLayout) {
         main = loadList(typedLists().at(row.list).book);
         design = root.path() + QStringLiteral("/List.xlsx");
     } else if (row.altium) {
-        design = writeAltium(row.altium(), folder);
-        main = loadDesign(design);
+        design = row.kicad ? writeKiCad(row.altium(), folder) : writeAltium(row.altium(), folder);
+        main = row.kicad ? loadKiCad(design) : loadDesign(design);
     } else {
         main = loadExample();
         design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");

@@ -3,6 +3,7 @@
 // a component-list workbook opened in the running spreadsheet application.
 #include "DesignModel.h"
 #include "import/AltiumTestSupport.h"
+#include "import/KiCadTestSupport.h"
 #include "import/WorkWithEX.h"
 #include "platform/excel/xl.h"
 #include "platform/vb/VbTextFile.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QMap>
 #include <algorithm>
@@ -94,6 +96,107 @@ inline QString writeAltium(const Design& design, altium::Folder& folder) {
     folder.writeSheet(QStringLiteral("Board.SchDoc"), board);
     if (second.size() > 1) folder.writeSheet(QStringLiteral("Second.SchDoc"), second);
     return folder.writeProject(design.project + QStringLiteral(".PrjPcb"), documents, projectParameters(design));
+}
+
+// The same design drawn in KiCad 8: the board on the root sheet, the further parts on a plain sheet
+// it places, the channel sheet placed under each of its designators (its further sheet placed
+// inside it), a sheet for each functional group, and the document parameters as the project's
+// text variables; returns the project's path.
+inline QString writeKiCad(const Design& design, altium::Folder& folder) {
+    const QString root = QStringLiteral("10000000-0000-0000-0000-000000000000");
+    const auto uuid = [](int kind, int n) {
+        return QStringLiteral("%1-0000-0000-0000-%2").arg(kind * 10000000).arg(n, 12, 10, QLatin1Char('0'));
+    };
+    const QString rootPath = u'/' + root;
+    const QString secondPath = rootPath + u'/' + uuid(2, 1);
+    const QStringList channels = channelDesignators(design.channel);
+    QStringList channelPaths, channelSecondPaths;
+    for (int c = 0; c < channels.size(); ++c) {
+        channelPaths << rootPath + u'/' + uuid(3, c + 1);
+        channelSecondPaths << channelPaths.last() + u'/' + uuid(4, 1);
+    }
+    QString board, second, channel, channelSecond;
+    QMap<QString, QString> groupSheets;
+    int placed = 0;
+    const auto place = [&](QString& text, const Part& part, int unit, const QStringList& paths) {
+        QList<std::pair<QString, QString>> fields;
+        const std::pair<const char*, const QString*> params[] = {
+            {"Value", &part.value}, {"Title", &part.title},   {"Type1", &part.type1}, {"Docum", &part.docum},
+            {"Note", &part.note},   {"Value1", &part.value1}, {"Addit", &part.addit},
+        };
+        for (const auto& [name, value] : params)
+            if (!value->isEmpty()) fields.append({QString::fromLatin1(name), *value});
+        QList<std::array<QString, 3>> instances;
+        for (const QString& path : paths)
+            instances.append({path, part.refDes, QString::number(unit)});
+        const double x = 30 + 25 * (placed % 14);
+        const double y = 30 + 20 * (placed / 14 % 12);
+        ++placed;
+        text += kicad::symbol(QStringLiteral("Board:PART_") + part.refDes + u'_' + part.type1, unit, x, y, part.refDes,
+                              fields, instances, {}, uuid(5, placed));
+    };
+    for (const Part& part : design.parts)
+        for (int unit = 1; unit <= part.partCount; ++unit) {
+            const bool further = unit > part.partCount - part.apart;
+            if (!part.group.isEmpty()) {
+                const int g = int(std::find_if(design.groups.cbegin(), design.groups.cend(),
+                                               [&](const Group& group) { return group.refDes == part.group; }) -
+                                  design.groups.cbegin());
+                place(groupSheets[part.group], part, unit, {rootPath + u'/' + uuid(6, g + 1)});
+            } else if (part.inChannel && further && !design.channelSecond.isEmpty()) {
+                place(channelSecond, part, unit, channelSecondPaths);
+            } else if (part.inChannel) {
+                place(channel, part, unit, channelPaths);
+            } else {
+                place(further ? second : board, part, unit, {further ? secondPath : rootPath});
+            }
+        }
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name.toStdString();
+    };
+    int page = 1;
+    const auto sheetFile = [&](const QString& name, const QString& text, int id) {
+        write(name,
+              (kicad::header(20231120, uuid(7, id), QStringLiteral("\"A3\"")) + text + QStringLiteral(")\n")).toUtf8());
+    };
+    if (!second.isEmpty()) {
+        board += kicad::sheet(QStringLiteral("Second"), QStringLiteral("Second.kicad_sch"), uuid(2, 1), 30, 270,
+                              rootPath, QString::number(++page));
+        sheetFile(QStringLiteral("Second.kicad_sch"), second, 2);
+    }
+    if (!channels.isEmpty()) {
+        const QString file = QFileInfo(design.channelFile).completeBaseName() + QStringLiteral(".kicad_sch");
+        for (int c = 0; c < channels.size(); ++c)
+            board += kicad::sheet(channels[c], file, uuid(3, c + 1), 60 + 30 * c, 270, rootPath,
+                                  QString::number(++page), {{QStringLiteral("Title"), design.channelTitle}});
+        if (!design.channelSecond.isEmpty()) {
+            // One sheet symbol of the channel sheet, placed with it under every channel.
+            const QString secondFile = design.channelSecond + QStringLiteral(".kicad_sch");
+            channel += kicad::sheet(design.channelSecond, secondFile, uuid(4, 1), 30, 270, channelPaths.first(),
+                                    QString::number(++page));
+            sheetFile(secondFile, channelSecond, 4);
+        }
+        sheetFile(file, channel, 3);
+    }
+    for (int g = 0; g < design.groups.size(); ++g) {
+        const Group& group = design.groups[g];
+        QList<std::pair<QString, QString>> fields{{QStringLiteral("Title"), group.title}};
+        if (!group.note.isEmpty()) fields.append({QStringLiteral("Note"), group.note});
+        if (!group.docum.isEmpty()) fields.append({QStringLiteral("Docum"), group.docum});
+        const QString file = QStringLiteral("Group") + group.refDes + QStringLiteral(".kicad_sch");
+        board += kicad::sheet(group.refDes, file, uuid(6, g + 1), 30 + 25 * (g % 14), 250, rootPath,
+                              QString::number(++page), fields);
+        sheetFile(file, groupSheets.value(group.refDes), 10 + g);
+    }
+    write(design.project + QStringLiteral(".kicad_sch"),
+          (kicad::header(20231120, root, QStringLiteral("\"A3\"")) + board + kicad::footer()).toUtf8());
+    QJsonObject variables;
+    for (const auto& [name, value] : projectParameters(design))
+        variables.insert(name, value);
+    const QString project = design.project + QStringLiteral(".kicad_pro");
+    write(project, QJsonDocument(QJsonObject{{QStringLiteral("text_variables"), variables}}).toJson());
+    return folder.path(project);
 }
 
 // The design as a DxDesigner project of the CAD stand-in: the board's root schematic with the

@@ -22,6 +22,18 @@ protected:
 
     frmMain* loadAltium(const Design& design) { return loadDesign(writeAltium(design, folder)); }
 
+    // The design written as a KiCad project, loaded on the dialog's KiCad tab.
+    frmMain* loadKiCad(const QString& project) {
+        withDatabase();
+        Start::Main();
+        frmLoad* dialog = frmLoad::Loaded();
+        if (!dialog) return nullptr;
+        dialog->tsLoad->setCurrentIndex(5);
+        dialog->txtPath[4]->setText(project);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        return frmMain::Loaded();
+    }
+
     // The design in a running DxDesigner (the CAD stand-in), its board chosen on the load dialog's
     // DxDesigner tab.
     frmMain* loadDx(const Design& design) {
@@ -71,7 +83,7 @@ protected:
         }
         if (row.altium) {
             design = row.altium();
-            return loadAltium(design);
+            return row.kicad ? loadKiCad(writeKiCad(design, folder)) : loadAltium(design);
         }
         if (row.dx) {
             design = row.dx();

@@ -467,14 +467,15 @@ inline QList<TypedList> typedLists() {
     return lists;
 }
 
-// One design of the table as the user brings it: an Altium project, the example (neither given),
-// or one of the typed lists, loaded at start-up or with File > Load after the example.
+// One design of the table as the user brings it: an Altium or KiCad project, the example (neither
+// given), or one of the typed lists, loaded at start-up or with File > Load after the example.
 struct DesignRow {
     const char* name;
     std::function<Design()> altium; // a design written as an Altium project
     int list = -1;                  // or one of the typed lists
     bool listAfterExample = false;  // loaded with File > Load after the example
     std::function<Design()> dx{};   // or a design in DxDesigner
+    bool kicad = false;             // the design written as a KiCad project instead of an Altium one
 };
 
 inline std::string designRowName(const testing::TestParamInfo<DesignRow>& info) {
@@ -511,6 +512,14 @@ inline const QList<DesignRow>& designRows() {
         {"alternatives after a semicolon", alternativesAfterSemicolon},
         {"adjustable beside an ordinary one", adjustableBesideOrdinary},
         {"values in short notation", valuesInShortNotation},
+        {"KiCad three executions", threeExecutions, -1, false, nullptr, true},
+        {"KiCad multi-part microcircuit on two sheets", splitOverSheets, -1, false, nullptr, true},
+        {"KiCad channel member fitted in one execution", channelMemberInOneExecution, -1, false, nullptr, true},
+        {"KiCad eleven functional groups", elevenGroups, -1, false, nullptr, true},
+        {"KiCad group in one execution", groupInOneExecution, -1, false, nullptr, true},
+        {"KiCad duplicate designators", duplicateDesignators, -1, false, nullptr, true},
+        {"KiCad channel over two sheets", channelOverTwoSheets, -1, false, nullptr, true},
+        {"KiCad values in short notation", valuesInShortNotation, -1, false, nullptr, true},
         {"DxDesigner group", nullptr, -1, false, dxGroup},
         {"DxDesigner eleven groups", nullptr, -1, false, elevenGroups},
         {"list after the example", nullptr, 6, true},

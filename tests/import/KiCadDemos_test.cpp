@@ -4,6 +4,8 @@
 // independent reading of the root's table of placements, made here with patterns over the text.
 #include "import/KiCadTestSupport.h"
 
+#include "model/clsAttDoc.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -105,6 +107,58 @@ TEST_F(ComplexHierarchy, ASheetPlacedTwiceGivesEachPlacementItsReferences) {
     const QStringList pages = pagesByFile.value(QStringLiteral("ampli_ht.kicad_sch"));
     EXPECT_EQ(pages.count(QStringLiteral("2")), pages.count(QStringLiteral("3")));
     EXPECT_GT(pages.count(QStringLiteral("2")), 5);
+}
+
+// The demo edited and written back: R7 and R17 are one symbol of the amplifier sheet placed twice
+// (KiCad 6). R7's value goes into the root's table for its placement alone, a title given to R17 is
+// a field the shared symbol did not have, the designation a text variable the project did not have;
+// every other byte of the three files stays, and the edits read back.
+TEST_F(ComplexHierarchy, WrittenBackOnlyTheEditedTextsChange) {
+    const QString demo = Demos + QStringLiteral("complex_hierarchy/");
+    if (!QFileInfo::exists(demo)) GTEST_SKIP() << "kicad-demos is not installed";
+    Start::bRefDesByGOST = false;
+    for (const char* name : {"complex_hierarchy.kicad_pro", "complex_hierarchy.kicad_sch", "ampli_ht.kicad_sch"})
+        ASSERT_TRUE(QFile::copy(demo + QString::fromLatin1(name), folder.path(name)));
+    const QByteArray project = folder.bytes("complex_hierarchy.kicad_pro");
+    const QByteArray root = folder.bytes("complex_hierarchy.kicad_sch");
+    const QByteArray sheet = folder.bytes("ampli_ht.kicad_sch");
+    load(folder.path("complex_hierarchy.kicad_pro"));
+    ASSERT_TRUE(comp("R7") && comp("R17")) << boxText().toStdString();
+    comp("R7")->aValue("27K");
+    comp("R17")->aTitle("Резистор");
+    Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.468179.020 ПЭ3");
+    EXPECT_EQ(WorkWithKC::ChangedWith(comp("R17")->Index), QStringList({"R7"}));
+    int nDoc = 0, nComps = 0, nAttrs = 0;
+    ASSERT_TRUE(WorkWithKC::AttributesToKC(prods, notes, nDoc, nComps, nAttrs));
+    WorkWithKC::SaveChangedFiles();
+
+    EXPECT_EQ(folder.bytes("complex_hierarchy.kicad_sch"),
+              QByteArray(root).replace("(reference \"R7\") (unit 1) (value \"22K\")",
+                                       "(reference \"R7\") (unit 1) (value \"27K\")"));
+    EXPECT_EQ(folder.bytes("complex_hierarchy.kicad_pro"),
+              QByteArray(project).replace("\"text_variables\": {}",
+                                          "\"text_variables\": {\n    \"OBOZ\": \"АБВГ.468179.020 ПЭ3\"\n  }"));
+    // The added field, from the line end before it to its closing parenthesis, is all that is new.
+    QByteArray written = folder.bytes("ampli_ht.kicad_sch");
+    const qsizetype added = written.indexOf("(property \"Title\" \"Резистор\" (id 4)");
+    ASSERT_GT(added, 0);
+    EXPECT_GT(added, written.indexOf("(uuid 00000000-0000-0000-0000-00004b3a1359)"));
+    qsizetype end = added;
+    for (int depth = 0; end < written.size(); ++end) {
+        depth += written[end] == '(' ? 1 : written[end] == ')' ? -1 : 0;
+        if (depth == 0) break;
+    }
+    EXPECT_TRUE(written.mid(added, end - added).contains(" hide)"));
+    written.remove(written.lastIndexOf('\n', added), end + 1 - written.lastIndexOf('\n', added));
+    EXPECT_EQ(written, sheet);
+
+    load(folder.path("complex_hierarchy.kicad_pro"));
+    ASSERT_TRUE(comp("R7") && comp("R17"));
+    EXPECT_EQ(comp("R7")->aValue(), "27K");
+    EXPECT_EQ(comp("R17")->aValue(), "22K");
+    EXPECT_EQ(comp("R7")->aTitle(), "Резистор");
+    EXPECT_EQ(comp("R17")->aTitle(), "Резистор");
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.020 ПЭ3");
 }
 
 } // namespace

@@ -145,6 +145,45 @@ TEST_F(OwnDesign, UnitsWhoseFieldsDisagreeAreKeptApartAndNamed) {
     EXPECT_TRUE(boxText().contains("различаются") && boxText().contains("DA1")) << boxText().toStdString();
 }
 
+// Two units of one reference on one sheet: one component when they are two units of the part with
+// the same fields; kept apart and named when their fields disagree, and named as two components of
+// one designator when the same unit stands twice.
+TEST_F(OwnDesign, UnitsOnOneSheetJoinOnlyWhenTheyAreDifferentUnitsThatAgree) {
+    struct Case {
+        const char* name;
+        int secondUnit;
+        const char* secondType;
+        int components;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"two units that agree", 2, "К140УД20", 1, nullptr},
+        {"fields that disagree", 2, "К140УД7", 2, "различаются параметрами, компоненты загружены раздельно: DA5"},
+        {"the same unit twice", 1, "К140УД20", 2, "повторяются у разных компонентов: DA5"},
+        {"the same unit twice with other fields", 1, "К140УД7", 2, "повторяются у разных компонентов: DA5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString root = header(20231120, Root);
+        root += symbol("own:U2", 1, 35, 35, "DA5", {{"Title", "Микросхема"}, {"Type1", "К140УД20"}},
+                       {{RootPath, "DA5", "1"}}, {}, "u-first");
+        root += symbol("own:U2", c.secondUnit, 85, 35, "DA5",
+                       {{"Title", "Микросхема"}, {"Type1", QString::fromUtf8(c.secondType)}},
+                       {{RootPath, "DA5", QString::number(c.secondUnit)}}, {}, "u-second");
+        boxes.shown.clear();
+        load(writeFile("units.kicad_sch", root + footer()));
+        EXPECT_EQ(int(comps().size()), c.components);
+        if (!c.told) {
+            EXPECT_TRUE(boxes.shown.isEmpty()) << boxText().toStdString();
+            ASSERT_TRUE(comp("DA5"));
+            EXPECT_EQ(comp("DA5")->Zones, "1A1,2A1");
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1) << boxText().toStdString();
+        EXPECT_TRUE(boxText().contains(QString::fromUtf8(c.told))) << boxText().toStdString();
+    }
+}
+
 TEST_F(OwnDesign, FilesThatCannotBeReadAreNamedOnceAndTheRestLoads) {
     const QString project = write(20231120);
     const QByteArray sub = folder.bytes("sub.kicad_sch");

@@ -182,6 +182,9 @@ TEST(KiCadTextVariables, SetInPlaceOrAddedKeepingEveryOtherByte) {
         {"{\"x\": {\"text_variables\": 1}, \"text_variables\": {\"A\": \"}\"}}", "A", "\\",
          "{\"x\": {\"text_variables\": 1}, \"text_variables\": {\"A\": \"\\\\\"}}"},
         {"{\"meta\": {}}", "A", "1", "{\"meta\": {}}"},
+        // A character beyond the first 65,536 keeps both its halves; a control character is escaped.
+        {"{\"text_variables\": {\"A\": \"1\"}}", "A", "Ом \xF0\x9D\x9B\xBA\t",
+         "{\"text_variables\": {\"A\": \"Ом \xF0\x9D\x9B\xBA\\u0009\"}}"},
     };
     for (const auto& [project, name, value, expected] : cases)
         EXPECT_EQ(WorkWithKC::WithTextVariable(project, QString::fromUtf8(name), QString::fromUtf8(value)), expected)

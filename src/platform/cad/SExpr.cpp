@@ -27,6 +27,8 @@ Document Document::parse(QByteArray bytes) {
     const qsizetype size = doc.bytes_.size();
     if (size > qsizetype(std::numeric_limits<int>::max() / 2)) fail(0, "файл слишком велик");
     QList<Node>& nodes = doc.nodes_;
+    // The design files hold about one element in six bytes: the list seldom grows while it is read.
+    nodes.reserve(size / 5 + 1);
     // Per open list: its node and its last element so far, which the next element follows.
     QList<std::pair<int, int>> open;
     bool rootDone = false;
@@ -109,6 +111,13 @@ QString Document::text(int i) const {
         plain += c;
     }
     return QString::fromUtf8(plain);
+}
+
+bool Document::textIs(int i, QByteArrayView utf8) const {
+    const QByteArrayView bytes = raw(i);
+    if (bytes.isEmpty() || nodes_[i].kind == Node::Symbol) return bytes == utf8;
+    const QByteArrayView inner = bytes.sliced(1, bytes.size() - 2);
+    return inner.contains('\\') ? text(i).toUtf8() == utf8 : inner == utf8;
 }
 
 QByteArrayView Document::head(int list) const {

@@ -44,6 +44,8 @@ public:
     QByteArrayView raw(int i) const;
     // An atom's text: a symbol as written, a string unescaped; empty for a list or -1.
     QString text(int i) const;
+    // Whether an atom's text is `utf8`, without making a text of it; an empty text for a list or -1.
+    bool textIs(int i, QByteArrayView utf8) const;
     // The first element of a list when it is a symbol (its keyword); empty otherwise.
     QByteArrayView head(int list) const;
     // Element n of a list (0 the keyword), -1 beyond its end.

@@ -112,8 +112,11 @@ TEST_F(KiCadRoad, TheKiCadExamplesDocumentsAreTheAltiumExamples) {
     ASSERT_TRUE(kicad && kicad->isVisible()) << boxes.prompts().join('\n').toStdString();
     ASSERT_TRUE(WorkWithKC::bFromKC);
     // The same components in the same zones.
-    for (const auto& comp : Common::arrComponents)
-        if (comp && comp->RefDes == u"R1") EXPECT_EQ(comp->Zones, "2B1");
+    for (const auto& comp : Common::arrComponents) {
+        if (comp && comp->RefDes == u"R1") {
+            EXPECT_EQ(comp->Zones, "2B1");
+        }
+    }
     const QStringList found = documents(kicad);
     ASSERT_EQ(found.size(), expected.size());
     for (int i = 0; i < found.size(); ++i)

@@ -19,6 +19,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <span>
+#include <tuple>
 
 namespace Common {
 
@@ -342,9 +344,15 @@ void SetCompoundRefDesTexts() {
 
 Duplicates DuplicateDesignators(const QString& sXmlProds,
                                 const std::function<QString(const clsComponentSCH&)>& sheetOf) {
-    QHash<std::pair<QString, QString>, QList<const clsComponentSCH*>> places;
+    // The components in designator and group order, those of one place next to each other and in
+    // the list's order among themselves.
+    std::vector<const clsComponentSCH*> placed;
+    placed.reserve(arrComponents.size());
     for (const auto& comp : arrComponents)
-        if (comp && !comp->RefDes.isEmpty()) places[{comp->RefDes, comp->FuncGroupsIndexes}].append(comp.get());
+        if (comp && !comp->RefDes.isEmpty()) placed.push_back(comp.get());
+    const auto place = [](const clsComponentSCH* c) { return std::tie(c->RefDes, c->FuncGroupsIndexes); };
+    std::stable_sort(placed.begin(), placed.end(),
+                     [&](const clsComponentSCH* a, const clsComponentSCH* b) { return place(a) < place(b); });
     const QStringList executions = VarTaggedText::VarNumsOfText(sXmlProds);
     const auto fittedIn = [](const clsComponentSCH& c, const QString& number) {
         QString v = number;
@@ -355,9 +363,13 @@ Duplicates DuplicateDesignators(const QString& sXmlProds,
                            [&](const QString& e) { return fittedIn(a, e) && fittedIn(b, e); });
     };
     Duplicates found;
-    for (const QList<const clsComponentSCH*>& comps : std::as_const(places)) {
-        for (qsizetype i = 0; i < comps.size(); ++i)
-            for (qsizetype j = i + 1; j < comps.size(); ++j) {
+    for (auto run = placed.cbegin(); run != placed.cend();) {
+        const auto end =
+            std::find_if(run, placed.cend(), [&](const clsComponentSCH* c) { return place(c) != place(*run); });
+        const std::span<const clsComponentSCH* const> comps(run, end);
+        run = end;
+        for (size_t i = 0; i < comps.size(); ++i)
+            for (size_t j = i + 1; j < comps.size(); ++j) {
                 if (!together(*comps[i], *comps[j])) continue;
                 const QString shown = comps[i]->StringCompoundRefDes.section(u',', 0, 0);
                 auto& [name, sheets] = found[comps[i]->RefDesForSort];

@@ -10,6 +10,7 @@
 #include "platform/vb/VbString.h"
 
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -49,9 +50,9 @@ QHash<QString, int> legacyInstances() {
 }
 
 // KiCad 7 and later: the symbol's own data for the placement, that of this project first.
-int instanceOf(const sexpr::Document& doc, int symbol, QByteArrayView path, QByteArrayView projectName) {
+int instanceOf(const sexpr::Document& doc, int instances, QByteArrayView path, QByteArrayView projectName) {
     int found = -1;
-    for (int project = doc.element(doc.child(symbol, "instances"), 1); project >= 0; project = doc.node(project).next) {
+    for (int project = doc.element(instances, 1); project >= 0; project = doc.node(project).next) {
         if (doc.head(project) != "project") continue;
         for (int entry = doc.element(project, 2); entry >= 0; entry = doc.node(entry).next) {
             if (doc.head(entry) != "path" || !doc.textIs(doc.element(entry, 1), path)) continue;
@@ -73,6 +74,49 @@ QString fieldName(const sexpr::Document& doc, int property, FieldNames& names) {
     return *found;
 }
 
+// The elements of a placed symbol the reader takes, found in one pass over its elements.
+struct SymbolElements {
+    int libId = -1;
+    int libName = -1;
+    int at = -1;
+    int unit = -1;
+    int inBom = -1;
+    int dnp = -1;
+    int uuid = -1;
+    int instances = -1;
+    QVarLengthArray<int, 16> properties;
+};
+
+SymbolElements elementsOf(const sexpr::Document& doc, int symbol) {
+    SymbolElements found;
+    for (int e = doc.element(symbol, 1); e >= 0; e = doc.node(e).next) {
+        const QByteArrayView head = doc.head(e);
+        // An element written twice counts once, the first, as a file reader looking it up finds it.
+        const auto first = [e](int& slot) {
+            if (slot < 0) slot = e;
+        };
+        if (head == "property")
+            found.properties.append(e);
+        else if (head == "lib_id")
+            first(found.libId);
+        else if (head == "at")
+            first(found.at);
+        else if (head == "unit")
+            first(found.unit);
+        else if (head == "in_bom")
+            first(found.inBom);
+        else if (head == "dnp")
+            first(found.dnp);
+        else if (head == "uuid")
+            first(found.uuid);
+        else if (head == "instances")
+            first(found.instances);
+        else if (head == "lib_name")
+            first(found.libName);
+    }
+    return found;
+}
+
 void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const QHash<QString, int>& legacy,
              FieldNames& names) {
     const Placement& here = oDesign.placements[placement];
@@ -80,27 +124,22 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
     const sexpr::Document& rootDoc = oDesign.files.first().doc;
     const QByteArray path = here.path.toUtf8();
     const QByteArray projectName = oDesign.projectName.toUtf8();
-    for (const int symbol : doc.children(doc.root(), "symbol")) {
+    for (int symbol = doc.element(doc.root(), 1); symbol >= 0; symbol = doc.node(symbol).next) {
+        if (doc.head(symbol) != "symbol") continue;
+        const SymbolElements elements = elementsOf(doc, symbol);
         Unit unit;
         unit.placement = placement;
         unit.symbol = symbol;
-        unit.libName = doc.textAt(doc.child(symbol, "lib_id"), 1);
-        const int libName = doc.child(symbol, "lib_name");
-        const LibraryFlags flags = library.value(libName >= 0 ? doc.textAt(libName, 1) : unit.libName);
-        const int inBom = doc.child(symbol, "in_bom");
-        if (flags.power || (inBom >= 0 ? !isYes(doc, inBom) : !flags.inBom)) continue;
-        const int dnp = doc.child(symbol, "dnp");
-        unit.dnp = dnp >= 0 && isYes(doc, dnp);
-        const int at = doc.child(symbol, "at");
-        unit.x = doc.raw(doc.element(at, 1)).toDouble();
-        unit.y = doc.raw(doc.element(at, 2)).toDouble();
-        unit.unit = doc.raw(doc.element(doc.child(symbol, "unit"), 1)).toInt();
-        qsizetype properties = 0;
-        for (int e = doc.element(symbol, 1); e >= 0; e = doc.node(e).next)
-            properties += doc.head(e) == "property" ? 1 : 0;
-        unit.fields.reserve(properties);
-        for (int e = doc.element(symbol, 1); e >= 0; e = doc.node(e).next) {
-            if (doc.head(e) != "property") continue;
+        unit.libName = doc.textAt(elements.libId, 1);
+        const LibraryFlags flags =
+            library.value(elements.libName >= 0 ? doc.textAt(elements.libName, 1) : unit.libName);
+        if (flags.power || (elements.inBom >= 0 ? !isYes(doc, elements.inBom) : !flags.inBom)) continue;
+        unit.dnp = elements.dnp >= 0 && isYes(doc, elements.dnp);
+        unit.x = doc.raw(doc.element(elements.at, 1)).toDouble();
+        unit.y = doc.raw(doc.element(elements.at, 2)).toDouble();
+        unit.unit = doc.raw(doc.element(elements.unit, 1)).toInt();
+        unit.fields.reserve(elements.properties.size());
+        for (const int e : elements.properties) {
             const int value = doc.element(e, 2);
             if (value < 0 || doc.isList(value)) continue;
             Field field{fieldName(doc, e, names), doc.text(value), value};
@@ -110,11 +149,10 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
                 unit.fields.append(field);
         }
         // The placement's own reference and unit, and in KiCad 6 its own value.
-        if (const int entry = instanceOf(doc, symbol, path, projectName); entry >= 0) {
+        if (const int entry = instanceOf(doc, elements.instances, path, projectName); entry >= 0) {
             unit.reference = doc.textAt(doc.child(entry, "reference"), 1);
             if (const int n = doc.textAt(doc.child(entry, "unit"), 1).toInt(); n > 0) unit.unit = n;
-        } else if (const auto found =
-                       legacy.constFind(here.legacyPath + u'/' + doc.textAt(doc.child(symbol, "uuid"), 1));
+        } else if (const auto found = legacy.constFind(here.legacyPath + u'/' + doc.textAt(elements.uuid, 1));
                    found != legacy.cend()) {
             unit.reference = rootDoc.textAt(rootDoc.child(*found, "reference"), 1);
             if (const int n = rootDoc.textAt(rootDoc.child(*found, "unit"), 1).toInt(); n > 0) unit.unit = n;

@@ -201,9 +201,10 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
         Start::ShowError(QStringLiteral("UpdateCompare:\r\n\r\n") + vb::Description(error));
         return 1;
     }
-    const ListCompare::Result result = ListCompare::Compare(design, Common::arrComponents, [](const std::exception& e) {
-        Start::ShowError(QStringLiteral("FillingComps:\r\n\r\n") + vb::Description(e));
-    }, specification);
+    const ListCompare::Result result = ListCompare::Compare(
+        design, Common::arrComponents,
+        [](const std::exception& e) { Start::ShowError(QStringLiteral("FillingComps:\r\n\r\n") + vb::Description(e)); },
+        specification);
     QString text = QStringLiteral("Несовпадающих записей — ") + QString::number(result.differing) + u'\n';
     for (const ListCompare::Row& row : result.rows)
         if (row.differs) text += row.refDes + u'\t' + row.names[0] + u'\t' + row.names[1] + u'\n';
@@ -345,7 +346,8 @@ QString Help() {
                "zelt generate ПРОЕКТ\n"
                "  Записывает документы проекта в книги Excel и выводит полный путь каждой записанной книги,\n"
                "  по одному в строке. ПРОЕКТ: проект Altium Designer (.PrjPcb) или его лист (.SchDoc),\n"
-               "  список компонентов в книге Excel (.xlsx, .xls).\n"
+               "  проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch), список компонентов\n"
+               "  в книге Excel (.xlsx, .xls).\n"
                "  --doc ДОКУМЕНТ   pe3 — перечень элементов, sp — спецификация, vp — ведомость покупных\n"
                "                   изделий, krr — комплект карт рабочих режимов, windchill — лист импорта\n"
                "                   Windchill. Можно указать несколько раз; без него: pe3, sp и vp.\n"
@@ -377,6 +379,7 @@ QString Help() {
                "  zelt generate --doc pe3 --layout print --out документы Amplifier.PrjPcb\n"
                "  zelt generate --doc krr --exec 01 Amplifier.PrjPcb\n"
                "  zelt generate --doc windchill --exec 00,01 Amplifier.PrjPcb\n"
+               "  zelt generate --doc pe3 --layout print Amplifier.kicad_pro\n"
                "  zelt generate --sheet ПЭ3 Amplifier.xlsx\n"
                "  zelt compare Amplifier.PrjPcb Amplifier.xlsx\n");
 }

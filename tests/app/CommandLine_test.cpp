@@ -6,6 +6,7 @@
 
 #include "common/ResistorCards.h"
 
+#include "import/DesignSources.h"
 #include "platform/excel/Dump.h"
 #include "ui/frmExec.h"
 
@@ -261,6 +262,9 @@ TEST_F(CommandLine, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--doc", "--layout", "--exec", "--out", "--sheet", "zelt compare", "Примеры:"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(option))) << option;
+    // Every kind of design the command line reads is named in its help.
+    for (const QString& extension : DesignSources::Extensions())
+        EXPECT_TRUE(help.out.contains(u'.' + extension, Qt::CaseInsensitive)) << extension.toStdString();
     const Outcome version = zelt({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, Start::ProductVersionText() + u'\n');

@@ -332,8 +332,9 @@ inline Design dxGroup() {
     return d;
 }
 
-// A board of 62 parts of seven kinds: its documents formed for print run over several sheets, and
-// a group's heading falls at the foot of one with its entries on the next.
+// A board of 69 parts of eight kinds: its documents formed for print run over several sheets, and
+// groups' headings fall at the foot of the first sheet and of the second with their entries on the
+// next.
 inline Design largeBoard() {
     Design d{QStringLiteral("large board"), QStringLiteral("АБВГ.468179.019 ПЭ3"), {}, {}, {}};
     const auto kind = [&d](const QString& letters, int count, const QString& title, const QString& type,
@@ -341,9 +342,10 @@ inline Design largeBoard() {
         for (int n = 1; n <= count; ++n)
             d.parts << Part{letters + QString::number(n), title, type, {}, docum, {}};
     };
-    const QStringList resistances{"100 Ом",  "150 Ом",  "220 Ом",  "330 Ом",  "470 Ом", "680 Ом", "1 кОм",  "1,5 кОм",
-                                  "2,2 кОм", "3,3 кОм", "4,7 кОм", "6,8 кОм", "10 кОм", "22 кОм", "47 кОм", "100 кОм"};
-    for (int i = 0; i < 24; ++i)
+    const QStringList resistances{"100 Ом",  "150 Ом",  "220 Ом",  "330 Ом",  "470 Ом",  "680 Ом",  "1 кОм",
+                                  "1,5 кОм", "2,2 кОм", "3,3 кОм", "4,7 кОм", "6,8 кОм", "10 кОм",  "22 кОм",
+                                  "47 кОм",  "100 кОм", "2 кОм",   "3 кОм",   "5,1 кОм", "7,5 кОм", "9,1 кОм"};
+    for (int i = 0; i < 29; ++i)
         d.parts << resistor(QStringLiteral("R%1").arg(i + 1), resistances[i % resistances.size()]);
     const QStringList capacities{"100 пФ", "1000 пФ", "0,01 мкФ", "0,1 мкФ"};
     for (int i = 0; i < 8; ++i)
@@ -364,6 +366,9 @@ inline Design largeBoard() {
     kind(QStringLiteral("HL"), 5, QStringLiteral("Светодиод"), QStringLiteral("КИПД21А-К"),
          QStringLiteral("аА0.336.311 ТУ"));
     kind(QStringLiteral("XP"), 1, QStringLiteral("Вилка"), QStringLiteral("PLS-40"), {});
+    kind(QStringLiteral("XS"), 2, QStringLiteral("Розетка"), QStringLiteral("PBS-40"),
+         QStringLiteral("ГЕО0.364.126 ТУ"));
+    d.parts.last().type1 = QStringLiteral("PBS-20");
     return d;
 }
 

@@ -68,13 +68,9 @@ public:
             // A title block joins no entry: the list goes on below it, after the column headings
             // repeated on the next sheet where they are.
             if (IsTitleBlockRow(arrCells, r)) {
-                const int nFirst = r;
-                while (r < nLastRow && !IsColumnHeadingRow(arrCells, r) &&
-                       (IsTitleBlockRow(arrCells, r + 1) || arrCells.RowIsBlank(r + 1) ||
-                        IsColumnHeadingRow(arrCells, r + 1)))
-                    ++r;
-                pageBreaks.emplace_back(nFirst, r);
-                ++r;
+                const int nLast = pageBreakEnd(r);
+                pageBreaks.emplace_back(r, nLast);
+                r = nLast + 1;
                 continue;
             }
             const ListRow row = ReadListRow(arrCells, r, arrNames);
@@ -412,6 +408,22 @@ private:
         QString sLine = sText;
         const QString sName = NameFromLine(sLine, arrNames);
         return sName.isEmpty() ? sText.section(QLatin1Char(' '), 0, 0) : sName;
+    }
+
+    // The last row of the page break whose title block begins at row r: the column headings repeated
+    // on the next sheet when no entry or group heading stands between (the frame's own texts do: the
+    // product's name, the sheet's number under "Лист" in the quantity column), else the title
+    // block's own rows and the blank and heading rows right after them.
+    int pageBreakEnd(int r) const {
+        for (int i = r + 1; i <= nLastRow; ++i) {
+            if (IsColumnHeadingRow(arrCells, i)) return i;
+            const ListRow row = ReadListRow(arrCells, i, arrNames);
+            if (row.bRefDes || row.bHeading) break;
+        }
+        while (r < nLastRow && !IsColumnHeadingRow(arrCells, r) &&
+               (IsTitleBlockRow(arrCells, r + 1) || arrCells.RowIsBlank(r + 1) || IsColumnHeadingRow(arrCells, r + 1)))
+            ++r;
+        return r;
     }
 
     // The first row of the page break (title block and repeated column headings) whose last row is

@@ -332,6 +332,46 @@ inline Design dxGroup() {
     return d;
 }
 
+// A board of 69 parts of eight kinds: its documents formed for print run over several sheets, and
+// groups' headings fall at the foot of the first sheet and of the second with their entries on the
+// next.
+inline Design largeBoard() {
+    Design d{QStringLiteral("large board"), QStringLiteral("АБВГ.468179.019 ПЭ3"), {}, {}, {}};
+    const auto kind = [&d](const QString& letters, int count, const QString& title, const QString& type,
+                           const QString& docum) {
+        for (int n = 1; n <= count; ++n)
+            d.parts << Part{letters + QString::number(n), title, type, {}, docum, {}};
+    };
+    const QStringList resistances{"100 Ом",  "150 Ом",  "220 Ом",  "330 Ом",  "470 Ом",  "680 Ом",  "1 кОм",
+                                  "1,5 кОм", "2,2 кОм", "3,3 кОм", "4,7 кОм", "6,8 кОм", "10 кОм",  "22 кОм",
+                                  "47 кОм",  "100 кОм", "2 кОм",   "3 кОм",   "5,1 кОм", "7,5 кОм", "9,1 кОм"};
+    for (int i = 0; i < 29; ++i)
+        d.parts << resistor(QStringLiteral("R%1").arg(i + 1), resistances[i % resistances.size()]);
+    const QStringList capacities{"100 пФ", "1000 пФ", "0,01 мкФ", "0,1 мкФ"};
+    for (int i = 0; i < 8; ++i)
+        d.parts << capacitor(QStringLiteral("C%1").arg(i + 1), capacities[i % capacities.size()]);
+    for (int i = 8; i < 12; ++i) {
+        Part electrolytic =
+            capacitor(QStringLiteral("C%1").arg(i + 1), i < 10 ? QStringLiteral("100 мкФ") : QStringLiteral("470 мкФ"));
+        electrolytic.type1 = QStringLiteral("К50-35-25 В");
+        electrolytic.docum = QStringLiteral("ОЖ0.464.214 ТУ");
+        d.parts << electrolytic;
+    }
+    for (int i = 0; i < 8; ++i)
+        d.parts << chip(QStringLiteral("DD%1").arg(i + 1),
+                        i < 4 ? QStringLiteral("К1533ЛА3") : QStringLiteral("К1533ТМ2"));
+    kind(QStringLiteral("VD"), 8, QStringLiteral("Диод"), QStringLiteral("КД522Б"), QStringLiteral("дР3.362.029 ТУ"));
+    kind(QStringLiteral("VT"), 4, QStringLiteral("Транзистор"), QStringLiteral("КТ315Б"),
+         QStringLiteral("ЖК3.365.200 ТУ"));
+    kind(QStringLiteral("HL"), 5, QStringLiteral("Светодиод"), QStringLiteral("КИПД21А-К"),
+         QStringLiteral("аА0.336.311 ТУ"));
+    kind(QStringLiteral("XP"), 1, QStringLiteral("Вилка"), QStringLiteral("PLS-40"), {});
+    kind(QStringLiteral("XS"), 2, QStringLiteral("Розетка"), QStringLiteral("PBS-40"),
+         QStringLiteral("ГЕО0.364.126 ТУ"));
+    d.parts.last().type1 = QStringLiteral("PBS-20");
+    return d;
+}
+
 // A component list typed by hand, and the components its author meant: the value part of each
 // is a text the printed name must show.
 struct TypedList {
@@ -512,6 +552,7 @@ inline const QList<DesignRow>& designRows() {
         {"alternatives after a semicolon", alternativesAfterSemicolon},
         {"adjustable beside an ordinary one", adjustableBesideOrdinary},
         {"values in short notation", valuesInShortNotation},
+        {"large board over several printed sheets", largeBoard},
         {"KiCad three executions", threeExecutions, -1, false, nullptr, true},
         {"KiCad multi-part microcircuit on two sheets", splitOverSheets, -1, false, nullptr, true},
         {"KiCad channel member fitted in one execution", channelMemberInOneExecution, -1, false, nullptr, true},

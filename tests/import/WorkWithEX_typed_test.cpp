@@ -329,6 +329,23 @@ const Case correct[] = {
       {"C2", "К10-17б-Н90-1 мкФ", "1", ""}},
      {"C1|Конденсатор|К10-17б|-Н90-0,1 мкФ|ОЖ0.460.107 ТУ||",
       "C2|Конденсатор подстроечный|К10-17б|-Н90-1 мкФ|ОЖ0.460.107 ТУ||"}},
+    // As the program prints a specification: a group's heading on the last row of a sheet, the title
+    // block with the sheet's number under "Лист" in the quantity column, the group's entries on the
+    // next sheet under the column headings repeated.
+    {"a specification's heading at the foot of a printed sheet, its entries on the next",
+     {SpHead,
+      {"", "", "", "", "Прочие изделия", "", ""},
+      {},
+      {"", "", "", "", "Резисторы МЛТ ОЖ0.467.093 ТУ", "", ""},
+      {},
+      {"Изм.", "Лист", "№ докум.", "Подп.", "Дата", "", ""},
+      {"Разраб.", "", "", "", "Лит.", "Лист", "Листов"},
+      {"Пров.", "", "", "", "", "1", "2"},
+      {"Утв.", "", "", "", "Блок проверочный", "", ""},
+      SpHead,
+      {"", "", "", "", "МЛТ-0,125-10 кОм±5%", "1", "R1"},
+      {"", "", "", "", "МЛТ-0,125-12 кОм±5%", "1", "R2"}},
+     {"R1|Резистор|МЛТ|-0,125-10 кОм±5%|ОЖ0.467.093 ТУ||", "R2|Резистор|МЛТ|-0,125-12 кОм±5%|ОЖ0.467.093 ТУ||"}},
     // As the program writes a specification: an adjustable resistor's further values after its
     // group, each execution's heading with its cipher one row below, a block of its own per execution.
     {"a specification's further values of an adjustable resistor and its executions' blocks",

@@ -203,6 +203,8 @@ bool ListColumnsBlank(const CellTable& arrCells, int nRow);
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow);
 // A repeated row of column headings, after which a list goes on.
 bool IsColumnHeadingRow(const CellTable& arrCells, int nRow);
+// A section title of a specification ("Прочие изделия"), which ends the entry above it.
+bool IsSectionTitle(const QString& sName);
 // A type and its document alone ("К50-35 ОЖ0.464.214 ТУ"): the heading of a sub-group.
 bool IsTypeAndDocument(const QString& sLine, const KnownDocuments& arrDocums);
 // The whole line is a document.
@@ -270,6 +272,16 @@ void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vecto
 // designators, a record without a name.
 QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<ListEntry>& entries,
                                const std::vector<ExecutionBlock>& blocks);
+// A row typed as a group's heading, its continuation or a sub-group's type and document.
+struct HeadingRow {
+    int nRow = 0;
+    QString sText;
+    bool bNamed = false; // its entries are named already as loaded without it
+};
+// The box lines for heading rows whose words landed in no record of the entries read under them
+// (after their heading and before the next one): the heading was taken for none of them.
+QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<HeadingRow>& headings,
+                             const std::vector<ListEntry>& entries);
 // "строка <sheet row>: <designator text as typed>" of the entry's first row.
 QString EntryRowText(const CellTable& arrCells, const ListEntry& entry);
 

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <span>
 
 #include <QHash>
 
@@ -56,7 +57,63 @@ QStringList missing(const QStringList& words, const QString& text, bool bEitherW
     return out;
 }
 
+// The full name the record prints: title, type, the rest and the document.
+QString Printed(const clsComponentSCH& comp) {
+    return DbxUtils::CollapseSpaces(comp.aTitle() + QLatin1Char(' ') + comp.aType1() + QLatin1Char(' ') +
+                                    comp.aAddit() + QLatin1Char(' ') + comp.aDocum());
+}
+
+// The words of a heading row that must land in a record: punctuation and connecting words aside.
+QStringList HeadingWords(const QString& text) {
+    static const QStringList connecting = {QStringLiteral("и"), QStringLiteral("или")};
+    QStringList out;
+    for (QString word : Words(text)) {
+        while (!word.isEmpty() && word.front().isPunct())
+            word.remove(0, 1);
+        while (!word.isEmpty() && word.back().isPunct())
+            word.chop(1);
+        if (!word.isEmpty() && !connecting.contains(word, Qt::CaseInsensitive)) out << word;
+    }
+    return out;
+}
+
+// The words found in no printed full name or note of the entries' records.
+QStringList LandingNowhere(QStringList words, std::span<const ListEntry> entries) {
+    const auto& arrComponents = Common::arrComponents;
+    for (const ListEntry& entry : entries)
+        for (size_t n = entry.nRecord; n < entry.nRecord + size_t(entry.Count()) && !words.isEmpty(); ++n)
+            if (n < arrComponents.size() && arrComponents[n])
+                words = missing(words, Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote(), true);
+    return words;
+}
+
 } // namespace
+
+QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<HeadingRow>& headings,
+                             const std::vector<ListEntry>& entries) {
+    const auto firstAfter = [&](int nRow) {
+        return std::upper_bound(entries.cbegin(), entries.cend(), nRow,
+                                [](int row, const ListEntry& entry) { return row < entry.nFirstRow; });
+    };
+    QStringList lines;
+    for (size_t i = 0; i < headings.size();) {
+        // Heading rows with no entry between them head the same entries: those up to the next heading.
+        size_t last = i;
+        while (last + 1 < headings.size() && firstAfter(headings[last].nRow) == firstAfter(headings[last + 1].nRow))
+            ++last;
+        const auto from = firstAfter(headings[last].nRow);
+        const auto to = last + 1 < headings.size() ? firstAfter(headings[last + 1].nRow - 1) : entries.cend();
+        for (; i <= last; ++i) {
+            if (headings[i].bNamed) continue;
+            const QStringList lost = LandingNowhere(HeadingWords(headings[i].sText), {from, to});
+            if (!lost.isEmpty())
+                lines << QStringLiteral("строка %1: %2 — заголовок не вошёл в наименования: %3")
+                             .arg(arrCells.SheetRow(headings[i].nRow))
+                             .arg(headings[i].sText, lost.join(QStringLiteral(", ")));
+        }
+    }
+    return lines;
+}
 
 QString EntryRowText(const CellTable& arrCells, const ListEntry& entry) {
     const auto& [row, typed] =
@@ -95,9 +152,7 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<List
         const clsComponentSCH* comp =
             entry.nRecord < arrComponents.size() ? arrComponents[entry.nRecord].get() : nullptr;
         if (comp && !refDes.isEmpty()) {
-            const QString sPrinted =
-                DbxUtils::CollapseSpaces(comp->aTitle() + QLatin1Char(' ') + comp->aType1() + QLatin1Char(' ') +
-                                         comp->aAddit() + QLatin1Char(' ') + comp->aDocum());
+            const QString sPrinted = Printed(*comp);
             if (vb::Trim(comp->aTitle() + comp->aType1() + comp->aAddit()).isEmpty()) {
                 why << QStringLiteral("нет наименования");
             } else {

@@ -94,6 +94,7 @@ public:
                 if (bThisMarked) nMarkedRow = r;
                 bMarked = bMarked || bThisMarked;
             }
+            keepHeadingRow(r, row);
             if (row.bHeading) {
                 // A group heading ends the group above it; the entry below reads it upwards.
                 group.clear();
@@ -118,7 +119,8 @@ public:
     // The entries against the records loaded for them; then the further values of adjustable
     // designators dropped and the executions' blocks made one component per designator.
     void check() {
-        misread = headless + CheckLoadedEntries(arrCells, entries, blocks);
+        misread =
+            headless + CheckHeadingRows(arrCells, headingRows, entries) + CheckLoadedEntries(arrCells, entries, blocks);
         auto& arrComponents = Common::arrComponents;
         for (const ListEntry& entry : entries)
             for (size_t n = entry.nRecord; entry.bAlternative && n < entry.nRecord + size_t(entry.Count()); ++n)
@@ -198,11 +200,14 @@ private:
                 addAsTyped(entry, sDocum);
                 // Its own text holds no name: the heading it was typed under is one the library
                 // does not know, and the user is told the name was loaded without it.
-                if (group.isEmpty() && !sHeading.isEmpty() && !BeginsWithNameWord(sJoined))
+                if (group.isEmpty() && !sHeading.isEmpty() && !BeginsWithNameWord(sJoined)) {
                     headless << EntryRowText(arrCells, entry) +
                                     QStringLiteral(" — заголовок «%1» выше не прочитан: в нём нет известного "
                                                    "наименования, компоненты загружены без него")
                                         .arg(sHeading);
+                    for (auto it = headingRows.rbegin(); it != headingRows.rend() && it->nRow > nLastEntryRow; ++it)
+                        it->bNamed = true;
+                }
             } else {
                 HeaderTripleForLine(tripleFor(sJoined), sJoined, sGroupName, sGroupType, sDocum);
                 addMember(entry, sGroupName, sGroupType, sDocum);
@@ -218,6 +223,20 @@ private:
         nLastEntryRow = entry.nLastRow;
         entries.push_back(std::move(entry));
         return nNext;
+    }
+
+    // A row typed as a group's heading, the text rows right under it and a type with its document
+    // alone are kept for the check that their words landed in the records of the entries below.
+    // The rows that head no group are not: a specification's section titles, the executions' title,
+    // designations, literals and "Отсутствуют", and the list's notes.
+    void keepHeadingRow(int r, const ListRow& row) {
+        const bool bUnder = !headingRows.empty() && headingRows.back().nRow == r - 1;
+        if (!row.bHeading && !(row.nameOnly() && (bUnder || IsTypeAndDocument(row.sName, arrDocums)))) return;
+        if (IsSectionTitle(row.sName) || row.sName == kPeda || row.sName == QStringLiteral("Отсутствуют") ||
+            IsExecutionHeading(row.sName, sOwnDesignation) || row.sName.startsWith(QStringLiteral("Лит. ")) ||
+            row.sName.startsWith(QStringLiteral("Примечани")) || row.sName.startsWith(QStringLiteral("Исполнени")))
+            return;
+        headingRows.push_back({r, row.sName});
     }
 
     // A specification lists each further value of adjustable designators ("R7*") after their own
@@ -483,6 +502,7 @@ private:
     QHash<QString, bool> sections;
     QStringList unreadable;
     QStringList headless; // entries under a heading that names nothing known
+    std::vector<HeadingRow> headingRows;
     QStringList misread;
     std::vector<ListEntry> entries;
     // The group being read: its heading's triples, and the name and type its last entry took.

@@ -81,15 +81,6 @@ QString NoteJoined(QString note) {
     return note.replace(QStringLiteral("устана-вл"), QStringLiteral("устанавл"), Qt::CaseInsensitive);
 }
 
-// The section titles of a specification, which end the entry above them.
-bool IsSectionTitle(const QString& sName) {
-    static const QStringList titles = {QStringLiteral("Документация"),        QStringLiteral("Комплексы"),
-                                       QStringLiteral("Сборочные единицы"),   QStringLiteral("Детали"),
-                                       QStringLiteral("Стандартные изделия"), QStringLiteral("Прочие изделия"),
-                                       QStringLiteral("Материалы"),           QStringLiteral("Комплекты")};
-    return titles.contains(sName, Qt::CaseInsensitive);
-}
-
 // "R20-R18" written from the higher number: the items of the text with every such range turned
 // round, so that its whole span is read.
 QString RangesTurnedRound(const QString& sRefDes) {
@@ -145,6 +136,14 @@ bool IsDesignatorsOnly(const QString& sName) {
 }
 
 } // namespace
+
+bool IsSectionTitle(const QString& sName) {
+    static const QStringList titles = {QStringLiteral("Документация"),        QStringLiteral("Комплексы"),
+                                       QStringLiteral("Сборочные единицы"),   QStringLiteral("Детали"),
+                                       QStringLiteral("Стандартные изделия"), QStringLiteral("Прочие изделия"),
+                                       QStringLiteral("Материалы"),           QStringLiteral("Комплекты")};
+    return titles.contains(sName, Qt::CaseInsensitive);
+}
 
 int NameLook(const CellTable& arrCells, int nRow) {
     if (nColName <= 0 || nRow > arrCells.RowCount() || nColName > arrCells.ColumnCount()) return 0;

@@ -7,6 +7,7 @@
 #include "ExcelListTestSupport.h"
 #include "app/Calc.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <span>
@@ -29,7 +30,7 @@ struct Case {
     const char* what;
     Rows rows;
     QStringList records;
-    // Texts the box must name, in its order; none: no box.
+    // Texts the box must name, in its order, one line each and no other line; none: no box.
     QStringList named = {};
     int underlinedRow = 0;   // the sheet row whose name cell is underlined
     bool mergedRow2 = false; // row 2 merged across the table
@@ -239,6 +240,20 @@ const Case cases[] = {
      {"C20|Конденсатор||К10-17б-Н90-0,1 мкФ|||", "R40|Резистор||МЛТ-0,125-1 кОм|||"},
      {"строка 3: C21 — позиционные обозначения в графе наименования",
       "строка 4: Диод КД522Б — нет позиционного обозначения"}},
+    {"a heading over entries named in full heads none of them: its type and document, found in no record, are named",
+     {PeHead,
+      {"", "Конденсаторы К10-17б ОЖ0.460.107 ТУ", "", ""},
+      {"C1", "Конденсатор К73-17-63 В-0,22 мкФ±10% ОЖ0.460.203 ТУ", "1", ""},
+      {"C2", "Конденсатор К73-17-63 В-0,47 мкФ±10% ОЖ0.460.203 ТУ", "1", ""},
+      {"", "", "", ""},
+      {"", "Резисторы", "", ""},
+      {"", "МЛТ ОЖ0.467.093 ТУ", "", ""},
+      {"R1", "Резистор С2-33Н-0,25-1 кОм±5% ОЖ0.467.093 ТУ", "1", ""}},
+     {"C1|Конденсатор||К73-17-63 В-0,22 мкФ±10%|ОЖ0.460.203 ТУ||",
+      "C2|Конденсатор||К73-17-63 В-0,47 мкФ±10%|ОЖ0.460.203 ТУ||",
+      "R1|Резистор||С2-33Н-0,25-1 кОм±5%|ОЖ0.467.093 ТУ||"},
+     {"строка 2: Конденсаторы К10-17б ОЖ0.460.107 ТУ — заголовок не вошёл в наименования: К10-17б, ОЖ0.460.107",
+      "строка 7: МЛТ ОЖ0.467.093 ТУ — заголовок не вошёл в наименования: МЛТ"}},
     {"the blocks of the executions: one component per designator, its text and membership per execution",
      {PeHead,
       {"R1", "Резистор МЛТ-0,25-1 кОм±5% ОЖ0.467.093 ТУ", "1", ""},
@@ -423,6 +438,8 @@ protected:
                                 << prompts.front().toStdString();
             if (found >= 0) at = found + text.size();
         }
+        const QStringList lines = prompts.front().split('\n').filter(QRegularExpression("^строка "));
+        EXPECT_EQ(lines.size(), c.named.size()) << c.what << " (" << how << ")\n" << prompts.front().toStdString();
     }
 };
 

@@ -226,17 +226,12 @@ private:
     }
 
     // A row typed as a group's heading, the text rows right under it and a type with its document
-    // alone are kept for the check that their words landed in the records of the entries below;
-    // so is a known name's plural with "-" typed in its quantity cell, which the reading takes for
-    // no heading. The rows that head no group are not: a specification's section titles, the
-    // executions' title, designations, literals and "Отсутствуют", and the list's notes.
+    // alone are kept for the check that their words landed in the records of the entries below.
+    // The rows that head no group are not: a specification's section titles, the executions'
+    // title, designations, literals and "Отсутствуют", and the list's notes.
     void keepHeadingRow(int r, const ListRow& row) {
         const bool bUnder = !headingRows.empty() && headingRows.back().nRow == r - 1;
-        QString sLine = row.sName;
-        const bool bDashed = row.bName && !row.bRefDesText && !row.bOboz && vb::Trim(row.sQty) == QStringLiteral("-") &&
-                             !NameFromLine(sLine, arrNames).isEmpty() && sLine != row.sName;
-        if (!row.bHeading && !bDashed && !(row.nameOnly() && (bUnder || IsTypeAndDocument(row.sName, arrDocums))))
-            return;
+        if (!row.bHeading && !(row.nameOnly() && (bUnder || IsTypeAndDocument(row.sName, arrDocums)))) return;
         if (IsSectionTitle(row.sName) || row.sName == kPeda || row.sName == QStringLiteral("Отсутствуют") ||
             IsExecutionHeading(row.sName, sOwnDesignation) || row.sName.startsWith(QStringLiteral("Лит. ")) ||
             row.sName.startsWith(QStringLiteral("Примечани")) || row.sName.startsWith(QStringLiteral("Исполнени")))

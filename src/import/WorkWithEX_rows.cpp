@@ -267,7 +267,9 @@ ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNa
     row.bRefDesText = row.bRefDes || LooksMeantAsDesignators(row.sRefDes) ||
                       (!row.sRefDes.isEmpty() && CellHoldsNumber(arrCells, nRow, nColRefDes));
     row.bQty = IsPositiveNumber(row.sQty);
-    row.bQtyText = !vb::Trim(row.sQty).isEmpty();
+    // A dash stands for no quantity on a row without designators (a heading typed with one is a
+    // heading); beside designators it is the quantity of a component not fitted.
+    row.bQtyText = !vb::Trim(row.sQty).isEmpty() && (row.bRefDesText || vb::Trim(row.sQty) != QStringLiteral("-"));
     row.bOboz = !row.sOboz.isEmpty();
     // A heading merged across the table keeps its text in the designator cell.
     if (nColOboz == 0 && row.sName.isEmpty() && !row.bQtyText && !row.sRefDes.isEmpty() && !row.bRefDes) {

@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <string_view>
 
 namespace WorkWithKC {
 
@@ -88,31 +89,20 @@ struct SymbolElements {
 };
 
 SymbolElements elementsOf(const sexpr::Document& doc, int symbol) {
+    static constexpr std::pair<std::string_view, int SymbolElements::*> single[] = {
+        {"lib_id", &SymbolElements::libId}, {"lib_name", &SymbolElements::libName},   {"at", &SymbolElements::at},
+        {"unit", &SymbolElements::unit},    {"in_bom", &SymbolElements::inBom},       {"dnp", &SymbolElements::dnp},
+        {"uuid", &SymbolElements::uuid},    {"instances", &SymbolElements::instances}};
     SymbolElements found;
     for (int e = doc.element(symbol, 1); e >= 0; e = doc.node(e).next) {
         const QByteArrayView head = doc.head(e);
-        // An element written twice counts once, the first, as a file reader looking it up finds it.
-        const auto first = [e](int& slot) {
-            if (slot < 0) slot = e;
-        };
-        if (head == "property")
+        if (head == "property") {
             found.properties.append(e);
-        else if (head == "lib_id")
-            first(found.libId);
-        else if (head == "at")
-            first(found.at);
-        else if (head == "unit")
-            first(found.unit);
-        else if (head == "in_bom")
-            first(found.inBom);
-        else if (head == "dnp")
-            first(found.dnp);
-        else if (head == "uuid")
-            first(found.uuid);
-        else if (head == "instances")
-            first(found.instances);
-        else if (head == "lib_name")
-            first(found.libName);
+            continue;
+        }
+        // An element written twice counts once, the first, as a file reader looking it up finds it.
+        for (const auto& [keyword, slot] : single)
+            if (head == QByteArrayView(keyword.data(), qsizetype(keyword.size())) && found.*slot < 0) found.*slot = e;
     }
     return found;
 }

@@ -358,6 +358,10 @@ TEST_F(XRoad, TheWindowKeepsItsListAndBoxesAndTheDialogRefusesAWorkbook) {
     picture(main, QStringLiteral("main"));
 
     main->resize(500, 500);
+    // A busy X server and window manager answer the resize late; the layout follows their answer.
+    const QSize small = QSize(500, 500).expandedTo(main->minimumSize());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->size() == small; }, 20000))
+        << main->width() << "x" << main->height();
     settle();
     screenshot(QStringLiteral("main-small"));
     EXPECT_GE(main->lvComp->height(), 3 * main->lvComp->visualItemRect(main->lvComp->topLevelItem(0)).height());

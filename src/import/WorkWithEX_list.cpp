@@ -225,6 +225,13 @@ private:
         return nNext;
     }
 
+    // The variable data's title and the rows that head an execution's block: its designation,
+    // literal and cipher, and "Отсутствуют" for a block without components.
+    bool headsExecutions(const QString& sName) const {
+        return sName == kPeda || sName == QStringLiteral("Отсутствуют") || IsExecutionHeading(sName, sOwnDesignation) ||
+               sName.startsWith(QStringLiteral("Лит. "));
+    }
+
     // A row typed as a group's heading, the text rows right under it and a type with its document
     // alone are kept for the check that their words landed in the records of the entries below.
     // The rows that head no group are not: a specification's section titles, the executions'
@@ -232,8 +239,7 @@ private:
     void keepHeadingRow(int r, const ListRow& row) {
         const bool bUnder = !headingRows.empty() && headingRows.back().nRow == r - 1;
         if (!row.bHeading && !(row.nameOnly() && (bUnder || IsTypeAndDocument(row.sName, arrDocums)))) return;
-        if (IsSectionTitle(row.sName) || row.sName == kPeda || row.sName == QStringLiteral("Отсутствуют") ||
-            IsExecutionHeading(row.sName, sOwnDesignation) || row.sName.startsWith(QStringLiteral("Лит. ")) ||
+        if (IsSectionTitle(row.sName) || headsExecutions(row.sName) ||
             row.sName.startsWith(QStringLiteral("Примечани")) || row.sName.startsWith(QStringLiteral("Исполнени")))
             return;
         headingRows.push_back({r, row.sName});
@@ -387,11 +393,8 @@ private:
                 continue;
             }
             const ListRow row = ReadListRow(arrCells, i, arrNames);
-            // Nor the rows that head an execution's block: its designation, literal and cipher.
-            if (row.bRefDesText || row.bQtyText || row.bOboz || row.sName == kPeda ||
-                row.sName == QStringLiteral("Отсутствуют") || IsExecutionHeading(row.sName, sOwnDesignation) ||
-                row.sName.startsWith(QStringLiteral("Лит. ")))
-                break;
+            // Nor the rows that head an execution's block.
+            if (row.bRefDesText || row.bQtyText || row.bOboz || headsExecutions(row.sName)) break;
             if (row.blank()) {
                 if (!parts.isEmpty()) break;
                 continue;

@@ -18,6 +18,15 @@ inline QString kicadField(const QString& name, const QString& value, double x, d
         .arg(y);
 }
 
+inline QString kicadWire(double x1, double x2, double y, int id) {
+    return QStringLiteral("\t(wire\n\t\t(pts\n\t\t\t(xy %1 %2) (xy %3 %2)\n\t\t)\n\t\t(stroke\n\t\t\t(width 0)\n"
+                          "\t\t\t(type default)\n\t\t)\n\t\t(uuid \"00000000-0000-0000-0003-%4\")\n\t)\n")
+        .arg(x1)
+        .arg(y)
+        .arg(x2)
+        .arg(id, 12, 10, QLatin1Char('0'));
+}
+
 inline void writeKiCadFile(const QString& path, const QString& text) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(text.toUtf8());
@@ -64,9 +73,15 @@ inline QString writeKiCadDesign(const QString& folder, int components, int sheet
                     kicadField(QStringLiteral("Title"), QString::fromUtf8(titles[kind]), x, y) +
                     kicadField(QStringLiteral("Type1"), QStringLiteral("Т-%1").arg(kind), x, y) +
                     kicadField(QStringLiteral("Docum"), QStringLiteral("АБВГ.434110.00%1 ТУ").arg(kind), x, y);
+            for (int pin = 1; pin <= 2; ++pin)
+                text += QStringLiteral("\t\t(pin \"%1\"\n\t\t\t(uuid \"00000000-0000-0000-0004-%2\")\n\t\t)\n")
+                            .arg(pin)
+                            .arg(2 * next + pin, 12, 10, QLatin1Char('0'));
             text += QStringLiteral("\t\t(instances\n\t\t\t(project \"Bench\"\n\t\t\t\t(path \"/%1/%2\"\n"
                                    "\t\t\t\t\t(reference \"%3\")\n\t\t\t\t\t(unit 1)\n\t\t\t\t)\n\t\t\t)\n\t\t)\n\t)\n")
                         .arg(root, sheetId, ref);
+            for (int wire = 0; wire < 2; ++wire)
+                text += kicadWire(x - 3.81 + 7.62 * wire, x - 8.89 + 17.78 * wire, y, 2 * next + wire);
         }
         writeKiCadFile(folder + u'/' + name, text + QStringLiteral(")\n"));
     }

@@ -92,8 +92,8 @@ struct Design {
     QList<SheetFile> files;
     QList<Placement> placements;
     QList<Unit> units;
-    // By component index: the units it was read from, the first one first.
-    QHash<int, QList<int>> componentUnits;
+    // By component index: the units it was read from, the first one first; none for a group.
+    QList<QList<int>> componentUnits;
     // The project's text variables changed by the write-back since it was read or saved.
     bool projectChanged = false;
     QHash<QString, WorkWithAD::FileStamp> stamps;

@@ -64,15 +64,25 @@ int instanceOf(const sexpr::Document& doc, int instances, QByteArrayView path, Q
     return found;
 }
 
-// Field names repeat on every symbol: a name without a number is made once and shared.
-using FieldNames = QHash<QByteArrayView, QString>;
+// Field names, most field texts and library names repeat from symbol to symbol: each text is made
+// once from its bytes and shared by every symbol that writes it.
+class Texts {
+public:
+    explicit Texts(qsizetype expected) { made_.reserve(expected); }
+    QString of(const sexpr::Document& doc, int atom) {
+        const QByteArrayView raw = doc.raw(atom);
+        auto found = made_.constFind(raw);
+        if (found == made_.cend()) found = made_.insert(raw, doc.text(atom));
+        return *found;
+    }
 
-QString fieldName(const sexpr::Document& doc, int property, FieldNames& names) {
+private:
+    QHash<QByteArrayView, QString> made_;
+};
+
+QString fieldName(const sexpr::Document& doc, int property, Texts& texts) {
     if (doc.child(property, "id") >= 0) return FieldName(doc, property, false);
-    const QByteArrayView raw = doc.raw(doc.element(property, 1));
-    auto found = names.constFind(raw);
-    if (found == names.cend()) found = names.insert(raw, doc.textAt(property, 1));
-    return *found;
+    return texts.of(doc, doc.element(property, 1));
 }
 
 // The elements of a placed symbol the reader takes, found in one pass over its elements.
@@ -96,52 +106,56 @@ SymbolElements elementsOf(const sexpr::Document& doc, int symbol) {
     SymbolElements found;
     for (int e = doc.element(symbol, 1); e >= 0; e = doc.node(e).next) {
         const QByteArrayView head = doc.head(e);
-        if (head == "property") {
+        if (sexpr::Document::sameWord(head, "property")) {
             found.properties.append(e);
             continue;
         }
         // An element written twice counts once, the first, as a file reader looking it up finds it.
         for (const auto& [keyword, slot] : single)
-            if (head == QByteArrayView(keyword.data(), qsizetype(keyword.size())) && found.*slot < 0) found.*slot = e;
+            if (sexpr::Document::sameWord(head, QByteArrayView(keyword.data(), qsizetype(keyword.size()))) &&
+                found.*slot < 0)
+                found.*slot = e;
     }
     return found;
 }
 
 void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const QHash<QString, int>& legacy,
-             FieldNames& names) {
+             Texts& texts) {
     const Placement& here = oDesign.placements[placement];
     const sexpr::Document& doc = oDesign.files[here.file].doc;
     const sexpr::Document& rootDoc = oDesign.files.first().doc;
     const QByteArray path = here.path.toUtf8();
     const QByteArray projectName = oDesign.projectName.toUtf8();
     for (int symbol = doc.element(doc.root(), 1); symbol >= 0; symbol = doc.node(symbol).next) {
-        if (doc.head(symbol) != "symbol") continue;
+        if (!doc.headIs(symbol, "symbol")) continue;
         const SymbolElements elements = elementsOf(doc, symbol);
         Unit unit;
         unit.placement = placement;
         unit.symbol = symbol;
-        unit.libName = doc.textAt(elements.libId, 1);
+        unit.libName = texts.of(doc, doc.element(elements.libId, 1));
         const LibraryFlags flags =
-            library.value(elements.libName >= 0 ? doc.textAt(elements.libName, 1) : unit.libName);
+            library.value(elements.libName >= 0 ? texts.of(doc, doc.element(elements.libName, 1)) : unit.libName);
         if (flags.power || (elements.inBom >= 0 ? !isYes(doc, elements.inBom) : !flags.inBom)) continue;
         unit.dnp = elements.dnp >= 0 && isYes(doc, elements.dnp);
         unit.x = doc.raw(doc.element(elements.at, 1)).toDouble();
         unit.y = doc.raw(doc.element(elements.at, 2)).toDouble();
         unit.unit = doc.raw(doc.element(elements.unit, 1)).toInt();
         unit.fields.reserve(elements.properties.size());
+        int reference = -1;
         for (const int e : elements.properties) {
             const int value = doc.element(e, 2);
             if (value < 0 || doc.isList(value)) continue;
-            Field field{fieldName(doc, e, names), doc.text(value), value};
-            if (field.name == u"Reference")
-                unit.reference = field.value;
+            QString name = fieldName(doc, e, texts);
+            // A reference is seldom shared: not kept among the texts.
+            if (name == u"Reference")
+                reference = value;
             else
-                unit.fields.append(field);
+                unit.fields.append({std::move(name), texts.of(doc, value), value});
         }
         // The placement's own reference and unit, and in KiCad 6 its own value.
         if (const int entry = instanceOf(doc, elements.instances, path, projectName); entry >= 0) {
             unit.reference = doc.textAt(doc.child(entry, "reference"), 1);
-            if (const int n = doc.textAt(doc.child(entry, "unit"), 1).toInt(); n > 0) unit.unit = n;
+            if (const int n = doc.raw(doc.element(doc.child(entry, "unit"), 1)).toInt(); n > 0) unit.unit = n;
         } else if (const auto found = legacy.constFind(here.legacyPath + u'/' + doc.textAt(elements.uuid, 1));
                    found != legacy.cend()) {
             unit.reference = rootDoc.textAt(rootDoc.child(*found, "reference"), 1);
@@ -151,6 +165,8 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
                 for (Field& field : unit.fields)
                     if (field.name == u"Value") field.value = rootDoc.text(value);
             }
+        } else {
+            unit.reference = doc.text(reference);
         }
         if (unit.reference.isEmpty() || unit.reference.startsWith(u'#')) continue;
         oDesign.units.append(std::move(unit));
@@ -174,15 +190,7 @@ QString fieldText(const QString& value) {
 class Builder {
 public:
     Builder(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
-            const WorkWithPC::Caption& panelExc)
-        : sXmlProds_(sXmlProds), nExcluded_(nExcluded), panelAll_(panelAll), panelExc_(panelExc) {
-        byReference_.reserve(oDesign.units.size());
-        oDesign.componentUnits.reserve(oDesign.units.size());
-        for (int u = 0; u < oDesign.units.size(); ++u)
-            unitsByPlacement_[oDesign.units[u].placement].append(u);
-        for (int p = 1; p < oDesign.placements.size(); ++p)
-            childrenOf_[oDesign.placements[p].parent].append(p);
-    }
+            const WorkWithPC::Caption& panelExc);
 
     void placement(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth);
     QStringList partsApart;
@@ -191,21 +199,61 @@ private:
     int newComponent();
     void group(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth,
                int& nGroupCounter, QHash<int, int>& groupOfFile);
-    void component(const QList<int>& units, const QString& sParentRefDes, const QString& sGroupNumber,
-                   int nParentIndex);
+    void component(int reference, const QVarLengthArray<int, 1>& units, const QString& sParentRefDes,
+                   const QString& sGroupNumber, int nParentIndex);
     // A unit joined to a component made before; a new component of a unit, its index.
     void join(int index, int u);
     int unitComponent(int u, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex);
+    // The reference a text names, -1 for none.
+    int referenceNamed(const QString& name) const;
 
     QString& sXmlProds_;
     int& nExcluded_;
     const WorkWithPC::Caption& panelAll_;
     const WorkWithPC::Caption& panelExc_;
-    QHash<int, QList<int>> unitsByPlacement_;
+    // The units of placement p are firstUnit_[p] up to firstUnit_[p + 1], as they were read.
+    QList<int> firstUnit_;
     QHash<int, QList<int>> childrenOf_;
-    // The components of a reference within its group, by the group's index and the reference.
-    QHash<std::pair<int, QString>, QList<int>> byReference_;
+    // The design's references, numbered, and each unit's number: units are grouped by a number.
+    QStringList references_;
+    QHash<QString, int> numbers_;
+    QList<int> referenceOf_;
+    // Per reference: its units in the placement being sorted (scratch), and the components made of
+    // it with the group each one is in.
+    QList<QVarLengthArray<int, 1>> unitsHere_;
+    QList<QVarLengthArray<std::pair<int, int>, 1>> made_;
 };
+
+Builder::Builder(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
+                 const WorkWithPC::Caption& panelExc)
+    : sXmlProds_(sXmlProds), nExcluded_(nExcluded), panelAll_(panelAll), panelExc_(panelExc) {
+    const QList<Unit>& units = oDesign.units;
+    oDesign.componentUnits.reserve(units.size() + oDesign.placements.size() + 1);
+    firstUnit_.fill(int(units.size()), oDesign.placements.size() + 1);
+    for (int u = int(units.size()) - 1; u >= 0; --u)
+        firstUnit_[units[u].placement] = u;
+    for (int p = int(oDesign.placements.size()) - 1; p >= 0; --p)
+        firstUnit_[p] = std::min(firstUnit_[p], firstUnit_[p + 1]);
+    for (int p = 1; p < oDesign.placements.size(); ++p)
+        childrenOf_[oDesign.placements[p].parent].append(p);
+
+    referenceOf_.resize(units.size());
+    numbers_.reserve(units.size());
+    for (int u = 0; u < units.size(); ++u) {
+        auto found = numbers_.constFind(units[u].reference);
+        if (found == numbers_.cend()) {
+            found = numbers_.insert(units[u].reference, int(references_.size()));
+            references_.append(units[u].reference);
+        }
+        referenceOf_[u] = *found;
+    }
+    unitsHere_.resize(references_.size());
+    made_.resize(references_.size());
+}
+
+int Builder::referenceNamed(const QString& name) const {
+    return numbers_.value(name, -1);
+}
 
 int Builder::newComponent() {
     auto& arrComponents = Common::arrComponents;
@@ -223,35 +271,45 @@ void Builder::placement(int p, const QString& sParentRefDes, const QString& sGro
     WorkWithPC::ShowProgress(WorkWithPC::lblState,
                              QStringLiteral("Обработка данных...  ") + oDesign.placements[p].fileName);
     // The units of each reference together, the references and the groups in designator order.
-    QHash<QString, QList<int>> byReference;
+    QList<int> here;
     QStringList names;
-    for (const int u : unitsByPlacement_.value(p)) {
-        const QString& reference = oDesign.units[u].reference;
-        if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(reference)) continue;
-        if (!byReference.contains(reference)) names << reference;
-        byReference[reference].append(u);
+    for (int u = firstUnit_[p]; u < firstUnit_[p + 1]; ++u) {
+        const int reference = referenceOf_[u];
+        if (unitsHere_[reference].isEmpty()) {
+            if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(references_[reference])) continue;
+            here << reference;
+            names << references_[reference];
+        }
+        unitsHere_[reference].append(u);
     }
     QHash<QString, int> groups;
     QList<int> plain;
     for (const int c : childrenOf_.value(p)) {
         const QString& name = oDesign.placements[c].name;
-        if (Start::bRefDesByGOST && Start::oRefDes.IsRefDes(name) && !byReference.contains(name) &&
-            !groups.contains(name)) {
+        const int reference = referenceNamed(name);
+        if (Start::bRefDesByGOST && Start::oRefDes.IsRefDes(name) &&
+            (reference < 0 || unitsHere_[reference].isEmpty()) && !groups.contains(name)) {
             groups.insert(name, c);
             names << name;
         } else {
             plain << c;
         }
     }
+    // The scratch lists are emptied before any group below is built, which uses them again.
+    QList<QVarLengthArray<int, 1>> unitsOfHere;
+    unitsOfHere.reserve(here.size());
+    for (const int reference : std::as_const(here))
+        unitsOfHere.append(std::exchange(unitsHere_[reference], {}));
     const QList<int> order = Common::RefDesOrder(names);
     int nGroupCounter = 0;
     QHash<int, int> groupOfFile;
     for (const int i : order) {
         WorkWithPC::YieldToEvents();
-        if (const auto g = groups.constFind(names[i]); g != groups.cend())
-            group(*g, sParentRefDes, sGroupNumber, nParentIndex, nDepth, nGroupCounter, groupOfFile);
+        if (i >= here.size())
+            group(groups.value(names[i]), sParentRefDes, sGroupNumber, nParentIndex, nDepth, nGroupCounter,
+                  groupOfFile);
         else
-            component(byReference.value(names[i]), sParentRefDes, sGroupNumber, nParentIndex);
+            component(here[i], unitsOfHere[i], sParentRefDes, sGroupNumber, nParentIndex);
     }
     // A sheet without a designator only adds its components.
     for (const int c : std::as_const(plain))
@@ -305,16 +363,16 @@ void Builder::group(int p, const QString& sParentRefDes, const QString& sGroupNu
                               nExcluded_, panelExc_);
 }
 
-void Builder::component(const QList<int>& units, const QString& sParentRefDes, const QString& sGroupNumber,
-                        int nParentIndex) {
+void Builder::component(int reference, const QVarLengthArray<int, 1>& units, const QString& sParentRefDes,
+                        const QString& sGroupNumber, int nParentIndex) {
     // Units of one reference are one component wherever they stand, unless their fields disagree
     // or a unit is there again: two symbols under one reference are two components.
     for (const int u : units) {
         const Unit& unit = oDesign.units[u];
-        QList<int>& made = byReference_[{nParentIndex, unit.reference}];
         int into = -1;
         bool disagree = false;
-        for (const int c : std::as_const(made)) {
+        for (const auto& [group, c] : std::as_const(made_[reference])) {
+            if (group != nParentIndex) continue;
             const QList<int>& joined = oDesign.componentUnits[c];
             const auto sameUnit = [&](int j) { return oDesign.units[j].unit == unit.unit; };
             if (std::any_of(joined.cbegin(), joined.cend(), sameUnit)) continue;
@@ -330,7 +388,7 @@ void Builder::component(const QList<int>& units, const QString& sParentRefDes, c
             continue;
         }
         if (disagree && !partsApart.contains(unit.reference)) partsApart << unit.reference;
-        made.append(unitComponent(u, sParentRefDes, sGroupNumber, nParentIndex));
+        made_[reference].append({nParentIndex, unitComponent(u, sParentRefDes, sGroupNumber, nParentIndex)});
     }
 }
 
@@ -352,7 +410,8 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
     const Unit& first = oDesign.units[u];
     const Placement& here = oDesign.placements[first.placement];
     const int n = newComponent();
-    oDesign.componentUnits.insert(n, {u});
+    if (oDesign.componentUnits.size() <= n) oDesign.componentUnits.resize(n + 1);
+    oDesign.componentUnits[n] = {u};
     clsComponentSCH& oComp = *Common::arrComponents[size_t(n)];
     oComp.CompIndexes = first.reference;
     oComp.SheetIndex = first.placement;
@@ -394,14 +453,14 @@ void UnitsRead() {
     for (const Placement& placement : std::as_const(oDesign.placements)) {
         const sexpr::Document& doc = oDesign.files[placement.file].doc;
         for (int e = doc.element(doc.root(), 1); e >= 0; e = doc.node(e).next)
-            symbols += doc.head(e) == "symbol" ? 1 : 0;
+            symbols += doc.headIs(e, "symbol") ? 1 : 0;
     }
     oDesign.units.reserve(symbols);
-    FieldNames names;
+    Texts texts(symbols);
     for (int p = 0; p < oDesign.placements.size(); ++p) {
         const int file = oDesign.placements[p].file;
         if (!library.contains(file)) library.insert(file, libraryFlags(oDesign.files[file].doc));
-        unitsOf(p, library[file], legacy, names);
+        unitsOf(p, library[file], legacy, texts);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace WorkWithKC {
 
 namespace {
@@ -28,9 +30,8 @@ struct Target {
 
 QList<Target> targetsOf(int index) {
     QList<Target> targets;
-    const auto units = oDesign.componentUnits.constFind(index);
-    if (units != oDesign.componentUnits.cend()) {
-        for (const int u : *units) {
+    if (const QList<int> units = oDesign.componentUnits.value(index); !units.isEmpty()) {
+        for (const int u : units) {
             const Unit& unit = oDesign.units[u];
             targets.append({oDesign.placements[unit.placement].file, unit.symbol, unit.instanceValue});
         }
@@ -159,12 +160,13 @@ QStringList sharers(int index, bool valueOnly) {
         if (!(valueOnly && target.instanceValue >= 0)) mine.insert({target.file, target.node});
     QStringList names;
     if (mine.isEmpty()) return names;
-    for (auto it = oDesign.componentUnits.cbegin(); it != oDesign.componentUnits.cend(); ++it) {
-        if (it.key() == index || !Common::arrComponents[size_t(it.key())]) continue;
-        for (const int u : it.value()) {
+    const qsizetype count = std::min(oDesign.componentUnits.size(), qsizetype(Common::arrComponents.size()));
+    for (int other = 0; other < count; ++other) {
+        if (other == index || !Common::arrComponents[size_t(other)]) continue;
+        for (const int u : oDesign.componentUnits[other]) {
             const Unit& unit = oDesign.units[u];
             if (!mine.contains({oDesign.placements[unit.placement].file, unit.symbol})) continue;
-            names << Common::arrComponents[size_t(it.key())]->RefDes;
+            names << Common::arrComponents[size_t(other)]->RefDes;
             break;
         }
     }

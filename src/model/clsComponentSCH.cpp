@@ -2,6 +2,8 @@
 
 #include "platform/vb/VbString.h"
 
+#include <charconv>
+
 const QString clsComponentSCH::CONST_NAZVANIE = QStringLiteral("НАЗВАНИЕ");
 // The "O" in second place is a Latin capital, as stored designs have it.
 const QString clsComponentSCH::CONST_PODTIP = QStringLiteral("П") + QChar(u'O') + QStringLiteral("ДТИП");
@@ -30,7 +32,10 @@ bool clsComponentSCH::IsFuncGroup() const {
 
 void clsComponentSCH::CompID(int newCompID) {
     mCompID = newCompID;
-    mItemKey = QStringLiteral("ID") + QString::number(newCompID);
+    // Every loaded component takes a key: one text made at once.
+    char key[16] = "ID";
+    const auto end = std::to_chars(key + 2, key + sizeof key, newCompID).ptr;
+    mItemKey = QString::fromLatin1(key, end - key);
 }
 
 QString clsComponentSCH::aValue() const {

@@ -184,6 +184,33 @@ TEST_F(OwnDesign, UnitsOnOneSheetJoinOnlyWhenTheyAreDifferentUnitsThatAgree) {
     }
 }
 
+// A designator used on a sheet and again inside a group that sheet places names two components, one
+// in each place, whichever of them the designator order builds first.
+TEST_F(OwnDesign, ADesignatorOnASheetAndInsideItsGroupIsTwoComponents) {
+    const QString groupPath = RootPath + "/30000000-0000-0000-0000-000000000009";
+    for (const char* reference : {"R1", "R5", "C3"}) {
+        SCOPED_TRACE(reference);
+        QString root = header(20231120, Root);
+        root += symbol("own:R", 1, 35, 35, reference, {{"Value", "1 кОм"}, {"Title", "Резистор"}},
+                       {{RootPath, reference, "1"}});
+        root += sheet("A3", "group.kicad_sch", "30000000-0000-0000-0000-000000000009", 135, 35, RootPath, "2",
+                      {{"Title", "Канал"}});
+        writeFile("top.kicad_sch", root + footer());
+        QString group = header(20231120, "50000000-0000-0000-0000-000000000009");
+        group += symbol("own:R", 1, 60, 60, reference, {{"Value", "2 кОм"}, {"Title", "Резистор"}},
+                        {{groupPath, reference, "1"}});
+        writeFile("group.kicad_sch", group + ")\n");
+        boxes.shown.clear();
+        load(folder.path("top.kicad_sch"));
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxText().toStdString();
+        QStringList placed;
+        for (const auto& c : comps())
+            if (c->RefDes == reference) placed << c->ParentRefDes + u':' + c->aValue();
+        placed.sort();
+        EXPECT_EQ(placed, QStringList({":1 кОм", "A3:2 кОм"}));
+    }
+}
+
 TEST_F(OwnDesign, FilesThatCannotBeReadAreNamedOnceAndTheRestLoads) {
     const QString project = write(20231120);
     const QByteArray sub = folder.bytes("sub.kicad_sch");

@@ -136,14 +136,14 @@ int Document::element(int list, int n) const {
 
 int Document::child(int list, QByteArrayView keyword) const {
     for (int i = element(list, 1); i >= 0; i = nodes_[i].next)
-        if (nodes_[i].kind == Node::List && head(i) == keyword) return i;
+        if (nodes_[i].kind == Node::List && headIs(i, keyword)) return i;
     return -1;
 }
 
 QList<int> Document::children(int list, QByteArrayView keyword) const {
     QList<int> found;
     for (int i = element(list, 1); i >= 0; i = nodes_[i].next)
-        if (nodes_[i].kind == Node::List && head(i) == keyword) found.append(i);
+        if (nodes_[i].kind == Node::List && headIs(i, keyword)) found.append(i);
     return found;
 }
 

@@ -48,6 +48,12 @@ public:
     bool textIs(int i, QByteArrayView utf8) const;
     // The first element of a list when it is a symbol (its keyword); empty otherwise.
     QByteArrayView head(int list) const;
+    // Whether a list's keyword is `keyword`.
+    bool headIs(int list, QByteArrayView keyword) const { return sameWord(head(list), keyword); }
+    // Keywords are short and mostly differ in their first byte: that is tried before the rest.
+    static bool sameWord(QByteArrayView a, QByteArrayView b) {
+        return a.size() == b.size() && (a.isEmpty() || (a.front() == b.front() && a == b));
+    }
     // Element n of a list (0 the keyword), -1 beyond its end.
     int element(int list, int n) const;
     // The text of element n; empty when there is none.

@@ -36,8 +36,9 @@ bool firstLettersDiffer(const QString& sName, const QString& sBaseName) {
 }
 
 bool isExactName(const QString& sName, const QString& sBaseName) {
+    // Names are mostly written as the table writes them: that is tried before the case-blind test.
     return !sBaseName.isEmpty() && sName.size() == sBaseName.size() && !firstLettersDiffer(sName, sBaseName) &&
-           sName.compare(sBaseName, Qt::CaseInsensitive) == 0;
+           (sName == sBaseName || sName.compare(sBaseName, Qt::CaseInsensitive) == 0);
 }
 
 // The base name followed by a decimal digit and anything.
@@ -95,6 +96,11 @@ QString joined(const QStringList& pieces) {
     return text;
 }
 
+bool hasPieces(const CardPieces& arrTable) {
+    return std::any_of(arrTable.rows.cbegin() + 1, arrTable.rows.cend(),
+                       [](const QStringList& row) { return !row.isEmpty(); });
+}
+
 // The joined texts of properties 1 to 31; most components carry no card property at all.
 CardProps cardTexts(const CardPieces& arrTable) {
     CardProps texts;
@@ -146,6 +152,7 @@ bool noteRepeatsOthers(const QString& sRefDes, const QString& sNote, const QStri
 // The variants a component names: those it is fitted in, and those whose own title a title with a
 // text for every variant gives it.
 void addMissingVariantSegments(const clsComponentSCH& oComp, QString& sXmlProds) {
+    if (!oComp.MayNameVariants()) return;
     QStringList arrVarNums = oComp.arrVarNums();
     if (arrVarNums.first().isEmpty() && oComp.PlacedByTitle())
         arrVarNums = VarTaggedText::VarNumsOfText(oComp.aTitle());
@@ -208,7 +215,8 @@ void MapEcadAttribute(const QString& sName, const QString& sValue, QString& sTyp
 }
 
 int VarIndexFromName(const QString& sName, const QString& sBaseName) {
-    if (sName.size() == sBaseName.size() && sName.compare(sBaseName, Qt::CaseInsensitive) == 0) return 0;
+    if (sName == sBaseName || (sName.size() == sBaseName.size() && sName.compare(sBaseName, Qt::CaseInsensitive) == 0))
+        return 0;
     const QString sRest = vb::Trim(vb::Replace(sName, sBaseName, QString(), vb::Compare::Text));
     if (sRest.isEmpty()) return 0;
     bool ok = false;
@@ -265,8 +273,11 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
             sText[f] = joined(arrAttr[f]);
             if (f != fProdVars) sText[f] = Start::oFunc.SingleString(sText[f]);
         }
-        const CardProps arrSchTexts = cardTexts(arrInSch);
-        const CardProps arrPinTexts = cardTexts(arrPins);
+        // Most components carry no card property: their tables stay as a new record has them.
+        const bool schCards = hasPieces(arrInSch);
+        const bool pinCards = hasPieces(arrPins);
+        const CardProps arrSchTexts = schCards ? cardTexts(arrInSch) : CardProps();
+        const CardProps arrPinTexts = pinCards ? cardTexts(arrPins) : CardProps();
         for (QStringList& list : arrAttr)
             list.clear();
 
@@ -315,8 +326,8 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         oComp.aProdVarsFile(sText[fProdVars]);
 
         // 12 to 14: card properties, the design's variants, exclusion.
-        oComp.SetArrayAttrInSch(arrSchTexts);
-        oComp.SetArrayAttrPins(arrPinTexts);
+        if (schCards) oComp.SetArrayAttrInSch(arrSchTexts);
+        if (pinCards) oComp.SetArrayAttrPins(arrPinTexts);
         addMissingVariantSegments(oComp, sXmlProds);
         if (!IsRealComponent(sTitleFile, QString())) {
             ++nExcluded;

@@ -68,7 +68,6 @@ int instanceOf(const sexpr::Document& doc, int instances, QByteArrayView path, Q
 // once from its bytes and shared by every symbol that writes it.
 class Texts {
 public:
-    explicit Texts(qsizetype expected) { made_.reserve(expected); }
     QString of(const sexpr::Document& doc, int atom) {
         const QByteArrayView raw = doc.raw(atom);
         auto found = made_.constFind(raw);
@@ -182,9 +181,10 @@ QList<std::pair<QString, QString>> fieldTexts(const Unit& unit) {
     return texts;
 }
 
-QString fieldText(const QString& value) {
+const QString& fieldText(const QString& value) {
     // KiCad writes "~" for a field left empty.
-    return value == u"~" ? QString() : value;
+    static const QString empty;
+    return value == u"~" ? empty : value;
 }
 
 class Builder {
@@ -206,6 +206,8 @@ private:
     int unitComponent(int u, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex);
     // The reference a text names, -1 for none.
     int referenceNamed(const QString& name) const;
+    // Every component notes its group's index as a text; most follow the one before in its group.
+    const QString& indexText(int index);
 
     QString& sXmlProds_;
     int& nExcluded_;
@@ -213,9 +215,11 @@ private:
     const WorkWithPC::Caption& panelExc_;
     // The units of placement p are firstUnit_[p] up to firstUnit_[p + 1], as they were read.
     QList<int> firstUnit_;
+    QStringList placementNumbers_;
+    int lastIndex_ = 0;
+    QString lastIndexText_ = QStringLiteral("0");
     QHash<int, QList<int>> childrenOf_;
     // The design's references, numbered, and each unit's number: units are grouped by a number.
-    QStringList references_;
     QHash<QString, int> numbers_;
     QList<int> referenceOf_;
     // Per reference: its units in the placement being sorted (scratch), and the components made of
@@ -236,23 +240,30 @@ Builder::Builder(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& 
         firstUnit_[p] = std::min(firstUnit_[p], firstUnit_[p + 1]);
     for (int p = 1; p < oDesign.placements.size(); ++p)
         childrenOf_[oDesign.placements[p].parent].append(p);
+    for (int p = 0; p < oDesign.placements.size(); ++p)
+        placementNumbers_.append(QString::number(p));
 
     referenceOf_.resize(units.size());
     numbers_.reserve(units.size());
     for (int u = 0; u < units.size(); ++u) {
         auto found = numbers_.constFind(units[u].reference);
-        if (found == numbers_.cend()) {
-            found = numbers_.insert(units[u].reference, int(references_.size()));
-            references_.append(units[u].reference);
-        }
+        if (found == numbers_.cend()) found = numbers_.insert(units[u].reference, int(numbers_.size()));
         referenceOf_[u] = *found;
     }
-    unitsHere_.resize(references_.size());
-    made_.resize(references_.size());
+    unitsHere_.resize(numbers_.size());
+    made_.resize(numbers_.size());
 }
 
 int Builder::referenceNamed(const QString& name) const {
     return numbers_.value(name, -1);
+}
+
+const QString& Builder::indexText(int index) {
+    if (index != lastIndex_) {
+        lastIndex_ = index;
+        lastIndexText_ = QString::number(index);
+    }
+    return lastIndexText_;
 }
 
 int Builder::newComponent() {
@@ -276,9 +287,10 @@ void Builder::placement(int p, const QString& sParentRefDes, const QString& sGro
     for (int u = firstUnit_[p]; u < firstUnit_[p + 1]; ++u) {
         const int reference = referenceOf_[u];
         if (unitsHere_[reference].isEmpty()) {
-            if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(references_[reference])) continue;
+            const QString& text = oDesign.units[u].reference;
+            if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(text)) continue;
             here << reference;
-            names << references_[reference];
+            names << text;
         }
         unitsHere_[reference].append(u);
     }
@@ -325,7 +337,7 @@ void Builder::group(int p, const QString& sParentRefDes, const QString& sGroupNu
         clsComponentSCH& first = *Common::arrComponents[size_t(*earlier)];
         first.StringRefDes += u',' + WorkWithAD::ExpandRepeat(here.name, sFirst);
         first.SheetsNumbers += u',' + here.page;
-        first.SheetsIndexes += u';' + QString::number(p);
+        first.SheetsIndexes += u';' + placementNumbers_[p];
         return;
     }
     const int n = newComponent();
@@ -338,11 +350,11 @@ void Builder::group(int p, const QString& sParentRefDes, const QString& sGroupNu
     oComp.ThisFuncGroup = true;
     oComp.StringRefDes = WorkWithAD::ExpandRepeat(here.name, sFirst);
     oComp.SheetIndex = p;
-    oComp.SheetsIndexes = QString::number(p);
+    oComp.SheetsIndexes = placementNumbers_[p];
     oComp.SheetsNumbers = here.page;
     oComp.SheetsFileNames = here.fileName;
     oComp.ParentIndex = nParentIndex;
-    oComp.FuncGroupsIndexes = QString::number(nParentIndex);
+    oComp.FuncGroupsIndexes = indexText(nParentIndex);
     if (here.parent >= 0) {
         const Placement& parent = oDesign.placements[here.parent];
         const sexpr::Document& doc = oDesign.files[parent.file].doc;
@@ -400,7 +412,7 @@ void Builder::join(int index, int u) {
     const auto samePlacement = [&](int j) { return oDesign.units[j].placement == unit.placement; };
     if (std::none_of(joined.cbegin(), joined.cend(), samePlacement)) {
         if (!comp.SheetsNumbers.split(u',').contains(here.page)) comp.SheetsNumbers += u',' + here.page;
-        comp.SheetsIndexes += u';' + QString::number(unit.placement);
+        comp.SheetsIndexes += u';' + placementNumbers_[unit.placement];
     }
     joined.append(u);
     comp.Zones += u',' + ZoneName(here.width, here.height, unit.x, unit.y, here.page);
@@ -415,12 +427,12 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
     clsComponentSCH& oComp = *Common::arrComponents[size_t(n)];
     oComp.CompIndexes = first.reference;
     oComp.SheetIndex = first.placement;
-    oComp.SheetsIndexes = QString::number(first.placement);
+    oComp.SheetsIndexes = placementNumbers_[first.placement];
     oComp.SheetsNumbers = here.page;
     oComp.SheetsFileNames.clear();
     oComp.FuncGroupNumber = sGroupNumber;
     oComp.ParentIndex = nParentIndex;
-    oComp.FuncGroupsIndexes = QString::number(nParentIndex);
+    oComp.FuncGroupsIndexes = indexText(nParentIndex);
     oComp.Zones = ZoneName(here.width, here.height, first.x, first.y, here.page);
 
     Common::AttrPieces arrAttr;
@@ -432,8 +444,9 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
     bool noted = false;
     const QString& sNoteName = Start::arrAttrNames[4][1];
     for (const Field& field : first.fields) {
-        const QString value = fieldText(field.value);
-        noted = noted || (!value.isEmpty() && field.name.compare(sNoteName, Qt::CaseInsensitive) == 0);
+        const QString& value = fieldText(field.value);
+        noted = noted || (!value.isEmpty() && field.name.size() == sNoteName.size() &&
+                          field.name.compare(sNoteName, Qt::CaseInsensitive) == 0);
         Common::MapEcadAttribute(field.name, value, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
     }
     // A symbol marked not to be fitted is noted so, as a not-fitted component of the other sources is.
@@ -456,7 +469,7 @@ void UnitsRead() {
             symbols += doc.headIs(e, "symbol") ? 1 : 0;
     }
     oDesign.units.reserve(symbols);
-    Texts texts(symbols);
+    Texts texts;
     for (int p = 0; p < oDesign.placements.size(); ++p) {
         const int file = oDesign.placements[p].file;
         if (!library.contains(file)) library.insert(file, libraryFlags(oDesign.files[file].doc));

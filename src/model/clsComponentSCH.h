@@ -228,6 +228,9 @@ public:
     QStringList OwnVarNums() const;
     // True when the Note has no variant segment, so that the Title's segments place the component.
     bool PlacedByTitle() const;
+    // Whether the Note, the Title or a group holding the component can name a variant at all; most
+    // components name none and are in every variant without the full rule.
+    bool MayNameVariants() const;
     QString StrVarNums() const;
     QString TextByVarNum(const QString& sAttr, const QString& sVN) const;
     // Every text but the title falls back to its base text, its variant segments dropped.

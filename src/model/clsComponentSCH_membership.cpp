@@ -88,6 +88,11 @@ QStringList clsComponentSCH::VarNumsAt(int depth) const {
     return both.isEmpty() ? own : both;
 }
 
+bool clsComponentSCH::MayNameVariants() const {
+    return mNote.contains(QLatin1Char('<')) || mTitle.contains(QLatin1Char('<')) ||
+           anyGroupOf(*this, [](const clsComponentSCH&) { return true; });
+}
+
 QStringList clsComponentSCH::arrVarNums() const {
     return VarNumsAt(0);
 }

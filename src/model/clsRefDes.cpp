@@ -20,7 +20,7 @@ bool isLatin(QChar c) {
     return isCapital(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
 }
 
-qsizetype firstLatin(const QString& s) {
+qsizetype firstLatin(QStringView s) {
     for (qsizetype i = 0; i < s.size(); ++i)
         if (isLatin(s.at(i))) return i;
     return -1;
@@ -34,11 +34,20 @@ qsizetype lastLatin(const QString& s) {
 
 // Length of the run of characters of `s` from `from` on that satisfy `test`.
 template <class Test>
-qsizetype runFrom(const QString& s, qsizetype from, Test test) {
+qsizetype runFrom(QStringView s, qsizetype from, Test test) {
     qsizetype i = from;
     while (i < s.size() && test(s.at(i)))
         ++i;
     return i - from;
+}
+
+// The designator without the trailing "*" of a value chosen at adjustment, as a view: every
+// loaded designator is asked whether it is one and for its letters.
+QStringView withoutAsterisks(QStringView s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char('*'))
+        --n;
+    return s.left(n);
 }
 
 QString pad5(const QString& number) {
@@ -63,9 +72,7 @@ constexpr qint64 kMaxExpanded = 10 * kMaxRangeLength;
 } // namespace
 
 QString clsRefDes::WithoutAsterics(const QString& sRefDes, QString& sAsterics) const {
-    qsizetype n = sRefDes.size();
-    while (n > 0 && sRefDes.at(n - 1) == QLatin1Char('*'))
-        --n;
+    const qsizetype n = withoutAsterisks(sRefDes).size();
     sAsterics = sRefDes.mid(n);
     return sRefDes.left(n);
 }
@@ -82,7 +89,7 @@ QString clsRefDes::RefDesAsterics(const QString& sRefDes) const {
 }
 
 bool clsRefDes::IsRefDes(const QString& sRefDes) const {
-    const QString t = WithoutAsterics(sRefDes);
+    const QStringView t = withoutAsterisks(sRefDes);
     const qsizetype lead = runFrom(t, 0, isDigit);
     const qsizetype letters = runFrom(t, lead, isCapital);
     const qsizetype trail = runFrom(t, lead + letters, isDigit);
@@ -91,10 +98,10 @@ bool clsRefDes::IsRefDes(const QString& sRefDes) const {
 
 QString clsRefDes::Char(const QString& sRefDes) const {
     if (sRefDes.isEmpty()) return {};
-    const QString t = WithoutAsterics(sRefDes);
+    const QStringView t = withoutAsterisks(sRefDes);
     const qsizetype f = firstLatin(t);
     if (f >= 0 && runFrom(t, f, [](QChar c) { return !isDigit(c); }) < t.size() - f)
-        return t.mid(f, runFrom(t, f, isLatin));
+        return t.mid(f, runFrom(t, f, isLatin)).toString();
     return vb::IsNumeric(sRefDes) ? QStringLiteral("No") : sRefDes;
 }
 
@@ -154,11 +161,8 @@ bool clsRefDes::SplitPlain(QStringView sRefDes, QStringView& sLeft, QStringView&
 
 void clsRefDes::AppendPartForSort(QString& key, const QString& sPart) const {
     // A load takes the key of every designator; most are plain and need no part texts.
-    qsizetype n = sPart.size();
-    while (n > 0 && sPart.at(n - 1) == QLatin1Char('*'))
-        --n;
     QStringView left, chr, right;
-    if (SplitPlain(QStringView(sPart).left(n), left, chr, right)) {
+    if (SplitPlain(withoutAsterisks(sPart), left, chr, right)) {
         key += chr;
         appendPad5(key, left);
         appendPad5(key, right);

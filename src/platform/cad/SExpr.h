@@ -50,9 +50,12 @@ public:
     QByteArrayView head(int list) const;
     // Whether a list's keyword is `keyword`.
     bool headIs(int list, QByteArrayView keyword) const { return sameWord(head(list), keyword); }
-    // Keywords are short and mostly differ in their first byte: that is tried before the rest.
+    // Keywords are a few bytes long and mostly differ in their first: compared in place.
     static bool sameWord(QByteArrayView a, QByteArrayView b) {
-        return a.size() == b.size() && (a.isEmpty() || (a.front() == b.front() && a == b));
+        if (a.size() != b.size()) return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
     }
     // Element n of a list (0 the keyword), -1 beyond its end.
     int element(int list, int n) const;

@@ -64,8 +64,7 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
             Start::ShowError(told);
 
         QStringList problems;
-        const bool rootRead = SheetsRead(problems);
-        if (rootRead) UnitsRead();
+        const bool rootRead = SheetsRead(problems, UnitsReader());
         // What could not be read is said once, with the reason for each file; the rest loads.
         if (!problems.isEmpty())
             Start::ShowError(QStringLiteral("Не прочитано:") + vb::vbCrLf + problems.join(vb::vbCrLf));

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace WorkWithKC {
 
 // The source chosen on the load dialog's KiCad tab, beside the sources of module Start: the flag and
@@ -73,7 +75,9 @@ struct Unit {
     QString reference;
     int unit = 1;
     QString libName;
-    QList<Field> fields;
+    // Its fields: the design's unitFields from firstField on.
+    int firstField = 0;
+    int fieldCount = 0;
     // KiCad 6: the value string of the symbol's entry in the root's instance table for this
     // placement, -1 when that entry holds none.
     int instanceValue = -1;
@@ -92,6 +96,8 @@ struct Design {
     QList<SheetFile> files;
     QList<Placement> placements;
     QList<Unit> units;
+    // The fields of every unit, one unit's after another's.
+    QList<Field> unitFields;
     // By component index: the units it was read from, the first one first; none for a group.
     QList<QList<int>> componentUnits;
     // The project's text variables changed by the write-back since it was read or saved.
@@ -110,10 +116,12 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
 // The root sheet of a project file or the sheet itself, and the project beside a root sheet.
 void DesignPaths(const QString& ffnChosen, QString& ffnProject, QString& ffnRoot);
 // Reads the project and every sheet placed from the root into `oDesign`; what could not be read is
-// appended to `problems`. False when the root sheet itself was not read.
-bool SheetsRead(QStringList& problems);
-// The placed symbols of every placement into `oDesign.units`.
-void UnitsRead();
+// appended to `problems`. `placed` is told of each placement once its file is read, before the
+// placements inside it. False when the root sheet itself was not read.
+bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed);
+// Reads the placed symbols of the placement it is told of into `oDesign.units`: told of every
+// placement in the order they are made, while each file is fresh from reading.
+std::function<void(int)> UnitsReader();
 // The components of the placed symbols, functional groups with their members under them; the
 // references whose units disagree in their fields and were kept apart.
 QStringList ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,

@@ -13,11 +13,18 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string_view>
 
 namespace WorkWithKC {
 
 namespace {
+
+std::span<Field> fieldsOf(const Unit& unit) {
+    return {oDesign.unitFields.data() + unit.firstField, std::size_t(unit.fieldCount)};
+}
 
 bool isYes(const sexpr::Document& doc, int flag) {
     // A flag written without its value is set.
@@ -139,7 +146,8 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
         unit.x = doc.raw(doc.element(elements.at, 1)).toDouble();
         unit.y = doc.raw(doc.element(elements.at, 2)).toDouble();
         unit.unit = doc.raw(doc.element(elements.unit, 1)).toInt();
-        unit.fields.reserve(elements.properties.size());
+        QList<Field>& fields = oDesign.unitFields;
+        unit.firstField = int(fields.size());
         int reference = -1;
         for (const int e : elements.properties) {
             const int value = doc.element(e, 2);
@@ -149,8 +157,9 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
             if (name == u"Reference")
                 reference = value;
             else
-                unit.fields.append({std::move(name), texts.of(doc, value), value});
+                fields.append({std::move(name), texts.of(doc, value), value});
         }
+        unit.fieldCount = int(fields.size()) - unit.firstField;
         // The placement's own reference and unit, and in KiCad 6 its own value.
         if (const int entry = instanceOf(doc, elements.instances, path, projectName); entry >= 0) {
             unit.reference = doc.textAt(doc.child(entry, "reference"), 1);
@@ -161,13 +170,16 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
             if (const int n = rootDoc.textAt(rootDoc.child(*found, "unit"), 1).toInt(); n > 0) unit.unit = n;
             if (const int value = rootDoc.element(rootDoc.child(*found, "value"), 1); value >= 0) {
                 unit.instanceValue = value;
-                for (Field& field : unit.fields)
+                for (Field& field : fieldsOf(unit))
                     if (field.name == u"Value") field.value = rootDoc.text(value);
             }
         } else {
             unit.reference = doc.text(reference);
         }
-        if (unit.reference.isEmpty() || unit.reference.startsWith(u'#')) continue;
+        if (unit.reference.isEmpty() || unit.reference.startsWith(u'#')) {
+            fields.resize(unit.firstField);
+            continue;
+        }
         oDesign.units.append(std::move(unit));
     }
 }
@@ -175,7 +187,7 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
 // The fields that decide whether two units are one component, in one order.
 QList<std::pair<QString, QString>> fieldTexts(const Unit& unit) {
     QList<std::pair<QString, QString>> texts;
-    for (const Field& field : unit.fields)
+    for (const Field& field : fieldsOf(unit))
         texts.append({field.name, field.value});
     std::sort(texts.begin(), texts.end());
     return texts;
@@ -443,7 +455,7 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
     bool bValueEmpty = false;
     bool noted = false;
     const QString& sNoteName = Start::arrAttrNames[4][1];
-    for (const Field& field : first.fields) {
+    for (const Field& field : fieldsOf(first)) {
         const QString& value = fieldText(field.value);
         noted = noted || (!value.isEmpty() && field.name.size() == sNoteName.size() &&
                           field.name.compare(sNoteName, Qt::CaseInsensitive) == 0);
@@ -459,22 +471,22 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
 
 } // namespace
 
-void UnitsRead() {
-    const QHash<QString, int> legacy = legacyInstances();
-    QHash<int, QHash<QString, LibraryFlags>> library;
-    qsizetype symbols = 0;
-    for (const Placement& placement : std::as_const(oDesign.placements)) {
-        const sexpr::Document& doc = oDesign.files[placement.file].doc;
-        for (int e = doc.element(doc.root(), 1); e >= 0; e = doc.node(e).next)
-            symbols += doc.headIs(e, "symbol") ? 1 : 0;
-    }
-    oDesign.units.reserve(symbols);
-    Texts texts;
-    for (int p = 0; p < oDesign.placements.size(); ++p) {
+std::function<void(int)> UnitsReader() {
+    struct Reading {
+        QHash<QString, int> legacy;
+        QHash<int, QHash<QString, LibraryFlags>> library;
+        Texts texts;
+    };
+    auto reading = std::make_shared<Reading>();
+    return [reading](int p) {
+        // The root's table of placements comes with the root, the first placement read.
+        if (p == 0) reading->legacy = legacyInstances();
         const int file = oDesign.placements[p].file;
-        if (!library.contains(file)) library.insert(file, libraryFlags(oDesign.files[file].doc));
-        unitsOf(p, library[file], legacy, texts);
-    }
+        auto library = reading->library.constFind(file);
+        if (library == reading->library.cend())
+            library = reading->library.insert(file, libraryFlags(oDesign.files[file].doc));
+        unitsOf(p, *library, reading->legacy, reading->texts);
+    };
 }
 
 QStringList ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,

@@ -50,6 +50,7 @@ void projectRead(QStringList& problems) {
 // once per file, and the index of every file tried, -1 for one not read.
 struct Reading {
     QStringList& problems;
+    const std::function<void(int)>& placed;
     QHash<QString, int> tried;
 };
 
@@ -181,6 +182,7 @@ void placementsOf(int placement, int depth, Reading& reading) {
         const sexpr::Document& childDoc = oDesign.files[child.file].doc;
         PaperSize(childDoc, childDoc.child(childDoc.root(), "paper"), child.width, child.height);
         oDesign.placements.append(child);
+        reading.placed(int(oDesign.placements.size()) - 1);
         placementsOf(int(oDesign.placements.size()) - 1, depth + 1, reading);
     }
 }
@@ -200,7 +202,7 @@ QString FieldName(const sexpr::Document& doc, int property, bool sheet) {
     return name;
 }
 
-bool SheetsRead(QStringList& problems) {
+bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed) {
     projectRead(problems);
     if (fileRead(QDir::cleanPath(QFileInfo(oDesign.rootPath).absoluteFilePath()), problems) != 0) return false;
     const sexpr::Document& doc = oDesign.files.first().doc;
@@ -212,7 +214,8 @@ bool SheetsRead(QStringList& problems) {
     root.fileName = QFileInfo(oDesign.rootPath).fileName();
     PaperSize(doc, doc.child(doc.root(), "paper"), root.width, root.height);
     oDesign.placements.append(root);
-    Reading reading{problems, {}};
+    placed(0);
+    Reading reading{problems, placed, {}};
     reading.tried.insert(oDesign.files.first().path, 0);
     placementsOf(0, 0, reading);
     return true;

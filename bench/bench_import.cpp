@@ -1,21 +1,17 @@
-// Loading generated projects of 100, 1,000 and 10,000 components on 20 sheets, against only reading
-// the same files and splitting them into records; the same for KiCad designs, against reading and
-// parsing their files.
+// Loading generated Altium projects of 100, 1,000 and 10,000 components on 20 sheets, against only
+// reading the same files and splitting them into records. KiCad designs are timed in a process of
+// their own (bench_kicad): a large load leaves the allocator holding or returning memory in ways
+// that change what the next source's load pays for fresh pages.
 #include "bench_support.h"
 #include "gen_altium.h"
-#include "gen_kicad.h"
 
 #include "common/LoadState.h"
 #include "core/Start.h"
 #include "db/DbCreate.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/WorkWithAD.h"
-#include "import/WorkWithKC.h"
 #include "model/clsComponentSCH.h"
-#include "platform/cad/DesignFile.h"
-#include "platform/cad/SExpr.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -103,43 +99,6 @@ void BM_WriteBackAltium(benchmark::State& state) {
     state.counters["attributes"] = double(written);
 }
 BENCHMARK(BM_WriteBackAltium)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-QString designOf(int components) {
-    const QString folder = bench::root().path() + QStringLiteral("/kicad") + QString::number(components);
-    if (!QDir(folder).exists()) {
-        QDir().mkpath(folder);
-        gen::writeKiCadDesign(folder, components, 20);
-    }
-    return folder + QStringLiteral("/Bench.kicad_pro");
-}
-
-void BM_ReadKiCadFiles(benchmark::State& state) {
-    const QDir folder = QFileInfo(designOf(int(state.range(0)))).dir();
-    const QStringList files = folder.entryList({QStringLiteral("*.kicad_sch")});
-    for (auto _ : state)
-        for (const QString& name : files)
-            benchmark::DoNotOptimize(sexpr::Document::parse(cad::readDesignFile(folder.filePath(name))).nodeCount());
-}
-BENCHMARK(BM_ReadKiCadFiles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-void BM_LoadKiCadDesign(benchmark::State& state) {
-    test::resetLoad();
-    WorkWithKC::bFromKC = true;
-    WorkWithKC::ffnKC = designOf(int(state.range(0)));
-    QString prods;
-    QStringList notes;
-    for (auto _ : state) {
-        // The refresh empties the list before it calls the reader, and the design read before is let
-        // go of: neither is part of the load.
-        state.PauseTiming();
-        Common::arrComponents = {nullptr};
-        WorkWithKC::oDesign = WorkWithKC::Design();
-        state.ResumeTiming();
-        WorkWithKC::AttributesFromKC(prods, notes, {}, {});
-    }
-    state.counters["components"] = double(Common::arrComponents.size());
-}
-BENCHMARK(BM_LoadKiCadDesign)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -227,6 +227,7 @@ private:
     const WorkWithPC::Caption& panelExc_;
     // The units of placement p are firstUnit_[p] up to firstUnit_[p + 1], as they were read.
     QList<int> firstUnit_;
+    // The placements' numbers as the components note them.
     QStringList placementNumbers_;
     int lastIndex_ = 0;
     QString lastIndexText_ = QStringLiteral("0");

@@ -274,14 +274,13 @@ QString ZoneName(double width, double height, double x, double y, const QString&
     };
     const int column = band(x, width) + 1;
     const int row = band(y, height);
-    // Past "Z" the letters start again, as on the frame.
     // Every component takes a zone: one text made at once.
     char digits[12];
     const auto end = std::to_chars(digits, digits + sizeof digits, column).ptr;
     QString zone;
     zone.reserve((end - digits) + 1 + page.size());
     zone += QLatin1String(digits, end - digits);
-    zone += QChar(u'A' + row % 26);
+    zone += QChar(u'A' + row % 26); // past "Z" the letters start again, as on the frame
     zone += page;
     return zone;
 }

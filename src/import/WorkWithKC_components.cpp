@@ -61,9 +61,9 @@ QHash<QString, int> legacyInstances() {
 int instanceOf(const sexpr::Document& doc, int instances, QByteArrayView path, QByteArrayView projectName) {
     int found = -1;
     for (int project = doc.element(instances, 1); project >= 0; project = doc.node(project).next) {
-        if (doc.head(project) != "project") continue;
+        if (!doc.headIs(project, "project")) continue;
         for (int entry = doc.element(project, 2); entry >= 0; entry = doc.node(entry).next) {
-            if (doc.head(entry) != "path" || !doc.textIs(doc.element(entry, 1), path)) continue;
+            if (!doc.headIs(entry, "path") || !doc.textIs(doc.element(entry, 1), path)) continue;
             if (doc.textIs(doc.element(project, 1), projectName)) return entry;
             if (found < 0) found = entry;
         }

@@ -79,7 +79,7 @@ int fileRead(const QString& path, QStringList& problems) {
         return -1;
     }
     const sexpr::Document& doc = file.doc;
-    if (doc.head(doc.root()) != "kicad_sch") {
+    if (!doc.headIs(doc.root(), "kicad_sch")) {
         problems << shown(path) + QStringLiteral(": это не схема KiCad");
         return -1;
     }
@@ -101,7 +101,7 @@ int fileRead(const QString& path, QStringList& problems) {
 
 // A property of a sheet symbol: name and text; false for anything else.
 bool propertyOf(const sexpr::Document& doc, int node, Field& field) {
-    if (doc.head(node) != "property") return false;
+    if (!doc.headIs(node, "property")) return false;
     const int value = doc.element(node, 2);
     if (value < 0 || doc.isList(value)) return false;
     field = {FieldName(doc, node, true), doc.text(value), value};

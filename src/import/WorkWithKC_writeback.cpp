@@ -48,9 +48,9 @@ QList<Target> targetsOf(int index) {
 // when the symbol has no such field.
 bool fieldOf(const SheetFile& file, int node, const QString& sName, QString& text, int& valueNode) {
     const sexpr::Document& doc = file.doc;
-    const bool sheet = doc.head(node) == "sheet";
+    const bool sheet = doc.headIs(node, "sheet");
     for (int e = doc.element(node, 1); e >= 0; e = doc.node(e).next) {
-        if (doc.head(e) != "property" || FieldName(doc, e, sheet) != sName) continue;
+        if (!doc.headIs(e, "property") || FieldName(doc, e, sheet) != sName) continue;
         valueNode = doc.element(e, 2);
         if (valueNode < 0 || doc.isList(valueNode)) continue;
         text = file.texts.value(valueNode, doc.text(valueNode));
@@ -135,7 +135,7 @@ QByteArray addedFields(const SheetFile& file, int node, const QList<Field>& fiel
         "(at " + doc.raw(doc.element(at, 1)).toByteArray() + ' ' + doc.raw(doc.element(at, 2)).toByteArray() + " 0)";
     int id = 0;
     for (int e = doc.element(node, 1); e >= 0; e = doc.node(e).next)
-        if (doc.head(e) == "property") id = std::max(id, doc.textAt(doc.child(e, "id"), 1).toInt() + 1);
+        if (doc.headIs(e, "property")) id = std::max(id, doc.textAt(doc.child(e, "id"), 1).toInt() + 1);
     QByteArray out;
     for (const Field& field : fields) {
         if (field.value.isEmpty()) continue;
@@ -252,7 +252,7 @@ QByteArray ChangedBytes(const SheetFile& file) {
         // After the symbol's last field, or before its closing parenthesis when it has none.
         int after = it.key();
         for (int e = doc.element(it.key(), 1); e >= 0; e = doc.node(e).next)
-            if (doc.head(e) == "property") after = e;
+            if (doc.headIs(e, "property")) after = e;
         const int at = after == it.key() ? doc.node(after).end - 1 : doc.node(after).end;
         const QByteArray bytes = addedFields(file, it.key(), it.value(), after);
         if (!bytes.isEmpty()) splices.append({at, at, bytes});

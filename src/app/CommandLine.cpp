@@ -188,7 +188,10 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
 int compare(const Options& options, ErrorStreamBoxes& boxes) {
     if (!startServices()) return 1;
     if (!DesignSources::Load(options.design, {})) return 1;
+    // The design stays the loaded one while the lists are compared, as in the window: a member of a
+    // functional group is fitted where its group is, which it finds in the loaded list.
     ListCompare::ComponentList design = std::exchange(Common::arrComponents, ListCompare::ComponentList{nullptr});
+    ListCompare::ComponentList list;
     bool specification = false;
     try {
         QString book = DesignSources::OpenWorkbook(options.list);
@@ -197,12 +200,13 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
         const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
         WorkWithEX::AttributesFromEX_2(names, documents, {}, book, sheet);
         specification = WorkWithEX::IsSpecification(sheet);
+        list = std::exchange(Common::arrComponents, std::move(design));
     } catch (const std::exception& error) {
         Start::ShowError(QStringLiteral("UpdateCompare:\r\n\r\n") + vb::Description(error));
         return 1;
     }
     const ListCompare::Result result = ListCompare::Compare(
-        design, Common::arrComponents,
+        Common::arrComponents, list,
         [](const std::exception& e) { Start::ShowError(QStringLiteral("FillingComps:\r\n\r\n") + vb::Description(e)); },
         specification);
     QString text = QStringLiteral("Несовпадающих записей — ") + QString::number(result.differing) + u'\n';
@@ -226,6 +230,7 @@ bool optionValue(const QStringList& args, qsizetype& i, const QString& name, QSt
 
 QString existingDesignError(const QString& path) {
     if (!QFileInfo(path).isFile()) return QStringLiteral("Файл не найден: ") + path;
+    if (DesignSources::IsOldWorkbook(path)) return DesignSources::OldWorkbookRefusal(path);
     if (!DesignSources::Known(path))
         return QStringLiteral("Неизвестный вид проекта: ") + path + QStringLiteral(" (читаются .") +
                DesignSources::Extensions().join(QStringLiteral(", .")) + u')';
@@ -320,11 +325,13 @@ Options Parse(const QStringList& args, QString& error) {
     options.design = files.at(0);
     options.list = files.at(1);
     error = existingDesignError(options.design);
-    const QString suffix = QFileInfo(options.list).suffix().toLower();
     if (error.isEmpty() && !QFileInfo(options.list).isFile())
         error = QStringLiteral("Файл не найден: ") + options.list;
-    else if (error.isEmpty() && suffix != u"xlsx" && suffix != u"xls")
-        error = QStringLiteral("Список должен быть книгой Excel (.xlsx, .xls): ") + options.list;
+    else if (error.isEmpty() && DesignSources::IsOldWorkbook(options.list))
+        error = DesignSources::OldWorkbookRefusal(options.list);
+    else if (error.isEmpty() && !DesignSources::IsList(options.list))
+        error = QStringLiteral("Список должен быть книгой Excel (.") +
+                DesignSources::ListExtensions().join(QStringLiteral(", .")) + QStringLiteral("): ") + options.list;
     return options;
 }
 
@@ -347,7 +354,7 @@ QString Help() {
                "  Записывает документы проекта в книги Excel и выводит полный путь каждой записанной книги,\n"
                "  по одному в строке. ПРОЕКТ: проект Altium Designer (.PrjPcb) или его лист (.SchDoc),\n"
                "  проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch), список компонентов\n"
-               "  в книге Excel (.xlsx, .xls).\n"
+               "  в книге Excel (.xlsx, .xlsm).\n"
                "  --doc ДОКУМЕНТ   pe3 — перечень элементов, sp — спецификация, vp — ведомость покупных\n"
                "                   изделий, krr — комплект карт рабочих режимов, windchill — лист импорта\n"
                "                   Windchill. Можно указать несколько раз; без него: pe3, sp и vp.\n"

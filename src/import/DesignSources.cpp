@@ -41,9 +41,9 @@ void readList(const QString& path, const QString& sheet, QString& sXmlProds) {
     QString sheetName = sheet;
     const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
     const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
-    WorkWithEX::AttributesFromEX_2(names, documents, {}, bookName, sheetName);
-    DesignState::ffnEX = bookName;
     sXmlProds.clear();
+    WorkWithEX::AttributesFromEX_2(names, documents, {}, bookName, sheetName, {}, {}, &sXmlProds);
+    DesignState::ffnEX = bookName;
 }
 
 struct Source {
@@ -55,7 +55,7 @@ struct Source {
 
 const Source kSources[] = {
     {{QStringLiteral("prjpcb"), QStringLiteral("schdoc")}, "TitAD", readAltium},
-    {{QStringLiteral("xlsx"), QStringLiteral("xls")}, "Title", readList},
+    {{QStringLiteral("xlsx"), QStringLiteral("xlsm")}, "Title", readList},
     {{QStringLiteral("kicad_pro"), QStringLiteral("kicad_sch")}, "Title", readKiCad},
 };
 
@@ -77,6 +77,25 @@ QStringList Extensions() {
 
 bool Known(const QString& path) {
     return sourceOf(path) != nullptr;
+}
+
+QStringList ListExtensions() {
+    for (const Source& source : kSources)
+        if (source.read == readList) return source.extensions;
+    return {};
+}
+
+bool IsList(const QString& path) {
+    const Source* source = sourceOf(path);
+    return source && source->read == readList;
+}
+
+bool IsOldWorkbook(const QString& path) {
+    return QFileInfo(path).suffix().compare(QStringLiteral("xls"), Qt::CaseInsensitive) == 0;
+}
+
+QString OldWorkbookRefusal(const QString& path) {
+    return QStringLiteral("Книга в формате .xls не читается: сохраните список как книгу .xlsx: ") + path;
 }
 
 QString OpenWorkbook(const QString& path) {

@@ -11,6 +11,12 @@ namespace DesignSources {
 QStringList Extensions();
 // True when some reader takes a file of that name (the extension's letter case aside).
 bool Known(const QString& path);
+// The extensions of the workbooks a component list is read from, and whether the file is one.
+QStringList ListExtensions();
+bool IsList(const QString& path);
+// A workbook in the older binary format (.xls), which is not read, and the words that refuse it.
+bool IsOldWorkbook(const QString& path);
+QString OldWorkbookRefusal(const QString& path);
 
 // Reads the design of `path` as the load dialog's tab of its kind and the main window read it:
 // the loaded design reset, the source set, the components, the notes and the document attributes

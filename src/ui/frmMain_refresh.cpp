@@ -64,7 +64,7 @@ void frmMain::UpdateData() {
             const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
             QString book = ExcelListFileName();
             QString sheet;
-            WorkWithEX::AttributesFromEX_2(names, documents, state, book, sheet);
+            WorkWithEX::AttributesFromEX_2(names, documents, state, book, sheet, {}, {}, &sXmlProds);
             DesignState::ffnEX = book;
             // The list's reader has no status-bar panels of its own: its count shows as the other
             // sources show theirs.

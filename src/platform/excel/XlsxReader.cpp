@@ -773,7 +773,7 @@ std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName, bo
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) ||
         info.suffix().compare("xls", Qt::CaseInsensitive) == 0)
         throw vb::Error(vb::errApplicationDefined,
-                        QStringLiteral("Файл %1 в формате .xls; открываются только книги .xlsx")
+                        QStringLiteral("Файл %1 в формате .xls не читается: сохраните его как книгу .xlsx")
                             .arg(QDir::toNativeSeparators(fileName)));
     const auto reader = std::make_shared<Reader>(app, std::move(bytes), fileName);
     if (!reader->isOpen())

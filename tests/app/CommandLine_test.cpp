@@ -142,6 +142,13 @@ TEST_P(SameAsWindow, EveryDocumentAndLayout) {
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     for (const char* layout : {"0", "1", "2"})
         expectSameAsWindow(main, design, {"pe3", "sp", "vp"}, layout);
+    // The command line compares the design as loaded, as the window does: the design's own list of
+    // elements reads back with no difference.
+    const QString own = windowBook(main, "pe", "2");
+    ASSERT_FALSE(own.isEmpty());
+    const Outcome back = zelt({"compare", design, own});
+    EXPECT_TRUE(back.out.startsWith(QStringLiteral("Несовпадающих записей — 0\n")))
+        << back.out.toStdString() << back.err.toStdString();
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
@@ -225,6 +232,10 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
     QFile text(root.path() + QStringLiteral("/design.txt"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.close();
+    QFile old(root.path() + QStringLiteral("/Old.xls"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("\xD0\xCF\x11\xE0");
+    old.close();
     const struct {
         QStringList args;
         const char* reason;
@@ -244,6 +255,8 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
         {{"compare", example}, "Нужны проект и книга"},
         {{"compare", example, example}, "книгой Excel"},
         {{"compare", "--sheet", "x", example, example}, "Неизвестный параметр: --sheet"},
+        {{"generate", old.fileName()}, "сохраните список как книгу .xlsx"},
+        {{"compare", example, old.fileName()}, "сохраните список как книгу .xlsx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -309,6 +322,29 @@ TEST_F(CommandLine, CompareCountsTheDifferences) {
     const Outcome ownSp = zelt({"compare", example, sp.paths()[0]});
     EXPECT_EQ(ownSp.status, 0) << ownSp.err.toStdString();
     EXPECT_EQ(ownSp.out, QStringLiteral("Несовпадающих записей — 0\n"));
+}
+
+// The example list declares two executions: its documents in every layout keep them, and read
+// back to the list with no difference; a list saved with macros is read as any other.
+TEST_F(CommandLine, ListDocumentsKeepTheExecutions) {
+    const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
+    for (const char* doc : {"pe3", "sp"})
+        for (const char* layout : {"edit", "print", "view"}) {
+            SCOPED_TRACE(std::string(doc) + " " + layout);
+            const QString out =
+                root.path() + QStringLiteral("/") + QString::fromLatin1(doc) + QString::fromLatin1(layout);
+            const Outcome run = zelt({"generate", "--doc", doc, "--layout", layout, "--out", out, list});
+            ASSERT_EQ(run.status, 0) << run.err.toStdString();
+            ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+            EXPECT_TRUE(bookText(run.paths()[0]).contains(QStringLiteral("Переменные данные для исполнений")));
+            const Outcome back = zelt({"compare", list, run.paths()[0]});
+            EXPECT_EQ(back.status, 0) << back.err.toStdString();
+            EXPECT_EQ(back.out, QStringLiteral("Несовпадающих записей — 0\n"));
+        }
+    const Outcome macro = zelt({"generate", "--doc", "pe3", "--out", root.path() + QStringLiteral("/macro"),
+                                QStringLiteral(ZELT_FIXTURES_DIR "/lists/macro-list.xlsm")});
+    EXPECT_EQ(macro.status, 0) << macro.err.toStdString();
+    EXPECT_EQ(macro.paths().size(), 1) << macro.out.toStdString();
 }
 
 // The KiCad example is the Altium example drawn again: the command line reads it by its project or

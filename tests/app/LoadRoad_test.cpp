@@ -6,7 +6,9 @@
 #include "common/TimeBound.h"
 
 #include "core/API.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
+#include "model/VariantList.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/InputBox.h"
@@ -411,6 +413,11 @@ TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
     // The status bar counts the list's components as for a design.
     EXPECT_EQ(panel(main, "all"), "Всего 33");
     EXPECT_TRUE(main->chkTitle->isHidden());
+    // The executions the list's blocks declare are the design's: VD1 is fitted in -01 alone.
+    QStringList executions;
+    for (const auto& prod : ProductVariants::InUse(DesignState::variants))
+        executions << prod[0];
+    EXPECT_EQ(executions, QStringList({"01", "02"}));
     WorkWithPC::xlRunning.Quit();
 }
 

@@ -224,8 +224,17 @@ bool optionValue(const QStringList& args, qsizetype& i, const QString& name, QSt
     return true;
 }
 
+// Why a path given as a file names none, saying what it names instead; empty for a file.
+QString notAFileError(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isFile()) return {};
+    if (info.isDir()) return QStringLiteral("Это папка, а не файл: ") + path;
+    if (info.exists()) return QStringLiteral("Это не обычный файл (канал или устройство): ") + path;
+    return QStringLiteral("Файл не найден: ") + path;
+}
+
 QString existingDesignError(const QString& path) {
-    if (!QFileInfo(path).isFile()) return QStringLiteral("Файл не найден: ") + path;
+    if (const QString error = notAFileError(path); !error.isEmpty()) return error;
     if (!DesignSources::Known(path))
         return QStringLiteral("Неизвестный вид проекта: ") + path + QStringLiteral(" (читаются .") +
                DesignSources::Extensions().join(QStringLiteral(", .")) + u')';
@@ -321,9 +330,8 @@ Options Parse(const QStringList& args, QString& error) {
     options.list = files.at(1);
     error = existingDesignError(options.design);
     const QString suffix = QFileInfo(options.list).suffix().toLower();
-    if (error.isEmpty() && !QFileInfo(options.list).isFile())
-        error = QStringLiteral("Файл не найден: ") + options.list;
-    else if (error.isEmpty() && suffix != u"xlsx" && suffix != u"xls")
+    if (error.isEmpty()) error = notAFileError(options.list);
+    if (error.isEmpty() && suffix != u"xlsx" && suffix != u"xls")
         error = QStringLiteral("Список должен быть книгой Excel (.xlsx, .xls): ") + options.list;
     return options;
 }

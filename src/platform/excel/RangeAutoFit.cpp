@@ -101,7 +101,9 @@ void fitColumns(Worksheet& sheet, const Rect& area) {
         if (widest < 0) continue;
         const double pixels = std::ceil(widest) + kCellMargin;
         const double width = std::max(0.0, (pixels - kColumnPadding) / kDigitPixels);
-        sheet.grid().columnRecord(col).width = std::min(kMaxWidth, std::round(width * 100) / 100);
+        ColumnData& record = sheet.grid().columnRecord(col);
+        record.width = std::min(kMaxWidth, std::round(width * 100) / 100);
+        record.printMm = -1;
     }
 }
 

@@ -30,6 +30,7 @@ namespace {
 const QStringList kDocs{QStringLiteral("pe3"), QStringLiteral("sp"), QStringLiteral("vp"), QStringLiteral("krr"),
                         QStringLiteral("windchill")};
 const QStringList kLayouts{QStringLiteral("print"), QStringLiteral("view"), QStringLiteral("edit")};
+const QStringList kFormats{QStringLiteral("xlsx"), QStringLiteral("pdf")};
 
 void print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
@@ -125,6 +126,8 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
     }
     const QString folder = options.out.isEmpty() ? QString() : QFileInfo(options.out).absoluteFilePath();
     if (!startServices()) return 1;
+    WorkWithEX::outputFiles = {.workbook = options.formats.contains(QStringLiteral("xlsx")),
+                               .pdf = options.formats.contains(QStringLiteral("pdf"))};
     if (options.layout) {
         const QString code = layoutCode(*options.layout);
         Start::OutPeFor = Start::OutSpFor = Start::OutVpFor = Start::OutCrFor = code;
@@ -177,9 +180,12 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             for (const QString& number : numbers)
                 WorkWithEX::WindchillImportSheet(number, folder);
         }
-        whole = whole && written.size() - before == asked;
+        // A formed document is a file for each format; Windchill's sheet is a workbook alone.
+        const qsizetype files = doc == u"windchill" ? 1 : options.formats.size();
+        whole = whole && written.size() - before == asked * files;
     }
     WorkWithPC::stBarDocument = nullptr;
+    WorkWithEX::outputFiles = {};
     for (const QString& path : std::as_const(written))
         print(stdout, path + u'\n');
     return whole && boxes.errors == 0 ? 0 : 1;
@@ -268,7 +274,8 @@ Options Parse(const QStringList& args, QString& error) {
             continue;
         }
         QString value;
-        if (name != u"--doc" && name != u"--layout" && name != u"--exec" && name != u"--out" && name != u"--sheet") {
+        if (name != u"--doc" && name != u"--layout" && name != u"--format" && name != u"--exec" && name != u"--out" &&
+            name != u"--sheet") {
             error = QStringLiteral("Неизвестный параметр: ") + arg;
         } else if (!optionValue(args, i, name, value) || value.isEmpty()) {
             error = QStringLiteral("Не задано значение параметра ") + name;
@@ -282,6 +289,11 @@ Options Parse(const QStringList& args, QString& error) {
                 error = QStringLiteral("Неизвестный вид оформления: ") + value;
             else
                 options.layout = value;
+        } else if (name == u"--format") {
+            if (!kFormats.contains(value))
+                error = QStringLiteral("Неизвестный формат: ") + value;
+            else if (!options.formats.contains(value))
+                options.formats << value;
         } else if (name == u"--exec") {
             const QStringList numbers = value.split(u',', Qt::SkipEmptyParts);
             static const QRegularExpression number(QStringLiteral("^\\d\\d(\\.\\d\\d)?$"));
@@ -301,8 +313,16 @@ Options Parse(const QStringList& args, QString& error) {
     if (!error.isEmpty()) return options;
     if (options.command == Command::Generate) {
         if (options.docs.isEmpty()) options.docs = {QStringLiteral("pe3"), QStringLiteral("sp"), QStringLiteral("vp")};
+        if (options.formats.isEmpty()) options.formats = {QStringLiteral("xlsx")};
+        const bool pdf = options.formats.contains(QStringLiteral("pdf"));
+        // Only a document formed for print has pages: a PDF asks for that layout.
+        if (pdf && !options.layout) options.layout = QStringLiteral("print");
         if (options.docs.contains(QStringLiteral("krr")) && options.layout == u"edit")
             error = QStringLiteral("У комплекта КРР нет таблицы для правки: --layout print или view");
+        else if (pdf && options.layout != u"print")
+            error = QStringLiteral("PDF пишется только для документа, оформленного для печати: --layout print");
+        else if (pdf && options.docs.contains(QStringLiteral("windchill")))
+            error = QStringLiteral("Лист импорта Windchill не оформляется для печати: у него нет PDF");
         else if (files.isEmpty())
             error = QStringLiteral("Не задан проект");
         else if (files.size() > 1)
@@ -329,13 +349,12 @@ Options Parse(const QStringList& args, QString& error) {
 }
 
 QString Usage() {
-    return QStringLiteral(
-        "Использование:\n"
-        "  zelt generate [--doc pe3|sp|vp|krr|windchill]... [--layout print|view|edit] [--exec СПИСОК]\n"
-        "                [--out ПАПКА] [--sheet ЛИСТ] ПРОЕКТ\n"
-        "  zelt compare ПРОЕКТ СПИСОК\n"
-        "  zelt --help\n"
-        "  zelt --version\n");
+    return QStringLiteral("Использование:\n"
+                          "  zelt generate [--doc pe3|sp|vp|krr|windchill]... [--layout print|view|edit]\n"
+                          "                [--format xlsx|pdf]... [--exec СПИСОК] [--out ПАПКА] [--sheet ЛИСТ] ПРОЕКТ\n"
+                          "  zelt compare ПРОЕКТ СПИСОК\n"
+                          "  zelt --help\n"
+                          "  zelt --version\n");
 }
 
 QString Help() {
@@ -344,16 +363,19 @@ QString Help() {
            QStringLiteral(
                "\n"
                "zelt generate ПРОЕКТ\n"
-               "  Записывает документы проекта в книги Excel и выводит полный путь каждой записанной книги,\n"
-               "  по одному в строке. ПРОЕКТ: проект Altium Designer (.PrjPcb) или его лист (.SchDoc),\n"
-               "  проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch), список компонентов\n"
-               "  в книге Excel (.xlsx, .xls).\n"
+               "  Записывает документы проекта в книги Excel (и PDF) и выводит полный путь каждого\n"
+               "  записанного файла, по одному в строке. ПРОЕКТ: проект Altium Designer (.PrjPcb) или его\n"
+               "  лист (.SchDoc), проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch), список\n"
+               "  компонентов в книге Excel (.xlsx, .xls).\n"
                "  --doc ДОКУМЕНТ   pe3 — перечень элементов, sp — спецификация, vp — ведомость покупных\n"
                "                   изделий, krr — комплект карт рабочих режимов, windchill — лист импорта\n"
                "                   Windchill. Можно указать несколько раз; без него: pe3, sp и vp.\n"
                "  --layout ВИД     print — для печати, view — для просмотра, edit — таблица для правки;\n"
                "                   без него — как в настройках. У КРР только print и view; лист Windchill\n"
                "                   не оформляется.\n"
+               "  --format ФОРМАТ  xlsx — книга Excel, pdf — страницы документа, оформленного для печати,\n"
+               "                   в PDF с тем же именем. Можно указать оба; без него — xlsx. С pdf вид\n"
+               "                   оформления — print (другой — ошибка); к листу Windchill pdf не относится.\n"
                "  --exec СПИСОК    номера исполнений через запятую, как в списке исполнений (00,01);\n"
                "                   без него — исполнения, отмеченные после загрузки.\n"
                "  --out ПАПКА      папка для книг (создаётся, если её нет); без него — рядом с проектом.\n"
@@ -380,6 +402,7 @@ QString Help() {
                "  zelt generate --doc krr --exec 01 Amplifier.PrjPcb\n"
                "  zelt generate --doc windchill --exec 00,01 Amplifier.PrjPcb\n"
                "  zelt generate --doc pe3 --layout print Amplifier.kicad_pro\n"
+               "  zelt generate --doc pe3 --format xlsx --format pdf Amplifier.PrjPcb\n"
                "  zelt generate --sheet ПЭ3 Amplifier.xlsx\n"
                "  zelt compare Amplifier.PrjPcb Amplifier.xlsx\n");
 }

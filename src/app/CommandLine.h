@@ -20,6 +20,7 @@ struct Options {
     Command command = Command::Help;
     QStringList docs;                // pe3, sp, vp, krr, windchill, in the order first given
     std::optional<QString> layout;   // print, view or edit
+    QStringList formats;             // xlsx, pdf; xlsx when none is given
     std::optional<QStringList> exec; // execution numbers
     QString out;
     QString sheet;

@@ -115,7 +115,7 @@ void WindchillImportSheet(const QString& sVarNum, const QString& sFolder) {
     clsPelmar::SkipFailing([&] { sheet->UsedRange().Columns().AutoFit(); });
     clsPelmar::SkipFailing([&] { sheet->Range(QStringLiteral("A1")).Select(); });
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
-    SaveAndOpen(book, sName, sFolder);
+    SaveAndOpen(book, sName, sFolder, false);
 }
 
 } // namespace WorkWithEX

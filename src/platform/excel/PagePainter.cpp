@@ -1,10 +1,10 @@
 #include "platform/excel/PagePainter.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/DisplayText.h"
+#include "platform/excel/FontResolver.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/excel/XlsxStyles.h"
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -151,10 +151,7 @@ QSizeF paperMm(const PageSetup& setup) {
 }
 
 QFont paintFont(const FontFormat& format) {
-    QFont font(format.name);
-    font.setPointSizeF(format.size);
-    font.setBold(format.bold);
-    font.setItalic(format.italic);
+    QFont font = programFonts().font(format);
     font.setUnderline(format.underline != xlUnderlineStyleNone);
     font.setStrikeOut(format.strikethrough);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -165,7 +162,7 @@ PagePainter::PagePainter(const Worksheet& sheet) : sheet_(sheet), device_(1, 1, 
     device_.setDotsPerMeterX(2835);
     device_.setDotsPerMeterY(2835);
     const FontFormat normal = sheet.Parent() ? sheet.Parent()->normalFont() : FontFormat();
-    digitMm_ = QFontMetricsF(paintFont(normal), &device_).horizontalAdvance(QLatin1Char('0')) / kPointsPerMm;
+    digitMm_ = programFonts().widthPoints(normal, QStringLiteral("0")) / kPointsPerMm;
     paper_ = xl::paperMm(sheet.PageSetup());
     findArea();
     if (empty_) return;

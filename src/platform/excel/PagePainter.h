@@ -30,7 +30,7 @@ double borderPoints(const BorderLine& line);
 // The paper of a page set-up in millimetres, turned for landscape.
 QSizeF paperMm(const PageSetup& setup);
 
-// The font a cell's text is drawn and measured in.
+// The font a cell's text is drawn in: the program's resolved font, unhinted as it prints.
 QFont paintFont(const FontFormat& format);
 
 class PagePainter {

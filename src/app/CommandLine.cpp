@@ -34,6 +34,7 @@ namespace {
 const QStringList kDocs{QStringLiteral("pe3"), QStringLiteral("sp"), QStringLiteral("vp"), QStringLiteral("krr"),
                         QStringLiteral("windchill")};
 const QStringList kLayouts{QStringLiteral("print"), QStringLiteral("view"), QStringLiteral("edit")};
+const QStringList kFormats{QStringLiteral("xlsx"), QStringLiteral("pdf")};
 
 void print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
@@ -125,6 +126,12 @@ QString takeLayout(Options& options, const QString& value) {
     return {};
 }
 
+QString takeFormat(Options& options, const QString& value) {
+    if (!kFormats.contains(value)) return QStringLiteral("Неизвестный формат: ") + value;
+    if (!options.formats.contains(value)) options.formats << value;
+    return {};
+}
+
 QString takeExec(Options& options, const QString& value) {
     static const QRegularExpression number(QStringLiteral("^\\d\\d(\\.\\d\\d)?$"));
     QStringList numbers;
@@ -141,6 +148,7 @@ QString takeExec(Options& options, const QString& value) {
 const OptionSpec kOptions[] = {
     {"--doc", InGenerate, true, takeDoc},
     {"--layout", InGenerate, true, takeLayout},
+    {"--format", InGenerate, true, takeFormat},
     {"--exec", InGenerate, true, takeExec},
     {"--out", InGenerate, true, [](Options& o, const QString& v) { return o.out = v, QString(); }},
     {"--overwrite", InGenerate, false, [](Options& o, const QString&) { return o.overwrite = true, QString(); }},
@@ -198,8 +206,16 @@ QString filesError(Options& options, const QStringList& files) {
     if (options.command == Command::Generate) {
         if (options.docs.isEmpty()) options.docs = {QStringLiteral("pe3"), QStringLiteral("sp"), QStringLiteral("vp")};
         options.design = files.value(0);
+        if (options.formats.isEmpty()) options.formats = {QStringLiteral("xlsx")};
+        const bool pdf = options.formats.contains(QStringLiteral("pdf"));
+        // Only a document formed for print has pages: a PDF asks for that layout.
+        if (pdf && !options.layout) options.layout = QStringLiteral("print");
         if (options.docs.contains(QStringLiteral("krr")) && options.layout == u"edit")
             return QStringLiteral("У комплекта КРР нет таблицы для правки: --layout print или view");
+        if (pdf && options.layout != u"print")
+            return QStringLiteral("PDF пишется только для документа, оформленного для печати: --layout print");
+        if (pdf && options.docs.contains(QStringLiteral("windchill")))
+            return QStringLiteral("Лист импорта Windchill не оформляется для печати: у него нет PDF");
         if (files.isEmpty()) return QStringLiteral("Не задан проект");
         if (files.size() > 1) return QStringLiteral("Лишний аргумент: ") + files.at(1);
         QString error = existingDesignError(options.design);
@@ -317,6 +333,8 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
     if (!folder.isEmpty() && !outputFolder(folder, boxes)) return 1;
 
     WorkWithEX::bReplaceDocument = options.overwrite;
+    WorkWithEX::outputFiles = {.workbook = options.formats.contains(QStringLiteral("xlsx")),
+                               .pdf = options.formats.contains(QStringLiteral("pdf"))};
     WorkWithPC::stBarDocument = [&](const QString& path) { result.written << QDir::toNativeSeparators(path); };
     for (const QString& doc : options.docs) {
         const qsizetype before = result.written.size();
@@ -341,10 +359,13 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             for (const auto& execution : executions)
                 WorkWithEX::WindchillImportSheet(execution[0].isEmpty() ? QStringLiteral("00") : execution[0], folder);
         }
-        if (result.written.size() - before != asked) result.failures << QStringLiteral("Документ не записан: ") + doc;
+        // A formed document is a file for each format; Windchill's sheet is a workbook alone.
+        const qsizetype files = doc == u"windchill" ? 1 : options.formats.size();
+        if (result.written.size() - before != asked * files) result.failures << QStringLiteral("Документ не записан: ") + doc;
     }
     WorkWithPC::stBarDocument = nullptr;
     WorkWithEX::bReplaceDocument = false;
+    WorkWithEX::outputFiles = {};
     for (const QString& path : std::as_const(result.written))
         print(stdout, path + u'\n');
     return result.whole() ? 0 : 1;
@@ -484,8 +505,9 @@ Options Parse(const QStringList& args, QString& error) {
 QString Usage() {
     return QStringLiteral(
         "Использование:\n"
-        "  zelt generate [--doc pe3|sp|vp|krr|windchill]... [--layout print|view|edit] [--exec СПИСОК]\n"
-        "                [--out ПАПКА] [--overwrite] [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ\n"
+        "  zelt generate [--doc pe3|sp|vp|krr|windchill]... [--layout print|view|edit]\n"
+        "                [--format xlsx|pdf]... [--exec СПИСОК] [--out ПАПКА] [--overwrite]\n"
+        "                [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ\n"
         "  zelt compare [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ СПИСОК\n"
         "  zelt help [generate|compare]\n"
         "  zelt --help | -h\n"
@@ -497,16 +519,19 @@ namespace {
 QString generateHelp() {
     return QStringLiteral(
         "zelt generate ПРОЕКТ\n"
-        "  Записывает документы проекта в книги Excel и выводит полный путь каждой записанной книги,\n"
-        "  по одному в строке. ПРОЕКТ: проект Altium Designer (.PrjPcb) или его лист (.SchDoc),\n"
-        "  проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch), список компонентов\n"
-        "  в книге Excel (.xlsx, .xls). Файлы проекта не изменяются.\n"
+        "  Записывает документы проекта в книги Excel (и PDF) и выводит полный путь каждого\n"
+        "  записанного файла, по одному в строке. ПРОЕКТ: проект Altium Designer (.PrjPcb) или его\n"
+        "  лист (.SchDoc), проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch), список\n"
+        "  компонентов в книге Excel (.xlsx, .xls). Файлы проекта не изменяются.\n"
         "  --doc ДОКУМЕНТ   pe3 — перечень элементов, sp — спецификация, vp — ведомость покупных\n"
         "                   изделий, krr — комплект карт рабочих режимов, windchill — лист импорта\n"
         "                   Windchill. Можно указать несколько раз; без него: pe3, sp и vp.\n"
         "  --layout ВИД     print — для печати, view — для просмотра, edit — таблица для правки;\n"
         "                   без него — как в настройках. У КРР только print и view; лист Windchill\n"
         "                   не оформляется.\n"
+        "  --format ФОРМАТ  xlsx — книга Excel, pdf — страницы документа, оформленного для печати,\n"
+        "                   в PDF с тем же именем. Можно указать оба; без него — xlsx. С pdf вид\n"
+        "                   оформления — print (другой — ошибка); к листу Windchill pdf не относится.\n"
         "  --exec СПИСОК    номера исполнений через запятую, как в списке исполнений окна (00,01);\n"
         "                   номер значит то же, что отметка его строки. Без него — исполнения,\n"
         "                   отмеченные после загрузки.\n"

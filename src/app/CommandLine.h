@@ -25,6 +25,7 @@ struct Options {
     std::optional<Command> helpOf;
     QStringList docs;                // pe3, sp, vp, krr, windchill, in the order first given
     std::optional<QString> layout;   // print, view or edit
+    QStringList formats;             // xlsx, pdf; xlsx when none is given
     std::optional<QStringList> exec; // execution numbers, each once
     QString out;
     QString sheet;

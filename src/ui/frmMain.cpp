@@ -13,6 +13,7 @@
 #include "ui/MenuKeys.h"
 #include "ui/NameColumn.h"
 #include "ui/OpenWorkbook.h"
+#include "ui/PrintPreview.h"
 #include "ui/RefDesIcons.h"
 #include "ui/Twips.h"
 #include "ui/frmLoad.h"
@@ -128,6 +129,10 @@ void frmMain::buildMenus() {
         const QString opened = OpenWorkbook(this);
         if (frmLoad* dialog = frmLoad::Loaded(); dialog && !opened.isEmpty()) dialog->BookOpened(opened);
     });
+    mnuExportPdf = named(mnuFile->addAction(QStringLiteral("Экспорт в PDF…")), QStringLiteral("mnuExportPdf"));
+    connectGuarded(mnuExportPdf, &QAction::triggered, this, "mnuExportPdf_Click", [this] { ExportPdf(this); });
+    mnuPreview = named(mnuFile->addAction(QStringLiteral("Предварительный просмотр")), QStringLiteral("mnuPreview"));
+    connectGuarded(mnuPreview, &QAction::triggered, this, "mnuPreview_Click", [this] { PreviewActiveOrChosen(this); });
     mnuFileUnload =
         named(mnuFile->addAction(QStringLiteral("&Выгрузить в файл ECAD")), QStringLiteral("mnuFileUnload(0)"));
     mnuFileUnload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));

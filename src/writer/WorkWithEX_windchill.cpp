@@ -117,7 +117,7 @@ void WindchillImportSheet(const QString& sVarNum, const QString& sFolder) {
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
     // The file is named by the number for every execution, so that no two designs' base sheets
     // share one name.
-    SaveAndOpen(book, QStringLiteral("PT") + sVarNum, sFolder);
+    SaveAndOpen(book, QStringLiteral("PT") + sVarNum, sFolder, false);
 }
 
 } // namespace WorkWithEX

@@ -258,6 +258,10 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
         {{"generate", "--exec", "07", example}, "В проекте нет исполнений: 07"},
         {{"generate", "--doc", "krr", "--exec", "01,02", example}, "одно исполнение"},
         {{"generate", "--doc", "krr", "--layout", "edit", example}, "нет таблицы для правки"},
+        {{"generate", "--format", "docx", example}, "Неизвестный формат: docx"},
+        {{"generate", "--format", "pdf", "--layout", "edit", example}, "оформленного для печати"},
+        {{"generate", "--format", "xlsx", "--format", "pdf", "--layout", "view", example}, "оформленного для печати"},
+        {{"generate", "--format", "pdf", "--doc", "windchill", example}, "у него нет PDF"},
         {{"generate", root.path() + "/missing.PrjPcb"}, "Файл не найден"},
         {{"generate", text.fileName()}, "Неизвестный вид проекта"},
         {{"generate", example, example}, "Лишний аргумент"},
@@ -457,6 +461,34 @@ TEST_F(CommandLine, WritesBesideOthersAndOverwritesNothing) {
     // The settings' layout, printed: the title block stands on the sheet.
     EXPECT_TRUE(bookText(again.paths()[0]).contains(QStringLiteral("page:"))) << "no page set-up";
     boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+// A PDF of the document formed for print, alone or beside its workbook, under the workbook's name.
+TEST_F(CommandLine, FormatPdfWritesTheDocumentFormedForPrint) {
+    const QString example = copyExample();
+    const Outcome alone = zelt({"generate", "--doc", "pe3", "--format", "pdf", "--out", out(), example});
+    EXPECT_EQ(alone.status, 0) << alone.err.toStdString();
+    ASSERT_EQ(alone.paths().size(), 1) << alone.out.toStdString();
+    EXPECT_TRUE(alone.paths()[0].endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QFileInfo::exists(alone.paths()[0]));
+    EXPECT_TRUE(QDir(out()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).isEmpty()) << "no workbook left";
+
+    const Outcome both =
+        zelt({"generate", "--doc", "pe3", "--format", "xlsx", "--format", "pdf", "--out", out(), example});
+    EXPECT_EQ(both.status, 0) << both.err.toStdString();
+    ASSERT_EQ(both.paths().size(), 2) << both.out.toStdString();
+    const QFileInfo book(both.paths()[0]), pdf(both.paths()[1]);
+    EXPECT_EQ(book.suffix(), QStringLiteral("xlsx"));
+    EXPECT_EQ(pdf.suffix(), QStringLiteral("pdf"));
+    // The PDF's name was taken by the first run: both files move on to the next free name together.
+    EXPECT_EQ(book.completeBaseName(), pdf.completeBaseName());
+    EXPECT_TRUE(book.completeBaseName().endsWith(QStringLiteral(" (2)"))) << book.fileName().toStdString();
+    EXPECT_EQ(QFileInfo(alone.paths()[0]).completeBaseName() + QStringLiteral(" (2)"), book.completeBaseName());
+    // The workbook is the document formed for print, the layout the PDF implies.
+    xl::Application app;
+    const xl::Workbook& read = app.Workbooks().Open(book.filePath(), true);
+    EXPECT_GT(read.sheets().front()->HPageBreaks().Count(), 0);
+    app.Quit();
 }
 
 // What cannot be read or written ends with 1 and says why; what could be read is still written.

@@ -172,6 +172,8 @@ private:
             if (col->width >= 0 &&
                 (xlsx::widthFromFile(xlsx::fileWidth(col->width)) != col->width || col->width == sheet.StandardWidth()))
                 exactWidths_ << QStringLiteral("%1:%2=%3").arg(sheet.Index()).arg(c).arg(col->width, 0, 'g', 15);
+            if (col->printMm >= 0)
+                columnMm_ << QStringLiteral("%1:%2=%3").arg(sheet.Index()).arg(c).arg(col->printMm, 0, 'g', 15);
         }
         flushPlain(kMaxColumns);
         for (const Rect& m : sheet.merges().all())
@@ -426,6 +428,8 @@ public:
     QStringList exactWidths_;
     // Page settings and picture places the file's calls cannot give (see kExactPageProperty).
     QStringList exactPage_;
+    // The columns' printed millimetres (see kColumnMmProperty).
+    QStringList columnMm_;
 
 private:
     const Workbook& book_;
@@ -660,6 +664,7 @@ static bool saveThrough(const Workbook& book, const QString& fileName, bool repl
         writer.write();
         setListProperty(file, xlsx::kExactWidthsProperty, writer.exactWidths_, fileName);
         setListProperty(file, xlsx::kExactPageProperty, writer.exactPage_, fileName);
+        setListProperty(file, xlsx::kColumnMmProperty, writer.columnMm_, fileName);
         errno = 0;
         closed = workbook_close(file);
     } catch (...) {

@@ -17,6 +17,8 @@ bool IsList(const QString& path);
 // A workbook in the older binary format (.xls), which is not read, and the words that refuse it.
 bool IsOldWorkbook(const QString& path);
 QString OldWorkbookRefusal(const QString& path);
+// True when the file is a book whose sheet to read may be named.
+bool TakesSheet(const QString& path);
 
 // Reads the design of `path` as the load dialog's tab of its kind and the main window read it:
 // the loaded design reset, the source set, the components, the notes and the document attributes

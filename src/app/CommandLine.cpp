@@ -81,6 +81,13 @@ private:
     vb::MsgBoxHandler* previous_;
 };
 
+// The load's account as the windows' box says it, on standard error; true when it names items that
+// no document will hold.
+bool tellAccount(const LoadAccount::Account& account) {
+    if (const QString text = account.Text(); !text.isEmpty()) print(stderr, text + QStringLiteral("\n\n"));
+    return account.NamesItems();
+}
+
 // The settings' code of a layout: "0" for print, "1" for view, "2" for the edit table.
 QString layoutCode(const QString& layout) {
     return QString::number(kLayouts.indexOf(layout));
@@ -129,7 +136,9 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
         const QString code = layoutCode(*options.layout);
         Start::OutPeFor = Start::OutSpFor = Start::OutVpFor = Start::OutCrFor = code;
     }
-    if (!DesignSources::Load(options.design, options.sheet)) return 1;
+    LoadAccount::Account account;
+    if (!DesignSources::Load(options.design, options.sheet, &account)) return 1;
+    const bool named = tellAccount(account);
     if (!DesignState::ComponentsToGenerate()) return 1;
 
     QStringList missing;
@@ -182,12 +191,14 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
     WorkWithPC::stBarDocument = nullptr;
     for (const QString& path : std::as_const(written))
         print(stdout, path + u'\n');
-    return whole && boxes.errors == 0 ? 0 : 1;
+    return whole && boxes.errors == 0 && !named ? 0 : 1;
 }
 
 int compare(const Options& options, ErrorStreamBoxes& boxes) {
     if (!startServices()) return 1;
-    if (!DesignSources::Load(options.design, {})) return 1;
+    LoadAccount::Account account;
+    if (!DesignSources::Load(options.design, {}, &account)) return 1;
+    tellAccount(account);
     ListCompare::ComponentList design = std::exchange(Common::arrComponents, ListCompare::ComponentList{nullptr});
     bool specification = false;
     try {

@@ -289,13 +289,26 @@ QString zoneStartNotice(const QList<WorkWithAD::ZoneStartNeeded>& sheets) {
     return text;
 }
 
+// The load's account as the windows' box says it: a failure of a generation, whose documents lack
+// what it names; a comparison only says it.
+void tellAccount(const LoadAccount::Account& account, const Options& options, ErrorStreamBoxes& boxes) {
+    const QString text = account.Text();
+    if (text.isEmpty()) return;
+    if (options.command == Command::Generate)
+        boxes.failure(text);
+    else
+        print(stderr, text + QStringLiteral("\n\n"));
+}
+
 // The design read as the window reads it, without writing any file of it.
 bool loadDesign(const Options& options, const QString& sheet, ErrorStreamBoxes& boxes) {
     QList<WorkWithAD::ZoneStartNeeded> zones;
     WorkWithAD::zoneStartKept = [&](const WorkWithAD::ZoneStartNeeded& needed) { zones << needed; };
-    const bool loaded = DesignSources::Load(options.design, sheet);
+    LoadAccount::Account account;
+    const bool loaded = DesignSources::Load(options.design, sheet, &account);
     WorkWithAD::zoneStartKept = nullptr;
     if (!zones.isEmpty()) boxes.notice(zoneStartNotice(zones));
+    tellAccount(account, options, boxes);
     return loaded;
 }
 

@@ -119,18 +119,21 @@ QString OpenWorkbook(const QString& path) {
     return book->FullName();
 }
 
-bool Load(const QString& path, const QString& sheet) {
+bool Load(const QString& path, const QString& sheet, LoadAccount::Account* account) {
     const Source* source = sourceOf(path);
     if (!source) return false;
     DesignState::Reset();
     Start::arrAttrNames[0][0] = Start::arrAttrNames[0][1] = QString::fromLatin1(source->titleAttribute);
     QString sXmlProds;
+    LoadAccount::Begin();
     try {
         source->read(QFileInfo(path).absoluteFilePath(), sheet, sXmlProds);
     } catch (const std::exception& error) {
         Start::ShowError(vb::Description(error));
         return false;
     }
+    LoadAccount::Account closed = LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
+    if (account) *account = std::move(closed);
     WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
     // The notes as the main window's notes box gives them back to the generation: a line for each
     // line of the text, one empty line for none.

@@ -4,6 +4,7 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "import/LoadAccount.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -165,6 +166,8 @@ public:
             sections << title + lines.join(QLatin1Char('\n'));
         };
         section(QStringLiteral("Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"), unreadable);
+        for (const QString& row : unreadable)
+            LoadAccount::Name(LoadAccount::Reason::ListRow, row, arrCells.Sheet().Name());
         section(QStringLiteral("Загружены не так, как записаны в списке:\n"), misread);
         if (!sections.isEmpty()) Start::ShowError(sections.join(QStringLiteral("\n\n")));
     }

@@ -707,4 +707,76 @@ TEST_F(CommandLine, AReadOnlyDatabaseIsANoticeAtMost) {
     }
 }
 
+// An item the design holds and no document will print is named: in the window's box after the
+// load, and in the same words on standard error, where it makes the generation end with 1. A clean
+// design says nothing and ends with 0.
+struct NamedCase {
+    const char* name;
+    Design (*design)();
+    bool kicad;
+    QStringList said; // on standard error; none for a clean design
+    bool written;     // the list of elements written all the same
+};
+
+Design mistypedDesignators() {
+    Design d = smallDesign(QStringLiteral("mistyped"), QStringLiteral("АБВГ.468179.021 ПЭ3"));
+    // Cyrillic С, an unannotated one, a small letter, a blank and a letter after the number.
+    for (const char* refDes : {"С3", "R?", "r4", "VD 2", "R3A"})
+        d.parts << capacitor(QString::fromUtf8(refDes), QStringLiteral("0,1 мкФ"));
+    return d;
+}
+
+Design untitledDesign() {
+    Design d = smallDesign(QStringLiteral("untitled"), QStringLiteral("АБВГ.468179.022 ПЭ3"));
+    for (Part& part : d.parts)
+        part.title.clear();
+    return d;
+}
+
+Design cleanDesign() {
+    return smallDesign(QStringLiteral("clean"), QStringLiteral("АБВГ.468179.023 ПЭ3"));
+}
+
+const QStringList typedWrong{"Позиционные обозначения не по ЕСКД", "С3", "R?", "r4", "VD 2", "R3A"};
+const NamedCase namedCases[] = {
+    {"mistyped designators Altium", mistypedDesignators, false, typedWrong, true},
+    {"mistyped designators KiCad", mistypedDesignators, true, typedWrong, true},
+    {"untitled Altium",
+     untitledDesign,
+     false,
+     {"Компоненты без наименования — 5", "«TitAD»", "нет наименования"},
+     false},
+    {"untitled KiCad", untitledDesign, true, {"Компоненты без наименования — 5", "«Title»", "нет наименования"}, false},
+    {"clean Altium", cleanDesign, false, {}, true},
+    {"clean KiCad", cleanDesign, true, {}, true},
+};
+
+class NamedItems : public CommandLine, public testing::WithParamInterface<NamedCase> {};
+
+TEST_P(NamedItems, AreSaidAndFailTheGeneration) {
+    const NamedCase& c = GetParam();
+    const Design design = c.design();
+    const QString path = c.kicad ? writeKiCad(design, folder) : writeAltium(design, folder);
+    const Outcome run = zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out", out(), path});
+    EXPECT_EQ(run.status, c.said.isEmpty() ? 0 : 1) << run.err.toStdString();
+    EXPECT_EQ(run.paths().size(), c.written ? 1 : 0) << run.out.toStdString();
+    for (const QString& text : c.said)
+        EXPECT_TRUE(run.err.contains(text)) << text.toStdString() << "\n" << run.err.toStdString();
+    if (c.said.isEmpty()) EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+
+    // The window's box after the same load says the same.
+    frmMain* main = c.kicad ? loadKiCad(path) : loadDesign(path);
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    const QStringList prompts = boxes.prompts();
+    EXPECT_EQ(prompts.size(), c.said.isEmpty() ? 0 : 1) << prompts.join('\n').toStdString();
+    for (const QString& prompt : prompts)
+        EXPECT_TRUE(run.err.contains(prompt)) << prompt.toStdString();
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, NamedItems, testing::ValuesIn(namedCases),
+                         [](const testing::TestParamInfo<NamedCase>& info) {
+                             return QString::fromLatin1(info.param.name).replace(u' ', u'_').toStdString();
+                         });
+
 } // namespace

@@ -39,6 +39,9 @@ void readList(const QString& path, const QString& sheet, QString& sXmlProds) {
     Start::bFromEX = true;
     QString bookName = OpenWorkbook(path);
     QString sheetName = sheet;
+    if (!sheet.isEmpty() && !WorkWithPC::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
+        throw vb::Error(vb::errSubscript,
+                        QStringLiteral("В книге %1 нет листа «%2»").arg(QFileInfo(path).fileName(), sheet));
     const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
     const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
     WorkWithEX::AttributesFromEX_2(names, documents, {}, bookName, sheetName);
@@ -51,11 +54,13 @@ struct Source {
     // The title attribute's built-in name, as the load dialog's tab of the kind sets it.
     const char* titleAttribute;
     Reader read;
+    // A book of several sheets: the sheet to read may be named.
+    bool sheets = false;
 };
 
 const Source kSources[] = {
     {{QStringLiteral("prjpcb"), QStringLiteral("schdoc")}, "TitAD", readAltium},
-    {{QStringLiteral("xlsx"), QStringLiteral("xls")}, "Title", readList},
+    {{QStringLiteral("xlsx"), QStringLiteral("xls")}, "Title", readList, true},
     {{QStringLiteral("kicad_pro"), QStringLiteral("kicad_sch")}, "Title", readKiCad},
 };
 
@@ -77,6 +82,11 @@ QStringList Extensions() {
 
 bool Known(const QString& path) {
     return sourceOf(path) != nullptr;
+}
+
+bool TakesSheet(const QString& path) {
+    const Source* source = sourceOf(path);
+    return source && source->sheets;
 }
 
 QString OpenWorkbook(const QString& path) {

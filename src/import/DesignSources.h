@@ -11,6 +11,8 @@ namespace DesignSources {
 QStringList Extensions();
 // True when some reader takes a file of that name (the extension's letter case aside).
 bool Known(const QString& path);
+// True when the file is a book whose sheet to read may be named.
+bool TakesSheet(const QString& path);
 
 // Reads the design of `path` as the load dialog's tab of its kind and the main window read it:
 // the loaded design reset, the source set, the components, the notes and the document attributes

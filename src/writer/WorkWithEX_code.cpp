@@ -1,12 +1,12 @@
 #include "core/ListCode.h"
 #include "core/Start.h"
 #include "import/DesignState.h"
-#include "import/WorkWithKC.h"
 #include "import/WorkWithPC_progress.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/Workbook.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbString.h"
+#include "writer/DocumentFiles.h"
 #include "writer/DocumentName.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -28,10 +28,7 @@ QString DocumentCode(const QString& sOboz, const QString& sTitle) {
         const qsizetype dot = name.lastIndexOf(u'.');
         base = blank >= 0 ? name.left(blank) : dot >= 0 ? name.left(dot) : name;
         // Without a design window the chosen design file's name stands in.
-        const QString& file = Start::bFromAD        ? Start::ffnAD
-                              : Start::bFromOC      ? Start::ffnOC
-                              : WorkWithKC::bFromKC ? WorkWithKC::ffnKC
-                                                    : QString();
+        const QString file = DesignState::DesignFile();
         if (base.isEmpty() && !file.isEmpty()) base = QFileInfo(file).completeBaseName();
     } else {
         const ListCodeSplit split = SplitListCode(sOboz);
@@ -103,6 +100,8 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
         if (!info.isDir() || !info.isWritable()) continue;
         const QDir dir(folder);
         QString path = dir.filePath(name + ".xlsx");
+        const QFileInfo taken(path);
+        if (bReplaceDocument && (!taken.exists() || (taken.isFile() && !taken.isSymLink()))) return path;
         // Any name taken counts, a link to nothing included: the save would go where it points.
         for (int n = 2; sys::nameTaken(path); ++n)
             path = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(name).arg(n));
@@ -117,9 +116,14 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
     QString path;
     try {
         // Another program may take the chosen name before the book is in place: the next free one.
-        do
+        if (bReplaceDocument) {
             path = GeneratedBookPath(sBaseName, sFolder);
-        while (!book.SaveAsNew(path));
+            book.SaveAs(path);
+        } else {
+            do
+                path = GeneratedBookPath(sBaseName, sFolder);
+            while (!book.SaveAsNew(path));
+        }
     } catch (const std::exception& e) {
         Start::ShowError(vb::Description(e));
         return;

@@ -6,6 +6,7 @@
 
 #include "common/ResistorCards.h"
 
+#include "db/DbCreate.h"
 #include "import/DesignSources.h"
 #include "platform/excel/Dump.h"
 #include "ui/frmExec.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace designs;
 
@@ -33,11 +35,15 @@ QString zeltProgram() {
 
 // The program's run with no display, no platform named and nothing told to stay unopened: what it
 // needs it sets itself.
-QProcess* start(const QStringList& args, const QString& program = zeltProgram()) {
+// `vars` are set besides.
+QProcess* start(const QStringList& args, const QString& program = zeltProgram(),
+                const QList<std::pair<QString, QString>>& vars = {}) {
     auto* process = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZELT_NO_OPEN"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZELT_NO_OPEN", "SOURCE_DATE_EPOCH"})
         env.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : vars)
+        env.insert(name, value);
     process->setProcessEnvironment(env);
     process->start(program, args);
     return process;
@@ -53,8 +59,14 @@ Outcome finish(QProcess* process) {
     return run;
 }
 
-Outcome zelt(const QStringList& args, const QString& program = zeltProgram()) {
-    return finish(start(args, program));
+Outcome zelt(const QStringList& args, const QString& program = zeltProgram(),
+             const QList<std::pair<QString, QString>>& vars = {}) {
+    return finish(start(args, program, vars));
+}
+
+// The files of a folder, by name.
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 // A saved workbook read back whole, as the dump shows values, formats, merges and page set-up.
@@ -64,6 +76,14 @@ QString bookText(const QString& path) {
     const QString text = xl::dump(book);
     app.Quit();
     return text;
+}
+
+// The name of the sheet a workbook opens on.
+QString activeSheetName(const QString& path) {
+    xl::Application app;
+    const QString name = app.Workbooks().Open(path, true).ActiveSheet()->Name();
+    app.Quit();
+    return name;
 }
 
 // Two workbook texts equal, or the first line where they part named.
@@ -243,7 +263,18 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
         {{"generate", example, example}, "Лишний аргумент"},
         {{"compare", example}, "Нужны проект и книга"},
         {{"compare", example, example}, "книгой Excel"},
-        {{"compare", "--sheet", "x", example, example}, "Неизвестный параметр: --sheet"},
+        {{"compare", "--overwrite", example, example}, "Неизвестный параметр: --overwrite"},
+        {{}, "Не задана команда"},
+        {{"genrate", example}, "Неизвестная команда: genrate"},
+        {{"--Version"}, "Неизвестный параметр: --Version"},
+        {{"--HELP"}, "Неизвестный параметр: --HELP"},
+        {{"help", "frobnicate"}, "Неизвестная команда: frobnicate"},
+        {{"generate", "--out", "--layout", "print", example}, "Не задано значение параметра --out"},
+        {{"generate", "--out", "--help", example}, "Не задано значение параметра --out"},
+        {{"generate", "--overwrite=yes", example}, "У параметра --overwrite нет значения"},
+        {{"generate", "--sheet", "ПЭ3", example}, "только в книге Excel"},
+        {{"generate", "--", "--help"}, "Файл не найден: --help"},
+        {{"generate", "--exec", "01,x", example}, "Неверный номер исполнения: x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -257,17 +288,47 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/Example")).entryList(QDir::Files).size(), 4);
 }
 
+// Every way of asking for help prints it on standard output, the command's own where one is named;
+// the version is the windows' "Зельт 1.00.0".
 TEST_F(CommandLine, HelpAndVersion) {
+    const QString example = copyExample();
+    const QString generateOnly = QStringLiteral("--overwrite");
+    const QString compareOnly = QStringLiteral("как у diff");
+    const struct {
+        QStringList args;
+        bool generate, compare;
+    } cases[] = {
+        {{"--help"}, true, true},
+        {{"-h"}, true, true},
+        {{"help"}, true, true},
+        {{"help", "generate"}, true, false},
+        {{"help", "compare"}, false, true},
+        {{"generate", "--help"}, true, false},
+        {{"generate", "--doc", "pe3", "--out", out(), example, "-h"}, true, false},
+        {{"generate", "--frobnicate", "--help"}, true, false},
+        {{"compare", "-h", example}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome help = zelt(c.args);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+        EXPECT_EQ(help.out.contains(generateOnly), c.generate) << help.out.toStdString();
+        EXPECT_EQ(help.out.contains(compareOnly), c.compare) << help.out.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out()));
     const Outcome help = zelt({"--help"});
-    EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--doc", "--layout", "--exec", "--out", "--sheet", "zelt compare", "Примеры:"})
+    for (const char* option : {"--doc", "--layout", "--exec", "--out", "--sheet", "--db", "zelt compare", "Примеры:"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(option))) << option;
     // Every kind of design the command line reads is named in its help.
     for (const QString& extension : DesignSources::Extensions())
         EXPECT_TRUE(help.out.contains(u'.' + extension, Qt::CaseInsensitive)) << extension.toStdString();
-    const Outcome version = zelt({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, Start::ProductVersionText() + u'\n');
+    for (const char* form : {"--version", "-V"}) {
+        const Outcome version = zelt({QString::fromLatin1(form)});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Зельт \\d+\\.\\d\\d+\\.\\d+\n$")).match(version.out).hasMatch())
+            << version.out.toStdString();
+    }
 }
 
 // The example against its list as typed: no difference; a value changed in the list: that one.
@@ -419,6 +480,162 @@ TEST_F(CommandLine, FailuresEndWithOne) {
         EXPECT_TRUE(run.err.contains(QStringLiteral("Power.SchDoc"))) << run.err.toStdString();
         ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
         EXPECT_TRUE(QFileInfo(run.paths()[0]).isFile());
+    }
+}
+
+// A later run with --overwrite replaces the document an earlier run left, whole; without it the
+// earlier one stays and the new one takes the next name.
+TEST_F(CommandLine, OverwriteReplacesTheEarlierDocument) {
+    const QString example = copyExample();
+    const Outcome first = zelt({"generate", "--doc", "pe3", "--out", out(), example});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    ASSERT_EQ(first.paths().size(), 1);
+    const QString path = first.paths()[0];
+    const QString document = bookText(path);
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier list of elements");
+    }
+    const Outcome replaced = zelt({"generate", "--overwrite", "--doc", "pe3", "--out", out(), "--", example});
+    EXPECT_EQ(replaced.status, 0) << replaced.err.toStdString();
+    EXPECT_EQ(replaced.paths(), QStringList{path});
+    EXPECT_EQ(filesIn(out()), QStringList{QFileInfo(path).fileName()});
+    expectSameText(bookText(path), document, QStringLiteral("the first run"));
+
+    const Outcome kept = zelt({"generate", "--doc", "pe3", "--out", out(), example});
+    EXPECT_EQ(kept.status, 0) << kept.err.toStdString();
+    ASSERT_EQ(kept.paths().size(), 1);
+    EXPECT_TRUE(kept.paths()[0].endsWith(QStringLiteral(" (2).xlsx"))) << kept.out.toStdString();
+    EXPECT_EQ(filesIn(out()).size(), 2);
+}
+
+// Two runs at one SOURCE_DATE_EPOCH write the same bytes, the card set with its signature dates
+// included; the dates are that moment's.
+TEST_F(CommandLine, SameBytesAtOneSourceDate) {
+    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
+    const QString program = appPath + QStringLiteral("/zelt");
+    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    QList<QStringList> cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
+    const QList<std::pair<QString, QString>> date{{"SOURCE_DATE_EPOCH", "1700000000"}}; // 14.11.2023 22:13 UTC
+    QStringList names;
+    for (const char* run : {"/a", "/b"}) {
+        const QStringList common{"--exec", "01", "--layout", "print", "--out", out() + QString::fromLatin1(run)};
+        for (const char* doc : {"pe3", "sp", "vp", "windchill", "krr"}) {
+            const Outcome made =
+                zelt(QStringList{"generate", "--doc", doc} + common + QStringList{design}, program, date);
+            EXPECT_EQ(made.status, 0) << doc << made.err.toStdString();
+        }
+        names = filesIn(out() + QString::fromLatin1(run));
+    }
+    ASSERT_EQ(names.size(), 5) << names.join(' ').toStdString();
+    EXPECT_EQ(filesIn(out() + "/a"), names);
+    for (const QString& name : std::as_const(names))
+        EXPECT_EQ(fileHash(out() + "/a/" + name), fileHash(out() + "/b/" + name)) << name.toStdString();
+    const QString cardSet = out() + "/a/" + names.filter(QStringLiteral("Д4")).value(0);
+    EXPECT_TRUE(bookText(cardSet).contains(QStringLiteral("14.11.23"))) << cardSet.toStdString();
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+// Execution 00 is one of the list's like the others: chosen by number, a number given twice counting
+// once, its Windchill sheet PT00.xlsx.
+TEST_F(CommandLine, EveryExecutionOfTheListIsChosenByItsNumber) {
+    const QString example = copyExample();
+    const Outcome sheets = zelt({"generate", "--doc", "windchill", "--exec", "00,01,01", "--out", out(), example});
+    EXPECT_EQ(sheets.status, 0) << sheets.err.toStdString();
+    EXPECT_EQ(filesIn(out()), QStringList({"PT00.xlsx", "PT01.xlsx"}));
+    EXPECT_EQ(sheets.paths().size(), 2) << sheets.out.toStdString();
+    const Outcome list = zelt({"generate", "--doc", "pe3", "--exec", "00", "--out", out() + "/pe3", example});
+    EXPECT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_EQ(list.paths().size(), 1) << list.out.toStdString();
+}
+
+// --db reads the team's database, card forms included, instead of the one beside the program; a
+// database that cannot be opened is named.
+TEST_F(CommandLine, TheDatabaseNamedIsRead) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    QList<QStringList> cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
+    const QString team = root.path() + QStringLiteral("/team.db");
+    ASSERT_TRUE(QFile::copy(appPath + QStringLiteral("/BAZA.db"), team));
+    const QStringList cardSet{"generate", "--doc", "krr", "--exec", "01", "--out", out()};
+    const Outcome own = zelt(cardSet + QStringList{design});
+    EXPECT_EQ(own.status, 1) << "the program's database holds no card form";
+    const Outcome teams = zelt(cardSet + QStringList{"--db", team, design});
+    EXPECT_EQ(teams.status, 0) << teams.err.toStdString();
+    EXPECT_EQ(teams.paths().size(), 1) << teams.out.toStdString();
+    const Outcome missing = zelt(cardSet + QStringList{"--db", root.path() + "/none.db", design});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Не удалось поключиться к базе данных\n") + root.path() +
+                                     QStringLiteral("/none.db")))
+        << missing.err.toStdString();
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+// compare as a gate: a list it cannot read whole ends with 2 and says why on standard error, with
+// nothing counted on standard output.
+TEST_F(CommandLine, CompareCannotBeTrustedEndsWithTwo) {
+    const QString example = copyExample();
+    const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
+    const QString broken = root.path() + QStringLiteral("/Broken.xlsx");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a workbook");
+    }
+    const struct {
+        QStringList args;
+        const char* reason;
+    } cases[] = {
+        {{"compare", "--sheet", "Нет такого", example, list}, "нет листа «Нет такого»"},
+        {{"compare", example, broken}, "Broken.xlsx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome run = zelt(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
+    }
+    const Outcome named = zelt({"compare", "--sheet", activeSheetName(list), example, list});
+    EXPECT_EQ(named.status, 0) << named.err.toStdString();
+}
+
+// A database the user may only read is read and never written; it is said, once and as a notice that
+// leaves the status alone, only when the design holds a type it lacks.
+TEST_F(CommandLine, AReadOnlyDatabaseIsANoticeAtMost) {
+    const QString example = copyExample();
+    const QString learned = root.path() + QStringLiteral("/learned.db");
+    const QString fresh = root.path() + QStringLiteral("/fresh.db");
+    for (const QString& path : {learned, fresh})
+        db::createDatabase(path, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+    const Outcome learning = zelt({"generate", "--doc", "pe3", "--db", learned, "--out", out() + "/0", example});
+    ASSERT_EQ(learning.status, 0) << learning.err.toStdString();
+    const QString notice = QStringLiteral("доступен только для чтения");
+    const struct {
+        QString database;
+        bool said;
+    } cases[] = {{learned, false}, {fresh, true}};
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        ASSERT_TRUE(QFile::setPermissions(c.database, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray before = fileHash(c.database);
+        const Outcome made = zelt(
+            {"generate", "--doc", "pe3", "--db", c.database, "--out", out() + u'/' + QString::number(++run), example});
+        EXPECT_EQ(made.status, 0) << made.err.toStdString();
+        EXPECT_EQ(made.paths().size(), 1);
+        EXPECT_EQ(made.err.count(notice), c.said ? 1 : 0) << made.err.toStdString();
+        const Outcome compared = zelt(
+            {"compare", "--db", c.database, example, QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx")});
+        EXPECT_EQ(compared.status, 0) << compared.err.toStdString();
+        EXPECT_EQ(fileHash(c.database), before);
     }
 }
 

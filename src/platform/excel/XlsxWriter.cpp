@@ -6,6 +6,7 @@
 #include "platform/excel/XlsxStyles.h"
 #include "platform/excel/ZipOwner.h"
 #include "platform/safe/SafeFile.h"
+#include "platform/vb/VbClock.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -512,7 +513,10 @@ void writeOwnViews(const Workbook& book, vb::SafeFile& target, const QString& fi
                                       ? zip_file_add(zip.get(), part.constData(), source, ZIP_FL_ENC_UTF_8)
                                       : -1;
         if (source && added < 0) zip_source_free(source);
-        if (added < 0 || zip_set_file_compression(zip.get(), zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0) {
+        // The part keeps its entry's time, the library's fixed one, so that the same workbook gives
+        // the same bytes.
+        if (added < 0 || zip_set_file_compression(zip.get(), zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0 ||
+            zip_file_set_mtime(zip.get(), zip_uint64_t(added), st.mtime, 0) != 0) {
             fail(fileName, QStringLiteral("вид листа ") + QString::fromUtf8(part));
         }
     }
@@ -640,6 +644,11 @@ static bool saveThrough(const Workbook& book, const QString& fileName, bool repl
     if (!file) fail(fileName, QStringLiteral("не удалось создать файл"));
     lxw_error closed;
     try {
+        // The workbook's times are the program's clock, which a reproducible build fixes.
+        lxw_doc_properties properties{};
+        properties.created = time_t(vb::Now().toSecsSinceEpoch());
+        if (workbook_set_properties(file, &properties) != LXW_NO_ERROR)
+            fail(fileName, QStringLiteral("свойства книги"));
         // The library's first format is the Normal style's.
         const FontFormat& normal = book.normalFont();
         if (normal.name != FontFormat().name || normal.size != FontFormat().size) {

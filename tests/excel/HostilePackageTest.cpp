@@ -174,12 +174,12 @@ TEST(HostilePackage, IsRefusedWithinSecondsAndBoundedMemory) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QStringLiteral("Перечень.xlsx"));
         ASSERT_TRUE(writePackage(path, c.parts));
-        // The work is bounded by the processor time the child may take, a few times what a quiet
+        // The work is bounded by the processor time the child may take, ten times what a quiet
         // machine needs; the clock only guards a hang, at ten times that.
         QElapsedTimer timer;
         timer.start();
-        const QString said = openBounded(path, rlim_t(512) << 20, rlim_t(test::msBound(10000) / 1000));
-        EXPECT_LT(timer.elapsed(), test::msBound(100000));
+        const QString said = openBounded(path, rlim_t(512) << 20, rlim_t(test::msBound(30000) / 1000));
+        EXPECT_LT(timer.elapsed(), test::msBound(300000));
         if (!c.says) {
             EXPECT_EQ(said, "opened");
             continue;

@@ -292,8 +292,9 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
 // the version is the windows' "Зельт 1.00.0".
 TEST_F(CommandLine, HelpAndVersion) {
     const QString example = copyExample();
-    const QString generateOnly = QStringLiteral("--overwrite");
-    const QString compareOnly = QStringLiteral("как у diff");
+    // The headings of the commands' own parts of the help.
+    const QString generateOnly = QStringLiteral("\nzelt generate ПРОЕКТ\n");
+    const QString compareOnly = QStringLiteral("\nzelt compare ПРОЕКТ СПИСОК\n");
     const struct {
         QStringList args;
         bool generate, compare;
@@ -520,6 +521,8 @@ TEST_F(CommandLine, SameBytesAtOneSourceDate) {
     ASSERT_TRUE(main);
     QList<QStringList> cards;
     ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    // The card set's designer's signature takes the day's date.
+    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("RenewDateDesi"), "1");
     const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
     const QList<std::pair<QString, QString>> date{{"SOURCE_DATE_EPOCH", "1700000000"}}; // 14.11.2023 22:13 UTC
     QStringList names;

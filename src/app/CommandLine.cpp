@@ -176,12 +176,17 @@ std::optional<Command> commandNamed(const QString& name) {
     return std::nullopt;
 }
 
+// Why a path given as a file names none, saying what it names instead; empty for a file.
 QString existingFileError(const QString& path) {
-    return QFileInfo(path).isFile() ? QString() : QStringLiteral("Файл не найден: ") + path;
+    const QFileInfo info(path);
+    if (info.isFile()) return {};
+    if (info.isDir()) return QStringLiteral("Это папка, а не файл: ") + path;
+    if (info.exists()) return QStringLiteral("Это не обычный файл (канал или устройство): ") + path;
+    return QStringLiteral("Файл не найден: ") + path;
 }
 
 QString existingDesignError(const QString& path) {
-    if (!QFileInfo(path).isFile()) return QStringLiteral("Файл не найден: ") + path;
+    if (QString error = existingFileError(path); !error.isEmpty()) return error;
     if (!DesignSources::Known(path))
         return QStringLiteral("Неизвестный вид проекта: ") + path + QStringLiteral(" (читаются .") +
                DesignSources::Extensions().join(QStringLiteral(", .")) + u')';

@@ -101,7 +101,11 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
         const QDir dir(folder);
         QString path = dir.filePath(name + ".xlsx");
         const QFileInfo taken(path);
-        if (bReplaceDocument && (!taken.exists() || (taken.isFile() && !taken.isSymLink()))) return path;
+        // The design's own file is never a document to replace: a list without a designation names
+        // its specification after itself.
+        const bool replaceable =
+            !taken.exists() || (taken.isFile() && !taken.isSymLink() && taken != QFileInfo(design));
+        if (bReplaceDocument && replaceable) return path;
         // Any name taken counts, a link to nothing included: the save would go where it points.
         for (int n = 2; sys::nameTaken(path); ++n)
             path = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(name).arg(n));

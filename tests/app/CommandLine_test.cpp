@@ -136,8 +136,10 @@ protected:
             SCOPED_TRACE(docs[i].toStdString());
             const QString window = windowBook(main, buttons.value(docs[i]), layout);
             ASSERT_FALSE(window.isEmpty()) << boxes.prompts().join('\n').toStdString();
-            EXPECT_EQ(QFileInfo(run.paths()[i]).fileName().section(u' ', 0, 0),
-                      QFileInfo(window).fileName().section(u' ', 0, 0));
+            // The window's book beside the design may have taken a further name (" (2)").
+            static const QRegularExpression further(QStringLiteral(" \\(\\d+\\)$"));
+            EXPECT_EQ(QFileInfo(run.paths()[i]).completeBaseName().remove(further),
+                      QFileInfo(window).completeBaseName().remove(further));
             expectSameText(bookText(run.paths()[i]), bookText(window), window);
         }
     }
@@ -640,6 +642,19 @@ TEST_F(CommandLine, AReadOnlyDatabaseIsANoticeAtMost) {
         EXPECT_EQ(compared.status, 0) << compared.err.toStdString();
         EXPECT_EQ(fileHash(c.database), before);
     }
+}
+
+// A list without a designation names its specification after itself: --overwrite beside it takes
+// the next name and leaves the list as it was.
+TEST_F(CommandLine, OverwriteNeverReplacesTheList) {
+    ASSERT_TRUE(loadList(typedLists().at(0).book));
+    const QString list = root.path() + QStringLiteral("/List.xlsx");
+    const QByteArray before = fileHash(list);
+    const Outcome run = zelt({"generate", "--doc", "sp", "--overwrite", list});
+    ASSERT_EQ(run.paths().size(), 1) << run.err.toStdString();
+    EXPECT_EQ(run.paths()[0], root.path() + QStringLiteral("/List (2).xlsx"));
+    EXPECT_EQ(fileHash(list), before);
+    boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
 } // namespace

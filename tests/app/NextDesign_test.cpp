@@ -156,7 +156,7 @@ TEST_F(NextDesign, ExcelListAfterTheExampleStartsCleanAndExitEndsTheProgram) {
         boxes.shown.clear();
         second->tbMain_ButtonClick("pe");
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
-        EXPECT_EQ(workbooksWritten(), QStringList({"List/Amplifier.xlsx", "List/Amplifier ПЭ3.xlsx"}));
+        EXPECT_EQ(workbooksWritten(), QStringList({"List/Amplifier ПЭ3.xlsx", "List/Amplifier.xlsx"}));
         xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
         ASSERT_TRUE(sheet);
         const QString text = cellsText(*sheet);

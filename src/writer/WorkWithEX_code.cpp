@@ -101,9 +101,11 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool
         if (!info.isDir() || !info.isWritable()) continue;
         const QDir dir(folder);
         QString path = dir.filePath(name + ".xlsx");
-        const auto replaceable = [](const QString& file) {
+        // The design's own file is never a document to replace: a list without a designation names
+        // its specification after itself.
+        const auto replaceable = [&](const QString& file) {
             const QFileInfo taken(file);
-            return !taken.exists() || (taken.isFile() && !taken.isSymLink());
+            return !taken.exists() || (taken.isFile() && !taken.isSymLink() && taken != QFileInfo(design));
         };
         if (bReplaceDocument && replaceable(path) && (!withPdf || replaceable(PdfPathOf(path)))) return path;
         // Any name taken counts, a link to nothing included: the save would go where it points.

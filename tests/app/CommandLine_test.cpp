@@ -136,8 +136,10 @@ protected:
             SCOPED_TRACE(docs[i].toStdString());
             const QString window = windowBook(main, buttons.value(docs[i]), layout);
             ASSERT_FALSE(window.isEmpty()) << boxes.prompts().join('\n').toStdString();
-            EXPECT_EQ(QFileInfo(run.paths()[i]).fileName().section(u' ', 0, 0),
-                      QFileInfo(window).fileName().section(u' ', 0, 0));
+            // The window's book beside the design may have taken a further name (" (2)").
+            static const QRegularExpression further(QStringLiteral(" \\(\\d+\\)$"));
+            EXPECT_EQ(QFileInfo(run.paths()[i]).completeBaseName().remove(further),
+                      QFileInfo(window).completeBaseName().remove(further));
             expectSameText(bookText(run.paths()[i]), bookText(window), window);
         }
     }
@@ -309,8 +311,9 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
 // the version is the windows' "Зельт 1.00.0".
 TEST_F(CommandLine, HelpAndVersion) {
     const QString example = copyExample();
-    const QString generateOnly = QStringLiteral("--overwrite");
-    const QString compareOnly = QStringLiteral("как у diff");
+    // The headings of the commands' own parts of the help.
+    const QString generateOnly = QStringLiteral("\nzelt generate ПРОЕКТ\n");
+    const QString compareOnly = QStringLiteral("\nzelt compare ПРОЕКТ СПИСОК\n");
     const struct {
         QStringList args;
         bool generate, compare;
@@ -588,6 +591,8 @@ TEST_F(CommandLine, SameBytesAtOneSourceDate) {
     ASSERT_TRUE(main);
     QList<QStringList> cards;
     ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    // The card set's designer's signature takes the day's date.
+    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("RenewDateDesi"), "1");
     const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
     const QList<std::pair<QString, QString>> date{{"SOURCE_DATE_EPOCH", "1700000000"}}; // 14.11.2023 22:13 UTC
     QStringList names;
@@ -778,5 +783,18 @@ INSTANTIATE_TEST_SUITE_P(Designs, NamedItems, testing::ValuesIn(namedCases),
                          [](const testing::TestParamInfo<NamedCase>& info) {
                              return QString::fromLatin1(info.param.name).replace(u' ', u'_').toStdString();
                          });
+
+// A list without a designation names its specification after itself: --overwrite beside it takes
+// the next name and leaves the list as it was.
+TEST_F(CommandLine, OverwriteNeverReplacesTheList) {
+    ASSERT_TRUE(loadList(typedLists().at(0).book));
+    const QString list = root.path() + QStringLiteral("/List.xlsx");
+    const QByteArray before = fileHash(list);
+    const Outcome run = zelt({"generate", "--doc", "sp", "--overwrite", list});
+    ASSERT_EQ(run.paths().size(), 1) << run.err.toStdString();
+    EXPECT_EQ(run.paths()[0], root.path() + QStringLiteral("/List (2).xlsx"));
+    EXPECT_EQ(fileHash(list), before);
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
 
 } // namespace

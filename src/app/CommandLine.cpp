@@ -394,7 +394,10 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
         return 2;
     };
     if (!startServices(options)) return untrusted();
-    if (!loadDesign(options, {}, boxes) || !boxes.result.whole()) return untrusted();
+    if (!loadDesign(options, {}, boxes)) return untrusted();
+    // What the design's load names (repeated designators, items no document prints) is said and
+    // leaves the status to the comparison; only the list must be read whole.
+    boxes.result.notices << std::exchange(boxes.result.failures, {});
     // The design stays the loaded one while the lists are compared, as in the window: a member of a
     // functional group is fitted where its group is, which it finds in the loaded list.
     ListCompare::ComponentList design = std::exchange(Common::arrComponents, ListCompare::ComponentList{nullptr});

@@ -252,14 +252,17 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     // The bold caption keeps its width whole, frame and margins included.
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, cmdExecute);
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, cmdExecute);
-    cmdExecute->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("Генерировать")) +
-                                2 * (frame + margin + 1));
+    const auto keepWhole = [&](QPushButton* button, const QFont& font, const QString& caption) {
+        button->setMinimumWidth(QFontMetrics(font).horizontalAdvance(caption) + 2 * (frame + margin + 1));
+    };
+    keepWhole(cmdExecute, bold, QStringLiteral("Генерировать"));
     cmdExecute->setToolTip(QStringLiteral("Генерировать документ"));
     cmdExecute->setDefault(true);
     cmdExecute->setAutoDefault(true);
     cmdPreview =
         named(new QPushButton(QStringLiteral("П&редварительный просмотр"), this), QStringLiteral("cmdPreview"));
     cmdPreview->setAutoDefault(false);
+    keepWhole(cmdPreview, cmdPreview->font(), QStringLiteral("Предварительный просмотр"));
     cmdCancel = named(new QPushButton(QStringLiteral("Отмена"), this), QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
     buttons->addWidget(cmdPreview);

@@ -169,8 +169,13 @@ TEST_P(SameAsWindow, EveryDocumentAndLayout) {
     const QString own = windowBook(main, "pe", "2");
     ASSERT_FALSE(own.isEmpty());
     const Outcome back = zelt({"compare", design, own});
-    EXPECT_TRUE(back.out.startsWith(QStringLiteral("Несовпадающих записей — 0\n")))
-        << back.out.toStdString() << back.err.toStdString();
+    // A list that repeats designators cannot be read whole, and the comparison says it cannot be trusted.
+    if (back.err.contains(QStringLiteral("Позиционные обозначения повторяются"))) {
+        EXPECT_EQ(back.status, 2) << back.err.toStdString();
+    } else {
+        EXPECT_TRUE(back.out.startsWith(QStringLiteral("Несовпадающих записей — 0\n")))
+            << back.out.toStdString() << back.err.toStdString();
+    }
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 

@@ -160,8 +160,9 @@ TEST_F(NextDesign, ExcelListAfterTheExampleStartsCleanAndExitEndsTheProgram) {
         xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
         ASSERT_TRUE(sheet);
         const QString text = cellsText(*sheet);
-        EXPECT_FALSE(text.contains("Исполнение")) << text.toStdString();
-        EXPECT_FALSE(text.contains("АБВГ.468179.001")) << text.toStdString();
+        // The list's own executions print; the project's document code does not.
+        EXPECT_TRUE(text.contains("Переменные данные для исполнений")) << text.toStdString();
+        EXPECT_FALSE(text.contains("АБВГ.468179.001 ПЭ3")) << text.toStdString();
 
         // "Выход" on the unedited list asks nothing and leaves no window, the watcher ending the run.
         boxes.shown.clear();
@@ -322,12 +323,12 @@ TEST_F(NextDesign, RefusedListOpensNoWindow) {
     files.answers = {copyList()};
     sys::InputBoxRecorder picks;
     dialog->mnuOpenBook->trigger();
-    // The headings written in capitals, as some lists are, on every sheet of the book.
+    // No column headings on any sheet of the book.
     xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
     ASSERT_TRUE(book);
     for (const auto& sheet : book->sheets())
         for (int c = 1; c <= sheet->UsedRange().Columns().Count(); ++c)
-            sheet->Cells(1, c).setValue(sheet->Cells(1, c).Text().toUpper());
+            sheet->Cells(1, c).setValue(QString());
     boxes.shown.clear();
     QTest::mouseClick(dialog->cmdLoad, Qt::LeftButton);
     EXPECT_EQ(boxes.prompts(), QStringList({"Документ с элеметами схемы не обнаружен"}));

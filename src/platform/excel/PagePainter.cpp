@@ -177,11 +177,6 @@ PagePainter::PagePainter(const Worksheet& sheet) : sheet_(sheet), device_(1, 1, 
 }
 
 void PagePainter::findArea() {
-    const QString printArea = sheet_.PageSetup().PrintArea;
-    if (!printArea.isEmpty()) {
-        area_ = parseAddress(printArea.mid(printArea.lastIndexOf(u'!') + 1)).front();
-        return;
-    }
     const Grid& grid = sheet_.grid();
     const auto used = grid.usedRect();
     int bottom = 0, right = 0;
@@ -199,6 +194,13 @@ void PagePainter::findArea() {
     }
     empty_ = bottom == 0;
     area_ = Rect{1, 1, std::max(bottom, 1), std::max(right, 1)};
+    // A print area of whole columns or rows ends where the sheet shows its last thing, as the
+    // spreadsheet programs leave out the empty pages after it.
+    const QString printArea = sheet_.PageSetup().PrintArea;
+    if (printArea.isEmpty()) return;
+    const Rect asked = parseAddress(printArea.mid(printArea.lastIndexOf(u'!') + 1)).front();
+    area_ = Rect{asked.top, asked.left, std::max(asked.top, std::min(asked.bottom, area_.bottom)),
+                 std::max(asked.left, std::min(asked.right, area_.right))};
 }
 
 double PagePainter::columnMm(int col) const {

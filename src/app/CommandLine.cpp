@@ -7,6 +7,7 @@
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
+#include "import/WorkWithKC.h"
 #include "model/ListCompare.h"
 #include "model/VariantList.h"
 #include "platform/error/VbError.h"
@@ -226,6 +227,7 @@ bool optionValue(const QStringList& args, qsizetype& i, const QString& name, QSt
 
 QString existingDesignError(const QString& path) {
     if (!QFileInfo(path).isFile()) return QStringLiteral("Файл не найден: ") + path;
+    if (!DesignSources::Known(path) && WorkWithKC::IsKiCad5File(path)) return WorkWithKC::KiCad5Told(path);
     if (!DesignSources::Known(path))
         return QStringLiteral("Неизвестный вид проекта: ") + path + QStringLiteral(" (читаются .") +
                DesignSources::Extensions().join(QStringLiteral(", .")) + u')';

@@ -458,11 +458,11 @@ const QStringList kFirstBlock{
 // Each block lists its own filter group with the filter's members under it.
 TEST_F(PeOfBlocks, FilterInEachBlockStandsUnderEach) {
     EXPECT_EQ(rowsOf({"A1"}),
-              kFirstBlock + QStringList{"|||", "A1|2.1 Фильтр|1|", "|||", "C1|Конденсатор К10-17б- 1 мкФ|1|"});
+              (kFirstBlock + QStringList{"|||", "A1|2.1 Фильтр|1|", "|||", "C1|Конденсатор К10-17б- 1 мкФ|1|"}));
 }
 
 // A block holding the filter twice lists the filter's channels under its own number.
 TEST_F(PeOfBlocks, TwoFiltersInOneBlockAreItsChannels) {
     EXPECT_EQ(rowsOf({"A1", "A2"}),
-              kFirstBlock + QStringList{"|||", "A1,A2|2.1 Фильтр|2|", "|||", "C1|Конденсатор К10-17б- 1 мкФ|1|"});
+              (kFirstBlock + QStringList{"|||", "A1,A2|2.1 Фильтр|2|", "|||", "C1|Конденсатор К10-17б- 1 мкФ|1|"}));
 }

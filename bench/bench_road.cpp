@@ -2,8 +2,9 @@
 // with a fresh database beside the program, its list of elements generated, formed for print and
 // saved, against the floor of reading and splitting the same files into records and writing the
 // formed sheet's cells and formats (taken once beforehand) straight through libxlsxwriter, and
-// against the command line's whole process on the same project. The process's peak memory is
-// reported with each run.
+// against the command line's whole process on the same project; and the same road to a PDF of the
+// formed pages, with those pages alone drawn into a PDF. The process's peak memory is reported with
+// each run.
 #include "bench_support.h"
 #include "gen_altium.h"
 
@@ -18,6 +19,7 @@
 #include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/Application.h"
+#include "platform/excel/PdfFile.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/XlsxStyles.h"
 #include "platform/system/MsgBox.h"
@@ -115,6 +117,69 @@ void BM_DesignToPrintedPE3(benchmark::State& state) {
     peakMemory(state);
 }
 BENCHMARK(BM_DesignToPrintedPE3)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same road to the formed pages as a PDF in place of the workbook.
+void BM_DesignToPdfPE3(benchmark::State& state) {
+    vb::MsgBoxRecorder boxes;
+    startUp(int(state.range(0)));
+    frmMain main;
+    QString written;
+    WorkWithPC::stBarDocument = [&](const QString& path) { written = path; };
+    WorkWithEX::outputFiles = {.workbook = false, .pdf = true};
+    for (auto _ : state) {
+        state.PauseTiming();
+        WorkWithPC::xlRunning.Quit();
+        freshDatabase();
+        written.clear();
+        state.ResumeTiming();
+        designToPrinted(main);
+        state.PauseTiming();
+        if (!written.endsWith(QStringLiteral(".pdf")) || !boxes.shown.isEmpty()) {
+            state.SkipWithError(boxes.prompts().join(QStringLiteral(" | ")).toUtf8().constData());
+            break;
+        }
+        QFile::remove(written);
+        state.ResumeTiming();
+    }
+    WorkWithEX::outputFiles = {};
+    WorkWithPC::stBarDocument = nullptr;
+    WorkWithPC::xlRunning.Quit();
+    Start::oPCADMSEDB.reset();
+    peakMemory(state);
+}
+BENCHMARK(BM_DesignToPdfPE3)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The formed list of elements drawn into a PDF alone, on one core: its pages a second.
+void BM_PrintedPE3ToPdf(benchmark::State& state) {
+    vb::MsgBoxRecorder boxes;
+    startUp(int(state.range(0)));
+    frmMain main;
+    WorkWithPC::xlRunning.Quit();
+    freshDatabase();
+    const QString saved = designToPrinted(main);
+    const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    if (saved.isEmpty() || !book) {
+        state.SkipWithError("the list of elements was not formed");
+        return;
+    }
+    QFile::remove(saved);
+    std::vector<const xl::Worksheet*> sheets;
+    for (const auto& sheet : book->sheets())
+        sheets.push_back(sheet.get());
+    int pages = 0;
+    for (auto _ : state) {
+        const xl::PdfPages pdf = xl::pdfOf(sheets, QStringLiteral("ПЭ3"));
+        pages = pdf.pages;
+        benchmark::DoNotOptimize(pdf.bytes.size());
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    WorkWithPC::xlRunning.Quit();
+    Start::oPCADMSEDB.reset();
+    peakMemory(state);
+}
+BENCHMARK(BM_PrintedPE3ToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // One cell of the formed sheet as the floor writes it.
 struct PlainCell {

@@ -9,7 +9,7 @@ packages=(
     libxlsxwriter-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     ccache
-    fonts-liberation2 fonts-crosextra-carlito
+    fonts-liberation2 fonts-liberation fonts-crosextra-carlito libfontconfig-dev
     qt6-translations-l10n
 )
 
@@ -17,6 +17,8 @@ packages=(
 [ "${1:-}" = --test ] && packages+=("libreoffice-calc-nogui|libreoffice-calc" poppler-utils)
 # A real X server with a window manager, for the windows' layout test as a user sees them.
 [ "${1:-}" = --test ] && packages+=(xvfb openbox)
+# The README's Makefile of the examples, which CI runs as written.
+[ "${1:-}" = --test ] && packages+=(make)
 # Real KiCad projects no one here wrote, which the KiCad reader's tests load.
 [ "${1:-}" = --test ] && packages+=(kicad-demos)
 # The fuzz targets and the sanitizer suite: clang and its libFuzzer runtime.

@@ -3,15 +3,20 @@
 #include "app/Start_Services.h"
 #include "cards/WorkWithKR.h"
 #include "core/Start.h"
+#include "db/DbFileSearch.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithKC.h"
+#include "import/ZoneStartNumbers.h"
 #include "model/ListCompare.h"
 #include "model/VariantList.h"
 #include "platform/error/VbError.h"
+#include "platform/excel/Workbook.h"
 #include "platform/system/MsgBox.h"
+#include "writer/DocumentFiles.h"
+#include "writer/GenerationResult.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include <QCoreApplication>
@@ -21,7 +26,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 
 namespace CommandLine {
@@ -31,14 +35,16 @@ namespace {
 const QStringList kDocs{QStringLiteral("pe3"), QStringLiteral("sp"), QStringLiteral("vp"), QStringLiteral("krr"),
                         QStringLiteral("windchill")};
 const QStringList kLayouts{QStringLiteral("print"), QStringLiteral("view"), QStringLiteral("edit")};
+const QStringList kFormats{QStringLiteral("xlsx"), QStringLiteral("pdf")};
 
 void print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
     std::fflush(stream);
 }
 
-// Every box the windows would show goes to standard error as a paragraph; a question is answered
-// so that nothing is overwritten, and the answer is written under it.
+// Every box the windows would show goes to standard error as a paragraph and into the run's
+// result: a notice (an information box) as a notice, a warning or an error as a failure. A question
+// is answered so that nothing is overwritten, and the answer is written under it.
 class ErrorStreamBoxes : public vb::MsgBoxHandler {
 public:
     ErrorStreamBoxes() : previous_(vb::setMsgBoxHandler(this)) {}
@@ -49,19 +55,33 @@ public:
     int show(const QString& prompt, int buttons, const QString&) override {
         QString text = prompt;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        text = text.trimmed();
         const auto [answer, word] = safeAnswer(buttons);
-        if (answer == vb::vbOK) {
-            const int icon = buttons & 0x70;
-            if (icon == vb::vbExclamation || icon == vb::vbCritical) ++errors;
-        } else {
+        const int icon = buttons & 0x70;
+        if (answer != vb::vbOK) {
             text += QStringLiteral("\nОтвет: ") + word;
+        } else if (icon == vb::vbInformation) {
+            result.notices << text;
+        } else if (icon == vb::vbExclamation || icon == vb::vbCritical) {
+            result.failures << text;
         }
-        print(stderr, text.trimmed() + QStringLiteral("\n\n"));
+        print(stderr, text + QStringLiteral("\n\n"));
         return answer;
     }
 
-    // Boxes that said a failure, not counting questions and notices.
-    int errors = 0;
+    // A notice of the command line's own.
+    void notice(const QString& text) {
+        result.notices << text;
+        print(stderr, text + QStringLiteral("\n\n"));
+    }
+
+    // A failure of the command line's own.
+    void failure(const QString& text) {
+        result.failures << text;
+        print(stderr, text + QStringLiteral("\n\n"));
+    }
+
+    GenerationResult result;
 
 private:
     static std::pair<int, QString> safeAnswer(int buttons) {
@@ -82,13 +102,156 @@ private:
     vb::MsgBoxHandler* previous_;
 };
 
+// ---- The arguments ----
+
+enum CommandBit { InGenerate = 1, InCompare = 2 };
+
+// An option: its name, the commands that take it, whether it takes a value, and what it does to
+// the options (a usage error, or the empty text).
+struct OptionSpec {
+    const char* name;
+    int commands;
+    bool takesValue;
+    QString (*take)(Options& options, const QString& value);
+};
+
+QString takeDoc(Options& options, const QString& value) {
+    if (!kDocs.contains(value)) return QStringLiteral("Неизвестный документ: ") + value;
+    if (!options.docs.contains(value)) options.docs << value;
+    return {};
+}
+
+QString takeLayout(Options& options, const QString& value) {
+    if (!kLayouts.contains(value)) return QStringLiteral("Неизвестный вид оформления: ") + value;
+    options.layout = value;
+    return {};
+}
+
+QString takeFormat(Options& options, const QString& value) {
+    if (!kFormats.contains(value)) return QStringLiteral("Неизвестный формат: ") + value;
+    if (!options.formats.contains(value)) options.formats << value;
+    return {};
+}
+
+QString takeExec(Options& options, const QString& value) {
+    static const QRegularExpression number(QStringLiteral("^\\d\\d(\\.\\d\\d)?$"));
+    QStringList numbers;
+    for (const QString& n : value.split(u',', Qt::SkipEmptyParts)) {
+        if (!number.match(n.trimmed()).hasMatch()) return QStringLiteral("Неверный номер исполнения: ") + n;
+        // A number given twice counts once.
+        if (!numbers.contains(n.trimmed())) numbers << n.trimmed();
+    }
+    if (numbers.isEmpty()) return QStringLiteral("Не задано значение параметра --exec");
+    options.exec = numbers;
+    return {};
+}
+
+const OptionSpec kOptions[] = {
+    {"--doc", InGenerate, true, takeDoc},
+    {"--layout", InGenerate, true, takeLayout},
+    {"--format", InGenerate, true, takeFormat},
+    {"--exec", InGenerate, true, takeExec},
+    {"--out", InGenerate, true, [](Options& o, const QString& v) { return o.out = v, QString(); }},
+    {"--overwrite", InGenerate, false, [](Options& o, const QString&) { return o.overwrite = true, QString(); }},
+    {"--sheet", InGenerate | InCompare, true, [](Options& o, const QString& v) { return o.sheet = v, QString(); }},
+    {"--db", InGenerate | InCompare, true, [](Options& o, const QString& v) { return o.db = v, QString(); }},
+};
+
+const OptionSpec* optionNamed(const QString& name, int command) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == QLatin1String(spec.name) && (spec.commands & command)) return &spec;
+    return nullptr;
+}
+
+bool isHelp(const QString& arg) {
+    return arg == u"-h" || arg == u"--help";
+}
+
+// -h or --help before "--", never an option's value.
+bool asksHelp(const QStringList& args, int command) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == u"--") return false;
+        if (isHelp(arg)) return true;
+        const OptionSpec* spec = optionNamed(arg, command);
+        if (spec && spec->takesValue) ++i;
+    }
+    return false;
+}
+
+std::optional<Command> commandNamed(const QString& name) {
+    if (name == u"generate") return Command::Generate;
+    if (name == u"compare") return Command::Compare;
+    return std::nullopt;
+}
+
+// Why a path given as a file names none, saying what it names instead; empty for a file.
+QString existingFileError(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isFile()) return {};
+    if (info.isDir()) return QStringLiteral("Это папка, а не файл: ") + path;
+    if (info.exists()) return QStringLiteral("Это не обычный файл (канал или устройство): ") + path;
+    return QStringLiteral("Файл не найден: ") + path;
+}
+
+QString existingDesignError(const QString& path) {
+    if (QString error = existingFileError(path); !error.isEmpty()) return error;
+    if (DesignSources::IsOldWorkbook(path)) return DesignSources::OldWorkbookRefusal(path);
+    if (!DesignSources::Known(path) && WorkWithKC::IsKiCad5File(path)) return WorkWithKC::KiCad5Told(path);
+    if (!DesignSources::Known(path))
+        return QStringLiteral("Неизвестный вид проекта: ") + path + QStringLiteral(" (читаются .") +
+               DesignSources::Extensions().join(QStringLiteral(", .")) + u')';
+    return {};
+}
+
+// The files of a command checked; a usage error or the empty text.
+QString filesError(Options& options, const QStringList& files) {
+    if (options.command == Command::Generate) {
+        if (options.docs.isEmpty()) options.docs = {QStringLiteral("pe3"), QStringLiteral("sp"), QStringLiteral("vp")};
+        options.design = files.value(0);
+        if (options.formats.isEmpty()) options.formats = {QStringLiteral("xlsx")};
+        const bool pdf = options.formats.contains(QStringLiteral("pdf"));
+        // Only a document formed for print has pages: a PDF asks for that layout.
+        if (pdf && !options.layout) options.layout = QStringLiteral("print");
+        if (options.docs.contains(QStringLiteral("krr")) && options.layout == u"edit")
+            return QStringLiteral("У комплекта КРР нет таблицы для правки: --layout print или view");
+        if (pdf && options.layout != u"print")
+            return QStringLiteral("PDF пишется только для документа, оформленного для печати: --layout print");
+        if (pdf && options.docs.contains(QStringLiteral("windchill")))
+            return QStringLiteral("Лист импорта Windchill не оформляется для печати: у него нет PDF");
+        if (files.isEmpty()) return QStringLiteral("Не задан проект");
+        if (files.size() > 1) return QStringLiteral("Лишний аргумент: ") + files.at(1);
+        QString error = existingDesignError(options.design);
+        if (error.isEmpty() && !options.sheet.isEmpty() && !DesignSources::TakesSheet(options.design))
+            error = QStringLiteral("Лист (--sheet) выбирается только в книге Excel со списком компонентов: ") +
+                    options.design;
+        return error;
+    }
+    if (files.size() != 2)
+        return files.size() < 2 ? QStringLiteral("Нужны проект и книга со списком")
+                                : QStringLiteral("Лишний аргумент: ") + files.at(2);
+    options.design = files.at(0);
+    options.list = files.at(1);
+    if (QString error = existingDesignError(options.design); !error.isEmpty()) return error;
+    if (QString error = existingFileError(options.list); !error.isEmpty()) return error;
+    if (DesignSources::IsOldWorkbook(options.list)) return DesignSources::OldWorkbookRefusal(options.list);
+    if (!DesignSources::IsList(options.list))
+        return QStringLiteral("Список должен быть книгой Excel (.") +
+               DesignSources::ListExtensions().join(QStringLiteral(", .")) + QStringLiteral("): ") + options.list;
+    return {};
+}
+
+// ---- The runs ----
+
 // The settings' code of a layout: "0" for print, "1" for view, "2" for the edit table.
 QString layoutCode(const QString& layout) {
     return QString::number(kLayouts.indexOf(layout));
 }
 
-// The program-wide objects as the windows have them; false, said, when they cannot be made.
-bool startServices() {
+// The program-wide objects as the windows have them, from the database named when there is one;
+// false, said, when they cannot be made.
+bool startServices(const Options& options) {
+    if (!options.db.isEmpty()) db::chosenDbFile = QFileInfo(options.db).absoluteFilePath();
     int n = 0;
     try {
         Start::Identity();
@@ -100,37 +263,76 @@ bool startServices() {
     }
 }
 
-// The executions the window ticks after a load, or those of `numbers` among them, in list order.
-// The numbers the design has not are named in `missing`.
+// The executions that ticking their rows in the window's variants list after the load gives, in list
+// order, or without numbers those the window ticks. The numbers the list has not are named in
+// `missing`.
 WorkWithEX::ProdTable chosenExecutions(const std::optional<QStringList>& numbers, QStringList& missing) {
-    WorkWithEX::ProdTable inUse = ProductVariants::InUse(DesignState::variants);
-    if (!numbers) return inUse;
+    const ProductVariants::VariantList& variants = DesignState::variants;
+    if (!numbers) return ProductVariants::InUse(variants);
     WorkWithEX::ProdTable chosen;
-    for (const auto& row : std::as_const(inUse))
-        if (numbers->contains(row[0])) chosen.append(row);
+    for (const ProductVariants::Variant& variant : variants)
+        if (numbers->contains(variant.number))
+            chosen.append(std::array<QString, 3>{variant.number, variant.cipher.trimmed(), variant.literal.trimmed()});
     for (const QString& number : *numbers)
-        if (std::none_of(inUse.cbegin(), inUse.cend(), [&](const auto& row) { return row[0] == number; }))
+        if (std::none_of(variants.cbegin(), variants.cend(), [&](const auto& v) { return v.number == number; }))
             missing << number;
     return chosen;
 }
 
+// The sheets whose frames would need another first zone number, said once; the design stays as
+// it is.
+QString zoneStartNotice(const QList<WorkWithAD::ZoneStartNeeded>& sheets) {
+    QString text = QStringLiteral("Зоны в документах пронумерованы по всем листам подряд. Чтобы зоны напечатанной "
+                                  "схемы совпали с ними, параметр ZoneStartNumber рамки листа должен быть (проект "
+                                  "не изменён):");
+    for (const WorkWithAD::ZoneStartNeeded& sheet : sheets)
+        text += QStringLiteral("\n  %1 (лист %2): %3")
+                    .arg(QDir::toNativeSeparators(sheet.path), sheet.sheetNumber, sheet.number);
+    return text;
+}
+
+// The load's account as the windows' box says it: a failure of a generation, whose documents lack
+// what it names; a comparison only says it.
+void tellAccount(const LoadAccount::Account& account, const Options& options, ErrorStreamBoxes& boxes) {
+    const QString text = account.Text();
+    if (text.isEmpty()) return;
+    if (options.command == Command::Generate)
+        boxes.failure(text);
+    else
+        print(stderr, text + QStringLiteral("\n\n"));
+}
+
+// The design read as the window reads it, without writing any file of it.
+bool loadDesign(const Options& options, const QString& sheet, ErrorStreamBoxes& boxes) {
+    QList<WorkWithAD::ZoneStartNeeded> zones;
+    WorkWithAD::zoneStartKept = [&](const WorkWithAD::ZoneStartNeeded& needed) { zones << needed; };
+    LoadAccount::Account account;
+    const bool loaded = DesignSources::Load(options.design, sheet, &account);
+    WorkWithAD::zoneStartKept = nullptr;
+    if (!zones.isEmpty()) boxes.notice(zoneStartNotice(zones));
+    tellAccount(account, options, boxes);
+    return loaded;
+}
+
+// The output folder, made when it is missing.
+bool outputFolder(const QString& folder, ErrorStreamBoxes& boxes) {
+    QDir().mkpath(folder);
+    const QFileInfo out(folder);
+    if (out.isDir() && out.isWritable()) return true;
+    boxes.failure(QStringLiteral("Папка ") + QDir::toNativeSeparators(out.absoluteFilePath()) +
+                  QStringLiteral(" недоступна для записи."));
+    return false;
+}
+
 int generate(const Options& options, ErrorStreamBoxes& boxes) {
-    if (!options.out.isEmpty()) {
-        QDir().mkpath(options.out);
-        const QFileInfo out(options.out);
-        if (!out.isDir() || !out.isWritable()) {
-            Start::ShowError(QStringLiteral("Папка ") + QDir::toNativeSeparators(out.absoluteFilePath()) +
-                             QStringLiteral(" недоступна для записи."));
-            return 1;
-        }
-    }
+    GenerationResult& result = boxes.result;
     const QString folder = options.out.isEmpty() ? QString() : QFileInfo(options.out).absoluteFilePath();
-    if (!startServices()) return 1;
+    if (!startServices(options)) return 1;
     if (options.layout) {
         const QString code = layoutCode(*options.layout);
         Start::OutPeFor = Start::OutSpFor = Start::OutVpFor = Start::OutCrFor = code;
     }
-    if (!DesignSources::Load(options.design, options.sheet)) return 1;
+    if (!loadDesign(options, options.sheet, boxes)) return 1;
     if (!DesignState::ComponentsToGenerate()) return 1;
 
     QStringList missing;
@@ -145,12 +347,14 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
         print(stderr, QStringLiteral("Для вывода комплекта КРР должно быть выбрано одно исполнение.\n\n") + Usage());
         return 2;
     }
+    if (!folder.isEmpty() && !outputFolder(folder, boxes)) return 1;
 
-    QStringList written;
-    WorkWithPC::stBarDocument = [&](const QString& path) { written << QDir::toNativeSeparators(path); };
-    bool whole = true;
+    WorkWithEX::bReplaceDocument = options.overwrite;
+    WorkWithEX::outputFiles = {.workbook = options.formats.contains(QStringLiteral("xlsx")),
+                               .pdf = options.formats.contains(QStringLiteral("pdf"))};
+    WorkWithPC::stBarDocument = [&](const QString& path) { result.written << QDir::toNativeSeparators(path); };
     for (const QString& doc : options.docs) {
-        const qsizetype before = written.size();
+        const qsizetype before = result.written.size();
         int asked = 1;
         if (doc == u"pe3" || doc == u"sp" || doc == u"vp") {
             const QString title = doc == u"pe3" ? WorkWithEX::kPE : doc == u"sp" ? WorkWithEX::kSP : WorkWithEX::kVP;
@@ -167,223 +371,242 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             const int position = options.exec ? ProductVariants::PositionOf(DesignState::variants, number) : 0;
             WorkWithKR::CardsToExcel(number, position, {}, folder);
         } else {
-            // Without a choice, as the window: a sheet for each execution in use.
-            QStringList numbers;
-            if (options.exec)
-                numbers = *options.exec;
-            else
-                for (const auto& prod : ProductVariants::InUse(DesignState::variants))
-                    numbers << (prod[0].isEmpty() ? QStringLiteral("00") : prod[0]);
-            asked = int(numbers.size());
-            for (const QString& number : numbers)
-                WorkWithEX::WindchillImportSheet(number, folder);
+            // A sheet for each execution chosen, or as the window for each one in use.
+            asked = int(executions.size());
+            for (const auto& execution : executions)
+                WorkWithEX::WindchillImportSheet(execution[0].isEmpty() ? QStringLiteral("00") : execution[0], folder);
         }
-        whole = whole && written.size() - before == asked;
+        // A formed document is a file for each format; Windchill's sheet is a workbook alone.
+        const qsizetype files = doc == u"windchill" ? 1 : options.formats.size();
+        if (result.written.size() - before != asked * files) result.failures << QStringLiteral("Документ не записан: ") + doc;
     }
     WorkWithPC::stBarDocument = nullptr;
-    for (const QString& path : std::as_const(written))
+    WorkWithEX::bReplaceDocument = false;
+    WorkWithEX::outputFiles = {};
+    for (const QString& path : std::as_const(result.written))
         print(stdout, path + u'\n');
-    return whole && boxes.errors == 0 ? 0 : 1;
+    return result.whole() ? 0 : 1;
 }
 
+// As diff: 0 no difference, 1 differences, 2 when either side could not be read whole, so that
+// the comparison cannot be trusted.
 int compare(const Options& options, ErrorStreamBoxes& boxes) {
-    if (!startServices()) return 1;
-    if (!DesignSources::Load(options.design, {})) return 1;
+    const auto untrusted = [] {
+        print(stderr, QStringLiteral("Сравнение не выполнено: проект или список прочитан не целиком.\n"));
+        return 2;
+    };
+    if (!startServices(options)) return untrusted();
+    if (!loadDesign(options, {}, boxes) || !boxes.result.whole()) return untrusted();
+    // The design stays the loaded one while the lists are compared, as in the window: a member of a
+    // functional group is fitted where its group is, which it finds in the loaded list.
     ListCompare::ComponentList design = std::exchange(Common::arrComponents, ListCompare::ComponentList{nullptr});
+    ListCompare::ComponentList list;
     bool specification = false;
     try {
         QString book = DesignSources::OpenWorkbook(options.list);
-        QString sheet;
+        QString sheet = options.sheet;
+        if (!sheet.isEmpty() && !WorkWithPC::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
+            throw vb::Error(vb::errSubscript,
+                            QStringLiteral("В книге %1 нет листа «%2»").arg(QFileInfo(options.list).fileName(), sheet));
         const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
         const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
         WorkWithEX::AttributesFromEX_2(names, documents, {}, book, sheet);
         specification = WorkWithEX::IsSpecification(sheet);
+        list = std::exchange(Common::arrComponents, std::move(design));
     } catch (const std::exception& error) {
-        Start::ShowError(QStringLiteral("UpdateCompare:\r\n\r\n") + vb::Description(error));
-        return 1;
+        boxes.failure(vb::Description(error));
     }
+    if (!boxes.result.whole()) return untrusted();
     const ListCompare::Result result = ListCompare::Compare(
-        design, Common::arrComponents,
-        [](const std::exception& e) { Start::ShowError(QStringLiteral("FillingComps:\r\n\r\n") + vb::Description(e)); },
+        Common::arrComponents, list,
+        [&](const std::exception& e) { boxes.failure(QStringLiteral("FillingComps:\n\n") + vb::Description(e)); },
         specification);
+    if (!boxes.result.whole()) return untrusted();
     QString text = QStringLiteral("Несовпадающих записей — ") + QString::number(result.differing) + u'\n';
     for (const ListCompare::Row& row : result.rows)
         if (row.differs) text += row.refDes + u'\t' + row.names[0] + u'\t' + row.names[1] + u'\n';
     print(stdout, text);
-    return result.differing == 0 && boxes.errors == 0 ? 0 : 1;
+    return result.differing == 0 ? 0 : 1;
 }
 
-// The value of an option given as "--name value" or "--name=value"; false when it has none.
-bool optionValue(const QStringList& args, qsizetype& i, const QString& name, QString& value) {
-    const QString& arg = args.at(i);
-    if (arg.startsWith(name + u'=')) {
-        value = arg.mid(name.size() + 1);
-        return true;
-    }
-    if (i + 1 >= args.size()) return false;
-    value = args.at(++i);
-    return true;
+// Where the windows could be shown.
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name)) return true;
+    return false;
 }
 
-QString existingDesignError(const QString& path) {
-    if (!QFileInfo(path).isFile()) return QStringLiteral("Файл не найден: ") + path;
-    if (!DesignSources::Known(path) && WorkWithKC::IsKiCad5File(path)) return WorkWithKC::KiCad5Told(path);
-    if (!DesignSources::Known(path))
-        return QStringLiteral("Неизвестный вид проекта: ") + path + QStringLiteral(" (читаются .") +
-               DesignSources::Extensions().join(QStringLiteral(", .")) + u')';
-    return {};
+// Qt's own options, which the windows take ("-style" and "--style" alike, "-style=fusion" too).
+bool isQtOption(QString arg) {
+    static const QStringList options =
+        QStringLiteral("platform platformpluginpath platformtheme plugin qwindowgeometry qwindowicon qwindowtitle "
+                       "reverse session style stylesheet widgetcount display geometry title name icon nograb dograb "
+                       "sync visual qmljsdebugger testability fn font bg background fg foreground btn button im "
+                       "inputstyle")
+            .split(u' ');
+    if (!arg.startsWith(u'-')) return false;
+    arg.remove(0, arg.startsWith(QStringLiteral("--")) ? 2 : 1);
+    return options.contains(arg.section(u'=', 0, 0));
 }
 
 } // namespace
 
 bool IsCommand(int argc, char** argv) {
-    if (argc < 2) return false;
-    for (const char* command : {"generate", "compare", "--help", "--version"})
-        if (std::strcmp(argv[1], command) == 0) return true;
-    return false;
+    if (argc < 2) return !hasDisplay();
+    const QString first = QString::fromLocal8Bit(argv[1]);
+    for (const char* windows : {"/Install", "/Uninstall"})
+        if (first.compare(QLatin1String(windows), Qt::CaseInsensitive) == 0) return false;
+    return !isQtOption(first);
 }
 
 Options Parse(const QStringList& args, QString& error) {
     Options options;
     error.clear();
-    const QString command = args.value(0);
-    if (command == u"--help") return options;
-    if (command == u"--version") {
+    if (args.isEmpty()) {
+        error = QStringLiteral("Не задана команда");
+        return options;
+    }
+    const QString& first = args.first();
+    if (first == u"help") {
+        if (args.size() > 2) error = QStringLiteral("Лишний аргумент: ") + args.at(2);
+        if (args.size() > 1 && !(options.helpOf = commandNamed(args.at(1))))
+            error = QStringLiteral("Неизвестная команда: ") + args.at(1);
+        return options;
+    }
+    if (isHelp(first)) return options;
+    if (first == u"-V" || first == u"--version") {
         options.command = Command::Version;
         return options;
     }
-    if (command != u"generate" && command != u"compare") {
-        error = QStringLiteral("Неизвестная команда: ") + command;
+    const std::optional<Command> command = commandNamed(first);
+    if (!command) {
+        error = (first.startsWith(u'-') ? QStringLiteral("Неизвестный параметр: ")
+                                        : QStringLiteral("Неизвестная команда: ")) +
+                first;
         return options;
     }
-    options.command = command == u"generate" ? Command::Generate : Command::Compare;
+    const int bit = *command == Command::Generate ? InGenerate : InCompare;
+    if (asksHelp(args, bit)) {
+        options.helpOf = command;
+        return options;
+    }
+    options.command = *command;
     QStringList files;
+    bool optionsEnded = false;
     for (qsizetype i = 1; i < args.size() && error.isEmpty(); ++i) {
         const QString& arg = args.at(i);
-        const QString name = arg.section(u'=', 0, 0);
-        const bool isOption = arg.startsWith(QStringLiteral("--")) && arg.size() > 2;
-        if (!isOption || options.command == Command::Compare) {
-            if (isOption)
-                error = QStringLiteral("Неизвестный параметр: ") + arg;
-            else
-                files << arg;
+        if (!optionsEnded && arg == u"--") {
+            optionsEnded = true;
             continue;
         }
-        QString value;
-        if (name != u"--doc" && name != u"--layout" && name != u"--exec" && name != u"--out" && name != u"--sheet") {
+        if (optionsEnded || !arg.startsWith(u'-') || arg == u"-") {
+            files << arg;
+            continue;
+        }
+        const QString name = arg.section(u'=', 0, 0);
+        const bool valueInline = arg.size() > name.size();
+        const OptionSpec* spec = optionNamed(name, bit);
+        if (!spec) {
             error = QStringLiteral("Неизвестный параметр: ") + arg;
-        } else if (!optionValue(args, i, name, value) || value.isEmpty()) {
-            error = QStringLiteral("Не задано значение параметра ") + name;
-        } else if (name == u"--doc") {
-            if (!kDocs.contains(value))
-                error = QStringLiteral("Неизвестный документ: ") + value;
-            else if (!options.docs.contains(value))
-                options.docs << value;
-        } else if (name == u"--layout") {
-            if (!kLayouts.contains(value))
-                error = QStringLiteral("Неизвестный вид оформления: ") + value;
-            else
-                options.layout = value;
-        } else if (name == u"--exec") {
-            const QStringList numbers = value.split(u',', Qt::SkipEmptyParts);
-            static const QRegularExpression number(QStringLiteral("^\\d\\d(\\.\\d\\d)?$"));
-            for (const QString& n : numbers)
-                if (!number.match(n.trimmed()).hasMatch()) error = QStringLiteral("Неверный номер исполнения: ") + n;
-            QStringList trimmed;
-            for (const QString& n : numbers)
-                trimmed << n.trimmed();
-            if (trimmed.isEmpty()) error = QStringLiteral("Не задано значение параметра ") + name;
-            options.exec = trimmed;
-        } else if (name == u"--out") {
-            options.out = value;
+        } else if (!spec->takesValue) {
+            error = valueInline ? QStringLiteral("У параметра %1 нет значения").arg(name) : spec->take(options, {});
         } else {
-            options.sheet = value;
+            // A value that looks like an option is an option forgotten its value.
+            const QString value = valueInline ? arg.mid(name.size() + 1) : args.value(i + 1);
+            if (!valueInline && i + 1 < args.size()) ++i;
+            error = value.isEmpty() || (!valueInline && value.startsWith(QStringLiteral("--")))
+                        ? QStringLiteral("Не задано значение параметра ") + name
+                        : spec->take(options, value);
         }
     }
-    if (!error.isEmpty()) return options;
-    if (options.command == Command::Generate) {
-        if (options.docs.isEmpty()) options.docs = {QStringLiteral("pe3"), QStringLiteral("sp"), QStringLiteral("vp")};
-        if (options.docs.contains(QStringLiteral("krr")) && options.layout == u"edit")
-            error = QStringLiteral("У комплекта КРР нет таблицы для правки: --layout print или view");
-        else if (files.isEmpty())
-            error = QStringLiteral("Не задан проект");
-        else if (files.size() > 1)
-            error = QStringLiteral("Лишний аргумент: ") + files.at(1);
-        else
-            error = existingDesignError(files.first());
-        options.design = files.value(0);
-        return options;
-    }
-    if (files.size() != 2) {
-        error = files.size() < 2 ? QStringLiteral("Нужны проект и книга со списком")
-                                 : QStringLiteral("Лишний аргумент: ") + files.at(2);
-        return options;
-    }
-    options.design = files.at(0);
-    options.list = files.at(1);
-    error = existingDesignError(options.design);
-    const QString suffix = QFileInfo(options.list).suffix().toLower();
-    if (error.isEmpty() && !QFileInfo(options.list).isFile())
-        error = QStringLiteral("Файл не найден: ") + options.list;
-    else if (error.isEmpty() && suffix != u"xlsx" && suffix != u"xls")
-        error = QStringLiteral("Список должен быть книгой Excel (.xlsx, .xls): ") + options.list;
+    if (error.isEmpty()) error = filesError(options, files);
     return options;
 }
 
 QString Usage() {
     return QStringLiteral(
         "Использование:\n"
-        "  zelt generate [--doc pe3|sp|vp|krr|windchill]... [--layout print|view|edit] [--exec СПИСОК]\n"
-        "                [--out ПАПКА] [--sheet ЛИСТ] ПРОЕКТ\n"
-        "  zelt compare ПРОЕКТ СПИСОК\n"
-        "  zelt --help\n"
-        "  zelt --version\n");
+        "  zelt generate [--doc pe3|sp|vp|krr|windchill]... [--layout print|view|edit]\n"
+        "                [--format xlsx|pdf]... [--exec СПИСОК] [--out ПАПКА] [--overwrite]\n"
+        "                [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ\n"
+        "  zelt compare [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ СПИСОК\n"
+        "  zelt help [generate|compare]\n"
+        "  zelt --help | -h\n"
+        "  zelt --version | -V\n");
 }
 
-QString Help() {
+namespace {
+
+QString generateHelp() {
+    return QStringLiteral(
+        "zelt generate ПРОЕКТ\n"
+        "  Записывает документы проекта в книги Excel (и PDF) и выводит полный путь каждого\n"
+        "  записанного файла, по одному в строке. ПРОЕКТ: проект Altium Designer (.PrjPcb) или его\n"
+        "  лист (.SchDoc), проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch), список\n"
+        "  компонентов в книге Excel (.xlsx, .xlsm). Файлы проекта не изменяются.\n"
+        "  --doc ДОКУМЕНТ   pe3 — перечень элементов, sp — спецификация, vp — ведомость покупных\n"
+        "                   изделий, krr — комплект карт рабочих режимов, windchill — лист импорта\n"
+        "                   Windchill. Можно указать несколько раз; без него: pe3, sp и vp.\n"
+        "  --layout ВИД     print — для печати, view — для просмотра, edit — таблица для правки;\n"
+        "                   без него — как в настройках. У КРР только print и view; лист Windchill\n"
+        "                   не оформляется.\n"
+        "  --format ФОРМАТ  xlsx — книга Excel, pdf — страницы документа, оформленного для печати,\n"
+        "                   в PDF с тем же именем. Можно указать оба; без него — xlsx. С pdf вид\n"
+        "                   оформления — print (другой — ошибка); к листу Windchill pdf не относится.\n"
+        "  --exec СПИСОК    номера исполнений через запятую, как в списке исполнений окна (00,01);\n"
+        "                   номер значит то же, что отметка его строки. Без него — исполнения,\n"
+        "                   отмеченные после загрузки.\n"
+        "  --out ПАПКА      папка для книг (создаётся, если её нет); без него — рядом с проектом.\n"
+        "  --overwrite      книга заменяет файл с именем документа в папке (целиком или никак);\n"
+        "                   без него занятое имя получает « (2)», « (3)»… и файлы не заменяются.\n"
+        "  --sheet ЛИСТ     лист книги со списком компонентов (только для списка в книге Excel);\n"
+        "                   без него — активный лист, а если на нём нет списка, первый лист со списком.\n"
+        "  --db БАЗА        база данных (формы КРР, типы компонентов) вместо базы рядом с программой;\n"
+        "                   новые типы записываются в неё, если она доступна для записи.\n"
+        "  --               конец параметров: дальше только файлы.\n"
+        "  Код завершения: 0 — все документы записаны и проект прочитан целиком; 1 — документ не\n"
+        "  записан или проект прочитан не целиком; 2 — ошибка в командной строке.\n"
+        "  Если задана переменная SOURCE_DATE_EPOCH, все даты в книгах — это её время: одинаковые\n"
+        "  проект и настройки дают одинаковые файлы.\n");
+}
+
+QString compareHelp() {
+    return QStringLiteral(
+        "zelt compare ПРОЕКТ СПИСОК\n"
+        "  Сравнивает компоненты проекта со списком компонентов в книге Excel, как окно\n"
+        "  сравнения: строка «Несовпадающих записей — N», затем по строке на каждое\n"
+        "  несовпадение (позиционное обозначение, наименование в проекте, в списке).\n"
+        "  --sheet ЛИСТ     лист книги со списком; без него — как при загрузке списка.\n"
+        "  --db БАЗА        база данных вместо базы рядом с программой.\n"
+        "  Код завершения, как у diff: 0 — несовпадений нет; 1 — есть несовпадения; 2 — ошибка\n"
+        "  в командной строке, файл не прочитан или прочитан не целиком (сравнению нельзя верить).\n");
+}
+
+QString commonHelp() {
+    return QStringLiteral("Сообщения программы и её вопросы с ответами выводятся в стандартный поток ошибок; на\n"
+                          "вопрос даётся ответ, при котором ничего не перезаписывается. Настройки читаются и не\n"
+                          "изменяются. Уведомления (например, о новых типах компонентов, которые не записаны в\n"
+                          "базу, доступную только для чтения) не меняют код завершения.\n");
+}
+
+QString examples() {
+    return QStringLiteral("Примеры:\n"
+                          "  zelt generate Amplifier.PrjPcb\n"
+                          "  zelt generate --doc pe3 --layout print --out документы --overwrite Amplifier.PrjPcb\n"
+                          "  zelt generate --doc krr --exec 01 --db команда.db Amplifier.PrjPcb\n"
+                          "  zelt generate --doc windchill --exec 00,01 Amplifier.PrjPcb\n"
+                          "  zelt generate --doc pe3 --layout print Amplifier.kicad_pro\n"
+                          "  zelt generate --sheet ПЭ3 Amplifier.xlsx\n"
+                          "  zelt compare Amplifier.PrjPcb Amplifier.xlsx\n");
+}
+
+} // namespace
+
+QString Help(std::optional<Command> command) {
+    if (command == Command::Generate) return Usage() + u'\n' + generateHelp() + u'\n' + commonHelp();
+    if (command == Command::Compare) return Usage() + u'\n' + compareHelp() + u'\n' + commonHelp();
     return QStringLiteral("Зельт без окон: документы проекта и сравнение проекта со списком компонентов.\n\n") +
-           Usage() +
-           QStringLiteral(
-               "\n"
-               "zelt generate ПРОЕКТ\n"
-               "  Записывает документы проекта в книги Excel и выводит полный путь каждой записанной книги,\n"
-               "  по одному в строке. ПРОЕКТ: проект Altium Designer (.PrjPcb) или его лист (.SchDoc),\n"
-               "  проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch), список компонентов\n"
-               "  в книге Excel (.xlsx, .xls).\n"
-               "  --doc ДОКУМЕНТ   pe3 — перечень элементов, sp — спецификация, vp — ведомость покупных\n"
-               "                   изделий, krr — комплект карт рабочих режимов, windchill — лист импорта\n"
-               "                   Windchill. Можно указать несколько раз; без него: pe3, sp и vp.\n"
-               "  --layout ВИД     print — для печати, view — для просмотра, edit — таблица для правки;\n"
-               "                   без него — как в настройках. У КРР только print и view; лист Windchill\n"
-               "                   не оформляется.\n"
-               "  --exec СПИСОК    номера исполнений через запятую, как в списке исполнений (00,01);\n"
-               "                   без него — исполнения, отмеченные после загрузки.\n"
-               "  --out ПАПКА      папка для книг (создаётся, если её нет); без него — рядом с проектом.\n"
-               "                   Занятое имя получает « (2)», « (3)»…; файлы не перезаписываются.\n"
-               "  --sheet ЛИСТ     лист книги со списком компонентов; без него — активный лист, а если\n"
-               "                   на нём нет списка, первый лист со списком.\n"
-               "\n"
-               "zelt compare ПРОЕКТ СПИСОК\n"
-               "  Сравнивает компоненты проекта со списком компонентов в книге Excel, как окно\n"
-               "  сравнения: строка «Несовпадающих записей — N», затем по строке на каждое\n"
-               "  несовпадение (позиционное обозначение, наименование в проекте, в списке).\n"
-               "\n"
-               "Сообщения программы и её вопросы с ответами выводятся в стандартный поток ошибок; на\n"
-               "вопрос даётся ответ, при котором ничего не перезаписывается. Настройки читаются и не\n"
-               "изменяются.\n"
-               "\n"
-               "Код завершения: 0 — проект прочитан целиком и все документы записаны (нет\n"
-               "несовпадений); 1 — проект или список прочитан не целиком, документ не записан (есть\n"
-               "несовпадения); 2 — ошибка в командной строке.\n"
-               "\n"
-               "Примеры:\n"
-               "  zelt generate Amplifier.PrjPcb\n"
-               "  zelt generate --doc pe3 --layout print --out документы Amplifier.PrjPcb\n"
-               "  zelt generate --doc krr --exec 01 Amplifier.PrjPcb\n"
-               "  zelt generate --doc windchill --exec 00,01 Amplifier.PrjPcb\n"
-               "  zelt generate --doc pe3 --layout print Amplifier.kicad_pro\n"
-               "  zelt generate --sheet ПЭ3 Amplifier.xlsx\n"
-               "  zelt compare Amplifier.PrjPcb Amplifier.xlsx\n");
+           Usage() + u'\n' + generateHelp() + u'\n' + compareHelp() + u'\n' + commonHelp() + u'\n' + examples();
 }
 
 int Run(int argc, char** argv) {
@@ -404,10 +627,10 @@ int Run(int argc, char** argv) {
     }
     switch (options.command) {
     case Command::Help:
-        print(stdout, Help());
+        print(stdout, Help(options.helpOf));
         return 0;
     case Command::Version:
-        print(stdout, Start::ProductVersionText() + u'\n');
+        print(stdout, QStringLiteral("Зельт ") + Start::VersionNumberText() + u'\n');
         return 0;
     default:
         break;

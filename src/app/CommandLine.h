@@ -1,16 +1,19 @@
 #pragma once
 // The command line: the documents of a design and its comparison with a component list, without a
-// window and without a display. Any other command line starts the windows.
+// window and without a display. The windows start for no argument where there is a display, for
+// "/Install" and "/Uninstall", and for Qt's own options.
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace CommandLine {
 
-// True when the first argument is one of the command line's commands.
+// True when the command line, not the windows, answers these arguments.
 bool IsCommand(int argc, char** argv);
-// Runs the command; the process's exit status: 0 done whole, 1 a design, list or document not
-// (wholly) read or written, 2 a usage error.
+// Runs the command; the process's exit status. generate: 0 every document asked for written and
+// nothing of the design dropped, 1 a failure, a partial read or items the load names. compare: 0 no
+// difference, 1 differences, 2 a file that could not be read or a list read only in part. Both: 2
+// a usage error.
 int Run(int argc, char** argv);
 
 enum class Command { Generate, Compare, Help, Version };
@@ -18,11 +21,16 @@ enum class Command { Generate, Compare, Help, Version };
 // What the arguments ask for.
 struct Options {
     Command command = Command::Help;
+    // Help: the command whose help is asked; none, the program's.
+    std::optional<Command> helpOf;
     QStringList docs;                // pe3, sp, vp, krr, windchill, in the order first given
     std::optional<QString> layout;   // print, view or edit
-    std::optional<QStringList> exec; // execution numbers
+    QStringList formats;             // xlsx, pdf; xlsx when none is given
+    std::optional<QStringList> exec; // execution numbers, each once
     QString out;
     QString sheet;
+    QString db;
+    bool overwrite = false;
     QString design;
     QString list; // compare's component list
 };
@@ -31,8 +39,8 @@ struct Options {
 // Russian, and nothing else is read then.
 Options Parse(const QStringList& args, QString& error);
 
-// The short usage text and the full help.
+// The short usage text and the full help, of one command or of the program.
 QString Usage();
-QString Help();
+QString Help(std::optional<Command> command = std::nullopt);
 
 } // namespace CommandLine

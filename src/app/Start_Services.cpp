@@ -10,14 +10,17 @@
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
 #include "core/clsFunc.h"
+#include "db/DbFileSearch.h"
 #include "db/clsDesiDocDB.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
 #include "platform/safe/SafeFile.h"
+#include "platform/vb/VbString.h"
 #include "writer/clsPelmar.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace Start {
@@ -31,9 +34,13 @@ void Identity() {
     sAppEXEName = QFileInfo(LaunchExe()).completeBaseName();
 }
 
+QString VersionNumberText() {
+    return QString::number(AppMajor) + u'.' + QStringLiteral("%1").arg(AppMinor, 2, 10, QChar(u'0')) + u'.' +
+           QString::number(AppRevision);
+}
+
 bool Services(int& n) {
-    sVersion = QString::number(AppMajor) + u'.' + QStringLiteral("%1").arg(AppMinor, 2, 10, QChar(u'0')) + u'.' +
-               QString::number(AppRevision);
+    sVersion = VersionNumberText();
     sAppPath = QFileInfo(LaunchExe()).absolutePath();
     sAppDir = sAppPath + u'/';
     n = 1;
@@ -59,7 +66,9 @@ bool Services(int& n) {
     n = 3;
     oPCADMSEDB->ThisAppPath(sAppPath);
     if (!oPCADMSEDB->ConnIsExist(bConn, fnDB, ffnDB, false)) {
-        ShowError(QStringLiteral("Не удалось поключиться к базе данных"));
+        const QString tried = db::chosenDbFile.isEmpty() ? sAppDir + QLatin1String(db::kBaza) : db::chosenDbFile;
+        ShowError(QStringLiteral("Не удалось поключиться к базе данных") + vb::vbCrLf +
+                  QDir::toNativeSeparators(tried));
         return false;
     }
     bDBConnected = true;

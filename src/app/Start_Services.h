@@ -12,5 +12,8 @@ void Identity();
 // the database and its caches, the settings record and the links below the windows. False, said in
 // a box, when the database cannot be reached; `n` tells how far it came for the box of a failure.
 bool Services(int& n);
+// The version as the windows and the boxes' titles show it, the minor with at least two digits:
+// "1.00.0".
+QString VersionNumberText();
 
 } // namespace Start

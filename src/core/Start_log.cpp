@@ -2,14 +2,18 @@
 // program-wide file and a per-user file side by side.
 #include "core/Start.h"
 
+#include "platform/safe/FileAccess.h"
+#include "platform/safe/SafeFile.h"
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QDir>
-#include <QFile>
+#include <cerrno>
 #include <exception>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Start {
 
@@ -21,19 +25,46 @@ QString logRoot() {
     return sAppPath + "/Log";
 }
 
-// The log never stops the program, but a line that does not fit is taken back whole rather than
-// left cut, and the failure goes to the program's diagnostic output.
+// Why a log file was skipped, for the program's diagnostic output.
+QString skipReason(int error) {
+    switch (error) {
+    case ELOOP:
+        return QStringLiteral("это символьная ссылка");
+    case EINVAL:
+        return QStringLiteral("это не обычный файл");
+    case EPERM:
+        return QStringLiteral("файл другого пользователя или у него несколько имён");
+    default:
+        return vb::fileErrorText(error);
+    }
+}
+
+// The log folder is written by every user: a log file is appended to only where it is the user's
+// own regular file, or made new, never through a name another user planted. The log never stops
+// the program, but a line that does not fit is taken back whole rather than left cut, and a
+// skipped file goes to the program's diagnostic output.
 void appendTo(const QString& path, const QString& text) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        qWarning("Журнал %s не дописан: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+    int error = 0;
+    const int fd = vb::openForAppending(path, 0666, error);
+    if (fd < 0) {
+        qWarning("Журнал %s не дописан: %s", qUtf8Printable(path), qUtf8Printable(skipReason(error)));
         return;
     }
-    const qint64 before = file.size();
+    struct stat st {};
+    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
     const QByteArray bytes = vb::encode(text, vb::Encoding::Windows1251);
-    if (file.write(bytes) == bytes.size()) return;
-    qWarning("Журнал %s не дописан: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
-    file.resize(before);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    if (done != bytes.size()) {
+        qWarning("Журнал %s не дописан: %s", qUtf8Printable(path), qUtf8Printable(vb::fileErrorText(errno)));
+        if (before >= 0 && ::ftruncate(fd, before) != 0) qWarning("Журнал %s не восстановлен", qUtf8Printable(path));
+    }
+    ::close(fd);
 }
 
 } // namespace

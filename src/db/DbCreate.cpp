@@ -66,7 +66,7 @@ void insertCards(sqlite3* db, const QString& path) {
 
 } // namespace
 
-void createDatabase(const QString& path, const QString& dataFolder) {
+void createDatabase(const QString& path, const QString& dataFolder, const QStringList& extraScripts) {
     // The engine writes the safe writer's temporary file; a database cut off part-way never takes
     // the place of the old one.
     vb::SafeFile file(path);
@@ -88,6 +88,8 @@ void createDatabase(const QString& path, const QString& dataFolder) {
             runScript(db.get(), seed.filePath(name));
         const QString cards = data.filePath(QStringLiteral("cards/forms.tsv"));
         if (QFileInfo::exists(cards)) insertCards(db.get(), cards);
+        for (const QString& script : extraScripts)
+            runScript(db.get(), script);
         runSql(db.get(), "COMMIT;", path);
     }
     file.commit();

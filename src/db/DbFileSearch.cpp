@@ -3,6 +3,7 @@
 #include "platform/system/System.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace db {
 
@@ -26,6 +27,12 @@ QString firstExisting(const QString& folder, const QStringList& names) {
 } // namespace
 
 DbFileFound searchDbFile(const QString& appPath, const QString& customerFile) {
+    if (!chosenDbFile.isEmpty()) {
+        const QFileInfo chosen(chosenDbFile);
+        DbFileFound found{chosen.absolutePath() + u'/', chosen.fileName(), chosen.absoluteFilePath()};
+        if (!chosen.isFile()) found.name = found.path = QString();
+        return found;
+    }
     const QString appFolder = appPath + u'/';
     QString folder = appFolder;
     bool dataFolderFound = false;

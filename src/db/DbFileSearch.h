@@ -16,8 +16,13 @@ struct DbFileFound {
 inline constexpr char kBaza[] = "BAZA.db";
 inline constexpr char kDatabase[] = "DATABASE.db";
 
-// Searches from the program folder `appPath`; `customerFile` is the customer-profile file name
-// the object looks for (empty: none). Never fails: a file not found gives empty name and path.
+// The database a run was given by name (the command line's --db), absolute; empty: the search
+// below. The windows keep theirs.
+inline QString chosenDbFile;
+
+// The chosen file when there is one (name and path empty when it is missing); else searches from
+// the program folder `appPath`, `customerFile` being the customer-profile file name the object
+// looks for (empty: none). Never fails: a file not found gives empty name and path.
 DbFileFound searchDbFile(const QString& appPath, const QString& customerFile);
 
 } // namespace db

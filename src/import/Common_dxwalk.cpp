@@ -5,6 +5,7 @@
 #include "core/QuickSort.h"
 #include "core/Start.h"
 #include "core/clsFunc.h"
+#include "import/LoadAccount.h"
 #include "model/DbxUtils.h"
 #include "model/clsRefDes.h"
 #include "platform/error/VbError.h"
@@ -357,8 +358,13 @@ bool AddCompToArray(DxCompTable& arrComps, const cad::dx::Component& oComp, cons
         if (!ref) return false;
         const QString sRefDes = ref->FirstReading();
         if (sRefDes.isEmpty()) return false;
-        if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) return false;
         const cad::dx::BlockPtr holding = oComp.HoldingBlock();
+        const cad::dx::AttributePtr sheet = holding ? holding->FindAttribute(QStringLiteral("@SHEET")) : nullptr;
+        // Named, a block too: the walk goes below a designated block only.
+        if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
+            LoadAccount::Name(LoadAccount::Reason::NotDesignator, sRefDes, sheet ? sheet->Value() : QString());
+            return false;
+        }
         const QString sSchematic = holding ? holding->Name(1) : QString();
         if (const int nFound = arrComps.FindRow(sSchematic, sRefDes); nFound >= 0) {
             arrComps[nFound][cPositions] += QStringLiteral(",") + sPosition;
@@ -368,7 +374,6 @@ bool AddCompToArray(DxCompTable& arrComps, const cad::dx::Component& oComp, cons
         const int nRow = arrComps[0][cRefDes].isEmpty() ? 0 : int(arrComps.size()) - 1;
         auto& row = arrComps[nRow];
         row[cPositions] = sPosition;
-        const cad::dx::AttributePtr sheet = holding ? holding->FindAttribute(QStringLiteral("@SHEET")) : nullptr;
         row[cSheetNumber] = sheet ? sheet->Value() : QStringLiteral("zzzzzzzzzz");
         row[cRefDes] = sRefDes;
         row[cKey] = sParentKey.isEmpty() ? sRefDes : sParentKey + QStringLiteral("-") + sRefDes;

@@ -389,12 +389,20 @@ void UpdateTypesAndChars() {
     clsPCADMSEDB& db = *Start::oPCADMSEDB;
     bool bConn = false;
     if (!db.ConnIsExist(bConn, Start::fnDB, Start::ffnDB, true)) return;
-    // A database the user may only read is said once, instead of a failed statement per type.
+    // A database the user may only read is read, and said once, only when the design holds a type
+    // or a letter code it lacks, instead of a failed statement per type.
     if (!db::databaseWritable(Start::ffnDB)) {
+        const bool missing = std::any_of(arrComponents.cbegin(), arrComponents.cend(), [&](const auto& oComp) {
+            return oComp &&
+                   ((!oComp->aType().isEmpty() &&
+                     db.RecordsCount(QStringLiteral("PCBTYPES"), QStringLiteral("TYP"), oComp->aType()) == 0) ||
+                    db.RecordsCount(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), oComp->Char()) == 0);
+        });
         db.ConnEnd(bConn, true);
-        Start::ShowError(QStringLiteral("Файл базы данных %1 доступен только для чтения: новые типы компонентов и "
-                                        "буквы позиционных обозначений проекта в него не записаны.")
-                             .arg(QDir::toNativeSeparators(Start::ffnDB)));
+        if (!missing) return;
+        Start::ShowInfo(QStringLiteral("Файл базы данных %1 доступен только для чтения: новые типы компонентов и "
+                                       "буквы позиционных обозначений проекта в него не записаны.")
+                            .arg(QDir::toNativeSeparators(Start::ffnDB)));
         return;
     }
     // Both writes only add what is missing, so each distinct type and letter code is written once,

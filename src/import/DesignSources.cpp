@@ -39,11 +39,14 @@ void readList(const QString& path, const QString& sheet, QString& sXmlProds) {
     Start::bFromEX = true;
     QString bookName = OpenWorkbook(path);
     QString sheetName = sheet;
+    if (!sheet.isEmpty() && !WorkWithPC::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
+        throw vb::Error(vb::errSubscript,
+                        QStringLiteral("В книге %1 нет листа «%2»").arg(QFileInfo(path).fileName(), sheet));
     const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
     const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
-    WorkWithEX::AttributesFromEX_2(names, documents, {}, bookName, sheetName);
-    DesignState::ffnEX = bookName;
     sXmlProds.clear();
+    WorkWithEX::AttributesFromEX_2(names, documents, {}, bookName, sheetName, {}, {}, &sXmlProds);
+    DesignState::ffnEX = bookName;
 }
 
 struct Source {
@@ -51,11 +54,13 @@ struct Source {
     // The title attribute's built-in name, as the load dialog's tab of the kind sets it.
     const char* titleAttribute;
     Reader read;
+    // A book of several sheets: the sheet to read may be named.
+    bool sheets = false;
 };
 
 const Source kSources[] = {
     {{QStringLiteral("prjpcb"), QStringLiteral("schdoc")}, "TitAD", readAltium},
-    {{QStringLiteral("xlsx"), QStringLiteral("xls")}, "Title", readList},
+    {{QStringLiteral("xlsx"), QStringLiteral("xlsm")}, "Title", readList, true},
     {{QStringLiteral("kicad_pro"), QStringLiteral("kicad_sch")}, "Title", readKiCad},
 };
 
@@ -79,6 +84,30 @@ bool Known(const QString& path) {
     return sourceOf(path) != nullptr;
 }
 
+QStringList ListExtensions() {
+    for (const Source& source : kSources)
+        if (source.read == readList) return source.extensions;
+    return {};
+}
+
+bool IsList(const QString& path) {
+    const Source* source = sourceOf(path);
+    return source && source->read == readList;
+}
+
+bool IsOldWorkbook(const QString& path) {
+    return QFileInfo(path).suffix().compare(QStringLiteral("xls"), Qt::CaseInsensitive) == 0;
+}
+
+QString OldWorkbookRefusal(const QString& path) {
+    return QStringLiteral("Книга в формате .xls не читается: сохраните список как книгу .xlsx: ") + path;
+}
+
+bool TakesSheet(const QString& path) {
+    const Source* source = sourceOf(path);
+    return source && source->sheets;
+}
+
 QString OpenWorkbook(const QString& path) {
     xl::Application& excel = WorkWithPC::xlRunning;
     xl::Workbook* book = nullptr;
@@ -90,18 +119,21 @@ QString OpenWorkbook(const QString& path) {
     return book->FullName();
 }
 
-bool Load(const QString& path, const QString& sheet) {
+bool Load(const QString& path, const QString& sheet, LoadAccount::Account* account) {
     const Source* source = sourceOf(path);
     if (!source) return false;
     DesignState::Reset();
     Start::arrAttrNames[0][0] = Start::arrAttrNames[0][1] = QString::fromLatin1(source->titleAttribute);
     QString sXmlProds;
+    LoadAccount::Begin();
     try {
         source->read(QFileInfo(path).absoluteFilePath(), sheet, sXmlProds);
     } catch (const std::exception& error) {
         Start::ShowError(vb::Description(error));
         return false;
     }
+    LoadAccount::Account closed = LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
+    if (account) *account = std::move(closed);
     WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
     // The notes as the main window's notes box gives them back to the generation: a line for each
     // line of the text, one empty line for none.

@@ -132,9 +132,19 @@ QString DesignFile() {
 }
 
 bool ComponentsToGenerate() {
-    for (const auto& comp : Common::arrComponents)
-        if (comp) return true;
-    Start::ShowError(QStringLiteral("В загруженной схеме нет компонентов: документ не создан."));
+    bool untitled = false;
+    for (const auto& comp : Common::arrComponents) {
+        if (!comp) continue;
+        if (Common::IsRealComponent(comp->aTitle(), {})) return true;
+        untitled = untitled || comp->aTitle().isEmpty();
+    }
+    // Components that all lack a title would give documents without an entry.
+    if (untitled)
+        Start::ShowError(QStringLiteral("Ни у одного компонента загруженной схемы нет наименования (параметр «%1»): "
+                                        "документ не создан.")
+                             .arg(Start::arrAttrNames[0][1]));
+    else
+        Start::ShowError(QStringLiteral("В загруженной схеме нет компонентов: документ не создан."));
     return false;
 }
 

@@ -68,7 +68,7 @@ void Reset();
 // The file the loaded design was read from, whatever its source; empty when it has none.
 QString DesignFile();
 
-// True when the loaded design has a component; otherwise says that there is nothing to generate.
+// True when a component of the loaded design has a title to print; otherwise says why none is made.
 bool ComponentsToGenerate();
 
 } // namespace DesignState

@@ -2,6 +2,7 @@
 
 #include "core/Start.h"
 #include "import/CommonASCII.h"
+#include "import/LoadAccount.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/error/VbError.h"
@@ -341,17 +342,25 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
 
 namespace {
 
-// The sheets a plain sheet symbol (a name that is no designator) places, read as part of the
-// sheet that holds it, in its group.
-void PlainSymbolSheets(QString& sXmlProds, const RefDesTable::Row& r, int k, int nLastLine, int& nExcluded,
-                       const QString& sParentRefDes, const QString& sParentFuncGroupNumber, int nParentIndex,
-                       int nDepth, const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc) {
+// The file names a sheet symbol's row places; empty for a part.
+QString SymbolSheetFiles(const RefDesTable::Row& r, int k, int nLastLine) {
     QString sName, sValue, sType, sSheetFileNames;
     LibReferenceRead libReference;
     for (int nLine = 1; nLine <= nLastLine;)
         if (!AttributeCompRead(r[3], r[1], nLine, nLastLine, sName, sValue, sType, sSheetFileNames, k, libReference))
             break;
-    if (sSheetFileNames.isEmpty()) return;
+    return sSheetFileNames;
+}
+
+bool AnySheetRead(const QStringList& arrFileNames) {
+    return std::any_of(arrFileNames.cbegin(), arrFileNames.cend(), [](const QString& f) { return SlotOfFile(f) >= 0; });
+}
+
+// The sheets a plain sheet symbol (a name that is no designator) places, read as part of the
+// sheet that holds it, in its group.
+void PlainSymbolSheets(QString& sXmlProds, const QString& sSheetFileNames, int& nExcluded, const QString& sParentRefDes,
+                       const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
+                       const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc) {
     for (const QString& sFile : TrimmedNames(sSheetFileNames)) {
         const int g = SlotOfFile(sFile);
         if (g < 0 || !arrSheetLines[g].groupFiles.isEmpty()) continue;
@@ -400,10 +409,19 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
 
                 const QString& sRefDes = r[0];
                 if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
-                    // A plain sheet symbol inside a group carries the group on to its sheets.
-                    if (nParentIndex >= 0)
-                        PlainSymbolSheets(sXmlProds, r, k, sheet.lastLine, nExcluded, sParentRefDes,
-                                          sParentFuncGroupNumber, nParentIndex, nDepth - 1, panelAll, panelExc);
+                    const QString sFiles = SymbolSheetFiles(r, k, sheet.lastLine);
+                    if (sFiles.isEmpty()) {
+                        LoadAccount::Name(LoadAccount::Reason::NotDesignator, sRefDes, sheet.fileName);
+                    } else if (!AnySheetRead(TrimmedNames(sFiles))) {
+                        LoadAccount::Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sFiles);
+                    } else {
+                        // Plain hierarchy: the symbol's sheets are read in place.
+                        LoadAccount::Exclude(sRefDes, sheet.fileName, sFiles);
+                        // A plain sheet symbol inside a group carries the group on to its sheets.
+                        if (nParentIndex >= 0)
+                            PlainSymbolSheets(sXmlProds, sFiles, nExcluded, sParentRefDes, sParentFuncGroupNumber,
+                                              nParentIndex, nDepth - 1, panelAll, panelExc);
+                    }
                     continue;
                 }
 
@@ -426,11 +444,12 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
 
                 const QStringList arrFileNames =
                     sSheetFileNames.isEmpty() ? QStringList() : TrimmedNames(sSheetFileNames);
-                bool bFuncGroup = false;
-                if (Start::bRefDesByGOST && !sSheetFileNames.isEmpty()) {
-                    for (const QString& sFile : arrFileNames)
-                        bFuncGroup = bFuncGroup || SlotOfFile(sFile) >= 0;
+                // A sheet symbol is never a purchased item: without its sheet it is named instead.
+                if (!arrFileNames.isEmpty() && !AnySheetRead(arrFileNames)) {
+                    LoadAccount::Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sSheetFileNames);
+                    continue;
                 }
+                const bool bFuncGroup = Start::bRefDesByGOST && !arrFileNames.isEmpty();
 
                 if (arrComponents[n]) {
                     arrComponents.emplace_back();
@@ -501,9 +520,13 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                         AttributesFromADComp(sXmlProds, g, nExcluded, sRefDes, sCurrentGroup, n, nDepth, panelAll,
                                              panelExc);
                     }
-                    // A symbol whose sheets are all its own ancestors has no members: no group. A
-                    // repeated symbol joined the earlier one and is gone.
-                    if (bProduced && !bChildTaken) oComp.ThisFuncGroup = false;
+                    // A symbol whose sheets are all its own ancestors has no members and is no item of
+                    // its own. A repeated symbol joined the earlier one and is gone.
+                    if (bProduced && !bChildTaken) {
+                        LoadAccount::Name(LoadAccount::Reason::SheetLoop, sRefDes, sheet.fileName, sSheetFileNames);
+                        arrComponents[n].reset();
+                        bProduced = false;
+                    }
                 }
                 if (bProduced) {
                     const int nExcludedBefore = nExcluded;

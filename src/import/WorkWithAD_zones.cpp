@@ -4,6 +4,7 @@
 #include "core/Start.h"
 #include "core/clsFunc.h"
 #include "import/CommonASCII.h"
+#include "import/ZoneStartNumbers.h"
 #include "platform/error/VbError.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -341,7 +342,11 @@ void ZoneStartNumberCorrect() {
                                          ? FieldGet(sLine, QStringLiteral("TEXT="))
                                          : QString();
                 const QString sNew = QString::number(b);
-                if (sOld != sNew) {
+                if (sOld != sNew && zoneStartKept) {
+                    sLine.replace(QStringLiteral("TEXT=") + sOld, QStringLiteral("TEXT=") + sNew);
+                    IndexSheetLines(slot);
+                    zoneStartKept({slot.path, slot.sheetNumber, sNew});
+                } else if (sOld != sNew) {
                     // A sheet that cannot be written keeps its file and its lines; the others are numbered.
                     try {
                         // The file as it lies, so that every other line keeps its bytes.

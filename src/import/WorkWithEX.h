@@ -116,10 +116,12 @@ using HeaderTriple = std::array<QString, 3>;
 
 // Reads one sheet into `Common::arrComponents`. An empty workbook name reads the active workbook,
 // an empty sheet name its active sheet; on return they hold the workbook's full name and the
-// sheet's name. Failures are shown in message boxes; the records added so far stay.
+// sheet's name. Failures are shown in message boxes; the records added so far stay. The executions
+// the list declares are appended to `sXmlProds` as the product variants of a design.
 void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums,
                         const WorkWithPC::Caption& lblProgress, QString& sBookName, QString& sSheetName,
-                        const WorkWithPC::Caption& panel1 = {}, const WorkWithPC::Caption& panel2 = {});
+                        const WorkWithPC::Caption& panel1 = {}, const WorkWithPC::Caption& panel2 = {},
+                        QString* sXmlProds = nullptr);
 // The sheet the reader would read (the same choice of workbook and sheet, the same refusals, each
 // said in its box), or nullptr; the names are completed as the reader completes them.
 const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName);
@@ -203,6 +205,8 @@ bool ListColumnsBlank(const CellTable& arrCells, int nRow);
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow);
 // A repeated row of column headings, after which a list goes on.
 bool IsColumnHeadingRow(const CellTable& arrCells, int nRow);
+// A column heading of notes: "Примечание" broken by a hyphen or not, "Примечания", "Прим.", "Примеч.".
+bool IsNoteHeading(const QString& sHead);
 // A section title of a specification ("Прочие изделия"), which ends the entry above it.
 bool IsSectionTitle(const QString& sName);
 // A type and its document alone ("К50-35 ОЖ0.464.214 ТУ"): the heading of a sub-group.
@@ -233,6 +237,9 @@ QString SingularOfPlural(const QString& word, const KnownNames& arrNames);
 // "То же" or a ditto mark, which repeat the name of the entry above; `sMore` gets what is typed
 // after it.
 bool IsDitto(const QString& sName, QString& sMore);
+// A heading that puts its adjective first ("Кварцевые резонаторы РК169"), with the noun first as
+// names are written ("Резонаторы кварцевые РК169"); empty for any other text.
+QString NounFirst(const QString& sHeading);
 // The triples of a group heading; at least one (three empty texts when nothing was found).
 QList<HeaderTriple> NaTyDoFromHeader(const QString& sHeader, const KnownNames& arrNames,
                                      const KnownDocuments& arrDocums);
@@ -246,20 +253,32 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
 // The same with the answer whether the document is an assembly unit's or a part's already known.
 void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
                    const QString& sDocum, const QString& sNote, bool bAssemblyOrPart);
-// The block of one execution: its heading's row and the execution's number.
+// The block of one or more executions: its heading's row, the executions' numbers, and the
+// cipher and literal written under the heading.
 struct ExecutionBlock {
     int nFirstRow = 0;
-    QString sNumber;
+    QStringList numbers;
+    QString sCipher, sLiteral;
 };
 // A designation alone ("АБВГ.468179.001-01"), as execution headings and ciphers are written.
 bool IsDesignationOnly(const QString& sText);
-// The heading of an execution's block: a designation alone, or the document's own designation
-// (a project's name where the design has no designation) with the execution's suffix.
+// The numbers of the executions a block's heading names, none for a text that is no such heading.
+// A heading is a designation alone, the document's own designation (a project's name where the
+// design has no designation) with the execution's suffix, or the suffix alone ("-01"); several
+// parted by commas, "Исполнение" or "Исполнения" before them. The number is the suffix ("00" for
+// the bare designation).
+QStringList ExecutionNumbers(const QString& sText, const QString& sOwnDesignation);
 bool IsExecutionHeading(const QString& sText, const QString& sOwnDesignation);
 // The executions' blocks of the sheet, in their order: under "Переменные данные для исполнений",
-// the first designation after the title or after the empty rows that end a block heads a block;
-// its number is the suffix after `sOwnDesignation` ("00" for the bare designation).
+// an execution heading alone on its row heads a block, unless it stands among the rows right under
+// the block's own heading, where it is the execution's cipher.
 std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QString& sOwnDesignation);
+// The rows under "Переменные данные для исполнений" that look like a block's heading yet name no
+// execution ("Исполнение 3"): "строка <sheet row>: <text>".
+QStringList UntiedExecutionHeadings(const CellTable& arrCells, const QString& sOwnDesignation);
+// The product-variants string of the executions the blocks declare, a segment for each in the
+// blocks' order.
+QString ExecutionsProducts(const std::vector<ExecutionBlock>& blocks);
 // The index of the block that holds the row; -1 for the common part above the blocks.
 int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow);
 // A designator read in several blocks (and nowhere else) becomes one record: a text the blocks

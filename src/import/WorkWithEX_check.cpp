@@ -27,9 +27,12 @@ QString comparable(const QString& text) {
     return FoldLookAlikes(QString(text).remove(QLatin1Char(' ')));
 }
 
-// The words of a text as the reader keeps them, its quotes aside.
+// The words of a text as the reader keeps them, its quotes aside (the cleaning puts a catalogue's
+// name in quotes again).
 QStringList Words(const QString& text) {
-    return CleanName(QString(text).remove(QLatin1Char('"'))).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return CleanName(QString(text).remove(QLatin1Char('"')))
+        .remove(QLatin1Char('"'))
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 // Everything typed for the entry: its heading, its rows, its designation, and what the entry it
@@ -43,15 +46,25 @@ QString typedFor(const std::vector<ListEntry>& entries, const ListEntry& entry) 
 
 // The words not found in the text (blanks, quotes, letter case and look-alike letters aside); a
 // name or adjective put in the singular is found by its plural, and, with `bEitherWay`, a plural
-// by its singular.
+// by its singular. The reading takes a blank after a hyphen for none ("Р1-12- ШКАБ…" is read as
+// the type "Р1-12-" and a document), so a word found in pieces parted after its hyphens is found.
 QStringList missing(const QStringList& words, const QString& text, bool bEitherWay) {
     const QString where = comparable(QString(text).remove(QLatin1Char('"')));
     const QString wherePlural = bEitherWay ? comparable(ToPlural(QString(text).remove(QLatin1Char('"')))) : QString();
+    const auto found = [&](QStringView folded) {
+        return where.contains(folded) || (bEitherWay && wherePlural.contains(folded));
+    };
+    const auto inPieces = [&](QStringView folded, const auto& self) -> bool {
+        if (found(folded)) return true;
+        for (qsizetype at = folded.indexOf(QLatin1Char('-')); at >= 0 && at + 1 < folded.size();
+             at = folded.indexOf(QLatin1Char('-'), at + 1))
+            if (found(folded.left(at + 1)) && self(folded.mid(at + 1), self)) return true;
+        return false;
+    };
     QStringList out;
     for (const QString& word : words) {
         const QString folded = comparable(word);
-        if (folded.isEmpty() || where.contains(folded) || where.contains(comparable(ToPlural(word)))) continue;
-        if (bEitherWay && wherePlural.contains(folded)) continue;
+        if (folded.isEmpty() || where.contains(comparable(ToPlural(word))) || inPieces(folded, inPieces)) continue;
         out << word;
     }
     return out;
@@ -67,7 +80,12 @@ QString Printed(const clsComponentSCH& comp) {
 QStringList HeadingWords(const QString& text) {
     static const QStringList connecting = {QStringLiteral("и"), QStringLiteral("или")};
     QStringList out;
-    for (QString word : Words(text)) {
+    // Word by word as typed: the reading parts a type written with a blank after its hyphen
+    // ("Р1-12- ШКАБ.434110.002 ТУ") from the document, which a cleaning of the whole line joins.
+    QStringList words;
+    for (const QString& typed : QString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words += Words(typed);
+    for (QString word : words) {
         while (!word.isEmpty() && word.front().isPunct())
             word.remove(0, 1);
         while (!word.isEmpty() && word.back().isPunct())

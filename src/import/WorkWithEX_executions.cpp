@@ -1,10 +1,13 @@
 // The executions of a list: the blocks under "Переменные данные для исполнений", each headed by
 // its execution's designation, read as executions, and a designator listed in several blocks made
 // one component whose texts and membership are those of each block.
+#include "core/Start.h"
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
+#include "model/ProductVariants.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
+#include "platform/vb/VbString.h"
 
 #include <QRegularExpression>
 
@@ -43,48 +46,101 @@ bool IsDesignationOnly(const QString& sText) {
     return designation.match(sText).hasMatch();
 }
 
-bool IsExecutionHeading(const QString& sText, const QString& sOwnDesignation) {
-    if (IsDesignationOnly(sText)) return true;
-    // Without a designation the document names its executions after the project it stands for.
-    static const QRegularExpression suffix(QStringLiteral("^-\\d{2,3}$"));
-    return !sOwnDesignation.isEmpty() && sText.startsWith(sOwnDesignation) &&
-           (sText.size() == sOwnDesignation.size() || suffix.match(sText.mid(sOwnDesignation.size())).hasMatch());
+QStringList ExecutionNumbers(const QString& sText, const QString& sOwnDesignation) {
+    static const QRegularExpression word(QStringLiteral("^Исполнени[ея]\\s+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression separator(QStringLiteral("\\s*[,;]\\s*"));
+    static const QRegularExpression suffix(QStringLiteral("^-(\\d{2,3})$"));
+    QStringList numbers;
+    for (const QString& item : vb::Trim(sText).remove(word).split(separator)) {
+        // Without a designation the document names its executions after the project it stands for.
+        const bool bOwn =
+            !sOwnDesignation.isEmpty() && item.startsWith(sOwnDesignation) &&
+            (item.size() == sOwnDesignation.size() || suffix.match(item.mid(sOwnDesignation.size())).hasMatch());
+        if (const QRegularExpressionMatch m = suffix.match(item); m.hasMatch())
+            numbers << m.captured(1);
+        else if (bOwn || IsDesignationOnly(item))
+            numbers << ExecutionNumber(item, sOwnDesignation);
+        else
+            return {};
+    }
+    numbers.removeDuplicates();
+    return numbers;
 }
 
-std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QString& sOwnDesignation) {
-    std::vector<ExecutionBlock> blocks;
+bool IsExecutionHeading(const QString& sText, const QString& sOwnDesignation) {
+    return !ExecutionNumbers(sText, sOwnDesignation).isEmpty();
+}
+
+namespace {
+
+// The rows of the executions' data, each with its block's heading rows told apart: `visit` gets
+// the row, its text in the name column, whether it stands alone (no designator, no quantity) and
+// whether it is among the rows right under a block's heading.
+template <typename Visit>
+void ExecutionRows(const CellTable& arrCells, Visit visit) {
     bool bSection = false;
-    bool bExpectHeading = false;
-    bool bHeadRows = false; // below a block's heading: its literal and cipher rows, not yet its content
-    int nBlank = 0;
     for (int r = 2; r <= arrCells.RowCount(); ++r) {
         // A page break (the title block and the repeated column headings) neither ends a block
         // nor heads one.
-        if (IsTitleBlockRow(arrCells, r) || IsColumnHeadingRow(arrCells, r)) continue;
-        if (ListColumnsBlank(arrCells, r)) {
-            // A block ends with empty rows; in a specification one stands before the next heading.
-            if (bSection && !bHeadRows && ++nBlank >= (nColOboz > 0 ? 1 : 2)) bExpectHeading = true;
-            continue;
-        }
-        nBlank = 0;
+        if (IsTitleBlockRow(arrCells, r) || IsColumnHeadingRow(arrCells, r) || ListColumnsBlank(arrCells, r)) continue;
         const QString sTitle = RowTitle(arrCells, r);
         if (!bSection) {
-            bSection = bExpectHeading = sTitle == kPeda;
+            bSection = sTitle == kPeda;
             continue;
         }
         const bool bAlone =
             vb::Trim(arrCells.Text(r, nColRefDes)).isEmpty() && vb::Trim(arrCells.Text(r, nColQty)).isEmpty();
-        const bool bHeading = bAlone && IsExecutionHeading(sTitle, sOwnDesignation);
-        if (bExpectHeading && bHeading) {
-            blocks.push_back({r, ExecutionNumber(sTitle, sOwnDesignation)});
-            bExpectHeading = false;
-            bHeadRows = true;
-        } else if (!bHeading) {
-            bExpectHeading = false;
-            bHeadRows = bHeadRows && bAlone && sTitle.startsWith(QStringLiteral("Лит. "));
-        }
+        visit(r, sTitle, bAlone);
     }
+}
+
+} // namespace
+
+std::vector<ExecutionBlock> ExecutionBlocks(const CellTable& arrCells, const QString& sOwnDesignation) {
+    std::vector<ExecutionBlock> blocks;
+    bool bHeadRows = false; // below a block's heading: its literal and cipher rows, not yet its content
+    ExecutionRows(arrCells, [&](int r, const QString& sTitle, bool bAlone) {
+        const QStringList numbers = bAlone ? ExecutionNumbers(sTitle, sOwnDesignation) : QStringList();
+        if (bHeadRows && bAlone && sTitle.startsWith(QStringLiteral("Лит. "))) {
+            blocks.back().sLiteral = vb::Trim(sTitle.mid(5)).remove(QRegularExpression(QStringLiteral("[\"«»]")));
+        } else if (bHeadRows && !numbers.isEmpty()) {
+            blocks.back().sCipher = sTitle;
+        } else if (!numbers.isEmpty()) {
+            blocks.push_back({r, numbers, {}, {}});
+            bHeadRows = true;
+        } else {
+            bHeadRows = false;
+        }
+    });
     return blocks;
+}
+
+QStringList UntiedExecutionHeadings(const CellTable& arrCells, const QString& sOwnDesignation) {
+    static const QRegularExpression looks(
+        QStringLiteral("^(?:Исполнени|Исп\\.|-\\d|\\S+\\.\\d{3}(?:-\\d+)?\\s*(?:[,;]|и\\s))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList lines;
+    bool bNotes = false; // the list's notes close it; they may well speak of executions
+    ExecutionRows(arrCells, [&](int r, const QString& sTitle, bool bAlone) {
+        bNotes = bNotes || sTitle.startsWith(QStringLiteral("Примечани"));
+        if (bNotes || !bAlone || !looks.match(sTitle).hasMatch() || IsExecutionHeading(sTitle, sOwnDesignation)) return;
+        lines << QStringLiteral("строка %1: %2 — заголовок не связан ни с одним исполнением, строки под ним "
+                                "загружены в блок выше")
+                     .arg(arrCells.SheetRow(r))
+                     .arg(sTitle);
+    });
+    return lines;
+}
+
+QString ExecutionsProducts(const std::vector<ExecutionBlock>& blocks) {
+    QString sProducts;
+    for (const ExecutionBlock& block : blocks)
+        for (const QString& number : block.numbers)
+            if (!vb::Like(sProducts, Start::VarNumPattern(number)))
+                sProducts += ProductVariants::SegmentText(
+                    number, ProductVariants::CipherIsValid(block.sCipher) ? block.sCipher : QString(), block.sLiteral);
+    return sProducts;
 }
 
 int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow) {
@@ -135,9 +191,9 @@ void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vecto
             for (const auto& [block, n] : records) {
                 const QString text = get(*arrComponents[n]);
                 bSame = bSame && text == sFirst;
-                const QString& number = blocks[size_t(block)].sNumber;
-                sAll += QLatin1Char('<') + number + QLatin1Char('>') + text + QStringLiteral("</") + number +
-                        QLatin1Char('>');
+                for (const QString& number : blocks[size_t(block)].numbers)
+                    sAll += QLatin1Char('<') + number + QLatin1Char('>') + text + QStringLiteral("</") + number +
+                            QLatin1Char('>');
             }
             return bSame ? sFirst : sAll;
         };
@@ -149,11 +205,10 @@ void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vecto
         const QString sDocumFile = merged([](const clsComponentSCH& c) { return c.aDocumFile(); });
         // The membership, as a designer tags it: a segment of the note for every execution.
         QString sNote;
-        for (const auto& [block, n] : records) {
-            const QString& number = blocks[size_t(block)].sNumber;
-            sNote += QLatin1Char('<') + number + QLatin1Char('>') + arrComponents[n]->aNote() + QStringLiteral("</") +
-                     number + QLatin1Char('>');
-        }
+        for (const auto& [block, n] : records)
+            for (const QString& number : blocks[size_t(block)].numbers)
+                sNote += QLatin1Char('<') + number + QLatin1Char('>') + arrComponents[n]->aNote() +
+                         QStringLiteral("</") + number + QLatin1Char('>');
         first.aTitleFile(sTitle);
         first.aTitle(sTitle);
         first.aType1File(sType);

@@ -4,6 +4,7 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "import/LoadAccount.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -17,6 +18,15 @@
 namespace WorkWithEX {
 
 namespace {
+
+// A heading's row joined to the row under it: a word broken by a hyphen ("перемен-" over "ные")
+// made whole again.
+QString JoinedLines(const QString& sUpper, const QString& sLower) {
+    if (sUpper.endsWith(QLatin1Char('-')) && sUpper.size() > 1 && sUpper.at(sUpper.size() - 2).isLower() &&
+        !sLower.isEmpty() && sLower.front().isLower())
+        return sUpper.chopped(1) + sLower;
+    return vb::Trim(sUpper + QLatin1Char(' ') + sLower);
+}
 
 // The workbook of that name (or full name), or the active one for an empty name.
 xl::Workbook* BookByName(xl::Application& app, const QString& sBookName) {
@@ -119,14 +129,30 @@ public:
     // The entries against the records loaded for them; then the further values of adjustable
     // designators dropped and the executions' blocks made one component per designator.
     void check() {
-        misread =
-            headless + CheckHeadingRows(arrCells, headingRows, entries) + CheckLoadedEntries(arrCells, entries, blocks);
+        misread = unusedNoteColumns() + headless + UntiedExecutionHeadings(arrCells, sOwnDesignation) +
+                  CheckHeadingRows(arrCells, headingRows, entries) + CheckLoadedEntries(arrCells, entries, blocks);
         auto& arrComponents = Common::arrComponents;
         for (const ListEntry& entry : entries)
             for (size_t n = entry.nRecord; entry.bAlternative && n < entry.nRecord + size_t(entry.Count()); ++n)
                 if (n < arrComponents.size()) arrComponents[n].reset();
         MergeExecutions(blocks, entries);
     }
+
+    // A column headed as a note that the note is not read from: its texts would be lost in silence.
+    QStringList unusedNoteColumns() const {
+        const int nUsed = nColOboz > 0 ? nColRefDes : nColNote;
+        QStringList lines;
+        for (int c = 1; c <= arrCells.ColumnCount(); ++c) {
+            const QString sHead = arrCells.Text(1, c);
+            if (c != nUsed && IsNoteHeading(sHead))
+                lines << QStringLiteral("графа «%1» не прочитана: примечания читаются из графы «%2»")
+                             .arg(sHead.simplified(), arrCells.Text(1, nUsed).simplified());
+        }
+        return lines;
+    }
+
+    // The executions the list declares, as a design's reader gives its product variants.
+    QString products() const { return ExecutionsProducts(blocks); }
 
     // What could not be read as written, in one box after the reading: the designators not read
     // and the rows not loaded, then the entries loaded otherwise than the list says.
@@ -140,6 +166,8 @@ public:
             sections << title + lines.join(QLatin1Char('\n'));
         };
         section(QStringLiteral("Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"), unreadable);
+        for (const QString& row : unreadable)
+            LoadAccount::Name(LoadAccount::Reason::ListRow, row, arrCells.Sheet().Name());
         section(QStringLiteral("Загружены не так, как записаны в списке:\n"), misread);
         if (!sections.isEmpty()) Start::ShowError(sections.join(QStringLiteral("\n\n")));
     }
@@ -260,13 +288,22 @@ private:
     }
 
     // A group's member: the name and type its heading gives, the rest of its text after them.
-    void addMember(ListEntry& entry, const QString& sName, const QString& sType, const QString& sDocum) {
+    void addMember(ListEntry& entry, const QString& sName, const QString& sHeadingType, const QString& sDocum) {
         entry.sTyped = sGroupHeading;
         const QString& sJoined = entry.sName;
+        const QString sLine = TypeFromLine(sJoined, sName, {}, {});
+        // A heading that gives only the start of a type ("КТ3102" over "КТ3102А"): the entry's own
+        // word is the type, else the documents would print "КТ3102 А".
+        QString sType = sHeadingType;
+        if (!sType.isEmpty() && BeginsWithNoCase(sLine, sType)) {
+            qsizetype end = sType.size();
+            while (end < sLine.size() && sLine.at(end).isLetterOrNumber())
+                ++end;
+            if (end > sType.size()) sType = sLine.left(end);
+        }
         QString sAddit = TypeFromLine(sJoined, sName, sType, sDocum);
         // The rest keeps the blank that parts it from the type, unless typed right after it
         // ("С2-33Н-0,125"): the documents print the type and the rest as they stand.
-        QString sLine = TypeFromLine(sJoined, sName, {}, {});
         const bool bGlued =
             BeginsWithNoCase(sLine, sType) && sLine.size() > sType.size() && sLine.at(sType.size()) != QLatin1Char(' ');
         if (!sType.isEmpty() && !sAddit.isEmpty() && !bGlued) sAddit.prepend(QLatin1Char(' '));
@@ -293,8 +330,12 @@ private:
             return sHeading;
         }
         group.clear();
-        for (const QString& part : parts) {
-            QList<HeaderTriple> heading = NaTyDoFromHeader(part, arrNames, arrDocums);
+        for (const QString& typed : parts) {
+            QList<HeaderTriple> heading = NaTyDoFromHeader(typed, arrNames, arrDocums);
+            // An adjective before the noun is read as the names write it, after the noun.
+            const QString swapped = heading.front()[0].isEmpty() ? NounFirst(typed) : QString();
+            const QString& part = swapped.isEmpty() ? typed : swapped;
+            if (!swapped.isEmpty()) heading = NaTyDoFromHeader(part, arrNames, arrDocums);
             const QString word = part.section(QLatin1Char(' '), 0, 0);
             const QString singular = bLook ? SingularOfPlural(word, arrNames) : QString();
             if (heading.front()[0].isEmpty() && !singular.isEmpty())
@@ -399,10 +440,10 @@ private:
                 if (!parts.isEmpty()) break;
                 continue;
             }
-            const QString sText = vb::Trim(row.sName + QStringLiteral(" ") + sPending);
+            const QString sText = JoinedLines(row.sName, sPending);
             if (sHeadName.isEmpty()) {
                 if (parts.isEmpty()) parts << QString();
-                parts.front() = vb::Trim(sText + QStringLiteral(" ") + parts.front());
+                parts.front() = JoinedLines(sText, parts.front());
                 bLook = bLook || row.nLook != 0;
                 if (row.bHeading) sHeadName = headName(row.sName);
                 continue;
@@ -414,7 +455,7 @@ private:
             }
             const QString sName = headName(row.sName);
             if (sName.compare(sHeadName, Qt::CaseInsensitive) == 0)
-                parts.front() = vb::Trim(sText + QStringLiteral(" ") + parts.front());
+                parts.front() = JoinedLines(sText, parts.front());
             else
                 parts.prepend(sText);
             sHeadName = sName;
@@ -561,7 +602,7 @@ const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName) {
 
 void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums,
                         const WorkWithPC::Caption& lblProgress, QString& sBookName, QString& sSheetName,
-                        const WorkWithPC::Caption& panel1, const WorkWithPC::Caption& panel2) {
+                        const WorkWithPC::Caption& panel1, const WorkWithPC::Caption& panel2, QString* sXmlProds) {
     try {
         const xl::Worksheet* sheet = ListSheet(sBookName, sSheetName);
         if (!sheet) return;
@@ -572,6 +613,7 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
         ListReading reading(arrCells, arrNames, arrDocums, lblProgress, panel2, sSheetText);
         reading.run();
         reading.check();
+        if (sXmlProds) *sXmlProds += reading.products();
         Common::SetCompoundRefDesTexts();
         if (panel1) panel1({});
         if (panel2) panel2({});
@@ -672,7 +714,7 @@ bool ListHeaderColumns(const xl::Worksheet* sheet, int& nColRefDes, int& nColNam
     for (int c = 1; c <= used.ColumnsCount(); ++c) {
         const QString sHead = WorkWithEX::CellValueText(*sheet, top, used.Column() + c - 1);
         if (sHead.isEmpty()) continue;
-        const bool bNoteHead = vb::Like(sHead, QStringLiteral("*Приме*чание*"));
+        const bool bNoteHead = WorkWithEX::IsNoteHeading(sHead);
         if (sHead.contains(QStringLiteral("Формат"), Qt::CaseInsensitive))
             nColFormat = c;
         else if (vb::Like(sHead, QStringLiteral("Поз*обоз*")) || (bNoteHead && nColFormat > 0))

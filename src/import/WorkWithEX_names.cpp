@@ -288,7 +288,8 @@ std::pair<qsizetype, qsizetype> FirstDocument(const QString& sText, const KnownD
 
 // The types of a heading's part with the document each takes: the one after it, or none.
 QList<std::pair<QString, QString>> TypesAndDocuments(QString sPart, const KnownDocuments& arrDocums) {
-    static const QRegularExpression separator(QStringLiteral("[,;]\\s*(?=\\D)"));
+    // "К1533ЛА3 и К1533ЛН1" are two types as much as "К1533ЛА3, К1533ЛН1".
+    static const QRegularExpression separator(QStringLiteral("[,;]\\s*(?=\\D)|\\s+и\\s+"));
     QList<std::pair<QString, QString>> pairs;
     const auto addTypes = [&](const QString& sTypes, const QString& sDocum) {
         const qsizetype before = pairs.size();
@@ -338,6 +339,17 @@ QList<HeaderTriple> NaTyDoFromHeader(const QString& sHeader, const KnownNames& a
     }
     if (arrTriples.isEmpty()) arrTriples.append(HeaderTriple{});
     return arrTriples;
+}
+
+QString NounFirst(const QString& sHeading) {
+    const QString word = firstWord(sHeading);
+    const QString rest = afterFirstWord(sHeading);
+    if (word.isEmpty() || !word.front().isUpper() || !isPluralAdjective(word.front().toLower() + word.mid(1)) ||
+        !isWord(firstWord(rest)))
+        return {};
+    const QString noun = firstWord(rest);
+    return vb::Trim(noun.front().toUpper() + noun.mid(1) + QLatin1Char(' ') + word.toLower() + QLatin1Char(' ') +
+                    afterFirstWord(rest));
 }
 
 bool BeginsWithNameWord(const QString& text) {

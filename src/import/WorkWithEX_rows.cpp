@@ -397,6 +397,11 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, Li
     }
 }
 
+bool IsNoteHeading(const QString& sHead) {
+    static const QRegularExpression breaks(QStringLiteral("[-\\s]"));
+    return QString(sHead).remove(breaks).startsWith(QStringLiteral("Прим"), Qt::CaseInsensitive);
+}
+
 bool ListColumnsBlank(const CellTable& arrCells, int nRow) {
     if (arrCells.RowIsBlank(nRow)) return true;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz})
@@ -404,24 +409,58 @@ bool ListColumnsBlank(const CellTable& arrCells, int nRow) {
     return true;
 }
 
-bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
+namespace {
+
+// A row of the title block's captions: a caption of the block's own in one of the list's columns.
+// The side strip's captions run beside the list's rows: alone they make a frame's row, beside a
+// text in the name column they are no part of the list's row.
+bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
     static const QSet<QString> captions = {
-        QStringLiteral("Изм."),         QStringLiteral("Лист"),          QStringLiteral("№ докум."),
-        QStringLiteral("Подп."),        QStringLiteral("Дата"),          QStringLiteral("Разраб."),
-        QStringLiteral("Пров."),        QStringLiteral("Н. контр."),     QStringLiteral("Н.контр."),
-        QStringLiteral("Утв."),         QStringLiteral("Лит."),          QStringLiteral("Листов"),
-        QStringLiteral("Т. контр."),    QStringLiteral("Т.контр."),      QStringLiteral("Масса"),
-        QStringLiteral("Масштаб"),      QStringLiteral("Кол. уч."),      QStringLiteral("Кол.уч."),
-        QStringLiteral("Инв. № подл."), QStringLiteral("Подп. и дата"),  QStringLiteral("Взам. инв. №"),
-        QStringLiteral("Инв. № дубл."), QStringLiteral("Перв. примен."), QStringLiteral("Справ. №")};
+        QStringLiteral("Изм."),      QStringLiteral("Лист"),      QStringLiteral("№ докум."),
+        QStringLiteral("Подп."),     QStringLiteral("Дата"),      QStringLiteral("Разраб."),
+        QStringLiteral("Пров."),     QStringLiteral("Н. контр."), QStringLiteral("Н.контр."),
+        QStringLiteral("Утв."),      QStringLiteral("Лит."),      QStringLiteral("Листов"),
+        QStringLiteral("Т. контр."), QStringLiteral("Т.контр."),  QStringLiteral("Масса"),
+        QStringLiteral("Масштаб"),   QStringLiteral("Кол. уч."),  QStringLiteral("Кол.уч.")};
+    static const QSet<QString> strip = {QStringLiteral("Инв. № подл."),  QStringLiteral("Подп. и дата"),
+                                        QStringLiteral("Взам. инв. №"),  QStringLiteral("Инв. № дубл."),
+                                        QStringLiteral("Перв. примен."), QStringLiteral("Справ. №")};
     if (arrCells.RowIsBlank(nRow)) return false;
-    // The list's own columns: a printed sheet's frame runs its captions beside the list's rows.
+    bool bStrip = false;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
         if (c <= 0) continue;
         const QString text = arrCells.Text(nRow, c).simplified();
-        if (!text.isEmpty() && captions.contains(text)) return true;
+        if (text.isEmpty()) continue;
+        if (captions.contains(text)) return true;
+        bStrip = bStrip || strip.contains(text);
     }
-    return false;
+    return bStrip && vb::Trim(arrCells.Text(nRow, nColName)).isEmpty();
+}
+
+// The list's columns hold a document's designation alone ("АБВГ.468179.001 ПЭ3"), as the first row
+// of a following sheet's title block does.
+bool HoldsDesignationAlone(const CellTable& arrCells, int nRow) {
+    static const QRegularExpression designation(
+        QStringLiteral("^[А-ЯЁA-Z]{2,4}\\d?\\.\\d{3,6}\\.\\d{3}(?:-\\d{2,3})?\\s*(?:[А-ЯЁ]{1,3}\\d?)?$"));
+    int texts = 0;
+    bool bDesignation = false;
+    for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
+        if (c <= 0) continue;
+        const QString text = arrCells.Text(nRow, c).simplified();
+        if (text.isEmpty()) continue;
+        ++texts;
+        bDesignation = designation.match(text).hasMatch();
+    }
+    return texts == 1 && bDesignation;
+}
+
+} // namespace
+
+bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
+    if (HoldsTitleBlockCaption(arrCells, nRow)) return true;
+    // The designation over the captions begins the title block.
+    return HoldsDesignationAlone(arrCells, nRow) &&
+           (HoldsTitleBlockCaption(arrCells, nRow + 1) || HoldsTitleBlockCaption(arrCells, nRow + 2));
 }
 
 bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <new>
+
 namespace WorkWithKC {
 
 namespace {
@@ -55,8 +57,11 @@ void DesignPaths(const QString& ffnChosen, QString& ffnProject, QString& ffnRoot
         ffnRoot = base + QStringLiteral(".kicad_sch");
     } else {
         ffnRoot = ffnChosen;
+        // Anything under the project's name is the project: a pipe, a folder or a dangling link is
+        // named to the user as not read rather than passed over.
         const QString project = base + QStringLiteral(".kicad_pro");
-        ffnProject = QFileInfo(project).isFile() ? project : QString();
+        const QFileInfo info(project);
+        ffnProject = info.exists() || info.isSymLink() ? project : QString();
     }
 }
 
@@ -78,11 +83,18 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
         }
         oDesign = Design();
         DesignPaths(ffnKC, oDesign.projectPath, oDesign.rootPath);
-        // A write-back a crash cut off between its renames is completed before any file is read.
-        QStringList before;
-        if (!oDesign.projectPath.isEmpty()) before << oDesign.projectPath;
-        before << oDesign.rootPath;
-        if (const QString told = vb::completeInterruptedWrites(QFileInfo(oDesign.rootPath).absolutePath(), before);
+        // A write-back a crash cut off between its renames is completed before any file is read. Its
+        // journal may name sheets placed from other folders, which only the sheets tell: they are
+        // read once for their names, then again as completed.
+        const auto designFiles = [] {
+            QStringList ignored;
+            SheetsRead(ignored, [](int) {});
+            const QStringList files = DesignFiles();
+            oDesign = Design();
+            DesignPaths(ffnKC, oDesign.projectPath, oDesign.rootPath);
+            return files;
+        };
+        if (const QString told = vb::completeInterruptedWrites(QFileInfo(oDesign.rootPath).absolutePath(), designFiles);
             !told.isEmpty())
             Start::ShowError(told);
 
@@ -117,6 +129,11 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
             oDesign.stamps.insert(path, WorkWithAD::StampOf(path));
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("AttributesFromKC: ") + e.description());
+    } catch (const std::bad_alloc&) {
+        // The bounds keep a design far below the memory; a machine with less still says which.
+        oDesign = Design();
+        Start::ShowError(QStringLiteral("AttributesFromKC: не хватило памяти, чтобы прочитать проект ") +
+                         QDir::toNativeSeparators(ffnKC));
     }
 }
 

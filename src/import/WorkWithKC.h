@@ -32,6 +32,12 @@ inline constexpr int InstancesVersion = 20221002;
 // Sheets nested deeper, or more placements than this, are not followed.
 inline constexpr int MaxDepth = 32;
 inline constexpr int MaxPlacements = 4096;
+// The work a design may ask, far above any real one: the symbols of every placement together
+// (a sheet placed many times inside sheets placed many times multiplies them), and the size of a
+// sheet and of a project file.
+inline constexpr qint64 MaxPlacedSymbols = 1000000;
+inline constexpr qint64 MaxSheetBytes = qint64(48) << 20;
+inline constexpr qint64 MaxProjectBytes = qint64(16) << 20;
 
 // A field of a placed symbol or of a sheet symbol: its name, its text, and where the text lies in
 // the file (the string node, -1 for a field made by the reader).

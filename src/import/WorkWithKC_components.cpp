@@ -2,6 +2,7 @@
 #include "import/WorkWithKC.h"
 
 #include "core/Start.h"
+#include "import/LoadAccount.h"
 #include "model/Common_refdes.h"
 #include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
@@ -10,6 +11,7 @@
 #include "platform/vb/VbString.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -306,11 +308,17 @@ void Builder::placement(int p, const QString& sParentRefDes, const QString& sGro
     // The units of each reference together, the references and the groups in designator order.
     QList<int> here;
     QStringList names;
+    QSet<int> notDesignators;
     for (int u = firstUnit_[p]; u < firstUnit_[p + 1]; ++u) {
         const int reference = referenceOf_[u];
         if (unitsHere_[reference].isEmpty()) {
             const QString& text = oDesign.units[u].reference;
-            if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(text)) continue;
+            if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(text)) {
+                if (!notDesignators.contains(reference))
+                    LoadAccount::Name(LoadAccount::Reason::NotDesignator, text, oDesign.placements[p].fileName);
+                notDesignators.insert(reference);
+                continue;
+            }
             here << reference;
             names << text;
         }

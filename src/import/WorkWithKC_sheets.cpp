@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <charconv>
 #include <cmath>
@@ -23,11 +24,26 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// Why a project file is no JSON, in the user's words.
+QString jsonError(const QJsonParseError& error) {
+    const QString where = QStringLiteral(", байт ") + QString::number(error.offset);
+    switch (error.error) {
+    case QJsonParseError::NoError:
+        return QStringLiteral("в нём не объект JSON");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("вложенность слишком глубока") + where;
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("файл слишком велик");
+    default:
+        return QStringLiteral("нарушен формат JSON") + where;
+    }
+}
+
 // The text variables of the project file, in the order the file gives them.
 void projectRead(QStringList& problems) {
     if (oDesign.projectPath.isEmpty()) return;
     try {
-        oDesign.projectBytes = cad::readDesignFile(oDesign.projectPath);
+        oDesign.projectBytes = cad::readDesignFile(oDesign.projectPath, MaxProjectBytes);
     } catch (const vb::Error& e) {
         problems << e.description();
         return;
@@ -37,11 +53,9 @@ void projectRead(QStringList& problems) {
     if (error.error != QJsonParseError::NoError || !json.isObject()) {
         if (IsKiCad5(oDesign.projectBytes))
             problems << KiCad5Told(oDesign.projectPath);
-        else if (error.error != QJsonParseError::NoError)
-            problems << shown(oDesign.projectPath) + QStringLiteral(": файл проекта KiCad повреждён (байт ") +
-                            QString::number(error.offset) + u')';
         else
-            problems << shown(oDesign.projectPath) + QStringLiteral(": это не файл проекта KiCad");
+            problems << shown(oDesign.projectPath) + QStringLiteral(": это не файл проекта KiCad (") +
+                            jsonError(error) + u')';
         oDesign.projectBytes.clear();
         return;
     }
@@ -52,30 +66,43 @@ void projectRead(QStringList& problems) {
 }
 
 // What one reading of the sheets has found so far: why each file that could not be read was not,
-// once per file, and the index of every file tried, -1 for one not read.
+// once per file, the index of every file tried by the name it was tried under, -1 for one not
+// read, and of every file read by what it is, so that a sheet reached under two names (a link, a
+// folder reached twice) is one file, its edits written once.
 struct Reading {
     QStringList& problems;
     const std::function<void(int)>& placed;
     QHash<QString, int> tried;
+    QHash<vb::FileIdentity, int> read;
+    // The symbols of each file read, and of every placement so far; why the design is refused as
+    // more work than any real one, once it is.
+    QList<int> symbols;
+    qint64 placedSymbols = 0;
+    QString refused;
 };
 
-int fileRead(const QString& path, QStringList& problems);
+int fileRead(const QString& path, Reading& reading);
 
-// The sheet file read once however often it is placed; -1 when it cannot be.
+// The sheet file read once however often and under whatever names it is placed; -1 when it cannot be.
 int fileOf(const QString& path, Reading& reading) {
     if (const auto found = reading.tried.constFind(path); found != reading.tried.cend()) return *found;
-    const int index = fileRead(path, reading.problems);
+    const int index = fileRead(path, reading);
     reading.tried.insert(path, index);
     return index;
 }
 
-// The sheet file read and parsed, or the reason it cannot be, appended to `problems`; -1 then.
-int fileRead(const QString& path, QStringList& problems) {
+// The sheet file read and parsed, or the reason it cannot be, appended to the problems; -1 then.
+// A file read before under another name is that file.
+int fileRead(const QString& path, Reading& reading) {
+    QStringList& problems = reading.problems;
     SheetFile file;
     file.path = path;
+    vb::FileIdentity identity;
     QByteArray bytes;
     try {
-        bytes = cad::readDesignFile(path);
+        bytes = cad::readDesignFile(path, MaxSheetBytes, &identity);
+        if (const auto known = reading.read.constFind(identity); known != reading.read.cend()) return *known;
+        // A shared copy is parsed: a KiCad 5 file is still told by its bytes.
         file.doc = sexpr::Document::parse(bytes);
     } catch (const vb::Error& e) {
         problems << e.description();
@@ -103,7 +130,9 @@ int fileRead(const QString& path, QStringList& problems) {
         return -1;
     }
     file.saved = file.doc.bytes();
+    reading.symbols.append(int(doc.children(doc.root(), "symbol").size()));
     oDesign.files.append(std::move(file));
+    reading.read.insert(identity, int(oDesign.files.size()) - 1);
     return int(oDesign.files.size()) - 1;
 }
 
@@ -131,6 +160,59 @@ QString instancePage(const sexpr::Document& doc, int sheet, const QString& paren
         for (const int path : doc.children(project, "path"))
             if (doc.textAt(path, 1) == parentPath) return doc.textAt(doc.child(path, "page"), 1);
     return {};
+}
+
+// A sheet file as a sheet symbol in `folder` names it: relative to the sheet that places it, else
+// to the project's folder.
+QString sheetPath(const QString& folder, const QString& fileName) {
+    QString path = QDir(folder).absoluteFilePath(fileName);
+    if (!QFileInfo::exists(path)) {
+        const QString fromRoot = QDir(QFileInfo(oDesign.rootPath).absolutePath()).absoluteFilePath(fileName);
+        if (QFileInfo::exists(fromRoot)) path = fromRoot;
+    }
+    return QDir::cleanPath(path);
+}
+
+// The symbols one placement of `file` brings, with every sheet below it placed as often as the
+// sheets place it, counted on the files alone before any placement is made, so that a design
+// that multiplies its sheets past the bound is refused before the work; past the bound the count
+// stops. A sheet placed inside itself adds nothing here: its placement is refused.
+qint64 symbolsBelow(int file, int depth, Reading& reading, QHash<int, qint64>& counted) {
+    if (const auto found = counted.constFind(file); found != counted.cend()) return *found;
+    counted.insert(file, 0);
+    qint64 total = reading.symbols[file];
+    const QString folder = QFileInfo(oDesign.files[file].path).absolutePath();
+    for (const int sheet : oDesign.files[file].doc.children(oDesign.files[file].doc.root(), "sheet")) {
+        if (depth >= MaxDepth || total > MaxPlacedSymbols) break;
+        QString fileName;
+        const sexpr::Document& doc = oDesign.files[file].doc;
+        for (int e = doc.element(sheet, 1); e >= 0; e = doc.node(e).next) {
+            Field field;
+            if (propertyOf(doc, e, field) && field.name == u"Sheetfile") fileName = field.value;
+        }
+        if (fileName.isEmpty()) continue;
+        const int child = fileOf(sheetPath(folder, fileName), reading);
+        if (child >= 0) total += symbolsBelow(child, depth + 1, reading, counted);
+    }
+    counted.insert(file, total);
+    return total;
+}
+
+// The design refused as more work than any real design, naming the file whose placement passed
+// the bound.
+void refuseWork(int file, Reading& reading) {
+    reading.refused = shown(oDesign.files[file].path) +
+                      QStringLiteral(": проект не читается: символов на всех размещениях листов больше %1")
+                          .arg(QLocale(QLocale::Russian).toString(MaxPlacedSymbols));
+}
+
+// Counts the symbols of a new placement of `file`: false, the design refused, once they pass the
+// bound.
+bool withinWork(int file, Reading& reading) {
+    reading.placedSymbols += reading.symbols[file];
+    if (reading.placedSymbols <= MaxPlacedSymbols) return true;
+    refuseWork(file, reading);
+    return false;
 }
 
 // Whether the file is placed in the placement or one of its ancestors.
@@ -170,16 +252,11 @@ void placementsOf(int placement, int depth, Reading& reading) {
         if (!child.fileName.isEmpty()) children.append(child);
     }
     for (Placement& child : children) {
-        // A sheet path is relative to the sheet that places it, else to the project's folder.
-        QString path = QDir(folder).absoluteFilePath(child.fileName);
-        if (!QFileInfo::exists(path)) {
-            const QString fromRoot = QDir(QFileInfo(oDesign.rootPath).absolutePath()).absoluteFilePath(child.fileName);
-            if (QFileInfo::exists(fromRoot)) path = fromRoot;
-        }
-        path = QDir::cleanPath(path);
+        const QString path = sheetPath(folder, child.fileName);
         if (depth >= MaxDepth || oDesign.placements.size() >= MaxPlacements) {
-            reading.problems << shown(path) +
-                                    QStringLiteral(": листы вложены слишком глубоко или размещены слишком много раз");
+            const QString problem =
+                shown(path) + QStringLiteral(": листы вложены слишком глубоко или размещены слишком много раз");
+            if (!reading.problems.contains(problem)) reading.problems << problem;
             continue;
         }
         child.file = fileOf(path, reading);
@@ -189,11 +266,13 @@ void placementsOf(int placement, int depth, Reading& reading) {
             if (!reading.problems.contains(problem)) reading.problems << problem;
             continue;
         }
+        if (!withinWork(child.file, reading)) return;
         const sexpr::Document& childDoc = oDesign.files[child.file].doc;
         PaperSize(childDoc, childDoc.child(childDoc.root(), "paper"), child.width, child.height);
         oDesign.placements.append(child);
         reading.placed(int(oDesign.placements.size()) - 1);
         placementsOf(int(oDesign.placements.size()) - 1, depth + 1, reading);
+        if (!reading.refused.isEmpty()) return;
     }
 }
 
@@ -220,7 +299,9 @@ bool IsYes(const sexpr::Document& doc, int flag) {
 
 bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed) {
     projectRead(problems);
-    if (fileRead(QDir::cleanPath(QFileInfo(oDesign.rootPath).absoluteFilePath()), problems) != 0) return false;
+    Reading reading{problems, placed, {}, {}, {}, 0, {}};
+    const QString rootPath = QDir::cleanPath(QFileInfo(oDesign.rootPath).absoluteFilePath());
+    if (fileOf(rootPath, reading) != 0) return false;
     const sexpr::Document& doc = oDesign.files.first().doc;
     Placement root;
     root.file = 0;
@@ -230,11 +311,17 @@ bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed) {
     root.fileName = QFileInfo(oDesign.rootPath).fileName();
     PaperSize(doc, doc.child(doc.root(), "paper"), root.width, root.height);
     oDesign.placements.append(root);
-    placed(0);
-    Reading reading{problems, placed, {}};
-    reading.tried.insert(oDesign.files.first().path, 0);
-    placementsOf(0, 0, reading);
-    return true;
+    QHash<int, qint64> counted;
+    if (symbolsBelow(0, 0, reading, counted) > MaxPlacedSymbols) {
+        refuseWork(0, reading);
+    } else {
+        reading.placedSymbols = reading.symbols[0];
+        placed(0);
+        placementsOf(0, 0, reading);
+    }
+    if (reading.refused.isEmpty()) return true;
+    problems << reading.refused;
+    return false;
 }
 
 void PaperSize(const sexpr::Document& doc, int paper, double& width, double& height) {

@@ -2,6 +2,7 @@
 #include "import/WorkWithPC_dbx.h"
 
 #include "core/Start.h"
+#include "import/LoadAccount.h"
 #include "model/Common_refdes.h"
 #include "model/DbxUtils.h"
 #include "model/clsComponentSCH.h"
@@ -91,6 +92,8 @@ void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Caption& 
                                               nExcluded, panelExc);
                     oComp.CompID(integer(comp, 0));
                     ++n;
+                } else {
+                    LoadAccount::Name(LoadAccount::Reason::NotDesignator, sRefDes, {});
                 }
                 nDbxStatus = dbx().TGetNextComponent(dbxContext, comp);
             }

@@ -26,6 +26,19 @@ bool RowChecks::editorEvent(QEvent* event, QAbstractItemModel* model, const QSty
 RowEdits::RowEdits(QTreeWidget* list, const char* handler, std::function<void(QTreeWidgetItem*, const QString&)> edited)
     : QStyledItemDelegate(list), list_(list), handler_(handler), edited_(std::move(edited)) {}
 
+QWidget* RowEdits::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (index.column() == 0) return QStyledItemDelegate::createEditor(parent, option, index);
+    // The view is in the middle of opening this cell's editor; the value's opens once it is done.
+    const QPersistentModelIndex value = index.siblingAtColumn(0);
+    QMetaObject::invokeMethod(
+        list_,
+        [list = list_, value] {
+            if (value.isValid()) list->edit(value);
+        },
+        Qt::QueuedConnection);
+    return nullptr;
+}
+
 void RowEdits::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
     const auto* box = qobject_cast<QLineEdit*>(editor);
     if (box && edited_) guardedHandler(handler_, [&] { edited_(list_->topLevelItem(index.row()), box->text()); });

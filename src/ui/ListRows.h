@@ -1,8 +1,8 @@
 #pragma once
 // Row behaviours of the window's flat lists that the toolkit does not give as such: check boxes
 // that can be hidden while the rows keep their marks and that tell a user's toggle from the
-// program's, in-place editing that hands the typed text to the window instead of the row, and the
-// bold look of a row.
+// program's, in-place editing of a row's value that hands the typed text to the window instead of
+// the row, and the bold look of a row.
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 #include <functional>
@@ -29,12 +29,15 @@ private:
     bool shown_ = true;
 };
 
+// Edits the value in a row's first cell; the other cells are captions, never edited: a click on
+// one of them edits the row's value.
 class RowEdits : public QStyledItemDelegate {
 public:
     // `edited` runs through the handlers' boundary under the name `handler`.
     RowEdits(QTreeWidget* list, const char* handler, std::function<void(QTreeWidgetItem*, const QString&)> edited);
 
 protected:
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:

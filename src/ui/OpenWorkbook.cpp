@@ -10,7 +10,7 @@
 
 QString OpenWorkbook(QWidget* owner) {
     const QChar nul(0);
-    const QString filter = QStringLiteral("Книги Excel (*.xlsx;*.xls)") + nul + QStringLiteral("*.xlsx;*.xls");
+    const QString filter = QStringLiteral("Книги Excel (*.xlsx;*.xlsm)") + nul + QStringLiteral("*.xlsx;*.xlsm");
     const QString chosen = API::OpenFileDialog(owner, filter, QString(), QStringLiteral("Открыть книгу"));
     if (chosen.isEmpty()) return {};
     xl::Application& excel = WorkWithPC::xlRunning;

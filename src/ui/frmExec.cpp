@@ -3,12 +3,16 @@
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "import/DesignState.h"
+#include "import/WorkWithEX.h"
 #include "model/VariantList.h"
 #include "model/clsAttDoc.h"
+#include "platform/excel/Workbook.h"
+#include "platform/settings/Settings.h"
 #include "platform/vb/VbClock.h"
 #include "ui/Forms.h"
 #include "ui/GenerationLinks.h"
 #include "ui/Guarded.h"
+#include "ui/PrintPreview.h"
 #include "ui/frmMain.h"
 
 #include <QCheckBox>
@@ -197,6 +201,11 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
             if (on) optOutFor_Click(m);
         });
     }
+    // Only the document formed for print has pages to draw.
+    chkPdf = named(new QCheckBox(QStringLiteral("PDF"), fraForm), QStringLiteral("chkPdf"));
+    chkPdf->setToolTip(QStringLiteral("Записать рядом с книгой её листы в PDF"));
+    formLayout->addWidget(chkPdf, 0, 3);
+    connectGuarded(chkPdf, &QCheckBox::clicked, this, "chkPdf_Click", &frmExec::chkPdf_Click);
     lblFirstPageNumber =
         named(new QLabel(QStringLiteral("Но&мер заглавного листа"), fraForm), QStringLiteral("lblFirstPageNumber"));
     cboFirstPageNumber = named(new QComboBox(fraForm), QStringLiteral("cboFirstPageNumber"));
@@ -248,13 +257,18 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     cmdExecute->setToolTip(QStringLiteral("Генерировать документ"));
     cmdExecute->setDefault(true);
     cmdExecute->setAutoDefault(true);
+    cmdPreview =
+        named(new QPushButton(QStringLiteral("П&редварительный просмотр"), this), QStringLiteral("cmdPreview"));
+    cmdPreview->setAutoDefault(false);
     cmdCancel = named(new QPushButton(QStringLiteral("Отмена"), this), QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
+    buttons->addWidget(cmdPreview);
     buttons->addWidget(cmdExecute);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
     connectGuarded(cmdExecute, &QPushButton::clicked, this, "cmdExecute_Click", &frmExec::cmdExecute_Click);
     connectGuarded(cmdCancel, &QPushButton::clicked, this, "cmdCancel_Click", &frmExec::cmdCancel_Click);
+    connectGuarded(cmdPreview, &QPushButton::clicked, this, "cmdPreview_Click", &frmExec::cmdPreview_Click);
 }
 
 void frmExec::Form_Load() {
@@ -284,6 +298,9 @@ void frmExec::Form_Load() {
     fillCounts(cboProdCount, 1, Start::VpProductsCount);
     fillCounts(cboForm4Count, 0, Start::KrrForm4Count);
     fillCounts(cboForm5Count, 0, Start::KrrForm5Count);
+    chkPdf->setChecked(vb::GetSetting(Start::sAppEXEName, kSettings, QStringLiteral("OutPdf"), QStringLiteral("0")) ==
+                       u"1");
+    chkPdf->setEnabled(optOutFor[0]->isChecked());
     chkViewCiphers->setChecked(Start::ViewChifers != u"0");
     chkViewCiphers->setEnabled(tickedLines() > 1);
     for (int i = 0; i < 6; ++i) {
@@ -319,6 +336,7 @@ void frmExec::optDocOut_Click(int k) {
         box->setVisible(k == 1);
     optOutFor[2]->setEnabled(k != 3);
     cboFirstPageNumberEnabled(k != 3 && !optOutFor[2]->isChecked());
+    chkPdf->setEnabled(optOutFor[0]->isChecked());
     CountVisible();
     if (loading_) return;
     Start::LastDocOut = QString::number(k);
@@ -327,6 +345,7 @@ void frmExec::optDocOut_Click(int k) {
 
 void frmExec::optOutFor_Click(int m) {
     cboFirstPageNumberEnabled(m != 2);
+    chkPdf->setEnabled(m == 0);
     CountVisible();
     if (loading_) return;
     const int kind = chosenKind();
@@ -397,7 +416,31 @@ void frmExec::chkViewCiphers_Click() {
     store(QStringLiteral("ViewChifers"), Start::ViewChifers);
 }
 
+void frmExec::chkPdf_Click() {
+    store(QStringLiteral("OutPdf"), chkPdf->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void frmExec::cmdExecute_Click() {
+    generate({.workbook = true, .pdf = chkPdf->isEnabled() && chkPdf->isChecked()});
+}
+
+void frmExec::cmdPreview_Click() {
+    const xl::Workbook* before = WorkWithPC::xlRunning.ActiveWorkbook();
+    generate({.workbook = false, .pdf = false});
+    xl::Workbook* formed = WorkWithPC::xlRunning.ActiveWorkbook();
+    if (!formed || formed == before) return;
+    ShowPrintPreview(main_, *formed);
+    // The previewed document was never saved: it goes, and the dialog comes back for the next choice.
+    formed->Close(false);
+    if (main_) Show(main_);
+}
+
+void frmExec::generate(const WorkWithEX::OutputFiles& files) {
+    // The toolbar's quick output writes the workbook alone, whatever the dialog chose last.
+    struct Restore {
+        ~Restore() { WorkWithEX::outputFiles = {}; }
+    } restore;
+    WorkWithEX::outputFiles = files;
     const QString date = today();
     const int firstSheet = cboFirstPageNumber->currentText().toInt();
     const int kind = chosenKind();

@@ -3,6 +3,7 @@
 // the counts, the signature dates to renew and the variants, and starts the generation. Every
 // choice is stored the moment it is made, so the dialog opens with the last choices; Generate only
 // hides it, Cancel unloads it.
+#include "writer/WorkWithEX_fill.h"
 #include <QDialog>
 #include <array>
 
@@ -38,6 +39,8 @@ public:
     void lbVars_ItemCheck();
     void chkViewCiphers_Click();
     void cmdExecute_Click();
+    void chkPdf_Click();
+    void cmdPreview_Click();
     void cmdCancel_Click();
     void CountVisible();
     void cboFirstPageNumberEnabled(bool e);
@@ -53,6 +56,7 @@ public:
     QComboBox* cboForm5Count;
     QGroupBox* fraForm;
     std::array<QRadioButton*, 3> optOutFor{};
+    QCheckBox* chkPdf;
     QLabel* lblFirstPageNumber;
     QComboBox* cboFirstPageNumber;
     QGroupBox* fra;
@@ -62,6 +66,7 @@ public:
     QCheckBox* chkViewCiphers;
     QListWidget* lbVars;
     QPushButton* cmdExecute;
+    QPushButton* cmdPreview;
     QPushButton* cmdCancel;
 
 protected:
@@ -71,6 +76,8 @@ protected:
 private:
     int chosenKind() const;
     int tickedLines() const;
+    // The chosen document generated into the files given.
+    void generate(const WorkWithEX::OutputFiles& files);
     frmMain* main_;
     bool loading_ = false;
 };

@@ -93,6 +93,9 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
         const int index = tsLoad->addTab(QString::fromUtf16(caption));
         tsLoad->setTabToolTip(index, QString::fromUtf16(tip));
     }
+    // Every tab shown whole: the dialog is as wide as its six tabs, none behind scroll arrows.
+    tsLoad->setUsesScrollButtons(false);
+    tsLoad->setElideMode(Qt::ElideNone);
     layout->addWidget(tsLoad);
 
     // All six frames share one place; the tab shows one of them.
@@ -212,7 +215,7 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     buttons->addWidget(cmdCancel, 1, 2);
     layout->addLayout(buttons);
 
-    setFixedWidth(API::TwipsToPixelsX(5295));
+    setFixedWidth(std::max(API::TwipsToPixelsX(5295), layout->totalMinimumSize().width()));
 
     connectGuarded(tsLoad, &QTabBar::currentChanged, this, "tsLoad_Click", [this] { tsLoad_Click(); });
     connectGuarded(cboBoard, &QComboBox::activated, this, "cboBoard_Click", &frmLoad::cboBoard_Click);
@@ -442,7 +445,7 @@ void frmLoad::cmdPath_Click(int i) {
         filter = QStringLiteral("OrCAD files (*.exp)") + nul + "*.exp";
     } else if (idx == 6) {
         title = QStringLiteral("Выбор файла KiCad");
-        filter = QStringLiteral("KiCad files (*.kicad_pro *.kicad_sch)") + nul + "*.kicad_pro;*.kicad_sch";
+        filter = QStringLiteral("Файлы KiCad (*.kicad_pro *.kicad_sch)") + nul + "*.kicad_pro;*.kicad_sch";
     }
     const QString name = API::OpenFileDialog(this, filter, cbPath[i]->currentText(), title);
     if (name.isEmpty()) return;
@@ -588,9 +591,10 @@ void frmLoad::cmdLoad_Click() {
         if (!WorkWithEX::ListSheet(book, sheet)) return;
     }
 
-    // What this dialog chose; the old window's closing works on its own design meanwhile.
+    // What this dialog chose; the old window's closing works on its own design meanwhile. A
+    // comparison leaves the window as it is: its design waits aside and comes back with Cancel.
     const DesignState::Source chosen = DesignState::TakeSource();
-    if (Start::bReload) {
+    if (Start::bReload && !compare) {
         if (auto* main = frmMain::Loaded(); main && !Forms::unload(main)) {
             DesignState::PutSource(chosen);
             return;

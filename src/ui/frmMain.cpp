@@ -9,7 +9,11 @@
 #include "ui/DocumentPanel.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
+#include "ui/GuardedFilter.h"
+#include "ui/MenuKeys.h"
+#include "ui/NameColumn.h"
 #include "ui/OpenWorkbook.h"
+#include "ui/PrintPreview.h"
 #include "ui/RefDesIcons.h"
 #include "ui/Twips.h"
 #include "ui/frmLoad.h"
@@ -35,6 +39,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -89,6 +95,7 @@ frmMain::frmMain(QWidget* owner) : QMainWindow(owner) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     RefDesIcons::registerKeys();
     buildMenus();
+    MenuKeys::putFirst(this);
     buildControls();
     buildStatusBar();
     buildVariants();
@@ -122,10 +129,20 @@ void frmMain::buildMenus() {
         const QString opened = OpenWorkbook(this);
         if (frmLoad* dialog = frmLoad::Loaded(); dialog && !opened.isEmpty()) dialog->BookOpened(opened);
     });
+    mnuExportPdf = named(mnuFile->addAction(QStringLiteral("Экспорт в PDF…")), QStringLiteral("mnuExportPdf"));
+    connectGuarded(mnuExportPdf, &QAction::triggered, this, "mnuExportPdf_Click", [this] { ExportPdf(this); });
+    mnuPreview = named(mnuFile->addAction(QStringLiteral("Предварительный просмотр")), QStringLiteral("mnuPreview"));
+    connectGuarded(mnuPreview, &QAction::triggered, this, "mnuPreview_Click", [this] { PreviewActiveOrChosen(this); });
     mnuFileUnload =
         named(mnuFile->addAction(QStringLiteral("&Выгрузить в файл ECAD")), QStringLiteral("mnuFileUnload(0)"));
     mnuFileUnload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
-    connectGuarded(mnuFileUnload, &QAction::triggered, this, "mnuFileUnload_Click", [this] { mnuFileUnload_Click(0); });
+    connectGuarded(mnuFileUnload, &QAction::triggered, this, "mnuFileUnload_Click", [this] {
+        // The box with the focus is applied first, as Enter applies it, when it holds an edit; one
+        // without an edit applies nothing, for its Enter would give its text to every selected row.
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (box && attrBoxes().contains(box) && box->font().bold()) AttrBox_KeyUp(box, 13);
+        mnuFileUnload_Click(0);
+    });
     mnuFile->addSeparator();
     mnuFileExec = named(mnuFile->addAction(QStringLiteral("&Генерировать документ...")), QStringLiteral("mnuFileExec"));
     mnuFileExec->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
@@ -350,15 +367,43 @@ void frmMain::buildControls() {
         lvComp->setColumnWidth(c, API::TwipsToPixelsX(kCompColumns[size_t(c)].width));
     }
     lvComp->header()->setSortIndicator(CompColumn::Sort, Qt::AscendingOrder);
-    // Arrows move the current row, and the editor follows it.
+    connectGuarded(lvComp->header(), &QHeaderView::sectionResized, this, "lvComp_ColumnResize", [this](int column) {
+        if (column != CompColumn::Naim) NameColumn::fit(lvComp);
+    });
+    // Arrows move the current row, and the editor follows it. A mouse press makes its row current
+    // before it selects it: the editor, the selection label and the count follow once it has.
+    struct Press {
+        bool running = false;
+        bool madeCurrent = false;
+    };
+    const auto press = std::make_shared<Press>();
+    const auto showPressed = [this, press] {
+        press->running = false;
+        if (std::exchange(press->madeCurrent, false) && lvComp->currentItem()) lvComp_ItemClick(lvComp->currentItem());
+    };
     connectGuarded(lvComp, &QTreeWidget::currentItemChanged, this, "lvComp_ItemClick",
-                   [this](QTreeWidgetItem* row) { lvComp_ItemClick(row); });
+                   [this, press](QTreeWidgetItem* row) {
+                       if (press->running)
+                           press->madeCurrent = true;
+                       else
+                           lvComp_ItemClick(row);
+                   });
+    connectGuarded(lvComp, &QTreeWidget::itemPressed, this, "lvComp_ItemClick", showPressed);
+    lvComp->viewport()->installEventFilter(
+        new GuardedFilter(this, "lvComp_MouseDown", [press, showPressed](QObject*, QEvent* event) {
+            if (event->type() == QEvent::MouseButtonPress) press->running = true;
+            // A press beside the rows selects none and reports none.
+            if (event->type() == QEvent::MouseButtonRelease) showPressed();
+            return false;
+        }));
     Twips::place(lvComp, 0, 5220, 6915, 2550);
 
     lblNotes = named(new QLabel(QStringLiteral("&Примечание — "), client), QStringLiteral("lblNotes"));
     Twips::place(lblNotes, 0, 7800, 1380, 300);
     Twips::widenToCaption(lblNotes);
     txtNotes = named(new QPlainTextEdit(client), QStringLiteral("txtNotes"));
+    // Tab moves on to the next control: a tab character in the notes would be printed.
+    txtNotes->setTabChangesFocus(true);
     txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Twips::place(txtNotes, 1380, 7800, 5535, kNotesHeight);
     lblNotes->setBuddy(txtNotes);
@@ -615,7 +660,7 @@ void frmMain::buildToolbar() {
         {"wtop", QStyle::SP_TitleBarShadeButton, u"Поверх всех окон"},
         {"selcomp", QStyle::SP_ArrowRight, u"Показать на схеме"},
         {"selrow", QStyle::SP_ArrowLeft, u"Показать в списке"},
-        {"sett", QStyle::SP_FileDialogDetailedView, u"Настройки"},
+        {"sett", QStyle::SP_ComputerIcon, u"Настройки"},
         {"about", QStyle::SP_MessageBoxInformation, u"О программе"},
     };
     for (const Button& button : buttons) {

@@ -339,6 +339,8 @@ public:
     std::array<QAction*, 4> mnuCheckItems{}; // mnuCheckSel, mnuUncheckSel, mnuCheckAll, mnuUncheckAll
     QAction* mnuFileLoad = nullptr;
     QAction* mnuOpenBook = nullptr;
+    QAction* mnuExportPdf = nullptr;
+    QAction* mnuPreview = nullptr;
     QAction* mnuFileUnload = nullptr;
     QAction* mnuFileExec = nullptr;
     QAction* mnuCompare = nullptr;

@@ -258,8 +258,10 @@ void frmMain::TextBoxesAttrEnabled(bool bEnabled, bool bNS) {
     for (QWidget* w : fraAttr->findChildren<QWidget*>()) {
         const QString tag = w->property("Tag").toString();
         if (tag.contains(QStringLiteral("ATTR"))) {
-            w->setEnabled(bEnabled && !Start::bFromEX);
-            if (qobject_cast<QLineEdit*>(w)) EditorLook::setBack(w, w->isEnabled());
+            // The box's own state: while the list refills, the whole frame is switched off for a while.
+            const bool enabled = bEnabled && !Start::bFromEX;
+            w->setEnabled(enabled);
+            if (qobject_cast<QLineEdit*>(w)) EditorLook::setBack(w, enabled);
         }
         if (bNS && tag.contains(QStringLiteral("TBX"))) static_cast<QLineEdit*>(w)->clear();
     }

@@ -6,6 +6,7 @@
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_dx.h"
 #include "import/DesignState.h"
+#include "import/LoadAccount.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithKC.h"
@@ -49,6 +50,7 @@ void frmMain::UpdateData() {
         const WorkWithPC::Caption all = [this](const QString& text) { panelText(QStringLiteral("all"), text); };
         const WorkWithPC::Caption exc = [this](const QString& text) { panelText(QStringLiteral("exc"), text); };
         const WorkWithPC::Caption state = [this](const QString& text) { lblState->setText(text); };
+        LoadAccount::Begin();
         if (Start::bFromAD) {
             WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, all, exc);
         } else if (Start::bFromDX) {
@@ -64,7 +66,7 @@ void frmMain::UpdateData() {
             const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
             QString book = ExcelListFileName();
             QString sheet;
-            WorkWithEX::AttributesFromEX_2(names, documents, state, book, sheet);
+            WorkWithEX::AttributesFromEX_2(names, documents, state, book, sheet, {}, {}, &sXmlProds);
             DesignState::ffnEX = book;
             // The list's reader has no status-bar panels of its own: its count shows as the other
             // sources show theirs.
@@ -77,6 +79,7 @@ void frmMain::UpdateData() {
             return;
         }
 
+        const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
         // What the design holds, for the unsaved-changes test and the write-back; a source that
         // reads no document attributes holds none.
         WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
@@ -102,6 +105,8 @@ void frmMain::UpdateData() {
         if (bKrrMode) CardDocFromPEDoc(Start::oAttDocKrr, Start::oAttDoc);
         SetDocProps(bKrrMode ? Start::oAttDocKrr : Start::oAttDoc);
         lblState->clear();
+        // What the design holds and no document will print, once the list shows the rest.
+        if (const QString named = account.Text(); !named.isEmpty()) Start::ShowError(named);
     } catch (const std::exception& error) {
         const auto* vbError = dynamic_cast<const vb::Error*>(&error);
         Start::ShowError(QStringLiteral("UpdateData: ") +

@@ -69,7 +69,11 @@ void frmMain::connectSearch() {
 void frmMain::txtFind_GotFocus(int index) {
     QLineEdit* box = txtFind[size_t(index)];
     lvComp->setSelectionMode(QAbstractItemView::SingleSelection);
-    box->clear();
+    {
+        // Emptied for typing, not searched: entering the box leaves the selection where it was.
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
     setLook(box, QPalette::WindowText, kOrange);
     box->setToolTip(QStringLiteral("Компоненты не найдены"));
     API::ActivateUsKeyboard();

@@ -16,6 +16,7 @@
 #include "platform/vb/VbString.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
+#include "ui/NameColumn.h"
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"
 #include "ui/frmLoad.h"
@@ -357,6 +358,7 @@ void frmMain::Form_Resize() {
         double listWidth = W - 130;
         if (stampHasRoom()) listWidth -= Twips::width(fraStamp) + 50;
         Twips::setWidth(lvComp, listWidth);
+        NameColumn::fit(lvComp);
         // Without the notes view the box shows its first line beside its caption.
         const double notesTop = barTop - (Start::ViewNotes ? kNotesHeight : Twips::height(lblNotes));
         Twips::setTop(txtNotes, notesTop);

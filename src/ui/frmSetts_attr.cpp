@@ -54,6 +54,8 @@ void frmSetts::buildAttr() {
     lblAttrList->setObjectName(QStringLiteral("lblAttrList"));
     txtAttrList = new QPlainTextEdit(fraAttr);
     txtAttrList->setObjectName(QStringLiteral("txtAttrList"));
+    // Tab moves on to the next control rather than into an entry of the list.
+    txtAttrList->setTabChangesFocus(true);
     txtAttrList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtAttrList->setLineWrapMode(QPlainTextEdit::NoWrap);
     lblAttrList->setBuddy(txtAttrList);

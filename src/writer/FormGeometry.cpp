@@ -45,6 +45,11 @@ std::vector<double> rowHeights(std::span<const double> mm, int zoom) {
     return heights;
 }
 
+void setColumns(xl::Worksheet& sheet, std::span<const double> mm, const std::vector<double>& widths, int zoom) {
+    for (size_t c = 0; c < widths.size(); ++c)
+        sheet.Columns(int(c) + 1).setColumnWidthMm(widths[c], mm[c] * 100 / zoom);
+}
+
 double excelColumnMm(double columnWidth, int zoom) {
     xl::FontFormat normal;
     normal.name = QString::fromLatin1(kNormalFontName);

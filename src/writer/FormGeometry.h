@@ -76,6 +76,9 @@ std::vector<double> rowHeights(std::span<const double> mm, int zoom);
 // as near as the file's widths allow to where the standard puts it, for Excel's pixel widths and
 // for LibreOffice's, so the small errors do not add up along a row.
 std::vector<double> columnWidths(std::span<const double> mm, int zoom);
+// The columns from A given the widths worked out for `mm` at the zoom, each keeping the millimetres
+// it is meant to print, so that the program's own pages draw them exactly.
+void setColumns(xl::Worksheet& sheet, std::span<const double> mm, const std::vector<double>& widths, int zoom);
 // The printed millimetres of a column in Excel: its file width through Excel's width-to-pixel
 // rule with the Normal font's digit width, at 96 dpi and the zoom.
 double excelColumnMm(double columnWidth, int zoom);

@@ -1,12 +1,13 @@
 #include "core/ListCode.h"
 #include "core/Start.h"
 #include "import/DesignState.h"
-#include "import/WorkWithKC.h"
 #include "import/WorkWithPC_progress.h"
 #include "platform/error/VbError.h"
+#include "platform/excel/PdfFile.h"
 #include "platform/excel/Workbook.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbString.h"
+#include "writer/DocumentFiles.h"
 #include "writer/DocumentName.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -28,10 +29,7 @@ QString DocumentCode(const QString& sOboz, const QString& sTitle) {
         const qsizetype dot = name.lastIndexOf(u'.');
         base = blank >= 0 ? name.left(blank) : dot >= 0 ? name.left(dot) : name;
         // Without a design window the chosen design file's name stands in.
-        const QString& file = Start::bFromAD        ? Start::ffnAD
-                              : Start::bFromOC      ? Start::ffnOC
-                              : WorkWithKC::bFromKC ? WorkWithKC::ffnKC
-                                                    : QString();
+        const QString file = DesignState::DesignFile();
         if (base.isEmpty() && !file.isEmpty()) base = QFileInfo(file).completeBaseName();
     } else {
         const ListCodeSplit split = SplitListCode(sOboz);
@@ -86,7 +84,7 @@ void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, 
     }
 }
 
-QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
+QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool withPdf) {
     QStringList folders{sFolder};
     const QString design = DesignState::DesignFile();
     if (!design.isEmpty()) folders << QFileInfo(design).absolutePath();
@@ -103,8 +101,16 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
         if (!info.isDir() || !info.isWritable()) continue;
         const QDir dir(folder);
         QString path = dir.filePath(name + ".xlsx");
+        // The design's own file is never a document to replace: a list without a designation names
+        // its specification after itself.
+        const auto replaceable = [&](const QString& file) {
+            const QFileInfo taken(file);
+            return !taken.exists() || (taken.isFile() && !taken.isSymLink() && taken != QFileInfo(design));
+        };
+        if (bReplaceDocument && replaceable(path) && (!withPdf || replaceable(PdfPathOf(path)))) return path;
         // Any name taken counts, a link to nothing included: the save would go where it points.
-        for (int n = 2; sys::nameTaken(path); ++n)
+        const auto nameTaken = [&] { return sys::nameTaken(path) || (withPdf && sys::nameTaken(PdfPathOf(path))); };
+        for (int n = 2; nameTaken(); ++n)
             path = dir.filePath(QStringLiteral("%1 (%2).xlsx").arg(name).arg(n));
         return path;
     }
@@ -113,22 +119,65 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder) {
                                                  .arg(name, tried.join(QStringLiteral(", "))));
 }
 
-void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder) {
+QString PdfPathOf(const QString& bookPath) {
+    const QFileInfo info(bookPath);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+namespace {
+
+// The formed pages as a PDF under the name, over a file of that name only when `replace`; the
+// pages the paper could not hold as the sheets ask are named once.
+bool WritePdf(const xl::Workbook& book, const QString& path, bool replace) {
+    std::vector<const xl::Worksheet*> sheets;
+    for (const auto& sheet : book.sheets())
+        sheets.push_back(sheet.get());
+    const xl::PdfPages pdf = xl::pdfOf(sheets, QFileInfo(path).completeBaseName());
+    if (!xl::writePdf(pdf, path, replace)) return false;
+    if (!pdf.notes.isEmpty()) Start::ShowInfo(pdf.notes.join(vb::vbCrLf));
+    return true;
+}
+
+} // namespace
+
+void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder, bool formed) {
+    const bool workbook = !formed || outputFiles.workbook;
+    const bool pdf = formed && outputFiles.pdf;
+    if (!workbook && !pdf) return;
     QString path;
+    bool bookSaved = false;
     try {
         // Another program may take the chosen name before the book is in place: the next free one.
-        do
-            path = GeneratedBookPath(sBaseName, sFolder);
-        while (!book.SaveAsNew(path));
+        for (;;) {
+            path = GeneratedBookPath(sBaseName, sFolder, pdf);
+            if (workbook && bReplaceDocument) {
+                book.SaveAs(path);
+                bookSaved = true;
+            } else if (workbook && !(bookSaved = book.SaveAsNew(path))) {
+                continue;
+            }
+            if (!pdf || WritePdf(book, PdfPathOf(path), bReplaceDocument)) break;
+            if (workbook)
+                throw vb::Error(vb::errFileExists, QStringLiteral("PDF не записан: файл ") +
+                                                       QDir::toNativeSeparators(PdfPathOf(path)) +
+                                                       QStringLiteral(" появился во время записи."));
+        }
     } catch (const std::exception& e) {
+        if (bookSaved && WorkWithPC::stBarDocument) WorkWithPC::stBarDocument(path);
         Start::ShowError(vb::Description(e));
         return;
     }
     // Where the document went stays in view; the desktop may have no program to open it with.
-    if (WorkWithPC::stBarDocument) WorkWithPC::stBarDocument(path);
-    if (!sys::shellOpen(path))
-        Start::ShowInfo(QStringLiteral("Документ записан в файл") + vb::vbCrLf + path + vb::vbCrLf + vb::vbCrLf +
-                        QStringLiteral("Открыть его не удалось: не найдена программа, открывающая книги .xlsx."));
+    if (WorkWithPC::stBarDocument) {
+        if (workbook) WorkWithPC::stBarDocument(path);
+        if (pdf) WorkWithPC::stBarDocument(PdfPathOf(path));
+    }
+    const QString shown = workbook ? path : PdfPathOf(path);
+    if (!sys::shellOpen(shown))
+        Start::ShowInfo(QStringLiteral("Документ записан в файл") + vb::vbCrLf + shown + vb::vbCrLf + vb::vbCrLf +
+                        (workbook
+                             ? QStringLiteral("Открыть его не удалось: не найдена программа, открывающая книги .xlsx.")
+                             : QStringLiteral("Открыть его не удалось: не найдена программа, открывающая файлы PDF.")));
 }
 
 } // namespace WorkWithEX

@@ -260,8 +260,9 @@ void SheetNameSet(xl::Worksheet& oWorksheet, const QString& sName) {
     if (sName.isEmpty()) return;
     const QString taken = xl::validSheetName(sName, oWorksheet);
     oWorksheet.setName(taken);
+    // The document is whole under the other name: a notice, not a failure.
     if (taken != sName)
-        Start::ShowError(QStringLiteral("Excel не принимает имя листа \"%1\": лист назван \"%2\".").arg(sName, taken));
+        Start::ShowInfo(QStringLiteral("Excel не принимает имя листа \"%1\": лист назван \"%2\".").arg(sName, taken));
 }
 
 QString DocumentName(const DocBuild& build, const xl::Worksheet& oWorksheet) {

@@ -60,13 +60,24 @@ QString DocumentCode(const QString& sOboz, const QString& sTitle);
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.
 void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
                               const WorkWithPC::Caption& lblState);
+// The files a formed document is written as: its workbook, its PDF, both, or neither (kept open
+// for the print preview). The window's tick and the command line set it; a sheet that is not
+// formed (Windchill's) is always a workbook.
+struct OutputFiles {
+    bool workbook = true;
+    bool pdf = false;
+};
+inline OutputFiles outputFiles;
 // Where a generated workbook is saved: in the folder given, else beside the design, else in the
-// user's documents folder, under a name no file has yet. vb::Error naming the document and the
-// folders tried when none of them is writable.
-QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder);
-// The generated workbook saved there and opened with the desktop's program. A workbook that
-// cannot be saved is said in one box and stays open; the next generation tries again.
-void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder);
+// user's documents folder, under a name no file has yet (nor its PDF, `withPdf`). vb::Error naming
+// the document and the folders tried when none of them is writable.
+QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool withPdf = false);
+// The PDF beside a workbook: its name with ".pdf".
+QString PdfPathOf(const QString& bookPath);
+// The generated workbook saved there (and its PDF, as outputFiles asks for a formed one) and opened
+// with the desktop's program. A file that cannot be written is said in one box and the workbook
+// stays open; the next generation tries again.
+void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder, bool formed = true);
 
 // ---- The list of elements ----
 

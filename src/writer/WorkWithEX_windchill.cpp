@@ -115,7 +115,9 @@ void WindchillImportSheet(const QString& sVarNum, const QString& sFolder) {
     clsPelmar::SkipFailing([&] { sheet->UsedRange().Columns().AutoFit(); });
     clsPelmar::SkipFailing([&] { sheet->Range(QStringLiteral("A1")).Select(); });
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
-    SaveAndOpen(book, sName, sFolder);
+    // The file is named by the number for every execution, so that no two designs' base sheets
+    // share one name.
+    SaveAndOpen(book, QStringLiteral("PT") + sVarNum, sFolder, false);
 }
 
 } // namespace WorkWithEX

@@ -35,9 +35,9 @@ const SideField kSideA4[] = {
 
 void clsPelmar::ColWidthsAtoZ() {
     xl::Worksheet& sheet = sheetOf(mSheet);
-    const std::vector<double> widths = formgeometry::columnWidths(formgeometry::kA4ColumnsMm, formgeometry::kA4Zoom);
-    for (size_t c = 0; c < widths.size(); ++c)
-        sheet.Columns(int(c) + 1).setColumnWidth(widths[c]);
+    formgeometry::setColumns(sheet, formgeometry::kA4ColumnsMm,
+                             formgeometry::columnWidths(formgeometry::kA4ColumnsMm, formgeometry::kA4Zoom),
+                             formgeometry::kA4Zoom);
 }
 
 void clsPelmar::PageA4First(const clsAttDoc* oAD, const QString& sTitle, bool bAccoFields, const QString& sFontName,

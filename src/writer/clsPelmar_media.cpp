@@ -3,12 +3,12 @@
 #include "core/clsFunc.h"
 #include "db/clsDesiDocDB.h"
 #include "platform/error/VbError.h"
+#include "platform/safe/FileAccess.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbString.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -44,10 +44,7 @@ QString clsPelmar::LastFolderPath(const QString& ffn) {
 
 QString clsPelmar::AutoCADVer(const QString& ffn) {
     if (!ffn.endsWith(QStringLiteral(".dwg"), Qt::CaseInsensitive)) return {};
-    QFile file(ffn);
-    if (!file.open(QIODevice::ReadOnly))
-        throw vb::Error(vb::errFileNotFound, QStringLiteral("Файл не прочитан: ") + ffn);
-    const QByteArray content = file.readAll();
+    const QByteArray content = vb::readFile(ffn, vb::FileKind::Drawing);
     for (const VersionTag& v : kVersionTags)
         if (content.contains(v.tag)) return QString::fromLatin1(v.release);
     return {};

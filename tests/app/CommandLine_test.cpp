@@ -6,6 +6,7 @@
 
 #include "common/ResistorCards.h"
 
+#include "db/DbCreate.h"
 #include "import/DesignSources.h"
 #include "platform/excel/Dump.h"
 #include "ui/frmExec.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace designs;
 
@@ -33,11 +35,15 @@ QString zeltProgram() {
 
 // The program's run with no display, no platform named and nothing told to stay unopened: what it
 // needs it sets itself.
-QProcess* start(const QStringList& args, const QString& program = zeltProgram()) {
+// `vars` are set besides.
+QProcess* start(const QStringList& args, const QString& program = zeltProgram(),
+                const QList<std::pair<QString, QString>>& vars = {}) {
     auto* process = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZELT_NO_OPEN"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZELT_NO_OPEN", "SOURCE_DATE_EPOCH"})
         env.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : vars)
+        env.insert(name, value);
     process->setProcessEnvironment(env);
     process->start(program, args);
     return process;
@@ -53,8 +59,14 @@ Outcome finish(QProcess* process) {
     return run;
 }
 
-Outcome zelt(const QStringList& args, const QString& program = zeltProgram()) {
-    return finish(start(args, program));
+Outcome zelt(const QStringList& args, const QString& program = zeltProgram(),
+             const QList<std::pair<QString, QString>>& vars = {}) {
+    return finish(start(args, program, vars));
+}
+
+// The files of a folder, by name.
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 // A saved workbook read back whole, as the dump shows values, formats, merges and page set-up.
@@ -64,6 +76,14 @@ QString bookText(const QString& path) {
     const QString text = xl::dump(book);
     app.Quit();
     return text;
+}
+
+// The name of the sheet a workbook opens on.
+QString activeSheetName(const QString& path) {
+    xl::Application app;
+    const QString name = app.Workbooks().Open(path, true).ActiveSheet()->Name();
+    app.Quit();
+    return name;
 }
 
 // Two workbook texts equal, or the first line where they part named.
@@ -116,8 +136,10 @@ protected:
             SCOPED_TRACE(docs[i].toStdString());
             const QString window = windowBook(main, buttons.value(docs[i]), layout);
             ASSERT_FALSE(window.isEmpty()) << boxes.prompts().join('\n').toStdString();
-            EXPECT_EQ(QFileInfo(run.paths()[i]).fileName().section(u' ', 0, 0),
-                      QFileInfo(window).fileName().section(u' ', 0, 0));
+            // The window's book beside the design may have taken a further name (" (2)").
+            static const QRegularExpression further(QStringLiteral(" \\(\\d+\\)$"));
+            EXPECT_EQ(QFileInfo(run.paths()[i]).completeBaseName().remove(further),
+                      QFileInfo(window).completeBaseName().remove(further));
             expectSameText(bookText(run.paths()[i]), bookText(window), window);
         }
     }
@@ -142,6 +164,13 @@ TEST_P(SameAsWindow, EveryDocumentAndLayout) {
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     for (const char* layout : {"0", "1", "2"})
         expectSameAsWindow(main, design, {"pe3", "sp", "vp"}, layout);
+    // The command line compares the design as loaded, as the window does: the design's own list of
+    // elements reads back with no difference.
+    const QString own = windowBook(main, "pe", "2");
+    ASSERT_FALSE(own.isEmpty());
+    const Outcome back = zelt({"compare", design, own});
+    EXPECT_TRUE(back.out.startsWith(QStringLiteral("Несовпадающих записей — 0\n")))
+        << back.out.toStdString() << back.err.toStdString();
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
@@ -234,6 +263,10 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
     ASSERT_TRUE(kicad5Project.open(QIODevice::WriteOnly));
     kicad5Project.write("update=22/05/2020 10:00:00\nversion=1\n[eeschema]\nversion=1\n");
     kicad5Project.close();
+    QFile old(root.path() + QStringLiteral("/Old.xls"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("\xD0\xCF\x11\xE0");
+    old.close();
     const struct {
         QStringList args;
         const char* reason;
@@ -247,6 +280,10 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
         {{"generate", "--exec", "07", example}, "В проекте нет исполнений: 07"},
         {{"generate", "--doc", "krr", "--exec", "01,02", example}, "одно исполнение"},
         {{"generate", "--doc", "krr", "--layout", "edit", example}, "нет таблицы для правки"},
+        {{"generate", "--format", "docx", example}, "Неизвестный формат: docx"},
+        {{"generate", "--format", "pdf", "--layout", "edit", example}, "оформленного для печати"},
+        {{"generate", "--format", "xlsx", "--format", "pdf", "--layout", "view", example}, "оформленного для печати"},
+        {{"generate", "--format", "pdf", "--doc", "windchill", example}, "у него нет PDF"},
         {{"generate", root.path() + "/missing.PrjPcb"}, "Файл не найден"},
         {{"generate", text.fileName()}, "Неизвестный вид проекта"},
         {{"generate", kicad5.fileName()}, "это файл KiCad 5, он не читается: откройте и сохраните проект в KiCad 6"},
@@ -254,7 +291,20 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
         {{"generate", example, example}, "Лишний аргумент"},
         {{"compare", example}, "Нужны проект и книга"},
         {{"compare", example, example}, "книгой Excel"},
-        {{"compare", "--sheet", "x", example, example}, "Неизвестный параметр: --sheet"},
+        {{"compare", "--overwrite", example, example}, "Неизвестный параметр: --overwrite"},
+        {{}, "Не задана команда"},
+        {{"genrate", example}, "Неизвестная команда: genrate"},
+        {{"--Version"}, "Неизвестный параметр: --Version"},
+        {{"--HELP"}, "Неизвестный параметр: --HELP"},
+        {{"help", "frobnicate"}, "Неизвестная команда: frobnicate"},
+        {{"generate", "--out", "--layout", "print", example}, "Не задано значение параметра --out"},
+        {{"generate", "--out", "--help", example}, "Не задано значение параметра --out"},
+        {{"generate", "--overwrite=yes", example}, "У параметра --overwrite нет значения"},
+        {{"generate", "--sheet", "ПЭ3", example}, "только в книге Excel"},
+        {{"generate", "--", "--help"}, "Файл не найден: --help"},
+        {{"generate", "--exec", "01,x", example}, "Неверный номер исполнения: x"},
+        {{"generate", old.fileName()}, "сохраните список как книгу .xlsx"},
+        {{"compare", example, old.fileName()}, "сохраните список как книгу .xlsx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -268,17 +318,48 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/Example")).entryList(QDir::Files).size(), 4);
 }
 
+// Every way of asking for help prints it on standard output, the command's own where one is named;
+// the version is the windows' "Зельт 1.00.0".
 TEST_F(CommandLine, HelpAndVersion) {
+    const QString example = copyExample();
+    // The headings of the commands' own parts of the help.
+    const QString generateOnly = QStringLiteral("\nzelt generate ПРОЕКТ\n");
+    const QString compareOnly = QStringLiteral("\nzelt compare ПРОЕКТ СПИСОК\n");
+    const struct {
+        QStringList args;
+        bool generate, compare;
+    } cases[] = {
+        {{"--help"}, true, true},
+        {{"-h"}, true, true},
+        {{"help"}, true, true},
+        {{"help", "generate"}, true, false},
+        {{"help", "compare"}, false, true},
+        {{"generate", "--help"}, true, false},
+        {{"generate", "--doc", "pe3", "--out", out(), example, "-h"}, true, false},
+        {{"generate", "--frobnicate", "--help"}, true, false},
+        {{"compare", "-h", example}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome help = zelt(c.args);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+        EXPECT_EQ(help.out.contains(generateOnly), c.generate) << help.out.toStdString();
+        EXPECT_EQ(help.out.contains(compareOnly), c.compare) << help.out.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out()));
     const Outcome help = zelt({"--help"});
-    EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--doc", "--layout", "--exec", "--out", "--sheet", "zelt compare", "Примеры:"})
+    for (const char* option : {"--doc", "--layout", "--exec", "--out", "--sheet", "--db", "zelt compare", "Примеры:"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(option))) << option;
     // Every kind of design the command line reads is named in its help.
     for (const QString& extension : DesignSources::Extensions())
         EXPECT_TRUE(help.out.contains(u'.' + extension, Qt::CaseInsensitive)) << extension.toStdString();
-    const Outcome version = zelt({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, Start::ProductVersionText() + u'\n');
+    for (const char* form : {"--version", "-V"}) {
+        const Outcome version = zelt({QString::fromLatin1(form)});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Зельт \\d+\\.\\d\\d+\\.\\d+\n$")).match(version.out).hasMatch())
+            << version.out.toStdString();
+    }
 }
 
 // The example against its list as typed: no difference; a value changed in the list: that one.
@@ -320,6 +401,29 @@ TEST_F(CommandLine, CompareCountsTheDifferences) {
     const Outcome ownSp = zelt({"compare", example, sp.paths()[0]});
     EXPECT_EQ(ownSp.status, 0) << ownSp.err.toStdString();
     EXPECT_EQ(ownSp.out, QStringLiteral("Несовпадающих записей — 0\n"));
+}
+
+// The example list declares two executions: its documents in every layout keep them, and read
+// back to the list with no difference; a list saved with macros is read as any other.
+TEST_F(CommandLine, ListDocumentsKeepTheExecutions) {
+    const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
+    for (const char* doc : {"pe3", "sp"})
+        for (const char* layout : {"edit", "print", "view"}) {
+            SCOPED_TRACE(std::string(doc) + " " + layout);
+            const QString out =
+                root.path() + QStringLiteral("/") + QString::fromLatin1(doc) + QString::fromLatin1(layout);
+            const Outcome run = zelt({"generate", "--doc", doc, "--layout", layout, "--out", out, list});
+            ASSERT_EQ(run.status, 0) << run.err.toStdString();
+            ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+            EXPECT_TRUE(bookText(run.paths()[0]).contains(QStringLiteral("Переменные данные для исполнений")));
+            const Outcome back = zelt({"compare", list, run.paths()[0]});
+            EXPECT_EQ(back.status, 0) << back.err.toStdString();
+            EXPECT_EQ(back.out, QStringLiteral("Несовпадающих записей — 0\n"));
+        }
+    const Outcome macro = zelt({"generate", "--doc", "pe3", "--out", root.path() + QStringLiteral("/macro"),
+                                QStringLiteral(ZELT_FIXTURES_DIR "/lists/macro-list.xlsm")});
+    EXPECT_EQ(macro.status, 0) << macro.err.toStdString();
+    EXPECT_EQ(macro.paths().size(), 1) << macro.out.toStdString();
 }
 
 // The KiCad example is the Altium example drawn again: the command line reads it by its project or
@@ -409,6 +513,34 @@ TEST_F(CommandLine, WritesBesideOthersAndOverwritesNothing) {
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
+// A PDF of the document formed for print, alone or beside its workbook, under the workbook's name.
+TEST_F(CommandLine, FormatPdfWritesTheDocumentFormedForPrint) {
+    const QString example = copyExample();
+    const Outcome alone = zelt({"generate", "--doc", "pe3", "--format", "pdf", "--out", out(), example});
+    EXPECT_EQ(alone.status, 0) << alone.err.toStdString();
+    ASSERT_EQ(alone.paths().size(), 1) << alone.out.toStdString();
+    EXPECT_TRUE(alone.paths()[0].endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QFileInfo::exists(alone.paths()[0]));
+    EXPECT_TRUE(QDir(out()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).isEmpty()) << "no workbook left";
+
+    const Outcome both =
+        zelt({"generate", "--doc", "pe3", "--format", "xlsx", "--format", "pdf", "--out", out(), example});
+    EXPECT_EQ(both.status, 0) << both.err.toStdString();
+    ASSERT_EQ(both.paths().size(), 2) << both.out.toStdString();
+    const QFileInfo book(both.paths()[0]), pdf(both.paths()[1]);
+    EXPECT_EQ(book.suffix(), QStringLiteral("xlsx"));
+    EXPECT_EQ(pdf.suffix(), QStringLiteral("pdf"));
+    // The PDF's name was taken by the first run: both files move on to the next free name together.
+    EXPECT_EQ(book.completeBaseName(), pdf.completeBaseName());
+    EXPECT_TRUE(book.completeBaseName().endsWith(QStringLiteral(" (2)"))) << book.fileName().toStdString();
+    EXPECT_EQ(QFileInfo(alone.paths()[0]).completeBaseName() + QStringLiteral(" (2)"), book.completeBaseName());
+    // The workbook is the document formed for print, the layout the PDF implies.
+    xl::Application app;
+    const xl::Workbook& read = app.Workbooks().Open(book.filePath(), true);
+    EXPECT_GT(read.sheets().front()->HPageBreaks().Count(), 0);
+    app.Quit();
+}
+
 // What cannot be read or written ends with 1 and says why; what could be read is still written.
 TEST_F(CommandLine, FailuresEndWithOne) {
     const QString example = copyExample();
@@ -431,6 +563,249 @@ TEST_F(CommandLine, FailuresEndWithOne) {
         ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
         EXPECT_TRUE(QFileInfo(run.paths()[0]).isFile());
     }
+}
+
+// A later run with --overwrite replaces the document an earlier run left, whole; without it the
+// earlier one stays and the new one takes the next name.
+TEST_F(CommandLine, OverwriteReplacesTheEarlierDocument) {
+    const QString example = copyExample();
+    const Outcome first = zelt({"generate", "--doc", "pe3", "--out", out(), example});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    ASSERT_EQ(first.paths().size(), 1);
+    const QString path = first.paths()[0];
+    const QString document = bookText(path);
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier list of elements");
+    }
+    const Outcome replaced = zelt({"generate", "--overwrite", "--doc", "pe3", "--out", out(), "--", example});
+    EXPECT_EQ(replaced.status, 0) << replaced.err.toStdString();
+    EXPECT_EQ(replaced.paths(), QStringList{path});
+    EXPECT_EQ(filesIn(out()), QStringList{QFileInfo(path).fileName()});
+    expectSameText(bookText(path), document, QStringLiteral("the first run"));
+
+    const Outcome kept = zelt({"generate", "--doc", "pe3", "--out", out(), example});
+    EXPECT_EQ(kept.status, 0) << kept.err.toStdString();
+    ASSERT_EQ(kept.paths().size(), 1);
+    EXPECT_TRUE(kept.paths()[0].endsWith(QStringLiteral(" (2).xlsx"))) << kept.out.toStdString();
+    EXPECT_EQ(filesIn(out()).size(), 2);
+}
+
+// Two runs at one SOURCE_DATE_EPOCH write the same bytes, the card set with its signature dates
+// included; the dates are that moment's.
+TEST_F(CommandLine, SameBytesAtOneSourceDate) {
+    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
+    const QString program = appPath + QStringLiteral("/zelt");
+    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    QList<QStringList> cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    // The card set's designer's signature takes the day's date.
+    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("RenewDateDesi"), "1");
+    const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
+    const QList<std::pair<QString, QString>> date{{"SOURCE_DATE_EPOCH", "1700000000"}}; // 14.11.2023 22:13 UTC
+    QStringList names;
+    for (const char* run : {"/a", "/b"}) {
+        const QStringList common{"--exec", "01", "--layout", "print", "--out", out() + QString::fromLatin1(run)};
+        for (const char* doc : {"pe3", "sp", "vp", "windchill", "krr"}) {
+            const Outcome made =
+                zelt(QStringList{"generate", "--doc", doc} + common + QStringList{design}, program, date);
+            EXPECT_EQ(made.status, 0) << doc << made.err.toStdString();
+        }
+        names = filesIn(out() + QString::fromLatin1(run));
+    }
+    ASSERT_EQ(names.size(), 5) << names.join(' ').toStdString();
+    EXPECT_EQ(filesIn(out() + "/a"), names);
+    for (const QString& name : std::as_const(names))
+        EXPECT_EQ(fileHash(out() + "/a/" + name), fileHash(out() + "/b/" + name)) << name.toStdString();
+    const QString cardSet = out() + "/a/" + names.filter(QStringLiteral("Д4")).value(0);
+    EXPECT_TRUE(bookText(cardSet).contains(QStringLiteral("14.11.23"))) << cardSet.toStdString();
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+// Execution 00 is one of the list's like the others: chosen by number, a number given twice counting
+// once, its Windchill sheet PT00.xlsx.
+TEST_F(CommandLine, EveryExecutionOfTheListIsChosenByItsNumber) {
+    const QString example = copyExample();
+    const Outcome sheets = zelt({"generate", "--doc", "windchill", "--exec", "00,01,01", "--out", out(), example});
+    EXPECT_EQ(sheets.status, 0) << sheets.err.toStdString();
+    EXPECT_EQ(filesIn(out()), QStringList({"PT00.xlsx", "PT01.xlsx"}));
+    EXPECT_EQ(sheets.paths().size(), 2) << sheets.out.toStdString();
+    const Outcome list = zelt({"generate", "--doc", "pe3", "--exec", "00", "--out", out() + "/pe3", example});
+    EXPECT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_EQ(list.paths().size(), 1) << list.out.toStdString();
+}
+
+// --db reads the team's database, card forms included, instead of the one beside the program; a
+// database that cannot be opened is named.
+TEST_F(CommandLine, TheDatabaseNamedIsRead) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    QList<QStringList> cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
+    const QString team = root.path() + QStringLiteral("/team.db");
+    ASSERT_TRUE(QFile::copy(appPath + QStringLiteral("/BAZA.db"), team));
+    const QStringList cardSet{"generate", "--doc", "krr", "--exec", "01", "--out", out()};
+    const Outcome own = zelt(cardSet + QStringList{design});
+    EXPECT_EQ(own.status, 1) << "the program's database holds no card form";
+    const Outcome teams = zelt(cardSet + QStringList{"--db", team, design});
+    EXPECT_EQ(teams.status, 0) << teams.err.toStdString();
+    EXPECT_EQ(teams.paths().size(), 1) << teams.out.toStdString();
+    const Outcome missing = zelt(cardSet + QStringList{"--db", root.path() + "/none.db", design});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Не удалось поключиться к базе данных\n") + root.path() +
+                                     QStringLiteral("/none.db")))
+        << missing.err.toStdString();
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+// compare as a gate: a list it cannot read whole ends with 2 and says why on standard error, with
+// nothing counted on standard output.
+TEST_F(CommandLine, CompareCannotBeTrustedEndsWithTwo) {
+    const QString example = copyExample();
+    const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
+    const QString broken = root.path() + QStringLiteral("/Broken.xlsx");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a workbook");
+    }
+    const struct {
+        QStringList args;
+        const char* reason;
+    } cases[] = {
+        {{"compare", "--sheet", "Нет такого", example, list}, "нет листа «Нет такого»"},
+        {{"compare", example, broken}, "Broken.xlsx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome run = zelt(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
+    }
+    const Outcome named = zelt({"compare", "--sheet", activeSheetName(list), example, list});
+    EXPECT_EQ(named.status, 0) << named.err.toStdString();
+}
+
+// A database the user may only read is read and never written; it is said, once and as a notice that
+// leaves the status alone, only when the design holds a type it lacks.
+TEST_F(CommandLine, AReadOnlyDatabaseIsANoticeAtMost) {
+    const QString example = copyExample();
+    const QString learned = root.path() + QStringLiteral("/learned.db");
+    const QString fresh = root.path() + QStringLiteral("/fresh.db");
+    for (const QString& path : {learned, fresh})
+        db::createDatabase(path, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+    const Outcome learning = zelt({"generate", "--doc", "pe3", "--db", learned, "--out", out() + "/0", example});
+    ASSERT_EQ(learning.status, 0) << learning.err.toStdString();
+    const QString notice = QStringLiteral("доступен только для чтения");
+    const struct {
+        QString database;
+        bool said;
+    } cases[] = {{learned, false}, {fresh, true}};
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        ASSERT_TRUE(QFile::setPermissions(c.database, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray before = fileHash(c.database);
+        const Outcome made = zelt(
+            {"generate", "--doc", "pe3", "--db", c.database, "--out", out() + u'/' + QString::number(++run), example});
+        EXPECT_EQ(made.status, 0) << made.err.toStdString();
+        EXPECT_EQ(made.paths().size(), 1);
+        EXPECT_EQ(made.err.count(notice), c.said ? 1 : 0) << made.err.toStdString();
+        const Outcome compared = zelt(
+            {"compare", "--db", c.database, example, QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx")});
+        EXPECT_EQ(compared.status, 0) << compared.err.toStdString();
+        EXPECT_EQ(fileHash(c.database), before);
+    }
+}
+
+// An item the design holds and no document will print is named: in the window's box after the
+// load, and in the same words on standard error, where it makes the generation end with 1. A clean
+// design says nothing and ends with 0.
+struct NamedCase {
+    const char* name;
+    Design (*design)();
+    bool kicad;
+    QStringList said; // on standard error; none for a clean design
+    bool written;     // the list of elements written all the same
+};
+
+Design mistypedDesignators() {
+    Design d = smallDesign(QStringLiteral("mistyped"), QStringLiteral("АБВГ.468179.021 ПЭ3"));
+    // Cyrillic С, an unannotated one, a small letter, a blank and a letter after the number.
+    for (const char* refDes : {"С3", "R?", "r4", "VD 2", "R3A"})
+        d.parts << capacitor(QString::fromUtf8(refDes), QStringLiteral("0,1 мкФ"));
+    return d;
+}
+
+Design untitledDesign() {
+    Design d = smallDesign(QStringLiteral("untitled"), QStringLiteral("АБВГ.468179.022 ПЭ3"));
+    for (Part& part : d.parts)
+        part.title.clear();
+    return d;
+}
+
+Design cleanDesign() {
+    return smallDesign(QStringLiteral("clean"), QStringLiteral("АБВГ.468179.023 ПЭ3"));
+}
+
+const QStringList typedWrong{"Позиционные обозначения не по ЕСКД", "С3", "R?", "r4", "VD 2", "R3A"};
+const NamedCase namedCases[] = {
+    {"mistyped designators Altium", mistypedDesignators, false, typedWrong, true},
+    {"mistyped designators KiCad", mistypedDesignators, true, typedWrong, true},
+    {"untitled Altium",
+     untitledDesign,
+     false,
+     {"Компоненты без наименования — 5", "«TitAD»", "нет наименования"},
+     false},
+    {"untitled KiCad", untitledDesign, true, {"Компоненты без наименования — 5", "«Title»", "нет наименования"}, false},
+    {"clean Altium", cleanDesign, false, {}, true},
+    {"clean KiCad", cleanDesign, true, {}, true},
+};
+
+class NamedItems : public CommandLine, public testing::WithParamInterface<NamedCase> {};
+
+TEST_P(NamedItems, AreSaidAndFailTheGeneration) {
+    const NamedCase& c = GetParam();
+    const Design design = c.design();
+    const QString path = c.kicad ? writeKiCad(design, folder) : writeAltium(design, folder);
+    const Outcome run = zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out", out(), path});
+    EXPECT_EQ(run.status, c.said.isEmpty() ? 0 : 1) << run.err.toStdString();
+    EXPECT_EQ(run.paths().size(), c.written ? 1 : 0) << run.out.toStdString();
+    for (const QString& text : c.said)
+        EXPECT_TRUE(run.err.contains(text)) << text.toStdString() << "\n" << run.err.toStdString();
+    if (c.said.isEmpty()) EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+
+    // The window's box after the same load says the same.
+    frmMain* main = c.kicad ? loadKiCad(path) : loadDesign(path);
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    const QStringList prompts = boxes.prompts();
+    EXPECT_EQ(prompts.size(), c.said.isEmpty() ? 0 : 1) << prompts.join('\n').toStdString();
+    for (const QString& prompt : prompts)
+        EXPECT_TRUE(run.err.contains(prompt)) << prompt.toStdString();
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, NamedItems, testing::ValuesIn(namedCases),
+                         [](const testing::TestParamInfo<NamedCase>& info) {
+                             return QString::fromLatin1(info.param.name).replace(u' ', u'_').toStdString();
+                         });
+
+// A list without a designation names its specification after itself: --overwrite beside it takes
+// the next name and leaves the list as it was.
+TEST_F(CommandLine, OverwriteNeverReplacesTheList) {
+    ASSERT_TRUE(loadList(typedLists().at(0).book));
+    const QString list = root.path() + QStringLiteral("/List.xlsx");
+    const QByteArray before = fileHash(list);
+    const Outcome run = zelt({"generate", "--doc", "sp", "--overwrite", list});
+    ASSERT_EQ(run.paths().size(), 1) << run.err.toStdString();
+    EXPECT_EQ(run.paths()[0], root.path() + QStringLiteral("/List (2).xlsx"));
+    EXPECT_EQ(fileHash(list), before);
+    boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Calc.h"
 #include "StartSupport.h"
 #include "common/FormMeasure.h"
+#include "common/PdfWords.h"
 #include "gen_altium.h"
 
 #include "import/WorkWithEX.h"
@@ -12,6 +13,7 @@
 #include "model/clsRefDes.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Dump.h"
+#include "platform/excel/PdfFile.h"
 #include "platform/excel/Workbook.h"
 #include "platform/settings/Settings.h"
 
@@ -115,6 +117,33 @@ void expectStandardPage(const formmeasure::PdfPage& page, double frameWidth, con
 }
 
 // Whether one of the positions lies within the tolerance of `at`.
+// The thick lines of one page that have no like line on the other: along the same axis within
+// `tol` of it and covering the same span but `tol` at either end.
+int unmatchedThickLines(const formmeasure::PdfPage& page, const formmeasure::PdfPage& other, double tol) {
+    int unmatched = 0;
+    for (const formmeasure::Stroke& s : page.strokes) {
+        if (s.width < kThickMm || !(s.vertical() || s.horizontal())) continue;
+        const bool found = s.vertical() ? formmeasure::hasVerticalLine(other, s.x1, s.y1, s.y2, kThickMm, tol)
+                                        : formmeasure::hasHorizontalLine(other, s.y1, s.x1, s.x2, kThickMm, tol);
+        if (!found) ++unmatched;
+    }
+    return unmatched;
+}
+
+// The words of the first PDF that the second has not on the same page within `tol` of the same
+// place, as "page: word" lines.
+QStringList movedWords(const std::vector<pdfwords::Word>& words, const std::vector<pdfwords::Word>& other, double tol) {
+    QStringList moved;
+    for (const pdfwords::Word& w : words) {
+        const bool found = std::any_of(other.begin(), other.end(), [&](const pdfwords::Word& o) {
+            return o.page == w.page && o.text == w.text && std::abs(o.left - w.left) <= tol &&
+                   std::abs(o.top - w.top) <= tol;
+        });
+        if (!found) moved << QStringLiteral("%1: %2 (%3, %4)").arg(w.page).arg(w.text).arg(w.left).arg(w.top);
+    }
+    return moved;
+}
+
 bool near(const std::vector<double>& positions, double at) {
     return std::any_of(positions.begin(), positions.end(), [&](double p) { return std::abs(p - at) <= kTolerance; });
 }
@@ -274,6 +303,23 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
             expectStandardPage(printed[p], d.frameWidth, block);
             expectStandardExcelPage(*excel, firsts[p], last - 1, d.lastColumn, d.frameWidth, block);
         }
+
+        // The program's own pages of the workbook read back: the spreadsheet program's frame lines
+        // within 0.5 mm and its words within 1.5 mm.
+        std::vector<const xl::Worksheet*> sheets;
+        for (const auto& s : books[size_t(i)]->sheets())
+            sheets.push_back(s.get());
+        const QString own = root.path() + QStringLiteral("/own-%1.pdf").arg(d.key);
+        ASSERT_TRUE(xl::writePdf(xl::pdfOf(sheets, QString::fromLatin1(d.key)), own, true));
+        const std::vector<formmeasure::PdfPage> drawn = formmeasure::pdfStrokes(own);
+        ASSERT_EQ(drawn.size(), printed.size());
+        for (size_t p = 0; p < drawn.size(); ++p) {
+            EXPECT_EQ(unmatchedThickLines(printed[p], drawn[p], kTolerance), 0) << "page " << p + 1;
+            EXPECT_EQ(unmatchedThickLines(drawn[p], printed[p], kTolerance), 0) << "page " << p + 1;
+        }
+        const QStringList moved = movedWords(pdfwords::words(pdfs[i]), pdfwords::words(own), 1.5);
+        EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n"
+                                     << moved.mid(0, 10).join('\n').toStdString();
     }
 
     const QStringList resaved =

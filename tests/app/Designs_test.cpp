@@ -16,6 +16,9 @@ TEST_P(Designs, EveryDocumentKeepsItsPromises) {
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     const QStringList told = duplicateFaults(design, boxes.prompts());
     EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
+    // Every part these designs hold reaches a document or is left out by its own mark.
+    for (const QString& prompt : boxes.prompts())
+        EXPECT_FALSE(prompt.startsWith(QStringLiteral("Не вошли ни в один документ"))) << prompt.toStdString();
     expectContentKept(main, design, foreignNotes);
     expectStampsKept(main, design);
     if (row.list < 0) expectWindchillKept(main, design);

@@ -3,10 +3,11 @@
 #include "StartSupport.h"
 
 #include "common/FullDisk.h"
-#include "common/TimeBound.h"
 
 #include "core/API.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
+#include "model/VariantList.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/InputBox.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +31,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <array>
 #include <functional>
 
 namespace {
@@ -108,34 +109,49 @@ TEST_F(LoadRoad, ExampleLoadsIntoTheMainWindow) {
     EXPECT_EQ(place[1], QString::number(qRound(API::PixelsToTwipsX((screen.width() - width) / 2))));
 }
 
-// A settings file with a 10 MB line loads the example about as fast as one with the usual few
-// settings: the file is read once, not at every setting, and the path history is written once.
-TEST_F(LoadRoad, ALongSettingsLineKeepsTheLoadQuick) {
+// A settings file with a 10 MB line costs the load of the example about what reading and writing
+// it once costs: the file is read once, not at every setting, and the path history is written
+// once. The work is counted in the bytes the process reads and writes, which a loaded machine
+// does not change.
+TEST_F(LoadRoad, ALongSettingsLineIsReadAndWrittenOnceByTheLoad) {
     const QString project = copyExample();
     withDatabase();
     const QString ini = vb::settingsFilePath("zelt");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).path()));
-    const auto timedLoad = [&](const QByteArray& settings) -> qint64 {
-        if (!testing_support::putFile(ini, settings)) return -1;
-        QElapsedTimer timer;
-        timer.start();
+    // The bytes this process has read and written so far, as the system counts them.
+    const auto io = [] {
+        std::array<qint64, 2> counts{-1, -1};
+        QFile file(QStringLiteral("/proc/self/io"));
+        if (!file.open(QIODevice::ReadOnly)) return counts;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith("rchar: ")) counts[0] = line.mid(7).toLongLong();
+            if (line.startsWith("wchar: ")) counts[1] = line.mid(7).toLongLong();
+        }
+        return counts;
+    };
+    const auto loadIo = [&](const QByteArray& settings) -> std::array<qint64, 2> {
+        if (!testing_support::putFile(ini, settings)) return {-1, -1};
+        const auto before = io();
         Start::Main();
         frmMain* main = load(frmLoad::Loaded(), project);
-        const qint64 ms = timer.elapsed();
+        const auto after = io();
         for (QWidget* form : Forms::loaded())
             delete form;
-        return main ? ms : -1;
+        if (!main || before[0] < 0) return {-1, -1};
+        return {after[0] - before[0], after[1] - before[1]};
     };
     // The settings a first run leaves, then the same with a 10 MB line among them.
-    ASSERT_GT(timedLoad("[Settings]\nLastLoadECAD=1\n"), 0);
+    ASSERT_GE(loadIo("[Settings]\nLastLoadECAD=1\n")[0], 0);
     const QByteArray usualSettings = testing_support::fileBytes(ini);
     QByteArray longSettings = usualSettings;
-    longSettings.insert(longSettings.indexOf('\n') + 1, "Recent0=" + QByteArray(10 * 1024 * 1024, 'x') + '\n');
-    const qint64 usual = timedLoad(usualSettings);
-    const qint64 longLine = timedLoad(longSettings);
-    ASSERT_GT(usual, 0);
-    ASSERT_GT(longLine, 0);
-    EXPECT_LT(longLine, 2 * usual + test::msBound(1000)) << "usual settings: " << usual << " ms";
+    constexpr qint64 longLine = 10 * 1024 * 1024;
+    longSettings.insert(longSettings.indexOf('\n') + 1, "Recent0=" + QByteArray(longLine, 'x') + '\n');
+    const auto usual = loadIo(usualSettings);
+    const auto withLongLine = loadIo(longSettings);
+    ASSERT_GE(usual[0], 0);
+    ASSERT_GE(withLongLine[0], 0);
+    EXPECT_LT(withLongLine[0] - usual[0], 2 * longLine) << "bytes read beyond the usual load";
+    EXPECT_LT(withLongLine[1] - usual[1], 2 * longLine) << "bytes written beyond the usual load";
 }
 
 TEST_F(LoadRoad, TypedPathStaysRedUntilItNamesAFileThenHeadsTheHistory) {
@@ -411,6 +427,11 @@ TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
     // The status bar counts the list's components as for a design.
     EXPECT_EQ(panel(main, "all"), "Всего 33");
     EXPECT_TRUE(main->chkTitle->isHidden());
+    // The executions the list's blocks declare are the design's: VD1 is fitted in -01 alone.
+    QStringList executions;
+    for (const auto& prod : ProductVariants::InUse(DesignState::variants))
+        executions << prod[0];
+    EXPECT_EQ(executions, QStringList({"01", "02"}));
     WorkWithPC::xlRunning.Quit();
 }
 

@@ -151,11 +151,12 @@ TEST_F(NextDesign, ExcelListAfterTheExampleStartsCleanAndExitEndsTheProgram) {
         EXPECT_FALSE(Start::bFromAD);
         EXPECT_TRUE(Start::bFromEX);
 
-        // Its list of elements goes beside the list, named by its code alone.
+        // Its list of elements goes beside the list, named after the list's file, which has no
+        // designation, and its code.
         boxes.shown.clear();
         second->tbMain_ButtonClick("pe");
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
-        EXPECT_EQ(workbooksWritten(), QStringList({"List/Amplifier.xlsx", "List/ПЭ3.xlsx"}));
+        EXPECT_EQ(workbooksWritten(), QStringList({"List/Amplifier ПЭ3.xlsx", "List/Amplifier.xlsx"}));
         xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
         ASSERT_TRUE(sheet);
         const QString text = cellsText(*sheet);

@@ -1,7 +1,8 @@
 // The everyday use of the compare window: a design against the documents the program generated
 // for it. Every design of the table, its list of elements and its specification generated as the
-// edit table and formed for print, reads back as an Excel list to the design's components: no
-// difference, and no box but the one naming the designators the design itself repeats.
+// edit table, formed for viewing and formed for print, reads back as an Excel list to the design's
+// components: no difference, and no box but the one naming the designators the design itself
+// repeats.
 #include "DesignRoad.h"
 
 #include "ui/frmCompare.h"
@@ -82,7 +83,7 @@ TEST_P(OwnListRoundTrip, EveryGeneratedDocumentReadsBackToTheDesign) {
     frmMain* main = loadRow(GetParam(), design, foreignNotes);
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     for (Kind kind : {Kind::List, Kind::Specification})
-        for (const char* mode : {"2", "0"})
+        for (const char* mode : {"2", "1", "0"})
             expectNoDifference(main, design, kind, mode);
     boxes.answers = {vb::vbNo, vb::vbNo};
 }

@@ -76,9 +76,11 @@ TEST_F(StartTest, InstallEndsWithoutAWindow) {
 }
 
 TEST_F(StartTest, FailedStartsSayWhyAndShowNoWindow) {
-    // No database beside the program: silent for the document database, then the box.
+    // No database beside the program: silent for the document database, then the box, naming
+    // where the database was looked for.
+    const QString noConnection = "Не удалось поключиться к базе данных\r\n" + appPath + "/BAZA.db";
     Start::Main();
-    EXPECT_EQ(boxes.prompts(), QStringList({"Не удалось поключиться к базе данных"}));
+    EXPECT_EQ(boxes.prompts(), QStringList({noConnection}));
     EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
     // A file that is not the program's database: the document database says it could not open
     // it first, and the file stays as it was.
@@ -103,7 +105,7 @@ TEST_F(StartTest, FailedStartsSayWhyAndShowNoWindow) {
         Start::Main();
         ASSERT_EQ(boxes.prompts().size(), 2) << boxes.prompts().join('\n').toStdString();
         EXPECT_TRUE(boxes.prompts()[0].startsWith("ADODB_ConnectedODBC: "));
-        EXPECT_EQ(boxes.prompts()[1], "Не удалось поключиться к базе данных");
+        EXPECT_EQ(boxes.prompts()[1], noConnection);
         EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
         EXPECT_EQ(frmLoad::Loaded(), nullptr);
         EXPECT_EQ(readFile(path), before);

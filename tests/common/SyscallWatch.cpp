@@ -21,6 +21,7 @@ std::function<bool(const QByteArray&, const QByteArray&)> renameStep;
 std::function<void()> openStep;
 std::function<int(const QByteArray&, const QByteArray&)> renameRefusal;
 int refusedLock = 0;
+int refusedLink = 0;
 bool refusedOnFoldersOnly = false;
 
 } // namespace
@@ -44,6 +45,10 @@ void beforeOpeningForWriting(std::function<void()> step) {
 
 void failRenames(std::function<int(const QByteArray& from, const QByteArray& to)> refusal) {
     renameRefusal = std::move(refusal);
+}
+
+void failLinks(int error) {
+    refusedLink = error;
 }
 
 RefusedLocks::RefusedLocks(int error, bool foldersOnly) {
@@ -87,6 +92,14 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 
 extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) noexcept {
     return watchedRename(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+    if (refusedLink != 0) {
+        errno = refusedLink;
+        return -1;
+    }
+    return int(::syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
 
 extern "C" int fsync(int fd) {

@@ -1,8 +1,9 @@
 #pragma once
-// What the program asks of the system when it renames, syncs and locks files, watched from inside
-// the test executable, which puts its own rename, renameat2, fsync and flock in front of the
-// system's: each rename and sync recorded in order, a rename that kills the process, for a crash at
-// an exact point of a write, and locks refused as a network folder refuses them.
+// What the program asks of the system when it renames, links, syncs and locks files, watched from
+// inside the test executable, which puts its own rename, renameat2, link, fsync and flock in front
+// of the system's: each rename and sync recorded in order, a rename that kills the process, for a
+// crash at an exact point of a write, hard links refused as FAT refuses them, and locks refused as
+// a network folder refuses them.
 #include <QByteArray>
 #include <QList>
 
@@ -31,6 +32,9 @@ void beforeRename(std::function<bool(const QByteArray& from, const QByteArray& t
 // Runs `step` once, at the next fopen for writing, before it runs: the moment a library opens its
 // output by name.
 void beforeOpeningForWriting(std::function<void()> step);
+// Each hard link fails with `error` while it is not 0, as on a file system without hard links
+// (EPERM on FAT and exFAT).
+void failLinks(int error);
 // Each rename fails with the error number `refusal` gives it, until unset; 0 lets it run.
 void failRenames(std::function<int(const QByteArray& from, const QByteArray& to)> refusal);
 

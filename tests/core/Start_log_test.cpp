@@ -3,10 +3,16 @@
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbTextFile.h"
 
+#include "common/AsUser.h"
+#include "common/FullDisk.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +87,63 @@ TEST_F(ActivityLogTest, UnwritableFolderIsSilent) {
     Start::sAppPath = tmp.path() + "/missing/app";
     writeAt("10:00:00", "выполнена загрузка");
     EXPECT_FALSE(QDir(Start::sAppPath).exists());
+}
+
+// The log folder is everyone's to write: another user plants the per-user log's name ahead of the
+// program as a link to a file only root may write, a link to a name where nothing is yet, a hard
+// link, a pipe or a file of their own. The program writes through none of them, waits on none, and
+// still keeps the program-wide log.
+TEST_F(ActivityLogTest, NamesPlantedInTheSharedFolderAreNeverWrittenThrough) {
+    using namespace testing_support;
+    const QString folder = Start::sAppPath + "/Log/zelt";
+    const QString secret = tmp.path() + "/secret";
+    const QString created = tmp.path() + "/created";
+    const QString planted = folder + "/zelt_ivanov.log";
+    struct Case {
+        const char* name;
+        bool asRoot;     // what another user cannot make, made by root in their stead
+        bool othersOnly; // the user's own file is theirs to append to
+        std::function<bool()> plant;
+    };
+    const Case cases[] = {
+        {"a link to root's file", false, false, [&] { return QFile::link(secret, planted); }},
+        {"a link to a name not yet there", false, false, [&] { return QFile::link(created, planted); }},
+        {"a pipe", false, false, [&] { return ::mkfifo(QFile::encodeName(planted).constData(), 0666) == 0; }},
+        {"a file of the other user's", false, true, [&] { return putFile(planted, "theirs\n"); }},
+        {"a hard link to root's file", true, false,
+         [&] { return ::link(QFile::encodeName(secret).constData(), QFile::encodeName(planted).constData()) == 0; }},
+    };
+    // The other user reaches the folder.
+    for (const QString& path : {tmp.path(), Start::sAppPath})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.othersOnly && !runningAsRoot()) continue;
+        QDir(Start::sAppPath + "/Log").removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& path : {Start::sAppPath + "/Log", folder})
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 01777), 0);
+        ASSERT_TRUE(putFile(secret, "root's own\n"));
+        ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+        QFile::remove(created);
+        if (c.asRoot || !runningAsRoot())
+            ASSERT_TRUE(c.plant());
+        else
+            ASSERT_EQ(inChild([&] { return c.plant() ? QStringLiteral("planted") : QStringLiteral("not planted"); }),
+                      "planted");
+        const QFileInfo before(planted);
+
+        writeAt("10:00:00", "выполнена загрузка");
+
+        EXPECT_EQ(fileBytes(secret), "root's own\n");
+        EXPECT_FALSE(QFileInfo::exists(created));
+        const QFileInfo after(planted);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        if (!after.isSymLink() && after.isFile()) EXPECT_EQ(after.size(), before.size());
+        EXPECT_TRUE(fileBytes(folder + "/zelt.log")
+                        .endsWith(vb::encode(QStringLiteral("Пользователем ivanov  выполнена загрузка\r\n"),
+                                             vb::Encoding::Windows1251)));
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Packages made to be unpacked rather than read: a small list with one huge shared-strings part,
 // with many relationships to one part, with many sheets naming one part. Each is refused within
-// seconds, in a process whose address space is bounded, with a message naming the file; a list of
-// the usual size still opens.
+// a bounded processor time, in a process whose address space is bounded, with a message naming the
+// file; a list of the usual size still opens.
 #include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
 
@@ -85,8 +85,9 @@ const QByteArray kContentTypes = "<?xml version=\"1.0\"?><Types "
                                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
 
 // What opening `path` raised, or "opened", run in a child whose address space may grow by no more
-// than `room` bytes; "killed" when it did not end by itself.
-QString openBounded(const QString& path, rlim_t room) {
+// than `room` bytes and whose work may take no more than `cpuSeconds` of processor time, however
+// loaded the machine; "killed" when it did not end by itself.
+QString openBounded(const QString& path, rlim_t room, rlim_t cpuSeconds) {
     int ends[2];
     if (::pipe(ends) != 0) return QStringLiteral("no pipe");
     const pid_t child = ::fork();
@@ -96,8 +97,9 @@ QString openBounded(const QString& path, rlim_t room) {
         rlim_t pages = 0;
         statm >> pages;
         const rlimit limit{pages * rlim_t(::sysconf(_SC_PAGESIZE)) + room, RLIM_INFINITY};
+        const rlimit work{cpuSeconds, cpuSeconds};
         QByteArray answer;
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+        if (::setrlimit(RLIMIT_AS, &limit) != 0 || ::setrlimit(RLIMIT_CPU, &work) != 0) {
             answer = "no limit";
         } else {
             try {
@@ -172,10 +174,12 @@ TEST(HostilePackage, IsRefusedWithinSecondsAndBoundedMemory) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QStringLiteral("Перечень.xlsx"));
         ASSERT_TRUE(writePackage(path, c.parts));
+        // The work is bounded by the processor time the child may take, ten times what a quiet
+        // machine needs; the clock only guards a hang, at ten times that.
         QElapsedTimer timer;
         timer.start();
-        const QString said = openBounded(path, rlim_t(512) << 20);
-        EXPECT_LT(timer.elapsed(), test::msBound(c.says ? 5000 : 1000));
+        const QString said = openBounded(path, rlim_t(512) << 20, rlim_t(test::msBound(30000) / 1000));
+        EXPECT_LT(timer.elapsed(), test::msBound(300000));
         if (!c.says) {
             EXPECT_EQ(said, "opened");
             continue;

@@ -3,6 +3,7 @@
 #include "CadTestSupport.h"
 
 #include "import/Common_dx.h"
+#include "import/LoadAccount.h"
 
 using namespace cadtest;
 
@@ -128,6 +129,27 @@ TEST_F(DxReader, RowsOfOneSchematic) {
     EXPECT_EQ(cad::InstalledFake()->DxRedraws(), 1);
     Common::SelectCompInDX("99");
     EXPECT_EQ(cad::InstalledFake()->DxSelectedByCalls().size(), 1);
+}
+
+// A designator typed by mistake is named with its sheet, once however often its schematic is placed;
+// so is a block without a designator, whose schematic the walk does not enter.
+TEST_F(DxReader, MistypedDesignatorsAndUndesignatedBlocksAreNamed) {
+    install(design(QStringLiteral(R"({"name": "top", "sheets": [%1]}, {"name": "amp", "sheets": [%2]},
+                                      {"name": "filtr", "sheets": [%3]})")
+                       .arg(sheet("1", {comp("R1"), comp("С2"), comp("Filter", R"("below": "filtr")"),
+                                        comp("A1", R"("below": "amp")"), comp("A2", R"("below": "amp")")}),
+                            sheet("1", {comp("R?"), comp("C1")}, R"([["@SHEET", "2"]])"),
+                            sheet("1", {comp("L1")}, R"([["@SHEET", "3"]])"))));
+    LoadAccount::Begin();
+    load();
+    EXPECT_EQ(text(records([](const clsComponentSCH& c) { return c.StringRefDes; })), text({"A1,A2", "C1", "R1"}))
+        << boxes.prompts().join('\n').toStdString();
+    const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, "Title");
+    QStringList named;
+    for (const LoadAccount::Item& item : account.items)
+        if (item.outcome == LoadAccount::Outcome::Named) named << item.what + '@' + item.where;
+    EXPECT_EQ(named, QStringList({"С2@1", "Filter@1", "R?@2"}));
+    EXPECT_TRUE(account.Text().contains("лист 2: R?")) << account.Text().toStdString();
 }
 
 TEST_F(DxReader, PackageTypeFromTheAttributeElseTheSymbol) {

@@ -4,6 +4,7 @@
 // independent reading of the root's table of placements, made here with patterns over the text.
 #include "import/KiCadTestSupport.h"
 
+#include "import/LoadAccount.h"
 #include "model/clsAttDoc.h"
 
 #include <QDir>
@@ -78,6 +79,36 @@ TEST_P(KiCadDemos, EveryReferenceOnceUnitsJoinedPowerAndOutOfListsLeftOut) {
     for (auto it = found.cbegin(); it != found.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " read more than once";
     EXPECT_EQ(all.last(), QStringLiteral("Всего ") + QString::number(expected.units.size()));
+}
+
+// With ESKD designators only, every reference of the demo is a component or named for its
+// designator; the demos carry no title field, so every component is named for that too.
+TEST_P(KiCadDemos, EveryReferenceIsAComponentOrNamed) {
+    const QString project = Demos + QString::fromUtf8(GetParam());
+    if (!QFileInfo::exists(project)) GTEST_SKIP() << "kicad-demos is not installed (scripts/install-deps.sh --test)";
+    QString ffnProject;
+    QString ffnRoot;
+    WorkWithKC::DesignPaths(project, ffnProject, ffnRoot);
+    const Expected expected = readIndependently(ffnRoot);
+
+    Start::bRefDesByGOST = true;
+    LoadAccount::Begin();
+    load(project);
+    const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, QStringLiteral("Title"));
+    QSet<QString> accounted;
+    qsizetype untitled = 0;
+    for (const LoadAccount::Item& item : account.items) {
+        if (item.outcome != LoadAccount::Outcome::Named) continue;
+        if (item.reason == LoadAccount::Reason::NotDesignator) accounted.insert(item.what);
+        untitled += item.reason == LoadAccount::Reason::NoTitle ? 1 : 0;
+    }
+    for (const auto& c : comps())
+        accounted.insert(c->RefDes);
+    EXPECT_EQ(accounted, QSet<QString>(expected.units.keyBegin(), expected.units.keyEnd()));
+    EXPECT_EQ(untitled, qsizetype(comps().size()));
+    const QString text = account.Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Компоненты без наименования — %1").arg(comps().size())))
+        << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, KiCadDemos,

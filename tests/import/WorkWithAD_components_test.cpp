@@ -1,6 +1,7 @@
 #include "AltiumTestSupport.h"
 #include "db/DbCreate.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/LoadAccount.h"
 #include "model/clsAttDoc.h"
 
 #include <QSqlDatabase>
@@ -463,6 +464,7 @@ TEST_F(FunctionalGroups, SheetNamingItsAncestorIsReadOnceAndReportedOnce) {
     child << sheetSymbol(5, "A2", "Top.SchDoc") << sheetSymbol(8, "A3", "Child.SchDoc");
     folder.writeSheet("Child.SchDoc", child);
 
+    LoadAccount::Begin();
     load(folder.path("Top.SchDoc"));
     ASSERT_EQ(boxes.shown.size(), 1) << boxes.prompts().join("\n").toStdString();
     EXPECT_TRUE(boxes.prompts()[0].startsWith("Лист схемы вложен сам в себя"));
@@ -471,12 +473,95 @@ TEST_F(FunctionalGroups, SheetNamingItsAncestorIsReadOnceAndReportedOnce) {
         r1 += c->RefDes == "R1" ? 1 : 0;
     EXPECT_EQ(r1, 1);
     EXPECT_TRUE(comp("C1"));
-    // A2 names its own ancestor and A3 its own sheet: no child is taken, so neither is a group.
-    ASSERT_TRUE(comp("A1") && comp("A2") && comp("A3"));
+    // A2 names its own ancestor and A3 its own sheet: no child is taken, so neither is a group, nor
+    // an item to buy; both are named.
+    ASSERT_TRUE(comp("A1"));
     EXPECT_TRUE(comp("A1")->ThisFuncGroup);
-    EXPECT_FALSE(comp("A2")->ThisFuncGroup);
-    EXPECT_FALSE(comp("A3")->ThisFuncGroup);
+    EXPECT_FALSE(comp("A2"));
+    EXPECT_FALSE(comp("A3"));
     EXPECT_EQ(comp("C1")->ParentIndex, comp("A1")->Index);
+    const QString told = LoadAccount::Close(Common::arrComponents, "Title").Text();
+    EXPECT_TRUE(told.contains("Символы листов, вложенных в самих себя"));
+    EXPECT_TRUE(told.contains("лист Child.SchDoc: A2 (файл Top.SchDoc), A3 (файл Child.SchDoc)")) << told.toStdString();
+}
+
+// What a reader skips is named, grouped by why, in either designator mode: designators typed by
+// mistake, a sheet symbol whose sheet is not there (never a component, whatever it is titled),
+// and components without a title. Plain hierarchy and "No Title" are the design's own marks.
+TEST_F(LoadTest, SkippedItemsAreNamedAndSheetSymbolsNeverBought) {
+    QStringList top{sheet(0)};
+    const auto part = [&](int owner, const QString& refDes, const QString& title = "Конденсатор") {
+        top << component("CAP") << designator(owner, refDes, 10 * owner, 10);
+        if (!title.isEmpty()) top << param(owner, "Title", title);
+    };
+    part(2, "C1");
+    part(5, "С2"); // Cyrillic С
+    part(8, "R?");
+    part(11, "r4");
+    part(14, "VD 2");
+    part(17, "R3A");
+    part(20, "C5", "");
+    part(23, "C6", "No Title");
+    top << sheetSymbol(30, "A1", "Missing.SchDoc") << param(30, "Title", "Модуль Propal");
+    top << sheetSymbol(34, "Power", "Gone.SchDoc") << sheetSymbol(37, "Filter", "Filter.SchDoc");
+    folder.writeSheet("Top.SchDoc", top);
+    folder.writeSheet("Filter.SchDoc",
+                      {sheet(0), component("IND"), designator(2, "L1", 10, 10), param(2, "Title", "Дроссель")});
+    const QString project = folder.writeProject("p.PrjPcb", {"Top.SchDoc", "Filter.SchDoc"});
+
+    struct Case {
+        bool eskd;
+        QStringList components;
+        QList<std::pair<LoadAccount::Reason, QString>> named;
+    };
+    using enum LoadAccount::Reason;
+    const Case cases[] = {
+        {true,
+         {"C1", "C5", "C6", "L1"},
+         {{NotDesignator, "С2"},
+          {NotDesignator, "R?"},
+          {NotDesignator, "r4"},
+          {NotDesignator, "VD 2"},
+          {NotDesignator, "R3A"},
+          {MissingSheet, "A1"},
+          {MissingSheet, "Power"},
+          {NoTitle, "C5"}}},
+        // Any designator is read; a symbol without its sheet is still no component.
+        {false,
+         {"C1", "C5", "C6", "Filter", "L1", "R3A", "R?", "VD 2", "r4", "С2"},
+         {{MissingSheet, "A1"}, {MissingSheet, "Power"}, {NoTitle, "C5"}, {NoTitle, "Filter"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eskd ? "ESKD designators" : "any designators");
+        Start::bRefDesByGOST = c.eskd;
+        Common::arrComponents = {nullptr};
+        LoadAccount::Begin();
+        load(project);
+        QStringList read;
+        for (const auto& comp : comps()) {
+            read << comp->RefDes;
+            EXPECT_NE(comp->aTitle(), "Модуль Propal");
+        }
+        read.sort();
+        EXPECT_EQ(read, c.components);
+        const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, "TitAD");
+        QList<std::pair<LoadAccount::Reason, QString>> named;
+        for (const LoadAccount::Item& item : account.items)
+            if (item.outcome == LoadAccount::Outcome::Named) named.append({item.reason, item.what});
+        std::sort(named.begin(), named.end());
+        QList<std::pair<LoadAccount::Reason, QString>> expected = c.named;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(named, expected);
+        const QString text = account.Text();
+        for (const auto& [reason, what] : std::as_const(expected))
+            EXPECT_TRUE(text.contains(what)) << text.toStdString();
+        EXPECT_TRUE(text.contains("A1 (файл Missing.SchDoc)")) << text.toStdString();
+        EXPECT_TRUE(text.contains("«TitAD»")) << text.toStdString();
+        // C6's own mark leaves it out without a word.
+        EXPECT_TRUE(std::any_of(account.items.cbegin(), account.items.cend(), [](const LoadAccount::Item& item) {
+            return item.outcome == LoadAccount::Outcome::Excluded && item.what == "C6";
+        }));
+    }
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "AltiumTestSupport.h"
 
+#include "import/ZoneStartNumbers.h"
+
+#include <QFileInfo>
+
 using namespace altium;
 using WorkWithAD::arrSheetLines;
 using WorkWithAD::arrZones;
@@ -128,6 +132,32 @@ TEST_F(ZoneNumbering, ZonesRunOnAcrossSheetsAndOnlyWrongStartNumbersAreRewritten
     s2Expected.replace("ZoneStartNumber|TEXT=3", "ZoneStartNumber|TEXT=7");
     EXPECT_EQ(folder.bytes("s2.SchDoc"), s2Expected); // windows-1251 and LF kept
     EXPECT_TRUE(folder.bytes("s10.SchDoc").contains("ZoneStartNumber|TEXT=13\r\n"));
+}
+
+// A run that must not write the design numbers the zones in memory as the window's load does, and
+// names each sheet it would have rewritten with the number its frame needs.
+TEST_F(ZoneNumbering, KeptSheetsAreNamedWithTheirNumbersAndLeftAsTheyAre) {
+    folder.writeSheet("s10.SchDoc", frame("10", 4, "1"));
+    folder.writeSheet("s1.SchDoc", frame("1", 6, "1"));
+    folder.writeSheet("s2.SchDoc", frame("2", 6, "3"), "\n");
+    const QStringList names{"s10.SchDoc", "s1.SchDoc", "s2.SchDoc"};
+    QList<QByteArray> before;
+    for (const QString& name : names)
+        before << folder.bytes(name);
+    QStringList kept;
+    WorkWithAD::zoneStartKept = [&](const WorkWithAD::ZoneStartNeeded& sheet) {
+        kept << QFileInfo(sheet.path).fileName() + " " + sheet.sheetNumber + " " + sheet.number;
+    };
+    load(folder.writeProject("p.PrjPcb", names));
+    WorkWithAD::zoneStartKept = nullptr;
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
+
+    EXPECT_EQ(comp("R1")->Zones, "1A");
+    EXPECT_EQ(comp("R2")->Zones, "7A");
+    EXPECT_EQ(comp("R10")->Zones, "13A");
+    EXPECT_EQ(kept, QStringList({"s2.SchDoc 2 7", "s10.SchDoc 10 13"}));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ(folder.bytes(names[i]), before[i]) << names[i].toStdString();
 }
 
 TEST_F(ZoneNumbering, ASheetThatCannotBeWrittenIsReportedAndTheLaterSheetsAreNumbered) {

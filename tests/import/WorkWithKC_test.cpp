@@ -361,7 +361,7 @@ TEST_F(OwnDesign, FilesThatCannotBeReadAreNamedOnceAndTheRestLoads) {
 TEST_F(OwnDesign, ABrokenProjectFileIsNamedAndTheSheetsLoad) {
     const QString project = write(20231120);
     const std::pair<QByteArray, const char*> cases[] = {
-        {"{\"text_variables\": {\"OBOZ\": \"АБВ", "файл проекта KiCad повреждён (байт "},
+        {"{\"text_variables\": {\"OBOZ\": \"АБВ", "нарушен формат JSON, байт "},
         {"[1]", "это не файл проекта KiCad"},
         {"update=22/05/2020 10:00:00\nversion=1\n[eeschema]\nversion=1\n", "это файл KiCad 5"},
     };

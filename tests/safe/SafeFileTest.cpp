@@ -6,6 +6,7 @@
 #include "common/SyscallWatch.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -353,30 +354,71 @@ TEST(SafeFile, OnlyALinkToARegularFileIsWrittenThrough) {
 // so for each file: which is new, where its old bytes are (under a name no cleaner of temporaries
 // takes), which stayed as it was.
 TEST(SafeFile, AFailedPutBackIsSaidAndKeepsTheOldBytes) {
+    // On a file system with hard links the old file keeps a second name; on one without (FAT,
+    // exFAT) it is moved aside: either way its bytes outlive the failed put-back.
+    for (const int linkError : {0, EPERM}) {
+        SCOPED_TRACE(linkError == 0 ? "hard links" : "no hard links");
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("A.SchDoc"));
+        const QString b = dir.filePath(QStringLiteral("B.SchDoc"));
+        ASSERT_TRUE(putFile(a, "old a"));
+        ASSERT_TRUE(putFile(b, "old b"));
+        int ontoA = 0;
+        int ontoB = 0;
+        failLinks(linkError);
+        // The first rename onto each file puts the new one in place, the second its old one back:
+        // B's new file and A's old one fail.
+        failRenames([&](const QByteArray&, const QByteArray& to) {
+            if (to.endsWith("/B.SchDoc")) return ++ontoB == 1 ? EIO : 0;
+            return to.endsWith("/A.SchDoc") && ++ontoA == 2 ? EIO : 0;
+        });
+        const QString says = describe([&] { vb::writeFiles({{a, "new a"}, {b, "new b"}}); });
+        failRenames(nullptr);
+        const QString old = dir.filePath(QStringLiteral("A (прежний).SchDoc"));
+        EXPECT_EQ(says, QStringLiteral("Не удалось записать файл %1: ошибка ввода-вывода. Вернуть прежнее содержимое "
+                                       "удалось не всем файлам: %2 записан новым (ошибка ввода-вывода), его прежнее "
+                                       "содержимое в файле %3. Остались прежними: %1.")
+                            .arg(b, a, old));
+        EXPECT_EQ(fileBytes(a), "new a");
+        EXPECT_EQ(fileBytes(b), "old b");
+        EXPECT_EQ(fileBytes(old), "old a");
+        vb::writeFile(a, "newer a");
+        failLinks(0);
+        EXPECT_EQ(folderEntries(dir.path()), QStringList({"A (прежний).SchDoc", "A.SchDoc", "B.SchDoc"}))
+            << "the old bytes outlive the next write and no temporary stays";
+    }
+}
+
+// In a folder where others may write, the second name that keeps A's old bytes is swapped for a
+// link to another file while the write runs; B's rename then fails. Only the file kept goes back:
+// the link never takes A's name, and the message says A was not put back.
+TEST(SafeFile, APutBackTakesOnlyTheFileItKept) {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("A.SchDoc"));
     const QString b = dir.filePath(QStringLiteral("B.SchDoc"));
+    const QString other = dir.filePath(QStringLiteral("other"));
     ASSERT_TRUE(putFile(a, "old a"));
     ASSERT_TRUE(putFile(b, "old b"));
-    int ontoA = 0;
-    failRenames([&](const QByteArray&, const QByteArray& to) {
-        if (to.endsWith("/B.SchDoc")) return EIO;
-        // The second rename onto A is the one that puts its old bytes back.
-        return to.endsWith("/A.SchDoc") && ++ontoA == 2 ? EIO : 0;
+    ASSERT_TRUE(putFile(other, "someone else's"));
+    beforeRename([&](const QByteArray&, const QByteArray& to) {
+        if (!to.endsWith("/B.SchDoc")) return false;
+        for (const QString& name : folderEntries(dir.path()))
+            if (name.startsWith(QStringLiteral(".A.SchDoc.~")) && !name.endsWith(QStringLiteral("journal"))) {
+                const QString kept = dir.filePath(name);
+                QFile::remove(kept);
+                QFile::link(other, kept);
+            }
+        return true;
     });
+    failRenames([](const QByteArray&, const QByteArray& to) { return to.endsWith("/B.SchDoc") ? EIO : 0; });
     const QString says = describe([&] { vb::writeFiles({{a, "new a"}, {b, "new b"}}); });
     failRenames(nullptr);
-    const QString old = dir.filePath(QStringLiteral("A (прежний).SchDoc"));
-    EXPECT_EQ(says, QStringLiteral("Не удалось записать файл %1: ошибка ввода-вывода. Вернуть прежнее содержимое "
-                                   "удалось не всем файлам: %2 записан новым (ошибка ввода-вывода), его прежнее "
-                                   "содержимое в файле %3. Остались прежними: %1.")
-                        .arg(b, a, old));
+    beforeRename(nullptr);
+    EXPECT_TRUE(says.contains(a + QStringLiteral(" не возвращён"))) << says.toStdString();
+    EXPECT_FALSE(QFileInfo(a).isSymLink());
     EXPECT_EQ(fileBytes(a), "new a");
     EXPECT_EQ(fileBytes(b), "old b");
-    EXPECT_EQ(fileBytes(old), "old a");
-    vb::writeFile(a, "newer a");
-    EXPECT_EQ(folderEntries(dir.path()), QStringList({"A (прежний).SchDoc", "A.SchDoc", "B.SchDoc"}))
-        << "the old bytes outlive the next write and no temporary stays";
+    EXPECT_EQ(fileBytes(other), "someone else's");
 }
 
 // A name chosen free and taken by another writer before the new file is in place: the file that

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -318,6 +319,65 @@ TEST_F(SafeJournal, AnotherUsersJournalIsCompletedOnlyByThem) {
     EXPECT_TRUE(vb::completeInterruptedWrites(design, designFiles())
                     .contains(QStringLiteral("временный файл .Top.SchDoc.~abcd1234 записал другой пользователь")));
     EXPECT_EQ(snapshot({design}), planted);
+}
+
+// In a shared folder another user plants, ahead of the owner's write, an empty file or a folder
+// under every journal name the write could take, and a stray temporary of a journal. The load says
+// nothing of them, the write of the set goes through under a journal name of its own, the planted
+// names stay as they were, and nothing of the write is left.
+TEST_F(SafeJournal, JournalNamesPlantedByAnotherUserBlockNoWrite) {
+    const QStringList files = designFiles();
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> plant;
+    } cases[] = {
+        {"empty files", [](const QString& path) { return putFile(path, QByteArray()); }},
+        {"folders", [](const QString& path) { return QDir().mkdir(path); }},
+        {"files without a journal's first line", [](const QString& path) { return putFile(path, "not mine\n"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Another user's text is theirs; the user's own is theirs to remove.
+        if (!runningAsRoot() && QLatin1String(c.name).startsWith(u"files")) continue;
+        SetUp();
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(design).constData(), 01777), 0);
+        const QString planted = inChild([&] {
+            for (const QString& file : files)
+                if (!c.plant(design + QStringLiteral("/.") + QFileInfo(file).fileName() + QStringLiteral(".~journal")))
+                    return QStringLiteral("not planted");
+            return QString();
+        });
+        ASSERT_EQ(planted, QString());
+        const QString before = snapshot({design});
+
+        EXPECT_EQ(vb::completeInterruptedWrites(design, files), QString());
+        QList<vb::FileBytes> set;
+        for (const QString& file : files)
+            set.append({file, QFileInfo(file).fileName().toUtf8() + " new"});
+        vb::writeFiles(vb::FileSet{set, design, {}});
+        for (const vb::FileBytes& file : std::as_const(set))
+            EXPECT_EQ(fileBytes(file.path), file.bytes);
+        QString after = snapshot({design});
+        for (const vb::FileBytes& file : std::as_const(set))
+            after.replace(QString::fromUtf8(file.bytes), QStringLiteral("old ") + QFileInfo(file.path).fileName());
+        EXPECT_EQ(after, before) << "only the planted names beside the files";
+        EXPECT_EQ(vb::completeInterruptedWrites(design, files), QString());
+        QDir(design).removeRecursively();
+        QDir(victim).removeRecursively();
+    }
+}
+
+// A write-back killed while it wrote its journal leaves the journal's temporary; the next write of
+// the set removes it with the other temporaries.
+TEST_F(SafeJournal, AJournalsOwnTemporaryLeftByAKilledWriterGoes) {
+    const QString stray = design + "/..Top.SchDoc.~journal.~abcd1234";
+    ASSERT_TRUE(putFile(stray, "half a journal"));
+    QList<vb::FileBytes> set;
+    for (const QString& file : designFiles())
+        set.append({file, "new"});
+    vb::writeFiles(vb::FileSet{set, design, {}});
+    EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
 }
 
 // A journal of thousands of files in a folder of thousands is completed in one listing of the

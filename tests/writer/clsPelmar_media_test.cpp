@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +55,10 @@ TEST(WriterMediaPaths, AutoCADVerTakesTheFirstTagOfTheTableFoundInTheFile) {
     }
     EXPECT_EQ(clsPelmar::AutoCADVer(QString()), QString());
     EXPECT_THROW(clsPelmar::AutoCADVer(dir.filePath(QStringLiteral("missing.dwg"))), vb::Error);
+    // A pipe under a drawing's name is refused at once, not waited on for a writer.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.dwg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    EXPECT_THROW(clsPelmar::AutoCADVer(pipe), vb::Error);
 }
 
 // A project folder with the list's workbook under "Тексты" (in lower case) and one medium folder

@@ -8,7 +8,7 @@
 
 namespace cad {
 
-QByteArray readDesignFile(const QString& path, qint64 limit) {
+QByteArray readDesignFile(const QString& path, qint64 limit, vb::FileIdentity* identity) {
     const auto refuse = [&](int error) {
         throw vb::Error(error == ENOENT ? vb::errFileNotFound : vb::errPermissionDenied,
                         QStringLiteral("Файл %1 не прочитан: %2")
@@ -17,6 +17,11 @@ QByteArray readDesignFile(const QString& path, qint64 limit) {
     int error = 0;
     const int fd = vb::openForReading(path, error);
     if (fd < 0) refuse(error);
+    if (identity && !vb::identityOf(fd, *identity)) {
+        error = errno;
+        ::close(fd);
+        refuse(error);
+    }
     const QByteArray bytes = vb::readOpened(fd, limit, error);
     ::close(fd);
     if (error != 0) refuse(error);

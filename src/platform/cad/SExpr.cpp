@@ -1,5 +1,6 @@
 #include "platform/cad/SExpr.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace sexpr {
@@ -28,12 +29,15 @@ Document Document::parse(QByteArray bytes) {
     if (size > qsizetype(std::numeric_limits<int>::max() / 2)) fail(0, "файл слишком велик");
     QList<Node>& nodes = doc.nodes_;
     // The design files hold about one element in six bytes: the list seldom grows while it is read.
-    nodes.reserve(size / 5 + 1);
+    nodes.reserve(std::min<qsizetype>(size / 5 + 1, MaxNodes));
     // Per open list: its node and its last element so far, which the next element follows.
     QList<std::pair<int, int>> open;
     bool rootDone = false;
     const auto append = [&](Node node) {
         const int index = int(nodes.size());
+        if (index >= MaxNodes) fail(node.begin, "слишком много элементов");
+        // Grown by half, not doubled, and never past the bound: the memory stays near the input's.
+        if (index == nodes.capacity()) nodes.reserve(std::min<qsizetype>(index + index / 2 + 1024, MaxNodes));
         if (!open.isEmpty()) {
             auto& [list, last] = open.last();
             if (last < 0)

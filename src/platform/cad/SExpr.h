@@ -3,8 +3,8 @@
 // numbers) and strings in double quotes with backslash escapes, UTF-8 throughout. A document keeps
 // the bytes it was parsed from and, for every node, where it lies in them, so that a writer can
 // replace one string and leave every other byte as it was. The parser is bounded: nesting deeper
-// than `MaxDepth`, more than one top-level list, an unclosed list or string and stray bytes are
-// errors that name the offset, never a crash or a guess.
+// than `MaxDepth`, more than `MaxNodes` elements, more than one top-level list, an unclosed list or
+// string and stray bytes are errors that name the offset, never a crash or a guess.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -13,6 +13,9 @@
 namespace sexpr {
 
 inline constexpr int MaxDepth = 200;
+// Real files hold about one element in six bytes: this many take a file of fifty megabytes, and
+// keep a file of one-letter words from taking gigabytes (a node is 20 bytes).
+inline constexpr int MaxNodes = 1 << 23;
 
 struct Node {
     enum Kind : unsigned char { List, Symbol, String };

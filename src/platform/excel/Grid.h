@@ -79,6 +79,9 @@ struct RowData {
 
 struct ColumnData {
     double width = -1; // character units as written; negative: the standard width
+    // The millimetres a form meant the column to print at zoom 100, which its width only nears;
+    // negative: none.
+    double printMm = -1;
     bool hidden = false;
     StyleId style = kNoStyle;
 };

@@ -267,8 +267,18 @@ void Range::setColumnWidth(double v) {
     sheetOf(*this);
     if (v < 0 || v > 255) refuse(QStringLiteral("Недопустимая ширина столбца"));
     for (const Rect& a : areas_)
+        for (int c = a.left; c <= a.right; ++c) {
+            ColumnData& col = sheet_->grid().columnRecord(c);
+            col.width = v;
+            col.printMm = -1;
+        }
+}
+
+void Range::setColumnWidthMm(double v, double printMm) {
+    setColumnWidth(v);
+    for (const Rect& a : areas_)
         for (int c = a.left; c <= a.right; ++c)
-            sheet_->grid().columnRecord(c).width = v;
+            sheet_->grid().columnRecord(c).printMm = printMm;
 }
 
 std::optional<double> Range::RowHeight() const {

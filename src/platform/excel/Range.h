@@ -123,6 +123,8 @@ public:
     // Sizes, in character units (width) and points (the others)
     std::optional<double> ColumnWidth() const;
     void setColumnWidth(double v);
+    // The width, and the millimetres at zoom 100 a form means it to print (see ColumnData::printMm).
+    void setColumnWidthMm(double v, double printMm);
     std::optional<double> RowHeight() const;
     void setRowHeight(double v);
     std::optional<bool> Hidden() const;

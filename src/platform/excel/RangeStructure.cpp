@@ -64,6 +64,7 @@ void formatLikeNeighbour(Worksheet& sheet, const Rect& a, bool rows) {
                 for (int c = a.left; c <= a.right; ++c) {
                     ColumnData& col = g.columnRecord(c);
                     col.width = model.width;
+                    col.printMm = model.printMm;
                     col.style = model.style;
                 }
             }
@@ -163,6 +164,7 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
         for (size_t i = 0; i < s.columns.size() && at.col + int(i) <= kMaxColumns; ++i) {
             ColumnData& col = g.columnRecord(at.col + int(i));
             col.width = s.columns[i].width;
+            col.printMm = s.columns[i].printMm;
             col.style = mapStyle(s.columns[i].style);
         }
         for (int r = at.row + int(s.rows.size()); s.reach.wholeRows() && r <= std::min(reach.bottom, g.rowEnd() - 1);
@@ -177,6 +179,7 @@ void paste(const Snapshot& s, const Worksheet& from, Worksheet& to, CellPos at, 
             if (g.column(c)) {
                 ColumnData& col = g.columnRecord(c);
                 col.width = ColumnData{}.width;
+                col.printMm = ColumnData{}.printMm;
                 col.style = kNoStyle;
             }
     }

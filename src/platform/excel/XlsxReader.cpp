@@ -301,7 +301,8 @@ private:
             if (!isStart(xml, u"property")) continue;
             const QString name = attr(xml, "name");
             const bool widths = xlsx::isListProperty(name, xlsx::kExactWidthsProperty);
-            if (!widths && !xlsx::isListProperty(name, xlsx::kExactPageProperty)) continue;
+            const bool millimetres = xlsx::isListProperty(name, xlsx::kColumnMmProperty);
+            if (!widths && !millimetres && !xlsx::isListProperty(name, xlsx::kExactPageProperty)) continue;
             while (!xml.atEnd() && !xml.isCharacters())
                 xml.readNext();
             for (const QString& entry : xml.text().toString().split(';', Qt::SkipEmptyParts)) {
@@ -311,6 +312,8 @@ private:
                 const QString key = entry.mid(colon + 1, eq - colon - 1);
                 if (widths)
                     exactWidths_.insert({sheet, key.toInt()}, entry.mid(eq + 1).toDouble());
+                else if (millimetres)
+                    columnMm_.insert({sheet, key.toInt()}, entry.mid(eq + 1).toDouble());
                 else
                     exactPage_.insert({sheet, key}, entry.mid(eq + 1));
             }
@@ -604,6 +607,7 @@ private:
                 const auto exact = exactWidths_.find({index, c});
                 if (exact != exactWidths_.end() && std::abs(xlsx::fileWidth(*exact) - fileWidth) < 1e-6)
                     col.width = *exact;
+                col.printMm = columnMm_.value({index, c}, -1);
             }
             col.hidden = hidden;
             col.style = s == 0 ? kNoStyle : s;
@@ -758,6 +762,7 @@ private:
     std::vector<StyleId> styles_;
     std::vector<xlsx::SharedString> strings_;
     QHash<std::pair<int, int>, double> exactWidths_;
+    QHash<std::pair<int, int>, double> columnMm_;
     QHash<std::pair<int, QString>, QString> exactPage_;
     bool unread_ = false; // a formula is kept as text the layer cannot read
     qint64 placesLeft_ = 0;
@@ -773,7 +778,7 @@ std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName, bo
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) ||
         info.suffix().compare("xls", Qt::CaseInsensitive) == 0)
         throw vb::Error(vb::errApplicationDefined,
-                        QStringLiteral("Файл %1 в формате .xls; открываются только книги .xlsx")
+                        QStringLiteral("Файл %1 в формате .xls не читается: сохраните его как книгу .xlsx")
                             .arg(QDir::toNativeSeparators(fileName)));
     const auto reader = std::make_shared<Reader>(app, std::move(bytes), fileName);
     if (!reader->isOpen())

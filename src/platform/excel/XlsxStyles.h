@@ -27,6 +27,9 @@ inline constexpr char kExactWidthsProperty[] = "ColumnWidths";
 // The same for page settings and picture places the file's calls cannot give: "sheet:header=0",
 // "sheet:footer=0", "sheet:quality=300", "sheet:pictureN=dx,dy" (points; N counts from 0).
 inline constexpr char kExactPageProperty[] = "PageValues";
+// The millimetres at zoom 100 a form meant its columns to print (ColumnData::printMm), as
+// "sheet:column=mm" entries, so that a workbook read back is drawn as it was formed.
+inline constexpr char kColumnMmProperty[] = "ColumnMillimetres";
 // A property holds at most this many characters; a longer list goes on in "ColumnWidths 2", …
 inline constexpr qsizetype kPropertyLimit = 255;
 QString listPropertyName(const char* name, int part);

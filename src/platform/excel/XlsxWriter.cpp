@@ -6,6 +6,7 @@
 #include "platform/excel/XlsxStyles.h"
 #include "platform/excel/ZipOwner.h"
 #include "platform/safe/SafeFile.h"
+#include "platform/vb/VbClock.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,8 @@ private:
             if (col->width >= 0 &&
                 (xlsx::widthFromFile(xlsx::fileWidth(col->width)) != col->width || col->width == sheet.StandardWidth()))
                 exactWidths_ << QStringLiteral("%1:%2=%3").arg(sheet.Index()).arg(c).arg(col->width, 0, 'g', 15);
+            if (col->printMm >= 0)
+                columnMm_ << QStringLiteral("%1:%2=%3").arg(sheet.Index()).arg(c).arg(col->printMm, 0, 'g', 15);
         }
         flushPlain(kMaxColumns);
         for (const Rect& m : sheet.merges().all())
@@ -425,6 +428,8 @@ public:
     QStringList exactWidths_;
     // Page settings and picture places the file's calls cannot give (see kExactPageProperty).
     QStringList exactPage_;
+    // The columns' printed millimetres (see kColumnMmProperty).
+    QStringList columnMm_;
 
 private:
     const Workbook& book_;
@@ -512,7 +517,10 @@ void writeOwnViews(const Workbook& book, vb::SafeFile& target, const QString& fi
                                       ? zip_file_add(zip.get(), part.constData(), source, ZIP_FL_ENC_UTF_8)
                                       : -1;
         if (source && added < 0) zip_source_free(source);
-        if (added < 0 || zip_set_file_compression(zip.get(), zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0) {
+        // The part keeps its entry's time, the library's fixed one, so that the same workbook gives
+        // the same bytes.
+        if (added < 0 || zip_set_file_compression(zip.get(), zip_uint64_t(added), ZIP_CM_DEFLATE, 1) != 0 ||
+            zip_file_set_mtime(zip.get(), zip_uint64_t(added), st.mtime, 0) != 0) {
             fail(fileName, QStringLiteral("вид листа ") + QString::fromUtf8(part));
         }
     }
@@ -640,6 +648,11 @@ static bool saveThrough(const Workbook& book, const QString& fileName, bool repl
     if (!file) fail(fileName, QStringLiteral("не удалось создать файл"));
     lxw_error closed;
     try {
+        // The workbook's times are the program's clock, which a reproducible build fixes.
+        lxw_doc_properties properties{};
+        properties.created = time_t(vb::Now().toSecsSinceEpoch());
+        if (workbook_set_properties(file, &properties) != LXW_NO_ERROR)
+            fail(fileName, QStringLiteral("свойства книги"));
         // The library's first format is the Normal style's.
         const FontFormat& normal = book.normalFont();
         if (normal.name != FontFormat().name || normal.size != FontFormat().size) {
@@ -651,6 +664,7 @@ static bool saveThrough(const Workbook& book, const QString& fileName, bool repl
         writer.write();
         setListProperty(file, xlsx::kExactWidthsProperty, writer.exactWidths_, fileName);
         setListProperty(file, xlsx::kExactPageProperty, writer.exactPage_, fileName);
+        setListProperty(file, xlsx::kColumnMmProperty, writer.columnMm_, fileName);
         errno = 0;
         closed = workbook_close(file);
     } catch (...) {

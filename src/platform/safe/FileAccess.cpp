@@ -14,6 +14,13 @@
 
 namespace vb {
 
+bool identityOf(int fd, FileIdentity& identity) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    identity = {quint64(st.st_dev), quint64(st.st_ino)};
+    return true;
+}
+
 qint64 fileLimit(FileKind kind) {
     switch (kind) {
     case FileKind::Text:
@@ -25,6 +32,8 @@ qint64 fileLimit(FileKind kind) {
         return qint64(16) << 20;
     case FileKind::Picture:
         return qint64(64) << 20;
+    case FileKind::Drawing:
+        return qint64(256) << 20;
     }
     return 0;
 }
@@ -115,6 +124,33 @@ QByteArray readFile(const QString& path, FileKind kind) {
 int createNewFile(const QString& path, unsigned mode) {
     return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                   mode_t(mode));
+}
+
+int openForAppending(const QString& path, unsigned mode, int& error) {
+    const QByteArray name = QFile::encodeName(path);
+    // Without O_NONBLOCK the open of a pipe waits for a reader forever; O_NOFOLLOW refuses a link,
+    // a dangling one too, so that nothing is created where a link points.
+    constexpr int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(name.constData(), flags);
+    // Made between the two opens by another start: opened as it is.
+    if (fd < 0 && errno == ENOENT) fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, mode_t(mode));
+    if (fd < 0 && errno == EEXIST) fd = ::open(name.constData(), flags);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    struct stat st {};
+    error = ::fstat(fd, &st) != 0      ? errno
+            : !S_ISREG(st.st_mode)     ? EINVAL
+            : st.st_uid != ::geteuid() ? EPERM
+            : st.st_nlink != 1         ? EPERM
+                                       : 0;
+    if (error != 0) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 } // namespace vb

@@ -4,12 +4,25 @@
 // followed, so a linked file keeps working), must be a regular file and is read up to a bound
 // fitting its kind; a file created is made new, never through a link or over another file.
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QString>
 
 namespace vb {
 
 // What a file is read as, which bounds how large it may be.
-enum class FileKind { Text, Workbook, Settings, Picture };
+enum class FileKind { Text, Workbook, Settings, Picture, Drawing };
+
+// What a file is, whatever names reach it (links, folders reached twice): its device and inode.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+inline size_t qHash(const FileIdentity& identity, size_t seed = 0) {
+    return ::qHash(identity.device, seed) ^ ::qHash(identity.inode, seed);
+}
+// The identity of an open descriptor; false with errno when the system cannot tell it.
+bool identityOf(int fd, FileIdentity& identity);
 
 // The largest file of the kind the program reads, in bytes.
 qint64 fileLimit(FileKind kind);
@@ -34,5 +47,12 @@ QString readErrorText(int error);
 // A new file at `path`, created for reading and writing with `mode` (less the creation mask):
 // never a link followed, never an existing file opened. The descriptor, or -1 with errno.
 int createNewFile(const QString& path, unsigned mode);
+
+// A file the program appends to in a folder others may write (the activity log): opened for
+// appending at `path`, or created new with `mode` where nothing has the name; never a link
+// followed, never a file that is not regular, has a second name or is another user's. The
+// descriptor, or -1 with `error` set: ELOOP for a link, EINVAL for no regular file, EPERM for a
+// file another user owns or one with several names, else the system's number.
+int openForAppending(const QString& path, unsigned mode, int& error);
 
 } // namespace vb

@@ -477,6 +477,10 @@ void copyFile(const QString& source, const QString& target) {
 }
 
 QString completeInterruptedWrites(const QString& folder, const QStringList& designFiles) {
+    return completeInterruptedWrites(folder, [&] { return designFiles; });
+}
+
+QString completeInterruptedWrites(const QString& folder, const std::function<QStringList()>& designFiles) {
     safe::WriteLocking locking;
     QString told = safe::completeForLoad(folder, designFiles, locking);
     for (const QString& notice : std::as_const(locking.notices))

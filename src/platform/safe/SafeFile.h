@@ -126,6 +126,9 @@ inline void writeFiles(const QList<FileBytes>& files) {
 // they are among `designFiles`. Returns what the user is to be told once: a journal not completed,
 // its owner and why, or the files kept because they changed since; empty when there is nothing.
 QString completeInterruptedWrites(const QString& folder, const QStringList& designFiles);
+// The same for a reader that learns the design's files only by reading them: asked for them only
+// when a journal lies in `folder`.
+QString completeInterruptedWrites(const QString& folder, const std::function<QStringList()>& designFiles);
 // What a write has to tell the user once it ended (another writer's lock taken over); the program
 // shows it in a box.
 inline std::function<void(const QString&)> writeNotice;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -261,6 +262,10 @@ bool isTemporaryName(const QString& folder, const QString& fileName, const QStri
 
 QString journalPath(const QString& folder, const QString& fileName) {
     return folder + u'/' + hiddenName(folder, fileName, kJournalTag);
+}
+
+QString uniqueJournalPath(const QString& folder, const QString& fileName) {
+    return journalPath(folder, QFileInfo(temporaryPath(folder, fileName)).fileName().mid(1));
 }
 
 QStringList namesIn(const QString& folder, int& error) {

@@ -17,6 +17,9 @@ QString temporaryPath(const QString& folder, const QString& fileName);
 bool isTemporaryName(const QString& folder, const QString& fileName, const QString& name);
 // The journal of a write of several files whose first file is `fileName`, in the same scheme.
 QString journalPath(const QString& folder, const QString& fileName);
+// A journal name of its own for a write whose usual journal names other files hold: the scheme's,
+// with a random tag after the target's name.
+QString uniqueJournalPath(const QString& folder, const QString& fileName);
 // The names in `folder`, read once; `error` is the system's number when it cannot be listed.
 QStringList namesIn(const QString& folder, int& error);
 // The journals lying in `folder`; `error` as for namesIn().

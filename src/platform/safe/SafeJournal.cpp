@@ -77,6 +77,9 @@ struct Journal {
     QString refusal;
     // Its entries were read and their names hold: what state its files are in can be told.
     bool read = false;
+    // Only its name is a journal's: a folder, an empty file, another user's file without the
+    // journal's first line. Nothing to complete or tell; a write takes a journal name of its own.
+    bool nameOnly = false;
 };
 
 void refuse(Journal& journal, const QString& why) {
@@ -129,6 +132,11 @@ QByteArray journalBytes(Journal& journal) {
         return {};
     }
     journal.owner = userName(st.st_uid);
+    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0)) {
+        journal.nameOnly = true;
+        refuse(journal, QStringLiteral("это не журнал программы"));
+        return {};
+    }
     if (S_ISLNK(st.st_mode)) refuse(journal, QStringLiteral("это символьная ссылка"));
     if (!S_ISREG(st.st_mode)) refuse(journal, QStringLiteral("это не обычный файл"));
     if (st.st_nlink != 1) refuse(journal, QStringLiteral("у файла несколько имён"));
@@ -167,6 +175,14 @@ QByteArray journalBytes(Journal& journal) {
     return journal.refusal.isEmpty() || journal.othersOwn ? bytes : QByteArray();
 }
 
+// Whether only the name at `path` is a journal's.
+bool nameOnly(const QString& path) {
+    Journal journal;
+    journal.path = path;
+    const QByteArray bytes = journalBytes(journal);
+    return journal.nameOnly || (journal.othersOwn && !bytes.startsWith(kHeaderPrefix));
+}
+
 std::optional<State> parseState(const QList<QByteArray>& fields) {
     if (fields[2] == "-" && fields[3] == "-" && fields[4] == "-") return State{};
     State state;
@@ -190,6 +206,7 @@ Journal inspect(const QString& folder, const QString& path, const QSet<QString>*
     int version = 0;
     if (lines[0].startsWith(kHeaderPrefix)) version = lines[0].mid(int(sizeof kHeaderPrefix) - 1).toInt();
     if (version == 0) {
+        journal.nameOnly = journal.othersOwn;
         refuse(journal, QStringLiteral("это не журнал программы"));
         return journal;
     }
@@ -351,10 +368,12 @@ QByteArray journalText(const QString& folder, const std::vector<Rename>& renames
     return text;
 }
 
-QString completeForLoad(const QString& folder, const QStringList& designFiles, WriteLocking& locking) {
+QString completeForLoad(const QString& folder, const std::function<QStringList()>& designFiles, WriteLocking& locking) {
     const QString home = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     int listing = 0;
-    if (journalsIn(home, listing).isEmpty()) {
+    QStringList journals = journalsIn(home, listing);
+    journals.removeIf(nameOnly);
+    if (journals.isEmpty()) {
         // A folder that may be written but not listed hides the journals of interrupted writes.
         if (listing == 0 || listing == ENOENT || listing == ENOTDIR) return {};
         return QStringLiteral("Папку %1 не удалось просмотреть: %2. Прерванные записи файлов в ней не проверены; "
@@ -362,7 +381,7 @@ QString completeForLoad(const QString& folder, const QStringList& designFiles, W
             .arg(QDir::toNativeSeparators(home),
                  listing == EACCES ? QStringLiteral("нет прав на просмотр") : fileErrorText(listing));
     }
-    const QSet<QString> design = designNames(designFiles);
+    const QSet<QString> design = designNames(designFiles());
     // Every folder the journals' renames touch, locked in one order as every writer locks them.
     QStringList folders{home};
     for (const QString& path : journalsIn(home))
@@ -387,6 +406,7 @@ QString completeForLoad(const QString& folder, const QStringList& designFiles, W
     bool anyLeft = false;
     for (const QString& path : journalsIn(home)) {
         const Journal journal = inspect(home, path, &design);
+        if (journal.nameOnly) continue;
         QString why = journal.refusal;
         if (why.isEmpty() && !locked(home)) why = lockRefusal;
         for (const Entry& entry : journal.entries)

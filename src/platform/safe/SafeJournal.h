@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace vb::safe {
@@ -27,7 +28,8 @@ QByteArray journalText(const QString& folder, const std::vector<Rename>& renames
 // folder or among `designFiles`, locking the folders they touch within `locking`. Returns what the
 // user is to be told: a journal not completed and why, or the files kept as the user left them;
 // empty when there is nothing to tell.
-QString completeForLoad(const QString& folder, const QStringList& designFiles, WriteLocking& locking);
+// `designFiles` is asked only when a journal lies there.
+QString completeForLoad(const QString& folder, const std::function<QStringList()>& designFiles, WriteLocking& locking);
 // For a writer holding `folder` locked: completes the journals there whose targets all lie in that
 // folder, unchanged since, and leaves every other alone, telling no one.
 void completeForWriter(const QString& folder);

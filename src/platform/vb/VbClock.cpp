@@ -9,11 +9,21 @@ namespace {
 std::mutex clockMutex;
 std::optional<QDateTime> fixedNow;
 
+// A build that must give the same bytes twice names its moment in SOURCE_DATE_EPOCH: seconds since
+// 1970 in UTC, as reproducible builds set it.
+std::optional<QDateTime> sourceDate() {
+    bool number = false;
+    const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").trimmed().toLongLong(&number);
+    if (!number || seconds < 0) return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
 } // namespace
 
 QDateTime Now() {
     std::lock_guard lock(clockMutex);
-    return fixedNow ? *fixedNow : QDateTime::currentDateTime();
+    if (fixedNow) return *fixedNow;
+    return sourceDate().value_or(QDateTime::currentDateTime());
 }
 
 QDate Date() {

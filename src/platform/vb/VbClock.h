@@ -4,8 +4,8 @@
 
 namespace vb {
 
-// VB's Now and Date. Tests fix the time with setNow and go back to the system clock with
-// resetNow.
+// VB's Now and Date: SOURCE_DATE_EPOCH's moment (in UTC) where it is set, else the system clock.
+// Tests fix the time with setNow and go back with resetNow.
 QDateTime Now();
 QDate Date();
 void setNow(const QDateTime& fixed);

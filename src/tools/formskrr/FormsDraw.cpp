@@ -128,9 +128,7 @@ void FieldBox(xl::Worksheet& sheet, const QString& area, Turn turn, const QStrin
 void PageSetUp(xl::Worksheet& sheet, Turn turn, Block block) {
     using namespace formgeometry;
     setNormalFont(sheet);
-    const std::vector<double> widths = narrowColumnWidths(kCardColumnsMm, kCardZoom);
-    for (int col = 1; col <= int(widths.size()); ++col)
-        sheet.Columns(col).setColumnWidth(widths[size_t(col) - 1]);
+    setColumns(sheet, kCardColumnsMm, narrowColumnWidths(kCardColumnsMm, kCardZoom), kCardZoom);
     const std::vector<double> rows =
         rowHeights(turn == Turn::Landscape ? LandscapeRowsMm(block) : PortraitRowsMm(block), kCardZoom);
     for (int row = 1; row <= int(rows.size()); ++row)

@@ -1,0 +1,113 @@
+#include "import/LoadAccount.h"
+
+#include "import/Common_import.h"
+#include "model/clsComponentSCH.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <utility>
+
+namespace LoadAccount {
+
+namespace {
+
+// The heading of a reason's group: what its items are and what the user can do about them.
+QString heading(Reason reason, const QString& titleName, qsizetype count) {
+    switch (reason) {
+    case Reason::NotDesignator:
+        return QStringLiteral("Позиционные обозначения не по ЕСКД — исправьте обозначение в схеме (с настройкой "
+                              "«Загружать компоненты: Все» они читаются, но функциональные группы тогда не "
+                              "образуются):");
+    case Reason::NoTitle:
+        return QStringLiteral("Компоненты без наименования — %1: заполните в схеме параметр «%2»:")
+            .arg(count)
+            .arg(titleName);
+    case Reason::MissingSheet:
+        return QStringLiteral("Символы листов, чьи листы не прочитаны (файла нет, он не читается или листов "
+                              "больше, чем читается) — проверьте имя файла в символе; символ не покупается:");
+    case Reason::SheetLoop:
+        return QStringLiteral("Символы листов, вложенных в самих себя — исправьте имя файла в символе; символ не "
+                              "покупается:");
+    case Reason::ListRow:
+    case Reason::Mark:
+        break;
+    }
+    return {};
+}
+
+QString shownItem(const Item& item) {
+    const QString what = item.what.isEmpty() ? QStringLiteral("(без обозначения)") : item.what;
+    if (item.detail.isEmpty() || item.reason == Reason::NoTitle) return what;
+    return what + QStringLiteral(" (файл ") + item.detail + u')';
+}
+
+// The items of one reason, a line for each place they stand on, places in the order first met.
+QStringList groupLines(const QList<const Item*>& items) {
+    QStringList places;
+    QList<QStringList> shown;
+    for (const Item* item : items) {
+        qsizetype at = places.indexOf(item->where);
+        if (at < 0) {
+            at = places.size();
+            places << item->where;
+            shown.append(QStringList());
+        }
+        shown[at] << shownItem(*item);
+    }
+    QStringList lines;
+    for (qsizetype i = 0; i < places.size(); ++i)
+        lines << (places[i].isEmpty() ? QString() : QStringLiteral("лист ") + places[i] + QStringLiteral(": ")) +
+                     shown[i].join(QStringLiteral(", "));
+    return lines;
+}
+
+} // namespace
+
+bool Account::NamesItems() const {
+    return std::any_of(items.cbegin(), items.cend(), [](const Item& item) { return item.outcome == Outcome::Named; });
+}
+
+QString Account::Text() const {
+    QStringList blocks;
+    // A list's rows are named in its reader's own box, with the reason for each, as it is read.
+    for (const Reason reason : {Reason::NotDesignator, Reason::NoTitle, Reason::MissingSheet, Reason::SheetLoop}) {
+        QList<const Item*> ofReason;
+        for (const Item& item : items)
+            if (item.outcome == Outcome::Named && item.reason == reason) ofReason << &item;
+        if (ofReason.isEmpty()) continue;
+        blocks << heading(reason, ofReason.first()->detail, ofReason.size()) + u'\n' + groupLines(ofReason).join(u'\n');
+    }
+    if (blocks.isEmpty()) return {};
+    return QStringLiteral("Не вошли ни в один документ:\n\n") + blocks.join(QStringLiteral("\n\n"));
+}
+
+void Begin() {
+    current = {};
+}
+
+void Name(Reason reason, const QString& what, const QString& where, const QString& detail) {
+    // A reader that meets one item again in the same place (a block placed twice) names it once.
+    const bool again = std::any_of(current.items.cbegin(), current.items.cend(), [&](const Item& item) {
+        return item.outcome == Outcome::Named && item.reason == reason && item.what == what && item.where == where;
+    });
+    if (!again) current.items.append({Outcome::Named, reason, what, where, detail});
+}
+
+void Exclude(const QString& what, const QString& where, const QString& mark) {
+    current.items.append({Outcome::Excluded, Reason::Mark, what, where, mark});
+}
+
+Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, const QString& titleName) {
+    for (const auto& comp : components) {
+        if (!comp) continue;
+        const QString shown = comp->StringCompoundRefDes.section(u',', 0, 0);
+        const QString what = shown.isEmpty() ? comp->RefDes : shown;
+        if (comp->aTitle().isEmpty())
+            current.items.append({Outcome::Named, Reason::NoTitle, what, comp->SheetsNumbers, titleName});
+        else if (!Common::IsRealComponent(comp->aTitle(), {}))
+            Exclude(what, comp->SheetsNumbers, comp->aTitle());
+    }
+    return std::exchange(current, {});
+}
+
+} // namespace LoadAccount

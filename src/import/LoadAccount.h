@@ -1,0 +1,62 @@
+#pragma once
+// The account of a load: every item a reader takes from a design (a placed part, a sheet symbol, a
+// row of a list) becomes a component of the list, or is left out by the design's own mark, or is
+// named to the user. The readers note here, where they skip an item, what it was, where it stands
+// and why; the component list holds the rest. Whatever the account names reaches the user in one
+// box after the load, and makes the command line's generation fail.
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class clsComponentSCH;
+
+namespace LoadAccount {
+
+enum class Outcome {
+    Excluded, // left out by the design's own mark
+    Named,    // left out, and the user is told
+};
+
+// Why an item is named; the box groups its items in this order.
+enum class Reason {
+    NotDesignator, // a designator that is not an ESKD one
+    NoTitle,       // a component without a title
+    MissingSheet,  // a sheet symbol whose sheet was not read
+    SheetLoop,     // a sheet symbol whose sheet holds the symbol itself
+    ListRow,       // a row of a component list that became no record
+    Mark,          // left out by a mark: `detail` names it
+};
+
+struct Item {
+    Outcome outcome;
+    Reason reason;
+    QString what;   // the designator, or the row with its text and why it was not read
+    QString where;  // the sheet, or the list's sheet
+    QString detail; // the files a sheet symbol names, the parameter a title is read from, a mark
+};
+
+struct Account {
+    QList<Item> items;
+
+    // True when some item is named to the user.
+    bool NamesItems() const;
+    // The load's box: the named items grouped by reason, each group with what the user can do about
+    // it; empty when nothing is named but a list's rows, which its reader's box names.
+    QString Text() const;
+};
+
+// The account of the load under way; a load starts it with Begin and takes it with Close.
+inline Account current;
+
+void Begin();
+void Name(Reason reason, const QString& what, const QString& where, const QString& detail = {});
+void Exclude(const QString& what, const QString& where, const QString& mark);
+
+// The account of the finished load: the components left without a title are named with the
+// parameter `titleName` the load read titles from, those titled "No Title" excluded. The account
+// under way is emptied.
+Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, const QString& titleName);
+
+} // namespace LoadAccount

@@ -1,0 +1,442 @@
+#include "platform/excel/PagePainter.h"
+#include "platform/excel/Application.h"
+#include "platform/excel/DisplayText.h"
+#include "platform/excel/FontResolver.h"
+#include "platform/excel/Workbook.h"
+#include "platform/excel/Worksheet.h"
+#include "platform/excel/XlsxStyles.h"
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+namespace xl {
+namespace {
+
+constexpr double kPointsPerMm = 72 / 25.4;
+// Room a text keeps from its cell's sides, points.
+constexpr double kTextMarginPt = 1.5;
+constexpr double kTextMarginVerticalPt = 0.75;
+// A page is full only when a row overshoots it by more than the rounding of the rows' heights.
+constexpr double kFitSlackMm = 0.05;
+// How far a column's width may print from the millimetres its form meant for them still to hold.
+constexpr double kFormWidthSlackMm = 1;
+
+QColor colorOf(Color c) {
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+Qt::PenStyle penStyleOf(int lineStyle) {
+    switch (lineStyle) {
+    case xlDash:
+        return Qt::DashLine;
+    case xlDot:
+        return Qt::DotLine;
+    case xlDashDot:
+        return Qt::DashDotLine;
+    case xlDashDotDot:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+const BorderLine& stronger(const BorderLine& a, const BorderLine& b) {
+    if (a.isNone()) return b;
+    if (b.isNone()) return a;
+    return borderPoints(b) > borderPoints(a) ? b : a;
+}
+
+bool showsSomething(const Style& s) {
+    if (s.interior.pattern != xlPatternNone) return true;
+    for (int side = Left; side <= Right; ++side)
+        if (!s.borders[size_t(side)].isNone()) return true;
+    return false;
+}
+
+// Where along one direction a text lies in its room.
+enum class Place { Start, Middle, End };
+
+Place flipped(Place p) {
+    return p == Place::Start ? Place::End : p == Place::End ? Place::Start : Place::Middle;
+}
+
+Place horizontalPlace(const Style& s, const Value& v) {
+    switch (s.horizontalAlignment) {
+    case xlRight:
+        return Place::End;
+    case xlCenter:
+    case xlCenterAcrossSelection:
+    case xlDistributed:
+        return Place::Middle;
+    case xlGeneral:
+        if (std::holds_alternative<double>(v) || std::holds_alternative<DateValue>(v)) return Place::End;
+        if (std::holds_alternative<bool>(v) || std::holds_alternative<ErrorValue>(v)) return Place::Middle;
+        return Place::Start;
+    default:
+        return Place::Start;
+    }
+}
+
+Place verticalPlace(const Style& s) {
+    switch (s.verticalAlignment) {
+    case xlTop:
+        return Place::Start;
+    case xlBottom:
+        return Place::End;
+    default:
+        return Place::Middle;
+    }
+}
+
+double placed(Place p, double start, double room, double size) {
+    switch (p) {
+    case Place::Start:
+        return start;
+    case Place::Middle:
+        return start + (room - size) / 2;
+    case Place::End:
+        return start + room - size;
+    }
+    return start;
+}
+
+// The text's angle in degrees, counter-clockwise; the constants of stacked and turned text as
+// their angles.
+int angleOf(const Style& s) {
+    switch (s.orientation) {
+    case xlUpward:
+        return 90;
+    case xlDownward:
+        return -90;
+    case xlHorizontal:
+    case xlVertical:
+        return 0;
+    default:
+        return std::clamp(s.orientation, -90, 90);
+    }
+}
+
+QTextCharFormat charFormat(const FontFormat& f) {
+    QTextCharFormat format;
+    format.setFont(paintFont(f));
+    format.setForeground(colorOf(f.color));
+    if (f.subscript) format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (f.superscript) format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    return format;
+}
+
+} // namespace
+
+double borderPoints(const BorderLine& line) {
+    if (line.isNone()) return 0;
+    if (line.lineStyle == xlDouble) return 2.5;
+    switch (line.weight) {
+    case xlHairline:
+        return 0.5;
+    case xlMedium:
+        return 1.75;
+    case xlThick:
+        return 2.5;
+    default:
+        return 0.75;
+    }
+}
+
+QSizeF paperMm(const PageSetup& setup) {
+    const QSizeF portrait = setup.PaperSize == xlPaperA3 ? QSizeF(297, 420) : QSizeF(210, 297);
+    return setup.Orientation == xlLandscape ? portrait.transposed() : portrait;
+}
+
+QFont paintFont(const FontFormat& format) {
+    QFont font = programFonts().font(format);
+    font.setUnderline(format.underline != xlUnderlineStyleNone);
+    font.setStrikeOut(format.strikethrough);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+PagePainter::PagePainter(const Worksheet& sheet) : sheet_(sheet), device_(1, 1, QImage::Format_RGB32) {
+    device_.setDotsPerMeterX(2835);
+    device_.setDotsPerMeterY(2835);
+    const FontFormat normal = sheet.Parent() ? sheet.Parent()->normalFont() : FontFormat();
+    digitMm_ = programFonts().widthPoints(normal, QStringLiteral("0")) / kPointsPerMm;
+    paper_ = xl::paperMm(sheet.PageSetup());
+    findArea();
+    if (empty_) return;
+    colEdge_.assign(1, 0);
+    for (int c = area_.left; c <= area_.right; ++c)
+        colEdge_.push_back(colEdge_.back() + columnMm(c));
+    rowEdge_.assign(1, 0);
+    for (int r = area_.top; r <= area_.bottom; ++r)
+        rowEdge_.push_back(rowEdge_.back() + sheet.rowHeightPoints(r) / kPointsPerMm);
+    findScale();
+    cutPages();
+}
+
+void PagePainter::findArea() {
+    const QString printArea = sheet_.PageSetup().PrintArea;
+    if (!printArea.isEmpty()) {
+        area_ = parseAddress(printArea.mid(printArea.lastIndexOf(u'!') + 1)).front();
+        return;
+    }
+    const Grid& grid = sheet_.grid();
+    const auto used = grid.usedRect();
+    int bottom = 0, right = 0;
+    if (used) {
+        grid.forEachCell(*used, [&](CellPos p, const Cell& c) {
+            if (!c.hasContent() && !showsSomething(sheet_.styles()[c.style])) return;
+            const Rect* merge = sheet_.mergeAt(p);
+            bottom = std::max(bottom, merge ? merge->bottom : p.row);
+            right = std::max(right, merge ? merge->right : p.col);
+        });
+    }
+    for (const PictureData& pic : sheet_.pictures()) {
+        bottom = std::max(bottom, pic.anchor.row);
+        right = std::max(right, pic.anchor.col);
+    }
+    empty_ = bottom == 0;
+    area_ = Rect{1, 1, std::max(bottom, 1), std::max(right, 1)};
+}
+
+double PagePainter::columnMm(int col) const {
+    const ColumnData* c = sheet_.grid().column(col);
+    if (c && c->hidden) return 0;
+    const double mm = xlsx::fileWidth(c && c->width >= 0 ? c->width : sheet_.StandardWidth()) * digitMm_;
+    // The form's own millimetres while the width still prints near them: a width changed since by
+    // another program is drawn as it is.
+    return c && c->printMm >= 0 && std::abs(c->printMm - mm) < kFormWidthSlackMm ? c->printMm : mm;
+}
+
+void PagePainter::findScale() {
+    const PageSetup& setup = sheet_.PageSetup();
+    if (setup.Zoom > 0) {
+        scale_ = setup.Zoom / 100.0;
+        return;
+    }
+    const double roomW = paper_.width() - (setup.LeftMargin + setup.RightMargin) / kPointsPerMm;
+    const double roomH = paper_.height() - (setup.TopMargin + setup.BottomMargin) / kPointsPerMm;
+    scale_ = 1;
+    if (setup.FitToPagesWide > 0) scale_ = std::min(scale_, roomW * setup.FitToPagesWide / colEdge_.back());
+    if (setup.FitToPagesTall > 0) scale_ = std::min(scale_, roomH * setup.FitToPagesTall / rowEdge_.back());
+}
+
+std::vector<std::pair<int, int>> PagePainter::cut(int first, int last, const std::vector<double>& edge, double room,
+                                                  const std::set<int>& breaks, bool rows) {
+    std::vector<std::pair<int, int>> runs;
+    int start = first, bandStart = first;
+    for (int i = first; i <= last; ++i) {
+        const bool manual = breaks.count(i) > 0;
+        if (manual) bandStart = i;
+        const double used = edge[size_t(i + 1 - first)] - edge[size_t(start - first)];
+        if (i > start && (manual || used > room + kFitSlackMm)) {
+            if (!manual && bandStart <= start) {
+                const auto next = breaks.upper_bound(i);
+                const int bandEnd = next == breaks.end() || *next > last ? last : *next - 1;
+                const QString what =
+                    rows ? QStringLiteral("строки %1–%2").arg(bandStart).arg(bandEnd)
+                         : QStringLiteral("столбцы %1–%2").arg(columnName(bandStart), columnName(bandEnd));
+                const QString note =
+                    QStringLiteral("Лист «%1»: %2 не умещаются на одной странице и разбиты на несколько.")
+                        .arg(sheet_.Name(), what);
+                if (!notes_.contains(note)) notes_ << note;
+            }
+            runs.emplace_back(start, i - 1);
+            start = i;
+        }
+    }
+    runs.emplace_back(start, last);
+    return runs;
+}
+
+void PagePainter::cutPages() {
+    const PageSetup& setup = sheet_.PageSetup();
+    const double roomW = (paper_.width() - (setup.LeftMargin + setup.RightMargin) / kPointsPerMm) / scale_;
+    const double roomH = (paper_.height() - (setup.TopMargin + setup.BottomMargin) / kPointsPerMm) / scale_;
+    const auto columns = cut(area_.left, area_.right, colEdge_, roomW, sheet_.columnBreaks(), false);
+    const auto rows = cut(area_.top, area_.bottom, rowEdge_, roomH, sheet_.rowBreaks(), true);
+    for (const auto& [left, right] : columns)
+        for (const auto& [top, bottom] : rows)
+            pages_.push_back(Rect{top, left, bottom, right});
+}
+
+QRectF PagePainter::cellRect(const Rect& cells) const {
+    const int bottom = std::min(cells.bottom, area_.bottom), right = std::min(cells.right, area_.right);
+    return QRectF(QPointF(x(cells.left), y(cells.top)), QPointF(x(right + 1), y(bottom + 1)));
+}
+
+void PagePainter::paint(QPainter& painter, int index) const {
+    const Rect& page = pages_[size_t(index)];
+    const PageSetup& setup = sheet_.PageSetup();
+    const double roomW = paper_.width() - (setup.LeftMargin + setup.RightMargin) / kPointsPerMm;
+    const double roomH = paper_.height() - (setup.TopMargin + setup.BottomMargin) / kPointsPerMm;
+    const double width = (x(page.right + 1) - x(page.left)) * scale_;
+    const double height = (y(page.bottom + 1) - y(page.top)) * scale_;
+    double left = setup.LeftMargin / kPointsPerMm, top = setup.TopMargin / kPointsPerMm;
+    if (setup.CenterHorizontally) left += (roomW - width) / 2;
+    if (setup.CenterVertically) top += (roomH - height) / 2;
+    painter.save();
+    painter.translate(left, top);
+    painter.scale(scale_, scale_);
+    painter.translate(-x(page.left), -y(page.top));
+    paintFills(painter, page);
+    paintPictures(painter, page);
+    paintTexts(painter, page);
+    paintBorders(painter, page);
+    painter.restore();
+}
+
+void PagePainter::paintFills(QPainter& painter, const Rect& page) const {
+    const Grid& grid = sheet_.grid();
+    for (int r = page.top; r <= page.bottom; ++r)
+        for (int c = page.left; c <= page.right; ++c) {
+            const Style& style = sheet_.styles()[grid.styleId({r, c})];
+            if (style.interior.pattern == xlPatternNone) continue;
+            const Rect* merge = sheet_.mergeAt({r, c});
+            if (merge && (merge->top != r || merge->left != c)) continue;
+            painter.fillRect(cellRect(merge ? *merge : Rect{r, c, r, c}), colorOf(style.interior.color));
+        }
+}
+
+void PagePainter::paintPictures(QPainter& painter, const Rect& page) const {
+    const auto& pictures = sheet_.pictures();
+    pictures_.resize(pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const PictureData& pic = pictures[i];
+        if (!page.contains(pic.anchor)) continue;
+        if (pictures_[i].isNull()) pictures_[i] = QImage::fromData(pic.image);
+        const QRectF box(x(pic.anchor.col) + pic.dx / kPointsPerMm, y(pic.anchor.row) + pic.dy / kPointsPerMm,
+                         pic.width / kPointsPerMm, pic.height / kPointsPerMm);
+        painter.drawImage(box, pictures_[i]);
+    }
+}
+
+void PagePainter::paintTexts(QPainter& painter, const Rect& page) const {
+    sheet_.grid().forEachCell(page, [&](CellPos p, const Cell& cell) {
+        if (!cell.hasContent()) return;
+        const Rect* merge = sheet_.mergeAt(p);
+        if (merge && (merge->top != p.row || merge->left != p.col)) return;
+        paintText(painter, cellRect(merge ? *merge : Rect{p.row, p.col, p.row, p.col}), sheet_.styles()[cell.style], p);
+    });
+}
+
+void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& style, CellPos pos) const {
+    const Cell& cell = *sheet_.grid().cell(pos);
+    const Value value = cell.formula() ? sheet_.Application()->cellValue(sheet_.id(), pos) : cell.value();
+    QString text = displayText(value, style.numberFormat);
+    if (text.isEmpty()) return;
+    text.replace(u'\n', QChar::LineSeparator);
+
+    const int angle = angleOf(style);
+    const bool turned = std::abs(angle) == 90;
+    // The room along and across the text, points.
+    const QSizeF cellPt = box.size() * kPointsPerMm;
+    const QSizeF room = turned ? cellPt.transposed() : cellPt;
+    Place along = horizontalPlace(style, value), across = verticalPlace(style);
+    if (angle == 90) std::tie(along, across) = std::pair(flipped(across), along);
+    if (angle == -90) std::tie(along, across) = std::pair(across, flipped(along));
+
+    const double indent = style.indentLevel * 3 * digitMm_ * kPointsPerMm;
+    const double width = room.width() - 2 * kTextMarginPt - indent;
+    QTextLayout layout(text, paintFont(style.font), &device_);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(style.wrapText ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    if (const auto& runs = cell.runs()) {
+        QList<QTextLayout::FormatRange> ranges;
+        for (size_t i = 0; i < runs->size(); ++i) {
+            const int end = i + 1 < runs->size() ? (*runs)[i + 1].start : int(text.size());
+            ranges.append({(*runs)[i].start, end - (*runs)[i].start, charFormat((*runs)[i].font)});
+        }
+        layout.setFormats(ranges);
+    }
+    layout.beginLayout();
+    double height = 0, widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(style.wrapText ? std::max(width, 1.0) : std::numeric_limits<float>::max() / 4);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    const double shrink = style.shrinkToFit && !style.wrapText && widest > width && width > 0 ? width / widest : 1;
+
+    painter.save();
+    painter.translate(box.center());
+    painter.scale(1 / kPointsPerMm, 1 / kPointsPerMm);
+    painter.rotate(-angle);
+    const QRectF local(-room.width() / 2, -room.height() / 2, room.width(), room.height());
+    if (widest * shrink > width || height * shrink > room.height()) painter.setClipRect(local, Qt::IntersectClip);
+    painter.setPen(colorOf(style.font.color));
+    const double startX = local.left() + kTextMarginPt + (along == Place::Start ? indent : 0);
+    const double top =
+        placed(across, local.top() + kTextMarginVerticalPt, room.height() - 2 * kTextMarginVerticalPt, height * shrink);
+    painter.translate(0, top);
+    painter.scale(shrink, shrink);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        const double lineX =
+            placed(along, startX, width + (along == Place::Start ? 0 : indent), line.naturalTextWidth() * shrink);
+        line.setPosition(QPointF(lineX / shrink, line.y()));
+    }
+    layout.draw(&painter, QPointF());
+    painter.restore();
+}
+
+void PagePainter::paintBorders(QPainter& painter, const Rect& page) const {
+    const BorderLine none;
+    auto side = [&](int r, int c, Side s) -> const BorderLine& {
+        if (r < 1 || c < 1 || r > kMaxRows || c > kMaxColumns) return none;
+        return sheet_.styleAt({r, c}).borders[size_t(s)];
+    };
+    auto sameMerge = [&](CellPos a, CellPos b) {
+        const Rect* m = sheet_.mergeAt(a);
+        return m && m->contains(b);
+    };
+    auto draw = [&](const BorderLine& line, QPointF from, QPointF to) {
+        QPen pen(colorOf(line.color), borderPoints(line) / kPointsPerMm, penStyleOf(line.lineStyle),
+                 line.lineStyle == xlContinuous || line.lineStyle == xlDouble ? Qt::SquareCap : Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(from, to);
+    };
+    // Each edge takes the stronger of the lines its two cells give it; a run of equal lines is
+    // drawn as one, so a frame is one line and not a dash per cell.
+    for (int r = page.top; r <= page.bottom + 1; ++r) {
+        BorderLine run;
+        int runStart = page.left;
+        for (int c = page.left; c <= page.right + 1; ++c) {
+            BorderLine line;
+            if (c <= page.right && !sameMerge({r - 1, c}, {r, c}))
+                line = stronger(side(r - 1, c, Bottom), side(r, c, Top));
+            if (line == run) continue;
+            if (!run.isNone()) draw(run, {x(runStart), y(r)}, {x(c), y(r)});
+            run = line;
+            runStart = c;
+        }
+    }
+    for (int c = page.left; c <= page.right + 1; ++c) {
+        BorderLine run;
+        int runStart = page.top;
+        for (int r = page.top; r <= page.bottom + 1; ++r) {
+            BorderLine line;
+            if (r <= page.bottom && !sameMerge({r, c - 1}, {r, c}))
+                line = stronger(side(r, c - 1, Right), side(r, c, Left));
+            if (line == run) continue;
+            if (!run.isNone()) draw(run, {x(c), y(runStart)}, {x(c), y(r)});
+            run = line;
+            runStart = r;
+        }
+    }
+    for (int r = page.top; r <= page.bottom; ++r)
+        for (int c = page.left; c <= page.right; ++c) {
+            const QRectF box = cellRect(Rect{r, c, r, c});
+            if (const BorderLine& down = side(r, c, DiagonalDown); !down.isNone())
+                draw(down, box.topLeft(), box.bottomRight());
+            if (const BorderLine& up = side(r, c, DiagonalUp); !up.isNone()) draw(up, box.bottomLeft(), box.topRight());
+        }
+}
+
+} // namespace xl

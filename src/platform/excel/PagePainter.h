@@ -1,0 +1,86 @@
+#pragma once
+// The printed pages of a worksheet, drawn by the program itself on any QPainter in millimetres: for
+// PDF files and the print preview, with no office suite. Pages come from the print area (else the
+// cells that show a value, a border or a fill), cut at the manual page breaks and where the paper
+// is full, and lie on the paper as the page set-up places them. Borders print at the widths the
+// office suite prints them.
+//
+// Left out: headers and footers, gridlines and headings (the forms print none), charts and shapes
+// other than pictures, and number formats beyond those the cells show on screen.
+#include "platform/excel/CellAddress.h"
+#include "platform/excel/Style.h"
+#include <QImage>
+#include <QSizeF>
+#include <QStringList>
+#include <set>
+#include <utility>
+#include <vector>
+
+class QFont;
+class QPainter;
+
+namespace xl {
+
+class Worksheet;
+struct PageSetup;
+
+// The width in points a border line prints at zoom 100.
+double borderPoints(const BorderLine& line);
+
+// The paper of a page set-up in millimetres, turned for landscape.
+QSizeF paperMm(const PageSetup& setup);
+
+// The font a cell's text is drawn in: the program's resolved font, unhinted as it prints.
+QFont paintFont(const FontFormat& format);
+
+class PagePainter {
+public:
+    explicit PagePainter(const Worksheet& sheet);
+
+    int pageCount() const { return int(pages_.size()); }
+    QSizeF paperMm() const { return paper_; }
+    // The print scale: the zoom, or what fits the pages asked for.
+    double scale() const { return scale_; }
+    // The cells of page `index` (from 0), in the order the pages print: down, then across.
+    const Rect& page(int index) const { return pages_[size_t(index)]; }
+    // Paints page `index` with the painter's unit one millimetre and its origin at the paper's
+    // top-left corner.
+    void paint(QPainter& painter, int index) const;
+    // What the pages could not hold as the sheet asks, in words for the user: content between two
+    // breaks larger than the paper, cut where it is full.
+    const QStringList& notes() const { return notes_; }
+
+private:
+    void findArea();
+    void findScale();
+    void cutPages();
+    // The cuts of [first, last] into runs that fit `room` millimetres, at the manual breaks and
+    // where the paper is full; a run cut for want of room is named in the notes.
+    std::vector<std::pair<int, int>> cut(int first, int last, const std::vector<double>& edge, double room,
+                                         const std::set<int>& breaks, bool rows);
+    double columnMm(int col) const;
+    double x(int col) const { return colEdge_[size_t(col - area_.left)]; }
+    double y(int row) const { return rowEdge_[size_t(row - area_.top)]; }
+    QRectF cellRect(const Rect& cells) const;
+
+    void paintFills(QPainter& painter, const Rect& page) const;
+    void paintTexts(QPainter& painter, const Rect& page) const;
+    void paintText(QPainter& painter, const QRectF& box, const Style& style, CellPos pos) const;
+    void paintPictures(QPainter& painter, const Rect& page) const;
+    void paintBorders(QPainter& painter, const Rect& page) const;
+
+    const Worksheet& sheet_;
+    QSizeF paper_;
+    Rect area_;
+    bool empty_ = false;
+    double scale_ = 1;
+    double digitMm_ = 0;
+    std::vector<double> colEdge_; // millimetres at zoom 100 from the area's left, one past its last column
+    std::vector<double> rowEdge_;
+    std::vector<Rect> pages_;
+    QStringList notes_;
+    QImage device_; // 72 dots per inch: the texts are laid out in points
+    mutable std::vector<QImage> pictures_;
+};
+
+} // namespace xl

@@ -1,0 +1,123 @@
+#include "ui/PrintPreview.h"
+
+#include "core/API.h"
+#include "core/Start.h"
+#include "import/WorkWithEX.h"
+#include "import/WorkWithPC_progress.h"
+#include "platform/error/VbError.h"
+#include "platform/excel/Application.h"
+#include "platform/excel/PagePainter.h"
+#include "platform/excel/PdfFile.h"
+#include "platform/excel/Workbook.h"
+#include "platform/system/MsgBox.h"
+#include "platform/vb/VbString.h"
+#include "ui/Guarded.h"
+#include "writer/WorkWithEX_fill.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A workbook file the user chooses, read into `app`; nullptr when none was (the failure said).
+xl::Workbook* chooseWorkbook(QWidget* owner, xl::Application& app, const QString& title) {
+    const QChar nul(0);
+    const QString filter = QStringLiteral("Книги Excel (*.xlsx)") + nul + QStringLiteral("*.xlsx");
+    const QString chosen = API::OpenFileDialog(owner, filter, QString(), title);
+    if (chosen.isEmpty()) return nullptr;
+    try {
+        return &app.Workbooks().Open(QFileInfo(chosen).absoluteFilePath(), true);
+    } catch (const vb::Error& error) {
+        Start::ShowError(error.description());
+        return nullptr;
+    }
+}
+
+void paintPages(QPrinter& printer, const std::vector<std::unique_ptr<xl::PagePainter>>& sheets) {
+    QPainter painter;
+    for (const auto& sheet : sheets)
+        for (int i = 0; i < sheet->pageCount(); ++i) {
+            printer.setPageLayout(
+                QPageLayout(QPageSize(sheet->paperMm(), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+            if (!painter.isActive()) {
+                if (!painter.begin(&printer)) return;
+            } else {
+                printer.newPage();
+            }
+            painter.resetTransform();
+            painter.scale(printer.resolution() / 25.4, printer.resolution() / 25.4);
+            sheet->paint(painter, i);
+        }
+    if (painter.isActive()) painter.end();
+}
+
+} // namespace
+
+bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book) {
+    std::vector<std::unique_ptr<xl::PagePainter>> sheets;
+    int pages = 0;
+    for (const auto& sheet : book.sheets()) {
+        sheets.push_back(std::make_unique<xl::PagePainter>(*sheet));
+        pages += sheets.back()->pageCount();
+    }
+    if (pages == 0) {
+        Start::ShowError(QStringLiteral("В книге ") + book.Name() + QStringLiteral(" нечего печатать."));
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(QFileInfo(book.Name()).completeBaseName());
+    QPrintPreviewDialog dialog(&printer, owner);
+    dialog.setObjectName(QStringLiteral("frmPreview"));
+    dialog.setWindowTitle(QStringLiteral("Предварительный просмотр — ") + book.Name());
+    connectGuarded(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, "paintRequested",
+                   [&sheets](QPrinter* target) { paintPages(*target, sheets); });
+    dialog.exec();
+    return true;
+}
+
+void PreviewActiveOrChosen(QWidget* owner) {
+    if (const xl::Workbook* active = WorkWithPC::xlRunning.ActiveWorkbook()) {
+        ShowPrintPreview(owner, *active);
+        return;
+    }
+    xl::Application reader;
+    if (const xl::Workbook* book = chooseWorkbook(owner, reader, QStringLiteral("Предварительный просмотр")))
+        ShowPrintPreview(owner, *book);
+}
+
+QString ExportPdf(QWidget* owner) {
+    xl::Application reader;
+    const xl::Workbook* book = chooseWorkbook(owner, reader, QStringLiteral("Экспорт в PDF"));
+    if (!book) return {};
+    const QString path = WorkWithEX::PdfPathOf(book->FullName());
+    std::vector<const xl::Worksheet*> sheets;
+    for (const auto& sheet : book->sheets())
+        sheets.push_back(sheet.get());
+    const xl::PdfPages pdf = xl::pdfOf(sheets, QFileInfo(path).completeBaseName());
+    if (pdf.pages == 0) {
+        Start::ShowError(QStringLiteral("В книге ") + book->Name() + QStringLiteral(" нечего печатать."));
+        return {};
+    }
+    try {
+        if (!xl::writePdf(pdf, path, false)) {
+            if (Start::ShowError(QStringLiteral("Файл ") + QFileInfo(path).fileName() +
+                                     QStringLiteral(" уже есть. Заменить его?"),
+                                 vb::vbYesNo) != vb::vbYes)
+                return {};
+            xl::writePdf(pdf, path, true);
+        }
+    } catch (const vb::Error& error) {
+        Start::ShowError(error.description());
+        return {};
+    }
+    if (!pdf.notes.isEmpty()) Start::ShowInfo(pdf.notes.join(vb::vbCrLf));
+    if (WorkWithPC::stBarDocument) WorkWithPC::stBarDocument(path);
+    return path;
+}

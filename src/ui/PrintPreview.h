@@ -1,0 +1,19 @@
+#pragma once
+// The formed documents' pages seen and printed by the program itself: the print preview of a
+// workbook and "Экспорт в PDF…", both drawn by the spreadsheet layer's page painter.
+#include <QString>
+
+class QWidget;
+namespace xl {
+class Workbook;
+}
+
+// The pages of the workbook's sheets in the print-preview dialog, printed from there at full page
+// with no margins of the printer's own. False, said in a box, when the workbook has no page.
+bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book);
+// "Предварительный просмотр" of the File menu: the workbook last formed or opened, else one the
+// user chooses.
+void PreviewActiveOrChosen(QWidget* owner);
+// "Экспорт в PDF…": a formed workbook the user chooses, written as a PDF beside it under its name;
+// an existing PDF only replaced when the user says so. The PDF's path, empty when none was written.
+QString ExportPdf(QWidget* owner);

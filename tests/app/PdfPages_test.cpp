@@ -1,0 +1,147 @@
+// The example's documents as the program draws them itself: the generate dialog's tick "PDF" beside
+// "Для печати", the File menu's "Экспорт в PDF…" and "Предварительный просмотр". The pages are
+// measured against the standard with the shared frame-measuring tool; their text layer read back.
+#include "StartSupport.h"
+#include "common/PdfWords.h"
+
+#include "import/WorkWithEX.h"
+#include "platform/excel/xl.h"
+#include "platform/system/OpenFileDialog.h"
+#include "ui/frmExec.h"
+#include "ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kGeometryTool = QStringLiteral(ZELT_SOURCE_DIR "/../shared/tools/eskd-geometry");
+
+// The tool's verdict on every page of the PDF: empty when each frame is within 0.5 mm, else its report.
+QString frameDeviations(const QString& pdf) {
+    QProcess tool;
+    tool.start(kGeometryTool, {pdf});
+    if (!tool.waitForFinished(300000)) return QStringLiteral("the tool did not finish");
+    const QString report = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    return tool.exitCode() == 0 ? QString() : report;
+}
+
+// Every word the sheets show, as the text layer must hold them.
+QSet<QString> shownWords(const xl::Workbook& book) {
+    QSet<QString> words;
+    for (const auto& sheet : book.sheets())
+        sheet->grid().forEachCell(xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}, [&](xl::CellPos p, const xl::Cell&) {
+            for (const QString& w : sheet->Cells(p.row, p.col)
+                                        .Text()
+                                        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                words.insert(w);
+        });
+    return words;
+}
+
+// The number the first title block gives under "Листов".
+int sheetsInTitleBlock(const xl::Workbook& book) {
+    const xl::Worksheet& sheet = *book.sheets().front();
+    int found = 0;
+    sheet.grid().forEachCell(xl::Rect{1, 1, 200, 60}, [&](xl::CellPos p, const xl::Cell&) {
+        if (!found && sheet.Cells(p.row, p.col).Text() == u"Листов")
+            found = sheet.Cells(p.row + 1, p.col).Text().toInt();
+    });
+    return found;
+}
+
+class PdfPages : public StartTest {
+protected:
+    ~PdfPages() override { WorkWithPC::xlRunning.Quit(); }
+
+    // The document of the dialog's kind generated for print, with the tick "PDF" as it is given.
+    static xl::Workbook* generate(frmMain* main, int kind, bool pdf) {
+        main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
+        frmExec* dialog = frmExec::Loaded();
+        if (!dialog) return nullptr;
+        dialog->optDocOut[size_t(kind)]->click();
+        dialog->optOutFor[0]->click();
+        if (dialog->chkPdf->isChecked() != pdf) QTest::mouseClick(dialog->chkPdf, Qt::LeftButton);
+        dialog->cmdExecute->click();
+        return WorkWithPC::xlRunning.ActiveWorkbook();
+    }
+};
+
+TEST_F(PdfPages, TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbook) {
+    ASSERT_TRUE(QFileInfo(kGeometryTool).isExecutable()) << kGeometryTool.toStdString();
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    for (int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        xl::Workbook* book = generate(main, kind, true);
+        ASSERT_TRUE(book);
+        ASSERT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+        const QString pdf = WorkWithEX::PdfPathOf(book->FullName());
+        ASSERT_TRUE(QFileInfo::exists(book->FullName()));
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        EXPECT_EQ(frameDeviations(pdf), QString());
+
+        const std::vector<pdfwords::Word> words = pdfwords::words(pdf);
+        QSet<QString> printed;
+        int pages = 0;
+        for (const pdfwords::Word& w : words) {
+            printed.insert(w.text);
+            pages = std::max(pages, w.page);
+        }
+        const QSet<QString> shown = shownWords(*book);
+        EXPECT_GT(shown.size(), 50);
+        EXPECT_EQ(shown - printed, QSet<QString>());
+        EXPECT_EQ(pages, sheetsInTitleBlock(*book));
+    }
+    // The dialog keeps the tick for the next time.
+    frmExec* dialog = frmExec::Loaded();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->chkPdf->isChecked());
+    dialog->optOutFor[1]->click();
+    EXPECT_FALSE(dialog->chkPdf->isEnabled()) << "only a document formed for print has pages";
+}
+
+TEST_F(PdfPages, TheFileMenuExportsAWorkbookAndPreviewsItsPages) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    xl::Workbook* book = generate(main, 0, false);
+    ASSERT_TRUE(book);
+    const QString xlsx = book->FullName();
+    const QString pdf = WorkWithEX::PdfPathOf(xlsx);
+    EXPECT_FALSE(QFileInfo::exists(pdf)) << "no PDF unless ticked";
+
+    sys::OpenFileRecorder files;
+    files.answers = {xlsx};
+    main->findChild<QAction*>(QStringLiteral("mnuExportPdf"))->trigger();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+    int printedPages = 0;
+    for (const pdfwords::Word& w : pdfwords::words(pdf))
+        printedPages = std::max(printedPages, w.page);
+
+    // The preview shows the workbook last formed, every page of it.
+    int previewed = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) previewed = view->pageCount();
+        dialog->reject();
+    });
+    main->findChild<QAction*>(QStringLiteral("mnuPreview"))->trigger();
+    EXPECT_EQ(previewed, printedPages);
+    EXPECT_GT(previewed, 1);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
+#include "import/WorkWithKC.h"
 #include "import/ZoneStartNumbers.h"
 #include "model/ListCompare.h"
 #include "model/VariantList.h"
@@ -196,6 +197,7 @@ QString existingFileError(const QString& path) {
 QString existingDesignError(const QString& path) {
     if (QString error = existingFileError(path); !error.isEmpty()) return error;
     if (DesignSources::IsOldWorkbook(path)) return DesignSources::OldWorkbookRefusal(path);
+    if (!DesignSources::Known(path) && WorkWithKC::IsKiCad5File(path)) return WorkWithKC::KiCad5Told(path);
     if (!DesignSources::Known(path))
         return QStringLiteral("Неизвестный вид проекта: ") + path + QStringLiteral(" (читаются .") +
                DesignSources::Extensions().join(QStringLiteral(", .")) + u')';

@@ -7,6 +7,9 @@
 #include "platform/vb/VbString.h"
 #include "platform/vb/VbTextFile.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 namespace CommonASCII {
 
 namespace {
@@ -64,7 +67,32 @@ int kindNumber(QStringView number) {
     return kind;
 }
 
+const QString kUtf8Text = QStringLiteral("%UTF8%TEXT=");
+
+// A "%UTF8%TEXT=" value as the sheet's code page decoded it, read again as the UTF-8 it is.
+QString fromUtf8Twin(QStringView value) {
+    QStringEncoder toBytes("windows-1251");
+    const QByteArray bytes = toBytes(value);
+    QStringDecoder fromUtf8(QStringDecoder::Utf8);
+    const QString text = fromUtf8(bytes);
+    return toBytes.hasError() || fromUtf8.hasError() ? QString() : text;
+}
+
 } // namespace
+
+QString TextGet(const QString& sLine) {
+    const QStringView line(sLine);
+    for (qsizetype at = line.indexOf(kUtf8Text, 0, Qt::CaseInsensitive); at >= 0;
+         at = line.indexOf(kUtf8Text, at + 1, Qt::CaseInsensitive)) {
+        if (at > 0 && line[at - 1] != u'|') continue;
+        const qsizetype start = at + kUtf8Text.size();
+        const qsizetype end = line.indexOf(u'|', start);
+        const QString text = fromUtf8Twin(line.mid(start, (end < 0 ? line.size() : end) - start));
+        if (!text.isEmpty()) return text;
+        break;
+    }
+    return FieldGet(sLine, QStringLiteral("TEXT="));
+}
 
 qsizetype FindKey(QStringView sLine, QStringView sKey, qsizetype from) {
     if (sKey.isEmpty()) return from <= sLine.size() ? from : -1;
@@ -167,6 +195,13 @@ QString RecordFields::get(const QString& sLine, int nLine, QStringView sKey) con
         return line.mid(field.eq + 1, field.end - field.eq - 1).toString();
     }
     return {};
+}
+
+QString RecordFields::text(const QString& sLine, int nLine) const {
+    // A twin holds "%", which no plain field does: most lines are read without a search.
+    for (int f = 1; f < count(nLine); ++f)
+        if (!d_->fields[std::size_t(d_->firstField[nLine] + f)].plain) return TextGet(sLine);
+    return get(sLine, nLine, u"TEXT=");
 }
 
 bool RecordFields::wellFormed(int nLine) const {

@@ -13,6 +13,10 @@ namespace CommonASCII {
 // the rest of that field when it begins with the key (case ignored), else empty; empty when no
 // field qualifies.
 QString FieldGet(const QString& sLine, const QString& sKey);
+// The "TEXT=" of a parameter or designator record: its "%UTF8%TEXT=" twin, read as UTF-8, where
+// the line has one (the plain field then holds "?" for what the code page cannot write), else
+// FieldGet(sLine, "TEXT=").
+QString TextGet(const QString& sLine);
 // The position of the key (exact case) in the line from `from` on, or -1. Record keys are short
 // and record lines shorter than the general search needs to pay off: the key's first character
 // is looked for, then the rest compared.
@@ -32,6 +36,8 @@ public:
     int kind(const QString& sLine, int nLine) const;
     // FieldGet(sLine, sKey) for line nLine of the lines the fields were made of, sLine its text.
     QString get(const QString& sLine, int nLine, QStringView sKey) const;
+    // TextGet(sLine) for line nLine of the lines the fields were made of.
+    QString text(const QString& sLine, int nLine) const;
     // Every field between the "|" separators is empty or holds "=" (the text before the first
     // separator is no field).
     bool wellFormed(int nLine) const;

@@ -109,28 +109,6 @@ CardProps cardTexts(const CardPieces& arrTable) {
     return texts;
 }
 
-// The functional-group part of the sort key: the group number without points, padded to 12.
-// Each level of the group number takes two digits, padded on the left, so that the keys sort as
-// the numbers do (1 < 1.1 < 1.10 < 2 < 10) and "1.1" and "11" never share a key.
-QString funcGroupKey(const clsComponentSCH& oComp) {
-    constexpr qsizetype kLevel = 2;
-    QString sKey;
-    sKey.reserve(32); // room for the designator key that follows it
-    if (!oComp.FuncGroupNumber.isEmpty())
-        for (const QString& level : oComp.FuncGroupNumber.split(QLatin1Char('.'))) {
-            if (level.size() > kLevel)
-                throw vb::Error(vb::errSubscript, QStringLiteral("номер функциональной группы ") +
-                                                      oComp.FuncGroupNumber + QStringLiteral(" больше 99"));
-            sKey += level.rightJustified(kLevel, QLatin1Char('0'));
-        }
-    if (sKey.size() > 12)
-        throw vb::Error(vb::errSubscript, QStringLiteral("номер функциональной группы ") + oComp.FuncGroupNumber +
-                                              QStringLiteral(" глубже шести уровней"));
-    sKey.resize(12, QLatin1Char('0'));
-    sKey += oComp.ThisFuncGroup ? QLatin1Char('0') : QLatin1Char('1');
-    return sKey;
-}
-
 QString withoutBlanks(QString text) {
     return text.remove(QLatin1Char(' '));
 }
@@ -291,7 +269,7 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         // 5 to 7: designator, sort keys and parent.
         oComp.Char(Start::oRefDes.Char(sRefDes));
         oComp.RefDes = sRefDes;
-        oComp.RefDesForSort = funcGroupKey(oComp);
+        oComp.RefDesForSort = WorkWithEX::FuncGroupKey(oComp.FuncGroupNumber, oComp.ThisFuncGroup);
         oComp.RefDesForSort += Start::oRefDes.RefDesForSort(sRefDes);
         oComp.ParentRefDes = sParentRefDes;
         oComp.ParentRefDesForSort = Start::oRefDes.RefDesForSort(sParentRefDes);

@@ -130,13 +130,6 @@ void TellDesignatorFaults(const QString& sXmlProds) {
         return c.SheetIndex >= 0 && c.SheetIndex < SheetSlots ? arrSheetLines[c.SheetIndex].fileName : QString();
     };
     Common::Duplicates duplicates = Common::DuplicateDesignators(sXmlProds, sheetOf);
-    for (const auto& [i, fileName] : arrTwiceOnOneSheet) {
-        const auto& comp = Common::arrComponents.at(size_t(i));
-        if (!comp) continue;
-        auto& [name, sheets] = duplicates[comp->RefDesForSort];
-        name = comp->StringCompoundRefDes.section(u',', 0, 0);
-        sheets << fileName;
-    }
     // A split component whose parts disagree is named as such, not again as a duplicate.
     std::erase_if(duplicates, [](const auto& d) {
         return std::any_of(arrPartsApart.cbegin(), arrPartsApart.cend(),
@@ -217,8 +210,8 @@ Common::DocAttrTable DocAttrNames() {
         const SheetSlot& slot = arrSheetLines[0];
         for (int i = 1; i <= slot.lastLine && i < slot.lines.size(); ++i) {
             if (isSheetParameter(slot.lines[i]))
-                arrAttrs.append({FieldGet(slot.lines[i], QStringLiteral("NAME=")),
-                                 FieldGet(slot.lines[i], QStringLiteral("TEXT="))});
+                arrAttrs.append(
+                    {FieldGet(slot.lines[i], QStringLiteral("NAME=")), CommonASCII::TextGet(slot.lines[i])});
         }
     }
     if (arrAttrs.isEmpty()) arrAttrs.append({QString(), QString()});

@@ -160,9 +160,6 @@ inline bool bCycleReported = false;
 // Designators of multi-part components whose parts on several sheets disagree in their
 // parameters: kept as separate components, named in one box at the end of the load.
 inline QStringList arrPartsApart;
-// Components read from the first of several components that share their designator on one sheet
-// (not the parts of one component), with the sheet's file name; named in the load's box.
-inline QList<std::pair<int, QString>> arrTwiceOnOneSheet;
 // By component index: the further sheets whose parts of a multi-part component were joined into
 // that component; its parameters are written back to them too.
 inline QHash<int, QList<int>> arrJoinedSheets;

@@ -119,6 +119,26 @@ bool OwnersAreOneComponent(const RefDesTable::Row& r, int k) {
     return true;
 }
 
+// The row once for each component owner of occurrence k, that occurrence holding only that owner's
+// entries: components that share a designator on one sheet are read each from its own records.
+// Empty when the owners are the parts of one component, or sheet symbols, which have no part numbers.
+std::vector<RefDesTable::Row> OwnersApart(const RefDesTable::Row& r, int k) {
+    const QStringView parts = EntryAt(r[4], u';', k);
+    if (OwnersAreOneComponent(r, k) || parts.count(u',') == parts.size()) return {};
+    const qsizetype owners = EntryAt(r[3], u';', k).count(u',') + 1;
+    std::vector<RefDesTable::Row> apart(std::size_t(owners), r);
+    for (const int col : {3, 4, 6, 7}) {
+        QStringList sheets = r[col].split(u';');
+        if (k >= sheets.size()) continue;
+        const QStringList items = sheets[k].split(u',');
+        for (qsizetype j = 0; j < owners; ++j) {
+            sheets[k] = items.value(j);
+            apart[std::size_t(j)][col] = sheets.join(u';');
+        }
+    }
+    return apart;
+}
+
 // Whether occurrence k of the row holds further parts of the multi-part component `earlier` was
 // read from: one library reference and part count above 1, and no part number held twice.
 bool FurtherParts(const RefDesTable::Row& r, int k, const clsComponentSCH& earlier) {
@@ -309,7 +329,7 @@ bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLin
         }
         if (sType.isEmpty()) sType = QStringLiteral("NoType");
 
-        sValue = index.fields.get(sLine, i, u"TEXT=");
+        sValue = index.fields.text(sLine, i);
         sName = index.fields.get(sLine, i, u"NAME=");
         nLine = i + 1;
         return true;
@@ -377,150 +397,157 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
         for (const auto& [row, k] : sheet.designatorRows) {
             WorkWithPC::YieldToEvents();
             // Component reading does not change the table, so its row is read in place.
-            const RefDesTable::Row& r = std::as_const(arrRefDesAD)[row];
+            const RefDesTable::Row& tableRow = std::as_const(arrRefDesAD)[row];
+            const std::vector<RefDesTable::Row> apart = OwnersApart(tableRow, k);
+            const std::span<const RefDesTable::Row> readRows =
+                apart.empty() ? std::span<const RefDesTable::Row>(&tableRow, 1) : std::span(apart);
+            for (const RefDesTable::Row& r : readRows) {
+                if (arrComponents.empty()) arrComponents.emplace_back();
+                int n = int(arrComponents.size()) - 1;
+                if ((n + 1) % 10 == 0)
+                    WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
 
-            if (arrComponents.empty()) arrComponents.emplace_back();
-            int n = int(arrComponents.size()) - 1;
-            if ((n + 1) % 10 == 0)
-                WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
-
-            const QString& sRefDes = r[0];
-            if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
-                const QString sFiles = SymbolSheetFiles(r, k, sheet.lastLine);
-                if (sFiles.isEmpty()) {
-                    LoadAccount::Name(LoadAccount::Reason::NotDesignator, sRefDes, sheet.fileName);
-                } else if (!AnySheetRead(TrimmedNames(sFiles))) {
-                    LoadAccount::Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sFiles);
-                } else {
-                    // Plain hierarchy: the symbol's sheets are read in place.
-                    LoadAccount::Exclude(sRefDes, sheet.fileName, sFiles);
-                    // A plain sheet symbol inside a group carries the group on to its sheets.
-                    if (nParentIndex >= 0)
-                        PlainSymbolSheets(sXmlProds, sFiles, nExcluded, sParentRefDes, sParentFuncGroupNumber,
-                                          nParentIndex, nDepth - 1, panelAll, panelExc);
+                const QString& sRefDes = r[0];
+                if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
+                    const QString sFiles = SymbolSheetFiles(r, k, sheet.lastLine);
+                    if (sFiles.isEmpty()) {
+                        LoadAccount::Name(LoadAccount::Reason::NotDesignator, sRefDes, sheet.fileName);
+                    } else if (!AnySheetRead(TrimmedNames(sFiles))) {
+                        LoadAccount::Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sFiles);
+                    } else {
+                        // Plain hierarchy: the symbol's sheets are read in place.
+                        LoadAccount::Exclude(sRefDes, sheet.fileName, sFiles);
+                        // A plain sheet symbol inside a group carries the group on to its sheets.
+                        if (nParentIndex >= 0)
+                            PlainSymbolSheets(sXmlProds, sFiles, nExcluded, sParentRefDes, sParentFuncGroupNumber,
+                                              nParentIndex, nDepth - 1, panelAll, panelExc);
+                    }
+                    continue;
                 }
-                continue;
-            }
 
-            Common::AttrPieces arrAttr;
-            Common::CardPieces arrInSch = Common::NewCardPieces();
-            Common::CardPieces arrPins = Common::NewCardPieces();
-            QString sType, sSheetFileNames;
-            QString sName, sValue, sTypeRead;
-            bool bValueEmpty = false;
-            LibReferenceRead libReference;
-            for (int nLine = 1; nLine <= sheet.lastLine;) {
-                if (!AttributeCompRead(r[3], r[1], nLine, sheet.lastLine, sName, sValue, sTypeRead, sSheetFileNames, k,
-                                       libReference))
-                    break;
-                sName = Common::TextFromEcad(sName);
-                sValue = Common::TextFromEcad(sValue);
-                if (sType.isEmpty() && !sTypeRead.isEmpty()) sType = Common::TextFromEcad(sTypeRead);
-                Common::MapEcadAttribute(sName, sValue, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
-            }
+                Common::AttrPieces arrAttr;
+                Common::CardPieces arrInSch = Common::NewCardPieces();
+                Common::CardPieces arrPins = Common::NewCardPieces();
+                QString sType, sSheetFileNames;
+                QString sName, sValue, sTypeRead;
+                bool bValueEmpty = false;
+                LibReferenceRead libReference;
+                for (int nLine = 1; nLine <= sheet.lastLine;) {
+                    if (!AttributeCompRead(r[3], r[1], nLine, sheet.lastLine, sName, sValue, sTypeRead, sSheetFileNames,
+                                           k, libReference))
+                        break;
+                    sName = Common::TextFromEcad(sName);
+                    sValue = Common::TextFromEcad(sValue);
+                    if (sType.isEmpty() && !sTypeRead.isEmpty()) sType = Common::TextFromEcad(sTypeRead);
+                    Common::MapEcadAttribute(sName, sValue, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+                }
 
-            const QStringList arrFileNames = sSheetFileNames.isEmpty() ? QStringList() : TrimmedNames(sSheetFileNames);
-            // A sheet symbol is never a purchased item: without its sheet it is named instead.
-            if (!arrFileNames.isEmpty() && !AnySheetRead(arrFileNames)) {
-                LoadAccount::Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sSheetFileNames);
-                continue;
-            }
-            const bool bFuncGroup = Start::bRefDesByGOST && !arrFileNames.isEmpty();
+                const QStringList arrFileNames =
+                    sSheetFileNames.isEmpty() ? QStringList() : TrimmedNames(sSheetFileNames);
+                // A sheet symbol is never a purchased item: without its sheet it is named instead.
+                if (!arrFileNames.isEmpty() && !AnySheetRead(arrFileNames)) {
+                    LoadAccount::Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sSheetFileNames);
+                    continue;
+                }
+                const bool bFuncGroup = Start::bRefDesByGOST && !arrFileNames.isEmpty();
 
-            if (arrComponents[n]) {
-                arrComponents.emplace_back();
-                ++n;
-            }
-            arrComponents[n] = std::make_shared<clsComponentSCH>();
-            clsComponentSCH& oComp = *arrComponents[n];
-            oComp.Index = n;
-            oComp.CompID(n);
-            oComp.CompIndexes = r[3];
-            oComp.SheetIndex = nSheetIndex;
-            oComp.SheetsIndexes = r[1];
-            oComp.SheetsNumbers = r[2];
-            oComp.FuncGroupNumber = sParentFuncGroupNumber;
-            oComp.SheetsFileNames = sSheetFileNames;
-            oComp.ParentIndex = nParentIndex;
-            oComp.FuncGroupsIndexes = QString::number(nParentIndex);
-            oComp.Zones = ZonesNames(r[2], r[6], r[7]);
-            oComp.ThisFuncGroup = bFuncGroup;
+                if (arrComponents[n]) {
+                    arrComponents.emplace_back();
+                    ++n;
+                }
+                arrComponents[n] = std::make_shared<clsComponentSCH>();
+                clsComponentSCH& oComp = *arrComponents[n];
+                oComp.Index = n;
+                oComp.CompID(n);
+                oComp.CompIndexes = r[3];
+                oComp.SheetIndex = nSheetIndex;
+                oComp.SheetsIndexes = r[1];
+                oComp.SheetsNumbers = r[2];
+                oComp.FuncGroupNumber = sParentFuncGroupNumber;
+                oComp.SheetsFileNames = sSheetFileNames;
+                oComp.ParentIndex = nParentIndex;
+                oComp.FuncGroupsIndexes = QString::number(nParentIndex);
+                oComp.Zones = ZonesNames(r[2], r[6], r[7]);
+                oComp.ThisFuncGroup = bFuncGroup;
 
-            bool bProduced = true;
-            if (bFuncGroup) {
-                auto nextGroupNumber = [&] {
-                    ++nGroupCounter;
-                    sCurrentGroup = nDepth == 0
-                                        ? QString::number(nGroupCounter)
+                bool bProduced = true;
+                if (bFuncGroup) {
+                    auto nextGroupNumber = [&] {
+                        ++nGroupCounter;
+                        sCurrentGroup =
+                            nDepth == 0 ? QString::number(nGroupCounter)
                                         : sParentFuncGroupNumber + QStringLiteral(".") + QString::number(nGroupCounter);
-                    oComp.FuncGroupNumber = sCurrentGroup;
-                };
-                QString sFirst;
-                bool bChildTaken = false;
-                for (int f = 0; f < arrFileNames.size() && bProduced; ++f) {
-                    const int g = SlotOfFile(arrFileNames[f]);
-                    if (g < 0) continue;
-                    if (arrSheetLines[g].bBuilding) {
-                        ReportSheetCycle(arrSheetLines[g].path);
-                        continue;
-                    }
-                    if (!arrSheetLines[g].groupFiles.isEmpty() && f == 0) {
-                        int j = n - 1;
-                        while (j >= 0 && !(arrComponents[j] && arrComponents[j]->SheetIndexIsExist(nSheetIndex) &&
-                                           arrComponents[j]->SheetsFileNames == arrFileNames[f]))
-                            --j;
-                        if (j >= 0) {
-                            arrComponents[j]->StringRefDes += QStringLiteral(",") + ExpandRepeat(sRefDes, sFirst);
-                            arrComponents[n].reset();
-                            bProduced = false;
-                        } else {
-                            bChildTaken = true;
-                            nextGroupNumber();
-                            oComp.StringRefDes = sRefDes;
-                            for (int c = 0; c < n; ++c) {
-                                if (arrComponents[c] && arrComponents[c]->SheetIndex == g)
-                                    arrComponents[c]->FuncGroupsIndexes += QStringLiteral(",") + QString::number(n);
+                        oComp.FuncGroupNumber = sCurrentGroup;
+                    };
+                    QString sFirst;
+                    bool bChildTaken = false;
+                    for (int f = 0; f < arrFileNames.size() && bProduced; ++f) {
+                        const int g = SlotOfFile(arrFileNames[f]);
+                        if (g < 0) continue;
+                        if (arrSheetLines[g].bBuilding) {
+                            ReportSheetCycle(arrSheetLines[g].path);
+                            continue;
+                        }
+                        if (!arrSheetLines[g].groupFiles.isEmpty() && f == 0) {
+                            // Channels are the places of one sheet on one parent sheet; the same sheet
+                            // placed on another parent is a group of its own there.
+                            int j = n - 1;
+                            while (j >= 0 && !(arrComponents[j] && arrComponents[j]->ThisFuncGroup &&
+                                               arrComponents[j]->SheetIndex == nSheetIndex &&
+                                               arrComponents[j]->SheetsFileNames == arrFileNames[f]))
+                                --j;
+                            if (j >= 0) {
+                                arrComponents[j]->StringRefDes += QStringLiteral(",") + ExpandRepeat(sRefDes, sFirst);
+                                arrComponents[n].reset();
+                                bProduced = false;
+                            } else {
+                                bChildTaken = true;
+                                nextGroupNumber();
+                                oComp.StringRefDes = sRefDes;
+                                for (int c = 0; c < n; ++c) {
+                                    if (arrComponents[c] && arrComponents[c]->SheetIndex == g)
+                                        arrComponents[c]->FuncGroupsIndexes += QStringLiteral(",") + QString::number(n);
+                                }
                             }
+                            continue;
                         }
-                        continue;
+                        if (f == 0) {
+                            arrSheetLines[g].groupFiles = sSheetFileNames;
+                            nextGroupNumber();
+                            oComp.StringRefDes = ExpandRepeat(sRefDes, sFirst);
+                        }
+                        bChildTaken = true;
+                        AttributesFromADComp(sXmlProds, g, nExcluded, sRefDes, sCurrentGroup, n, nDepth, panelAll,
+                                             panelExc);
                     }
-                    if (f == 0) {
-                        arrSheetLines[g].groupFiles = sSheetFileNames;
-                        nextGroupNumber();
-                        oComp.StringRefDes = ExpandRepeat(sRefDes, sFirst);
-                    }
-                    bChildTaken = true;
-                    AttributesFromADComp(sXmlProds, g, nExcluded, sRefDes, sCurrentGroup, n, nDepth, panelAll,
-                                         panelExc);
-                }
-                // A symbol whose sheets are all its own ancestors has no members and is no item of
-                // its own. A repeated symbol joined the earlier one and is gone.
-                if (bProduced && !bChildTaken) {
-                    LoadAccount::Name(LoadAccount::Reason::SheetLoop, sRefDes, sheet.fileName, sSheetFileNames);
-                    arrComponents[n].reset();
-                    bProduced = false;
-                }
-            }
-            if (bProduced) {
-                const int nExcludedBefore = nExcluded;
-                Common::ComponentAttrsAdd(oComp, sParentRefDes, sRefDes, sXmlProds, sType, arrAttr, arrInSch, arrPins,
-                                          nExcluded, panelExc);
-                // The parts of one multi-part component standing on two sheets are one component.
-                const int j = bFuncGroup || !r[1].contains(u';') || PartsAt(r, k).partCount.toInt() <= 1
-                                  ? -1
-                                  : EarlierRecordOf(n, sRefDes, nSheetIndex, nParentIndex);
-                if (!OwnersAreOneComponent(r, k)) arrTwiceOnOneSheet.append({j >= 0 ? j : n, sheet.fileName});
-                if (j >= 0 && FurtherParts(r, k, *arrComponents[size_t(j)])) {
-                    if (SameParameters(*arrComponents[size_t(j)], oComp)) {
-                        arrJoinedSheets[j].append(nSheetIndex);
+                    // A symbol whose sheets are all its own ancestors has no members and is no item of
+                    // its own. A repeated symbol joined the earlier one and is gone.
+                    if (bProduced && !bChildTaken) {
+                        LoadAccount::Name(LoadAccount::Reason::SheetLoop, sRefDes, sheet.fileName, sSheetFileNames);
                         arrComponents[n].reset();
-                        if (nExcluded != nExcludedBefore) {
-                            nExcluded = nExcludedBefore;
-                            WorkWithPC::ShowProgress(panelExc,
-                                                     QStringLiteral("Исключено ") + QString::number(nExcluded));
+                        bProduced = false;
+                    }
+                }
+                if (bProduced) {
+                    const int nExcludedBefore = nExcluded;
+                    Common::ComponentAttrsAdd(oComp, sParentRefDes, sRefDes, sXmlProds, sType, arrAttr, arrInSch,
+                                              arrPins, nExcluded, panelExc);
+                    // The parts of one multi-part component standing on two sheets are one component.
+                    const int j = bFuncGroup || !r[1].contains(u';') || PartsAt(r, k).partCount.toInt() <= 1
+                                      ? -1
+                                      : EarlierRecordOf(n, sRefDes, nSheetIndex, nParentIndex);
+                    if (j >= 0 && FurtherParts(r, k, *arrComponents[size_t(j)])) {
+                        if (SameParameters(*arrComponents[size_t(j)], oComp)) {
+                            arrJoinedSheets[j].append(nSheetIndex);
+                            arrComponents[n].reset();
+                            if (nExcluded != nExcludedBefore) {
+                                nExcluded = nExcludedBefore;
+                                WorkWithPC::ShowProgress(panelExc,
+                                                         QStringLiteral("Исключено ") + QString::number(nExcluded));
+                            }
+                        } else if (!arrPartsApart.contains(sRefDes)) {
+                            arrPartsApart.append(sRefDes);
                         }
-                    } else if (!arrPartsApart.contains(sRefDes)) {
-                        arrPartsApart.append(sRefDes);
                     }
                 }
             }

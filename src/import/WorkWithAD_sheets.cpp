@@ -357,7 +357,6 @@ void ResetTables() {
     arrZones = {ZoneTable::Row{}};
     bCycleReported = false;
     arrPartsApart.clear();
-    arrTwiceOnOneSheet.clear();
     arrJoinedSheets.clear();
 }
 
@@ -567,12 +566,12 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
             sPartId = fields.get(sComponent, nComponentLine, u"CURRENTPARTID=");
         }
 
-        const QString sName = vb::Trim(fields.get(sLine, nLine, u"TEXT="));
+        const QString sName = vb::Trim(fields.text(sLine, nLine));
         QString sFirst;
         const QString sNames = ExpandRepeat(sName, sFirst);
 
         QString sOwner, sX, sY;
-        if (holdsWholeField(slot, nLine, u"TEXT", sName)) {
+        if (holdsWholeField(slot, nLine, u"TEXT", vb::Trim(fields.get(sLine, nLine, u"TEXT=")))) {
             // A missing key reads as empty.
             sOwner = fields.get(sLine, nLine, u"OWNERINDEX=");
             sX = fields.get(sLine, nLine, u"LOCATION.X=");

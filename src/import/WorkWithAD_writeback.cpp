@@ -23,7 +23,7 @@ namespace {
 using CommonASCII::FieldGet;
 
 // The line with the value of its "TEXT=" field replaced. A "%UTF8%TEXT=" twin of the field goes:
-// the reader never reads it, and a program that does must not find the old text there.
+// it would hold the old text, which the reader prefers.
 QString withText(const QString& sLine, const QString& sText) {
     QString line = sLine;
     const qsizetype twin = line.indexOf(QStringLiteral("|%UTF8%TEXT="), 0, Qt::CaseInsensitive);
@@ -62,7 +62,7 @@ bool writeParameter(SheetSlot& slot, const QString& sOwner, const QString& sBase
         const QString piece = pieces.value(n);
         if (const auto found = lineOfPiece.constFind(n); found != lineOfPiece.cend()) {
             QString& sLine = slot.lines[*found];
-            if (FieldGet(sLine, QStringLiteral("TEXT=")) == piece) continue;
+            if (CommonASCII::TextGet(sLine) == piece) continue;
             sLine = withText(sLine, piece);
             changed = true;
             continue;
@@ -133,7 +133,7 @@ bool writeDocParameter(const QString& sName, const QString& sValue) {
         const QString& sLine = slot.lines[i];
         if (slot.index.kinds.value(i) != 41 || !sLine.contains(QStringLiteral("OWNERPARTID=-1"))) continue;
         if (FieldGet(sLine, QStringLiteral("NAME=")).compare(sName, Qt::CaseInsensitive) != 0) continue;
-        if (FieldGet(sLine, QStringLiteral("TEXT=")) == sValue) return false;
+        if (CommonASCII::TextGet(sLine) == sValue) return false;
         slot.lines[i] = withText(sLine, sValue);
         slot.changed = true;
         return true;

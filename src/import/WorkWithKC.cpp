@@ -2,6 +2,7 @@
 
 #include "core/Start.h"
 #include "model/clsComponentSCH.h"
+#include "platform/cad/DesignFile.h"
 #include "platform/error/VbError.h"
 #include "platform/safe/SafeFile.h"
 #include "platform/vb/VbString.h"
@@ -27,6 +28,26 @@ QString rootTitle() {
 }
 
 } // namespace
+
+bool IsKiCad5(QByteArrayView bytes) {
+    // A schematic begins with its format's name; a project is a list of settings sections.
+    const QByteArrayView start = bytes.first(std::min<qsizetype>(bytes.size(), 4096));
+    return start.startsWith("EESchema Schematic File") || start.startsWith("update=") ||
+           start.contains("\n[eeschema]") || start.contains("\n[pcbnew]");
+}
+
+bool IsKiCad5File(const QString& path) {
+    try {
+        return IsKiCad5(cad::readDesignFile(path));
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+QString KiCad5Told(const QString& path) {
+    return QDir::toNativeSeparators(path) +
+           QStringLiteral(": это файл KiCad 5, он не читается: откройте и сохраните проект в KiCad 6 или новее");
+}
 
 void DesignPaths(const QString& ffnChosen, QString& ffnProject, QString& ffnRoot) {
     const QFileInfo chosen(ffnChosen);
@@ -56,7 +77,8 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
                       const WorkWithPC::Caption& panelExc) {
     try {
         if (!hasSuffix(ffnKC, ".kicad_pro") && !hasSuffix(ffnKC, ".kicad_sch")) {
-            Start::ShowError(QStringLiteral("Выбран не файл проекта и не файл схемы KiCad"));
+            Start::ShowError(IsKiCad5File(ffnKC) ? KiCad5Told(ffnKC)
+                                                 : QStringLiteral("Выбран не файл проекта и не файл схемы KiCad"));
             return;
         }
         oDesign = Design();
@@ -93,7 +115,7 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
         WorkWithPC::ShowProgress(panelExc, QStringLiteral("Исключено 0"));
         if (Common::arrComponents.empty()) Common::arrComponents.emplace_back();
         int nExcluded = 0;
-        const QStringList partsApart = ComponentsBuild(sXmlProds, nExcluded, panelAll, panelExc);
+        const Findings findings = ComponentsBuild(sXmlProds, nExcluded, panelAll, panelExc);
         WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Окончание обработки данных ..."));
         int nAll = 0;
         for (const auto& comp : Common::arrComponents)
@@ -101,7 +123,7 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
         WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(nAll));
 
         Common::SetCompoundRefDesTexts();
-        TellDesignatorFaults(sXmlProds, partsApart);
+        TellDesignatorFaults(sXmlProds, findings);
         Common::UpdateTypesAndChars();
         for (const QString& path : DesignFiles())
             oDesign.stamps.insert(path, WorkWithAD::StampOf(path));

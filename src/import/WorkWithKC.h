@@ -72,6 +72,10 @@ struct Placement {
     QList<Field> fields;
     double width = 297;
     double height = 210;
+    // The sheet symbols' marks, held by every sheet below the one that sets them: out of every
+    // list, and not fitted.
+    bool inBom = true;
+    bool dnp = false;
 };
 
 // One placed symbol in one placement.
@@ -119,6 +123,12 @@ inline Design oDesign;
 // Loads the design at WorkWithKC::ffnKC and fills the component list, the variants string and the notes.
 void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
                       const WorkWithPC::Caption& panelExc);
+// Whether the bytes are those of a KiCad 5 schematic or project, which the reader does not read.
+bool IsKiCad5(QByteArrayView bytes);
+// The same for a file, whatever its name ends with; false for a file that cannot be read.
+bool IsKiCad5File(const QString& path);
+// What the user is told of a KiCad 5 file.
+QString KiCad5Told(const QString& path);
 // The root sheet of a project file or the sheet itself, and the project beside a root sheet.
 void DesignPaths(const QString& ffnChosen, QString& ffnProject, QString& ffnRoot);
 // Reads the project and every sheet placed from the root into `oDesign`; what could not be read is
@@ -128,13 +138,22 @@ bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed);
 // Reads the placed symbols of the placement it is told of into `oDesign.units`: told of every
 // placement in the order they are made, while each file is fresh from reading.
 std::function<void(int)> UnitsReader();
-// The components of the placed symbols, functional groups with their members under them; the
-// references whose units disagree in their fields and were kept apart.
-QStringList ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
-                            const WorkWithPC::Caption& panelExc);
-// One box for the references not read as one component each: units that disagree, and designators
-// two components share.
-void TellDesignatorFaults(const QString& sXmlProds, const QStringList& partsApart);
+// What building the components has to tell the user: the references whose units disagree in their
+// fields and were kept apart, the sheets placed as channels but read apart because their
+// placements differ, the notes of symbols not fitted that are not printed, and the text variables
+// no field, sheet or project defines.
+struct Findings {
+    QStringList partsApart;
+    QStringList channelsApart;
+    QStringList notesNotPrinted;
+    QStringList unresolved;
+};
+// The components of the placed symbols, functional groups with their members under them.
+Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
+                         const WorkWithPC::Caption& panelExc);
+// One box for the references not read as one component each (units that disagree, designators
+// two components share) and the rest of the findings.
+void TellDesignatorFaults(const QString& sXmlProds, const Findings& findings);
 // The files of the loaded design: the project and every sheet file.
 QStringList DesignFiles();
 
@@ -143,6 +162,9 @@ QStringList DesignFiles();
 // "Value", "Footprint", "Datasheet"; "Sheetname", "Sheetfile"); KiCad 6's "Sheet name" and "Sheet
 // file" are those two as well.
 QString FieldName(const sexpr::Document& doc, int property, bool sheet);
+// A flag of a symbol or a sheet ("(dnp yes)", "(in_bom no)", "(dnp)"): set when written "yes" or
+// without a value; false for no flag (-1).
+bool IsYes(const sexpr::Document& doc, int flag);
 // The paper of a sheet in millimetres, landscape unless the sheet says portrait.
 void PaperSize(const sexpr::Document& doc, int paper, double& width, double& height);
 // The zone of a point of a sheet: the frame's grid of 50 mm from its top left corner, 10 mm in from

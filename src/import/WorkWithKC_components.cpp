@@ -28,12 +28,6 @@ std::span<Field> fieldsOf(const Unit& unit) {
     return {oDesign.unitFields.data() + unit.firstField, std::size_t(unit.fieldCount)};
 }
 
-bool isYes(const sexpr::Document& doc, int flag) {
-    // A flag written without its value is set.
-    const int value = doc.element(flag, 1);
-    return flag >= 0 && (value < 0 || doc.raw(value) == "yes");
-}
-
 // What a placed symbol takes from its library symbol: whether it is a power symbol, and whether it
 // goes into lists where the placed symbol does not say.
 struct LibraryFlags {
@@ -45,7 +39,7 @@ QHash<QString, LibraryFlags> libraryFlags(const sexpr::Document& doc) {
     QHash<QString, LibraryFlags> flags;
     for (const int symbol : doc.children(doc.child(doc.root(), "lib_symbols"), "symbol")) {
         const int inBom = doc.child(symbol, "in_bom");
-        flags.insert(doc.textAt(symbol, 1), {doc.child(symbol, "power") >= 0, inBom < 0 || isYes(doc, inBom)});
+        flags.insert(doc.textAt(symbol, 1), {doc.child(symbol, "power") >= 0, inBom < 0 || IsYes(doc, inBom)});
     }
     return flags;
 }
@@ -130,6 +124,8 @@ SymbolElements elementsOf(const sexpr::Document& doc, int symbol) {
 void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const QHash<QString, int>& legacy,
              Texts& texts) {
     const Placement& here = oDesign.placements[placement];
+    // A sheet out of the lists puts none of its symbols in any document.
+    if (!here.inBom) return;
     const sexpr::Document& doc = oDesign.files[here.file].doc;
     const sexpr::Document& rootDoc = oDesign.files.first().doc;
     const QByteArray path = here.path.toUtf8();
@@ -143,8 +139,8 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
         unit.libName = texts.of(doc, doc.element(elements.libId, 1));
         const LibraryFlags flags =
             library.value(elements.libName >= 0 ? texts.of(doc, doc.element(elements.libName, 1)) : unit.libName);
-        if (flags.power || (elements.inBom >= 0 ? !isYes(doc, elements.inBom) : !flags.inBom)) continue;
-        unit.dnp = elements.dnp >= 0 && isYes(doc, elements.dnp);
+        if (flags.power || (elements.inBom >= 0 ? !IsYes(doc, elements.inBom) : !flags.inBom)) continue;
+        unit.dnp = here.dnp || IsYes(doc, elements.dnp);
         unit.x = doc.raw(doc.element(elements.at, 1)).toDouble();
         unit.y = doc.raw(doc.element(elements.at, 2)).toDouble();
         unit.unit = doc.raw(doc.element(elements.unit, 1)).toInt();
@@ -207,12 +203,25 @@ public:
             const WorkWithPC::Caption& panelExc);
 
     void placement(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth);
-    QStringList partsApart;
+    Findings findings;
 
 private:
     int newComponent();
     void group(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth,
-               int& nGroupCounter, QHash<int, int>& groupOfFile);
+               int& nGroupCounter, QHash<int, QList<int>>& groupsOfFile);
+    // Why two placements of one sheet file are no channels of one group; empty when every reference
+    // and every field of every symbol agrees between them, and between the sheets they place.
+    QString placementsDiffer(int p, int q) const;
+    // The fields into the attribute lists with their text variables resolved. A component not
+    // fitted takes the note that says so instead of its own, which is named among the findings.
+    void mapFields(std::span<const Field> fields, const Unit* unit, int placement, bool dnp, const QString& sRefDes,
+                   QString& sType, Common::AttrPieces& arrAttr, Common::CardPieces& arrInSch,
+                   Common::CardPieces& arrPins);
+    // The text as KiCad shows it: each "${NAME}" replaced by the symbol's own field of that name,
+    // else a field or name of the sheets holding it from the nearest out, else the project's text
+    // variable; a name none of them defines stays and is named among the findings.
+    QString shown(const QString& text, const Unit* unit, int placement, int depth = 0);
+    bool lookUp(const QString& token, const Unit* unit, int placement, QString& value) const;
     void component(int reference, const QVarLengthArray<int, 1>& units, const QString& sParentRefDes,
                    const QString& sGroupNumber, int nParentIndex);
     // A unit joined to a component made before; a new component of a unit, its index.
@@ -335,12 +344,12 @@ void Builder::placement(int p, const QString& sParentRefDes, const QString& sGro
         unitsOfHere.append(std::exchange(unitsHere_[reference], {}));
     const QList<int> order = Common::RefDesOrder(names);
     int nGroupCounter = 0;
-    QHash<int, int> groupOfFile;
+    QHash<int, QList<int>> groupsOfFile;
     for (const int i : order) {
         WorkWithPC::YieldToEvents();
         if (i >= here.size())
             group(groups.value(names[i]), sParentRefDes, sGroupNumber, nParentIndex, nDepth, nGroupCounter,
-                  groupOfFile);
+                  groupsOfFile);
         else
             component(here[i], unitsOfHere[i], sParentRefDes, sGroupNumber, nParentIndex);
     }
@@ -350,19 +359,26 @@ void Builder::placement(int p, const QString& sParentRefDes, const QString& sGro
 }
 
 void Builder::group(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth,
-                    int& nGroupCounter, QHash<int, int>& groupOfFile) {
+                    int& nGroupCounter, QHash<int, QList<int>>& groupsOfFile) {
     const Placement& here = oDesign.placements[p];
+    if (!here.inBom) return;
     QString sFirst;
-    // The same sheet placed again beside the first is another channel of the same group.
-    if (const auto earlier = groupOfFile.constFind(here.file); earlier != groupOfFile.cend()) {
-        clsComponentSCH& first = *Common::arrComponents[size_t(*earlier)];
+    // The same sheet placed again beside the first is another channel of the same group, when
+    // its placement reads the same; else a group of its own.
+    QString why;
+    for (const int earlier : groupsOfFile.value(here.file)) {
+        clsComponentSCH& first = *Common::arrComponents[size_t(earlier)];
+        why = placementsDiffer(first.SheetIndex, p);
+        if (!why.isEmpty()) continue;
         first.StringRefDes += u',' + WorkWithAD::ExpandRepeat(here.name, sFirst);
         first.SheetsNumbers += u',' + here.page;
         first.SheetsIndexes += u';' + placementNumbers_[p];
         return;
     }
+    if (!why.isEmpty())
+        findings.channelsApart << here.name + QStringLiteral(" (") + here.fileName + QStringLiteral("): ") + why;
     const int n = newComponent();
-    groupOfFile.insert(here.file, n);
+    groupsOfFile[here.file].append(n);
     clsComponentSCH& oComp = *Common::arrComponents[size_t(n)];
     ++nGroupCounter;
     const QString sNumber =
@@ -389,9 +405,7 @@ void Builder::group(int p, const QString& sParentRefDes, const QString& sGroupNu
     Common::CardPieces arrInSch = Common::NewCardPieces();
     Common::CardPieces arrPins = Common::NewCardPieces();
     QString sType = QFileInfo(here.fileName).completeBaseName();
-    bool bValueEmpty = false;
-    for (const Field& field : here.fields)
-        Common::MapEcadAttribute(field.name, fieldText(field.value), sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+    mapFields(here.fields, nullptr, p, here.dnp, here.name, sType, arrAttr, arrInSch, arrPins);
     Common::ComponentAttrsAdd(oComp, sParentRefDes, here.name, sXmlProds_, sType, arrAttr, arrInSch, arrPins,
                               nExcluded_, panelExc_);
 }
@@ -420,7 +434,7 @@ void Builder::component(int reference, const QVarLengthArray<int, 1>& units, con
             join(into, u);
             continue;
         }
-        if (disagree && !partsApart.contains(unit.reference)) partsApart << unit.reference;
+        if (disagree && !findings.partsApart.contains(unit.reference)) findings.partsApart << unit.reference;
         made_[reference].append({nParentIndex, unitComponent(u, sParentRefDes, sGroupNumber, nParentIndex)});
     }
 }
@@ -461,21 +475,131 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
     Common::CardPieces arrPins = Common::NewCardPieces();
     // The library symbol's name is the type, as an Altium library reference is.
     QString sType = first.libName.mid(first.libName.indexOf(u':') + 1);
-    bool bValueEmpty = false;
-    bool noted = false;
-    const QString& sNoteName = Start::arrAttrNames[4][1];
-    for (const Field& field : fieldsOf(first)) {
-        const QString& value = fieldText(field.value);
-        noted = noted || (!value.isEmpty() && field.name.size() == sNoteName.size() &&
-                          field.name.compare(sNoteName, Qt::CaseInsensitive) == 0);
-        Common::MapEcadAttribute(field.name, value, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
-    }
-    // A symbol marked not to be fitted is noted so, as a not-fitted component of the other sources is.
-    if (first.dnp && !noted)
-        Common::MapEcadAttribute(sNoteName, FixedNotes::kNotMounted, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+    mapFields(fieldsOf(first), &first, first.placement, first.dnp, first.reference, sType, arrAttr, arrInSch, arrPins);
     Common::ComponentAttrsAdd(oComp, sParentRefDes, first.reference, sXmlProds_, sType, arrAttr, arrInSch, arrPins,
                               nExcluded_, panelExc_);
     return n;
+}
+
+QString Builder::placementsDiffer(int p, int q) const {
+    const Placement& a = oDesign.placements[p];
+    const Placement& b = oDesign.placements[q];
+    const auto fieldsOfSheet = [](const Placement& sheet) {
+        QList<std::pair<QString, QString>> texts;
+        for (const Field& field : sheet.fields)
+            texts.append({field.name, field.value});
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const QString fieldsDiffer = QStringLiteral("поля символов различаются");
+    if (a.file != b.file || a.dnp != b.dnp || fieldsOfSheet(a) != fieldsOfSheet(b)) return fieldsDiffer;
+    const int count = firstUnit_[p + 1] - firstUnit_[p];
+    if (count != firstUnit_[q + 1] - firstUnit_[q]) return fieldsDiffer;
+    for (int i = 0; i < count; ++i) {
+        const Unit& ua = oDesign.units[firstUnit_[p] + i];
+        const Unit& ub = oDesign.units[firstUnit_[q] + i];
+        if (ua.reference != ub.reference) return QStringLiteral("позиционные обозначения различаются");
+        if (ua.symbol != ub.symbol || ua.unit != ub.unit || fieldTexts(ua) != fieldTexts(ub)) return fieldsDiffer;
+    }
+    const QList<int> childrenA = childrenOf_.value(p);
+    const QList<int> childrenB = childrenOf_.value(q);
+    if (childrenA.size() != childrenB.size()) return fieldsDiffer;
+    for (qsizetype i = 0; i < childrenA.size(); ++i)
+        if (const QString why = placementsDiffer(childrenA[i], childrenB[i]); !why.isEmpty()) return why;
+    return {};
+}
+
+void Builder::mapFields(std::span<const Field> fields, const Unit* unit, int placement, bool dnp,
+                        const QString& sRefDes, QString& sType, Common::AttrPieces& arrAttr,
+                        Common::CardPieces& arrInSch, Common::CardPieces& arrPins) {
+    const QString& sNoteName = Start::arrAttrNames[4][1];
+    // The note and its numbered pieces.
+    const auto isNote = [&](const QString& name) {
+        if (!name.startsWith(sNoteName, Qt::CaseInsensitive)) return false;
+        return std::all_of(name.cbegin() + sNoteName.size(), name.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    bool bValueEmpty = false;
+    QStringList notNoted;
+    for (const Field& field : fields) {
+        const QString value = shown(fieldText(field.value), unit, placement);
+        if (dnp && isNote(field.name)) {
+            if (!value.isEmpty()) notNoted << value;
+            continue;
+        }
+        Common::MapEcadAttribute(field.name, value, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+    }
+    // Not fitted whatever its note says, as a not-fitted component of the other sources is.
+    if (!dnp) return;
+    Common::MapEcadAttribute(sNoteName, FixedNotes::kNotMounted, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+    if (!notNoted.isEmpty())
+        findings.notesNotPrinted << sRefDes + QStringLiteral(" (") + notNoted.join(QString()) + u')';
+}
+
+QString Builder::shown(const QString& text, const Unit* unit, int placement, int depth) {
+    if (!text.contains(u"${")) return text;
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(u"${", i);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'}', open + 2);
+        if (close < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, open - i);
+        const QString token = text.mid(open + 2, close - open - 2);
+        // A variable that names itself, however far round, is left as written.
+        QString value;
+        if (depth < 8 && lookUp(token, unit, placement, value)) {
+            out += shown(value, unit, placement, depth + 1);
+        } else {
+            out += QStringView(text).mid(open, close + 1 - open);
+            if (!findings.unresolved.contains(token)) findings.unresolved << token;
+        }
+        i = close + 1;
+    }
+    return out;
+}
+
+bool Builder::lookUp(const QString& token, const Unit* unit, int placement, QString& value) const {
+    const auto named = [&](QStringView name) { return name.compare(token, Qt::CaseInsensitive) == 0; };
+    if (unit) {
+        if (named(u"REFERENCE")) {
+            value = unit->reference;
+            return true;
+        }
+        for (const Field& field : fieldsOf(*unit))
+            if (named(field.name)) {
+                value = fieldText(field.value);
+                return true;
+            }
+    }
+    for (int p = placement; p >= 0; p = oDesign.placements[p].parent) {
+        const Placement& sheet = oDesign.placements[p];
+        for (const Field& field : sheet.fields)
+            if (named(field.name)) {
+                value = field.value;
+                return true;
+            }
+        if (p > 0 && named(u"SHEETNAME")) {
+            value = sheet.name;
+            return true;
+        }
+        if (token == u"#") {
+            value = sheet.page;
+            return true;
+        }
+    }
+    if (token == u"##") {
+        value = QString::number(oDesign.placements.size());
+        return true;
+    }
+    for (const auto& [name, text] : std::as_const(oDesign.variables))
+        if (name == token) {
+            value = text;
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -498,14 +622,15 @@ std::function<void(int)> UnitsReader() {
     };
 }
 
-QStringList ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
-                            const WorkWithPC::Caption& panelExc) {
+Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
+                         const WorkWithPC::Caption& panelExc) {
     Builder builder(sXmlProds, nExcluded, panelAll, panelExc);
     builder.placement(0, QString(), QString(), -1, 0);
-    return builder.partsApart;
+    return builder.findings;
 }
 
-void TellDesignatorFaults(const QString& sXmlProds, const QStringList& partsApart) {
+void TellDesignatorFaults(const QString& sXmlProds, const Findings& findings) {
+    const QStringList& partsApart = findings.partsApart;
     Common::Duplicates duplicates = Common::DuplicateDesignators(
         sXmlProds, [](const clsComponentSCH& c) { return oDesign.placements.value(c.SheetIndex).fileName; });
     // A component whose units disagree is named as such, not again as a duplicate.
@@ -518,6 +643,17 @@ void TellDesignatorFaults(const QString& sXmlProds, const QStringList& partsApar
         lines << QStringLiteral("Части компонентов различаются параметрами, компоненты загружены раздельно: ") +
                      partsApart.join(QStringLiteral(", "));
     if (const QString text = Common::DuplicatesText(duplicates); !text.isEmpty()) lines << text;
+    if (!findings.channelsApart.isEmpty())
+        lines << QStringLiteral(
+                     "Листы, размещённые несколько раз, загружены отдельными группами, а не каналами одной: ") +
+                     findings.channelsApart.join(QStringLiteral("; "));
+    if (!findings.notesNotPrinted.isEmpty())
+        lines << QStringLiteral("Компоненты помечены как не устанавливаемые (DNP), их примечания не печатаются: ") +
+                     findings.notesNotPrinted.join(QStringLiteral(", "));
+    if (!findings.unresolved.isEmpty())
+        lines << QStringLiteral("Текстовые переменные не определены ни в полях, ни в листах, ни в проекте и "
+                                "печатаются как записаны: ") +
+                     QStringLiteral("${") + findings.unresolved.join(QStringLiteral("}, ${")) + u'}';
     if (!lines.isEmpty()) Start::ShowError(lines.join(vb::vbCrLf));
 }
 

@@ -51,8 +51,11 @@ void projectRead(QStringList& problems) {
     QJsonParseError error{};
     const QJsonDocument json = QJsonDocument::fromJson(oDesign.projectBytes, &error);
     if (error.error != QJsonParseError::NoError || !json.isObject()) {
-        problems << shown(oDesign.projectPath) + QStringLiteral(": это не файл проекта KiCad (") + jsonError(error) +
-                        u')';
+        if (IsKiCad5(oDesign.projectBytes))
+            problems << KiCad5Told(oDesign.projectPath);
+        else
+            problems << shown(oDesign.projectPath) + QStringLiteral(": это не файл проекта KiCad (") +
+                            jsonError(error) + u')';
         oDesign.projectBytes.clear();
         return;
     }
@@ -95,16 +98,19 @@ int fileRead(const QString& path, Reading& reading) {
     SheetFile file;
     file.path = path;
     vb::FileIdentity identity;
+    QByteArray bytes;
     try {
-        QByteArray bytes = cad::readDesignFile(path, MaxSheetBytes, &identity);
+        bytes = cad::readDesignFile(path, MaxSheetBytes, &identity);
         if (const auto known = reading.read.constFind(identity); known != reading.read.cend()) return *known;
-        file.doc = sexpr::Document::parse(std::move(bytes));
+        // A shared copy is parsed: a KiCad 5 file is still told by its bytes.
+        file.doc = sexpr::Document::parse(bytes);
     } catch (const vb::Error& e) {
         problems << e.description();
         return -1;
     } catch (const sexpr::ParseError& e) {
-        problems << shown(path) + QStringLiteral(": файл повреждён (") + e.reason + QStringLiteral(", байт ") +
-                        QString::number(e.offset) + u')';
+        problems << (IsKiCad5(bytes) ? KiCad5Told(path)
+                                     : shown(path) + QStringLiteral(": файл повреждён (") + e.reason +
+                                           QStringLiteral(", байт ") + QString::number(e.offset) + u')');
         return -1;
     }
     const sexpr::Document& doc = file.doc;
@@ -239,6 +245,8 @@ void placementsOf(int placement, int depth, Reading& reading) {
             else
                 child.fields.append(field);
         }
+        child.inBom = here.inBom && !(doc.child(sheet, "in_bom") >= 0 && !IsYes(doc, doc.child(sheet, "in_bom")));
+        child.dnp = here.dnp || IsYes(doc, doc.child(sheet, "dnp"));
         child.page = instancePage(doc, sheet, here.path);
         if (child.page.isEmpty()) child.page = legacyPage(child.legacyPath);
         if (!child.fileName.isEmpty()) children.append(child);
@@ -281,6 +289,12 @@ QString FieldName(const sexpr::Document& doc, int property, bool sheet) {
     if (sheet && name == u"Sheet name") return QString::fromLatin1(sheetFields[0]);
     if (sheet && name == u"Sheet file") return QString::fromLatin1(sheetFields[1]);
     return name;
+}
+
+bool IsYes(const sexpr::Document& doc, int flag) {
+    // A flag written without its value is set.
+    const int value = doc.element(flag, 1);
+    return flag >= 0 && (value < 0 || doc.raw(value) == "yes");
 }
 
 bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed) {

@@ -9,6 +9,7 @@
 #include "platform/error/VbError.h"
 #include "platform/safe/SafeFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -173,6 +174,21 @@ QStringList sharers(int index, bool valueOnly) {
     return names;
 }
 
+// The project with a text variables object holding one pair, as the first member of its top object:
+// a project file KiCad accepts may have none ("{}").
+QByteArray withTextVariables(const QByteArray& project, const QByteArray& pair) {
+    const qsizetype top = project.indexOf('{');
+    if (top < 0 || !project.left(top).trimmed().isEmpty()) return project;
+    qsizetype next = top + 1;
+    while (next < project.size() && QChar::isSpace(uchar(project[next])))
+        ++next;
+    if (next >= project.size()) return project;
+    const QByteArray lineEnd = project.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    const QByteArray object = "  \"text_variables\": {" + lineEnd + "    " + pair + lineEnd + "  }";
+    if (project[next] == '}') return project.left(top + 1) + lineEnd + object + lineEnd + project.mid(next);
+    return project.left(top + 1) + lineEnd + object + ',' + project.mid(top + 1);
+}
+
 } // namespace
 
 QStringList ChangedWith(int index) {
@@ -210,7 +226,12 @@ bool AttributesToKC(const QString& sXmlProds, const QStringList& arrNotes, int& 
         nDocAttrs = WriteBack::DocumentAttributes(
             DocAttrNames(), sXmlProds, arrNotes, [](const QString& sName, const QString& sValue) {
                 const QByteArray bytes = WithTextVariable(oDesign.projectBytes, sName, sValue);
-                if (bytes == oDesign.projectBytes) return false;
+                if (bytes == oDesign.projectBytes) {
+                    Start::ShowError(QStringLiteral("Реквизит %1 не записан: в файле проекта %2 нет места для "
+                                                    "текстовых переменных")
+                                         .arg(sName, QDir::toNativeSeparators(oDesign.projectPath)));
+                    return false;
+                }
                 oDesign.projectBytes = bytes;
                 bool found = false;
                 for (auto& variable : oDesign.variables)
@@ -331,7 +352,7 @@ QByteArray WithTextVariable(const QByteArray& project, const QString& sName, con
         depth += c == '{' ? 1 : c == '}' ? -1 : 0;
         ++i;
     }
-    if (open < 0) return project;
+    if (open < 0) return withTextVariables(project, jsonString(sName) + ": " + jsonString(sValue));
     // The pairs of the object: a key that is the name has its value replaced.
     const QByteArray key = jsonString(sName);
     qsizetype i = open + 1;

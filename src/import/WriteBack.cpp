@@ -127,9 +127,11 @@ int DocumentAttributes(const Common::DocAttrTable& design, const QString& sXmlPr
     for (const auto& [code, field] : Common::DocCodes) {
         const QString value = codeValue(Start::oAttDoc, field);
         if (value == codeValue(loaded.doc, field)) continue;
+        // Counted once the design holds it.
+        if (value != texts.value(QString::fromLatin1(code)) &&
+            !write(QString::fromLatin1(code), Common::TextToEcad(value)))
+            continue;
         ++changed;
-        if (value != texts.value(QString::fromLatin1(code)))
-            write(QString::fromLatin1(code), Common::TextToEcad(value));
     }
     // The variants string one segment per attribute, numbered by its variant; the notes one line
     // per attribute from NOTES0 on.

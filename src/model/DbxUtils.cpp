@@ -129,11 +129,28 @@ const UnitForm kInductor[] = {
     {u"u", nullptr, false, u"мкГн"},    {u"m", nullptr, false, u"мГн"},
 };
 
+// The written-out units come before the single letters they begin with ("kOhm" before "k").
 const UnitForm kResistor[] = {
-    {u"кОм", nullptr, false, u"кОм"},  {u"к", nullptr, false, u"кОм"}, {u"МОм", nullptr, false, u"МОм"},
-    {u"Ом", nullptr, false, u"Ом"},    {u"М", nullptr, false, u"МОм"}, {u"[kK]Om", u"kOm", true, u"кОм"},
-    {u"M[Oo]m", u"MOm", true, u"МОм"}, {u"[oO]m", u"Om", true, u"Ом"}, {u"R", nullptr, false, u"Ом"},
-    {u"[kK]", u"k", true, u"кОм"},     {u"M", nullptr, false, u"МОм"},
+    {u"кОм", nullptr, false, u"кОм"},
+    {u"к", nullptr, false, u"кОм"},
+    {u"МОм", nullptr, false, u"МОм"},
+    {u"Ом", nullptr, false, u"Ом"},
+    {u"М", nullptr, false, u"МОм"},
+    {u"[kK][oO]hm", u"kOhm", true, u"кОм"},
+    {u"[kK]\u03A9", u"k\u03A9", true, u"кОм"},
+    {u"[kK]\u2126", u"k\u2126", true, u"кОм"},
+    {u"M[oO]hm", u"MOhm", true, u"МОм"},
+    {u"M\u03A9", nullptr, false, u"МОм"},
+    {u"M\u2126", nullptr, false, u"МОм"},
+    {u"[oO]hm", u"Ohm", true, u"Ом"},
+    {u"\u03A9", nullptr, false, u"Ом"},
+    {u"\u2126", nullptr, false, u"Ом"},
+    {u"[kK]Om", u"kOm", true, u"кОм"},
+    {u"M[Oo]m", u"MOm", true, u"МОм"},
+    {u"[oO]m", u"Om", true, u"Ом"},
+    {u"R", nullptr, false, u"Ом"},
+    {u"[kK]", u"k", true, u"кОм"},
+    {u"M", nullptr, false, u"МОм"},
 };
 
 const UnitForm kFrequency[] = {
@@ -203,7 +220,12 @@ QString nanoFaradToPreferred(QString& text) {
     return QStringLiteral("пФ");
 }
 
-QString capacitor(QString value, bool isNumber, QString& unit) {
+// A number written with a decimal comma or point.
+bool hasDecimals(QStringView number) {
+    return number.contains(u',') || number.contains(u'.');
+}
+
+QString capacitor(QString value, bool isNumber, Reading reading, QString& unit) {
     applyFirst(value, kVoltage, unit);
     if (applyFirst(value, kMicroFarad, unit)) return value;
     if (applyFirst(value, kNanoFarad, unit)) {
@@ -211,12 +233,16 @@ QString capacitor(QString value, bool isNumber, QString& unit) {
         return value;
     }
     if (applyFirst(value, kPicoFarad, unit) || applyFirst(value, kFarad, unit)) return value;
+    // Drafting practice: a fraction of a farad is written in microfarads, a whole number in picofarads.
+    const auto bareUnit = [&](QStringView number) {
+        return reading == Reading::Value && hasDecimals(number) ? QStringLiteral("мкФ") : QStringLiteral("пФ");
+    };
     if (isNumber) {
-        appendUnit(value, unit, QStringLiteral("пФ"));
+        appendUnit(value, unit, bareUnit(vb::Trim(value)));
     } else if (vb::Like(value, QStringLiteral("*# #*"))) {
         const int p = vb::InStr(value, kBlank);
-        value = vb::Left(value, p - 1) + QStringLiteral(" пФ ") + vb::Mid(value, p + 1);
-        unit = QStringLiteral("пФ");
+        unit = bareUnit(QStringView(value).left(p - 1));
+        value = vb::Left(value, p - 1) + kBlank + unit + kBlank + vb::Mid(value, p + 1);
     }
     return value;
 }
@@ -227,14 +253,16 @@ bool signBeforeDigit(const QString& t) {
 
 } // namespace
 
-QString ValueWithUnits(const QString& sRefDes, const QString& sValue, QString& unit) {
+QString ValueWithUnits(const QString& sRefDes, const QString& sValue, QString& unit, Reading reading) {
     const QString cls = Start::oRefDes.Char(sRefDes);
     double number = 0;
     const bool isNumber = Start::TryParseDouble(vb::Trim(sValue), number);
     QString value = sValue;
+    if (cls.startsWith(QLatin1Char('C')) || cls.startsWith(QLatin1Char('L')) || cls.startsWith(QLatin1Char('F')))
+        value.replace(QChar(u'\u00B5'), QLatin1Char('u')).replace(QChar(u'\u03BC'), QLatin1Char('u'));
     QString written;
     if (cls.startsWith(QLatin1Char('C'))) {
-        value = capacitor(value, isNumber, written);
+        value = capacitor(value, isNumber, reading, written);
     } else if (cls.startsWith(QLatin1Char('F'))) {
         if (!applyFirst(value, kFuse, written) && isNumber) appendUnit(value, written, QStringLiteral("А"));
     } else if (cls.startsWith(QLatin1Char('L'))) {
@@ -297,9 +325,9 @@ QString ToleranceNormalize(const QString& sRefDes, const QString& sToler) {
         if (!signBeforeDigit(t)) t = QStringLiteral("±") + t;
         if (Start::SpaceBeforeProc) t = vb::RTrim(vb::Replace(t, QStringLiteral("%"), QStringLiteral(" % ")));
     } else if (double number = 0; Start::TryParseDouble(vb::Trim(t), number)) {
-        t = QStringLiteral("±") + ValueWithUnits(sRefDes, t, unit);
+        t = QStringLiteral("±") + ValueWithUnits(sRefDes, t, unit, Reading::Tolerance);
     } else if (vb::Like(t, QStringLiteral("*[()/+-±]*#*[!%]"))) {
-        t = ValueWithUnits(sRefDes, t, unit);
+        t = ValueWithUnits(sRefDes, t, unit, Reading::Tolerance);
     } else {
         t.clear();
     }

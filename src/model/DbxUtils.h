@@ -8,9 +8,13 @@
 
 namespace DbxUtils {
 
+// What a text without a unit is read as: a capacitor's value or a tolerance.
+enum class Reading { Value, Tolerance };
 // The value with its unit written out for the designator's class; `unit` gets the unit written
-// (without blanks) and stays untouched when none is written.
-QString ValueWithUnits(const QString& sRefDes, const QString& sValue, QString& unit);
+// (without blanks) and stays untouched when none is written. A micro sign ("µ" or "μ") reads as
+// "u"; a capacitor's bare number is in microfarads when it has a decimal comma or point, else in
+// picofarads (a tolerance's bare number is in picofarads).
+QString ValueWithUnits(const QString& sRefDes, const QString& sValue, QString& unit, Reading reading = Reading::Value);
 QString ValueNormalize(const QString& sRefDes, const QString& sValue);
 // An unrecognised tolerance is dropped (the empty text, or a blank with "SpaceBeforePlusMinus").
 QString ToleranceNormalize(const QString& sRefDes, const QString& sToler);

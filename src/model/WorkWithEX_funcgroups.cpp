@@ -1,6 +1,7 @@
 #include "core/Start.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
+#include "platform/error/VbError.h"
 
 #include <QVarLengthArray>
 
@@ -71,7 +72,58 @@ void withGroups(int i, QString& sRefDes, bool bCompFirst, QVarLengthArray<int, 8
     chain.removeLast();
 }
 
+// The numbers of the places of component `i`, reached through its groups; `chain` as above.
+QStringList placedNumbers(int i, QVarLengthArray<int, 8>& chain) {
+    const clsComponentSCH* comp = componentAt(i);
+    if (!comp) return {};
+    QStringList numbers;
+    if (!inNoGroup(comp->FuncGroupsIndexes) && !chain.contains(i)) {
+        chain.append(i);
+        // A group is numbered within each place of its groups by its own last level.
+        const QString sOwnLevel = comp->FuncGroupNumber.section(u'.', -1);
+        forEachItem(comp->FuncGroupsIndexes, [&](QStringView entry) {
+            bool ok = false;
+            const int g = entry.trimmed().toInt(&ok);
+            const clsComponentSCH* group = ok ? componentAt(g) : nullptr;
+            if (!group || !group->ThisFuncGroup) return;
+            for (const QString& sNumber : placedNumbers(g, chain)) {
+                const QString sPlaced = comp->ThisFuncGroup ? sNumber + u'.' + sOwnLevel : sNumber;
+                if (!numbers.contains(sPlaced)) numbers << sPlaced;
+            }
+        });
+        chain.removeLast();
+    }
+    if (numbers.size() < 2) return {comp->FuncGroupNumber};
+    return numbers;
+}
+
 } // namespace
+
+QString FuncGroupKey(const QString& sFuncGroupNumber, bool bThisFuncGroup) {
+    constexpr qsizetype kLevel = 2;
+    QString sKey;
+    sKey.reserve(32); // room for the designator key that follows it
+    // Two digits a level keep the keys in the numbers' order (1 < 1.1 < 1.10 < 2 < 10) and
+    // "1.1" apart from "11".
+    if (!sFuncGroupNumber.isEmpty())
+        for (const QString& level : sFuncGroupNumber.split(QLatin1Char('.'))) {
+            if (level.size() > kLevel)
+                throw vb::Error(vb::errSubscript, QStringLiteral("номер функциональной группы ") + sFuncGroupNumber +
+                                                      QStringLiteral(" больше 99"));
+            sKey += level.rightJustified(kLevel, QLatin1Char('0'));
+        }
+    if (sKey.size() > 12)
+        throw vb::Error(vb::errSubscript, QStringLiteral("номер функциональной группы ") + sFuncGroupNumber +
+                                              QStringLiteral(" глубже шести уровней"));
+    sKey.resize(12, QLatin1Char('0'));
+    sKey += bThisFuncGroup ? QLatin1Char('0') : QLatin1Char('1');
+    return sKey;
+}
+
+QStringList FuncGroupNumbersOf(int i) {
+    QVarLengthArray<int, 8> chain;
+    return placedNumbers(i, chain);
+}
 
 void RefDesWithGroups(int i, QString& sRefDes, bool bCompFirst) {
     QVarLengthArray<int, 8> chain;

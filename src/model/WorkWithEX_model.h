@@ -2,6 +2,7 @@
 // Module WorkWithEX (component-model part): compound designators through nested functional groups
 // and the tidying of catalogue type names.
 #include <QString>
+#include <QStringList>
 
 namespace WorkWithEX {
 
@@ -15,6 +16,13 @@ QString RefDesInFuncGroups(int i, bool bCompFirst);
 // Extends `sRefDes` by the groups that contain component `i`, and theirs in turn. A group met
 // again along the chain is not followed a second time.
 void RefDesWithGroups(int i, QString& sRefDes, bool bCompFirst);
+// The functional-group part of a sort key: each level of the group number in two digits, padded
+// to 12, then 0 for the group's own row and 1 for a member's.
+QString FuncGroupKey(const QString& sFuncGroupNumber, bool bThisFuncGroup);
+// The group numbers component `i` stands under, one for each place of the sheets that hold it:
+// a member under every group of its `FuncGroupsIndexes`, a group under each place of its own
+// groups. Its own `FuncGroupNumber` alone when it is in no group or in one place only.
+QStringList FuncGroupNumbersOf(int i);
 // Drops a final "." and closes the gaps inside the capacitor and resistor series names.
 QString CatalogNameNormalize(const QString& sName);
 

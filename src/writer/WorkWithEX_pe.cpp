@@ -4,6 +4,7 @@
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
 #include "model/ValueTolerTexts.h"
+#include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbString.h"
 #include "writer/DocumentName.h"
@@ -36,8 +37,10 @@ void PutRecord(const ColumnNumbers& cols, TextArray2D& table, int row, const Rec
         if (col > 0) table(row, col) = *text;
 }
 
-// One record of the component in the variant whose texts `sVN` reads.
-Record MakeRecord(const ColumnNumbers& cols, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell) {
+// One record of the component in the variant whose texts `sVN` reads, under the functional group
+// numbered `sGroupNumber`.
+Record MakeRecord(const ColumnNumbers& cols, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell,
+                  const QString& sGroupNumber) {
     Record rec;
     QString location;
     if (Start::bFromAD || Start::bFromDX || WorkWithKC::bFromKC) {
@@ -82,9 +85,14 @@ Record MakeRecord(const ColumnNumbers& cols, const clsComponentSCH& comp, const 
     rec.note = note;
     rec.chars = comp.Char();
     rec.sortKey = comp.RefDesForSort;
+    // Under a further place of its sheet the record takes that group's key.
+    if (sGroupNumber != comp.FuncGroupNumber) {
+        const QString sKey = FuncGroupKey(sGroupNumber, comp.ThisFuncGroup);
+        rec.sortKey = sKey + comp.RefDesForSort.mid(sKey.size());
+    }
     rec.title = title;
     if (comp.ThisFuncGroup) {
-        const QString number = comp.FuncGroupNumber.isEmpty() ? QStringLiteral("0") : comp.FuncGroupNumber;
+        const QString number = sGroupNumber.isEmpty() ? QStringLiteral("0") : sGroupNumber;
         rec.title = number + "  " + title;
     }
     rec.type = type1;
@@ -183,7 +191,14 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
             nVars > 1
                 ? int(std::count_if(comps.cbegin(), comps.cend(), [](const auto& c) { return c && c->ThisFuncGroup; }))
                 : 0;
-        const int R = nFirstRow + 1 + (nVars - 1) + int(comps.size()) * nVars + nGroups;
+        // A component on a sheet placed under several groups is listed under each of them.
+        std::vector<QStringList> places(comps.size());
+        int nPlaces = 0;
+        for (size_t i = 0; i < comps.size(); ++i) {
+            if (comps[i]) places[i] = FuncGroupNumbersOf(int(i));
+            nPlaces += std::max(int(places[i].size()), 1);
+        }
+        const int R = nFirstRow + 1 + (nVars - 1) + nPlaces * nVars + nGroups;
         TextArray2D table(1, std::max(R, nFirstRow), 1, cols.last);
         for (const ColumnLook& c : doccolumns::Laid(columns))
             table(1, c.column) = QString::fromUtf8(c.heading);
@@ -199,8 +214,9 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         int row = nFirstRow + nVars;
         int lastRecord = 0;
         QSet<std::pair<int, int>> groupsInBlocks; // (group, execution) whose block holds the group's row
-        const auto put = [&](const clsComponentSCH& comp, const QString& v, const QString& varCell) {
-            PutRecord(cols, table, row, MakeRecord(cols, comp, v, varCell));
+        const auto put = [&](const clsComponentSCH& comp, const QString& v, const QString& varCell,
+                             const QString& sGroupNumber) {
+            PutRecord(cols, table, row, MakeRecord(cols, comp, v, varCell, sGroupNumber));
             table(row, cols.constantFirst) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
             lastRecord = row++;
         };
@@ -213,7 +229,8 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
                 if (!group.ThisFuncGroup || groupsInBlocks.contains({g, l})) break;
                 groupsInBlocks.insert({g, l});
                 QString v = arrProds[l][0];
-                if ((group.ConstantData || group.VariableData) && group.CompToPE(v)) put(group, v, arrProds[l][0]);
+                if ((group.ConstantData || group.VariableData) && group.CompToPE(v))
+                    put(group, v, arrProds[l][0], group.FuncGroupNumber);
             }
         };
         for (size_t i = 0; i < comps.size(); ++i) {
@@ -229,7 +246,8 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
                     if (comp->ThisFuncGroup) groupsInBlocks.insert({int(i), l});
                     if (comp->ParentIndex >= 0) putGroupsOf(*comp, l);
                 }
-                put(*comp, v, varCell);
+                for (const QString& sGroupNumber : places[i])
+                    put(*comp, v, varCell, sGroupNumber);
                 if (comp->ConstantData) break;
             }
         }

@@ -259,6 +259,15 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
     QFile text(root.path() + QStringLiteral("/design.txt"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.close();
+    // KiCad 5's schematic and project.
+    QFile kicad5(root.path() + QStringLiteral("/old.sch"));
+    ASSERT_TRUE(kicad5.open(QIODevice::WriteOnly));
+    kicad5.write("EESchema Schematic File Version 4\nEELAYER 30 0\n");
+    kicad5.close();
+    QFile kicad5Project(root.path() + QStringLiteral("/old.pro"));
+    ASSERT_TRUE(kicad5Project.open(QIODevice::WriteOnly));
+    kicad5Project.write("update=22/05/2020 10:00:00\nversion=1\n[eeschema]\nversion=1\n");
+    kicad5Project.close();
     QFile old(root.path() + QStringLiteral("/Old.xls"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("\xD0\xCF\x11\xE0");
@@ -282,6 +291,8 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
         {{"generate", "--format", "pdf", "--doc", "windchill", example}, "у него нет PDF"},
         {{"generate", root.path() + "/missing.PrjPcb"}, "Файл не найден"},
         {{"generate", text.fileName()}, "Неизвестный вид проекта"},
+        {{"generate", kicad5.fileName()}, "это файл KiCad 5, он не читается: откройте и сохраните проект в KiCad 6"},
+        {{"generate", kicad5Project.fileName()}, "это файл KiCad 5"},
         {{"generate", example, example}, "Лишний аргумент"},
         {{"compare", example}, "Нужны проект и книга"},
         {{"compare", example, example}, "книгой Excel"},

@@ -1,5 +1,7 @@
 #include "import/CommonASCII.h"
 
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
 
 // The key search looks for the key's first character and compares the rest: a key must be found
@@ -87,4 +89,30 @@ TEST(CommonASCIIFields, SplitFieldsReadAsTheLineIs) {
     EXPECT_FALSE(fields.wellFormed(8));
     EXPECT_FALSE(fields.wellFormed(12));
     EXPECT_TRUE(fields.wellFormed(10));
+}
+
+// A "%UTF8%TEXT=" twin holds the text the plain field could not ("?" for "Ω"); the sheet's code
+// page decoded its bytes, so it is read again as UTF-8. A twin that is no UTF-8 leaves the plain
+// field, and a key only ending in the twin's name is none.
+TEST(CommonASCIIFields, TextGetPrefersTheUtf8Twin) {
+    const auto asSheetReadsIt = [](const QString& text) {
+        QStringDecoder windows1251("windows-1251");
+        return QString(windows1251.decode(text.toUtf8()));
+    };
+    const struct {
+        QString line, text;
+    } cases[] = {
+        {"|RECORD=41|NAME=Value|%UTF8%TEXT=" + asSheetReadsIt("4.7kΩ") + "|TEXT=4.7k?", "4.7kΩ"},
+        {"|RECORD=41|NAME=Value|TEXT=4.7k?|%utf8%TEXT=" + asSheetReadsIt("100µF"), "100µF"},
+        {"|RECORD=41|NAME=Title|%UTF8%TEXT=" + asSheetReadsIt("Конденсатор") + "|TEXT=Конденсатор", "Конденсатор"},
+        {"|RECORD=41|NAME=Title|%UTF8%TEXT=" + asSheetReadsIt("Индуктивность") + "|TEXT=?", "Индуктивность"},
+        {"|RECORD=41|NAME=Value|TEXT=10 к", "10 к"},
+        {"|RECORD=41|%UTF8%TEXT=\u00C0|TEXT=y", "y"},
+        {"|RECORD=41|X%UTF8%TEXT=x|TEXT=y", "y"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CommonASCII::TextGet(c.line), c.text) << c.line.toStdString();
+        const CommonASCII::RecordFields fields(QStringList{c.line});
+        EXPECT_EQ(fields.text(c.line, 0), c.text) << c.line.toStdString();
+    }
 }

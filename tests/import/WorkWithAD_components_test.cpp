@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 using namespace altium;
 
@@ -79,10 +80,11 @@ TEST_F(ComponentReading, OneSheetResistorGivesItsRecordDesignationAndDatabaseRow
 }
 
 TEST_F(ComponentReading, MultiPartComponentIsOneRecordWithTheFirstPartsParametersAndAllZones) {
-    const QString ffn = folder.writeSheet("ic.SchDoc", {sheet(1, "|REFERENCEZONESON=T"), component("LM358", 1),
-                                                        param(2, "Title", "Микросхема"), designator(2, "U1", 100, 200),
-                                                        component("LM358", 2), param(4, "Title", "Другая"),
-                                                        designator(4, "U1", 300, 400)});
+    const QString ffn =
+        folder.writeSheet("ic.SchDoc", {sheet(1, "|REFERENCEZONESON=T"), component("LM358", 1, "|PARTCOUNT=2"),
+                                        param(2, "Title", "Микросхема"), designator(2, "U1", 100, 200),
+                                        component("LM358", 2, "|PARTCOUNT=2"), param(4, "Title", "Другая"),
+                                        designator(4, "U1", 300, 400)});
     load(ffn);
     ASSERT_EQ(comps().size(), 1u);
     const auto u1 = comps().front();
@@ -272,6 +274,53 @@ TEST_F(ComponentReading, DuplicateDesignatorsAreNamedWithTheirSheets) {
     }
 }
 
+// Two components placed under one designator on one sheet are two components, each with its own
+// parameters, named in the load's box; an edit of the second reaches its own records only.
+TEST_F(ComponentReading, DesignatorPlacedTwiceOnOneSheetGivesTwoComponents) {
+    struct Case {
+        const char* name;
+        const char* second; // the value of the second one
+    };
+    for (const Case& c : {Case{"other values", "22 кОм"}, Case{"equal values", "10 кОм"}}) {
+        SCOPED_TRACE(c.name);
+        Common::arrComponents = {nullptr};
+        boxes.shown.clear();
+        const QString ffn = folder.writeSheet("a.SchDoc", {sheet(0), component("RES"), designator(1, "R5", 10, 10),
+                                                           param(1, "Title", "Резистор"), param(1, "Value", "10 кОм"),
+                                                           component("RES"), designator(5, "R5", 3000, 10),
+                                                           param(5, "Title", "Резистор"), param(5, "Value", c.second)});
+        load(ffn);
+        QStringList values;
+        for (const auto& comp : comps())
+            values << comp->RefDes + " " + comp->aValue() + " " + comp->CompIndexes;
+        ASSERT_EQ(values.size(), 2) << values.join("\n").toStdString();
+        EXPECT_EQ(values, QStringList({"R5 10 кОм 1", QString("R5 ") + c.second + " 5"}));
+        EXPECT_EQ(boxes.prompts().join("\n"),
+                  "Позиционные обозначения повторяются у разных компонентов: R5 (лист a.SchDoc)");
+
+        comps()[1]->aValue("33 кОм");
+        int docs = 0, components = 0, attrs = 0;
+        WorkWithAD::AttributesToAD(prods, notes, docs, components, attrs);
+        WorkWithAD::SaveChangedFiles();
+        Common::arrComponents = {nullptr};
+        load(ffn);
+        ASSERT_EQ(comps().size(), 2u);
+        EXPECT_EQ(comps()[0]->aValue(), "10 кОм");
+        EXPECT_EQ(comps()[1]->aValue(), "33 кОм");
+    }
+}
+
+// A parameter's UTF-8 twin is read instead of the plain field, where the code page wrote "?".
+TEST_F(ComponentReading, ParameterIsReadFromItsUtf8Twin) {
+    QStringDecoder windows1251("windows-1251");
+    const QString ohms = windows1251.decode(QString("4.7kΩ").toUtf8());
+    load(folder.writeSheet("a.SchDoc",
+                           {sheet(0), component("RES"), designator(1, "R1", 10, 10), param(1, "Title", "Резистор"),
+                            "|RECORD=41|OWNERINDEX=1|NAME=Value|%UTF8%TEXT=" + ohms + "|TEXT=4.7k?"}));
+    ASSERT_TRUE(comp("R1"));
+    EXPECT_EQ(comp("R1")->aValue(), "4.7kΩ");
+}
+
 // A top sheet with a channel array Repeat(A,1,3) of Amp.SchDoc and a plain symbol A4 of Pwr.SchDoc,
 // which itself holds a nested group A1 of Sub.SchDoc.
 class FunctionalGroups : public LoadTest {
@@ -347,6 +396,52 @@ TEST_F(FunctionalGroups, PlainSymbolInAChannelPlacesItsSheetInTheChannel) {
     for (const auto& c : comps())
         read << c->StringCompoundRefDes;
     EXPECT_EQ(read, QStringList({"A1", "A1-DA1,A2-DA1,A3-DA1", "A1-L1,A2-L1,A3-L1"}));
+}
+
+// One filter sheet placed inside two blocks: each block holds its own filter group with the
+// filter's members, the sheet read once; placed twice inside one block it is that block's channels.
+TEST_F(FunctionalGroups, SheetPlacedUnderTwoBlocksIsAGroupInEach) {
+    Start::QualSymbOfComponent = Start::QualSymbOfFunctionalGroup = QStringLiteral("-");
+    struct Case {
+        const char* name;
+        QStringList blok1, blok2; // the filter symbols in each block
+        QStringList groups;       // designators and numbers of the filter groups
+        QString c1;               // the filter capacitor's compound designators
+    };
+    const Case cases[] = {
+        {"A1 in each block", {"A1"}, {"A1"}, {"A1 1.1", "A1 2.1"}, "A1-A1-C1,A2-A1-C1"},
+        {"A1 in one, A2 in the other", {"A1"}, {"A2"}, {"A1 1.1", "A2 2.1"}, "A1-A1-C1,A2-A2-C1"},
+        {"two channels in one block", {"A1", "A2"}, {}, {"A1,A2 1.1"}, "A1-A1-C1,A1-A2-C1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Common::arrComponents = {nullptr};
+        boxes.shown.clear();
+        folder.writeSheet("Top.SchDoc", QStringList{sheet(0)} + sheetSymbol(2, "A1", "Blok1.SchDoc") +
+                                            sheetSymbol(5, "A2", "Blok2.SchDoc"));
+        for (const auto& [file, symbols] : {std::pair{"Blok1.SchDoc", c.blok1}, std::pair{"Blok2.SchDoc", c.blok2}}) {
+            QStringList records{sheet(0), component("RES"), designator(2, "R1", 10, 10), param(2, "Title", "Р")};
+            for (const QString& symbol : symbols)
+                records << sheetSymbol(int(records.size()), symbol, "Filtr.SchDoc");
+            folder.writeSheet(file, records);
+        }
+        folder.writeSheet("Filtr.SchDoc",
+                          {sheet(0), component("CAP"), designator(2, "C1", 10, 10), param(2, "Title", "К")});
+        load(folder.writeProject("p.PrjPcb", {"Top.SchDoc", "Blok1.SchDoc", "Blok2.SchDoc", "Filtr.SchDoc"}));
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
+        QStringList groups;
+        int c1 = 0;
+        for (const auto& comp : comps()) {
+            if (comp->ThisFuncGroup && comp->aType() == "Filtr")
+                groups << comp->StringRefDes + " " + comp->FuncGroupNumber;
+            if (comp->RefDes == "C1") {
+                ++c1;
+                EXPECT_EQ(comp->StringCompoundRefDes, c.c1);
+            }
+        }
+        EXPECT_EQ(groups, c.groups);
+        EXPECT_EQ(c1, 1) << "the filter sheet is read once";
+    }
 }
 
 TEST_F(FunctionalGroups, OutsideEskdModeEverySheetIsReadAtTheTop) {

@@ -211,6 +211,124 @@ TEST_F(OwnDesign, ADesignatorOnASheetAndInsideItsGroupIsTwoComponents) {
     }
 }
 
+// Not fitted means not fitted: a symbol marked so prints the not-installed note whatever note it
+// carries, and that note is named in the load's box; a sheet's marks hold for every sheet below it
+// and for the group row of a sheet placed under a designator.
+TEST_F(OwnDesign, NotFittedSymbolsAndSheetMarks) {
+    const QString opt = QStringLiteral("60000000-0000-0000-0000-000000000001");
+    const QString blk = QStringLiteral("60000000-0000-0000-0000-000000000002");
+    const QString inner = QStringLiteral("60000000-0000-0000-0000-000000000003");
+    QString root = header(20250114, Root);
+    root += symbol("own:R", 1, 35, 35, "R7",
+                   {{"Value", "10 кОм"}, {"Title", "Резистор"}, {"Note", "Подбирают при регулировании"}},
+                   {{RootPath, "R7", "1"}}, "(dnp yes)");
+    root += QString(sheet("Opt", "opt.kicad_sch", opt, 60, 100, RootPath, "2"))
+                .replace("(size 20 10)", "(size 20 10) (in_bom no)");
+    root += QString(sheet("A3", "blk.kicad_sch", blk, 120, 100, RootPath, "3", {{"Title", "Блок"}}))
+                .replace("(size 20 10)", "(size 20 10) (dnp yes)");
+    writeFile("marks.kicad_sch", root + footer());
+    writeFile("opt.kicad_sch",
+              header(20250114, "61000000-0000-0000-0000-000000000001") +
+                  symbol("own:R", 1, 60, 60, "R30", {{"Title", "Резистор"}}, {{RootPath + u'/' + opt, "R30", "1"}}) +
+                  ")\n");
+    writeFile("blk.kicad_sch", header(20250114, "61000000-0000-0000-0000-000000000002") +
+                                   symbol("own:R", 1, 60, 60, "R31", {{"Title", "Резистор"}, {"Note", "Проверить"}},
+                                          {{RootPath + u'/' + blk, "R31", "1"}}) +
+                                   sheet("Inner", "inner.kicad_sch", inner, 90, 90, RootPath + u'/' + blk, "4") +
+                                   ")\n");
+    writeFile("inner.kicad_sch", header(20250114, "61000000-0000-0000-0000-000000000003") +
+                                     symbol("own:R", 1, 60, 60, "R32", {{"Title", "Резистор"}},
+                                            {{RootPath + u'/' + blk + u'/' + inner, "R32", "1"}}) +
+                                     ")\n");
+    load(folder.path("marks.kicad_sch"));
+    EXPECT_EQ(refDes(), QStringList({"A3", "R31", "R32", "R7"})) << "the sheet out of the lists is in no document";
+    for (const char* ref : {"A3", "R31", "R32", "R7"}) {
+        ASSERT_TRUE(comp(ref)) << ref;
+        EXPECT_EQ(comp(ref)->aNote(), FixedNotes::kNotMounted) << ref;
+    }
+    EXPECT_TRUE(comp("A3")->ThisFuncGroup);
+    EXPECT_TRUE(boxText().contains("R7 (Подбирают при регулировании)")) << boxText().toStdString();
+    EXPECT_TRUE(boxText().contains("R31 (Проверить)")) << boxText().toStdString();
+}
+
+// Fields show their text variables resolved as KiCad shows them: the symbol's own fields, the
+// sheets' fields, then the project's variables; an unresolved one is named and printed as written.
+// A field the user did not edit keeps its variable in the file on write-back.
+TEST_F(OwnDesign, TextVariablesInFieldsAreResolved) {
+    const QString sub = QStringLiteral("70000000-0000-0000-0000-000000000001");
+    writeFile("vars.kicad_pro", QByteArray(R"({"text_variables": {"CVAL": "100 нФ", "SERIES": "К10-17в"}})"));
+    QString root = header(20231120, Root);
+    root += sheet("Sub", "vars_sub.kicad_sch", sub, 60, 100, RootPath, "2", {{"CDOC", "ОЖ0.460.107 ТУ"}});
+    writeFile("vars.kicad_sch", root + footer());
+    writeFile("vars_sub.kicad_sch", header(20231120, "71000000-0000-0000-0000-000000000001") +
+                                        symbol("own:R", 1, 60, 60, "C5",
+                                               {{"Value", "${CVAL}"},
+                                                {"Title", "Конденсатор"},
+                                                {"Type1", "${SERIES}"},
+                                                {"Docum", "${CDOC}"},
+                                                {"Addit", "${REFERENCE}/${Value}"},
+                                                {"Note", "${NOPE}"}},
+                                               {{RootPath + u'/' + sub, "C5", "1"}}) +
+                                        ")\n");
+    const QByteArray before = folder.bytes("vars_sub.kicad_sch");
+    load(folder.path("vars.kicad_pro"));
+    ASSERT_TRUE(comp("C5")) << boxText().toStdString();
+    EXPECT_EQ(comp("C5")->aValue(), "100 нФ");
+    EXPECT_EQ(comp("C5")->aType1(), "К10-17в");
+    EXPECT_EQ(comp("C5")->aDocum(), "ОЖ0.460.107 ТУ");
+    EXPECT_EQ(comp("C5")->aAddit(), "C5/100 нФ");
+    EXPECT_EQ(comp("C5")->aNote(), "${NOPE}");
+    EXPECT_TRUE(boxText().contains("${NOPE}")) << boxText().toStdString();
+    EXPECT_FALSE(boxText().contains("${CVAL}")) << boxText().toStdString();
+
+    comp("C5")->aTitle("Конденсатор керамический");
+    int docs = 0, components = 0, attrs = 0;
+    WorkWithKC::AttributesToKC(prods, notes, docs, components, attrs);
+    WorkWithKC::SaveChangedFiles();
+    EXPECT_EQ(folder.bytes("vars_sub.kicad_sch"),
+              QByteArray(before).replace("\"Конденсатор\"", "\"Конденсатор керамический\""));
+}
+
+// One sheet placed twice under designators is one group's channels only when both placements read
+// the same; per-placement references or values make a group of each, named in the load's box.
+TEST_F(OwnDesign, ChannelsOnlyWhenThePlacementsAgree) {
+    const QString a1 = RootPath + "/30000000-0000-0000-0000-000000000001";
+    const QString a2 = RootPath + "/30000000-0000-0000-0000-000000000002";
+    struct Case {
+        const char* name;
+        const char* secondRef;
+        QStringList groups; // each group's designators and its members
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the same references", "R20", {"A1,A2: R20"}, nullptr},
+        {"references per placement", "R120", {"A1: R20", "A2: R120"}, "A2 (chan.kicad_sch): позиционные обозначения"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(20231120);
+        writeFile("chan.kicad_sch", header(20231120, "50000000-0000-0000-0000-000000000001") +
+                                        symbol("own:R", 1, 60, 60, "R20", {{"Value", "100 Ом"}, {"Title", "Резистор"}},
+                                               {{a1, "R20", "1"}, {a2, QString::fromUtf8(c.secondRef), "1"}}) +
+                                        ")\n");
+        boxes.shown.clear();
+        load(folder.path("own.kicad_pro"));
+        QStringList groups;
+        for (const auto& g : comps()) {
+            if (!g->ThisFuncGroup) continue;
+            QStringList members;
+            for (const auto& m : comps())
+                if (m->ParentIndex == g->Index) members << m->RefDes + (m->aValue() == "100 Ом" ? "" : "?");
+            groups << g->StringRefDes + ": " + members.join(',');
+        }
+        EXPECT_EQ(groups, c.groups);
+        if (c.told)
+            EXPECT_TRUE(boxText().contains(QString::fromUtf8(c.told))) << boxText().toStdString();
+        else
+            EXPECT_TRUE(boxes.shown.isEmpty()) << boxText().toStdString();
+    }
+}
+
 TEST_F(OwnDesign, FilesThatCannotBeReadAreNamedOnceAndTheRestLoads) {
     const QString project = write(20231120);
     const QByteArray sub = folder.bytes("sub.kicad_sch");
@@ -221,6 +339,8 @@ TEST_F(OwnDesign, FilesThatCannotBeReadAreNamedOnceAndTheRestLoads) {
         {QByteArray(sub).replace("20231120", "20260101"), "новее KiCad 9"},
         {QByteArray(sub).replace("20231120", "20200101"), "до версии 6"},
         {sub.left(sub.size() / 2), "повреждён"},
+        {"EESchema Schematic File Version 4\nEELAYER 30 0\n",
+         "KiCad 5, он не читается: откройте и сохраните проект в KiCad 6 или новее"},
     };
     for (const auto& [bytes, reason] : cases) {
         SCOPED_TRACE(reason);
@@ -234,6 +354,25 @@ TEST_F(OwnDesign, FilesThatCannotBeReadAreNamedOnceAndTheRestLoads) {
         EXPECT_TRUE(boxText().contains(folder.path("sub.kicad_sch")) && boxText().contains(QString::fromUtf8(reason)))
             << boxText().toStdString();
         EXPECT_EQ(refDes(), QStringList({"A1", "DA1", "R1", "R2", "R20", "R3"}));
+    }
+}
+
+// A project file cut short or from KiCad 5 is named in Russian; the sheets load.
+TEST_F(OwnDesign, ABrokenProjectFileIsNamedAndTheSheetsLoad) {
+    const QString project = write(20231120);
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"{\"text_variables\": {\"OBOZ\": \"АБВ", "нарушен формат JSON, байт "},
+        {"[1]", "это не файл проекта KiCad"},
+        {"update=22/05/2020 10:00:00\nversion=1\n[eeschema]\nversion=1\n", "это файл KiCad 5"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(reason);
+        writeFile("own.kicad_pro", bytes);
+        boxes.shown.clear();
+        load(project);
+        ASSERT_EQ(boxes.shown.size(), 1) << boxText().toStdString();
+        EXPECT_TRUE(boxText().contains(QString::fromUtf8(reason))) << boxText().toStdString();
+        EXPECT_EQ(refDes(), QStringList({"A1", "C1", "C2", "DA1", "DA2", "R1", "R2", "R20", "R3"}));
     }
 }
 

@@ -158,6 +158,19 @@ TEST_F(WriteBackKiCad, DocumentAttributesGoIntoTheTextVariables) {
     EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aDesi), "Петров \"мл.\"");
 }
 
+// A project file KiCad accepts without any text variables ("{}") takes the attribute, counted once
+// written, and gives it back when read again.
+TEST_F(WriteBackKiCad, DocumentAttributeGoesIntoAProjectWithoutTextVariables) {
+    const QString project = writeEight();
+    writeFile("w.kicad_pro", QByteArray("{}"));
+    load(project);
+    Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.3");
+    EXPECT_EQ(writeBack()[0], 1);
+    EXPECT_NE(folder.bytes("w.kicad_pro"), "{}");
+    load(project);
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.3");
+}
+
 TEST_F(WriteBackKiCad, AFileSavedSinceTheLoadStopsTheWholeWrite) {
     const QString project = writeEight();
     load(project);
@@ -181,7 +194,11 @@ TEST(KiCadTextVariables, SetInPlaceOrAddedKeepingEveryOtherByte) {
          "{\r\n  \"text_variables\": {\r\n    \"B\": \"x\"\r\n  }\r\n}"},
         {"{\"x\": {\"text_variables\": 1}, \"text_variables\": {\"A\": \"}\"}}", "A", "\\",
          "{\"x\": {\"text_variables\": 1}, \"text_variables\": {\"A\": \"\\\\\"}}"},
-        {"{\"meta\": {}}", "A", "1", "{\"meta\": {}}"},
+        // A project without text variables gets them, as its first member.
+        {"{\"meta\": {}}", "A", "1", "{\n  \"text_variables\": {\n    \"A\": \"1\"\n  },\"meta\": {}}"},
+        {"{}", "A", "1", "{\n  \"text_variables\": {\n    \"A\": \"1\"\n  }\n}"},
+        {"{\r\n}\r\n", "A", "1", "{\r\n  \"text_variables\": {\r\n    \"A\": \"1\"\r\n  }\r\n}\r\n"},
+        {"[]", "A", "1", "[]"},
         // A character beyond the first 65,536 keeps both its halves; a control character is escaped.
         {"{\"text_variables\": {\"A\": \"1\"}}", "A", "Ом \xF0\x9D\x9B\xBA\t",
          "{\"text_variables\": {\"A\": \"Ом \xF0\x9D\x9B\xBA\\u0009\"}}"},

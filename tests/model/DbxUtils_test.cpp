@@ -66,6 +66,25 @@ TEST_F(Notation, ValueWithUnitsByDesignatorClass) {
         {"G1", "16MHz", "16 МГц", "(none)"},
         {"G1", "16", "16", "(none)"},
         {"r1", "4,7k", "4,7k", "(none)"},
+        // Units written out in Latin letters or signs, before the single letters they begin with.
+        {"R1", "4,7 kOhm", "4,7 кОм", "кОм"},
+        {"R1", "4,7kΩ", "4,7 кОм", "кОм"},
+        {"R1", "1MOhm", "1 МОм", "МОм"},
+        {"R1", "1 MΩ", "1 МОм", "МОм"},
+        {"R1", "100Ohm", "100 Ом", "Ом"},
+        {"R1", "100 ohm", "100 Ом", "Ом"},
+        {"R1", "100Ω", "100 Ом", "Ом"},
+        {"R1", "100\u2126", "100 Ом", "Ом"},
+        // Both micro signs.
+        {"C1", "4,7\u00B5F", "4,7 мкФ", "мкФ"},
+        {"C1", "100\u03BCF", "100 мкФ", "мкФ"},
+        {"L1", "10\u00B5H", "10 мкГн", "мкГн"},
+        {"F1", "500\u00B5A", "500 мкА", "мкА"},
+        // A capacitor's bare number: microfarads with decimals, picofarads without.
+        {"C1", "0,01", "0,01 мкФ", "мкФ"},
+        {"C1", "0,015", "0,015 мкФ", "мкФ"},
+        {"C1", "8,0", "8,0 мкФ", "мкФ"},
+        {"C1", "0,1 16В", "0,1 мкФ 16 В", "мкФ"},
     };
     for (const Case& c : cases) {
         QString unit = "(none)";
@@ -74,6 +93,8 @@ TEST_F(Notation, ValueWithUnitsByDesignatorClass) {
         EXPECT_EQ(unit, c.unit) << c.refdes.toStdString() << " " << c.value.toStdString();
     }
     EXPECT_EQ(ValueNormalize("R1", "4.7k"), "4,7 кОм");
+    EXPECT_EQ(ValueNormalize("C1", "0.01"), "0,01 мкФ");
+    EXPECT_EQ(ValueNormalize("R1", "4.7 kOhm"), "4,7 кОм");
     EXPECT_EQ(ValueNormalize("G1", "1-2"), "1 - 2");
     EXPECT_EQ(ValueNormalize("G1", ""), "");
 }

@@ -1,5 +1,8 @@
+#include "common/LoadState.h"
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
+#include "import/AltiumTestSupport.h"
+#include "import/DesignSources.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
@@ -413,4 +416,53 @@ TEST_F(PeSheet, InPlaceSpecificationLosesItsOtherItemsSectionUpToTheMaterials) {
             EXPECT_EQ(CellText(sp, row, 5), QString(text)) << c.other << "/" << c.materials << " row " << row;
         app.Quit();
     }
+}
+
+// A filter sheet placed inside two blocks, loaded as the user loads it; the load is undone after.
+class PeOfBlocks : public PeSheet {
+protected:
+    ~PeOfBlocks() override { test::resetLoad(); }
+    // The ПЭ3 of the design whose second block holds the filter symbols `blok2`.
+    QStringList rowsOf(const QStringList& blok2) {
+        using namespace altium;
+        test::resetLoad();
+        QStringList top{altium::sheet(0)};
+        for (const auto& [owner, name, file] :
+             {std::tuple{2, "A1", "Blok1.SchDoc"}, std::tuple{6, "A2", "Blok2.SchDoc"}})
+            top << sheetSymbol(owner, name, file) << param(owner, "TitAD", "Блок");
+        folder.writeSheet("Top.SchDoc", top);
+        for (const auto& [file, symbols] :
+             {std::pair{"Blok1.SchDoc", QStringList{"A1"}}, std::pair{"Blok2.SchDoc", blok2}}) {
+            QStringList records{altium::sheet(0)};
+            for (const QString& symbol : symbols) {
+                const int owner = int(records.size());
+                records << sheetSymbol(owner, symbol, "Filtr.SchDoc") << param(owner, "TitAD", "Фильтр");
+            }
+            folder.writeSheet(file, records);
+        }
+        folder.writeSheet("Filtr.SchDoc", {altium::sheet(0), component("CAP"), designator(2, "C1", 10, 10),
+                                           param(2, "TitAD", "Конденсатор"), param(2, "Type1", "К10-17б-"),
+                                           param(2, "Value", "1 мкФ")});
+        EXPECT_TRUE(DesignSources::Load(
+            folder.writeProject("p.PrjPcb", {"Top.SchDoc", "Blok1.SchDoc", "Blok2.SchDoc", "Filtr.SchDoc"}), {}));
+        EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+        create();
+        return rowsText();
+    }
+    altium::Folder folder;
+};
+
+const QStringList kFirstBlock{
+    "A1|1  Блок|1|", "|||", "A1|1.1 Фильтр|1|", "|||", "C1|Конденсатор К10-17б- 1 мкФ|1|", "|||", "A2|2  Блок|1|"};
+
+// Each block lists its own filter group with the filter's members under it.
+TEST_F(PeOfBlocks, FilterInEachBlockStandsUnderEach) {
+    EXPECT_EQ(rowsOf({"A1"}),
+              (kFirstBlock + QStringList{"|||", "A1|2.1 Фильтр|1|", "|||", "C1|Конденсатор К10-17б- 1 мкФ|1|"}));
+}
+
+// A block holding the filter twice lists the filter's channels under its own number.
+TEST_F(PeOfBlocks, TwoFiltersInOneBlockAreItsChannels) {
+    EXPECT_EQ(rowsOf({"A1", "A2"}),
+              (kFirstBlock + QStringList{"|||", "A1,A2|2.1 Фильтр|2|", "|||", "C1|Конденсатор К10-17б- 1 мкФ|1|"}));
 }

@@ -783,7 +783,9 @@ TEST_P(NamedItems, AreSaidAndFailTheGeneration) {
     EXPECT_EQ(run.paths().size(), c.written ? 1 : 0) << run.out.toStdString();
     for (const QString& text : c.said)
         EXPECT_TRUE(run.err.contains(text)) << text.toStdString() << "\n" << run.err.toStdString();
-    if (c.said.isEmpty()) EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    if (c.said.isEmpty()) {
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
 
     // The window's box after the same load says the same.
     frmMain* main = c.kicad ? loadKiCad(path) : loadDesign(path);

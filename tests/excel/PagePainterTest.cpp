@@ -275,7 +275,8 @@ TEST_F(PagePainterTest, ColumnMillimetresTravelInTheFileAndGoWhenTheWidthChanges
 
     const auto columns = [&](const Worksheet& s) {
         std::vector<double> xs;
-        for (const auto& stroke : formmeasure::pdfStrokes(pdf({&s})).front().strokes)
+        const auto pages = formmeasure::pdfStrokes(pdf({&s}));
+        for (const auto& stroke : pages.front().strokes)
             if (stroke.vertical()) xs.push_back(stroke.x1);
         std::sort(xs.begin(), xs.end());
         return xs;

@@ -2,6 +2,7 @@
 // with many relationships to one part, with many sheets naming one part. Each is refused within
 // a bounded processor time, in a process whose address space is bounded, with a message naming the
 // file; a list of the usual size still opens.
+#include "common/BoundedChild.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
 
@@ -88,45 +89,18 @@ const QByteArray kContentTypes = "<?xml version=\"1.0\"?><Types "
 // than `room` bytes and whose work may take no more than `cpuSeconds` of processor time, however
 // loaded the machine; "killed" when it did not end by itself.
 QString openBounded(const QString& path, rlim_t room, rlim_t cpuSeconds) {
-    int ends[2];
-    if (::pipe(ends) != 0) return QStringLiteral("no pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ends[0]);
-        std::ifstream statm("/proc/self/statm");
-        rlim_t pages = 0;
-        statm >> pages;
-        const rlimit limit{pages * rlim_t(::sysconf(_SC_PAGESIZE)) + room, RLIM_INFINITY};
-        const rlimit work{cpuSeconds, cpuSeconds};
-        QByteArray answer;
-        if (::setrlimit(RLIMIT_AS, &limit) != 0 || ::setrlimit(RLIMIT_CPU, &work) != 0) {
-            answer = "no limit";
-        } else {
-            try {
-                xl::Application app;
-                xl::Workbook& book = app.Workbooks().Open(path, true);
-                // Read-only, a sheet is read when first used.
-                for (int i = 1; i <= book.Worksheets().Count(); ++i)
-                    book.Worksheets().Item(i).Range("A1").Value();
-                answer = "opened";
-            } catch (const vb::Error& e) {
-                answer = e.description().toUtf8();
-            } catch (const std::bad_alloc&) {
-                answer = "out of memory";
-            }
+    return test::inBoundedChild(room, cpuSeconds, [&]() -> QByteArray {
+        try {
+            xl::Application app;
+            xl::Workbook& book = app.Workbooks().Open(path, true);
+            // Read-only, a sheet is read when first used.
+            for (int i = 1; i <= book.Worksheets().Count(); ++i)
+                book.Worksheets().Item(i).Range("A1").Value();
+            return "opened";
+        } catch (const vb::Error& e) {
+            return e.description().toUtf8();
         }
-        const bool written = ::write(ends[1], answer.constData(), size_t(answer.size())) == answer.size();
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(ends[1]);
-    QByteArray answer;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, n);
-    ::close(ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? QString::fromUtf8(answer) : QStringLiteral("killed");
+    });
 }
 
 TEST(HostilePackage, IsRefusedWithinSecondsAndBoundedMemory) {

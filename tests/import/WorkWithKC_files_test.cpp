@@ -2,6 +2,7 @@
 // reached under two names is one file whose edits are all written, a write-back killed between its
 // renames with a sheet in a folder of its own is completed by the next load, and a design that asks
 // more work than any real one is refused within bounded memory and processor time.
+#include "common/BoundedChild.h"
 #include "import/KiCadTestSupport.h"
 
 #include "common/SyscallWatch.h"
@@ -40,40 +41,10 @@ protected:
     // gigabyte and whose work may take half a minute of processor time, whatever the machine's
     // load; an alarm at ten times that guards a hang. "killed" when it did not end by itself.
     QString loadBounded(const QString& path) {
-        int ends[2];
-        if (::pipe(ends) != 0) return QStringLiteral("no pipe");
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(ends[0]);
-            std::ifstream statm("/proc/self/statm");
-            rlim_t pages = 0;
-            statm >> pages;
-            const rlimit memory{pages * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30), RLIM_INFINITY};
-            const rlimit work{30, 30};
-            ::alarm(300);
-            QByteArray answer;
-            if (::setrlimit(RLIMIT_AS, &memory) != 0 || ::setrlimit(RLIMIT_CPU, &work) != 0) {
-                answer = "no limit";
-            } else {
-                try {
-                    load(path);
-                    answer = boxText().toUtf8() + "\ncomponents: " + QByteArray::number(qsizetype(comps().size()));
-                } catch (const std::bad_alloc&) {
-                    answer = "out of memory";
-                }
-            }
-            const bool written = ::write(ends[1], answer.constData(), size_t(answer.size())) == answer.size();
-            ::_exit(written ? 0 : 1);
-        }
-        ::close(ends[1]);
-        QByteArray answer;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-            answer.append(buffer, n);
-        ::close(ends[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? QString::fromUtf8(answer) : QStringLiteral("killed");
+        return test::inBoundedChild(rlim_t(1) << 30, 30, [&] {
+            load(path);
+            return boxText().toUtf8() + "\ncomponents: " + QByteArray::number(qsizetype(comps().size()));
+        });
     }
 };
 

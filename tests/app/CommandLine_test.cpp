@@ -896,7 +896,9 @@ TEST_P(NamedItems, ArePrintedLeftOutByTheirMarkOrSaid) {
         EXPECT_EQ(run.paths().size(), c.written ? 1 : 0) << run.out.toStdString();
         for (const QString& text : c.said)
             EXPECT_TRUE(run.err.contains(text)) << text.toStdString() << "\n" << run.err.toStdString();
-        if (c.refused) EXPECT_TRUE(run.err.contains(c.refused)) << run.err.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(run.err.contains(c.refused)) << run.err.toStdString();
+        }
         if (c.said.isEmpty()) {
             EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
         }
@@ -912,16 +914,18 @@ TEST_P(NamedItems, ArePrintedLeftOutByTheirMarkOrSaid) {
     EXPECT_EQ(prompts.size(), c.said.isEmpty() ? 0 : 1) << prompts.join('\n').toStdString();
     for (const QString& text : c.said)
         EXPECT_TRUE(prompts.join(u'\n').contains(text)) << text.toStdString();
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         for (const QString& prompt : prompts)
             EXPECT_TRUE(run.err.contains(prompt)) << prompt.toStdString();
+    }
 
     // Each item once: printed, left out by its own mark, or named in the box and on standard error.
     const QString named = namingText(prompts);
     const PrintedDocument list = windowList(main, design);
     EXPECT_EQ(list.blocks.isEmpty(), !c.written);
-    if (c.refused)
+    if (c.refused) {
         EXPECT_TRUE(boxes.prompts().join(u'\n').contains(c.refused)) << boxes.prompts().join(u'\n').toStdString();
+    }
     const QList<Execution> all = executionsOf(design);
     Design printable = design;
     printable.parts.clear();

@@ -9,6 +9,7 @@
 #include "core/Start.h"
 #include "db/DbCreate.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/DesignSources.h"
 #include "import/WorkWithAD.h"
 #include "model/clsComponentSCH.h"
 
@@ -30,6 +31,7 @@ void setUpAltiumSource(int components) {
     test::resetLoad();
     Start::bFromAD = true;
     Start::ffnAD = bench::projectOf(components);
+    Start::arrAttrNames[0].fill(DesignSources::TitleAttribute(Start::ffnAD));
 }
 
 void BM_LoadAltiumProject(benchmark::State& state) {

@@ -1,20 +1,19 @@
 // From design to printed document: a generated project of 100, 1,000 and 10,000 components loaded
-// with a fresh database beside the program, its list of elements generated, formed for print and
-// saved, against the floor of reading and splitting the same files into records and writing the
-// formed sheet's cells and formats (taken once beforehand) straight through libxlsxwriter, and
-// against the command line's whole process on the same project; and the same road to a PDF of the
-// formed pages, with those pages alone drawn into a PDF. The process's peak memory is reported with
-// each run.
+// after the program's start-up with a fresh database, its list of elements generated, formed for
+// print and saved, against the floor of reading and splitting the same files into records and
+// writing the formed sheet's cells and formats (taken once beforehand) straight through
+// libxlsxwriter, and against the command line's whole process on the same project and a fresh
+// database, which must print as many rows; and the same road to a PDF of the formed pages, with
+// those pages alone drawn into a PDF. The process's peak memory is reported with each run.
 #include "bench_support.h"
 #include "gen_altium.h"
 
-#include "common/LoadState.h"
-
+#include "app/Start_Services.h"
 #include "core/Start.h"
-#include "core/WorkWithEX_plural.h"
-#include "core/clsFunc.h"
 #include "db/DbCreate.h"
+#include "db/DbFileSearch.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/DesignSources.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
@@ -25,7 +24,6 @@
 #include "platform/system/MsgBox.h"
 #include "ui/frmMain.h"
 #include "writer/WorkWithEX_fill.h"
-#include "writer/clsPelmar.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,41 +31,46 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
 
 namespace {
 
-// The program's objects as its start-up leaves them, the list of elements formed for print, and
-// a fresh component database beside the program.
+// A fresh component database for one run; its path.
+QString freshDatabase() {
+    const QString path = bench::root().path() + QStringLiteral("/BAZA.db");
+    QFile::remove(path);
+    db::createDatabase(path, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+    return path;
+}
+
+// The program's objects as its start-up leaves them with a fresh component database (the
+// settings the run keeps in its own folder), the list of elements formed for print.
 void startUp(int components) {
-    Start::ResetSettings();
-    Start::sLanguage = QStringLiteral("0");
+    db::chosenDbFile = freshDatabase();
+    int n = 0;
+    Start::Identity();
+    if (!Start::Services(n)) throw std::runtime_error("the program's start-up failed");
     Start::OutPeFor = QStringLiteral("0");
     Start::ffnAD = bench::projectOf(components);
     Start::bFromAD = true;
-    Start::bRefDesByGOST = true;
-    test::setBuiltInAttrNames();
-    Start::oPelmar = std::make_unique<clsPelmar>();
-    Start::oPelmar->Func(&Start::oFunc);
-    WorkWithEX::PluralEndingsInit();
+    // As the load dialog's Altium tab names the title.
+    Start::arrAttrNames[0].fill(DesignSources::TitleAttribute(Start::ffnAD));
 }
 
-QString freshDatabase() {
-    const QString app = bench::root().path() + QStringLiteral("/App");
-    QDir().mkpath(app);
-    QFile::remove(app + QStringLiteral("/BAZA.db"));
-    db::createDatabase(app + QStringLiteral("/BAZA.db"), QStringLiteral(ZELT_SOURCE_DIR "/data"));
-    Start::oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
-    Start::oPCADMSEDB->ThisAppPath(app);
-    bool bConn = false;
-    if (Start::oPCADMSEDB->ConnIsExist(bConn, Start::fnDB, Start::ffnDB, false)) {
-        Start::oPCADMSEDB->ArrayMaskUpdate();
-        Start::oPCADMSEDB->ExtractFromNAIMS(false);
-        Start::oPCADMSEDB->ExtractFromDOCUMS(false);
-        Start::oPCADMSEDB->ConnEnd(bConn, false);
-    }
-    return app;
+// The rows of the saved workbook's sheet that hold a value.
+int rowsOf(const QString& saved) {
+    xl::Application reader;
+    const xl::Workbook& book = reader.Workbooks().Open(saved, true);
+    std::set<int> rows;
+    book.sheets().front()->grid().forEachCell(xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns},
+                                              [&](xl::CellPos p, const xl::Cell& c) {
+                                                  if (!std::holds_alternative<std::monostate>(c.value()))
+                                                      rows.insert(p.row);
+                                              });
+    return int(rows.size());
 }
 
 // Load into the main window's list, generate for print and save, as the program does it: the
@@ -96,10 +99,11 @@ void BM_DesignToPrintedPE3(benchmark::State& state) {
     vb::MsgBoxRecorder boxes;
     startUp(int(state.range(0)));
     frmMain main;
+    int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         WorkWithPC::xlRunning.Quit();
-        freshDatabase();
+        startUp(int(state.range(0)));
         state.ResumeTiming();
         const QString saved = designToPrinted(main);
         state.PauseTiming();
@@ -107,11 +111,13 @@ void BM_DesignToPrintedPE3(benchmark::State& state) {
             state.SkipWithError(boxes.prompts().join(QStringLiteral(" | ")).toUtf8().constData());
             break;
         }
+        rows = rowsOf(saved);
         QFile::remove(saved);
         state.ResumeTiming();
     }
     state.counters["components"] = double(
         std::count_if(Common::arrComponents.begin(), Common::arrComponents.end(), [](const auto& c) { return c; }));
+    state.counters["rows"] = rows;
     WorkWithPC::xlRunning.Quit();
     Start::oPCADMSEDB.reset();
     peakMemory(state);
@@ -129,7 +135,7 @@ void BM_DesignToPdfPE3(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         WorkWithPC::xlRunning.Quit();
-        freshDatabase();
+        startUp(int(state.range(0)));
         written.clear();
         state.ResumeTiming();
         designToPrinted(main);
@@ -154,8 +160,6 @@ void BM_PrintedPE3ToPdf(benchmark::State& state) {
     vb::MsgBoxRecorder boxes;
     startUp(int(state.range(0)));
     frmMain main;
-    WorkWithPC::xlRunning.Quit();
-    freshDatabase();
     const QString saved = designToPrinted(main);
     const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
     if (saved.isEmpty() || !book) {
@@ -269,7 +273,6 @@ void writeStraight(const FormedSheet& sheet, const QString& path) {
 void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
     vb::MsgBoxRecorder boxes;
     startUp(int(state.range(0)));
-    freshDatabase();
     QString saved;
     {
         frmMain main;
@@ -291,15 +294,36 @@ void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
 BENCHMARK(BM_DesignToPrintedPE3Floor)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same road as a script takes it: the command line started as its own process on the same
-// project, its printed list of elements written; start-up, database and settings included.
+// project with a fresh database, its printed list of elements written; start-up, database and
+// settings included. Its workbook must use as many rows as the in-process road's.
 void BM_CommandLinePrintedPE3(benchmark::State& state) {
+    int expected = 0;
+    {
+        vb::MsgBoxRecorder boxes;
+        startUp(int(state.range(0)));
+        frmMain main;
+        const QString saved = designToPrinted(main);
+        WorkWithPC::xlRunning.Quit();
+        Start::oPCADMSEDB.reset();
+        if (saved.isEmpty() || !boxes.shown.isEmpty()) {
+            state.SkipWithError("the in-process road printed no list of elements");
+            return;
+        }
+        expected = rowsOf(saved);
+        QFile::remove(saved);
+    }
     const QString project = bench::projectOf(int(state.range(0)));
     const QString out = bench::root().path() + QStringLiteral("/cli");
+    int rows = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const QString database = freshDatabase();
+        state.ResumeTiming();
         QProcess zelt;
         zelt.start(QStringLiteral(ZELT_BUILD_DIR "/zelt"),
                    {QStringLiteral("generate"), QStringLiteral("--doc"), QStringLiteral("pe3"),
-                    QStringLiteral("--layout"), QStringLiteral("print"), QStringLiteral("--out"), out, project});
+                    QStringLiteral("--layout"), QStringLiteral("print"), QStringLiteral("--db"), database,
+                    QStringLiteral("--out"), out, project});
         const bool done = zelt.waitForFinished(600000);
         state.PauseTiming();
         const QString saved = QString::fromLocal8Bit(zelt.readAllStandardOutput()).trimmed();
@@ -307,9 +331,19 @@ void BM_CommandLinePrintedPE3(benchmark::State& state) {
             state.SkipWithError(zelt.readAllStandardError().constData());
             break;
         }
+        rows = rowsOf(saved);
         QFile::remove(saved);
+        if (rows != expected) {
+            state.SkipWithError(QStringLiteral("the command line printed %1 rows, the in-process road %2")
+                                    .arg(rows)
+                                    .arg(expected)
+                                    .toUtf8()
+                                    .constData());
+            break;
+        }
         state.ResumeTiming();
     }
+    state.counters["rows"] = rows;
 }
 BENCHMARK(BM_CommandLinePrintedPE3)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

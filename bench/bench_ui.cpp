@@ -6,6 +6,7 @@
 
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/DesignSources.h"
 #include "import/WorkWithAD.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
@@ -25,6 +26,7 @@ void loadDesign(int components) {
     Start::bRefDesByGOST = true;
     Start::RefDesDelim = QStringLiteral("-");
     test::setBuiltInAttrNames();
+    Start::arrAttrNames[0].fill(DesignSources::TitleAttribute(Start::ffnAD));
     QString prods;
     QStringList notes;
     Common::arrComponents = {nullptr};

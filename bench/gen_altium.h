@@ -1,8 +1,8 @@
 #pragma once
 // Large designs in the ASCII schematic format for the import benchmarks: a project of `sheets`
 // A3 sheets with an ESKD frame and `components` components spread over them. Each component has
-// two pins, a designator, a value, a title and a document parameter, and two wires join its pins,
-// as a drawn schematic has them.
+// two pins, a designator, a value, a title (under the name the program reads an Altium title by)
+// and a document parameter, and two wires join its pins, as a drawn schematic has them.
 #include "platform/vb/VbTextFile.h"
 
 #include <QString>
@@ -55,7 +55,7 @@ inline QString writeAltiumProject(const QString& folder, int components, int she
                            .arg(y + 10)
                            .arg(designator(kind, next / 5));
             records << QStringLiteral("|RECORD=41|OWNERINDEX=%1|NAME=Value|TEXT=%2 к").arg(owner).arg(next % 100 + 1);
-            records << QStringLiteral("|RECORD=41|OWNERINDEX=%1|NAME=Title|TEXT=%2").arg(owner).arg(titles[kind]);
+            records << QStringLiteral("|RECORD=41|OWNERINDEX=%1|NAME=TitAD|TEXT=%2").arg(owner).arg(titles[kind]);
             records << QStringLiteral("|RECORD=41|OWNERINDEX=%1|NAME=Docum|TEXT=ОЖ0.467.093 ТУ").arg(owner);
             for (int wire = 0; wire < 2; ++wire)
                 records << QStringLiteral("|RECORD=27|LINEWIDTH=1|COLOR=128|LOCATIONCOUNT=2|X1=%1|Y1=%2|X2=%3|Y2=%4")

@@ -108,6 +108,11 @@ bool TakesSheet(const QString& path) {
     return source && source->sheets;
 }
 
+QString TitleAttribute(const QString& path) {
+    const Source* source = sourceOf(path);
+    return source ? QString::fromLatin1(source->titleAttribute) : QString();
+}
+
 QString OpenWorkbook(const QString& path) {
     xl::Application& excel = WorkWithPC::xlRunning;
     xl::Workbook* book = nullptr;
@@ -123,7 +128,7 @@ bool Load(const QString& path, const QString& sheet, LoadAccount::Account* accou
     const Source* source = sourceOf(path);
     if (!source) return false;
     DesignState::Reset();
-    Start::arrAttrNames[0][0] = Start::arrAttrNames[0][1] = QString::fromLatin1(source->titleAttribute);
+    Start::arrAttrNames[0][0] = Start::arrAttrNames[0][1] = TitleAttribute(path);
     QString sXmlProds;
     LoadAccount::Begin();
     try {

@@ -21,6 +21,9 @@ bool IsOldWorkbook(const QString& path);
 QString OldWorkbookRefusal(const QString& path);
 // True when the file is a book whose sheet to read may be named.
 bool TakesSheet(const QString& path);
+// The title attribute's built-in name that the load dialog's tab of the file's kind reads; empty
+// when no reader takes the file.
+QString TitleAttribute(const QString& path);
 
 // Reads the design of `path` as the load dialog's tab of its kind and the main window read it:
 // the loaded design reset, the source set, the components, the notes and the document attributes

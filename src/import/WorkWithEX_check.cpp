@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <optional>
 
 namespace WorkWithEX {
 
@@ -49,10 +50,15 @@ QString typedFor(const std::vector<ListEntry>& entries, const ListEntry& entry) 
 // by its singular. The reading takes a blank after a hyphen for none ("Р1-12- ШКАБ…" is read as
 // the type "Р1-12-" and a document), so a word found in pieces parted after its hyphens is found.
 QStringList missing(const QStringList& words, const QString& text, bool bEitherWay) {
-    const QString where = comparable(QString(text).remove(QLatin1Char('"')));
-    const QString wherePlural = bEitherWay ? comparable(ToPlural(QString(text).remove(QLatin1Char('"')))) : QString();
+    const QString unquoted = QString(text).remove(QLatin1Char('"'));
+    const QString where = comparable(unquoted);
+    // Most words stand in the text as typed: the plural text is made for the first that does not.
+    std::optional<QString> wherePlural;
     const auto found = [&](QStringView folded) {
-        return where.contains(folded) || (bEitherWay && wherePlural.contains(folded));
+        if (where.contains(folded)) return true;
+        if (!bEitherWay) return false;
+        if (!wherePlural) wherePlural = comparable(ToPlural(unquoted));
+        return wherePlural->contains(folded);
     };
     const auto inPieces = [&](QStringView folded, const auto& self) -> bool {
         if (found(folded)) return true;
@@ -64,7 +70,7 @@ QStringList missing(const QStringList& words, const QString& text, bool bEitherW
     QStringList out;
     for (const QString& word : words) {
         const QString folded = comparable(word);
-        if (folded.isEmpty() || where.contains(comparable(ToPlural(word))) || inPieces(folded, inPieces)) continue;
+        if (folded.isEmpty() || inPieces(folded, inPieces) || where.contains(comparable(ToPlural(word)))) continue;
         out << word;
     }
     return out;

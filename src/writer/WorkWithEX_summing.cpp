@@ -52,14 +52,17 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
             QString refDes = CellText(oWorksheet, r, colRefDes);
             if (refDes.isEmpty()) continue;
             double sum = colSum > 0 ? CellNumber(oWorksheet, r, colSum) : 0;
-            QString nextRefDes = CellText(oWorksheet, r + 1, colRefDes);
+            // The rows joined into this one go in one deletion once the run of them ends: a row
+            // deleted at a time shifts every row below it.
+            int next = r + 1;
+            QString nextRefDes = CellText(oWorksheet, next, colRefDes);
             const QString name = CellText(oWorksheet, r, cols.name);
-            QString nextName = CellText(oWorksheet, r + 1, cols.name);
+            QString nextName = CellText(oWorksheet, next, cols.name);
             QString zones = bZone ? CellText(oWorksheet, r, cols.zona) : QString();
             const QString docum = bPE ? CellText(oWorksheet, r, cols.docum) : QString();
             const QString note = bPE ? CellText(oWorksheet, r, colNote) : QString();
-            QString nextDocum = bPE ? CellText(oWorksheet, r + 1, cols.docum) : QString();
-            QString nextNote = bPE ? CellText(oWorksheet, r + 1, colNote) : QString();
+            QString nextDocum = bPE ? CellText(oWorksheet, next, cols.docum) : QString();
+            QString nextNote = bPE ? CellText(oWorksheet, next, colNote) : QString();
             // Two components of one designator stay two rows: joined they would read "DD10,DD10".
             const auto repeats = [&] {
                 const QStringList joined = refDes.split(u',');
@@ -68,21 +71,22 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
             };
             while (name == nextName && !nextRefDes.isEmpty() && (!bPE || (docum == nextDocum && note == nextNote)) &&
                    !repeats()) {
-                if (colSum > 0 && !CellText(oWorksheet, r + 1, colSum).isEmpty())
-                    sum += CellNumber(oWorksheet, r + 1, colSum);
+                if (colSum > 0 && !CellText(oWorksheet, next, colSum).isEmpty())
+                    sum += CellNumber(oWorksheet, next, colSum);
                 refDes += "," + nextRefDes;
                 if (bZone) {
-                    const QString z = CellText(oWorksheet, r + 1, cols.zona);
+                    const QString z = CellText(oWorksheet, next, cols.zona);
                     if (!ZoneHeld(zones, z)) zones += (zones.isEmpty() ? "" : ",") + z;
                 }
-                oWorksheet.Rows(r + 1).Delete();
-                nextRefDes = CellText(oWorksheet, r + 1, colRefDes);
-                nextName = CellText(oWorksheet, r + 1, cols.name);
+                ++next;
+                nextRefDes = CellText(oWorksheet, next, colRefDes);
+                nextName = CellText(oWorksheet, next, cols.name);
                 if (bPE) {
-                    nextDocum = CellText(oWorksheet, r + 1, cols.docum);
-                    nextNote = CellText(oWorksheet, r + 1, colNote);
+                    nextDocum = CellText(oWorksheet, next, cols.docum);
+                    nextNote = CellText(oWorksheet, next, colNote);
                 }
             }
+            if (next > r + 1) oWorksheet.Range(oWorksheet.Rows(r + 1), oWorksheet.Rows(next - 1)).Delete();
             if (bZone) PutText(oWorksheet, r, cols.zona, zones);
             const QString qual = Start::QualSymbOfComponent;
             QString list = qual.isEmpty() ? refDes : QString(refDes).replace(qual, QStringLiteral("•"));

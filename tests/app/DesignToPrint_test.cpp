@@ -16,7 +16,6 @@
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QFile>
 #include <QTreeWidget>
 #include <algorithm>
@@ -301,15 +300,6 @@ TEST_F(DesignToPrint, TwoThousandComponentsAllReachTheListOfElementsAndPrintPage
     const QString folder = root.path() + QStringLiteral("/Large");
     QDir().mkpath(folder);
     const QString project = gen::writeAltiumProject(folder, 2000, 20);
-    // The titles stand where the load dialog's Altium tab reads them.
-    QDirIterator sheets(folder, {QStringLiteral("*.SchDoc")});
-    while (sheets.hasNext()) {
-        QFile sheet(sheets.next());
-        ASSERT_TRUE(sheet.open(QIODevice::ReadWrite));
-        const QByteArray text = sheet.readAll().replace("|NAME=Title|", "|NAME=TitAD|");
-        sheet.seek(0);
-        sheet.write(text);
-    }
     frmMain* main = loadDesign(project);
     ASSERT_TRUE(main);
     ASSERT_EQ(main->lvComp->topLevelItemCount(), 2000);

@@ -69,6 +69,22 @@ TEST(DisplayText, ShowsValuesAsExcelShowsThem) {
         EXPECT_EQ(displayText(c.value, QString::fromUtf8(c.format)).toStdString(), c.shown) << c.format;
 }
 
+// The search passes over a number whose shown text cannot hold the character sought: every
+// character a number shows under "General" or digit places alone is one mayShow allows.
+TEST(DisplayText, MayShowAllowsEveryCharacterOfANumberUnderDigitPlaces) {
+    for (const char* format : {"General", "0", "0.0", "0.00", "0.000"}) {
+        for (const double x : {0.0, -0.5, 1.0 / 3, 1.25, -1234.5678, 123456789012.0, 1e20, -1e-12}) {
+            const QString shown = displayText(x, QString::fromUtf8(format));
+            for (const QChar c : shown)
+                EXPECT_TRUE(mayShow(x, QString::fromUtf8(format), c)) << format << " " << shown.toStdString();
+        }
+        EXPECT_FALSE(mayShow(3.0, QString::fromUtf8(format), u'Г')) << format;
+    }
+    for (const char* format : {"0.0\" мм\"", "0%", "#,##0", "dd.mm.yy"})
+        EXPECT_TRUE(mayShow(45363.25, QString::fromUtf8(format), u'м')) << format;
+    EXPECT_TRUE(mayShow(QStringLiteral("ГОСТ"), QStringLiteral("0"), u'Г'));
+}
+
 TEST(ValueTyping, TypesAWrittenTextAsExcelDoes) {
     test::FakeSheets sheets;
     const struct {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace xl {
@@ -326,8 +327,14 @@ QString formatted(double x, const QString& format) {
 } // namespace
 
 bool mayShow(const Value& value, const QString& numberFormat, QChar c) {
-    if (!std::holds_alternative<double>(value) || !isGeneral(numberFormat)) return true;
-    return c.isDigit() || c == u',' || c == u'-' || c == u'+' || c == u'E';
+    const double* x = std::get_if<double>(&value);
+    // A format of digit places alone ("0", "0.00") shows no more than "General" does.
+    const auto digitPlaces = [&] {
+        return !numberFormat.isEmpty() &&
+               std::all_of(numberFormat.cbegin(), numberFormat.cend(), [](QChar f) { return f == u'0' || f == u'.'; });
+    };
+    if (!x || !std::isfinite(*x) || !(isGeneral(numberFormat) || digitPlaces())) return true;
+    return c.isDigit() || c == u',' || c == u'.' || c == u'-' || c == u'+' || c == u'E';
 }
 
 QString displayText(const Value& value, const QString& numberFormat) {

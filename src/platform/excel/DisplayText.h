@@ -11,7 +11,8 @@ namespace xl {
 QString displayText(const Value& value, const QString& numberFormat);
 
 // Whether the text displayText gives may hold `c`: false only where it surely does not, for a
-// number under the "General" format (digits, the decimal comma, signs and the exponent's E).
+// number under the "General" format or a format of digit places alone such as "0.00" (digits, the
+// decimal sign, signs and the exponent's E).
 bool mayShow(const Value& value, const QString& numberFormat, QChar c);
 
 } // namespace xl

@@ -439,7 +439,7 @@ TEST(SafeFile, ASingleFilePutBackTakesOnlyTheFileItKept) {
          QStringLiteral(" Прежнее содержимое не возвращено: %1 отсутствует (ошибка ввода-вывода), его прежнее "
                         "содержимое в файле %2.")},
         {"its second name is swapped", false, true, "",
-         QStringLiteral(" Прежнее содержимое не возвращено: %1 не возвращён: имя %3, под которым лежало его прежнее "
+         QStringLiteral(" Прежнее содержимое не возвращено: %1 не возвращён: имя %2, под которым лежало его прежнее "
                         "содержимое, занято другим файлом.")},
     };
     for (const auto& c : cases) {
@@ -477,13 +477,15 @@ TEST(SafeFile, ASingleFilePutBackTakesOnlyTheFileItKept) {
             << says.toStdString();
         EXPECT_TRUE(says.contains(QStringLiteral("Записанное сохранено в файле %1.").arg(written)))
             << says.toStdString();
-        EXPECT_TRUE(
-            says.endsWith(c.says.isEmpty() ? QStringLiteral("%1.").arg(written) : c.says.arg(target, old, kept)))
+        EXPECT_TRUE(says.endsWith(c.says.isEmpty() ? QStringLiteral("%1.").arg(written)
+                                                   : c.says.arg(target, c.swapKept ? kept : old)))
             << says.toStdString();
         EXPECT_EQ(fileBytes(written), "new");
         EXPECT_FALSE(QFileInfo(target).isSymLink());
         EXPECT_EQ(fileBytes(target), c.after);
-        if (c.failPutBack) EXPECT_EQ(fileBytes(old), "old");
+        if (c.failPutBack) {
+            EXPECT_EQ(fileBytes(old), "old");
+        }
         EXPECT_EQ(fileBytes(other), "someone else's");
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/Start_Services.h"
 #include "cards/WorkWithKR.h"
+#include "core/SettingsStored.h"
 #include "core/Start.h"
 #include "db/DbFileSearch.h"
 #include "db/clsPCADMSEDB.h"
@@ -252,6 +253,7 @@ QString layoutCode(const QString& layout) {
 // false, said, when they cannot be made.
 bool startServices(const Options& options) {
     if (!options.db.isEmpty()) db::chosenDbFile = QFileInfo(options.db).absoluteFilePath();
+    Start::bSettingsStored = false;
     int n = 0;
     try {
         Start::Identity();

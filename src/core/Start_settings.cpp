@@ -2,6 +2,7 @@
 // fills and the value a customer profile forces, in the order the keys are read.
 #include "core/Start.h"
 
+#include "core/SettingsStored.h"
 #include "platform/error/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/vb/VbString.h"
@@ -300,8 +301,14 @@ void LoadSettings() {
     QHash<QString, QString> stored;
     for (const auto& [key, value] : vb::GetAllSettings(sAppEXEName, settingsSection()))
         stored.insert(key.toLower(), value);
-    // A store that cannot be read gives the defaults, and is not written over.
-    if (const QString unreadable = vb::SettingsUnreadable(sAppEXEName); !unreadable.isEmpty()) sayUnsaved(unreadable);
+    // A store that cannot be read gives the defaults, and is not written over; a run that stores
+    // nothing has only the defaults to tell.
+    if (const QString unreadable = vb::SettingsUnreadable(sAppEXEName); !unreadable.isEmpty()) {
+        if (bSettingsStored)
+            sayUnsaved(unreadable);
+        else
+            ShowError(QStringLiteral("Взяты настройки по умолчанию: ") + unreadable);
+    }
 
     arrFirmCodes = QStringList{QString()};
     for (const Key& k : keys()) {

@@ -5,13 +5,13 @@
 #include "import/WorkWithEX.h"
 #include "platform/error/VbError.h"
 #include "platform/system/InputBox.h"
+#include "ui/FileTypes.h"
 
 #include <QFileInfo>
 
 QString OpenWorkbook(QWidget* owner) {
-    const QChar nul(0);
-    const QString filter = QStringLiteral("Книги Excel (*.xlsx;*.xlsm)") + nul + QStringLiteral("*.xlsx;*.xlsm");
-    const QString chosen = API::OpenFileDialog(owner, filter, QString(), QStringLiteral("Открыть книгу"));
+    const QString chosen =
+        API::OpenFileDialog(owner, fileFilter(FileTypes::Workbook), QString(), QStringLiteral("Открыть книгу"));
     if (chosen.isEmpty()) return {};
     xl::Application& excel = WorkWithPC::xlRunning;
     const QString path = QFileInfo(chosen).absoluteFilePath();

@@ -11,6 +11,7 @@
 #include "platform/excel/Workbook.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbString.h"
+#include "ui/FileTypes.h"
 #include "ui/Guarded.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -27,9 +28,7 @@ namespace {
 
 // A workbook file the user chooses, read into `app`; nullptr when none was (the failure said).
 xl::Workbook* chooseWorkbook(QWidget* owner, xl::Application& app, const QString& title) {
-    const QChar nul(0);
-    const QString filter = QStringLiteral("Книги Excel (*.xlsx)") + nul + QStringLiteral("*.xlsx");
-    const QString chosen = API::OpenFileDialog(owner, filter, QString(), title);
+    const QString chosen = API::OpenFileDialog(owner, fileFilter(FileTypes::SavedWorkbook), QString(), title);
     if (chosen.isEmpty()) return nullptr;
     try {
         return &app.Workbooks().Open(QFileInfo(chosen).absoluteFilePath(), true);

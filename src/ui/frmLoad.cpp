@@ -18,6 +18,7 @@
 #include "platform/system/TextView.h"
 #include "platform/vb/VbString.h"
 #include "ui/DropDownCombo.h"
+#include "ui/FileTypes.h"
 #include "ui/Forms.h"
 #include "ui/OpenWorkbook.h"
 #include "ui/frmAster.h"
@@ -434,18 +435,15 @@ void frmLoad::cmdPath_Click(int i) {
     const int idx = tabIndex();
     QString title;
     QString filter;
-    const QChar nul(0);
     if (idx == 1) {
         title = QStringLiteral("Выбор Altium Designer файла");
-        filter = QStringLiteral("Altium Designer files (*.PrjPcb;*.SchDoc)") + nul + "*.PrjPcb;*.SchDoc" + nul +
-                 "Altium Designer Project files (*.PrjPcb)" + nul + "*.PrjPcb" + nul +
-                 "Altium Designer SCH ASCII files (*.SchDoc)" + nul + "*.SchDoc";
+        filter = fileFilter(FileTypes::AltiumDesign);
     } else if (idx == 3) {
         title = QStringLiteral("Выбор OrCAD файла");
-        filter = QStringLiteral("OrCAD files (*.exp)") + nul + "*.exp";
+        filter = fileFilter(FileTypes::OrCad);
     } else if (idx == 6) {
         title = QStringLiteral("Выбор файла KiCad");
-        filter = QStringLiteral("Файлы KiCad (*.kicad_pro *.kicad_sch)") + nul + "*.kicad_pro;*.kicad_sch";
+        filter = fileFilter(FileTypes::KiCad);
     }
     const QString name = API::OpenFileDialog(this, filter, cbPath[i]->currentText(), title);
     if (name.isEmpty()) return;

@@ -72,6 +72,40 @@ QString placeText(const std::array<double, 4>& place) {
     return parts.join(u',');
 }
 
+// Fits a window's frame into the screen the first time the window system frames it: the place the
+// main window opens at counts its inside only, and a title bar may push its status bar past the
+// screen's edge.
+class FrameFit : public QObject {
+public:
+    explicit FrameFit(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        const QRect frame = window_->frameGeometry();
+        if (!window_->isVisible() || window_->isMaximized() || window_->isFullScreen() || frame == window_->geometry())
+            return;
+        // Once: after that the place is the user's.
+        window_->removeEventFilter(this);
+        deleteLater();
+        const QRect screen = screenRect();
+        if (screen.contains(frame)) return;
+        const QSize extra = frame.size() - window_->size();
+        window_->resize(window_->size().boundedTo(screen.size() - extra).expandedTo(window_->minimumSize()));
+        const QSize framed = window_->size() + extra;
+        window_->move(
+            std::clamp(frame.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - framed.width())),
+            std::clamp(frame.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - framed.height())));
+    }
+
+    QWidget* window_;
+};
+
 } // namespace
 
 std::array<double, 4> frmMain::StartPlace() const {
@@ -112,6 +146,7 @@ void frmMain::Form_Load() {
         // The stored left and top are the frame's, as PlaceText gives them: move() places the frame.
         move(screen.x() + API::TwipsToPixelsX(place[1]), screen.y() + API::TwipsToPixelsY(place[2]));
         resize(API::TwipsToPixelsX(place[3]), API::TwipsToPixelsY(place[0]));
+        new FrameFit(this);
     });
     guarded([&] {
         QString index = setting(QStringLiteral("FontHeightIndex"), QStringLiteral("1"));

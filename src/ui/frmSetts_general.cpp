@@ -1,6 +1,7 @@
 // The general page: start-up position, firm codes, administrators, the document layout boxes with
 // the line weights, the font and the group headings, the title-block logo and the designator type.
 #include "ui/ControlArrayName.h"
+#include "ui/FileTypes.h"
 #include "ui/Guarded.h"
 #include "ui/frmSetts.h"
 
@@ -49,47 +50,6 @@ QIcon alignPicture(int align) {
     }
     return QIcon(picture);
 }
-
-const QString kLogoFilter = [] {
-    const char16_t* parts[] = {
-        u"Все рисунки (*.emf;*.wmf;*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib,*.rle;*.bmz;*.gif;*.gfa;*.emz;*.wmz;*."
-        u"pcz;*.tif;*.tiff;*.cgm;*.epc;*.pct;*.pict;*.wpg)",
-        u"*.emf;*.wmf;*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib,*.rle;*.bmz;*.gif;*.gfa;*.emz;*.wmz;*.pcz;*.tif;*."
-        u"tiff;*.cgm;*.epc;*.pct;*.pict;*.wpg",
-        u"Расширенный метафайл Windows (*.emf)",
-        u"*.emf",
-        u"Метафайл Windows (*.wmf)",
-        u"*.wmf",
-        u"Формат JPEG (*.jpg;*.jpeg;*.jfif;*.jpe)",
-        u"*.jpg;*.jpeg;*.jfif;*.jpe",
-        u"Формат PNG (*.png)",
-        u"*.png",
-        u"Точечный рисунок Windows (BMP) (*.bmp;*.dib,*.rle;*.bmz)",
-        u"*.bmp;*.dib,*.rle;*.bmz",
-        u"Формат GIF (*.gif;*.gfa)",
-        u"*.gif;*.gfa",
-        u"Сжатый расширенный метафайл Windows (*.emz)",
-        u"*.emz",
-        u"Сжатый метафайл Windows (*.wmz)",
-        u"*.wmz",
-        u"Сжатый Macintosh PICT (*.pcz)",
-        u"*.pcz",
-        u"Формат TIFF (*.tif;*.tiff)",
-        u"*.tif;*.tiff",
-        u"Формат CGM (*.cgm)",
-        u"*.cgm",
-        u"Формат EPC (*.epc)",
-        u"*.epc",
-        u"Формат Macintosh PICT  (*.pct;*.pict)",
-        u"*.pct;*.pict",
-        u"Формат WordPerfect Graphics (*.wpg)",
-        u"*.wpg",
-    };
-    QString filter;
-    for (const char16_t* part : parts)
-        filter += QString::fromUtf16(part) + QChar(0);
-    return filter;
-}();
 
 } // namespace
 
@@ -407,7 +367,7 @@ void frmSetts::txtLogoPath_Change() {
 }
 
 void frmSetts::cmdLogoPath_Click() {
-    const QString chosen = SelectFile(kLogoFilter, QString(), QStringLiteral("Выбор логотипа"));
+    const QString chosen = SelectFile(fileFilter(FileTypes::Picture), QString(), QStringLiteral("Выбор логотипа"));
     // A cancelled dialog keeps the path that was there.
     if (!chosen.isEmpty()) txtLogoPath->setText(chosen);
 }

@@ -560,6 +560,18 @@ TEST_F(CommandLine, FailuresEndWithOne) {
         EXPECT_TRUE(run.err.contains(QStringLiteral("недоступна для записи"))) << run.err.toStdString();
     }
     {
+        SCOPED_TRACE("a settings store that cannot be read");
+        const QString config = root.path() + QStringLiteral("/config");
+        ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/zelt/zelt.ini")));
+        const Outcome run = zelt({"generate", "--doc", "pe3", "--out", out(), example}, zeltProgram(),
+                                 {{QStringLiteral("XDG_CONFIG_HOME"), config}});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.paths().size(), 1) << run.out.toStdString();
+        // The command line never stores settings, so it has nothing to say of storing them.
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Взяты настройки по умолчанию: "))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("не будут сохранены"))) << run.err.toStdString();
+    }
+    {
         SCOPED_TRACE("a sheet of the project missing");
         QFile::remove(root.path() + QStringLiteral("/Example/Power.SchDoc"));
         const Outcome run = zelt({"generate", "--doc", "pe3", "--out", out(), example});

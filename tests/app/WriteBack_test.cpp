@@ -703,26 +703,31 @@ TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
     }
 }
 
-// A journal the program cannot complete (a file of the user's named like one, a FIFO) does not stop
-// the design: it loads with its components, one box names the journal and why, and a workbook is
-// saved into the folder at once.
+// A journal the program cannot complete (a file of the user's named like one), or a FIFO under a
+// journal's name, does not stop the design: it loads with its components, one box names the name
+// and why, and a workbook is saved into the folder at once.
 TEST_F(WriteBack, AJournalThatCannotBeCompletedLeavesTheDesignLoading) {
     const QString folder = root.path() + "/Example";
+    const QString journal = folder + "/.notes.~journal";
+    const QString owner = vb::safe::userName(::geteuid());
     const struct {
         const char* name;
         std::function<bool(const QString& path)> plant;
-        QString why;
+        QString said;
     } cases[] = {
         {"notes", [](const QString& path) { return testing_support::putFile(path, "мои заметки\n"); },
-         "это не журнал программы"},
+         QStringLiteral("Найдена прерванная запись файлов: журнал %1 (владелец %2) не выполнен: это не журнал "
+                        "программы.\r\nФайлы проекта прочитаны в том виде, в каком они лежат на диске.")
+             .arg(journal, owner)},
         {"FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; },
-         "это не обычный файл"},
+         QStringLiteral("Под именем журнала записи файлов лежит не журнал программы: %1 (не обычный файл, владелец "
+                        "%2). Он оставлен как есть, запись файлов берёт журнал под другим именем.")
+             .arg(journal, owner)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folder).removeRecursively();
         const QString project = copyExample();
-        const QString journal = folder + "/.notes.~journal";
         ASSERT_TRUE(c.plant(journal));
         boxes.shown.clear();
         QElapsedTimer timer;
@@ -730,11 +735,7 @@ TEST_F(WriteBack, AJournalThatCannotBeCompletedLeavesTheDesignLoading) {
         main = loadDesign(project);
         ASSERT_TRUE(main);
         EXPECT_GT(main->lvComp->topLevelItemCount(), 0);
-        EXPECT_EQ(boxes.prompts().filter("журнал"),
-                  QStringList({QStringLiteral("Найдена прерванная запись файлов: журнал %1 (владелец %2) не "
-                                              "выполнен: %3.\r\nФайлы проекта прочитаны в том виде, в каком они "
-                                              "лежат на диске.")
-                                   .arg(journal, vb::safe::userName(::geteuid()), c.why)}));
+        EXPECT_EQ(boxes.prompts().filter("журнал"), QStringList{c.said});
         xl::Application app;
         app.Workbooks().Add().SaveAs(folder + "/Перечень.xlsx");
         EXPECT_LT(timer.elapsed(), test::msBound(20000));

@@ -421,6 +421,75 @@ TEST(SafeFile, APutBackTakesOnlyTheFileItKept) {
     EXPECT_EQ(fileBytes(other), "someone else's");
 }
 
+// One file written alone: another user swaps its temporary for a file of theirs at the moment of
+// the rename, so the rename brings that file in over the old one. The old file goes back from its
+// second name, and only that file: where its rename back fails, its bytes stay under a name no
+// cleaner takes; where its second name was swapped too, nothing of the planter's takes the name.
+// Each time the message says what the file's name holds and where its bytes are.
+TEST(SafeFile, ASingleFilePutBackTakesOnlyTheFileItKept) {
+    const struct {
+        const char* name;
+        bool failPutBack;
+        bool swapKept;
+        QByteArray after;
+        QString says;
+    } cases[] = {
+        {"the old file goes back", false, false, "old", {}},
+        {"its rename back fails", true, false, "",
+         QStringLiteral(" Прежнее содержимое не возвращено: %1 отсутствует (ошибка ввода-вывода), его прежнее "
+                        "содержимое в файле %2.")},
+        {"its second name is swapped", false, true, "",
+         QStringLiteral(" Прежнее содержимое не возвращено: %1 не возвращён: имя %2, под которым лежало его прежнее "
+                        "содержимое, занято другим файлом.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("A.xlsx"));
+        const QString other = dir.filePath(QStringLiteral("other"));
+        ASSERT_TRUE(putFile(target, "old"));
+        ASSERT_TRUE(putFile(other, "someone else's"));
+        QString kept;
+        beforeRename([&](const QByteArray& from, const QByteArray& to) {
+            if (!to.endsWith("/A.xlsx")) return false;
+            const QString temp = QFile::decodeName(from);
+            QFile::remove(temp);
+            putFile(temp, "planted");
+            for (const QString& name : folderEntries(dir.path()))
+                if (name.startsWith(QStringLiteral(".A.xlsx.~")) && dir.filePath(name) != temp)
+                    kept = dir.filePath(name);
+            if (c.swapKept) {
+                QFile::remove(kept);
+                QFile::link(other, kept);
+            }
+            return true;
+        });
+        int ontoTarget = 0;
+        failRenames([&](const QByteArray&, const QByteArray& to) {
+            return c.failPutBack && to.endsWith("/A.xlsx") && ++ontoTarget == 2 ? EIO : 0;
+        });
+        const QString says = describe([&] { vb::writeFile(target, "new"); });
+        failRenames(nullptr);
+        beforeRename(nullptr);
+        const QString written = dir.filePath(QStringLiteral("A (новый).xlsx"));
+        const QString old = dir.filePath(QStringLiteral("A (прежний).xlsx"));
+        EXPECT_TRUE(says.startsWith(QStringLiteral("Не удалось записать файл %1: его временный файл").arg(target)))
+            << says.toStdString();
+        EXPECT_TRUE(says.contains(QStringLiteral("Записанное сохранено в файле %1.").arg(written)))
+            << says.toStdString();
+        EXPECT_TRUE(says.endsWith(c.says.isEmpty() ? QStringLiteral("%1.").arg(written)
+                                                   : c.says.arg(target, c.swapKept ? kept : old)))
+            << says.toStdString();
+        EXPECT_EQ(fileBytes(written), "new");
+        EXPECT_FALSE(QFileInfo(target).isSymLink());
+        EXPECT_EQ(fileBytes(target), c.after);
+        if (c.failPutBack) {
+            EXPECT_EQ(fileBytes(old), "old");
+        }
+        EXPECT_EQ(fileBytes(other), "someone else's");
+    }
+}
+
 // A name chosen free and taken by another writer before the new file is in place: the file that
 // came first stays whole, the write says the name is taken and leaves nothing behind, on a file
 // system that renames without replacing and on one that only gives a file a second name.

@@ -137,10 +137,6 @@ TEST_F(SafeJournal, APlantedJournalIsLeftAloneAndSaidOnce) {
                     putFile(journal(), kHeader + line(".Top.SchDoc.~abcd1234", "Top.SchDoc"));
          },
          "у временного файла .Top.SchDoc.~abcd1234 несколько имён"},
-        {"a journal that is a symbolic link", [&] { return QFile::link(QStringLiteral("/dev/zero"), journal()); },
-         "это символьная ссылка"},
-        {"a journal that is a FIFO", [&] { return ::mkfifo(QFile::encodeName(journal()).constData(), 0644) == 0; },
-         "это не обычный файл"},
         {"a file of the user's named like a journal",
          [&] { return putFile(journal(QStringLiteral(".notes.~journal")), "my notes\n"); }, "это не журнал программы"},
         {"a journal of another version", [&] { return putFile(journal(), "zelt journal 3\nsomething new\n"); },
@@ -321,8 +317,8 @@ TEST_F(SafeJournal, AnotherUsersJournalIsCompletedOnlyByThem) {
     EXPECT_EQ(snapshot({design}), planted);
 }
 
-// In a shared folder another user plants, ahead of the owner's write, an empty file or a folder
-// under every journal name the write could take, and a stray temporary of a journal. The load says
+// In a shared folder another user plants, ahead of the owner's write, something that is no journal
+// under every journal name the write could take. The first load names each once, later loads say
 // nothing of them, the write of the set goes through under a journal name of its own, the planted
 // names stay as they were, and nothing of the write is left.
 TEST_F(SafeJournal, JournalNamesPlantedByAnotherUserBlockNoWrite) {
@@ -330,10 +326,16 @@ TEST_F(SafeJournal, JournalNamesPlantedByAnotherUserBlockNoWrite) {
     const struct {
         const char* name;
         std::function<bool(const QString& path)> plant;
+        const char* what;
     } cases[] = {
-        {"empty files", [](const QString& path) { return putFile(path, QByteArray()); }},
-        {"folders", [](const QString& path) { return QDir().mkdir(path); }},
-        {"files without a journal's first line", [](const QString& path) { return putFile(path, "not mine\n"); }},
+        {"empty files", [](const QString& path) { return putFile(path, QByteArray()); }, "пустой файл"},
+        {"folders", [](const QString& path) { return QDir().mkdir(path); }, "папка"},
+        {"FIFOs", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; },
+         "не обычный файл"},
+        {"symbolic links", [this](const QString& path) { return QFile::link(victim + "/secret", path); },
+         "символьная ссылка"},
+        {"files without a journal's first line", [](const QString& path) { return putFile(path, "not mine\n"); },
+         "файл другого пользователя"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,7 +353,18 @@ TEST_F(SafeJournal, JournalNamesPlantedByAnotherUserBlockNoWrite) {
         ASSERT_EQ(planted, QString());
         const QString before = snapshot({design});
 
-        EXPECT_EQ(vb::completeInterruptedWrites(design, files), QString());
+        QStringList named;
+        for (const QString& file : files)
+            named << QStringLiteral("Под именем журнала записи файлов лежит не журнал программы: %1/.%2.~journal (%3, "
+                                    "владелец %4). Он оставлен как есть, запись файлов берёт журнал под другим "
+                                    "именем.")
+                         .arg(design, QFileInfo(file).fileName(), QString::fromUtf8(c.what),
+                              vb::safe::userName(runningAsRoot() ? kUnprivileged : ::geteuid()));
+        QStringList told = vb::completeInterruptedWrites(design, files).split(QStringLiteral("\r\n"));
+        told.sort();
+        named.sort();
+        EXPECT_EQ(told, named);
+        EXPECT_EQ(vb::completeInterruptedWrites(design, files), QString()) << "said once";
         QList<vb::FileBytes> set;
         for (const QString& file : files)
             set.append({file, QFileInfo(file).fileName().toUtf8() + " new"});

@@ -1,12 +1,14 @@
-// Entry of the windows' test under a real X server: it starts Xvfb at 1280x1024 with the openbox
-// window manager, runs the tests on them through the xcb platform and stops both. Without Xvfb
-// it reports itself skipped (exit 77); without the window manager it fails.
+// Entry of the windows' test under a real X server: it starts Xvfb at 1280x1024 (or the screen
+// ZELT_X_SCREEN names, as "1024x600x24") with the openbox window manager, runs the tests on them
+// through the xcb platform and stops both. Without Xvfb it reports itself skipped (exit 77);
+// without the window manager it fails.
 #include "common/RunTests.h"
 
 #include <QStandardPaths>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -56,7 +58,9 @@ int main(int argc, char** argv) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return 1;
     const std::string fd = std::to_string(pipeFds[1]);
-    Child xvfb({"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, pipeFds[0]);
+    const char* screen = std::getenv("ZELT_X_SCREEN");
+    Child xvfb({"Xvfb", "-displayfd", fd, "-screen", "0", screen ? screen : "1280x1024x24", "-nolisten", "tcp"},
+               pipeFds[0]);
     close(pipeFds[1]);
     std::string display;
     char c = 0;

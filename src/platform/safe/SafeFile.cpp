@@ -2,6 +2,7 @@
 
 #include "platform/error/VbError.h"
 #include "platform/safe/FileAccess.h"
+#include "platform/safe/KeptFile.h"
 #include "platform/safe/SafeFolder.h"
 #include "platform/safe/SafeJournal.h"
 
@@ -139,12 +140,6 @@ void failLocking(const QString& path, const FolderLock& lock) {
     throw Error(
         errPermissionDenied,
         QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), lockingText(lock)));
-}
-
-int putBack(const QByteArray& kept, const QByteArray& target) {
-    struct stat st {};
-    if (::lstat(target.constData(), &st) == 0 || errno != ENOENT) return ::unlink(kept.constData()) == 0 ? 0 : errno;
-    return ::rename(kept.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 void failSynced(const QString& written, const QString& folder, int error) {
@@ -401,21 +396,24 @@ bool SafeFile::settle(const std::function<bool()>& place) {
 
 void SafeFile::commit() {
     settle([&] {
-        // The old file under a second name until the new one is in place, for a refused rename
-        // to put back.
-        QByteArray kept;
-        if (replacing_) {
-            const QFileInfo info(target_);
-            kept = nativeName(safe::temporaryPath(info.absolutePath(), info.fileName()));
-            if (::link(nativeName(target_).constData(), kept.constData()) != 0) kept.clear();
-        }
+        // The old file under a second name until the new one is in place, for a rename that
+        // brought another file in to put back. One rename replaces the file, so where the file
+        // system has no second names the old file is not moved aside for it.
+        safe::KeptFile old;
+        if (!identityOf(holdFd_, old.written)) fail(errno);
+        if (replacing_ && !safe::keepOld(old, target_, false)) old.kept.clear();
         try {
             replace();
+        } catch (const Error& e) {
+            const QString failed = old.kept.isEmpty() ? QString() : safe::putBackOld(old);
+            if (failed.isEmpty()) throw;
+            throw Error(e.number(),
+                        e.description() + QStringLiteral(" Прежнее содержимое не возвращено: %1.").arg(failed));
         } catch (...) {
-            if (!kept.isEmpty()) safe::putBack(kept, nativeName(target_));
+            if (!old.kept.isEmpty()) safe::putBackOld(old);
             throw;
         }
-        if (!kept.isEmpty()) ::unlink(kept.constData());
+        if (!old.kept.isEmpty()) ::unlink(old.kept.constData());
         return true;
     });
 }

@@ -8,6 +8,7 @@
 
 #include "platform/error/VbError.h"
 #include "platform/safe/FileAccess.h"
+#include "platform/safe/KeptFile.h"
 #include "platform/safe/SafeFolder.h"
 #include "platform/safe/SafeJournal.h"
 
@@ -54,81 +55,6 @@ QString freeJournalPath(const QString& home, const std::vector<SafeFile>& temps)
         if (::lstat(nativeName(path).constData(), &st) != 0 && errno == ENOENT) return path;
     }
     return safe::uniqueJournalPath(home, QFileInfo(temps.front().target()).fileName());
-}
-
-// A replaced file stays under a second name (a hard link, or the file itself moved aside where the
-// file system has no hard links) until every new one is in place, for a failed rename to put it
-// back; the file that name held when it was made stays open, so that its inode is not freed and
-// given to another file, and only that file goes back.
-struct Replaced {
-    QByteArray target;
-    QByteArray kept;
-    std::shared_ptr<const int> held;
-    FileIdentity identity;
-};
-
-// The file at `kept` held open without following a link; false with errno when it cannot be.
-bool hold(Replaced& r) {
-    const int fd = ::open(r.kept.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    r.held = std::shared_ptr<const int>(new int(fd), [](const int* held) {
-        ::close(*held);
-        delete held;
-    });
-    return identityOf(fd, r.identity);
-}
-
-bool isKept(const QByteArray& path, const Replaced& r) {
-    struct stat st {};
-    return ::lstat(path.constData(), &st) == 0 && FileIdentity{quint64(st.st_dev), quint64(st.st_ino)} == r.identity;
-}
-
-// The old file put back at its target from its second name (none: the target was new, and goes),
-// and only the file kept there. Empty when it is back; else what the user is to be told of the
-// file: new, and where its old bytes stay, under a name no cleaner of temporaries takes.
-QString putBackOld(const Replaced& r) {
-    const QString shown = QDir::toNativeSeparators(QFile::decodeName(r.target));
-    if (r.kept.isEmpty())
-        return ::unlink(r.target.constData()) == 0 || errno == ENOENT
-                   ? QString()
-                   : QStringLiteral("%1 записан, хотя его не было (%2)").arg(shown, fileErrorText(errno));
-    const QString keptShown = QDir::toNativeSeparators(QFile::decodeName(r.kept));
-    if (!isKept(r.kept, r))
-        return QStringLiteral("%1 не возвращён: имя %2, под которым лежало его прежнее содержимое, занято другим "
-                              "файлом")
-            .arg(shown, keptShown);
-    // The rename of the new file never ran: the target is still the old file.
-    if (isKept(r.target, r)) {
-        ::unlink(r.kept.constData());
-        return {};
-    }
-    if (::rename(r.kept.constData(), r.target.constData()) == 0) {
-        if (isKept(r.target, r)) return {};
-        return QStringLiteral("%1 не возвращён: на его место попал другой файл").arg(shown);
-    }
-    const QString why = fileErrorText(errno);
-    const QFileInfo info(QFile::decodeName(r.target));
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
-    for (int n = 1; n < 100; ++n) {
-        const QString old = info.absolutePath() + u'/' + base +
-                            (n == 1 ? QStringLiteral(" (прежний)") : QStringLiteral(" (прежний %1)").arg(n)) + suffix;
-        const QByteArray oldName = nativeName(old);
-        // A hard link where the file system has them; else the kept file renamed, never over a file.
-        bool placed = ::link(r.kept.constData(), oldName.constData()) == 0;
-        if (placed) {
-            ::unlink(r.kept.constData());
-        } else if (errno != EEXIST) {
-            struct stat st {};
-            if (::lstat(oldName.constData(), &st) == 0) continue;
-            placed = ::rename(r.kept.constData(), oldName.constData()) == 0 && isKept(oldName, r);
-            if (!placed) break;
-        }
-        if (placed)
-            return QStringLiteral("%1 записан новым (%2), его прежнее содержимое в файле %3")
-                .arg(shown, why, QDir::toNativeSeparators(old));
-    }
-    return QStringLiteral("%1 записан новым (%2), его прежнее содержимое в файле %3").arg(shown, why, keptShown);
 }
 
 } // namespace
@@ -181,24 +107,20 @@ void FileSetWriter::write(const FileSet& set) {
         writeFile(journal, safe::journalText(home, renames));
     }
 
-    std::vector<Replaced> replaced;
+    std::vector<safe::KeptFile> replaced;
     QStringList notBack;
     try {
         for (SafeFile& temp : temps) {
-            Replaced r{nativeName(temp.target()), {}, {}, {}};
-            struct stat old {};
-            if (::stat(r.target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
-                r.kept = nativeName(safe::temporaryPath(folderOf(temp.target()), QFileInfo(temp.target()).fileName()));
-                if (::link(r.target.constData(), r.kept.constData()) != 0 &&
-                    ::rename(r.target.constData(), r.kept.constData()) != 0)
-                    safe::failWriting(temp.target(), errno);
-                if (!hold(r)) safe::failWriting(temp.target(), errno);
-            }
+            // The old file under a second name (moved aside where the file system has no hard
+            // links) until every new one is in place.
+            safe::KeptFile r;
+            if (!identityOf(temp.holdFd_, r.written) || !safe::keepOld(r, temp.target(), true))
+                safe::failWriting(temp.target(), errno);
             try {
                 temp.replace();
             } catch (...) {
                 if (!r.kept.isEmpty())
-                    if (const QString failed = putBackOld(r); !failed.isEmpty()) notBack << failed;
+                    if (const QString failed = safe::putBackOld(r); !failed.isEmpty()) notBack << failed;
                 throw;
             }
             replaced.push_back(std::move(r));
@@ -207,14 +129,14 @@ void FileSetWriter::write(const FileSet& set) {
         // No journal first: a crash while the old files go back must not complete the set.
         if (!journal.isEmpty()) ::unlink(nativeName(journal).constData());
         for (auto r = replaced.rbegin(); r != replaced.rend(); ++r)
-            if (const QString failed = putBackOld(*r); !failed.isEmpty()) notBack << failed;
+            if (const QString failed = safe::putBackOld(*r); !failed.isEmpty()) notBack << failed;
         for (const QString& folder : folders)
             safe::syncFolder(folder);
         if (notBack.isEmpty()) throw;
         QStringList old;
         for (const SafeFile& temp : temps)
             if (std::none_of(replaced.begin(), replaced.end(),
-                             [&](const Replaced& r) { return r.target == nativeName(temp.target()); }))
+                             [&](const safe::KeptFile& r) { return r.target == nativeName(temp.target()); }))
                 old << QDir::toNativeSeparators(temp.target());
         long number = errPermissionDenied;
         QString why;
@@ -233,7 +155,7 @@ void FileSetWriter::write(const FileSet& set) {
                                      : QStringLiteral(". Остались прежними: %1").arg(old.join(QStringLiteral(", ")))) +
                                 u'.');
     }
-    for (const Replaced& r : replaced)
+    for (const safe::KeptFile& r : replaced)
         if (!r.kept.isEmpty()) ::unlink(r.kept.constData());
     // Every file is new from here: a failing sync says so.
     QStringList written;

@@ -81,11 +81,6 @@ void removeStaleTemporaries(const QString& folder, const QStringList& fileNames)
 // the system's error number, or 0.
 int syncFolder(const QString& folder);
 
-// After a rename that did not put a new file at `target`: the old file, kept under the second name
-// `kept`, back at the target's name where that is empty, else its second name removed; 0 or the
-// system's error number.
-int putBack(const QByteArray& kept, const QByteArray& target);
-
 // The safe writer's error: the file it could not write and the reason the system gave.
 [[noreturn]] void failWriting(const QString& path, int error);
 // The same for a folder that could not be locked for writing `path`.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QUrl>
 
@@ -77,9 +78,13 @@ struct Journal {
     QString refusal;
     // Its entries were read and their names hold: what state its files are in can be told.
     bool read = false;
-    // Only its name is a journal's: a folder, an empty file, another user's file without the
-    // journal's first line. Nothing to complete or tell; a write takes a journal name of its own.
+    // Only its name is a journal's: a link, a folder, a pipe or device, an empty file, another
+    // user's file without the journal's first line. Nothing to complete; it is said once in a run
+    // (`planted` says what it is and `seen` which file it was), and a write takes a journal name
+    // of its own.
     bool nameOnly = false;
+    QString planted;
+    QString seen;
 };
 
 void refuse(Journal& journal, const QString& why) {
@@ -132,15 +137,24 @@ QByteArray journalBytes(Journal& journal) {
         return {};
     }
     journal.owner = userName(st.st_uid);
-    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size == 0)) {
+    journal.seen = QStringLiteral("%1:%2:%3").arg(st.st_dev).arg(st.st_ino).arg(nanoseconds(st.st_ctim));
+    const auto plantedName = [&](const QString& what) {
         journal.nameOnly = true;
+        journal.planted = what;
         refuse(journal, QStringLiteral("это не журнал программы"));
+        return QByteArray();
+    };
+    if (S_ISLNK(st.st_mode)) return plantedName(QStringLiteral("символьная ссылка"));
+    if (S_ISDIR(st.st_mode)) return plantedName(QStringLiteral("папка"));
+    if (!S_ISREG(st.st_mode)) return plantedName(QStringLiteral("не обычный файл"));
+    if (st.st_size == 0) return plantedName(QStringLiteral("пустой файл"));
+    const QString othersFile = QStringLiteral("файл другого пользователя");
+    // The program never gives a journal a second name.
+    if (st.st_nlink != 1) {
+        if (st.st_uid != ::geteuid()) return plantedName(othersFile);
+        refuse(journal, QStringLiteral("у файла несколько имён"));
         return {};
     }
-    if (S_ISLNK(st.st_mode)) refuse(journal, QStringLiteral("это символьная ссылка"));
-    if (!S_ISREG(st.st_mode)) refuse(journal, QStringLiteral("это не обычный файл"));
-    if (st.st_nlink != 1) refuse(journal, QStringLiteral("у файла несколько имён"));
-    if (!journal.refusal.isEmpty()) return {};
     if (st.st_uid != ::geteuid()) {
         journal.othersOwn = true;
         refuse(journal, QStringLiteral("его записал другой пользователь"));
@@ -172,15 +186,40 @@ QByteArray journalBytes(Journal& journal) {
         if (size > kJournalLimit) refuse(journal, QStringLiteral("файл слишком велик для журнала"));
     }
     ::close(fd);
+    if (journal.othersOwn && !bytes.startsWith(kHeaderPrefix)) return plantedName(othersFile);
     return journal.refusal.isEmpty() || journal.othersOwn ? bytes : QByteArray();
 }
 
-// Whether only the name at `path` is a journal's.
-bool nameOnly(const QString& path) {
+// The name at `path` read as far as telling whether only the name is a journal's.
+Journal byName(const QString& path) {
     Journal journal;
     journal.path = path;
-    const QByteArray bytes = journalBytes(journal);
-    return journal.nameOnly || (journal.othersOwn && !bytes.startsWith(kHeaderPrefix));
+    journalBytes(journal);
+    return journal;
+}
+
+// The names that only look like journals the user has been told of in this run, by the file each
+// held then: another user may plant them where the user cannot remove them, and a load need not
+// say so again.
+struct ToldNames {
+    QMutex mutex;
+    QSet<QString> told;
+};
+
+ToldNames& toldNames() {
+    static ToldNames names;
+    return names;
+}
+
+// What the user is to be told of a name that only looks like a journal: the first time in the run.
+QString plantedNotice(const Journal& journal) {
+    ToldNames& names = toldNames();
+    const QMutexLocker lock(&names.mutex);
+    if (names.told.contains(journal.path + u'\n' + journal.seen)) return {};
+    names.told.insert(journal.path + u'\n' + journal.seen);
+    return QStringLiteral("Под именем журнала записи файлов лежит не журнал программы: %1 (%2, владелец %3). Он "
+                          "оставлен как есть, запись файлов берёт журнал под другим именем.")
+        .arg(QDir::toNativeSeparators(journal.path), journal.planted, journal.owner);
 }
 
 std::optional<State> parseState(const QList<QByteArray>& fields) {
@@ -206,7 +245,6 @@ Journal inspect(const QString& folder, const QString& path, const QSet<QString>*
     int version = 0;
     if (lines[0].startsWith(kHeaderPrefix)) version = lines[0].mid(int(sizeof kHeaderPrefix) - 1).toInt();
     if (version == 0) {
-        journal.nameOnly = journal.othersOwn;
         refuse(journal, QStringLiteral("это не журнал программы"));
         return journal;
     }
@@ -372,10 +410,16 @@ QString completeForLoad(const QString& folder, const std::function<QStringList()
     const QString home = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     int listing = 0;
     QStringList journals = journalsIn(home, listing);
-    journals.removeIf(nameOnly);
+    QStringList told;
+    journals.removeIf([&](const QString& path) {
+        const Journal journal = byName(path);
+        if (journal.nameOnly)
+            if (QString notice = plantedNotice(journal); !notice.isEmpty()) told << notice;
+        return journal.nameOnly;
+    });
     if (journals.isEmpty()) {
         // A folder that may be written but not listed hides the journals of interrupted writes.
-        if (listing == 0 || listing == ENOENT || listing == ENOTDIR) return {};
+        if (listing == 0 || listing == ENOENT || listing == ENOTDIR) return told.join(QStringLiteral("\r\n"));
         return QStringLiteral("Папку %1 не удалось просмотреть: %2. Прерванные записи файлов в ней не проверены; "
                               "файлы проекта прочитаны в том виде, в каком они лежат на диске.")
             .arg(QDir::toNativeSeparators(home),
@@ -402,7 +446,6 @@ QString completeForLoad(const QString& folder, const std::function<QStringList()
     const auto locked = [&](const QString& f) {
         return std::any_of(locks.begin(), locks.end(), [&](const auto& lock) { return lock->folder() == f; });
     };
-    QStringList told;
     bool anyLeft = false;
     for (const QString& path : journalsIn(home)) {
         const Journal journal = inspect(home, path, &design);

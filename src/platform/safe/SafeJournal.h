@@ -27,7 +27,9 @@ QByteArray journalText(const QString& folder, const std::vector<Rename>& renames
 // For a load: completes the interrupted writes whose journals lie in `folder`, their targets in that
 // folder or among `designFiles`, locking the folders they touch within `locking`. Returns what the
 // user is to be told: a journal not completed and why, or the files kept as the user left them;
-// empty when there is nothing to tell.
+// empty when there is nothing to tell. A name that only looks like a journal (a link, a folder, a
+// pipe, an empty file, another user's file that is no journal) is left alone and named the first
+// time a load of the run meets it.
 // `designFiles` is asked only when a journal lies there.
 QString completeForLoad(const QString& folder, const std::function<QStringList()>& designFiles, WriteLocking& locking);
 // For a writer holding `folder` locked: completes the journals there whose targets all lie in that

@@ -1,0 +1,35 @@
+#pragma once
+// A replaced file's old bytes, held under a second name while the new file takes its place, for a
+// write that fails to put back. Only the file kept goes back (its device and inode against the
+// descriptor held, so that another file at either name is never taken for it); where it cannot go
+// back, its bytes stay under a name no cleaner of temporaries removes, and the user is told where.
+#include "platform/safe/FileAccess.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace vb::safe {
+
+struct KeptFile {
+    QByteArray target;
+    // The second name; empty where the target was new.
+    QByteArray kept;
+    // The file `kept` named when it was made, open so that its inode is not given to another file.
+    std::shared_ptr<const int> held;
+    FileIdentity identity;
+    // The new file, to tell the user what the target holds when the old one cannot go back.
+    FileIdentity written;
+};
+
+// The regular file at `target` kept under a temporary name beside it: a hard link, or where the
+// file system has none and `moveAside`, the file itself moved aside. Nothing kept (an empty `kept`)
+// where there is no regular file; false with errno where it cannot be kept.
+bool keepOld(KeptFile& file, const QString& target, bool moveAside);
+// The old file back at its target from its second name; where the target was new, the new file
+// removed. Empty when it is back; else what the user is to be told of the file: what its name
+// holds now and where its old bytes stay.
+QString putBackOld(const KeptFile& file);
+
+} // namespace vb::safe

@@ -9,7 +9,7 @@ packages=(
     libxlsxwriter-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     ccache
-    fonts-liberation2 fonts-crosextra-carlito
+    fonts-liberation2 fonts-liberation fonts-crosextra-carlito libfontconfig-dev
     qt6-translations-l10n
 )
 

@@ -1,56 +1,17 @@
 #include "platform/excel/Application.h"
 #include "platform/excel/DisplayText.h"
+#include "platform/excel/FontResolver.h"
 #include "platform/excel/Range.h"
 #include "platform/excel/Worksheet.h"
-#include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QImage>
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 namespace xl {
 namespace {
 
-// Fonts of the office suite and the free fonts drawn to the same metrics.
-QString availableFamily(const QString& family) {
-    if (QFontDatabase::hasFamily(family)) return family;
-    static const std::pair<const char*, const char*> compatible[] = {
-        {"Calibri", "Carlito"},
-        {"Cambria", "Caladea"},
-        {"Arial", "Liberation Sans"},
-        {"Arial Narrow", "Liberation Sans Narrow"},
-        {"Helvetica", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},
-    };
-    for (const auto& [name, metricTwin] : compatible)
-        if (family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 &&
-            QFontDatabase::hasFamily(QLatin1String(metricTwin)))
-            return QLatin1String(metricTwin);
-    return QStringLiteral("Liberation Sans");
-}
-
-// Metrics at 96 dots per inch, as the sheet measures in pixels of that size; made once per font.
 const QFontMetricsF& metricsOf(const FontFormat& f) {
-    static const QImage screen = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(3780);
-        image.setDotsPerMeterY(3780);
-        return image;
-    }();
-    static std::map<std::tuple<QString, double, bool, bool>, QFontMetricsF> made;
-    const auto key = std::make_tuple(f.name, f.size, f.bold, f.italic);
-    auto it = made.find(key);
-    if (it == made.end()) {
-        QFont font(availableFamily(f.name));
-        font.setPointSizeF(f.size);
-        font.setBold(f.bold);
-        font.setItalic(f.italic);
-        it = made.emplace(key, QFontMetricsF(font, &screen)).first;
-    }
-    return it->second;
+    return programFonts().metrics(f);
 }
 
 constexpr double kPointsPerPixel = 0.75;

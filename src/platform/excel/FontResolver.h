@@ -1,0 +1,41 @@
+#pragma once
+// The font a text of a workbook is drawn in on this machine and its measures. A workbook names the
+// office fonts (Arial, Arial Narrow, Calibri); where one is not installed its free twin drawn to the
+// same metrics stands in, and where neither is, the font fontconfig matches for the name, which is
+// the one the office suite prints with (Arial Narrow → Nimbus Sans Narrow).
+#include "platform/excel/Style.h"
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <map>
+#include <tuple>
+
+namespace xl {
+
+class FontResolver {
+public:
+    // The installed family that draws `family`.
+    QString family(const QString& family);
+    // The font of the format at its size in points, bold and italic as it says, in that family.
+    QFont font(const FontFormat& f);
+    // Its metrics in pixels at 96 dots per inch, as the sheet measures; made once per font.
+    const QFontMetricsF& metrics(const FontFormat& f);
+    // The width of one line of text in points at the font's own size, as it prints: unhinted,
+    // without the screen's whole pixels.
+    double widthPoints(const FontFormat& f, const QString& line);
+    // The height of its capitals in points, as it prints.
+    double capHeightPoints(const FontFormat& f);
+
+private:
+    // The printed measures: the font unhinted at a large size, scaled to the size asked for.
+    const QFontMetricsF& printMetrics(const FontFormat& f);
+
+    std::map<QString, QString> families_;
+    std::map<std::tuple<QString, double, bool, bool>, QFontMetricsF> metrics_;
+    std::map<std::tuple<QString, bool, bool>, QFontMetricsF> printMetrics_;
+};
+
+// The program's resolver: the installed fonts are the process's, so their measures are made once.
+FontResolver& programFonts();
+
+} // namespace xl

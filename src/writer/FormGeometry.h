@@ -55,6 +55,8 @@ inline constexpr double kA4ColumnsMm[] = {5,   7, 7,    5,  5,    3, 9.5, 10.5, 
 inline constexpr double kA3ExtraColumnsMm[] = {25, 7,  10, 12, 11, 15, 10, 14, 10, 11,
                                                15, 15, 5,  5,  5,  5,  5,  10, 10, 10};
 inline constexpr double kSideStripMm = 12;
+// The whole grid A:AT of an A3 form.
+std::vector<double> a3ColumnsMm();
 
 // Rows of the title blocks: form 2 has eight rows of 5 mm; form 2a three, its right column "Лист"
 // split 7 mm over 8 mm, hence the rows 5, 2, 3, 5.

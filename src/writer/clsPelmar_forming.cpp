@@ -84,6 +84,7 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
             if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, nSod, 2);
             FormingA3(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         }
+        frames::linesOnBothSides(oWorksheet);
     } catch (const std::exception& e) {
         ProgramBox(QStringLiteral("Forming:") + vb::vbCrLf + vb::vbCrLf, e);
     }

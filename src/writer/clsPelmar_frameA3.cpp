@@ -39,8 +39,7 @@ const SideField kSideA3Next[] = {
 void clsPelmar::ColWidthsAAtoAT() {
     xl::Worksheet& sheet = sheetOf(mSheet);
     // The whole grid: the A4 grid's columns again, at the A3 print zoom, then the A3 columns.
-    std::vector<double> mm(std::begin(formgeometry::kA4ColumnsMm), std::end(formgeometry::kA4ColumnsMm));
-    mm.insert(mm.end(), std::begin(formgeometry::kA3ExtraColumnsMm), std::end(formgeometry::kA3ExtraColumnsMm));
+    const std::vector<double> mm = formgeometry::a3ColumnsMm();
     formgeometry::setColumns(sheet, mm, formgeometry::columnWidths(mm, formgeometry::kA3Zoom), formgeometry::kA3Zoom);
 }
 

@@ -98,8 +98,10 @@ void clsPelmar::PageA3First(const clsAttDoc* oAD, const QString& sTitle, bool bA
     index.setVerticalAlignment(VerticAlignByUser());
 
     // 4, 5: designation and name
-    merged("AH28:AT30").Font().setSize(size(18, 20, 22, 20));
+    xl::Range designation = merged("AH28:AT30");
+    designation.Font().setSize(size(18, 20, 22, 20));
     put("AH28", clsAttDoc::aOboz);
+    DesignationField(designation, formgeometry::kFirstDesignationMm);
     xl::Range name = merged("AH31:AM35");
     name.setWrapText(true);
     if (oAD) PutNameAndTitle(name, *oAD, sTitle, false);
@@ -230,6 +232,7 @@ void clsPelmar::PageA3Next(xl::Range oRange, const clsAttDoc* oAD, const QString
     if (oAD) PutFrameValue(designation, oAD->getRef(clsAttDoc::aOboz));
     designation.Font().setSize(size(18, 20, 22, 20));
     designation.setVerticalAlignment(xl::xlCenter);
+    DesignationField(designation, formgeometry::kShortDesignationMm);
     xl::Range sheetLabel = merged("AT32:AT33");
     PutFrameValue(sheetLabel, QStringLiteral("Лист"));
     sheetLabel.setVerticalAlignment(xl::xlCenter);

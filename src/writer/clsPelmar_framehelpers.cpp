@@ -88,6 +88,16 @@ float clsPelmar::FontSizeByLines(const QString& sText, const QString& sFontName)
     return float(font.size);
 }
 
+void clsPelmar::DesignationField(xl::Range oField, double fieldMm) {
+    oField.setWrapText(false);
+    oField.setShrinkToFit(true);
+    const QString text = oField.Cells(1, 1).Text();
+    const xl::FontFormat& font = oField.Worksheet()->styleAt({oField.Row(), oField.Column()}).font;
+    if (!text.isEmpty() && !recordlines::shrinksReadably(text, fieldMm, font, xl::programFonts()) &&
+        !mUnfitDesignations.contains(text))
+        mUnfitDesignations << text;
+}
+
 bool clsPelmar::IsStampFormula(const QString& sValue) {
     return sValue.startsWith(spis::kReferencePrefix);
 }

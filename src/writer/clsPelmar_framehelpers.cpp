@@ -182,7 +182,10 @@ void frames::linesOnBothSides(xl::Worksheet& sheet) {
         for (const Across& a : kAcross) {
             const xl::BorderLine& line = style.borders[a.side];
             const xl::CellPos other{p.row + a.rows, p.col + a.columns};
-            if (line.isNone() || other.row < 1 || other.col < 1) continue;
+            // A line on the sheet's outer edge has no cell beyond it that prints.
+            const bool inside = other.row >= used->top && other.row <= used->bottom && other.col >= used->left &&
+                                other.col <= used->right;
+            if (line.isNone() || !inside) continue;
             if (a.rows != 0 && breaks.contains(std::max(p.row, other.row))) continue;
             if (styles[grid.styleId(other)].borders[a.opposite].isNone()) mirrors.push_back({other, a.opposite, line});
         }

@@ -210,6 +210,24 @@ TEST_F(PagePainterTest, MergedAreaOutlineIsTheUnionOfItsOuterCellsEdges) {
     EXPECT_NEAR(edge[0].width, 2.5 / kPt, 0.01);
 }
 
+TEST_F(PagePainterTest, APagesEdgeTakesOnlyTheLinesOfItsOwnCells) {
+    // Two pages one under the other, as the forms' sheets lie: the line over the second page's first
+    // row (its frame) is not drawn under the first page, nor the first page's last line over the
+    // second.
+    grid(*sheet, 3, 8);
+    sheet->HPageBreaks().Add(sheet->Range(QStringLiteral("A5")));
+    sheet->Range(QStringLiteral("B5")).Borders(xlEdgeTop).setLine(xlContinuous, xlMedium);
+    sheet->Range(QStringLiteral("C4")).Borders(xlEdgeBottom).setLine(xlContinuous, xlMedium);
+    const auto pages = formmeasure::pdfStrokes(pdf());
+    ASSERT_EQ(pages.size(), 2u);
+    const auto lastLine = near(pages[0], false, yOf(5));
+    ASSERT_EQ(lastLine.size(), 1u);
+    EXPECT_NEAR(lastLine[0].x1, xOf(3), 0.5);
+    const auto firstLine = near(pages[1], false, yOf(1));
+    ASSERT_EQ(firstLine.size(), 1u);
+    EXPECT_NEAR(firstLine[0].x1, xOf(2), 0.5);
+}
+
 TEST_F(PagePainterTest, TextsLieInTheirCellsAsTheirFormatsPlaceThem) {
     grid(*sheet, 3, 16);
     sheet->Columns(2).setColumnWidthMm(widthFor(40), 40);

@@ -404,15 +404,20 @@ void PagePainter::paintBorders(QPainter& painter, const Rect& page) const {
         painter.setPen(pen);
         painter.drawLine(from, to);
     };
-    // Each edge takes the stronger of the lines its two cells give it; a run of equal lines is
-    // drawn as one, so a frame is one line and not a dash per cell.
+    // Each edge takes the stronger of the lines its two cells give it, an edge of the page only its
+    // cell on the page (the next page's frame is not drawn under this one's); a run of equal lines
+    // is drawn as one, so a frame is one line and not a dash per cell.
+    auto edge = [&](CellPos before, Side beforeSide, CellPos after, Side afterSide) -> const BorderLine& {
+        if (!page.contains(before)) return side(after.row, after.col, afterSide);
+        if (!page.contains(after)) return side(before.row, before.col, beforeSide);
+        return stronger(side(before.row, before.col, beforeSide), side(after.row, after.col, afterSide));
+    };
     for (int r = page.top; r <= page.bottom + 1; ++r) {
         BorderLine run;
         int runStart = page.left;
         for (int c = page.left; c <= page.right + 1; ++c) {
             BorderLine line;
-            if (c <= page.right && !sameMerge({r - 1, c}, {r, c}))
-                line = stronger(side(r - 1, c, Bottom), side(r, c, Top));
+            if (c <= page.right && !sameMerge({r - 1, c}, {r, c})) line = edge({r - 1, c}, Bottom, {r, c}, Top);
             if (line == run) continue;
             if (!run.isNone()) draw(run, {x(runStart), y(r)}, {x(c), y(r)});
             run = line;
@@ -424,8 +429,7 @@ void PagePainter::paintBorders(QPainter& painter, const Rect& page) const {
         int runStart = page.top;
         for (int r = page.top; r <= page.bottom + 1; ++r) {
             BorderLine line;
-            if (r <= page.bottom && !sameMerge({r, c - 1}, {r, c}))
-                line = stronger(side(r, c - 1, Right), side(r, c, Left));
+            if (r <= page.bottom && !sameMerge({r, c - 1}, {r, c})) line = edge({r, c - 1}, Right, {r, c}, Left);
             if (line == run) continue;
             if (!run.isNone()) draw(run, {x(c), y(runStart)}, {x(c), y(r)});
             run = line;

@@ -16,6 +16,10 @@ namespace xl {
 namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;
+// Texts are laid out in tenths of a point, where the glyphs' advances, held in 64ths of the
+// layout's unit, add up along a line to their design widths.
+constexpr double kLayoutDpi = 720;
+constexpr double kUnitsPerPoint = kLayoutDpi / 72;
 // Room a text keeps from its cell's sides, points.
 constexpr double kTextMarginPt = 1.5;
 constexpr double kTextMarginVerticalPt = 0.75;
@@ -159,8 +163,8 @@ QFont paintFont(const FontFormat& format) {
 }
 
 PagePainter::PagePainter(const Worksheet& sheet) : sheet_(sheet), device_(1, 1, QImage::Format_RGB32) {
-    device_.setDotsPerMeterX(2835);
-    device_.setDotsPerMeterY(2835);
+    device_.setDotsPerMeterX(int(std::lround(kLayoutDpi / 0.0254)));
+    device_.setDotsPerMeterY(int(std::lround(kLayoutDpi / 0.0254)));
     const FontFormat normal = sheet.Parent() ? sheet.Parent()->normalFont() : FontFormat();
     digitMm_ = programFonts().widthPoints(normal, QStringLiteral("0")) / kPointsPerMm;
     paper_ = xl::paperMm(sheet.PageSetup());
@@ -333,15 +337,16 @@ void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& s
 
     const int angle = angleOf(style);
     const bool turned = std::abs(angle) == 90;
-    // The room along and across the text, points.
-    const QSizeF cellPt = box.size() * kPointsPerMm;
-    const QSizeF room = turned ? cellPt.transposed() : cellPt;
+    // The room along and across the text in the layout's units.
+    const QSizeF cellUnits = box.size() * kPointsPerMm * kUnitsPerPoint;
+    const QSizeF room = turned ? cellUnits.transposed() : cellUnits;
+    const double margin = kTextMarginPt * kUnitsPerPoint, marginVertical = kTextMarginVerticalPt * kUnitsPerPoint;
     Place along = horizontalPlace(style, value), across = verticalPlace(style);
     if (angle == 90) std::tie(along, across) = std::pair(flipped(across), along);
     if (angle == -90) std::tie(along, across) = std::pair(across, flipped(along));
 
-    const double indent = style.indentLevel * 3 * digitMm_ * kPointsPerMm;
-    const double width = room.width() - 2 * kTextMarginPt - indent;
+    const double indent = style.indentLevel * 3 * digitMm_ * kPointsPerMm * kUnitsPerPoint;
+    const double width = room.width() - 2 * margin - indent;
     QTextLayout layout(text, paintFont(style.font), &device_);
     QTextOption option;
     option.setUseDesignMetrics(true);
@@ -368,14 +373,13 @@ void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& s
 
     painter.save();
     painter.translate(box.center());
-    painter.scale(1 / kPointsPerMm, 1 / kPointsPerMm);
+    painter.scale(1 / (kPointsPerMm * kUnitsPerPoint), 1 / (kPointsPerMm * kUnitsPerPoint));
     painter.rotate(-angle);
     const QRectF local(-room.width() / 2, -room.height() / 2, room.width(), room.height());
     if (widest * shrink > width || height * shrink > room.height()) painter.setClipRect(local, Qt::IntersectClip);
     painter.setPen(colorOf(style.font.color));
-    const double startX = local.left() + kTextMarginPt + (along == Place::Start ? indent : 0);
-    const double top =
-        placed(across, local.top() + kTextMarginVerticalPt, room.height() - 2 * kTextMarginVerticalPt, height * shrink);
+    const double startX = local.left() + margin + (along == Place::Start ? indent : 0);
+    const double top = placed(across, local.top() + marginVertical, room.height() - 2 * marginVertical, height * shrink);
     painter.translate(0, top);
     painter.scale(shrink, shrink);
     for (int i = 0; i < layout.lineCount(); ++i) {

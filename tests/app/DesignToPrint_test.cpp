@@ -5,6 +5,7 @@
 #include "Calc.h"
 #include "StartSupport.h"
 #include "common/FormMeasure.h"
+#include "common/PdfCompare.h"
 #include "gen_altium.h"
 
 #include "import/WorkWithEX.h"
@@ -12,6 +13,7 @@
 #include "model/clsRefDes.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Dump.h"
+#include "platform/excel/PdfFile.h"
 #include "platform/excel/Workbook.h"
 #include "platform/settings/Settings.h"
 
@@ -274,6 +276,25 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
             expectStandardPage(printed[p], d.frameWidth, block);
             expectStandardExcelPage(*excel, firsts[p], last - 1, d.lastColumn, d.frameWidth, block);
         }
+
+        // The program's own pages of the workbook read back: the spreadsheet program's frame lines
+        // within 0.5 mm and its words within 1.5 mm.
+        std::vector<const xl::Worksheet*> sheets;
+        for (const auto& s : books[size_t(i)]->sheets())
+            sheets.push_back(s.get());
+        const QString own = root.path() + QStringLiteral("/own-%1.pdf").arg(d.key);
+        ASSERT_TRUE(xl::writePdf(xl::pdfOf(sheets, QString::fromLatin1(d.key)), own, true));
+        const std::vector<formmeasure::PdfPage> drawn = formmeasure::pdfStrokes(own);
+        ASSERT_EQ(drawn.size(), printed.size());
+        for (size_t p = 0; p < drawn.size(); ++p) {
+            EXPECT_EQ(pdfcompare::unmatchedThickLines(printed[p], drawn[p], kThickMm, kTolerance), 0)
+                << "page " << p + 1;
+            EXPECT_EQ(pdfcompare::unmatchedThickLines(drawn[p], printed[p], kThickMm, kTolerance), 0)
+                << "page " << p + 1;
+        }
+        const QStringList moved = pdfcompare::movedWords(pdfwords::words(pdfs[i]), pdfwords::words(own), 1.5);
+        EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n"
+                                     << moved.mid(0, 10).join('\n').toStdString();
     }
 
     const QStringList resaved =

@@ -2,7 +2,7 @@
 // "Для печати", the File menu's "Экспорт в PDF…" and "Предварительный просмотр". The pages are
 // measured against the standard with the shared frame-measuring tool; their text layer read back.
 #include "StartSupport.h"
-#include "common/PdfWords.h"
+#include "common/PdfCompare.h"
 
 #include "import/WorkWithEX.h"
 #include "platform/excel/xl.h"
@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -26,17 +25,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString kGeometryTool = QStringLiteral(ZELT_SOURCE_DIR "/../shared/tools/eskd-geometry");
-
-// The tool's verdict on every page of the PDF: empty when each frame is within 0.5 mm, else its report.
-QString frameDeviations(const QString& pdf) {
-    QProcess tool;
-    tool.start(kGeometryTool, {pdf});
-    if (!tool.waitForFinished(300000)) return QStringLiteral("the tool did not finish");
-    const QString report = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
-    return tool.exitCode() == 0 ? QString() : report;
-}
 
 // Every word the sheets show, as the text layer must hold them.
 QSet<QString> shownWords(const xl::Workbook& book) {
@@ -82,7 +70,7 @@ protected:
 // Disabled while the painted frame stands 4.5 mm taller than the standard's 287 mm and the text
 // layer splits a subscript from its letter; the tests say what the pages must be.
 TEST_F(PdfPages, DISABLED_TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbook) {
-    ASSERT_TRUE(QFileInfo(kGeometryTool).isExecutable()) << kGeometryTool.toStdString();
+    ASSERT_TRUE(QFileInfo(pdfcompare::kGeometryTool).isExecutable()) << pdfcompare::kGeometryTool.toStdString();
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
     for (int kind : {0, 1, 2}) {
@@ -93,7 +81,7 @@ TEST_F(PdfPages, DISABLED_TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbo
         const QString pdf = WorkWithEX::PdfPathOf(book->FullName());
         ASSERT_TRUE(QFileInfo::exists(book->FullName()));
         ASSERT_TRUE(QFileInfo::exists(pdf));
-        EXPECT_EQ(frameDeviations(pdf), QString());
+        EXPECT_EQ(pdfcompare::frameDeviations(pdf), QString());
 
         const std::vector<pdfwords::Word> words = pdfwords::words(pdf);
         QSet<QString> printed;

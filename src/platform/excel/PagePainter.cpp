@@ -379,7 +379,8 @@ void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& s
     if (widest * shrink > width || height * shrink > room.height()) painter.setClipRect(local, Qt::IntersectClip);
     painter.setPen(colorOf(style.font.color));
     const double startX = local.left() + margin + (along == Place::Start ? indent : 0);
-    const double top = placed(across, local.top() + marginVertical, room.height() - 2 * marginVertical, height * shrink);
+    const double top =
+        placed(across, local.top() + marginVertical, room.height() - 2 * marginVertical, height * shrink);
     painter.translate(0, top);
     painter.scale(shrink, shrink);
     for (int i = 0; i < layout.lineCount(); ++i) {

@@ -2,8 +2,8 @@
 // writes the PDF beside the workbook, and the dialog's "Предварительный просмотр" shows every page of
 // the document in the print-preview window, framed by the window manager and drawn on the screen.
 // The screenshot is left in road/ beside the test program.
+#include "Calc.h"
 #include "XWindows.h"
-#include "common/PdfWords.h"
 
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
@@ -46,9 +46,7 @@ TEST_F(XWindows, TheTickWritesThePdfAndThePreviewShowsEveryPage) {
     ASSERT_TRUE(book);
     const QString pdf = WorkWithEX::PdfPathOf(book->FullName());
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    int pages = 0;
-    for (const pdfwords::Word& w : pdfwords::words(pdf))
-        pages = std::max(pages, w.page);
+    const int pages = int(calc::pdfPages(pdf).size());
     ASSERT_GT(pages, 1);
 
     // The preview from the generate dialog: the same document's pages, on the screen.

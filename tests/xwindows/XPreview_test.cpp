@@ -5,6 +5,7 @@
 #include "Calc.h"
 #include "XWindows.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>

@@ -357,9 +357,13 @@ bool AddCompToArray(DxCompTable& arrComps, const cad::dx::Component& oComp, cons
         const cad::dx::AttributePtr ref = oComp.FindAttribute(QStringLiteral("Ref Designator"));
         if (!ref) return false;
         const QString sRefDes = ref->FirstReading();
-        if (sRefDes.isEmpty()) return false;
         const cad::dx::BlockPtr holding = oComp.HoldingBlock();
         const cad::dx::AttributePtr sheet = holding ? holding->FindAttribute(QStringLiteral("@SHEET")) : nullptr;
+        if (sRefDes.isEmpty()) {
+            LoadAccount::Name(LoadAccount::Reason::NotDesignator, {}, sheet ? sheet->Value() : QString(),
+                              PackageType(oComp));
+            return false;
+        }
         // Named, a block too: the walk goes below a designated block only.
         if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
             LoadAccount::Name(LoadAccount::Reason::NotDesignator, sRefDes, sheet ? sheet->Value() : QString());

@@ -35,10 +35,15 @@ QString heading(Reason reason, const QString& titleName, qsizetype count) {
     return {};
 }
 
+// An item as the box names it: a sheet symbol with the files it names, an item without a
+// designator with what it is.
 QString shownItem(const Item& item) {
-    const QString what = item.what.isEmpty() ? QStringLiteral("(без обозначения)") : item.what;
-    if (item.detail.isEmpty() || item.reason == Reason::NoTitle) return what;
-    return what + QStringLiteral(" (файл ") + item.detail + u')';
+    if (item.what.isEmpty())
+        return item.detail.isEmpty() ? QStringLiteral("(без обозначения)")
+                                     : QStringLiteral("(без обозначения: ") + item.detail + u')';
+    if (item.detail.isEmpty() || (item.reason != Reason::MissingSheet && item.reason != Reason::SheetLoop))
+        return item.what;
+    return item.what + QStringLiteral(" (файл ") + item.detail + u')';
 }
 
 // The items of one reason, a line for each place they stand on, places in the order first met.
@@ -86,10 +91,12 @@ void Begin() {
 }
 
 void Name(Reason reason, const QString& what, const QString& where, const QString& detail) {
-    // A reader that meets one item again in the same place (a block placed twice) names it once.
-    const bool again = std::any_of(current.items.cbegin(), current.items.cend(), [&](const Item& item) {
-        return item.outcome == Outcome::Named && item.reason == reason && item.what == what && item.where == where;
-    });
+    // A reader that meets one item again in the same place (a block placed twice) names it once;
+    // items without a designator cannot be told apart and are each named.
+    const bool again =
+        !what.isEmpty() && std::any_of(current.items.cbegin(), current.items.cend(), [&](const Item& item) {
+            return item.outcome == Outcome::Named && item.reason == reason && item.what == what && item.where == where;
+        });
     if (!again) current.items.append({Outcome::Named, reason, what, where, detail});
 }
 

@@ -3,6 +3,7 @@
 #include "core/Sorting_textfiles.h"
 #include "core/Start.h"
 #include "import/CommonASCII.h"
+#include "import/LoadAccount.h"
 #include "import/WorkWithPC_progress.h"
 #include "platform/error/VbError.h"
 #include "platform/safe/FileAccess.h"
@@ -444,6 +445,8 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         SheetSlot& slot = arrTemp[nSlot];
         arrSheets[nSlot] = ffnSheet + QStringLiteral(",");
         slot.lines = std::move(file.lines);
+        // Named before its records are read: the load's account says where they stand.
+        slot.fileName = fileNameOf(ffnSheet);
 
         SheetCheck check;
         int nComponentLine = -1;
@@ -502,7 +505,6 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
 
         if (!arrRefDesAD.isEmpty()) FillSheetNumbers(nSlot, slot.unnumberedRows, slot.sheetNumber);
         slot.path = ffnSheet;
-        slot.fileName = fileNameOf(ffnSheet);
         slot.lastLine = int(slot.lines.size()) - 1;
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("SheetsReadTemp: ") + e.description());
@@ -559,14 +561,21 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
         if (!bDesignator && nKind != 32) return false;
 
         const CommonASCII::RecordFields& fields = slot.index.fields;
+        const QString sName = vb::Trim(fields.text(sLine, nLine));
         QString sPartId;
         if (bDesignator && nComponentLine > 0) {
             const QString& sComponent = slot.lines.at(nComponentLine);
-            if (LineHas(sComponent, QStringLiteral("COMPONENTKINDVERSION2=5"))) return false;
+            // A component of the kind kept out of the lists.
+            if (LineHas(sComponent, QStringLiteral("COMPONENTKINDVERSION2=5"))) {
+                LoadAccount::Exclude(sName, slot.fileName, QStringLiteral("вид компонента вне списков"));
+                return false;
+            }
             sPartId = fields.get(sComponent, nComponentLine, u"CURRENTPARTID=");
+            if (sName.isEmpty())
+                LoadAccount::Name(LoadAccount::Reason::NotDesignator, {}, slot.fileName,
+                                  fields.get(sComponent, nComponentLine, u"LIBREFERENCE="));
         }
 
-        const QString sName = vb::Trim(fields.text(sLine, nLine));
         QString sFirst;
         const QString sNames = ExpandRepeat(sName, sFirst);
 

@@ -121,13 +121,36 @@ SymbolElements elementsOf(const sexpr::Document& doc, int symbol) {
     return found;
 }
 
+// The placement's own data of a symbol: its entry in the symbol (KiCad 7 and later) or in the
+// root's table (KiCad 6, which also gives the value), in the document `doc` that holds it; no
+// entry when neither has one.
+struct PlacedData {
+    const sexpr::Document* doc = nullptr;
+    int entry = -1;
+    bool legacy = false;
+    QString reference() const { return doc->textAt(doc->child(entry, "reference"), 1); }
+};
+
+PlacedData placedData(const sexpr::Document& doc, const SymbolElements& elements, QByteArrayView path,
+                      QByteArrayView projectName, const QHash<QString, int>& legacy, const QString& legacyPath) {
+    if (const int entry = instanceOf(doc, elements.instances, path, projectName); entry >= 0) return {&doc, entry};
+    const auto found = legacy.constFind(legacyPath + u'/' + doc.textAt(elements.uuid, 1));
+    if (found == legacy.cend()) return {};
+    return {&oDesign.files.first().doc, *found, true};
+}
+
+// The reference of a symbol the lists leave out, as a placed one takes it.
+QString referenceLeftOut(const sexpr::Document& doc, const SymbolElements& elements, const PlacedData& data) {
+    if (data.entry >= 0) return data.reference();
+    for (const int e : elements.properties)
+        if (FieldName(doc, e, false) == u"Reference") return doc.textAt(e, 2);
+    return {};
+}
+
 void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const QHash<QString, int>& legacy,
              Texts& texts) {
     const Placement& here = oDesign.placements[placement];
-    // A sheet out of the lists puts none of its symbols in any document.
-    if (!here.inBom) return;
     const sexpr::Document& doc = oDesign.files[here.file].doc;
-    const sexpr::Document& rootDoc = oDesign.files.first().doc;
     const QByteArray path = here.path.toUtf8();
     const QByteArray projectName = oDesign.projectName.toUtf8();
     for (int symbol = doc.element(doc.root(), 1); symbol >= 0; symbol = doc.node(symbol).next) {
@@ -139,7 +162,17 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
         unit.libName = texts.of(doc, doc.element(elements.libId, 1));
         const LibraryFlags flags =
             library.value(elements.libName >= 0 ? texts.of(doc, doc.element(elements.libName, 1)) : unit.libName);
-        if (flags.power || (elements.inBom >= 0 ? !IsYes(doc, elements.inBom) : !flags.inBom)) continue;
+        // Left out of every document by a mark of its own, of its library symbol or of its sheet.
+        const char* mark = !here.inBom   ? "лист не входит в списки (in_bom no)"
+                           : flags.power ? "символ питания"
+                           : (elements.inBom >= 0 ? !IsYes(doc, elements.inBom) : !flags.inBom)
+                               ? "не входит в списки (in_bom no)"
+                               : nullptr;
+        const PlacedData data = placedData(doc, elements, path, projectName, legacy, here.legacyPath);
+        if (mark) {
+            LoadAccount::Exclude(referenceLeftOut(doc, elements, data), here.fileName, QString::fromUtf8(mark));
+            continue;
+        }
         unit.dnp = here.dnp || IsYes(doc, elements.dnp);
         unit.x = doc.raw(doc.element(elements.at, 1)).toDouble();
         unit.y = doc.raw(doc.element(elements.at, 2)).toDouble();
@@ -159,22 +192,24 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
         }
         unit.fieldCount = int(fields.size()) - unit.firstField;
         // The placement's own reference and unit, and in KiCad 6 its own value.
-        if (const int entry = instanceOf(doc, elements.instances, path, projectName); entry >= 0) {
-            unit.reference = doc.textAt(doc.child(entry, "reference"), 1);
-            if (const int n = doc.raw(doc.element(doc.child(entry, "unit"), 1)).toInt(); n > 0) unit.unit = n;
-        } else if (const auto found = legacy.constFind(here.legacyPath + u'/' + doc.textAt(elements.uuid, 1));
-                   found != legacy.cend()) {
-            unit.reference = rootDoc.textAt(rootDoc.child(*found, "reference"), 1);
-            if (const int n = rootDoc.textAt(rootDoc.child(*found, "unit"), 1).toInt(); n > 0) unit.unit = n;
-            if (const int value = rootDoc.element(rootDoc.child(*found, "value"), 1); value >= 0) {
+        if (data.entry >= 0) {
+            const sexpr::Document& held = *data.doc;
+            unit.reference = data.reference();
+            if (const int n = held.raw(held.element(held.child(data.entry, "unit"), 1)).toInt(); n > 0) unit.unit = n;
+            if (const int value = held.element(held.child(data.entry, "value"), 1); data.legacy && value >= 0) {
                 unit.instanceValue = value;
                 for (Field& field : fieldsOf(unit))
-                    if (field.name == u"Value") field.value = rootDoc.text(value);
+                    if (field.name == u"Value") field.value = held.text(value);
             }
         } else {
             unit.reference = doc.text(reference);
         }
         if (unit.reference.isEmpty() || unit.reference.startsWith(u'#')) {
+            // A reference KiCad starts with "#" keeps the symbol out of its own lists.
+            if (unit.reference.isEmpty())
+                LoadAccount::Name(LoadAccount::Reason::NotDesignator, {}, here.fileName, unit.libName);
+            else
+                LoadAccount::Exclude(unit.reference, here.fileName, QStringLiteral("обозначение с «#»"));
             fields.resize(unit.firstField);
             continue;
         }
@@ -361,7 +396,11 @@ void Builder::placement(int p, const QString& sParentRefDes, const QString& sGro
 void Builder::group(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth,
                     int& nGroupCounter, QHash<int, QList<int>>& groupsOfFile) {
     const Placement& here = oDesign.placements[p];
-    if (!here.inBom) return;
+    if (!here.inBom) {
+        LoadAccount::Exclude(here.name, oDesign.placements[here.parent].fileName,
+                             QStringLiteral("лист не входит в списки (in_bom no)"));
+        return;
+    }
     QString sFirst;
     // The same sheet placed again beside the first is another channel of the same group, when
     // its placement reads the same; else a group of its own.
@@ -643,10 +682,6 @@ void TellDesignatorFaults(const QString& sXmlProds, const Findings& findings) {
         lines << QStringLiteral("Части компонентов различаются параметрами, компоненты загружены раздельно: ") +
                      partsApart.join(QStringLiteral(", "));
     if (const QString text = Common::DuplicatesText(duplicates); !text.isEmpty()) lines << text;
-    if (!findings.channelsApart.isEmpty())
-        lines << QStringLiteral(
-                     "Листы, размещённые несколько раз, загружены отдельными группами, а не каналами одной: ") +
-                     findings.channelsApart.join(QStringLiteral("; "));
     if (!findings.notesNotPrinted.isEmpty())
         lines << QStringLiteral("Компоненты помечены как не устанавливаемые (DNP), их примечания не печатаются: ") +
                      findings.notesNotPrinted.join(QStringLiteral(", "));
@@ -655,6 +690,11 @@ void TellDesignatorFaults(const QString& sXmlProds, const Findings& findings) {
                                 "печатаются как записаны: ") +
                      QStringLiteral("${") + findings.unresolved.join(QStringLiteral("}, ${")) + u'}';
     if (!lines.isEmpty()) Start::ShowError(lines.join(vb::vbCrLf));
+    // Nothing is lost there: each placement is printed as a group of its own.
+    if (!findings.channelsApart.isEmpty())
+        Start::ShowInfo(
+            QStringLiteral("Листы, размещённые несколько раз, загружены отдельными группами, а не каналами одной: ") +
+            findings.channelsApart.join(QStringLiteral("; ")));
 }
 
 } // namespace WorkWithKC

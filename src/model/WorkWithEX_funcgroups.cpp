@@ -81,16 +81,11 @@ QStringList placedNumbers(int i, QVarLengthArray<int, 8>& chain) {
         chain.append(i);
         // A group is numbered within each place of its groups by its own last level.
         const QString sOwnLevel = comp->FuncGroupNumber.section(u'.', -1);
-        forEachItem(comp->FuncGroupsIndexes, [&](QStringView entry) {
-            bool ok = false;
-            const int g = entry.trimmed().toInt(&ok);
-            const clsComponentSCH* group = ok ? componentAt(g) : nullptr;
-            if (!group || !group->ThisFuncGroup) return;
+        for (const int g : GroupsHolding(i))
             for (const QString& sNumber : placedNumbers(g, chain)) {
                 const QString sPlaced = comp->ThisFuncGroup ? sNumber + u'.' + sOwnLevel : sNumber;
                 if (!numbers.contains(sPlaced)) numbers << sPlaced;
             }
-        });
         chain.removeLast();
     }
     if (numbers.size() < 2) return {comp->FuncGroupNumber};
@@ -118,6 +113,19 @@ QString FuncGroupKey(const QString& sFuncGroupNumber, bool bThisFuncGroup) {
     sKey.resize(12, QLatin1Char('0'));
     sKey += bThisFuncGroup ? QLatin1Char('0') : QLatin1Char('1');
     return sKey;
+}
+
+QList<int> GroupsHolding(int i) {
+    const clsComponentSCH* comp = componentAt(i);
+    QList<int> groups;
+    if (!comp || inNoGroup(comp->FuncGroupsIndexes)) return groups;
+    forEachItem(comp->FuncGroupsIndexes, [&](QStringView entry) {
+        bool ok = false;
+        const int g = entry.trimmed().toInt(&ok);
+        const clsComponentSCH* group = ok ? componentAt(g) : nullptr;
+        if (group && group->ThisFuncGroup && !groups.contains(g)) groups << g;
+    });
+    return groups;
 }
 
 QStringList FuncGroupNumbersOf(int i) {

@@ -1,6 +1,7 @@
 #pragma once
 // Module WorkWithEX (component-model part): compound designators through nested functional groups
 // and the tidying of catalogue type names.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@ void RefDesWithGroups(int i, QString& sRefDes, bool bCompFirst);
 // The functional-group part of a sort key: each level of the group number in two digits, padded
 // to 12, then 0 for the group's own row and 1 for a member's.
 QString FuncGroupKey(const QString& sFuncGroupNumber, bool bThisFuncGroup);
+// The functional groups that hold component `i` itself, by their indexes, each once.
+QList<int> GroupsHolding(int i);
 // The group numbers component `i` stands under, one for each place of the sheets that hold it:
 // a member under every group of its `FuncGroupsIndexes`, a group under each place of its own
 // groups. Its own `FuncGroupNumber` alone when it is in no group or in one place only.

@@ -185,18 +185,16 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         const ColumnNumbers& cols = build.columns;
         const int nVars = int(arrProds.size());
         const auto& comps = Common::arrComponents;
-        // A functional group printed once for all executions is printed again in the blocks of
-        // the executions whose own rows hold its members.
-        const int nGroups =
-            nVars > 1
-                ? int(std::count_if(comps.cbegin(), comps.cend(), [](const auto& c) { return c && c->ThisFuncGroup; }))
-                : 0;
-        // A component on a sheet placed under several groups is listed under each of them.
+        // A component on a sheet placed under several groups is listed under each of them. A
+        // functional group printed once for all executions is printed again, at each of its
+        // places, in the blocks of the executions whose own rows hold its members.
         std::vector<QStringList> places(comps.size());
         int nPlaces = 0;
+        int nGroups = 0;
         for (size_t i = 0; i < comps.size(); ++i) {
             if (comps[i]) places[i] = FuncGroupNumbersOf(int(i));
             nPlaces += std::max(int(places[i].size()), 1);
+            if (nVars > 1 && comps[i] && comps[i]->ThisFuncGroup) nGroups += int(places[i].size());
         }
         const int R = nFirstRow + 1 + (nVars - 1) + nPlaces * nVars + nGroups;
         TextArray2D table(1, std::max(R, nFirstRow), 1, cols.last);
@@ -220,17 +218,21 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
             table(row, cols.constantFirst) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
             lastRecord = row++;
         };
-        // The groups around a member in an execution's block, each once per block, so that the
-        // member stands under its channels with their quantity as in the rows common to all.
-        const auto putGroupsOf = [&](const clsComponentSCH& comp, int l) {
-            for (int g = comp.ParentIndex; g >= 0 && g < int(comps.size()) && comps[size_t(g)];
-                 g = comps[size_t(g)]->ParentIndex) {
-                const clsComponentSCH& group = *comps[size_t(g)];
-                if (!group.ThisFuncGroup || groupsInBlocks.contains({g, l})) break;
+        // The groups around a member in an execution's block, every group holding it and those
+        // holding them, each once per block at each of its places, so that the member stands
+        // under each of its groups with their quantity as in the rows common to all.
+        const auto putGroupsOf = [&](int i, int l) {
+            QList<int> pending = GroupsHolding(i);
+            while (!pending.isEmpty()) {
+                const int g = pending.takeLast();
+                if (groupsInBlocks.contains({g, l})) continue;
                 groupsInBlocks.insert({g, l});
+                const clsComponentSCH& group = *comps[size_t(g)];
                 QString v = arrProds[l][0];
                 if ((group.ConstantData || group.VariableData) && group.CompToPE(v))
-                    put(group, v, arrProds[l][0], group.FuncGroupNumber);
+                    for (const QString& sGroupNumber : places[size_t(g)])
+                        put(group, v, arrProds[l][0], sGroupNumber);
+                pending << GroupsHolding(g);
             }
         };
         for (size_t i = 0; i < comps.size(); ++i) {
@@ -244,7 +246,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
                 const QString varCell = comp->ConstantData && nVars > 1 ? QStringLiteral("_") : arrProds[l][0];
                 if (varCell != u"_" && nVars > 1) {
                     if (comp->ThisFuncGroup) groupsInBlocks.insert({int(i), l});
-                    if (comp->ParentIndex >= 0) putGroupsOf(*comp, l);
+                    putGroupsOf(int(i), l);
                 }
                 for (const QString& sGroupNumber : places[i])
                     put(*comp, v, varCell, sGroupNumber);

@@ -728,21 +728,27 @@ TEST_F(CommandLine, AReadOnlyDatabaseIsANoticeAtMost) {
     }
 }
 
-// An item the design holds and no document will print is named: in the window's box after the
-// load, and in the same words on standard error, where it makes the generation end with 1. A clean
-// design says nothing and ends with 0.
+// Every item a design holds is printed in the list of elements of some execution, left out by the
+// design's own mark, or named: in the window's box after the load, and in the same words on
+// standard error, where it makes the generation end with 1. Items are counted from the design as
+// its author wrote it. A clean design says nothing and ends with 0.
+enum class Source { Altium, KiCad, Dx, List };
+
 struct NamedCase {
     const char* name;
     Design (*design)();
-    bool kicad;
-    QStringList said; // on standard error; none for a clean design
+    Source source;
+    QStringList said; // on standard error and in the window's box; none for a clean design
+    int status;       // of the generation
     bool written;     // the list of elements written all the same
+    TypedList (*list)() = nullptr;
+    const char* refused = nullptr; // why the list of elements was not written
 };
 
 Design mistypedDesignators() {
     Design d = smallDesign(QStringLiteral("mistyped"), QStringLiteral("АБВГ.468179.021 ПЭ3"));
-    // Cyrillic С, an unannotated one, a small letter, a blank and a letter after the number.
-    for (const char* refDes : {"С3", "R?", "r4", "VD 2", "R3A"})
+    // Cyrillic С, an unannotated one, a small letter, a blank, a letter after the number, none.
+    for (const char* refDes : {"С3", "R?", "r4", "VD 2", "R3A", ""})
         d.parts << capacitor(QString::fromUtf8(refDes), QStringLiteral("0,1 мкФ"));
     return d;
 }
@@ -754,46 +760,200 @@ Design untitledDesign() {
     return d;
 }
 
+Design partlyUntitled() {
+    Design d = smallDesign(QStringLiteral("partly untitled"), QStringLiteral("АБВГ.468179.024 ПЭ3"));
+    d.parts[1].title.clear();
+    d.parts[2].title.clear();
+    return d;
+}
+
 Design cleanDesign() {
     return smallDesign(QStringLiteral("clean"), QStringLiteral("АБВГ.468179.023 ПЭ3"));
 }
 
-const QStringList typedWrong{"Позиционные обозначения не по ЕСКД", "С3", "R?", "r4", "VD 2", "R3A"};
+// A module whose sheet file was never copied beside the project: its symbol is no item to buy.
+Design missingChildSheet() {
+    Design d = smallDesign(QStringLiteral("missing sheet"), QStringLiteral("АБВГ.468179.025 ПЭ3"));
+    d.groups << Group{QStringLiteral("A1"), QStringLiteral("Модуль Propal"), {}, QStringLiteral("ЖКЛИ.467144.111")};
+    d.groups.last().sheetMissing = true;
+    return d;
+}
+
+// One sheet placed twice, annotated per placement: each placement is a group of its own.
+Design referencesPerPlacement() {
+    Design d = smallDesign(QStringLiteral("per placement"), QStringLiteral("АБВГ.468179.026 ПЭ3"));
+    d.groupsShareSheet = true;
+    for (const char* g : {"A1", "A2"})
+        d.groups << Group{QString::fromLatin1(g), QStringLiteral("Канал")};
+    for (const auto& [group, r, c] : {std::tuple{"A1", "R101", "C101"}, std::tuple{"A2", "R201", "C201"}}) {
+        Part rp = resistor(QString::fromLatin1(r), QStringLiteral("10 кОм"));
+        Part cp = capacitor(QString::fromLatin1(c), QStringLiteral("0,1 мкФ"));
+        for (Part* p : {&rp, &cp}) {
+            p->group = QString::fromLatin1(group);
+            d.parts << *p;
+        }
+    }
+    return d;
+}
+
+// A list whose row names its designators in a way no reading takes.
+TypedList listWithUnreadableRow() {
+    const QString res = QStringLiteral("Резистор");
+    return typedList(
+        QStringLiteral("list, an unreadable row"),
+        {{QStringLiteral("R1, R2"), QStringLiteral("Резистор С2-33Н-0,25-10 кОм±5% ОЖ0.467.093 ТУ"),
+          QStringLiteral("2")},
+         {QStringLiteral("R4/R5"), QStringLiteral("Резистор С2-33Н-0,25-22 кОм±5% ОЖ0.467.093 ТУ"),
+          QStringLiteral("2")},
+         {QStringLiteral("C1"), QStringLiteral("Конденсатор К10-17б-Н50-0,1 мкФ ОЖ0.460.107 ТУ"), QStringLiteral("1")}},
+        {listed("R1", res, "10 кОм"), listed("R2", res, "10 кОм"), listed("R4", res, "22 кОм"),
+         listed("R5", res, "22 кОм"), listed("C1", QStringLiteral("Конденсатор"), "0,1 мкФ")});
+}
+
+Design noDesign() {
+    return {};
+}
+
+const QStringList typedWrong{"Позиционные обозначения не по ЕСКД", "С3", "R?", "r4", "VD 2", "R3A", "(без обозначения"};
+const QStringList untitledSaid{"Компоненты без наименования — 5"};
+const QStringList missingSaid{"Символы листов, чьи листы не прочитаны", "A1 (файл GroupA1.SchDoc)"};
 const NamedCase namedCases[] = {
-    {"mistyped designators Altium", mistypedDesignators, false, typedWrong, true},
-    {"mistyped designators KiCad", mistypedDesignators, true, typedWrong, true},
-    {"untitled Altium",
-     untitledDesign,
-     false,
-     {"Компоненты без наименования — 5", "«TitAD»", "нет наименования"},
-     false},
-    {"untitled KiCad", untitledDesign, true, {"Компоненты без наименования — 5", "«Title»", "нет наименования"}, false},
-    {"clean Altium", cleanDesign, false, {}, true},
-    {"clean KiCad", cleanDesign, true, {}, true},
+    {"mistyped designators Altium", mistypedDesignators, Source::Altium, typedWrong, 1, true},
+    {"mistyped designators KiCad", mistypedDesignators, Source::KiCad, typedWrong, 1, true},
+    {"mistyped designators DxDesigner", mistypedDesignators, Source::Dx, typedWrong, 1, true},
+    {"untitled Altium", untitledDesign, Source::Altium, untitledSaid + QStringList{"«TitAD»"}, 1, false, nullptr,
+     "нет наименования"},
+    {"untitled KiCad", untitledDesign, Source::KiCad, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
+     "нет наименования"},
+    {"partly untitled Altium", partlyUntitled, Source::Altium, {"Компоненты без наименования — 2", "C1, R2"}, 1, true},
+    {"missing child sheet Altium", missingChildSheet, Source::Altium, missingSaid, 1, true},
+    {"list with an unreadable row", noDesign, Source::List, {"строка 3: R4/R5"}, 1, true, listWithUnreadableRow},
+    // Nothing is lost: the split is a notice, and the generation succeeds.
+    {"references per placement KiCad",
+     referencesPerPlacement,
+     Source::KiCad,
+     {"A2 (GroupA1.kicad_sch): позиционные обозначения"},
+     0,
+     true},
+    {"clean Altium", cleanDesign, Source::Altium, {}, 0, true},
+    {"clean KiCad", cleanDesign, Source::KiCad, {}, 0, true},
+    {"clean DxDesigner", cleanDesign, Source::Dx, {}, 0, true},
 };
 
-class NamedItems : public CommandLine, public testing::WithParamInterface<NamedCase> {};
+// The texts of the boxes that name items left out: the load's account, and a list reader's rows
+// that became no record.
+QString namingText(const QStringList& prompts) {
+    QStringList texts;
+    for (const QString& prompt : prompts) {
+        if (prompt.startsWith(QStringLiteral("Не вошли ни в один документ"))) texts << prompt;
+        if (const qsizetype at = prompt.indexOf(QStringLiteral("Не прочитаны позиционные обозначения")); at >= 0)
+            texts << prompt.mid(at).section(QStringLiteral("\n\n"), 0, 0);
+    }
+    return texts.join(u'\n');
+}
 
-TEST_P(NamedItems, AreSaidAndFailTheGeneration) {
+// Whether the text names the part: its designator, or an item without one.
+bool names(const QString& text, const Part& part) {
+    return part.refDes.isEmpty() ? text.contains(QStringLiteral("(без обозначения")) : holds(text, part.refDes);
+}
+
+class NamedItems : public CommandLine, public testing::WithParamInterface<NamedCase> {
+protected:
+    // The list of elements as the window generates it, or none when it writes none.
+    PrintedDocument windowList(frmMain* main, const Design& design) {
+        QStringList numbers;
+        for (const Execution& e : design.executions)
+            numbers << e.number;
+        Start::OutPeFor = QStringLiteral("2");
+        const int before = WorkWithPC::xlRunning.Workbooks().Count();
+        main->tbMain_ButtonClick(QStringLiteral("pe"));
+        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+        if (WorkWithPC::xlRunning.Workbooks().Count() == before || !book || !book->ActiveSheet()) return {};
+        PrintedDocument doc = readDocument(*book->ActiveSheet(), numbers);
+        book->Close(false);
+        return doc;
+    }
+};
+
+TEST_P(NamedItems, ArePrintedLeftOutByTheirMarkOrSaid) {
     const NamedCase& c = GetParam();
-    const Design design = c.design();
-    const QString path = c.kicad ? writeKiCad(design, folder) : writeAltium(design, folder);
-    const Outcome run = zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out", out(), path});
-    EXPECT_EQ(run.status, c.said.isEmpty() ? 0 : 1) << run.err.toStdString();
-    EXPECT_EQ(run.paths().size(), c.written ? 1 : 0) << run.out.toStdString();
-    for (const QString& text : c.said)
-        EXPECT_TRUE(run.err.contains(text)) << text.toStdString() << "\n" << run.err.toStdString();
-    if (c.said.isEmpty()) {
-        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    Design design;
+    QString path;
+    if (c.list) {
+        const TypedList list = c.list();
+        design = list.design;
+        openList(list.book, path = root.path() + QStringLiteral("/List.xlsx"));
+        WorkWithPC::xlRunning.Quit();
+    } else {
+        design = c.design();
+        if (c.source == Source::Altium) path = writeAltium(design, folder);
+        if (c.source == Source::KiCad) path = writeKiCad(design, folder);
+    }
+    Outcome run;
+    if (!path.isEmpty()) {
+        run = zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out", out(), path});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_EQ(run.paths().size(), c.written ? 1 : 0) << run.out.toStdString();
+        for (const QString& text : c.said)
+            EXPECT_TRUE(run.err.contains(text)) << text.toStdString() << "\n" << run.err.toStdString();
+        if (c.refused) EXPECT_TRUE(run.err.contains(c.refused)) << run.err.toStdString();
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        }
     }
 
     // The window's box after the same load says the same.
-    frmMain* main = c.kicad ? loadKiCad(path) : loadDesign(path);
+    frmMain* main = c.list                      ? loadList(c.list().book)
+                    : c.source == Source::KiCad ? loadKiCad(path)
+                    : c.source == Source::Dx    ? loadDx(design)
+                                                : loadDesign(path);
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     const QStringList prompts = boxes.prompts();
     EXPECT_EQ(prompts.size(), c.said.isEmpty() ? 0 : 1) << prompts.join('\n').toStdString();
-    for (const QString& prompt : prompts)
-        EXPECT_TRUE(run.err.contains(prompt)) << prompt.toStdString();
+    for (const QString& text : c.said)
+        EXPECT_TRUE(prompts.join(u'\n').contains(text)) << text.toStdString();
+    if (!path.isEmpty())
+        for (const QString& prompt : prompts)
+            EXPECT_TRUE(run.err.contains(prompt)) << prompt.toStdString();
+
+    // Each item once: printed, left out by its own mark, or named in the box and on standard error.
+    const QString named = namingText(prompts);
+    const PrintedDocument list = windowList(main, design);
+    EXPECT_EQ(list.blocks.isEmpty(), !c.written);
+    if (c.refused)
+        EXPECT_TRUE(boxes.prompts().join(u'\n').contains(c.refused)) << boxes.prompts().join(u'\n').toStdString();
+    const QList<Execution> all = executionsOf(design);
+    Design printable = design;
+    printable.parts.clear();
+    QStringList faults;
+    for (const Part& part : design.parts) {
+        const QString shown = part.refDes.isEmpty() ? QStringLiteral("(no designator)") : part.refDes;
+        bool printed = false;
+        for (const Block& block : list.blocks)
+            for (const Entry& e : block.entries)
+                printed = printed || printedIn(part, e, block, design);
+        const bool marked = !baseOf(part.title).trimmed().isEmpty() && fittedIn(part, design.groups, all).isEmpty();
+        const bool said = names(named, part);
+        if (int(printed) + int(marked) + int(said) != 1)
+            faults << QStringLiteral("%1: printed %2, left out by its mark %3, named %4")
+                          .arg(shown)
+                          .arg(printed)
+                          .arg(marked)
+                          .arg(said);
+        if (said && !path.isEmpty() && !names(run.err, part))
+            faults << shown + QStringLiteral(" not on standard error");
+        if (printed) printable.parts << part;
+    }
+    for (const Group& g : design.groups) {
+        const bool said = holds(named, g.refDes);
+        if (said != g.sheetMissing) faults << g.refDes + QStringLiteral(": named ") + QString::number(said);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+
+    // What is printed keeps every promise of the documents, among them that a group, and so a
+    // symbol without its sheet, is nothing to buy.
+    if (c.written) expectContentKept(main, printable);
+    if (c.written && !c.list) expectWindchillKept(main, printable);
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
@@ -801,6 +961,29 @@ INSTANTIATE_TEST_SUITE_P(Designs, NamedItems, testing::ValuesIn(namedCases),
                          [](const testing::TestParamInfo<NamedCase>& info) {
                              return QString::fromLatin1(info.param.name).replace(u' ', u'_').toStdString();
                          });
+
+// A KiCad 6 channel sheet whose R2 is 10 кОм in A1 and 22 кОм in A2: both printed, each under
+// its own channel, and the list of purchased items buys each value once.
+TEST_F(CommandLine, KiCadSixValuesPerPlacementArePrintedAndBoughtEach) {
+    const QString path = kicad::writeSixChannels(folder);
+    const Outcome run = zelt({"generate", "--doc", "pe3", "--doc", "vp", "--layout", "edit", "--out", out(), path});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("A2 (chan6.kicad_sch)")) << run.err.toStdString();
+    ASSERT_EQ(run.paths().size(), 2) << run.out.toStdString();
+    xl::Application app;
+    QMap<QString, QStringList> rows; // by document: designators and quantity of each entry naming a value
+    for (const QString& book : run.paths()) {
+        const PrintedDocument doc = readDocument(*app.Workbooks().Open(book, true).ActiveSheet(), {});
+        const QString kind = doc.allText.contains("Канал") ? "ПЭ3" : "ВП";
+        for (const Block& block : doc.blocks)
+            for (const Entry& e : block.entries)
+                if (const auto m = QRegularExpression("\\d+ кОм").match(e.name); m.hasMatch())
+                    rows[kind] << e.refDes.join(',') + u' ' + m.captured() + u' ' + QString::number(e.quantity);
+    }
+    app.Quit();
+    EXPECT_EQ(rows.value("ПЭ3"), QStringList({"R2 10 кОм 1", "R2 22 кОм 1"}));
+    EXPECT_EQ(rows.value("ВП"), QStringList({" 10 кОм 1", " 22 кОм 1"}));
+}
 
 // A list without a designation names its specification after itself: --overwrite beside it takes
 // the next name and leaves the list as it was.

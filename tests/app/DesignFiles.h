@@ -90,6 +90,7 @@ inline QString writeAltium(const Design& design, altium::Folder& folder) {
         for (const auto& [name, text] : params)
             if (!text->isEmpty()) board << altium::param(owner, QString::fromLatin1(name), *text);
         x += 20;
+        if (g.sheetMissing) continue;
         documents << file;
         folder.writeSheet(file, groupSheets[g.refDes]);
     }
@@ -118,7 +119,9 @@ inline QString writeKiCad(const Design& design, altium::Folder& folder) {
     QString board, second, channel, channelSecond;
     QMap<QString, QString> groupSheets;
     int placed = 0;
-    const auto place = [&](QString& text, const Part& part, int unit, const QStringList& paths) {
+    // `references` are the part's own in each placement where they differ from its designator.
+    const auto place = [&](QString& text, const Part& part, int unit, const QStringList& paths,
+                           const QStringList& references = {}) {
         QList<std::pair<QString, QString>> fields;
         const std::pair<const char*, const QString*> params[] = {
             {"Value", &part.value}, {"Title", &part.title},   {"Type1", &part.type1}, {"Docum", &part.docum},
@@ -127,22 +130,36 @@ inline QString writeKiCad(const Design& design, altium::Folder& folder) {
         for (const auto& [name, value] : params)
             if (!value->isEmpty()) fields.append({QString::fromLatin1(name), *value});
         QList<std::array<QString, 3>> instances;
-        for (const QString& path : paths)
-            instances.append({path, part.refDes, QString::number(unit)});
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            instances.append({paths[i], references.value(i, part.refDes), QString::number(unit)});
         const double x = 30 + 25 * (placed % 14);
         const double y = 30 + 20 * (placed / 14 % 12);
         ++placed;
         text += kicad::symbol(QStringLiteral("Board:PART_") + part.refDes + u'_' + part.type1, unit, x, y, part.refDes,
                               fields, instances, {}, uuid(5, placed));
     };
+    const auto groupPath = [&](int g) { return rootPath + u'/' + uuid(6, g + 1); };
+    // Shared by the groups: the first group's parts, each with its fellows' references.
+    QMap<QString, QStringList> members;
+    for (const Part& part : design.parts)
+        members[part.group] << part.refDes;
     for (const Part& part : design.parts)
         for (int unit = 1; unit <= part.partCount; ++unit) {
             const bool further = unit > part.partCount - part.apart;
-            if (!part.group.isEmpty()) {
+            if (!part.group.isEmpty() && design.groupsShareSheet) {
+                if (part.group != design.groups.first().refDes) continue;
+                const qsizetype n = members[part.group].indexOf(part.refDes);
+                QStringList paths, references;
+                for (int g = 0; g < design.groups.size(); ++g) {
+                    paths << groupPath(g);
+                    references << members[design.groups[g].refDes].value(n);
+                }
+                place(groupSheets[part.group], part, unit, paths, references);
+            } else if (!part.group.isEmpty()) {
                 const int g = int(std::find_if(design.groups.cbegin(), design.groups.cend(),
                                                [&](const Group& group) { return group.refDes == part.group; }) -
                                   design.groups.cbegin());
-                place(groupSheets[part.group], part, unit, {rootPath + u'/' + uuid(6, g + 1)});
+                place(groupSheets[part.group], part, unit, {groupPath(g)});
             } else if (part.inChannel && further && !design.channelSecond.isEmpty()) {
                 place(channelSecond, part, unit, channelSecondPaths);
             } else if (part.inChannel) {
@@ -184,9 +201,12 @@ inline QString writeKiCad(const Design& design, altium::Folder& folder) {
         QList<std::pair<QString, QString>> fields{{QStringLiteral("Title"), group.title}};
         if (!group.note.isEmpty()) fields.append({QStringLiteral("Note"), group.note});
         if (!group.docum.isEmpty()) fields.append({QStringLiteral("Docum"), group.docum});
-        const QString file = QStringLiteral("Group") + group.refDes + QStringLiteral(".kicad_sch");
+        const QString file = QStringLiteral("Group") +
+                             (design.groupsShareSheet ? design.groups.first().refDes : group.refDes) +
+                             QStringLiteral(".kicad_sch");
         board += kicad::sheet(group.refDes, file, uuid(6, g + 1), 30 + 25 * (g % 14), 250, rootPath,
                               QString::number(++page), fields);
+        if (group.sheetMissing || (design.groupsShareSheet && g > 0)) continue;
         sheetFile(file, groupSheets.value(group.refDes), 10 + g);
     }
     write(design.project + QStringLiteral(".kicad_sch"),

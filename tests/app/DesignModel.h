@@ -34,6 +34,7 @@ struct Group {
     QString title;
     QString note{};
     QString docum{};
+    bool sheetMissing = false; // its symbol names a sheet file that is not there
 };
 
 struct Execution {
@@ -59,6 +60,9 @@ struct Design {
     // The name of a plain sheet symbol on the channel sheet whose sheet holds the channel's further
     // parts (a part's last `apart` parts); empty for none.
     QString channelSecond{};
+    // KiCad: the groups place one sheet file, annotated per placement: the n-th part of each group
+    // is the same symbol, its reference the part's own in that group's placement.
+    bool groupsShareSheet = false;
 };
 
 // The designators a channel array places its sheet as: "Repeat(A,3,5)" gives A3, A4, A5.

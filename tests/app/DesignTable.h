@@ -317,6 +317,29 @@ inline Design valuesInShortNotation() {
     return d;
 }
 
+// Values in the notations designers type: units in Latin letters, the micro sign, a capacitor's
+// bare number (with decimals in microfarads, whole in picofarads); equal ones bought together.
+inline Design valuesAsTyped() {
+    Design d = smallDesign(QStringLiteral("values as typed"), QStringLiteral("АБВГ.468179.027 ПЭ3"));
+    const std::pair<Part, const char*> written[] = {
+        {resistor(QStringLiteral("R5"), QStringLiteral("4.7 kOhm")), "4,7 кОм"},
+        {resistor(QStringLiteral("R6"), QStringLiteral("4,7 кОм")), "4,7 кОм"},
+        {resistor(QStringLiteral("R7"), QStringLiteral("2.2 MOhm")), "2,2 МОм"},
+        {resistor(QStringLiteral("R8"), QStringLiteral("470 Ohm")), "470 Ом"},
+        {capacitor(QStringLiteral("C3"), QStringLiteral("0,01")), "0,01 мкФ"},
+        {capacitor(QStringLiteral("C4"), QStringLiteral("0,015")), "0,015 мкФ"},
+        {capacitor(QStringLiteral("C5"), QStringLiteral("470")), "470 пФ"},
+        {capacitor(QStringLiteral("C6"), QString::fromUtf8("4.7\u00b5F")), "4,7 мкФ"},
+        {capacitor(QStringLiteral("C7"), QStringLiteral("4,7 мкФ")), "4,7 мкФ"},
+    };
+    for (const auto& [part, shown] : written) {
+        Part p = part;
+        p.shown = QString::fromUtf8(shown);
+        d.parts << p;
+    }
+    return d;
+}
+
 // A DxDesigner functional group: a symbol with a schematic below it, named by its title and
 // document.
 inline Design dxGroup() {
@@ -552,6 +575,7 @@ inline const QList<DesignRow>& designRows() {
         {"alternatives after a semicolon", alternativesAfterSemicolon},
         {"adjustable beside an ordinary one", adjustableBesideOrdinary},
         {"values in short notation", valuesInShortNotation},
+        {"values as designers type them", valuesAsTyped},
         {"large board over several printed sheets", largeBoard},
         {"KiCad three executions", threeExecutions, -1, false, nullptr, true},
         {"KiCad multi-part microcircuit on two sheets", splitOverSheets, -1, false, nullptr, true},
@@ -561,8 +585,10 @@ inline const QList<DesignRow>& designRows() {
         {"KiCad duplicate designators", duplicateDesignators, -1, false, nullptr, true},
         {"KiCad channel over two sheets", channelOverTwoSheets, -1, false, nullptr, true},
         {"KiCad values in short notation", valuesInShortNotation, -1, false, nullptr, true},
+        {"KiCad values as designers type them", valuesAsTyped, -1, false, nullptr, true},
         {"DxDesigner group", nullptr, -1, false, dxGroup},
         {"DxDesigner eleven groups", nullptr, -1, false, elevenGroups},
+        {"DxDesigner values as designers type them", nullptr, -1, false, valuesAsTyped},
         {"list after the example", nullptr, 6, true},
         {"list ranges with ellipsis dash and semicolon", nullptr, 0},
         {"list quantities with units", nullptr, 1},

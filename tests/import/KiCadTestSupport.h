@@ -84,6 +84,40 @@ inline QString sheet(const QString& name, const QString& file, const QString& uu
                       .arg(quoted(parentPath), quoted(page));
 }
 
+// KiCad 6: a channel sheet placed as A1 and A2 whose R2 the root's table gives 10 кОм in A1 and
+// 22 кОм in A2; returns the root sheet's path.
+inline QString writeSixChannels(altium::Folder& folder) {
+    const QString a1 = QStringLiteral("30000000-0000-0000-0000-000000000001");
+    const QString a2 = QStringLiteral("30000000-0000-0000-0000-000000000002");
+    const QString r2 = QStringLiteral("40000000-0000-0000-0000-000000000002");
+    QString root = header(20211123, QStringLiteral("10000000-0000-0000-0000-000000000001"));
+    for (const auto& [name, uuid] : {std::pair{"A1", a1}, std::pair{"A2", a2}})
+        root += QStringLiteral("  (sheet (at 50 50) (size 20 10)\n    (uuid %1)\n"
+                               "    (property \"Sheet name\" \"%2\" (id 0) (at 50 50 0))\n"
+                               "    (property \"Sheet file\" \"chan6.kicad_sch\" (id 1) (at 50 60 0))\n"
+                               "    (property \"Title\" \"Канал\" (id 2) (at 50 70 0))\n  )\n")
+                    .arg(uuid, QString::fromLatin1(name));
+    root += QStringLiteral("  (sheet_instances (path \"/\" (page \"1\")) (path \"/%1\" (page \"2\")) "
+                           "(path \"/%2\" (page \"3\")))\n"
+                           "  (symbol_instances\n"
+                           "    (path \"/%1/%3\" (reference \"R2\") (unit 1) (value \"10 кОм\") (footprint \"\"))\n"
+                           "    (path \"/%2/%3\" (reference \"R2\") (unit 1) (value \"22 кОм\") (footprint \"\"))\n"
+                           "  )\n)\n")
+                .arg(a1, a2, r2);
+    const QString channel = header(20211123, QStringLiteral("50000000-0000-0000-0000-000000000001")) +
+                            symbol(QStringLiteral("own:R"), 1, 60, 60, QStringLiteral("R2"),
+                                   {{QStringLiteral("Value"), QStringLiteral("10 кОм")},
+                                    {QStringLiteral("Title"), QStringLiteral("Резистор")},
+                                    {QStringLiteral("Type1"), QStringLiteral("С2-33Н-0,25")}},
+                                   {}, {}, r2) +
+                            QStringLiteral(")\n");
+    for (const auto& [name, text] : {std::pair{"six.kicad_sch", root}, std::pair{"chan6.kicad_sch", channel}}) {
+        QFile file(folder.path(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) > 0) << name;
+    }
+    return folder.path(QStringLiteral("six.kicad_sch"));
+}
+
 inline QString footer() {
     return QStringLiteral("  (sheet_instances (path \"/\" (page \"1\")))\n)\n");
 }

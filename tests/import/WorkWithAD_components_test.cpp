@@ -504,6 +504,11 @@ TEST_F(LoadTest, SkippedItemsAreNamedAndSheetSymbolsNeverBought) {
     part(23, "C6", "No Title");
     top << sheetSymbol(30, "A1", "Missing.SchDoc") << param(30, "Title", "Модуль Propal");
     top << sheetSymbol(34, "Power", "Gone.SchDoc") << sheetSymbol(37, "Filter", "Filter.SchDoc");
+    // A part left without a designator, and a mounting hole of the kind kept out of the lists.
+    const int res = int(top.size()) + 1;
+    top << component("RES") << designator(res, "", 500, 10) << param(res, "Title", "Резистор");
+    const int hole = int(top.size()) + 1;
+    top << component("HOLE", 1, "|COMPONENTKINDVERSION2=5") << designator(hole, "MH1", 520, 10);
     folder.writeSheet("Top.SchDoc", top);
     folder.writeSheet("Filter.SchDoc",
                       {sheet(0), component("IND"), designator(2, "L1", 10, 10), param(2, "Title", "Дроссель")});
@@ -523,13 +528,15 @@ TEST_F(LoadTest, SkippedItemsAreNamedAndSheetSymbolsNeverBought) {
           {NotDesignator, "r4"},
           {NotDesignator, "VD 2"},
           {NotDesignator, "R3A"},
+          {NotDesignator, ""},
           {MissingSheet, "A1"},
           {MissingSheet, "Power"},
           {NoTitle, "C5"}}},
-        // Any designator is read; a symbol without its sheet is still no component.
+        // Any designator is read; a symbol without its sheet is still no component, nor one
+        // without a designator.
         {false,
          {"C1", "C5", "C6", "Filter", "L1", "R3A", "R?", "VD 2", "r4", "С2"},
-         {{MissingSheet, "A1"}, {MissingSheet, "Power"}, {NoTitle, "C5"}, {NoTitle, "Filter"}}},
+         {{NotDesignator, ""}, {MissingSheet, "A1"}, {MissingSheet, "Power"}, {NoTitle, "C5"}, {NoTitle, "Filter"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.eskd ? "ESKD designators" : "any designators");
@@ -556,11 +563,15 @@ TEST_F(LoadTest, SkippedItemsAreNamedAndSheetSymbolsNeverBought) {
         for (const auto& [reason, what] : std::as_const(expected))
             EXPECT_TRUE(text.contains(what)) << text.toStdString();
         EXPECT_TRUE(text.contains("A1 (файл Missing.SchDoc)")) << text.toStdString();
+        EXPECT_TRUE(text.contains("(без обозначения: RES)")) << text.toStdString();
         EXPECT_TRUE(text.contains("«TitAD»")) << text.toStdString();
-        // C6's own mark leaves it out without a word.
-        EXPECT_TRUE(std::any_of(account.items.cbegin(), account.items.cend(), [](const LoadAccount::Item& item) {
-            return item.outcome == LoadAccount::Outcome::Excluded && item.what == "C6";
-        }));
+        // C6's and MH1's own marks leave them out without a word.
+        for (const char* marked : {"C6", "MH1"}) {
+            EXPECT_TRUE(std::any_of(account.items.cbegin(), account.items.cend(), [&](const LoadAccount::Item& item) {
+                return item.outcome == LoadAccount::Outcome::Excluded && item.what == marked;
+            })) << marked;
+            EXPECT_FALSE(text.contains(marked)) << text.toStdString();
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // zones, every version read and the files that cannot be.
 #include "import/KiCadTestSupport.h"
 
+#include "import/LoadAccount.h"
 #include "model/FixedNotes.h"
 #include "model/clsAttDoc.h"
 
@@ -79,6 +80,32 @@ TEST_F(OwnDesign, EveryVersionReadsTheSameComponents) {
         // Out: the power symbol, the test point kept out of lists, the symbol kept out of lists.
         EXPECT_EQ(refDes(), QStringList({"A1", "C1", "C2", "DA1", "DA2", "R1", "R2", "R20", "R3"}));
         EXPECT_EQ(all.last(), "Всего 9");
+    }
+}
+
+// What the lists leave out by a mark of the design is in the load's account, unsaid; a symbol
+// without a reference is named, whatever the designator mode.
+TEST_F(OwnDesign, ItemsLeftOutAreInTheLoadsAccount) {
+    for (const bool eskd : {true, false}) {
+        SCOPED_TRACE(eskd ? "ESKD designators" : "any designators");
+        Start::bRefDesByGOST = eskd;
+        write(20231120);
+        QString root = QString::fromUtf8(folder.bytes("own.kicad_sch"));
+        root.replace("  (sheet_instances",
+                     symbol("own:R", 1, 235, 35, "", {{"Title", "Резистор"}}) + "  (sheet_instances");
+        writeFile("own.kicad_sch", root);
+        LoadAccount::Begin();
+        load(folder.path("own.kicad_pro"));
+        const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, "Title");
+        QStringList excluded, named;
+        for (const LoadAccount::Item& item : account.items)
+            (item.outcome == LoadAccount::Outcome::Excluded ? excluded : named) << item.what + " " + item.detail;
+        excluded.sort();
+        EXPECT_EQ(excluded, QStringList({"#PWR01 символ питания", "R4 не входит в списки (in_bom no)",
+                                         "TP1 не входит в списки (in_bom no)"}));
+        EXPECT_EQ(named, QStringList({" own:R"}));
+        EXPECT_TRUE(account.Text().contains("лист own.kicad_sch: (без обозначения: own:R)"))
+            << account.Text().toStdString();
     }
 }
 
@@ -240,6 +267,7 @@ TEST_F(OwnDesign, NotFittedSymbolsAndSheetMarks) {
                                      symbol("own:R", 1, 60, 60, "R32", {{"Title", "Резистор"}},
                                             {{RootPath + u'/' + blk + u'/' + inner, "R32", "1"}}) +
                                      ")\n");
+    LoadAccount::Begin();
     load(folder.path("marks.kicad_sch"));
     EXPECT_EQ(refDes(), QStringList({"A3", "R31", "R32", "R7"})) << "the sheet out of the lists is in no document";
     for (const char* ref : {"A3", "R31", "R32", "R7"}) {
@@ -247,6 +275,11 @@ TEST_F(OwnDesign, NotFittedSymbolsAndSheetMarks) {
         EXPECT_EQ(comp(ref)->aNote(), FixedNotes::kNotMounted) << ref;
     }
     EXPECT_TRUE(comp("A3")->ThisFuncGroup);
+    EXPECT_TRUE(std::any_of(LoadAccount::current.items.cbegin(), LoadAccount::current.items.cend(),
+                            [](const LoadAccount::Item& item) {
+                                return item.outcome == LoadAccount::Outcome::Excluded && item.what == "R30";
+                            }))
+        << "the sheet's mark is the account's";
     EXPECT_TRUE(boxText().contains("R7 (Подбирают при регулировании)")) << boxText().toStdString();
     EXPECT_TRUE(boxText().contains("R31 (Проверить)")) << boxText().toStdString();
 }
@@ -327,6 +360,24 @@ TEST_F(OwnDesign, ChannelsOnlyWhenThePlacementsAgree) {
         else
             EXPECT_TRUE(boxes.shown.isEmpty()) << boxText().toStdString();
     }
+}
+
+// KiCad 6 keeps a value per placement in the root's table: a channel sheet whose R2 is 10 кОм in
+// A1 and 22 кОм in A2 is two groups, each with its own value.
+TEST_F(OwnDesign, KiCadSixValuesPerPlacementSplitTheChannels) {
+    writeSixChannels(folder);
+    load(folder.path("six.kicad_sch"));
+    QStringList groups;
+    for (const auto& g : comps()) {
+        if (!g->ThisFuncGroup) continue;
+        QStringList members;
+        for (const auto& m : comps())
+            if (m->ParentIndex == g->Index) members << m->RefDes + u' ' + m->aValue();
+        groups << g->StringRefDes + ": " + members.join(',');
+    }
+    EXPECT_EQ(groups, QStringList({"A1: R2 10 кОм", "A2: R2 22 кОм"}));
+    ASSERT_EQ(boxes.shown.size(), 1) << boxText().toStdString();
+    EXPECT_TRUE(boxText().contains("A2 (chan6.kicad_sch)")) << boxText().toStdString();
 }
 
 TEST_F(OwnDesign, FilesThatCannotBeReadAreNamedOnceAndTheRestLoads) {

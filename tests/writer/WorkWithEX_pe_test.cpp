@@ -3,7 +3,9 @@
 #include "core/WorkWithEX_plural.h"
 #include "import/AltiumTestSupport.h"
 #include "import/DesignSources.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
+#include "model/VariantList.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/Grid.h"
@@ -422,8 +424,10 @@ TEST_F(PeSheet, InPlaceSpecificationLosesItsOtherItemsSectionUpToTheMaterials) {
 class PeOfBlocks : public PeSheet {
 protected:
     ~PeOfBlocks() override { test::resetLoad(); }
-    // The ПЭ3 of the design whose second block holds the filter symbols `blok2`.
-    QStringList rowsOf(const QStringList& blok2) {
+    // The ПЭ3 of the design whose second block holds the filter symbols `blok2`, the filter's
+    // capacitor of value `value`, the project's executions `executions`.
+    QStringList rowsOf(const QStringList& blok2, const QString& value = QStringLiteral("1 мкФ"),
+                       const QString& executions = {}) {
         using namespace altium;
         test::resetLoad();
         QStringList top{altium::sheet(0)};
@@ -440,12 +444,16 @@ protected:
             }
             folder.writeSheet(file, records);
         }
-        folder.writeSheet("Filtr.SchDoc", {altium::sheet(0), component("CAP"), designator(2, "C1", 10, 10),
-                                           param(2, "TitAD", "Конденсатор"), param(2, "Type1", "К10-17б-"),
-                                           param(2, "Value", "1 мкФ")});
+        folder.writeSheet("Filtr.SchDoc",
+                          {altium::sheet(0), component("CAP"), designator(2, "C1", 10, 10),
+                           param(2, "TitAD", "Конденсатор"), param(2, "Type1", "К10-17б-"), param(2, "Value", value)});
+        QList<std::pair<QString, QString>> parameters;
+        if (!executions.isEmpty()) parameters = {{QStringLiteral("PRODS1"), executions}};
         EXPECT_TRUE(DesignSources::Load(
-            folder.writeProject("p.PrjPcb", {"Top.SchDoc", "Blok1.SchDoc", "Blok2.SchDoc", "Filtr.SchDoc"}), {}));
+            folder.writeProject("p.PrjPcb", {"Top.SchDoc", "Blok1.SchDoc", "Blok2.SchDoc", "Filtr.SchDoc"}, parameters),
+            {}));
         EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+        prods = ProductVariants::InUse(DesignState::variants);
         create();
         return rowsText();
     }
@@ -465,4 +473,19 @@ TEST_F(PeOfBlocks, FilterInEachBlockStandsUnderEach) {
 TEST_F(PeOfBlocks, TwoFiltersInOneBlockAreItsChannels) {
     EXPECT_EQ(rowsOf({"A1", "A2"}),
               (kFirstBlock + QStringList{"|||", "A1,A2|2.1 Фильтр|2|", "|||", "C1|Конденсатор К10-17б- 1 мкФ|1|"}));
+}
+
+// A member whose value differs between the executions stands in each execution's block under
+// both blocks' filters, as it stands under both in the rows common to all.
+TEST_F(PeOfBlocks, MemberOfBothFiltersStandsUnderEachInEveryExecution) {
+    const QStringList rows =
+        rowsOf({"A1"}, "<01>1 мкФ</01><02>2,2 мкФ</02>", "<01>АБВГ.468179.001</01><02>АБВГ.468179.001-01</02>");
+    const QString text = rows.join(u'\n');
+    for (const char* value : {"1 мкФ", "2,2 мкФ"}) {
+        const QString member = "C1|Конденсатор К10-17б- " + QString::fromUtf8(value) + "|1|";
+        EXPECT_TRUE(text.contains("A1|1  Блок|1|\n|||\nA1|1.1 Фильтр|1|\n|||\n" + member +
+                                  "\n|||\nA2|2  Блок|1|\n|||\nA1|2.1 Фильтр|1|\n|||\n" + member))
+            << value << "\n"
+            << text.toStdString();
+    }
 }

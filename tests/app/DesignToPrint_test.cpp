@@ -5,6 +5,7 @@
 #include "Calc.h"
 #include "StartSupport.h"
 #include "common/FormMeasure.h"
+#include "common/PdfCompare.h"
 #include "gen_altium.h"
 
 #include "import/WorkWithEX.h"
@@ -12,6 +13,7 @@
 #include "model/clsRefDes.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Dump.h"
+#include "platform/excel/PdfFile.h"
 #include "platform/excel/Workbook.h"
 #include "platform/settings/Settings.h"
 
@@ -260,20 +262,34 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
         ASSERT_EQ(printed.size(), size_t(pages.size()));
         ASSERT_EQ(firsts.size(), size_t(pages.size()));
         const xl::Worksheet& sheet = *books[size_t(i)]->sheets().front();
+        // The program's own pages of the workbook read back: the standard's form, every frame line
+        // the spreadsheet program prints within 0.5 mm and its words within 1.5 mm. (The
+        // spreadsheet program leaves out a merged area's edge its first cell does not hold, which
+        // the own pages draw: their further lines are judged by the standard.)
+        std::vector<const xl::Worksheet*> sheets;
+        for (const auto& s : books[size_t(i)]->sheets())
+            sheets.push_back(s.get());
+        const QString own = root.path() + QStringLiteral("/own-%1.pdf").arg(d.key);
+        ASSERT_TRUE(xl::writePdf(xl::pdfOf(sheets, QString::fromLatin1(d.key)), own, true));
+        const std::vector<formmeasure::PdfPage> drawn = formmeasure::pdfStrokes(own);
+        ASSERT_EQ(drawn.size(), printed.size());
         for (size_t p = 0; p < firsts.size(); ++p) {
             SCOPED_TRACE(QStringLiteral("page %1").arg(p + 1).toStdString());
             // A page ends on its "Копировал" line under the frame: 36 rows on the first sheet, 35 after.
             const int last = p + 1 < firsts.size() ? firsts[p + 1] - 1 : firsts[p] + (p == 0 ? 35 : 34);
             const TitleBlock& block = p == 0 ? kForm2 : kForm2a;
+            EXPECT_EQ(pdfcompare::unmatchedThickLines(printed[p], drawn[p], kThickMm, kTolerance), 0);
             // The registration sheet of changes is an A4 form on any paper, its rows its own.
-            if (registrationSheet(sheet, firsts[p])) {
-                expectStandardPage(printed[p], kBlockWidth, block);
-                expectStandardExcelPage(*excel, firsts[p], last - 1, 26, kBlockWidth, block);
-                continue;
-            }
-            expectStandardPage(printed[p], d.frameWidth, block);
-            expectStandardExcelPage(*excel, firsts[p], last - 1, d.lastColumn, d.frameWidth, block);
+            const bool registration = registrationSheet(sheet, firsts[p]);
+            const double frameWidth = registration ? kBlockWidth : d.frameWidth;
+            for (const formmeasure::PdfPage* page : {&printed[p], &drawn[p]})
+                expectStandardPage(*page, frameWidth, block);
+            expectStandardExcelPage(*excel, firsts[p], last - 1, registration ? 26 : d.lastColumn, frameWidth, block);
         }
+
+        const QStringList moved = pdfcompare::movedWords(pdfwords::words(pdfs[i]), pdfwords::words(own), 1.5);
+        EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n"
+                                     << moved.mid(0, 10).join('\n').toStdString();
     }
     // The specification's group headings, wider than their column, print whole over two lines.
     const QString specification = calc::pdfText(pdfs[1]);

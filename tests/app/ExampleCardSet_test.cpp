@@ -2,9 +2,11 @@
 // LibreOffice to PDF, and laid out by Excel's rules from the saved file.
 #include "StartSupport.h"
 #include "common/FormMeasure.h"
+#include "common/PdfCompare.h"
 
 #include "cards/WorkWithKR.h"
 #include "import/WorkWithEX.h"
+#include "platform/excel/PdfFile.h"
 #include "ui/DropDownCombo.h"
 #include "ui/frmExec.h"
 #include "writer/FormGeometry.h"
@@ -91,6 +93,39 @@ protected:
         EXPECT_NEAR(frame.right, page.right(), kTol) << where;
         EXPECT_NEAR(frame.bottom, page.bottom(), kTol) << where;
     }
+
+    // The title block: its top edge across the frame, its column lines across its height; on the
+    // portrait page also the side strip along the top to `stripEnd`.
+    static void expectTitleBlock(const formmeasure::PdfPage& sheet, const Page& page, const std::string& where,
+                                 double stripEnd) {
+        const std::vector<double> columns = blockColumns(page);
+        const double height = blockHeight(page);
+        if (page.portrait) {
+            // Its last row, next to the frame, is the strip's field column: that much wider.
+            const double edge = page.left() + height - kTitleRowMm + kCardColumnsMm[1];
+            EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, edge, page.top(), page.bottom(), kThickLineMinMm, kTol))
+                << where;
+            for (double y : {columns[2], columns[3], columns[4], columns[5]})
+                EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, y, page.left(), edge, 0, kTol))
+                    << where << " y " << y;
+            // The side strip along the top, from the frame's left line past its last field: its
+            // outer line, the line between captions and fields, and the frame's line under it.
+            for (double y : {Page::stripTop(), Page::stripTop() + kCardColumnsMm[0], page.top()})
+                EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, y, page.left(), stripEnd, kThickLineMinMm, kTol))
+                    << where << " strip y " << y;
+        } else {
+            EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, page.bottom() - height, columns.front(), page.right(),
+                                                       kThickLineMinMm, kTol))
+                << where;
+            for (double x : {columns[2], columns[3], columns[4], columns[5]})
+                EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, x, page.bottom() - height, page.bottom(), 0, kTol))
+                    << where << " x " << x;
+            EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, columns[page.firstBlock ? 9 : 6],
+                                                     page.bottom() - (page.firstBlock ? 25 : height),
+                                                     page.bottom() - (page.firstBlock ? 15 : 0), 0, kTol))
+                << where;
+        }
+    }
 };
 
 TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
@@ -127,47 +162,41 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
     const std::vector<int> firstRows = excel->pageFirstRows();
     ASSERT_EQ(int(firstRows.size()), pages);
 
+    // The program's own pages of the set beside the spreadsheet program's: every frame line it
+    // prints within 0.5 mm and its words within 1.5 mm; below, both measured against the standard.
+    const QString own = root.path() + QStringLiteral("/own.pdf");
+    ASSERT_TRUE(xl::writePdf(xl::pdfOf({book->ActiveSheet()}, QStringLiteral("set")), own, true));
+    const std::vector<formmeasure::PdfPage> drawn = formmeasure::pdfStrokes(own);
+    ASSERT_EQ(drawn.size(), printed.size());
+    // The spreadsheet program sets the turned page's rows about a quarter per cent shorter than the
+    // file holds them: its frame's far line stands 0.53 mm from the file's.
+    constexpr double kTurnedRowsTol = 0.6;
+    for (size_t p = 0; p < drawn.size(); ++p)
+        EXPECT_EQ(pdfcompare::unmatchedThickLines(printed[p], drawn[p], kThickLineMinMm,
+                                                  p + 1 == drawn.size() ? kTurnedRowsTol : kTol),
+                  0)
+            << "page " << p + 1;
+    const QStringList moved =
+        pdfcompare::movedWords(pdfwords::words(root.path() + QStringLiteral("/set.pdf")), pdfwords::words(own), 1.5);
+    EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n" << moved.mid(0, 10).join('\n').toStdString();
+
     // The title page has no frame; the contents come next, and the sheet of changes, the only
     // portrait page of the set as the settings stand, last.
     for (int k = 1; k < pages; ++k) {
         const std::string where = "page " + std::to_string(k + 1);
-        const formmeasure::PdfPage& sheet = printed[size_t(k)];
-        const std::optional<formmeasure::Frame> frame = formmeasure::frameOf(sheet, kThickLineMinMm);
-        ASSERT_TRUE(frame) << where;
         Page page;
         page.portrait = k == pages - 1;
         page.firstBlock = k == 1;
-        expectFrame(sheet, *frame, page, where + " printed");
-
-        // The title block: its top edge across the frame, its column lines across its height.
-        const std::vector<double> columns = blockColumns(page);
-        const double height = blockHeight(page);
-        if (page.portrait) {
-            // Its last row, next to the frame, is the strip's field column: that much wider.
-            const double edge = page.left() + height - kTitleRowMm + kCardColumnsMm[1];
-            EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, edge, page.top(), page.bottom(), kThickLineMinMm, kTol))
-                << where;
-            for (double y : {columns[2], columns[3], columns[4], columns[5]})
-                EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, y, page.left(), edge, 0, kTol))
-                    << where << " y " << y;
-            // The side strip along the top, from the frame's left line past its last field: its
-            // outer line, the line between captions and fields, and the frame's line under it.
-            const double stripEnd = excel->columnX(31);
-            for (double y : {Page::stripTop(), Page::stripTop() + kCardColumnsMm[0], page.top()})
-                EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, y, page.left(), stripEnd, kThickLineMinMm, kTol))
-                    << where << " strip y " << y;
-        } else {
-            EXPECT_TRUE(formmeasure::hasHorizontalLine(sheet, page.bottom() - height, columns.front(), page.right(),
-                                                       kThickLineMinMm, kTol))
-                << where;
-            for (double x : {columns[2], columns[3], columns[4], columns[5]})
-                EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, x, page.bottom() - height, page.bottom(), 0, kTol))
-                    << where << " x " << x;
-            EXPECT_TRUE(formmeasure::hasVerticalLine(sheet, columns[page.firstBlock ? 9 : 6],
-                                                     page.bottom() - (page.firstBlock ? 25 : height),
-                                                     page.bottom() - (page.firstBlock ? 15 : 0), 0, kTol))
-                << where;
+        for (const auto& [pdf, whose] : {std::pair{&printed, " printed"}, std::pair{&drawn, " drawn"}}) {
+            const formmeasure::PdfPage& sheet = (*pdf)[size_t(k)];
+            const std::optional<formmeasure::Frame> frame = formmeasure::frameOf(sheet, kThickLineMinMm);
+            ASSERT_TRUE(frame) << where << whose;
+            expectFrame(sheet, *frame, page, where + whose);
+            expectTitleBlock(sheet, page, where + whose, excel->columnX(31));
         }
+
+        const double height = blockHeight(page);
+        const std::vector<double> columns = blockColumns(page);
 
         // The same page by Excel's rules: the frame's columns and rows from the file.
         const int first = firstRows[size_t(k)];

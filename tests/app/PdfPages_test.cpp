@@ -1,8 +1,9 @@
 // The example's documents as the program draws them itself: the generate dialog's tick "PDF" beside
 // "Для печати", the File menu's "Экспорт в PDF…" and "Предварительный просмотр". The pages are
 // measured against the standard with the shared frame-measuring tool; their text layer read back.
+#include "Calc.h"
 #include "StartSupport.h"
-#include "common/PdfWords.h"
+#include "common/PdfCompare.h"
 
 #include "import/WorkWithEX.h"
 #include "platform/excel/xl.h"
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -27,27 +27,20 @@
 
 namespace {
 
-const QString kGeometryTool = QStringLiteral(ZELT_SOURCE_DIR "/../shared/tools/eskd-geometry");
-
-// The tool's verdict on every page of the PDF: empty when each frame is within 0.5 mm, else its report.
-QString frameDeviations(const QString& pdf) {
-    QProcess tool;
-    tool.start(kGeometryTool, {pdf});
-    if (!tool.waitForFinished(300000)) return QStringLiteral("the tool did not finish");
-    const QString report = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
-    return tool.exitCode() == 0 ? QString() : report;
-}
-
-// Every word the sheets show, as the text layer must hold them.
+// Every word the sheets show in their print areas, as the text layer must hold them.
 QSet<QString> shownWords(const xl::Workbook& book) {
     QSet<QString> words;
-    for (const auto& sheet : book.sheets())
-        sheet->grid().forEachCell(xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}, [&](xl::CellPos p, const xl::Cell&) {
+    for (const auto& sheet : book.sheets()) {
+        const QString area = sheet->PageSetup().PrintArea;
+        const xl::Rect printed = area.isEmpty() ? xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}
+                                                : xl::parseAddress(area.mid(area.lastIndexOf(u'!') + 1)).front();
+        sheet->grid().forEachCell(printed, [&](xl::CellPos p, const xl::Cell&) {
             for (const QString& w : sheet->Cells(p.row, p.col)
                                         .Text()
                                         .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 words.insert(w);
         });
+    }
     return words;
 }
 
@@ -79,10 +72,8 @@ protected:
     }
 };
 
-// Disabled while the painted frame stands 4.5 mm taller than the standard's 287 mm and the text
-// layer splits a subscript from its letter; the tests say what the pages must be.
-TEST_F(PdfPages, DISABLED_TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbook) {
-    ASSERT_TRUE(QFileInfo(kGeometryTool).isExecutable()) << kGeometryTool.toStdString();
+TEST_F(PdfPages, TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbook) {
+    ASSERT_TRUE(QFileInfo(pdfcompare::kGeometryTool).isExecutable()) << pdfcompare::kGeometryTool.toStdString();
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
     for (int kind : {0, 1, 2}) {
@@ -93,19 +84,14 @@ TEST_F(PdfPages, DISABLED_TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbo
         const QString pdf = WorkWithEX::PdfPathOf(book->FullName());
         ASSERT_TRUE(QFileInfo::exists(book->FullName()));
         ASSERT_TRUE(QFileInfo::exists(pdf));
-        EXPECT_EQ(frameDeviations(pdf), QString());
+        EXPECT_EQ(pdfcompare::frameDeviations(pdf), QString());
 
-        const std::vector<pdfwords::Word> words = pdfwords::words(pdf);
-        QSet<QString> printed;
-        int pages = 0;
-        for (const pdfwords::Word& w : words) {
-            printed.insert(w.text);
-            pages = std::max(pages, w.page);
-        }
+        const QStringList lines = pdfwords::lineWords(pdf);
+        const QSet<QString> printed(lines.begin(), lines.end());
         const QSet<QString> shown = shownWords(*book);
         EXPECT_GT(shown.size(), 50);
         EXPECT_EQ(shown - printed, QSet<QString>());
-        EXPECT_EQ(pages, sheetsInTitleBlock(*book));
+        EXPECT_EQ(calc::pdfPages(pdf).size(), sheetsInTitleBlock(*book));
     }
     // The dialog keeps the tick for the next time.
     frmExec* dialog = frmExec::Loaded();
@@ -115,7 +101,7 @@ TEST_F(PdfPages, DISABLED_TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbo
     EXPECT_FALSE(dialog->chkPdf->isEnabled()) << "only a document formed for print has pages";
 }
 
-TEST_F(PdfPages, DISABLED_TheFileMenuExportsAWorkbookAndPreviewsItsPages) {
+TEST_F(PdfPages, TheFileMenuExportsAWorkbookAndPreviewsItsPages) {
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
     xl::Workbook* book = generate(main, 0, false);
@@ -129,9 +115,7 @@ TEST_F(PdfPages, DISABLED_TheFileMenuExportsAWorkbookAndPreviewsItsPages) {
     main->findChild<QAction*>(QStringLiteral("mnuExportPdf"))->trigger();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
-    int printedPages = 0;
-    for (const pdfwords::Word& w : pdfwords::words(pdf))
-        printedPages = std::max(printedPages, w.page);
+    const int printedPages = int(calc::pdfPages(pdf).size());
 
     // The preview shows the workbook last formed, every page of it.
     int previewed = -1;

@@ -2,7 +2,9 @@
 // The text layer of a PDF as the PDF tools read it: every word with its box in millimetres from
 // the page's top-left corner, page by page.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <vector>
 
@@ -37,6 +39,16 @@ inline std::vector<Word> words(const QString& pdf) {
         out.push_back(w);
     }
     return out;
+}
+
+// The words of the text layer as it reads line by line: a letter and its subscript ("О₁") one
+// word, as they stand on the page.
+inline QStringList lineWords(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(120000) || tool.exitCode() != 0) return {};
+    return QString::fromUtf8(tool.readAllStandardOutput())
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 } // namespace pdfwords

@@ -1,12 +1,18 @@
 #include "platform/excel/FontResolver.h"
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using xl::FontFormat;
 using xl::FontResolver;
 
 namespace {
+
+QStringList logged;
+void keep(QtMsgType, const QMessageLogContext&, const QString& message) {
+    logged << message;
+}
 
 FontFormat format(const char* name, double size, bool bold = false) {
     FontFormat f;
@@ -17,9 +23,12 @@ FontFormat format(const char* name, double size, bool bold = false) {
 }
 
 // Every name the workbooks use, the office fonts and names this machine has no twin for, comes to
-// an installed family; the narrow office font stays narrow, as the office suite prints it.
+// an installed family; the narrow office font stays narrow, as the office suite prints it. A font
+// drawn in another family than its own or its twin is named in the log, once.
 TEST(FontResolver, EveryNameComesToAnInstalledFamilyOfItsKind) {
     FontResolver fonts;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keep);
     const struct {
         const char* name;
         const char* drawnAs; // nullptr: any installed family
@@ -37,6 +46,11 @@ TEST(FontResolver, EveryNameComesToAnInstalledFamilyOfItsKind) {
         EXPECT_TRUE(QFontDatabase::hasFamily(family)) << c.name << " → " << family.toStdString();
         EXPECT_EQ(fonts.family(QString::fromUtf8(c.name)), family) << "the same answer twice";
     }
+    qInstallMessageHandler(before);
+    const QString missing = QStringLiteral("Шрифт, которого нет");
+    EXPECT_EQ(logged.filter(missing).size(), 1) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged.filter(QStringLiteral("«Arial»")).isEmpty()) << "its twin prints at its widths";
+    EXPECT_TRUE(logged.filter(QStringLiteral("Courier New")).isEmpty());
     const QString text = QStringLiteral("Конденсатор К10-79-МП0 1000 пФ ± 5 %");
     const double arial = fonts.widthPoints(format("Arial", 12), text);
     for (const char* narrow : {"Arial Narrow", "Helvetica Narrow"}) {

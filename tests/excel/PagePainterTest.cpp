@@ -2,6 +2,7 @@
 #include "app/Calc.h"
 #include "common/FormMeasure.h"
 #include "common/PdfWords.h"
+#include "platform/excel/FontResolver.h"
 #include "platform/excel/PdfFile.h"
 #include "platform/excel/xl.h"
 
@@ -21,6 +22,7 @@ constexpr double kCellMm = 10;        // the grid's cells, wide and high
 constexpr double kColumnWidth = 4.4;  // a width the office suite prints near 10 mm in Calibri 11
 constexpr double kDigitMm = 1.967;    // Calibri 11's digit (its metric twin's), which the suite counts widths in
 constexpr double kTextMarginMm = 0.6; // what a text keeps from its cell's side, and a little more
+constexpr double kTextMarginPt = 1.5; // what it keeps exactly
 
 class PagePainterTest : public testing::Test {
 protected:
@@ -210,6 +212,24 @@ TEST_F(PagePainterTest, MergedAreaOutlineIsTheUnionOfItsOuterCellsEdges) {
     EXPECT_NEAR(edge[0].width, 2.5 / kPt, 0.01);
 }
 
+TEST_F(PagePainterTest, APagesEdgeTakesOnlyTheLinesOfItsOwnCells) {
+    // Two pages one under the other, as the forms' sheets lie: the line over the second page's first
+    // row (its frame) is not drawn under the first page, nor the first page's last line over the
+    // second.
+    grid(*sheet, 3, 8);
+    sheet->HPageBreaks().Add(sheet->Range(QStringLiteral("A5")));
+    sheet->Range(QStringLiteral("B5")).Borders(xlEdgeTop).setLine(xlContinuous, xlMedium);
+    sheet->Range(QStringLiteral("C4")).Borders(xlEdgeBottom).setLine(xlContinuous, xlMedium);
+    const auto pages = formmeasure::pdfStrokes(pdf());
+    ASSERT_EQ(pages.size(), 2u);
+    const auto lastLine = near(pages[0], false, yOf(5));
+    ASSERT_EQ(lastLine.size(), 1u);
+    EXPECT_NEAR(lastLine[0].x1, xOf(3), 0.5);
+    const auto firstLine = near(pages[1], false, yOf(1));
+    ASSERT_EQ(firstLine.size(), 1u);
+    EXPECT_NEAR(firstLine[0].x1, xOf(2), 0.5);
+}
+
 TEST_F(PagePainterTest, TextsLieInTheirCellsAsTheirFormatsPlaceThem) {
     grid(*sheet, 3, 16);
     sheet->Columns(2).setColumnWidthMm(widthFor(40), 40);
@@ -231,6 +251,13 @@ TEST_F(PagePainterTest, TextsLieInTheirCellsAsTheirFormatsPlaceThem) {
     sheet->Rows(16).setRowHeight(3 * kCellMm * kPt);
     put("B12", QStringLiteral("сжатый текст, который иначе не уместился бы в ячейке")).setShrinkToFit(true);
     put("B13", QStringLiteral("О1")).Characters(2, 1).Font().setSubscript(true);
+    // A line as long as a list's name: its glyphs add up to their printed widths, not short of them.
+    sheet->Columns(3).setColumnWidthMm(widthFor(150), 150);
+    const QString longLine = QStringLiteral("Резистор Р1-12-0,125 0 Ом ± 5 % ШКАБ.434110.002 ТУ");
+    Range line = put("C15", longLine);
+    line.Font().setName(QStringLiteral("Arial"));
+    line.Font().setSize(13);
+    line.Font().setItalic(true);
     put("B14", QStringLiteral("О1"));
     sheet->Range(QStringLiteral("B13:B14")).setVerticalAlignment(xlTop);
 
@@ -263,6 +290,8 @@ TEST_F(PagePainterTest, TextsLieInTheirCellsAsTheirFormatsPlaceThem) {
     EXPECT_LT(index.bottom - index.top, 0.8 * (letter.bottom - letter.top));
     EXPECT_GT(index.top, letter.top + 1);
     EXPECT_EQ(word(QStringLiteral("О1")).left, letter.left);
+    const double lineMm = word(QStringLiteral("ТУ")).right - word(QStringLiteral("Резистор")).left;
+    EXPECT_NEAR(lineMm, programFonts().widthPoints(sheet->styleAt({15, 3}).font, longLine) / kPt, 0.3);
 }
 
 TEST_F(PagePainterTest, ColumnMillimetresTravelInTheFileAndGoWhenTheWidthChanges) {

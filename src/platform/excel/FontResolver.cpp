@@ -42,8 +42,11 @@ QString resolve(const QString& family) {
         if (family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 &&
             QFontDatabase::hasFamily(QLatin1String(twin)))
             return QLatin1String(twin);
-    const QString matched = fontconfigMatch(family);
-    return matched.isEmpty() ? QStringLiteral("Liberation Sans") : matched;
+    QString matched = fontconfigMatch(family);
+    if (matched.isEmpty()) matched = QStringLiteral("Liberation Sans");
+    // Not the font nor its twin: the texts print at other widths than the workbook meant them.
+    qWarning("Шрифт «%s» не установлен, вместо него — «%s»", qUtf8Printable(family), qUtf8Printable(matched));
+    return matched;
 }
 
 // A paint device of 96 dots per inch, the sheet's pixel.

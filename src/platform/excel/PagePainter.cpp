@@ -16,6 +16,10 @@ namespace xl {
 namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;
+// Texts are laid out in tenths of a point, where the glyphs' advances, held in 64ths of the
+// layout's unit, add up along a line to their design widths.
+constexpr double kLayoutDpi = 720;
+constexpr double kUnitsPerPoint = kLayoutDpi / 72;
 // Room a text keeps from its cell's sides, points.
 constexpr double kTextMarginPt = 1.5;
 constexpr double kTextMarginVerticalPt = 0.75;
@@ -159,8 +163,8 @@ QFont paintFont(const FontFormat& format) {
 }
 
 PagePainter::PagePainter(const Worksheet& sheet) : sheet_(sheet), device_(1, 1, QImage::Format_RGB32) {
-    device_.setDotsPerMeterX(2835);
-    device_.setDotsPerMeterY(2835);
+    device_.setDotsPerMeterX(int(std::lround(kLayoutDpi / 0.0254)));
+    device_.setDotsPerMeterY(int(std::lround(kLayoutDpi / 0.0254)));
     const FontFormat normal = sheet.Parent() ? sheet.Parent()->normalFont() : FontFormat();
     digitMm_ = programFonts().widthPoints(normal, QStringLiteral("0")) / kPointsPerMm;
     paper_ = xl::paperMm(sheet.PageSetup());
@@ -333,15 +337,16 @@ void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& s
 
     const int angle = angleOf(style);
     const bool turned = std::abs(angle) == 90;
-    // The room along and across the text, points.
-    const QSizeF cellPt = box.size() * kPointsPerMm;
-    const QSizeF room = turned ? cellPt.transposed() : cellPt;
+    // The room along and across the text in the layout's units.
+    const QSizeF cellUnits = box.size() * kPointsPerMm * kUnitsPerPoint;
+    const QSizeF room = turned ? cellUnits.transposed() : cellUnits;
+    const double margin = kTextMarginPt * kUnitsPerPoint, marginVertical = kTextMarginVerticalPt * kUnitsPerPoint;
     Place along = horizontalPlace(style, value), across = verticalPlace(style);
     if (angle == 90) std::tie(along, across) = std::pair(flipped(across), along);
     if (angle == -90) std::tie(along, across) = std::pair(across, flipped(along));
 
-    const double indent = style.indentLevel * 3 * digitMm_ * kPointsPerMm;
-    const double width = room.width() - 2 * kTextMarginPt - indent;
+    const double indent = style.indentLevel * 3 * digitMm_ * kPointsPerMm * kUnitsPerPoint;
+    const double width = room.width() - 2 * margin - indent;
     QTextLayout layout(text, paintFont(style.font), &device_);
     QTextOption option;
     option.setUseDesignMetrics(true);
@@ -368,14 +373,14 @@ void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& s
 
     painter.save();
     painter.translate(box.center());
-    painter.scale(1 / kPointsPerMm, 1 / kPointsPerMm);
+    painter.scale(1 / (kPointsPerMm * kUnitsPerPoint), 1 / (kPointsPerMm * kUnitsPerPoint));
     painter.rotate(-angle);
     const QRectF local(-room.width() / 2, -room.height() / 2, room.width(), room.height());
     if (widest * shrink > width || height * shrink > room.height()) painter.setClipRect(local, Qt::IntersectClip);
     painter.setPen(colorOf(style.font.color));
-    const double startX = local.left() + kTextMarginPt + (along == Place::Start ? indent : 0);
+    const double startX = local.left() + margin + (along == Place::Start ? indent : 0);
     const double top =
-        placed(across, local.top() + kTextMarginVerticalPt, room.height() - 2 * kTextMarginVerticalPt, height * shrink);
+        placed(across, local.top() + marginVertical, room.height() - 2 * marginVertical, height * shrink);
     painter.translate(0, top);
     painter.scale(shrink, shrink);
     for (int i = 0; i < layout.lineCount(); ++i) {
@@ -404,15 +409,20 @@ void PagePainter::paintBorders(QPainter& painter, const Rect& page) const {
         painter.setPen(pen);
         painter.drawLine(from, to);
     };
-    // Each edge takes the stronger of the lines its two cells give it; a run of equal lines is
-    // drawn as one, so a frame is one line and not a dash per cell.
+    // Each edge takes the stronger of the lines its two cells give it, an edge of the page only its
+    // cell on the page (the next page's frame is not drawn under this one's); a run of equal lines
+    // is drawn as one, so a frame is one line and not a dash per cell.
+    auto edge = [&](CellPos before, Side beforeSide, CellPos after, Side afterSide) -> const BorderLine& {
+        if (!page.contains(before)) return side(after.row, after.col, afterSide);
+        if (!page.contains(after)) return side(before.row, before.col, beforeSide);
+        return stronger(side(before.row, before.col, beforeSide), side(after.row, after.col, afterSide));
+    };
     for (int r = page.top; r <= page.bottom + 1; ++r) {
         BorderLine run;
         int runStart = page.left;
         for (int c = page.left; c <= page.right + 1; ++c) {
             BorderLine line;
-            if (c <= page.right && !sameMerge({r - 1, c}, {r, c}))
-                line = stronger(side(r - 1, c, Bottom), side(r, c, Top));
+            if (c <= page.right && !sameMerge({r - 1, c}, {r, c})) line = edge({r - 1, c}, Bottom, {r, c}, Top);
             if (line == run) continue;
             if (!run.isNone()) draw(run, {x(runStart), y(r)}, {x(c), y(r)});
             run = line;
@@ -424,8 +434,7 @@ void PagePainter::paintBorders(QPainter& painter, const Rect& page) const {
         int runStart = page.top;
         for (int r = page.top; r <= page.bottom + 1; ++r) {
             BorderLine line;
-            if (r <= page.bottom && !sameMerge({r, c - 1}, {r, c}))
-                line = stronger(side(r, c - 1, Right), side(r, c, Left));
+            if (r <= page.bottom && !sameMerge({r, c - 1}, {r, c})) line = edge({r, c - 1}, Right, {r, c}, Left);
             if (line == run) continue;
             if (!run.isNone()) draw(run, {x(c), y(runStart)}, {x(c), y(r)});
             run = line;

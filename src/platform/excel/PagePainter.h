@@ -79,7 +79,7 @@ private:
     std::vector<double> rowEdge_;
     std::vector<Rect> pages_;
     QStringList notes_;
-    QImage device_; // 72 dots per inch: the texts are laid out in points
+    QImage device_; // the texts' layout device
     mutable std::vector<QImage> pictures_;
 };
 

@@ -1,0 +1,68 @@
+// Designs users bring, their three documents formed for print and drawn by the program itself: the
+// pages measure as the standard's frame, and beside the spreadsheet program's print of the same
+// workbook they hold the same pages, every frame line it prints within 0.5 mm and its words within
+// 1.5 mm. (It leaves out a merged area's edge the area's first cell does not hold, which the own
+// pages draw: their further lines are judged by the standard's frame.)
+#include "Calc.h"
+#include "DesignRoad.h"
+#include "common/PdfCompare.h"
+
+#include "platform/excel/Application.h"
+#include "platform/excel/PdfFile.h"
+#include "platform/excel/Workbook.h"
+
+using namespace designs;
+
+namespace {
+
+constexpr double kFrameTolMm = 0.5;
+constexpr double kWordTolMm = 1.5;
+// The frame's and the title blocks' outer lines; the inner ones may print thinner in one PDF.
+constexpr double kThickMm = 0.4;
+
+class DesignsPdf : public DesignRoad, public testing::WithParamInterface<DesignRow> {};
+
+TEST_P(DesignsPdf, OwnPagesAreTheSpreadsheetProgramsPages) {
+    const QStringList missing = calc::missingTools();
+    if (!missing.isEmpty()) GTEST_SKIP() << "not installed: " << missing.join(' ').toStdString();
+    const DesignRow& row = GetParam();
+    Design design;
+    QStringList foreignNotes;
+    frmMain* main = loadRow(row, design, foreignNotes);
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    QStringList saved;
+    for (Kind kind : {Kind::List, Kind::Specification, Kind::Purchased})
+        generate(main, kind, "0", [&](const xl::Worksheet& sheet) { saved << sheet.Parent()->FullName(); });
+    ASSERT_EQ(saved.size(), 3);
+
+    const QStringList printed = calc::convert(saved, QStringLiteral("pdf"), root.path() + QStringLiteral("/pdf"),
+                                              root.path() + QStringLiteral("/calc-profile"));
+    ASSERT_EQ(printed.size(), 3);
+    xl::Application reader;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(QFileInfo(saved[i]).fileName().toStdString());
+        const xl::Workbook& book = reader.Workbooks().Open(saved[i], true);
+        std::vector<const xl::Worksheet*> sheets;
+        for (const auto& s : book.sheets())
+            sheets.push_back(s.get());
+        const QString own = root.path() + QStringLiteral("/own-%1.pdf").arg(i);
+        ASSERT_TRUE(xl::writePdf(xl::pdfOf(sheets, QFileInfo(saved[i]).completeBaseName()), own, true));
+        EXPECT_EQ(pdfcompare::frameDeviations(own), QString());
+
+        const std::vector<formmeasure::PdfPage> theirs = formmeasure::pdfStrokes(printed[i]);
+        const std::vector<formmeasure::PdfPage> ours = formmeasure::pdfStrokes(own);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t p = 0; p < ours.size(); ++p) {
+            EXPECT_EQ(pdfcompare::unmatchedThickLines(theirs[p], ours[p], kThickMm, kFrameTolMm), 0)
+                << "page " << p + 1;
+        }
+        const QStringList moved = pdfcompare::movedWords(pdfwords::words(printed[i]), pdfwords::words(own), kWordTolMm);
+        EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n"
+                                     << moved.mid(0, 10).join('\n').toStdString();
+    }
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DesignsPdf, testing::ValuesIn(designRows()), designRowName);
+
+} // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// Two PDFs of the same pages side by side: the program's own and the spreadsheet program's print
+// of one workbook, line by line and word by word.
+#include "common/FormMeasure.h"
+#include "common/PdfWords.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace pdfcompare {
+
+// The shared tool that measures the standard's frame on every page of a PDF, in the shared folder
+// beside the project's checkout or beside the folder of its worktrees.
+inline const QString kGeometryTool = [] {
+    const QString tool = QStringLiteral("/shared/tools/eskd-geometry");
+    const QString beside = QStringLiteral(ZELT_SOURCE_DIR "/..") + tool;
+    return QFileInfo::exists(beside) ? beside : QStringLiteral(ZELT_SOURCE_DIR "/../..") + tool;
+}();
+
+// The tool's verdict on the PDF: empty when every frame is within 0.5 mm of the standard's, else
+// its report. The pages `frameless` (from 1, a title page) have none.
+inline QString frameDeviations(const QString& pdf, const QList<int>& frameless = {}) {
+    QStringList args;
+    if (!frameless.isEmpty()) {
+        QStringList pages;
+        for (int p : frameless)
+            pages << QString::number(p);
+        args << QStringLiteral("--frameless") << pages.join(',');
+    }
+    QProcess tool;
+    tool.start(kGeometryTool, args << pdf);
+    if (!tool.waitForFinished(300000)) return QStringLiteral("the tool did not finish");
+    const QString report = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    return tool.exitCode() == 0 && tool.exitStatus() == QProcess::NormalExit ? QString() : report;
+}
+
+// The lines of one page at least `thick` wide that have no like line on the other: along the same
+// axis within `tol` of it and covering the same span but `tol` at either end. A line's ends may
+// lie half its width further where one program runs it through the line it meets and the other
+// caps it there.
+inline int unmatchedThickLines(const formmeasure::PdfPage& page, const formmeasure::PdfPage& other, double thick,
+                               double tol) {
+    int unmatched = 0;
+    for (const formmeasure::Stroke& s : page.strokes) {
+        if (s.width < thick || !(s.vertical() || s.horizontal())) continue;
+        const double cap = s.width / 2;
+        const bool found = s.vertical()
+                               ? formmeasure::hasVerticalLine(other, s.x1, s.y1 + cap, s.y2 - cap, thick, tol)
+                               : formmeasure::hasHorizontalLine(other, s.y1, s.x1 + cap, s.x2 - cap, thick, tol);
+        if (!found) ++unmatched;
+    }
+    return unmatched;
+}
+
+// The words of the first PDF that the second has not on the same page within `tol` of the same
+// place, as "page: word (left, top)" lines. A word the first cut at its cell's edge (its text
+// layer leaves out the glyphs it clipped) matches the same word whole.
+inline QStringList movedWords(const std::vector<pdfwords::Word>& words, const std::vector<pdfwords::Word>& other,
+                              double tol) {
+    QStringList moved;
+    for (const pdfwords::Word& w : words) {
+        const bool found = std::any_of(other.begin(), other.end(), [&](const pdfwords::Word& o) {
+            return o.page == w.page && o.text.startsWith(w.text) && std::abs(o.left - w.left) <= tol &&
+                   std::abs(o.top - w.top) <= tol;
+        });
+        if (!found) moved << QStringLiteral("%1: %2 (%3, %4)").arg(w.page).arg(w.text).arg(w.left).arg(w.top);
+    }
+    return moved;
+}
+
+} // namespace pdfcompare

@@ -35,8 +35,12 @@ protected:
     // The window as it opens: normal, at its default size.
     static void toDefaultSize(frmMain* main) {
         main->showNormal();
-        main->resize(API::TwipsToPixelsX(13776.6), API::TwipsToPixelsY(8700));
-        QCoreApplication::processEvents();
+        // The window's first framing fits it once into the small offscreen screen, whenever that framing
+        // arrives; the default size is set again after it.
+        for (int tries = 0; tries < 3 && main->size() != QSize(918, 580); ++tries) {
+            main->resize(API::TwipsToPixelsX(13776.6), API::TwipsToPixelsY(8700));
+            QCoreApplication::processEvents();
+        }
         ASSERT_EQ(main->size(), QSize(918, 580));
     }
     // Every shown panel lies within the window's inside and clear of the others.

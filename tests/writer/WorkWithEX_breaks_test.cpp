@@ -136,8 +136,9 @@ TEST_F(BreakLineRows, TextsBreakWhereTheUserSplitTheirShape) {
         EXPECT_EQ(rows(), after) << c.what;
         // The breaks made for the field are the document's own: the library learns none of them.
         const QString text = QString::fromUtf8(heading).section(u'|', 0, 0);
-        if (c.remembered.isEmpty())
+        if (c.remembered.isEmpty()) {
             EXPECT_EQ(Start::oPCADMSEDB->StringWithBreak(text, QStringLiteral("SP")), text) << c.what;
+        }
     }
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
 }

@@ -1,6 +1,5 @@
 #include "core/Start.h"
 #include "platform/vb/VbString.h"
-#include "writer/RecordLines.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 
@@ -137,7 +136,7 @@ void clsPelmar::SplitRowAndFreezPanes(xl::SheetRef oWorksheet, int nZoom, int rS
 void clsPelmar::CellsFontAndAlign(xl::Range oRange, const QString& sFontName, bool bLeft) {
     xl::Font font = oRange.Font();
     font.setItalic(mFontItalic);
-    font.setSize(SizeOf(sFontName, recordlines::kContentSizes));
+    font.setSize(FontSizeByFontName(sFontName, 13, 14, 16, 14, 0));
     oRange.setVerticalAlignment(VerticAlignByUser());
     if (bLeft) oRange.setHorizontalAlignment(xl::xlLeft);
 }

@@ -36,7 +36,8 @@ inline QStringList convert(const QStringList& files, const QString& format, cons
                      outDir};
     args << files;
     soffice.start(QStringLiteral("soffice"), args);
-    if (!soffice.waitForFinished(180000) || soffice.exitCode() != 0) return {};
+    // Only a hang guard: beside a second suite on a loaded machine a conversion took past three minutes.
+    if (!soffice.waitForFinished(900000) || soffice.exitCode() != 0) return {};
     QStringList out;
     for (const QString& file : files) {
         const QString path = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + '.' + format);

@@ -1,7 +1,7 @@
 #include "core/Start.h"
-#include "db/clsPCADMSEDB.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "writer/RecordLines.h"
 #include "writer/WorkWithEX_fill.h"
 
 namespace WorkWithEX {
@@ -26,6 +26,8 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
                bool bFuncGroups) {
     try {
         const ColumnNumbers& cols = build.columns;
+        const double fieldMm = recordlines::fieldMm(fldBR);
+        xl::FontResolver& fonts = xl::programFonts();
         bool bPlural = false;
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
             QString s = CellText(oWorksheet, r, nCol);
@@ -42,7 +44,9 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
             }
             QString q = s;
             if (!s.isEmpty()) {
-                q = Start::oPCADMSEDB ? Start::oPCADMSEDB->StringWithBreak(s, fldBR) : s;
+                const xl::FontFormat& font = oWorksheet.styleAt({r, nCol}).font;
+                const double lead = prefix.isEmpty() ? 0 : fonts.widthPoints(font, prefix);
+                q = recordlines::withBreaks(s, fldBR, fieldMm, font, fonts, lead);
                 WorkWithPC::YieldToEvents();
             }
             if (q.contains(vb::vbCrLf)) {
@@ -78,6 +82,30 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
         }
     } catch (const std::exception& e) {
         Start::ShowError(QStringLiteral("BreakLine: ") + ErrorDescription(e));
+    }
+}
+
+void ShrinkOrBreak(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, double fieldMm, int nFirstRow) {
+    xl::FontResolver& fonts = xl::programFonts();
+    for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
+        const QString s = CellText(oWorksheet, r, nCol);
+        const xl::Style& style = oWorksheet.styleAt({r, nCol});
+        if (s.isEmpty() || !style.shrinkToFit) continue;
+        const xl::FontFormat font = style.font;
+        if (recordlines::shrinksReadably(s, fieldMm, font, fonts)) continue;
+        const QStringList lines = recordlines::fittedLines(s, fieldMm, font, fonts);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                ++r;
+                // A row that holds a line of this column already, a designator row, stays below.
+                if (!CellText(oWorksheet, r, nCol).isEmpty())
+                    oWorksheet.Rows(r).Insert();
+                else
+                    ContinuationRowPrepare(build, oWorksheet, r);
+            }
+            PutText(oWorksheet, r, nCol, lines[i]);
+            oWorksheet.Cells(r, nCol).setShrinkToFit(false);
+        }
     }
 }
 

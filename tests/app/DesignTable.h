@@ -395,6 +395,34 @@ inline Design largeBoard() {
     return d;
 }
 
+// Types, documents and notes longer than the printed fields that hold them.
+inline Design longNamesAndNotes() {
+    Design d = smallDesign(QStringLiteral("long names and notes"), QStringLiteral("АБВГ.468179.020 ПЭ3"));
+    const QString ceramic = QStringLiteral("К10-79-МП0-50 В"), ceramicDocum = QStringLiteral("АЖЯР.673511.006 ТУ");
+    d.parts << Part{QStringLiteral("C5"),
+                    QStringLiteral("Конденсатор"),
+                    ceramic,
+                    QStringLiteral("1000 пФ"),
+                    ceramicDocum,
+                    QStringLiteral("Допускается замена на конденсатор К10-17в-Н90 того же номинала")}
+            << Part{QStringLiteral("C6"), QStringLiteral("Конденсатор"), ceramic, QStringLiteral("2200 пФ"),
+                    ceramicDocum,         {}}
+            << Part{QStringLiteral("R11"),
+                    QStringLiteral("Резистор"),
+                    QStringLiteral("Р1-12-0,125"),
+                    QStringLiteral("10 кОм"),
+                    QStringLiteral("ШКАБ.434110.002 ТУ"),
+                    QStringLiteral("Устанавливается при сборке второго канала усилителя мощности")}
+            << Part{QStringLiteral("XS1"),
+                    QStringLiteral("Розетка"),
+                    QStringLiteral("СНП268-64ВП21-2-В"),
+                    {},
+                    QStringLiteral("АЖЯР.430420.011 ТУ"),
+                    {}}
+            << chip(QStringLiteral("DA1"), QStringLiteral("1554ЛА3"));
+    return d;
+}
+
 // A component list typed by hand, and the components its author meant: the value part of each
 // is a text the printed name must show.
 struct TypedList {
@@ -577,6 +605,7 @@ inline const QList<DesignRow>& designRows() {
         {"values in short notation", valuesInShortNotation},
         {"values as designers type them", valuesAsTyped},
         {"large board over several printed sheets", largeBoard},
+        {"long names and notes", longNamesAndNotes},
         {"KiCad three executions", threeExecutions, -1, false, nullptr, true},
         {"KiCad multi-part microcircuit on two sheets", splitOverSheets, -1, false, nullptr, true},
         {"KiCad channel member fitted in one execution", channelMemberInOneExecution, -1, false, nullptr, true},

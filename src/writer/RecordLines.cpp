@@ -33,12 +33,7 @@ bool EndsWithDigit(const QString& token) {
     return !token.isEmpty() && token.back().isDigit();
 }
 
-// A designation (ШКАБ.434110.002, АЖЯР.673511.006) and the code of its document (ТУ, ТУ1, Д).
-bool IsDesignation(const QString& token) {
-    static const QRegularExpression designation(QStringLiteral("\\p{L}{2,}\\.?\\d[\\d.]*\\.\\d{2,}"));
-    return designation.match(token).hasMatch();
-}
-
+// The code of a designation's document (ТУ, ТУ1, Д).
 bool IsDocumentCode(const QString& token) {
     static const QRegularExpression code(QStringLiteral("^\\p{Lu}{1,4}\\d{0,2}[.,;)]?$"));
     return code.match(token).hasMatch();
@@ -57,7 +52,7 @@ QStringList Pieces(const QString& text) {
     for (const QString& word : words) {
         const QString before = pieces.isEmpty() ? QString() : pieces.back().section(u' ', -1);
         const bool glue = !pieces.isEmpty() && (glueNext || (EndsWithDigit(before) && IsUnit(word)) ||
-                                                (IsDesignation(before) && IsDocumentCode(word)));
+                                                (isDesignation(before) && IsDocumentCode(word)));
         if (glue)
             pieces.back() += u' ' + word;
         else
@@ -68,6 +63,11 @@ QStringList Pieces(const QString& text) {
 }
 
 } // namespace
+
+bool isDesignation(const QString& text) {
+    static const QRegularExpression designation(QStringLiteral("\\p{L}{2,}\\.?\\d[\\d.]*\\.\\d{2,}"));
+    return designation.match(text).hasMatch();
+}
 
 double columnMm(std::span<const doccolumns::Column> table, int ColumnNumbers::*role, std::span<const double> gridMm) {
     for (const doccolumns::Heading& h : doccolumns::Headings(table)) {
@@ -126,8 +126,9 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
             continue;
         }
         if (!line.isEmpty()) lines.push_back(line);
-        // A piece wider than a whole line breaks after the last hyphen that lets its head fit.
-        while (width(piece) > room()) {
+        // A piece wider than a whole line breaks after the last hyphen that lets its head fit; a
+        // designation never breaks, it is shrunk where it prints.
+        while (width(piece) > room() && !isDesignation(piece)) {
             qsizetype cut = -1;
             for (qsizetype at = piece.indexOf(u'-'); at >= 0 && at + 1 < piece.size(); at = piece.indexOf(u'-', at + 1))
                 if (width(piece.left(at + 1)) <= room()) cut = at + 1;
@@ -167,6 +168,10 @@ QStringList fittedLines(const QString& text, double fieldMm, const xl::FontForma
 
 int wrappedLines(const QString& text, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
     return int(fittedLines(text, fieldMm, font, fonts).size());
+}
+
+bool shrunkDesignation(const QString& line, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
+    return fieldMm > 0 && isDesignation(line) && fonts.widthPoints(font, line) > PointsInside(fieldMm);
 }
 
 bool shrinksReadably(const QString& text, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {

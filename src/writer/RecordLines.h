@@ -27,6 +27,9 @@ double columnMm(std::span<const doccolumns::Column> table, int WorkWithEX::Colum
 // The font of a content cell of the documents, as the settings choose it.
 xl::FontFormat contentFont();
 
+// Whether the text holds a designation (ШКАБ.434110.002, ЖКЛИ.468383.017-01): it is never broken.
+bool isDesignation(const QString& text);
+
 // The text broken at blanks so that each line, measured by `width` in points, fits `widthPoints`:
 // a value stays with its unit ("1000 пФ", "± 5 %") and a designation with its document code
 // ("ШКАБ.434110.002 ТУ"); a word wider than a line alone is broken after its hyphens. A text that
@@ -38,6 +41,10 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
 // as above. A text no user splits, such as a note to the document, goes straight here.
 QStringList fittedLines(const QString& text, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts);
 int wrappedLines(const QString& text, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts);
+
+// Whether the line is a designation wider than the field less the cell's padding: it prints shrunk
+// to fit.
+bool shrunkDesignation(const QString& line, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts);
 
 // The smallest size of the font whose capitals stand 1.8 mm high, the least a drawing may print.
 double readableSize(const xl::FontFormat& font, xl::FontResolver& fonts);

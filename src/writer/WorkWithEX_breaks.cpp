@@ -20,6 +20,15 @@ bool NotInstalledLine(const QString& line) {
            bare.contains(QStringLiteral("Неустана"), Qt::CaseInsensitive);
 }
 
+// Row r made free for the next line of the text in column nCol above it: a row that holds a text of
+// that column already, a heading or the next record, stays below the new line.
+void NextLineRow(const DocBuild& build, xl::Worksheet& oWorksheet, int r, int nCol) {
+    if (!CellText(oWorksheet, r, nCol).isEmpty())
+        oWorksheet.Rows(r).Insert();
+    else
+        ContinuationRowPrepare(build, oWorksheet, r);
+}
+
 } // namespace
 
 void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow,
@@ -32,6 +41,7 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
             QString s = CellText(oWorksheet, r, nCol);
             if (s.isEmpty()) continue;
+            const int top = r;
             QString prefix;
             bool bNotInstalled = false;
             const bool bHeading = bFuncGroups && vb::Like(s, QStringLiteral("#*  *?*"));
@@ -64,7 +74,7 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
                         bPlural = !qty.isEmpty() && vb::Val(qty) > 1;
                     } else {
                         ++r;
-                        ContinuationRowPrepare(build, oWorksheet, r);
+                        NextLineRow(build, oWorksheet, r, nCol);
                         if (bPlural)
                             line.replace(QStringLiteral("вается"), QStringLiteral("ваются"), Qt::CaseInsensitive);
                     }
@@ -78,6 +88,12 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
             } else if (bHeading) {
                 PutText(oWorksheet, r, nCol, prefix + s);
                 HeadingFormat(oWorksheet.Cells(r, nCol), prefix);
+            }
+            for (int k = top; k <= r; ++k) {
+                xl::Range cell = oWorksheet.Cells(k, nCol);
+                if (recordlines::shrunkDesignation(CellText(oWorksheet, k, nCol), fieldMm,
+                                                   oWorksheet.styleAt({k, nCol}).font, fonts))
+                    cell.setShrinkToFit(true);
             }
         }
     } catch (const std::exception& e) {
@@ -97,11 +113,7 @@ void ShrinkOrBreak(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, d
         for (int i = 0; i < lines.size(); ++i) {
             if (i > 0) {
                 ++r;
-                // A row that holds a line of this column already, a designator row, stays below.
-                if (!CellText(oWorksheet, r, nCol).isEmpty())
-                    oWorksheet.Rows(r).Insert();
-                else
-                    ContinuationRowPrepare(build, oWorksheet, r);
+                NextLineRow(build, oWorksheet, r, nCol);
             }
             PutText(oWorksheet, r, nCol, lines[i]);
             oWorksheet.Cells(r, nCol).setShrinkToFit(false);

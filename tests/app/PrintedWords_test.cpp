@@ -7,6 +7,9 @@
 #include "writer/FormGeometry.h"
 
 #include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace designs;
 
@@ -88,6 +91,28 @@ QStringList overflowing(const xl::Worksheet& sheet) {
     return faults;
 }
 
+// The breaks the library of the database remembers, a row each.
+QStringList rememberedBreaks(const QString& database) {
+    const QString connection = QStringLiteral("remembered breaks");
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(database);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        EXPECT_TRUE(db.open()) << database.toStdString();
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM MASKS ORDER BY MASK_ID")));
+        while (query.next()) {
+            QStringList cells;
+            for (int i = 0; i < query.record().count(); ++i)
+                cells << query.value(i).toString();
+            rows << cells.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
+}
+
 class PrintedWords : public DesignRoad, public testing::WithParamInterface<DesignRow> {};
 
 TEST_P(PrintedWords, EveryWordPrintsWithinItsCell) {
@@ -97,6 +122,8 @@ TEST_P(PrintedWords, EveryWordPrintsWithinItsCell) {
     frmMain* main = loadRow(row, design, foreignNotes);
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     const int prompts = int(boxes.prompts().size());
+    const QString database = appPath + QStringLiteral("/BAZA.db");
+    const QStringList breaks = rememberedBreaks(database);
     for (Kind kind : {Kind::List, Kind::Specification, Kind::Purchased}) {
         SCOPED_TRACE(kindName(kind));
         Words edited;
@@ -109,6 +136,8 @@ TEST_P(PrintedWords, EveryWordPrintsWithinItsCell) {
             EXPECT_TRUE(wide.isEmpty()) << wide.join(u'\n').toStdString();
         });
     }
+    // The breaks made for the printed fields are the documents' own: the library learns none.
+    EXPECT_EQ(rememberedBreaks(database), breaks);
     // A designation too long for its field is named; none of these is.
     EXPECT_EQ(boxes.prompts().size(), prompts) << boxes.prompts().join('\n').toStdString();
     boxes.answers = {vb::vbNo, vb::vbNo};

@@ -108,6 +108,20 @@ TEST_F(BreakLineRows, TextsBreakWhereTheUserSplitTheirShape) {
          false,
          {"Резистор С2-33Н-0,125 10 кОм ± 5 %|2|R1,", "||R2", "||", "Вилка PLS-4|1|XP1"},
          {"Резистор С2-33Н-0,125|2|R1,", "10 кОм||R2", "± 5 %||", "||", "Вилка PLS-4|1|XP1"}},
+        {"a heading right below the record keeps its row, the next line takes a row of its own",
+         {{"Диод КД522Б|дР3.362.029 ТУ", "SP"}},
+         "SP",
+         1,
+         false,
+         {"Диод КД522Б дР3.362.029 ТУ|1|VD1", "АБВГ.468179.004-01||"},
+         {"Диод КД522Б|1|VD1", "дР3.362.029 ТУ||", "АБВГ.468179.004-01||"}},
+        {"a designation wider than the field is never broken",
+         {},
+         "SP",
+         1,
+         false,
+         {"ЖКЛИ.468383.017.ПЛАТА-УПРАВЛЕНИЯ-01||", record},
+         {"ЖКЛИ.468383.017.ПЛАТА-УПРАВЛЕНИЯ-01||", record}},
         {"a note not installed in two pieces takes the plural",
          {{"Не устана-|вливается", "PE_NT"}},
          "PE_NT",
@@ -141,6 +155,25 @@ TEST_F(BreakLineRows, TextsBreakWhereTheUserSplitTheirShape) {
         }
     }
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+}
+
+// A designation too wide for the field prints shrunk to fit; a name broken into lines that fit does
+// not shrink.
+TEST_F(BreakLineRows, DesignationsTooWideShrinkOthersBreak) {
+    put({"ЖКЛИ.468383.017.ПЛАТА-УПРАВЛЕНИЯ-01||", "Конденсаторы К10-17в АЖЯР.673511.006 ТУ||", "АБВГ.468179.004||"});
+    BreakLine(build, *sheet, 1, QStringLiteral("SP"), 3, false);
+    const struct {
+        int row;
+        const char* text;
+        bool shrunk;
+    } expected[] = {{3, "ЖКЛИ.468383.017.ПЛАТА-УПРАВЛЕНИЯ-01", true},
+                    {4, "Конденсаторы К10-17в", false},
+                    {5, "АЖЯР.673511.006 ТУ", false},
+                    {6, "АБВГ.468179.004", false}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(CellText(*sheet, e.row, 1), QString::fromUtf8(e.text)) << e.row;
+        EXPECT_EQ(sheet->Cells(e.row, 1).ShrinkToFit(), e.shrunk) << e.text;
+    }
 }
 
 TEST_F(BreakLineRows, NotInstalledRowsTurnWhiteAndGroupNumbersStayOutOfTheUnderline) {

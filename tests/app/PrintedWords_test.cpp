@@ -1,6 +1,7 @@
 // Every word a design's documents hold reaches the printed pages, and nothing printed runs past its
 // cell: each design of the table, its three documents generated left as edited and formed for
-// print, every text of the formed sheet measured in the font and size it prints at.
+// print, every text of the formed sheet measured in the font and size it prints at; the breaks the
+// documents make leave the user's break library as it was.
 #include "DesignRoad.h"
 
 #include "platform/excel/FontResolver.h"

@@ -46,7 +46,7 @@ auto boundSource(Source& s) {
 auto boundContents(Design& d) {
     [[maybe_unused]] auto& [source, arrComponents, arrNotes, oAttDoc, oAttDocKrr, loadedDocument, arrSheetLines,
                             arrRefDesAD, arrProjectLines, projectEncoding, bProjectChanged, bProjectAD, bSheetAD,
-                            arrZones, ffnRefDesScript, arrFileStamps, arrJoinedSheets, variants, kicad] = d;
+                            arrZones, ffnRefDesScript, arrFileStamps, arrJoinedSheets, variants, kicad, account] = d;
     return std::tuple{bind(arrComponents, Common::arrComponents),
                       bind(arrNotes, Start::arrNotes),
                       bind(oAttDoc, Start::oAttDoc),
@@ -64,7 +64,8 @@ auto boundContents(Design& d) {
                       bind(arrFileStamps, WorkWithAD::arrFileStamps),
                       bind(arrJoinedSheets, WorkWithAD::arrJoinedSheets),
                       bind(variants, DesignState::variants),
-                      bind(kicad, WorkWithKC::oDesign)};
+                      bind(kicad, WorkWithKC::oDesign),
+                      bind(account, LoadAccount::loaded)};
 }
 
 // The sheets' table is kept aside on the heap: it is large.

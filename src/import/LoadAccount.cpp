@@ -1,6 +1,7 @@
 #include "import/LoadAccount.h"
 
 #include "import/Common_import.h"
+#include "model/VariantList.h"
 #include "model/clsComponentSCH.h"
 
 #include <QStringList>
@@ -30,6 +31,7 @@ QString heading(Reason reason, const QString& titleName, qsizetype count) {
                               "покупается:");
     case Reason::ListRow:
     case Reason::Mark:
+    case Reason::Executions:
         break;
     }
     return {};
@@ -64,6 +66,12 @@ QStringList groupLines(const QList<const Item*>& items) {
         lines << (places[i].isEmpty() ? QString() : QStringLiteral("лист ") + places[i] + QStringLiteral(": ")) +
                      shown[i].join(QStringLiteral(", "));
     return lines;
+}
+
+// A component as the account names it: the first of its designators, and its sheets.
+std::pair<QString, QString> placeOf(const clsComponentSCH& comp) {
+    const QString shown = comp.StringCompoundRefDes.section(u',', 0, 0);
+    return {shown.isEmpty() ? comp.RefDes : shown, comp.SheetsNumbers};
 }
 
 } // namespace
@@ -107,14 +115,40 @@ void Exclude(const QString& what, const QString& where, const QString& mark) {
 Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, const QString& titleName) {
     for (const auto& comp : components) {
         if (!comp) continue;
-        const QString shown = comp->StringCompoundRefDes.section(u',', 0, 0);
-        const QString what = shown.isEmpty() ? comp->RefDes : shown;
+        const auto [what, where] = placeOf(*comp);
         if (comp->aTitle().isEmpty())
-            current.items.append({Outcome::Named, Reason::NoTitle, what, comp->SheetsNumbers, titleName});
+            current.items.append({Outcome::Named, Reason::NoTitle, what, where, titleName});
         else if (!Common::IsRealComponent(comp->aTitle(), {}))
-            Exclude(what, comp->SheetsNumbers, comp->aTitle());
+            Exclude(what, where, comp->aTitle());
     }
+    loaded = current;
     return std::exchange(current, {});
+}
+
+void LeftOutOfExecutions(const std::vector<std::shared_ptr<clsComponentSCH>>& components,
+                         const ProductVariants::VariantList& variants) {
+    loaded.items.removeIf([](const Item& item) { return item.reason == Reason::Executions; });
+    const Account load = loaded;
+    const ProductVariants::ProductTable executions = ProductVariants::InUse(variants);
+    for (const auto& comp : components) {
+        if (!comp) continue;
+        const auto [what, where] = placeOf(*comp);
+        // What the load itself left out or named stays as the load said it.
+        if (std::any_of(load.items.cbegin(), load.items.cend(),
+                        [&](const Item& item) { return item.what == what && item.where == where; }))
+            continue;
+        // A title taken out of its last execution in the window leaves the component without one.
+        const bool taken =
+            comp->IncludeByTitle() && std::any_of(executions.cbegin(), executions.cend(), [&](const auto& execution) {
+                QString v = execution[0];
+                return comp->CompToPE(v);
+            });
+        if (taken) continue;
+        const bool byUser = comp->TitleIsChanged() || comp->NoteIsChanged() || comp->ProdVarsIsChanged();
+        loaded.items.append({Outcome::Excluded, Reason::Executions, what, where,
+                             byUser ? QStringLiteral("исключён из исполнений в окне")
+                                    : QStringLiteral("не входит ни в одно исполнение")});
+    }
 }
 
 } // namespace LoadAccount

@@ -144,6 +144,11 @@ bool ComponentsToGenerate() {
         Start::ShowError(QStringLiteral("Ни у одного компонента загруженной схемы нет наименования (параметр «%1»): "
                                         "документ не создан.")
                              .arg(Start::arrAttrNames[0][1]));
+    else if (LoadAccount::loaded.NamesItems())
+        // Every item the design holds was named after the load: the documents would be empty.
+        Start::ShowError(QStringLiteral("Ни один компонент загруженной схемы не вошёл в документы (%1 — они названы "
+                                        "после загрузки): документ не создан.")
+                             .arg(LoadAccount::loaded.NamedReasons()));
     else
         Start::ShowError(QStringLiteral("В загруженной схеме нет компонентов: документ не создан."));
     return false;

@@ -37,6 +37,26 @@ QString heading(Reason reason, const QString& titleName, qsizetype count) {
     return {};
 }
 
+// A reason in a few words, for a message that only refers to the box.
+QString reasonWords(Reason reason) {
+    switch (reason) {
+    case Reason::NotDesignator:
+        return QStringLiteral("позиционные обозначения не по ЕСКД");
+    case Reason::NoTitle:
+        return QStringLiteral("компоненты без наименования");
+    case Reason::MissingSheet:
+        return QStringLiteral("символы листов без прочитанных листов");
+    case Reason::SheetLoop:
+        return QStringLiteral("символы листов, вложенных в самих себя");
+    case Reason::ListRow:
+        return QStringLiteral("строки списка, не ставшие записями");
+    case Reason::Mark:
+    case Reason::Executions:
+        break;
+    }
+    return {};
+}
+
 // An item as the box names it: a sheet symbol with the files it names, an item without a
 // designator with what it is.
 QString shownItem(const Item& item) {
@@ -78,6 +98,16 @@ std::pair<QString, QString> placeOf(const clsComponentSCH& comp) {
 
 bool Account::NamesItems() const {
     return std::any_of(items.cbegin(), items.cend(), [](const Item& item) { return item.outcome == Outcome::Named; });
+}
+
+QString Account::NamedReasons() const {
+    QStringList words;
+    for (const Reason reason :
+         {Reason::NotDesignator, Reason::NoTitle, Reason::MissingSheet, Reason::SheetLoop, Reason::ListRow})
+        if (std::any_of(items.cbegin(), items.cend(),
+                        [&](const Item& item) { return item.outcome == Outcome::Named && item.reason == reason; }))
+            words << reasonWords(reason);
+    return words.join(QStringLiteral(", "));
 }
 
 QString Account::Text() const {

@@ -45,6 +45,8 @@ struct Account {
 
     // True when some item is named to the user.
     bool NamesItems() const;
+    // Why the named items are named, in a few words for each reason, in the box's order.
+    QString NamedReasons() const;
     // The load's box: the named items grouped by reason, each group with what the user can do about
     // it; empty when nothing is named but a list's rows, which its reader's box names.
     QString Text() const;

@@ -768,6 +768,14 @@ Design mistypedDesignators() {
     return d;
 }
 
+// Every designator mistyped: no component is left for any document.
+Design allMistyped() {
+    Design d = mistypedDesignators();
+    d.name = QStringLiteral("all mistyped");
+    d.parts.erase(d.parts.begin(), d.parts.begin() + smallDesign({}, {}).parts.size());
+    return d;
+}
+
 Design untitledDesign() {
     Design d = smallDesign(QStringLiteral("untitled"), QStringLiteral("АБВГ.468179.022 ПЭ3"));
     for (Part& part : d.parts)
@@ -832,11 +840,15 @@ Design noDesign() {
 const QStringList typedWrong{"Позиционные обозначения не по ЕСКД", "С3", "R?", "r4", "VD 2", "R3A", "(без обозначения"};
 const QStringList untitledSaid{"Компоненты без наименования — 5"};
 const QStringList missingSaid{"Символы листов, чьи листы не прочитаны", "A1 (файл GroupA1.SchDoc)"};
+const char* const allNamed =
+    "Ни один компонент загруженной схемы не вошёл в документы (позиционные обозначения не по ЕСКД";
 const NamedCase namedCases[] = {
     {"mistyped designators Altium", mistypedDesignators, Source::Altium, typedWrong, 1, true},
     {"mistyped designators KiCad", mistypedDesignators, Source::KiCad, typedWrong, 1, true},
     {"mistyped designators DxDesigner", mistypedDesignators, Source::Dx, typedWrong, 1, true},
     {"mistyped designators PCAD", mistypedDesignators, Source::Pcad, typedWrong, 1, true},
+    {"all mistyped Altium", allMistyped, Source::Altium, typedWrong, 1, false, nullptr, allNamed},
+    {"all mistyped PCAD", allMistyped, Source::Pcad, typedWrong, 1, false, nullptr, allNamed},
     {"untitled Altium", untitledDesign, Source::Altium, untitledSaid + QStringList{"«TitAD»"}, 1, false, nullptr,
      "нет наименования"},
     {"untitled KiCad", untitledDesign, Source::KiCad, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,

@@ -131,9 +131,13 @@ protected:
         for (const QString& doc : docs)
             args << "--doc" << doc;
         const Outcome run = zelt(args << design, program);
-        // A design whose load the window answered with a box is said to be read in part; its
-        // documents are written all the same.
-        EXPECT_EQ(run.status, boxes.prompts().isEmpty() ? 0 : 1) << run.err.toStdString();
+        // A design whose load the window answered with a warning or an error is said to be read in
+        // part; its documents are written all the same. A notice or a question leaves the status alone.
+        const bool warned = std::any_of(boxes.shown.cbegin(), boxes.shown.cend(), [](const auto& box) {
+            const int icon = box.buttons & 0x70;
+            return (box.buttons & 7) == vb::vbOKOnly && (icon == vb::vbExclamation || icon == vb::vbCritical);
+        });
+        EXPECT_EQ(run.status, warned ? 1 : 0) << run.err.toStdString();
         ASSERT_EQ(run.paths().size(), docs.size()) << run.out.toStdString() << run.err.toStdString();
         for (int i = 0; i < docs.size(); ++i) {
             SCOPED_TRACE(docs[i].toStdString());
@@ -758,6 +762,7 @@ struct NamedCase {
     bool written;     // the list of elements written all the same
     TypedList (*list)() = nullptr;
     const char* refused = nullptr; // why the list of elements was not written
+    int loadBoxes = 1;             // after the load when something is said: the account's, and a reader's own
 };
 
 Design mistypedDesignators() {
@@ -853,8 +858,22 @@ const NamedCase namedCases[] = {
      "нет наименования"},
     {"untitled KiCad", untitledDesign, Source::KiCad, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
      "нет наименования"},
+    {"untitled DxDesigner", untitledDesign, Source::Dx, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
+     "нет наименования"},
+    {"untitled PCAD", untitledDesign, Source::Pcad, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
+     "нет наименования"},
     {"partly untitled Altium", partlyUntitled, Source::Altium, {"Компоненты без наименования — 2", "C1, R2"}, 1, true},
     {"missing child sheet Altium", missingChildSheet, Source::Altium, missingSaid, 1, true},
+    // The reader's own box says why the file was not read.
+    {"missing child sheet KiCad",
+     missingChildSheet,
+     Source::KiCad,
+     {"Символы листов, чьи листы не прочитаны", "A1 (файл GroupA1.kicad_sch)", "файл не найден"},
+     1,
+     true,
+     nullptr,
+     nullptr,
+     2},
     {"list with an unreadable row", noDesign, Source::List, {"строка 3: R4/R5"}, 1, true, listWithUnreadableRow},
     // Nothing is lost: the split is a notice, and the generation succeeds.
     {"references per placement KiCad",
@@ -939,8 +958,10 @@ protected:
             const bool said = holds(named, g.refDes);
             if (said != g.sheetMissing) faults << g.refDes + QStringLiteral(": named ") + QString::number(said);
         }
-        for (const QString& prompt : prompts)
-            if (err && !err->contains(prompt)) faults << QStringLiteral("not on standard error: ") + prompt;
+        // Standard error ends its lines as the system does.
+        for (QString prompt : prompts)
+            if (err && !err->contains(prompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))))
+                faults << QStringLiteral("not on standard error: ") + prompt;
         return faults;
     }
 
@@ -993,7 +1014,7 @@ TEST_P(NamedItems, ArePrintedLeftOutByTheirMarkOrSaid) {
                                                 : loadDesign(path);
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     const QStringList prompts = boxes.prompts();
-    EXPECT_EQ(prompts.size(), c.said.isEmpty() ? 0 : 1) << prompts.join('\n').toStdString();
+    EXPECT_EQ(prompts.size(), c.said.isEmpty() ? 0 : c.loadBoxes) << prompts.join('\n').toStdString();
     for (const QString& text : c.said)
         EXPECT_TRUE(prompts.join(u'\n').contains(text)) << text.toStdString();
 

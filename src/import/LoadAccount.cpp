@@ -4,6 +4,7 @@
 #include "model/VariantList.h"
 #include "model/clsComponentSCH.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <utility>
@@ -158,15 +159,15 @@ Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, c
 void LeftOutOfExecutions(const std::vector<std::shared_ptr<clsComponentSCH>>& components,
                          const ProductVariants::VariantList& variants) {
     loaded.items.removeIf([](const Item& item) { return item.reason == Reason::Executions; });
-    const Account load = loaded;
+    // What the load itself left out or named stays as the load said it.
+    QSet<std::pair<QString, QString>> said;
+    for (const Item& item : std::as_const(loaded.items))
+        said.insert({item.what, item.where});
     const ProductVariants::ProductTable executions = ProductVariants::InUse(variants);
     for (const auto& comp : components) {
         if (!comp) continue;
         const auto [what, where] = placeOf(*comp);
-        // What the load itself left out or named stays as the load said it.
-        if (std::any_of(load.items.cbegin(), load.items.cend(),
-                        [&](const Item& item) { return item.what == what && item.where == where; }))
-            continue;
+        if (said.contains({what, where})) continue;
         // A title taken out of its last execution in the window leaves the component without one.
         const bool taken =
             comp->IncludeByTitle() && std::any_of(executions.cbegin(), executions.cend(), [&](const auto& execution) {

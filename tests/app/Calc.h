@@ -17,7 +17,7 @@ namespace calc {
 // The programs the checks need; empty when all are there, else the missing ones.
 inline QStringList missingTools() {
     QStringList missing;
-    for (const char* tool : {"soffice", "pdfinfo", "pdfseparate"})
+    for (const char* tool : {"soffice", "pdfinfo", "pdfseparate", "pdftotext"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) missing << QString::fromLatin1(tool);
     return missing;
 }
@@ -67,6 +67,14 @@ inline QList<PdfPage> pdfPages(const QString& pdf) {
         pages.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
     }
     return pages;
+}
+
+// The text of a PDF in reading order; empty when it cannot be read.
+inline QString pdfText(const QString& pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000) || text.exitCode() != 0) return {};
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 // The first page of a PDF written to `target`.

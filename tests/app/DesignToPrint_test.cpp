@@ -109,6 +109,7 @@ void expectStandardPage(const formmeasure::PdfPage& page, double frameWidth, con
     EXPECT_NEAR(frame->bottom, bottom, kTolerance);
     const double left = right - kBlockWidth, top = bottom - block.height;
     EXPECT_TRUE(hasHorizontalLine(page, top, left, right, kThickMm, kTolerance)) << "title block";
+    EXPECT_TRUE(hasVerticalLine(page, left, top, bottom, kThickMm, kTolerance)) << "title block's left";
     for (const Line& v : block.vertical)
         EXPECT_TRUE(hasVerticalLine(page, left + v.at, top + v.from, top + v.to, 0, kTolerance)) << "column " << v.at;
     for (const Line& h : block.horizontal)
@@ -290,6 +291,10 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
         EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n"
                                      << moved.mid(0, 10).join('\n').toStdString();
     }
+    // The specification's group headings, wider than their column, print whole over two lines.
+    const QString specification = calc::pdfText(pdfs[1]);
+    for (const char* words : {"Конденсаторы К10-17в", "АЖЯР.673511.006 ТУ", "Резисторы Р1-12-0,125", "ШКАБ.434110.002 ТУ"})
+        EXPECT_TRUE(specification.contains(QString::fromUtf8(words))) << words;
 
     const QStringList resaved =
         calc::convert(saved, QStringLiteral("xlsx"), root.path() + QStringLiteral("/resaved"), profile);

@@ -15,7 +15,6 @@
 #include "model/VariantList.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/Workbook.h"
-#include "platform/system/LargePageHeap.h"
 #include "platform/system/MsgBox.h"
 #include "writer/DocumentFiles.h"
 #include "writer/GenerationResult.h"
@@ -616,8 +615,6 @@ QString Help(std::optional<Command> command) {
 }
 
 int Run(int argc, char** argv) {
-    // The run's heap: a 10,000-component design's documents take about 140 MB at their peak.
-    sys::useLargePageHeap(std::size_t(256) << 20);
     // Measuring text needs Qt's fonts, which need a GUI application: one with no display at all.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZELT_NO_OPEN", "1");

@@ -56,9 +56,6 @@ TEST_P(DesignsPdf, OwnPagesAreTheSpreadsheetProgramsPages) {
             EXPECT_EQ(pdfcompare::unmatchedThickLines(theirs[p], ours[p], kThickMm, kFrameTolMm), 0)
                 << "page " << p + 1;
         }
-        // TODO(issue 83): one word on this list's first page stands more than the tolerance from where
-        // the spreadsheet program prints it, not yet explained; its frame and lines are still compared.
-        if (QString::fromUtf8(row.name) == QStringLiteral("list names the library does not know")) continue;
         const QStringList moved = pdfcompare::movedWords(pdfwords::words(printed[i]), pdfwords::words(own), kWordTolMm);
         EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n"
                                      << moved.mid(0, 10).join('\n').toStdString();

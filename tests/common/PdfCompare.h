@@ -57,14 +57,17 @@ inline int unmatchedThickLines(const formmeasure::PdfPage& page, const formmeasu
 
 // The words of the first PDF that the second has not on the same page within `tol` of the same
 // place, as "page: word (left, top)" lines. A word the first cut at its cell's edge (its text
-// layer leaves out the glyphs it clipped) matches the same word whole.
+// layer leaves out the glyphs it clipped) matches the same word whole. The second keeps a cut
+// text whole in its layer, so that it is found, and the hidden glyphs may reach the next cell's
+// text: a word there matches the end of the run they make, ending where it ends.
 inline QStringList movedWords(const std::vector<pdfwords::Word>& words, const std::vector<pdfwords::Word>& other,
                               double tol) {
     QStringList moved;
     for (const pdfwords::Word& w : words) {
         const bool found = std::any_of(other.begin(), other.end(), [&](const pdfwords::Word& o) {
-            return o.page == w.page && o.text.startsWith(w.text) && std::abs(o.left - w.left) <= tol &&
-                   std::abs(o.top - w.top) <= tol;
+            if (o.page != w.page || std::abs(o.top - w.top) > tol) return false;
+            return (o.text.startsWith(w.text) && std::abs(o.left - w.left) <= tol) ||
+                   (o.text.size() > w.text.size() && o.text.endsWith(w.text) && std::abs(o.right - w.right) <= tol);
         });
         if (!found) moved << QStringLiteral("%1: %2 (%3, %4)").arg(w.page).arg(w.text).arg(w.left).arg(w.top);
     }

@@ -51,6 +51,23 @@ protected:
         return frmMain::Loaded();
     }
 
+    // The design in a running P-CAD (the CAD stand-in), its schematic's window chosen on the load
+    // dialog's P-CAD tab.
+    frmMain* loadPcad(const Design& design) {
+        QString error;
+        if (!cad::InstallFakeText(writePcad(design), QStringLiteral("pcad"), error)) {
+            ADD_FAILURE() << error.toStdString();
+            return nullptr;
+        }
+        withDatabase();
+        Start::Main();
+        frmLoad* dialog = frmLoad::Loaded();
+        if (!dialog) return nullptr;
+        dialog->tsLoad->setCurrentIndex(3);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        return frmMain::Loaded();
+    }
+
     // The list's workbook opened in the running spreadsheet, then chosen on the Excel tab of the
     // load dialog: the start-up one, or File > Load's from the window `after`.
     frmMain* loadList(const ListBook& list, frmMain* after = nullptr) {
@@ -88,6 +105,10 @@ protected:
         if (row.dx) {
             design = row.dx();
             return loadDx(design);
+        }
+        if (row.pcad) {
+            design = row.pcad();
+            return loadPcad(design);
         }
         frmMain* main = loadExample();
         design = readAltium(root.path() + QStringLiteral("/Example/Amplifier.PrjPcb"));

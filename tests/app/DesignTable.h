@@ -539,6 +539,7 @@ struct DesignRow {
     bool listAfterExample = false;  // loaded with File > Load after the example
     std::function<Design()> dx{};   // or a design in DxDesigner
     bool kicad = false;             // the design written as a KiCad project instead of an Altium one
+    std::function<Design()> pcad{}; // or a design in P-CAD
 };
 
 inline std::string designRowName(const testing::TestParamInfo<DesignRow>& info) {
@@ -599,6 +600,18 @@ inline const QList<DesignRow>& designRows() {
         {"list names the library does not know", nullptr, 7},
         {"list quantities missing or on a later row line breaks in cells", nullptr, 8},
         {"list heading types without documents", nullptr, 9},
+    };
+    return rows;
+}
+
+// The designs of the table a P-CAD schematic can hold: one sheet, no functional group, no channel,
+// every component a part of its own.
+inline const QList<DesignRow>& pcadRows() {
+    static const QList<DesignRow> rows = {
+        {"P-CAD three executions", nullptr, -1, false, nullptr, false, threeExecutions},
+        {"P-CAD adjustable with counts", nullptr, -1, false, nullptr, false, adjustableWithCounts},
+        {"P-CAD values as designers type them", nullptr, -1, false, nullptr, false, valuesAsTyped},
+        {"P-CAD large board over several printed sheets", nullptr, -1, false, nullptr, false, largeBoard},
     };
     return rows;
 }

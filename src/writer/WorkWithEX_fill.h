@@ -66,6 +66,8 @@ void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, 
 struct OutputFiles {
     bool workbook = true;
     bool pdf = false;
+    // With neither file: where the document's name goes, for the preview's title.
+    QString* previewName = nullptr;
 };
 inline OutputFiles outputFiles;
 // Where a generated workbook is saved: in the folder given, else beside the design, else in the

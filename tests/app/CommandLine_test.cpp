@@ -108,6 +108,7 @@ QByteArray fileHash(const QString& path) {
 class CommandLine : public DesignRoad {
 protected:
     QString out() const { return root.path() + QStringLiteral("/out"); }
+    QString database() const { return appPath + QStringLiteral("/BAZA.db"); }
 
     // The workbook the window writes for a toolbar button in a layout: its saved path.
     QString windowBook(frmMain* main, const char* button, const char* layout) {
@@ -127,7 +128,10 @@ protected:
         static const QHash<QString, const char*> buttons{{"pe3", "pe"}, {"sp", "sp"}, {"vp", "vp"}, {"krr", "kr"}};
         static const QStringList layouts{"print", "view", "edit"};
         SCOPED_TRACE(std::string("layout ") + layout);
-        QStringList args{"generate", "--layout", layouts.at(QString::fromLatin1(layout).toInt()), "--out", out()};
+        // The window's own database, not the one beside the program that tests running side by side
+        // all write.
+        const QString layoutName = layouts.at(QString::fromLatin1(layout).toInt());
+        QStringList args{"generate", "--db", database(), "--layout", layoutName, "--out", out()};
         for (const QString& doc : docs)
             args << "--doc" << doc;
         const Outcome run = zelt(args << design, program);
@@ -175,7 +179,7 @@ TEST_P(SameAsWindow, EveryDocumentAndLayout) {
     // elements reads back with no difference.
     const QString own = windowBook(main, "pe", "2");
     ASSERT_FALSE(own.isEmpty());
-    const Outcome back = zelt({"compare", design, own});
+    const Outcome back = zelt({"compare", "--db", database(), design, own});
     // A list that repeats designators cannot be read whole, and the comparison says it cannot be trusted.
     if (back.err.contains(QStringLiteral("Позиционные обозначения повторяются"))) {
         EXPECT_EQ(back.status, 2) << back.err.toStdString();

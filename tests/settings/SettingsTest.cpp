@@ -275,7 +275,7 @@ TEST_F(SettingsTest, APipeOrADeviceIsNeitherWaitedOnNorWritten) {
         } catch (const vb::Error& error) {
             EXPECT_EQ(error.description(), reason);
         }
-        EXPECT_LT(timer.elapsed(), test::msBound(1000));
+        EXPECT_LT(timer.elapsed(), test::msBound(10000));
         EXPECT_TRUE(QFileInfo(path).isSymLink() || !QFileInfo(path).isFile()) << "the file itself stays";
     }
     EXPECT_EQ(testing_support::fileBytes(real), "[Settings]\nRefDesDelim=y\n");

@@ -24,14 +24,6 @@ inline constexpr double kCardFrameHeightMm = 200;
 inline constexpr double kFirstBlockColumnsMm[] = {7, 10, 23, 15, 10, 70, 5, 5, 5, 15, 20};
 inline constexpr double kShortBlockColumnsMm[] = {7, 10, 23, 15, 10, 110, 10};
 inline constexpr double kTitleBlockWidthMm = 185;
-// The designation field: on form 2 above the name and every column right of it, on form 2a its own.
-inline constexpr double kFirstDesignationMm = [] {
-    double mm = 0;
-    for (size_t c = 5; c < std::size(kFirstBlockColumnsMm); ++c)
-        mm += kFirstBlockColumnsMm[c];
-    return mm;
-}();
-inline constexpr double kShortDesignationMm = kShortBlockColumnsMm[5];
 // The frame's and the title blocks' outer lines are drawn at least 0.6 mm wide, their inner lines
 // thin.
 inline constexpr double kThickLineMinMm = 0.6;

@@ -5,6 +5,7 @@
 #include "model/clsAttDoc.h"
 #include "platform/excel/Range.h"
 #include "writer/SheetRows.h"
+#include <QStringList>
 #include <iterator>
 
 namespace frames {
@@ -57,6 +58,10 @@ inline QString cells(const char* first, const char* last, int row) {
 // left cell and the left side of the right one, the bottom of the upper and the top of the lower.
 // LibreOffice draws no line of a cell inside a merged area, so a line kept only there is lost.
 void linesOnBothSides(xl::Worksheet& sheet);
+
+// The designations the formed sheet prints shrunk to their fields (title blocks and content rows)
+// whose capitals even so stay below 1.8 mm, each once.
+QStringList unreadableDesignations(const xl::Worksheet& sheet);
 
 // Merges each of the column spans ("D:N O:AB …") on every row from firstRow to lastRow of rows.
 void mergeSpans(xl::Range rows, const QString& spans, int firstRow, int lastRow);

@@ -56,7 +56,6 @@ private:
 bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, int& nPagesCount,
                         bool& bDisableEvents, QLabel* sbPanel) {
     FormingGuard guard(oWorksheet.Application(), bDisableEvents);
-    mUnfitDesignations.clear();
     try {
         // 1
         mFontName = args.sFontName;
@@ -87,10 +86,12 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
             FormingA3(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         }
         frames::linesOnBothSides(oWorksheet);
-        if (!mUnfitDesignations.isEmpty())
-            Start::ShowError(QStringLiteral("Обозначение не помещается в графу основной надписи: даже сжатое, оно "
-                                            "печатается буквами ниже 1,8 мм.") +
-                             vb::vbCrLf + mUnfitDesignations.join(vb::vbCrLf));
+        if (const QStringList unfit = frames::unreadableDesignations(oWorksheet); !unfit.isEmpty())
+            Start::ShowError(QStringLiteral("Документ \"%1\": обозначение не помещается в свою графу, даже сжатое "
+                                            "оно печатается буквами ниже 1,8 мм.")
+                                 .arg(oAD && !oAD->get(clsAttDoc::aOboz).isEmpty() ? oAD->get(clsAttDoc::aOboz)
+                                                                                  : oWorksheet.Name()) +
+                             vb::vbCrLf + unfit.join(vb::vbCrLf));
     } catch (const std::exception& e) {
         ProgramBox(QStringLiteral("Forming:") + vb::vbCrLf + vb::vbCrLf, e);
     }

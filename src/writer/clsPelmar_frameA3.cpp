@@ -101,7 +101,7 @@ void clsPelmar::PageA3First(const clsAttDoc* oAD, const QString& sTitle, bool bA
     xl::Range designation = merged("AH28:AT30");
     designation.Font().setSize(size(18, 20, 22, 20));
     put("AH28", clsAttDoc::aOboz);
-    DesignationField(designation, formgeometry::kFirstDesignationMm);
+    DesignationField(designation);
     xl::Range name = merged("AH31:AM35");
     name.setWrapText(true);
     if (oAD) PutNameAndTitle(name, *oAD, sTitle, false);
@@ -232,7 +232,7 @@ void clsPelmar::PageA3Next(xl::Range oRange, const clsAttDoc* oAD, const QString
     if (oAD) PutFrameValue(designation, oAD->getRef(clsAttDoc::aOboz));
     designation.Font().setSize(size(18, 20, 22, 20));
     designation.setVerticalAlignment(xl::xlCenter);
-    DesignationField(designation, formgeometry::kShortDesignationMm);
+    DesignationField(designation);
     xl::Range sheetLabel = merged("AT32:AT33");
     PutFrameValue(sheetLabel, QStringLiteral("Лист"));
     sheetLabel.setVerticalAlignment(xl::xlCenter);

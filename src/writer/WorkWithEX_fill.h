@@ -49,6 +49,8 @@ struct GenerationInput {
     QString title;
     // Number, cipher and literal of each chosen execution; one empty row when none is chosen.
     ProdTable executions{{}};
+    // The number chosen in the generate dialog's "Номер заглавного листа", carried for the record
+    // only: every document numbers its sheets from its own title sheet, so no builder reads it.
     int firstSheet = 1;
     // The folder the workbook goes to; empty: beside the design.
     QString folder{};

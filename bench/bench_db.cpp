@@ -1,5 +1,5 @@
-// Start-up loads of both database objects from a database of 10,000 names, documents and masks;
-// the document registry on 100,000 registered and stored designations.
+// Start-up loads of both database objects from the seed database and from one of 10,000 names,
+// documents and masks; the document registry on 100,000 registered and stored designations.
 #include "core/Start.h"
 #include "core/clsFunc.h"
 #include "db/DbConnection.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 
 namespace {
 
@@ -19,16 +20,18 @@ constexpr int kRows = 10000;
 
 class StartupDatabase {
 public:
-    StartupDatabase() {
+    // `rows` names, documents and masks besides the seed's.
+    explicit StartupDatabase(int rows) {
         QDir(folder.path()).mkpath(QStringLiteral("App"));
         appPath = folder.path() + QStringLiteral("/App");
         const QString path = appPath + QStringLiteral("/BAZA.db");
         db::createDatabase(path, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+        if (rows == 0) return;
         db::DbConnection c;
         c.open(path);
         const QString fill = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                                             "%1) ")
-                                 .arg(kRows);
+                                 .arg(rows);
         c.execute(fill + QStringLiteral("INSERT INTO NAIMS (NAIM, NAIMS, SECT_VP) SELECT printf('Элемент %05d вида', "
                                         "i), printf('Элементы %05d', i), 'Резисторы' FROM n;"));
         c.execute(fill + QStringLiteral("INSERT INTO DOCUMS (DOCUM, SECT_VP) SELECT printf('ОЖ0.%06d ТУ', i), "
@@ -42,7 +45,9 @@ public:
 };
 
 void BM_StartupCaches(benchmark::State& state) {
-    static StartupDatabase database;
+    static std::map<int, StartupDatabase> made;
+    const int rows = int(state.range(0));
+    const StartupDatabase& database = made.try_emplace(rows, rows).first->second;
     for (auto _ : state) {
         clsDesiDocDB documents;
         documents.ThisAppPath(database.appPath);
@@ -62,7 +67,7 @@ void BM_StartupCaches(benchmark::State& state) {
         benchmark::DoNotOptimize(library.NamesFromDB().size());
     }
 }
-BENCHMARK(BM_StartupCaches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupCaches)->Arg(0)->Arg(kRows)->Unit(benchmark::kMillisecond);
 
 // A registry and stored documents of `rows` designations, with dictionaries of 10,000 values.
 class RegistryDatabase {
@@ -72,6 +77,7 @@ public:
         appPath = folder.path() + QStringLiteral("/App");
         const QString path = appPath + QStringLiteral("/BAZA.db");
         db::createDatabase(path, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+        if (rows == 0) return;
         db::DbConnection c;
         c.open(path);
         const auto fill = [&c](int count, const char* insert) {

@@ -3,8 +3,9 @@
 // print and saved, against the floor of reading and splitting the same files into records and
 // writing the formed sheet's cells and formats (taken once beforehand) straight through
 // libxlsxwriter, and against the command line's whole process on the same project and a fresh
-// database, which must print as many rows; and the same road to a PDF of the formed pages, with
-// those pages alone drawn into a PDF. The process's peak memory is reported with each run.
+// database, which must print as many rows, and its start alone; and the same road to a PDF of the
+// formed pages, with those pages alone drawn into a PDF. The process's peak memory is reported with
+// each run.
 #include "bench_support.h"
 #include "gen_altium.h"
 
@@ -346,6 +347,20 @@ void BM_CommandLinePrintedPE3(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_CommandLinePrintedPE3)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What every run of the command line costs before its work: the process started, its libraries
+// loaded and its application made, as it answers its version.
+void BM_CommandLineStart(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess zelt;
+        zelt.start(QStringLiteral(ZELT_BUILD_DIR "/zelt"), {QStringLiteral("--version")});
+        if (!zelt.waitForFinished(60000) || zelt.exitCode() != 0) {
+            state.SkipWithError("the command line gave no version");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CommandLineStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -16,7 +16,7 @@ packages=(
 # The spreadsheet program that prints the documents (either build of it will do) and the PDF tools.
 [ "${1:-}" = --test ] && packages+=("libreoffice-calc-nogui|libreoffice-calc" poppler-utils)
 # A real X server with a window manager, for the windows' layout test as a user sees them.
-[ "${1:-}" = --test ] && packages+=(xvfb openbox)
+[ "${1:-}" = --test ] && packages+=(xvfb openbox libxcb1-dev)
 # The README's Makefile of the examples, which CI runs as written.
 [ "${1:-}" = --test ] && packages+=(make)
 # Real KiCad projects no one here wrote, which the KiCad reader's tests load.

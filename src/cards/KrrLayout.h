@@ -3,6 +3,7 @@
 // page's first row). The card-set code fills these cells and the forms-workbook tool draws the
 // blanks around them, so both read them from here.
 #include "model/clsAttDoc.h"
+#include "writer/FormGeometry.h"
 
 #include <QString>
 #include <array>
@@ -127,6 +128,17 @@ inline constexpr int kColumnWidth = 5; // columns of one value column
 inline constexpr std::array<std::array<int, 2>, 3> kRegularSlots{{{25, 30}, {35, 40}, {45, 50}}};
 // Special forms: pin values, schematic values, type values.
 inline constexpr std::array<std::array<int, 3>, 2> kSpecialSlots{{{25, 30, 35}, {40, 45, 50}}};
+// The font of the card blanks and the size of their fields.
+inline constexpr const char* kFontName = "Arial Narrow";
+inline constexpr double kFieldSize = 9;
+// The printed width of the name field of a slot from its first column: the slot's value columns.
+inline double NameFieldMm(int firstCol, bool special) {
+    const int last = firstCol + (special ? 3 : 2) * kColumnWidth - 1;
+    double mm = 0;
+    for (int c = firstCol; c <= last; ++c)
+        mm += formgeometry::kCardColumnsMm[size_t(c - 1)];
+    return mm;
+}
 // The parameter captions stand left of the slots.
 inline constexpr int kCaptionNumberCol = 3;
 inline constexpr int kCaptionCol = 4;

@@ -4,6 +4,7 @@
 #include "core/Start.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbString.h"
+#include "writer/RecordLines.h"
 
 #include <QSet>
 
@@ -42,10 +43,13 @@ QString DesignatorText(const QString& list) {
     return Start::oRefDes.SingleToGroup(list, Start::RefDesDelim, QStringLiteral("•"));
 }
 
-// The name shown on the card from the component's name with and without its document.
-QString NameText(const QString& full, const QString& withoutDocum) {
-    QString name = Start::KrrNaimWithDocum ? full : withoutDocum;
-    if (Start::oPCADMSEDB) name = Start::oPCADMSEDB->StringWithBreak(name, QStringLiteral("CR"));
+// The name shown in the card's name field from the component's name with and without its document,
+// in lines that fit the field.
+QString NameText(xl::Range field, double fieldMm, const QString& full, const QString& withoutDocum) {
+    xl::Worksheet& sheet = *field.Worksheet();
+    const xl::FontFormat& font = sheet.styleAt({field.Row(), field.Column()}).font;
+    QString name = recordlines::withBreaks(Start::KrrNaimWithDocum ? full : withoutDocum, QStringLiteral("CR"), fieldMm,
+                                           font, xl::programFonts());
     return name.replace(vb::vbCrLf, QStringLiteral("\n"));
 }
 
@@ -99,7 +103,8 @@ void WriteCard(xl::Worksheet& sheet, int top, int slot, const QString& sForm, co
     CardValuesPad(rows, sch);
     const int valueRow = top + KrrLayout::kValueRow - 1;
     int first = 0;
-    if (IsSpecialKrrForm(sForm)) {
+    const bool special = IsSpecialKrrForm(sForm);
+    if (special) {
         const auto& cols = KrrLayout::kSpecialSlots[slot - 1];
         CardValues pins = head.GetPinPropsByIndexVN(iVarIndex, changed);
         CardValuesPad(rows, pins);
@@ -114,7 +119,8 @@ void WriteCard(xl::Worksheet& sheet, int top, int slot, const QString& sForm, co
         first = cols[0];
     }
     PutText(sheet.Cells(top + KrrLayout::kDesignatorRow - 1, first), card.designators);
-    PutText(sheet.Cells(top + KrrLayout::kNameRow - 1, first), NameText(full, withoutDocum));
+    xl::Range name = sheet.Cells(top + KrrLayout::kNameRow - 1, first);
+    PutText(name, NameText(name, KrrLayout::NameFieldMm(first, special), full, withoutDocum));
 }
 
 } // namespace

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kPresizedLastRow = 10000;
-
 QString customerFile() {
     if (Start::bKvem045) return QStringLiteral("DATABASE_KVEM_045.db");
     if (Start::bKvem089) return QStringLiteral("DATABASE_KVEM_089.db");
@@ -37,16 +35,22 @@ clsDesiDocDB::~clsDesiDocDB() = default;
 
 void clsDesiDocDB::ThisAppPath(const QString& path) {
     appPath_ = path;
-    arrMask_ = TextArray2D(0, 10, 0, kPresizedLastRow);
+    // The four caches are sized by their loads, which read at most the presized rows' worth into
+    // them; without a database they hold their empty rows.
+    arrMask_ = arrNaims_ = arrDocums_ = arrProducts_ = TextArray2D();
     maskIndex_.clear();
-    arrNaims_ = TextArray2D(0, 2, 0, kPresizedLastRow);
     indexNaims();
-    arrDocums_ = TextArray2D(0, 4, 0, kPresizedLastRow);
-    arrProducts_ = TextArray2D(0, 6, 0, kPresizedLastRow);
     bool bConn = false;
     QString fnMDB;
     QString ffnMDB;
-    if (!ConnIsExist(bConn, fnMDB, ffnMDB)) return;
+    if (!ConnIsExist(bConn, fnMDB, ffnMDB)) {
+        arrMask_ = presized(kMaskColumns);
+        arrNaims_ = presized(kNaimsColumns);
+        indexNaims();
+        arrDocums_ = presized(kDocumsColumns);
+        arrProducts_ = presized(kProductsColumns);
+        return;
+    }
     func_ = std::make_unique<clsFunc>();
     MaskArray();
     RegistretedOboz();

@@ -304,6 +304,15 @@ public:
     const TextArray2D& docTypeCache() const { return arrTDocs_; }
 
 private:
+    // The last row of the mask, names, documents and products caches as the start-up sizes them:
+    // a table of up to this many rows and one more fills them without growing.
+    static constexpr int kPresizedLastRow = 10000;
+    static constexpr int kMaskColumns = 11;
+    static constexpr int kNaimsColumns = 3;
+    static constexpr int kDocumsColumns = 5;
+    static constexpr int kProductsColumns = 7;
+    static TextArray2D presized(int columns) { return TextArray2D(0, columns - 1, 0, kPresizedLastRow); }
+
     enum class Run { NoConnection, Done, Failed };
     enum class Box { Warning, Program };
     // Runs `body` on the shared connection, opening it when none is open and closing only what it
@@ -335,9 +344,10 @@ private:
     // Index of the registry cache: case-folded designation to its first row, and organisation
     // with classification code to its last row.
     void indexRegistry();
-    // Loads a query's columns into `cache` by the names, documents and products rules.
-    void loadDictionary(TextArray2D& cache, const QString& member, const QString& sSQL, const QStringList& columns,
-                        bool programBox);
+    // Loads a query's columns into `cache`, `width` columns wide, by the names, documents and
+    // products rules.
+    void loadDictionary(TextArray2D& cache, int width, const QString& member, const QString& sSQL,
+                        const QStringList& columns, bool programBox);
     static QString BreaksInsert(const QString& text, const QString& positions);
     QString readWord(const QString& w, const QString& n, QString& sObozProd, QString& sCodeDoc,
                      QString& sTypeDocOneLine, QString& sTypeDocMultiLine, QString& sObozWithSpace, QString& sIzme,

@@ -7,51 +7,46 @@
 
 namespace {
 
-constexpr int kMaskLimit = 10000;
-
-// Rows read into a cache of fixed size: the first rows go straight into the cache, rows past its
-// end wait in `overflow` until the cache takes its final number of rows.
+// Rows read for a cache: they wait until the cache takes its final number of rows, so the cache
+// is made once at that size. Rows past those read keep what the cache held there, empty rows where
+// it held none. A cache not yet sized holds `limit` + 1 empty rows.
 class CacheFill {
 public:
-    explicit CacheFill(TextArray2D& cache) : cache_(cache), limit_(cache.UBound(2)), width_(cache.UBound(1) + 1) {}
+    CacheFill(TextArray2D& cache, int columns, int limit) : cache_(cache), limit_(limit), width_(columns) {}
 
     int limit() const { return limit_; }
-    int count() const { return count_; }
+    int count() const { return int(read_.size()) / width_; }
 
     void add(const db::Rows& q, const QList<int>& columns) {
-        if (count_ <= limit_) {
-            for (int c = 0; c < width_; ++c)
-                cache_(c, count_) = c < columns.size() ? db::FieldValueText(q, columns[c]) : QString();
-        } else {
-            QStringList row(width_);
-            for (int c = 0; c < columns.size(); ++c)
-                row[c] = db::FieldValueText(q, columns[c]);
-            overflow_ << row;
-        }
-        ++count_;
+        for (int c = 0; c < width_; ++c)
+            read_ << (c < columns.size() ? db::FieldValueText(q, columns[c]) : QString());
     }
 
-    // Gives the cache `rows` rows: the rows it holds (as far as they fit), then the overflow,
-    // then empty rows.
+    // Gives the cache `rows` rows.
     void finish(int rows) {
-        if (rows == limit_ + 1 && overflow_.isEmpty()) return;
+        const int read = count();
+        if (read == 0 && rows == cache_.UBound(2) + 1) return;
         TextArray2D resized(0, width_ - 1, 0, rows - 1);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < width_; ++c) {
-                if (r <= limit_)
-                    resized(c, r) = std::move(cache_(c, r));
-                else if (r - limit_ - 1 < overflow_.size())
-                    resized(c, r) = std::move(overflow_[r - limit_ - 1][c]);
+                if (r < read)
+                    resized(c, r) = std::move(read_[qsizetype(r) * width_ + c]);
+                else if (r <= cache_.UBound(2))
+                    resized(c, r) = cache_(c, r);
             }
         cache_ = std::move(resized);
+    }
+
+    // The cache as it was, sized if it was not yet.
+    void keep() {
+        if (cache_.UBound(2) < 0) finish(limit_ + 1);
     }
 
 private:
     TextArray2D& cache_;
     const int limit_;
     const int width_;
-    int count_ = 0;
-    QList<QStringList> overflow_;
+    QStringList read_;
 };
 
 QList<int> indexesOf(const db::Rows& q, const QStringList& names) {
@@ -68,8 +63,9 @@ void clsDesiDocDB::MaskArray() {
     QString fnMDB;
     QString ffnMDB;
     if (!ConnIsExist(bConn, fnMDB, ffnMDB)) return;
-    if (arrMask_.UBound(2) != kMaskLimit) arrMask_ = TextArray2D(0, 10, 0, kMaskLimit);
-    CacheFill fill(arrMask_);
+    // The mask cache starts anew from its presized rows unless it has just those.
+    if (arrMask_.UBound(2) != kPresizedLastRow) arrMask_ = TextArray2D();
+    CacheFill fill(arrMask_, kMaskColumns, kPresizedLastRow);
     try {
         db::Rows q =
             conn_->query(QStringLiteral("SELECT * FROM MASKS WHERE (MASK<>'') AND (MASK IS NOT NULL) ORDER BY MASK;"));
@@ -148,13 +144,16 @@ void clsDesiDocDB::RegistretedOboz() {
     ConnEnd(bConn);
 }
 
-void clsDesiDocDB::loadDictionary(TextArray2D& cache, const QString& member, const QString& sSQL,
+void clsDesiDocDB::loadDictionary(TextArray2D& cache, int width, const QString& member, const QString& sSQL,
                                   const QStringList& columns, bool programBox) {
+    CacheFill fill(cache, width, cache.UBound(2) < 0 ? kPresizedLastRow : cache.UBound(2));
     bool bConn = false;
     QString fnMDB;
     QString ffnMDB;
-    if (!ConnIsExist(bConn, fnMDB, ffnMDB)) return;
-    CacheFill fill(cache);
+    if (!ConnIsExist(bConn, fnMDB, ffnMDB)) {
+        fill.keep();
+        return;
+    }
     try {
         db::Rows q = conn_->query(sSQL);
         if (q.next()) {
@@ -173,12 +172,15 @@ void clsDesiDocDB::loadDictionary(TextArray2D& cache, const QString& member, con
         return;
     }
     const int n = fill.count();
-    if (n > 0) fill.finish(n > fill.limit() ? n + 1 : n);
+    if (n > 0)
+        fill.finish(n > fill.limit() ? n + 1 : n);
+    else
+        fill.keep();
     ConnEnd(bConn);
 }
 
 void clsDesiDocDB::ExtractFromNAIMS() {
-    loadDictionary(arrNaims_, QStringLiteral("ExtractFromNAIMS: "),
+    loadDictionary(arrNaims_, kNaimsColumns, QStringLiteral("ExtractFromNAIMS: "),
                    QStringLiteral("SELECT DISTINCT NAIM, NAIMS, SECT_VP FROM NAIMS WHERE (NAIM<>'') AND "
                                   "(NAIMS<>'') AND (NAIM IS NOT NULL)  AND (NAIMS IS NOT NULL) ORDER BY NAIM;"),
                    {QStringLiteral("NAIM"), QStringLiteral("NAIMS"), QStringLiteral("SECT_VP")}, false);
@@ -187,7 +189,7 @@ void clsDesiDocDB::ExtractFromNAIMS() {
 
 TextArray2D clsDesiDocDB::ExtractFromDOCUMS() {
     loadDictionary(
-        arrDocums_, QStringLiteral("ExtractFromDOCUMS:"),
+        arrDocums_, kDocumsColumns, QStringLiteral("ExtractFromDOCUMS:"),
         QStringLiteral("SELECT DISTINCT DOCUM, SECT_VP, CODE_VP, SUPP_VP FROM DOCUMS WHERE "
                        "(DOCUM<>'') AND (DOCUM IS NOT NULL) ORDER BY DOCUM;"),
         {QStringLiteral("DOCUM"), QStringLiteral("SECT_VP"), QStringLiteral("CODE_VP"), QStringLiteral("SUPP_VP")},
@@ -196,7 +198,7 @@ TextArray2D clsDesiDocDB::ExtractFromDOCUMS() {
 }
 
 TextArray2D clsDesiDocDB::ExtractFromPRODUCTS() {
-    loadDictionary(arrProducts_, QStringLiteral("ExtractFromPRODUCTS:"),
+    loadDictionary(arrProducts_, kProductsColumns, QStringLiteral("ExtractFromPRODUCTS:"),
                    QStringLiteral("SELECT DISTINCT PRODUCT, PROD_CODE, PROD_SAMPLE, PROD_SECT, PROD_SUPP, PROD_TECH, "
                                   "PROD_OPER FROM PRODUCTS WHERE (PRODUCT<>'') AND (PRODUCT IS NOT NULL) ORDER "
                                   "BY PRODUCT;"),

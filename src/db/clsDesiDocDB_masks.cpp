@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kMaskCacheLastRow = 10000;
-
 // The mask-cache column of a record-split kind, -1 for a kind the cache does not hold.
 int kindColumn(const QString& kind) {
     static const QStringList kinds = {QStringLiteral("SP"),    QStringLiteral("SP_PRMA"), QStringLiteral("SP_PRMB"),
@@ -98,7 +96,7 @@ int clsDesiDocDB::MaskToDB(const QString& str, const QString& fldBR) {
             if (kind >= 0 && row != maskIndex_.constEnd()) arrMask_(kind, *row) = positions;
             return;
         }
-        arrMask_ = TextArray2D(0, 10, 0, kMaskCacheLastRow);
+        arrMask_ = presized(kMaskColumns);
         indexMasks();
         if (result > 0) MaskArray();
     });

@@ -137,8 +137,7 @@ bool Load(const QString& path, const QString& sheet, LoadAccount::Account* accou
         Start::ShowError(vb::Description(error));
         return false;
     }
-    LoadAccount::Account closed = LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
-    if (account) *account = std::move(closed);
+    LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
     WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
     // The notes as the main window's notes box gives them back to the generation: a line for each
     // line of the text, one empty line for none.
@@ -147,6 +146,8 @@ bool Load(const QString& path, const QString& sheet, LoadAccount::Account* accou
     DesignState::variants = ProductVariants::FromDesign(sXmlProds);
     // Constant and variable data as the main window's list marks them once it is filled.
     ProductVariants::ConstOrVariSections(Common::arrComponents, DesignState::variants);
+    LoadAccount::LeftOutOfExecutions(Common::arrComponents, DesignState::variants);
+    if (account) *account = LoadAccount::loaded;
     return true;
 }
 

@@ -46,7 +46,7 @@ auto boundSource(Source& s) {
 auto boundContents(Design& d) {
     [[maybe_unused]] auto& [source, arrComponents, arrNotes, oAttDoc, oAttDocKrr, loadedDocument, arrSheetLines,
                             arrRefDesAD, arrProjectLines, projectEncoding, bProjectChanged, bProjectAD, bSheetAD,
-                            arrZones, ffnRefDesScript, arrFileStamps, arrJoinedSheets, variants, kicad] = d;
+                            arrZones, ffnRefDesScript, arrFileStamps, arrJoinedSheets, variants, kicad, account] = d;
     return std::tuple{bind(arrComponents, Common::arrComponents),
                       bind(arrNotes, Start::arrNotes),
                       bind(oAttDoc, Start::oAttDoc),
@@ -64,7 +64,8 @@ auto boundContents(Design& d) {
                       bind(arrFileStamps, WorkWithAD::arrFileStamps),
                       bind(arrJoinedSheets, WorkWithAD::arrJoinedSheets),
                       bind(variants, DesignState::variants),
-                      bind(kicad, WorkWithKC::oDesign)};
+                      bind(kicad, WorkWithKC::oDesign),
+                      bind(account, LoadAccount::loaded)};
 }
 
 // The sheets' table is kept aside on the heap: it is large.
@@ -143,6 +144,11 @@ bool ComponentsToGenerate() {
         Start::ShowError(QStringLiteral("Ни у одного компонента загруженной схемы нет наименования (параметр «%1»): "
                                         "документ не создан.")
                              .arg(Start::arrAttrNames[0][1]));
+    else if (LoadAccount::loaded.NamesItems())
+        // Every item the design holds was named after the load: the documents would be empty.
+        Start::ShowError(QStringLiteral("Ни один компонент загруженной схемы не вошёл в документы (%1 — они названы "
+                                        "после загрузки): документ не создан.")
+                             .arg(LoadAccount::loaded.NamedReasons()));
     else
         Start::ShowError(QStringLiteral("В загруженной схеме нет компонентов: документ не создан."));
     return false;

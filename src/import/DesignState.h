@@ -5,6 +5,7 @@
 // design reaches the next; a main window that goes back to the load dialog keeps its own design
 // aside (`Take`) and works on it again (`Put`) when it closes or comes back.
 #include "core/Start.h"
+#include "import/LoadAccount.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithKC.h"
 #include "import/WriteBack.h"
@@ -54,6 +55,7 @@ struct Design {
     QHash<int, QList<int>> arrJoinedSheets;
     ProductVariants::VariantList variants;
     WorkWithKC::Design kicad;
+    LoadAccount::Account account;
 };
 
 Source TakeSource();

@@ -1,8 +1,10 @@
 #include "import/LoadAccount.h"
 
 #include "import/Common_import.h"
+#include "model/VariantList.h"
 #include "model/clsComponentSCH.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <utility>
@@ -30,6 +32,27 @@ QString heading(Reason reason, const QString& titleName, qsizetype count) {
                               "покупается:");
     case Reason::ListRow:
     case Reason::Mark:
+    case Reason::Executions:
+        break;
+    }
+    return {};
+}
+
+// A reason in a few words, for a message that only refers to the box.
+QString reasonWords(Reason reason) {
+    switch (reason) {
+    case Reason::NotDesignator:
+        return QStringLiteral("позиционные обозначения не по ЕСКД");
+    case Reason::NoTitle:
+        return QStringLiteral("компоненты без наименования");
+    case Reason::MissingSheet:
+        return QStringLiteral("символы листов без прочитанных листов");
+    case Reason::SheetLoop:
+        return QStringLiteral("символы листов, вложенных в самих себя");
+    case Reason::ListRow:
+        return QStringLiteral("строки списка, не ставшие записями");
+    case Reason::Mark:
+    case Reason::Executions:
         break;
     }
     return {};
@@ -66,10 +89,26 @@ QStringList groupLines(const QList<const Item*>& items) {
     return lines;
 }
 
+// A component as the account names it: the first of its designators, and its sheets.
+std::pair<QString, QString> placeOf(const clsComponentSCH& comp) {
+    const QString shown = comp.StringCompoundRefDes.section(u',', 0, 0);
+    return {shown.isEmpty() ? comp.RefDes : shown, comp.SheetsNumbers};
+}
+
 } // namespace
 
 bool Account::NamesItems() const {
     return std::any_of(items.cbegin(), items.cend(), [](const Item& item) { return item.outcome == Outcome::Named; });
+}
+
+QString Account::NamedReasons() const {
+    QStringList words;
+    for (const Reason reason :
+         {Reason::NotDesignator, Reason::NoTitle, Reason::MissingSheet, Reason::SheetLoop, Reason::ListRow})
+        if (std::any_of(items.cbegin(), items.cend(),
+                        [&](const Item& item) { return item.outcome == Outcome::Named && item.reason == reason; }))
+            words << reasonWords(reason);
+    return words.join(QStringLiteral(", "));
 }
 
 QString Account::Text() const {
@@ -107,14 +146,40 @@ void Exclude(const QString& what, const QString& where, const QString& mark) {
 Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, const QString& titleName) {
     for (const auto& comp : components) {
         if (!comp) continue;
-        const QString shown = comp->StringCompoundRefDes.section(u',', 0, 0);
-        const QString what = shown.isEmpty() ? comp->RefDes : shown;
+        const auto [what, where] = placeOf(*comp);
         if (comp->aTitle().isEmpty())
-            current.items.append({Outcome::Named, Reason::NoTitle, what, comp->SheetsNumbers, titleName});
+            current.items.append({Outcome::Named, Reason::NoTitle, what, where, titleName});
         else if (!Common::IsRealComponent(comp->aTitle(), {}))
-            Exclude(what, comp->SheetsNumbers, comp->aTitle());
+            Exclude(what, where, comp->aTitle());
     }
+    loaded = current;
     return std::exchange(current, {});
+}
+
+void LeftOutOfExecutions(const std::vector<std::shared_ptr<clsComponentSCH>>& components,
+                         const ProductVariants::VariantList& variants) {
+    loaded.items.removeIf([](const Item& item) { return item.reason == Reason::Executions; });
+    // What the load itself left out or named stays as the load said it.
+    QSet<std::pair<QString, QString>> said;
+    for (const Item& item : std::as_const(loaded.items))
+        said.insert({item.what, item.where});
+    const ProductVariants::ProductTable executions = ProductVariants::InUse(variants);
+    for (const auto& comp : components) {
+        if (!comp) continue;
+        const auto [what, where] = placeOf(*comp);
+        if (said.contains({what, where})) continue;
+        // A title taken out of its last execution in the window leaves the component without one.
+        const bool taken =
+            comp->IncludeByTitle() && std::any_of(executions.cbegin(), executions.cend(), [&](const auto& execution) {
+                QString v = execution[0];
+                return comp->CompToPE(v);
+            });
+        if (taken) continue;
+        const bool byUser = comp->TitleIsChanged() || comp->NoteIsChanged() || comp->ProdVarsIsChanged();
+        loaded.items.append({Outcome::Excluded, Reason::Executions, what, where,
+                             byUser ? QStringLiteral("исключён из исполнений в окне")
+                                    : QStringLiteral("не входит ни в одно исполнение")});
+    }
 }
 
 } // namespace LoadAccount

@@ -4,6 +4,8 @@
 // named to the user. The readers note here, where they skip an item, what it was, where it stands
 // and why; the component list holds the rest. Whatever the account names reaches the user in one
 // box after the load, and makes the command line's generation fail.
+#include "model/ProductVariants.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,6 +29,7 @@ enum class Reason {
     SheetLoop,     // a sheet symbol whose sheet holds the symbol itself
     ListRow,       // a row of a component list that became no record
     Mark,          // left out by a mark: `detail` names it
+    Executions,    // in none of the executions in use: by their rules, or by the user in the window
 };
 
 struct Item {
@@ -42,6 +45,8 @@ struct Account {
 
     // True when some item is named to the user.
     bool NamesItems() const;
+    // Why the named items are named, in a few words for each reason, in the box's order.
+    QString NamedReasons() const;
     // The load's box: the named items grouped by reason, each group with what the user can do about
     // it; empty when nothing is named but a list's rows, which its reader's box names.
     QString Text() const;
@@ -49,6 +54,9 @@ struct Account {
 
 // The account of the load under way; a load starts it with Begin and takes it with Close.
 inline Account current;
+// The account of the loaded design, kept with it (DesignState): the load's, brought up to date
+// whenever the executions in use change what the documents take.
+inline Account loaded;
 
 void Begin();
 void Name(Reason reason, const QString& what, const QString& where, const QString& detail = {});
@@ -56,7 +64,14 @@ void Exclude(const QString& what, const QString& where, const QString& mark);
 
 // The account of the finished load: the components left without a title are named with the
 // parameter `titleName` the load read titles from, those titled "No Title" excluded. The account
-// under way is emptied.
+// under way is emptied; the loaded design's becomes this one.
 Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, const QString& titleName);
+
+// The components that none of the executions in use takes, recorded in the loaded design's account
+// in place of what an earlier call recorded: left out by the design's own rules, or by the user
+// where the texts that place them in executions were changed after the load (a title taken out of
+// its last execution leaves none). What the load itself left out or named stays as it was.
+void LeftOutOfExecutions(const std::vector<std::shared_ptr<clsComponentSCH>>& components,
+                         const ProductVariants::VariantList& variants);
 
 } // namespace LoadAccount

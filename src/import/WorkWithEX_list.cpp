@@ -429,8 +429,12 @@ private:
         QString sPending;  // rows above a heading row, taken if a heading heads them
         bool bPendingLook = false;
         for (int i = r - 1; i >= 2 && i > nLastEntryRow; --i) {
-            if (const auto skip = pageBreakEndingAt(i); skip > 0) {
-                i = skip;
+            // A page break, or the column headings repeated under one, is passed over with the
+            // title block's rows above it, which hold nothing of the list.
+            if (const auto skip = pageBreakEndingAt(i); skip > 0 || IsColumnHeadingRow(arrCells, i)) {
+                i = skip > 0 ? skip : i;
+                while (i - 1 >= 2 && i - 1 > nLastEntryRow && ListColumnsBlank(arrCells, i - 1))
+                    --i;
                 continue;
             }
             const ListRow row = ReadListRow(arrCells, i, arrNames);

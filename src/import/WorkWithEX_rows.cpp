@@ -322,38 +322,72 @@ bool ContinuesDesignators(const ListEntry& entry, const QString& sRowSingles) {
            b.captured(2).toLongLong() == a.captured(2).toLongLong() + 1;
 }
 
+// The program's formed sheets give every content row one height and the frame's rows others: a
+// blank row as tall as the entry's rows ends its name, one of the frame's leaves it open.
+bool SameHeight(const CellTable& arrCells, int nRow, int nOther) {
+    const xl::Worksheet& sheet = arrCells.Sheet();
+    return sheet.Rows(arrCells.SheetRow(nRow)).RowHeight() == sheet.Rows(arrCells.SheetRow(nOther)).RowHeight();
+}
+
 } // namespace
 
 void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, ListEntry& entry,
                           const KnownNames& arrNames, const KnownDocuments& arrDocums, QStringList& unreadable) {
     bool bStopJoining = false;
-    bool bHeading = false;
+    int nStopRow = 0;       // the blank row that ended the name
+    bool bReopened = false; // the name goes on under column headings repeated after a page break
+    // A name row passed over after the name ended: the name is over, a page break reopens it no more.
+    bool bPassedName = false;
+    // The name ran to the end of a sheet: it goes on under the next sheet's column headings.
+    const auto ranToSheetEnd = [&] {
+        return !bPassedName && (!bStopJoining || !SameHeight(arrCells, nStopRow, entry.nLastRow));
+    };
+    // The first row of a page break passed with nothing joined after it yet: the entry ends there,
+    // and the reading goes on from the break.
+    int nBreak = 0;
+    const auto endAtBreak = [&] {
+        if (nBreak > 0) nRow = nBreak;
+    };
     // The entry is a group's member, written without a name of its own.
     QString sFirstLine = entry.sName;
     const bool bMember = !BeginsWithNameWord(sFirstLine) && NameFromLine(sFirstLine, arrNames).isEmpty();
     for (; nRow <= nLastRow; ++nRow) {
         const ListRow row = ReadListRow(arrCells, nRow, arrNames);
+        // Only the name goes on over a page break.
+        if (nBreak > 0 && (row.bRefDesText || row.bQtyText || !row.sNote.isEmpty())) return endAtBreak();
         // A row pasted a column to the right, or a quantity typed as a text, begins no part of this
         // entry: the reading names it.
-        if (nColOboz == 0 && (row.bDesignatorsInName || row.qtyNotNumber())) return;
+        if (nColOboz == 0 && (row.bDesignatorsInName || row.qtyNotNumber())) return endAtBreak();
         // A quantity ends the entry, as does the test that starts one, so that "2 шт." begins the
         // next; but a quantity on a row without designators belongs to an entry that has none yet.
         if (row.bQty) {
-            if (row.bRefDesText || entry.nQty >= 0) return;
+            if (row.bRefDesText || entry.nQty >= 0) return endAtBreak();
             entry.nQty = QuantityOf(row.sQty);
         }
         // A group heading ends the entry, blank row or not, unless a name line ends in "-"; so does
         // the title of the executions' blocks, which a page break may put right under a heading row,
         // and a title block.
-        if (row.sName == kPeda || row.sOboz == kPeda || IsTitleBlockRow(arrCells, nRow)) return;
+        if (row.sName == kPeda || row.sOboz == kPeda) return endAtBreak();
+        if (IsTitleBlockRow(arrCells, nRow)) {
+            // A page break: the entry may go on under the column headings of the next sheet; the
+            // frame between them writes nothing in the name column.
+            int nHeadings = nRow;
+            while (nHeadings < nLastRow && !IsColumnHeadingRow(arrCells, nHeadings) &&
+                   vb::Trim(arrCells.Text(nHeadings, nColName)).isEmpty())
+                ++nHeadings;
+            if (!IsColumnHeadingRow(arrCells, nHeadings) || !ranToSheetEnd()) return endAtBreak();
+            if (nBreak == 0) nBreak = nRow;
+            nRow = nHeadings - 1;
+            continue;
+        }
         const bool bOpen = entry.sName.endsWith(QLatin1Char('-'));
-        if ((row.bHeading || (nColOboz > 0 && IsSectionTitle(row.sName))) && !bOpen) return;
+        if ((row.bHeading || (nColOboz > 0 && IsSectionTitle(row.sName))) && !bOpen) return endAtBreak();
         // A text set apart by its look, or a type with its document under a group's member: the
         // heading of the next group or sub-group.
         if (row.nameOnly() && !bOpen &&
             ((row.nLook != 0 && row.nLook != entry.nLook && !IsDocumentOnly(row.sName, arrDocums)) ||
              (bMember && IsTypeAndDocument(row.sName, arrDocums))))
-            return;
+            return endAtBreak();
         const int nBefore = int(unreadable.size());
         // Designators with a name start an entry of their own unless this one is still listing its
         // own, or the list of its designators goes on beside the rest of its name.
@@ -362,7 +396,7 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, Li
             const QString sSingles = RowDesignators(arrCells, nRow, row.sRefDes, ignored);
             if (!(entry.nQty < 0 && !row.bQtyText && ContinuesDesignators(entry, sSingles) &&
                   (bOpen || IsDocumentOnly(row.sName, arrDocums))))
-                return;
+                return endAtBreak();
         }
         const QString sRowSingles = RowDesignators(arrCells, nRow, row.sRefDes, unreadable);
         entry.nUnreadable += int(unreadable.size()) - nBefore;
@@ -374,27 +408,35 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, Li
             entry.typed.append({nRow, arrCells.Text(nRow, nColRefDes).simplified()});
         }
         QString sRowName = row.sName;
-        // A heading repeated after a page break: the cell itself, since the row reading has
-        // already emptied the exact heading text.
-        if (!bHeading && vb::Trim(arrCells.Text(nRow, nColName)) == QStringLiteral("Наименование")) {
-            bHeading = true;
+        // The column headings repeated after a page break: the cell itself, since the row reading
+        // has already emptied the exact heading text. A name that ran to the page's end goes on
+        // right under them, past the blank rows of the frame.
+        const bool bColumnHeadings = vb::Trim(arrCells.Text(nRow, nColName)) == QStringLiteral("Наименование");
+        if (bColumnHeadings) {
             sRowName.clear();
+            bReopened = ranToSheetEnd();
+            if (bReopened) bStopJoining = false;
         }
-        if (bHeading) bStopJoining = false;
         if (!bStopJoining) {
-            if (sRowName.isEmpty())
-                bStopJoining = true;
-            else
+            if (sRowName.isEmpty()) {
+                // Under the headings only a blank row ends the name: its designators may go on first.
+                bStopJoining = !bColumnHeadings && !(bReopened && !row.blank());
+                nStopRow = nRow;
+            } else {
                 entry.sName = AppendWithSeparator(entry.sName, QStringLiteral("*[-]"), QStringLiteral(" "), sRowName);
+                nBreak = 0;
+            }
         } else if (!sRowName.isEmpty()) {
+            bPassedName = true;
             QString sLine = sRowName;
-            if (!NameFromLine(sLine, arrNames).isEmpty()) return;
+            if (!NameFromLine(sLine, arrNames).isEmpty()) return endAtBreak();
         }
         if (!row.sNote.isEmpty())
             entry.sNote = NoteJoined(entry.sNote.isEmpty() ? row.sNote
                                                            : AppendWithSeparator(entry.sNote, QStringLiteral("*[-]"),
                                                                                  QStringLiteral(" "), row.sNote));
     }
+    endAtBreak();
 }
 
 bool IsNoteHeading(const QString& sHead) {

@@ -3,6 +3,7 @@
 #include "import/WorkWithKC.h"
 
 #include "core/Start.h"
+#include "import/LoadAccount.h"
 #include "platform/cad/DesignFile.h"
 #include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
@@ -251,19 +252,29 @@ void placementsOf(int placement, int depth, Reading& reading) {
         if (child.page.isEmpty()) child.page = legacyPage(child.legacyPath);
         if (!child.fileName.isEmpty()) children.append(child);
     }
+    // A symbol whose sheet is not read is no item of any document: the load's account names it.
+    const QString sheetName = QFileInfo(oDesign.files[here.file].path).fileName();
+    const auto symbolLeft = [&](const Placement& child, LoadAccount::Reason reason) {
+        LoadAccount::Name(reason, child.name.isEmpty() ? child.fileName : child.name, sheetName, child.fileName);
+    };
     for (Placement& child : children) {
         const QString path = sheetPath(folder, child.fileName);
         if (depth >= MaxDepth || oDesign.placements.size() >= MaxPlacements) {
             const QString problem =
                 shown(path) + QStringLiteral(": листы вложены слишком глубоко или размещены слишком много раз");
             if (!reading.problems.contains(problem)) reading.problems << problem;
+            symbolLeft(child, LoadAccount::Reason::MissingSheet);
             continue;
         }
         child.file = fileOf(path, reading);
-        if (child.file < 0) continue;
+        if (child.file < 0) {
+            symbolLeft(child, LoadAccount::Reason::MissingSheet);
+            continue;
+        }
         if (placedAbove(placement, child.file)) {
             const QString problem = shown(path) + QStringLiteral(": лист размещён внутри самого себя");
             if (!reading.problems.contains(problem)) reading.problems << problem;
+            symbolLeft(child, LoadAccount::Reason::SheetLoop);
             continue;
         }
         if (!withinWork(child.file, reading)) return;

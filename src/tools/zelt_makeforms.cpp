@@ -4,6 +4,7 @@
 #include "db/KrrFormsTable.h"
 #include "platform/error/VbError.h"
 #include "tools/formskrr/FormsDraw.h"
+#include "writer/FrameParts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         }
         FormsKrr::ChangeSheet(book);
         book.sheets().front()->Delete();
+        for (const auto& sheet : book.sheets())
+            frames::linesOnBothSides(*sheet);
         book.Sheets().Item(1).Activate();
         const QString path = QString::fromLocal8Bit(argv[2]);
         QFile::remove(path);

@@ -42,8 +42,11 @@ void paintPages(QPrinter& printer, const std::vector<std::unique_ptr<xl::PagePai
     QPainter painter;
     for (const auto& sheet : sheets)
         for (int i = 0; i < sheet->pageCount(); ++i) {
-            printer.setPageLayout(
-                QPageLayout(QPageSize(sheet->paperMm(), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+            // The preview's printer takes a paper only before its first page; the same paper again
+            // is no change.
+            const QPageLayout paper(QPageSize(sheet->paperMm(), QPageSize::Millimeter), QPageLayout::Portrait,
+                                    QMarginsF());
+            if (!printer.pageLayout().isEquivalentTo(paper)) printer.setPageLayout(paper);
             if (!painter.isActive()) {
                 if (!painter.begin(&printer)) return;
             } else {
@@ -58,7 +61,7 @@ void paintPages(QPrinter& printer, const std::vector<std::unique_ptr<xl::PagePai
 
 } // namespace
 
-bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book) {
+bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book, const QString& name) {
     std::vector<std::unique_ptr<xl::PagePainter>> sheets;
     int pages = 0;
     for (const auto& sheet : book.sheets()) {
@@ -71,10 +74,10 @@ bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book) {
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setDocName(QFileInfo(book.Name()).completeBaseName());
+    printer.setDocName(name.isEmpty() ? QFileInfo(book.Name()).completeBaseName() : name);
     QPrintPreviewDialog dialog(&printer, owner);
     dialog.setObjectName(QStringLiteral("frmPreview"));
-    dialog.setWindowTitle(QStringLiteral("Предварительный просмотр — ") + book.Name());
+    dialog.setWindowTitle(QStringLiteral("Предварительный просмотр — ") + (name.isEmpty() ? book.Name() : name));
     connectGuarded(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, "paintRequested",
                    [&sheets](QPrinter* target) { paintPages(*target, sheets); });
     dialog.exec();

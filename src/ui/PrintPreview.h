@@ -9,8 +9,9 @@ class Workbook;
 }
 
 // The pages of the workbook's sheets in the print-preview dialog, printed from there at full page
-// with no margins of the printer's own. False, said in a box, when the workbook has no page.
-bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book);
+// with no margins of the printer's own; titled with the document's `name`, else the workbook's.
+// False, said in a box, when the workbook has no page.
+bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book, const QString& name = {});
 // "Предварительный просмотр" of the File menu: the workbook last formed or opened, else one the
 // user chooses.
 void PreviewActiveOrChosen(QWidget* owner);

@@ -429,10 +429,11 @@ void frmExec::cmdExecute_Click() {
 
 void frmExec::cmdPreview_Click() {
     const xl::Workbook* before = WorkWithPC::xlRunning.ActiveWorkbook();
-    generate({.workbook = false, .pdf = false});
+    QString name;
+    generate({.workbook = false, .pdf = false, .previewName = &name});
     xl::Workbook* formed = WorkWithPC::xlRunning.ActiveWorkbook();
     if (!formed || formed == before) return;
-    ShowPrintPreview(main_, *formed);
+    ShowPrintPreview(main_, *formed, name);
     // The previewed document was never saved: it goes, and the dialog comes back for the next choice.
     formed->Close(false);
     if (main_) Show(main_);

@@ -4,6 +4,7 @@
 // widths and the bar that marks where a document column ends.
 #include "ui/frmMain.h"
 
+#include "cards/KrrLayout.h"
 #include "core/API.h"
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
@@ -17,6 +18,7 @@
 #include "ui/Guarded.h"
 #include "ui/GuardedFilter.h"
 #include "ui/Twips.h"
+#include "writer/RecordLines.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include <QKeyEvent>
@@ -188,9 +190,16 @@ void frmMain::recordsEmpty() {
 void frmMain::RecordsByRows(const QString& sVN, int i) {
     const clsComponentSCH& C = *Common::arrComponents.at(size_t(i));
     const QString K = QString::fromLatin1(kKinds[std::clamp(tsRec->currentIndex(), 0, 3)]);
-    const clsPCADMSEDB* db = Start::oPCADMSEDB.get();
-    const auto split = [db](const QString& text, const QString& kind) {
-        return db && !text.isEmpty() ? db->StringWithBreak(text, kind) : text;
+    const auto split = [](const QString& text, const QString& kind) {
+        if (kind != u"CR")
+            return recordlines::withBreaks(text, kind, recordlines::fieldMm(kind), recordlines::contentFont(),
+                                           xl::programFonts());
+        // The card's name field of a regular form, the narrower one.
+        xl::FontFormat card;
+        card.name = QLatin1String(KrrLayout::kFontName);
+        card.size = KrrLayout::kFieldSize;
+        return recordlines::withBreaks(text, kind, KrrLayout::NameFieldMm(KrrLayout::kRegularSlots[0][0], false), card,
+                                       xl::programFonts());
     };
     const auto put = [this](int box, const QString& text) {
         SetRecordText(txtRec[size_t(box)], text);

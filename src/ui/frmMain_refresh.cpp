@@ -79,7 +79,7 @@ void frmMain::UpdateData() {
             return;
         }
 
-        const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
+        LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
         // What the design holds, for the unsaved-changes test and the write-back; a source that
         // reads no document attributes holds none.
         WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
@@ -106,7 +106,7 @@ void frmMain::UpdateData() {
         SetDocProps(bKrrMode ? Start::oAttDocKrr : Start::oAttDoc);
         lblState->clear();
         // What the design holds and no document will print, once the list shows the rest.
-        if (const QString named = account.Text(); !named.isEmpty()) Start::ShowError(named);
+        if (const QString named = LoadAccount::loaded.Text(); !named.isEmpty()) Start::ShowError(named);
     } catch (const std::exception& error) {
         const auto* vbError = dynamic_cast<const vb::Error*>(&error);
         Start::ShowError(QStringLiteral("UpdateData: ") +

@@ -6,6 +6,7 @@
 
 #include "core/Start.h"
 #include "import/DesignState.h"
+#include "import/LoadAccount.h"
 #include "model/FixedNotes.h"
 #include "model/VariantList.h"
 #include "model/VariantSections.h"
@@ -157,6 +158,8 @@ void frmMain::CompItemsToConstOrVariSections() {
 
     try {
         ProductVariants::ConstOrVariSections(Common::arrComponents, DesignState::variants);
+        // What the executions in use now leave out, whether by their rules or by the user.
+        LoadAccount::LeftOutOfExecutions(Common::arrComponents, DesignState::variants);
     } catch (const std::exception& error) {
         const auto* vbError = dynamic_cast<const vb::Error*>(&error);
         Start::ShowError(QStringLiteral("CompItemsToConstOrVariSections: ") +

@@ -29,6 +29,12 @@ double clearOfContentRows(bool up) {
 
 } // namespace
 
+std::vector<double> a3ColumnsMm() {
+    std::vector<double> mm(std::begin(kA4ColumnsMm), std::end(kA4ColumnsMm));
+    mm.insert(mm.end(), std::begin(kA3ExtraColumnsMm), std::end(kA3ExtraColumnsMm));
+    return mm;
+}
+
 double rowPoints(double mm, int zoom) {
     return onPixels(mm * kPointsPerMm * 100 / zoom);
 }

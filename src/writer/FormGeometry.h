@@ -24,6 +24,14 @@ inline constexpr double kCardFrameHeightMm = 200;
 inline constexpr double kFirstBlockColumnsMm[] = {7, 10, 23, 15, 10, 70, 5, 5, 5, 15, 20};
 inline constexpr double kShortBlockColumnsMm[] = {7, 10, 23, 15, 10, 110, 10};
 inline constexpr double kTitleBlockWidthMm = 185;
+// The designation field: on form 2 above the name and every column right of it, on form 2a its own.
+inline constexpr double kFirstDesignationMm = [] {
+    double mm = 0;
+    for (size_t c = 5; c < std::size(kFirstBlockColumnsMm); ++c)
+        mm += kFirstBlockColumnsMm[c];
+    return mm;
+}();
+inline constexpr double kShortDesignationMm = kShortBlockColumnsMm[5];
 // The frame's and the title blocks' outer lines are drawn at least 0.6 mm wide, their inner lines
 // thin.
 inline constexpr double kThickLineMinMm = 0.6;
@@ -55,6 +63,8 @@ inline constexpr double kA4ColumnsMm[] = {5,   7, 7,    5,  5,    3, 9.5, 10.5, 
 inline constexpr double kA3ExtraColumnsMm[] = {25, 7,  10, 12, 11, 15, 10, 14, 10, 11,
                                                15, 15, 5,  5,  5,  5,  5,  10, 10, 10};
 inline constexpr double kSideStripMm = 12;
+// The whole grid A:AT of an A3 form.
+std::vector<double> a3ColumnsMm();
 
 // Rows of the title blocks: form 2 has eight rows of 5 mm; form 2a three, its right column "Лист"
 // split 7 mm over 8 mm, hence the rows 5, 2, 3, 5.

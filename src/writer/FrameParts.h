@@ -53,6 +53,11 @@ inline QString cells(const char* first, const char* last, int row) {
     return cell(first, row) + u':' + cell(last, row);
 }
 
+// Every line drawn between two cells of the sheet stands on both of them: the right side of the
+// left cell and the left side of the right one, the bottom of the upper and the top of the lower.
+// LibreOffice draws no line of a cell inside a merged area, so a line kept only there is lost.
+void linesOnBothSides(xl::Worksheet& sheet);
+
 // Merges each of the column spans ("D:N O:AB …") on every row from firstRow to lastRow of rows.
 void mergeSpans(xl::Range rows, const QString& spans, int firstRow, int lastRow);
 

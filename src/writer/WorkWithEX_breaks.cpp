@@ -1,7 +1,7 @@
 #include "core/Start.h"
-#include "db/clsPCADMSEDB.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "writer/RecordLines.h"
 #include "writer/WorkWithEX_fill.h"
 
 namespace WorkWithEX {
@@ -20,16 +20,28 @@ bool NotInstalledLine(const QString& line) {
            bare.contains(QStringLiteral("Неустана"), Qt::CaseInsensitive);
 }
 
+// Row r made free for the next line of the text in column nCol above it: a row that holds a text of
+// that column already, a heading or the next record, stays below the new line.
+void NextLineRow(const DocBuild& build, xl::Worksheet& oWorksheet, int r, int nCol) {
+    if (!CellText(oWorksheet, r, nCol).isEmpty())
+        oWorksheet.Rows(r).Insert();
+    else
+        ContinuationRowPrepare(build, oWorksheet, r);
+}
+
 } // namespace
 
 void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow,
                bool bFuncGroups) {
     try {
         const ColumnNumbers& cols = build.columns;
+        const double fieldMm = recordlines::fieldMm(fldBR);
+        xl::FontResolver& fonts = xl::programFonts();
         bool bPlural = false;
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
             QString s = CellText(oWorksheet, r, nCol);
             if (s.isEmpty()) continue;
+            const int top = r;
             QString prefix;
             bool bNotInstalled = false;
             const bool bHeading = bFuncGroups && vb::Like(s, QStringLiteral("#*  *?*"));
@@ -42,7 +54,9 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
             }
             QString q = s;
             if (!s.isEmpty()) {
-                q = Start::oPCADMSEDB ? Start::oPCADMSEDB->StringWithBreak(s, fldBR) : s;
+                const xl::FontFormat& font = oWorksheet.styleAt({r, nCol}).font;
+                const double lead = prefix.isEmpty() ? 0 : fonts.widthPoints(font, prefix);
+                q = recordlines::withBreaks(s, fldBR, fieldMm, font, fonts, lead);
                 WorkWithPC::YieldToEvents();
             }
             if (q.contains(vb::vbCrLf)) {
@@ -60,7 +74,7 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
                         bPlural = !qty.isEmpty() && vb::Val(qty) > 1;
                     } else {
                         ++r;
-                        ContinuationRowPrepare(build, oWorksheet, r);
+                        NextLineRow(build, oWorksheet, r, nCol);
                         if (bPlural)
                             line.replace(QStringLiteral("вается"), QStringLiteral("ваются"), Qt::CaseInsensitive);
                     }
@@ -75,9 +89,35 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
                 PutText(oWorksheet, r, nCol, prefix + s);
                 HeadingFormat(oWorksheet.Cells(r, nCol), prefix);
             }
+            for (int k = top; k <= r; ++k) {
+                xl::Range cell = oWorksheet.Cells(k, nCol);
+                if (recordlines::shrunkDesignation(CellText(oWorksheet, k, nCol), fieldMm,
+                                                   oWorksheet.styleAt({k, nCol}).font, fonts))
+                    cell.setShrinkToFit(true);
+            }
         }
     } catch (const std::exception& e) {
         Start::ShowError(QStringLiteral("BreakLine: ") + ErrorDescription(e));
+    }
+}
+
+void ShrinkOrBreak(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, double fieldMm, int nFirstRow) {
+    xl::FontResolver& fonts = xl::programFonts();
+    for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
+        const QString s = CellText(oWorksheet, r, nCol);
+        const xl::Style& style = oWorksheet.styleAt({r, nCol});
+        if (s.isEmpty() || !style.shrinkToFit) continue;
+        const xl::FontFormat font = style.font;
+        if (recordlines::shrinksReadably(s, fieldMm, font, fonts)) continue;
+        const QStringList lines = recordlines::fittedLines(s, fieldMm, font, fonts);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                ++r;
+                NextLineRow(build, oWorksheet, r, nCol);
+            }
+            PutText(oWorksheet, r, nCol, lines[i]);
+            oWorksheet.Cells(r, nCol).setShrinkToFit(false);
+        }
     }
 }
 

@@ -143,7 +143,10 @@ bool WritePdf(const xl::Workbook& book, const QString& path, bool replace) {
 void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder, bool formed) {
     const bool workbook = !formed || outputFiles.workbook;
     const bool pdf = formed && outputFiles.pdf;
-    if (!workbook && !pdf) return;
+    if (!workbook && !pdf) {
+        if (outputFiles.previewName) *outputFiles.previewName = sBaseName;
+        return;
+    }
     QString path;
     bool bookSaved = false;
     try {

@@ -68,6 +68,8 @@ void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, 
 struct OutputFiles {
     bool workbook = true;
     bool pdf = false;
+    // With neither file: where the document's name goes, for the preview's title.
+    QString* previewName = nullptr;
 };
 inline OutputFiles outputFiles;
 // Where a generated workbook is saved: in the folder given, else beside the design, else in the
@@ -133,6 +135,9 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
 QString NumberFormatByDecimals(double number);
 void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const QString& fldBR, int nFirstRow,
                bool bFuncGroups);
+// A text of the column shrunk to fit that would print below readable capitals is broken over rows
+// at its blanks, in the field of `fieldMm`, and no longer shrunk.
+void ShrinkOrBreak(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, double fieldMm, int nFirstRow);
 void SheetLocationNotes(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow);
 bool IsRangeText(const QString& sText);
 void DocumNotesFormat(QString& sFirstLine, QStringList& arrNotes, int nLast, int& nStart);

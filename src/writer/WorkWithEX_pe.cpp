@@ -8,6 +8,7 @@
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbString.h"
 #include "writer/DocumentName.h"
+#include "writer/RecordLines.h"
 #include "writer/RegistrySheets.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -151,12 +152,17 @@ void WriteDocumNotes(const ColumnNumbers& cols, xl::Worksheet& sheet, QStringLis
     int start = 0;
     DocumNotesFormat(first, arrNotes, int(arrNotes.size()) - 1, start);
     int r = LastContentRow(sheet) + 3;
-    CellValueSet(sheet.Cells(r, cols.name), first, xl::xlLeft, xl::xlUnderlineStyleNone);
-    if (arrNotes.size() > 1) {
-        ++r;
-        for (int i = start; i < arrNotes.size(); ++i, ++r)
-            CellValueSet(sheet.Cells(r, cols.name), arrNotes[i], xl::xlLeft, xl::xlUnderlineStyleNone);
-    }
+    // Each note in as many rows as it takes in the name field.
+    const double fieldMm = recordlines::fieldMm(QStringLiteral("PE"));
+    const auto write = [&](const QString& note) {
+        const xl::FontFormat font = sheet.styleAt({r, cols.name}).font;
+        for (const QString& line : recordlines::fittedLines(note, fieldMm, font, xl::programFonts()))
+            CellValueSet(sheet.Cells(r++, cols.name), line, xl::xlLeft, xl::xlUnderlineStyleNone);
+    };
+    write(first);
+    if (arrNotes.size() > 1)
+        for (int i = start; i < arrNotes.size(); ++i)
+            write(arrNotes[i]);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "core/Start.h"
 #include "platform/vb/VbString.h"
 #include "writer/DocumentName.h"
+#include "writer/FormGeometry.h"
+#include "writer/RecordLines.h"
 #include "writer/WorkWithEX_fill.h"
 
 namespace WorkWithEX {
@@ -179,6 +181,10 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
             BreakLine(build, oWorksheet, cols.supplier, QStringLiteral("VP_SU"), 3, false);
         }
     }
+    if (bSP)
+        ShrinkOrBreak(build, oWorksheet, cols.refDes,
+                      recordlines::columnMm(doccolumns::Sp(), &ColumnNumbers::refDes, formgeometry::kA4ColumnsMm),
+                      nFirstRow);
     // 15
     if (bSP && !Start::SpGrouping && !Start::SpNaimByRows) {
         progress("Удаление пустых строк...");

@@ -398,6 +398,9 @@ public:
     void PageNumberCell(xl::Range oCell, const QString& sFontName, const QString& sValue, const QString& sStartRef,
                         int nCount, xl::Range oHideWhenOne = {}) const;
     float FontSizeByLines(const QString& sText, const QString& sFontName) const;
+    // The title block's designation field of `fieldMm` after its value is written: shrunk to fit,
+    // never broken. A text that would print below readable capitals is kept for the forming's box.
+    void DesignationField(xl::Range oField, double fieldMm);
     static int LineStyleContinuous() { return xl::xlContinuous; }
     static void FormingStep() {}
     // A missing file is reported once; a file that is no picture is skipped silently.
@@ -719,6 +722,8 @@ private:
     clsCRC mCRC;
     std::array<int, kSpisColumns> mSpisColumns{};
     bool mPauses = true;
+    // The designations of this forming that no title block prints readably, each once.
+    QStringList mUnfitDesignations;
 };
 
 // Opens the speed bracket on construction and closes it on every way out of the scope; close()

@@ -1,5 +1,6 @@
 #include "core/Start.h"
 #include "platform/vb/VbString.h"
+#include "writer/RecordLines.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 
@@ -136,7 +137,7 @@ void clsPelmar::SplitRowAndFreezPanes(xl::SheetRef oWorksheet, int nZoom, int rS
 void clsPelmar::CellsFontAndAlign(xl::Range oRange, const QString& sFontName, bool bLeft) {
     xl::Font font = oRange.Font();
     font.setItalic(mFontItalic);
-    font.setSize(FontSizeByFontName(sFontName, 13, 14, 16, 14, 0));
+    font.setSize(SizeOf(sFontName, recordlines::kContentSizes));
     oRange.setVerticalAlignment(VerticAlignByUser());
     if (bLeft) oRange.setHorizontalAlignment(xl::xlLeft);
 }

@@ -1,5 +1,6 @@
 // Forming an edit sheet into its finished form: the entry with its dispatch by document kind and
 // the A4 run, sheet by sheet, with its frame lines, numbering and print set-up.
+#include "core/Start.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbString.h"
 #include "writer/FormGeometry.h"
@@ -55,6 +56,7 @@ private:
 bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, int& nPagesCount,
                         bool& bDisableEvents, QLabel* sbPanel) {
     FormingGuard guard(oWorksheet.Application(), bDisableEvents);
+    mUnfitDesignations.clear();
     try {
         // 1
         mFontName = args.sFontName;
@@ -84,6 +86,11 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
             if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, nSod, 2);
             FormingA3(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         }
+        frames::linesOnBothSides(oWorksheet);
+        if (!mUnfitDesignations.isEmpty())
+            Start::ShowError(QStringLiteral("Обозначение не помещается в графу основной надписи: даже сжатое, оно "
+                                            "печатается буквами ниже 1,8 мм.") +
+                             vb::vbCrLf + mUnfitDesignations.join(vb::vbCrLf));
     } catch (const std::exception& e) {
         ProgramBox(QStringLiteral("Forming:") + vb::vbCrLf + vb::vbCrLf, e);
     }

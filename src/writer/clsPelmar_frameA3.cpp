@@ -39,8 +39,7 @@ const SideField kSideA3Next[] = {
 void clsPelmar::ColWidthsAAtoAT() {
     xl::Worksheet& sheet = sheetOf(mSheet);
     // The whole grid: the A4 grid's columns again, at the A3 print zoom, then the A3 columns.
-    std::vector<double> mm(std::begin(formgeometry::kA4ColumnsMm), std::end(formgeometry::kA4ColumnsMm));
-    mm.insert(mm.end(), std::begin(formgeometry::kA3ExtraColumnsMm), std::end(formgeometry::kA3ExtraColumnsMm));
+    const std::vector<double> mm = formgeometry::a3ColumnsMm();
     formgeometry::setColumns(sheet, mm, formgeometry::columnWidths(mm, formgeometry::kA3Zoom), formgeometry::kA3Zoom);
 }
 
@@ -99,8 +98,10 @@ void clsPelmar::PageA3First(const clsAttDoc* oAD, const QString& sTitle, bool bA
     index.setVerticalAlignment(VerticAlignByUser());
 
     // 4, 5: designation and name
-    merged("AH28:AT30").Font().setSize(size(18, 20, 22, 20));
+    xl::Range designation = merged("AH28:AT30");
+    designation.Font().setSize(size(18, 20, 22, 20));
     put("AH28", clsAttDoc::aOboz);
+    DesignationField(designation, formgeometry::kFirstDesignationMm);
     xl::Range name = merged("AH31:AM35");
     name.setWrapText(true);
     if (oAD) PutNameAndTitle(name, *oAD, sTitle, false);
@@ -231,6 +232,7 @@ void clsPelmar::PageA3Next(xl::Range oRange, const clsAttDoc* oAD, const QString
     if (oAD) PutFrameValue(designation, oAD->getRef(clsAttDoc::aOboz));
     designation.Font().setSize(size(18, 20, 22, 20));
     designation.setVerticalAlignment(xl::xlCenter);
+    DesignationField(designation, formgeometry::kShortDesignationMm);
     xl::Range sheetLabel = merged("AT32:AT33");
     PutFrameValue(sheetLabel, QStringLiteral("Лист"));
     sheetLabel.setVerticalAlignment(xl::xlCenter);

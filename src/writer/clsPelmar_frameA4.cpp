@@ -111,6 +111,7 @@ void clsPelmar::PageA4First(const clsAttDoc* oAD, const QString& sTitle, bool bA
         designation.Merge();
         designation.Font().setSize(size(18, 20, 22, 20));
         if (oAD) PutFrameValue(designation, ref(clsAttDoc::aOboz));
+        DesignationField(designation, formgeometry::kFirstDesignationMm);
         xl::Range name = R("M31:R35");
         name.Merge();
         name.setWrapText(true);

@@ -74,6 +74,7 @@ void clsPelmar::PageA4Next(xl::Range oWindow, int nPage, const clsAttDoc* oAD, c
         R("M32:Y35").Merge();
         R("M32:Y35").Font().setSize(size(18, 20, 22, 20));
         PutFrameValue(R("M32:Y35"), ref(clsAttDoc::aOboz));
+        DesignationField(R("M32:Y35"), formgeometry::kShortDesignationMm);
         R("Z32:Z33").Merge();
         PutFrameValue(R("Z32:Z33"), RusOrEng(QStringLiteral("Лист")));
         // 4

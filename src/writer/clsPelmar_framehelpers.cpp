@@ -1,9 +1,20 @@
 // Small pieces the frames and the forming share: formula texts, line weights, the hidden name of
 // the name field, the sheet-number cell and the name field's size by its number of lines.
 #include "platform/vb/vb.h"
+#include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
+#include "writer/RecordLines.h"
 #include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
+#include <cmath>
+#include <set>
+
+namespace {
+
+// The document's name field of form 2.
+constexpr double kNameFieldMm = formgeometry::kFirstBlockColumnsMm[5];
+
+} // namespace
 
 QString clsPelmar::SumFormula(const QString& sRef, int nAdd) {
     return QStringLiteral("=SUM(") + sRef + u',' + QString::number(nAdd) + u')';
@@ -58,22 +69,33 @@ void clsPelmar::PageNumberCell(xl::Range oCell, const QString& sFontName, const 
 
 float clsPelmar::FontSizeByLines(const QString& sText, const QString& sFontName) const {
     if (sText.isEmpty()) return 8;
-    const int feeds = static_cast<int>(sText.split(u'\n').size()) - 1;
-    switch (feeds) {
-    case 0:
-    case 1:
-        return FontSizeByFontName(sFontName, 13, 14, 18, 14, 0);
-    case 2:
-        return FontSizeByFontName(sFontName, 13, 14, 16, 14, 0);
-    case 3:
-        return FontSizeByFontName(sFontName, 13, 14, 14, 11, 0);
-    case 4:
-        return FontSizeByFontName(sFontName, 11, 11, 11, 9, 0);
-    case 5:
-        return FontSizeByFontName(sFontName, 9, 9, 9, 6, 0);
-    default:
-        return FontSizeByFontName(sFontName, 8, 7, 8, 5, 0);
+    // The sizes by the lines the text takes wrapped in the name field: the first size whose lines
+    // the field holds, never below what stays readable.
+    static constexpr struct {
+        int lines;
+        FamilySizes sizes;
+    } kBySize[] = {{2, {13, 14, 18, 14}}, {3, {13, 14, 16, 14}}, {4, {13, 14, 14, 11}},
+                   {5, {11, 11, 11, 9}},  {6, {9, 9, 9, 6}},     {0, {8, 7, 8, 5}}};
+    xl::FontResolver& fonts = xl::programFonts();
+    xl::FontFormat font;
+    font.name = sFontName;
+    font.italic = mFontItalic;
+    for (const auto& row : kBySize) {
+        font.size = SizeOf(sFontName, row.sizes);
+        font.size = std::max(font.size, std::ceil(2 * recordlines::readableSize(font, fonts)) / 2);
+        if (row.lines == 0 || recordlines::wrappedLines(sText, kNameFieldMm, font, fonts) <= row.lines) break;
     }
+    return float(font.size);
+}
+
+void clsPelmar::DesignationField(xl::Range oField, double fieldMm) {
+    oField.setWrapText(false);
+    oField.setShrinkToFit(true);
+    const QString text = oField.Cells(1, 1).Text();
+    const xl::FontFormat& font = oField.Worksheet()->styleAt({oField.Row(), oField.Column()}).font;
+    if (!text.isEmpty() && !recordlines::shrinksReadably(text, fieldMm, font, xl::programFonts()) &&
+        !mUnfitDesignations.contains(text))
+        mUnfitDesignations << text;
 }
 
 bool clsPelmar::IsStampFormula(const QString& sValue) {
@@ -130,4 +152,44 @@ void frames::mergeSpans(xl::Range rows, const QString& spans, int firstRow, int 
         const QStringList pair = columns.split(u':');
         rows.SubRange(pair[0] + QString::number(firstRow) + u':' + pair[1] + QString::number(lastRow)).Merge(true);
     }
+}
+
+void frames::linesOnBothSides(xl::Worksheet& sheet) {
+    xl::Grid& grid = sheet.grid();
+    const std::optional<xl::Rect> used = grid.usedRect();
+    if (!used) return;
+    xl::StyleTable& styles = sheet.styles();
+    struct Across {
+        xl::Side side, opposite;
+        int rows, columns;
+    };
+    static constexpr Across kAcross[] = {{xl::Left, xl::Right, 0, -1},
+                                         {xl::Right, xl::Left, 0, 1},
+                                         {xl::Top, xl::Bottom, -1, 0},
+                                         {xl::Bottom, xl::Top, 1, 0}};
+    // Gathered first: giving a neighbour its side adds records to the grid being walked.
+    struct Mirror {
+        xl::CellPos at;
+        xl::Side side;
+        xl::BorderLine line;
+    };
+    std::vector<Mirror> mirrors;
+    // A page's last line is not the next page's first: no line crosses a page break.
+    const std::set<int>& breaks = sheet.rowBreaks();
+    grid.forEachCell(*used, [&](xl::CellPos p, const xl::Cell& c) {
+        if (!c.exists()) return;
+        const xl::Style& style = styles[c.style];
+        for (const Across& a : kAcross) {
+            const xl::BorderLine& line = style.borders[a.side];
+            const xl::CellPos other{p.row + a.rows, p.col + a.columns};
+            // A line on the sheet's outer edge has no cell beyond it that prints.
+            const bool inside = other.row >= used->top && other.row <= used->bottom && other.col >= used->left &&
+                                other.col <= used->right;
+            if (line.isNone() || !inside) continue;
+            if (a.rows != 0 && breaks.contains(std::max(p.row, other.row))) continue;
+            if (styles[grid.styleId(other)].borders[a.opposite].isNone()) mirrors.push_back({other, a.opposite, line});
+        }
+    });
+    for (const Mirror& m : mirrors)
+        grid.cellRecord(m.at).style = styles.withBorder(grid.styleId(m.at), m.side, m.line);
 }

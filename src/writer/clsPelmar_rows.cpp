@@ -2,6 +2,7 @@
 // rows of other heights that a formed sheet leaves behind removed.
 #include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
+#include "writer/RecordLines.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <cmath>
@@ -36,7 +37,7 @@ void clsPelmar::RowInsert(xl::Worksheet& oWorksheet, int r, const QString& sFont
     font.setColorIndex(xl::xlAutomatic);
     font.setUnderline(xl::xlUnderlineStyleNone);
     font.setName(fontName);
-    font.setSize(FontSizeByFontName(fontName, 13, 14, 16, 14, 0));
+    font.setSize(SizeOf(fontName, recordlines::kContentSizes));
 }
 
 void clsPelmar::DeleteRowsNot26(int rFirst) {

@@ -17,7 +17,7 @@ namespace calc {
 // The programs the checks need; empty when all are there, else the missing ones.
 inline QStringList missingTools() {
     QStringList missing;
-    for (const char* tool : {"soffice", "pdfinfo", "pdfseparate"})
+    for (const char* tool : {"soffice", "pdfinfo", "pdfseparate", "pdftotext"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) missing << QString::fromLatin1(tool);
     return missing;
 }
@@ -36,7 +36,8 @@ inline QStringList convert(const QStringList& files, const QString& format, cons
                      outDir};
     args << files;
     soffice.start(QStringLiteral("soffice"), args);
-    if (!soffice.waitForFinished(180000) || soffice.exitCode() != 0) return {};
+    // Only a hang guard: beside a second suite on a loaded machine a conversion took past three minutes.
+    if (!soffice.waitForFinished(900000) || soffice.exitCode() != 0) return {};
     QStringList out;
     for (const QString& file : files) {
         const QString path = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + '.' + format);
@@ -66,6 +67,14 @@ inline QList<PdfPage> pdfPages(const QString& pdf) {
         pages.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
     }
     return pages;
+}
+
+// The text of a PDF in reading order; empty when it cannot be read.
+inline QString pdfText(const QString& pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000) || text.exitCode() != 0) return {};
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 // The first page of a PDF written to `target`.

@@ -8,6 +8,8 @@
 
 #include "db/DbCreate.h"
 #include "import/DesignSources.h"
+#include "import/DesignState.h"
+#include "import/LoadAccount.h"
 #include "platform/excel/Dump.h"
 #include "ui/frmExec.h"
 
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <optional>
 
 using namespace designs;
 
@@ -105,6 +108,7 @@ QByteArray fileHash(const QString& path) {
 class CommandLine : public DesignRoad {
 protected:
     QString out() const { return root.path() + QStringLiteral("/out"); }
+    QString database() const { return appPath + QStringLiteral("/BAZA.db"); }
 
     // The workbook the window writes for a toolbar button in a layout: its saved path.
     QString windowBook(frmMain* main, const char* button, const char* layout) {
@@ -124,13 +128,20 @@ protected:
         static const QHash<QString, const char*> buttons{{"pe3", "pe"}, {"sp", "sp"}, {"vp", "vp"}, {"krr", "kr"}};
         static const QStringList layouts{"print", "view", "edit"};
         SCOPED_TRACE(std::string("layout ") + layout);
-        QStringList args{"generate", "--layout", layouts.at(QString::fromLatin1(layout).toInt()), "--out", out()};
+        // The window's own database, not the one beside the program that tests running side by side
+        // all write.
+        const QString layoutName = layouts.at(QString::fromLatin1(layout).toInt());
+        QStringList args{"generate", "--db", database(), "--layout", layoutName, "--out", out()};
         for (const QString& doc : docs)
             args << "--doc" << doc;
         const Outcome run = zelt(args << design, program);
-        // A design whose load the window answered with a box is said to be read in part; its
-        // documents are written all the same.
-        EXPECT_EQ(run.status, boxes.prompts().isEmpty() ? 0 : 1) << run.err.toStdString();
+        // A design whose load the window answered with a warning or an error is said to be read in
+        // part; its documents are written all the same. A notice or a question leaves the status alone.
+        const bool warned = std::any_of(boxes.shown.cbegin(), boxes.shown.cend(), [](const auto& box) {
+            const int icon = box.buttons & 0x70;
+            return (box.buttons & 7) == vb::vbOKOnly && (icon == vb::vbExclamation || icon == vb::vbCritical);
+        });
+        EXPECT_EQ(run.status, warned ? 1 : 0) << run.err.toStdString();
         ASSERT_EQ(run.paths().size(), docs.size()) << run.out.toStdString() << run.err.toStdString();
         for (int i = 0; i < docs.size(); ++i) {
             SCOPED_TRACE(docs[i].toStdString());
@@ -168,7 +179,7 @@ TEST_P(SameAsWindow, EveryDocumentAndLayout) {
     // elements reads back with no difference.
     const QString own = windowBook(main, "pe", "2");
     ASSERT_FALSE(own.isEmpty());
-    const Outcome back = zelt({"compare", design, own});
+    const Outcome back = zelt({"compare", "--db", database(), design, own});
     // A list that repeats designators cannot be read whole, and the comparison says it cannot be trusted.
     if (back.err.contains(QStringLiteral("Позиционные обозначения повторяются"))) {
         EXPECT_EQ(back.status, 2) << back.err.toStdString();
@@ -744,7 +755,7 @@ TEST_F(CommandLine, AReadOnlyDatabaseIsANoticeAtMost) {
 // design's own mark, or named: in the window's box after the load, and in the same words on
 // standard error, where it makes the generation end with 1. Items are counted from the design as
 // its author wrote it. A clean design says nothing and ends with 0.
-enum class Source { Altium, KiCad, Dx, List };
+enum class Source { Altium, KiCad, Dx, Pcad, List };
 
 struct NamedCase {
     const char* name;
@@ -755,6 +766,7 @@ struct NamedCase {
     bool written;     // the list of elements written all the same
     TypedList (*list)() = nullptr;
     const char* refused = nullptr; // why the list of elements was not written
+    int loadBoxes = 1;             // after the load when something is said: the account's, and a reader's own
 };
 
 Design mistypedDesignators() {
@@ -762,6 +774,14 @@ Design mistypedDesignators() {
     // Cyrillic С, an unannotated one, a small letter, a blank, a letter after the number, none.
     for (const char* refDes : {"С3", "R?", "r4", "VD 2", "R3A", ""})
         d.parts << capacitor(QString::fromUtf8(refDes), QStringLiteral("0,1 мкФ"));
+    return d;
+}
+
+// Every designator mistyped: no component is left for any document.
+Design allMistyped() {
+    Design d = mistypedDesignators();
+    d.name = QStringLiteral("all mistyped");
+    d.parts.erase(d.parts.begin(), d.parts.begin() + smallDesign({}, {}).parts.size());
     return d;
 }
 
@@ -829,16 +849,35 @@ Design noDesign() {
 const QStringList typedWrong{"Позиционные обозначения не по ЕСКД", "С3", "R?", "r4", "VD 2", "R3A", "(без обозначения"};
 const QStringList untitledSaid{"Компоненты без наименования — 5"};
 const QStringList missingSaid{"Символы листов, чьи листы не прочитаны", "A1 (файл GroupA1.SchDoc)"};
+const char* const allNamed =
+    "Ни один компонент загруженной схемы не вошёл в документы (позиционные обозначения не по ЕСКД";
 const NamedCase namedCases[] = {
     {"mistyped designators Altium", mistypedDesignators, Source::Altium, typedWrong, 1, true},
     {"mistyped designators KiCad", mistypedDesignators, Source::KiCad, typedWrong, 1, true},
     {"mistyped designators DxDesigner", mistypedDesignators, Source::Dx, typedWrong, 1, true},
+    {"mistyped designators PCAD", mistypedDesignators, Source::Pcad, typedWrong, 1, true},
+    {"all mistyped Altium", allMistyped, Source::Altium, typedWrong, 1, false, nullptr, allNamed},
+    {"all mistyped PCAD", allMistyped, Source::Pcad, typedWrong, 1, false, nullptr, allNamed},
     {"untitled Altium", untitledDesign, Source::Altium, untitledSaid + QStringList{"«TitAD»"}, 1, false, nullptr,
      "нет наименования"},
     {"untitled KiCad", untitledDesign, Source::KiCad, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
      "нет наименования"},
+    {"untitled DxDesigner", untitledDesign, Source::Dx, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
+     "нет наименования"},
+    {"untitled PCAD", untitledDesign, Source::Pcad, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
+     "нет наименования"},
     {"partly untitled Altium", partlyUntitled, Source::Altium, {"Компоненты без наименования — 2", "C1, R2"}, 1, true},
     {"missing child sheet Altium", missingChildSheet, Source::Altium, missingSaid, 1, true},
+    // The reader's own box says why the file was not read.
+    {"missing child sheet KiCad",
+     missingChildSheet,
+     Source::KiCad,
+     {"Символы листов, чьи листы не прочитаны", "A1 (файл GroupA1.kicad_sch)", "файл не найден"},
+     1,
+     true,
+     nullptr,
+     nullptr,
+     2},
     {"list with an unreadable row", noDesign, Source::List, {"строка 3: R4/R5"}, 1, true, listWithUnreadableRow},
     // Nothing is lost: the split is a notice, and the generation succeeds.
     {"references per placement KiCad",
@@ -850,6 +889,7 @@ const NamedCase namedCases[] = {
     {"clean Altium", cleanDesign, Source::Altium, {}, 0, true},
     {"clean KiCad", cleanDesign, Source::KiCad, {}, 0, true},
     {"clean DxDesigner", cleanDesign, Source::Dx, {}, 0, true},
+    {"clean PCAD", cleanDesign, Source::Pcad, {}, 0, true},
 };
 
 // The texts of the boxes that name items left out: the load's account, and a list reader's rows
@@ -869,7 +909,10 @@ bool names(const QString& text, const Part& part) {
     return part.refDes.isEmpty() ? text.contains(QStringLiteral("(без обозначения")) : holds(text, part.refDes);
 }
 
-class NamedItems : public CommandLine, public testing::WithParamInterface<NamedCase> {
+// Every item of a design once: printed in the list of elements of some execution, left out by its
+// own mark (and so in the loaded design's account as left out), or named in the load's box and on
+// standard error.
+class AccountedItems : public CommandLine {
 protected:
     // The list of elements as the window generates it, or none when it writes none.
     PrintedDocument windowList(frmMain* main, const Design& design) {
@@ -885,7 +928,58 @@ protected:
         book->Close(false);
         return doc;
     }
+
+    // The design's parts and groups against the window's list of elements, the load's boxes and,
+    // for a design the command line reads, its standard error `err`; the parts printed go into
+    // `printable`.
+    QStringList itemFaults(const Design& design, const PrintedDocument& list, const QStringList& prompts,
+                           const QString* err, Design& printable) {
+        const QString named = namingText(prompts);
+        const QList<Execution> all = executionsOf(design);
+        printable = design;
+        printable.parts.clear();
+        QStringList faults;
+        for (const Part& part : design.parts) {
+            const QString shown = part.refDes.isEmpty() ? QStringLiteral("(no designator)") : part.refDes;
+            bool printed = false;
+            for (const Block& block : list.blocks)
+                for (const Entry& e : block.entries)
+                    printed = printed || printedIn(part, e, block, design);
+            const bool marked = !baseOf(part.title).trimmed().isEmpty() && fittedIn(part, design.groups, all).isEmpty();
+            const bool said = names(named, part);
+            if (int(printed) + int(marked) + int(said) != 1)
+                faults << QStringLiteral("%1: printed %2, left out by its mark %3, named %4")
+                              .arg(shown)
+                              .arg(printed)
+                              .arg(marked)
+                              .arg(said);
+            if (said && err && !names(*err, part)) faults << shown + QStringLiteral(" not on standard error");
+            if (marked != leftOutInAccount(part))
+                faults << shown + QStringLiteral(": left out in the account ") + QString::number(!marked);
+            if (printed) printable.parts << part;
+        }
+        for (const Group& g : design.groups) {
+            const bool said = holds(named, g.refDes);
+            if (said != g.sheetMissing) faults << g.refDes + QStringLiteral(": named ") + QString::number(said);
+        }
+        // Standard error ends its lines as the system does.
+        for (QString prompt : prompts)
+            if (err && !err->contains(prompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))))
+                faults << QStringLiteral("not on standard error: ") + prompt;
+        return faults;
+    }
+
+private:
+    // Whether the loaded design's account holds the part as left out.
+    static bool leftOutInAccount(const Part& part) {
+        const auto& items = LoadAccount::loaded.items;
+        return !part.refDes.isEmpty() && std::any_of(items.cbegin(), items.cend(), [&](const LoadAccount::Item& item) {
+            return item.outcome == LoadAccount::Outcome::Excluded && holds(item.what, part.refDes);
+        });
+    }
 };
+
+class NamedItems : public AccountedItems, public testing::WithParamInterface<NamedCase> {};
 
 TEST_P(NamedItems, ArePrintedLeftOutByTheirMarkOrSaid) {
     const NamedCase& c = GetParam();
@@ -920,50 +1014,21 @@ TEST_P(NamedItems, ArePrintedLeftOutByTheirMarkOrSaid) {
     frmMain* main = c.list                      ? loadList(c.list().book)
                     : c.source == Source::KiCad ? loadKiCad(path)
                     : c.source == Source::Dx    ? loadDx(design)
+                    : c.source == Source::Pcad  ? loadPcad(design)
                                                 : loadDesign(path);
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     const QStringList prompts = boxes.prompts();
-    EXPECT_EQ(prompts.size(), c.said.isEmpty() ? 0 : 1) << prompts.join('\n').toStdString();
+    EXPECT_EQ(prompts.size(), c.said.isEmpty() ? 0 : c.loadBoxes) << prompts.join('\n').toStdString();
     for (const QString& text : c.said)
         EXPECT_TRUE(prompts.join(u'\n').contains(text)) << text.toStdString();
-    if (!path.isEmpty()) {
-        for (const QString& prompt : prompts)
-            EXPECT_TRUE(run.err.contains(prompt)) << prompt.toStdString();
-    }
 
-    // Each item once: printed, left out by its own mark, or named in the box and on standard error.
-    const QString named = namingText(prompts);
     const PrintedDocument list = windowList(main, design);
     EXPECT_EQ(list.blocks.isEmpty(), !c.written);
     if (c.refused) {
         EXPECT_TRUE(boxes.prompts().join(u'\n').contains(c.refused)) << boxes.prompts().join(u'\n').toStdString();
     }
-    const QList<Execution> all = executionsOf(design);
-    Design printable = design;
-    printable.parts.clear();
-    QStringList faults;
-    for (const Part& part : design.parts) {
-        const QString shown = part.refDes.isEmpty() ? QStringLiteral("(no designator)") : part.refDes;
-        bool printed = false;
-        for (const Block& block : list.blocks)
-            for (const Entry& e : block.entries)
-                printed = printed || printedIn(part, e, block, design);
-        const bool marked = !baseOf(part.title).trimmed().isEmpty() && fittedIn(part, design.groups, all).isEmpty();
-        const bool said = names(named, part);
-        if (int(printed) + int(marked) + int(said) != 1)
-            faults << QStringLiteral("%1: printed %2, left out by its mark %3, named %4")
-                          .arg(shown)
-                          .arg(printed)
-                          .arg(marked)
-                          .arg(said);
-        if (said && !path.isEmpty() && !names(run.err, part))
-            faults << shown + QStringLiteral(" not on standard error");
-        if (printed) printable.parts << part;
-    }
-    for (const Group& g : design.groups) {
-        const bool said = holds(named, g.refDes);
-        if (said != g.sheetMissing) faults << g.refDes + QStringLiteral(": named ") + QString::number(said);
-    }
+    Design printable;
+    const QStringList faults = itemFaults(design, list, prompts, path.isEmpty() ? nullptr : &run.err, printable);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 
     // What is printed keeps every promise of the documents, among them that a group, and so a
@@ -977,6 +1042,89 @@ INSTANTIATE_TEST_SUITE_P(Designs, NamedItems, testing::ValuesIn(namedCases),
                          [](const testing::TestParamInfo<NamedCase>& info) {
                              return QString::fromLatin1(info.param.name).replace(u' ', u'_').toStdString();
                          });
+
+// The property over every design of the table, through every source a design of it comes in: its
+// items as its author wrote them are each printed, left out by their own mark or named, and the
+// command line names on standard error what the window's box names.
+class EveryDesign : public AccountedItems, public testing::WithParamInterface<DesignRow> {
+protected:
+    // The loaded design read by the command line: its standard error, or nothing for a design that
+    // lives only in a running CAD program.
+    std::optional<QString> commandLineErr(const DesignRow& row) {
+        if (row.dx || row.pcad) return std::nullopt;
+        const Outcome run =
+            zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out", out(), DesignState::DesignFile()});
+        EXPECT_EQ(run.paths().size(), 1) << run.err.toStdString();
+        return run.err;
+    }
+};
+
+TEST_P(EveryDesign, ItemsArePrintedLeftOutByTheirMarkOrNamed) {
+    const DesignRow& row = GetParam();
+    Design design;
+    QStringList foreignNotes;
+    frmMain* main = loadRow(row, design, foreignNotes);
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    const QStringList prompts = boxes.prompts();
+    const std::optional<QString> err = commandLineErr(row);
+    Design printable;
+    const QStringList faults = itemFaults(design, windowList(main, design), prompts, err ? &*err : nullptr, printable);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryDesign, testing::ValuesIn(designRows()), designRowName);
+INSTANTIATE_TEST_SUITE_P(Pcad, EveryDesign, testing::ValuesIn(pcadRows()), designRowName);
+
+// The examples of every source, each the Altium example's design: nothing named, the command line
+// silent and ending with 0.
+class Examples : public AccountedItems, public testing::WithParamInterface<const char*> {
+protected:
+    // The example of that source copied and loaded as its user loads it; its file.
+    QString loadExampleOf(const QString& source, frmMain*& main) {
+        if (source == u"altium") {
+            main = loadExample();
+            return root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
+        }
+        const QString from = QStringLiteral(ZELT_SOURCE_DIR "/examples/") + source;
+        const QString to = root.path() + u'/' + source;
+        QDir().mkpath(to);
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            QFile::copy(from + u'/' + name, to + u'/' + name);
+        if (source == u"kicad") {
+            main = loadKiCad(to + QStringLiteral("/Amplifier.kicad_pro"));
+            return to + QStringLiteral("/Amplifier.kicad_pro");
+        }
+        const QString book = to + QStringLiteral("/Amplifier.xlsx");
+        WorkWithPC::xlRunning.Workbooks().Open(book, false);
+        withDatabase();
+        Start::Main();
+        if (frmLoad* dialog = frmLoad::Loaded()) {
+            dialog->tsLoad->setCurrentIndex(4);
+            QTest::keyClick(dialog, Qt::Key_Return);
+        }
+        main = frmMain::Loaded();
+        return book;
+    }
+};
+
+TEST_P(Examples, ItemsArePrintedLeftOutByTheirMarkOrNamed) {
+    const QString source = QString::fromLatin1(GetParam());
+    const Design design = readAltium(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/Amplifier.PrjPcb"));
+    frmMain* main = nullptr;
+    const QString file = loadExampleOf(source, main);
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+    const Outcome run = zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out", out(), file});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    Design printable;
+    const QStringList faults = itemFaults(design, windowList(main, design), boxes.prompts(), &run.err, printable);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, Examples, testing::Values("altium", "kicad", "excel"));
 
 // A KiCad 6 channel sheet whose R2 is 10 кОм in A1 and 22 кОм in A2: both printed, each under
 // its own channel, and the list of purchased items buys each value once.

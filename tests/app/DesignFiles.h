@@ -268,6 +268,36 @@ inline QByteArray writeDx(const Design& design) {
         .toUtf8();
 }
 
+// The design as a P-CAD schematic of the CAD stand-in: a flat sheet of components, each with one
+// symbol, and the document attributes as the design's.
+inline QByteArray writePcad(const Design& design) {
+    const auto pair = [](const QString& name, const QString& value) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{name, value}).toJson(QJsonDocument::Compact));
+    };
+    QStringList components;
+    for (const Part& p : design.parts) {
+        QStringList attrs;
+        const std::pair<const char*, const QString*> params[] = {
+            {"Title", &p.title}, {"Type1", &p.type1},   {"Value", &p.value}, {"Docum", &p.docum},
+            {"Note", &p.note},   {"Value1", &p.value1}, {"Addit", &p.addit}};
+        for (const auto& [name, t] : params)
+            if (!t->isEmpty()) attrs << pair(QString::fromLatin1(name), *t);
+        const int id = 100 + int(components.size());
+        const QString refDes = QString::fromUtf8(QJsonDocument(QJsonArray{p.refDes}).toJson(QJsonDocument::Compact));
+        components << QStringLiteral(R"({"id": %1, "refdes": %2, "attributes": [%3],
+            "symbols": [{"text": %2, "pair": [%1, 0]}]})")
+                          .arg(id)
+                          .arg(refDes.mid(1).chopped(1), attrs.join(u','));
+    }
+    QStringList docAttrs;
+    for (const auto& [name, value] : projectParameters(design))
+        docAttrs << pair(name, value);
+    return QStringLiteral(R"({"pcad": {"sch": {"name": "C:\\P-CAD\\%1.sch", "attributes": [%2],
+        "components": [%3]}}})")
+        .arg(design.project, docAttrs.join(u','), components.join(u','))
+        .toUtf8();
+}
+
 // A list's rows as a designer types them, on the sheet `listSheet` of a new workbook whose active
 // sheet is `activeSheet`; the book is saved into `path`.
 struct ListBook {

@@ -36,9 +36,16 @@ protected:
 
     // The design in a running DxDesigner (the CAD stand-in), its board chosen on the load dialog's
     // DxDesigner tab.
-    frmMain* loadDx(const Design& design) {
+    frmMain* loadDx(const Design& design) { return loadFromCad(writeDx(design), QStringLiteral("dx"), 1); }
+
+    // The design in a running P-CAD (the CAD stand-in), its schematic's window chosen on the load
+    // dialog's P-CAD tab.
+    frmMain* loadPcad(const Design& design) { return loadFromCad(writePcad(design), QStringLiteral("pcad"), 3); }
+
+    // The stand-in of that kind running with the design's text, read on the load dialog's tab.
+    frmMain* loadFromCad(const QByteArray& text, const QString& kind, int tab) {
         QString error;
-        if (!cad::InstallFakeText(writeDx(design), QStringLiteral("dx"), error)) {
+        if (!cad::InstallFakeText(text, kind, error)) {
             ADD_FAILURE() << error.toStdString();
             return nullptr;
         }
@@ -46,7 +53,7 @@ protected:
         Start::Main();
         frmLoad* dialog = frmLoad::Loaded();
         if (!dialog) return nullptr;
-        dialog->tsLoad->setCurrentIndex(1);
+        dialog->tsLoad->setCurrentIndex(tab);
         QTest::keyClick(dialog, Qt::Key_Return);
         return frmMain::Loaded();
     }
@@ -88,6 +95,10 @@ protected:
         if (row.dx) {
             design = row.dx();
             return loadDx(design);
+        }
+        if (row.pcad) {
+            design = row.pcad();
+            return loadPcad(design);
         }
         frmMain* main = loadExample();
         design = readAltium(root.path() + QStringLiteral("/Example/Amplifier.PrjPcb"));

@@ -395,6 +395,34 @@ inline Design largeBoard() {
     return d;
 }
 
+// Types, documents and notes longer than the printed fields that hold them.
+inline Design longNamesAndNotes() {
+    Design d = smallDesign(QStringLiteral("long names and notes"), QStringLiteral("АБВГ.468179.020 ПЭ3"));
+    const QString ceramic = QStringLiteral("К10-79-МП0-50 В"), ceramicDocum = QStringLiteral("АЖЯР.673511.006 ТУ");
+    d.parts << Part{QStringLiteral("C5"),
+                    QStringLiteral("Конденсатор"),
+                    ceramic,
+                    QStringLiteral("1000 пФ"),
+                    ceramicDocum,
+                    QStringLiteral("Допускается замена на конденсатор К10-17в-Н90 того же номинала")}
+            << Part{QStringLiteral("C6"), QStringLiteral("Конденсатор"), ceramic, QStringLiteral("2200 пФ"),
+                    ceramicDocum,         {}}
+            << Part{QStringLiteral("R11"),
+                    QStringLiteral("Резистор"),
+                    QStringLiteral("Р1-12-0,125"),
+                    QStringLiteral("10 кОм"),
+                    QStringLiteral("ШКАБ.434110.002 ТУ"),
+                    QStringLiteral("Устанавливается при сборке второго канала усилителя мощности")}
+            << Part{QStringLiteral("XS1"),
+                    QStringLiteral("Розетка"),
+                    QStringLiteral("СНП268-64ВП21-2-В"),
+                    {},
+                    QStringLiteral("АЖЯР.430420.011 ТУ"),
+                    {}}
+            << chip(QStringLiteral("DA1"), QStringLiteral("1554ЛА3"));
+    return d;
+}
+
 // A component list typed by hand, and the components its author meant: the value part of each
 // is a text the printed name must show.
 struct TypedList {
@@ -539,6 +567,7 @@ struct DesignRow {
     bool listAfterExample = false;  // loaded with File > Load after the example
     std::function<Design()> dx{};   // or a design in DxDesigner
     bool kicad = false;             // the design written as a KiCad project instead of an Altium one
+    std::function<Design()> pcad{}; // or a design in P-CAD
 };
 
 inline std::string designRowName(const testing::TestParamInfo<DesignRow>& info) {
@@ -577,6 +606,7 @@ inline const QList<DesignRow>& designRows() {
         {"values in short notation", valuesInShortNotation},
         {"values as designers type them", valuesAsTyped},
         {"large board over several printed sheets", largeBoard},
+        {"long names and notes", longNamesAndNotes},
         {"KiCad three executions", threeExecutions, -1, false, nullptr, true},
         {"KiCad multi-part microcircuit on two sheets", splitOverSheets, -1, false, nullptr, true},
         {"KiCad channel member fitted in one execution", channelMemberInOneExecution, -1, false, nullptr, true},
@@ -599,6 +629,18 @@ inline const QList<DesignRow>& designRows() {
         {"list names the library does not know", nullptr, 7},
         {"list quantities missing or on a later row line breaks in cells", nullptr, 8},
         {"list heading types without documents", nullptr, 9},
+    };
+    return rows;
+}
+
+// The designs of the table a P-CAD schematic can hold: one sheet, no functional group, no channel,
+// every component a part of its own.
+inline const QList<DesignRow>& pcadRows() {
+    static const QList<DesignRow> rows = {
+        {"P-CAD three executions", nullptr, -1, false, nullptr, false, threeExecutions},
+        {"P-CAD adjustable with counts", nullptr, -1, false, nullptr, false, adjustableWithCounts},
+        {"P-CAD values as designers type them", nullptr, -1, false, nullptr, false, valuesAsTyped},
+        {"P-CAD large board over several printed sheets", nullptr, -1, false, nullptr, false, largeBoard},
     };
     return rows;
 }

@@ -109,6 +109,7 @@ void expectStandardPage(const formmeasure::PdfPage& page, double frameWidth, con
     EXPECT_NEAR(frame->bottom, bottom, kTolerance);
     const double left = right - kBlockWidth, top = bottom - block.height;
     EXPECT_TRUE(hasHorizontalLine(page, top, left, right, kThickMm, kTolerance)) << "title block";
+    EXPECT_TRUE(hasVerticalLine(page, left, top, bottom, kThickMm, kTolerance)) << "title block's left";
     for (const Line& v : block.vertical)
         EXPECT_TRUE(hasVerticalLine(page, left + v.at, top + v.from, top + v.to, 0, kTolerance)) << "column " << v.at;
     for (const Line& h : block.horizontal)
@@ -264,7 +265,8 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
         // The program's own pages of the workbook read back: the standard's form, every frame line
         // the spreadsheet program prints within 0.5 mm and its words within 1.5 mm. (The
         // spreadsheet program leaves out a merged area's edge its first cell does not hold, which
-        // the own pages draw: their further lines are judged by the standard.)
+        // the own pages draw: they are judged by the standard, and drawn once more with the areas
+        // lined as the program lines them, hold no frame line its print lacks.)
         std::vector<const xl::Worksheet*> sheets;
         for (const auto& s : books[size_t(i)]->sheets())
             sheets.push_back(s.get());
@@ -272,12 +274,17 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
         ASSERT_TRUE(xl::writePdf(xl::pdfOf(sheets, QString::fromLatin1(d.key)), own, true));
         const std::vector<formmeasure::PdfPage> drawn = formmeasure::pdfStrokes(own);
         ASSERT_EQ(drawn.size(), printed.size());
+        const QString lined = root.path() + QStringLiteral("/lined-%1.pdf").arg(d.key);
+        ASSERT_TRUE(pdfcompare::ownPagesLinedAsPrinted(saved[i], lined));
+        const std::vector<formmeasure::PdfPage> drawnLined = formmeasure::pdfStrokes(lined);
+        ASSERT_EQ(drawnLined.size(), printed.size());
         for (size_t p = 0; p < firsts.size(); ++p) {
             SCOPED_TRACE(QStringLiteral("page %1").arg(p + 1).toStdString());
             // A page ends on its "Копировал" line under the frame: 36 rows on the first sheet, 35 after.
             const int last = p + 1 < firsts.size() ? firsts[p + 1] - 1 : firsts[p] + (p == 0 ? 35 : 34);
             const TitleBlock& block = p == 0 ? kForm2 : kForm2a;
             EXPECT_EQ(pdfcompare::unmatchedThickLines(printed[p], drawn[p], kThickMm, kTolerance), 0);
+            EXPECT_EQ(pdfcompare::unmatchedThickLines(drawnLined[p], printed[p], kThickMm, kTolerance), 0) << "own";
             // The registration sheet of changes is an A4 form on any paper, its rows its own.
             const bool registration = registrationSheet(sheet, firsts[p]);
             const double frameWidth = registration ? kBlockWidth : d.frameWidth;
@@ -290,6 +297,10 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
         EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n"
                                      << moved.mid(0, 10).join('\n').toStdString();
     }
+    // The specification's group headings, wider than their column, print whole over two lines.
+    const QString specification = calc::pdfText(pdfs[1]);
+    for (const char* words : {"Конденсаторы К10-17в", "АЖЯР.673511.006 ТУ", "Резисторы Р1-12-0,125", "ШКАБ.434110.002 ТУ"})
+        EXPECT_TRUE(specification.contains(QString::fromUtf8(words))) << words;
 
     const QStringList resaved =
         calc::convert(saved, QStringLiteral("xlsx"), root.path() + QStringLiteral("/resaved"), profile);

@@ -26,5 +26,6 @@ TEST_P(Designs, EveryDocumentKeepsItsPromises) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Designs, testing::ValuesIn(designRows()), designRowName);
+INSTANTIATE_TEST_SUITE_P(Pcad, Designs, testing::ValuesIn(pcadRows()), designRowName);
 
 } // namespace

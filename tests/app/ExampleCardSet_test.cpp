@@ -168,14 +168,21 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
     ASSERT_TRUE(xl::writePdf(xl::pdfOf({book->ActiveSheet()}, QStringLiteral("set")), own, true));
     const std::vector<formmeasure::PdfPage> drawn = formmeasure::pdfStrokes(own);
     ASSERT_EQ(drawn.size(), printed.size());
+    // Drawn once more with the merged areas lined as the spreadsheet program lines them: no frame
+    // line its print lacks.
+    const QString lined = root.path() + QStringLiteral("/lined.pdf");
+    ASSERT_TRUE(pdfcompare::ownPagesLinedAsPrinted(xlsx, lined, true));
+    const std::vector<formmeasure::PdfPage> drawnLined = formmeasure::pdfStrokes(lined);
+    ASSERT_EQ(drawnLined.size(), printed.size());
     // The spreadsheet program sets the turned page's rows about a quarter per cent shorter than the
     // file holds them: its frame's far line stands 0.53 mm from the file's.
     constexpr double kTurnedRowsTol = 0.6;
-    for (size_t p = 0; p < drawn.size(); ++p)
-        EXPECT_EQ(pdfcompare::unmatchedThickLines(printed[p], drawn[p], kThickLineMinMm,
-                                                  p + 1 == drawn.size() ? kTurnedRowsTol : kTol),
-                  0)
-            << "page " << p + 1;
+    for (size_t p = 0; p < drawn.size(); ++p) {
+        const double tol = p + 1 == drawn.size() ? kTurnedRowsTol : kTol;
+        EXPECT_EQ(pdfcompare::unmatchedThickLines(printed[p], drawn[p], kThickLineMinMm, tol), 0) << "page " << p + 1;
+        EXPECT_EQ(pdfcompare::unmatchedThickLines(drawnLined[p], printed[p], kThickLineMinMm, tol), 0)
+            << "own page " << p + 1;
+    }
     const QStringList moved =
         pdfcompare::movedWords(pdfwords::words(root.path() + QStringLiteral("/set.pdf")), pdfwords::words(own), 1.5);
     EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n" << moved.mid(0, 10).join('\n').toStdString();

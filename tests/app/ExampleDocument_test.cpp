@@ -113,37 +113,46 @@ TEST_F(ExampleDocument, FormedDocumentsNameThemselvesInTheTitleBlock) {
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 
-// The name column of the formed specification holds each line within its merged cells once the
-// user has split the long group headings in the editor; before that they stay whole and too wide.
-TEST_F(ExampleDocument, SplitHeadingsFitTheSpecificationsNameColumn) {
+// The long group headings of the formed specification print whole over rows of the name column,
+// each line within its merged cells; a break the user saves in the editor wins over the program's.
+TEST_F(ExampleDocument, LongHeadingsFitTheSpecificationsNameColumnAndTheUsersBreakWins) {
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
     Start::OutSpFor = QStringLiteral("0");
     const double pointsPerPixel = 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInch();
-    // The texts of the name column wider than their merged cells, with a little room for the margins.
-    auto tooWide = [&] {
+    // The texts of the name column, and those wider than their merged cells with a little room for
+    // the margins.
+    struct Column {
+        QStringList texts, wide;
+    };
+    auto nameColumn = [&] {
         main->tbMain_ButtonClick("sp");
         const xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
-        QStringList wide;
-        if (!sheet) return wide;
+        Column column;
+        if (!sheet) return column;
         const xl::Range used = sheet->UsedRange();
         for (int r = 1; r < used.Row() + used.RowsCount(); ++r) {
             const xl::Range cell = sheet->Cells(r, 16);
             if (cell.Text().isEmpty()) continue;
+            column.texts << cell.Text();
             QFont font(cell.Font().Name().value_or(QString()));
             font.setPointSizeF(cell.Font().Size().value_or(11));
             font.setItalic(cell.Font().Italic().value_or(false));
             font.setBold(cell.Font().Bold().value_or(false));
             if (QFontMetricsF(font).horizontalAdvance(cell.Text()) * pointsPerPixel + 3 > cell.MergeArea().Width())
-                wide << cell.Text();
+                column.wide << cell.Text();
         }
         WorkWithPC::xlRunning.Quit();
-        return wide;
+        return column;
     };
-    EXPECT_EQ(tooWide(),
-              (QStringList{"Конденсаторы К10-17в АЖЯР.673511.006 ТУ", "Резисторы Р1-12-0,125 ШКАБ.434110.002 ТУ"}));
+    const Column broken = nameColumn();
+    EXPECT_EQ(broken.wide, QStringList{});
+    for (const char* line :
+         {"Конденсаторы К10-17в", "АЖЯР.673511.006 ТУ", "Резисторы Р1-12-0,125", "ШКАБ.434110.002 ТУ"})
+        EXPECT_TRUE(broken.texts.contains(QString::fromUtf8(line))) << line << "\n"
+                                                                    << broken.texts.join('\n').toStdString();
 
-    // The group heading of a capacitor and of a resistor broken after the type, as the user does it.
+    // The editor shows the heading as the paper prints it; the user breaks it after the plural too.
     main->tsRec->setCurrentIndex(1);
     for (const char* refDes : {"C1", "R1"}) {
         QTreeWidgetItem* item = main->lvComp->findItems(QString::fromLatin1(refDes), Qt::MatchExactly).value(0);
@@ -154,14 +163,19 @@ TEST_F(ExampleDocument, SplitHeadingsFitTheSpecificationsNameColumn) {
         main->lvComp_ItemClick(item);
         QPlainTextEdit* box = main->txtRec[2];
         const QString heading = frmMain::RecordText(box);
+        EXPECT_EQ(heading.count(QStringLiteral("\r\n")), 1) << heading.toStdString();
         QTextCursor caret = box->textCursor();
-        caret.setPosition(int(heading.indexOf(u' ', heading.indexOf(u' ') + 1)) + 1);
+        caret.setPosition(int(heading.indexOf(u' ')) + 1);
         box->setTextCursor(caret);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_EQ(frmMain::RecordText(box).count(QStringLiteral("\r\n")), 1) << heading.toStdString();
+        EXPECT_EQ(frmMain::RecordText(box).count(QStringLiteral("\r\n")), 2) << heading.toStdString();
     }
-    EXPECT_EQ(tooWide(), QStringList{});
+    const Column remembered = nameColumn();
+    EXPECT_EQ(remembered.wide, QStringList{});
+    for (const char* line : {"Конденсаторы", "К10-17в", "АЖЯР.673511.006 ТУ", "Резисторы", "Р1-12-0,125"})
+        EXPECT_TRUE(remembered.texts.contains(QString::fromUtf8(line))) << line << "\n"
+                                                                        << remembered.texts.join('\n').toStdString();
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 

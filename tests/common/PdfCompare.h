@@ -4,6 +4,11 @@
 #include "common/FormMeasure.h"
 #include "common/PdfWords.h"
 
+#include "platform/excel/Application.h"
+#include "platform/excel/PdfFile.h"
+#include "platform/excel/Workbook.h"
+#include "platform/excel/Worksheet.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -55,16 +60,47 @@ inline int unmatchedThickLines(const formmeasure::PdfPage& page, const formmeasu
     return unmatched;
 }
 
+// The workbook's merged areas lined as the spreadsheet program prints them, by their first cell's
+// lines alone: it leaves out a line another cell of the area holds, which the own pages draw. The
+// own pages of the workbook so changed draw no frame line that the program's print lacks.
+inline void lineMergedAreasByTheirFirstCell(xl::Workbook& book) {
+    for (const auto& sheet : book.sheets())
+        for (const xl::Rect& area : sheet->merges().all())
+            for (int r = area.top; r <= area.bottom; ++r)
+                for (int c = area.left; c <= area.right; ++c) {
+                    if (r == area.top && c == area.left) continue;
+                    xl::StyleId style = sheet->grid().styleId({r, c});
+                    for (xl::Side side : {xl::Left, xl::Top, xl::Bottom, xl::Right})
+                        style = book.styles().withBorder(style, side, xl::BorderLine());
+                    sheet->grid().cellRecord({r, c}).style = style;
+                }
+}
+
+// The own pages of a saved workbook, its merged areas lined as above, written to `pdf`: every
+// sheet's, or the active sheet's alone.
+inline bool ownPagesLinedAsPrinted(const QString& xlsx, const QString& pdf, bool activeSheetOnly = false) {
+    xl::Application reader;
+    xl::Workbook& book = reader.Workbooks().Open(xlsx, true);
+    lineMergedAreasByTheirFirstCell(book);
+    std::vector<const xl::Worksheet*> sheets;
+    for (const auto& sheet : book.sheets())
+        if (!activeSheetOnly || sheet.get() == book.ActiveSheet()) sheets.push_back(sheet.get());
+    return xl::writePdf(xl::pdfOf(sheets, QFileInfo(pdf).completeBaseName()), pdf, true);
+}
+
 // The words of the first PDF that the second has not on the same page within `tol` of the same
 // place, as "page: word (left, top)" lines. A word the first cut at its cell's edge (its text
-// layer leaves out the glyphs it clipped) matches the same word whole.
+// layer leaves out the glyphs it clipped) matches the same word whole. The second keeps a cut
+// text whole in its layer, so that it is found, and the hidden glyphs may reach the next cell's
+// text: a word there matches the end of the run they make, ending where it ends.
 inline QStringList movedWords(const std::vector<pdfwords::Word>& words, const std::vector<pdfwords::Word>& other,
                               double tol) {
     QStringList moved;
     for (const pdfwords::Word& w : words) {
         const bool found = std::any_of(other.begin(), other.end(), [&](const pdfwords::Word& o) {
-            return o.page == w.page && o.text.startsWith(w.text) && std::abs(o.left - w.left) <= tol &&
-                   std::abs(o.top - w.top) <= tol;
+            if (o.page != w.page || std::abs(o.top - w.top) > tol) return false;
+            return (o.text.startsWith(w.text) && std::abs(o.left - w.left) <= tol) ||
+                   (o.text.size() > w.text.size() && o.text.endsWith(w.text) && std::abs(o.right - w.right) <= tol);
         });
         if (!found) moved << QStringLiteral("%1: %2 (%3, %4)").arg(w.page).arg(w.text).arg(w.left).arg(w.top);
     }

@@ -139,7 +139,9 @@ TEST_F(ActivityLogTest, NamesPlantedInTheSharedFolderAreNeverWrittenThrough) {
         EXPECT_FALSE(QFileInfo::exists(created));
         const QFileInfo after(planted);
         EXPECT_EQ(after.isSymLink(), before.isSymLink());
-        if (!after.isSymLink() && after.isFile()) EXPECT_EQ(after.size(), before.size());
+        if (!after.isSymLink() && after.isFile()) {
+            EXPECT_EQ(after.size(), before.size());
+        }
         EXPECT_TRUE(fileBytes(folder + "/zelt.log")
                         .endsWith(vb::encode(QStringLiteral("Пользователем ivanov  выполнена загрузка\r\n"),
                                              vb::Encoding::Windows1251)));

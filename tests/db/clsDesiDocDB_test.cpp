@@ -71,6 +71,36 @@ TEST_F(DocumentDatabase, NamesCacheGrowsPastItsPresizeWithOneEmptyRow) {
     EXPECT_EQ(docs.naimsCache()(0, 10001), QString());
 }
 
+// A load after the start-up takes the cache's own last row as its limit, and one that reads
+// nothing, or fails, leaves the rows the cache holds.
+TEST_F(DocumentDatabase, ReloadsKeepTheirCachesRowsUnlessTheyReadNewOnes) {
+    const auto documents = [&] {
+        QStringList first;
+        for (int r = 0; r <= docs.documsCache().UBound(2); ++r)
+            first << docs.documsCache()(0, r);
+        return first;
+    };
+    folder.exec(QStringLiteral("INSERT INTO DOCUMS (DOCUM) VALUES ('ТУ 1'), ('ТУ 2'), ('ТУ 3');"));
+    start();
+    EXPECT_EQ(rows(docs.maskCache()), 1);
+    EXPECT_EQ(documents(), (QStringList{"ТУ 1", "ТУ 2", "ТУ 3"}));
+
+    folder.exec(QStringLiteral("INSERT INTO DOCUMS (DOCUM) VALUES ('ТУ 4'), ('ТУ 5');"));
+    docs.ExtractFromDOCUMS();
+    EXPECT_EQ(documents(), (QStringList{"ТУ 1", "ТУ 2", "ТУ 3", "ТУ 4", "ТУ 5", ""}));
+
+    folder.exec(QStringLiteral("DELETE FROM DOCUMS;"));
+    docs.ExtractFromDOCUMS();
+    EXPECT_EQ(documents(), (QStringList{"ТУ 1", "ТУ 2", "ТУ 3", "ТУ 4", "ТУ 5", ""}));
+
+    folder.exec(QStringLiteral("INSERT INTO DOCUMS (DOCUM) VALUES ('ГОСТ 1');"));
+    folder.exec(QStringLiteral("DROP INDEX DOCUMS_DOCUM;"));
+    folder.exec(QStringLiteral("ALTER TABLE DOCUMS DROP COLUMN SUPP_VP;"));
+    docs.ExtractFromDOCUMS();
+    EXPECT_EQ(documents(), (QStringList{"ТУ 1", "ТУ 2", "ТУ 3", "ТУ 4", "ТУ 5", ""}));
+    EXPECT_EQ(boxes.shown.size(), 1);
+}
+
 TEST_F(DocumentDatabase, RegisteredDesignationsAreBuiltFromTheirParts) {
     folder.exec(QStringLiteral("INSERT INTO REGISTRY (REG_ID, INDE, FIRM, CODE, NUMB, ISPO, NAIM, DATA, DESI) VALUES "
                                "(7, 'П1', 'ПРСТ', '468157', '012', '00', 'Блок', '2024.03.05', 'Иванов'),"

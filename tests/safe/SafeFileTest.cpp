@@ -424,26 +424,31 @@ TEST(SafeFile, APutBackTakesOnlyTheFileItKept) {
 // One file written alone: another user swaps its temporary for a file of theirs at the moment of
 // the rename, so the rename brings that file in over the old one. The old file goes back from its
 // second name, and only that file: where its rename back fails, its bytes stay under a name no
-// cleaner takes; where its second name was swapped too, nothing of the planter's takes the name.
-// Each time the message says what the file's name holds and where its bytes are.
+// cleaner takes; where its second name was swapped too, nothing of the planter's takes the name;
+// on a file system without second names (FAT, exFAT) its bytes, held open, go to a file of their
+// own. Each time the message says what the file's name holds and where its bytes are.
 TEST(SafeFile, ASingleFilePutBackTakesOnlyTheFileItKept) {
     const struct {
         const char* name;
+        int linkError;
         bool failPutBack;
         bool swapKept;
         QByteArray after;
         QString says;
     } cases[] = {
-        {"the old file goes back", false, false, "old", {}},
-        {"its rename back fails", true, false, "",
+        {"the old file goes back", 0, false, false, "old", {}},
+        {"its rename back fails", 0, true, false, "",
          QStringLiteral(" Прежнее содержимое не возвращено: %1 отсутствует (ошибка ввода-вывода), его прежнее "
                         "содержимое в файле %2.")},
-        {"its second name is swapped", false, true, "",
+        {"its second name is swapped", 0, false, true, "",
          QStringLiteral(" Прежнее содержимое не возвращено: %1 не возвращён: имя %2, под которым лежало его прежнее "
                         "содержимое, занято другим файлом.")},
+        {"no hard links", EPERM, false, false, "",
+         QStringLiteral(" Прежнее содержимое не возвращено: %1 отсутствует, его прежнее содержимое в файле %2.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        failLinks(c.linkError);
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("A.xlsx"));
         const QString other = dir.filePath(QStringLiteral("other"));
@@ -471,6 +476,7 @@ TEST(SafeFile, ASingleFilePutBackTakesOnlyTheFileItKept) {
         const QString says = describe([&] { vb::writeFile(target, "new"); });
         failRenames(nullptr);
         beforeRename(nullptr);
+        failLinks(0);
         const QString written = dir.filePath(QStringLiteral("A (новый).xlsx"));
         const QString old = dir.filePath(QStringLiteral("A (прежний).xlsx"));
         EXPECT_TRUE(says.startsWith(QStringLiteral("Не удалось записать файл %1: его временный файл").arg(target)))
@@ -483,10 +489,11 @@ TEST(SafeFile, ASingleFilePutBackTakesOnlyTheFileItKept) {
         EXPECT_EQ(fileBytes(written), "new");
         EXPECT_FALSE(QFileInfo(target).isSymLink());
         EXPECT_EQ(fileBytes(target), c.after);
-        if (c.failPutBack) {
-            EXPECT_EQ(fileBytes(old), "old");
-        }
         EXPECT_EQ(fileBytes(other), "someone else's");
+        if (c.failPutBack || c.linkError) {
+            vb::writeFile(target, "newer");
+            EXPECT_EQ(fileBytes(old), "old") << "the old bytes outlive the next write";
+        }
     }
 }
 

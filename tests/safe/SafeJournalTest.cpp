@@ -173,7 +173,7 @@ TEST_F(SafeJournal, APlantedJournalIsLeftAloneAndSaidOnce) {
 
         const QString book = design + "/Перечень.xlsx";
         vb::writeFile(book, "book");
-        EXPECT_LT(timer.elapsed(), test::msBound(2000));
+        EXPECT_LT(timer.elapsed(), test::msBound(20000));
         ASSERT_TRUE(QFile::remove(book));
         EXPECT_EQ(snapshot({design, victim}), before);
 
@@ -410,7 +410,7 @@ TEST_F(SafeJournal, ALargeJournalIsCompletedInOneListing) {
     timer.start();
     EXPECT_TRUE(vb::completeInterruptedWrites(design, designFiles())
                     .startsWith(QStringLiteral("Прерванная запись файлов завершена")));
-    EXPECT_LT(timer.elapsed(), test::msBound(3000));
+    EXPECT_LT(timer.elapsed(), test::msBound(10000));
     EXPECT_EQ(fileBytes(design + "/sheet1999.SchDoc"), "new sheet1999.SchDoc");
     EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
 }

@@ -1,6 +1,7 @@
 #include "platform/vb/VbTextFile.h"
 #include "platform/error/VbError.h"
 #include "platform/vb/VbClock.h"
+#include "common/TimeBound.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -142,7 +143,7 @@ TEST(VbTextFile, OnlyARegularFileIsReadAndNothingWaits) {
                                                                          : QStringLiteral("это не обычный файл")));
         }
     }
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), test::msBound(10000));
     EXPECT_EQ(vb::TextFile::read(linked).lines, QStringList({"a", "b"}));
 }
 

@@ -1,6 +1,7 @@
 #include "core/Start.h"
 #include "db/DbTestSupport.h"
 #include "db/clsPCADMSEDB.h"
+#include "platform/excel/FontResolver.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/WriterTestSupport.h"
 
@@ -79,14 +80,27 @@ TEST_F(BreakLineRows, TextsBreakWhereTheUserSplitTheirShape) {
          false,
          {"Конденсаторы К10-19а ПШЮР.682511.009 ТУ||", record},
          {"Конденсаторы К10-19а||", "ПШЮР.682511.009 ТУ||", record}},
-        {"without a remembered split the text stays whole", {}, "SP", 1, false, {heading, record}, {heading, record}},
-        {"a split remembered for another document is not used",
-         {{"Конденсаторы К10-17в|АЖЯР.673511.006 ТУ", "PE"}},
+        {"without a remembered split a text wider than its field breaks at its blanks, one that fits stays whole",
+         {},
          "SP",
          1,
          false,
          {heading, record},
-         {heading, record}},
+         {"Конденсаторы К10-17в||", "АЖЯР.673511.006 ТУ||", record}},
+        {"a remembered split wins over the field's width",
+         {{"Конденсаторы|К10-17в АЖЯР.673511.006 ТУ", "SP"}},
+         "SP",
+         1,
+         false,
+         {heading, record},
+         {"Конденсаторы||", "К10-17в АЖЯР.673511.006 ТУ||", record}},
+        {"a split remembered for another document is not used",
+         {{"Конденсаторы|К10-17в АЖЯР.673511.006 ТУ", "PE"}},
+         "SP",
+         1,
+         false,
+         {heading, record},
+         {"Конденсаторы К10-17в||", "АЖЯР.673511.006 ТУ||", record}},
         {"a continuation row of the designators is reused, the separator row stays below",
          {{"Резистор С2-33Н-0,125|10 кОм|± 5 %", "SP"}},
          "SP",
@@ -94,6 +108,20 @@ TEST_F(BreakLineRows, TextsBreakWhereTheUserSplitTheirShape) {
          false,
          {"Резистор С2-33Н-0,125 10 кОм ± 5 %|2|R1,", "||R2", "||", "Вилка PLS-4|1|XP1"},
          {"Резистор С2-33Н-0,125|2|R1,", "10 кОм||R2", "± 5 %||", "||", "Вилка PLS-4|1|XP1"}},
+        {"a heading right below the record keeps its row, the next line takes a row of its own",
+         {{"Диод КД522Б|дР3.362.029 ТУ", "SP"}},
+         "SP",
+         1,
+         false,
+         {"Диод КД522Б дР3.362.029 ТУ|1|VD1", "АБВГ.468179.004-01||"},
+         {"Диод КД522Б|1|VD1", "дР3.362.029 ТУ||", "АБВГ.468179.004-01||"}},
+        {"a designation wider than the field is never broken",
+         {},
+         "SP",
+         1,
+         false,
+         {"ЖКЛИ.468383.017.ПЛАТА-УПРАВЛЕНИЯ-01||", record},
+         {"ЖКЛИ.468383.017.ПЛАТА-УПРАВЛЕНИЯ-01||", record}},
         {"a note not installed in two pieces takes the plural",
          {{"Не устана-|вливается", "PE_NT"}},
          "PE_NT",
@@ -120,8 +148,32 @@ TEST_F(BreakLineRows, TextsBreakWhereTheUserSplitTheirShape) {
         for (const char* row : c.after)
             after << QString::fromUtf8(row);
         EXPECT_EQ(rows(), after) << c.what;
+        // The breaks made for the field are the document's own: the library learns none of them.
+        const QString text = QString::fromUtf8(heading).section(u'|', 0, 0);
+        if (c.remembered.isEmpty()) {
+            EXPECT_EQ(Start::oPCADMSEDB->StringWithBreak(text, QStringLiteral("SP")), text) << c.what;
+        }
     }
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+}
+
+// A designation too wide for the field prints shrunk to fit; a name broken into lines that fit does
+// not shrink.
+TEST_F(BreakLineRows, DesignationsTooWideShrinkOthersBreak) {
+    put({"ЖКЛИ.468383.017.ПЛАТА-УПРАВЛЕНИЯ-01||", "Конденсаторы К10-17в АЖЯР.673511.006 ТУ||", "АБВГ.468179.004||"});
+    BreakLine(build, *sheet, 1, QStringLiteral("SP"), 3, false);
+    const struct {
+        int row;
+        const char* text;
+        bool shrunk;
+    } expected[] = {{3, "ЖКЛИ.468383.017.ПЛАТА-УПРАВЛЕНИЯ-01", true},
+                    {4, "Конденсаторы К10-17в", false},
+                    {5, "АЖЯР.673511.006 ТУ", false},
+                    {6, "АБВГ.468179.004", false}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(CellText(*sheet, e.row, 1), QString::fromUtf8(e.text)) << e.row;
+        EXPECT_EQ(sheet->Cells(e.row, 1).ShrinkToFit(), e.shrunk) << e.text;
+    }
 }
 
 TEST_F(BreakLineRows, NotInstalledRowsTurnWhiteAndGroupNumbersStayOutOfTheUnderline) {
@@ -152,6 +204,37 @@ TEST_F(BreakLineRows, NotInstalledRowsTurnWhiteAndGroupNumbersStayOutOfTheUnderl
     EXPECT_EQ(unbroken.Text(), "12  Канал усиления");
     EXPECT_EQ(unbroken.Characters(1, 4).Font().Underline(), xl::xlUnderlineStyleNone);
     EXPECT_EQ(unbroken.Characters(5, 14).Font().Underline(), xl::xlUnderlineStyleSingle);
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+}
+
+// A shrunk note stays shrunk while its capitals stay readable; one that would print smaller is
+// broken over rows at its blanks and no longer shrunk, above the next record.
+TEST_F(BreakLineRows, ShrunkTextsThatWouldPrintTooSmallBreakOverRows) {
+    const double fieldMm = 25;
+    const QString longList = QStringLiteral("R1, R3, R5, R7, R9, R11, R13, R15, R17, R19");
+    put({"Резистор Р1-12 10 кОм|10|R1, R3, R5, R7, R9, R11, R13, R15, R17, R19", "Резистор Р1-12 20 кОм|2|R2, R4",
+         "Резистор Р1-12 30 кОм|2|R6, R8, R10, R12"});
+    sheet->Columns(3).setShrinkToFit(true);
+    ShrinkOrBreak(build, *sheet, 3, fieldMm, 3);
+    const QStringList after = rows();
+    ASSERT_GE(after.size(), 4);
+    xl::FontResolver fonts;
+    QStringList notes;
+    int r = 3;
+    for (; r < 3 + after.size() && !CellText(*sheet, r, 3).startsWith(u"R2"); ++r) {
+        const QString line = CellText(*sheet, r, 3);
+        notes << line;
+        EXPECT_LE(fonts.widthPoints(sheet->styleAt({r, 3}).font, line), fieldMm * 72 / 25.4) << line.toStdString();
+        EXPECT_EQ(sheet->Cells(r, 3).ShrinkToFit(), false) << r;
+        EXPECT_EQ(CellText(*sheet, r, 1).isEmpty(), r > 3) << "the continuation rows are free rows";
+    }
+    EXPECT_GT(notes.size(), 1);
+    EXPECT_EQ(notes.join(u' '), longList);
+    EXPECT_EQ(CellText(*sheet, r, 1), QStringLiteral("Резистор Р1-12 20 кОм"));
+    EXPECT_EQ(CellText(*sheet, r, 3), QStringLiteral("R2, R4"));
+    EXPECT_EQ(sheet->Cells(r, 3).ShrinkToFit(), true) << "a short note keeps its shrink";
+    EXPECT_EQ(CellText(*sheet, r + 1, 3), QStringLiteral("R6, R8, R10, R12")) << "shrunk a little, still readable";
+    EXPECT_EQ(sheet->Cells(r + 1, 3).ShrinkToFit(), true);
     EXPECT_TRUE(boxes.prompts().isEmpty());
 }
 

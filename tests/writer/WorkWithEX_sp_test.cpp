@@ -230,8 +230,8 @@ TEST_F(SpDoc, AsteriskAlternativesFollowTheMainRecordWithTheirQuantities) {
             {"R2", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"}});
     create(kSpKind);
     EXPECT_EQ(spRows(),
-              (QStringList{"||Прочие изделия||", "||||", "||Резистор С2-33Н-0,125- 10 кОм ОЖ0.467.093 ТУ|2|R1*,R2",
-                           "||||", "||Резисторы С2-33Н-0,125- ОЖ0.467.093 ТУ||", "||С2-33Н-0,125- 15 кОм|1|R1*",
+              (QStringList{"||Прочие изделия||", "||||", "||Резистор С2-33Н-0,125-|2|R1*,R2", "||10 кОм ОЖ0.467.093 ТУ||",
+                           "||||", "||Резисторы С2-33Н-0,125-||", "||ОЖ0.467.093 ТУ||", "||С2-33Н-0,125- 15 кОм|1|R1*",
                            "||С2-33Н-0,125- 20 кОм|2|R1*", "||||", "||||"}))
         << spRows().join("\n").toStdString();
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
@@ -409,14 +409,14 @@ TEST_F(SpDoc, SectionsInTheirNumberOrderEachHeadedOnce) {
         {-1,
          {"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата|1|A1", "||||", "||Детали||", "||||",
           "|АБ7.123.456|Корпус|1|A2", "||||", "||Прочие изделия||", "||||",
-          "||Конденсатор К10-17б- 1 мкФ ОЖ0.460.107 ТУ|1|C1", "||||", "||Резисторы С2-33Н-0,125- ОЖ0.467.093 ТУ||",
+          "||Конденсатор К10-17б-|1|C1", "||1 мкФ ОЖ0.460.107 ТУ||", "||||", "||Резисторы С2-33Н-0,125-||", "||ОЖ0.467.093 ТУ||",
           "||С2-33Н-0,125- 10 кОм|1|R1", "||С2-33Н-0,125- 20 кОм|1|R2", "||||", "||||"}},
         {4,
          {"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата|1|A1", "||||", "||Детали||", "||||",
           "|АБ7.123.456|Корпус|1|A2", "||||", "||||"}},
         {1,
          {"||Детали||", "||||", "|АБ7.123.456|Корпус|1|A2", "||||", "||Прочие изделия||", "||||",
-          "||Конденсатор К10-17б- 1 мкФ ОЖ0.460.107 ТУ|1|C1", "||||", "||Резисторы С2-33Н-0,125- ОЖ0.467.093 ТУ||",
+          "||Конденсатор К10-17б-|1|C1", "||1 мкФ ОЖ0.460.107 ТУ||", "||||", "||Резисторы С2-33Н-0,125-||", "||ОЖ0.467.093 ТУ||",
           "||С2-33Н-0,125- 10 кОм|1|R1", "||С2-33Н-0,125- 20 кОм|1|R2", "||||", "||||"}},
     };
     for (const Case& c : cases) {
@@ -460,13 +460,13 @@ TEST_F(SpDoc, ComponentNotesStayInColumnNineOnlyWhenAsked) {
         sheet->Cells().Delete();
         create(kSpKind);
         EXPECT_EQ(rowsText({5, 7, 9, 10}),
-                  (QStringList{"Прочие изделия|||", "|||", "Резисторы С2-33Н-0,125- ОЖ0.467.093 ТУ|||",
+                  (QStringList{"Прочие изделия|||", "|||", "Резисторы С2-33Н-0,125-|||", "ОЖ0.467.093 ТУ|||",
                                notes ? "С2-33Н-0,125- 10 кОм|R1|Подбор|" : "С2-33Н-0,125- 10 кОм|R1||",
                                "С2-33Н-0,125- 20 кОм|R2||", "|||", "|||"}))
             << notes;
         EXPECT_EQ(sheet->UsedRange().ColumnsCount(), notes ? 9 : 8) << notes;
         if (notes) {
-            EXPECT_EQ(sheet->Cells(firstRow + 3, 9).HorizontalAlignment(), xl::xlLeft);
+            EXPECT_EQ(sheet->Cells(firstRow + 4, 9).HorizontalAlignment(), xl::xlLeft);
         }
     }
 }
@@ -630,7 +630,7 @@ TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
     // The marker rows and the rows of the group headings stay as empty rows.
     EXPECT_EQ(rowsText({4, 5, 7}), (QStringList{"|Прочие изделия|",
                                                 "||",
-                                                "|Резистор С2-33Н-0,125- 10 кОм ОЖ0.467.093 ТУ|R1",
+                                                "|Резистор С2-33Н-0,125-|R1", "|10 кОм ОЖ0.467.093 ТУ|",
                                                 "||",
                                                 "Переменные данные для исполнений||",
                                                 "||",
@@ -638,7 +638,7 @@ TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
                                                 "||",
                                                 "|Прочие изделия|",
                                                 "||",
-                                                "|Резистор С2-33Н-0,125- 20 кОм ОЖ0.467.093 ТУ|R2",
+                                                "|Резистор С2-33Н-0,125-|R2", "|20 кОм ОЖ0.467.093 ТУ|",
                                                 "||",
                                                 "||",
                                                 "||",
@@ -651,9 +651,9 @@ TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
                                                 "||",
                                                 "|Прочие изделия|",
                                                 "||",
-                                                "|Резистор С2-33Н-0,125- 20 кОм ОЖ0.467.093 ТУ|R2",
+                                                "|Резистор С2-33Н-0,125-|R2", "|20 кОм ОЖ0.467.093 ТУ|",
                                                 "||",
-                                                "|Диод КД522Б дР3.362.029 ТУ|VD1",
+                                                "|Диод КД522Б|VD1", "|дР3.362.029 ТУ|",
                                                 "||",
                                                 "||",
                                                 "||",
@@ -663,7 +663,7 @@ TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
                                                 "||",
                                                 "||"}))
         << rowsText({4, 5, 7}).join("\n").toStdString();
-    EXPECT_EQ(sheet->Cells(firstRow + 4, 4).MergeArea().Address(), QStringLiteral("$D$%1:$E$%1").arg(firstRow + 4));
+    EXPECT_EQ(sheet->Cells(firstRow + 5, 4).MergeArea().Address(), QStringLiteral("$D$%1:$E$%1").arg(firstRow + 5));
 
     sheet->Cells().Delete();
     create(kVpKind);
@@ -769,7 +769,7 @@ TEST_F(SpDoc, AtSignSubtypesNameWithoutValueAndStayOutOfPurchasedItems) {
             {"X1", "Вилка", "", "", "ЖЗИК.468332.001", "@"}});
     create(kSpKind);
     EXPECT_EQ(spRows(), (QStringList{"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата исп. 2|1|A1", "||||",
-                                     "||Прочие изделия||", "||||", "||Микросхема УД7А бК0.348.095 ТУ|1|DA1", "||||",
+                                     "||Прочие изделия||", "||||", "||Микросхема УД7А|1|DA1", "||бК0.348.095 ТУ||", "||||",
                                      "||Вилка ЖЗИК.468332.001|1|X1", "||||", "||||"}))
         << spRows().join("\n").toStdString();
     sheet->Cells().Delete();

@@ -166,18 +166,30 @@ protected:
         return out;
     }
 
-    // Designator -> name of the rows whose designator column holds designators; a row that
-    // carries on a record's designators has the record's name.
-    QMap<QString, QString> listed(int refDesCol, int nameCol) const {
+    // Designator -> name of the records: a row with a quantity begins one, and the rows below it
+    // up to an empty row carry on its designators and its name.
+    QMap<QString, QString> listed(int refDesCol, int nameCol, int qtyCol) const {
         QMap<QString, QString> out;
         QString name;
-        for (const QStringList& row : rows({refDesCol, nameCol})) {
-            if (!row[1].isEmpty()) name = row[1];
-            if (!row[0].contains(QRegularExpression("^[RC]\\d"))) continue;
-            for (const QString& one : Start::oRefDes.GroupToSingle(row[0]).split(u',', Qt::SkipEmptyParts)) {
-                EXPECT_FALSE(out.contains(one.trimmed())) << one.toStdString() << " listed twice";
-                out[one.trimmed()] = name;
+        QStringList record;
+        for (const QStringList& row : rows({refDesCol, nameCol, qtyCol})) {
+            if (!row[2].isEmpty()) {
+                name = row[1];
+                record.clear();
+            } else if (row[0].isEmpty() && row[1].isEmpty()) {
+                record.clear();
+                continue;
+            } else if (!row[1].isEmpty()) {
+                name = record.isEmpty() ? row[1] : name + u' ' + row[1];
             }
+            if (row[0].contains(QRegularExpression("^[RC]\\d")))
+                for (const QString& one : Start::oRefDes.GroupToSingle(row[0]).split(u',', Qt::SkipEmptyParts)) {
+                    EXPECT_FALSE(out.contains(one.trimmed()) && !record.contains(one.trimmed()))
+                        << one.toStdString() << " listed twice";
+                    if (!record.contains(one.trimmed())) record << one.trimmed();
+                }
+            for (const QString& one : record)
+                out[one] = name;
         }
         return out;
     }
@@ -221,10 +233,10 @@ TEST_F(VariantDocuments, EachExecutionListsItsOwnComponentsWithTheTextsItReads) 
             }
 
             fill(vn, {});
-            EXPECT_EQ(listed(1, 2), inList);
+            EXPECT_EQ(listed(1, 2, 3), inList);
 
             fill(vn, QStringLiteral("Спецификация"));
-            EXPECT_EQ(listed(7, 5), inSpec);
+            EXPECT_EQ(listed(7, 5, 6), inSpec);
 
             fill(vn, QStringLiteral("Ведомость покупных изделий"));
             QMap<QString, int> bought;

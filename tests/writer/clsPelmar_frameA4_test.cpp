@@ -32,7 +32,8 @@ TEST_F(FrameA4, FirstSheetWithPlainValues) {
     expectFrameRows(1, 35, 28, {5, 5, 5, 5, 5, 5, 5, 5}, formgeometry::kA4Zoom);
     expectNoContentRows(24, 27);
     EXPECT_EQ(text("M31"), QString("Блок питания\nПеречень элементов"));
-    EXPECT_EQ(size("M31"), 18);
+    // Three lines wrapped in the field, in the font GOST type A prints with here.
+    EXPECT_EQ(size("M31"), 16);
     EXPECT_EQ(size("M28"), 22);
     EXPECT_EQ(size("C24"), 12);
     EXPECT_EQ(sheet->Names().Item("DocName").RefersTo(), QString("=ПЭ3!$M$31:$R$35"));

@@ -1,4 +1,6 @@
+#include "writer/FrameParts.h"
 #include "writer/FrameTestSupport.h"
+#include "writer/RecordLines.h"
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -35,7 +37,7 @@ TEST(FrameFormulas, LineWeightsByTheirExactCode) {
         EXPECT_EQ(clsPelmar::LineWeightByCode(code), weight) << code;
 }
 
-TEST(FrameFormulas, NameFieldSizeByItsLineFeeds) {
+TEST(FrameFormulas, NameFieldSizeByItsLines) {
     const clsPelmar writer;
     const std::tuple<const char*, const char*, float> cases[] = {
         {"", "GOST type A", 8},
@@ -45,13 +47,63 @@ TEST(FrameFormulas, NameFieldSizeByItsLineFeeds) {
         {"a\nb\nc", "GOST type A", 16},
         {"a\nb\nc\nd", "Arial Narrow", 11},
         {"a\nb\nc\nd\ne", "Calibri", 11},
-        {"1\n2\n3\n4\n5\n6", "Arial Narrow", 6},
+        // Capitals below 1.8 mm are not printed: Arial Narrow's 6 and 5 points become 7.5.
+        {"1\n2\n3\n4\n5\n6", "Arial Narrow", 7.5},
         {"1\n2\n3\n4\n5\n6\n7\n8", "Arial", 8},
-        {"1\n2\n3\n4\n5\n6\n7", "Arial Narrow", 5},
+        {"1\n2\n3\n4\n5\n6\n7", "Arial Narrow", 7.5},
         {"Блок", "Times New Roman", 13},
     };
     for (const auto& [text, font, expected] : cases)
         EXPECT_EQ(writer.FontSizeByLines(QString::fromUtf8(text), font), expected) << text << " " << font;
+
+    // A long name without line feeds: the size goes down with the lines it takes wrapped in the
+    // field of 70 × 25 mm, and at the size chosen its lines fill no more than the field.
+    const QString words = QStringLiteral("Устройство управления приводом антенны с блоком питания и контроллером "
+                                         "интерфейса связи двухканальное Перечень элементов");
+    xl::FontResolver fonts;
+    for (const char* family : {"Arial", "Arial Narrow"}) {
+        float before = 100;
+        for (qsizetype length = 20; length <= words.size(); length += 20) {
+            const QString text = words.left(length);
+            const float size = writer.FontSizeByLines(text, family);
+            EXPECT_LE(size, before) << family << " " << length;
+            EXPECT_GE(size, 7) << family << " " << length;
+            xl::FontFormat font;
+            font.name = QString::fromLatin1(family);
+            font.size = size;
+            const int lines = recordlines::wrappedLines(text, 70, font, fonts);
+            const double points = fonts.metrics(font).lineSpacing() * 0.75 * lines;
+            EXPECT_LE(points, 25 * 72 / 25.4) << family << " " << text.toStdString();
+            before = size;
+        }
+        EXPECT_LT(before, writer.FontSizeByLines(QStringLiteral("Блок"), family)) << family;
+    }
+}
+
+// LibreOffice draws no line of a cell inside a merged area: a frame line kept only as the right side
+// of the merged title block must stand as the left side of the cells beyond it too.
+TEST_F(FrameHelpers, EveryLineStandsOnBothCellsOfItsEdge) {
+    sheet->Range("C25:AA35").Merge();
+    sheet->Range("AA28:AA35").Borders(xl::xlEdgeRight).setLine(xl::xlContinuous, xl::xlThick);
+    sheet->Range("AB27:AC27").Borders(xl::xlEdgeBottom).setLine(xl::xlContinuous, xl::xlThin);
+    sheet->Range("AB30").Borders(xl::xlEdgeLeft).setLine(xl::xlContinuous, xl::xlMedium);
+    frames::linesOnBothSides(*sheet);
+    const auto side = [&](const char* cell, xl::Side s) {
+        const xl::Range r = sheet->Range(cell);
+        return sheet->styleAt({r.Row(), r.Column()}).borders[s];
+    };
+    for (int r = 28; r <= 35; ++r) {
+        const QByteArray left = QStringLiteral("AB%1").arg(r).toLatin1();
+        const QByteArray right = QStringLiteral("AA%1").arg(r).toLatin1();
+        EXPECT_FALSE(side(left.constData(), xl::Left).isNone()) << r;
+        EXPECT_FALSE(side(right.constData(), xl::Right).isNone()) << r;
+        EXPECT_EQ(sheet->Range(left.constData()).Borders(xl::xlEdgeLeft).Weight(), r == 30 ? xl::xlMedium : xl::xlThick)
+            << "a line of each side its own: the neighbour's does not overwrite it";
+    }
+    EXPECT_FALSE(side("AB28", xl::Top).isNone());
+    EXPECT_FALSE(side("AC28", xl::Top).isNone());
+    EXPECT_TRUE(side("AD28", xl::Top).isNone()) << "no line where none was drawn";
+    EXPECT_TRUE(side("AB36", xl::Top).isNone());
 }
 
 TEST_F(FrameHelpers, DocNameIsOneHiddenNameOfTheSheet) {

@@ -1,6 +1,7 @@
 // The program's own pages on a real screen: the generate dialog's tick "PDF" clicked with the mouse
 // writes the PDF beside the workbook, and the dialog's "Предварительный просмотр" shows every page of
-// the document in the print-preview window, framed by the window manager and drawn on the screen.
+// the document in the print-preview window, titled with its name, framed by the window manager and
+// drawn on the screen.
 // The screenshot is left in road/ beside the test program.
 #include "Calc.h"
 #include "XWindows.h"
@@ -46,6 +47,7 @@ TEST_F(XWindows, TheTickWritesThePdfAndThePreviewShowsEveryPage) {
     const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
     ASSERT_TRUE(book);
     const QString pdf = WorkWithEX::PdfPathOf(book->FullName());
+    const QString document = QFileInfo(book->Name()).completeBaseName();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const int pages = int(calc::pdfPages(pdf).size());
     ASSERT_GT(pages, 1);
@@ -65,6 +67,9 @@ TEST_F(XWindows, TheTickWritesThePdfAndThePreviewShowsEveryPage) {
         seen = true;
         watch.stop();
         if (!onScreen(dialog)) wrong << QStringLiteral("the window manager did not frame the preview");
+        // Titled with the document it shows, which no file holds yet.
+        if (dialog->windowTitle() != QStringLiteral("Предварительный просмотр — ") + document)
+            wrong << QStringLiteral("the preview is titled ") + dialog->windowTitle();
         settle();
         auto* view = dialog->findChild<QPrintPreviewWidget*>();
         if (view) {

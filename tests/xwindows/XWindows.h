@@ -29,6 +29,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstdlib>
+#include <xcb/xcb.h>
+
 namespace xwindows {
 
 using captionfit::where;
@@ -44,7 +47,20 @@ protected:
     // The window framed by the window manager and shown on the screen.
     static bool onScreen(QWidget* window) {
         return QTest::qWaitForWindowExposed(window, 20000) &&
-               QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 20000);
+               QTest::qWaitFor([window] { return framed(window); }, 20000);
+    }
+    // Asked of the X server: the window manager took the window into a frame of its own. Qt's frame
+    // margins are no answer: read before the manager has set them, they stay empty for a window
+    // shown again while its frame is on the screen.
+    static bool framed(QWidget* window) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11) return false;
+        xcb_connection_t* connection = x11->connection();
+        const auto cookie = xcb_query_tree(connection, static_cast<xcb_window_t>(window->winId()));
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, cookie, nullptr);
+        const bool inFrame = tree && tree->parent != tree->root;
+        std::free(tree);
+        return inFrame;
     }
     // Lets the window manager and the X server answer.
     static void settle() {

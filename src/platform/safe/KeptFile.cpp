@@ -28,17 +28,83 @@ QString targetState(const KeptFile& file) {
     return isFile(file.target, file.written) ? QStringLiteral("записан новым") : QStringLiteral("занят другим файлом");
 }
 
+// The put-back that failed: what the target's name holds, why, and where the old bytes are.
+QString notBack(const KeptFile& file, const QString& why, const QString& old) {
+    return QStringLiteral("%1 %2%3, его прежнее содержимое в файле %4")
+        .arg(QDir::toNativeSeparators(QFile::decodeName(file.target)), targetState(file),
+             why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why), QDir::toNativeSeparators(old));
+}
+
+// Where the file system gives no second name: the old file open for reading, so that its bytes
+// outlive its name.
+bool holdOld(KeptFile& file) {
+    const int fd = ::open(file.target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    file.held = std::shared_ptr<const int>(new int(fd), [](const int* held) {
+        ::close(*held);
+        delete held;
+    });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    file.identity = {quint64(st.st_dev), quint64(st.st_ino)};
+    return true;
+}
+
+// Copies the whole of `from` to `to`; false with errno.
+bool copyFrom(int from, int to) {
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(from, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got == 0;
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t wrote = ::write(to, buffer + put, size_t(got - put));
+            if (wrote < 0 && errno != EINTR) return false;
+            put += wrote > 0 ? wrote : 0;
+        }
+        at += got;
+    }
+}
+
+// The held file's bytes copied into a new file under a name the user keeps; its name, or empty
+// with errno.
+QString copyHeld(const KeptFile& file) {
+    struct stat st {};
+    if (::fstat(*file.held, &st) != 0) return {};
+    for (int n = 1; n < 100; ++n) {
+        const QString old = markedPath(QFile::decodeName(file.target), QStringLiteral("прежний"), n);
+        const int to = createNewFile(old, st.st_mode & 07777);
+        if (to < 0 && errno == EEXIST) continue;
+        if (to < 0) return {};
+        const bool whole = copyFrom(*file.held, to) && ::fsync(to) == 0;
+        const int error = errno;
+        ::close(to);
+        if (whole) return old;
+        ::unlink(QFile::encodeName(old).constData());
+        errno = error;
+        return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
 } // namespace
 
 bool keepOld(KeptFile& file, const QString& target, bool moveAside) {
     file.target = QFile::encodeName(target);
     file.kept.clear();
+    file.held.reset();
     struct stat old {};
     if (::stat(file.target.constData(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
     const QFileInfo info(target);
     const QByteArray kept = QFile::encodeName(temporaryPath(info.absolutePath(), info.fileName()));
     const bool linked = ::link(file.target.constData(), kept.constData()) == 0;
-    if (!linked && (!moveAside || ::rename(file.target.constData(), kept.constData()) != 0)) return false;
+    if (!linked && !moveAside) return holdOld(file);
+    if (!linked && ::rename(file.target.constData(), kept.constData()) != 0) return false;
     const int fd = ::open(kept.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         // Undone within the moment it was made, before anyone could have put another file there.
@@ -60,10 +126,18 @@ bool keepOld(KeptFile& file, const QString& target, bool moveAside) {
 
 QString putBackOld(const KeptFile& file) {
     const QString shown = QDir::toNativeSeparators(QFile::decodeName(file.target));
-    if (file.kept.isEmpty())
+    if (!file.held)
         return ::unlink(file.target.constData()) == 0 || errno == ENOENT
                    ? QString()
                    : QStringLiteral("%1 записан, хотя его не было (%2)").arg(shown, fileErrorText(errno));
+    if (file.kept.isEmpty()) {
+        // Held without a second name: where it lost its name, its bytes go to a new file.
+        if (isFile(file.target, file.identity)) return {};
+        const QString old = copyHeld(file);
+        if (!old.isEmpty()) return notBack(file, {}, old);
+        return QStringLiteral("%1 %2, его прежнее содержимое сохранить не удалось (%3)")
+            .arg(shown, targetState(file), fileErrorText(errno));
+    }
     const QString keptShown = QDir::toNativeSeparators(QFile::decodeName(file.kept));
     if (!isFile(file.kept, file.identity))
         return QStringLiteral("%1 не возвращён: имя %2, под которым лежало его прежнее содержимое, занято другим "
@@ -79,13 +153,8 @@ QString putBackOld(const KeptFile& file) {
         return QStringLiteral("%1 не возвращён: на его место попал другой файл").arg(shown);
     }
     const QString why = fileErrorText(errno);
-    const QString state = targetState(file);
-    const QFileInfo info(QFile::decodeName(file.target));
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
     for (int n = 1; n < 100; ++n) {
-        const QString old = info.absolutePath() + u'/' + base +
-                            (n == 1 ? QStringLiteral(" (прежний)") : QStringLiteral(" (прежний %1)").arg(n)) + suffix;
+        const QString old = markedPath(QFile::decodeName(file.target), QStringLiteral("прежний"), n);
         const QByteArray oldName = QFile::encodeName(old);
         // A hard link where the file system has them; else the kept file renamed, never over a file.
         bool placed = ::link(file.kept.constData(), oldName.constData()) == 0;
@@ -97,11 +166,9 @@ QString putBackOld(const KeptFile& file) {
             placed = ::rename(file.kept.constData(), oldName.constData()) == 0 && isFile(oldName, file.identity);
             if (!placed) break;
         }
-        if (placed)
-            return QStringLiteral("%1 %2 (%3), его прежнее содержимое в файле %4")
-                .arg(shown, state, why, QDir::toNativeSeparators(old));
+        if (placed) return notBack(file, why, old);
     }
-    return QStringLiteral("%1 %2 (%3), его прежнее содержимое в файле %4").arg(shown, state, why, keptShown);
+    return notBack(file, why, QFile::decodeName(file.kept));
 }
 
 } // namespace vb::safe

@@ -14,9 +14,10 @@ namespace vb::safe {
 
 struct KeptFile {
     QByteArray target;
-    // The second name; empty where the target was new.
+    // The second name; empty where the target was new, or where the old file is only held open.
     QByteArray kept;
-    // The file `kept` named when it was made, open so that its inode is not given to another file.
+    // The old file, open so that its inode is not given to another file; null where the target was
+    // new. Without a second name it is open for reading, so that its bytes outlive its name.
     std::shared_ptr<const int> held;
     FileIdentity identity;
     // The new file, to tell the user what the target holds when the old one cannot go back.
@@ -24,8 +25,9 @@ struct KeptFile {
 };
 
 // The regular file at `target` kept under a temporary name beside it: a hard link, or where the
-// file system has none and `moveAside`, the file itself moved aside. Nothing kept (an empty `kept`)
-// where there is no regular file; false with errno where it cannot be kept.
+// file system has none and `moveAside`, the file itself moved aside; else it is only held open.
+// Nothing kept (a null `held`) where there is no regular file; false with errno where it cannot
+// be kept.
 bool keepOld(KeptFile& file, const QString& target, bool moveAside);
 // The old file back at its target from its second name; where the target was new, the new file
 // removed. Empty when it is back; else what the user is to be told of the file: what its name

@@ -346,9 +346,6 @@ void SafeFile::refuseSwapped(const QString& swappedName) const {
     const QString why = QStringLiteral("Не удалось записать файл %1: его временный файл %2 подменён %3")
                             .arg(QDir::toNativeSeparators(target_), QDir::toNativeSeparators(temp_), whose);
     // The bytes written are still at hand through the descriptor, whatever became of the names.
-    const QFileInfo info(target_);
-    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     QByteArray bytes;
     try {
         bytes = written();
@@ -356,8 +353,7 @@ void SafeFile::refuseSwapped(const QString& swappedName) const {
         throw Error(errPermissionDenied, why + u'.');
     }
     for (int n = 1; n < 100; ++n) {
-        const QString kept = info.absolutePath() + u'/' + base +
-                             (n == 1 ? QStringLiteral(" (новый)") : QStringLiteral(" (новый %1)").arg(n)) + suffix;
+        const QString kept = safe::markedPath(target_, QStringLiteral("новый"), n);
         const int fd = createNewFile(kept, replacing_ ? mode_ : 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) break;
@@ -398,19 +394,19 @@ void SafeFile::commit() {
     settle([&] {
         // The old file under a second name until the new one is in place, for a rename that
         // brought another file in to put back. One rename replaces the file, so where the file
-        // system has no second names the old file is not moved aside for it.
+        // system has no second names the old file is not moved aside for it, only held open.
         safe::KeptFile old;
         if (!identityOf(holdFd_, old.written)) fail(errno);
-        if (replacing_ && !safe::keepOld(old, target_, false)) old.kept.clear();
+        if (replacing_ && !safe::keepOld(old, target_, false)) old = {};
         try {
             replace();
         } catch (const Error& e) {
-            const QString failed = old.kept.isEmpty() ? QString() : safe::putBackOld(old);
+            const QString failed = old.held ? safe::putBackOld(old) : QString();
             if (failed.isEmpty()) throw;
             throw Error(e.number(),
                         e.description() + QStringLiteral(" Прежнее содержимое не возвращено: %1.").arg(failed));
         } catch (...) {
-            if (!old.kept.isEmpty()) safe::putBackOld(old);
+            if (old.held) safe::putBackOld(old);
             throw;
         }
         if (!old.kept.isEmpty()) ::unlink(old.kept.constData());

@@ -260,6 +260,14 @@ bool isTemporaryName(const QString& folder, const QString& fileName, const QStri
     return name.startsWith(prefix) && isTemporaryTag(QStringView(name).mid(prefix.size()));
 }
 
+QString markedPath(const QString& target, const QString& mark, int n) {
+    const QFileInfo info(target);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return info.absolutePath() + u'/' + base +
+           QStringLiteral(" (%1)").arg(n == 1 ? mark : mark + u' ' + QString::number(n)) + suffix;
+}
+
 QString journalPath(const QString& folder, const QString& fileName) {
     return folder + u'/' + hiddenName(folder, fileName, kJournalTag);
 }

@@ -15,6 +15,9 @@ namespace vb::safe {
 QString temporaryPath(const QString& folder, const QString& fileName);
 // Whether `name` is a name temporaryPath() gives `fileName` in `folder`.
 bool isTemporaryName(const QString& folder, const QString& fileName, const QString& name);
+// A name beside `target` that the user keeps and no cleaner removes: its name with `mark` before
+// the suffix, "A (mark).xlsx", and from the second on "A (mark 2).xlsx".
+QString markedPath(const QString& target, const QString& mark, int n);
 // The journal of a write of several files whose first file is `fileName`, in the same scheme.
 QString journalPath(const QString& folder, const QString& fileName);
 // A journal name of its own for a write whose usual journal names other files hold: the scheme's,

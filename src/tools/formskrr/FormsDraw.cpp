@@ -134,7 +134,7 @@ void PageSetUp(xl::Worksheet& sheet, Turn turn, Block block) {
     for (int row = 1; row <= int(rows.size()); ++row)
         sheet.Rows(row).setRowHeight(rows[size_t(row) - 1]);
     if (turn == Turn::Landscape) sheet.Rows(int(rows.size()) + 1).setRowHeight(kBelowFramePoints);
-    sheet.Cells().Font().setName(QStringLiteral("Arial Narrow"));
+    sheet.Cells().Font().setName(QLatin1String(KrrLayout::kFontName));
     sheet.view().displayGridlines = false;
     // Printed as the set prints its pages.
     xl::PageSetup& setup = sheet.PageSetup();

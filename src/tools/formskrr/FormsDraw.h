@@ -3,6 +3,7 @@
 // blanks. A landscape blank is an A4 sheet lying as printed; a portrait blank is the upright form
 // turned 90° clockwise onto the same landscape page, so its texts read downwards, its side strip
 // runs along the top and its main inscription along the left edge.
+#include "cards/KrrLayout.h"
 #include "db/KrrFormsTable.h"
 #include "platform/excel/xl.h"
 
@@ -25,7 +26,7 @@ struct Look {
 
 inline constexpr Look kCaption{};
 inline constexpr Look kSmall{7};
-inline constexpr Look kField{9, false, true};
+inline constexpr Look kField{KrrLayout::kFieldSize, false, true};
 inline constexpr Look kValue{9, false, true, xl::xlLeft};
 inline constexpr Look kHeading{12, true, true};
 inline constexpr Look kTitle{16, true, true};

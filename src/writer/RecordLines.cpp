@@ -1,0 +1,190 @@
+#include "writer/RecordLines.h"
+#include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
+#include "platform/excel/CellAddress.h"
+#include "platform/vb/VbString.h"
+#include "writer/DocColumns.h"
+#include "writer/FormGeometry.h"
+#include "writer/clsPelmar.h"
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace recordlines {
+
+namespace {
+
+using WorkWithEX::ColumnNumbers;
+
+// What Excel and LibreOffice leave between a cell's text and its left and right lines together.
+constexpr double kCellPaddingMm = 1.2;
+constexpr double kSmallestCapitalMm = 1.8;
+
+double PointsInside(double fieldMm) {
+    return (fieldMm - kCellPaddingMm) * formgeometry::kPointsPerMm;
+}
+
+// A unit or a sign that prints after its value: пФ, кОм, В, %, °C.
+bool IsUnit(const QString& token) {
+    static const QRegularExpression unit(QStringLiteral("^[%‰°]?\\p{L}{0,4}[.,;)]?$"));
+    return !token.isEmpty() && token.size() <= 5 && unit.match(token).hasMatch();
+}
+
+bool EndsWithDigit(const QString& token) {
+    return !token.isEmpty() && token.back().isDigit();
+}
+
+// The code of a designation's document (ТУ, ТУ1, Д).
+bool IsDocumentCode(const QString& token) {
+    static const QRegularExpression code(QStringLiteral("^\\p{Lu}{1,4}\\d{0,2}[.,;)]?$"));
+    return code.match(token).hasMatch();
+}
+
+// Standards print with their numbers: ГОСТ 28884-90, ОСТ 11 0.073.
+bool IsStandard(const QString& token) {
+    return token == u"ГОСТ" || token == u"ОСТ" || token == u"СТО";
+}
+
+// The blank-separated words joined into the pieces that never break inside.
+QStringList Pieces(const QString& text) {
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    QStringList pieces;
+    bool glueNext = false;
+    for (const QString& word : words) {
+        const QString before = pieces.isEmpty() ? QString() : pieces.back().section(u' ', -1);
+        const bool glue = !pieces.isEmpty() && (glueNext || (EndsWithDigit(before) && IsUnit(word)) ||
+                                                (isDesignation(before) && IsDocumentCode(word)));
+        if (glue)
+            pieces.back() += u' ' + word;
+        else
+            pieces.push_back(word);
+        glueNext = word == u"±" || IsStandard(word);
+    }
+    return pieces;
+}
+
+} // namespace
+
+bool isDesignation(const QString& text) {
+    static const QRegularExpression designation(QStringLiteral("\\p{L}{2,}\\.?\\d[\\d.]*\\.\\d{2,}"));
+    return designation.match(text).hasMatch();
+}
+
+double columnMm(std::span<const doccolumns::Column> table, int ColumnNumbers::*role, std::span<const double> gridMm) {
+    for (const doccolumns::Heading& h : doccolumns::Headings(table)) {
+        if (h.role != role) continue;
+        const int first = xl::parseAddress(h.formedCell).front().left;
+        const auto column = std::find_if(table.begin(), table.end(), [&](const auto& c) { return c.role == role; });
+        double mm = 0;
+        for (int g = first; g < first + column->formed && g <= int(gridMm.size()); ++g)
+            mm += gridMm[size_t(g - 1)];
+        return mm;
+    }
+    return 0;
+}
+
+double fieldMm(const QString& kind) {
+    const std::vector<doccolumns::Column> pe = doccolumns::Pe(Start::PEWithFieldZona);
+    const std::vector<double> a3 = formgeometry::a3ColumnsMm();
+    const std::span<const double> a4 = formgeometry::kA4ColumnsMm;
+    const struct {
+        const char* kind;
+        std::span<const doccolumns::Column> table;
+        int ColumnNumbers::*role;
+        std::span<const double> grid;
+    } fields[] = {
+        {"PE", pe, &ColumnNumbers::name, a4},
+        {"PE_NT", pe, &ColumnNumbers::note, a4},
+        {"SP", doccolumns::Sp(), &ColumnNumbers::name, a4},
+        {"VP", doccolumns::Vp(), &ColumnNumbers::name, a3},
+        {"VP_CD", doccolumns::Vp(), &ColumnNumbers::prodCode, a3},
+        {"VP_SU", doccolumns::Vp(), &ColumnNumbers::supplier, a3},
+    };
+    for (const auto& f : fields)
+        if (kind == QLatin1String(f.kind)) return columnMm(f.table, f.role, f.grid);
+    return 0;
+}
+
+xl::FontFormat contentFont() {
+    xl::FontFormat font;
+    font.name = Start::ExcelFontName;
+    const auto& s = kContentSizes;
+    font.size = clsPelmar().FontSizeByFontName(font.name, s[0], s[1], s[2], s[3], 0);
+    font.italic = Start::FontItalic;
+    return font;
+}
+
+QStringList brokenToWidth(const QString& text, double widthPoints, const std::function<double(const QString&)>& width,
+                          double leadPoints) {
+    if (leadPoints + width(text) <= widthPoints) return {text};
+    QStringList lines;
+    QString line;
+    const auto room = [&] { return lines.isEmpty() ? widthPoints - leadPoints : widthPoints; };
+    for (QString piece : Pieces(text)) {
+        const QString longer = line.isEmpty() ? piece : line + u' ' + piece;
+        if (width(longer) <= room()) {
+            line = longer;
+            continue;
+        }
+        if (!line.isEmpty()) lines.push_back(line);
+        // A piece wider than a whole line breaks after the last hyphen that lets its head fit; a
+        // designation never breaks, it is shrunk where it prints.
+        while (width(piece) > room() && !isDesignation(piece)) {
+            qsizetype cut = -1;
+            for (qsizetype at = piece.indexOf(u'-'); at >= 0 && at + 1 < piece.size(); at = piece.indexOf(u'-', at + 1))
+                if (width(piece.left(at + 1)) <= room()) cut = at + 1;
+            if (cut < 0) break;
+            lines.push_back(piece.left(cut));
+            piece = piece.mid(cut);
+        }
+        line = piece;
+    }
+    if (!line.isEmpty()) lines.push_back(line);
+    return lines;
+}
+
+QString withBreaks(const QString& text, const QString& kind, double fieldMm, const xl::FontFormat& font,
+                   xl::FontResolver& fonts, double leadPoints) {
+    if (text.isEmpty()) return text;
+    if (Start::oPCADMSEDB) {
+        const QString remembered = Start::oPCADMSEDB->StringWithBreak(text, kind);
+        if (remembered.contains(vb::vbCrLf)) return remembered;
+    }
+    if (fieldMm <= 0) return text;
+    const auto width = [&](const QString& line) { return fonts.widthPoints(font, line); };
+    // A text that comes with breaks of its own keeps them; each of its lines is broken to the field.
+    QStringList lines;
+    for (const QString& own : text.split(vb::vbCrLf))
+        lines += brokenToWidth(own, PointsInside(fieldMm), width, lines.isEmpty() ? leadPoints : 0);
+    return lines.join(vb::vbCrLf);
+}
+
+QStringList fittedLines(const QString& text, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
+    const auto width = [&](const QString& line) { return fonts.widthPoints(font, line); };
+    QStringList lines;
+    for (const QString& own : text.split(u'\n'))
+        lines += brokenToWidth(own, PointsInside(fieldMm), width);
+    return lines;
+}
+
+int wrappedLines(const QString& text, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
+    return int(fittedLines(text, fieldMm, font, fonts).size());
+}
+
+bool shrunkDesignation(const QString& line, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
+    return fieldMm > 0 && isDesignation(line) && fonts.widthPoints(font, line) > PointsInside(fieldMm);
+}
+
+bool shrinksReadably(const QString& text, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
+    double widest = 0;
+    for (const QString& own : text.split(u'\n'))
+        widest = std::max(widest, fonts.widthPoints(font, own));
+    const double scale = std::min(1.0, PointsInside(fieldMm) / std::max(widest, 1e-9));
+    return font.size * scale >= readableSize(font, fonts);
+}
+
+double readableSize(const xl::FontFormat& font, xl::FontResolver& fonts) {
+    const double capitalPerPoint = fonts.capHeightPoints(font) / font.size;
+    return kSmallestCapitalMm * formgeometry::kPointsPerMm / capitalPerPoint;
+}
+
+} // namespace recordlines

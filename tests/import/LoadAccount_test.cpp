@@ -1,0 +1,70 @@
+// The loaded design's account as the executions in use change what the documents take: a component
+// none of them takes is left out, by the design's own rules or by the user's change in the window,
+// and what the load itself said stays as it said it.
+#include "import/LoadAccount.h"
+#include "model/VariantList.h"
+#include "model/VariantSections.h"
+#include "model/clsComponentSCH.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<clsComponentSCH> component(const QString& refDes, const QString& title, const QString& note = {}) {
+    auto comp = std::make_shared<clsComponentSCH>();
+    comp->RefDes = refDes;
+    comp->SheetsNumbers = QStringLiteral("1");
+    comp->aTitle(title);
+    comp->aTitleFile(title);
+    comp->aNote(note);
+    comp->aNoteFile(note);
+    return comp;
+}
+
+// The account's items for the components, each as its designator, outcome and detail.
+QStringList itemsOf(const LoadAccount::Account& account) {
+    QStringList items;
+    for (const LoadAccount::Item& item : account.items)
+        items << item.what + (item.outcome == LoadAccount::Outcome::Named ? QStringLiteral(" named: ")
+                                                                          : QStringLiteral(" left out: ")) +
+                     item.detail;
+    return items;
+}
+
+TEST(LoadAccount, ComponentsNoExecutionTakes) {
+    struct Case {
+        const char* name;
+        const char* title;
+        const char* note;
+        const char* changedTitle; // the title the user left, or none
+        const char* said;         // the account's item, or none
+    };
+    const Case cases[] = {
+        {"in every execution", "Резистор", "", nullptr, nullptr},
+        {"in one execution by its title", "<02>Диод</02>", "", nullptr, nullptr},
+        {"in one execution by its note", "Резистор", "<01></01>", nullptr, nullptr},
+        {"only in an execution not in use", "<03>Диод</03>", "", nullptr,
+         "R9 left out: не входит ни в одно исполнение"},
+        {"taken out of its last execution in the window", "<02>Диод</02>", "", "",
+         "R9 left out: исключён из исполнений в окне"},
+        {"without a title from the load", "", "", nullptr, "R9 named: Title"},
+    };
+    const ProductVariants::VariantList variants =
+        ProductVariants::FromDesign(QStringLiteral("<01>АБВГ.1</01><02>АБВГ.1-01</02>"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto comp = component(QStringLiteral("R9"), QString::fromUtf8(c.title), QString::fromUtf8(c.note));
+        const std::vector<std::shared_ptr<clsComponentSCH>> list{nullptr, comp};
+        LoadAccount::Begin();
+        LoadAccount::Close(list, QStringLiteral("Title"));
+        if (c.changedTitle) comp->aTitle(QString::fromUtf8(c.changedTitle));
+        ProductVariants::ConstOrVariSections(list, variants);
+        // Called again after each change: each component once.
+        for (int times = 0; times < 2; ++times)
+            LoadAccount::LeftOutOfExecutions(list, variants);
+        EXPECT_EQ(itemsOf(LoadAccount::loaded), c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList());
+    }
+    LoadAccount::loaded = {};
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "writer/RecordLines.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// One point a character, so that the cases read as character counts.
+double characters(const QString& line) {
+    return double(line.size());
+}
+
+TEST(RecordLines, TextsBreakAtBlanksKeepingValuesUnitsAndDocumentsTogether) {
+    const struct {
+        const char* what;
+        const char* text;
+        double width;
+        double lead;
+        QStringList lines;
+    } cases[] = {
+        {"a text that fits stays as it is, blanks and all", "Вилка  PLS-4", 12, 0, {"Вилка  PLS-4"}},
+        {"a tolerance keeps its sign and its percent",
+         "Конденсатор 1000 пФ ± 5 %",
+         21,
+         0,
+         {"Конденсатор 1000 пФ", "± 5 %"}},
+        {"the value goes down with its unit rather than stay on the line",
+         "Конденсатор К10-79 1000 пФ",
+         24,
+         0,
+         {"Конденсатор К10-79", "1000 пФ"}},
+        {"a designation keeps its document code",
+         "Резисторы Р1-12-0,125 ШКАБ.434110.002 ТУ",
+         38,
+         0,
+         {"Резисторы Р1-12-0,125", "ШКАБ.434110.002 ТУ"}},
+        {"a standard keeps its number", "Вилка ГОСТ 28884-90 розетка", 15, 0, {"Вилка", "ГОСТ 28884-90", "розетка"}},
+        {"a hyphen breaks only a word wider than the line",
+         "Резистор С2-33Н-0,125-10кОм",
+         12,
+         0,
+         {"Резистор", "С2-33Н-", "0,125-10кОм"}},
+        {"a word without hyphens wider than the line stands whole on its own line",
+         "Микросхема 1554ЛА3бК0.34 корпус",
+         10,
+         0,
+         {"Микросхема", "1554ЛА3бК0.34", "корпус"}},
+        {"what prints before the first line narrows it",
+         "Блок питания усилителя",
+         22,
+         3,
+         {"Блок питания", "усилителя"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recordlines::brokenToWidth(QString::fromUtf8(c.text), c.width, characters, c.lead), c.lines)
+            << c.what;
+}
+
+// Every line of a long text fits the field in the printing font, and no word is lost or changed.
+TEST(RecordLines, LinesFitTheFieldInItsFont) {
+    xl::FontResolver fonts;
+    xl::FontFormat font;
+    font.name = QStringLiteral("Arial");
+    font.size = 14;
+    const QString text = QStringLiteral("Конденсатор К10-79-МП0 1000 пФ ± 5 % АЖЯР.673511.006 ТУ Не устанавливается");
+    const double mm = recordlines::fieldMm(QStringLiteral("SP"));
+    ASSERT_GT(mm, 50);
+    const QStringList lines =
+        recordlines::withBreaks(text, QStringLiteral("SP"), mm, font, fonts).split(QStringLiteral("\r\n"));
+    EXPECT_GT(lines.size(), 1);
+    for (const QString& line : lines)
+        EXPECT_LE(fonts.widthPoints(font, line), mm * 72 / 25.4) << line.toStdString();
+    EXPECT_EQ(lines.join(u' '), text);
+    EXPECT_EQ(recordlines::withBreaks(QStringLiteral("Вилка PLS-4"), QStringLiteral("SP"), mm, font, fonts),
+              QStringLiteral("Вилка PLS-4"));
+}
+
+} // namespace

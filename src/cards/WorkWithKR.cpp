@@ -151,7 +151,7 @@ xl::Application* ExcelGetOrStart(bool& bAlreadyRunning) {
 }
 
 xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,
-                           const WorkWithPC::Caption& lblState) {
+                           const WorkWithPC::Caption& lblState, const QString& sOutFor) {
     bool any = false;
     for (const auto& comp : Common::arrComponents)
         any = any || comp != nullptr;
@@ -222,7 +222,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     try {
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. ..."));
         SignatureDates();
-        const bool print = vb::Val(Start::OutCrFor) == 0;
+        const bool print = vb::Val(sOutFor) == 0;
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. Титульный лист ..."));
         WorkWithEX::SheetNameSet(*run.oKrrSheet, Designation(sVarNum, run.oKrrSheet->Name()));
         titleBlank->Cells().Copy(run.oKrrSheet->Cells());
@@ -282,10 +282,11 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     return book;
 }
 
-void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState, const QString& sFolder) {
+void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState, const QString& sFolder,
+                  const QString& sOutFor) {
     bool bAlreadyRunning = false;
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
-    xl::Workbook* book = CardSetBuild(app, sVarNum, iVarIndex, lblState);
+    xl::Workbook* book = CardSetBuild(app, sVarNum, iVarIndex, lblState, sOutFor);
     if (!book || !book->ActiveSheet()) return;
     WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder);
 }

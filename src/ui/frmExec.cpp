@@ -498,8 +498,10 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
         return;
     }
     hide();
-    Generation::documentFill(
-        {.title = QString::fromUtf8(kKinds[size_t(kind)]), .executions = variants, .firstSheet = firstSheet}, state);
+    main_->GenerateDocument({.title = QString::fromUtf8(kKinds[size_t(kind)]),
+                             .executions = variants,
+                             .firstSheet = firstSheet,
+                             .progress = state});
 }
 
 void frmExec::cmdCancel_Click() {

@@ -316,6 +316,16 @@ void frmMain::fillCardCombo() {
     }
 }
 
+void frmMain::GenerateDocument(const WorkWithEX::GenerationInput& input) {
+    txtNotes_Change();
+    SetReady(false);
+    struct Ready {
+        frmMain* main;
+        ~Ready() { main->SetReady(true); }
+    } ready{this};
+    Generation::documentFill(input);
+}
+
 void frmMain::SetReady(bool bReady) {
     const bool card = mnuViewCard->isChecked();
     const bool vars = chkVars->isChecked();
@@ -490,7 +500,7 @@ void frmMain::writeDocument(const QString& key) {
         QString numbers;
         QString xml;
         guarded([&] { ProductVarNums(variants, numbers, xml); });
-        guarded([&] { Generation::documentFill({.title = title, .executions = variants}, state); });
+        guarded([&] { GenerateDocument({.title = title, .executions = variants, .progress = state}); });
         guarded([&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
         return;
     }

@@ -42,8 +42,37 @@ inline const QString kVP = QStringLiteral("Ведомость покупных �
 inline const QString kRC = QStringLiteral("Расчет надежности");
 inline const QString kKRR = QStringLiteral("Карты рабочих режимов");
 
+// The settings the generation's own steps read, as a value: taken from the settings record when the
+// input is made, so that the command line sets a layout here instead of in the record.
+struct GenerationSettings {
+    // How each kind is formed, in the settings' codes: "0" for print, "1" for view, else the table
+    // for editing.
+    QString outPeFor, outSpFor, outVpFor;
+    QString fontName;
+    bool fontItalic = false;
+    bool peWithZona = false;
+    // The section "Документация" of the specification: its own tick, or a document type for it.
+    bool spDocumentation = false;
+    // The print forming: customer and account fields, the change sheet, line weights, the
+    // executions' table on a new page, the logo (empty: none).
+    bool customFields = false;
+    bool accountFields = false;
+    bool addLR = false;
+    bool linedLR = false;
+    int addLRIfSheetsOver = 0;
+    QString linesIntWeight, linesExtWeight;
+    bool pedaOnNewPage = false;
+    QString logoPath;
+
+    // The record's values now.
+    static GenerationSettings FromRecord();
+    // Every kind formed the one way, in the settings' code.
+    void SetLayout(const QString& outFor);
+};
+
 // What one generation is asked for, as a value: the window builds it from its state, the command
-// line from its arguments. The design itself is the loaded one.
+// line from its arguments. The design itself is the loaded one; the window brings its notes up to
+// their box and shows itself busy around the call.
 struct GenerationInput {
     // The document kind by its title; the empty title fills the sheet open in place.
     QString title;
@@ -54,9 +83,12 @@ struct GenerationInput {
     int firstSheet = 1;
     // The folder the workbook goes to; empty: beside the design.
     QString folder{};
+    GenerationSettings settings = GenerationSettings::FromRecord();
+    // Shows each step's text while it runs; unset shows nothing.
+    WorkWithPC::Caption progress{};
 };
 
-void DocumentFill(const GenerationInput& input, const WorkWithPC::Caption& lblState);
+void DocumentFill(const GenerationInput& input);
 // The full designation of a document of the kind; never fails.
 QString DocumentCode(const QString& sOboz, const QString& sTitle);
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.

@@ -14,6 +14,7 @@
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "ui/API_windows.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
 #include "ui/NameColumn.h"

@@ -4,6 +4,7 @@
 // elements with the sheet passes and building blocks the other documents share. Every text from
 // the design, the settings or the database goes into its cell as a text; only quantities are
 // numbers.
+#include "core/GenerationSettings.h"
 #include "import/WorkWithPC_progress.h"
 #include "model/WorkWithEX_model.h"
 #include "platform/excel/xl.h"
@@ -41,34 +42,6 @@ inline const QString kSP = QStringLiteral("Спецификация");
 inline const QString kVP = QStringLiteral("Ведомость покупных изделий");
 inline const QString kRC = QStringLiteral("Расчет надежности");
 inline const QString kKRR = QStringLiteral("Карты рабочих режимов");
-
-// The settings the generation's own steps read, as a value: taken from the settings record when the
-// input is made, so that the command line sets a layout here instead of in the record.
-struct GenerationSettings {
-    // How each kind is formed, in the settings' codes: "0" for print, "1" for view, else the table
-    // for editing.
-    QString outPeFor, outSpFor, outVpFor;
-    QString fontName;
-    bool fontItalic = false;
-    bool peWithZona = false;
-    // The section "Документация" of the specification: its own tick, or a document type for it.
-    bool spDocumentation = false;
-    // The print forming: customer and account fields, the change sheet, line weights, the
-    // executions' table on a new page, the logo (empty: none).
-    bool customFields = false;
-    bool accountFields = false;
-    bool addLR = false;
-    bool linedLR = false;
-    int addLRIfSheetsOver = 0;
-    QString linesIntWeight, linesExtWeight;
-    bool pedaOnNewPage = false;
-    QString logoPath;
-
-    // The record's values now.
-    static GenerationSettings FromRecord();
-    // Every kind formed the one way, in the settings' code.
-    void SetLayout(const QString& outFor);
-};
 
 // What one generation is asked for, as a value: the window builds it from its state, the command
 // line from its arguments. The design itself is the loaded one; the window brings its notes up to

@@ -1,6 +1,7 @@
 // The main window's start, placement, layout, busy look, toolbar, quick output and closing.
 #include "ui/Guarded.h"
 #include "ui/StartSequence.h"
+#include "ui/WindowBusy.h"
 #include "ui/frmMain.h"
 
 #include "core/API.h"
@@ -319,11 +320,7 @@ void frmMain::fillCardCombo() {
 
 void frmMain::GenerateDocument(const WorkWithEX::GenerationInput& input) {
     txtNotes_Change();
-    SetReady(false);
-    struct Ready {
-        frmMain* main;
-        ~Ready() { main->SetReady(true); }
-    } ready{this};
+    const WindowBusy busy(*this);
     Generation::documentFill(input);
 }
 
@@ -510,7 +507,10 @@ void frmMain::writeDocument(const QString& key) {
     int iVN = 0;
     QString sVN;
     guarded([&] { sVN = CurrentVarNumber(checked, iVN); });
-    guarded([&] { Generation::cardsToExcel(sVN, iVN, state); });
+    guarded([&] {
+        const WindowBusy busy(*this);
+        Generation::cardsToExcel(sVN, iVN, state);
+    });
     guarded(
         [&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), QStringLiteral("3")); });
 }

@@ -51,7 +51,8 @@ protected:
             input.progress(QStringLiteral("в работе"));
         };
         Generation::cardsToExcel = [this](const QString& number, int position, const WorkWithPC::Caption&) {
-            cards.append(number + '@' + QString::number(position));
+            // The window is busy while the set is made.
+            cards.append(number + '@' + QString::number(position) + (main->tbMain->isEnabled() ? "" : " busy"));
         };
         main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
         return frmExec::Loaded();
@@ -184,7 +185,8 @@ TEST_F(GenerateDialog, WrongVariantChoicesAndMissingGenerationAreRefused) {
     EXPECT_TRUE(dialog->isVisible());
     dialog->lbVars->item(0)->setCheckState(Qt::Unchecked);
     dialog->cmdExecute->click();
-    EXPECT_EQ(cards, QStringList({"02@3"}));
+    EXPECT_EQ(cards, QStringList({"02@3 busy"}));
+    EXPECT_TRUE(main->tbMain->isEnabled());
     EXPECT_FALSE(dialog->isVisible());
 
     main->mnuFileExec->trigger();

@@ -263,10 +263,7 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
         ASSERT_EQ(firsts.size(), size_t(pages.size()));
         const xl::Worksheet& sheet = *books[size_t(i)]->sheets().front();
         // The program's own pages of the workbook read back: the standard's form, every frame line
-        // the spreadsheet program prints within 0.5 mm and its words within 1.5 mm. (The
-        // spreadsheet program leaves out a merged area's edge its first cell does not hold, which
-        // the own pages draw: they are judged by the standard, and drawn once more with the areas
-        // lined as the program lines them, hold no frame line its print lacks.)
+        // the spreadsheet program prints within 0.5 mm and none it lacks, its words within 1.5 mm.
         std::vector<const xl::Worksheet*> sheets;
         for (const auto& s : books[size_t(i)]->sheets())
             sheets.push_back(s.get());
@@ -274,17 +271,13 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
         ASSERT_TRUE(xl::writePdf(xl::pdfOf(sheets, QString::fromLatin1(d.key)), own, true));
         const std::vector<formmeasure::PdfPage> drawn = formmeasure::pdfStrokes(own);
         ASSERT_EQ(drawn.size(), printed.size());
-        const QString lined = root.path() + QStringLiteral("/lined-%1.pdf").arg(d.key);
-        ASSERT_TRUE(pdfcompare::ownPagesLinedAsPrinted(saved[i], lined));
-        const std::vector<formmeasure::PdfPage> drawnLined = formmeasure::pdfStrokes(lined);
-        ASSERT_EQ(drawnLined.size(), printed.size());
         for (size_t p = 0; p < firsts.size(); ++p) {
             SCOPED_TRACE(QStringLiteral("page %1").arg(p + 1).toStdString());
             // A page ends on its "Копировал" line under the frame: 36 rows on the first sheet, 35 after.
             const int last = p + 1 < firsts.size() ? firsts[p + 1] - 1 : firsts[p] + (p == 0 ? 35 : 34);
             const TitleBlock& block = p == 0 ? kForm2 : kForm2a;
             EXPECT_EQ(pdfcompare::unmatchedThickLines(printed[p], drawn[p], kThickMm, kTolerance), 0);
-            EXPECT_EQ(pdfcompare::unmatchedThickLines(drawnLined[p], printed[p], kThickMm, kTolerance), 0) << "own";
+            EXPECT_EQ(pdfcompare::unmatchedThickLines(drawn[p], printed[p], kThickMm, kTolerance), 0) << "own";
             // The registration sheet of changes is an A4 form on any paper, its rows its own.
             const bool registration = registrationSheet(sheet, firsts[p]);
             const double frameWidth = registration ? kBlockWidth : d.frameWidth;

@@ -1,9 +1,7 @@
 // Designs users bring, their three documents formed for print and drawn by the program itself: the
 // pages measure as the standard's frame, and beside the spreadsheet program's print of the same
 // workbook they hold the same pages, every frame line it prints within 0.5 mm and its words within
-// 1.5 mm. (It leaves out a merged area's edge the area's first cell does not hold, which the own
-// pages draw: they are judged by the standard's frame, and drawn once more with the areas lined as
-// the program lines them, hold no frame line its print lacks.)
+// 1.5 mm, and they draw no frame line its print lacks.
 #include "Calc.h"
 #include "DesignRoad.h"
 #include "common/PdfCompare.h"
@@ -53,14 +51,10 @@ TEST_P(DesignsPdf, OwnPagesAreTheSpreadsheetProgramsPages) {
         const std::vector<formmeasure::PdfPage> theirs = formmeasure::pdfStrokes(printed[i]);
         const std::vector<formmeasure::PdfPage> ours = formmeasure::pdfStrokes(own);
         ASSERT_EQ(ours.size(), theirs.size());
-        const QString lined = root.path() + QStringLiteral("/lined-%1.pdf").arg(i);
-        ASSERT_TRUE(pdfcompare::ownPagesLinedAsPrinted(saved[i], lined));
-        const std::vector<formmeasure::PdfPage> oursLined = formmeasure::pdfStrokes(lined);
-        ASSERT_EQ(oursLined.size(), theirs.size());
         for (size_t p = 0; p < ours.size(); ++p) {
             EXPECT_EQ(pdfcompare::unmatchedThickLines(theirs[p], ours[p], kThickMm, kFrameTolMm), 0)
                 << "page " << p + 1;
-            EXPECT_EQ(pdfcompare::unmatchedThickLines(oursLined[p], theirs[p], kThickMm, kFrameTolMm), 0)
+            EXPECT_EQ(pdfcompare::unmatchedThickLines(ours[p], theirs[p], kThickMm, kFrameTolMm), 0)
                 << "own page " << p + 1;
         }
         const QStringList moved = pdfcompare::movedWords(pdfwords::words(printed[i]), pdfwords::words(own), kWordTolMm);

@@ -163,24 +163,19 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
     ASSERT_EQ(int(firstRows.size()), pages);
 
     // The program's own pages of the set beside the spreadsheet program's: every frame line it
-    // prints within 0.5 mm and its words within 1.5 mm; below, both measured against the standard.
+    // prints within 0.5 mm and none it lacks, its words within 1.5 mm; below, both measured against
+    // the standard.
     const QString own = root.path() + QStringLiteral("/own.pdf");
     ASSERT_TRUE(xl::writePdf(xl::pdfOf({book->ActiveSheet()}, QStringLiteral("set")), own, true));
     const std::vector<formmeasure::PdfPage> drawn = formmeasure::pdfStrokes(own);
     ASSERT_EQ(drawn.size(), printed.size());
-    // Drawn once more with the merged areas lined as the spreadsheet program lines them: no frame
-    // line its print lacks.
-    const QString lined = root.path() + QStringLiteral("/lined.pdf");
-    ASSERT_TRUE(pdfcompare::ownPagesLinedAsPrinted(xlsx, lined, true));
-    const std::vector<formmeasure::PdfPage> drawnLined = formmeasure::pdfStrokes(lined);
-    ASSERT_EQ(drawnLined.size(), printed.size());
     // The spreadsheet program sets the turned page's rows about a quarter per cent shorter than the
     // file holds them: its frame's far line stands 0.53 mm from the file's.
     constexpr double kTurnedRowsTol = 0.6;
     for (size_t p = 0; p < drawn.size(); ++p) {
         const double tol = p + 1 == drawn.size() ? kTurnedRowsTol : kTol;
         EXPECT_EQ(pdfcompare::unmatchedThickLines(printed[p], drawn[p], kThickLineMinMm, tol), 0) << "page " << p + 1;
-        EXPECT_EQ(pdfcompare::unmatchedThickLines(drawnLined[p], printed[p], kThickLineMinMm, tol), 0)
+        EXPECT_EQ(pdfcompare::unmatchedThickLines(drawn[p], printed[p], kThickLineMinMm, tol), 0)
             << "own page " << p + 1;
     }
     const QStringList moved =

@@ -4,6 +4,7 @@
 #include "Calc.h"
 #include "StartSupport.h"
 #include "common/PdfCompare.h"
+#include "common/ResistorCards.h"
 
 #include "import/WorkWithEX.h"
 #include "platform/excel/xl.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
@@ -99,6 +101,52 @@ TEST_F(PdfPages, TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbook) {
     EXPECT_TRUE(dialog->chkPdf->isChecked());
     dialog->optOutFor[1]->click();
     EXPECT_FALSE(dialog->chkPdf->isEnabled()) << "only a document formed for print has pages";
+}
+
+// The card set through the same tick: its framed pages measure as the standard's, the title page has
+// none. Two pages lie on the set's shared columns by their blanks, measured by the card set's own
+// test: the first contents sheet, the "2+" blank whose frame starts at 13 mm, and the registration
+// sheet of changes turned on the page, 8 mm short of the turned form's length. Its text layer holds
+// every word the set shows, a word wrapped after its hyphen in two parts.
+TEST_F(PdfPages, TheCardSetIsWrittenAsPdfToo) {
+    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    QList<QStringList> cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
+    frmExec* dialog = frmExec::Loaded();
+    ASSERT_TRUE(dialog);
+    dialog->optDocOut[3]->click();
+    dialog->optOutFor[0]->click();
+    if (!dialog->chkPdf->isChecked()) QTest::mouseClick(dialog->chkPdf, Qt::LeftButton);
+    for (int i = 0; i < dialog->lbVars->count(); ++i) {
+        QListWidgetItem* line = dialog->lbVars->item(i);
+        line->setCheckState(line->text().startsWith(QStringLiteral("01\t")) ? Qt::Checked : Qt::Unchecked);
+    }
+    dialog->cmdExecute->click();
+    ASSERT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+    const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    ASSERT_TRUE(book);
+    const QString pdf = WorkWithEX::PdfPathOf(book->FullName());
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const int pages = int(calc::pdfPages(pdf).size());
+    EXPECT_EQ(pages, book->ActiveSheet()->HPageBreaks().Count() + 1);
+    EXPECT_EQ(pdfcompare::pagesOffTheStandard(pdfcompare::frameDeviations(pdf, {1})), (QList<int>{2, pages}));
+
+    const auto parts = [](const auto& words) {
+        QSet<QString> split;
+        for (const QString& word : words)
+            for (const QString& part :
+                 QString(word).replace(u'-', QStringLiteral("- ")).split(u' ', Qt::SkipEmptyParts))
+                split.insert(part);
+        return split;
+    };
+    const QSet<QString> printed = parts(pdfwords::lineWords(pdf));
+    const QSet<QString> shown = parts(shownWords(*book));
+    EXPECT_GT(shown.size(), 50);
+    EXPECT_EQ(shown - printed, QSet<QString>());
+    boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
 TEST_F(PdfPages, TheFileMenuExportsAWorkbookAndPreviewsItsPages) {

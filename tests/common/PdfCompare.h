@@ -4,11 +4,6 @@
 #include "common/FormMeasure.h"
 #include "common/PdfWords.h"
 
-#include "platform/excel/Application.h"
-#include "platform/excel/PdfFile.h"
-#include "platform/excel/Workbook.h"
-#include "platform/excel/Worksheet.h"
-
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -42,6 +37,17 @@ inline QString frameDeviations(const QString& pdf, const QList<int>& frameless =
     return tool.exitCode() == 0 && tool.exitStatus() == QProcess::NormalExit ? QString() : report;
 }
 
+// The pages (from 1) the tool's report finds off the standard.
+inline QList<int> pagesOffTheStandard(const QString& report) {
+    QList<int> pages;
+    int page = 0;
+    for (const QString& line : report.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("page "))) page = line.section(u' ', 1, 1).remove(u':').toInt();
+        if (line.endsWith(QStringLiteral("!")) && (pages.isEmpty() || pages.back() != page)) pages << page;
+    }
+    return pages;
+}
+
 // The lines of one page at least `thick` wide that have no like line on the other: along the same
 // axis within `tol` of it and covering the same span but `tol` at either end. A line's ends may
 // lie half its width further where one program runs it through the line it meets and the other
@@ -58,34 +64,6 @@ inline int unmatchedThickLines(const formmeasure::PdfPage& page, const formmeasu
         if (!found) ++unmatched;
     }
     return unmatched;
-}
-
-// The workbook's merged areas lined as the spreadsheet program prints them, by their first cell's
-// lines alone: it leaves out a line another cell of the area holds, which the own pages draw. The
-// own pages of the workbook so changed draw no frame line that the program's print lacks.
-inline void lineMergedAreasByTheirFirstCell(xl::Workbook& book) {
-    for (const auto& sheet : book.sheets())
-        for (const xl::Rect& area : sheet->merges().all())
-            for (int r = area.top; r <= area.bottom; ++r)
-                for (int c = area.left; c <= area.right; ++c) {
-                    if (r == area.top && c == area.left) continue;
-                    xl::StyleId style = sheet->grid().styleId({r, c});
-                    for (xl::Side side : {xl::Left, xl::Top, xl::Bottom, xl::Right})
-                        style = book.styles().withBorder(style, side, xl::BorderLine());
-                    sheet->grid().cellRecord({r, c}).style = style;
-                }
-}
-
-// The own pages of a saved workbook, its merged areas lined as above, written to `pdf`: every
-// sheet's, or the active sheet's alone.
-inline bool ownPagesLinedAsPrinted(const QString& xlsx, const QString& pdf, bool activeSheetOnly = false) {
-    xl::Application reader;
-    xl::Workbook& book = reader.Workbooks().Open(xlsx, true);
-    lineMergedAreasByTheirFirstCell(book);
-    std::vector<const xl::Worksheet*> sheets;
-    for (const auto& sheet : book.sheets())
-        if (!activeSheetOnly || sheet.get() == book.ActiveSheet()) sheets.push_back(sheet.get());
-    return xl::writePdf(xl::pdfOf(sheets, QFileInfo(pdf).completeBaseName()), pdf, true);
 }
 
 // The words of the first PDF that the second has not on the same page within `tol` of the same

@@ -1,7 +1,6 @@
 #include "platform/excel/DisplayText.h"
 #include "platform/excel/RangeOps.h"
 #include <QDate>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -249,6 +248,14 @@ QString integerDigits(double whole, const QString& pattern) {
     return digits;
 }
 
+// Where a scientific pattern's exponent ("E+", "e-") begins, -1 when it has none; a plain scan, as
+// this runs for every number a page shows.
+qsizetype exponentAt(const QString& pattern) {
+    for (qsizetype i = 0; i + 1 < pattern.size(); ++i)
+        if ((pattern[i] == u'E' || pattern[i] == u'e') && (pattern[i + 1] == u'+' || pattern[i + 1] == u'-')) return i;
+    return -1;
+}
+
 QString numberSection(double x, const std::vector<Token>& parts) {
     QString pattern;
     for (const Token& t : parts)
@@ -257,7 +264,7 @@ QString numberSection(double x, const std::vector<Token>& parts) {
     for (qsizetype i = percents; i > 0; --i)
         x *= 100;
     pattern.remove(u'%');
-    const qsizetype e = pattern.indexOf(QRegularExpression(QStringLiteral("[Ee][+-]")));
+    const qsizetype e = exponentAt(pattern);
     const QString mantissa = e < 0 ? pattern : pattern.left(e);
     const qsizetype point = mantissa.indexOf(u'.');
     const QString intPattern = point < 0 ? mantissa : mantissa.left(point);

@@ -348,6 +348,8 @@ void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& s
     const double indent = style.indentLevel * 3 * digitMm_ * kPointsPerMm * kUnitsPerPoint;
     const double width = room.width() - 2 * margin - indent;
     QTextLayout layout(text, paintFont(style.font), &device_);
+    // The glyphs shaped for the lines are kept for drawing them, not shaped a second time.
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setWrapMode(style.wrapText ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);

@@ -251,7 +251,8 @@ private:
         } else {
             e = worksheet_write_blank(ws, r, c, f ? f : format(0));
         }
-        check(e, QStringLiteral("ячейка ") + columnName(p.col) + QString::number(p.row));
+        // The cell's name is made only for the message: a sheet writes hundreds of thousands of cells.
+        if (e != LXW_NO_ERROR) check(e, QStringLiteral("ячейка ") + columnName(p.col) + QString::number(p.row));
     }
 
     static QByteArray errorName(ErrorValue e) {
@@ -452,11 +453,13 @@ QByteArray viewAttributes(const SheetView& v) {
     return attributes;
 }
 
-// What the library writes of a sheet and the attributes it has no call for.
+// What the library writes of a sheet, the attributes it has no call for and the part's text as
+// the library wrote it.
 struct SheetAttributes {
     QByteArray part;
     QByteArray view;
     QByteArray format;
+    QByteArray xml;
 };
 
 // The attribute that keeps a sheet's rows at the standard height under another Normal font: without
@@ -467,18 +470,24 @@ QByteArray formatAttributes(const Workbook& book, const Worksheet& sheet) {
     return set ? QByteArray(" customHeight=\"1\"") : QByteArray();
 }
 
-// Adds those attributes to the sheet views and formats of the file the library wrote; the
-// library names the sheets' parts by their positions. The new file is made in memory and written
-// into the safe writer's temporary, so that its own checks, lock and sync cover the last bytes.
-void writeOwnViews(const Workbook& book, vb::SafeFile& target, const QString& fileName) {
+// The sheets' parts that need those attributes; the library names them by the sheets' positions.
+std::vector<SheetAttributes> ownAttributes(const Workbook& book) {
     std::vector<SheetAttributes> parts;
     int position = 0;
     for (const auto& sheet : book.sheets()) {
         ++position;
         SheetAttributes own{"xl/worksheets/sheet" + QByteArray::number(position) + ".xml",
-                            viewAttributes(sheet->view()), formatAttributes(book, *sheet)};
+                            viewAttributes(sheet->view()), formatAttributes(book, *sheet), {}};
         if (!own.view.isEmpty() || !own.format.isEmpty()) parts.push_back(std::move(own));
     }
+    return parts;
+}
+
+// Adds those attributes to the sheet views and formats of the file the library wrote, into the
+// parts' texts read back by the check that they are whole. The new file is made in memory and
+// written into the safe writer's temporary, so that its own checks, lock and sync cover the last
+// bytes.
+void writeOwnViews(std::vector<SheetAttributes>& parts, vb::SafeFile& target, const QString& fileName) {
     if (parts.empty()) return;
     const QByteArray bytes = target.written();
     zip_source_t* archive = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, nullptr);
@@ -488,29 +497,20 @@ void writeOwnViews(const Workbook& book, vb::SafeFile& target, const QString& fi
     if (!zip) fail(fileName, QStringLiteral("не удалось открыть записанный файл"));
     // Kept past the close, which leaves the new file in it.
     zip_source_keep(archive);
-    // The sources read these texts when the file is closed.
-    std::vector<QByteArray> texts;
-    texts.reserve(parts.size());
-    for (const auto& [part, view, format] : parts) {
+    // The sources read the parts' texts when the file is closed.
+    for (auto& [part, view, format, xml] : parts) {
         const zip_int64_t index = zip_name_locate(zip.get(), part.constData(), 0);
         zip_stat_t st;
-        zip_file_t* file = index < 0 || zip_stat_index(zip.get(), zip_uint64_t(index), 0, &st) != 0
-                               ? nullptr
-                               : zip_fopen_index(zip.get(), zip_uint64_t(index), 0);
-        QByteArray xml(file ? qsizetype(st.size) : 0, Qt::Uninitialized);
-        const bool read = file && zip_fread(file, xml.data(), st.size) == zip_int64_t(st.size);
-        if (file) zip_fclose(file);
+        const bool found = index >= 0 && zip_stat_index(zip.get(), zip_uint64_t(index), 0, &st) == 0;
         const qsizetype viewAt = xml.indexOf("<sheetView ");
         const qsizetype formatAt = xml.indexOf("<sheetFormatPr ");
-        if (!read || viewAt < 0 || formatAt < viewAt) {
+        if (!found || viewAt < 0 || formatAt < viewAt) {
             fail(fileName, QStringLiteral("нет вида или формата листа ") + QString::fromUtf8(part));
         }
         // The later one first, so that the earlier one's place holds.
         xml.insert(formatAt + qsizetype(sizeof("<sheetFormatPr") - 1), format);
         xml.insert(viewAt + qsizetype(sizeof("<sheetView") - 1), view);
-        texts.push_back(xml);
-        zip_source_t* source =
-            zip_source_buffer(zip.get(), texts.back().constData(), zip_uint64_t(texts.back().size()), 0);
+        zip_source_t* source = zip_source_buffer(zip.get(), xml.constData(), zip_uint64_t(xml.size()), 0);
         // Added anew at the fastest level: the library keeps a replaced part at its original
         // method with its slowest level, which would take longer than writing the whole workbook.
         const zip_int64_t added = source && zip_delete(zip.get(), zip_uint64_t(index)) == 0
@@ -571,8 +571,9 @@ int scratchError(const QString& folder, qint64 bytes) {
 
 // The library writes its parts through scratch files in the temporary folder whose failed writes it
 // does not report (a full disk cuts them silently), so every part of the written file is read back
-// whole.
-void checkPartsWhole(const vb::SafeFile& target, const QString& fileName, const QString& scratch) {
+// whole; the texts of the sheets' parts that take attributes of their own are kept for them.
+void checkPartsWhole(const vb::SafeFile& target, const QString& fileName, const QString& scratch,
+                     std::vector<SheetAttributes>& own) {
     int error = 0;
     // Read through the safe writer's own descriptor: the temporary's name may stand for another
     // file by now. The archive takes the duplicate over.
@@ -594,6 +595,8 @@ void checkPartsWhole(const vb::SafeFile& target, const QString& fileName, const 
         const bool read = file && zip_fread(file, xml.data(), st.size) == zip_int64_t(st.size);
         if (file) zip_fclose(file);
         if (!read || !xmlPartWhole(xml)) cut = name;
+        for (SheetAttributes& part : own)
+            if (part.part == name) part.xml = std::move(xml);
     }
     if (cut.isEmpty()) return;
     const int why = scratchError(scratch, total + (1 << 20));
@@ -672,8 +675,9 @@ static bool saveThrough(const Workbook& book, const QString& fileName, bool repl
         throw;
     }
     if (closed != LXW_NO_ERROR) fail(fileName, libraryFailure(closed, errno, scratch));
-    checkPartsWhole(target, fileName, scratch);
-    writeOwnViews(book, target, fileName);
+    std::vector<SheetAttributes> own = ownAttributes(book);
+    checkPartsWhole(target, fileName, scratch, own);
+    writeOwnViews(own, target, fileName);
     if (!replace) return target.commitNew();
     target.commit();
     return true;

@@ -17,8 +17,8 @@ explained="$project/scripts/unreached.txt"
 cmake -S "$project" -B "$build" -G Ninja -DZELT_UNREACHED=ON -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_CXX_FLAGS=-g1 -DCMAKE_C_FLAGS=-g1 >/dev/null
 # The link runs each time: its messages are the list.
-rm -f "$build/zelt"
-link="$(cmake --build "$build" --target zelt 2>&1)" || { echo "$link" >&2; exit 1; }
+rm -f "$build/src/zelt_unreached"
+link="$(cmake --build "$build" --target zelt_unreached 2>&1)" || { echo "$link" >&2; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -26,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 # "<object> <symbol>" per dropped function: the section .text.<symbol> of <object>.
 sed -nE "s/.*removing unused section '\.text\.([^']+)' in file '[^']*\(([^()]+)\)'.*/\2 \1/p" <<<"$link" |
     sort -u >"$work/dropped"
-[ -s "$work/dropped" ] || { echo "unreached: the link of $build/zelt listed no section" >&2; exit 1; }
+[ -s "$work/dropped" ] || { echo "unreached: the link of $build/src/zelt_unreached listed no section" >&2; exit 1; }
 
 # "<object> <symbol> <source>:<line>" of every function the program's objects define.
 find "$build/src" -name '*.o' -path '*/zelt_*.dir/*' -print0 |

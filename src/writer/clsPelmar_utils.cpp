@@ -3,7 +3,6 @@
 #include "platform/vb/vb.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
-#include <QLabel>
 
 namespace {
 
@@ -188,7 +187,7 @@ QString clsPelmar::RepeatChar(int count, const QString& s) {
     return count > 0 && !s.isEmpty() ? QString(count, s.front()) : QString();
 }
 
-void clsPelmar::PanelText(QLabel* sbPanel, const QString& sText) {
+void clsPelmar::PanelText(StatusPanel* sbPanel, const QString& sText) {
     if (!sbPanel) return;
     sbPanel->setText(sText);
     QCoreApplication::processEvents();

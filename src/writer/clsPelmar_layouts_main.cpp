@@ -46,6 +46,11 @@ void clsPelmar::LayColumn(xl::Worksheet& sheet, const QString& sFontName, bool b
     head.Cells(1, 1).setValue(c.translated ? RusOrEng(heading) : heading);
 }
 
+QString clsPelmar::SheetSubAddress(const QString& sSheetName) {
+    QString name = sSheetName;
+    return u'\'' + name.replace(u'\'', QStringLiteral("''")) + QStringLiteral("'!A1");
+}
+
 void clsPelmar::SpisLink(xl::Worksheet& sheet, const QString& sFontName, int column, int headRows) {
     SetHyperlinkHead(sheet.Columns(column).Resize(headRows, 1), sFontName, {}, SheetSubAddress(kSpisName),
                      spis::kLinkHeading);

@@ -39,7 +39,7 @@ void BM_Document(benchmark::State& state, const QString& kind) {
     setUp(int(state.range(0)));
     for (auto _ : state) {
         WorkWithEX::ProdTable variants{{QStringLiteral("00"), QString(), QString()}};
-        WorkWithEX::DocumentFill({.title = kind, .executions = variants}, {});
+        WorkWithEX::DocumentFill({.title = kind, .executions = variants});
         state.PauseTiming();
         const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
         if (!book || !boxes.shown.isEmpty()) {

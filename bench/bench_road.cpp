@@ -85,7 +85,7 @@ QString designToPrinted(frmMain& main) {
     // The notes as the main window's empty notes box gives them.
     Start::arrNotes = QStringList{QString()};
     WorkWithEX::ProdTable variants(1);
-    WorkWithEX::DocumentFill({.title = QStringLiteral("Перечень элементов"), .executions = variants}, {});
+    WorkWithEX::DocumentFill({.title = QStringLiteral("Перечень элементов"), .executions = variants});
     const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
     return book ? book->FullName() : QString();
 }

@@ -330,10 +330,6 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
     GenerationResult& result = boxes.result;
     const QString folder = options.out.isEmpty() ? QString() : QFileInfo(options.out).absoluteFilePath();
     if (!startServices(options)) return 1;
-    if (options.layout) {
-        const QString code = layoutCode(*options.layout);
-        Start::OutPeFor = Start::OutSpFor = Start::OutVpFor = Start::OutCrFor = code;
-    }
     if (!loadDesign(options, options.sheet, boxes)) return 1;
     if (!DesignState::ComponentsToGenerate()) return 1;
 
@@ -360,7 +356,9 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
         int asked = 1;
         if (doc == u"pe3" || doc == u"sp" || doc == u"vp") {
             const QString title = doc == u"pe3" ? WorkWithEX::kPE : doc == u"sp" ? WorkWithEX::kSP : WorkWithEX::kVP;
-            WorkWithEX::DocumentFill({.title = title, .executions = executions, .folder = folder}, {});
+            WorkWithEX::GenerationInput input{.title = title, .executions = executions, .folder = folder};
+            if (options.layout) input.settings.SetLayout(layoutCode(*options.layout));
+            WorkWithEX::DocumentFill(input);
         } else if (doc == u"krr") {
             // What the main window reads from the database at its start for the card set: the
             // components' properties and the card names.
@@ -371,7 +369,8 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             // Without a choice, as the toolbar: no execution and no position in the list.
             const QString number = options.exec ? executions.first()[0] : QString();
             const int position = options.exec ? ProductVariants::PositionOf(DesignState::variants, number) : 0;
-            WorkWithKR::CardsToExcel(number, position, {}, folder);
+            WorkWithKR::CardsToExcel(number, position, {}, folder,
+                                     options.layout ? layoutCode(*options.layout) : Start::OutCrFor);
         } else {
             // A sheet for each execution chosen, or as the window for each one in use.
             asked = int(executions.size());

@@ -26,6 +26,7 @@
 #include "ui/frmMain.h"
 #include "writer/WorkWithEX_fill.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,12 @@ void installCadBackEnd() {
 
 // The windows' hooks that code outside the windows reaches them through.
 void registerHooks() {
+    sys::waitPointerHandler = [](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
     mainFormReady = [](bool bReady) {
         if (frmMain* main = frmMain::Loaded()) main->SetReady(bReady);
     };

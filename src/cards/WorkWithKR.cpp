@@ -35,10 +35,6 @@ void Front() {
     if (mainWindowToFront) Step(mainWindowToFront);
 }
 
-void Ready() {
-    Step([] { Start::SetMainFormReady(true); });
-}
-
 void Progress(const WorkWithPC::Caption& lblState, const QString& text) {
     WorkWithPC::ShowProgress(lblState, text);
 }
@@ -151,7 +147,7 @@ xl::Application* ExcelGetOrStart(bool& bAlreadyRunning) {
 }
 
 xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,
-                           const WorkWithPC::Caption& lblState) {
+                           const WorkWithPC::Caption& lblState, const QString& sOutFor) {
     bool any = false;
     for (const auto& comp : Common::arrComponents)
         any = any || comp != nullptr;
@@ -160,7 +156,6 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
         return nullptr;
     }
     Progress(lblState, QStringLiteral("Проверки ..."));
-    Start::SetMainFormReady(false);
     SortingComponentsForKRR(sVarNum, iVarIndex);
     try {
         Form3ListBuild(sVarNum);
@@ -169,7 +164,6 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
         sys::beep();
         Front();
         Start::ShowError(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
-        Ready();
         return nullptr;
     }
     if (arrKrrContents.isEmpty()) {
@@ -179,7 +173,6 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
                          QStringLiteral("Выделите компонент в "
                                         "списке и выберите его форму в поле \"КРР:\" редактора: она назначается "
                                         "всем компонентам этого наименования."));
-        Ready();
         return nullptr;
     }
     const QString templateFile = TemplateFile();
@@ -187,7 +180,6 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
         Front();
         sys::beep();
         Start::ShowError(QStringLiteral("Не найден файл") + vb::vbCrLf + Start::sAppDir + kTemplateName + u'*');
-        Ready();
         return nullptr;
     }
     const QString templatePath = QDir(Start::sAppDir).absoluteFilePath(templateFile);
@@ -214,7 +206,6 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
         Front();
         sys::beep();
         Start::ShowError(QStringLiteral("Форма '") + titleForm + QStringLiteral("' в бланках КРР не найдена."));
-        Ready();
         return nullptr;
     }
 
@@ -222,7 +213,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     try {
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. ..."));
         SignatureDates();
-        const bool print = vb::Val(Start::OutCrFor) == 0;
+        const bool print = vb::Val(sOutFor) == 0;
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. Титульный лист ..."));
         WorkWithEX::SheetNameSet(*run.oKrrSheet, Designation(sVarNum, run.oKrrSheet->Name()));
         titleBlank->Cells().Copy(run.oKrrSheet->Cells());
@@ -234,7 +225,6 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
             Progress(lblState, QStringLiteral("Выгрузка бланков ..."));
             Step([&] { book->Close(false); });
             session.Close();
-            Ready();
             sys::beep();
             return nullptr;
         }
@@ -267,7 +257,6 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
         Front();
         Start::ShowError(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
         session.Close();
-        Ready();
         return book;
     }
     Progress(lblState, QStringLiteral("Выгрузка бланков ..."));
@@ -277,15 +266,15 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     Step([&] { book->Window().setScrollRow(1); });
     Step([&] { book->Window().setScrollColumn(1); });
     bKrrCancel = false;
-    Ready();
     sys::beep();
     return book;
 }
 
-void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState, const QString& sFolder) {
+void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState, const QString& sFolder,
+                  const QString& sOutFor) {
     bool bAlreadyRunning = false;
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
-    xl::Workbook* book = CardSetBuild(app, sVarNum, iVarIndex, lblState);
+    xl::Workbook* book = CardSetBuild(app, sVarNum, iVarIndex, lblState, sOutFor);
     if (!book || !book->ActiveSheet()) return;
     WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder);
 }

@@ -5,6 +5,7 @@
 // forms 4 and 5, the cards and the change-registration sheet. Also the small answers about card
 // forms that the component list and the card editor ask.
 #include "cards/KrrLayout.h"
+#include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/WorkWithPC_progress.h"
 #include "model/clsComponentSCH.h"
@@ -157,12 +158,13 @@ bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const WorkWi
 
 // The running application (always found here); `bAlreadyRunning` tells whether it was.
 xl::Application* ExcelGetOrStart(bool& bAlreadyRunning);
-// The set saved in `sFolder`, or beside the design when it is empty, and opened.
+// The set saved in `sFolder`, or beside the design when it is empty, and opened. `sOutFor`: the
+// layout in the settings' code, "0" formed for print.
 void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState,
-                  const QString& sFolder = {});
+                  const QString& sFolder = {}, const QString& sOutFor = Start::OutCrFor);
 // The set in a new workbook of `app` without saving or opening it; what CardsToExcel runs.
 // Returns the workbook, or nullptr when the run ended before one was kept.
 xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,
-                           const WorkWithPC::Caption& lblState);
+                           const WorkWithPC::Caption& lblState, const QString& sOutFor = Start::OutCrFor);
 
 } // namespace WorkWithKR

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QWidget>
 #include <QWindow>
 #include <array>
 
@@ -51,12 +50,6 @@ void EnumWindow(const QString& title, WId handle) {
 }
 
 } // namespace
-
-int SetTopMost(QWidget* form, bool bOnTop) {
-    form->setWindowFlag(Qt::WindowStaysOnTopHint, bOnTop);
-    form->show();
-    return 1;
-}
 
 void ActivateUsKeyboard() {}
 

@@ -6,15 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-class QComboBox;
-class QTimer;
 class QWidget;
 class QWindow;
 
 namespace API {
 
-// Keeps the form above all other windows, or puts it back among them, and shows it; non-zero.
-int SetTopMost(QWidget* form, bool bOnTop);
 // The keyboard layout is the desktop's business here; nothing is switched.
 void ActivateUsKeyboard();
 // There is no Windows folder: the empty text.
@@ -44,17 +40,8 @@ double PixelsToTwipsY(int pixels);
 
 // ---- Dialog and combo-box helpers ----
 
-// Widens the drop-down list to its widest item (in the form's font) plus 50 pixels, at most the
-// maximum less 3 pixels (a maximum of 0: no limit), then starts the timer with 30 ms. The load
-// dialog has its own copy under the second name.
-void ComboDropDownWidth(QWidget* form, QComboBox* cbo, QTimer* timer, double maxTwips);
-void ComboDropDownWidth2(QWidget* form, QComboBox* cbo, QTimer* timer, double maxTwips);
-// Lengthens an open drop-down list of 9 or more items to 50 / f pixels an item, as far as the
-// screen below the combo box allows: f = 3.1 in the main window (frame `fraAttr`), 3.5 in the
-// load dialog (the given frame).
-void ComboDropDownHeight(QWidget* form, QComboBox* cbo);
-void ComboDropDownHeight2(QWidget* form, QComboBox* cbo, QWidget* frame);
-// The list height both height helpers apply: the wanted height, or the room below when smaller.
+// The list height the windows' drop-down helpers (ui/API_windows.h) apply: the wanted height, or
+// the room below when smaller.
 int DropDownHeight(int items, double f, int roomBelow);
 // The chosen full file name, or the empty text. `filter` holds description and pattern list
 // pairs, each part ended by a NUL except the last.

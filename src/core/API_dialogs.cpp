@@ -1,16 +1,11 @@
-// Drop-down sizing, the open-file dialog and the file search of module API.
+// Sizes in twips, the drop-down height rule, the open-file dialog and the file search of module API.
 #include "core/API.h"
 
 #include "platform/system/OpenFileDialog.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QDir>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
-#include <QWidget>
 #include <cmath>
 
 namespace API {
@@ -25,32 +20,6 @@ QScreen* screen() {
 
 int roundEven(double value) {
     return int(std::nearbyint(value));
-}
-
-void dropDownWidth(QWidget* form, QComboBox* cbo, QTimer* timer, double maxTwips) {
-    int width = cbo->width();
-    if (cbo->count() > 0) {
-        const QFontMetrics metrics(form->font());
-        int widest = 0;
-        for (int i = 0; i < cbo->count(); ++i)
-            widest = std::max(widest, metrics.horizontalAdvance(cbo->itemText(i)));
-        width = widest + 50;
-    }
-    if (maxTwips > 0 && TwipsToPixelsX(maxTwips) - 3 < width) width = TwipsToPixelsX(maxTwips) - 3;
-    cbo->view()->setMinimumWidth(width);
-    timer->setInterval(30);
-    timer->start();
-}
-
-// The combo box's place on the screen already counts the form's and the frame's tops.
-void dropDownHeight(QComboBox* cbo, double f) {
-    const int items = cbo->count();
-    if (items < 9) return;
-    QWidget* list = cbo->view()->window();
-    const int comboTop = cbo->mapToGlobal(QPoint(0, 0)).y();
-    const int screenHeight = screen() ? screen()->geometry().height() : 0;
-    const int room = roundEven(screenHeight - comboTop - f * cbo->height());
-    list->resize(list->width(), DropDownHeight(items, f, room));
 }
 
 } // namespace
@@ -81,25 +50,9 @@ double PixelsToTwipsY(int pixels) {
     return pixels * TwipsPerPixelY();
 }
 
-void ComboDropDownWidth(QWidget* form, QComboBox* cbo, QTimer* timer, double maxTwips) {
-    dropDownWidth(form, cbo, timer, maxTwips);
-}
-
-void ComboDropDownWidth2(QWidget* form, QComboBox* cbo, QTimer* timer, double maxTwips) {
-    dropDownWidth(form, cbo, timer, maxTwips);
-}
-
 int DropDownHeight(int items, double f, int roomBelow) {
     const int wanted = roundEven(50.0 / f * items);
     return std::min(wanted, roomBelow);
-}
-
-void ComboDropDownHeight(QWidget*, QComboBox* cbo) {
-    dropDownHeight(cbo, 3.1);
-}
-
-void ComboDropDownHeight2(QWidget*, QComboBox* cbo, QWidget*) {
-    dropDownHeight(cbo, 3.5);
 }
 
 QString OpenFileDialog(QWidget* form, const QString& filter, const QString& folder, const QString& title) {

@@ -15,8 +15,8 @@ namespace Generation {
 
 using VariantTable = ProductVariants::ProductTable;
 
-// WorkWithEX::DocumentFill: what to generate, state label.
-inline std::function<void(const WorkWithEX::GenerationInput&, const WorkWithPC::Caption&)> documentFill;
+// WorkWithEX::DocumentFill: what to generate.
+inline std::function<void(const WorkWithEX::GenerationInput&)> documentFill;
 // WorkWithKR::CardsToExcel: variant number, its position in the variants list, state label.
 inline std::function<void(const QString&, int, const WorkWithPC::Caption&)> cardsToExcel;
 // WorkWithEX::WindchillImportSheet: variant number.

@@ -2,6 +2,7 @@
 
 #include "core/API.h"
 #include "import/WorkWithPC_pcad.h"
+#include "ui/API_windows.h"
 #include "ui/Guarded.h"
 
 #include <QApplication>

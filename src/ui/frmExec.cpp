@@ -13,6 +13,7 @@
 #include "ui/GenerationLinks.h"
 #include "ui/Guarded.h"
 #include "ui/PrintPreview.h"
+#include "ui/WindowBusy.h"
 #include "ui/frmMain.h"
 
 #include <QCheckBox>
@@ -469,7 +470,10 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
             return;
         }
         hide();
-        Generation::cardsToExcel(number, position, state);
+        {
+            const WindowBusy busy(*main_);
+            Generation::cardsToExcel(number, position, state);
+        }
         store(QStringLiteral("LastDocOut"), Start::LastDocOut);
         return;
     }
@@ -498,8 +502,10 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
         return;
     }
     hide();
-    Generation::documentFill(
-        {.title = QString::fromUtf8(kKinds[size_t(kind)]), .executions = variants, .firstSheet = firstSheet}, state);
+    main_->GenerateDocument({.title = QString::fromUtf8(kKinds[size_t(kind)]),
+                             .executions = variants,
+                             .firstSheet = firstSheet,
+                             .progress = state});
 }
 
 void frmExec::cmdCancel_Click() {

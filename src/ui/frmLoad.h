@@ -1,7 +1,7 @@
 #pragma once
 // The load dialog: the user chooses the design source and the file, the P-CAD window or the Excel
 // list sheets, and loads the design into the main window (or compares two of them).
-#include "core/clsComboBoxChange.h"
+#include "ui/clsComboBoxChange.h"
 
 #include <QDialog>
 #include <array>

@@ -6,6 +6,7 @@
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "import/DesignState.h"
+#include "ui/API_windows.h"
 #include "ui/DocumentPanel.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"

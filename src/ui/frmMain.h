@@ -63,6 +63,9 @@ public:
     void Form_Resize();
     // The busy look (false) or the ready look (true).
     void SetReady(bool bReady);
+    // A document generated from the window: the notes brought up to their box first, the window
+    // busy while the generation runs.
+    void GenerateDocument(const WorkWithEX::GenerationInput& input);
     // After the design files were saved: what the window shows is what was loaded.
     void WrittenIsLoaded();
     void Timer1_Timer();

@@ -1,6 +1,7 @@
 // The main window's start, placement, layout, busy look, toolbar, quick output and closing.
 #include "ui/Guarded.h"
 #include "ui/StartSequence.h"
+#include "ui/WindowBusy.h"
 #include "ui/frmMain.h"
 
 #include "core/API.h"
@@ -14,6 +15,7 @@
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "ui/API_windows.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
 #include "ui/NameColumn.h"
@@ -316,6 +318,12 @@ void frmMain::fillCardCombo() {
     }
 }
 
+void frmMain::GenerateDocument(const WorkWithEX::GenerationInput& input) {
+    txtNotes_Change();
+    const WindowBusy busy(*this);
+    Generation::documentFill(input);
+}
+
 void frmMain::SetReady(bool bReady) {
     const bool card = mnuViewCard->isChecked();
     const bool vars = chkVars->isChecked();
@@ -490,7 +498,7 @@ void frmMain::writeDocument(const QString& key) {
         QString numbers;
         QString xml;
         guarded([&] { ProductVarNums(variants, numbers, xml); });
-        guarded([&] { Generation::documentFill({.title = title, .executions = variants}, state); });
+        guarded([&] { GenerateDocument({.title = title, .executions = variants, .progress = state}); });
         guarded([&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
         return;
     }
@@ -499,7 +507,10 @@ void frmMain::writeDocument(const QString& key) {
     int iVN = 0;
     QString sVN;
     guarded([&] { sVN = CurrentVarNumber(checked, iVN); });
-    guarded([&] { Generation::cardsToExcel(sVN, iVN, state); });
+    guarded([&] {
+        const WindowBusy busy(*this);
+        Generation::cardsToExcel(sVN, iVN, state);
+    });
     guarded(
         [&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), QStringLiteral("3")); });
 }

@@ -26,49 +26,38 @@ clsPelmar& Writer() {
     return *Start::oPelmar;
 }
 
-// The busy look and the speed switches, opened once by the first step that needs them and closed
-// on every way out of the generation.
+// The speed switches, turned on once by the first step that needs them and restored on every way
+// out of the generation.
 class Session {
 public:
     explicit Session(xl::Application* app) : app_(app) {}
-    ~Session() {
-        if (switched_) clsPelmar::SkipFailing([&] { Writer().ExcelOptimize_OFF(app_, flags_); });
-        if (busy_) clsPelmar::SkipFailing([] { Start::SetMainFormReady(true); });
-    }
+    ~Session() { Finish(); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     void Optimize() {
         Writer().ExcelOptimize_ON(app_, flags_);
         switched_ = true;
     }
-    void Busy() {
-        busy_ = true;
-        Start::SetMainFormReady(false);
-    }
-    // The normal finish: the switches restored before the window is ready again.
     void Finish() {
         if (switched_) clsPelmar::SkipFailing([&] { Writer().ExcelOptimize_OFF(app_, flags_); });
         switched_ = false;
-        if (busy_) clsPelmar::SkipFailing([] { Start::SetMainFormReady(true); });
-        busy_ = false;
     }
 
 private:
     xl::Application* app_;
     OptimizeFlags flags_{};
     bool switched_ = false;
-    bool busy_ = false;
 };
 
-int PeState() {
-    return Start::PEWithFieldZona ? clsPelmar::PE_EDIT_Z : clsPelmar::PE_EDIT;
+int PeState(const GenerationSettings& settings) {
+    return settings.peWithZona ? clsPelmar::PE_EDIT_Z : clsPelmar::PE_EDIT;
 }
 
-void PeLayout() {
-    if (Start::PEWithFieldZona)
-        Writer().ColWidthAndHead_PE_Zona(Start::ExcelFontName, false);
+void PeLayout(const GenerationSettings& settings) {
+    if (settings.peWithZona)
+        Writer().ColWidthAndHead_PE_Zona(settings.fontName, false);
     else
-        Writer().ColWidthAndHead_PE_NoZona(Start::ExcelFontName, false);
+        Writer().ColWidthAndHead_PE_NoZona(settings.fontName, false);
 }
 
 // The section "Прочие изделия" of an in-place specification removed, up to "Материалы".
@@ -102,7 +91,9 @@ int FirstPositionAfterLast(const xl::Worksheet& sheet) {
     return 2;
 }
 
-void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, const WorkWithPC::Caption& lblState) {
+void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, const GenerationInput& input) {
+    const GenerationSettings& settings = input.settings;
+    const WorkWithPC::Caption& lblState = input.progress;
     Session session(app);
     DocBuild build;
     xl::Worksheet* sheet = book.ActiveSheet();
@@ -111,12 +102,11 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
     auto begin = [&](const char* text) {
         clsPelmar::SkipFailing([&] { session.Optimize(); });
         clsPelmar::SkipFailing([&] { WorkWithPC::ShowProgress(lblState, QString::fromUtf8(text)); });
-        clsPelmar::SkipFailing([&] { session.Busy(); });
     };
     if (state == clsPelmar::PE_EDIT || state == clsPelmar::PE_EDIT_Z) {
         begin("Заполнение перечня элементов ...");
-        clsPelmar::SkipFailing([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
-        clsPelmar::SkipFailing([&] { PeLayout(); });
+        clsPelmar::SkipFailing([&] { Writer().Blank(settings.fontName, settings.fontItalic, xl::SheetRef(sheet)); });
+        clsPelmar::SkipFailing([&] { PeLayout(settings); });
         clsPelmar::SkipFailing([&] { PE_Create(build, *sheet, arrProds, Start::arrNotes, lblState, 3); });
     } else if (state == clsPelmar::SPA_EDIT) {
         begin("Заполнение спецификации ...");
@@ -128,8 +118,8 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
         });
     } else if (state == clsPelmar::VPA_EDIT) {
         begin("Заполнение ведомости покупных изделий ...");
-        clsPelmar::SkipFailing([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(sheet)); });
-        clsPelmar::SkipFailing([&] { Writer().ColWidthAndHead_VPA(Start::ExcelFontName, false); });
+        clsPelmar::SkipFailing([&] { Writer().Blank(settings.fontName, settings.fontItalic, xl::SheetRef(sheet)); });
+        clsPelmar::SkipFailing([&] { Writer().ColWidthAndHead_VPA(settings.fontName, false); });
         clsPelmar::SkipFailing(
             [&] { SP_VP_Create(build, *sheet, arrProds, Start::arrNotes, 0, UsedRows(*sheet), kVP, lblState); });
     }
@@ -148,34 +138,36 @@ void PageMarkers(xl::Worksheet& sheet) {
     Writer().PageSpliterDelete(&sheet, cSpis, 0);
 }
 
-void Forming(xl::Worksheet& sheet, bool bForPrint) {
+// `document`: the attributes the title block prints.
+void Forming(xl::Worksheet& sheet, bool bForPrint, const GenerationSettings& settings, clsAttDoc& document) {
     const clsPelmar::FormingArgs args{.sProjIndexName = QString(),
-                                      .bCustFields = Start::CustomFields,
-                                      .bAccoFields = Start::AccountFields,
+                                      .bCustFields = settings.customFields,
+                                      .bAccoFields = settings.accountFields,
                                       .bForPrint = bForPrint,
-                                      .bAddLR = Start::AddLR,
-                                      .sLinesIntWeight = Start::LinesIntWeight,
-                                      .sLinesExtWeight = Start::LinesExtWeight,
-                                      .sFontName = Start::ExcelFontName,
-                                      .bFontItalic = Start::FontItalic,
+                                      .bAddLR = settings.addLR,
+                                      .sLinesIntWeight = settings.linesIntWeight,
+                                      .sLinesExtWeight = settings.linesExtWeight,
+                                      .sFontName = settings.fontName,
+                                      .bFontItalic = settings.fontItalic,
                                       .bPageSplitterUpdate = false,
-                                      .bPedaWithNewPage = Start::PedaOnNewPage,
-                                      .sLogo9Path = Start::LogoAdd ? Start::LogoPath : QString(),
+                                      .bPedaWithNewPage = settings.pedaOnNewPage,
+                                      .sLogo9Path = settings.logoPath,
                                       .sLogo27Path = QString(),
-                                      .bLinedLR = Start::LinedLR,
-                                      .iLRSheets = Start::AddLRIfSheetsCountGreateThan,
+                                      .bLinedLR = settings.linedLR,
+                                      .iLRSheets = settings.addLRIfSheetsOver,
                                       .iSepaHead = 0,
                                       .sArrTdocsMAD = {}};
     int nPagesCount = 0;
     bool bDisableEvents = false;
-    Writer().Forming(&Start::oAttDoc, sheet, args, nPagesCount, bDisableEvents);
+    Writer().Forming(&document, sheet, args, nPagesCount, bDisableEvents);
 }
 
-void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitle, const QString& sFolder,
-                 const WorkWithPC::Caption& lblState) {
+void NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInput& input) {
+    const QString& sTitle = input.title;
+    const GenerationSettings& settings = input.settings;
+    const WorkWithPC::Caption& lblState = input.progress;
     Session session(app);
     DocBuild build;
-    clsPelmar::SkipFailing([&] { session.Busy(); });
     QCoreApplication::processEvents();
     clsPelmar::SkipFailing([&] { clsPelmar::AddInPelmarReInstall(app); });
     clsPelmar::SkipFailing([&] { session.Optimize(); });
@@ -192,11 +184,11 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
     });
     build.name = name;
     clsPelmar::SkipFailing([&] { SheetNameSet(sheet, name); });
-    clsPelmar::SkipFailing([&] { Writer().Blank(Start::ExcelFontName, Start::FontItalic, xl::SheetRef(&sheet)); });
+    clsPelmar::SkipFailing([&] { Writer().Blank(settings.fontName, settings.fontItalic, xl::SheetRef(&sheet)); });
     QCoreApplication::processEvents();
     auto blank = [&](int nSod) {
         clsPelmar::SkipFailing(
-            [&] { Writer().DocumentBlank(xl::SheetRef(&sheet), nSod, Start::ExcelFontName, Start::FontItalic, 10); });
+            [&] { Writer().DocumentBlank(xl::SheetRef(&sheet), nSod, settings.fontName, settings.fontItalic, 10); });
     };
     bool bPrint = false, bView = false;
     auto output = [&](const QString& outFor) {
@@ -206,29 +198,27 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
     if (sTitle == kPE) {
         clsPelmar::SkipFailing(
             [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
-        blank(PeState());
+        blank(PeState(settings));
         clsPelmar::SkipFailing([&] { PE_Create(build, sheet, arrProds, Start::arrNotes, lblState, 3); });
-        output(Start::OutPeFor);
+        output(settings.outPeFor);
     } else if (sTitle == kSP) {
         clsPelmar::SkipFailing(
             [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение спецификации ...")); });
         blank(clsPelmar::SPA_EDIT);
-        bool documentation = Start::SectSp[0];
-        for (const QString& entry : Start::SpTDocForSectDocumentation)
-            documentation = documentation || !entry.isEmpty();
         const int startRow = UsedRows(sheet) + 2;
         clsPelmar::SkipFailing(
             [&] { SP_VP_Create(build, sheet, arrProds, Start::arrNotes, 0, startRow, sTitle, lblState); });
-        if (documentation) clsPelmar::SkipFailing([&] { DocumentationSectionFill(build, sheet, startRow, lblState); });
+        if (settings.spDocumentation)
+            clsPelmar::SkipFailing([&] { DocumentationSectionFill(build, sheet, startRow, lblState); });
         clsPelmar::SkipFailing([&] { PageMarkers(sheet); });
-        output(Start::OutSpFor);
+        output(settings.outSpFor);
     } else if (sTitle == kVP) {
         clsPelmar::SkipFailing(
             [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
         blank(clsPelmar::VPA_EDIT);
         clsPelmar::SkipFailing(
             [&] { SP_VP_Create(build, sheet, arrProds, Start::arrNotes, 0, UsedRows(sheet), sTitle, lblState); });
-        output(Start::OutVpFor);
+        output(settings.outVpFor);
     } else {
         clsPelmar::SkipFailing(
             [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
@@ -241,16 +231,15 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const QString& sTitl
                                                    QStringLiteral("..."));
         });
         // The title block carries the document's own designation, with its code, as the sheet's
-        // name does. It is given back at the finish.
-        if (!d.isEmpty())
-            clsPelmar::SkipFailing([&] { Start::oAttDoc.let(clsAttDoc::aOboz, DocumentCode(d, sTitle)); });
-        clsPelmar::SkipFailing([&] { Forming(sheet, bPrint); });
+        // name does; the design's attributes keep theirs.
+        clsAttDoc document = Start::oAttDoc;
+        if (!d.isEmpty()) clsPelmar::SkipFailing([&] { document.let(clsAttDoc::aOboz, DocumentCode(d, sTitle)); });
+        clsPelmar::SkipFailing([&] { Forming(sheet, bPrint, settings, document); });
     }
     clsPelmar::SkipFailing([&] { book->Window().setZoom(75); });
     clsPelmar::SkipFailing([&] { book->Window().setWindowState(xl::xlMaximized); });
     session.Finish();
-    Start::oAttDoc.let(clsAttDoc::aOboz, d);
-    SaveAndOpen(*book, vb::Trim(name), sFolder);
+    SaveAndOpen(*book, vb::Trim(name), input.folder);
     sys::beep();
 }
 
@@ -274,23 +263,20 @@ QString HeadingDesignation(const DocBuild& build, const xl::Worksheet& oWorkshee
     return SplitListCode(vb::Trim(name).section(u' ', 0, 0)).base;
 }
 
-void DocumentFill(const GenerationInput& input, const WorkWithPC::Caption& lblState) {
+void DocumentFill(const GenerationInput& input) {
     const QString& sTitle = input.title;
     if (!sTitle.isEmpty() && sTitle != kPE && sTitle != kSP && sTitle != kVP && sTitle != kRC) {
         sys::beep();
         Start::ShowError(QStringLiteral("Неизвестный вид документа: ") + sTitle);
         return;
     }
-    clsPelmar::SkipFailing([] {
-        if (Start::txtNotes_Change) Start::txtNotes_Change();
-    });
     ProdTable arrProds = input.executions;
     xl::Application* app = &WorkWithPC::xlRunning;
     xl::Workbook* book = app->ActiveWorkbook();
     const xl::Worksheet* spisSheet = book ? spis::sheetNamed(*book, kSpisName, spis::Match::Exactly) : nullptr;
     const bool inPlace = spisSheet && book->ActiveSheet() && book->ActiveSheet() != spisSheet;
     if (inPlace) {
-        InPlaceFill(app, *book, arrProds, lblState);
+        InPlaceFill(app, *book, arrProds, input);
         return;
     }
     if (sTitle.isEmpty()) {
@@ -299,7 +285,7 @@ void DocumentFill(const GenerationInput& input, const WorkWithPC::Caption& lblSt
         return;
     }
     if (!DesignState::ComponentsToGenerate()) return;
-    NewWorkbook(app, arrProds, sTitle, input.folder, lblState);
+    NewWorkbook(app, arrProds, input);
 }
 
 } // namespace WorkWithEX

@@ -4,6 +4,7 @@
 // elements with the sheet passes and building blocks the other documents share. Every text from
 // the design, the settings or the database goes into its cell as a text; only quantities are
 // numbers.
+#include "core/GenerationSettings.h"
 #include "import/WorkWithPC_progress.h"
 #include "model/WorkWithEX_model.h"
 #include "platform/excel/xl.h"
@@ -43,18 +44,24 @@ inline const QString kRC = QStringLiteral("Расчет надежности");
 inline const QString kKRR = QStringLiteral("Карты рабочих режимов");
 
 // What one generation is asked for, as a value: the window builds it from its state, the command
-// line from its arguments. The design itself is the loaded one.
+// line from its arguments. The design itself is the loaded one; the window brings its notes up to
+// their box and shows itself busy around the call.
 struct GenerationInput {
     // The document kind by its title; the empty title fills the sheet open in place.
     QString title;
     // Number, cipher and literal of each chosen execution; one empty row when none is chosen.
     ProdTable executions{{}};
+    // The number chosen in the generate dialog's "Номер заглавного листа", carried for the record
+    // only: every document numbers its sheets from its own title sheet, so no builder reads it.
     int firstSheet = 1;
     // The folder the workbook goes to; empty: beside the design.
     QString folder{};
+    GenerationSettings settings = GenerationSettings::FromRecord();
+    // Shows each step's text while it runs; unset shows nothing.
+    WorkWithPC::Caption progress{};
 };
 
-void DocumentFill(const GenerationInput& input, const WorkWithPC::Caption& lblState);
+void DocumentFill(const GenerationInput& input);
 // The full designation of a document of the kind; never fails.
 QString DocumentCode(const QString& sOboz, const QString& sTitle);
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.

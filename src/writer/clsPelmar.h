@@ -7,6 +7,7 @@
 #include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
 #include "writer/DocColumns.h"
+#include "writer/StatusPanel.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +19,6 @@
 #include <vector>
 
 class clsFunc;
-class QLabel;
-class QWidget;
 
 // Document-state codes: the kind and layout a worksheet holds; edit layouts are the lower code of
 // each pair, finished forms the next one (the list of elements has two edit layouts for one form).
@@ -260,7 +259,7 @@ public:
             // The caller passes this statement over by choice; its sequence goes on and what it wrote stays.
         }
     }
-    static void PanelText(QLabel* sbPanel, const QString& sText);
+    static void PanelText(StatusPanel* sbPanel, const QString& sText);
     static void DoubleTopBorder(xl::Range oRange);
 
     // ---- Page markers ----
@@ -301,7 +300,7 @@ public:
     // Формат, Зона, Поз., Обозначение, Наименование, Кол., Примечание.
     using SpisColumnsOfSP = std::array<short, 7>;
     static void ColumnsOfSP(xl::Worksheet& oSheet, SpisColumnsOfSP& cols);
-    static void PanelText2(QLabel* sbPanel, const QString& sText);
+    static void PanelText2(StatusPanel* sbPanel, const QString& sText);
     // Points the attribute set's references at the document's registry row; without a row nothing
     // changes. A failure after the row is found reaches the caller.
     void AttribsRefFromSPIS(clsAttDoc* oAD, xl::Worksheet& oWorksheet);
@@ -317,7 +316,7 @@ public:
                       const QString& sNumberFormat);
     // Fills the set from the document's registry row; false, the set untouched, without a row or
     // for the registry itself; false after a failure (one box), the fields read so far kept.
-    bool AttribsFromSPIS(clsAttDoc& oAD, xl::SheetRef& oSheetDoc, QLabel* sbPanel, bool& bDisableEvents);
+    bool AttribsFromSPIS(clsAttDoc& oAD, xl::SheetRef& oSheetDoc, StatusPanel* sbPanel, bool& bDisableEvents);
     // The designation and name of the product that uses the document's product; empty when
     // none is found. A project workbook opened for it is closed again; a failure shows one box.
     QString WhereUsedObNa(xl::Application* oExcel, const QString& sObozDoc);
@@ -343,9 +342,10 @@ public:
                          xl::ValueArray& vSpis, int& cFl, int& cSh, int& cOb);
     // Rebuilds the tree sheet from the top specification down, linking every item to its sheet
     // or workbook and its registry row. A failure shows one box; the speed switches are restored
-    // and bDisableEvents lowered on every path.
-    void UpdateTree(bool& bDisableEvents, const QString& sFontName, QLabel* sbPanel, xl::SheetRef oActiveSheet = {},
-                    QWidget* imgTreeYellow = nullptr);
+    // and bDisableEvents lowered on every path. `imgTreeYellow` shows the window's mark of a tree
+    // in refresh; without one the panel says when the tree is done.
+    void UpdateTree(bool& bDisableEvents, const QString& sFontName, StatusPanel* sbPanel,
+                    xl::SheetRef oActiveSheet = {}, const std::function<void()>& imgTreeYellow = {});
     static QString SingleStringAndOneSpace(const QString& sStr);
     // Adds (or finds) the sheet of a new document, named by the selected designation when asked,
     // with the name read beside it; false for a workbook never saved or a refused name (one box).
@@ -467,7 +467,7 @@ public:
     // Forms the edit sheet in place; a failure shows one box and leaves the sheet as far as it was
     // formed, with bDisableEvents lowered. The result is false in every case.
     bool Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, int& nPagesCount,
-                 bool& bDisableEvents, QLabel* sbPanel = nullptr);
+                 bool& bDisableEvents, StatusPanel* sbPanel = nullptr);
     // Moves row r to the first content row of a sheet as the page markers of the edit layout nSod
     // count them, the blank rows above it down to Rmin taken out first; r comes back as its new row,
     // the result is the sheet it stands on. The alerts switch is restored on every path.
@@ -529,7 +529,7 @@ private:
         clsAttDoc* oAD;
         xl::Worksheet& sheet;
         const FormingArgs& args;
-        QLabel* sbPanel;
+        StatusPanel* sbPanel;
         QString sPrefix;
         int nIntWeight;
         int nExtWeight;
@@ -538,7 +538,7 @@ private:
     };
     // The group specification formed in place; a failure shows one box and ends it.
     void FormingSPB(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, bool& bDisableEvents,
-                    QLabel* sbPanel);
+                    StatusPanel* sbPanel);
     // A designation of one to three digits: the marker of a sheet that starts a group.
     static bool IsSPBMarker(const QString& text);
     // True when blocks of executions beyond the tenth were copied below the table.
@@ -567,7 +567,7 @@ private:
     };
     static const A4Layout* a4Layout(int nSod);
     void FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args, int& nPagesCount,
-                   bool& bDisableEvents, QLabel* sbPanel);
+                   bool& bDisableEvents, StatusPanel* sbPanel);
     QString FormingA4Title(int nSod, const clsAttDoc* oAD) const;
     // Inserts the side-strip columns A:B, turned and centred, black or white by bAccoFields.
     void FormingSideStrip(xl::Worksheet& sheet, const QString& sFontName, bool bAccoFields) const;
@@ -588,7 +588,7 @@ private:
     };
     static const A3Layout* a3Layout(int nSod);
     void FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args, int& nPagesCount,
-                   bool& bDisableEvents, QLabel* sbPanel);
+                   bool& bDisableEvents, StatusPanel* sbPanel);
     QString FormingA3Title(int nSod, const clsAttDoc* oAD) const;
     // Numbers and merges the content rows nFirstRow to nLastRow of oRows, numbering from 1;
     // nFilled is the running counter of the kinds that number the filled rows only.
@@ -624,7 +624,8 @@ private:
         bool bCut = false;
     };
     void ObNaToTree(xl::Workbook& oBook, const QString& sSheetName, TreeWalk& walk, int nLevel,
-                    const xl::ValueArray& vSpis, int cFl, int cSh, int cOb, const QString& sFontName, QLabel* sbPanel);
+                    const xl::ValueArray& vSpis, int cFl, int cSh, int cOb, const QString& sFontName,
+                    StatusPanel* sbPanel);
     static bool InTreePath(const TreeWalk& walk, int nCol, const QString& sKey);
     static void FormatCopy(const xl::Range& oSource, const xl::Range& oTarget);
     // The sheet, or the other workbook's file, under which the registry lists a designation or

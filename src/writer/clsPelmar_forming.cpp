@@ -9,7 +9,6 @@
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
-#include <QLabel>
 
 using frames::allLines;
 using frames::cell;
@@ -74,7 +73,7 @@ private:
 } // namespace
 
 bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, int& nPagesCount,
-                        bool& bDisableEvents, QLabel* sbPanel) {
+                        bool& bDisableEvents, StatusPanel* sbPanel) {
     FormingGuard guard(oWorksheet.Application(), bDisableEvents);
     mUnfitDesignations.clear();
     try {
@@ -130,7 +129,7 @@ int clsPelmar::LastTextRow(xl::Worksheet& sheet) {
 }
 
 void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args,
-                          int& nPagesCount, bool& bDisableEvents, QLabel* sbPanel) {
+                          int& nPagesCount, bool& bDisableEvents, StatusPanel* sbPanel) {
     const A4Layout& layout = *a4Layout(nSod);
     // 1, 2
     const QString sPrefix = sbPanel ? sbPanel->text() + QStringLiteral("  ") : QString();

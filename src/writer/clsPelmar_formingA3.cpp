@@ -7,7 +7,6 @@
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
-#include <QLabel>
 
 using frames::cell;
 using frames::cells;
@@ -25,7 +24,7 @@ constexpr int kWindowRows = sheetrows::kWindowRows;
 } // namespace
 
 void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args,
-                          int& nPagesCount, bool& bDisableEvents, QLabel* sbPanel) {
+                          int& nPagesCount, bool& bDisableEvents, StatusPanel* sbPanel) {
     const A3Layout& layout = *a3Layout(nSod);
     // 1, 2
     const QString sPrefix = sbPanel ? sbPanel->text() + QStringLiteral("  ") : QString();

@@ -4,27 +4,20 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/excel/Application.h"
 #include "platform/system/MsgBox.h"
+#include "platform/system/System.h"
 #include "writer/clsPelmar.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 namespace {
 
-// The program's wait pointer for the length of a save; only a program with windows has one.
+// The program's wait pointer for the length of a save.
 class WaitPointer {
 public:
-    WaitPointer() : on_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (on_) QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitPointer() {
-        if (on_) QApplication::restoreOverrideCursor();
-    }
+    WaitPointer() { sys::waitPointer(true); }
+    ~WaitPointer() { sys::waitPointer(false); }
     WaitPointer(const WaitPointer&) = delete;
     WaitPointer& operator=(const WaitPointer&) = delete;
-
-private:
-    bool on_;
 };
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "platform/vb/VbString.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
-#include <QLabel>
 
 namespace {
 
@@ -45,7 +44,7 @@ bool clsPelmar::IsSPBMarker(const QString& text) {
 }
 
 void clsPelmar::FormingSPB(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const FormingArgs& args, bool& bDisableEvents,
-                           QLabel* sbPanel) {
+                           StatusPanel* sbPanel) {
     try {
         // 1 to 4: set-up
         SpbRun run{oAD,

@@ -1,6 +1,7 @@
 #include "platform/error/VbError.h"
+#include "platform/system/System.h"
 #include "writer/clsPelmar.h"
-#include <QApplication>
+#include <QCoreApplication>
 
 namespace {
 
@@ -8,15 +9,6 @@ enum Switch { Calculation, Alerts, StatusBar, ScreenUpdating, Cursor, Events, An
 
 void yieldToEvents() {
     QCoreApplication::processEvents();
-}
-
-// The program's own mouse pointer; only a program with windows has one.
-void setHourglass(bool on) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
 }
 
 } // namespace
@@ -35,7 +27,7 @@ void clsPelmar::ExcelOptimize_ON(xl::Application* oExcel, OptimizeFlags& bArrOpt
 
     if (bArrOptimize[Cursor]) {
         if (oExcel->Visible()) oExcel->Cursor = xl::xlWait;
-        setHourglass(true);
+        sys::waitPointer(true);
         yieldToEvents();
     }
     if (bArrOptimize[Calculation]) oExcel->setCalculation(xl::xlCalculationManual);
@@ -63,7 +55,7 @@ void clsPelmar::ExcelOptimize_OFF(xl::Application* oExcel, OptimizeFlags& bArrOp
     if (bArrOptimizeOff[ScreenUpdating]) oExcel->ScreenUpdating = true;
     if (bArrOptimizeOff[Cursor]) {
         oExcel->Cursor = xl::xlDefault;
-        setHourglass(false);
+        sys::waitPointer(false);
     }
     if (bArrOptimizeOff[Events]) oExcel->EnableEvents = true;
     if (bArrOptimizeOff[Animations]) oExcel->EnableAnimations = true;

@@ -171,6 +171,6 @@ void clsPelmar::ColumnsOfSP(xl::Worksheet& oSheet, SpisColumnsOfSP& cols) {
     }
 }
 
-void clsPelmar::PanelText2(QLabel* sbPanel, const QString& sText) {
+void clsPelmar::PanelText2(StatusPanel* sbPanel, const QString& sText) {
     PanelText(sbPanel, sText);
 }

@@ -18,7 +18,7 @@ constexpr spis::Entry kTitle[] = {spis::TitDepa, spis::TitCode, spis::TitMark, s
 
 } // namespace
 
-bool clsPelmar::AttribsFromSPIS(clsAttDoc& oAD, xl::SheetRef& oSheetDoc, QLabel* sbPanel, bool& bDisableEvents) {
+bool clsPelmar::AttribsFromSPIS(clsAttDoc& oAD, xl::SheetRef& oSheetDoc, StatusPanel* sbPanel, bool& bDisableEvents) {
     try {
         // 1
         PanelText2(sbPanel, QStringLiteral("Поиск строки реквизитов ..."));

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QThread>
 
 namespace {
@@ -56,8 +55,8 @@ QString clsPelmar::SingleStringAndOneSpace(const QString& sStr) {
     return s;
 }
 
-void clsPelmar::UpdateTree(bool& bDisableEvents, const QString& sFontName, QLabel* sbPanel, xl::SheetRef oActiveSheet,
-                           QWidget* imgTreeYellow) {
+void clsPelmar::UpdateTree(bool& bDisableEvents, const QString& sFontName, StatusPanel* sbPanel,
+                           xl::SheetRef oActiveSheet, const std::function<void()>& imgTreeYellow) {
     // 1
     const QString sPanelSaved = sbPanel ? sbPanel->text() : QString();
     // 2
@@ -100,10 +99,7 @@ void clsPelmar::UpdateTree(bool& bDisableEvents, const QString& sFontName, QLabe
                                  .arg(kTreeLevels)
                                  .arg(kTreeRows));
         // 9
-        if (imgTreeYellow) {
-            imgTreeYellow->setVisible(true);
-            imgTreeYellow->raise();
-        }
+        if (imgTreeYellow) imgTreeYellow();
         // 10
         PanelText2(sbPanel, QStringLiteral("Обновление..."));
         bDisableEvents = true;
@@ -188,7 +184,7 @@ void clsPelmar::UpdateTree(bool& bDisableEvents, const QString& sFontName, QLabe
 
 void clsPelmar::ObNaToTree(xl::Workbook& oBook, const QString& sSheetName, TreeWalk& walk, int nLevel,
                            const xl::ValueArray& vSpis, int cFl, int cSh, int cOb, const QString& sFontName,
-                           QLabel* sbPanel) {
+                           StatusPanel* sbPanel) {
     QString sPanelSaved;
     try {
         // 1

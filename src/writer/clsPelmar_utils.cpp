@@ -4,7 +4,6 @@
 #include "writer/Labels.h"
 #include "writer/clsPelmar.h"
 #include <QCoreApplication>
-#include <QLabel>
 
 namespace {
 
@@ -148,7 +147,7 @@ QString clsPelmar::RepeatChar(int count, const QString& s) {
     return count > 0 && !s.isEmpty() ? QString(count, s.front()) : QString();
 }
 
-void clsPelmar::PanelText(QLabel* sbPanel, const QString& sText) {
+void clsPelmar::PanelText(StatusPanel* sbPanel, const QString& sText) {
     if (!sbPanel) return;
     sbPanel->setText(sText);
     QCoreApplication::processEvents();

@@ -55,9 +55,7 @@ int UnsavedSettings::road(const QString& project) {
     main->findChild<QAction*>("mnuViewFontHeight(3)")->trigger();
     main->findChild<QAction*>("mnuViewNotes")->trigger();
     bool generated = false;
-    Generation::documentFill = [&](const WorkWithEX::GenerationInput&, const WorkWithPC::Caption&) {
-        generated = true;
-    };
+    Generation::documentFill = [&](const WorkWithEX::GenerationInput&) { generated = true; };
     main->findChild<QAction*>("mnuFileExec")->trigger();
     if (!frmExec::Loaded()) return 4;
     frmExec::Loaded()->cmdExecute->click();

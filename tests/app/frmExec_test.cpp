@@ -13,8 +13,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -25,6 +27,8 @@ struct FillCall {
     QString kind;
     int firstSheet = 0;
     clsAttDoc doc;
+    QStringList notes;
+    bool busy = false;
 };
 
 class GenerateDialog : public StartTest {
@@ -41,12 +45,14 @@ protected:
         main = loadExample();
         if (!main) return nullptr;
         boxes.shown.clear();
-        Generation::documentFill = [this](const WorkWithEX::GenerationInput& input, const WorkWithPC::Caption& state) {
-            fills.append({input.executions, input.title, input.firstSheet, Start::oAttDoc});
-            state(QStringLiteral("в работе"));
+        Generation::documentFill = [this](const WorkWithEX::GenerationInput& input) {
+            fills.append({input.executions, input.title, input.firstSheet, Start::oAttDoc, Start::arrNotes,
+                          !main->tbMain->isEnabled()});
+            input.progress(QStringLiteral("в работе"));
         };
         Generation::cardsToExcel = [this](const QString& number, int position, const WorkWithPC::Caption&) {
-            cards.append(number + '@' + QString::number(position));
+            // The window is busy while the set is made.
+            cards.append(number + '@' + QString::number(position) + (main->tbMain->isEnabled() ? "" : " busy"));
         };
         main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
         return frmExec::Loaded();
@@ -138,6 +144,8 @@ TEST_F(GenerateDialog, GenerateHandsTheVariantsKindSheetAndTitleBlock) {
     frmExec* dialog = open();
     ASSERT_TRUE(dialog);
     Start::oAttDoc.let(clsAttDoc::aChed, "01.01.20");
+    main->txtNotes->setPlainText("1 Из окна");
+    Start::arrNotes = {"1 Устаревшее"};
     dialog->cboFirstPageNumber->setCurrentIndex(2);
     QTest::keyClick(dialog, Qt::Key_Return);
     ASSERT_EQ(fills.size(), 1) << boxes.prompts().join('\n').toStdString();
@@ -151,6 +159,10 @@ TEST_F(GenerateDialog, GenerateHandsTheVariantsKindSheetAndTitleBlock) {
         EXPECT_EQ(call.doc.get(field), "") << field;
     // The title block as the main window holds it.
     EXPECT_EQ(call.doc.get(clsAttDoc::aOboz), main->lvStamp->topLevelItem(12)->text(0));
+    // The notes as the box holds them, the window busy while the generation runs and ready after.
+    EXPECT_EQ(call.notes, QStringList{"1 Из окна"});
+    EXPECT_TRUE(call.busy);
+    EXPECT_TRUE(main->tbMain->isEnabled());
     EXPECT_EQ(main->lblState->text(), "в работе");
     // Generate only hides: the next showing keeps the choices.
     EXPECT_FALSE(dialog->isVisible());
@@ -173,7 +185,8 @@ TEST_F(GenerateDialog, WrongVariantChoicesAndMissingGenerationAreRefused) {
     EXPECT_TRUE(dialog->isVisible());
     dialog->lbVars->item(0)->setCheckState(Qt::Unchecked);
     dialog->cmdExecute->click();
-    EXPECT_EQ(cards, QStringList({"02@3"}));
+    EXPECT_EQ(cards, QStringList({"02@3 busy"}));
+    EXPECT_TRUE(main->tbMain->isEnabled());
     EXPECT_FALSE(dialog->isVisible());
 
     main->mnuFileExec->trigger();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The floor checks catch what they are there for: an include of a higher floor planted in a lower
-# one, in either form, and a call from an object of a lower floor into one of a higher floor; the
+# one, in either form, a header of Qt Widgets below the windows, and a call from an object of a lower floor into one of a higher floor; the
 # source tree as it is and a call downwards pass.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,7 +12,8 @@ mkdir -p "$work/tree/scripts"
 cp -r "$here/src" "$work/tree/"
 cp "$here/scripts/check-layers.sh" "$work/tree/scripts/"
 "$work/tree/scripts/check-layers.sh" >"$work/out" || fail "the source tree is refused: $(cat "$work/out")"
-for planted in '#include <writer/DocColumns.h>' '#include "writer/DocColumns.h"' '#  include <ui/frmMain.h>'; do
+for planted in '#include <writer/DocColumns.h>' '#include "writer/DocColumns.h"' '#  include <ui/frmMain.h>' \
+    '#include <QLabel>' '#include <QtWidgets/QWidget>'; do
     cp "$here/src/core/clsCRC.h" "$work/tree/src/core/clsCRC.h"
     echo "$planted" >>"$work/tree/src/core/clsCRC.h"
     ! "$work/tree/scripts/check-layers.sh" >"$work/out" || fail "passed: $planted"

@@ -75,11 +75,11 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
     ASSERT_GE(all.size(), 2) << "the example has several executions";
     for (const QString& title : {WorkWithEX::kPE, WorkWithEX::kSP, WorkWithEX::kVP}) {
         SCOPED_TRACE(title.toStdString());
-        WorkWithEX::DocumentFill({.title = title, .executions = all, .folder = out()}, {});
+        WorkWithEX::DocumentFill({.title = title, .executions = all, .folder = out()});
         ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
         EXPECT_EQ(QFileInfo(written.last()).absolutePath(), out());
         EXPECT_TRUE(lastBook().contains(QStringLiteral("АБВГ.468179.001"))) << "the design's designation";
-        WorkWithEX::DocumentFill({.title = title, .executions = {all.last()}, .folder = out()}, {});
+        WorkWithEX::DocumentFill({.title = title, .executions = {all.last()}, .folder = out()});
         ASSERT_EQ(written.size(), 2) << "one execution";
         written.clear();
     }

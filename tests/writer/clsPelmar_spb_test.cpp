@@ -4,8 +4,6 @@
 #include "platform/excel/Workbook.h"
 #include "writer/FrameTestSupport.h"
 
-#include <QLabel>
-
 namespace {
 
 class FormingSPBTest : public FrameTest {
@@ -283,7 +281,7 @@ TEST_F(FormingSPBTest, ListedDocumentTypesGetTheReproductionNote) {
 TEST_F(FormingSPBTest, PrintSetUpShowsItsProgress) {
     editSheet(20, 10);
     args.bForPrint = true;
-    QLabel panel(QStringLiteral("СП"));
+    StatusPanel panel(QStringLiteral("СП"));
     writer.Forming(nullptr, *sheet, args, nPagesCount, bDisableEvents, &panel);
     EXPECT_EQ(boxes.prompts(), QStringList());
     EXPECT_EQ(panel.text(), QStringLiteral("СП  Область печати Лист 2"));

@@ -1,10 +1,16 @@
+#include "platform/system/System.h"
 #include "writer/WriterTestSupport.h"
-#include <QGuiApplication>
 
 namespace {
 
 class SpeedSwitches : public WriterTest {
 protected:
+    // The wait pointer as the windows would show it: shown once more per true, once less per false.
+    SpeedSwitches() {
+        sys::waitPointerHandler = [this](bool on) { waitPointers += on ? 1 : -1; };
+    }
+    ~SpeedSwitches() override { sys::waitPointerHandler = nullptr; }
+    int waitPointers = 0;
     struct Switches {
         int calculation;
         bool alerts, statusBar, screen;
@@ -27,14 +33,14 @@ TEST_F(SpeedSwitches, OnTurnsOffWhatIsOnAndOffRestoresExactlyThat) {
     writer.ExcelOptimize_ON(&app, flags);
     EXPECT_EQ(flags, (OptimizeFlags{false, true, true, true, true, false, true, true}));
     EXPECT_EQ(read(), kOff);
-    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr) << "the program shows the hourglass";
+    EXPECT_EQ(waitPointers, 1) << "the program shows the hourglass";
 
     writer.ExcelOptimize_OFF(&app, flags);
     Switches expected = kOn;
     expected.calculation = xl::xlCalculationManual;
     expected.events = false;
     EXPECT_EQ(read(), expected) << "manual calculation on entry stays manual";
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(waitPointers, 0);
 }
 
 TEST_F(SpeedSwitches, AnInnerPairRestoresNothing) {
@@ -73,7 +79,7 @@ TEST_F(SpeedSwitches, TheBracketRestoresTheSwitchesWhenItsWorkThrows) {
     } catch (const vb::Error&) {
     }
     EXPECT_EQ(read(), kOn);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(waitPointers, 0);
 }
 
 TEST_F(SpeedSwitches, WithoutAnApplicationNothingIsRecordedAndRestoringFlaggedSwitchesFails) {

@@ -124,6 +124,10 @@ void beep() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
+void waitPointer(bool on) {
+    if (waitPointerHandler) waitPointerHandler(on);
+}
+
 void setClipboardText(const QString& text) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::clipboard()->setText(text);
 }

@@ -3,6 +3,7 @@
 // previous-instance test, file tests, shell open and the clipboard. Window and process look-ups
 // of other programs have nothing to find on Linux and are answered by their callers.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -49,6 +50,11 @@ QString fileNamePart(QString text);
 // Opens a document with the desktop's program for it; false when that failed. Nothing is opened
 // while ZELT_NO_OPEN is set (tests, headless runs), which counts as success.
 bool shellOpen(const QString& path);
+
+// The program's wait pointer while a long step runs, shown (true) and taken back (false) in pairs.
+// The windows install how theirs is shown; a program without them has none.
+inline std::function<void(bool on)> waitPointerHandler;
+void waitPointer(bool on);
 
 // The text clipboard; without a GUI application nothing is put and the empty text is read.
 void setClipboardText(const QString& text);

@@ -1,6 +1,6 @@
 // Recent-entry lists: order, duplicates, the 50-entry limit and both storage forms.
-#include "core/clsComboBoxChange.h"
 #include "platform/settings/Settings.h"
+#include "ui/clsComboBoxChange.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/clsComboBoxChange.h"
+#include "ui/clsComboBoxChange.h"
 
 #include "core/Start.h"
 #include "platform/vb/VbString.h"

@@ -541,13 +541,20 @@ QString Usage() {
 
 namespace {
 
+// The files a design is read from, a line for each source.
+QString designHelp() {
+    QString lines;
+    for (const QString& line : DesignSources::HelpLines())
+        lines += QStringLiteral("    ") + line + u'\n';
+    return lines;
+}
+
 QString generateHelp() {
-    return QStringLiteral(
+    const QString head = QStringLiteral(
         "zelt generate ПРОЕКТ\n"
         "  Записывает документы проекта в книги Excel (и PDF) и выводит полный путь каждого\n"
-        "  записанного файла, по одному в строке. ПРОЕКТ: проект Altium Designer (.PrjPcb) или его\n"
-        "  лист (.SchDoc), проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch), список\n"
-        "  компонентов в книге Excel (.xlsx, .xlsm). Файлы проекта не изменяются.\n"
+        "  записанного файла, по одному в строке. Файлы проекта не изменяются. ПРОЕКТ:\n");
+    const QString options = QStringLiteral(
         "  --doc ДОКУМЕНТ   pe3 — перечень элементов, sp — спецификация, vp — ведомость покупных\n"
         "                   изделий, krr — комплект карт рабочих режимов, windchill — лист импорта\n"
         "                   Windchill. Можно указать несколько раз; без него: pe3, sp и vp.\n"
@@ -572,6 +579,7 @@ QString generateHelp() {
         "  записан или проект прочитан не целиком; 2 — ошибка в командной строке.\n"
         "  Если задана переменная SOURCE_DATE_EPOCH, все даты в книгах — это её время: одинаковые\n"
         "  проект и настройки дают одинаковые файлы.\n");
+    return head + designHelp() + options;
 }
 
 QString compareHelp() {

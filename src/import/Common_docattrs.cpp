@@ -1,11 +1,7 @@
 #include "import/Common_import.h"
 
 #include "core/Start.h"
-#include "import/Common_dx.h"
-#include "import/WorkWithAD.h"
-#include "import/WorkWithKC.h"
-#include "import/WorkWithOC.h"
-#include "import/WorkWithPC_pcad.h"
+#include "import/DesignSources.h"
 #include "import/WriteBack.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
@@ -64,11 +60,8 @@ void DocAttrsFromEcad(QString& sXmlProds, QStringList& arrNotes) {
 }
 
 DocAttrTable EcadDocAttrTable() {
-    if (Start::bFromAD) return WorkWithAD::DocAttrNames();
-    if (Start::bFromDX) return DocAttrNames();
-    if (Start::bFromOC) return WorkWithOC::DocAttrNames();
-    if (WorkWithKC::bFromKC) return WorkWithKC::DocAttrNames();
-    if (Start::bFromPC) return WorkWithPC::DocAttrNames();
+    const DesignSources::Source* source = DesignSources::Loaded();
+    if (source && source->docAttrNames) return source->docAttrNames();
     throw vb::Error(vb::errObjectRequired, QStringLiteral("источник проекта не выбран"));
 }
 
@@ -94,10 +87,8 @@ bool DocAttrFromEcadName(const QString& sName, const QString& sValue, QStringLis
 bool EcadDocAttrDelete(const QString& sName) {
     // An Altium design's parameters are the lines of its files, written back as they are: an empty
     // parameter stays there, and the attribute it fills stays empty in memory.
-    if (Start::bFromPC) return WorkWithPC::DocAttrDelete(TextToEcad(sName));
-    if (Start::bFromDX) return DocAttrDelete(TextToEcad(sName));
-    if (WorkWithKC::bFromKC) return WorkWithKC::DocAttrDelete(sName);
-    return false;
+    const DesignSources::Source* source = DesignSources::Loaded();
+    return source && source->docAttrDelete && source->docAttrDelete(sName);
 }
 
 QString DocAttrMessage(const QString& sName, const QString& sRest) {

@@ -1,13 +1,63 @@
 #pragma once
-// A design read from its file alone, without the load dialog: the kind is told by the file's
-// extension, and the table in DesignSources.cpp is the one place a new kind of design joins
-// (its extensions, the title attribute its tab reads, its reader).
+// The sources a design is read from (Altium, DxDesigner, OrCAD, P-CAD, an Excel list, KiCad), one
+// row each in the table `All()`: the load dialog's tab, the file kinds, the reader, the file the
+// loaded design came from, the document attributes, the command line's help. The load dialog's
+// tabs, the main window's read, the command line and the document attributes walk the table; a new
+// source joins as one row and its reader.
+#include "import/Common_import.h"
+#include "import/DesignState.h"
 #include "import/LoadAccount.h"
+#include "import/WorkWithPC_progress.h"
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace DesignSources {
+
+// What a reader is given: the design's file (empty for a design open in a running program's
+// window), the sheet of a component list (empty: the sheet the window would read), the DxDesigner
+// board, and where its progress shows.
+struct ReadInput {
+    QString path{};
+    QString sheet{};
+    QString board{};
+    WorkWithPC::Caption all{}, excluded{}, state{};
+};
+
+struct Source {
+    // The load dialog's tab: its caption and its tooltip. A tab's number is the row's place.
+    QString tab{};
+    QString tip{};
+    // Set while a design of this source is the loaded one.
+    bool* loaded = nullptr;
+    // The extensions of the files the command line reads as this source, without the point.
+    QStringList extensions{};
+    // The title attribute's built-in name, as the load dialog's tab of the kind sets it.
+    QString titleAttribute{};
+    // Reads the design into the loaded design's globals, setting `loaded`; the design's
+    // product-variants string comes back in `sXmlProds`. Raises on a failure that reads nothing.
+    void (*read)(const ReadInput& input, QString& sXmlProds) = nullptr;
+    // The file the loaded design was read from; empty for a design held in a program's window.
+    QString (*file)() = nullptr;
+    // The design's document attributes by their names in the design.
+    Common::DocAttrTable (*docAttrNames)() = nullptr;
+    // Takes a document attribute out of the design; nullptr where an emptied one stays.
+    bool (*docAttrDelete)(const QString& sName) = nullptr;
+    // What the command line's help says of the files; empty when the command line reads none.
+    QString help{};
+    // A book of several sheets: the sheet to read may be named.
+    bool sheets = false;
+};
+
+// The sources in the load dialog's order. A source joins here, its row at the end.
+std::vector<Source>& All();
+// The source of the loaded design, or nullptr when none is loaded.
+const Source* Loaded();
+// The source that takes a file of that name (the extension's letter case aside), or nullptr.
+const Source* Of(const QString& path);
+// The row of the load dialog's tab numbered from 1, or nullptr.
+const Source* Tab(int number);
 
 // The extensions the readers take, without the point, in the table's order.
 QStringList Extensions();
@@ -24,6 +74,8 @@ bool TakesSheet(const QString& path);
 // The title attribute's built-in name that the load dialog's tab of the file's kind reads; empty
 // when no reader takes the file.
 QString TitleAttribute(const QString& path);
+// The files the command line reads, a line for each source that reads any.
+QStringList HelpLines();
 
 // Reads the design of `path` as the load dialog's tab of its kind and the main window read it:
 // the loaded design reset, the source set, the components, the notes and the document attributes
@@ -32,6 +84,10 @@ QString TitleAttribute(const QString& path);
 // said in boxes; false when no reader takes the file or the reader failed outright. The load's
 // account comes back in `account`, for the caller to tell.
 bool Load(const QString& path, const QString& sheet, LoadAccount::Account* account = nullptr);
+
+// Reads a design by its source's reader beside the loaded one, which stays as it was whatever the
+// reader did or raised; the design read comes back whole.
+DesignState::Design ReadAside(const Source& source, const ReadInput& input);
 
 // The workbook of that file open in the running spreadsheet, opened when it is not yet, made the
 // active one; its full name. vb::Error when the file cannot be opened.

@@ -1,6 +1,7 @@
 #include "import/DesignState.h"
 
 #include "import/Common_dx.h"
+#include "import/DesignSources.h"
 
 #include <tuple>
 #include <utility>
@@ -119,17 +120,17 @@ void Reset() {
     empty.source.arrAttrNames = Start::arrAttrNames;
     empty.arrComponents = {nullptr};
     Put(std::move(empty));
+    // A source that joined the table beside the ones kept here is no longer loaded either.
+    for (const DesignSources::Source& source : DesignSources::All())
+        *source.loaded = false;
     WorkWithAD::ResetTables();
     Common::arrDxComps = {};
     Common::oDxRootBlock = nullptr;
 }
 
 QString DesignFile() {
-    if (Start::bFromAD) return Start::ffnAD;
-    if (Start::bFromOC) return Start::ffnOC;
-    if (WorkWithKC::bFromKC) return WorkWithKC::ffnKC;
-    if (Start::bFromEX) return ffnEX;
-    return {};
+    const DesignSources::Source* source = DesignSources::Loaded();
+    return source ? source->file() : QString();
 }
 
 bool ComponentsToGenerate() {

@@ -5,10 +5,9 @@
 #include "core/clsFunc.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "import/DesignSources.h"
 #include "import/DesignState.h"
-#include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
-#include "import/WorkWithKC.h"
 #include "model/ListCompare.h"
 #include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
@@ -39,27 +38,6 @@
 namespace {
 
 QPointer<frmCompare> loadedCompare;
-
-// The components of a KiCad design; the loaded design's list and tables stay as they were.
-frmCompare::ComponentList readKiCad(const QString& ffn, const WorkWithPC::Caption& progress) {
-    using ComponentList = frmCompare::ComponentList;
-    ComponentList kept = std::exchange(Common::arrComponents, ComponentList{nullptr});
-    WorkWithKC::Design design = std::exchange(WorkWithKC::oDesign, WorkWithKC::Design());
-    const QString ffnKC = std::exchange(WorkWithKC::ffnKC, ffn);
-    const auto restore = qScopeGuard([&] {
-        WorkWithKC::ffnKC = ffnKC;
-        WorkWithKC::oDesign = std::move(design);
-    });
-    QString sXmlProds;
-    QStringList arrNotes;
-    try {
-        WorkWithKC::AttributesFromKC(sXmlProds, arrNotes, progress, progress);
-    } catch (...) {
-        Common::arrComponents = std::move(kept);
-        throw;
-    }
-    return std::exchange(Common::arrComponents, std::move(kept));
-}
 
 const QColor kRed(255, 0, 0);
 constexpr int kIconKey = Qt::UserRole; // the picture key of a row or header
@@ -261,26 +239,11 @@ frmCompare::ComponentList frmCompare::readExcel(QString& sBook, QString& sSheet)
     return std::exchange(Common::arrComponents, std::move(kept));
 }
 
-frmCompare::ComponentList frmCompare::readAltium(const QString& ffn) const {
-    ComponentList kept = std::exchange(Common::arrComponents, ComponentList{nullptr});
-    const QString ffnAD = std::exchange(Start::ffnAD, ffn);
-    const QString fnAD = std::exchange(Start::fnAD, afterLastSeparator(ffn));
-    const auto restore = [&] {
-        Start::ffnAD = ffnAD;
-        Start::fnAD = fnAD;
-    };
-    QString sXmlProds;
-    QStringList arrNotes;
+frmCompare::ComponentList frmCompare::readDesign(const QString& ffn) const {
+    const DesignSources::Source* source = DesignSources::Of(ffn);
+    if (!source) throw vb::Error(vb::errFileNotFound, QStringLiteral("файл не проект: ") + ffn);
     const WorkWithPC::Caption progress = [this](const QString& text) { stBar->setText(text); };
-    try {
-        WorkWithAD::AttributesFromAD(sXmlProds, arrNotes, progress, progress);
-    } catch (...) {
-        restore();
-        Common::arrComponents = std::move(kept);
-        throw;
-    }
-    restore();
-    return std::exchange(Common::arrComponents, std::move(kept));
+    return DesignSources::ReadAside(*source, {.path = ffn, .all = progress, .excluded = progress}).arrComponents;
 }
 
 void frmCompare::documentIcon(int doc, const QString& ffn) {
@@ -315,7 +278,9 @@ void frmCompare::UpdateCompare() {
         const QString doc1 = tags_[size_t(first)];
         const QString doc2 = tags_[size_t(1 - first)];
         const frmLoad* dialog = frmLoad::Loaded();
-        const int tab = dialog ? dialog->tabIndex() : 0;
+        const DesignSources::Source* source = DesignSources::Tab(dialog ? dialog->tabIndex() : 0);
+        // Two books of the list tab, or two design files of another tab.
+        const bool listTab = source && source->sheets;
 
         // Each document by its full file name: the design's own file, or the book's as its reader
         // gives it back.
@@ -328,12 +293,10 @@ void frmCompare::UpdateCompare() {
             ffn1 = DesignState::DesignFile();
         } else if (loadFromMain_) {
             throw vb::Error(vb::errInvalidCall, QStringLiteral("нет списка компонентов главного окна"));
-        } else if (tab == 5) {
+        } else if (listTab) {
             list1 = readExcel(ffn1, sheet);
-        } else if (tab == 1) {
-            list1 = readAltium(doc1);
-        } else if (tab == 6) {
-            list1 = readKiCad(doc1, [this](const QString& text) { stBar->setText(text); });
+        } else {
+            list1 = readDesign(doc1);
         }
         documentIcon(0, ffn1);
         const QString header1 = afterLastSeparator(ffn1);
@@ -344,11 +307,10 @@ void frmCompare::UpdateCompare() {
         if (fromMain) {
             ffn2.clear();
             list2 = readExcel(ffn2, sheet2);
-        } else if (tab == 5) {
+        } else if (listTab) {
             list2 = readExcel(ffn2, sheet2);
-        } else if (tab == 1 || tab == 6) {
-            list2 =
-                tab == 1 ? readAltium(doc2) : readKiCad(doc2, [this](const QString& text) { stBar->setText(text); });
+        } else {
+            list2 = readDesign(doc2);
             sheet2 = afterLastSeparator(doc2);
         }
         documentIcon(1, ffn2);

@@ -71,8 +71,8 @@ private:
     // A document's components as the Excel reader gives them, the main window's list untouched;
     // the sheet's name comes back in `sSheet`.
     ComponentList readExcel(QString& sBook, QString& sSheet);
-    // A design file's components as the Altium reader gives them.
-    ComponentList readAltium(const QString& ffn) const;
+    // A design file's components as its source's reader gives them, the loaded design untouched.
+    ComponentList readDesign(const QString& ffn) const;
     void documentIcon(int doc, const QString& ffn);
     // The picture of a key, drawn once.
     QIcon icon_(const QString& key);

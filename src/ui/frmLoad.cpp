@@ -8,6 +8,7 @@
 #include "import/CommonASCII.h"
 #include "import/Common_dx.h"
 #include "import/Common_import.h"
+#include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
@@ -83,19 +84,11 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
 
     tsLoad = new QTabBar(this);
     tsLoad->setObjectName(QStringLiteral("tsLoad"));
-    const std::array<std::pair<const char16_t*, const char16_t*>, 6> tabs{{
-        {u"&AD", u"Altium Designer SCH ASCII V5.0"},
-        {u"&DxD", u"DxDesigner"},
-        {u"&OrCAD", u"OrCAD .XXX"},
-        {u"&P-CAD", u"P-CAD SCH/PCB"},
-        {u"&Excel", u"Excel"},
-        {u"&KiCad", u"KiCad 6–9 (.kicad_pro, .kicad_sch)"},
-    }};
-    for (const auto& [caption, tip] : tabs) {
-        const int index = tsLoad->addTab(QString::fromUtf16(caption));
-        tsLoad->setTabToolTip(index, QString::fromUtf16(tip));
+    for (const DesignSources::Source& source : DesignSources::All()) {
+        const int index = tsLoad->addTab(source.tab);
+        tsLoad->setTabToolTip(index, source.tip);
     }
-    // Every tab shown whole: the dialog is as wide as its six tabs, none behind scroll arrows.
+    // Every tab shown whole: the dialog is as wide as its tabs, none behind scroll arrows.
     tsLoad->setUsesScrollButtons(false);
     tsLoad->setElideMode(Qt::ElideNone);
     layout->addWidget(tsLoad);
@@ -305,7 +298,7 @@ void frmLoad::Form_Load() {
                    QStringLiteral("LastPathFileKC")};
     if (!isVisible()) {
         const int wanted = Start::LastLoadECAD.toInt();
-        if (wanted >= 1 && wanted <= 6 && tsLoad->currentIndex() != wanted - 1)
+        if (DesignSources::Tab(wanted) && tsLoad->currentIndex() != wanted - 1)
             tsLoad->setCurrentIndex(wanted - 1); // runs the tab handling under the guard
         else
             tsLoad_Click();
@@ -373,7 +366,7 @@ void frmLoad::tsLoad_Click() {
     for (int i = 1; i <= 6; ++i)
         fraLoad[i]->setVisible((i == 1 || i == 4 || i == 5 || i == 6) && i == idx);
     QCoreApplication::processEvents();
-    const QString n = idx == 1 ? QStringLiteral("TitAD") : QStringLiteral("Title");
+    const QString n = DesignSources::Tab(idx)->titleAttribute;
     Start::arrAttrNames[0][0] = n;
     saveSetting(QStringLiteral("AttributeName0"), n);
     QString user = Start::ReadSetting(Start::sAppEXEName, kSettings, QStringLiteral("AttributeName0"), n);
@@ -538,7 +531,8 @@ void frmLoad::lstFiles_Click() {
 }
 
 void frmLoad::cmdLoad_Click() {
-    const QString source = Start::LastLoadECAD;
+    // The tab in view: the stored choice takes only the sources the settings know.
+    const QString source = QString::number(tabIndex());
     QString ffnAD;
     QString fnAD;
     bool compare = false;
@@ -604,23 +598,16 @@ void frmLoad::cmdLoad_Click() {
     if (source == QStringLiteral("1")) {
         Start::ffnAD = ffnAD;
         Start::fnAD = fnAD;
-        Start::bFromAD = true;
-    } else if (source == QStringLiteral("5")) {
-        Start::bFromEX = true;
     } else if (source == QStringLiteral("6")) {
         WorkWithKC::ffnKC = ffnAD;
-        WorkWithKC::bFromKC = true;
-    } else {
-        Start::bFromDX = source == QStringLiteral("2");
-        Start::bFromPC = source == QStringLiteral("4");
-        if (Start::bFromPC) {
-            Start::sPcadTitle = chosen.sPcadTitle;
-            Start::sPcadApp = chosen.sPcadApp;
-            Start::hPcadWnd = chosen.hPcadWnd;
-            Start::nDbxVersion = chosen.nDbxVersion;
-            Start::sEcadWindowTitle = chosen.sEcadWindowTitle;
-        }
+    } else if (source == QStringLiteral("4")) {
+        Start::sPcadTitle = chosen.sPcadTitle;
+        Start::sPcadApp = chosen.sPcadApp;
+        Start::hPcadWnd = chosen.hPcadWnd;
+        Start::nDbxVersion = chosen.nDbxVersion;
+        Start::sEcadWindowTitle = chosen.sEcadWindowTitle;
     }
+    if (const DesignSources::Source* row = DesignSources::Tab(source.toInt())) *row->loaded = true;
     hide();
     if (compare) {
         compareWindow();

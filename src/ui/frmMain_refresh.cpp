@@ -3,15 +3,8 @@
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
-#include "db/clsPCADMSEDB.h"
-#include "import/Common_dx.h"
-#include "import/DesignState.h"
+#include "import/DesignSources.h"
 #include "import/LoadAccount.h"
-#include "import/WorkWithAD.h"
-#include "import/WorkWithEX.h"
-#include "import/WorkWithKC.h"
-#include "import/WorkWithOC.h"
-#include "import/WorkWithPC_pcad.h"
 #include "import/WriteBack.h"
 #include "model/clsComponentSCH.h"
 #include "platform/error/VbError.h"
@@ -24,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <algorithm>
 
 QString frmMain::ExcelListFileName() {
     const frmLoad* dialog = frmLoad::Loaded();
@@ -51,33 +43,15 @@ void frmMain::UpdateData() {
         const WorkWithPC::Caption exc = [this](const QString& text) { panelText(QStringLiteral("exc"), text); };
         const WorkWithPC::Caption state = [this](const QString& text) { lblState->setText(text); };
         LoadAccount::Begin();
-        if (Start::bFromAD) {
-            WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, all, exc);
-        } else if (Start::bFromDX) {
-            Common::AttributesFromDX(sXmlProds, Start::arrNotes, board_, all, exc, state);
-        } else if (WorkWithKC::bFromKC) {
-            WorkWithKC::AttributesFromKC(sXmlProds, Start::arrNotes, all, exc);
-        } else if (Start::bFromOC) {
-            WorkWithOC::AttributesFromOC(sXmlProds, Start::arrNotes, all, exc);
-        } else if (Start::bFromPC) {
-            WorkWithPC::AttributesFromPC(sXmlProds, Start::arrNotes, all, exc);
-        } else if (Start::bFromEX) {
-            const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
-            const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
-            QString book = ExcelListFileName();
-            QString sheet;
-            WorkWithEX::AttributesFromEX_2(names, documents, state, book, sheet, {}, {}, &sXmlProds);
-            DesignState::ffnEX = book;
-            // The list's reader has no status-bar panels of its own: its count shows as the other
-            // sources show theirs.
-            const auto count = std::count_if(Common::arrComponents.cbegin(), Common::arrComponents.cend(),
-                                             [](const auto& comp) { return comp != nullptr; });
-            all(QStringLiteral("Всего ") + QString::number(count));
-        } else {
+        const DesignSources::Source* source = DesignSources::Loaded();
+        if (!source) {
             lblState->clear();
             Start::ShowError(QStringLiteral("Не определена программа ECAD"));
             return;
         }
+        // A book of sheets is the one ticked in the load dialog; the other sources' files are set.
+        const QString path = source->sheets ? ExcelListFileName() : source->file();
+        source->read({.path = path, .board = board_, .all = all, .excluded = exc, .state = state}, sXmlProds);
 
         LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
         // What the design holds, for the unsaved-changes test and the write-back; a source that

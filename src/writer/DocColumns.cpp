@@ -85,8 +85,9 @@ constexpr ColumnLook vpText(double width, const char* heading) {
     return {.width = width, .heading = heading, .headSize = {12, 14, 16, 14}, .align = ColumnAlign::LeftWhenBlank};
 }
 
-// The line numbers, the format's place, and the four quantities under their common heading are
-// laid by the layout itself; the quantities in kits and in all are the layout's alone.
+// The line numbers and the format's place are laid by the layout itself, and the four quantities
+// under their common heading; the quantities in kits and in all are the layout's alone.
+constexpr const char* kQuantity = "Количество";
 const Column kVp[] = {
     {&ColumnNumbers::frmt, {}, 1},
     {&ColumnNumbers::name, vpText(38, "Наименование"), 11},
@@ -94,10 +95,10 @@ const Column kVp[] = {
     {&ColumnNumbers::docum, vpText(32.25, "Обозначение\nдокумента\nна поставку"), 9},
     {&ColumnNumbers::supplier, vpText(26.7, "Поставщик"), 4},
     {&ColumnNumbers::whereUsed, vpText(35.5, "Куда входит\n(обозначение)"), 6},
-    {&ColumnNumbers::qty, {}, 1},
-    {nullptr, {}, 1},
-    {&ColumnNumbers::adjQty, {}, 3},
-    {nullptr, {}, 2},
+    {&ColumnNumbers::qty, {}, 1, kQuantity, "на из-\nделие"},
+    {nullptr, {}, 1, kQuantity, "в ком-\nплекты"},
+    {&ColumnNumbers::adjQty, {}, 3, kQuantity, "на ре-\nгулир."},
+    {nullptr, {}, 2, kQuantity, "всего"},
     {nullptr, vpText(12, "Приме-\nчание"), 3},
     {&ColumnNumbers::constantFirst},
     {&ColumnNumbers::section},
@@ -156,6 +157,16 @@ std::vector<ColumnLook> Laid(std::span<const Column> table) {
             laid.back().column = int(i) + 1;
         }
     return laid;
+}
+
+Block BlockOf(std::span<const Column> table) {
+    Block block;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (!table[i].blockHeading) continue;
+        if (!block.first) block = {int(i) + 1, table[i].blockHeading, {}};
+        block.subHeadings << QString::fromUtf8(table[i].subHeading);
+    }
+    return block;
 }
 
 std::vector<Heading> Headings(std::span<const Column> table) {

@@ -3,8 +3,11 @@
 // column of the document: the role by which the build finds it, how the edit layout lays it (its
 // width and its heading, which is also what the recogniser reads) and how many columns of the
 // formed page's grid it spans. A column's number is its place in its table, so a column added is
-// one row.
+// one row: the layouts, the specification's recogniser in both label languages, the list of
+// purchased items' quantity block and the formed grid follow it. The list of purchased items'
+// recogniser keeps its own headings, as it also takes the older ones stored workbooks hold.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <span>
 #include <vector>
@@ -56,6 +59,10 @@ struct Column {
     int WorkWithEX::ColumnNumbers::*role = nullptr;
     ColumnLook look{};
     int formed = 0; // the grid columns it spans on the formed page
+    // A column of a run under one common heading, which the layout lays over the run, its own
+    // heading in the row below.
+    const char* blockHeading = nullptr;
+    const char* subHeading = nullptr;
 };
 
 // The list of elements, its zone column first where the setting asks for one.
@@ -67,6 +74,16 @@ std::span<const Column> Vp();
 WorkWithEX::ColumnNumbers Numbered(std::span<const Column> table);
 // The columns the layout lays, each with its number.
 std::vector<ColumnLook> Laid(std::span<const Column> table);
+
+// The run of columns under a common heading: its first column (0 when the table has none), its
+// heading and the columns' own headings, left to right.
+struct Block {
+    int first = 0;
+    const char* heading = nullptr;
+    QStringList subHeadings;
+    int last() const { return first + int(subHeadings.size()) - 1; }
+};
+Block BlockOf(std::span<const Column> table);
 
 // A laid column's heading where the recogniser looks for it: the first-row cell of the edit sheet
 // and of the formed page.

@@ -1,6 +1,7 @@
 // Forming an edit sheet into its finished form: the entry with its dispatch by document kind and
 // the A4 run, sheet by sheet, with its frame lines, numbering and print set-up.
 #include "core/Start.h"
+#include "platform/excel/CellAddress.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbString.h"
 #include "writer/FormGeometry.h"
@@ -24,6 +25,25 @@ constexpr int kFirstSheetRows = kRows.formedFirstSheetRows();
 constexpr int kNextSheetRows = kRows.formedNextSheetRows();
 constexpr int kNextContentRows = kRows.nextContentRows;
 constexpr int kWindowRows = sheetrows::kWindowRows;
+
+// The frame's lines end on the row above the "Копировал" line.
+constexpr int kFrameLastRow = sheetrows::kCopiedRow - 1;
+// The side strip's two fields of a first sheet, and its lower field on the following sheets.
+constexpr int kStripUpperLastRow = 13;
+constexpr int kStripLowerFirstRow = 16;
+constexpr int kStripLowerFirstRowNext = 18;
+// The columns: the side strip, the page, the title block's left part and its signature columns.
+const QString kStripLeft = QStringLiteral("A");
+const QString kStripRight = QStringLiteral("B");
+const QString kPageLeft = xl::columnName(kRows.formedFirstColumn);
+const QString kPageRight = xl::columnName(kRows.formedLastColumn);
+const QString kBlockLeftEnd = QStringLiteral("L");
+const QString kBlockSignFirst = QStringLiteral("M");
+const QString kBlockSignLast = QStringLiteral("R");
+
+QString frameArea(const QString& first, int firstRow, const QString& last, int lastRow) {
+    return first + QString::number(firstRow) + u':' + last + QString::number(lastRow);
+}
 
 // The certification sheet groups its content rows by three: the last row of the whole groups from
 // the first content row; the rows after it are merged.
@@ -226,32 +246,44 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
 }
 
 void clsPelmar::FormingA4FirstLines(xl::Worksheet& sheet, const FormingArgs& args, int nIntWeight, int nExtWeight) {
-    const auto R = [&](const char* address) { return sheet.Range(QString::fromLatin1(address)); };
+    const auto R = [&](const QString& first, int firstRow, const QString& last, int lastRow) {
+        return sheet.Range(frameArea(first, firstRow, last, lastRow));
+    };
+    const int titleRow = sheetrows::firstTitleRow(kRows);
     if (args.bAccoFields) {
-        allLines(R("A1:B13"), nExtWeight);
-        allLines(R("A16:B35"), nExtWeight);
+        allLines(R(kStripLeft, kRows.formedHeadRow, kStripRight, kStripUpperLastRow), nExtWeight);
+        allLines(R(kStripLeft, kStripLowerFirstRow, kStripRight, kFrameLastRow), nExtWeight);
     }
-    allLines(R("C1:Z35"), nExtWeight);
-    innerHorizontal(R("C2:Z23"), nIntWeight);
-    if (args.iSepaHead == 1) DoubleTopBorder(R("C2:Z2"));
-    removeLines(R("C24:Z24"), xl::xlInsideVertical);
+    allLines(R(kPageLeft, kRows.formedHeadRow, kPageRight, kFrameLastRow), nExtWeight);
+    innerHorizontal(R(kPageLeft, kRows.formedFirstContentRow(), kPageRight, kRows.formedLastContentRow()), nIntWeight);
+    if (args.iSepaHead == 1)
+        DoubleTopBorder(R(kPageLeft, kRows.formedFirstContentRow(), kPageRight, kRows.formedFirstContentRow()));
+    removeLines(R(kPageLeft, titleRow, kPageRight, titleRow), xl::xlInsideVertical);
     if (args.bCustFields) {
-        removeLines(R("C25:L27"), xl::xlEdgeTop);
+        removeLines(R(kPageLeft, titleRow + 1, kBlockLeftEnd, sheetrows::kTitleBlockRow - 1), xl::xlEdgeTop);
     } else {
-        removeLines(R("C24:Z27"), xl::xlInsideHorizontal);
-        removeLines(R("C24:Z27"), xl::xlInsideVertical);
-        R("M24:Z27").Font().setColor(xl::kWhite);
+        removeLines(R(kPageLeft, titleRow, kPageRight, sheetrows::kTitleBlockRow - 1), xl::xlInsideHorizontal);
+        removeLines(R(kPageLeft, titleRow, kPageRight, sheetrows::kTitleBlockRow - 1), xl::xlInsideVertical);
+        R(kBlockSignFirst, titleRow, kPageRight, sheetrows::kTitleBlockRow - 1).Font().setColor(xl::kWhite);
     }
-    innerHorizontal(R("C28:L29"), nIntWeight);
-    innerHorizontal(R("C31:L35"), nIntWeight);
-    removeLines(R("M31:R35"), xl::xlInsideHorizontal);
+    innerHorizontal(R(kPageLeft, sheetrows::kTitleBlockRow, kBlockLeftEnd, sheetrows::kTitleBlockRow + 1), nIntWeight);
+    innerHorizontal(R(kPageLeft, sheetrows::kTitleBlockRow + 3, kBlockLeftEnd, kFrameLastRow), nIntWeight);
+    removeLines(R(kBlockSignFirst, sheetrows::kTitleBlockRow + 3, kBlockSignLast, kFrameLastRow),
+                xl::xlInsideHorizontal);
 }
 
 void clsPelmar::FormingA4NextLines(xl::Range oWindow, const FormingArgs& args, int nIntWeight, int nExtWeight) {
-    const auto R = [&](const char* address) { return oWindow.SubRange(QString::fromLatin1(address)); };
-    if (args.bAccoFields) allLines(R("A18:B35"), nExtWeight);
-    allLines(R("C2:Z35"), nExtWeight);
-    innerHorizontal(R("C3:Z31"), nIntWeight);
-    if (args.iSepaHead == 1) DoubleTopBorder(R("C3:Z3"));
-    innerHorizontal(R("C32:L33"), nIntWeight);
+    const auto R = [&](const QString& first, int firstRow, const QString& last, int lastRow) {
+        return oWindow.SubRange(frameArea(first, firstRow, last, lastRow));
+    };
+    const int head = sheetrows::kWindowSheetRow;
+    if (args.bAccoFields) allLines(R(kStripLeft, kStripLowerFirstRowNext, kStripRight, kFrameLastRow), nExtWeight);
+    allLines(R(kPageLeft, head, kPageRight, kFrameLastRow), nExtWeight);
+    innerHorizontal(
+        R(kPageLeft, sheetrows::windowFirstContentRow(kRows), kPageRight, sheetrows::windowLastContentRow(kRows)),
+        nIntWeight);
+    if (args.iSepaHead == 1)
+        DoubleTopBorder(
+            R(kPageLeft, sheetrows::windowFirstContentRow(kRows), kPageRight, sheetrows::windowFirstContentRow(kRows)));
+    innerHorizontal(R(kPageLeft, sheetrows::kShortBlockRow, kBlockLeftEnd, sheetrows::kShortBlockRow + 1), nIntWeight);
 }

@@ -123,7 +123,6 @@ void clsPelmar::ColWidthAndHead_SPA(const QString& sFontName, bool bBlank) {
 }
 
 void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
-    const WorkWithEX::ColumnNumbers cols = doccolumns::Numbered(doccolumns::Vp());
     try {
         xl::Worksheet& sheet = sheetOf(mSheet);
         CellsFontAndAlign(sheet.Cells(), sFontName, bBlank);
@@ -147,19 +146,21 @@ void clsPelmar::ColWidthAndHead_VPA(const QString& sFontName, bool bBlank) {
             LayColumn(sheet, sFontName, bBlank, c, 2);
 
         // The four quantities, from the product's on, under one heading.
-        xl::Range quantities = sheet.Range(sheet.Columns(cols.qty), sheet.Columns(cols.qty + 3));
+        const doccolumns::Block block = doccolumns::BlockOf(doccolumns::Vp());
+        xl::Range quantities = sheet.Range(sheet.Columns(block.first), sheet.Columns(block.last()));
         quantities.setColumnWidth(7.75);
         quantities.setHorizontalAlignment(xl::xlCenter);
-        xl::Range quantityHead = sheet.Range(sheet.Cells(1, cols.qty), sheet.Cells(1, cols.qty + 3));
+        xl::Range quantityHead = sheet.Range(sheet.Cells(1, block.first), sheet.Cells(1, block.last()));
         quantityHead.Font().setSize(FontSizeByFontName(sFontName, 12, 14, 16, 14, 0));
         quantityHead.Merge();
-        quantityHead.Cells(1, 1).setValue(QStringLiteral("Количество"));
-        xl::Range quantitySubHeads = sheet.Range(sheet.Cells(2, cols.qty), sheet.Cells(2, cols.qty + 3));
+        quantityHead.Cells(1, 1).setValue(QString::fromUtf8(block.heading));
+        xl::Range quantitySubHeads = sheet.Range(sheet.Cells(2, block.first), sheet.Cells(2, block.last()));
         quantitySubHeads.Font().setSize(FontSizeByFontName(sFontName, 11, 11, 13, 11, 0));
         quantitySubHeads.setHorizontalAlignment(xl::xlCenter);
-        WriteRowTexts(quantitySubHeads, {"на из-\nделие", "в ком-\nплекты", "на ре-\nгулир.", "всего"});
+        WriteRowTexts(quantitySubHeads, block.subHeadings);
         quantitySubHeads.setVerticalAlignment(xl::xlCenter);
-        sheet.Cells(2, cols.qty + 1).Font().setSize(FontSizeByFontName(sFontName, 10, 11, 13, 11, 0));
+        // The kits' heading, the longest, a size smaller.
+        sheet.Cells(2, block.first + 1).Font().setSize(FontSizeByFontName(sFontName, 10, 11, 13, 11, 0));
 
         sheet.Rows(1).setRowHeight(24);
         sheet.Rows(2).setRowHeight(50);

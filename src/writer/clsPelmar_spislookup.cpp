@@ -4,6 +4,8 @@
 #include "db/clsDesiDocDB.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbString.h"
+#include "writer/DocColumns.h"
+#include "writer/Labels.h"
 #include "writer/RegistrySheets.h"
 #include "writer/SpisColumns.h"
 #include "writer/clsPelmar.h"
@@ -155,27 +157,17 @@ void clsPelmar::ColumnsOfSP(xl::Worksheet& oSheet, SpisColumnsOfSP& cols) {
     const xl::Range used = oSheet.UsedRange();
     if (used.isNothing() || used.Count() == 0) return;
     const xl::ValueArray head = used.Rows(1).Values2();
-    struct Heading {
-        const char* ru;
-        const char* en;
-        int entry;
-    };
-    static constexpr Heading kHeadings[] = {
-        {"Формат", "Size", 0},
-        {"Зона", "Zone", 1},
-        {"Поз.", "Item", 2},
-        {"Обозначение", "Designation", 3},
-        {"Наименование", "Name", 4},
-        {"Кол.", "Quant", 5},
-        {"Приме-\nчание", "Remark", 6},
-    };
+    // The specification's headings in its table's order, in either language.
+    const std::vector<doccolumns::Heading> headings = doccolumns::Headings(doccolumns::Sp());
     for (int i = 1; i <= head.columns(); ++i) {
         const QString text = VarToText(head(1, i), true);
-        for (const Heading& h : kHeadings)
-            if (text == QString::fromUtf8(h.ru) || text == QString::fromUtf8(h.en)) {
-                cols[h.entry] = static_cast<short>(i);
+        for (size_t entry = 0; entry < headings.size() && entry < cols.size(); ++entry) {
+            const QString heading = QString::fromUtf8(headings[entry].text);
+            if (text == labels::InLanguage(heading, true) || text == labels::InLanguage(heading, false)) {
+                cols[entry] = static_cast<short>(i);
                 break;
             }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Document-state recognition: the kind a sheet holds, told by the displayed texts of its heading
 // cells, compared letter for letter (two headings hold a Latin letter that names another kind).
 #include "writer/DocColumns.h"
+#include "writer/Labels.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 #include <cmath>
@@ -10,9 +11,9 @@ namespace {
 
 struct Condition {
     QString cell;
-    const char* text;
+    QString text;
     QString altCell{}; // a second cell and text, either of which may hold
-    const char* altText = nullptr;
+    QString altText{};
 };
 
 struct Signature {
@@ -23,12 +24,14 @@ struct Signature {
 };
 
 // A kind laid from one of the documents' column tables: its headings on the edit sheet or on the
-// formed page, a specification's format and note headings its first and last.
-Signature fromTable(int code, std::span<const doccolumns::Column> table, bool formed) {
+// formed page, in Russian or in the label language's English, a specification's format and note
+// headings its first and last.
+Signature fromTable(int code, std::span<const doccolumns::Column> table, bool formed, bool russian = true) {
     Signature signature{code, {}, {}, {}};
     const std::vector<doccolumns::Heading> headings = doccolumns::Headings(table);
     for (const doccolumns::Heading& h : headings)
-        signature.conditions.push_back({formed ? h.formedCell : h.editCell, h.text});
+        signature.conditions.push_back(
+            {formed ? h.formedCell : h.editCell, labels::InLanguage(QString::fromUtf8(h.text), russian)});
     if (headings.front().role == &WorkWithEX::ColumnNumbers::frmt) {
         signature.frmtCell = signature.conditions.front().cell;
         signature.primCell = signature.conditions.back().cell;
@@ -54,27 +57,9 @@ const char* const kEquipMass = "Масса\nединицы\nоборудо-\nв�
 // The tests in the order they are tried; the first that holds gives the code.
 const std::vector<Signature> kSignatures = {
     fromTable(SPA_EDIT, doccolumns::Sp(), false),
-    {SPA_EDIT,
-     "A1",
-     "G1",
-     {{"A1", "Size"},
-      {"B1", "Zone"},
-      {"C1", "Item"},
-      {"D1", "Designation"},
-      {"E1", "Name"},
-      {"F1", "Quant"},
-      {"G1", "Remark"}}},
+    fromTable(SPA_EDIT, doccolumns::Sp(), false, false),
     fromTable(SPA_FORM, doccolumns::Sp(), true),
-    {SPA_FORM,
-     "C1",
-     "X1",
-     {{"C1", "Size"},
-      {"D1", "Zone"},
-      {"E1", "Item"},
-      {"G1", "Designation"},
-      {"P1", "Name"},
-      {"V1", "Quant"},
-      {"X1", "Remark"}}},
+    fromTable(SPA_FORM, doccolumns::Sp(), true, false),
     {SPA_FORM,
      "C1",
      "R1",
@@ -524,8 +509,8 @@ const std::vector<Signature> kSignatures = {
       {"I1", kPrime}}},
 };
 
-bool shows(const xl::Worksheet& sheet, const QString& cell, const char* text) {
-    return sheet.Range(cell).Text() == QString::fromUtf8(text);
+bool shows(const xl::Worksheet& sheet, const QString& cell, const QString& text) {
+    return sheet.Range(cell).Text() == text;
 }
 
 bool holds(const xl::Worksheet& sheet, const Signature& signature) {

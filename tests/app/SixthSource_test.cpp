@@ -1,0 +1,140 @@
+// A source of designs that joins the sources' table as one row with its reader (a stub here, that
+// reads "designator<TAB>name" lines) reaches the load dialog's tabs, the main window's read, the
+// command line's help and read, and the comparison with a component list.
+#include "StartSupport.h"
+
+#include "app/CommandLine.h"
+#include "import/Common_import.h"
+#include "import/DesignSources.h"
+#include "import/WorkWithEX.h"
+#include "model/clsComponentSCH.h"
+#include "platform/excel/xl.h"
+#include "ui/frmCompare.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+bool fromStub = false;
+QString stubFile;
+
+void readStub(const DesignSources::ReadInput& input, QString&) {
+    fromStub = true;
+    stubFile = input.path;
+    QFile file(input.path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("no stub design");
+    Common::arrComponents.clear();
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        auto comp = std::make_shared<clsComponentSCH>();
+        comp->CompID(int(Common::arrComponents.size()));
+        comp->RefDes = comp->RefDesForSort = line.section(u'\t', 0, 0);
+        comp->aTitle(line.section(u'\t', 1));
+        comp->Index = int(Common::arrComponents.size());
+        Common::arrComponents.push_back(comp);
+    }
+}
+
+const DesignSources::Source kStub{.tab = QStringLiteral("&Stub"),
+                                  .tip = QStringLiteral("Stub design"),
+                                  .loaded = &fromStub,
+                                  .extensions = {QStringLiteral("stub")},
+                                  .titleAttribute = QStringLiteral("Title"),
+                                  .read = readStub,
+                                  .file = [] { return stubFile; },
+                                  .docAttrNames = [] { return Common::DocAttrTable{{}}; },
+                                  .help = QStringLiteral("проект-заглушка (.stub)")};
+
+class SixthSource : public StartTest {
+protected:
+    SixthSource() {
+        DesignSources::All().push_back(kStub);
+        design = root.path() + QStringLiteral("/board.stub");
+        QFile file(design);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("R1\tРезистор С2-33Н-0,25-10 кОм\nC1\tКонденсатор К10-17б\n");
+        stubFile = design;
+        WorkWithPC::xlRunning.Quit();
+    }
+    ~SixthSource() override {
+        DesignSources::All().pop_back();
+        fromStub = false;
+        stubFile.clear();
+        WorkWithPC::xlRunning.Quit();
+    }
+    // A list of elements on the active sheet of a new book.
+    static void listBook(const QList<QStringList>& rows) {
+        xl::Worksheet& sheet = *WorkWithPC::xlRunning.Workbooks().Add().ActiveSheet();
+        const QStringList head{"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"};
+        for (int c = 0; c < head.size(); ++c)
+            sheet.Cells(1, c + 1).setValue(head[c]);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                sheet.Cells(r + 2, c + 1).setValue(rows[r][c]);
+    }
+
+    QString design;
+};
+
+TEST_F(SixthSource, ReachesTheDialogTheWindowTheHelpAndTheCompare) {
+    withDatabase();
+    Start::Main();
+    frmLoad* dialog = frmLoad::Loaded();
+    ASSERT_TRUE(dialog);
+    // Its tab follows the others', chosen by its number as the others are.
+    const int tab = dialog->tsLoad->count() - 1;
+    ASSERT_EQ(tab, int(DesignSources::All().size()) - 1);
+    EXPECT_EQ(dialog->tsLoad->tabText(tab), "&Stub");
+    EXPECT_EQ(dialog->tsLoad->tabToolTip(tab), "Stub design");
+    dialog->tsLoad->setCurrentIndex(tab);
+    dialog->cmdLoad->click();
+    frmMain* main = frmMain::Loaded();
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(fromStub);
+    EXPECT_EQ(DesignSources::Loaded(), &DesignSources::All().back());
+    EXPECT_EQ(DesignState::DesignFile(), design);
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 2) << boxes.prompts().join('\n').toStdString();
+
+    // The window's comparison: its design against the list on the active sheet.
+    listBook({{"R1", "Резистор С2-33Н-0,25-10 кОм", "1", ""}, {"C1", "Конденсатор К10-17а", "1", ""}});
+    boxes.shown.clear();
+    main->mnuCompare->trigger();
+    frmCompare* window = frmCompare::Loaded();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->lvCompare->topLevelItemCount(), 2) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(window->lblDifferencesCount->text().startsWith("Несовпадающих записей — 1"))
+        << window->lblDifferencesCount->text().toStdString();
+    window->findChild<QAction*>("mnuExit")->trigger();
+
+    // The command line names its files and reads them as it reads the others'.
+    EXPECT_TRUE(CommandLine::Help().contains("    проект-заглушка (.stub)\n"));
+    EXPECT_TRUE(DesignSources::Known(QStringLiteral("other.STUB")));
+    LoadAccount::Account account;
+    ASSERT_TRUE(DesignSources::Load(design, {}, &account));
+    EXPECT_TRUE(fromStub);
+    EXPECT_EQ(std::count_if(Common::arrComponents.cbegin(), Common::arrComponents.cend(),
+                            [](const auto& comp) { return comp != nullptr; }),
+              2);
+}
+
+// A design read aside, as the comparison reads its second design, leaves the loaded one whole: its
+// source, its file and its components.
+TEST_F(SixthSource, ADesignReadAsideLeavesTheLoadedOneAsItWas) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    const auto components = Common::arrComponents;
+    const QString file = Start::ffnAD;
+    const DesignState::Design read = DesignSources::ReadAside(kStub, {.path = design});
+    EXPECT_EQ(std::count_if(read.arrComponents.cbegin(), read.arrComponents.cend(),
+                            [](const auto& comp) { return comp != nullptr; }),
+              2);
+    EXPECT_EQ(Common::arrComponents, components);
+    EXPECT_EQ(Start::ffnAD, file);
+    EXPECT_TRUE(Start::bFromAD);
+    EXPECT_FALSE(fromStub);
+    EXPECT_EQ(DesignSources::Loaded(), &DesignSources::All().front());
+}
+
+} // namespace

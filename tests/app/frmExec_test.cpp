@@ -220,6 +220,12 @@ TEST_F(GenerateDialog, GenerateInCardSetModeKeepsTheDocumentsTitleBlock) {
     dialog->cmdExecute->click();
     ASSERT_EQ(fills.size(), 1) << boxes.prompts().join('\n').toStdString();
     EXPECT_EQ(fills[0].doc.get(clsAttDoc::aOboz), oboz);
+    // The hidden dialog's focus is given back to the main window, as the window manager does
+    // when the dialog goes.
+    ASSERT_FALSE(dialog->isVisible());
+    main->activateWindow();
+    main->lvStamp->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == main->lvStamp; }));
     QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(main->lvStamp->topLevelItem(12)->text(0), oboz);
     EXPECT_FALSE(main->AttrIsChanged());

@@ -75,9 +75,6 @@ void registerHooks() {
     mainFormReady = [](bool bReady) {
         if (frmMain* main = frmMain::Loaded()) main->SetReady(bReady);
     };
-    txtNotes_Change = [] {
-        if (frmMain* main = frmMain::Loaded()) main->txtNotes_Change();
-    };
     WorkWithPC::lblState = [](const QString& text) {
         if (frmMain* main = frmMain::Loaded()) main->lblState->setText(text);
     };

@@ -77,8 +77,6 @@ inline QString sEcadWindowTitle;
 inline bool bBusy = false;
 // The notes to the list of elements, one line per element.
 inline QStringList arrNotes;
-// The main window's notes handler: brings arrNotes up to the text of the notes box.
-inline std::function<void()> txtNotes_Change;
 
 // ---- Settings record: one field per key of section "Settings" of application `sAppEXEName` ----
 

@@ -41,13 +41,13 @@ void BM_Document(benchmark::State& state, const QString& kind) {
         WorkWithEX::ProdTable variants{{QStringLiteral("00"), QString(), QString()}};
         WorkWithEX::DocumentFill({.title = kind, .executions = variants});
         state.PauseTiming();
-        const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+        const xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
         if (!book || !boxes.shown.isEmpty()) {
             state.SkipWithError(boxes.prompts().join(QStringLiteral(" | ")).toUtf8().constData());
             break;
         }
         QFile::remove(book->FullName());
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         state.ResumeTiming();
     }
     Start::oPelmar.reset();

@@ -34,7 +34,7 @@ Library library() {
 xl::Worksheet& listOf(int count) {
     static std::map<int, xl::Worksheet*> made;
     if (const auto it = made.find(count); it != made.end()) return *it->second;
-    xl::Workbook& book = WorkWithPC::xlRunning.Workbooks().Add();
+    xl::Workbook& book = Spreadsheet::xlRunning.Workbooks().Add();
     xl::Worksheet& sheet = *book.ActiveSheet();
     int row = 1;
     const auto put = [&](const QString& des, const QString& text, const QString& qty, const QString& note = {}) {

@@ -86,7 +86,7 @@ QString designToPrinted(frmMain& main) {
     Start::arrNotes = QStringList{QString()};
     WorkWithEX::ProdTable variants(1);
     WorkWithEX::DocumentFill({.title = QStringLiteral("Перечень элементов"), .executions = variants});
-    const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    const xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
     return book ? book->FullName() : QString();
 }
 
@@ -103,7 +103,7 @@ void BM_DesignToPrintedPE3(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         startUp(int(state.range(0)));
         state.ResumeTiming();
         const QString saved = designToPrinted(main);
@@ -119,7 +119,7 @@ void BM_DesignToPrintedPE3(benchmark::State& state) {
     state.counters["components"] = double(
         std::count_if(Common::arrComponents.begin(), Common::arrComponents.end(), [](const auto& c) { return c; }));
     state.counters["rows"] = rows;
-    WorkWithPC::xlRunning.Quit();
+    Spreadsheet::xlRunning.Quit();
     Start::oPCADMSEDB.reset();
     peakMemory(state);
 }
@@ -131,11 +131,11 @@ void BM_DesignToPdfPE3(benchmark::State& state) {
     startUp(int(state.range(0)));
     frmMain main;
     QString written;
-    WorkWithPC::stBarDocument = [&](const QString& path) { written = path; };
+    Progress::stBarDocument = [&](const QString& path) { written = path; };
     WorkWithEX::outputFiles = {.workbook = false, .pdf = true};
     for (auto _ : state) {
         state.PauseTiming();
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         startUp(int(state.range(0)));
         written.clear();
         state.ResumeTiming();
@@ -149,8 +149,8 @@ void BM_DesignToPdfPE3(benchmark::State& state) {
         state.ResumeTiming();
     }
     WorkWithEX::outputFiles = {};
-    WorkWithPC::stBarDocument = nullptr;
-    WorkWithPC::xlRunning.Quit();
+    Progress::stBarDocument = nullptr;
+    Spreadsheet::xlRunning.Quit();
     Start::oPCADMSEDB.reset();
     peakMemory(state);
 }
@@ -162,7 +162,7 @@ void BM_PrintedPE3ToPdf(benchmark::State& state) {
     startUp(int(state.range(0)));
     frmMain main;
     const QString saved = designToPrinted(main);
-    const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    const xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
     if (saved.isEmpty() || !book) {
         state.SkipWithError("the list of elements was not formed");
         return;
@@ -180,7 +180,7 @@ void BM_PrintedPE3ToPdf(benchmark::State& state) {
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
-    WorkWithPC::xlRunning.Quit();
+    Spreadsheet::xlRunning.Quit();
     Start::oPCADMSEDB.reset();
     peakMemory(state);
 }
@@ -279,8 +279,8 @@ void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
         frmMain main;
         saved = designToPrinted(main);
     }
-    const FormedSheet formed = formedSheet(*WorkWithPC::xlRunning.ActiveSheet());
-    WorkWithPC::xlRunning.Quit();
+    const FormedSheet formed = formedSheet(*Spreadsheet::xlRunning.ActiveSheet());
+    Spreadsheet::xlRunning.Quit();
     QFile::remove(saved);
     Start::oPCADMSEDB.reset();
     const QString ffn = Start::ffnAD;
@@ -304,7 +304,7 @@ void BM_CommandLinePrintedPE3(benchmark::State& state) {
         startUp(int(state.range(0)));
         frmMain main;
         const QString saved = designToPrinted(main);
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         Start::oPCADMSEDB.reset();
         if (saved.isEmpty() || !boxes.shown.isEmpty()) {
             state.SkipWithError("the in-process road printed no list of elements");

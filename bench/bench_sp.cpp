@@ -129,7 +129,7 @@ void BM_WindchillSheet(benchmark::State& state) {
     for (auto _ : state) {
         WorkWithEX::WindchillImportSheet(QStringLiteral("00"));
         state.PauseTiming();
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         state.ResumeTiming();
     }
 }

@@ -350,7 +350,7 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
     WorkWithEX::bReplaceDocument = options.overwrite;
     WorkWithEX::outputFiles = {.workbook = options.formats.contains(QStringLiteral("xlsx")),
                                .pdf = options.formats.contains(QStringLiteral("pdf"))};
-    WorkWithPC::stBarDocument = [&](const QString& path) { result.written << QDir::toNativeSeparators(path); };
+    Progress::stBarDocument = [&](const QString& path) { result.written << QDir::toNativeSeparators(path); };
     for (const QString& doc : options.docs) {
         const qsizetype before = result.written.size();
         int asked = 1;
@@ -381,7 +381,7 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
         const qsizetype files = doc == u"windchill" ? 1 : options.formats.size();
         if (result.written.size() - before != asked * files) result.failures << QStringLiteral("Документ не записан: ") + doc;
     }
-    WorkWithPC::stBarDocument = nullptr;
+    Progress::stBarDocument = nullptr;
     WorkWithEX::bReplaceDocument = false;
     WorkWithEX::outputFiles = {};
     for (const QString& path : std::as_const(result.written))
@@ -409,7 +409,7 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
     try {
         QString book = DesignSources::OpenWorkbook(options.list);
         QString sheet = options.sheet;
-        if (!sheet.isEmpty() && !WorkWithPC::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
+        if (!sheet.isEmpty() && !Spreadsheet::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
             throw vb::Error(vb::errSubscript,
                             QStringLiteral("В книге %1 нет листа «%2»").arg(QFileInfo(options.list).fileName(), sheet));
         const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
@@ -649,7 +649,7 @@ int Run(int argc, char** argv) {
     }
     ErrorStreamBoxes boxes;
     const int status = options.command == Command::Generate ? generate(options, boxes) : compare(options, boxes);
-    WorkWithPC::xlRunning.Quit();
+    Spreadsheet::xlRunning.Quit();
     return status;
 }
 

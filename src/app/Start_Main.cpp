@@ -8,7 +8,7 @@
 #include "core/API.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 #include "platform/cad/Cad.h"
 #include "platform/error/VbError.h"
 #include "platform/safe/SafeFile.h"
@@ -75,10 +75,10 @@ void registerHooks() {
     mainFormReady = [](bool bReady) {
         if (frmMain* main = frmMain::Loaded()) main->SetReady(bReady);
     };
-    WorkWithPC::lblState = [](const QString& text) {
+    Progress::lblState = [](const QString& text) {
         if (frmMain* main = frmMain::Loaded()) main->lblState->setText(text);
     };
-    WorkWithPC::stBarDocument = [](const QString& path) {
+    Progress::stBarDocument = [](const QString& path) {
         frmMain* main = frmMain::Loaded();
         if (!main) return;
         if (auto* panel = dynamic_cast<DocumentPanel*>(main->stBar.value(QStringLiteral("doc"))))
@@ -98,7 +98,7 @@ void registerHooks() {
     frmLoad::compareWindow = [] { frmCompare::Show(false); };
     startSequence = Main;
     Generation::documentFill = WorkWithEX::DocumentFill;
-    Generation::cardsToExcel = [](const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState) {
+    Generation::cardsToExcel = [](const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState) {
         WorkWithKR::CardsToExcel(sVarNum, iVarIndex, lblState);
     };
     Generation::windchillSheet = [](const QString& sVarNum) { WorkWithEX::WindchillImportSheet(sVarNum); };

@@ -35,8 +35,8 @@ void Front() {
     if (mainWindowToFront) Step(mainWindowToFront);
 }
 
-void Progress(const WorkWithPC::Caption& lblState, const QString& text) {
-    WorkWithPC::ShowProgress(lblState, text);
+void Progress(const Progress::Caption& lblState, const QString& text) {
+    Progress::Show(lblState, text);
 }
 
 // The template beside the program: the first file whose name begins with "FormsKRR.xls", ours
@@ -143,11 +143,11 @@ QString CardNameIn(const QList<QStringList>& cards, const QString& sCardNumb) {
 
 xl::Application* ExcelGetOrStart(bool& bAlreadyRunning) {
     bAlreadyRunning = true;
-    return &WorkWithPC::xlRunning;
+    return &Spreadsheet::xlRunning;
 }
 
 xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,
-                           const WorkWithPC::Caption& lblState, const QString& sOutFor) {
+                           const Progress::Caption& lblState, const QString& sOutFor) {
     bool any = false;
     for (const auto& comp : Common::arrComponents)
         any = any || comp != nullptr;
@@ -270,7 +270,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     return book;
 }
 
-void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState, const QString& sFolder,
+void CardsToExcel(const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState, const QString& sFolder,
                   const QString& sOutFor) {
     bool bAlreadyRunning = false;
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);

@@ -7,7 +7,7 @@
 #include "cards/KrrLayout.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/xl.h"
 
@@ -142,17 +142,17 @@ void Form3ListBuild(const QString& sVarNum);
 // Error 9 beyond 101 entries.
 void KrrContentsBuild(const QString& sVarNum);
 // Lays the entries out; false when a contents blank is missing.
-bool KrrContentsLayout(KrrRun& run, const WorkWithPC::Caption& lblState);
+bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState);
 void KrrContentsNumbers(KrrRun& run);
 
 // ---- Sheets of the body ----
 
 // The form-3 sheets; false when the run is cancelled.
-bool Form3Sheets(KrrRun& run, const WorkWithPC::Caption& lblState);
+bool Form3Sheets(KrrRun& run, const Progress::Caption& lblState);
 // Copies of form "4" or "5"; false when the run is cancelled.
-bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, const WorkWithPC::Caption& lblState);
+bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, const Progress::Caption& lblState);
 // The card sheets; false when the run is cancelled.
-bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState);
+bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState);
 
 // ---- The builder ----
 
@@ -160,11 +160,11 @@ bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const WorkWi
 xl::Application* ExcelGetOrStart(bool& bAlreadyRunning);
 // The set saved in `sFolder`, or beside the design when it is empty, and opened. `sOutFor`: the
 // layout in the settings' code, "0" formed for print.
-void CardsToExcel(const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState,
+void CardsToExcel(const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState,
                   const QString& sFolder = {}, const QString& sOutFor = Start::OutCrFor);
 // The set in a new workbook of `app` without saving or opening it; what CardsToExcel runs.
 // Returns the workbook, or nullptr when the run ended before one was kept.
 xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,
-                           const WorkWithPC::Caption& lblState, const QString& sOutFor = Start::OutCrFor);
+                           const Progress::Caption& lblState, const QString& sOutFor = Start::OutCrFor);
 
 } // namespace WorkWithKR

@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kDesignatorLimit = 55;
 
-void Stage(const WorkWithPC::Caption& lblState, const QString& sForm) {
-    WorkWithPC::ShowProgress(lblState,
+void Stage(const Progress::Caption& lblState, const QString& sForm) {
+    Progress::Show(lblState,
                              QStringLiteral("Заполнение комплекта КРР. Форма ") + sForm + QStringLiteral(" ..."));
 }
 
@@ -125,7 +125,7 @@ void WriteCard(xl::Worksheet& sheet, int top, int slot, const QString& sForm, co
 
 } // namespace
 
-bool Form3Sheets(KrrRun& run, const WorkWithPC::Caption& lblState) {
+bool Form3Sheets(KrrRun& run, const Progress::Caption& lblState) {
     Stage(lblState, QStringLiteral("3"));
     const int perSheet = 2 * KrrLayout::kForm3Lines;
     for (int next = 0; next < arrForm3List.size();) {
@@ -148,7 +148,7 @@ bool Form3Sheets(KrrRun& run, const WorkWithPC::Caption& lblState) {
     return true;
 }
 
-bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, const WorkWithPC::Caption& lblState) {
+bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, const Progress::Caption& lblState) {
     const int count = sCount.toInt();
     for (int k = 0; k < count; ++k) {
         Stage(lblState, sForm);
@@ -162,7 +162,7 @@ bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, c
     return true;
 }
 
-bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const WorkWithPC::Caption& lblState) {
+bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState) {
     QString previousForm;
     QSet<QString> missing;
     xl::Range page;

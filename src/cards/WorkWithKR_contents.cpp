@@ -27,8 +27,8 @@ bool IsSetForm(const QString& sForm) {
     return sForm == u"3" || sForm == u"4" || sForm == u"5";
 }
 
-void Stage(const WorkWithPC::Caption& lblState, const QString& name) {
-    WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение комплекта КРР. ") + name + QStringLiteral(" ..."));
+void Stage(const Progress::Caption& lblState, const QString& name) {
+    Progress::Show(lblState, QStringLiteral("Заполнение комплекта КРР. ") + name + QStringLiteral(" ..."));
 }
 
 } // namespace
@@ -77,7 +77,7 @@ void KrrContentsBuild(const QString&) {
     }
 }
 
-bool KrrContentsLayout(KrrRun& run, const WorkWithPC::Caption& lblState) {
+bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState) {
     Stage(lblState, QStringLiteral("Содержание"));
     const bool landscape = Start::KrrContOrientation == u"1";
     const bool form2 = Start::KrrContForm2 == u"2";

@@ -63,8 +63,8 @@ bool DxProjectBoards(QString& sProject, QList<std::array<QString, 2>>& arrBoards
 }
 
 void AttributesFromDX(QString& sXmlProds, QStringList& arrNotes, const QString& sBoard,
-                      const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc,
-                      const WorkWithPC::Caption& lblState) {
+                      const Progress::Caption& panelAll, const Progress::Caption& panelExc,
+                      const Progress::Caption& lblState) {
     if (!ConnectDxDesigner(true)) return;
     if (sBoard.isEmpty()) {
         Start::ShowError(QStringLiteral("Не выбрана плата"));
@@ -98,7 +98,7 @@ void AttributesFromDX(QString& sXmlProds, QStringList& arrNotes, const QString& 
 }
 
 void AttributesFromDXComp(QString& sXmlProds, const DxCompTable& arrComps, int& nExcluded,
-                          const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc) {
+                          const Progress::Caption& panelAll, const Progress::Caption& panelExc) {
     try {
         arrComponents = {nullptr};
         SetPanelText(panelExc, QStringLiteral("Исключено 0"));
@@ -148,8 +148,8 @@ QString PackageType(const cad::dx::Component& oComp) {
     return symbol ? symbol->Name(1) : QString();
 }
 
-void SetPanelText(const WorkWithPC::Caption& panel, const QString& text) {
-    WorkWithPC::ShowProgress(panel, text);
+void SetPanelText(const Progress::Caption& panel, const QString& text) {
+    Progress::Show(panel, text);
 }
 
 DocAttrTable DocAttrNames() {

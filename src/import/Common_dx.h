@@ -77,12 +77,12 @@ bool ConnectDxDesigner(bool bShowMessage);
 // board, 1 its root schematic. False without a connection or a project name.
 bool DxProjectBoards(QString& sProject, QList<std::array<QString, 2>>& arrBoards);
 void AttributesFromDX(QString& sXmlProds, QStringList& arrNotes, const QString& sBoard,
-                      const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc,
-                      const WorkWithPC::Caption& lblState);
+                      const Progress::Caption& panelAll, const Progress::Caption& panelExc,
+                      const Progress::Caption& lblState);
 void AttributesFromDXComp(QString& sXmlProds, const DxCompTable& arrComps, int& nExcluded,
-                          const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc);
+                          const Progress::Caption& panelAll, const Progress::Caption& panelExc);
 QString PackageType(const cad::dx::Component& oComp);
-void SetPanelText(const WorkWithPC::Caption& panel, const QString& text);
+void SetPanelText(const Progress::Caption& panel, const QString& text);
 // The root block's attributes (name, plain value), in collection order.
 DocAttrTable DocAttrNames();
 bool DocAttrDelete(const QString& sName);
@@ -90,7 +90,7 @@ void SelectCompInDX(const QString& sCompIndexes);
 QString SelectedCompIndexFromDX();
 
 // ---- The hierarchy walk ----
-void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const WorkWithPC::Caption& lblState);
+void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const Progress::Caption& lblState);
 void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const QString& sRootSchematic, int& nHandled,
                 const QString& sParentKey, const QString& sGroupNumber, int nParentRow, int nDepth,
                 const QString& sInstancePath);

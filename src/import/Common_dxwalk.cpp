@@ -130,9 +130,9 @@ void DxSchematicRows::Count(int nRow, int nBy) {
     (row[cBelow].isEmpty() ? counts.first : counts.second) += nBy;
 }
 
-void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const WorkWithPC::Caption& lblState) {
+void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const Progress::Caption& lblState) {
     if (!ConnectDxDesigner(true)) return;
-    WorkWithPC::ShowProgress(lblState, QStringLiteral("Поиск компонентов..."));
+    Progress::Show(lblState, QStringLiteral("Поиск компонентов..."));
     const QString sRoot = oDxApp->GetProject()->RootSchematic(sBoard);
     const cad::dx::SchematicDesignPtr oDesign = oDxApp->Design();
     oDesign->Prepare();
@@ -140,7 +140,7 @@ void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const Wor
     if (oDesign->SchematicNames().contains(sRoot))
         for (const QString& sSheet : oDesign->SheetNames(sRoot))
             if (oDesign->OpenSheet(sRoot, sSheet)) OpenSheets(*oDesign, arrComps, sRoot, nHandled, {}, {}, -1, -1, {});
-    WorkWithPC::YieldToEvents();
+    Progress::YieldToEvents();
     if (nHandled == 0) return;
     // The rows that came from a group walk lose their number until the ordering gives it back.
     int nRunFirst = -1, nRunLast = -1;
@@ -162,9 +162,9 @@ void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const Wor
             oDxRootBlock = block;
             break;
         }
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
     }
-    WorkWithPC::ShowProgress(lblState, {});
+    Progress::Show(lblState, {});
 }
 
 void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const QString& sRootSchematic, int& nHandled,
@@ -226,7 +226,7 @@ void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const 
                     arrComps.removeLast();
                 }
             }
-            WorkWithPC::YieldToEvents();
+            Progress::YieldToEvents();
         }
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("OpenSheets: ") + e.description());
@@ -388,7 +388,7 @@ bool AddCompToArray(DxCompTable& arrComps, const cad::dx::Component& oComp, cons
         row[cSchematic] = sSchematic;
         row[cGroup] = sGroupNumber;
         arrComps.EnterRow(nRow);
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         return true;
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("AddCompToArray: ") + e.description());

@@ -243,7 +243,7 @@ void StoreAttrInTable(CardPieces& arrTable, int nProp, const QString& sName, con
 
 void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, const QString& sRefDes, QString& sXmlProds,
                        const QString& sType, AttrPieces& arrAttr, const CardPieces& arrInSch, const CardPieces& arrPins,
-                       int& nExcluded, const WorkWithPC::Caption& panelExc) {
+                       int& nExcluded, const Progress::Caption& panelExc) {
     try {
         // 1 to 3: the joined texts, the card texts, and the lists emptied for the next component.
         std::array<QString, AttrFieldCount> sText;
@@ -309,7 +309,7 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         addMissingVariantSegments(oComp, sXmlProds);
         if (!IsRealComponent(sTitleFile, QString())) {
             ++nExcluded;
-            WorkWithPC::ShowProgress(panelExc, QStringLiteral("Исключено ") + QString::number(nExcluded));
+            Progress::Show(panelExc, QStringLiteral("Исключено ") + QString::number(nExcluded));
         }
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("ComponentAttrsAdd: ") + e.description());
@@ -416,13 +416,13 @@ void UpdateTypesAndChars() {
             if (!types.contains(sType)) {
                 types.insert(sType);
                 db.TypeAdd(sType, Start::sCmpu, Start::sUser);
-                WorkWithPC::YieldToEvents();
+                Progress::YieldToEvents();
             }
             const QString sChar = oComp->Char();
             if (!chars.contains(sChar)) {
                 chars.insert(sChar);
                 db.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), sChar, Start::sCmpu, Start::sUser);
-                WorkWithPC::YieldToEvents();
+                Progress::YieldToEvents();
             }
         }
     });

@@ -4,7 +4,7 @@
 // it into per-field piece lists; ComponentAttrsAdd then fills the record from them. The module
 // also reads the design's document attributes, owns the text escapes of the design sources and
 // holds the after-load steps, of which UpdateTypesAndChars is the only database write of a load.
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 #include "model/clsAttDoc.h"
 
 #include <QString>
@@ -66,7 +66,7 @@ int VarIndexFromName(const QString& sName, const QString& sBaseName);
 // "ComponentAttrsAdd: " and the description and end the record's steps.
 void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, const QString& sRefDes, QString& sXmlProds,
                        const QString& sType, AttrPieces& arrAttr, const CardPieces& arrInSch, const CardPieces& arrPins,
-                       int& nExcluded, const WorkWithPC::Caption& panelExc);
+                       int& nExcluded, const Progress::Caption& panelExc);
 bool IsRealComponent(const QString& sTitle, const QString& sNote);
 // After a load: the compound designator texts of every record.
 void SetCompoundRefDesTexts();

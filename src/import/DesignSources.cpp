@@ -52,7 +52,7 @@ void readList(const ReadInput& in, QString& sXmlProds) {
     Start::bFromEX = true;
     QString book = QFileInfo(in.path).isAbsolute() ? OpenWorkbook(in.path) : in.path;
     QString sheet = in.sheet;
-    if (!sheet.isEmpty() && !WorkWithPC::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
+    if (!sheet.isEmpty() && !Spreadsheet::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
         throw vb::Error(vb::errSubscript,
                         QStringLiteral("В книге %1 нет листа «%2»").arg(QFileInfo(in.path).fileName(), sheet));
     const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
@@ -200,7 +200,7 @@ QStringList HelpLines() {
 }
 
 QString OpenWorkbook(const QString& path) {
-    xl::Application& excel = WorkWithPC::xlRunning;
+    xl::Application& excel = Spreadsheet::xlRunning;
     xl::Workbook* book = nullptr;
     for (const auto& open : excel.books())
         if (QFileInfo(open->FullName()) == QFileInfo(path)) book = open.get();

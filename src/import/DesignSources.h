@@ -7,7 +7,7 @@
 #include "import/Common_import.h"
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +22,7 @@ struct ReadInput {
     QString path{};
     QString sheet{};
     QString board{};
-    WorkWithPC::Caption all{}, excluded{}, state{};
+    Progress::Caption all{}, excluded{}, state{};
 };
 
 struct Source {

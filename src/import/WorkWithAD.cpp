@@ -152,8 +152,8 @@ bool IsDesignFileName(const QString& ffn) {
     return false;
 }
 
-void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
-                      const WorkWithPC::Caption& panelExc) {
+void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
+                      const Progress::Caption& panelExc) {
     try {
         if (!IsDesignFileName(Start::ffnAD)) return;
         bProjectAD = isProjectName(Start::ffnAD);
@@ -174,18 +174,18 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
         IndexDesignatorRows();
         Common::DocAttrsFromEcad(sXmlProds, arrNotes);
 
-        WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего 0"));
-        WorkWithPC::ShowProgress(panelExc, QStringLiteral("Исключено 0"));
+        Progress::Show(panelAll, QStringLiteral("Всего 0"));
+        Progress::Show(panelExc, QStringLiteral("Исключено 0"));
         if (Common::arrComponents.empty()) Common::arrComponents.emplace_back();
         int nExcluded = 0;
         for (int nSlot = 0; nSlot < SheetSlots && !arrSheetLines[nSlot].lines.value(0).isEmpty(); ++nSlot) {
             if (!arrSheetLines[nSlot].groupFiles.isEmpty()) continue;
-            WorkWithPC::ShowProgress(WorkWithPC::lblState,
+            Progress::Show(Progress::lblState,
                                      QStringLiteral("Обработка данных...  ") + arrSheetLines[nSlot].fileName);
             AttributesFromADComp(sXmlProds, nSlot, nExcluded, QString(), QString(), -1, -1, panelAll, panelExc);
         }
-        WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Окончание обработки данных ..."));
-        WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(Common::arrComponents.size()));
+        Progress::Show(Progress::lblState, QStringLiteral("Окончание обработки данных ..."));
+        Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(Common::arrComponents.size()));
 
         Common::SetCompoundRefDesTexts();
         TellDesignatorFaults(sXmlProds);

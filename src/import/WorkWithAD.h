@@ -9,7 +9,7 @@
 // through a hash index, so entering one is O(1).
 #include "import/CommonASCII.h"
 #include "import/Common_import.h"
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QHash>
@@ -176,11 +176,11 @@ void IndexDesignatorRows();
 // True for the name of a project or sheet file; any other name is told in a box.
 bool IsDesignFileName(const QString& ffn);
 // Loads the chosen file and fills the component list, the product-variants string and the notes.
-void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
-                      const WorkWithPC::Caption& panelExc);
+void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
+                      const Progress::Caption& panelExc);
 void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, const QString& sParentRefDes,
                           const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
-                          const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc);
+                          const Progress::Caption& panelAll, const Progress::Caption& panelExc);
 // The library reference of the component record last read, so that the parameters of one
 // component read it once.
 struct LibReferenceRead {

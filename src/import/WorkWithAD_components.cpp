@@ -360,7 +360,7 @@ bool AnySheetRead(const QStringList& arrFileNames) {
 // sheet that holds it, in its group.
 void PlainSymbolSheets(QString& sXmlProds, const QString& sSheetFileNames, int& nExcluded, const QString& sParentRefDes,
                        const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
-                       const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc) {
+                       const Progress::Caption& panelAll, const Progress::Caption& panelExc) {
     for (const QString& sFile : TrimmedNames(sSheetFileNames)) {
         const int g = SlotOfFile(sFile);
         if (g < 0 || !arrSheetLines[g].groupFiles.isEmpty()) continue;
@@ -378,7 +378,7 @@ void PlainSymbolSheets(QString& sXmlProds, const QString& sSheetFileNames, int& 
 
 void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, const QString& sParentRefDes,
                           const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
-                          const WorkWithPC::Caption& panelAll, const WorkWithPC::Caption& panelExc) {
+                          const Progress::Caption& panelAll, const Progress::Caption& panelExc) {
     auto& arrComponents = Common::arrComponents;
     const SheetSlot& sheet = arrSheetLines.at(nSheetIndex);
     if (arrRefDesAD.isEmpty()) {
@@ -395,7 +395,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
 
         // Only the rows that occur on this sheet, in row order.
         for (const auto& [row, k] : sheet.designatorRows) {
-            WorkWithPC::YieldToEvents();
+            Progress::YieldToEvents();
             // Component reading does not change the table, so its row is read in place.
             const RefDesTable::Row& tableRow = std::as_const(arrRefDesAD)[row];
             const std::vector<RefDesTable::Row> apart = OwnersApart(tableRow, k);
@@ -405,7 +405,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 if (arrComponents.empty()) arrComponents.emplace_back();
                 int n = int(arrComponents.size()) - 1;
                 if ((n + 1) % 10 == 0)
-                    WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
+                    Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
 
                 const QString& sRefDes = r[0];
                 if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
@@ -542,7 +542,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                             arrComponents[n].reset();
                             if (nExcluded != nExcludedBefore) {
                                 nExcluded = nExcludedBefore;
-                                WorkWithPC::ShowProgress(panelExc,
+                                Progress::Show(panelExc,
                                                          QStringLiteral("Исключено ") + QString::number(nExcluded));
                             }
                         } else if (!arrPartsApart.contains(sRefDes)) {

@@ -4,7 +4,7 @@
 #include "core/Start.h"
 #include "import/CommonASCII.h"
 #include "import/LoadAccount.h"
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 #include "platform/error/VbError.h"
 #include "platform/safe/FileAccess.h"
 #include "platform/system/System.h"
@@ -398,7 +398,7 @@ bool SheetsRead() {
             Start::ShowError(QStringLiteral("Файлы листов схемы не найдены"));
             return false;
         }
-        WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Подготовка к обработке данных ..."));
+        Progress::Show(Progress::lblState, QStringLiteral("Подготовка к обработке данных ..."));
 
         if (nCount == 1) {
             SheetToArray(arrSheetLines, *arrTemp, arrTemp->at(0).path, 0, 0);
@@ -433,7 +433,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
             Start::ShowError(QStringLiteral("Не найден файл") + vb::vbCrLf + ffnSheet);
             return;
         }
-        WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Загрузка данных...  ") + fileNameOf(ffnSheet));
+        Progress::Show(Progress::lblState, QStringLiteral("Загрузка данных...  ") + fileNameOf(ffnSheet));
 
         vb::TextFile file = vb::TextFile::read(ffnSheet);
         if (!CommonASCII::IsSchAsciiText(file.lines.value(0), ffnSheet)) return;
@@ -457,7 +457,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
                                               [](int nKind) { return nKind == 34 || nKind == 32; })));
         for (int i = 1; i < lines.size(); ++i) {
             const QString& sLine = lines[i];
-            WorkWithPC::YieldToEvents();
+            Progress::YieldToEvents();
             if (sLine.isEmpty()) continue;
             const int nKind = slot.index.kinds[i];
             if (nKind < 0) {

@@ -4,7 +4,8 @@
 // every entry into one component record per designator. Entries over several rows, designator
 // ranges, group headings with the common name, type and document, and plural names are
 // understood. The reader never writes to the workbook.
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
+#include "core/Spreadsheet.h"
 #include "platform/excel/Application.h"
 #include "platform/vb/VbString.h"
 
@@ -119,8 +120,8 @@ using HeaderTriple = std::array<QString, 3>;
 // sheet's name. Failures are shown in message boxes; the records added so far stay. The executions
 // the list declares are appended to `sXmlProds` as the product variants of a design.
 void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums,
-                        const WorkWithPC::Caption& lblProgress, QString& sBookName, QString& sSheetName,
-                        const WorkWithPC::Caption& panel1 = {}, const WorkWithPC::Caption& panel2 = {},
+                        const Progress::Caption& lblProgress, QString& sBookName, QString& sSheetName,
+                        const Progress::Caption& panel1 = {}, const Progress::Caption& panel2 = {},
                         QString* sXmlProds = nullptr);
 // The sheet the reader would read (the same choice of workbook and sheet, the same refusals, each
 // said in its box), or nullptr; the names are completed as the reader completes them.
@@ -325,10 +326,6 @@ QString CellValueText(const xl::Worksheet& sheet, int nRow, int nCol);
 } // namespace WorkWithEX
 
 namespace WorkWithPC {
-
-// The spreadsheet application running inside the program: the workbooks the user opened and those
-// generated in this run. It always exists, so attaching to it never fails.
-inline xl::Application xlRunning;
 
 // The name of the active workbook, or the message why there is none; the four outputs name the
 // first two workbooks whose active sheet is a component list (`first` looked at first).

@@ -59,7 +59,7 @@ xl::Worksheet* SheetByName(xl::Workbook& book, const QString& sSheetName) {
 class ListReading {
 public:
     ListReading(const CellTable& cells, const QStringList& names, const QStringList& documents,
-                const WorkWithPC::Caption& label, const WorkWithPC::Caption& panel2, const QString& sheetText)
+                const Progress::Caption& label, const Progress::Caption& panel2, const QString& sheetText)
         : arrCells(cells), arrNames(names), arrDocums(documents), lblProgress(label), panel2(panel2),
           sSheetText(sheetText), nLastRow(cells.RowCount()),
           sOwnDesignation(cells.Sheet().Name().section(QLatin1Char(' '), 0, 0)),
@@ -530,10 +530,10 @@ private:
     void showProgress(int r, bool bStatusBar) const {
         if (!lblProgress && !(bStatusBar && panel2)) return;
         const QString p = QString::number(std::nearbyint(double(r) / nLastRow * 100));
-        WorkWithPC::ShowProgress(lblProgress, QStringLiteral("Обработано строк...") + p + QStringLiteral(" % "));
+        Progress::Show(lblProgress, QStringLiteral("Обработано строк...") + p + QStringLiteral(" % "));
         if (bStatusBar && panel2) {
             panel2(sSheetText + p + QStringLiteral(" % "));
-            WorkWithPC::YieldToEvents();
+            Progress::YieldToEvents();
         }
     }
 
@@ -567,8 +567,8 @@ private:
     const CellTable& arrCells;
     const KnownNames arrNames;
     const KnownDocuments arrDocums;
-    const WorkWithPC::Caption& lblProgress;
-    const WorkWithPC::Caption& panel2;
+    const Progress::Caption& lblProgress;
+    const Progress::Caption& panel2;
     const QString sSheetText;
     const int nLastRow;
     const QString sOwnDesignation; // the designation the sheet is named by
@@ -579,7 +579,7 @@ private:
 
 const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName) {
     try {
-        if (!oExcelApp) oExcelApp = &WorkWithPC::xlRunning;
+        if (!oExcelApp) oExcelApp = &Spreadsheet::xlRunning;
         xl::Application& app = *oExcelApp;
         if (app.Workbooks().Count() == 0) {
             Start::ShowError(QStringLiteral("Загруженные файлы Excel не обнаружены"));
@@ -605,8 +605,8 @@ const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName) {
 }
 
 void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums,
-                        const WorkWithPC::Caption& lblProgress, QString& sBookName, QString& sSheetName,
-                        const WorkWithPC::Caption& panel1, const WorkWithPC::Caption& panel2, QString* sXmlProds) {
+                        const Progress::Caption& lblProgress, QString& sBookName, QString& sSheetName,
+                        const Progress::Caption& panel1, const Progress::Caption& panel2, QString* sXmlProds) {
     try {
         const xl::Worksheet* sheet = ListSheet(sBookName, sSheetName);
         if (!sheet) return;
@@ -621,7 +621,7 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
         Common::SetCompoundRefDesTexts();
         if (panel1) panel1({});
         if (panel2) panel2({});
-        if (panel1 || panel2) WorkWithPC::YieldToEvents();
+        if (panel1 || panel2) Progress::YieldToEvents();
         reading.report();
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("AttributesFromEX_2\n\n") + e.description());
@@ -675,7 +675,7 @@ void FindListSheets(QString& sBook1, QString& sSheet1, QString& sBook2, QString&
     sBook2.clear();
     sSheet2.clear();
     std::vector<xl::Workbook*> order;
-    for (const auto& book : WorkWithPC::xlRunning.books())
+    for (const auto& book : Spreadsheet::xlRunning.books())
         order.push_back(book.get());
     std::stable_partition(order.begin(), order.end(), [first](const xl::Workbook* book) { return book == first; });
     int nRefDes = 0, nName = 0, nQty = 0, nOboz = 0, nNote = 0;
@@ -700,10 +700,10 @@ namespace WorkWithPC {
 
 QString AttachExcelActiveBook(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2,
                               const xl::Workbook* first) {
-    WorkWithEX::oExcelApp = &xlRunning;
-    if (xlRunning.Workbooks().Count() == 0) return QStringLiteral("Загруженные файлы Excel не обнаружены");
+    WorkWithEX::oExcelApp = &Spreadsheet::xlRunning;
+    if (Spreadsheet::xlRunning.Workbooks().Count() == 0) return QStringLiteral("Загруженные файлы Excel не обнаружены");
     WorkWithEX::FindListSheets(sBook1, sSheet1, sBook2, sSheet2, first);
-    WorkWithEX::oExcelBook = xlRunning.ActiveWorkbook();
+    WorkWithEX::oExcelBook = Spreadsheet::xlRunning.ActiveWorkbook();
     if (!WorkWithEX::oExcelBook) return QStringLiteral("Не удалось обнаружить активный файл Excel");
     return WorkWithEX::oExcelBook->Name();
 }

@@ -73,8 +73,8 @@ QStringList DesignFiles() {
     return files;
 }
 
-void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
-                      const WorkWithPC::Caption& panelExc) {
+void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
+                      const Progress::Caption& panelExc) {
     try {
         if (!hasSuffix(ffnKC, ".kicad_pro") && !hasSuffix(ffnKC, ".kicad_sch")) {
             Start::ShowError(IsKiCad5File(ffnKC) ? KiCad5Told(ffnKC)
@@ -111,16 +111,16 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithP
         }
         Common::DocAttrsFromEcad(sXmlProds, arrNotes);
 
-        WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего 0"));
-        WorkWithPC::ShowProgress(panelExc, QStringLiteral("Исключено 0"));
+        Progress::Show(panelAll, QStringLiteral("Всего 0"));
+        Progress::Show(panelExc, QStringLiteral("Исключено 0"));
         if (Common::arrComponents.empty()) Common::arrComponents.emplace_back();
         int nExcluded = 0;
         const Findings findings = ComponentsBuild(sXmlProds, nExcluded, panelAll, panelExc);
-        WorkWithPC::ShowProgress(WorkWithPC::lblState, QStringLiteral("Окончание обработки данных ..."));
+        Progress::Show(Progress::lblState, QStringLiteral("Окончание обработки данных ..."));
         int nAll = 0;
         for (const auto& comp : Common::arrComponents)
             nAll += comp ? 1 : 0;
-        WorkWithPC::ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(nAll));
+        Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(nAll));
 
         Common::SetCompoundRefDesTexts();
         TellDesignatorFaults(sXmlProds, findings);

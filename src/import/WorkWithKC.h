@@ -7,7 +7,7 @@
 // attributes. The write-back changes only the edited field texts of the sheet files.
 #include "import/Common_import.h"
 #include "import/WorkWithAD.h"
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 #include "platform/cad/SExpr.h"
 
 #include <QHash>
@@ -121,8 +121,8 @@ inline Design oDesign;
 // ---- Reading (WorkWithKC.cpp, WorkWithKC_sheets.cpp, WorkWithKC_components.cpp) ----
 
 // Loads the design at WorkWithKC::ffnKC and fills the component list, the variants string and the notes.
-void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
-                      const WorkWithPC::Caption& panelExc);
+void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
+                      const Progress::Caption& panelExc);
 // Whether the bytes are those of a KiCad 5 schematic or project, which the reader does not read.
 bool IsKiCad5(QByteArrayView bytes);
 // The same for a file, whatever its name ends with; false for a file that cannot be read.
@@ -149,8 +149,8 @@ struct Findings {
     QStringList unresolved;
 };
 // The components of the placed symbols, functional groups with their members under them.
-Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
-                         const WorkWithPC::Caption& panelExc);
+Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
+                         const Progress::Caption& panelExc);
 // One box for the references not read as one component each (units that disagree, designators
 // two components share) and the rest of the findings.
 void TellDesignatorFaults(const QString& sXmlProds, const Findings& findings);

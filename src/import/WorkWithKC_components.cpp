@@ -234,8 +234,8 @@ const QString& fieldText(const QString& value) {
 
 class Builder {
 public:
-    Builder(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
-            const WorkWithPC::Caption& panelExc);
+    Builder(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
+            const Progress::Caption& panelExc);
 
     void placement(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth);
     Findings findings;
@@ -269,8 +269,8 @@ private:
 
     QString& sXmlProds_;
     int& nExcluded_;
-    const WorkWithPC::Caption& panelAll_;
-    const WorkWithPC::Caption& panelExc_;
+    const Progress::Caption& panelAll_;
+    const Progress::Caption& panelExc_;
     // The units of placement p are firstUnit_[p] up to firstUnit_[p + 1], as they were read.
     QList<int> firstUnit_;
     // The placements' numbers as the components note them.
@@ -287,8 +287,8 @@ private:
     QList<QVarLengthArray<std::pair<int, int>, 1>> made_;
 };
 
-Builder::Builder(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
-                 const WorkWithPC::Caption& panelExc)
+Builder::Builder(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
+                 const Progress::Caption& panelExc)
     : sXmlProds_(sXmlProds), nExcluded_(nExcluded), panelAll_(panelAll), panelExc_(panelExc) {
     const QList<Unit>& units = oDesign.units;
     oDesign.componentUnits.reserve(units.size() + oDesign.placements.size() + 1);
@@ -332,13 +332,13 @@ int Builder::newComponent() {
     arrComponents[size_t(n)] = std::make_shared<clsComponentSCH>();
     arrComponents[size_t(n)]->Index = n;
     arrComponents[size_t(n)]->CompID(n);
-    if ((n + 1) % 10 == 0) WorkWithPC::ShowProgress(panelAll_, QStringLiteral("Всего ") + QString::number(n + 1));
+    if ((n + 1) % 10 == 0) Progress::Show(panelAll_, QStringLiteral("Всего ") + QString::number(n + 1));
     return n;
 }
 
 void Builder::placement(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex,
                         int nDepth) {
-    WorkWithPC::ShowProgress(WorkWithPC::lblState,
+    Progress::Show(Progress::lblState,
                              QStringLiteral("Обработка данных...  ") + oDesign.placements[p].fileName);
     // The units of each reference together, the references and the groups in designator order.
     QList<int> here;
@@ -381,7 +381,7 @@ void Builder::placement(int p, const QString& sParentRefDes, const QString& sGro
     int nGroupCounter = 0;
     QHash<int, QList<int>> groupsOfFile;
     for (const int i : order) {
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         if (i >= here.size())
             group(groups.value(names[i]), sParentRefDes, sGroupNumber, nParentIndex, nDepth, nGroupCounter,
                   groupsOfFile);
@@ -661,8 +661,8 @@ std::function<void(int)> UnitsReader() {
     };
 }
 
-Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const WorkWithPC::Caption& panelAll,
-                         const WorkWithPC::Caption& panelExc) {
+Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
+                         const Progress::Caption& panelExc) {
     Builder builder(sXmlProds, nExcluded, panelAll, panelExc);
     builder.placement(0, QString(), QString(), -1, 0);
     return builder.findings;

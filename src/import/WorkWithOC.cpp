@@ -7,7 +7,7 @@
 
 namespace WorkWithOC {
 
-void AttributesFromOC(QString&, QStringList&, const WorkWithPC::Caption&, const WorkWithPC::Caption&) {
+void AttributesFromOC(QString&, QStringList&, const Progress::Caption&, const Progress::Caption&) {
     try {
         if (!vb::Like(Start::ffnOC, QStringLiteral("*.[Ee][Xx][Pp]"))) {
             Start::ShowError(QStringLiteral("Выбран не файл OrCAD с расширением EXP"));

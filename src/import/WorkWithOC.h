@@ -8,8 +8,8 @@
 
 namespace WorkWithOC {
 
-void AttributesFromOC(QString& sXmlProds, QStringList& arrNotes, const WorkWithPC::Caption& panelAll,
-                      const WorkWithPC::Caption& panelExc);
+void AttributesFromOC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
+                      const Progress::Caption& panelExc);
 // Always one row of two empty texts.
 Common::DocAttrTable DocAttrNames();
 

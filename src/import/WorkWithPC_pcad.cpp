@@ -52,7 +52,7 @@ bool IsPcadOpen(const QString& sKind) {
     return false;
 }
 
-void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Caption& panelAll, const Caption& panelExc) {
+void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll, const Progress::Caption& panelExc) {
     int n = 0;
     {
         const OpenConnection connection(Start::sPcadApp);
@@ -62,14 +62,14 @@ void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Caption& 
         }
         try {
             Common::DocAttrsFromEcad(sXmlProds, arrNotes);
-            ShowProgress(panelExc, QStringLiteral("Исключено 0"));
+            Progress::Show(panelExc, QStringLiteral("Исключено 0"));
             int nExcluded = 0;
             QByteArray comp = record(cad::kComponentSize);
             nDbxStatus = dbx().TGetFirstComponent(dbxContext, comp);
             while (nDbxStatus == 0) {
                 const QString sRefDes = text(comp, 4, 100);
                 if (!Start::bRefDesByGOST || Start::oRefDes.IsRefDes(sRefDes)) {
-                    if ((n + 1) % 10 == 0) ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
+                    if ((n + 1) % 10 == 0) Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
                     QString sType;
                     Common::AttrPieces arrAttr;
                     Common::CardPieces arrInSch = Common::NewCardPieces();
@@ -102,7 +102,7 @@ void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Caption& 
             return;
         }
     }
-    ShowProgress(panelAll, QStringLiteral("Всего ") + QString::number(n));
+    Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(n));
     Common::SetCompoundRefDesTexts();
     Common::UpdateTypesAndChars();
 }

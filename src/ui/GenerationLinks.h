@@ -2,7 +2,7 @@
 // The document generation as the main window's quick output reaches it. The start-up wiring sets
 // each link once its subsystem is part of the program; an unset link makes the command say that
 // the generation is not available.
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 #include "model/ProductVariants.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -18,7 +18,7 @@ using VariantTable = ProductVariants::ProductTable;
 // WorkWithEX::DocumentFill: what to generate.
 inline std::function<void(const WorkWithEX::GenerationInput&)> documentFill;
 // WorkWithKR::CardsToExcel: variant number, its position in the variants list, state label.
-inline std::function<void(const QString&, int, const WorkWithPC::Caption&)> cardsToExcel;
+inline std::function<void(const QString&, int, const Progress::Caption&)> cardsToExcel;
 // WorkWithEX::WindchillImportSheet: variant number.
 inline std::function<void(const QString&)> windchillSheet;
 

@@ -13,7 +13,7 @@ QString OpenWorkbook(QWidget* owner) {
     const QString chosen =
         API::OpenFileDialog(owner, fileFilter(FileTypes::Workbook), QString(), QStringLiteral("Открыть книгу"));
     if (chosen.isEmpty()) return {};
-    xl::Application& excel = WorkWithPC::xlRunning;
+    xl::Application& excel = Spreadsheet::xlRunning;
     const QString path = QFileInfo(chosen).absoluteFilePath();
     for (const auto& book : excel.books()) {
         if (QFileInfo(book->FullName()).absoluteFilePath() != path) continue;

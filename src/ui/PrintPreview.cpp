@@ -3,7 +3,7 @@
 #include "core/API.h"
 #include "core/Start.h"
 #include "import/WorkWithEX.h"
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/PagePainter.h"
@@ -85,7 +85,7 @@ bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book, const QString& n
 }
 
 void PreviewActiveOrChosen(QWidget* owner) {
-    if (const xl::Workbook* active = WorkWithPC::xlRunning.ActiveWorkbook()) {
+    if (const xl::Workbook* active = Spreadsheet::xlRunning.ActiveWorkbook()) {
         ShowPrintPreview(owner, *active);
         return;
     }
@@ -120,6 +120,6 @@ QString ExportPdf(QWidget* owner) {
         return {};
     }
     if (!pdf.notes.isEmpty()) Start::ShowInfo(pdf.notes.join(vb::vbCrLf));
-    if (WorkWithPC::stBarDocument) WorkWithPC::stBarDocument(path);
+    if (Progress::stBarDocument) Progress::stBarDocument(path);
     return path;
 }

@@ -228,7 +228,7 @@ frmCompare::ComponentList frmCompare::readExcel(QString& sBook, QString& sSheet)
     // The reader fills the global list: it lends it and gets the main window's list back.
     ComponentList kept = std::exchange(Common::arrComponents, ComponentList{nullptr});
     sSheet.clear();
-    const WorkWithPC::Caption progress = [this](const QString& text) { stBar->setText(text); };
+    const Progress::Caption progress = [this](const QString& text) { stBar->setText(text); };
     try {
         WorkWithEX::AttributesFromEX_2(names, documents, {}, sBook, sSheet, progress, progress);
     } catch (...) {
@@ -242,7 +242,7 @@ frmCompare::ComponentList frmCompare::readExcel(QString& sBook, QString& sSheet)
 frmCompare::ComponentList frmCompare::readDesign(const QString& ffn) const {
     const DesignSources::Source* source = DesignSources::Of(ffn);
     if (!source) throw vb::Error(vb::errFileNotFound, QStringLiteral("файл не проект: ") + ffn);
-    const WorkWithPC::Caption progress = [this](const QString& text) { stBar->setText(text); };
+    const Progress::Caption progress = [this](const QString& text) { stBar->setText(text); };
     return DesignSources::ReadAside(*source, {.path = ffn, .all = progress, .excluded = progress}).arrComponents;
 }
 

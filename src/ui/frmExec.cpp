@@ -429,10 +429,10 @@ void frmExec::cmdExecute_Click() {
 }
 
 void frmExec::cmdPreview_Click() {
-    const xl::Workbook* before = WorkWithPC::xlRunning.ActiveWorkbook();
+    const xl::Workbook* before = Spreadsheet::xlRunning.ActiveWorkbook();
     QString name;
     generate({.workbook = false, .pdf = false, .previewName = &name});
-    xl::Workbook* formed = WorkWithPC::xlRunning.ActiveWorkbook();
+    xl::Workbook* formed = Spreadsheet::xlRunning.ActiveWorkbook();
     if (!formed || formed == before) return;
     ShowPrintPreview(main_, *formed, name);
     // The previewed document was never saved: it goes, and the dialog comes back for the next choice.
@@ -450,7 +450,7 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
     const int firstSheet = cboFirstPageNumber->currentText().toInt();
     const int kind = chosenKind();
     Start::LastDocOut = QString::number(kind);
-    const WorkWithPC::Caption state = [main = QPointer<frmMain>(main_)](const QString& text) {
+    const Progress::Caption state = [main = QPointer<frmMain>(main_)](const QString& text) {
         if (main) main->lblState->setText(text);
     };
     if (kind == 3) {

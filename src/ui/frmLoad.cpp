@@ -696,7 +696,7 @@ void frmLoad::cboBoard_Click() {
 
 void frmLoad::excelSheetsSearch() {
     const xl::Workbook* opened = nullptr;
-    for (const auto& book : WorkWithPC::xlRunning.books())
+    for (const auto& book : Spreadsheet::xlRunning.books())
         if (!openedBook_.isEmpty() && book->FullName() == openedBook_) opened = book.get();
     std::array<QString, 2> books;
     std::array<QString, 2> sheets;

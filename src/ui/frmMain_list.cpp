@@ -108,7 +108,7 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
             if (nDataType == 2) admitted = comp->IncludeByTitle() && vb::Like(comp->aNote(), Start::VarNumPattern(sVN));
         });
         if (admitted) guarded([&] { ListViewItemAdd(*comp, int(i), sVN); });
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
     }
     filling_ = false;
     // Marked before they join the list, where every change of a row would be reported.

@@ -77,7 +77,7 @@ void frmMain::MTBFByVars() {
     }
 
     for (const auto& comp : Common::arrComponents) {
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         if (!comp || !Common::IsRealComponent(comp->aTitle(), comp->aNote())) continue;
         const QStringList componentNumbers = comp->arrVarNums();
         for (qsizetype a = 0; a <= m; ++a) {

@@ -39,9 +39,9 @@ void frmMain::UpdateData() {
         Common::arrComponents = {nullptr};
 
         QString sXmlProds;
-        const WorkWithPC::Caption all = [this](const QString& text) { panelText(QStringLiteral("all"), text); };
-        const WorkWithPC::Caption exc = [this](const QString& text) { panelText(QStringLiteral("exc"), text); };
-        const WorkWithPC::Caption state = [this](const QString& text) { lblState->setText(text); };
+        const Progress::Caption all = [this](const QString& text) { panelText(QStringLiteral("all"), text); };
+        const Progress::Caption exc = [this](const QString& text) { panelText(QStringLiteral("exc"), text); };
+        const Progress::Caption state = [this](const QString& text) { lblState->setText(text); };
         LoadAccount::Begin();
         const DesignSources::Source* source = DesignSources::Loaded();
         if (!source) {

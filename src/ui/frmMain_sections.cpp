@@ -228,7 +228,7 @@ void frmMain::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel) {
     lvComp->hide();
     if (variant) setVarBold(variant, !bChk && bOnlySel);
     for (int i = 0; i < lvComp->topLevelItemCount(); ++i) {
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         QTreeWidgetItem* row = lvComp->topLevelItem(i);
         if (bOnlySel && !row->isSelected()) continue;
         if ((row->checkState(0) == Qt::Checked) == bChk) continue;

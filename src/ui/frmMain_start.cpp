@@ -488,7 +488,7 @@ void frmMain::writeDocument(const QString& key) {
         Start::ShowError(QStringLiteral("Генерация документов недоступна"));
         return;
     }
-    const WorkWithPC::Caption state = [this](const QString& text) { lblState->setText(text); };
+    const Progress::Caption state = [this](const QString& text) { lblState->setText(text); };
     if (!cards) {
         guarded([&] {
             Start::LastDocOut = kind;

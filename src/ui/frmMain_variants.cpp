@@ -412,7 +412,7 @@ void frmMain::lvVars_ItemCheck(QTreeWidgetItem* row) {
         QTreeWidgetItem* compItem = lvComp->topLevelItem(i);
         compItem->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
         lvComp_ItemCheck(compItem);
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
     }
     bBulkCheck = false;
     CompItemsToConstOrVariSections();

@@ -57,7 +57,7 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
                 const xl::FontFormat& font = oWorksheet.styleAt({r, nCol}).font;
                 const double lead = prefix.isEmpty() ? 0 : fonts.widthPoints(font, prefix);
                 q = recordlines::withBreaks(s, fldBR, fieldMm, font, fonts, lead);
-                WorkWithPC::YieldToEvents();
+                Progress::YieldToEvents();
             }
             if (q.contains(vb::vbCrLf)) {
                 const QStringList lines = q.split(vb::vbCrLf);

@@ -1,7 +1,7 @@
 #include "core/ListCode.h"
 #include "core/Start.h"
 #include "import/DesignState.h"
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/PdfFile.h"
 #include "platform/excel/Workbook.h"
@@ -59,9 +59,9 @@ QString PaperFormat(const QString& code) {
 } // namespace
 
 void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
-                              const WorkWithPC::Caption& lblState) {
+                              const Progress::Caption& lblState) {
     const ColumnNumbers& cols = build.columns;
-    WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение раздела \"Документация\"..."));
+    Progress::Show(lblState, QStringLiteral("Заполнение раздела \"Документация\"..."));
     RowsInsert(oWorksheet, nRow, 2);
     CellValueSet(oWorksheet.Cells(nRow, cols.name), QStringLiteral("Документация"), xl::xlCenter,
                  xl::xlUnderlineStyleSingle);
@@ -166,14 +166,14 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
                                                        QStringLiteral(" появился во время записи."));
         }
     } catch (const std::exception& e) {
-        if (bookSaved && WorkWithPC::stBarDocument) WorkWithPC::stBarDocument(path);
+        if (bookSaved && Progress::stBarDocument) Progress::stBarDocument(path);
         Start::ShowError(vb::Description(e));
         return;
     }
     // Where the document went stays in view; the desktop may have no program to open it with.
-    if (WorkWithPC::stBarDocument) {
-        if (workbook) WorkWithPC::stBarDocument(path);
-        if (pdf) WorkWithPC::stBarDocument(PdfPathOf(path));
+    if (Progress::stBarDocument) {
+        if (workbook) Progress::stBarDocument(path);
+        if (pdf) Progress::stBarDocument(PdfPathOf(path));
     }
     const QString shown = workbook ? path : PdfPathOf(path);
     if (!sys::shellOpen(shown))

@@ -93,7 +93,7 @@ int FirstPositionAfterLast(const xl::Worksheet& sheet) {
 
 void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, const GenerationInput& input) {
     const GenerationSettings& settings = input.settings;
-    const WorkWithPC::Caption& lblState = input.progress;
+    const Progress::Caption& lblState = input.progress;
     Session session(app);
     DocBuild build;
     xl::Worksheet* sheet = book.ActiveSheet();
@@ -101,7 +101,7 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
     clsPelmar::SkipFailing([&] { state = sheet ? Writer().StateOfDocument(xl::SheetRef(sheet)) : 0; });
     auto begin = [&](const char* text) {
         clsPelmar::SkipFailing([&] { session.Optimize(); });
-        clsPelmar::SkipFailing([&] { WorkWithPC::ShowProgress(lblState, QString::fromUtf8(text)); });
+        clsPelmar::SkipFailing([&] { Progress::Show(lblState, QString::fromUtf8(text)); });
     };
     if (state == clsPelmar::PE_EDIT || state == clsPelmar::PE_EDIT_Z) {
         begin("Заполнение перечня элементов ...");
@@ -165,7 +165,7 @@ void Forming(xl::Worksheet& sheet, bool bForPrint, const GenerationSettings& set
 void NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInput& input) {
     const QString& sTitle = input.title;
     const GenerationSettings& settings = input.settings;
-    const WorkWithPC::Caption& lblState = input.progress;
+    const Progress::Caption& lblState = input.progress;
     Session session(app);
     DocBuild build;
     QCoreApplication::processEvents();
@@ -197,13 +197,13 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInpu
     };
     if (sTitle == kPE) {
         clsPelmar::SkipFailing(
-            [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
+            [&] { Progress::Show(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
         blank(PeState(settings));
         clsPelmar::SkipFailing([&] { PE_Create(build, sheet, arrProds, Start::arrNotes, lblState, 3); });
         output(settings.outPeFor);
     } else if (sTitle == kSP) {
         clsPelmar::SkipFailing(
-            [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение спецификации ...")); });
+            [&] { Progress::Show(lblState, QStringLiteral("Заполнение спецификации ...")); });
         blank(clsPelmar::SPA_EDIT);
         const int startRow = UsedRows(sheet) + 2;
         clsPelmar::SkipFailing(
@@ -214,19 +214,19 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInpu
         output(settings.outSpFor);
     } else if (sTitle == kVP) {
         clsPelmar::SkipFailing(
-            [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
+            [&] { Progress::Show(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
         blank(clsPelmar::VPA_EDIT);
         clsPelmar::SkipFailing(
             [&] { SP_VP_Create(build, sheet, arrProds, Start::arrNotes, 0, UsedRows(sheet), sTitle, lblState); });
         output(settings.outVpFor);
     } else {
         clsPelmar::SkipFailing(
-            [&] { WorkWithPC::ShowProgress(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
+            [&] { Progress::Show(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
     }
     clsPelmar::SkipFailing([&] { PageMarkers(sheet); });
     if (bPrint || bView) {
         clsPelmar::SkipFailing([&] {
-            WorkWithPC::ShowProgress(lblState, QStringLiteral("Оформление для ") +
+            Progress::Show(lblState, QStringLiteral("Оформление для ") +
                                                    (bPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) +
                                                    QStringLiteral("..."));
         });
@@ -271,7 +271,7 @@ void DocumentFill(const GenerationInput& input) {
         return;
     }
     ProdTable arrProds = input.executions;
-    xl::Application* app = &WorkWithPC::xlRunning;
+    xl::Application* app = &Spreadsheet::xlRunning;
     xl::Workbook* book = app->ActiveWorkbook();
     const xl::Worksheet* spisSheet = book ? spis::sheetNamed(*book, kSpisName, spis::Match::Exactly) : nullptr;
     const bool inPlace = spisSheet && book->ActiveSheet() && book->ActiveSheet() != spisSheet;

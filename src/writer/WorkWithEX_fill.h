@@ -5,7 +5,7 @@
 // the design, the settings or the database goes into its cell as a text; only quantities are
 // numbers.
 #include "core/GenerationSettings.h"
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 #include "model/WorkWithEX_model.h"
 #include "platform/excel/xl.h"
 #include "writer/DocColumns.h"
@@ -58,7 +58,7 @@ struct GenerationInput {
     QString folder{};
     GenerationSettings settings = GenerationSettings::FromRecord();
     // Shows each step's text while it runs; unset shows nothing.
-    WorkWithPC::Caption progress{};
+    Progress::Caption progress{};
 };
 
 void DocumentFill(const GenerationInput& input);
@@ -66,7 +66,7 @@ void DocumentFill(const GenerationInput& input);
 QString DocumentCode(const QString& sOboz, const QString& sTitle);
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.
 void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
-                              const WorkWithPC::Caption& lblState);
+                              const Progress::Caption& lblState);
 // The files a formed document is written as: its workbook, its PDF, both, or neither (kept open
 // for the print preview). The window's tick and the command line set it; a sheet that is not
 // formed (Windchill's) is always a workbook.
@@ -92,7 +92,7 @@ void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sF
 
 // Errors end it with its box; what was written stays.
 void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
-               const WorkWithPC::Caption& lblState, int nFirstRow);
+               const Progress::Caption& lblState, int nFirstRow);
 QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QString& sBroken);
 // A fixed note as the list of elements prints it, broken over the lines of its narrow column; any
 // other text as it is.
@@ -102,10 +102,10 @@ QString FixedNoteBroken(const QString& sNote);
 
 // Errors end it with its box; what was written stays, working columns included.
 void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
-                  int nFirstPos, int nStartRow, const QString& sTitle, const WorkWithPC::Caption& lblState);
+                  int nFirstPos, int nStartRow, const QString& sTitle, const Progress::Caption& lblState);
 // Its second half: the records on the sheet brought into document order; errors reach the caller.
 void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
-                     int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState);
+                     int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const Progress::Caption& lblState);
 // A supply document of a foreign firm, which goes into the name; false unless the setting asks.
 bool IsImportDocum(const QString& sDocum);
 void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, bool bSP);
@@ -132,9 +132,9 @@ void ContinuationRowPrepare(const DocBuild& build, xl::Worksheet& oWorksheet, in
 
 // ---- Sheet passes; those that trap their errors show one box and end ----
 
-void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
-void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
-void PE_RowsAfterGroupAndElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState);
+void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const Progress::Caption& lblState);
+void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const Progress::Caption& lblState);
+void PE_RowsAfterGroupAndElem(const DocBuild& build, xl::Worksheet& oWorksheet, const Progress::Caption& lblState);
 void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP,
              int colKoliAdj);
 QString NumberFormatByDecimals(double number);

@@ -31,7 +31,7 @@ QString JoinedName(const QString& text) {
 void SplitByLetters(const ColumnNumbers& cols, xl::Worksheet& sheet) {
     const QString notInstalled = FixedNoteBroken(FixedNotes::kNotMounted);
     for (int r = 3; ContentFrom(sheet, r); ++r) {
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         const QString chars = Text(sheet, r, cols.chars);
         const QString nextChars = Text(sheet, r + 1, cols.chars);
         if (chars.isEmpty() || nextChars.isEmpty()) continue;
@@ -157,24 +157,24 @@ int GroupHeadings(const ColumnNumbers& cols, xl::Worksheet& sheet, int s) {
 
 } // namespace
 
-void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const Progress::Caption& lblState) {
     try {
         const ColumnNumbers& cols = build.columns;
-        WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение по букве БЦО..."));
+        Progress::Show(lblState, QStringLiteral("Разделение по букве БЦО..."));
         SplitByLetters(cols, oWorksheet);
-        WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение по названиям..."));
+        Progress::Show(lblState, QStringLiteral("Разделение по названиям..."));
         SplitByTitles(cols, oWorksheet);
         if (!Start::PeGrouping) {
             PE_RowsAfterElem(build, oWorksheet, lblState);
             return;
         }
         if (Start::PEEqualsToOneLine) {
-            WorkWithPC::ShowProgress(lblState, QStringLiteral("Объединение строк..."));
+            Progress::Show(lblState, QStringLiteral("Объединение строк..."));
             Summing(build, oWorksheet, cols.refDes, 3, cols.note, false, 0);
         }
-        WorkWithPC::ShowProgress(lblState, QStringLiteral("Формирование заголовков групп..."));
+        Progress::Show(lblState, QStringLiteral("Формирование заголовков групп..."));
         for (int r = 3; ContentFrom(oWorksheet, r);) {
-            WorkWithPC::YieldToEvents();
+            Progress::YieldToEvents();
             if (!RowShowsText(oWorksheet, r)) {
                 ++r;
                 continue;
@@ -187,13 +187,13 @@ void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const Wor
     }
 }
 
-void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const Progress::Caption& lblState) {
     const ColumnNumbers& cols = build.columns;
     if (Start::PERowsAfterElem == u"0") return;
-    WorkWithPC::ShowProgress(lblState, QStringLiteral("Добавление пустых строк..."));
+    Progress::Show(lblState, QStringLiteral("Добавление пустых строк..."));
     const int n = int(vb::Val(Start::PERowsAfterElem));
     for (int r = 3; ContentFrom(oWorksheet, r);) {
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         if (Text(oWorksheet, r, cols.sortKey).isEmpty()) {
             ++r;
             continue;
@@ -204,14 +204,14 @@ void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const Wo
     }
 }
 
-void PE_RowsAfterGroupAndElem(const DocBuild& build, xl::Worksheet& oWorksheet, const WorkWithPC::Caption& lblState) {
+void PE_RowsAfterGroupAndElem(const DocBuild& build, xl::Worksheet& oWorksheet, const Progress::Caption& lblState) {
     const ColumnNumbers& cols = build.columns;
     if (Start::PERowsAfterGroup == u"0" && Start::PERowsAfterElem == u"0") return;
-    WorkWithPC::ShowProgress(lblState, QStringLiteral("Добавление пустых строк..."));
+    Progress::Show(lblState, QStringLiteral("Добавление пустых строк..."));
     const int g = int(vb::Val(Start::PERowsAfterGroup));
     const int e = int(vb::Val(Start::PERowsAfterElem));
     for (int r = 3; ContentFrom(oWorksheet, r);) {
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         const bool hasName = !Text(oWorksheet, r, cols.name).isEmpty();
         const bool hasKey = !Text(oWorksheet, r, cols.sortKey).isEmpty();
         int c = 0;

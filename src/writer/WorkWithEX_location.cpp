@@ -49,7 +49,7 @@ void SheetLocationNotes(const DocBuild& build, xl::Worksheet& oWorksheet, int co
     for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
         const QString d = CellText(oWorksheet, r, colRefDes);
         if (d.isEmpty()) {
-            WorkWithPC::YieldToEvents();
+            Progress::YieldToEvents();
             continue;
         }
         const QStringList items = d.split(u',');
@@ -92,7 +92,7 @@ void SheetLocationNotes(const DocBuild& build, xl::Worksheet& oWorksheet, int co
                 }
             }
         }
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
     }
 }
 

@@ -183,7 +183,7 @@ QString FixedNoteBroken(const QString& sNote) {
 }
 
 void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
-               const WorkWithPC::Caption& lblState, int nFirstRow) {
+               const Progress::Caption& lblState, int nFirstRow) {
     try {
         // Start
         const std::vector<doccolumns::Column> columns = doccolumns::Pe(Start::PEWithFieldZona);
@@ -248,7 +248,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
             for (int l = 0; l < nVars; ++l) {
                 QString v = arrProds[l][0];
                 if (!comp->CompToPE(v)) continue;
-                if (i % 10 == 0) WorkWithPC::YieldToEvents();
+                if (i % 10 == 0) Progress::YieldToEvents();
                 const QString varCell = comp->ConstantData && nVars > 1 ? QStringLiteral("_") : arrProds[l][0];
                 if (varCell != u"_" && nVars > 1) {
                     if (comp->ThisFuncGroup) groupsInBlocks.insert({int(i), l});
@@ -275,23 +275,23 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
 
         // Sheet passes
         if (nVars > 1) {
-            WorkWithPC::ShowProgress(lblState, QStringLiteral("Разделение записей по исполнениям..."));
+            Progress::Show(lblState, QStringLiteral("Разделение записей по исполнениям..."));
             PE_PedaSectionWrite(build, oWorksheet, arrProds, sOboz, 3, cols.name, cols.varNum);
         }
         PE_SplitAndHead(build, oWorksheet, lblState);
-        WorkWithPC::YieldToEvents();
-        WorkWithPC::ShowProgress(lblState, QStringLiteral("Объединение БЦО..."));
+        Progress::YieldToEvents();
+        Progress::Show(lblState, QStringLiteral("Объединение БЦО..."));
         SheetLocationNotes(build, oWorksheet, cols.refDes, 3);
-        WorkWithPC::ShowProgress(lblState, QStringLiteral("Размещение наименований по строкам..."));
+        Progress::Show(lblState, QStringLiteral("Размещение наименований по строкам..."));
         BreakLine(build, oWorksheet, cols.name, QStringLiteral("PE"), 3, anyFuncGroup);
-        WorkWithPC::ShowProgress(lblState, QStringLiteral("Размещение примечаний по строкам..."));
+        Progress::Show(lblState, QStringLiteral("Размещение примечаний по строкам..."));
         BreakLine(build, oWorksheet, cols.note, QStringLiteral("PE_NT"), 3, false);
         oWorksheet.Range(oWorksheet.Columns(cols.chars), oWorksheet.Columns(cols.varNum)).Delete();
         if (QStringList notes = PrintedNotes(arrNotes); !notes.isEmpty()) {
-            WorkWithPC::ShowProgress(lblState, QStringLiteral("Вставка примечания к документу..."));
+            Progress::Show(lblState, QStringLiteral("Вставка примечания к документу..."));
             WriteDocumNotes(cols, oWorksheet, notes);
         }
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
     } catch (const std::exception& e) {
         Start::ShowError(QStringLiteral("PE_Create: ") + ErrorDescription(e));
     }

@@ -78,7 +78,7 @@ void PE_PedaSectionWrite(const DocBuild& build, xl::Worksheet& oWorksheet, const
                 RowsInsert(oWorksheet, ++r, 1);
             if (!b.isEmpty()) openBlock(r, b, a == u"_" || a.isEmpty());
         }
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
     }
 }
 

@@ -84,7 +84,7 @@ void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKe
     // The first group is headed like the others: the walk starts on the empty row above it.
     if (groups && b > 1 && !RowShowsText(oWorksheet, b - 1)) --b;
     while (ContentFrom(oWorksheet, b)) {
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         if (nKeyCol == cols.type && vb::Trim(CellText(oWorksheet, b, cols.value)).isEmpty()) {
             ++b;
             continue;

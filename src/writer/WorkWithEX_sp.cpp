@@ -145,13 +145,13 @@ void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const std::vect
 } // namespace
 
 void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
-                  int nFirstPos, int nStartRow, const QString& sTitle, const WorkWithPC::Caption& lblState) {
+                  int nFirstPos, int nStartRow, const QString& sTitle, const Progress::Caption& lblState) {
     try {
         // Start
         const bool bSP = sTitle == kSP;
         build.columns = doccolumns::Numbered(bSP ? doccolumns::Sp() : doccolumns::Vp());
         const ColumnNumbers& cols = build.columns;
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         const auto& comps = Common::arrComponents;
         const int nVars = int(arrProds.size());
         const bool several = nVars > 1;
@@ -176,7 +176,7 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
 
         // Record building
         for (size_t i = 0; i < comps.size(); ++i) {
-            if (i % 10 == 0) WorkWithPC::YieldToEvents();
+            if (i % 10 == 0) Progress::YieldToEvents();
             const clsComponentSCH* comp = comps[i].get();
             if (!comp || comp->ThisFuncGroup || (!comp->ConstantData && !comp->VariableData)) continue;
             for (const auto& prod : arrProds) {

@@ -22,7 +22,7 @@ QString SectionHeading(const QString& sSection) {
 void SectionHeadingsInsert(const ColumnNumbers& cols, xl::Worksheet& sheet, int nFirstRow, bool bSeveral) {
     QString lastSeen, lastVariant;
     for (int r = nFirstRow - 2; ContentFrom(sheet, r); ++r) {
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         const QString section = CellText(sheet, r, cols.section);
         if (section.isEmpty()) continue;
         const QString variant = CellText(sheet, r, cols.varNum);
@@ -39,7 +39,7 @@ void SectionHeadingsInsert(const ColumnNumbers& cols, xl::Worksheet& sheet, int 
 // Only the rows with a quantity stay, each with its columns from the format to the name merged.
 void RowsWithoutQuantityDelete(const ColumnNumbers& cols, xl::Worksheet& sheet) {
     for (int r = UsedRows(sheet); r >= 2; --r) {
-        WorkWithPC::YieldToEvents();
+        Progress::YieldToEvents();
         if (!CellText(sheet, r, cols.qty).isEmpty()) {
             xl::Range cells = sheet.Range(sheet.Cells(r, cols.frmt), sheet.Cells(r, cols.name));
             cells.Merge();
@@ -81,9 +81,9 @@ void DocumentNotesWrite(const ColumnNumbers& cols, xl::Worksheet& sheet, QString
 } // namespace
 
 void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
-                     int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const WorkWithPC::Caption& lblState) {
+                     int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const Progress::Caption& lblState) {
     const ColumnNumbers& cols = build.columns;
-    auto progress = [&](const char* text) { WorkWithPC::ShowProgress(lblState, QString::fromUtf8(text)); };
+    auto progress = [&](const char* text) { Progress::Show(lblState, QString::fromUtf8(text)); };
     auto sortRecords = [&](std::vector<int> keys) {
         std::vector<xl::SortKey> sortKeys;
         for (int key : keys)

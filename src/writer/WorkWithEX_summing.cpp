@@ -112,7 +112,7 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
                 if (!CellText(oWorksheet, r, cols.qty).isEmpty()) m = CellNumber(oWorksheet, r, cols.qty);
                 PutNumber(oWorksheet, r, colKoliAdj + 1, e + m);
             }
-            WorkWithPC::YieldToEvents();
+            Progress::YieldToEvents();
         }
     } catch (const std::exception& e) {
         Start::ShowError(QStringLiteral("Summing: ") + ErrorDescription(e));

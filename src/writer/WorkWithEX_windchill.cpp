@@ -62,7 +62,7 @@ bool PartRow(const clsComponentSCH& comp, const QString& sVarNum, Row& row) {
 
 void WindchillImportSheet(const QString& sVarNum, const QString& sFolder) {
     if (!DesignState::ComponentsToGenerate()) return;
-    xl::Application& app = WorkWithPC::xlRunning;
+    xl::Application& app = Spreadsheet::xlRunning;
     xl::Workbook& book = app.Workbooks().Add();
     xl::Worksheet* sheet = book.ActiveSheet();
     for (int i = book.Worksheets().Count(); i >= 1; --i) {

@@ -115,7 +115,7 @@ void clsPelmar::ParamOfSpec(xl::SheetRef oSheetSpec, bool& bIsSp, bool& bEdit, i
 }
 
 xl::Application* clsPelmar::GetVisibleObjectExcel() {
-    return &WorkWithPC::xlRunning;
+    return &Spreadsheet::xlRunning;
 }
 
 xl::Worksheet& clsPelmar::sheetOf(const xl::SheetRef& ref) const {

@@ -113,10 +113,10 @@ protected:
     // The workbook the window writes for a toolbar button in a layout: its saved path.
     QString windowBook(frmMain* main, const char* button, const char* layout) {
         Start::OutPeFor = Start::OutSpFor = Start::OutVpFor = Start::OutCrFor = QString::fromLatin1(layout);
-        const int before = WorkWithPC::xlRunning.Workbooks().Count();
+        const int before = Spreadsheet::xlRunning.Workbooks().Count();
         main->tbMain_ButtonClick(QString::fromLatin1(button));
-        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
-        if (WorkWithPC::xlRunning.Workbooks().Count() == before || !book) return {};
+        xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
+        if (Spreadsheet::xlRunning.Workbooks().Count() == before || !book) return {};
         const QString path = book->FullName();
         book->Close(false);
         return path;
@@ -208,14 +208,14 @@ TEST_F(CommandLine, WindchillSheetAndCardSet) {
     const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
     const Outcome run = zelt({"generate", "--doc", "windchill", "--out", out(), design});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    const int before = WorkWithPC::xlRunning.Workbooks().Count();
+    const int before = Spreadsheet::xlRunning.Workbooks().Count();
     main->findChild<QAction*>(QStringLiteral("mnuFileWindchill"))->trigger();
     // A sheet for each execution in use, in the window's order.
-    const int made = WorkWithPC::xlRunning.Workbooks().Count() - before;
+    const int made = Spreadsheet::xlRunning.Workbooks().Count() - before;
     ASSERT_EQ(run.paths().size(), made) << run.out.toStdString();
     for (int i = 0; i < made; ++i)
         EXPECT_EQ(bookText(run.paths()[i]),
-                  bookText(WorkWithPC::xlRunning.Workbooks().Item(before + i + 1).FullName()));
+                  bookText(Spreadsheet::xlRunning.Workbooks().Item(before + i + 1).FullName()));
 
     const QString program = appPath + QStringLiteral("/zelt");
     ASSERT_TRUE(QFile::copy(zeltProgram(), program));
@@ -255,7 +255,7 @@ TEST_F(CommandLine, CardSetIsTheGenerateDialogs) {
             line->setCheckState(line->text().startsWith(QStringLiteral("01\t")) ? Qt::Checked : Qt::Unchecked);
         }
         dialog->cmdExecute->click();
-        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+        xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
         ASSERT_TRUE(book && !book->FullName().isEmpty()) << boxes.prompts().join('\n').toStdString();
         expectSameText(bookText(run.paths()[0]), bookText(book->FullName()), book->FullName());
         book->Close(false);
@@ -487,10 +487,10 @@ TEST_F(CommandLine, WritesBesideOthersAndOverwritesNothing) {
     // in the settings.
     QStringList paths;
     const auto windowBook = [&] {
-        const int before = WorkWithPC::xlRunning.Workbooks().Count();
+        const int before = Spreadsheet::xlRunning.Workbooks().Count();
         main->tbMain_ButtonClick(QStringLiteral("pe"));
-        if (WorkWithPC::xlRunning.Workbooks().Count() == before) return false;
-        paths << WorkWithPC::xlRunning.ActiveWorkbook()->FullName();
+        if (Spreadsheet::xlRunning.Workbooks().Count() == before) return false;
+        paths << Spreadsheet::xlRunning.ActiveWorkbook()->FullName();
         return true;
     };
     ASSERT_TRUE(windowBook()) << boxes.prompts().join('\n').toStdString();
@@ -920,10 +920,10 @@ protected:
         for (const Execution& e : design.executions)
             numbers << e.number;
         Start::OutPeFor = QStringLiteral("2");
-        const int before = WorkWithPC::xlRunning.Workbooks().Count();
+        const int before = Spreadsheet::xlRunning.Workbooks().Count();
         main->tbMain_ButtonClick(QStringLiteral("pe"));
-        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
-        if (WorkWithPC::xlRunning.Workbooks().Count() == before || !book || !book->ActiveSheet()) return {};
+        xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
+        if (Spreadsheet::xlRunning.Workbooks().Count() == before || !book || !book->ActiveSheet()) return {};
         PrintedDocument doc = readDocument(*book->ActiveSheet(), numbers);
         book->Close(false);
         return doc;
@@ -989,7 +989,7 @@ TEST_P(NamedItems, ArePrintedLeftOutByTheirMarkOrSaid) {
         const TypedList list = c.list();
         design = list.design;
         openList(list.book, path = root.path() + QStringLiteral("/List.xlsx"));
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
     } else {
         design = c.design();
         if (c.source == Source::Altium) path = writeAltium(design, folder);
@@ -1096,7 +1096,7 @@ protected:
             return to + QStringLiteral("/Amplifier.kicad_pro");
         }
         const QString book = to + QStringLiteral("/Amplifier.xlsx");
-        WorkWithPC::xlRunning.Workbooks().Open(book, false);
+        Spreadsheet::xlRunning.Workbooks().Open(book, false);
         withDatabase();
         Start::Main();
         if (frmLoad* dialog = frmLoad::Loaded()) {

@@ -307,7 +307,7 @@ struct ListBook {
 };
 
 inline void openList(const ListBook& list, const QString& path) {
-    xl::Workbook& book = WorkWithPC::xlRunning.Workbooks().Add();
+    xl::Workbook& book = Spreadsheet::xlRunning.Workbooks().Add();
     while (book.Worksheets().Count() < std::max(list.listSheet, list.activeSheet))
         book.Worksheets().Add();
     xl::Worksheet& sheet = book.Worksheets().Item(list.listSheet);

@@ -16,7 +16,7 @@ namespace designs {
 class DesignRoad : public StartTest {
 protected:
     ~DesignRoad() override {
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         cad::UninstallFake();
     }
 
@@ -111,12 +111,12 @@ protected:
     void generate(frmMain* main, Kind kind, const char* mode, Read read) {
         const QString m = QString::fromLatin1(mode);
         Start::OutPeFor = Start::OutSpFor = Start::OutVpFor = m;
-        const int before = WorkWithPC::xlRunning.Workbooks().Count();
+        const int before = Spreadsheet::xlRunning.Workbooks().Count();
         main->tbMain_ButtonClick(QString::fromLatin1(kind == Kind::List            ? "pe"
                                                      : kind == Kind::Specification ? "sp"
                                                                                    : "vp"));
-        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
-        if (WorkWithPC::xlRunning.Workbooks().Count() == before || !book || !book->ActiveSheet()) {
+        xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
+        if (Spreadsheet::xlRunning.Workbooks().Count() == before || !book || !book->ActiveSheet()) {
             ADD_FAILURE() << kindName(kind) << ": nothing generated; " << boxes.prompts().join('\n').toStdString();
             return;
         }
@@ -170,7 +170,7 @@ protected:
     // purchased component fitted in that execution, and no functional group.
     void expectWindchillKept(frmMain* main, const Design& design) {
         SCOPED_TRACE(design.name.toStdString());
-        xl::Workbooks books = WorkWithPC::xlRunning.Workbooks();
+        xl::Workbooks books = Spreadsheet::xlRunning.Workbooks();
         const int before = books.Count();
         main->mnuFileWindchill_Click();
         const QList<Execution> all = executionsOf(design);

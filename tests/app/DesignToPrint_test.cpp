@@ -152,12 +152,12 @@ protected:
             vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QString::fromLatin1(key),
                             QStringLiteral("0"));
     }
-    ~DesignToPrint() override { WorkWithPC::xlRunning.Quit(); }
+    ~DesignToPrint() override { Spreadsheet::xlRunning.Quit(); }
 
     // One document generated from the toolbar: the path of the workbook the program saved.
     static QString generate(frmMain* main, const char* key) {
         main->tbMain_ButtonClick(QString::fromLatin1(key));
-        const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+        const xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
         return book ? book->FullName() : QString();
     }
 

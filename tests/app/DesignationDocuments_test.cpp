@@ -73,7 +73,7 @@ protected:
             vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QString::fromLatin1(key),
                             QStringLiteral("0"));
     }
-    ~DesignationDocuments() override { WorkWithPC::xlRunning.Quit(); }
+    ~DesignationDocuments() override { Spreadsheet::xlRunning.Quit(); }
 
     QTreeWidgetItem* stamp(int number) const { return main->lvStamp->topLevelItem(number - 1); }
     // The designation typed over the old one, as the user edits a stamp row.
@@ -123,7 +123,7 @@ TEST_F(DesignationDocuments, StampsHeadingsSheetAndFileNamesFromTheOneDesignatio
             SCOPED_TRACE(key);
             boxes.shown.clear();
             main->tbMain_ButtonClick(QString::fromLatin1(key));
-            const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+            const xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
             ASSERT_TRUE(book);
             const xl::Worksheet& sheet = *book->sheets().front();
             EXPECT_EQ(sheet.Name(), QString::fromUtf8(doc.sheet));

@@ -73,7 +73,7 @@ QString soffice() {
 
 class ExampleCardSet : public StartTest {
 protected:
-    ~ExampleCardSet() override { WorkWithPC::xlRunning.Quit(); }
+    ~ExampleCardSet() override { Spreadsheet::xlRunning.Quit(); }
 
     // The frame found on a printed page against the standard, its lines at least 0.6 mm thick.
     // The side strip, drawn as thick, stands left of a landscape frame and above a portrait one:
@@ -141,7 +141,7 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
     Start::KrrContForm2 = QStringLiteral("2");
     main->tbMain_ButtonClick("kr");
     ASSERT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
-    xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
     ASSERT_TRUE(book);
     // A page every 44 rows.
     const int pages = book->ActiveSheet()->HPageBreaks().Count() + 1;
@@ -270,7 +270,7 @@ TEST_F(ExampleCardSet, TheReadmesRoadGivesPrintedLandscapeCards) {
     EXPECT_EQ(setting(QStringLiteral("OutCrFor")), "0");
 
     // Written beside the project and laid out as landscape pages of cards.
-    xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
     ASSERT_TRUE(book);
     EXPECT_EQ(QFileInfo(book->FullName()).path(), root.path() + QStringLiteral("/Example"));
     xl::Application reader;

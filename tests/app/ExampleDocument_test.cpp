@@ -23,7 +23,7 @@ namespace {
 
 class ExampleDocument : public StartTest {
 protected:
-    ~ExampleDocument() override { WorkWithPC::xlRunning.Quit(); }
+    ~ExampleDocument() override { Spreadsheet::xlRunning.Quit(); }
 
     // The rows whose cell in `col` lists the designator, ranges expanded.
     static QList<int> rowsHolding(const xl::Worksheet& sheet, int col, const QString& refDes) {
@@ -43,10 +43,10 @@ TEST_F(ExampleDocument, ListOfElementsFromTheToolbar) {
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
     main->tbMain_ButtonClick("pe");
-    xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
+    xl::Worksheet* sheet = Spreadsheet::xlRunning.ActiveSheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->Name(), "АБВГ.468179.001 ПЭ3");
-    EXPECT_TRUE(QFile::exists(WorkWithPC::xlRunning.ActiveWorkbook()->FullName()));
+    EXPECT_TRUE(QFile::exists(Spreadsheet::xlRunning.ActiveWorkbook()->FullName()));
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 
     // Designators and name of every row that shows one of them.
@@ -79,7 +79,7 @@ TEST_F(ExampleDocument, ListOfElementsFromTheToolbar) {
 
     // Not installed, it is neither specified nor purchased.
     main->tbMain_ButtonClick("sp");
-    xl::Worksheet* sp = WorkWithPC::xlRunning.ActiveSheet();
+    xl::Worksheet* sp = Spreadsheet::xlRunning.ActiveSheet();
     ASSERT_TRUE(sp);
     EXPECT_TRUE(rowsHolding(*sp, 7, "C4").isEmpty());
     EXPECT_FALSE(rowsHolding(*sp, 7, "C3").isEmpty());
@@ -104,11 +104,11 @@ TEST_F(ExampleDocument, FormedDocumentsNameThemselvesInTheTitleBlock) {
     };
     for (const auto& c : cases) {
         main->tbMain_ButtonClick(QString::fromLatin1(c.key));
-        xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
+        xl::Worksheet* sheet = Spreadsheet::xlRunning.ActiveSheet();
         ASSERT_TRUE(sheet) << c.key;
         EXPECT_EQ(sheet->Range(QString::fromLatin1(c.cell)).Text(), QString::fromUtf8(c.designation)) << c.key;
         EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001 ПЭ3") << c.key;
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
     }
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
@@ -127,7 +127,7 @@ TEST_F(ExampleDocument, LongHeadingsFitTheSpecificationsNameColumnAndTheUsersBre
     };
     auto nameColumn = [&] {
         main->tbMain_ButtonClick("sp");
-        const xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
+        const xl::Worksheet* sheet = Spreadsheet::xlRunning.ActiveSheet();
         Column column;
         if (!sheet) return column;
         const xl::Range used = sheet->UsedRange();
@@ -142,7 +142,7 @@ TEST_F(ExampleDocument, LongHeadingsFitTheSpecificationsNameColumnAndTheUsersBre
             if (QFontMetricsF(font).horizontalAdvance(cell.Text()) * pointsPerPixel + 3 > cell.MergeArea().Width())
                 column.wide << cell.Text();
         }
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         return column;
     };
     const Column broken = nameColumn();
@@ -192,8 +192,8 @@ TEST_F(ExampleDocument, TheStatusBarAndABoxWithoutALauncherSayWhereTheDocumentWe
         if (!launcher) none.emplace(root.path() + QStringLiteral("/nothing"));
         main->tbMain_ButtonClick("pe");
         none.reset();
-        ASSERT_TRUE(WorkWithPC::xlRunning.ActiveWorkbook());
-        const QString path = WorkWithPC::xlRunning.ActiveWorkbook()->FullName();
+        ASSERT_TRUE(Spreadsheet::xlRunning.ActiveWorkbook());
+        const QString path = Spreadsheet::xlRunning.ActiveWorkbook()->FullName();
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
         EXPECT_EQ(QFileInfo(path).path(), root.path() + QStringLiteral("/Example"));
         // The file name first, then its folder, shortened to the panel; the tip holds the path.
@@ -210,7 +210,7 @@ TEST_F(ExampleDocument, TheStatusBarAndABoxWithoutALauncherSayWhereTheDocumentWe
                                   QStringLiteral("\r\n\r\nОткрыть его не удалось: не найдена программа, "
                                                  "открывающая книги .xlsx.")});
         }
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 class ExcelListRoad : public StartTest {
 protected:
-    ~ExcelListRoad() override { WorkWithPC::xlRunning.Quit(); }
+    ~ExcelListRoad() override { Spreadsheet::xlRunning.Quit(); }
 
     // A workbook file whose list sheet lies behind a title sheet, saved as the designer left it.
     QString listFile(const QList<QStringList>& rows) {

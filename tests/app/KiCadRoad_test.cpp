@@ -24,7 +24,7 @@ namespace {
 
 class KiCadRoad : public StartTest {
 protected:
-    ~KiCadRoad() override { WorkWithPC::xlRunning.Quit(); }
+    ~KiCadRoad() override { Spreadsheet::xlRunning.Quit(); }
 
     QString copyKiCadExample() {
         QDir(root.path()).mkpath(QStringLiteral("KiCad"));
@@ -51,10 +51,10 @@ protected:
         for (const char* mode : {"2", "0"}) {
             Start::OutPeFor = Start::OutSpFor = Start::OutVpFor = QString::fromLatin1(mode);
             for (const char* kind : {"pe", "sp", "vp"}) {
-                const int before = WorkWithPC::xlRunning.Workbooks().Count();
+                const int before = Spreadsheet::xlRunning.Workbooks().Count();
                 main->tbMain_ButtonClick(QString::fromLatin1(kind));
-                xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
-                if (WorkWithPC::xlRunning.Workbooks().Count() == before || !book) {
+                xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
+                if (Spreadsheet::xlRunning.Workbooks().Count() == before || !book) {
                     ADD_FAILURE() << kind << ": nothing generated; " << boxes.prompts().join('\n').toStdString();
                     continue;
                 }

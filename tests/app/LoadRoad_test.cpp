@@ -389,7 +389,7 @@ TEST_F(LoadRoad, ABookOpenedFromAnotherTabIsListedOnTheExcelTab) {
     EXPECT_TRUE(dialog->chkExcelFN[0]->isChecked());
     EXPECT_EQ(dialog->cmdLoad->text(), "&Загрузить");
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
-    WorkWithPC::xlRunning.Quit();
+    Spreadsheet::xlRunning.Quit();
 }
 
 TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
@@ -410,7 +410,7 @@ TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
     dialog->mnuOpenBook->trigger();
     // Opening the same book again only activates it.
     dialog->mnuOpenBook->trigger();
-    EXPECT_EQ(WorkWithPC::xlRunning.Workbooks().Count(), 1);
+    EXPECT_EQ(Spreadsheet::xlRunning.Workbooks().Count(), 1);
     ASSERT_EQ(picks.offeredItems.size(), 1);
     EXPECT_TRUE(dialog->chkExcelFN[0]->text().startsWith("Amplifier.xlsx\r\nЛист "));
     // The list opened is the one to load.
@@ -432,7 +432,7 @@ TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
     for (const auto& prod : ProductVariants::InUse(DesignState::variants))
         executions << prod[0];
     EXPECT_EQ(executions, QStringList({"01", "02"}));
-    WorkWithPC::xlRunning.Quit();
+    Spreadsheet::xlRunning.Quit();
 }
 
 } // namespace

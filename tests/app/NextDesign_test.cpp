@@ -30,7 +30,7 @@ const char* const kProjectFiles[] = {"Amplifier.PrjPcb", "Top.SchDoc", "Power.Sc
 
 class NextDesign : public StartTest {
 protected:
-    ~NextDesign() override { WorkWithPC::xlRunning.Quit(); }
+    ~NextDesign() override { Spreadsheet::xlRunning.Quit(); }
 
     // The Excel list copied into a folder of its own.
     QString copyList() {
@@ -114,7 +114,7 @@ TEST_F(NextDesign, ExcelListAfterTheExampleStartsCleanAndExitEndsTheProgram) {
         SCOPED_TRACE(c.name);
         QDir(root.path() + "/Example").removeRecursively();
         QDir(root.path() + "/List").removeRecursively();
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         frmMain* first = loadExample();
         ASSERT_TRUE(first);
         ASSERT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001 ПЭ3");
@@ -157,7 +157,7 @@ TEST_F(NextDesign, ExcelListAfterTheExampleStartsCleanAndExitEndsTheProgram) {
         second->tbMain_ButtonClick("pe");
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
         EXPECT_EQ(workbooksWritten(), QStringList({"List/Amplifier ПЭ3.xlsx", "List/Amplifier.xlsx"}));
-        xl::Worksheet* sheet = WorkWithPC::xlRunning.ActiveSheet();
+        xl::Worksheet* sheet = Spreadsheet::xlRunning.ActiveSheet();
         ASSERT_TRUE(sheet);
         const QString text = cellsText(*sheet);
         // The list's own executions print; the project's document code does not.
@@ -324,7 +324,7 @@ TEST_F(NextDesign, RefusedListOpensNoWindow) {
     sys::InputBoxRecorder picks;
     dialog->mnuOpenBook->trigger();
     // No column headings on any sheet of the book.
-    xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
     ASSERT_TRUE(book);
     for (const auto& sheet : book->sheets())
         for (int c = 1; c <= sheet->UsedRange().Columns().Count(); ++c)
@@ -359,7 +359,7 @@ TEST_F(NextDesign, DesignWithoutComponentsGeneratesNothing) {
         command();
         EXPECT_EQ(boxes.prompts(), none);
     }
-    EXPECT_EQ(WorkWithPC::xlRunning.Workbooks().Count(), 0);
+    EXPECT_EQ(Spreadsheet::xlRunning.Workbooks().Count(), 0);
     EXPECT_TRUE(workbooksWritten().isEmpty()) << workbooksWritten().join(' ').toStdString();
 }
 

@@ -59,7 +59,7 @@ int sheetsInTitleBlock(const xl::Workbook& book) {
 
 class PdfPages : public StartTest {
 protected:
-    ~PdfPages() override { WorkWithPC::xlRunning.Quit(); }
+    ~PdfPages() override { Spreadsheet::xlRunning.Quit(); }
 
     // The document of the dialog's kind generated for print, with the tick "PDF" as it is given.
     static xl::Workbook* generate(frmMain* main, int kind, bool pdf) {
@@ -70,7 +70,7 @@ protected:
         dialog->optOutFor[0]->click();
         if (dialog->chkPdf->isChecked() != pdf) QTest::mouseClick(dialog->chkPdf, Qt::LeftButton);
         dialog->cmdExecute->click();
-        return WorkWithPC::xlRunning.ActiveWorkbook();
+        return Spreadsheet::xlRunning.ActiveWorkbook();
     }
 };
 

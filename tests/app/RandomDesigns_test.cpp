@@ -165,7 +165,7 @@ protected:
         Start::mainFormReady = nullptr;
         Start::instanceLock.reset();
         Start::bReload = false;
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
     }
 };
 

@@ -17,7 +17,7 @@ using namespace testing_support;
 
 class SharedFolder : public StartTest {
 protected:
-    ~SharedFolder() override { WorkWithPC::xlRunning.Quit(); }
+    ~SharedFolder() override { Spreadsheet::xlRunning.Quit(); }
     QString example(const QString& name = {}) const { return root.path() + QStringLiteral("/Example/") + name; }
 };
 

@@ -56,17 +56,17 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("R1\tРезистор С2-33Н-0,25-10 кОм\nC1\tКонденсатор К10-17б\n");
         stubFile = design;
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
     }
     ~SixthSource() override {
         DesignSources::All().pop_back();
         fromStub = false;
         stubFile.clear();
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
     }
     // A list of elements on the active sheet of a new book.
     static void listBook(const QList<QStringList>& rows) {
-        xl::Worksheet& sheet = *WorkWithPC::xlRunning.Workbooks().Add().ActiveSheet();
+        xl::Worksheet& sheet = *Spreadsheet::xlRunning.Workbooks().Add().ActiveSheet();
         const QStringList head{"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"};
         for (int c = 0; c < head.size(); ++c)
             sheet.Cells(1, c + 1).setValue(head[c]);

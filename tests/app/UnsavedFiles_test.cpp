@@ -15,7 +15,7 @@ using namespace testing_support;
 
 class UnsavedFiles : public StartTest {
 protected:
-    ~UnsavedFiles() override { WorkWithPC::xlRunning.Quit(); }
+    ~UnsavedFiles() override { Spreadsheet::xlRunning.Quit(); }
     QString example(const QString& name = {}) const { return root.path() + QStringLiteral("/Example/") + name; }
 };
 

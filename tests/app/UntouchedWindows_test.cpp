@@ -22,8 +22,8 @@ namespace {
 
 class UntouchedWindows : public StartTest {
 protected:
-    UntouchedWindows() { WorkWithPC::xlRunning.Quit(); }
-    ~UntouchedWindows() override { WorkWithPC::xlRunning.Quit(); }
+    UntouchedWindows() { Spreadsheet::xlRunning.Quit(); }
+    ~UntouchedWindows() override { Spreadsheet::xlRunning.Quit(); }
 
     // The settings file and every row of every table, as text.
     QStringList stored() {
@@ -108,7 +108,7 @@ TEST_F(UntouchedWindows, OpenedAndClosedStoreNothing) {
          }},
         {"compare",
          [&](frmMain* main) {
-             xl::Worksheet& sheet = *WorkWithPC::xlRunning.Workbooks().Add().ActiveSheet();
+             xl::Worksheet& sheet = *Spreadsheet::xlRunning.Workbooks().Add().ActiveSheet();
              const QStringList head{"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"};
              for (int c = 0; c < head.size(); ++c)
                  sheet.Cells(1, c + 1).setValue(head[c]);

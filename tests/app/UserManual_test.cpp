@@ -153,7 +153,7 @@ QList<std::pair<QString, QString>> namedInManual(const QString& page) {
 
 class ManualControls : public StartTest {
 protected:
-    ~ManualControls() override { WorkWithPC::xlRunning.Quit(); }
+    ~ManualControls() override { Spreadsheet::xlRunning.Quit(); }
     QHash<QString, QSet<QString>> seen;
 };
 
@@ -210,7 +210,7 @@ TEST_F(ManualControls, EveryControlTheManualNamesIsThereAndVisible) {
     }
     settings.close();
 
-    WorkWithPC::xlRunning.Workbooks().Open(QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx"));
+    Spreadsheet::xlRunning.Workbooks().Open(QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx"));
     main->mnuCompare->trigger();
     frmCompare* compare = frmCompare::Loaded();
     ASSERT_TRUE(compare);

@@ -459,7 +459,7 @@ TEST_F(WriteBack, AComparisonKeepsTheEditsMadeSinceTheLoad) {
     ASSERT_TRUE(main);
     edit("R1", main->txtAddit, "Поверхностный монтаж");
     stampEdit(5, "Иванов");
-    xl::Worksheet& sheet = *WorkWithPC::xlRunning.Workbooks().Add().ActiveSheet();
+    xl::Worksheet& sheet = *Spreadsheet::xlRunning.Workbooks().Add().ActiveSheet();
     sheet.Cells(1, 1).setValue(QStringLiteral("Поз. обозна-\nчение"));
     sheet.Cells(1, 2).setValue(QStringLiteral("Наименование"));
     sheet.Cells(2, 1).setValue(QStringLiteral("R1"));
@@ -467,7 +467,7 @@ TEST_F(WriteBack, AComparisonKeepsTheEditsMadeSinceTheLoad) {
     frmCompare* window = frmCompare::Loaded();
     ASSERT_TRUE(window) << boxes.prompts().join('\n').toStdString();
     window->findChild<QAction*>("mnuExit")->trigger();
-    WorkWithPC::xlRunning.Quit();
+    Spreadsheet::xlRunning.Quit();
     ASSERT_TRUE(main->isVisible());
     main->activateWindow();
     QCoreApplication::processEvents();

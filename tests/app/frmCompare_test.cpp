@@ -25,10 +25,10 @@ const QStringList PeHead = {"Поз. обозна-\nчение", "Наимено
 
 class CompareWindow : public StartTest {
 protected:
-    CompareWindow() { WorkWithPC::xlRunning.Quit(); }
-    ~CompareWindow() override { WorkWithPC::xlRunning.Quit(); }
+    CompareWindow() { Spreadsheet::xlRunning.Quit(); }
+    ~CompareWindow() override { Spreadsheet::xlRunning.Quit(); }
     void book(const Rows& rows) {
-        xl::Workbook& wb = WorkWithPC::xlRunning.Workbooks().Add();
+        xl::Workbook& wb = Spreadsheet::xlRunning.Workbooks().Add();
         xl::Worksheet& sheet = *wb.ActiveSheet();
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)

@@ -50,7 +50,7 @@ protected:
                           !main->tbMain->isEnabled()});
             input.progress(QStringLiteral("в работе"));
         };
-        Generation::cardsToExcel = [this](const QString& number, int position, const WorkWithPC::Caption&) {
+        Generation::cardsToExcel = [this](const QString& number, int position, const Progress::Caption&) {
             // The window is busy while the set is made.
             cards.append(number + '@' + QString::number(position) + (main->tbMain->isEnabled() ? "" : " busy"));
         };

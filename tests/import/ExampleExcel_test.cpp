@@ -54,10 +54,10 @@ TEST_F(ExcelListTest, ExampleListLoads) {
     };
     for (const Sheet& sheet : sheets) {
         SCOPED_TRACE(sheet.name);
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         Common::arrComponents.clear();
         boxes.shown.clear();
-        xl::Workbook& book = WorkWithPC::xlRunning.Workbooks().Open(kExample + QStringLiteral(".xlsx"), true);
+        xl::Workbook& book = Spreadsheet::xlRunning.Workbooks().Open(kExample + QStringLiteral(".xlsx"), true);
         book.Sheets().Item(QString::fromUtf8(sheet.name)).Activate();
         const QStringList lines = read(names, documents);
         EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
@@ -81,7 +81,7 @@ TEST_F(ExcelListTest, ExampleWorkbookHoldsItsText) {
             sheets.back().second << line.split(u'\t');
     }
     ASSERT_FALSE(sheets.isEmpty());
-    xl::Workbook& book = WorkWithPC::xlRunning.Workbooks().Open(kExample + QStringLiteral(".xlsx"), true);
+    xl::Workbook& book = Spreadsheet::xlRunning.Workbooks().Open(kExample + QStringLiteral(".xlsx"), true);
     ASSERT_EQ(book.Sheets().Count(), sheets.size());
     for (int s = 0; s < sheets.size(); ++s) {
         const xl::Worksheet& sheet = book.Sheets().Item(s + 1);

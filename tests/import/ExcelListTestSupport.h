@@ -24,7 +24,7 @@ inline const QStringList Documents = {"ОЖ0.467.093 ТУ", "ОЖ0.460.203 ТУ"
 // A list typed into a new workbook on its sheet "ПЭ3", behind a title sheet when asked, saved at
 // `path` and closed, as the designer left it.
 inline void saveTypedList(const Rows& rows, bool titleSheetInFront, const QString& path) {
-    xl::Workbook& wb = WorkWithPC::xlRunning.Workbooks().Add();
+    xl::Workbook& wb = Spreadsheet::xlRunning.Workbooks().Add();
     xl::Worksheet& list = *wb.ActiveSheet();
     list.setName(QStringLiteral("ПЭ3"));
     for (int r = 0; r < rows.size(); ++r)
@@ -45,20 +45,20 @@ protected:
     ExcelListTest() {
         Start::sVersion = QStringLiteral("1.00.0");
         WorkWithEX::PluralEndingsInit();
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         WorkWithEX::oExcelApp = nullptr;
         WorkWithEX::oExcelBook = nullptr;
         Common::arrComponents.clear();
     }
     ~ExcelListTest() override {
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         Common::arrComponents.clear();
     }
 
     // A new workbook whose active sheet holds the rows from `origin` on (texts typed as a user
     // types them).
     xl::Worksheet& book(const Rows& rows, const QString& origin = QStringLiteral("A1")) {
-        xl::Workbook& wb = WorkWithPC::xlRunning.Workbooks().Add();
+        xl::Workbook& wb = Spreadsheet::xlRunning.Workbooks().Add();
         xl::Worksheet& sheet = *wb.ActiveSheet();
         fill(sheet, rows, origin);
         return sheet;

@@ -167,11 +167,11 @@ TEST_F(ZoneNumbering, ASheetThatCannotBeWrittenIsReportedAndTheLaterSheetsAreNum
     folder.writeSheet("s3.SchDoc", frame("3", 4, "1"));
     const QByteArray s2Before = folder.bytes("sub/s2.SchDoc");
     // The folder of the second sheet goes away after the sheets were read, before they are numbered.
-    WorkWithPC::lblState = [this](const QString& text) {
+    Progress::lblState = [this](const QString& text) {
         if (text.startsWith("Подготовка")) QDir(folder.dir.path()).rename("sub", "moved");
     };
     load(folder.writeProject("p.PrjPcb", {"s1.SchDoc", "sub/s2.SchDoc", "s3.SchDoc"}));
-    WorkWithPC::lblState = nullptr;
+    Progress::lblState = nullptr;
 
     ASSERT_EQ(boxes.shown.size(), 1) << boxes.prompts().join("\n").toStdString();
     EXPECT_TRUE(boxes.prompts()[0].startsWith("ZoneStartNumberCorrect: ")) << boxes.prompts()[0].toStdString();

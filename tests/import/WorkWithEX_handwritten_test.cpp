@@ -16,7 +16,7 @@ protected:
     void open(const Rows& rows, bool titleSheetInFront = false) {
         const QString path = dir.path() + QStringLiteral("/list%1.xlsx").arg(++saved);
         saveTypedList(rows, titleSheetInFront, path);
-        WorkWithPC::xlRunning.Workbooks().Open(path);
+        Spreadsheet::xlRunning.Workbooks().Open(path);
     }
 
     QTemporaryDir dir;
@@ -92,7 +92,7 @@ TEST_F(HandwrittenList, EveryComponentLoadsWithItsName) {
     QStringList names = Names + QStringList{"Индикатор"};
     names.sort();
     for (const Case& c : cases) {
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         Common::arrComponents.clear();
         open(c.rows, c.titleSheetInFront);
         EXPECT_EQ(read(names).join('\n').toStdString(), c.records.join('\n').toStdString()) << c.what;

@@ -88,10 +88,10 @@ class SavedList : public ExcelListTest {};
 TEST_F(SavedList, ReadsItsRecordsAndExecutions) {
     for (const Saved& c : saved) {
         SCOPED_TRACE(c.file);
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         Common::arrComponents.clear();
         boxes.shown.clear();
-        WorkWithPC::xlRunning.Workbooks().Open(fixture(c.file), true);
+        Spreadsheet::xlRunning.Workbooks().Open(fixture(c.file), true);
         QString book, sheet, products;
         WorkWithEX::AttributesFromEX_2(SavedNames, SavedDocuments, {}, book, sheet, {}, {}, &products);
         EXPECT_EQ(records().join('\n').toStdString(), c.records.join('\n').toStdString());

@@ -424,7 +424,7 @@ class TypedList : public ExcelListTest {
 protected:
     // The rows of a case typed into a workbook, formatted as the case says, saved at `path`.
     static void save(const Case& c, const QString& path) {
-        xl::Workbook& wb = WorkWithPC::xlRunning.Workbooks().Add();
+        xl::Workbook& wb = Spreadsheet::xlRunning.Workbooks().Add();
         xl::Worksheet& sheet = *wb.ActiveSheet();
         fill(sheet, c.rows);
         if (c.underlinedRow > 0) {
@@ -440,10 +440,10 @@ protected:
     void expectEveryRead(std::span<const Case> table);
 
     void expectRead(const Case& c, const QString& path, const char* how) {
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
         Common::arrComponents.clear();
         boxes.shown.clear();
-        WorkWithPC::xlRunning.Workbooks().Open(path);
+        Spreadsheet::xlRunning.Workbooks().Open(path);
         EXPECT_EQ(read(TypedNames, TypedDocuments).join('\n').toStdString(), c.records.join('\n').toStdString())
             << c.what << " (" << how << ")";
         const QStringList prompts = boxes.prompts();

@@ -1,5 +1,5 @@
 #include "import/WorkWithPC.h"
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,9 +25,9 @@ TEST(ReadTextFile, CharacterSetOfTheReading) {
 
 TEST(ShowProgress, LabelGetsTheTextAndNoLabelDoesNothing) {
     QString shown;
-    WorkWithPC::ShowProgress([&](const QString& t) { shown = t; }, "Загрузка");
+    Progress::Show([&](const QString& t) { shown = t; }, "Загрузка");
     EXPECT_EQ(shown, "Загрузка");
-    WorkWithPC::ShowProgress({}, "x");
+    Progress::Show({}, "x");
 }
 
 } // namespace

@@ -38,14 +38,14 @@ protected:
         for (const char* name : {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"})
             QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/") + name,
                         root.path() + QStringLiteral("/Example/") + name);
-        WorkWithPC::stBarDocument = [this](const QString& path) { written << path; };
+        Progress::stBarDocument = [this](const QString& path) { written << path; };
         int n = 0;
         Start::Identity();
         started = Start::Services(n);
     }
     ~Generation() override {
-        WorkWithPC::stBarDocument = nullptr;
-        WorkWithPC::xlRunning.Quit();
+        Progress::stBarDocument = nullptr;
+        Spreadsheet::xlRunning.Quit();
     }
 
     QString example() const { return root.path() + QStringLiteral("/Example/Amplifier.PrjPcb"); }
@@ -109,7 +109,7 @@ TEST_F(Generation, AListIsReadFromTheSheetChosen) {
     EXPECT_GT(firstRead, 10);
     EXPECT_TRUE(Start::bFromEX);
     EXPECT_FALSE(Start::bFromAD);
-    xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
     ASSERT_TRUE(book);
     ASSERT_GE(book->Worksheets().Count(), 2);
     const QString second = book->Worksheets().Item(2).Name();

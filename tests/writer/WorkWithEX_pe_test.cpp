@@ -74,7 +74,7 @@ protected:
         Common::arrComponents.clear();
         Start::arrNotes.clear();
         Start::oPelmar.reset();
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
     }
     void layOut() {
         sheet->setName("АБВГ.468179.001 ПЭ3");
@@ -221,7 +221,7 @@ TEST_F(PeSheet, NewWorkbookNamedAfterTheDesignationAndCode) {
         {"Ведомость покупных изделий", "2", "АБВГ.123456.001 ВП (2)"},
         {"Расчет надежности", "2", "АБВГ.123456.001 (2)"},
     };
-    xl::Application& app = WorkWithPC::xlRunning;
+    xl::Application& app = Spreadsheet::xlRunning;
     for (const auto& [kind, izme, name] : cases) {
         Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.123456.001");
         Start::oAttDoc.let(clsAttDoc::aIzme, izme);
@@ -244,9 +244,9 @@ TEST_F(PeSheet, SheetNameTheSpreadsheetRefusesIsMadeValidAndSaid) {
             {"R2", "", "Р1-12-", "2 кОм", "ОЖ0.467.093 ТУ", "", "<01>Резистор</01>"}});
     Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ/123:[1]");
     DocumentFill({.title = "Перечень элементов", .executions = prods});
-    xl::Worksheet& out = *WorkWithPC::xlRunning.ActiveSheet();
+    xl::Worksheet& out = *Spreadsheet::xlRunning.ActiveSheet();
     EXPECT_EQ(out.Name(), "АБВГ_123__1_ ПЭ3");
-    EXPECT_EQ(QFileInfo(WorkWithPC::xlRunning.ActiveWorkbook()->FullName()).fileName(), "АБВГ_123_[1] ПЭ3.xlsx");
+    EXPECT_EQ(QFileInfo(Spreadsheet::xlRunning.ActiveWorkbook()->FullName()).fileName(), "АБВГ_123_[1] ПЭ3.xlsx");
     EXPECT_EQ(boxes.prompts(),
               QStringList("Excel не принимает имя листа \"АБВГ/123:[1] ПЭ3\": лист назван \"АБВГ_123__1_ ПЭ3\"."));
     EXPECT_EQ(CellText(out, 3, 1), "R1");
@@ -303,14 +303,14 @@ TEST_F(PeSheet, EmptyKindWithoutProjectWorkbookSaysSoAndMakesNothing) {
     DocumentFill({.title = "", .executions = prods});
     EXPECT_EQ(boxes.prompts(),
               QStringList{"Лист Excel, подготовленный для оформления программой Пельмар, не доступен"});
-    EXPECT_EQ(WorkWithPC::xlRunning.Workbooks().Count(), 0);
+    EXPECT_EQ(Spreadsheet::xlRunning.Workbooks().Count(), 0);
     DocumentFill({.title = "Паспорт", .executions = prods});
-    EXPECT_EQ(WorkWithPC::xlRunning.Workbooks().Count(), 0) << "an unknown kind is refused first";
+    EXPECT_EQ(Spreadsheet::xlRunning.Workbooks().Count(), 0) << "an unknown kind is refused first";
 }
 
 TEST_F(PeSheet, InPlaceListIsRebuiltByTheSetting) {
     Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
-    xl::Application& app = WorkWithPC::xlRunning;
+    xl::Application& app = Spreadsheet::xlRunning;
     xl::Workbook& book = app.Workbooks().Add();
     book.ActiveSheet()->setName("список");
     xl::Worksheet& pe = book.Sheets().Add();
@@ -353,7 +353,7 @@ TEST_F(PeSheet, OutputModeDecidesTheFormingAndNoMarkersStay) {
         DocumentFill({.title = "Перечень элементов", .executions = prods, .progress = [&](const QString& text) {
                           progress << text;
                       }});
-        xl::Worksheet& out = *WorkWithPC::xlRunning.ActiveSheet();
+        xl::Worksheet& out = *Spreadsheet::xlRunning.ActiveSheet();
         bool titlePage = false;
         EXPECT_EQ(Start::oPelmar->FormingDocumPagesCount(&out, titlePage), c.pages) << c.outPeFor;
         EXPECT_EQ(progress.filter("Оформление"), *c.progress ? QStringList{c.progress} : QStringList{}) << c.outPeFor;
@@ -394,7 +394,7 @@ TEST_F(PeSheet, InPlaceSpecificationLosesItsOtherItemsSectionUpToTheMaterials) {
         {20, 10, {{10, "Материалы"}, {20, "Прочие изделия"}}}, // the materials first: nothing goes
     };
     for (const Case& c : cases) {
-        xl::Application& app = WorkWithPC::xlRunning;
+        xl::Application& app = Spreadsheet::xlRunning;
         xl::Workbook& book = app.Workbooks().Add();
         book.ActiveSheet()->setName("список");
         xl::Worksheet& sp = book.Sheets().Add();

@@ -254,11 +254,11 @@ protected:
         Start::bFromAD = false;
         Start::ResetSettings();
         Common::arrComponents.clear();
-        WorkWithPC::xlRunning.Quit();
+        Spreadsheet::xlRunning.Quit();
     }
     xl::Worksheet& run() {
         WindchillImportSheet("00");
-        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+        xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
         EXPECT_EQ(book->Worksheets().Count(), 1);
         return *book->ActiveSheet();
     }

@@ -44,7 +44,7 @@ TEST_F(XWindows, TheTickWritesThePdfAndThePreviewShowsEveryPage) {
     ASSERT_TRUE(exec->chkPdf->isChecked());
     QTest::mouseClick(exec->cmdExecute, Qt::LeftButton);
     ASSERT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
-    const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    const xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
     ASSERT_TRUE(book);
     const QString pdf = WorkWithEX::PdfPathOf(book->FullName());
     const QString document = QFileInfo(book->Name()).completeBaseName();

@@ -291,7 +291,7 @@ TEST_F(XRoad, TheCompareWindowNamesItsDocumentsAndTheButtonItsDeed) {
     const QString book2 = root.path() + QStringLiteral("/lists/new/Amplifier ПЭ3 новый.xlsx");
     for (const QString& book : {book1, book2}) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx"), book));
-        WorkWithPC::xlRunning.Workbooks().Open(book);
+        Spreadsheet::xlRunning.Workbooks().Open(book);
     }
     Start::Main();
     frmLoad* load = frmLoad::Loaded();

@@ -230,7 +230,7 @@ TEST_F(XWalk, CancelAfterACompareGivesTheWindowBackWithItsDesign) {
     for (const char* name : {"Amplifier_old.xlsx", "Amplifier_new.xlsx"}) {
         const QString book = root.path() + QStringLiteral("/Example/") + QString::fromLatin1(name);
         ASSERT_TRUE(QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx"), book));
-        WorkWithPC::xlRunning.Workbooks().Open(book);
+        Spreadsheet::xlRunning.Workbooks().Open(book);
     }
     boxes.shown.clear();
     QTest::keyClick(main, Qt::Key_L, Qt::ControlModifier);

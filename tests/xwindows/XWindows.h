@@ -42,7 +42,7 @@ const QStringList kDataLabels{"lblRefDesSel",    "lblState",  "lblVar",         
 
 class XWindows : public StartTest {
 protected:
-    ~XWindows() override { WorkWithPC::xlRunning.Quit(); }
+    ~XWindows() override { Spreadsheet::xlRunning.Quit(); }
 
     // The window framed by the window manager and shown on the screen.
     static bool onScreen(QWidget* window) {

@@ -1,11 +1,11 @@
-#include "import/WorkWithPC_progress.h"
+#include "core/Progress.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-namespace WorkWithPC {
+namespace Progress {
 
-void ShowProgress(const Caption& label, const QString& text) {
+void Show(const Caption& label, const QString& text) {
     if (!label) return;
     label(text);
     QCoreApplication::processEvents();
@@ -22,4 +22,4 @@ void YieldToEvents() {
     sinceLast.start();
 }
 
-} // namespace WorkWithPC
+} // namespace Progress

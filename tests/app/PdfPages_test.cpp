@@ -4,6 +4,7 @@
 #include "Calc.h"
 #include "StartSupport.h"
 #include "common/PdfCompare.h"
+#include "core/Spreadsheet.h"
 #include "common/ResistorCards.h"
 
 #include "import/WorkWithEX.h"
@@ -126,7 +127,7 @@ TEST_F(PdfPages, TheCardSetIsWrittenAsPdfToo) {
     }
     dialog->cmdExecute->click();
     ASSERT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
-    const xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
+    const xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
     ASSERT_TRUE(book);
     const QString pdf = WorkWithEX::PdfPathOf(book->FullName());
     ASSERT_TRUE(QFileInfo::exists(pdf));

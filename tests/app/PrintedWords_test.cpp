@@ -6,6 +6,7 @@
 #include "DesignRoad.h"
 
 #include "cards/WorkWithKR.h"
+#include "core/Spreadsheet.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/FontResolver.h"
 #include "ui/CompColumns.h"
@@ -201,10 +202,10 @@ TEST_P(PrintedWords, EveryWordPrintsWithinItsCell) {
         SCOPED_TRACE("card set");
         Start::KrrNaimWithDocum = true;
         Start::OutCrFor = QStringLiteral("0");
-        const int before = WorkWithPC::xlRunning.Workbooks().Count();
+        const int before = Spreadsheet::xlRunning.Workbooks().Count();
         main->tbMain_ButtonClick(QStringLiteral("kr"));
-        xl::Workbook* book = WorkWithPC::xlRunning.ActiveWorkbook();
-        ASSERT_TRUE(WorkWithPC::xlRunning.Workbooks().Count() > before && book && book->ActiveSheet())
+        xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
+        ASSERT_TRUE(Spreadsheet::xlRunning.Workbooks().Count() > before && book && book->ActiveSheet())
             << boxes.prompts().join('\n').toStdString();
         const xl::Worksheet& sheet = *book->ActiveSheet();
         const Words printed = cardSetWords(sheet);

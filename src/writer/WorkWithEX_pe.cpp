@@ -141,10 +141,16 @@ void SortRecords(const ColumnNumbers& cols, TextArray2D& table, int first, int l
         }
         return false;
     });
-    const TextArray2D source = table;
-    for (int i = 0; i < int(order.size()); ++i)
+    // The texts move out in their new order and back, never copied.
+    std::vector<QString> sorted;
+    sorted.reserve(order.size() * size_t(cols.last));
+    for (const int r : order)
         for (int c = 1; c <= cols.last; ++c)
-            table(first + i, c) = source(order[i], c);
+            sorted.push_back(std::move(table(r, c)));
+    auto text = sorted.begin();
+    for (int r = first; r <= last; ++r)
+        for (int c = 1; c <= cols.last; ++c)
+            table(r, c) = std::move(*text++);
 }
 
 void WriteDocumNotes(const ColumnNumbers& cols, xl::Worksheet& sheet, QStringList& arrNotes) {

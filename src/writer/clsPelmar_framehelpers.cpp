@@ -162,31 +162,40 @@ void frames::linesOnBothSides(xl::Worksheet& sheet) {
                                          {xl::Right, xl::Left, 0, 1},
                                          {xl::Top, xl::Bottom, -1, 0},
                                          {xl::Bottom, xl::Top, 1, 0}};
-    // Gathered first: giving a neighbour its side adds records to the grid being walked.
+    // Gathered a row at a time: giving a neighbour its side adds records to the grid being walked.
+    // A side given is read only by the cell across it, which has the line, so a row's lines are
+    // given once it is walked; those for the row below wait until its walk, which must not meet
+    // records made for it. A whole sheet's frames gathered at once cost more than the forming.
     struct Mirror {
         xl::CellPos at;
         xl::Side side;
         xl::BorderLine line;
     };
     std::vector<Mirror> mirrors;
+    std::vector<Mirror> below;
     // A page's last line is not the next page's first: no line crosses a page break.
     const std::set<int>& breaks = sheet.rowBreaks();
-    grid.forEachCell(*used, [&](xl::CellPos p, const xl::Cell& c) {
-        if (!c.exists()) return;
-        const xl::Style& style = styles[c.style];
-        for (const Across& a : kAcross) {
-            const xl::BorderLine& line = style.borders[a.side];
-            const xl::CellPos other{p.row + a.rows, p.col + a.columns};
-            // A line on the sheet's outer edge has no cell beyond it that prints.
-            const bool inside = other.row >= used->top && other.row <= used->bottom && other.col >= used->left &&
-                                other.col <= used->right;
-            if (line.isNone() || !inside) continue;
-            if (a.rows != 0 && breaks.contains(std::max(p.row, other.row))) continue;
-            if (styles[grid.styleId(other)].borders[a.opposite].isNone()) mirrors.push_back({other, a.opposite, line});
-        }
-    });
-    for (const Mirror& m : mirrors)
-        grid.cellRecord(m.at).style = styles.withBorder(grid.styleId(m.at), m.side, m.line);
+    for (int row = used->top; row <= used->bottom; ++row) {
+        grid.forEachCell(xl::Rect{row, used->left, row, used->right}, [&](xl::CellPos p, const xl::Cell& c) {
+            if (!c.exists()) return;
+            const xl::Style& style = styles[c.style];
+            for (const Across& a : kAcross) {
+                const xl::BorderLine& line = style.borders[a.side];
+                const xl::CellPos other{p.row + a.rows, p.col + a.columns};
+                // A line on the sheet's outer edge has no cell beyond it that prints.
+                const bool inside = other.row >= used->top && other.row <= used->bottom && other.col >= used->left &&
+                                    other.col <= used->right;
+                if (line.isNone() || !inside) continue;
+                if (a.rows != 0 && breaks.contains(std::max(p.row, other.row))) continue;
+                if (styles[grid.styleId(other)].borders[a.opposite].isNone())
+                    (other.row > row ? below : mirrors).push_back({other, a.opposite, line});
+            }
+        });
+        for (const Mirror& m : mirrors)
+            grid.cellRecord(m.at).style = styles.withBorder(grid.styleId(m.at), m.side, m.line);
+        mirrors.clear();
+        std::swap(mirrors, below);
+    }
 }
 
 namespace {

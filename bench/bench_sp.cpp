@@ -127,7 +127,7 @@ void BM_WindchillSheet(benchmark::State& state) {
     qputenv("ZELT_NO_OPEN", "1");
     bench::MakeDesign(int(state.range(0)), false);
     for (auto _ : state) {
-        WorkWithEX::WindchillImportSheet(QStringLiteral("00"));
+        WorkWithEX::WindchillImportSheet(QStringLiteral("00"), GenerationSettings::FromRecord());
         state.PauseTiming();
         Spreadsheet::xlRunning.Quit();
         state.ResumeTiming();

@@ -10,9 +10,9 @@ cd "$(dirname "$0")/../src"
 # The floors of src/, from the ground up; folders joined by "|" share a floor.
 floors='platform core model db import writer cards ui|tools app'
 
-# The folders where the windows are: ui/ and app/, and platform/system with the program's own dialogs
-# (message box, input box, open-file dialog) that stand in for Windows' ones.
-windows='ui app platform/system'
+# The folders where the windows are: ui/ and app/, and platform/dialogs with the program's own dialogs
+# (message box, input box, open-file dialog) that answer platform/system's boxes.
+windows='ui app platform/dialogs'
 qtHeaders=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || true)
 [ -d "$qtHeaders/QtWidgets" ] || qtHeaders=$(find /usr/include /usr/local/include -maxdepth 2 -type d -name qt6 2>/dev/null | head -n1)
 [ -d "$qtHeaders/QtWidgets" ] || { echo "check-layers: the headers of Qt Widgets are not found" >&2; exit 1; }

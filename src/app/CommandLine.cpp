@@ -375,7 +375,8 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             // A sheet for each execution chosen, or as the window for each one in use.
             asked = int(executions.size());
             for (const auto& execution : executions)
-                WorkWithEX::WindchillImportSheet(execution[0].isEmpty() ? QStringLiteral("00") : execution[0], folder);
+                WorkWithEX::WindchillImportSheet(execution[0].isEmpty() ? QStringLiteral("00") : execution[0],
+                                                 GenerationSettings::FromRecord(), folder);
         }
         // A formed document is a file for each format; Windchill's sheet is a workbook alone.
         const qsizetype files = doc == u"windchill" ? 1 : options.formats.size();

@@ -101,7 +101,9 @@ void registerHooks() {
     Generation::cardsToExcel = [](const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState) {
         WorkWithKR::CardsToExcel(sVarNum, iVarIndex, lblState);
     };
-    Generation::windchillSheet = [](const QString& sVarNum) { WorkWithEX::WindchillImportSheet(sVarNum); };
+    Generation::windchillSheet = [](const QString& sVarNum) {
+        WorkWithEX::WindchillImportSheet(sVarNum, GenerationSettings::FromRecord());
+    };
     WorkWithKR::CardNameByCardNumb = [](const QString& sCardNumb) {
         frmMain* main = frmMain::Loaded();
         return main ? main->CardNameByCardNumb(sCardNumb) : QString();

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Start_Main.h"
 #include "core/Start.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/system/Translations.h"
 #include "ui/Guarded.h"
 #include "ui/frmEnd.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zelt");
     sys::installQtTranslations();
+    sys::installDialogs();
     // The watcher ends the program; closing the last window alone does not.
     QApplication::setQuitOnLastWindowClosed(false);
     Start::sCommandLine = QApplication::arguments().mid(1).join(u' ');

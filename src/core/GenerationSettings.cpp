@@ -2,16 +2,16 @@
 #include "core/Start.h"
 
 GenerationSettings GenerationSettings::FromRecord() {
-    bool documentation = Start::SectSp[0];
+    QStringList documentTypes;
     for (const QString& entry : Start::SpTDocForSectDocumentation)
-        documentation = documentation || !entry.isEmpty();
+        if (!entry.isEmpty()) documentTypes.append(entry);
     return {.outPeFor = Start::OutPeFor,
             .outSpFor = Start::OutSpFor,
             .outVpFor = Start::OutVpFor,
             .fontName = Start::ExcelFontName,
             .fontItalic = Start::FontItalic,
             .peWithZona = Start::PEWithFieldZona,
-            .spDocumentation = documentation,
+            .spDocumentation = Start::SectSp[0] || !documentTypes.isEmpty(),
             .customFields = Start::CustomFields,
             .accountFields = Start::AccountFields,
             .addLR = Start::AddLR,
@@ -20,7 +20,46 @@ GenerationSettings GenerationSettings::FromRecord() {
             .linesIntWeight = Start::LinesIntWeight,
             .linesExtWeight = Start::LinesExtWeight,
             .pedaOnNewPage = Start::PedaOnNewPage,
-            .logoPath = Start::LogoAdd ? Start::LogoPath : QString()};
+            .logoPath = Start::LogoAdd ? Start::LogoPath : QString(),
+            .funcAlign = Start::FuncAlign,
+            .funcBold = Start::FuncBold,
+            .funcItalic = Start::FuncItalic,
+            .funcUline = Start::FuncUline,
+            .funcNumberNotUlined = Start::FuncNumbNotUline,
+            .groupAlign = Start::HeadGrAlign,
+            .groupBold = Start::HeadGrBold,
+            .groupItalic = Start::HeadGrItalic,
+            .groupUline = Start::HeadGrUline,
+            .typeNaimen = Start::TypeNaimen,
+            .spaceBeforeValue = Start::SpaceBeforeValue,
+            .convertValue = Start::ConvertValue,
+            .refDesDelim = Start::RefDesDelim,
+            .qualSymbol = Start::QualSymbOfComponent,
+            .spaceAfterComma = Start::SpaceAfterComma,
+            .locationKind = Start::TypeComponentLocation,
+            .showLocation = Start::ShowComponentLocation,
+            .peGrouping = Start::PeGrouping,
+            .peEqualsOneLine = Start::PEEqualsToOneLine,
+            .peRowsAfterGroup = Start::PERowsAfterGroup,
+            .peRowsAfterElem = Start::PERowsAfterElem,
+            .spDocumentTypes = documentTypes,
+            .spAssemblies = Start::SectSp[1],
+            .spParts = Start::SectSp[2],
+            .spOtherItems = Start::SectSp[4],
+            .spGrouping = Start::SpGrouping,
+            .spNameByRows = Start::SpNaimByRows,
+            .spRefDesByRows = Start::SpRefDesByRows,
+            .spOneCompoundRefDes = Start::SpOneCmpdRefDes,
+            .spNoteToSp = Start::SpNoteToSp,
+            .vpProductsCount = Start::VpProductsCount,
+            .vpWithSections = Start::VPWithSections,
+            .vpGrouping = Start::VPGrouping,
+            .vpMultiline = Start::VPMultiline,
+            .vpProdCode = Start::VPFillProdCode,
+            .vpSupplier = Start::VPFillSupplier,
+            .vpWhereUsed = Start::VPFillKudaVhodit,
+            .vpTopSpec = Start::VPSpecifyTopSpec,
+            .vpImportDocumToName = Start::VPImportDocumToNaim};
 }
 
 void GenerationSettings::SetLayout(const QString& outFor) {

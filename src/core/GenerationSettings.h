@@ -1,8 +1,9 @@
 #pragma once
-// The settings the document generation's own steps read, as a value: taken from the settings record
+// The settings the document generation's steps read, as a value: taken from the settings record
 // when a generation is asked for, so that the command line sets a layout here instead of in the
-// record.
+// record, and no step reads the record itself. Codes stay the settings' own ("0", "1" …).
 #include <QString>
+#include <QStringList>
 
 struct GenerationSettings {
     // How each kind is formed, in the settings' codes: "0" for print, "1" for view, else the table
@@ -23,6 +24,56 @@ struct GenerationSettings {
     QString linesIntWeight, linesExtWeight;
     bool pedaOnNewPage = false;
     QString logoPath;
+
+    // Headings of functional groups and of component groups: alignment code and font.
+    QString funcAlign;
+    bool funcBold = false, funcItalic = false, funcUline = false;
+    // A functional group's number before its name keeps no underline.
+    bool funcNumberNotUlined = false;
+    QString groupAlign;
+    bool groupBold = false, groupItalic = false, groupUline = false;
+
+    // The name's make-up ("0": value after type, "1": before), a blank before the value, and a
+    // value turned into its unit's standard form.
+    QString typeNaimen;
+    bool spaceBeforeValue = false;
+    bool convertValue = false;
+    // Designators: their delimiter in a range, the component's qualifying symbol, a blank after
+    // the comma of a list.
+    QString refDesDelim;
+    QString qualSymbol;
+    bool spaceAfterComma = false;
+    // Where a component lies ("0": sheets, "1": zones) and whether the list shows it.
+    QString locationKind;
+    bool showLocation = false;
+
+    // The list of elements: grouped by title, equal elements on one line, blank rows after a
+    // group and after an element (counts as the settings' texts).
+    bool peGrouping = false;
+    bool peEqualsOneLine = false;
+    QString peRowsAfterGroup, peRowsAfterElem;
+
+    // The specification: the document types of its section "Документация" (those given, in
+    // order), its sections of assemblies, parts and other items, and its passes.
+    QStringList spDocumentTypes;
+    bool spAssemblies = false, spParts = false, spOtherItems = false;
+    bool spGrouping = false;
+    bool spNameByRows = false;
+    bool spRefDesByRows = false;
+    bool spOneCompoundRefDes = false;
+    bool spNoteToSp = false;
+
+    // The list of purchased items: products count, sections, grouping, multiline names, the
+    // optional columns and a foreign supply document put into the name.
+    QString vpProductsCount;
+    bool vpWithSections = false;
+    bool vpGrouping = false;
+    bool vpMultiline = false;
+    bool vpProdCode = false;
+    bool vpSupplier = false;
+    bool vpWhereUsed = false;
+    bool vpTopSpec = false;
+    bool vpImportDocumToName = false;
 
     // The record's values now.
     static GenerationSettings FromRecord();

@@ -190,10 +190,11 @@ void frmMain::recordsEmpty() {
 void frmMain::RecordsByRows(const QString& sVN, int i) {
     const clsComponentSCH& C = *Common::arrComponents.at(size_t(i));
     const QString K = QString::fromLatin1(kKinds[std::clamp(tsRec->currentIndex(), 0, 3)]);
-    const auto split = [](const QString& text, const QString& kind) {
+    const GenerationSettings settings = GenerationSettings::FromRecord();
+    const auto split = [&settings](const QString& text, const QString& kind) {
         if (kind != u"CR")
-            return recordlines::withBreaks(text, kind, recordlines::fieldMm(kind), recordlines::contentFont(),
-                                           xl::programFonts());
+            return recordlines::withBreaks(text, kind, recordlines::fieldMm(settings, kind),
+                                           recordlines::contentFont(settings), xl::programFonts());
         // The card's name field of a regular form, the narrower one.
         xl::FontFormat card;
         card.name = QLatin1String(KrrLayout::kFontName);
@@ -242,7 +243,7 @@ void frmMain::RecordsByRows(const QString& sVN, int i) {
     if (K == u"VP" && !S23) {
         if (Docum.isEmpty()) {
             R1 = Name;
-        } else if (WorkWithEX::IsImportDocum(Docum)) {
+        } else if (WorkWithEX::IsImportDocum(settings, Docum)) {
             R1 = Name;
             DocInHeading = true;
         } else {

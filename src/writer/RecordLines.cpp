@@ -82,8 +82,8 @@ double columnMm(std::span<const doccolumns::Column> table, int ColumnNumbers::*r
     return 0;
 }
 
-double fieldMm(const QString& kind) {
-    const std::vector<doccolumns::Column> pe = doccolumns::Pe(Start::PEWithFieldZona);
+double fieldMm(const GenerationSettings& settings, const QString& kind) {
+    const std::vector<doccolumns::Column> pe = doccolumns::Pe(settings.peWithZona);
     const std::vector<double> a3 = formgeometry::a3ColumnsMm();
     const std::span<const double> a4 = formgeometry::kA4ColumnsMm;
     const struct {
@@ -104,12 +104,12 @@ double fieldMm(const QString& kind) {
     return 0;
 }
 
-xl::FontFormat contentFont() {
+xl::FontFormat contentFont(const GenerationSettings& settings) {
     xl::FontFormat font;
-    font.name = Start::ExcelFontName;
+    font.name = settings.fontName;
     const auto& s = kContentSizes;
     font.size = clsPelmar().FontSizeByFontName(font.name, s[0], s[1], s[2], s[3], 0);
-    font.italic = Start::FontItalic;
+    font.italic = settings.fontItalic;
     return font;
 }
 

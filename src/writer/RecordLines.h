@@ -3,6 +3,7 @@
 // for the text when there is one, else the text broken at its blanks to the printed field's width,
 // measured in the cell's font. The content rows, the card set and the record-split editor all ask
 // here, so the window shows what the paper prints.
+#include "core/GenerationSettings.h"
 #include "platform/excel/FontResolver.h"
 #include "writer/DocColumns.h"
 #include <QString>
@@ -17,7 +18,7 @@ inline constexpr FamilySizes kContentSizes{13, 14, 16, 14};
 
 // The field a record-split kind's texts print in on a formed document, in millimetres between its
 // lines; 0 for the card set, whose fields the cards give.
-double fieldMm(const QString& kind);
+double fieldMm(const GenerationSettings& settings, const QString& kind);
 
 // The printed millimetres of the role's column on a formed page whose grid columns are `gridMm`
 // wide; 0 for a role the table lacks or does not lay.
@@ -25,7 +26,7 @@ double columnMm(std::span<const doccolumns::Column> table, int WorkWithEX::Colum
                 std::span<const double> gridMm);
 
 // The font of a content cell of the documents, as the settings choose it.
-xl::FontFormat contentFont();
+xl::FontFormat contentFont(const GenerationSettings& settings);
 
 // Whether the text holds a designation (ШКАБ.434110.002, ЖКЛИ.468383.017-01): it is never broken.
 bool isDesignation(const QString& text);

@@ -8,9 +8,9 @@ namespace WorkWithEX {
 
 namespace {
 
-void HeadingFormat(xl::Range cell, const QString& prefix) {
-    CellFormatSet(cell, Start::FuncAlign, Start::FuncBold, Start::FuncItalic, Start::FuncUline);
-    if (!prefix.isEmpty() && Start::FuncNumbNotUline && Start::FuncUline && vb::Like(cell.Text(), prefix + "*"))
+void HeadingFormat(const GenerationSettings& settings, xl::Range cell, const QString& prefix) {
+    CellFormatSet(cell, settings.funcAlign, settings.funcBold, settings.funcItalic, settings.funcUline);
+    if (!prefix.isEmpty() && settings.funcNumberNotUlined && settings.funcUline && vb::Like(cell.Text(), prefix + "*"))
         cell.Characters(1, prefix.size()).Font().setUnderline(xl::xlUnderlineStyleNone);
 }
 
@@ -35,7 +35,7 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
                bool bFuncGroups) {
     try {
         const ColumnNumbers& cols = build.columns;
-        const double fieldMm = recordlines::fieldMm(fldBR);
+        const double fieldMm = recordlines::fieldMm(build.settings, fldBR);
         xl::FontResolver& fonts = xl::programFonts();
         bool bPlural = false;
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
@@ -83,11 +83,11 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
                     if (line.compare(QStringLiteral("конструкции"), Qt::CaseInsensitive) == 0 &&
                         cell.Font().Name() == QStringLiteral("Arial Narrow"))
                         cell.Font().setSize(cell.Font().Size().value_or(12) - 2);
-                    if (bHeading) HeadingFormat(cell, i == 0 ? prefix : QString());
+                    if (bHeading) HeadingFormat(build.settings, cell, i == 0 ? prefix : QString());
                 }
             } else if (bHeading) {
                 PutText(oWorksheet, r, nCol, prefix + s);
-                HeadingFormat(oWorksheet.Cells(r, nCol), prefix);
+                HeadingFormat(build.settings, oWorksheet.Cells(r, nCol), prefix);
             }
             for (int k = top; k <= r; ++k) {
                 xl::Range cell = oWorksheet.Cells(k, nCol);

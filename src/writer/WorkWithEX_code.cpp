@@ -66,7 +66,7 @@ void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, 
     CellValueSet(oWorksheet.Cells(nRow, cols.name), QStringLiteral("Документация"), xl::xlCenter,
                  xl::xlUnderlineStyleSingle);
     int r = nRow + 2;
-    for (const QString& entry : Start::SpTDocForSectDocumentation) {
+    for (const QString& entry : build.settings.spDocumentTypes) {
         if (entry.isEmpty()) continue;
         RowsInsert(oWorksheet, r, 1);
         QStringList parts = vb::Split(entry, QStringLiteral("  "));

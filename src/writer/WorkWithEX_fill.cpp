@@ -95,7 +95,7 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
     const GenerationSettings& settings = input.settings;
     const Progress::Caption& lblState = input.progress;
     Session session(app);
-    DocBuild build;
+    DocBuild build{.columns = {}, .settings = settings};
     xl::Worksheet* sheet = book.ActiveSheet();
     int state = 0;
     clsPelmar::SkipFailing([&] { state = sheet ? Writer().StateOfDocument(xl::SheetRef(sheet)) : 0; });
@@ -167,7 +167,7 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInpu
     const GenerationSettings& settings = input.settings;
     const Progress::Caption& lblState = input.progress;
     Session session(app);
-    DocBuild build;
+    DocBuild build{.columns = {}, .settings = settings};
     QCoreApplication::processEvents();
     clsPelmar::SkipFailing([&] { clsPelmar::AddInPelmarReInstall(app); });
     clsPelmar::SkipFailing([&] { session.Optimize(); });

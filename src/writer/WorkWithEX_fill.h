@@ -26,9 +26,11 @@ using ProdTable = QList<std::array<QString, 3>>;
 // What the builders of one document share while they fill its sheet. The generation makes one per
 // document and hands it down; the content builder sets all the columns of its kind at its start,
 // so nothing of an earlier generation survives, and the passes and the sections written after it
-// read them from here.
+// read them from here. The builders read their settings here too, never the settings record; the
+// generation puts its input's here, a builder called alone takes the record's.
 struct DocBuild {
     ColumnNumbers columns;
+    GenerationSettings settings = GenerationSettings::FromRecord();
     // The name the generation built for the document; none for a sheet filled in place, which goes
     // by its own name.
     std::optional<QString> name = std::nullopt;
@@ -107,13 +109,14 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
 void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                      int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const Progress::Caption& lblState);
 // A supply document of a foreign firm, which goes into the name; false unless the setting asks.
-bool IsImportDocum(const QString& sDocum);
+bool IsImportDocum(const GenerationSettings& settings, const QString& sDocum);
 void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, bool bSP);
 // nLastRow 0: down to the end of the used range.
 void SortingByRefDes(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow);
 // An empty alternative changes nothing; sQty stays as it was.
-void AlternativeValueApply(const QString& sRefDes, QString sAlt, QString& sQty, QString& sSType, QString& sValue,
-                           const QString& sToler, QString& sValueToler, QString& sValueSort);
+void AlternativeValueApply(const GenerationSettings& settings, const QString& sRefDes, QString sAlt, QString& sQty,
+                           QString& sSType, QString& sValue, const QString& sToler, QString& sValueToler,
+                           QString& sValueSort);
 // These four leave their errors to the caller.
 void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey2, int nKey3);
 void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow);
@@ -121,7 +124,7 @@ void SectionBlankRowsDelete(const DocBuild& build, xl::Worksheet& oWorksheet, in
 void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow);
 // The Windchill part-import sheet of the components in the variant, in a new workbook saved in
 // `sFolder` (beside the design when it is empty) and opened.
-void WindchillImportSheet(const QString& sVarNum, const QString& sFolder = {});
+void WindchillImportSheet(const QString& sVarNum, const GenerationSettings& settings, const QString& sFolder = {});
 
 // ---- Row insertion and cell formatting; errors reach the caller ----
 

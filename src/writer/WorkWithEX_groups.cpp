@@ -28,7 +28,7 @@ QString JoinedName(const QString& text) {
 // of one letter but two titles (a resistor named a jumper in one execution) part even where equal
 // rows are joined: joined, they would print under the first one's title, or bare under both
 // headings.
-void SplitByLetters(const ColumnNumbers& cols, xl::Worksheet& sheet) {
+void SplitByLetters(const GenerationSettings& settings, const ColumnNumbers& cols, xl::Worksheet& sheet) {
     const QString notInstalled = FixedNoteBroken(FixedNotes::kNotMounted);
     for (int r = 3; ContentFrom(sheet, r); ++r) {
         Progress::YieldToEvents();
@@ -37,7 +37,7 @@ void SplitByLetters(const ColumnNumbers& cols, xl::Worksheet& sheet) {
         if (chars.isEmpty() || nextChars.isEmpty()) continue;
         const QString note = Text(sheet, r, cols.note);
         const bool sameTitle = Text(sheet, r, cols.title) == Text(sheet, r + 1, cols.title);
-        if (Start::PEEqualsToOneLine) {
+        if (settings.peEqualsOneLine) {
             if (note != notInstalled && chars == nextChars && sameTitle) continue;
             if (note == notInstalled && r > 1 && RowShowsText(sheet, r - 1)) {
                 RowsInsert(sheet, r, 1);
@@ -84,7 +84,7 @@ struct Heading {
 };
 
 // The headings above one group from row s; returns the row after the group.
-int GroupHeadings(const ColumnNumbers& cols, xl::Worksheet& sheet, int s) {
+int GroupHeadings(const GenerationSettings& settings, const ColumnNumbers& cols, xl::Worksheet& sheet, int s) {
     QList<Heading> headings{Heading{}};
     QList<int> headed{s}; // the rows whose title and document a heading would name
     bool single = true;
@@ -108,7 +108,7 @@ int GroupHeadings(const ColumnNumbers& cols, xl::Worksheet& sheet, int s) {
                 firstKey = key;
                 firstNote = bareNote;
             } else {
-                const bool sameElement = Start::PEEqualsToOneLine ? key.compare(firstKey, Qt::CaseInsensitive) == 0
+                const bool sameElement = settings.peEqualsOneLine ? key.compare(firstKey, Qt::CaseInsensitive) == 0
                                                                   : title.compare(firstTitle, Qt::CaseInsensitive) != 0;
                 single = bareNote.compare(firstNote, Qt::CaseInsensitive) != 0 && sameElement;
             }
@@ -135,8 +135,8 @@ int GroupHeadings(const ColumnNumbers& cols, xl::Worksheet& sheet, int s) {
             if (text.isEmpty()) continue;
             sheet.Rows(s).Insert();
             PutText(sheet, s, cols.name, DbxUtils::CollapseSpaces(ToPlural(text)));
-            CellFormatSet(sheet.Cells(s, cols.name), Start::HeadGrAlign, Start::HeadGrBold, Start::HeadGrItalic,
-                          Start::HeadGrUline);
+            CellFormatSet(sheet.Cells(s, cols.name), settings.groupAlign, settings.groupBold, settings.groupItalic,
+                          settings.groupUline);
             ++r;
         }
     } else {
@@ -161,14 +161,14 @@ void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const Pro
     try {
         const ColumnNumbers& cols = build.columns;
         Progress::Show(lblState, QStringLiteral("Разделение по букве БЦО..."));
-        SplitByLetters(cols, oWorksheet);
+        SplitByLetters(build.settings, cols, oWorksheet);
         Progress::Show(lblState, QStringLiteral("Разделение по названиям..."));
         SplitByTitles(cols, oWorksheet);
-        if (!Start::PeGrouping) {
+        if (!build.settings.peGrouping) {
             PE_RowsAfterElem(build, oWorksheet, lblState);
             return;
         }
-        if (Start::PEEqualsToOneLine) {
+        if (build.settings.peEqualsOneLine) {
             Progress::Show(lblState, QStringLiteral("Объединение строк..."));
             Summing(build, oWorksheet, cols.refDes, 3, cols.note, false, 0);
         }
@@ -179,7 +179,7 @@ void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const Pro
                 ++r;
                 continue;
             }
-            r = GroupHeadings(cols, oWorksheet, r);
+            r = GroupHeadings(build.settings, cols, oWorksheet, r);
         }
         PE_RowsAfterGroupAndElem(build, oWorksheet, lblState);
     } catch (const std::exception& e) {
@@ -189,9 +189,9 @@ void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const Pro
 
 void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const Progress::Caption& lblState) {
     const ColumnNumbers& cols = build.columns;
-    if (Start::PERowsAfterElem == u"0") return;
+    if (build.settings.peRowsAfterElem == u"0") return;
     Progress::Show(lblState, QStringLiteral("Добавление пустых строк..."));
-    const int n = int(vb::Val(Start::PERowsAfterElem));
+    const int n = int(vb::Val(build.settings.peRowsAfterElem));
     for (int r = 3; ContentFrom(oWorksheet, r);) {
         Progress::YieldToEvents();
         if (Text(oWorksheet, r, cols.sortKey).isEmpty()) {
@@ -206,20 +206,20 @@ void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const Pr
 
 void PE_RowsAfterGroupAndElem(const DocBuild& build, xl::Worksheet& oWorksheet, const Progress::Caption& lblState) {
     const ColumnNumbers& cols = build.columns;
-    if (Start::PERowsAfterGroup == u"0" && Start::PERowsAfterElem == u"0") return;
+    if (build.settings.peRowsAfterGroup == u"0" && build.settings.peRowsAfterElem == u"0") return;
     Progress::Show(lblState, QStringLiteral("Добавление пустых строк..."));
-    const int g = int(vb::Val(Start::PERowsAfterGroup));
-    const int e = int(vb::Val(Start::PERowsAfterElem));
+    const int g = int(vb::Val(build.settings.peRowsAfterGroup));
+    const int e = int(vb::Val(build.settings.peRowsAfterElem));
     for (int r = 3; ContentFrom(oWorksheet, r);) {
         Progress::YieldToEvents();
         const bool hasName = !Text(oWorksheet, r, cols.name).isEmpty();
         const bool hasKey = !Text(oWorksheet, r, cols.sortKey).isEmpty();
         int c = 0;
-        if (hasName && !hasKey && Start::PERowsAfterGroup != u"0") {
+        if (hasName && !hasKey && build.settings.peRowsAfterGroup != u"0") {
             while (RowShowsText(oWorksheet, r) && !Text(oWorksheet, r, cols.name).isEmpty())
                 ++r;
             c = g;
-        } else if (hasName && hasKey && Start::PERowsAfterElem != u"0") {
+        } else if (hasName && hasKey && build.settings.peRowsAfterElem != u"0") {
             ++r;
             c = e;
         } else {

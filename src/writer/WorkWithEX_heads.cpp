@@ -22,8 +22,8 @@ int BlockEnd(const xl::Worksheet& sheet, int nRow) {
 
 } // namespace
 
-bool IsImportDocum(const QString& sDocum) {
-    if (!Start::VPImportDocumToNaim || sDocum.isEmpty()) return false;
+bool IsImportDocum(const GenerationSettings& settings, const QString& sDocum) {
+    if (!settings.vpImportDocumToName || sDocum.isEmpty()) return false;
     QString s = QString(sDocum).remove(u' ');
     if (s.isEmpty()) return false;
     StripLeading(s, QStringLiteral("Ф."));
@@ -47,7 +47,7 @@ void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet
             const QString value = vb::Trim(CellText(oWorksheet, r, cols.value));
             const QString docum = vb::Trim(CellText(oWorksheet, r, cols.docum));
             const QString name = CellText(oWorksheet, r, cols.name);
-            const bool foreign = !bSP && IsImportDocum(docum);
+            const bool foreign = !bSP && IsImportDocum(build.settings, docum);
             const int last = BlockEnd(oWorksheet, r);
             if (foreign)
                 for (int k = r; k <= last + 1; ++k)
@@ -69,7 +69,8 @@ void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet
             xl::Range cell = oWorksheet.Cells(r, cols.name);
             PutText(oWorksheet, r, cols.name, heading);
             cell.setVerticalAlignment(xl::xlBottom);
-            CellFormatSet(cell, Start::HeadGrAlign, Start::HeadGrBold, Start::HeadGrItalic, Start::HeadGrUline);
+            CellFormatSet(cell, build.settings.groupAlign, build.settings.groupBold, build.settings.groupItalic,
+                          build.settings.groupUline);
             r = last + 3;
         }
     } catch (const std::exception& e) {

@@ -11,10 +11,11 @@ bool IsRangeText(const QString& sText) {
 namespace {
 
 // The note made of the record's locations, or empty when the zone stays where it is.
-QString LocationNote(const ColumnNumbers& cols, xl::Worksheet& sheet, int r, const QString& sep) {
+QString LocationNote(const GenerationSettings& settings, const ColumnNumbers& cols, xl::Worksheet& sheet, int r,
+                     const QString& sep) {
     const QStringList locations = CellText(sheet, r, cols.zona).split(u',');
-    const bool sheets = Start::TypeComponentLocation == u"0";
-    const bool zones = Start::TypeComponentLocation == u"1";
+    const bool sheets = settings.locationKind == u"0";
+    const bool zones = settings.locationKind == u"1";
     if (!sheets && !zones) return {};
     if (locations.size() == 1) {
         const QString& l = locations[0];
@@ -44,8 +45,8 @@ QString LocationNote(const ColumnNumbers& cols, xl::Worksheet& sheet, int r, con
 
 void SheetLocationNotes(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow) {
     const ColumnNumbers& cols = build.columns;
-    const QString sep = Start::SpaceAfterComma ? QStringLiteral(" ") : QString();
-    const QString qual = Start::QualSymbOfComponent;
+    const QString sep = build.settings.spaceAfterComma ? QStringLiteral(" ") : QString();
+    const QString qual = build.settings.qualSymbol;
     for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
         const QString d = CellText(oWorksheet, r, colRefDes);
         if (d.isEmpty()) {
@@ -54,7 +55,7 @@ void SheetLocationNotes(const DocBuild& build, xl::Worksheet& oWorksheet, int co
         }
         const QStringList items = d.split(u',');
         if (cols.zona > 0 && !CellText(oWorksheet, r, cols.zona).isEmpty()) {
-            const QString note = LocationNote(cols, oWorksheet, r, sep);
+            const QString note = LocationNote(build.settings, cols, oWorksheet, r, sep);
             if (!note.isEmpty()) {
                 const QString old = CellText(oWorksheet, r, cols.note);
                 PutText(oWorksheet, r, cols.note, old.isEmpty() ? note : note + "\n" + old);
@@ -66,7 +67,7 @@ void SheetLocationNotes(const DocBuild& build, xl::Worksheet& oWorksheet, int co
             const bool last = i == items.size() - 1;
             const QString comma = last ? QString() : QStringLiteral(",");
             const bool range = IsRangeText(item);
-            const bool compound = Start::SpOneCmpdRefDes && !qual.isEmpty() && item.contains(qual);
+            const bool compound = build.settings.spOneCompoundRefDes && !qual.isEmpty() && item.contains(qual);
             if (!pair) {
                 PutText(oWorksheet, r, colRefDes, item + comma);
                 if (range || compound) {

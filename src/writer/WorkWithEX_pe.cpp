@@ -40,13 +40,13 @@ void PutRecord(const ColumnNumbers& cols, TextArray2D& table, int row, const Rec
 
 // One record of the component in the variant whose texts `sVN` reads, under the functional group
 // numbered `sGroupNumber`.
-Record MakeRecord(const ColumnNumbers& cols, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell,
-                  const QString& sGroupNumber) {
+Record MakeRecord(const GenerationSettings& settings, const ColumnNumbers& cols, const clsComponentSCH& comp,
+                  const QString& sVN, const QString& sVarCell, const QString& sGroupNumber) {
     Record rec;
     QString location;
     if (Start::bFromAD || Start::bFromDX || WorkWithKC::bFromKC) {
-        if (Start::TypeComponentLocation == u"0") location = comp.SheetsNumbers;
-        if (Start::TypeComponentLocation == u"1") location = comp.Zones;
+        if (settings.locationKind == u"0") location = comp.SheetsNumbers;
+        if (settings.locationKind == u"1") location = comp.Zones;
     }
     QString title = comp.TitleVarNum(sVN);
     QString type1 = comp.aType1();
@@ -61,17 +61,17 @@ Record MakeRecord(const ColumnNumbers& cols, const clsComponentSCH& comp, const 
     const bool atSign = DbxUtils::SplitAtSign(type1, subType);
 
     QString name = type1 + subType;
-    if (Start::TypeNaimen == u"0") {
-        if (!atSign && !valueToler.isEmpty()) name += (Start::SpaceBeforeValue ? " " : "") + valueToler;
-    } else if (Start::TypeNaimen == u"1") {
+    if (settings.typeNaimen == u"0") {
+        if (!atSign && !valueToler.isEmpty()) name += (settings.spaceBeforeValue ? " " : "") + valueToler;
+    } else if (settings.typeNaimen == u"1") {
         if (!atSign) name = valueToler + " " + name;
     }
     if (DbxUtils::BlankBeforeAddit(!valueToler.isEmpty(), addit)) name += " ";
     name += addit;
-    if (!Start::PeGrouping) name = title + " " + name + " " + docum;
+    if (!settings.peGrouping) name = title + " " + name + " " + docum;
     rec.name = vb::Trim(DbxUtils::CollapseSpaces(name));
 
-    if ((Start::bFromAD || WorkWithKC::bFromKC) && cols.zona > 0 && Start::ShowComponentLocation && !location.isEmpty())
+    if ((Start::bFromAD || WorkWithKC::bFromKC) && cols.zona > 0 && settings.showLocation && !location.isEmpty())
         rec.zone = location;
     QStringList items;
     for (const QString& item : comp.StringRefDes.split(u',', Qt::SkipEmptyParts))
@@ -153,13 +153,14 @@ void SortRecords(const ColumnNumbers& cols, TextArray2D& table, int first, int l
             table(r, c) = std::move(*text++);
 }
 
-void WriteDocumNotes(const ColumnNumbers& cols, xl::Worksheet& sheet, QStringList& arrNotes) {
+void WriteDocumNotes(const GenerationSettings& settings, const ColumnNumbers& cols, xl::Worksheet& sheet,
+                     QStringList& arrNotes) {
     QString first;
     int start = 0;
     DocumNotesFormat(first, arrNotes, int(arrNotes.size()) - 1, start);
     int r = LastContentRow(sheet) + 3;
     // Each note in as many rows as it takes in the name field.
-    const double fieldMm = recordlines::fieldMm(QStringLiteral("PE"));
+    const double fieldMm = recordlines::fieldMm(settings, QStringLiteral("PE"));
     const auto write = [&](const QString& note) {
         const xl::FontFormat font = sheet.styleAt({r, cols.name}).font;
         for (const QString& line : recordlines::fittedLines(note, fieldMm, font, xl::programFonts()))
@@ -192,7 +193,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
                const Progress::Caption& lblState, int nFirstRow) {
     try {
         // Start
-        const std::vector<doccolumns::Column> columns = doccolumns::Pe(Start::PEWithFieldZona);
+        const std::vector<doccolumns::Column> columns = doccolumns::Pe(build.settings.peWithZona);
         build.columns = doccolumns::Numbered(columns);
         const ColumnNumbers& cols = build.columns;
         const int nVars = int(arrProds.size());
@@ -226,7 +227,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         QSet<std::pair<int, int>> groupsInBlocks; // (group, execution) whose block holds the group's row
         const auto put = [&](const clsComponentSCH& comp, const QString& v, const QString& varCell,
                              const QString& sGroupNumber) {
-            PutRecord(cols, table, row, MakeRecord(cols, comp, v, varCell, sGroupNumber));
+            PutRecord(cols, table, row, MakeRecord(build.settings, cols, comp, v, varCell, sGroupNumber));
             table(row, cols.constantFirst) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
             lastRecord = row++;
         };
@@ -295,7 +296,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         oWorksheet.Range(oWorksheet.Columns(cols.chars), oWorksheet.Columns(cols.varNum)).Delete();
         if (QStringList notes = PrintedNotes(arrNotes); !notes.isEmpty()) {
             Progress::Show(lblState, QStringLiteral("Вставка примечания к документу..."));
-            WriteDocumNotes(cols, oWorksheet, notes);
+            WriteDocumNotes(build.settings, cols, oWorksheet, notes);
         }
         Progress::YieldToEvents();
     } catch (const std::exception& e) {

@@ -29,8 +29,9 @@ bool Underlined(const xl::Worksheet& sheet, int nRow, int nCol) {
 
 } // namespace
 
-void AlternativeValueApply(const QString& sRefDes, QString sAlt, QString& sQty, QString& sSType, QString& sValue,
-                           const QString& sToler, QString& sValueToler, QString& sValueSort) {
+void AlternativeValueApply(const GenerationSettings& settings, const QString& sRefDes, QString sAlt, QString& sQty,
+                           QString& sSType, QString& sValue, const QString& sToler, QString& sValueToler,
+                           QString& sValueSort) {
     if (sAlt.isEmpty()) return;
     sQty = QStringLiteral("1");
     const int eq = vb::InStr(sAlt, QStringLiteral("="));
@@ -48,7 +49,7 @@ void AlternativeValueApply(const QString& sRefDes, QString sAlt, QString& sQty, 
     const QString normalised = DbxUtils::ValueWithUnits(sRefDes, sAlt, unit);
     sValue = sAlt;
     sValueSort = vb::Trim(clsComponentSCH::ValueTolerSort(normalised) + sToler);
-    if (Start::ConvertValue) {
+    if (settings.convertValue) {
         sValue = normalised;
         sValueToler = vb::Trim(normalised + sToler);
     } else {

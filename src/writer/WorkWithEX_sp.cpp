@@ -21,8 +21,9 @@ namespace {
 using Row = std::vector<QString>;
 
 // The records of one component in one variant, one per value alternative.
-void AddRecords(const ColumnNumbers& cols, std::vector<Row>& rows, const clsComponentSCH& comp, const QString& sVN,
-                const QString& sVarCell, const QString& sSection, bool bSP) {
+void AddRecords(const GenerationSettings& settings, const ColumnNumbers& cols, std::vector<Row>& rows,
+                const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell, const QString& sSection,
+                bool bSP) {
     QString type1 = comp.aType1();
     QString subType = comp.STypeVarNum(sVN);
     const bool atRecord = DbxUtils::SplitAtSign(type1, subType);
@@ -40,7 +41,7 @@ void AddRecords(const ColumnNumbers& cols, std::vector<Row>& rows, const clsComp
     QStringList alternatives = comp.ForAdjustment(sVN);
 
     QString group;
-    if (Start::VPWithSections) {
+    if (settings.vpWithSections) {
         QString sect;
         if (Start::oPCADMSEDB) Start::oPCADMSEDB->NameFromNaim(title, sect);
         group = Common::PurchaseGroupKey(sect);
@@ -64,15 +65,15 @@ void AddRecords(const ColumnNumbers& cols, std::vector<Row>& rows, const clsComp
         }
         // The component's own value or subtype holds no quantity: an "=" in it stays part of the text.
         if (k > 0 || !alt.contains(u'='))
-            AlternativeValueApply(comp.RefDes, alt, qty, subType, value, toler, valueToler, valueKey);
+            AlternativeValueApply(settings, comp.RefDes, alt, qty, subType, value, toler, valueToler, valueKey);
 
         QString name;
-        if (Start::TypeNaimen == u"1") {
+        if (settings.typeNaimen == u"1") {
             name = atRecord ? type1 : valueToler + " " + type1;
             name += subType;
         } else {
             name = type1 + subType;
-            if (!atRecord && !valueToler.isEmpty()) name += (Start::SpaceBeforeValue ? " " : "") + valueToler;
+            if (!atRecord && !valueToler.isEmpty()) name += (settings.spaceBeforeValue ? " " : "") + valueToler;
         }
         if (DbxUtils::BlankBeforeAddit(!valueToler.isEmpty(), addit)) name += " ";
         name += addit;
@@ -84,10 +85,9 @@ void AddRecords(const ColumnNumbers& cols, std::vector<Row>& rows, const clsComp
         };
         put(cols.name, name);
         if (!bSP) {
-            if (Start::VPFillProdCode) put(cols.prodCode, code);
-            if (Start::VPFillSupplier) put(cols.supplier, supplier);
-            if (Start::VPFillKudaVhodit && Start::VPSpecifyTopSpec)
-                put(cols.whereUsed, Start::oAttDoc.get(clsAttDoc::aPerv));
+            if (settings.vpProdCode) put(cols.prodCode, code);
+            if (settings.vpSupplier) put(cols.supplier, supplier);
+            if (settings.vpWhereUsed && settings.vpTopSpec) put(cols.whereUsed, Start::oAttDoc.get(clsAttDoc::aPerv));
         }
         QString refDes = refDesList;
         put(cols.section, sSection);
@@ -183,11 +183,12 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
                 QString v = prod[0];
                 if (!(bSP ? comp->CompToSP(v) : comp->CompToVP(v))) continue;
                 const QString section = QString::number(comp->SectSP(v));
-                if (bSP && ((section == u"2" && !Start::SectSp[1]) || (section == u"3" && !Start::SectSp[2]) ||
-                            (section == u"5" && !Start::SectSp[4])))
+                if (bSP &&
+                    ((section == u"2" && !build.settings.spAssemblies) ||
+                     (section == u"3" && !build.settings.spParts) || (section == u"5" && !build.settings.spOtherItems)))
                     break;
                 const QString varCell = comp->ConstantData && several ? QStringLiteral("_") : prod[0];
-                AddRecords(cols, rows, *comp, v, varCell, section, bSP);
+                AddRecords(build.settings, cols, rows, *comp, v, varCell, section, bSP);
                 if (comp->ConstantData) break;
             }
             if (rows.size() >= kBlockRows) writeRows();

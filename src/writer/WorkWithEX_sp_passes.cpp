@@ -50,8 +50,9 @@ void RowsWithoutQuantityDelete(const ColumnNumbers& cols, xl::Worksheet& sheet) 
     }
 }
 
-void WorkingColumnsDelete(const ColumnNumbers& cols, xl::Worksheet& sheet, bool bSP) {
-    if (bSP && Start::SpNoteToSp) {
+void WorkingColumnsDelete(const GenerationSettings& settings, const ColumnNumbers& cols, xl::Worksheet& sheet,
+                          bool bSP) {
+    if (bSP && settings.spNoteToSp) {
         sheet.Columns(cols.compNote).setHorizontalAlignment(xl::xlLeft);
         sheet.Range(sheet.Columns(cols.compNote + 1), sheet.Columns(cols.last)).Delete();
         sheet.Range(sheet.Columns(cols.section), sheet.Columns(cols.compNote - 1)).Delete();
@@ -112,7 +113,7 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
         SectionHeadingsInsert(cols, oWorksheet, nFirstRow, several);
     }
     // 4
-    const bool groups = !bSP && Start::VPWithSections;
+    const bool groups = !bSP && build.settings.vpWithSections;
     if (groups) {
         RowBlocksSort(oWorksheet, nFirstRow, cols.group, cols.docum, cols.title);
         progress("Разделение по разделам...");
@@ -154,7 +155,7 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
         SP_PedaSectionWrite(build, oWorksheet, arrProds, sheetName, nFirstRow, colOboz, cols.name, cols.varNum, bSP);
     }
     // 11, 12
-    const bool grouping = bSP ? Start::SpGrouping : Start::VPGrouping;
+    const bool grouping = bSP ? build.settings.spGrouping : build.settings.vpGrouping;
     if (!grouping) {
         progress("Разделение по наименованиям...");
         RowsSplitByColumn(build, oWorksheet, cols.name, nFirstRow);
@@ -162,21 +163,21 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
     progress(grouping ? "Группирование записей..." : "Формирование однострочных наименований...");
     SP_VP_TitleTypeDocumInsert(build, oWorksheet, nFirstRow, bSP);
     // 13
-    if (bSP && Start::SpRefDesByRows) {
+    if (bSP && build.settings.spRefDesByRows) {
         progress("Объединение БЦО...");
         SheetLocationNotes(build, oWorksheet, cols.refDes, nFirstRow);
     }
     // 14
-    if (bSP ? Start::SpNaimByRows : Start::VPMultiline) {
+    if (bSP ? build.settings.spNameByRows : build.settings.vpMultiline) {
         progress("Размещение наименований по строкам...");
         BreakLine(build, oWorksheet, cols.name, bSP ? QStringLiteral("SP") : QStringLiteral("VP"), nFirstRow, false);
     }
-    if (!bSP && Start::VPMultiline) {
-        if (Start::VPFillProdCode) {
+    if (!bSP && build.settings.vpMultiline) {
+        if (build.settings.vpProdCode) {
             progress("Размещение кодов продукции по строкам...");
             BreakLine(build, oWorksheet, cols.prodCode, QStringLiteral("VP_CD"), 3, false);
         }
-        if (Start::VPFillSupplier) {
+        if (build.settings.vpSupplier) {
             progress("Размещение поставщиков по строкам...");
             BreakLine(build, oWorksheet, cols.supplier, QStringLiteral("VP_SU"), 3, false);
         }
@@ -186,12 +187,12 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
                       recordlines::columnMm(doccolumns::Sp(), &ColumnNumbers::refDes, formgeometry::kA4ColumnsMm),
                       nFirstRow);
     // 15
-    if (bSP && !Start::SpGrouping && !Start::SpNaimByRows) {
+    if (bSP && !build.settings.spGrouping && !build.settings.spNameByRows) {
         progress("Удаление пустых строк...");
         RowsWithoutQuantityDelete(cols, oWorksheet);
     }
     // 16, 17
-    WorkingColumnsDelete(cols, oWorksheet, bSP);
+    WorkingColumnsDelete(build.settings, cols, oWorksheet, bSP);
     if (!bSP) return;
     // 18
     SectionBlankRowsDelete(build, oWorksheet, nFirstRow);

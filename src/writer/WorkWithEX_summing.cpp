@@ -45,8 +45,8 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
         const ColumnNumbers& cols = build.columns;
         const bool bPE = colNote > 0;
         const bool bSP = !bPE && !bVP;
-        const bool bZone = bPE && cols.zona > 0 && Start::ShowComponentLocation;
-        const double p = vb::Val(Start::VpProductsCount);
+        const bool bZone = bPE && cols.zona > 0 && build.settings.showLocation;
+        const double p = vb::Val(build.settings.vpProductsCount);
         const int colSum = bSP ? cols.qty : bVP ? colKoliAdj : 0;
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
             QString refDes = CellText(oWorksheet, r, colRefDes);
@@ -88,10 +88,10 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
             }
             if (next > r + 1) oWorksheet.Range(oWorksheet.Rows(r + 1), oWorksheet.Rows(next - 1)).Delete();
             if (bZone) PutText(oWorksheet, r, cols.zona, zones);
-            const QString qual = Start::QualSymbOfComponent;
+            const QString qual = build.settings.qualSymbol;
             QString list = qual.isEmpty() ? refDes : QString(refDes).replace(qual, QStringLiteral("•"));
             const QStringList items = list.split(u',');
-            list = Start::oRefDes.SingleToGroup(list, Start::RefDesDelim, QStringLiteral("•"));
+            list = Start::oRefDes.SingleToGroup(list, build.settings.refDesDelim, QStringLiteral("•"));
             if (!qual.isEmpty()) list.replace(QStringLiteral("•"), qual);
             PutText(oWorksheet, r, colRefDes, list);
             double m = items.size();

@@ -34,7 +34,7 @@ const std::array<const char*, kColumns> kConstants{
 using Row = std::array<QString, kColumns + 1>;
 
 // The part row of a selected component, or nothing.
-bool PartRow(const clsComponentSCH& comp, const QString& sVarNum, Row& row) {
+bool PartRow(const GenerationSettings& settings, const clsComponentSCH& comp, const QString& sVarNum, Row& row) {
     QString v = sVarNum;
     if (comp.ThisFuncGroup || !comp.CompToSP(v)) return false;
     const int section = comp.SectSP(v);
@@ -46,8 +46,8 @@ bool PartRow(const clsComponentSCH& comp, const QString& sVarNum, Row& row) {
     Start::ValueTolerTexts(comp, v, comp.RefDes, value, toler, valueToler, valueKey);
     const QString addit = comp.AdditVarNum(v);
     const QString docum = comp.DocumVarNum(v);
-    const QString middle = Start::TypeNaimen == u"1" ? valueToler + " " + type1 + sType + " " + addit
-                                                     : type1 + sType + " " + valueToler + " " + addit;
+    const QString middle = settings.typeNaimen == u"1" ? valueToler + " " + type1 + sType + " " + addit
+                                                       : type1 + sType + " " + valueToler + " " + addit;
     const QString name = vb::Trim(DbxUtils::CollapseSpaces(comp.TitleVarNum(v) + " " + middle + " " + docum));
     for (int c = 1; c <= kColumns; ++c)
         row[c] = QString::fromUtf8(kConstants[c - 1]);
@@ -60,7 +60,7 @@ bool PartRow(const clsComponentSCH& comp, const QString& sVarNum, Row& row) {
 
 } // namespace
 
-void WindchillImportSheet(const QString& sVarNum, const QString& sFolder) {
+void WindchillImportSheet(const QString& sVarNum, const GenerationSettings& settings, const QString& sFolder) {
     if (!DesignState::ComponentsToGenerate()) return;
     xl::Application& app = Spreadsheet::xlRunning;
     xl::Workbook& book = app.Workbooks().Add();
@@ -76,7 +76,7 @@ void WindchillImportSheet(const QString& sVarNum, const QString& sFolder) {
         rows[kHeadRow - 1][c] = QString::fromUtf8(kHeadings[c - 1]);
     for (const auto& comp : Common::arrComponents) {
         Row row;
-        if (comp && PartRow(*comp, sVarNum, row)) rows.push_back(std::move(row));
+        if (comp && PartRow(settings, *comp, sVarNum, row)) rows.push_back(std::move(row));
     }
     const int last = int(rows.size());
 

@@ -90,7 +90,7 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
     WorkWithKR::CardsToExcel(all.last()[0], ProductVariants::PositionOf(DesignState::variants, all.last()[0]), {},
                              out());
     EXPECT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
-    WorkWithEX::WindchillImportSheet(QStringLiteral("00"), out());
+    WorkWithEX::WindchillImportSheet(QStringLiteral("00"), GenerationSettings::FromRecord(), out());
     EXPECT_EQ(written.size(), 2);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     WorkWithKR::CardNameByCardNumb = nullptr;

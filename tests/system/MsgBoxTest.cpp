@@ -1,10 +1,9 @@
 #include "platform/system/MsgBox.h"
+#include "platform/system/InputBox.h"
+#include "platform/system/OpenFileDialog.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,50 +45,14 @@ TEST(MsgBox, RecorderAnswersFromItsScriptThenWithTheDefault) {
     EXPECT_EQ(outer.shown.size(), 1);
 }
 
-// The real handler, driven by pressing keys in the box it shows.
-TEST(MsgBox, MessageBoxHandlerMapsStyleAndAnswers) {
-    const struct {
-        int buttons;
-        int key;
-        int answer;
-        QMessageBox::Icon icon;
-        QStringList captions;
-    } cases[] = {
-        {vb::vbYesNo | vb::vbDefaultButton2 | vb::vbExclamation,
-         Qt::Key_Return,
-         vb::vbNo,
-         QMessageBox::Warning,
-         {QStringLiteral("Да"), QStringLiteral("Нет")}},
-        {vb::vbYesNoCancel | vb::vbQuestion,
-         Qt::Key_Escape,
-         vb::vbCancel,
-         QMessageBox::Question,
-         {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}},
-        {vb::vbOKOnly | vb::vbInformation, Qt::Key_Escape, vb::vbOK, QMessageBox::Information, {QStringLiteral("ОК")}},
-        {vb::vbAbortRetryIgnore | vb::vbDefaultButton2 | vb::vbCritical,
-         Qt::Key_Return,
-         vb::vbRetry,
-         QMessageBox::Critical,
-         {QStringLiteral("Прервать"), QStringLiteral("Повтор"), QStringLiteral("Пропустить")}},
-    };
-    for (const auto& c : cases) {
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QStringList captions;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            icon = box->icon();
-            for (QAbstractButton* b : box->buttons())
-                captions << b->text();
-            QTest::keyClick(box, static_cast<Qt::Key>(c.key));
-        });
-        EXPECT_EQ(vb::MsgBox(QStringLiteral("Вопрос"), c.buttons), c.answer) << c.buttons;
-        EXPECT_EQ(icon, c.icon);
-        captions.sort();
-        QStringList expected = c.captions;
-        expected.sort();
-        EXPECT_EQ(captions, expected);
-    }
+// With no handler installed (a program without windows) every box answers as no one were there:
+// the default button, Cancel, no file, and nothing waits for a window.
+TEST(MsgBox, WithoutAHandlerTheBoxesAnswerAsNoOneWereThere) {
+    ASSERT_EQ(vb::setMsgBoxHandler(nullptr), nullptr);
+    EXPECT_EQ(vb::MsgBox(QStringLiteral("Сохранить?"), vb::vbYesNoCancel | vb::vbDefaultButton2), vb::vbNo);
+    EXPECT_EQ(sys::inputBox(QStringLiteral("Название:"), {}, QStringLiteral("R")), std::nullopt);
+    EXPECT_EQ(sys::chooseItem(QStringLiteral("Лист:"), {}, {QStringLiteral("ПЭ3")}, 0), std::nullopt);
+    EXPECT_EQ(sys::openFileDialog(nullptr, {{QStringLiteral("Книги"), QStringLiteral("*.xlsx")}}, {}, {}), QString());
 }
 
 } // namespace

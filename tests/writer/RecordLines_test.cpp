@@ -61,7 +61,7 @@ TEST(RecordLines, LinesFitTheFieldInItsFont) {
     font.name = QStringLiteral("Arial");
     font.size = 14;
     const QString text = QStringLiteral("Конденсатор К10-79-МП0 1000 пФ ± 5 % АЖЯР.673511.006 ТУ Не устанавливается");
-    const double mm = recordlines::fieldMm(QStringLiteral("SP"));
+    const double mm = recordlines::fieldMm(GenerationSettings::FromRecord(), QStringLiteral("SP"));
     ASSERT_GT(mm, 50);
     const QStringList lines =
         recordlines::withBreaks(text, QStringLiteral("SP"), mm, font, fonts).split(QStringLiteral("\r\n"));

@@ -49,7 +49,7 @@ protected:
         return out;
     }
 
-    const DocBuild build{.columns = {.name = 1, .qty = 2, .note = 3}};
+    DocBuild build{.columns = {.name = 1, .qty = 2, .note = 3}};
     std::unique_ptr<DbFolder> folder;
 };
 
@@ -177,8 +177,8 @@ TEST_F(BreakLineRows, DesignationsTooWideShrinkOthersBreak) {
 }
 
 TEST_F(BreakLineRows, NotInstalledRowsTurnWhiteAndGroupNumbersStayOutOfTheUnderline) {
-    Start::FuncUline = true;
-    Start::FuncNumbNotUline = true;
+    build.settings.funcUline = true;
+    build.settings.funcNumberNotUlined = true;
     remember("Не устана-|вливается", "PE_NT");
     remember("Блок питания|усилителя", "PE");
     put({"Резистор Р1-12 10 кОм|2|Не устана-вливается"});

@@ -167,7 +167,7 @@ TEST_F(PeRows, ContinuationRowReusesANamePartAndInsertsElsewhere) {
 }
 
 TEST_F(PeRows, SummingJoinsEqualNeighboursIntoRanges) {
-    Start::RefDesDelim = "...";
+    build.settings.refDesDelim = "...";
     rows({{"C1", "К10-17", "1", ""},
           {"C2", "К10-17", "1", ""},
           {"C3", "К10-17", "1", ""},
@@ -184,8 +184,8 @@ TEST_F(PeRows, SummingJoinsEqualNeighboursIntoRanges) {
 }
 
 TEST_F(PeRows, SummingKeepsCompoundDesignatorsApart) {
-    Start::RefDesDelim = "-";
-    Start::QualSymbOfComponent = "-";
+    build.settings.refDesDelim = "-";
+    build.settings.qualSymbol = "-";
     rows({{"A1-R1", "Резистор", "1"}, {"A1-R2", "Резистор", "1"}, {"A1-R3", "Резистор", "1"}});
     Summing(build, *sheet, build.columns.refDes, 3, build.columns.note, false, 0);
     EXPECT_EQ(cell(3, 1), "A1-R1, A1-R2, A1-R3");
@@ -208,9 +208,9 @@ TEST_F(PeRows, SpecificationQuantityKeepsItsDecimals) {
 }
 
 TEST_F(PeRows, DesignatorsSpreadTwoToARowRangesAlone) {
-    Start::SpaceAfterComma = true;
-    Start::SpOneCmpdRefDes = true;
-    Start::QualSymbOfComponent = "-";
+    build.settings.spaceAfterComma = true;
+    build.settings.spOneCompoundRefDes = true;
+    build.settings.qualSymbol = "-";
     rows({{"R1,R2,R3", "Резистор", "3"}, {}, {"C1,C2...C5,C6", "Конденсатор", "6"}, {}, {"VD1", "Диод", "1"}});
     SheetLocationNotes(build, *sheet, build.columns.refDes, 3);
     EXPECT_EQ(column(1, 3, 11), (QStringList{"R1, R2,", "R3", "", "C1,", "C2...C5,", "C6", "", "VD1", ""}));
@@ -220,7 +220,7 @@ TEST_F(PeRows, DesignatorsSpreadTwoToARowRangesAlone) {
 TEST_F(PeRows, LocationsBecomeNotes) {
     build.columns = doccolumns::Numbered(doccolumns::Pe(true));
     const ColumnNumbers& cols = build.columns;
-    Start::SpaceAfterComma = true;
+    build.settings.spaceAfterComma = true;
     struct Case {
         const char* kind;
         const char* zones;
@@ -237,7 +237,7 @@ TEST_F(PeRows, LocationsBecomeNotes) {
         {"0", "1,2,3,4,5,6,7", "", "", "Листы 1, 2, 3, 4, 5,\n6, 7"},
     };
     for (const Case& c : cases) {
-        Start::TypeComponentLocation = c.kind;
+        build.settings.locationKind = c.kind;
         sheet->Rows("3:5").Delete();
         PutText(*sheet, 3, cols.zona, c.zones);
         PutText(*sheet, 3, cols.refDes, "R1");

@@ -58,16 +58,17 @@ TEST(IsImportDocum, ForeignDocumentsOnlyWithTheSetting) {
         {"фирма Ёё", true},
         {"ФИРМА", true},
     };
-    EXPECT_FALSE(IsImportDocum("ФИРМА ABC-123")) << "off by default";
-    Start::VPImportDocumToNaim = true;
+    GenerationSettings settings = GenerationSettings::FromRecord();
+    EXPECT_FALSE(IsImportDocum(settings, "ФИРМА ABC-123")) << "off by default";
+    settings.vpImportDocumToName = true;
     for (const auto& [text, foreign] : cases)
-        EXPECT_EQ(IsImportDocum(QString::fromUtf8(text)), foreign) << text;
+        EXPECT_EQ(IsImportDocum(settings, QString::fromUtf8(text)), foreign) << text;
     Start::ResetSettings();
 }
 
 TEST_F(SpRows, BlocksGetHeadingsOrOneLineNames) {
-    Start::HeadGrAlign = "7";
-    Start::HeadGrUline = true;
+    build.settings.groupAlign = "7";
+    build.settings.groupUline = true;
     // A single record, a group of three, a group whose first record has no value.
     put(3, {{{12, "Резистор"}, {13, "С2-33Н-0,125-"}, {15, "1 кОм"}, {18, "ОЖ0.467.093 ТУ"}, {5, "С2-33Н 1 кОм"}},
             {},
@@ -90,7 +91,7 @@ TEST_F(SpRows, BlocksGetHeadingsOrOneLineNames) {
 TEST_F(SpRows, PurchasedItemsTakeOnlyForeignDocumentsIntoNames) {
     build.columns.docum = 4;
     for (const bool setting : {false, true}) {
-        Start::VPImportDocumToNaim = setting;
+        build.settings.vpImportDocumToName = setting;
         sheet->Cells().Delete();
         put(3, {{{12, "Микросхема"}, {13, "AD8"}, {4, "ФИРМА Analog"}, {5, "AD822"}},
                 {{12, "Микросхема"}, {13, "AD8"}, {4, "ФИРМА Analog"}, {5, "AD823"}},
@@ -257,7 +258,7 @@ protected:
         Spreadsheet::xlRunning.Quit();
     }
     xl::Worksheet& run() {
-        WindchillImportSheet("00");
+        WindchillImportSheet("00", GenerationSettings::FromRecord());
         xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
         EXPECT_EQ(book->Worksheets().Count(), 1);
         return *book->ActiveSheet();
@@ -333,7 +334,8 @@ TEST(AlternativeValueApply, QuantityAfterTheEqualsSignAndTheValueBeforeIt) {
     };
     for (const Case& c : cases) {
         QString qty = "прежнее", sType = "С2-33Н", value = QString::fromUtf8(c.value), valueToler, sort;
-        AlternativeValueApply("R1*", QString::fromUtf8(c.alt), qty, sType, value, "±5 %", valueToler, sort);
+        AlternativeValueApply(GenerationSettings::FromRecord(), "R1*", QString::fromUtf8(c.alt), qty, sType, value,
+                              "±5 %", valueToler, sort);
         EXPECT_EQ(qty, QString::fromUtf8(c.qty)) << c.alt;
         EXPECT_EQ(value, QString::fromUtf8(c.newValue)) << c.alt;
         EXPECT_EQ(sType, QString::fromUtf8(c.newSType)) << c.alt;

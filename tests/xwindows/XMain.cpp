@@ -3,7 +3,9 @@
 // through the xcb platform once the manager has taken the screen, and stops both. Without Xvfb it
 // reports itself skipped (exit 77); without the window manager it fails.
 #include "common/RunTests.h"
+#include "platform/dialogs/Dialogs.h"
 
+#include <QApplication>
 #include <QStandardPaths>
 
 #include <xcb/xcb.h>
@@ -111,5 +113,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    return runTests(argc, argv, "xcb");
+    // The program's own dialogs, as its windows' start installs them.
+    sys::installDialogs();
+    return runTests<QApplication>(argc, argv, "xcb");
 }

@@ -1,6 +1,7 @@
 #pragma once
-// VB's InputBox, which tells Cancel from an empty answer. The program answers it with a
-// QInputDialog; tests install a recorder that keeps what was asked and answers from a script.
+// VB's InputBox, which tells Cancel from an empty answer. The windows' program installs an input
+// dialog to answer it (platform/dialogs); tests install a recorder that keeps what was asked and
+// answers from a script.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,8 +9,8 @@
 
 namespace sys {
 
-// Asks for a text; no answer when the box was cancelled. Without a GUI application nobody can
-// answer, which counts as Cancel.
+// Asks for a text; no answer when the box was cancelled. Without a handler or a GUI application
+// nobody can answer, which counts as Cancel.
 std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& offered);
 // Lets the user pick one of the items (the current one offered); no answer when cancelled.
 std::optional<int> chooseItem(const QString& prompt, const QString& title, const QStringList& items, int current);
@@ -22,7 +23,7 @@ public:
                                       int current) = 0;
 };
 
-// Installs a handler (nullptr: the dialog one) and returns the previous one.
+// Installs a handler (nullptr: none, every question cancelled) and returns the previous one.
 InputBoxHandler* setInputBoxHandler(InputBoxHandler* handler);
 
 // Records every question; answers with the scripted answers (texts for questions, item indexes

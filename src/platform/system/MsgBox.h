@@ -1,6 +1,7 @@
 #pragma once
-// VB's MsgBox. The program answers it with a QMessageBox; tests install a recorder that keeps
-// what was shown and answers from a script, so no test ever shows a window.
+// VB's MsgBox. The windows' program installs a message box to answer it (platform/dialogs); tests
+// install a recorder that keeps what was shown and answers from a script, so no test ever shows a
+// window.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,7 @@ enum MsgBoxStyle : int {
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 // Shows the box through the installed handler; an empty title is the application's name. With
-// no GUI application to show it in, the box answers with its default button.
+// no handler, or no GUI application to show it in, the box answers with its default button.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});
 
 class MsgBoxHandler {
@@ -35,7 +36,7 @@ public:
     virtual int show(const QString& prompt, int buttons, const QString& title) = 0;
 };
 
-// Installs a handler (nullptr: the QMessageBox one) and returns the previous one.
+// Installs a handler (nullptr: none, the default button answers) and returns the previous one.
 MsgBoxHandler* setMsgBoxHandler(MsgBoxHandler* handler);
 
 // Records every box; answers with the scripted answers in turn, then with the box's default
@@ -61,6 +62,10 @@ private:
     MsgBoxHandler* previous_;
 };
 
+// The answers of VB's button sets 0 to 5, in their order on the box.
+QList<MsgBoxResult> buttonSet(int buttons);
+// The default button's place in its set; a place the set lacks falls back to the first button.
+qsizetype defaultButton(int buttons);
 // The answer a box gives when its default button is pressed.
 int defaultAnswer(int buttons);
 

@@ -1,6 +1,6 @@
 #pragma once
-// The platform's open-file dialog. The program answers it with a QFileDialog; tests install a
-// recorder that keeps what was asked and answers from a script.
+// The platform's open-file dialog. The windows' program installs a file dialog to answer it
+// (platform/dialogs); tests install a recorder that keeps what was asked and answers from a script.
 #include <QList>
 #include <QString>
 #include <utility>
@@ -13,7 +13,8 @@ namespace sys {
 using FileFilter = std::pair<QString, QString>;
 
 // The chosen full file name, or the empty text when the dialog was cancelled. An empty folder
-// starts in the current folder. Without a GUI application nobody can choose: the empty text.
+// starts in the current folder. Without a handler or a GUI application nobody can choose: the
+// empty text.
 QString openFileDialog(QWidget* owner, const QList<FileFilter>& filters, const QString& folder, const QString& title);
 
 class OpenFileHandler {
@@ -23,7 +24,7 @@ public:
                            const QString& title) = 0;
 };
 
-// Installs a handler (nullptr: the dialog one) and returns the previous one.
+// Installs a handler (nullptr: none, every dialog cancelled) and returns the previous one.
 OpenFileHandler* setOpenFileHandler(OpenFileHandler* handler);
 
 // Records every dialog; answers with the scripted names in turn, then as cancelled.

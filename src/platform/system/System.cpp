@@ -1,8 +1,8 @@
 #include "platform/system/System.h"
 #include "platform/system/Beep.h"
 
-#include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -121,7 +121,7 @@ bool shellOpen(const QString& path) {
 }
 
 void beep() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+    if (beepHandler) beepHandler();
 }
 
 void waitPointer(bool on) {

@@ -1,8 +1,7 @@
 // The standard dialogs the program shows speak Russian once Qt's translations are loaded, and a
 // file type names its patterns once.
+#include "platform/dialogs/Dialogs.h"
 #include "platform/system/Translations.h"
-#include "platform/system/InputBox.h"
-#include "platform/system/OpenFileDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,12 +46,14 @@ Seen readModal(const std::function<void()>& show) {
 TEST(Translations, StandardDialogsSpeakRussianAndNameFileTypesOnce) {
     ASSERT_TRUE(sys::installQtTranslations()) << "Qt's Russian translations (qt6-translations-l10n) are missing";
     const Seen files = readModal([] {
-        sys::openFileDialog(nullptr, {{"Книги Excel (*.xlsx;*.xls)", "*.xlsx;*.xls"}, {"OrCAD files", "*.exp"}},
-                            QString(), "Открыть книгу");
+        sys::fileDialog().choose(nullptr, {{"Книги Excel (*.xlsx;*.xls)", "*.xlsx;*.xls"}, {"OrCAD files", "*.exp"}},
+                                 QString(), "Открыть книгу");
     });
     EXPECT_TRUE(files.latin.isEmpty()) << files.latin.join(" | ").toStdString();
     EXPECT_EQ(files.types, QStringList({"Книги Excel (*.xlsx *.xls)", "OrCAD files (*.exp)"}));
-    const Seen choice = readModal([] { sys::chooseItem("Лист, который считывать:", "Книга", {"ПЭ3", "СП"}, 0); });
+    const Seen choice = readModal([] {
+        sys::inputDialog().choose("Лист, который считывать:", "Книга", {"ПЭ3", "СП"}, 0);
+    });
     EXPECT_TRUE(choice.latin.isEmpty()) << choice.latin.join(" | ").toStdString();
 }
 

@@ -1,6 +1,8 @@
 #include "common/RunTests.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,11 @@ int runTests(int argc, char** argv, const char* platform) {
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     qputenv("HOME", home.path().toUtf8());
+    // The runtime folder holds the single-instance lock: a suite beside this one must not see it.
+    const QString runtime = home.path() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("zelt");
     ::testing::InitGoogleTest(&argc, argv);

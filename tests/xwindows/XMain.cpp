@@ -1,14 +1,17 @@
 // Entry of the windows' test under a real X server: it starts Xvfb at 1280x1024 (or the screen
 // ZELT_X_SCREEN names, as "1024x600x24") with the openbox window manager, runs the tests on them
-// through the xcb platform and stops both. Without Xvfb it reports itself skipped (exit 77);
-// without the window manager it fails.
+// through the xcb platform once the manager has taken the screen, and stops both. Without Xvfb it
+// reports itself skipped (exit 77); without the window manager it fails.
 #include "common/RunTests.h"
 
 #include <QStandardPaths>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -47,6 +50,36 @@ private:
     pid_t pid_ = -1;
 };
 
+// A window mapped before the manager redirects the screen's windows to itself is never framed, so
+// the tests wait for the manager's mark on the root window, which it sets once it has. The bound
+// only guards a manager that never comes up.
+bool managerHoldsTheScreen(const std::string& display) {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(display.c_str(), &screenNumber);
+    bool held = false;
+    if (!xcb_connection_has_error(connection)) {
+        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screenNumber; ++i)
+            xcb_screen_next(&screen);
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        const std::time_t giveUp = std::time(nullptr) + 60;
+        while (atom && !held && std::time(nullptr) < giveUp) {
+            xcb_get_property_reply_t* mark = xcb_get_property_reply(
+                connection,
+                xcb_get_property(connection, 0, screen.data->root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+                nullptr);
+            held = mark && xcb_get_property_value_length(mark) > 0;
+            std::free(mark);
+            if (!held) usleep(20000);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(connection);
+    return held;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +106,7 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", (":" + display).c_str(), 1);
     Child manager({"openbox", "--sm-disable"});
-    if (!manager.started()) {
+    if (!manager.started() || !managerHoldsTheScreen(":" + display)) {
         std::puts("openbox did not start (scripts/install-deps.sh --test installs it)");
         return 1;
     }

@@ -39,8 +39,8 @@ QString zeltProgram() {
 // The program's run with no display, no platform named and nothing told to stay unopened: what it
 // needs it sets itself.
 // `vars` are set besides.
-QProcess* start(const QStringList& args, const QString& program = zeltProgram(),
-                const QList<std::pair<QString, QString>>& vars = {}) {
+QProcess* startProgram(const QStringList& args, const QString& program,
+                       const QList<std::pair<QString, QString>>& vars) {
     auto* process = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZELT_NO_OPEN", "SOURCE_DATE_EPOCH"})
@@ -60,11 +60,6 @@ Outcome finish(QProcess* process) {
     run.err = QString::fromLocal8Bit(process->readAllStandardError());
     delete process;
     return run;
-}
-
-Outcome zelt(const QStringList& args, const QString& program = zeltProgram(),
-             const QList<std::pair<QString, QString>>& vars = {}) {
-    return finish(start(args, program, vars));
 }
 
 // The files of a folder, by name.
@@ -107,6 +102,27 @@ QByteArray fileHash(const QString& path) {
 
 class CommandLine : public DesignRoad {
 protected:
+    CommandLine() {
+        QDir(root.path()).mkpath(QStringLiteral("program"));
+        QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/BAZA.db"), programDatabase());
+    }
+
+    // The build's program runs on a copy of the database beside it, one for each test: the runs
+    // learn types into it, and tests and whole suites running side by side must not share that.
+    QString programDatabase() const { return root.path() + QStringLiteral("/program/BAZA.db"); }
+
+    QProcess* start(QStringList args, const QString& program = zeltProgram(),
+                    const QList<std::pair<QString, QString>>& vars = {}) const {
+        const bool readsDatabase = !args.isEmpty() && (args[0] == u"generate" || args[0] == u"compare");
+        if (program == zeltProgram() && readsDatabase && !args.contains(QStringLiteral("--db")))
+            args = args.mid(0, 1) + QStringList{QStringLiteral("--db"), programDatabase()} + args.mid(1);
+        return startProgram(args, program, vars);
+    }
+    Outcome zelt(const QStringList& args, const QString& program = zeltProgram(),
+                 const QList<std::pair<QString, QString>>& vars = {}) const {
+        return finish(start(args, program, vars));
+    }
+
     QString out() const { return root.path() + QStringLiteral("/out"); }
     QString database() const { return appPath + QStringLiteral("/BAZA.db"); }
 
@@ -128,8 +144,7 @@ protected:
         static const QHash<QString, const char*> buttons{{"pe3", "pe"}, {"sp", "sp"}, {"vp", "vp"}, {"krr", "kr"}};
         static const QStringList layouts{"print", "view", "edit"};
         SCOPED_TRACE(std::string("layout ") + layout);
-        // The window's own database, not the one beside the program that tests running side by side
-        // all write.
+        // The window's own database, with what its load learned.
         const QString layoutName = layouts.at(QString::fromLatin1(layout).toInt());
         QStringList args{"generate", "--db", database(), "--layout", layoutName, "--out", out()};
         for (const QString& doc : docs)

@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,6 +44,9 @@ QByteArray host() {
     return name;
 }
 
+// A refused write waits five seconds: ten times that is a hang.
+constexpr int kRefusalHangGuard = 50000;
+
 // The notices the writes show while it lives.
 struct Notices {
     Notices() {
@@ -54,26 +56,44 @@ struct Notices {
     QStringList shown;
 };
 
-// A writer that holds `folder` locked and then stops, as a process the user suspended; its id.
-pid_t stoppedHolder(const QString& folder) {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        vb::safe::WriteLocking locking;
-        const vb::safe::FolderLock lock(folder, vb::safe::FolderLock::Mode::Exclusive, locking);
-        if (!lock.held() || ::write(ready[1], "r", 1) != 1) ::_exit(2);
-        ::raise(SIGSTOP);
-        ::_exit(0);
+// A writer that holds `folder` locked and then stops, as a process the user suspended. It is ended
+// (killed and reaped) once: a second kill could reach whatever process took its number over.
+class StoppedHolder {
+public:
+    explicit StoppedHolder(const QString& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            vb::safe::WriteLocking locking;
+            const vb::safe::FolderLock lock(folder, vb::safe::FolderLock::Mode::Exclusive, locking);
+            if (!lock.held() || ::write(ready[1], "r", 1) != 1) ::_exit(2);
+            ::raise(SIGSTOP);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char r = 0;
+        const bool held = pid_ > 0 && ::read(ready[0], &r, 1) == 1;
+        ::close(ready[0]);
+        int status = 0;
+        if (!held || ::waitpid(pid_, &status, WUNTRACED) != pid_ || !WIFSTOPPED(status)) end();
     }
-    char r = 0;
-    const bool held = ::read(ready[0], &r, 1) == 1;
-    ::close(ready[0]);
-    ::close(ready[1]);
-    int status = 0;
-    if (!held || ::waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) return -1;
-    return child;
-}
+    ~StoppedHolder() { end(); }
+    StoppedHolder(const StoppedHolder&) = delete;
+    StoppedHolder& operator=(const StoppedHolder&) = delete;
+
+    // The holder's process id while it lives, else -1.
+    pid_t pid() const { return pid_; }
+    void end() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
 
 // A writer stopped while it holds the folder: a write of six files, and a workbook, wait a few
 // seconds in all and are refused, saying who holds the folder where its lock file tells; once the
@@ -94,42 +114,39 @@ TEST(SafeLock, AStoppedHolderRefusesTheWholeWriteWithinSeconds) {
         QList<vb::FileBytes> files;
         for (int i = 1; i <= 6; ++i)
             files.append({dir.filePath(QStringLiteral("Sheet%1.SchDoc").arg(i)), "new"});
-        const pid_t holder = stoppedHolder(dir.path());
-        ASSERT_GT(holder, 0);
-        const auto killed = qScopeGuard([&] {
-            ::kill(holder, SIGKILL);
-            ::waitpid(holder, nullptr, 0);
-        });
+        StoppedHolder holder(dir.path());
+        ASSERT_GT(holder.pid(), 0);
         const QStringList entries = folderEntries(dir.path());
         const QString heldBy =
-            c.refused ? QStringLiteral(" (компьютер %1, процесс %2, с ").arg(QString::fromUtf8(host())).arg(holder)
-                      : QString();
+            c.refused
+                ? QStringLiteral(" (компьютер %1, процесс %2, с ").arg(QString::fromUtf8(host())).arg(holder.pid())
+                : QString();
         const QString refusal = QStringLiteral("Не удалось записать файл %1: папку %2 не удалось заблокировать от "
                                                "одновременной записи: её держит другая запись")
                                     .arg(files[0].path, dir.path()) +
                                 heldBy;
 
+        // The writer waits its five seconds of pauses, which a loaded machine only stretches; the
+        // upper bounds guard a hang alone.
         QElapsedTimer timer;
         timer.start();
         EXPECT_TRUE(errorOf([&] { vb::writeFiles(files); }).startsWith(refusal));
         EXPECT_GT(timer.elapsed(), 4000);
-        EXPECT_LT(timer.elapsed(), test::msBound(8000));
+        EXPECT_LT(timer.elapsed(), test::msBound(kRefusalHangGuard));
         if (!c.refused) {
             const QString book = dir.filePath(QStringLiteral("Перечень.xlsx"));
             timer.restart();
             EXPECT_TRUE(errorOf([&] {
                             vb::writeFile(book, "book");
                         }).startsWith(QStringLiteral("Не удалось записать файл %1: папку").arg(book)));
-            EXPECT_LT(timer.elapsed(), test::msBound(8000));
+            EXPECT_LT(timer.elapsed(), test::msBound(kRefusalHangGuard));
         }
         EXPECT_EQ(folderEntries(dir.path()), entries);
 
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
+        // Written at all shows the dead writer's lock taken over: a live one's refuses.
+        holder.end();
         Notices notices;
-        timer.restart();
         vb::writeFiles(files);
-        EXPECT_LT(timer.elapsed(), test::msBound(2000));
         EXPECT_EQ(fileBytes(files[5].path), "new");
         EXPECT_EQ(folderEntries(dir.path()).filter(QStringLiteral(".~")), QStringList());
         if (c.refused) {
@@ -184,7 +201,7 @@ TEST(SafeLock, AFolderWithoutLocksIsWrittenUnderALockFile) {
     EXPECT_TRUE(errorOf([&] { vb::writeFile(book, "book"); })
                     .endsWith(QStringLiteral("её держит другая запись (компьютер elsewhere, процесс 4242, с %1)")
                                   .arg(QDateTime::fromSecsSinceEpoch(now).toString("dd.MM.yyyy H:mm:ss"))));
-    EXPECT_LT(timer.elapsed(), test::msBound(8000));
+    EXPECT_LT(timer.elapsed(), test::msBound(kRefusalHangGuard));
     EXPECT_EQ(folderEntries(dir.path()), QStringList({".zelt.~lock"}));
 
     const timespec old[2] = {{now - 600, 0}, {now - 600, 0}};

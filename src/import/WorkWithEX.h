@@ -49,17 +49,14 @@ public:
     int SheetColumn(int col) const { return left_ + col - 1; }
     const xl::Worksheet& Sheet() const { return sheet_; }
 
-    // The cleaned texts of each row, made when it is first read: the reader reads a row again as
-    // the start of the next entry after a continuation stops there, and as a heading above an
-    // entry. They hold for the columns they were read from.
+    // The cleaned texts of the row last read, kept because the reader reads the row where an
+    // entry's continuation stops a second time, as the start of the next entry.
     struct CleanRow {
-        bool made = false;
+        int row = 0;
+        std::array<int, 5> columns{};
         QString sRefDes, sName, sQty, sNote, sOboz;
     };
-    mutable std::vector<CleanRow> cleanRows;
-    // Whether each row belongs to a title block: -1 until asked.
-    mutable std::vector<signed char> titleBlockRows;
-    mutable std::array<int, 5> cleanColumns{};
+    mutable CleanRow lastRow;
 
 private:
     const xl::Worksheet& sheet_;
@@ -81,8 +78,6 @@ public:
 private:
     QStringList names_;
     QStringList plurals_;
-    // Both folded, made once for the comparisons of every line.
-    QStringList foldedNames_, foldedPlurals_;
     // Lowest index of each folded name and plural, by the hash of the folded text, so that a part
     // of a line is looked up without copying it.
     QHash<size_t, QList<int>> byName_, byPlural_;

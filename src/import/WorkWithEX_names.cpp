@@ -56,10 +56,8 @@ KnownNames::KnownNames(const QStringList& names) : names_(names) {
     for (const QString& name : names)
         plurals_ << ToPlural(name);
     for (int i = 0; i < names.size(); ++i) {
-        foldedNames_ << fold(names[i]);
-        foldedPlurals_ << fold(plurals_[i]);
-        byName_[qHash(foldedNames_[i])] << i;
-        byPlural_[qHash(foldedPlurals_[i])] << i;
+        byName_[qHash(fold(names[i]))] << i;
+        byPlural_[qHash(fold(plurals_[i]))] << i;
     }
 }
 
@@ -71,14 +69,14 @@ int KnownNames::FirstCandidate(const QString& line) const {
         if (it == index.cend()) return;
         for (int i : *it) {
             if (best >= 0 && i >= best) break;
-            if (names_[i].size() <= line.size() && QStringView(texts[i]) == prefix) best = i;
+            if (names_[i].size() <= line.size() && QStringView(fold(texts[i])) == prefix) best = i;
         }
     };
     for (int end = 0; end <= folded.size(); ++end) {
         if (end < folded.size() && folded[end] != QLatin1Char(' ')) continue;
         const QStringView prefix = QStringView(folded).left(end);
-        consider(byName_, foldedNames_, prefix);
-        consider(byPlural_, foldedPlurals_, prefix);
+        consider(byName_, names_, prefix);
+        consider(byPlural_, plurals_, prefix);
     }
     return best;
 }
@@ -213,7 +211,7 @@ int PluralRow(const QString& word) {
     int best = -1;
     qsizetype bestLength = 0;
     for (int i = 0; i < arrPluralEndings.size(); ++i) {
-        const QStringView ending = QStringView(arrPluralEndings[i][1]).chopped(1);
+        const QString ending = arrPluralEndings[i][1].chopped(1);
         if (ending.size() > bestLength && word.size() > ending.size() && word.endsWith(ending, Qt::CaseInsensitive)) {
             best = i;
             bestLength = ending.size();

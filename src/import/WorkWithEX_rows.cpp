@@ -12,7 +12,6 @@
 #include "platform/vb/VbString.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace WorkWithEX {
 
@@ -22,16 +21,6 @@ const QString kLookAlikeCyrillic = QStringLiteral("АВСЕНКМОРТХ");
 const QString kLookAlikeLatin = QStringLiteral("ABCEHKMOPTX");
 const QString kLookAlikeCyrillicSmall = QStringLiteral("авсенкмортх");
 
-// The rows' readings kept by the table hold for the list's columns they were made with.
-void KeepFor(const CellTable& arrCells) {
-    const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
-    if (arrCells.cleanColumns == columns && !arrCells.cleanRows.empty()) return;
-    const size_t rows = size_t(std::max(arrCells.RowCount(), 0)) + 1;
-    arrCells.cleanColumns = columns;
-    arrCells.cleanRows.assign(rows, {});
-    arrCells.titleBlockRows.assign(rows, -1);
-}
-
 // Replaces `find` until it no longer occurs.
 void replaceAll(QString& text, const QString& find, const QString& with) {
     while (text.contains(find))
@@ -40,8 +29,6 @@ void replaceAll(QString& text, const QString& find, const QString& with) {
 
 // A code such as ОЖО.467.093 in a name, written with the letter O, gets the digit 0.
 QString DesignationCodeDigitZero(const QString& sName) {
-    // The letter before the point is asked first: most names hold no such code.
-    if (!sName.contains(u"O.") && !sName.contains(u"О.")) return sName;
     if (!vb::Like(sName, QStringLiteral("* [А-Яа-я][А-Яа-я][OО].###.###*"))) return sName;
     QStringList parts = sName.split(QLatin1Char('.'));
     for (int k = 0; k + 2 < parts.size(); ++k) {
@@ -226,11 +213,11 @@ QString CellValueText(const xl::Worksheet& sheet, int nRow, int nCol) {
 
 void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sName, QString& sQty, QString& sNote,
              QString& sOboz) {
-    KeepFor(arrCells);
-    CellTable::CleanRow outside;
-    CellTable::CleanRow& last = nRow >= 1 && nRow <= arrCells.RowCount() ? arrCells.cleanRows[size_t(nRow)] : outside;
-    if (!last.made) {
-        last.made = true;
+    CellTable::CleanRow& last = arrCells.lastRow;
+    const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
+    if (last.row != nRow || last.columns != columns) {
+        last.row = nRow;
+        last.columns = columns;
         last.sName = JoinCellLines(arrCells.Text(nRow, nColName));
         if (last.sName == QStringLiteral("Наименование")) last.sName.clear();
         last.sRefDes = arrCells.Text(nRow, nColRefDes);
@@ -497,32 +484,25 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
 bool HoldsDesignationAlone(const CellTable& arrCells, int nRow) {
     static const QRegularExpression designation(
         QStringLiteral("^[А-ЯЁA-Z]{2,4}\\d?\\.\\d{3,6}\\.\\d{3}(?:-\\d{2,3})?\\s*(?:[А-ЯЁ]{1,3}\\d?)?$"));
-    QString alone;
+    int texts = 0;
+    bool bDesignation = false;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
         if (c <= 0) continue;
-        QString text = arrCells.Text(nRow, c).simplified();
+        const QString text = arrCells.Text(nRow, c).simplified();
         if (text.isEmpty()) continue;
-        if (!alone.isEmpty()) return false;
-        alone = std::move(text);
+        ++texts;
+        bDesignation = designation.match(text).hasMatch();
     }
-    return !alone.isEmpty() && designation.match(alone).hasMatch();
+    return texts == 1 && bDesignation;
 }
 
 } // namespace
 
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
-    const auto found = [&] {
-        if (HoldsTitleBlockCaption(arrCells, nRow)) return true;
-        // The designation over the captions begins the title block.
-        return HoldsDesignationAlone(arrCells, nRow) &&
-               (HoldsTitleBlockCaption(arrCells, nRow + 1) || HoldsTitleBlockCaption(arrCells, nRow + 2));
-    };
-    // Each row is asked as the pass reaches it and again as a continuation of the entry above.
-    KeepFor(arrCells);
-    if (nRow < 1 || nRow > arrCells.RowCount()) return found();
-    signed char& known = arrCells.titleBlockRows[size_t(nRow)];
-    if (known < 0) known = found() ? 1 : 0;
-    return known == 1;
+    if (HoldsTitleBlockCaption(arrCells, nRow)) return true;
+    // The designation over the captions begins the title block.
+    return HoldsDesignationAlone(arrCells, nRow) &&
+           (HoldsTitleBlockCaption(arrCells, nRow + 1) || HoldsTitleBlockCaption(arrCells, nRow + 2));
 }
 
 bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {
@@ -569,7 +549,7 @@ QString CatalogNameQuote(const QString& text) {
 }
 
 QString QuotedLettersToLatin(const QString& text) {
-    if (!text.contains(QLatin1Char('"')) || !vb::Like(text, QStringLiteral("*#\"[А-Я]\"[ -]?*"))) return text;
+    if (!vb::Like(text, QStringLiteral("*#\"[А-Я]\"[ -]?*"))) return text;
     QString s = text;
     for (int i = 0; i + 2 < s.size(); ++i) {
         if (s[i] != QLatin1Char('"') || s[i + 2] != QLatin1Char('"')) continue;

@@ -2,6 +2,7 @@
 // separate cells, each cell typed in as a user types it. The first line usually is a heading row
 // of a list of elements or a specification, so the seeds start with one.
 #include "FuzzSupport.h"
+#include "core/Spreadsheet.h"
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
 #include "import/WorkWithEX.h"
@@ -39,17 +40,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vb::MsgBoxRecorder boxes;
-    WorkWithPC::xlRunning.Quit();
+    Spreadsheet::xlRunning.Quit();
     WorkWithEX::oExcelApp = nullptr;
     WorkWithEX::oExcelBook = nullptr;
     Common::arrComponents.clear();
     try {
-        fill(*WorkWithPC::xlRunning.Workbooks().Add().ActiveSheet(), QString::fromUtf8(fuzz::bytes(data, size)));
+        fill(*Spreadsheet::xlRunning.Workbooks().Add().ActiveSheet(), QString::fromUtf8(fuzz::bytes(data, size)));
         QString book, sheet;
         WorkWithEX::AttributesFromEX_2(Names, Documents, {}, book, sheet);
     } catch (const vb::Error&) {
     }
-    WorkWithPC::xlRunning.Quit();
+    Spreadsheet::xlRunning.Quit();
     Common::arrComponents.clear();
     return 0;
 }

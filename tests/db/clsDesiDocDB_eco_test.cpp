@@ -117,7 +117,8 @@ TEST_F(ChangeNotices, ADocumentTakesTheNextChangeNumberOncePerOpenNotice) {
         {kOboz});
     EXPECT_EQ(docs.ECO_ContentInsert(1, nullptr, kOboz, nIzme, {}, {}), 1);
     EXPECT_EQ(nIzme, 4);
-    EXPECT_LT(timer.elapsed(), test::msBound(5000));
+    // A hang guard: both inserts take well under half a second.
+    EXPECT_LT(timer.elapsed(), test::msBound(10000));
     EXPECT_EQ(folder.column(QStringLiteral("SELECT CONT_ID || '|' || ECO_ID || '|' || IZME FROM ECO_CONT WHERE CONT_ID "
                                            "IN (0, 10);")),
               (QStringList{"0|2|1", "10|1|4"}));

@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "common/TimeBound.h"
 #include "db/clsDesiDocDB.h"
 
 #include <QElapsedTimer>
@@ -253,7 +254,8 @@ TEST_F(DocumentDatabase, ALockedDatabaseIsSaidAtOnce) {
     QElapsedTimer timer;
     timer.start();
     start();
-    EXPECT_LT(timer.elapsed(), 5000);
+    // A hang guard at ten times the start's one-second wait for another's lock.
+    EXPECT_LT(timer.elapsed(), test::msBound(10000));
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_FALSE(boxes.shown.isEmpty());

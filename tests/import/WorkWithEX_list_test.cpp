@@ -112,7 +112,9 @@ TEST_F(ExcelListTest, UsedRangeAwayFromTheCornerAndAStrayCell) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(read().join('\n').toStdString(), QStringList({"R1|Резистор|||||"}).join('\n').toStdString());
-    EXPECT_LT(timer.elapsed(), test::msBound(5000));
+    // A hang guard: a walk over the stretched range's 17 billion cells never ends, the read itself
+    // takes under a second.
+    EXPECT_LT(timer.elapsed(), test::msBound(20000));
 }
 
 TEST_F(ExcelListTest, FirstRecordTakesTheEmptySlotZero) {

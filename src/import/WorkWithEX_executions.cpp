@@ -81,6 +81,9 @@ template <typename Visit>
 void ExecutionRows(const CellTable& arrCells, Visit visit) {
     bool bSection = false;
     for (int r = 2; r <= arrCells.RowCount(); ++r) {
+        // A row without cells is blank in every column: no text to read, however many a stray cell
+        // far out adds.
+        if (!arrCells.HoldsCells(r)) continue;
         // Above the section only its title counts: the rows of a list without executions are
         // passed at the price of one text each.
         if (!bSection && RowTitle(arrCells, r) != kPeda) continue;

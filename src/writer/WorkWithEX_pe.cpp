@@ -273,6 +273,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
         const QString sOboz = HeadingDesignation(build, oWorksheet);
         if (lastRecord <= nFirstRow) return;
+        build.entries = true;
         WriteTable(cols, oWorksheet, table);
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(R))
             .Sort({{oWorksheet.Cells(nFirstRow, cols.constantFirst), xl::xlAscending},

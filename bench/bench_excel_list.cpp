@@ -1,6 +1,7 @@
 // Reading a generated component list of 100, 1,000 and 10,000 designators (groups under headings,
 // ranges, names over two rows; 1,000 known names and 1,000 known documents), against only reading
-// and cleaning its rows.
+// and cleaning its rows; and the list of 10,000 again with a stray formatted cell in the sheet's
+// last cell, which stretches its used range to a million rows that hold nothing.
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
 #include "import/WorkWithEX.h"
@@ -30,10 +31,11 @@ Library library() {
     return lib;
 }
 
-// A list-of-elements sheet with `count` designators in the running application.
-xl::Worksheet& listOf(int count) {
-    static std::map<int, xl::Worksheet*> made;
-    if (const auto it = made.find(count); it != made.end()) return *it->second;
+// A list-of-elements sheet with `count` designators in the running application, with or without
+// the stray cell.
+xl::Worksheet& listOf(int count, bool stray = false) {
+    static std::map<std::pair<int, bool>, xl::Worksheet*> made;
+    if (const auto it = made.find({count, stray}); it != made.end()) return *it->second;
     xl::Workbook& book = Spreadsheet::xlRunning.Workbooks().Add();
     xl::Worksheet& sheet = *book.ActiveSheet();
     int row = 1;
@@ -64,7 +66,8 @@ xl::Worksheet& listOf(int count) {
         put({}, {}, {});
         ++entry;
     }
-    made[count] = &sheet;
+    if (stray) sheet.Range("XFD1048576").Font().setBold(true);
+    made[{count, stray}] = &sheet;
     return sheet;
 }
 
@@ -91,7 +94,7 @@ BENCHMARK(BM_ReadExcelRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 void BM_ReadExcelList(benchmark::State& state) {
     prepare();
     const Library lib = library();
-    xl::Worksheet& sheet = listOf(int(state.range(0)));
+    xl::Worksheet& sheet = listOf(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         Common::arrComponents.clear();
@@ -101,7 +104,12 @@ void BM_ReadExcelList(benchmark::State& state) {
     }
     state.counters["components"] = double(Common::arrComponents.size());
 }
-BENCHMARK(BM_ReadExcelList)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadExcelList)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace WorkWithEX {
@@ -49,18 +50,29 @@ public:
     int SheetColumn(int col) const { return left_ + col - 1; }
     const xl::Worksheet& Sheet() const { return sheet_; }
 
-    // The cleaned texts of the row last read, kept because the reader reads the row where an
-    // entry's continuation stops a second time, as the start of the next entry.
+    // The row holds a cell inside the table.
+    bool HoldsCells(int row) const { return row >= 1 && row <= rows_ && !RowIsBlank(row); }
+
+    // What the reader makes of a row once and asks again: the row where an entry's continuation
+    // stops is read again as the start of the next entry, a heading above an entry as the entry's
+    // heading, and every row is asked whether it belongs to a title block more than once. Kept by
+    // row for the rows that hold cells only, so that blank rows, however many a stray cell far
+    // out stretches the table by, cost nothing; they hold for the list's columns they were made with.
     struct CleanRow {
-        int row = 0;
-        std::array<int, 5> columns{};
         QString sRefDes, sName, sQty, sNote, sOboz;
     };
-    mutable CleanRow lastRow;
+    struct RowReadings {
+        std::array<int, 5> columns{};
+        std::unordered_map<int, CleanRow> clean;
+        std::unordered_map<int, bool> titleBlock;
+    };
+    // The readings for the list's columns as they now stand.
+    RowReadings& Readings() const;
 
 private:
     const xl::Worksheet& sheet_;
     int top_ = 1, left_ = 1, rows_ = 0, columns_ = 0;
+    mutable RowReadings readings_;
 };
 
 // The known names with their plurals made once, and their look-up by the start of a line. The
@@ -78,6 +90,8 @@ public:
 private:
     QStringList names_;
     QStringList plurals_;
+    // Both folded, made once for the comparisons of every line.
+    QStringList foldedNames_, foldedPlurals_;
     // Lowest index of each folded name and plural, by the hash of the folded text, so that a part
     // of a line is looked up without copying it.
     QHash<size_t, QList<int>> byName_, byPlural_;
@@ -161,6 +175,24 @@ struct ListRow {
     bool blank() const { return sRefDes.isEmpty() && sName.isEmpty() && sQty.isEmpty() && sNote.isEmpty() && !bOboz; }
 };
 ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNames);
+// The rows of a sheet read with one set of known names, each row read once: the reader asks a row
+// again as an entry's continuation, as the start of the next entry and as a heading above one.
+// Only rows that hold cells are kept, for the list's columns they were read with.
+class ListRows {
+public:
+    ListRows(const CellTable& cells, const KnownNames& names) : cells_(cells), names_(names) {}
+    const CellTable& Cells() const { return cells_; }
+    const KnownNames& Names() const { return names_; }
+    // ReadListRow of the row.
+    const ListRow& Row(int nRow) const;
+
+private:
+    const CellTable& cells_;
+    const KnownNames& names_;
+    const ListRow blank_;
+    mutable std::array<int, 5> columns_{};
+    mutable std::unordered_map<int, ListRow> rows_;
+};
 
 // One entry of the list: its first row and the rows joined to it.
 struct ListEntry {
@@ -198,8 +230,8 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
 // Joins the rows from `nRow` on into the entry; returns with `nRow` at the row where the next
 // entry or group heading begins (the last row + 1 at the end of the table). Designators it cannot
 // read go to `unreadable` as RowDesignators names them.
-void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, ListEntry& entry,
-                          const KnownNames& arrNames, const KnownDocuments& arrDocums, QStringList& unreadable);
+void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEntry& entry,
+                          const KnownDocuments& arrDocums, QStringList& unreadable);
 // The list's own columns of the row are empty (a printed sheet's frame may stand beside them).
 bool ListColumnsBlank(const CellTable& arrCells, int nRow);
 // The row holds a caption of a title block ("Изм.", "Разраб.", "Листов" …) in one of the list's columns.

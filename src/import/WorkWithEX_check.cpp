@@ -36,6 +36,29 @@ QStringList Words(const QString& text) {
         .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// The check's cleaning and folding, made once per text: the entries of one name print alike and
+// are typed alike, and their words recur from entry to entry.
+class CheckTexts {
+public:
+    // Copies of what is kept (which the next text made may move), sharing its characters.
+    QStringList WordsOf(const QString& text) { return made(words_, text, Words); }
+    QString Comparable(const QString& text) { return made(comparable_, text, comparable); }
+    QString ComparablePlural(const QString& text) {
+        return made(plurals_, text, [](const QString& t) { return comparable(ToPlural(t)); });
+    }
+
+private:
+    template <typename T, typename Make>
+    static T made(QHash<QString, T>& kept, const QString& text, Make make) {
+        auto found = kept.constFind(text);
+        if (found == kept.cend()) found = kept.insert(text, make(text));
+        return *found;
+    }
+
+    QHash<QString, QStringList> words_;
+    QHash<QString, QString> comparable_, plurals_;
+};
+
 // Everything typed for the entry: its heading, its rows, its designation, and what the entry it
 // repeats was typed with.
 QString typedFor(const std::vector<ListEntry>& entries, const ListEntry& entry) {
@@ -49,15 +72,15 @@ QString typedFor(const std::vector<ListEntry>& entries, const ListEntry& entry) 
 // name or adjective put in the singular is found by its plural, and, with `bEitherWay`, a plural
 // by its singular. The reading takes a blank after a hyphen for none ("Р1-12- ШКАБ…" is read as
 // the type "Р1-12-" and a document), so a word found in pieces parted after its hyphens is found.
-QStringList missing(const QStringList& words, const QString& text, bool bEitherWay) {
+QStringList missing(CheckTexts& texts, const QStringList& words, const QString& text, bool bEitherWay) {
     const QString unquoted = QString(text).remove(QLatin1Char('"'));
-    const QString where = comparable(unquoted);
+    const QString where = texts.Comparable(unquoted);
     // Most words stand in the text as typed: the plural text is made for the first that does not.
     std::optional<QString> wherePlural;
     const auto found = [&](QStringView folded) {
         if (where.contains(folded)) return true;
         if (!bEitherWay) return false;
-        if (!wherePlural) wherePlural = comparable(ToPlural(unquoted));
+        if (!wherePlural) wherePlural = texts.ComparablePlural(unquoted);
         return wherePlural->contains(folded);
     };
     const auto inPieces = [&](QStringView folded, const auto& self) -> bool {
@@ -69,8 +92,8 @@ QStringList missing(const QStringList& words, const QString& text, bool bEitherW
     };
     QStringList out;
     for (const QString& word : words) {
-        const QString folded = comparable(word);
-        if (folded.isEmpty() || inPieces(folded, inPieces) || where.contains(comparable(ToPlural(word)))) continue;
+        const QString folded = texts.Comparable(word);
+        if (folded.isEmpty() || inPieces(folded, inPieces) || where.contains(texts.ComparablePlural(word))) continue;
         out << word;
     }
     return out;
@@ -83,14 +106,14 @@ QString Printed(const clsComponentSCH& comp) {
 }
 
 // The words of a heading row that must land in a record: punctuation and connecting words aside.
-QStringList HeadingWords(const QString& text) {
+QStringList HeadingWords(CheckTexts& texts, const QString& text) {
     static const QStringList connecting = {QStringLiteral("и"), QStringLiteral("или")};
     QStringList out;
     // Word by word as typed: the reading parts a type written with a blank after its hyphen
     // ("Р1-12- ШКАБ.434110.002 ТУ") from the document, which a cleaning of the whole line joins.
     QStringList words;
     for (const QString& typed : QString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        words += Words(typed);
+        words += texts.WordsOf(typed);
     for (QString word : words) {
         while (!word.isEmpty() && word.front().isPunct())
             word.remove(0, 1);
@@ -102,12 +125,13 @@ QStringList HeadingWords(const QString& text) {
 }
 
 // The words found in no printed full name or note of the entries' records.
-QStringList LandingNowhere(QStringList words, std::span<const ListEntry> entries) {
+QStringList LandingNowhere(CheckTexts& texts, QStringList words, std::span<const ListEntry> entries) {
     const auto& arrComponents = Common::arrComponents;
     for (const ListEntry& entry : entries)
         for (size_t n = entry.nRecord; n < entry.nRecord + size_t(entry.Count()) && !words.isEmpty(); ++n)
             if (n < arrComponents.size() && arrComponents[n])
-                words = missing(words, Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote(), true);
+                words = missing(texts, words, Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote(),
+                                true);
     return words;
 }
 
@@ -119,6 +143,7 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
         return std::upper_bound(entries.cbegin(), entries.cend(), nRow,
                                 [](int row, const ListEntry& entry) { return row < entry.nFirstRow; });
     };
+    CheckTexts texts;
     QStringList lines;
     for (size_t i = 0; i < headings.size();) {
         // Heading rows with no entry between them head the same entries: those up to the next heading.
@@ -129,7 +154,7 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
         const auto to = last + 1 < headings.size() ? firstAfter(headings[last + 1].nRow - 1) : entries.cend();
         for (; i <= last; ++i) {
             if (headings[i].bNamed) continue;
-            const QStringList lost = LandingNowhere(HeadingWords(headings[i].sText), {from, to});
+            const QStringList lost = LandingNowhere(texts, HeadingWords(texts, headings[i].sText), {from, to});
             if (!lost.isEmpty())
                 lines << QStringLiteral("строка %1: %2 — заголовок не вошёл в наименования: %3")
                              .arg(arrCells.SheetRow(headings[i].nRow))
@@ -158,6 +183,7 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<List
         for (const QString& one : entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts))
             if (!entry.bAlternative) ++listed[key(one, entry)];
     const auto& arrComponents = Common::arrComponents;
+    CheckTexts texts;
     QStringList lines;
     for (const ListEntry& entry : entries) {
         if (entry.bAlternative) continue;
@@ -182,8 +208,8 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<List
             } else {
                 // Made of the words typed for it and nothing else; every word typed on its rows in it.
                 const QString sTyped = typedFor(entries, entry);
-                const QStringList foreign = missing(Words(sPrinted), sTyped, false);
-                const QStringList lost = missing(Words(entry.nRepeats >= 0 ? QString() : entry.sName),
+                const QStringList foreign = missing(texts, texts.WordsOf(sPrinted), sTyped, false);
+                const QStringList lost = missing(texts, texts.WordsOf(entry.nRepeats >= 0 ? QString() : entry.sName),
                                                  sPrinted + QLatin1Char(' ') + comp->aNote(), true);
                 if (!foreign.isEmpty() || !lost.isEmpty())
                     why << QStringLiteral("наименование «%1» загружено как «%2»").arg(entry.sName, sPrinted);

@@ -81,12 +81,18 @@ template <typename Visit>
 void ExecutionRows(const CellTable& arrCells, Visit visit) {
     bool bSection = false;
     for (int r = 2; r <= arrCells.RowCount(); ++r) {
+        // A row without cells is blank in every column: no text to read, however many a stray cell
+        // far out adds.
+        if (!arrCells.HoldsCells(r)) continue;
+        // Above the section only its title counts: the rows of a list without executions are
+        // passed at the price of one text each.
+        if (!bSection && RowTitle(arrCells, r) != kPeda) continue;
         // A page break (the title block and the repeated column headings) neither ends a block
         // nor heads one.
         if (IsTitleBlockRow(arrCells, r) || IsColumnHeadingRow(arrCells, r) || ListColumnsBlank(arrCells, r)) continue;
         const QString sTitle = RowTitle(arrCells, r);
         if (!bSection) {
-            bSection = sTitle == kPeda;
+            bSection = true;
             continue;
         }
         const bool bAlone =

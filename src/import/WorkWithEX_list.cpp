@@ -60,8 +60,8 @@ class ListReading {
 public:
     ListReading(const CellTable& cells, const QStringList& names, const QStringList& documents,
                 const Progress::Caption& label, const Progress::Caption& panel2, const QString& sheetText)
-        : arrCells(cells), arrNames(names), arrDocums(documents), lblProgress(label), panel2(panel2),
-          sSheetText(sheetText), nLastRow(cells.RowCount()),
+        : arrCells(cells), arrNames(names), arrDocums(documents), listRows(cells, arrNames), lblProgress(label),
+          panel2(panel2), sSheetText(sheetText), nLastRow(cells.RowCount()),
           sOwnDesignation(cells.Sheet().Name().section(QLatin1Char(' '), 0, 0)),
           blocks(ExecutionBlocks(cells, sOwnDesignation)) {}
 
@@ -83,7 +83,7 @@ public:
                 r = nLast + 1;
                 continue;
             }
-            const ListRow row = ReadListRow(arrCells, r, arrNames);
+            const ListRow& row = listRows.Row(r);
             // Step 3: underlined entries select the rows to read. The underlined row of a
             // functional group (its name begins with the group's number) selects nothing: the
             // program's own lists underline it.
@@ -189,7 +189,7 @@ private:
         entry.sNote = row.sNote;
         if (row.bQty) entry.nQty = QuantityOf(row.sQty);
         int nNext = r + 1;
-        ReadContinuationRows(arrCells, nNext, nLastRow, entry, arrNames, arrDocums, unreadable);
+        ReadContinuationRows(listRows, nNext, nLastRow, entry, arrDocums, unreadable);
         // Step 6.
         QString sDocum = row.bOboz ? row.sOboz : DocumFromLine(entry.sName, arrDocums);
         // Step 7.
@@ -276,13 +276,15 @@ private:
     // A specification lists each further value of adjustable designators ("R7*") after their own
     // rows, in the same block and functional group.
     void markAlternative(ListEntry& entry) {
+        // A list of elements has none: its designators are not kept for it.
+        if (nColOboz == 0) return;
         const QString sPlace = QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) +
                                QLatin1Char('|') + entry.sFuncGroup;
         const QStringList singles = entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        entry.bAlternative = nColOboz > 0 && !singles.isEmpty() &&
-                             std::all_of(singles.cbegin(), singles.cend(), [&](const QString& one) {
-                                 return one.endsWith(QLatin1Char('*')) && readDesignators.contains(one + sPlace);
-                             });
+        entry.bAlternative =
+            !singles.isEmpty() && std::all_of(singles.cbegin(), singles.cend(), [&](const QString& one) {
+                return one.endsWith(QLatin1Char('*')) && readDesignators.contains(one + sPlace);
+            });
         for (const QString& one : singles)
             readDesignators.insert(one + sPlace);
     }
@@ -437,7 +439,7 @@ private:
                     --i;
                 continue;
             }
-            const ListRow row = ReadListRow(arrCells, i, arrNames);
+            const ListRow& row = listRows.Row(i);
             // Nor the rows that head an execution's block.
             if (row.bRefDesText || row.bQtyText || row.bOboz || headsExecutions(row.sName)) break;
             if (row.blank()) {
@@ -484,7 +486,7 @@ private:
     int pageBreakEnd(int r) const {
         for (int i = r + 1; i <= nLastRow; ++i) {
             if (IsColumnHeadingRow(arrCells, i)) return i;
-            const ListRow row = ReadListRow(arrCells, i, arrNames);
+            const ListRow& row = listRows.Row(i);
             if (row.bRefDes || row.bHeading) break;
         }
         while (r < nLastRow && !IsColumnHeadingRow(arrCells, r) &&
@@ -567,6 +569,7 @@ private:
     const CellTable& arrCells;
     const KnownNames arrNames;
     const KnownDocuments arrDocums;
+    const ListRows listRows;
     const Progress::Caption& lblProgress;
     const Progress::Caption& panel2;
     const QString sSheetText;

@@ -14,28 +14,54 @@ namespace WorkWithEX {
 
 namespace {
 
+const QString kFoldedLatin = QStringLiteral("abcehkmoptxy");
+const QString kFoldedCyrillic = QStringLiteral("авсенкмортху");
+
 // Folding that keeps every character in its place, so positions in the folded text are positions
 // in the text. Besides letter case it ignores which alphabet a look-alike letter was typed in: a
 // list typed with the keyboard layout switched half-way ("Kонденсатор", "C2-33H") still names
 // what the library knows.
 QString fold(const QString& text) {
-    static const QString latin = QStringLiteral("abcehkmoptxy");
-    static const QString cyrillic = QStringLiteral("авсенкмортху");
     QString folded = text.toLower();
     for (QChar& c : folded) {
         if (c.unicode() >= 0x80) continue;
-        const qsizetype k = latin.indexOf(c);
-        if (k >= 0) c = cyrillic.at(k);
+        const qsizetype k = kFoldedLatin.indexOf(c);
+        if (k >= 0) c = kFoldedCyrillic.at(k);
     }
     return folded;
 }
 
+// A character `fold` folds on its own: all but the halves of a pair and the one capital whose
+// small letter takes two (U+0130).
+bool foldsAlone(QChar c) {
+    return !c.isSurrogate() && c.unicode() != 0x130;
+}
+
+// Such a character as `fold` folds it.
+QChar foldedChar(QChar c) {
+    const QChar lower = c.toLower();
+    if (lower.unicode() >= 0x80) return lower;
+    const qsizetype k = kFoldedLatin.indexOf(lower);
+    return k >= 0 ? kFoldedCyrillic.at(k) : lower;
+}
+
+// Two texts of one length the same once folded, compared in place: the comparisons of a list's
+// lines with its names run for every row.
+bool sameFolded(QStringView a, QStringView b) {
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (!foldsAlone(a[i]) || !foldsAlone(b[i])) return fold(a.toString()) == fold(b.toString());
+        if (foldedChar(a[i]) != foldedChar(b[i])) return false;
+    }
+    return true;
+}
+
 bool startsWithNoCase(const QString& text, const QString& start) {
-    return text.size() >= start.size() && fold(text.left(start.size())) == fold(start);
+    return text.size() >= start.size() && sameFolded(QStringView(text).left(start.size()), start);
 }
 
 bool equalNoCase(const QString& a, const QString& b) {
-    return a.size() == b.size() && fold(a) == fold(b);
+    return a.size() == b.size() && sameFolded(a, b);
 }
 
 // The place of the first occurrence of `find` from 0, letter case and alphabet ignored; -1 for none.
@@ -56,8 +82,10 @@ KnownNames::KnownNames(const QStringList& names) : names_(names) {
     for (const QString& name : names)
         plurals_ << ToPlural(name);
     for (int i = 0; i < names.size(); ++i) {
-        byName_[qHash(fold(names[i]))] << i;
-        byPlural_[qHash(fold(plurals_[i]))] << i;
+        foldedNames_ << fold(names[i]);
+        foldedPlurals_ << fold(plurals_[i]);
+        byName_[qHash(foldedNames_[i])] << i;
+        byPlural_[qHash(foldedPlurals_[i])] << i;
     }
 }
 
@@ -69,14 +97,14 @@ int KnownNames::FirstCandidate(const QString& line) const {
         if (it == index.cend()) return;
         for (int i : *it) {
             if (best >= 0 && i >= best) break;
-            if (names_[i].size() <= line.size() && QStringView(fold(texts[i])) == prefix) best = i;
+            if (names_[i].size() <= line.size() && QStringView(texts[i]) == prefix) best = i;
         }
     };
     for (int end = 0; end <= folded.size(); ++end) {
         if (end < folded.size() && folded[end] != QLatin1Char(' ')) continue;
         const QStringView prefix = QStringView(folded).left(end);
-        consider(byName_, names_, prefix);
-        consider(byPlural_, plurals_, prefix);
+        consider(byName_, foldedNames_, prefix);
+        consider(byPlural_, foldedPlurals_, prefix);
     }
     return best;
 }
@@ -211,7 +239,7 @@ int PluralRow(const QString& word) {
     int best = -1;
     qsizetype bestLength = 0;
     for (int i = 0; i < arrPluralEndings.size(); ++i) {
-        const QString ending = arrPluralEndings[i][1].chopped(1);
+        const QStringView ending = QStringView(arrPluralEndings[i][1]).chopped(1);
         if (ending.size() > bestLength && word.size() > ending.size() && word.endsWith(ending, Qt::CaseInsensitive)) {
             best = i;
             bestLength = ending.size();

@@ -29,6 +29,8 @@ void replaceAll(QString& text, const QString& find, const QString& with) {
 
 // A code such as ОЖО.467.093 in a name, written with the letter O, gets the digit 0.
 QString DesignationCodeDigitZero(const QString& sName) {
+    // The letter before the point is asked first: most names hold no such code.
+    if (!sName.contains(u"O.") && !sName.contains(u"О.")) return sName;
     if (!vb::Like(sName, QStringLiteral("* [А-Яа-я][А-Яа-я][OО].###.###*"))) return sName;
     QStringList parts = sName.split(QLatin1Char('.'));
     for (int k = 0; k + 2 < parts.size(); ++k) {
@@ -187,6 +189,12 @@ CellTable::CellTable(const xl::Worksheet& sheet) : sheet_(sheet) {
     columns_ = used.ColumnsCount();
 }
 
+CellTable::RowReadings& CellTable::Readings() const {
+    const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
+    if (readings_.columns != columns) readings_ = {columns, {}, {}};
+    return readings_;
+}
+
 QString CellTable::Text(int row, int col) const {
     if (row < 1 || row > rows_ || col < 1 || col > columns_) return {};
     return CellValueText(sheet_, SheetRow(row), SheetColumn(col));
@@ -213,27 +221,37 @@ QString CellValueText(const xl::Worksheet& sheet, int nRow, int nCol) {
 
 void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sName, QString& sQty, QString& sNote,
              QString& sOboz) {
-    CellTable::CleanRow& last = arrCells.lastRow;
-    const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
-    if (last.row != nRow || last.columns != columns) {
-        last.row = nRow;
-        last.columns = columns;
-        last.sName = JoinCellLines(arrCells.Text(nRow, nColName));
-        if (last.sName == QStringLiteral("Наименование")) last.sName.clear();
-        last.sRefDes = arrCells.Text(nRow, nColRefDes);
-        last.sQty = arrCells.Text(nRow, nColQty);
-        last.sNote = arrCells.Text(nRow, nColNote);
-        if (vb::Like(last.sNote, QStringLiteral("*Приме*чание*"))) last.sNote.clear();
-        last.sNote = NoteJoined(JoinCellLines(last.sNote));
-        last.sOboz = arrCells.Text(nRow, nColOboz);
-        last.sRefDes = CleanDesignators(last.sRefDes);
-        last.sName = CleanName(last.sName);
+    // A row without cells reads empty in every column.
+    if (!arrCells.HoldsCells(nRow)) {
+        sRefDes.clear();
+        sName.clear();
+        sQty.clear();
+        if (nColNote > 0) sNote.clear();
+        if (nColOboz > 0) sOboz.clear();
+        return;
     }
-    sRefDes = last.sRefDes;
-    sName = last.sName;
-    sQty = last.sQty;
-    if (nColNote > 0) sNote = last.sNote;
-    if (nColOboz > 0) sOboz = last.sOboz;
+    auto& clean = arrCells.Readings().clean;
+    auto found = clean.find(nRow);
+    if (found == clean.end()) {
+        CellTable::CleanRow row;
+        row.sName = JoinCellLines(arrCells.Text(nRow, nColName));
+        if (row.sName == QStringLiteral("Наименование")) row.sName.clear();
+        row.sRefDes = arrCells.Text(nRow, nColRefDes);
+        row.sQty = arrCells.Text(nRow, nColQty);
+        row.sNote = arrCells.Text(nRow, nColNote);
+        if (vb::Like(row.sNote, QStringLiteral("*Приме*чание*"))) row.sNote.clear();
+        row.sNote = NoteJoined(JoinCellLines(row.sNote));
+        row.sOboz = arrCells.Text(nRow, nColOboz);
+        row.sRefDes = CleanDesignators(row.sRefDes);
+        row.sName = CleanName(row.sName);
+        found = clean.emplace(nRow, std::move(row)).first;
+    }
+    const CellTable::CleanRow& row = found->second;
+    sRefDes = row.sRefDes;
+    sName = row.sName;
+    sQty = row.sQty;
+    if (nColNote > 0) sNote = row.sNote;
+    if (nColOboz > 0) sOboz = row.sOboz;
 }
 
 QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowRefDes, QStringList& unreadable) {
@@ -299,6 +317,18 @@ ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNa
     return row;
 }
 
+const ListRow& ListRows::Row(int nRow) const {
+    if (!cells_.HoldsCells(nRow)) return blank_;
+    const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
+    if (columns_ != columns) {
+        columns_ = columns;
+        rows_.clear();
+    }
+    auto found = rows_.find(nRow);
+    if (found == rows_.end()) found = rows_.emplace(nRow, ReadListRow(cells_, nRow, names_)).first;
+    return found->second;
+}
+
 int ListEntry::Count() const {
     return sRefDes.isEmpty() ? 0 : int(sRefDes.count(QLatin1Char(',')) + 1);
 }
@@ -331,8 +361,10 @@ bool SameHeight(const CellTable& arrCells, int nRow, int nOther) {
 
 } // namespace
 
-void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, ListEntry& entry,
-                          const KnownNames& arrNames, const KnownDocuments& arrDocums, QStringList& unreadable) {
+void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEntry& entry,
+                          const KnownDocuments& arrDocums, QStringList& unreadable) {
+    const CellTable& arrCells = rows.Cells();
+    const KnownNames& arrNames = rows.Names();
     bool bStopJoining = false;
     int nStopRow = 0;       // the blank row that ended the name
     bool bReopened = false; // the name goes on under column headings repeated after a page break
@@ -352,7 +384,7 @@ void ReadContinuationRows(const CellTable& arrCells, int& nRow, int nLastRow, Li
     QString sFirstLine = entry.sName;
     const bool bMember = !BeginsWithNameWord(sFirstLine) && NameFromLine(sFirstLine, arrNames).isEmpty();
     for (; nRow <= nLastRow; ++nRow) {
-        const ListRow row = ReadListRow(arrCells, nRow, arrNames);
+        const ListRow& row = rows.Row(nRow);
         // Only the name goes on over a page break.
         if (nBreak > 0 && (row.bRefDesText || row.bQtyText || !row.sNote.isEmpty())) return endAtBreak();
         // A row pasted a column to the right, or a quantity typed as a text, begins no part of this
@@ -484,25 +516,29 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
 bool HoldsDesignationAlone(const CellTable& arrCells, int nRow) {
     static const QRegularExpression designation(
         QStringLiteral("^[А-ЯЁA-Z]{2,4}\\d?\\.\\d{3,6}\\.\\d{3}(?:-\\d{2,3})?\\s*(?:[А-ЯЁ]{1,3}\\d?)?$"));
-    int texts = 0;
-    bool bDesignation = false;
+    QString alone;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
         if (c <= 0) continue;
-        const QString text = arrCells.Text(nRow, c).simplified();
+        QString text = arrCells.Text(nRow, c).simplified();
         if (text.isEmpty()) continue;
-        ++texts;
-        bDesignation = designation.match(text).hasMatch();
+        if (!alone.isEmpty()) return false;
+        alone = std::move(text);
     }
-    return texts == 1 && bDesignation;
+    return !alone.isEmpty() && designation.match(alone).hasMatch();
 }
 
 } // namespace
 
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
-    if (HoldsTitleBlockCaption(arrCells, nRow)) return true;
+    if (!arrCells.HoldsCells(nRow)) return false;
+    auto& known = arrCells.Readings().titleBlock;
+    if (const auto found = known.find(nRow); found != known.end()) return found->second;
     // The designation over the captions begins the title block.
-    return HoldsDesignationAlone(arrCells, nRow) &&
-           (HoldsTitleBlockCaption(arrCells, nRow + 1) || HoldsTitleBlockCaption(arrCells, nRow + 2));
+    const bool bTitleBlock = HoldsTitleBlockCaption(arrCells, nRow) ||
+                             (HoldsDesignationAlone(arrCells, nRow) && (HoldsTitleBlockCaption(arrCells, nRow + 1) ||
+                                                                        HoldsTitleBlockCaption(arrCells, nRow + 2)));
+    known.emplace(nRow, bTitleBlock);
+    return bTitleBlock;
 }
 
 bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {
@@ -549,7 +585,7 @@ QString CatalogNameQuote(const QString& text) {
 }
 
 QString QuotedLettersToLatin(const QString& text) {
-    if (!vb::Like(text, QStringLiteral("*#\"[А-Я]\"[ -]?*"))) return text;
+    if (!text.contains(QLatin1Char('"')) || !vb::Like(text, QStringLiteral("*#\"[А-Я]\"[ -]?*"))) return text;
     QString s = text;
     for (int i = 0; i + 2 < s.size(); ++i) {
         if (s[i] != QLatin1Char('"') || s[i + 2] != QLatin1Char('"')) continue;

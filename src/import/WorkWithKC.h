@@ -47,6 +47,14 @@ struct Field {
     int valueNode = -1;
 };
 
+} // namespace WorkWithKC
+
+// A field moves as its bytes, as its texts do: the design's list of every unit's fields grows
+// without making each field anew.
+Q_DECLARE_TYPEINFO(WorkWithKC::Field, Q_RELOCATABLE_TYPE);
+
+namespace WorkWithKC {
+
 struct SheetFile {
     QString path;
     sexpr::Document doc;

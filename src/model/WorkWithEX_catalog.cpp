@@ -13,8 +13,10 @@ QString CatalogNameNormalize(const QString& sName) {
     };
     QString name = sName;
     if (vb::Like(name, QStringLiteral("*?*[.]"))) name.chop(1);
+    // Most names hold none of them: the texts are made only for one that is there.
     for (const auto& [from, to] : kReplacements)
-        name = vb::Replace(name, QString::fromUtf16(from), QString::fromUtf16(to));
+        if (name.contains(QStringView(from)))
+            name = vb::Replace(name, QString::fromUtf16(from), QString::fromUtf16(to));
     return name;
 }
 

@@ -29,6 +29,27 @@ TEST_F(ExcelListTest, ReadRowCleansTheNameAndDesignators) {
     }
 }
 
+TEST_F(ExcelListTest, ARowReadAgainFollowsTheColumnsItIsReadWith) {
+    xl::Worksheet& sheet = book({PeHead, {"R1", "Резистор", "1", "Подбор"}});
+    sheet.Range("XFD1048576").Font().setBold(true);
+    ASSERT_TRUE(WorkWithPC::ListHeaderColumns(&sheet, WorkWithEX::nColRefDes, WorkWithEX::nColName, WorkWithEX::nColQty,
+                                              WorkWithEX::nColOboz, WorkWithEX::nColNote));
+    const WorkWithEX::CellTable table(sheet);
+    const auto read = [&](int row) {
+        QString refDes, name, qty, note, oboz;
+        WorkWithEX::ReadRow(table, row, refDes, name, qty, note, oboz);
+        return QStringList({refDes, name, qty, note});
+    };
+    EXPECT_EQ(read(2), QStringList({"R1", "Резистор", "1", "Подбор"}));
+    std::swap(WorkWithEX::nColName, WorkWithEX::nColNote);
+    EXPECT_EQ(read(2), QStringList({"R1", "Подбор", "1", "Резистор"}));
+    std::swap(WorkWithEX::nColName, WorkWithEX::nColNote);
+    EXPECT_EQ(read(2), QStringList({"R1", "Резистор", "1", "Подбор"}));
+    // The rows the stray cell stretches the table by read empty, as do rows outside it.
+    for (const int row : {3, 500000, table.RowCount(), table.RowCount() + 1, 0})
+        EXPECT_EQ(read(row), QStringList({"", "", "", ""})) << row;
+}
+
 TEST_F(ExcelListTest, NamesAndPluralsAtTheStartOfALine) {
     const WorkWithEX::KnownNames known(
         {"Вилка", "Диод", "Резистор", "Резистор переменный", "Резистор подстроечный", "Резисторная сборка"});

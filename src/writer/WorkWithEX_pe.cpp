@@ -110,8 +110,13 @@ Record MakeRecord(const GenerationSettings& settings, const ColumnNumbers& cols,
 void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const TextArray2D& table) {
     const int rows = table.UBound(1);
     const int colCount = table.UBound(2);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= colCount; ++c) {
+    for (int r = 1; r <= rows; ++r) {
+        int last = colCount;
+        while (last > 0 && table(r, last).isEmpty())
+            --last;
+        // The row's records made in one allocation, not one for each doubling.
+        if (last > 0) sheet.grid().rowRecord(r).cells.reserve(static_cast<size_t>(last));
+        for (int c = 1; c <= last; ++c) {
             const QString& text = table(r, c);
             if (text.isEmpty()) continue;
             if (c == cols.qty && r > 1)
@@ -119,6 +124,7 @@ void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const TextArray
             else
                 sheet.setCellValue({r, c}, text);
         }
+    }
     sheet.Application()->contentChanged(sheet, xl::Rect{1, 1, rows, colCount});
 }
 

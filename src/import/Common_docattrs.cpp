@@ -102,35 +102,13 @@ QString TextFromEcad(const QString& text) {
         return u == u'Ћ' || u == u'[' || u == u'<' || u == u'\'' || u == u'{';
     };
     if (std::none_of(text.begin(), text.end(), isFirst)) return text;
-    QString s = text;
-    if (Start::bFromAD) {
-        s.replace(QStringLiteral("Ћ"), QStringLiteral("|"));
-        s.replace(QStringLiteral("[ya]"), QStringLiteral("я"));
-        s.replace(QStringLiteral("<ya>"), QStringLiteral("я"));
-        s.replace(QStringLiteral("''"), QStringLiteral("\""));
-        s.replace(QStringLiteral("<YA>"), QStringLiteral("Я"));
-        s.replace(QStringLiteral("[YA]"), QStringLiteral("Я"));
-    } else if (Start::bFromPC) {
-        s.replace(QStringLiteral("[ya]"), QStringLiteral("я"));
-        s.replace(QStringLiteral("''"), QStringLiteral("\""));
-        s.replace(QStringLiteral("<ya>"), QStringLiteral("я"));
-        s.replace(QStringLiteral("<YA>"), QStringLiteral("Я"));
-        s.replace(QStringLiteral("[YA]"), QStringLiteral("Я"));
-        const int open = s.indexOf(QLatin1Char('{'));
-        if (open >= 0 && s.indexOf(QLatin1Char('}'), open + 1) > open) s.clear();
-    }
-    return s;
+    const auto in = DesignSources::Current().textIn;
+    return in ? in(text) : text;
 }
 
 QString TextToEcad(const QString& text) {
-    QString s = text;
-    if (Start::bFromAD) {
-        s.replace(QStringLiteral("|"), QStringLiteral("Ћ"));
-    } else if (Start::bFromPC) {
-        s.replace(QStringLiteral("я"), QStringLiteral("[ya]"));
-        s.replace(QStringLiteral("\""), QStringLiteral("''"));
-    }
-    return s;
+    const auto out = DesignSources::Current().textOut;
+    return out ? out(text) : text;
 }
 
 QString AttrCodeByCaption(const QString& sCaption) {

@@ -4,7 +4,7 @@
 #include "core/clsFunc.h"
 #include "db/DbFileAccess.h"
 #include "db/clsPCADMSEDB.h"
-#include "import/WorkWithKC.h"
+#include "import/DesignSources.h"
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
 #include "model/VarTaggedText.h"
@@ -155,9 +155,7 @@ void MapEcadAttribute(const QString& sName, const QString& sValue, QString& sTyp
     bValueEmpty = sValue.isEmpty();
 
     if (isExactName(sName, QStringLiteral("Type"))) {
-        if ((Start::bFromAD || Start::bFromPC || WorkWithKC::bFromKC) &&
-            (sType.isEmpty() || sType == QLatin1String("0")))
-            sType = sValue;
+        if (DesignSources::Current().typeAttribute && (sType.isEmpty() || sType == QLatin1String("0"))) sType = sValue;
         bValueEmpty = false;
         return;
     }

@@ -1,7 +1,9 @@
 #include "import/DesignSources.h"
 
+#include "core/API.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/CommonASCII.h"
 #include "import/Common_dx.h"
 #include "import/DesignState.h"
 #include "import/WorkWithAD.h"
@@ -12,44 +14,43 @@
 #include "import/WriteBack.h"
 #include "model/VariantList.h"
 #include "model/VariantSections.h"
+#include "model/clsComponentSCH.h"
 #include "platform/error/VbError.h"
+#include "platform/system/MsgBox.h"
+#include "platform/vb/VbString.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace DesignSources {
 
 namespace {
 
 void readAltium(const ReadInput& in, QString& sXmlProds) {
-    Start::bFromAD = true;
     Start::ffnAD = in.path;
     Start::fnAD = QFileInfo(in.path).fileName();
     WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, in.all, in.excluded);
 }
 
 void readDx(const ReadInput& in, QString& sXmlProds) {
-    Start::bFromDX = true;
     Common::AttributesFromDX(sXmlProds, Start::arrNotes, in.board, in.all, in.excluded, in.state);
 }
 
 void readOrCad(const ReadInput& in, QString& sXmlProds) {
-    Start::bFromOC = true;
     Start::ffnOC = in.path;
     WorkWithOC::AttributesFromOC(sXmlProds, Start::arrNotes, in.all, in.excluded);
 }
 
 void readPcad(const ReadInput& in, QString& sXmlProds) {
-    Start::bFromPC = true;
     WorkWithPC::AttributesFromPC(sXmlProds, Start::arrNotes, in.all, in.excluded);
 }
 
 // A full path is opened when no open book is that file; a book's name names an open book, and
 // none reads the active one.
 void readList(const ReadInput& in, QString& sXmlProds) {
-    Start::bFromEX = true;
     QString book = QFileInfo(in.path).isAbsolute() ? OpenWorkbook(in.path) : in.path;
     QString sheet = in.sheet;
     if (!sheet.isEmpty() && !Spreadsheet::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
@@ -70,9 +71,145 @@ void readList(const ReadInput& in, QString& sXmlProds) {
 }
 
 void readKiCad(const ReadInput& in, QString& sXmlProds) {
-    WorkWithKC::bFromKC = true;
     WorkWithKC::ffnKC = in.path;
     WorkWithKC::AttributesFromKC(sXmlProds, Start::arrNotes, in.all, in.excluded);
+}
+
+// ---- The texts' escapes ----
+
+QString altiumTextIn(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("Ћ"), QStringLiteral("|"));
+    s.replace(QStringLiteral("[ya]"), QStringLiteral("я"));
+    s.replace(QStringLiteral("<ya>"), QStringLiteral("я"));
+    s.replace(QStringLiteral("''"), QStringLiteral("\""));
+    s.replace(QStringLiteral("<YA>"), QStringLiteral("Я"));
+    s.replace(QStringLiteral("[YA]"), QStringLiteral("Я"));
+    return s;
+}
+
+QString altiumTextOut(const QString& text) {
+    return QString(text).replace(QStringLiteral("|"), QStringLiteral("Ћ"));
+}
+
+QString pcadTextIn(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("[ya]"), QStringLiteral("я"));
+    s.replace(QStringLiteral("''"), QStringLiteral("\""));
+    s.replace(QStringLiteral("<ya>"), QStringLiteral("я"));
+    s.replace(QStringLiteral("<YA>"), QStringLiteral("Я"));
+    s.replace(QStringLiteral("[YA]"), QStringLiteral("Я"));
+    const int open = s.indexOf(QLatin1Char('{'));
+    if (open >= 0 && s.indexOf(QLatin1Char('}'), open + 1) > open) s.clear();
+    return s;
+}
+
+QString pcadTextOut(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("я"), QStringLiteral("[ya]"));
+    s.replace(QStringLiteral("\""), QStringLiteral("''"));
+    return s;
+}
+
+// ---- The window's title ----
+
+QString listCaption(const WindowNames& names) {
+    if (!names.listBook.isEmpty()) return names.listBook;
+    QString b1, s1, b2, s2;
+    return WorkWithPC::AttachExcelActiveBook(b1, s1, b2, s2);
+}
+
+// ---- The write-back ----
+
+// P-CAD's window the design was read from is still open.
+bool pcadReachable() {
+    Start::arrPcadWindows = QList<std::array<QString, 4>>(1);
+    API::FindEcadWindows();
+    if (Start::arrPcadWindows.value(0)[0].isEmpty()) {
+        Start::ShowError(QStringLiteral("Программа ECAD недоступна"));
+        return false;
+    }
+    for (const auto& window : std::as_const(Start::arrPcadWindows))
+        if (window[0].compare(Start::sEcadWindowTitle, Qt::CaseInsensitive) == 0 &&
+            window[3] == QString::number(Start::hPcadWnd))
+            return true;
+    Start::ShowError(QStringLiteral("Окно \"") + Start::sEcadWindowTitle +
+                     QStringLiteral("\" для выгрузки данных не найдено."));
+    return false;
+}
+
+template <typename Copy, Copy (*keep)(), void (*restore)(Copy&&)>
+std::function<void()> keepCopy() {
+    auto copy = std::make_shared<Copy>(keep());
+    return [copy] { restore(std::move(*copy)); };
+}
+
+// A sheet placed several times keeps one field text per symbol: its other placements change too.
+bool kicadSharedFieldsAgreed() {
+    QStringList lines;
+    for (int i = 0; i < int(Common::arrComponents.size()); ++i) {
+        const QStringList others = WorkWithKC::ChangedWith(i);
+        if (!others.isEmpty())
+            lines << Common::arrComponents[size_t(i)]->RefDes + QStringLiteral(" — вместе с ") +
+                         others.join(QStringLiteral(", "));
+    }
+    if (lines.isEmpty()) return true;
+    return Start::AskQuestion(QStringLiteral("Листы, размещённые в схеме несколько раз, хранят поля символов одни на "
+                                             "все размещения. Вместе с изменёнными компонентами изменятся:") +
+                                  vb::vbCrLf + lines.join(vb::vbCrLf) + vb::vbCrLf + QStringLiteral("Продолжить?"),
+                              vb::vbYesNo) == vb::vbYes;
+}
+
+const WriteBackWay altiumWriteBack{
+    .keep = keepCopy<WorkWithAD::LoadedCopy, WorkWithAD::KeepLoadedCopy, WorkWithAD::RestoreLoadedCopy>,
+    .write = WorkWithAD::AttributesToAD,
+    .saveQuestion = QStringLiteral("Сохранить файл(ы)?"),
+    .save = WorkWithAD::SaveChangedFiles};
+
+const WriteBackWay pcadWriteBack{.reachable = pcadReachable,
+                                 .write = WorkWithPC::AttributesToPC,
+                                 .saveQuestion = QStringLiteral("Сохранить файл?"),
+                                 .save = WorkWithPC::SaveDesignPC,
+                                 .failureHint =
+                                     QStringLiteral("Если отображается окно P-CAD DBX, сначала закройте его.")};
+
+const WriteBackWay kicadWriteBack{
+    .keep = keepCopy<WorkWithKC::LoadedCopy, WorkWithKC::KeepLoadedCopy, WorkWithKC::RestoreLoadedCopy>,
+    .agreed = kicadSharedFieldsAgreed,
+    .write = WorkWithKC::AttributesToKC,
+    .saveQuestion = QStringLiteral("Сохранить файл(ы)?"),
+    .save = WorkWithKC::SaveChangedFiles};
+
+// ---- Cross-probing ----
+
+void altiumShow(const QList<const clsComponentSCH*>& selected) {
+    QStringList refDes;
+    for (const clsComponentSCH* comp : selected)
+        refDes << comp->RefDes;
+    if (refDes.isEmpty()) {
+        Start::ShowError(QStringLiteral("Нет выделенных компонентов"));
+        return;
+    }
+    CommonASCII::UpdateRefDesScript(refDes.join(u','));
+}
+
+// DxDesigner shows one component: the first selected.
+void dxShow(const QList<const clsComponentSCH*>& selected) {
+    if (!selected.isEmpty()) Common::SelectCompInDX(selected.front()->CompIndexes);
+}
+
+QString dxSelected() {
+    const QString index = Common::SelectedCompIndexFromDX();
+    if (index.isEmpty()) return {};
+    for (const auto& comp : Common::arrComponents)
+        if (comp && comp->CompIndexes == index) return comp->ItemKey();
+    return {};
+}
+
+QString pcadSelected() {
+    QString key;
+    WorkWithPC::SelectedRefDesFromPC(Start::sPcadApp, key);
+    return key;
 }
 
 } // namespace
@@ -87,7 +224,14 @@ std::vector<Source>& All() {
          .read = readAltium,
          .file = [] { return Start::ffnAD; },
          .docAttrNames = WorkWithAD::DocAttrNames,
-         .help = QStringLiteral("проект Altium Designer (.PrjPcb) или его лист (.SchDoc)")},
+         .help = QStringLiteral("проект Altium Designer (.PrjPcb) или его лист (.SchDoc)"),
+         .sheetFiles = true,
+         .typeAttribute = true,
+         .textIn = altiumTextIn,
+         .textOut = altiumTextOut,
+         .caption = [](const WindowNames&) { return Start::fnAD; },
+         .writeBack = &altiumWriteBack,
+         .probe = {.show = altiumShow, .selectedRefused = QStringLiteral("Для AD опция в разработке")}},
         {.tab = QStringLiteral("&DxD"),
          .tip = QStringLiteral("DxDesigner"),
          .loaded = &Start::bFromDX,
@@ -95,7 +239,9 @@ std::vector<Source>& All() {
          .read = readDx,
          .file = [] { return QString(); },
          .docAttrNames = Common::DocAttrNames,
-         .docAttrDelete = [](const QString& sName) { return Common::DocAttrDelete(Common::TextToEcad(sName)); }},
+         .docAttrDelete = [](const QString& sName) { return Common::DocAttrDelete(Common::TextToEcad(sName)); },
+         .caption = [](const WindowNames& names) { return names.dxPath; },
+         .probe = {.show = dxShow, .selected = dxSelected}},
         {.tab = QStringLiteral("&OrCAD"),
          .tip = QStringLiteral("OrCAD .XXX"),
          .loaded = &Start::bFromOC,
@@ -110,7 +256,13 @@ std::vector<Source>& All() {
          .read = readPcad,
          .file = [] { return QString(); },
          .docAttrNames = WorkWithPC::DocAttrNames,
-         .docAttrDelete = [](const QString& sName) { return WorkWithPC::DocAttrDelete(Common::TextToEcad(sName)); }},
+         .docAttrDelete = [](const QString& sName) { return WorkWithPC::DocAttrDelete(Common::TextToEcad(sName)); },
+         .typeAttribute = true,
+         .textIn = pcadTextIn,
+         .textOut = pcadTextOut,
+         .caption = [](const WindowNames&) { return Start::sPcadTitle; },
+         .writeBack = &pcadWriteBack,
+         .probe = {.showRefused = QStringLiteral("Для P-CAD опция не доступна"), .selected = pcadSelected}},
         {.tab = QStringLiteral("&Excel"),
          .tip = QStringLiteral("Excel"),
          .loaded = &Start::bFromEX,
@@ -120,7 +272,9 @@ std::vector<Source>& All() {
          .file = [] { return DesignState::ffnEX; },
          .docAttrNames = nullptr,
          .help = QStringLiteral("список компонентов в книге Excel (.xlsx, .xlsm)"),
-         .sheets = true},
+         .sheets = true,
+         .list = true,
+         .caption = listCaption},
         {.tab = QStringLiteral("&KiCad"),
          .tip = QStringLiteral("KiCad 6–9 (.kicad_pro, .kicad_sch)"),
          .loaded = &WorkWithKC::bFromKC,
@@ -130,7 +284,13 @@ std::vector<Source>& All() {
          .file = [] { return WorkWithKC::ffnKC; },
          .docAttrNames = WorkWithKC::DocAttrNames,
          .docAttrDelete = WorkWithKC::DocAttrDelete,
-         .help = QStringLiteral("проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch)")},
+         .help = QStringLiteral("проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch)"),
+         .sheetFiles = true,
+         .typeAttribute = true,
+         .caption = [](const WindowNames&) { return QFileInfo(WorkWithKC::ffnKC).fileName(); },
+         .writeBack = &kicadWriteBack,
+         .probe = {.showRefused = QStringLiteral("Для KiCad опция не доступна"),
+                   .selectedRefused = QStringLiteral("Для KiCad опция не доступна")}},
     };
     return sources;
 }
@@ -139,6 +299,12 @@ const Source* Loaded() {
     for (const Source& source : All())
         if (*source.loaded) return &source;
     return nullptr;
+}
+
+const Source& Current() {
+    static const Source none{};
+    const Source* source = Loaded();
+    return source ? *source : none;
 }
 
 const Source* Of(const QString& path) {
@@ -165,13 +331,13 @@ bool Known(const QString& path) {
 
 QStringList ListExtensions() {
     for (const Source& source : All())
-        if (source.read == readList) return source.extensions;
+        if (source.list) return source.extensions;
     return {};
 }
 
 bool IsList(const QString& path) {
     const Source* source = Of(path);
-    return source && source->read == readList;
+    return source && source->list;
 }
 
 bool IsOldWorkbook(const QString& path) {
@@ -221,6 +387,8 @@ DesignState::Design ReadAside(const Source& source, const ReadInput& input) {
         for (size_t i = 0; i < flags.size(); ++i)
             *All()[i].loaded = flags[i];
     });
+    for (const Source& row : All())
+        *row.loaded = &row == &source;
     Common::arrComponents = {nullptr};
     QString sXmlProds;
     source.read(input, sXmlProds);
@@ -234,6 +402,7 @@ bool Load(const QString& path, const QString& sheet, LoadAccount::Account* accou
     Start::arrAttrNames[0][0] = Start::arrAttrNames[0][1] = source->titleAttribute;
     QString sXmlProds;
     LoadAccount::Begin();
+    *source->loaded = true;
     try {
         source->read({.path = QFileInfo(path).absoluteFilePath(), .sheet = sheet}, sXmlProds);
     } catch (const std::exception& error) {

@@ -1,17 +1,22 @@
 #pragma once
 // The sources a design is read from (Altium, DxDesigner, OrCAD, P-CAD, an Excel list, KiCad), one
 // row each in the table `All()`: the load dialog's tab, the file kinds, the reader, the file the
-// loaded design came from, the document attributes, the command line's help. The load dialog's
-// tabs, the main window's read, the command line and the document attributes walk the table; a new
-// source joins as one row and its reader.
+// loaded design came from, the document attributes, the texts' escapes, the window's title, the
+// write-back, the cross-probing and the command line's help. Whatever differs by source is asked
+// of the loaded design's row (`Current()`), never of a source's flag; a new source joins as one row
+// and its reader.
 #include "import/Common_import.h"
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
 #include "core/Progress.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+class clsComponentSCH;
 
 namespace DesignSources {
 
@@ -25,6 +30,42 @@ struct ReadInput {
     Progress::Caption all{}, excluded{}, state{};
 };
 
+// What the main window holds of a design that no file names: the load dialog's DxDesigner path
+// (project > board > schematic) and the ticked list's book.
+struct WindowNames {
+    QString dxPath{};
+    QString listBook{};
+};
+
+// Writing the window's edits back into the design.
+struct WriteBackWay {
+    // The program the design is held in is there to take it; says why not in a box. nullptr: the
+    // design is files.
+    bool (*reachable)() = nullptr;
+    // Keeps the loaded copy of the design's files; what it returns puts that copy back.
+    std::function<void()> (*keep)() = nullptr;
+    // Asks what the user must agree to before anything is written; nullptr: nothing to ask.
+    bool (*agreed)() = nullptr;
+    // Writes the attributes and counts what changed; false when nothing was written.
+    bool (*write)(const QString& sXmlProds, const QStringList& arrNotes, int& nDoc, int& nComps, int& nAttrs) = nullptr;
+    // The question before the design is saved, and the save.
+    QString saveQuestion{};
+    void (*save)() = nullptr;
+    // Said after a failed write-back's box; empty: nothing more.
+    QString failureHint{};
+};
+
+// Cross-probing with the program the design is open in. Where a way is missing, its refusal is
+// said in a box; an empty refusal says nothing.
+struct Probe {
+    // Shows the components selected in the window on the schematic.
+    void (*show)(const QList<const clsComponentSCH*>& selected) = nullptr;
+    QString showRefused{};
+    // The key of the component selected on the schematic; empty when none is.
+    QString (*selected)() = nullptr;
+    QString selectedRefused{};
+};
+
 struct Source {
     // The load dialog's tab: its caption and its tooltip. A tab's number is the row's place.
     QString tab{};
@@ -35,7 +76,7 @@ struct Source {
     QStringList extensions{};
     // The title attribute's built-in name, as the load dialog's tab of the kind sets it.
     QString titleAttribute{};
-    // Reads the design into the loaded design's globals, setting `loaded`; the design's
+    // Reads the design into the loaded design's globals, `loaded` being set before; the design's
     // product-variants string comes back in `sXmlProds`. Raises on a failure that reads nothing.
     void (*read)(const ReadInput& input, QString& sXmlProds) = nullptr;
     // The file the loaded design was read from; empty for a design held in a program's window.
@@ -48,12 +89,31 @@ struct Source {
     QString help{};
     // A book of several sheets: the sheet to read may be named.
     bool sheets = false;
+    // A component list: its components carry no identity of the design, their texts are edited as
+    // the list holds them, and nothing is written back.
+    bool list = false;
+    // The components lie on sheets of the design's files: a sheet's title takes its components in
+    // or out, an attribute set in the window goes to the sheets its component lies on, and the
+    // component's sheets or zones print in the list of elements' zone column.
+    bool sheetFiles = false;
+    // A component's "Type" attribute gives its type where none is set.
+    bool typeAttribute = false;
+    // A text of the design with its escapes read, and a text written with them; nullptr: as it is.
+    QString (*textIn)(const QString& text) = nullptr;
+    QString (*textOut)(const QString& text) = nullptr;
+    // The main window's title after its own name.
+    QString (*caption)(const WindowNames& names) = nullptr;
+    // nullptr: nothing is written back.
+    const WriteBackWay* writeBack = nullptr;
+    Probe probe{};
 };
 
 // The sources in the load dialog's order. A source joins here, its row at the end.
 std::vector<Source>& All();
 // The source of the loaded design, or nullptr when none is loaded.
 const Source* Loaded();
+// The row of the loaded design; an empty row, which reads, writes and probes nothing, when none is.
+const Source& Current();
 // The source that takes a file of that name (the extension's letter case aside), or nullptr.
 const Source* Of(const QString& path);
 // The row of the load dialog's tab numbered from 1, or nullptr.

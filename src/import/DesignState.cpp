@@ -155,4 +155,12 @@ bool ComponentsToGenerate() {
     return false;
 }
 
+bool EmptyForNamedItems(const QString& document) {
+    if (!LoadAccount::loaded.NamesItems()) return false;
+    Start::ShowError(QStringLiteral("В документ «%1» не вошёл ни один компонент загруженной схемы (%2 — они названы "
+                                    "после загрузки): документ не создан.")
+                         .arg(document, LoadAccount::loaded.NamedReasons()));
+    return true;
+}
+
 } // namespace DesignState

@@ -73,4 +73,8 @@ QString DesignFile();
 // True when a component of the loaded design has a title to print; otherwise says why none is made.
 bool ComponentsToGenerate();
 
+// For a document that received no component although the design has some: when the load named
+// items, those are what it lacks, and it is said as the document's failure with their reasons.
+bool EmptyForNamedItems(const QString& document);
+
 } // namespace DesignState

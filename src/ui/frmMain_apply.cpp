@@ -4,7 +4,7 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
-#include "import/WorkWithKC.h"
+#include "import/DesignSources.h"
 #include "model/AttrToArr.h"
 #include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
@@ -39,8 +39,8 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
     });
     QCoreApplication::processEvents();
     const AttrToArr::Attr attr = AttrToArr::AttrByName(sAttrName);
-    const bool toSheets = (Start::bFromAD || WorkWithKC::bFromKC) &&
-                          sAttrName.compare(Start::arrAttrNames[4][1], Qt::CaseInsensitive) != 0;
+    const bool toSheets =
+        DesignSources::Current().sheetFiles && sAttrName.compare(Start::arrAttrNames[4][1], Qt::CaseInsensitive) != 0;
     struct Listed {
         QTreeWidgetItem* row;
         int index;

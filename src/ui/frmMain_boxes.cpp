@@ -4,6 +4,7 @@
 #include "ui/frmMain.h"
 
 #include "core/Start.h"
+#include "import/DesignSources.h"
 #include "model/DbxUtils.h"
 #include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
@@ -101,7 +102,7 @@ void frmMain::TextBoxAttrChange(QLineEdit* oTextBox) {
         s = t.isEmpty() ? v : v + u' ' + t;
     }
     if (name == u"txtSType") {
-        const bool typeEnabled = !oTextBox->text().contains(u'@') && !Start::bFromEX;
+        const bool typeEnabled = !oTextBox->text().contains(u'@') && !DesignSources::Current().list;
         txtType1->setEnabled(typeEnabled);
         EditorLook::setBack(txtType1, typeEnabled);
     }
@@ -116,7 +117,7 @@ void frmMain::TextBoxAttrChange(QLineEdit* oTextBox) {
 }
 
 void frmMain::AttrLabelMark(QLineEdit* box, int label) {
-    if (!Start::bFromEX) return;
+    if (!DesignSources::Current().list) return;
     const bool empty = EditorLook::withBlanks(box->text()).trimmed().isEmpty();
     EditorLook::setInk(lblAttr[size_t(label)], empty ? Ink::Red : Ink::ButtonText);
     EditorLook::setBold(lblAttr[size_t(label)], empty);

@@ -8,6 +8,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/WriteBack.h"
 #include "platform/error/VbError.h"
@@ -174,7 +175,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
     guarded([&] { TextBoxesAttrEnabled(E, false); });
     guarded([&] {
         bool V = E;
-        if (Start::bFromEX)
+        if (DesignSources::Current().list)
             V = false;
         else if (Start::EditValueFCLRZ)
             V = vb::Like(comp.Char(), QStringLiteral("[CFLRZ]*"));
@@ -259,7 +260,7 @@ void frmMain::TextBoxesAttrEnabled(bool bEnabled, bool bNS) {
         const QString tag = w->property("Tag").toString();
         if (tag.contains(QStringLiteral("ATTR"))) {
             // The box's own state: while the list refills, the whole frame is switched off for a while.
-            const bool enabled = bEnabled && !Start::bFromEX;
+            const bool enabled = bEnabled && !DesignSources::Current().list;
             w->setEnabled(enabled);
             if (qobject_cast<QLineEdit*>(w)) EditorLook::setBack(w, enabled);
         }

@@ -2,14 +2,11 @@
 // into the design.
 #include "ui/frmMain.h"
 
-#include "core/API.h"
 #include "core/DocProps.h"
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "import/DesignSources.h"
 #include "import/DesignState.h"
-#include "import/WorkWithAD.h"
-#include "import/WorkWithKC.h"
-#include "import/WorkWithPC_pcad.h"
 #include "import/WriteBack.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
@@ -25,28 +22,7 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <QTreeWidget>
-#include <optional>
-
-namespace {
-
-// Before a KiCad write-back: the user accepts the further components a shared sheet changes.
-bool sharedFieldsAccepted() {
-    // A sheet placed several times keeps one field text per symbol: its other placements change too.
-    QStringList lines;
-    for (int i = 0; i < int(Common::arrComponents.size()); ++i) {
-        const QStringList others = WorkWithKC::ChangedWith(i);
-        if (!others.isEmpty())
-            lines << Common::arrComponents[size_t(i)]->RefDes + QStringLiteral(" — вместе с ") +
-                         others.join(QStringLiteral(", "));
-    }
-    if (lines.isEmpty()) return true;
-    return Start::AskQuestion(QStringLiteral("Листы, размещённые в схеме несколько раз, хранят поля символов одни на "
-                                             "все размещения. Вместе с изменёнными компонентами изменятся:") +
-                                  vb::vbCrLf + lines.join(vb::vbCrLf) + vb::vbCrLf + QStringLiteral("Продолжить?"),
-                              vb::vbYesNo) == vb::vbYes;
-}
-
-} // namespace
+#include <functional>
 
 void frmMain::mnuFileExec_Click() {
     frmExec::Show(this);
@@ -87,36 +63,18 @@ void frmMain::mnuFileWindchill_Click() {
 }
 
 bool frmMain::mnuFileUnload_Click(int) {
-    // A write-back into the loaded copy of an Altium design that is refused or not saved is taken
-    // back, so that the files' lines stay what the next write-back starts from.
-    std::optional<WorkWithAD::LoadedCopy> kept;
-    std::optional<WorkWithKC::LoadedCopy> keptKC;
-    const auto takeBack = qScopeGuard([&] {
-        if (kept) WorkWithAD::RestoreLoadedCopy(std::move(*kept));
-        if (keptKC) WorkWithKC::RestoreLoadedCopy(std::move(*keptKC));
+    const DesignSources::WriteBackWay* way = DesignSources::Current().writeBack;
+    if (!way) return true;
+    // A write-back into the loaded copy of the design's files that is refused or not saved is
+    // taken back, so that the files' lines stay what the next write-back starts from.
+    std::function<void()> takeBack;
+    const auto back = qScopeGuard([&] {
+        if (takeBack) takeBack();
     });
     try {
-        if (Start::bFromPC) {
-            Start::arrPcadWindows = QList<std::array<QString, 4>>(1);
-            API::FindEcadWindows();
-            if (Start::arrPcadWindows.value(0)[0].isEmpty()) {
-                Start::ShowError(QStringLiteral("Программа ECAD недоступна"));
-                return false;
-            }
-            bool found = false;
-            for (const auto& window : std::as_const(Start::arrPcadWindows))
-                found = found || (window[0].compare(Start::sEcadWindowTitle, Qt::CaseInsensitive) == 0 &&
-                                  window[3] == QString::number(Start::hPcadWnd));
-            if (!found) {
-                Start::ShowError(QStringLiteral("Окно \"") + Start::sEcadWindowTitle +
-                                 QStringLiteral("\" для выгрузки данных не найдено."));
-                return false;
-            }
-        }
-        if (!Start::bFromAD && !Start::bFromPC && !WorkWithKC::bFromKC) return true;
-        if (Start::bFromAD) kept = WorkWithAD::KeepLoadedCopy();
-        if (WorkWithKC::bFromKC) keptKC = WorkWithKC::KeepLoadedCopy();
-        if (WorkWithKC::bFromKC && !sharedFieldsAccepted()) return true;
+        if (way->reachable && !way->reachable()) return false;
+        if (way->keep) takeBack = way->keep();
+        if (way->agreed && !way->agreed()) return true;
         if (AttrIsChanged() || bNotesChanged) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const auto arrow = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
@@ -127,10 +85,7 @@ bool frmMain::mnuFileUnload_Click(int) {
             int nDoc = 0;
             int nComps = 0;
             int nAttrs = 0;
-            const bool written =
-                Start::bFromPC        ? WorkWithPC::AttributesToPC(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs)
-                : WorkWithKC::bFromKC ? WorkWithKC::AttributesToKC(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs)
-                                      : WorkWithAD::AttributesToAD(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs);
+            const bool written = way->write(sXmlProds, Start::arrNotes, nDoc, nComps, nAttrs);
             QApplication::restoreOverrideCursor();
             if (written)
                 Start::ShowInfo(QStringLiteral("Изменено:") + vb::vbCrLf +
@@ -142,17 +97,9 @@ bool frmMain::mnuFileUnload_Click(int) {
         } else {
             Start::ShowError(QStringLiteral("Атрибуты не изменялись."));
         }
-        const int answer = Start::AskQuestion(
-            Start::bFromPC ? QStringLiteral("Сохранить файл?") : QStringLiteral("Сохранить файл(ы)?"), vb::vbYesNo);
-        if (answer != vb::vbYes) return true;
-        if (Start::bFromPC)
-            WorkWithPC::SaveDesignPC();
-        else if (WorkWithKC::bFromKC)
-            WorkWithKC::SaveChangedFiles();
-        else
-            WorkWithAD::SaveChangedFiles();
-        kept.reset();
-        keptKC.reset();
+        if (Start::AskQuestion(way->saveQuestion, vb::vbYesNo) != vb::vbYes) return true;
+        way->save();
+        takeBack = nullptr;
         WrittenIsLoaded();
         return true;
     } catch (const WriteBack::Unholdable& error) {
@@ -160,8 +107,7 @@ bool frmMain::mnuFileUnload_Click(int) {
         return false;
     } catch (const std::exception& error) {
         Start::ShowError(QStringLiteral("mnuFileUnload_Click: ") + vb::Description(error));
-        // The hint is about P-CAD's own window: an Altium design is written without it.
-        if (Start::bFromPC) Start::ShowError(QStringLiteral("Если отображается окно P-CAD DBX, сначала закройте его."));
+        if (!way->failureHint.isEmpty()) Start::ShowError(way->failureHint);
         return false;
     }
 }

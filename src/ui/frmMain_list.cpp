@@ -6,7 +6,7 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
-#include "import/WorkWithKC.h"
+#include "import/DesignSources.h"
 #include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -164,7 +164,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     const bool mounted = oComp.CompToSP(variant);
     const QString cardForm = WorkWithKR::KrrFormByType(naim);
     const bool included =
-        oComp.IncludeByTitle() && (!(Start::bFromAD || WorkWithKC::bFromKC) || IncludeByTitleChain(oComp.CompID()));
+        oComp.IncludeByTitle() && (!DesignSources::Current().sheetFiles || IncludeByTitleChain(oComp.CompID()));
     const QString imageKey = Common::RefDesIconKey(Common::ilRefDesIcons, oComp.RefDes, included);
     QString text = oComp.RefDes;
     if (!oComp.StringRefDes.isEmpty())
@@ -197,7 +197,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     row->setText(CompColumn::RefDes, text);
     row->setIcon(CompColumn::RefDes, refDesIcon(imageKey));
     row->setData(0, RowRole::Key, key);
-    if (Start::bFromEX && (oComp.LoadTitle.isEmpty() || oComp.aDocum().isEmpty()))
+    if (DesignSources::Current().list && (oComp.LoadTitle.isEmpty() || oComp.aDocum().isEmpty()))
         for (int c = 0; c < lvComp->columnCount(); ++c)
             row->setForeground(c, Qt::red);
     row->setData(0, RowRole::Tag, QString::number(nIndex));

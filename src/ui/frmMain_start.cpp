@@ -9,9 +9,9 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
+#include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
-#include "import/WorkWithKC.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -28,7 +28,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -240,22 +239,13 @@ void frmMain::Form_Load() {
     }
     guarded([&] {
         QString caption = windowTitle();
-        if (Start::bFromAD) {
-            caption += QStringLiteral("   ") + Start::fnAD;
-        } else if (Start::bFromDX) {
-            caption +=
-                QStringLiteral("   ") + project_ + QStringLiteral(" > ") + board_ + QStringLiteral(" > ") + schematic_;
-        } else if (Start::bFromPC) {
-            caption += QStringLiteral("   ") + Start::sPcadTitle;
-        } else if (WorkWithKC::bFromKC) {
-            caption += QStringLiteral("   ") + QFileInfo(WorkWithKC::ffnKC).fileName();
-        } else if (Start::bFromEX) {
-            QString name = ExcelListFileName();
-            if (name.isEmpty()) {
-                QString b1, s1, b2, s2;
-                name = WorkWithPC::AttachExcelActiveBook(b1, s1, b2, s2);
-            }
-            caption += QStringLiteral("   ") + name;
+        const DesignSources::Source& source = DesignSources::Current();
+        if (source.caption)
+            caption += QStringLiteral("   ") + source.caption({.dxPath = project_ + QStringLiteral(" > ") + board_ +
+                                                                         QStringLiteral(" > ") + schematic_,
+                                                               .listBook = ExcelListFileName()});
+        // A list takes nothing back into a design.
+        if (source.list) {
             cmdAddDog->hide();
             for (QWidget* button : popupButtons())
                 button->hide();
@@ -542,7 +532,7 @@ void frmMain::ShowAgain() {
 bool frmMain::QueryUnload() {
     if (!AttrIsChanged() && !bNotesChanged) return true;
     const QString changed = QStringLiteral("Один или несколько атрибутов были изменены.") + vb::vbCrLf;
-    if (Start::bFromEX) {
+    if (DesignSources::Current().list) {
         // An Excel list takes nothing back: closing would lose the changes without a word.
         return Start::ShowError(changed + QStringLiteral("Закрыть окно без сохранения изменений?"), vb::vbYesNo) ==
                vb::vbYes;

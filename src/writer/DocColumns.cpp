@@ -174,9 +174,10 @@ std::vector<Heading> Headings(std::span<const Column> table) {
     int grid = kFirstGridColumn;
     for (size_t i = 0; i < table.size(); ++i) {
         const Column& c = table[i];
-        if (c.look.heading)
-            headings.push_back(
-                {c.role, xl::columnName(int(i) + 1) + u'1', xl::columnName(grid) + u'1', c.look.heading});
+        // A run's common heading stands over its first column.
+        const bool runStarts = c.blockHeading && (i == 0 || !table[i - 1].blockHeading);
+        if (const char* text = c.look.heading ? c.look.heading : runStarts ? c.blockHeading : nullptr)
+            headings.push_back({c.role, xl::columnName(int(i) + 1) + u'1', xl::columnName(grid) + u'1', text});
         grid += c.formed;
     }
     return headings;

@@ -3,9 +3,9 @@
 // column of the document: the role by which the build finds it, how the edit layout lays it (its
 // width and its heading, which is also what the recogniser reads) and how many columns of the
 // formed page's grid it spans. A column's number is its place in its table, so a column added is
-// one row: the layouts, the specification's recogniser in both label languages, the list of
-// purchased items' quantity block and the formed grid follow it. The list of purchased items'
-// recogniser keeps its own headings, as it also takes the older ones stored workbooks hold.
+// one row: the layouts, the recognisers of the specification (in both label languages), the list
+// of elements and the list of purchased items, that list's quantity block and the formed grid
+// follow it. The older headings that stored workbooks hold are recognised beside the tables.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -85,8 +85,8 @@ struct Block {
 };
 Block BlockOf(std::span<const Column> table);
 
-// A laid column's heading where the recogniser looks for it: the first-row cell of the edit sheet
-// and of the formed page.
+// A laid column's heading, or a run's common heading over its first column, where the recogniser
+// looks for it: the first-row cell of the edit sheet and of the formed page.
 struct Heading {
     int WorkWithEX::ColumnNumbers::*role;
     QString editCell;

@@ -53,6 +53,13 @@ inline QString cell(const char* column, int row) {
 inline QString cells(const char* first, const char* last, int row) {
     return cell(first, row) + u':' + cell(last, row);
 }
+// Whole rows, "24:36", and the columns of a run of rows, "A24:Z36".
+inline QString rows(int first, int last) {
+    return QString::number(first) + u':' + QString::number(last);
+}
+inline QString area(const char* first, int firstRow, const char* last, int lastRow) {
+    return cell(first, firstRow) + u':' + cell(last, lastRow);
+}
 
 // Every line drawn between two cells of the sheet stands on both of them: the right side of the
 // left cell and the left side of the right one, the bottom of the upper and the top of the lower.

@@ -1,9 +1,10 @@
 #pragma once
 // How the rows of a document fall on the sheets of its form: the heading rows, the content rows of
 // the first and of every following sheet and the title-block rows under them. The page markers of
-// an edit sheet, the carry-over of sections, the formings, the A4 frame's lines and the turning
-// back read this one table, so a sheet end is the same row for each of them. The A3 frame's lines
-// and the group specification's following sheets still name their rows themselves.
+// an edit sheet, the carry-over of sections, the formings, the frames' inserted rows and lines and
+// the turning back read this one table, so a sheet end is the same row for each of them. The cells
+// of a title block inside those rows are named as the form draws them, and the group
+// specification's following sheets, which wait for a caller, still name their rows themselves.
 #include "writer/clsPelmar.h"
 
 namespace sheetrows {

@@ -223,6 +223,10 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInpu
         clsPelmar::SkipFailing(
             [&] { Progress::Show(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
     }
+    if (sTitle != kRC && !build.entries && DesignState::EmptyForNamedItems(sTitle)) {
+        book->Close(false);
+        return;
+    }
     clsPelmar::SkipFailing([&] { PageMarkers(sheet); });
     if (bPrint || bView) {
         clsPelmar::SkipFailing([&] {

@@ -34,6 +34,8 @@ struct DocBuild {
     // The name the generation built for the document; none for a sheet filled in place, which goes
     // by its own name.
     std::optional<QString> name = std::nullopt;
+    // Whether a component's record entered the document.
+    bool entries = false;
 };
 
 // ---- Driver and document code ----

@@ -1,6 +1,6 @@
 #include "core/Start.h"
 #include "core/TextArray2D.h"
-#include "import/WorkWithKC.h"
+#include "import/DesignSources.h"
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
 #include "model/ValueTolerTexts.h"
@@ -43,8 +43,9 @@ void PutRecord(const ColumnNumbers& cols, TextArray2D& table, int row, const Rec
 Record MakeRecord(const GenerationSettings& settings, const ColumnNumbers& cols, const clsComponentSCH& comp,
                   const QString& sVN, const QString& sVarCell, const QString& sGroupNumber) {
     Record rec;
+    // The sheets or zones a component lies on, which a design of sheet files prints in the zone column.
     QString location;
-    if (Start::bFromAD || Start::bFromDX || WorkWithKC::bFromKC) {
+    if (DesignSources::Current().sheetFiles) {
         if (settings.locationKind == u"0") location = comp.SheetsNumbers;
         if (settings.locationKind == u"1") location = comp.Zones;
     }
@@ -71,8 +72,7 @@ Record MakeRecord(const GenerationSettings& settings, const ColumnNumbers& cols,
     if (!settings.peGrouping) name = title + " " + name + " " + docum;
     rec.name = vb::Trim(DbxUtils::CollapseSpaces(name));
 
-    if ((Start::bFromAD || WorkWithKC::bFromKC) && cols.zona > 0 && settings.showLocation && !location.isEmpty())
-        rec.zone = location;
+    if (cols.zona > 0 && settings.showLocation && !location.isEmpty()) rec.zone = location;
     QStringList items;
     for (const QString& item : comp.StringRefDes.split(u',', Qt::SkipEmptyParts))
         items << item;
@@ -290,6 +290,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
         const QString sOboz = HeadingDesignation(build, oWorksheet);
         if (lastRecord <= nFirstRow) return;
+        build.entries = true;
         WriteTable(cols, oWorksheet, table);
         // The table's slots go before the sheet's passes; its texts live on in the cells.
         table = TextArray2D();

@@ -61,12 +61,14 @@ void clsPelmar::PageA3First(const clsAttDoc* oAD, const QString& sTitle, bool bA
     };
 
     // 1, 2
-    R("25:36").Insert();
-    xl::Range block = R("A25:AT36");
-    frames::formatFirstBlock(block, R("A25:B35"), bAccoFields, sFontName, size(10, 10, 12, 12));
+    const int first = sheetrows::firstTitleRow(sheetrows::kA3);
+    R(frames::rows(first, sheetrows::kWindowRows)).Insert();
+    xl::Range block = R(frames::area("A", first, "AT", sheetrows::kWindowRows));
+    frames::formatFirstBlock(block, R(frames::area("A", first, "B", sheetrows::kCopiedRow - 1)), bAccoFields, sFontName,
+                             size(10, 10, 12, 12));
     // The customer's fields above the title block share the rest of the frame.
     const double fieldWeights[] = {31, 37, 23};
-    formgeometry::fitFirstSheetRows(sheet.Rows(), 25, fieldWeights, formgeometry::kA3Zoom);
+    formgeometry::fitFirstSheetRows(sheet.Rows(), first, fieldWeights, formgeometry::kA3Zoom);
     block.setHorizontalAlignment(xl::xlCenter);
     block.setVerticalAlignment(xl::xlCenter);
 
@@ -200,14 +202,16 @@ void clsPelmar::PageA3Next(xl::Range oRange, const clsAttDoc* oAD, const QString
     };
 
     // 1 to 3: the repeated heading and room for the title block
-    R("2:3").Insert();
-    R("2:2").setRowHeight(24);
-    R("3:3").setRowHeight(50);
-    sheet.Range(QStringLiteral("C1:AT2")).Copy(R("C2"));
-    R("32:36").Insert();
+    constexpr int head = sheetrows::kWindowSheetRow;
+    R(frames::rows(head, head + sheetrows::kA3.formedHeadRows - 1)).Insert();
+    R(frames::rows(head, head)).setRowHeight(24);
+    R(frames::rows(head + 1, head + 1)).setRowHeight(50);
+    sheet.Range(QStringLiteral("C1:AT2")).Copy(R(frames::cell("C", head)));
+    const QString shortBlock = frames::rows(sheetrows::kShortBlockRow, sheetrows::kWindowRows);
+    R(shortBlock).Insert();
 
     // 4
-    frames::formatShortBlockRows(R("32:36"), sFontName, mFontItalic, size(10, 10, 12, 12));
+    frames::formatShortBlockRows(R(shortBlock), sFontName, mFontItalic, size(10, 10, 12, 12));
 
     // 5 to 7: the change lines and their captions
     merged("C32:AA35");

@@ -54,15 +54,17 @@ void clsPelmar::PageA4First(const clsAttDoc* oAD, const QString& sTitle, bool bA
         };
 
         // 1 to 4: the block of the title block's rows
-        R("24:36").Insert();
-        xl::Range block = R("A24:Z36");
-        frames::formatFirstBlock(block, R("A24:B35"), bAccoFields, sFontName, size(10, 10, 12, 12));
+        const int first = sheetrows::firstTitleRow(sheetrows::kA4);
+        R(frames::rows(first, sheetrows::kWindowRows)).Insert();
+        xl::Range block = R(frames::area("A", first, "Z", sheetrows::kWindowRows));
+        frames::formatFirstBlock(block, R(frames::area("A", first, "B", sheetrows::kCopiedRow - 1)), bAccoFields,
+                                 sFontName, size(10, 10, 12, 12));
         block.setVerticalAlignment(xl::xlCenter);
         // The customer's fields above the title block share the rest of the frame; none comes near
         // the 26 points that mark a content row.
         const double fieldWeights[] = {34, 14, 30, 22};
-        formgeometry::fitFirstSheetRows(sheet.Rows(), 24, fieldWeights, formgeometry::kA4Zoom);
-        xl::Range inscription = R("28:36");
+        formgeometry::fitFirstSheetRows(sheet.Rows(), first, fieldWeights, formgeometry::kA4Zoom);
+        xl::Range inscription = R(frames::rows(sheetrows::kTitleBlockRow, sheetrows::kWindowRows));
         inscription.setHorizontalAlignment(xl::xlCenter);
         inscription.setVerticalAlignment(xl::xlCenter);
         inscription.Font().setSize(size(10, 10, 12, 12));

@@ -34,12 +34,13 @@ void clsPelmar::PutChangeValue(const clsAttDoc* oAD, xl::Range oCell, clsAttDoc:
 void clsPelmar::PageA4Next(xl::Range oWindow, int nPage, const clsAttDoc* oAD, const QString& sFontName, bool bSideOnly,
                            const QString& sPageCell) {
     xl::Worksheet& sheet = sheetOf(mSheet);
-    const auto R = [&](const char* address) { return oWindow.SubRange(QString::fromLatin1(address)); };
+    const auto R = [&](const QString& address) { return oWindow.SubRange(address); };
     const auto size = [&](float a, float c, float g, float n) { return FontSizeByFontName(sFontName, a, c, g, n, 0); };
     const auto ref = [&](clsAttDoc::Field field) { return oAD ? oAD->getRef(field) : QString(); };
     // 1, 2
-    R("32:36").Insert();
-    frames::formatShortBlockRows(R("32:36"), sFontName, mFontItalic, size(10, 10, 12, 12));
+    const QString shortBlock = frames::rows(sheetrows::kShortBlockRow, sheetrows::kWindowRows);
+    R(shortBlock).Insert();
+    frames::formatShortBlockRows(R(shortBlock), sFontName, mFontItalic, size(10, 10, 12, 12));
     formgeometry::fitShortBlockRows(oWindow, formgeometry::kA4Zoom);
 
     // 3: the title block
@@ -125,8 +126,9 @@ void clsPelmar::PageA4Next(xl::Range oWindow, int nPage, const clsAttDoc* oAD, c
 void clsPelmar::PageA4NextWithHead(xl::Range oWindow, int nPrevPage, const clsAttDoc* oAD, const QString& sFontName,
                                    const QString& sPageCell) {
     xl::Worksheet& sheet = sheetOf(mSheet);
-    oWindow.SubRange(QStringLiteral("2:2")).Insert();
-    xl::Range row = oWindow.SubRange(QStringLiteral("2:2"));
+    const QString head = frames::rows(sheetrows::kWindowSheetRow, sheetrows::kWindowSheetRow);
+    oWindow.SubRange(head).Insert();
+    xl::Range row = oWindow.SubRange(head);
     row.setRowHeight(43);
     row.Interior().setColorIndex(xl::xlNone);
     xl::Font font = row.Font();

@@ -214,6 +214,10 @@ const std::vector<Signature> kSignatures = {
       {"AC2", "Обозначение"},
       {"AJ1", "Общее\nкол."},
       {"AK1", "Примечание"}}},
+    fromTable(VPA_EDIT, doccolumns::Vp(), false),
+    fromTable(VPA_FORM, doccolumns::Vp(), true),
+    // The list of purchased items with the older headings stored workbooks hold: where it is used
+    // on one line, the quantity and the note a grid column further left.
     {VPA_EDIT,
      {},
      {},

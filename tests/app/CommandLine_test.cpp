@@ -10,6 +10,7 @@
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
+#include "model/FixedNotes.h"
 #include "platform/excel/Dump.h"
 #include "ui/frmExec.h"
 
@@ -1057,6 +1058,44 @@ INSTANTIATE_TEST_SUITE_P(Designs, NamedItems, testing::ValuesIn(namedCases),
                          [](const testing::TestParamInfo<NamedCase>& info) {
                              return QString::fromLatin1(info.param.name).replace(u' ', u'_').toStdString();
                          });
+
+// A document that no component entered because the load named those that would have is the
+// generation's failure, saying why, in the window and on the command line; a document that is
+// empty by the design's own notes is written as before.
+class EmptyDocuments : public AccountedItems, public testing::WithParamInterface<bool> {};
+
+TEST_P(EmptyDocuments, AreRefusedOnlyWhenTheLoadNamedTheirComponents) {
+    const bool named = GetParam();
+    const char* const refused = "не вошёл ни один компонент загруженной схемы (позиционные обозначения не по ЕСКД";
+    Design design = allMistyped();
+    if (!named) design.parts.clear();
+    design.parts << resistor(QStringLiteral("R1"), QStringLiteral("10 кОм"), FixedNotes::kPrintedElement);
+    const QString path = writeAltium(design, folder);
+    for (const auto& [doc, title] :
+         {std::pair{"sp", "«Спецификация»"}, std::pair{"vp", "«Ведомость покупных изделий»"}}) {
+        const Outcome run = zelt({"generate", "--doc", doc, "--layout", "edit", "--out", out(), path});
+        EXPECT_EQ(run.status, named ? 1 : 0) << doc << run.err.toStdString();
+        EXPECT_EQ(run.paths().size(), named ? 0 : 1) << doc << run.out.toStdString();
+        EXPECT_EQ(run.err.contains(
+                      QStringLiteral("В документ %1 %2").arg(QString::fromUtf8(title), QString::fromUtf8(refused))),
+                  named)
+            << run.err.toStdString();
+    }
+    const Outcome listed = zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out", out(), path});
+    EXPECT_EQ(listed.paths().size(), 1) << listed.err.toStdString();
+
+    frmMain* main = loadDesign(path);
+    ASSERT_TRUE(main);
+    boxes.shown.clear();
+    Start::OutVpFor = QStringLiteral("2");
+    main->tbMain_ButtonClick(QStringLiteral("vp"));
+    const QString said = boxes.prompts().join(u'\n');
+    EXPECT_EQ(Spreadsheet::xlRunning.Workbooks().Count(), named ? 0 : 1) << said.toStdString();
+    EXPECT_EQ(said.contains(QString::fromUtf8(refused)), named) << said.toStdString();
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedOrNot, EmptyDocuments, testing::Bool());
 
 // The property over every design of the table, through every source a design of it comes in: its
 // items as its author wrote them are each printed, left out by their own mark or named, and the

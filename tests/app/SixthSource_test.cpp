@@ -1,6 +1,10 @@
 // A source of designs that joins the sources' table as one row with its reader (a stub here, that
-// reads "designator<TAB>name" lines) reaches the load dialog's tabs, the main window's read, the
-// command line's help and read, and the comparison with a component list.
+// reads "designator<TAB>name" lines) reaches the load dialog's tabs, the main window's read and
+// title, its write-back and cross-probing menus, the command line's help and read, and the
+// comparison with a component list. A source of its own beyond the stub touches besides its
+// reader's files: its row in import/DesignSources.cpp, src/CMakeLists.txt for the reader, the load
+// dialog's page for its tab in ui/frmLoad.cpp (the path a file source is chosen with), and
+// DesignState, where its flag and file travel with a design taken aside.
 #include "StartSupport.h"
 
 #include "app/CommandLine.h"
@@ -13,16 +17,17 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
 
+const char* const kStubDesign = "R1\tРезистор С2-33Н-0,25-10 кОм\nC1\tКонденсатор К10-17б\n";
 bool fromStub = false;
 QString stubFile;
 
 void readStub(const DesignSources::ReadInput& input, QString&) {
-    fromStub = true;
     stubFile = input.path;
     QFile file(input.path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("no stub design");
@@ -37,15 +42,17 @@ void readStub(const DesignSources::ReadInput& input, QString&) {
     }
 }
 
-const DesignSources::Source kStub{.tab = QStringLiteral("&Stub"),
-                                  .tip = QStringLiteral("Stub design"),
-                                  .loaded = &fromStub,
-                                  .extensions = {QStringLiteral("stub")},
-                                  .titleAttribute = QStringLiteral("Title"),
-                                  .read = readStub,
-                                  .file = [] { return stubFile; },
-                                  .docAttrNames = [] { return Common::DocAttrTable{{}}; },
-                                  .help = QStringLiteral("проект-заглушка (.stub)")};
+const DesignSources::Source kStub{
+    .tab = QStringLiteral("&Stub"),
+    .tip = QStringLiteral("Stub design"),
+    .loaded = &fromStub,
+    .extensions = {QStringLiteral("stub")},
+    .titleAttribute = QStringLiteral("Title"),
+    .read = readStub,
+    .file = [] { return stubFile; },
+    .docAttrNames = [] { return Common::DocAttrTable{{}}; },
+    .help = QStringLiteral("проект-заглушка (.stub)"),
+    .caption = [](const DesignSources::WindowNames&) { return QFileInfo(stubFile).fileName(); }};
 
 class SixthSource : public StartTest {
 protected:
@@ -54,7 +61,7 @@ protected:
         design = root.path() + QStringLiteral("/board.stub");
         QFile file(design);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("R1\tРезистор С2-33Н-0,25-10 кОм\nC1\tКонденсатор К10-17б\n");
+        file.write(kStubDesign);
         stubFile = design;
         Spreadsheet::xlRunning.Quit();
     }
@@ -96,6 +103,17 @@ TEST_F(SixthSource, ReachesTheDialogTheWindowTheHelpAndTheCompare) {
     EXPECT_EQ(DesignSources::Loaded(), &DesignSources::All().back());
     EXPECT_EQ(DesignState::DesignFile(), design);
     EXPECT_EQ(main->lvComp->topLevelItemCount(), 2) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(main->windowTitle().contains("   board.stub   ")) << main->windowTitle().toStdString();
+
+    // A source without a write-back or a cross-probing way writes nothing and asks nothing.
+    boxes.shown.clear();
+    main->lvComp->topLevelItem(0)->setSelected(true);
+    for (QAction* action : {main->mnuFileUnload, main->mnuSelComp, main->mnuSelRow})
+        action->trigger();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    QFile file(design);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(kStubDesign));
 
     // The window's comparison: its design against the list on the active sheet.
     listBook({{"R1", "Резистор С2-33Н-0,25-10 кОм", "1", ""}, {"C1", "Конденсатор К10-17а", "1", ""}});

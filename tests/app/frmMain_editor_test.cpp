@@ -5,6 +5,7 @@
 
 #include "db/DbConnection.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/DesignSources.h"
 #include "model/clsComponentSCH.h"
 #include "ui/DropDownCombo.h"
 #include "ui/EditorLook.h"
@@ -123,6 +124,9 @@ TEST_F(Editor, ShowsRateCardAndEnablingOfTheComponent) {
     Start::EditValueFCLRZ = false;
 
     // An Excel list takes nothing back: nothing can be edited.
+    const DesignSources::Source* loaded = DesignSources::Loaded();
+    ASSERT_TRUE(loaded);
+    *loaded->loaded = false;
     Start::bFromEX = true;
     select({QStringLiteral("R1")});
     for (QWidget* w : {static_cast<QWidget*>(main->txtTitle), static_cast<QWidget*>(main->txtValue),
@@ -130,6 +134,7 @@ TEST_F(Editor, ShowsRateCardAndEnablingOfTheComponent) {
                        static_cast<QWidget*>(main->chkToler)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     Start::bFromEX = false;
+    *loaded->loaded = true;
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

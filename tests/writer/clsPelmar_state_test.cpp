@@ -1,3 +1,4 @@
+#include "writer/DocColumns.h"
 #include "writer/WriterTestSupport.h"
 
 namespace {
@@ -76,6 +77,31 @@ TEST_F(StateOfDocument, HeadingsAreComparedLetterForLetter) {
     writer.StateOfDocument(group, headRows, frmt, prim, content);
     EXPECT_EQ(frmt, 1);
     EXPECT_EQ(prim, 27);
+}
+
+// A kind laid from a column table is told by that table's headings alone, its edit sheet and its
+// formed page; a run's common heading among them.
+TEST_F(StateOfDocument, KindsLaidFromAColumnTableAreToldByItsHeadings) {
+    const auto asVector = [](std::span<const doccolumns::Column> t) { return std::vector(t.begin(), t.end()); };
+    struct Case {
+        const char* what;
+        std::vector<doccolumns::Column> table;
+        int edit, formed;
+    };
+    const Case cases[] = {
+        {"list of elements with zones", doccolumns::Pe(true), PE_EDIT_Z, PE_FORM},
+        {"list of elements", doccolumns::Pe(false), PE_EDIT, PE_FORM},
+        {"specification", asVector(doccolumns::Sp()), SPA_EDIT, SPA_FORM},
+        {"list of purchased items", asVector(doccolumns::Vp()), VPA_EDIT, VPA_FORM},
+    };
+    for (const Case& c : cases) {
+        for (const bool formed : {false, true}) {
+            xl::Worksheet& s = book->Worksheets().Add();
+            for (const doccolumns::Heading& h : doccolumns::Headings(c.table))
+                s.Range(formed ? h.formedCell : h.editCell).setValue(QString::fromUtf8(h.text));
+            EXPECT_EQ(writer.StateOfDocument(&s), formed ? c.formed : c.edit) << c.what << (formed ? ", formed" : "");
+        }
+    }
 }
 
 TEST_F(StateOfDocument, AFormedSpecificationCountsItsRunOfContentRows) {

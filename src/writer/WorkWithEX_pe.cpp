@@ -110,8 +110,13 @@ Record MakeRecord(const GenerationSettings& settings, const ColumnNumbers& cols,
 void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const TextArray2D& table) {
     const int rows = table.UBound(1);
     const int colCount = table.UBound(2);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= colCount; ++c) {
+    for (int r = 1; r <= rows; ++r) {
+        int last = colCount;
+        while (last > 0 && table(r, last).isEmpty())
+            --last;
+        // The row's records made in one allocation, not one for each doubling.
+        if (last > 0) sheet.grid().rowRecord(r).cells.reserve(static_cast<size_t>(last));
+        for (int c = 1; c <= last; ++c) {
             const QString& text = table(r, c);
             if (text.isEmpty()) continue;
             if (c == cols.qty && r > 1)
@@ -119,6 +124,7 @@ void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const TextArray
             else
                 sheet.setCellValue({r, c}, text);
         }
+    }
     sheet.Application()->contentChanged(sheet, xl::Rect{1, 1, rows, colCount});
 }
 
@@ -141,16 +147,27 @@ void SortRecords(const ColumnNumbers& cols, TextArray2D& table, int first, int l
         }
         return false;
     });
-    // The texts move out in their new order and back, never copied.
-    std::vector<QString> sorted;
-    sorted.reserve(order.size() * size_t(cols.last));
-    for (const int r : order)
+    // The rows move into their places along each cycle of the order, a row held aside at a time:
+    // the texts are never copied, and no second table is made.
+    std::vector<bool> placed(order.size(), false);
+    std::vector<QString> held(size_t(cols.last));
+    for (int start = first; start <= last; ++start) {
+        if (placed[size_t(start - first)] || order[size_t(start - first)] == start) continue;
         for (int c = 1; c <= cols.last; ++c)
-            sorted.push_back(std::move(table(r, c)));
-    auto text = sorted.begin();
-    for (int r = first; r <= last; ++r)
-        for (int c = 1; c <= cols.last; ++c)
-            table(r, c) = std::move(*text++);
+            held[size_t(c - 1)] = std::move(table(start, c));
+        for (int at = start;;) {
+            placed[size_t(at - first)] = true;
+            const int from = order[size_t(at - first)];
+            if (from == start) {
+                for (int c = 1; c <= cols.last; ++c)
+                    table(at, c) = std::move(held[size_t(c - 1)]);
+                break;
+            }
+            for (int c = 1; c <= cols.last; ++c)
+                table(at, c) = std::move(table(from, c));
+            at = from;
+        }
+    }
 }
 
 void WriteDocumNotes(const GenerationSettings& settings, const ColumnNumbers& cols, xl::Worksheet& sheet,
@@ -275,6 +292,8 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         if (lastRecord <= nFirstRow) return;
         build.entries = true;
         WriteTable(cols, oWorksheet, table);
+        // The table's slots go before the sheet's passes; its texts live on in the cells.
+        table = TextArray2D();
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(R))
             .Sort({{oWorksheet.Cells(nFirstRow, cols.constantFirst), xl::xlAscending},
                    {oWorksheet.Cells(nFirstRow, cols.varNum), xl::xlAscending},

@@ -5,6 +5,8 @@
 #include "writer/WorkWithEX_fill.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace WorkWithEX {
 
@@ -41,6 +43,12 @@ QString NumberFormatByDecimals(double number) {
 
 void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, int nFirstRow, int colNote, bool bVP,
              int colKoliAdj) {
+    // The rows joined into the one above them, deleted together once all are joined: a run deleted
+    // at a time shifts every row below it.
+    std::vector<xl::Rect> joined;
+    const auto deleteJoined = [&] {
+        if (!joined.empty()) xl::Range(&oWorksheet, std::exchange(joined, {})).Delete();
+    };
     try {
         const ColumnNumbers& cols = build.columns;
         const bool bPE = colNote > 0;
@@ -52,8 +60,6 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
             QString refDes = CellText(oWorksheet, r, colRefDes);
             if (refDes.isEmpty()) continue;
             double sum = colSum > 0 ? CellNumber(oWorksheet, r, colSum) : 0;
-            // The rows joined into this one go in one deletion once the run of them ends: a row
-            // deleted at a time shifts every row below it.
             int next = r + 1;
             QString nextRefDes = CellText(oWorksheet, next, colRefDes);
             const QString name = CellText(oWorksheet, r, cols.name);
@@ -86,7 +92,7 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
                     nextNote = CellText(oWorksheet, next, colNote);
                 }
             }
-            if (next > r + 1) oWorksheet.Range(oWorksheet.Rows(r + 1), oWorksheet.Rows(next - 1)).Delete();
+            if (next > r + 1) joined.push_back(xl::Rect{r + 1, 1, next - 1, xl::kMaxColumns});
             if (bZone) PutText(oWorksheet, r, cols.zona, zones);
             const QString qual = build.settings.qualSymbol;
             QString list = qual.isEmpty() ? refDes : QString(refDes).replace(qual, QStringLiteral("•"));
@@ -113,8 +119,16 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
                 PutNumber(oWorksheet, r, colKoliAdj + 1, e + m);
             }
             Progress::YieldToEvents();
+            // Past the rows joined into this one.
+            r = next - 1;
         }
+        deleteJoined();
     } catch (const std::exception& e) {
+        // The rows joined so far go, as they did before the failure; the box names that failure.
+        try {
+            deleteJoined();
+        } catch (const std::exception&) {
+        }
         Start::ShowError(QStringLiteral("Summing: ") + ErrorDescription(e));
     }
 }

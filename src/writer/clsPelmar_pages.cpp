@@ -104,18 +104,21 @@ bool clsPelmar::PageSpliterDelete(xl::Worksheet* oWorksheet, int& cSpis, int nHe
 
     ExcelSpeedBracket bracket(*this, oWorksheet->Application());
     try {
-        const xl::ValueArray values = used.Values();
-        const int n = values.rows();
-        const int m = values.columns();
+        const int n = used.RowsCount();
+        const int m = used.ColumnsCount();
+        // The headings, then the values from the link's column on as they are before any mark goes:
+        // not a copy of the whole sheet's values.
+        const xl::ValueArray heads = used.Resize(1, m).Values();
         for (int c = 1; c <= m; ++c) {
-            const xl::Value& head = values(1, c);
+            const xl::Value& head = heads(1, c);
             if (std::holds_alternative<xl::ErrorValue>(head)) continue;
             if (!spis::isNamed(VarToText(head, false), spis::kLinkHeading, spis::Match::IgnoringCase)) continue;
             cSpis = c;
+            const xl::ValueArray values = used.Offset(0, c - 1).Resize(n, m - c + 1).Values();
             for (int cc = c; cc <= m; ++cc)
                 for (int rr = 1; rr <= n; ++rr) {
                     xl::Range cell = oWorksheet->Cells(rr, cc);
-                    if (!isMark(values(rr, cc), cell)) continue;
+                    if (!isMark(values(rr, cc - c + 1), cell)) continue;
                     oWorksheet->Range(oWorksheet->Cells(rr, 1), cell)
                         .Borders(xl::xlEdgeBottom)
                         .setLineStyle(xl::xlNone);

@@ -106,4 +106,41 @@ TEST_F(RangeFindSort, SortByKeysUnderAHeader) {
     EXPECT_THROW(at("A1:B5").Sort({{at("D1"), xlAscending}}), vb::Error);
 }
 
+// Whole rows sorted end as the block of all their cells sorted: values, formats and formulas move
+// with their rows, row heights stay, and a row with no cell takes the cells that come to it.
+TEST_F(RangeFindSort, WholeRowsSortAsTheBlockOfTheirCells) {
+    const auto made = [&] {
+        Worksheet& s = *app.Workbooks().Add().ActiveSheet();
+        const char* keys[] = {"в", "", "а", "г", "б", "", "а"};
+        for (int i = 0; i < int(std::size(keys)); ++i) {
+            const int r = i + 2;
+            if (r == 3) continue; // a row without a record
+            s.Cells(r, 1).setValue(QString::fromUtf8(keys[i]));
+            for (int c = 2; c <= 2 + i; ++c)
+                s.Cells(r, c).setValue(double(r * 10 + c));
+        }
+        s.Range("C5").Font().setBold(true);
+        s.Range("F7").Interior().setColor(0x00FF00);
+        s.Cells(4, 9).setFormulaR1C1(QStringLiteral("=RC[-7]+1"));
+        s.Range("6:6").setRowHeight(30);
+        return &s;
+    };
+    const auto state = [](Worksheet& s) {
+        QStringList out;
+        for (int r = 1; r <= 10; ++r) {
+            out << QString::number(s.Range(QStringLiteral("%1:%1").arg(r)).RowHeight().value_or(-1));
+            for (int c = 1; c <= 10; ++c)
+                out << s.Cells(r, c).Formula() + (s.Cells(r, c).Font().Bold() == true ? "!" : "") +
+                           QString::number(s.Cells(r, c).Interior().Color().value_or(-1));
+        }
+        return out;
+    };
+    Worksheet* rows = made();
+    Worksheet* block = made();
+    rows->Range("2:8").Sort({{rows->Range("A2"), xlAscending}});
+    block->Range("A2:J8").Sort({{block->Range("A2"), xlAscending}});
+    EXPECT_EQ(state(*rows), state(*block));
+    EXPECT_EQ(rows->Cells(3, 1).Value(), xl::Value(QStringLiteral("а")));
+}
+
 } // namespace

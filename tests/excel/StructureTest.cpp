@@ -93,6 +93,51 @@ TEST_F(Structure, RowInsertionAndDeletionMoveWhatPointsAtCells) {
     }
 }
 
+// Several spans of whole rows deleted in one go end as deleting each from the bottom up, with and
+// without a formula on the sheet itself, and another sheet's formulas follow the rows they read.
+TEST_F(Structure, RowSpansDeletedTogetherEndAsDeletedOneByOne) {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("p.png");
+    QImage(40, 20, QImage::Format_RGB32).save(picture);
+    const auto made = [&](bool ownFormula) {
+        Workbook& b = app.Workbooks().Add();
+        Worksheet& s = *b.ActiveSheet();
+        fill(s, picture);
+        for (int r = 1; r <= 24; ++r)
+            s.Cells(r, 1).setValue(double(r));
+        s.Range("C20").Font().setBold(true);
+        if (ownFormula) s.Range("G1").setFormula("=A12+A18");
+        b.Worksheets().Add(nullptr, &s).Range("A1").setFormula("=Лист1!A12*Лист1!A18");
+        return &s;
+    };
+    const auto state = [](Worksheet& s) {
+        QStringList out;
+        for (int r = 1; r <= 26; ++r)
+            for (int c = 1; c <= 8; ++c)
+                out << s.Cells(r, c).Formula() + (s.Cells(r, c).Font().Bold() == true ? "!" : "");
+        for (const Rect& m : s.merges().all())
+            out << rectAddress(m, false, false);
+        out << (s.Hyperlinks().Count() ? s.Hyperlinks().Item(1).Range().Address(false, false) : QString());
+        out << s.Parent()->Names().Item("Итог").RefersTo();
+        out << QString::number(s.HPageBreaks().Count() ? s.HPageBreaks().Location(1) : 0);
+        out << QString::number(s.pictures().front().anchor.row);
+        out << s.Parent()->Worksheets().Item(2).Range("A1").Formula();
+        return out;
+    };
+    for (const bool ownFormula : {false, true}) {
+        for (const char* spans : {"3:4,6:6,9:10,13:13,15:17", "1:2,24:30", "5:5,7:8"}) {
+            Worksheet* together = made(ownFormula);
+            Worksheet* oneByOne = made(ownFormula);
+            together->Range(QString::fromUtf8(spans)).Delete();
+            QStringList parts = QString::fromUtf8(spans).split(',');
+            std::reverse(parts.begin(), parts.end());
+            for (const QString& part : parts)
+                oneByOne->Range(part).Delete();
+            EXPECT_EQ(state(*together), state(*oneByOne)) << spans << (ownFormula ? " with a formula" : "");
+        }
+    }
+}
+
 TEST_F(Structure, ColumnsAndShiftedCellsMoveOnlyTheirSpan) {
     at("C1").setValue(1.0);
     at("C5").setValue(5.0);

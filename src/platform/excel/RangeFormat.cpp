@@ -87,11 +87,14 @@ void changeStyles(Worksheet& sheet, const std::vector<Rect>& areas, const std::f
                 col.style = remap(col.style == kNoStyle ? g.sheetStyle() : col.style);
             }
         } else {
-            for (int r = a.top; r <= a.bottom; ++r)
+            for (int r = a.top; r <= a.bottom; ++r) {
+                // The row's records made left to right in one allocation, not one for each doubling.
+                g.rowRecord(r).cells.reserve(static_cast<size_t>(a.right));
                 for (int c = a.left; c <= a.right; ++c) {
                     Cell& cell = g.cellRecord({r, c});
                     cell.style = remap(cell.style);
                 }
+            }
         }
     }
 }

@@ -71,6 +71,25 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
     keyValues = {};
     if (std::is_sorted(order.begin(), order.end())) return;
 
+    if (a.wholeRows()) {
+        // Whole rows move as their rows of cells, not a cell at a time; a row without a record
+        // stays without one where no cell comes.
+        std::vector<std::vector<Cell>> rows(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            if (grid.row(top + i)) rows[size_t(i)] = std::move(grid.rowRecord(top + i).cells);
+        for (int i = 0; i < n; ++i) {
+            std::vector<Cell>& source = rows[size_t(order[i])];
+            const int r = top + i;
+            if (!grid.row(r) && std::none_of(source.begin(), source.end(), [](const Cell& c) { return c.exists(); }))
+                continue;
+            std::vector<Cell>& cells = grid.rowRecord(r).cells;
+            cells = std::move(source);
+            for (size_t col = 0; col < cells.size(); ++col)
+                if (cells[col].exists() && cells[col].formula()) sheet_->noteFormula({r, int(col) + 1});
+        }
+        sheet_->Application()->contentChanged(*sheet_, Rect{top, a.left, bottom, a.right});
+        return;
+    }
     // Right of the last cell record of these rows there is nothing to move.
     int right = a.left - 1;
     for (int i = 0; i < n; ++i)

@@ -316,7 +316,18 @@ void Range::Insert(int shift) {
 
 void Range::Delete(int shift) {
     sheetOf(*this);
-    for (const Rect& a : bottomUp(areas_))
+    const std::vector<Rect> areas = bottomUp(areas_);
+    // Whole rows apart from each other go in one pass instead of each moving all rows below it.
+    const bool rowsApart = areas.size() > 1 &&
+                           std::all_of(areas.begin(), areas.end(), [](const Rect& a) { return a.wholeRows(); }) &&
+                           std::adjacent_find(areas.begin(), areas.end(), [](const Rect& lower, const Rect& upper) {
+                               return upper.bottom >= lower.top;
+                           }) == areas.end();
+    if (rowsApart) {
+        deleteRows(*sheet_, areas);
+        return;
+    }
+    for (const Rect& a : areas)
         shiftSheet(*sheet_, shiftFor(*sheet_, a, shiftsRows(a, shift, false), false));
 }
 

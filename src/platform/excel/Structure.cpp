@@ -2,6 +2,7 @@
 #include "platform/excel/Application.h"
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace xl {
 
@@ -212,15 +213,19 @@ void shiftBreaks(std::set<int>& breaks, int first, int count) {
 
 } // namespace
 
-void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
+namespace {
+
+// The shift of everything but the sheet's own cells when `cells` is false: the caller moves them
+// later, which only a sheet without formula cells allows.
+void shiftSheetWith(Worksheet& sheet, const SheetShift& shift, bool cells) {
     Application& app = *sheet.Application();
     const bool rows = shift.axis == SheetShift::Axis::Rows;
     std::vector<FormulaMove> moves;
     const std::vector<PendingFormula> pending = shiftFormulas(app, sheet, shift, moves);
 
-    if (rows)
+    if (cells && rows)
         sheet.grid().shiftRows(shift.first, shift.count, shift.spanFirst, shift.spanLast);
-    else
+    else if (cells)
         sheet.grid().shiftColumns(shift.first, shift.count, shift.spanFirst, shift.spanLast);
     for (const PendingFormula& p : pending)
         p.sheet->grid().cellRecord(p.at).setFormula(p.formula);
@@ -258,6 +263,53 @@ void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
         int& index = rows ? pic.anchor.row : pic.anchor.col;
         index = shiftedIndex(index, shift.first, shift.count).value_or(shift.first);
     }
+}
+
+// The grid with the rows of the spans (first, last; bottom up) deleted, as deleting each span in
+// turn leaves it: the rows below move up, a row without a record stays without one and the rows
+// end where they would.
+Grid withoutRows(Grid& g, const std::vector<std::pair<int, int>>& spansBottomUp) {
+    Grid out;
+    const int size = g.rowEnd() - 1;
+    int kept = 0;
+    auto span = spansBottomUp.rbegin();
+    for (int r = 1; r <= size; ++r) {
+        while (span != spansBottomUp.rend() && span->second < r)
+            ++span;
+        if (span != spansBottomUp.rend() && span->first <= r) continue;
+        ++kept;
+        if (g.row(r)) out.rowRecord(kept) = std::move(g.rowRecord(r));
+    }
+    // A last row without a record: one made past it and deleted leaves the rows ending there.
+    if (out.rowEnd() - 1 < kept) {
+        out.rowRecord(kept + 1);
+        out.shiftRows(kept + 1, -1, 1, kMaxColumns);
+    }
+    for (int c = 1; c < g.columnEnd(); ++c)
+        out.columnRecord(c) = *g.column(c);
+    out.setSheetStyle(g.sheetStyle());
+    return out;
+}
+
+} // namespace
+
+void shiftSheet(Worksheet& sheet, const SheetShift& shift) {
+    shiftSheetWith(sheet, shift, true);
+}
+
+void deleteRows(Worksheet& sheet, std::vector<Rect> spans) {
+    std::sort(spans.begin(), spans.end(), [](const Rect& a, const Rect& b) { return a.top > b.top; });
+    SheetShift shift{.sheet = sheet.id(), .axis = SheetShift::Axis::Rows};
+    // Without formula cells on the sheet no later step reads its cells, so they move once at the end.
+    const bool later = sheet.formulaCells().empty();
+    std::vector<std::pair<int, int>> rows;
+    for (const Rect& span : spans) {
+        shift.first = span.top;
+        shift.count = -span.rows();
+        shiftSheetWith(sheet, shift, !later);
+        rows.emplace_back(span.top, span.bottom);
+    }
+    if (later) sheet.grid() = withoutRows(sheet.grid(), rows);
 }
 
 void followEmptiedCells(Worksheet& sheet, const SheetShift& move) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/excel/Formula.h"
 #include <optional>
+#include <vector>
 
 namespace xl {
 
@@ -19,6 +20,10 @@ std::optional<Rect> shiftedRect(const Rect& r, const SheetShift& shift);
 // A shift deleting all rows empties the sheet (used when the sheet itself goes). The
 // recalculation hears of it at once.
 void shiftSheet(Worksheet& sheet, const SheetShift& shift);
+
+// Deletes the whole rows of several disjoint spans as deleting each from the bottom up with
+// shiftSheet does, moving the sheet's cells once for all of them where the sheet has no formulas.
+void deleteRows(Worksheet& sheet, std::vector<Rect> spans);
 
 // Points the references wholly inside the cells a move emptied (`move`: a deletion with
 // movedToSheet and emptied set) at the cells' new place, in every formula of every open workbook;

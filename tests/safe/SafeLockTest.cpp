@@ -68,8 +68,11 @@ public:
             vb::safe::WriteLocking locking;
             const vb::safe::FolderLock lock(folder, vb::safe::FolderLock::Mode::Exclusive, locking);
             if (!lock.held() || ::write(ready[1], "r", 1) != 1) ::_exit(2);
-            ::raise(SIGSTOP);
-            ::_exit(0);
+            // The system sends SIGHUP and SIGCONT to a stopped process whose group is left
+            // without a parent outside it; the holder stays stopped, and holding, through both.
+            ::signal(SIGHUP, SIG_IGN);
+            for (;;)
+                ::raise(SIGSTOP);
         }
         ::close(ready[1]);
         char r = 0;

@@ -77,9 +77,8 @@ void readKiCad(const ReadInput& in, QString& sXmlProds) {
 
 // ---- The texts' escapes ----
 
-QString altiumTextIn(const QString& text) {
-    QString s = text;
-    s.replace(QStringLiteral("Ћ"), QStringLiteral("|"));
+// The letter я and the double quote as both programs' texts spell them.
+QString& lettersIn(QString& s) {
     s.replace(QStringLiteral("[ya]"), QStringLiteral("я"));
     s.replace(QStringLiteral("<ya>"), QStringLiteral("я"));
     s.replace(QStringLiteral("''"), QStringLiteral("\""));
@@ -88,17 +87,19 @@ QString altiumTextIn(const QString& text) {
     return s;
 }
 
+QString altiumTextIn(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("Ћ"), QStringLiteral("|"));
+    return lettersIn(s);
+}
+
 QString altiumTextOut(const QString& text) {
     return QString(text).replace(QStringLiteral("|"), QStringLiteral("Ћ"));
 }
 
 QString pcadTextIn(const QString& text) {
     QString s = text;
-    s.replace(QStringLiteral("[ya]"), QStringLiteral("я"));
-    s.replace(QStringLiteral("''"), QStringLiteral("\""));
-    s.replace(QStringLiteral("<ya>"), QStringLiteral("я"));
-    s.replace(QStringLiteral("<YA>"), QStringLiteral("Я"));
-    s.replace(QStringLiteral("[YA]"), QStringLiteral("Я"));
+    lettersIn(s);
     const int open = s.indexOf(QLatin1Char('{'));
     if (open >= 0 && s.indexOf(QLatin1Char('}'), open + 1) > open) s.clear();
     return s;

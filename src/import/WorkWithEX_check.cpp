@@ -174,23 +174,37 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<List
                                const std::vector<ExecutionBlock>& blocks) {
     // A designator is written once in a list, or once in each execution's block of its own; the
     // functional groups each number their members on their own.
+    // Counted by the designator alone first: the place of a designator is made into a key only
+    // for the few written more than once.
+    std::vector<QStringList> refDesOf(entries.size());
+    QHash<QString, int> written;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        if (entries[k].bAlternative) continue;
+        refDesOf[k] = entries[k].sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& one : refDesOf[k])
+            ++written[one];
+    }
     QHash<QString, int> listed; // designator, block and functional group
     const auto key = [&](const QString& one, const ListEntry& entry) {
         return one + QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) + QLatin1Char('|') +
                entry.sFuncGroup;
     };
-    for (const ListEntry& entry : entries)
-        for (const QString& one : entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (!entry.bAlternative) ++listed[key(one, entry)];
+    const auto repeatedAt = [&](const QString& one, const ListEntry& entry) {
+        return written.value(one) > 1 && listed.value(key(one, entry)) > 1;
+    };
+    for (size_t k = 0; k < entries.size(); ++k)
+        for (const QString& one : refDesOf[k])
+            if (written.value(one) > 1) ++listed[key(one, entries[k])];
     const auto& arrComponents = Common::arrComponents;
     CheckTexts texts;
     QStringList lines;
-    for (const ListEntry& entry : entries) {
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const ListEntry& entry = entries[k];
         if (entry.bAlternative) continue;
-        const QStringList refDes = entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList& refDes = refDesOf[k];
         QStringList repeated;
         for (const QString& one : refDes)
-            if (listed.value(key(one, entry)) > 1 && !repeated.contains(one)) repeated << one;
+            if (repeatedAt(one, entry) && !repeated.contains(one)) repeated << one;
         QStringList why;
         if (!repeated.isEmpty())
             why << QStringLiteral("записаны в списке не один раз: ") + repeated.join(QStringLiteral(", "));

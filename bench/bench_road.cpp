@@ -74,9 +74,9 @@ int rowsOf(const QString& saved) {
     return int(rows.size());
 }
 
-// Load into the main window's list, generate for print and save, as the program does it: the
-// saved workbook's path.
-QString designToPrinted(frmMain& main) {
+// Load into the main window's list, generate for print and save, as the program does it: the path
+// of the file saved last (the workbook, or the PDF when `files` asks for it alone).
+QString designToPrinted(frmMain& main, const WorkWithEX::OutputFiles& files = {}) {
     QString prods;
     QStringList notes;
     Common::arrComponents = {nullptr};
@@ -85,9 +85,9 @@ QString designToPrinted(frmMain& main) {
     // The notes as the main window's empty notes box gives them.
     Start::arrNotes = QStringList{QString()};
     WorkWithEX::ProdTable variants(1);
-    WorkWithEX::DocumentFill({.title = QStringLiteral("Перечень элементов"), .executions = variants});
-    const xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
-    return book ? book->FullName() : QString();
+    const GenerationResult result = WorkWithEX::DocumentFill(
+        {.title = QStringLiteral("Перечень элементов"), .executions = variants, .files = files});
+    return result.written.isEmpty() ? QString() : result.written.last();
 }
 
 void peakMemory(benchmark::State& state) {
@@ -130,16 +130,12 @@ void BM_DesignToPdfPE3(benchmark::State& state) {
     vb::MsgBoxRecorder boxes;
     startUp(int(state.range(0)));
     frmMain main;
-    QString written;
-    Progress::stBarDocument = [&](const QString& path) { written = path; };
-    WorkWithEX::outputFiles = {.workbook = false, .pdf = true};
     for (auto _ : state) {
         state.PauseTiming();
         Spreadsheet::xlRunning.Quit();
         startUp(int(state.range(0)));
-        written.clear();
         state.ResumeTiming();
-        designToPrinted(main);
+        const QString written = designToPrinted(main, {.workbook = false, .pdf = true});
         state.PauseTiming();
         if (!written.endsWith(QStringLiteral(".pdf")) || !boxes.shown.isEmpty()) {
             state.SkipWithError(boxes.prompts().join(QStringLiteral(" | ")).toUtf8().constData());
@@ -148,8 +144,6 @@ void BM_DesignToPdfPE3(benchmark::State& state) {
         QFile::remove(written);
         state.ResumeTiming();
     }
-    WorkWithEX::outputFiles = {};
-    Progress::stBarDocument = nullptr;
     Spreadsheet::xlRunning.Quit();
     Start::oPCADMSEDB.reset();
     peakMemory(state);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The globals of other modules that the document generation names, one a line with its kind:
 # "setting" (a field of the settings record), "hook" (a callable a window or the command line
-# registers), "service" (an object the start-up makes) or "state" (the loaded design and the run).
+# registers), "service" (an object the start-up makes) or "state" (the loaded design and the run,
+# named directly or read through a call of the modules that hold the loaded design).
 # The generation is src/writer unless folders are given. Prints the list and the counts per kind.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
@@ -29,12 +30,23 @@ find . -name '*.h' | sort | while read -r header; do
 done >/tmp/generation-globals.$$
 trap 'rm -f /tmp/generation-globals.$$' EXIT
 
-while IFS=$'\t' read -r global kind header; do
-    # A global of the generation's own is named without its namespace there too.
-    pattern=$global
-    for r in "${readers[@]}"; do case "$header" in "$r"/*) pattern=${global##*::} ;; esac; done
-    grep -rqE "(^|[^A-Za-z0-9_:])${pattern}([^A-Za-z0-9_]|$)" "${readers[@]}" && printf '%s\t%s\t%s\n' "$kind" "$global" "$header"
-done </tmp/generation-globals.$$ | sort -u | tee /tmp/generation-globals.$$.out
+{
+    while IFS=$'\t' read -r global kind header; do
+        # A global of the generation's own is named without its namespace there too.
+        pattern=$global
+        for r in "${readers[@]}"; do case "$header" in "$r"/*) pattern=${global##*::} ;; esac; done
+        grep -rqE "(^|[^A-Za-z0-9_:])${pattern}([^A-Za-z0-9_]|$)" "${readers[@]}" &&
+            printf '%s\t%s\t%s\n' "$kind" "$global" "$header"
+    done </tmp/generation-globals.$$
+    # The loaded design read through a function of the modules that hold it (its source's row, its
+    # file, whether it has components): "state" as well, named by the call.
+    for module in DesignState DesignSources; do
+        grep -rhoE "(^|[^A-Za-z0-9_:])${module}::[A-Za-z_][A-Za-z0-9_]*\(" "${readers[@]}" |
+            sed -E 's/^[^A-Za-z]+//; s/\($/()/' | while read -r call; do
+            printf 'state\t%s\timport/%s.h\n' "$call" "$module"
+        done
+    done
+} | sort -u | tee /tmp/generation-globals.$$.out
 echo "---"
 cut -f1 /tmp/generation-globals.$$.out | sort | uniq -c
 echo "$(wc -l </tmp/generation-globals.$$.out) in all"

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 namespace CommandLine {
 
@@ -44,8 +45,9 @@ void print(FILE* stream, const QString& text) {
 }
 
 // Every box the windows would show goes to standard error as a paragraph and into the run's
-// result: a notice (an information box) as a notice, a warning or an error as a failure. A question
-// is answered so that nothing is overwritten, and the answer is written under it.
+// result: a notice (an information box) as a notice, a warning or an error as a failure; a
+// generation's boxes come back in the generation's own result. A question is answered so that
+// nothing is overwritten, and the answer is written under it.
 class ErrorStreamBoxes : public vb::MsgBoxHandler {
 public:
     ErrorStreamBoxes() : previous_(vb::setMsgBoxHandler(this)) {}
@@ -61,9 +63,9 @@ public:
         const int icon = buttons & 0x70;
         if (answer != vb::vbOK) {
             text += QStringLiteral("\nОтвет: ") + word;
-        } else if (icon == vb::vbInformation) {
+        } else if (!generating_ && icon == vb::vbInformation) {
             result.notices << text;
-        } else if (icon == vb::vbExclamation || icon == vb::vbCritical) {
+        } else if (!generating_ && (icon == vb::vbExclamation || icon == vb::vbCritical)) {
             result.failures << text;
         }
         print(stderr, text + QStringLiteral("\n\n"));
@@ -80,6 +82,18 @@ public:
     void failure(const QString& text) {
         result.failures << text;
         print(stderr, text + QStringLiteral("\n\n"));
+    }
+
+    // A generation run, its boxes printed as they are shown; what it wrote in the run's result, its
+    // paths as the system writes them.
+    GenerationResult generated(const std::function<GenerationResult()>& generation) {
+        generating_ = true;
+        GenerationResult done = generation();
+        generating_ = false;
+        for (QString& path : done.written)
+            path = QDir::toNativeSeparators(path);
+        result += done;
+        return done;
     }
 
     GenerationResult result;
@@ -101,6 +115,7 @@ private:
     }
 
     vb::MsgBoxHandler* previous_;
+    bool generating_ = false;
 };
 
 // ---- The arguments ----
@@ -347,18 +362,18 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
     }
     if (!folder.isEmpty() && !outputFolder(folder, boxes)) return 1;
 
-    WorkWithEX::bReplaceDocument = options.overwrite;
-    WorkWithEX::outputFiles = {.workbook = options.formats.contains(QStringLiteral("xlsx")),
-                               .pdf = options.formats.contains(QStringLiteral("pdf"))};
-    Progress::stBarDocument = [&](const QString& path) { result.written << QDir::toNativeSeparators(path); };
+    const WorkWithEX::OutputFiles files{.workbook = options.formats.contains(QStringLiteral("xlsx")),
+                                        .pdf = options.formats.contains(QStringLiteral("pdf")),
+                                        .replace = options.overwrite};
     for (const QString& doc : options.docs) {
-        const qsizetype before = result.written.size();
+        GenerationResult done;
         int asked = 1;
         if (doc == u"pe3" || doc == u"sp" || doc == u"vp") {
             const QString title = doc == u"pe3" ? WorkWithEX::kPE : doc == u"sp" ? WorkWithEX::kSP : WorkWithEX::kVP;
-            WorkWithEX::GenerationInput input{.title = title, .executions = executions, .folder = folder};
+            WorkWithEX::GenerationInput input{
+                .title = title, .executions = executions, .folder = folder, .files = files};
             if (options.layout) input.settings.SetLayout(layoutCode(*options.layout));
-            WorkWithEX::DocumentFill(input);
+            done = boxes.generated([&] { return WorkWithEX::DocumentFill(input); });
         } else if (doc == u"krr") {
             // What the main window reads from the database at its start for the card set: the
             // components' properties and the card names.
@@ -369,22 +384,24 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             // Without a choice, as the toolbar: no execution and no position in the list.
             const QString number = options.exec ? executions.first()[0] : QString();
             const int position = options.exec ? ProductVariants::PositionOf(DesignState::variants, number) : 0;
-            WorkWithKR::CardsToExcel(number, position, {}, folder,
-                                     options.layout ? layoutCode(*options.layout) : Start::OutCrFor);
+            const QString layout = options.layout ? layoutCode(*options.layout) : Start::OutCrFor;
+            done =
+                boxes.generated([&] { return WorkWithKR::CardsToExcel(number, position, {}, folder, layout, files); });
         } else {
             // A sheet for each execution chosen, or as the window for each one in use.
             asked = int(executions.size());
-            for (const auto& execution : executions)
-                WorkWithEX::WindchillImportSheet(execution[0].isEmpty() ? QStringLiteral("00") : execution[0],
-                                                 GenerationSettings::FromRecord(), folder);
+            for (const auto& execution : executions) {
+                const QString number = execution[0].isEmpty() ? QStringLiteral("00") : execution[0];
+                done += boxes.generated([&] {
+                    return WorkWithEX::WindchillImportSheet(number, GenerationSettings::FromRecord(), folder, files);
+                });
+            }
         }
         // A formed document is a file for each format; Windchill's sheet is a workbook alone.
-        const qsizetype files = doc == u"windchill" ? 1 : options.formats.size();
-        if (result.written.size() - before != asked * files) result.failures << QStringLiteral("Документ не записан: ") + doc;
+        const qsizetype perDocument = doc == u"windchill" ? 1 : options.formats.size();
+        if (done.written.size() != asked * perDocument)
+            result.failures << QStringLiteral("Документ не записан: ") + doc;
     }
-    Progress::stBarDocument = nullptr;
-    WorkWithEX::bReplaceDocument = false;
-    WorkWithEX::outputFiles = {};
     for (const QString& path : std::as_const(result.written))
         print(stdout, path + u'\n');
     return result.whole() ? 0 : 1;

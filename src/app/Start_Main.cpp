@@ -6,9 +6,9 @@
 
 #include "cards/WorkWithKR.h"
 #include "core/API.h"
+#include "core/Progress.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
-#include "core/Progress.h"
 #include "platform/cad/Cad.h"
 #include "platform/error/VbError.h"
 #include "platform/safe/SafeFile.h"
@@ -17,7 +17,6 @@
 #include "platform/system/System.h"
 #include "platform/vb/VbClock.h"
 #include "platform/vb/VbString.h"
-#include "ui/DocumentPanel.h"
 #include "ui/GenerationLinks.h"
 #include "ui/StartSequence.h"
 #include "ui/frmCompare.h"
@@ -78,12 +77,6 @@ void registerHooks() {
     Progress::lblState = [](const QString& text) {
         if (frmMain* main = frmMain::Loaded()) main->lblState->setText(text);
     };
-    Progress::stBarDocument = [](const QString& path) {
-        frmMain* main = frmMain::Loaded();
-        if (!main) return;
-        if (auto* panel = dynamic_cast<DocumentPanel*>(main->stBar.value(QStringLiteral("doc"))))
-            panel->setDocument(path);
-    };
     clsPCADMSEDB::dbPanel = [](bool connected, const std::optional<QString>& tooltip) {
         frmMain* main = frmMain::Loaded();
         if (!main) return;
@@ -98,11 +91,12 @@ void registerHooks() {
     frmLoad::compareWindow = [] { frmCompare::Show(false); };
     startSequence = Main;
     Generation::documentFill = WorkWithEX::DocumentFill;
-    Generation::cardsToExcel = [](const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState) {
-        WorkWithKR::CardsToExcel(sVarNum, iVarIndex, lblState);
+    Generation::cardsToExcel = [](const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState,
+                                  const WorkWithEX::OutputFiles& files) {
+        return WorkWithKR::CardsToExcel(sVarNum, iVarIndex, lblState, {}, Start::OutCrFor, files);
     };
     Generation::windchillSheet = [](const QString& sVarNum) {
-        WorkWithEX::WindchillImportSheet(sVarNum, GenerationSettings::FromRecord());
+        return WorkWithEX::WindchillImportSheet(sVarNum, GenerationSettings::FromRecord());
     };
     WorkWithKR::CardNameByCardNumb = [](const QString& sCardNumb) {
         frmMain* main = frmMain::Loaded();

@@ -270,13 +270,16 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     return book;
 }
 
-void CardsToExcel(const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState, const QString& sFolder,
-                  const QString& sOutFor) {
+GenerationResult CardsToExcel(const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState,
+                              const QString& sFolder, const QString& sOutFor, const WorkWithEX::OutputFiles& files) {
+    GenerationResult result;
+    const ResultBoxes boxes(result);
     bool bAlreadyRunning = false;
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
     xl::Workbook* book = CardSetBuild(app, sVarNum, iVarIndex, lblState, sOutFor);
-    if (!book || !book->ActiveSheet()) return;
-    WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder);
+    if (!book || !book->ActiveSheet()) return result;
+    result.written = WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder, files);
+    return result;
 }
 
 } // namespace WorkWithKR

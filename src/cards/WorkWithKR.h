@@ -5,11 +5,13 @@
 // forms 4 and 5, the cards and the change-registration sheet. Also the small answers about card
 // forms that the component list and the card editor ask.
 #include "cards/KrrLayout.h"
+#include "core/Progress.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
-#include "core/Progress.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/xl.h"
+#include "writer/DocumentFiles.h"
+#include "writer/GenerationResult.h"
 
 #include <QHash>
 #include <QList>
@@ -158,10 +160,12 @@ bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const Progre
 
 // The running application (always found here); `bAlreadyRunning` tells whether it was.
 xl::Application* ExcelGetOrStart(bool& bAlreadyRunning);
-// The set saved in `sFolder`, or beside the design when it is empty, and opened. `sOutFor`: the
-// layout in the settings' code, "0" formed for print.
-void CardsToExcel(const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState,
-                  const QString& sFolder = {}, const QString& sOutFor = Start::OutCrFor);
+// The set saved in `sFolder`, or beside the design when it is empty, as `files` asks, and opened.
+// `sOutFor`: the layout in the settings' code, "0" formed for print. The files written, and the
+// boxes shown on the way, come back in the result.
+GenerationResult CardsToExcel(const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState,
+                              const QString& sFolder = {}, const QString& sOutFor = Start::OutCrFor,
+                              const WorkWithEX::OutputFiles& files = {});
 // The set in a new workbook of `app` without saving or opening it; what CardsToExcel runs.
 // Returns the workbook, or nullptr when the run ended before one was kept.
 xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,

@@ -12,9 +12,6 @@ using Caption = std::function<void(const QString& text)>;
 
 // The main window's state label, registered by the main window.
 inline Caption lblState;
-// The main window's status-bar panel that names the document last written, given its full path;
-// registered by the main window.
-inline Caption stBarDocument;
 
 // Shows the text on the label and lets the event loop run once; without a label nothing happens.
 void Show(const Caption& label, const QString& text);

@@ -75,6 +75,20 @@ void readKiCad(const ReadInput& in, QString& sXmlProds) {
     WorkWithKC::AttributesFromKC(sXmlProds, Start::arrNotes, in.all, in.excluded);
 }
 
+// ---- The load dialog's choice of a file ----
+
+// A schematic sheet is taken only when it is saved as ASCII (the check says why not); a project or
+// a file of any other name is taken.
+bool altiumChosen(const QString& name) {
+    return vb::Like(name, QStringLiteral("*.[Pp][Rr][Jj][Pp][Cc][Bb]")) ||
+           !vb::Like(name, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]")) || CommonASCII::IsSchAsciiFile(name);
+}
+
+bool kicadChosen(const QString& name) {
+    return name.endsWith(QStringLiteral(".kicad_pro"), Qt::CaseInsensitive) ||
+           name.endsWith(QStringLiteral(".kicad_sch"), Qt::CaseInsensitive);
+}
+
 // ---- The texts' escapes ----
 
 // The letter я and the double quote as both programs' texts spell them.
@@ -219,6 +233,16 @@ std::vector<Source>& All() {
     static std::vector<Source> sources{
         {.tab = QStringLiteral("&AD"),
          .tip = QStringLiteral("Altium Designer SCH ASCII V5.0"),
+         .page =
+             {.historyKeys = {QStringLiteral("LastPathFileAD"), QStringLiteral("LastPathFileDX")},
+              .chooseTitle = QStringLiteral("Выбор Altium Designer файла"),
+              .fileKinds = {{QStringLiteral("Altium Designer files (*.PrjPcb;*.SchDoc)"),
+                             QStringLiteral("*.PrjPcb;*.SchDoc")},
+                            {QStringLiteral("Altium Designer Project files (*.PrjPcb)"), QStringLiteral("*.PrjPcb")},
+                            {QStringLiteral("Altium Designer SCH ASCII files (*.SchDoc)"), QStringLiteral("*.SchDoc")}},
+              .chosen = altiumChosen,
+              .path = &Start::ffnAD,
+              .readable = WorkWithAD::IsDesignFileName},
          .loaded = &Start::bFromAD,
          .extensions = {QStringLiteral("prjpcb"), QStringLiteral("schdoc")},
          .titleAttribute = QStringLiteral("TitAD"),
@@ -230,11 +254,12 @@ std::vector<Source>& All() {
          .typeAttribute = true,
          .textIn = altiumTextIn,
          .textOut = altiumTextOut,
-         .caption = [](const WindowNames&) { return Start::fnAD; },
+         .caption = [](const WindowNames&) { return QFileInfo(Start::ffnAD).fileName(); },
          .writeBack = &altiumWriteBack,
          .probe = {.show = altiumShow, .selectedRefused = QStringLiteral("Для AD опция в разработке")}},
         {.tab = QStringLiteral("&DxD"),
          .tip = QStringLiteral("DxDesigner"),
+         .page = {.kind = LoadPage::ProjectBoards, .shown = false},
          .loaded = &Start::bFromDX,
          .titleAttribute = QStringLiteral("Title"),
          .read = readDx,
@@ -245,6 +270,12 @@ std::vector<Source>& All() {
          .probe = {.show = dxShow, .selected = dxSelected}},
         {.tab = QStringLiteral("&OrCAD"),
          .tip = QStringLiteral("OrCAD .XXX"),
+         .page = {.shown = false,
+                  .label = QStringLiteral(".EXP File Name"),
+                  .historyKeys = {QStringLiteral("LastPathFileOC")},
+                  .chooseTitle = QStringLiteral("Выбор OrCAD файла"),
+                  .fileKinds = {{QStringLiteral("OrCAD files (*.exp)"), QStringLiteral("*.exp")}},
+                  .path = &Start::ffnOC},
          .loaded = &Start::bFromOC,
          .titleAttribute = QStringLiteral("Title"),
          .read = readOrCad,
@@ -252,6 +283,7 @@ std::vector<Source>& All() {
          .docAttrNames = WorkWithOC::DocAttrNames},
         {.tab = QStringLiteral("&P-CAD"),
          .tip = QStringLiteral("P-CAD SCH/PCB"),
+         .page = {.kind = LoadPage::Windows},
          .loaded = &Start::bFromPC,
          .titleAttribute = QStringLiteral("Title"),
          .read = readPcad,
@@ -266,6 +298,7 @@ std::vector<Source>& All() {
          .probe = {.showRefused = QStringLiteral("Для P-CAD опция не доступна"), .selected = pcadSelected}},
         {.tab = QStringLiteral("&Excel"),
          .tip = QStringLiteral("Excel"),
+         .page = {.kind = LoadPage::ListSheets},
          .loaded = &Start::bFromEX,
          .extensions = {QStringLiteral("xlsx"), QStringLiteral("xlsm")},
          .titleAttribute = QStringLiteral("Title"),
@@ -278,6 +311,12 @@ std::vector<Source>& All() {
          .caption = listCaption},
         {.tab = QStringLiteral("&KiCad"),
          .tip = QStringLiteral("KiCad 6–9 (.kicad_pro, .kicad_sch)"),
+         .page = {.historyKeys = {QStringLiteral("LastPathFileKC"), QStringLiteral("LastPathFileKC")},
+                  .chooseTitle = QStringLiteral("Выбор файла KiCad"),
+                  .fileKinds = {{QStringLiteral("Файлы KiCad (*.kicad_pro *.kicad_sch)"),
+                                 QStringLiteral("*.kicad_pro;*.kicad_sch")}},
+                  .chosen = kicadChosen,
+                  .path = &WorkWithKC::ffnKC},
          .loaded = &WorkWithKC::bFromKC,
          .extensions = {QStringLiteral("kicad_pro"), QStringLiteral("kicad_sch")},
          .titleAttribute = QStringLiteral("Title"),

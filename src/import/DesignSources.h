@@ -1,10 +1,10 @@
 #pragma once
 // The sources a design is read from (Altium, DxDesigner, OrCAD, P-CAD, an Excel list, KiCad), one
-// row each in the table `All()`: the load dialog's tab, the file kinds, the reader, the file the
-// loaded design came from, the document attributes, the texts' escapes, the window's title, the
-// write-back, the cross-probing and the command line's help. Whatever differs by source is asked
-// of the loaded design's row (`Current()`), never of a source's flag; a new source joins as one row
-// and its reader.
+// row each in the table `All()`: the load dialog's tab and page, the file kinds, the reader, the
+// file the loaded design came from, the document attributes, the texts' escapes, the window's
+// title, the write-back, the cross-probing and the command line's help. Whatever differs by source
+// is asked of the loaded design's row (`Current()`), never of a source's flag; a new source joins
+// as one row and its reader.
 #include "import/Common_import.h"
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class clsComponentSCH;
@@ -66,10 +67,43 @@ struct Probe {
     QString selectedRefused{};
 };
 
+// The load dialog's page on which a source's design is chosen.
+struct LoadPage {
+    enum Kind {
+        // Path rows: the design's file, and with two rows a second design compared with the first.
+        Files,
+        // The DxDesigner project open in the program, its boards and their root schematics.
+        ProjectBoards,
+        // The design windows of the programs running.
+        Windows,
+        // The first two list sheets of the running spreadsheet, a second compared with the first.
+        ListSheets,
+    };
+    Kind kind = Files;
+    // The page shows on its tab. A hidden page of files still takes its first row's history.
+    bool shown = true;
+    // Files: the caption above the rows; empty: none.
+    QString label{};
+    // Files: the settings key of each row's path history, a row for each key.
+    QStringList historyKeys{};
+    // Files: the file dialog's title, and the kinds of file it offers as descriptions and patterns
+    // ("*.a;*.b").
+    QString chooseTitle{};
+    QList<std::pair<QString, QString>> fileKinds{};
+    // Files: whether a name the file dialog returns is taken; nullptr takes every one.
+    bool (*chosen)(const QString& name) = nullptr;
+    // Files: the source's path, which a row's text sets as it changes.
+    QString* path = nullptr;
+    // Files: whether the file named is one to read, asked before the loaded design goes; says why
+    // not where it must. nullptr: every file.
+    bool (*readable)(const QString& path) = nullptr;
+};
+
 struct Source {
     // The load dialog's tab: its caption and its tooltip. A tab's number is the row's place.
     QString tab{};
     QString tip{};
+    LoadPage page{};
     // Set while a design of this source is the loaded one.
     bool* loaded = nullptr;
     // The extensions of the files the command line reads as this source, without the point.

@@ -9,13 +9,6 @@ namespace {
 using Entry = std::pair<const char16_t*, const char16_t*>;
 
 const QList<Entry>& entriesOf(FileTypes types) {
-    static const QList<Entry> altium{
-        {u"Altium Designer files (*.PrjPcb;*.SchDoc)", u"*.PrjPcb;*.SchDoc"},
-        {u"Altium Designer Project files (*.PrjPcb)", u"*.PrjPcb"},
-        {u"Altium Designer SCH ASCII files (*.SchDoc)", u"*.SchDoc"},
-    };
-    static const QList<Entry> orcad{{u"OrCAD files (*.exp)", u"*.exp"}};
-    static const QList<Entry> kicad{{u"Файлы KiCad (*.kicad_pro *.kicad_sch)", u"*.kicad_pro;*.kicad_sch"}};
     static const QList<Entry> workbook{{u"Книги Excel (*.xlsx;*.xlsm)", u"*.xlsx;*.xlsm"}};
     static const QList<Entry> savedWorkbook{{u"Книги Excel (*.xlsx)", u"*.xlsx"}};
     static const QList<Entry> picture{
@@ -39,12 +32,6 @@ const QList<Entry>& entriesOf(FileTypes types) {
         {u"Формат WordPerfect Graphics (*.wpg)", u"*.wpg"},
     };
     switch (types) {
-    case FileTypes::AltiumDesign:
-        return altium;
-    case FileTypes::OrCad:
-        return orcad;
-    case FileTypes::KiCad:
-        return kicad;
     case FileTypes::Workbook:
         return workbook;
     case FileTypes::SavedWorkbook:
@@ -58,8 +45,15 @@ const QList<Entry>& entriesOf(FileTypes types) {
 } // namespace
 
 QString fileFilter(FileTypes types) {
-    QString filter;
+    QList<std::pair<QString, QString>> kinds;
     for (const auto& [description, patterns] : entriesOf(types))
-        filter += QString::fromUtf16(description) + QChar(0) + QString::fromUtf16(patterns) + QChar(0);
+        kinds.append({QString::fromUtf16(description), QString::fromUtf16(patterns)});
+    return fileFilter(kinds);
+}
+
+QString fileFilter(const QList<std::pair<QString, QString>>& kinds) {
+    QString filter;
+    for (const auto& [description, patterns] : kinds)
+        filter += description + QChar(0) + patterns + QChar(0);
     return filter;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The types of file the program's open dialogs offer, in one table: each dialog's list of
-// descriptions and patterns, so that every dialog names a type alike.
+// descriptions and patterns, so that every dialog names a type alike. The designs' files are the
+// sources' table's (import/DesignSources.h).
+#include <QList>
 #include <QString>
 
+#include <utility>
+
 enum class FileTypes {
-    AltiumDesign, // a project or a schematic sheet saved as ASCII
-    OrCad,
-    KiCad,
     Workbook,      // a workbook to open, with or without macros
     SavedWorkbook, // a workbook the program wrote
     Picture,
@@ -15,3 +16,5 @@ enum class FileTypes {
 // The filter text of an open dialog offering `types`: each description and its patterns ended by a
 // NUL.
 QString fileFilter(FileTypes types);
+// The same of each description and its patterns ("*.a;*.b"), in order.
+QString fileFilter(const QList<std::pair<QString, QString>>& kinds);

@@ -4,6 +4,8 @@
 // the generation is not available.
 #include "core/Progress.h"
 #include "model/ProductVariants.h"
+#include "writer/DocumentFiles.h"
+#include "writer/GenerationResult.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include <QList>
@@ -16,10 +18,12 @@ namespace Generation {
 using VariantTable = ProductVariants::ProductTable;
 
 // WorkWithEX::DocumentFill: what to generate.
-inline std::function<void(const WorkWithEX::GenerationInput&)> documentFill;
-// WorkWithKR::CardsToExcel: variant number, its position in the variants list, state label.
-inline std::function<void(const QString&, int, const Progress::Caption&)> cardsToExcel;
+inline std::function<GenerationResult(const WorkWithEX::GenerationInput&)> documentFill;
+// WorkWithKR::CardsToExcel: variant number, its position in the variants list, state label, the
+// files to write.
+inline std::function<GenerationResult(const QString&, int, const Progress::Caption&, const WorkWithEX::OutputFiles&)>
+    cardsToExcel;
 // WorkWithEX::WindchillImportSheet: variant number.
-inline std::function<void(const QString&)> windchillSheet;
+inline std::function<GenerationResult(const QString&)> windchillSheet;
 
 } // namespace Generation

@@ -3,7 +3,6 @@
 #include "core/API.h"
 #include "core/Start.h"
 #include "import/WorkWithEX.h"
-#include "core/Progress.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/PagePainter.h"
@@ -120,6 +119,5 @@ QString ExportPdf(QWidget* owner) {
         return {};
     }
     if (!pdf.notes.isEmpty()) Start::ShowInfo(pdf.notes.join(vb::vbCrLf));
-    if (Progress::stBarDocument) Progress::stBarDocument(path);
     return path;
 }

@@ -206,15 +206,11 @@ void frmCompare::Form_Load() {
     // Which documents: the load dialog's two Altium or KiCad designs or two Excel workbooks; from the main
     // window, its own list against the active sheet.
     if (const frmLoad* dialog = frmLoad::Loaded()) {
-        if (dialog->tabIndex() == 1 || dialog->tabIndex() == 6) {
-            const size_t row = dialog->tabIndex() == 1 ? 1 : 4;
-            for (int i = 0; i < 2; ++i)
-                tags_[size_t(i)] = dialog->txtPath[size_t(i) + row]->text().trimmed();
-        } else if (dialog->tabIndex() == 5) {
-            for (int i = 0; i < 2; ++i) {
-                tags_[size_t(i)] = dialog->chkExcelFN[size_t(i)]->toolTip();
-                lblWorkBookName[size_t(i)]->setText(tags_[size_t(i)]);
-            }
+        const QStringList compared = dialog->ComparedNames();
+        const bool books = DesignSources::Tab(dialog->tabIndex())->sheets;
+        for (int i = 0; i < int(compared.size()); ++i) {
+            tags_[size_t(i)] = compared[i];
+            if (books) lblWorkBookName[size_t(i)]->setText(tags_[size_t(i)]);
         }
     }
     show();

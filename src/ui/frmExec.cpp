@@ -441,11 +441,6 @@ void frmExec::cmdPreview_Click() {
 }
 
 void frmExec::generate(const WorkWithEX::OutputFiles& files) {
-    // The toolbar's quick output writes the workbook alone, whatever the dialog chose last.
-    struct Restore {
-        ~Restore() { WorkWithEX::outputFiles = {}; }
-    } restore;
-    WorkWithEX::outputFiles = files;
     const QString date = today();
     const int firstSheet = cboFirstPageNumber->currentText().toInt();
     const int kind = chosenKind();
@@ -472,7 +467,7 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
         hide();
         {
             const WindowBusy busy(*main_);
-            Generation::cardsToExcel(number, position, state);
+            main_->ShowWritten(Generation::cardsToExcel(number, position, state, files).written);
         }
         store(QStringLiteral("LastDocOut"), Start::LastDocOut);
         return;
@@ -505,6 +500,7 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
     main_->GenerateDocument({.title = QString::fromUtf8(kKinds[size_t(kind)]),
                              .executions = variants,
                              .firstSheet = firstSheet,
+                             .files = files,
                              .progress = state});
 }
 

@@ -5,14 +5,11 @@
 
 #include "core/API.h"
 #include "core/Start.h"
-#include "import/CommonASCII.h"
 #include "import/Common_dx.h"
 #include "import/Common_import.h"
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
-#include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
-#include "import/WorkWithKC.h"
 #include "import/WorkWithPC_pcad.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/TextView.h"
@@ -93,82 +90,18 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     tsLoad->setElideMode(Qt::ElideNone);
     layout->addWidget(tsLoad);
 
-    // All six frames share one place; the tab shows one of them.
+    // All the tabs' frames share one place; the tab shows one of them.
     auto* frames = new QGridLayout;
-    for (int i = 1; i <= 6; ++i) {
-        fraLoad[i] = new QWidget(this);
-        fraLoad[i]->setObjectName(controlArrayName("fraLoad", i));
-        fraLoad[i]->hide();
-        frames->addWidget(fraLoad[i], 0, 0);
+    for (const DesignSources::Source& source : DesignSources::All()) {
+        const int tab = int(fraLoad.size());
+        QWidget* frame = new QWidget(this);
+        frame->setObjectName(controlArrayName("fraLoad", tab));
+        frame->hide();
+        frames->addWidget(frame, 0, 0);
+        fraLoad.push_back(frame);
+        buildPage(source, frame);
     }
     layout->addLayout(frames, 1);
-
-    auto* adLayout = new QGridLayout(fraLoad[1]);
-    adLayout->setContentsMargins(0, 0, 0, 0);
-    buildPathRow(fraLoad[1], 1, 0);
-    buildPathRow(fraLoad[1], 2, 2);
-
-    auto* dxLayout = new QGridLayout(fraLoad[2]);
-    lblProjPath = new QLabel(fraLoad[2]);
-    lblProj = new QLabel(QStringLiteral("Project:"), fraLoad[2]);
-    lblProject = new QLabel(fraLoad[2]);
-    lblBrd = new QLabel(QStringLiteral("Board:"), fraLoad[2]);
-    cboBoard = new QComboBox(fraLoad[2]);
-    cboBoard->setToolTip(QStringLiteral("Board"));
-    lblSch = new QLabel(QStringLiteral("Schematic:"), fraLoad[2]);
-    lblSchematic = new QLabel(fraLoad[2]);
-    dxLayout->addWidget(lblProjPath, 0, 0, 1, 2);
-    dxLayout->addWidget(lblProj, 1, 0);
-    dxLayout->addWidget(lblProject, 1, 1);
-    dxLayout->addWidget(lblBrd, 2, 0);
-    dxLayout->addWidget(cboBoard, 2, 1);
-    dxLayout->addWidget(lblSch, 3, 0);
-    dxLayout->addWidget(lblSchematic, 3, 1);
-    for (auto [w, name] : std::initializer_list<std::pair<QWidget*, const char*>>{{lblProjPath, "lblProjPath"},
-                                                                                  {lblProj, "lblProj"},
-                                                                                  {lblProject, "lblProject"},
-                                                                                  {lblBrd, "lblBrd"},
-                                                                                  {cboBoard, "cboBoard"},
-                                                                                  {lblSch, "lblSch"},
-                                                                                  {lblSchematic, "lblSchematic"}})
-        w->setObjectName(QString::fromLatin1(name));
-
-    auto* ocLayout = new QGridLayout(fraLoad[3]);
-    ocLayout->setContentsMargins(0, 0, 0, 0);
-    lblFileName3 = new QLabel(QStringLiteral(".EXP File Name"), fraLoad[3]);
-    lblFileName3->setObjectName(QStringLiteral("lblFileName(3)"));
-    ocLayout->addWidget(lblFileName3, 0, 0, 1, 4);
-    buildPathRow(fraLoad[3], 3, 1);
-
-    auto* pcLayout = new QVBoxLayout(fraLoad[4]);
-    pcLayout->setContentsMargins(0, 0, 0, 0);
-    Label1 = new QLabel(QStringLiteral("&Выберите файл из числа доступных :"), fraLoad[4]);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    lstFiles = new QListWidget(fraLoad[4]);
-    lstFiles->setObjectName(QStringLiteral("lstFiles"));
-    Label1->setBuddy(lstFiles);
-    pcLayout->addWidget(Label1);
-    pcLayout->addWidget(lstFiles);
-
-    auto* exLayout = new QVBoxLayout(fraLoad[5]);
-    exLayout->setContentsMargins(0, 0, 0, 0);
-    lblExcelFN = new QLabel(QStringLiteral("Доступны для считывания"), fraLoad[5]);
-    lblExcelFN->setObjectName(QStringLiteral("lblExcelFN"));
-    exLayout->addWidget(lblExcelFN);
-    for (int i = 0; i < 2; ++i) {
-        chkExcelFN[i] = new QCheckBox(QStringLiteral("Лист Excel"), fraLoad[5]);
-        chkExcelFN[i]->setObjectName(controlArrayName("chkExcelFN", i));
-        exLayout->addWidget(chkExcelFN[i]);
-        connectGuarded(chkExcelFN[i], &QCheckBox::toggled, this, "chkExcelFN_Click",
-                       [this, i] { EcadFileCheck(chkExcelFN[i]); });
-    }
-    exLayout->addStretch();
-
-    // Two KiCad designs, the second for a comparison, as on the Altium tab.
-    auto* kcLayout = new QGridLayout(fraLoad[6]);
-    kcLayout->setContentsMargins(0, 0, 0, 0);
-    buildPathRow(fraLoad[6], 4, 0);
-    buildPathRow(fraLoad[6], 5, 2);
 
     lblMemo = new QLabel(QStringLiteral("Внимание! Не забудьте сделать резервную копию файла ECAD."), this);
     lblMemo->setObjectName(QStringLiteral("lblMemo"));
@@ -222,32 +155,103 @@ frmLoad::frmLoad(QWidget* owner) : QDialog(owner) {
     connectGuarded(cmdSetts, &QPushButton::clicked, this, "cmdSetts_Click", &frmLoad::cmdSetts_Click);
 }
 
+void frmLoad::buildPage(const DesignSources::Source& source, QWidget* frame) {
+    using DesignSources::LoadPage;
+    const LoadPage& page = source.page;
+    firstRow_.push_back(page.kind == LoadPage::Files ? int(chkEcadFN.size()) : 0);
+    if (page.kind == LoadPage::Files) {
+        auto* grid = new QGridLayout(frame);
+        grid->setContentsMargins(0, 0, 0, 0);
+        int row = 0;
+        if (!page.label.isEmpty()) {
+            auto* label = new QLabel(page.label, frame);
+            label->setObjectName(controlArrayName("lblFileName", int(chkEcadFN.size())));
+            grid->addWidget(label, row++, 0, 1, 4);
+        }
+        for (const QString& key : page.historyKeys) {
+            historyKey_.push_back(key);
+            rememberedPath_.emplace_back();
+            buildPathRow(frame, int(chkEcadFN.size()), row);
+            row += 2;
+        }
+    } else if (page.kind == LoadPage::ProjectBoards) {
+        auto* dxLayout = new QGridLayout(frame);
+        lblProjPath = new QLabel(frame);
+        lblProj = new QLabel(QStringLiteral("Project:"), frame);
+        lblProject = new QLabel(frame);
+        lblBrd = new QLabel(QStringLiteral("Board:"), frame);
+        cboBoard = new QComboBox(frame);
+        cboBoard->setToolTip(QStringLiteral("Board"));
+        lblSch = new QLabel(QStringLiteral("Schematic:"), frame);
+        lblSchematic = new QLabel(frame);
+        dxLayout->addWidget(lblProjPath, 0, 0, 1, 2);
+        dxLayout->addWidget(lblProj, 1, 0);
+        dxLayout->addWidget(lblProject, 1, 1);
+        dxLayout->addWidget(lblBrd, 2, 0);
+        dxLayout->addWidget(cboBoard, 2, 1);
+        dxLayout->addWidget(lblSch, 3, 0);
+        dxLayout->addWidget(lblSchematic, 3, 1);
+        for (auto [w, name] : std::initializer_list<std::pair<QWidget*, const char*>>{{lblProjPath, "lblProjPath"},
+                                                                                      {lblProj, "lblProj"},
+                                                                                      {lblProject, "lblProject"},
+                                                                                      {lblBrd, "lblBrd"},
+                                                                                      {cboBoard, "cboBoard"},
+                                                                                      {lblSch, "lblSch"},
+                                                                                      {lblSchematic, "lblSchematic"}})
+            w->setObjectName(QString::fromLatin1(name));
+    } else if (page.kind == LoadPage::Windows) {
+        auto* pcLayout = new QVBoxLayout(frame);
+        pcLayout->setContentsMargins(0, 0, 0, 0);
+        Label1 = new QLabel(QStringLiteral("&Выберите файл из числа доступных :"), frame);
+        Label1->setObjectName(QStringLiteral("Label1"));
+        lstFiles = new QListWidget(frame);
+        lstFiles->setObjectName(QStringLiteral("lstFiles"));
+        Label1->setBuddy(lstFiles);
+        pcLayout->addWidget(Label1);
+        pcLayout->addWidget(lstFiles);
+    } else {
+        auto* exLayout = new QVBoxLayout(frame);
+        exLayout->setContentsMargins(0, 0, 0, 0);
+        lblExcelFN = new QLabel(QStringLiteral("Доступны для считывания"), frame);
+        lblExcelFN->setObjectName(QStringLiteral("lblExcelFN"));
+        exLayout->addWidget(lblExcelFN);
+        for (int i = 0; i < 2; ++i) {
+            chkExcelFN[i] = new QCheckBox(QStringLiteral("Лист Excel"), frame);
+            chkExcelFN[i]->setObjectName(controlArrayName("chkExcelFN", i));
+            exLayout->addWidget(chkExcelFN[i]);
+            connectGuarded(chkExcelFN[i], &QCheckBox::toggled, this, "chkExcelFN_Click",
+                           [this, i] { EcadFileCheck(chkExcelFN[i]); });
+        }
+        exLayout->addStretch();
+    }
+}
+
 void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
     auto* grid = static_cast<QGridLayout*>(frame->layout());
-    chkEcadFN[i] = new QCheckBox(frame);
+    chkEcadFN.push_back(new QCheckBox(frame));
     chkEcadFN[i]->setObjectName(controlArrayName("chkEcadFN", i));
-    cbPath[i] = new DropDownCombo(frame);
+    cbPath.push_back(new DropDownCombo(frame));
     cbPath[i]->setObjectName(controlArrayName("cbPath", i));
     cbPath[i]->setEditable(true);
     cbPath[i]->setInsertPolicy(QComboBox::NoInsert);
     // The text box lies over the box's edit part, so only its drop-down button shows.
-    txtPath[i] = new QLineEdit(cbPath[i]);
+    txtPath.push_back(new QLineEdit(cbPath[i]));
     txtPath[i]->setObjectName(controlArrayName("txtPath", i));
     // The box's edit part hands its focus to the box and the box to the text box, so a click or Tab
     // lands in the text box. A focus policy set on the edit part would pass along that chain too.
     cbPath[i]->setFocusProxy(txtPath[i]);
     cbPath[i]->lineEdit()->installEventFilter(this);
-    cmdPath[i] = new QPushButton(QStringLiteral("..."), frame);
+    cmdPath.push_back(new QPushButton(QStringLiteral("..."), frame));
     cmdPath[i]->setObjectName(controlArrayName("cmdPath", i));
     cmdPath[i]->setAutoDefault(false);
     cmdPath[i]->setFixedWidth(28);
-    cmdViewFile[i] = new QPushButton(frame);
+    cmdViewFile.push_back(new QPushButton(frame));
     cmdViewFile[i]->setObjectName(controlArrayName("cmdViewFile", i));
     cmdViewFile[i]->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdViewFile[i]->setToolTip(QStringLiteral("Просмотр"));
     cmdViewFile[i]->setAutoDefault(false);
     cmdViewFile[i]->setFixedWidth(28);
-    tmrLoad[i] = new QTimer(this);
+    tmrLoad.push_back(new QTimer(this));
     tmrLoad[i]->setObjectName(controlArrayName("tmrLoad", i));
     tmrLoad[i]->setSingleShot(true);
     grid->addWidget(chkEcadFN[i], row, 0, 1, 3);
@@ -277,6 +281,27 @@ int frmLoad::tabIndex() const {
     return tsLoad->currentIndex() + 1;
 }
 
+const DesignSources::LoadPage& frmLoad::page() const {
+    return DesignSources::Tab(tabIndex())->page;
+}
+
+int frmLoad::firstRow() const {
+    return firstRow_[size_t(tabIndex())];
+}
+
+std::pair<QCheckBox*, QCheckBox*> frmLoad::pair() const {
+    if (page().kind == DesignSources::LoadPage::ListSheets) return {chkExcelFN[0], chkExcelFN[1]};
+    if (page().historyKeys.size() == 2) return {chkEcadFN[size_t(firstRow())], chkEcadFN[size_t(firstRow()) + 1]};
+    return {nullptr, nullptr};
+}
+
+QStringList frmLoad::ComparedNames() const {
+    if (page().kind == DesignSources::LoadPage::ListSheets) return {chkExcelFN[0]->toolTip(), chkExcelFN[1]->toolTip()};
+    if (!pair().first) return {};
+    const size_t row = size_t(firstRow());
+    return {txtPath[row]->text().trimmed(), txtPath[row + 1]->text().trimmed()};
+}
+
 void frmLoad::focusLoad() {
     cmdLoad->setFocus();
 }
@@ -290,12 +315,6 @@ void frmLoad::setTextRed(QLineEdit* box, bool red) {
 void frmLoad::Form_Load() {
     loadingGuard_ = true;
     setWindowTitle(QStringLiteral("Загрузить   ") + Common::UserCaption());
-    historyKey_ = {QString(),
-                   QStringLiteral("LastPathFileAD"),
-                   QStringLiteral("LastPathFileDX"),
-                   QStringLiteral("LastPathFileOC"),
-                   QStringLiteral("LastPathFileKC"),
-                   QStringLiteral("LastPathFileKC")};
     if (!isVisible()) {
         const int wanted = Start::LastLoadECAD.toInt();
         if (DesignSources::Tab(wanted) && tsLoad->currentIndex() != wanted - 1)
@@ -313,9 +332,8 @@ void frmLoad::Form_Load() {
         main->Board({});
         main->Schematic({});
     }
-    const int idx = tabIndex();
-    if (idx == 1 || idx == 3 || idx == 6) {
-        const int row = idx == 6 ? 4 : idx;
+    using DesignSources::LoadPage;
+    if (const int row = firstRow(); row > 0) {
         cbPath[row]->clear();
         txtPath[row]->clear();
         try {
@@ -332,7 +350,7 @@ void frmLoad::Form_Load() {
         } else {
             rememberedPath_[row].clear();
         }
-    } else if (idx == 2) {
+    } else if (page().kind == LoadPage::ProjectBoards) {
         QString sProject;
         if (Common::DxProjectBoards(sProject, arrBoards_)) {
             lblProjPath->setText(sProject);
@@ -350,11 +368,11 @@ void frmLoad::Form_Load() {
         } else {
             lblProjPath->setText(QStringLiteral("Нет доступа к DxDesigner"));
         }
-    } else if (idx == 4) {
+    } else if (page().kind == LoadPage::Windows) {
         lstFiles->clear();
         for (const auto& window : Start::arrPcadWindows)
             lstFiles->addItem(window[0]);
-    } else if (idx == 5) {
+    } else if (page().kind == LoadPage::ListSheets) {
         excelSheetsSearch();
     }
     cmdAster->setVisible(!loadFromMain_);
@@ -363,15 +381,15 @@ void frmLoad::Form_Load() {
 
 void frmLoad::tsLoad_Click() {
     const int idx = tabIndex();
-    for (int i = 1; i <= 6; ++i)
-        fraLoad[i]->setVisible((i == 1 || i == 4 || i == 5 || i == 6) && i == idx);
+    for (int i = 1; i < int(fraLoad.size()); ++i)
+        fraLoad[size_t(i)]->setVisible(i == idx && DesignSources::Tab(i)->page.shown);
     QCoreApplication::processEvents();
     const QString n = DesignSources::Tab(idx)->titleAttribute;
     Start::arrAttrNames[0][0] = n;
     saveSetting(QStringLiteral("AttributeName0"), n);
     QString user = Start::ReadSetting(Start::sAppEXEName, kSettings, QStringLiteral("AttributeName0"), n);
     Start::arrAttrNames[0][1] = user.isEmpty() ? n : user;
-    cmdAster->setEnabled(idx == 4);
+    cmdAster->setEnabled(page().kind == DesignSources::LoadPage::Windows);
     if (!loadingGuard_) {
         Start::LastLoadECAD = QString::number(idx);
         saveSetting(QStringLiteral("LastLoadECAD"), Start::LastLoadECAD);
@@ -390,15 +408,8 @@ void frmLoad::txtPath_Change(int i) {
 void frmLoad::cbPath_Change(int i) {
     try {
         const QString t = cbPath[i]->currentText();
-        const int idx = tabIndex();
-        if (idx == 1)
-            Start::ffnAD = t;
-        else if (idx == 3)
-            Start::ffnOC = t;
-        else if (idx == 6)
-            WorkWithKC::ffnKC = t;
-        else
-            return;
+        if (!page().path) return;
+        *page().path = t;
         echoGuard_ = true;
         if (txtPath[i]->text() != t) txtPath[i]->setText(t);
         echoGuard_ = false;
@@ -426,32 +437,11 @@ void frmLoad::cbPath_Change(int i) {
 }
 
 void frmLoad::cmdPath_Click(int i) {
-    const int idx = tabIndex();
-    QString title;
-    QString filter;
-    if (idx == 1) {
-        title = QStringLiteral("Выбор Altium Designer файла");
-        filter = fileFilter(FileTypes::AltiumDesign);
-    } else if (idx == 3) {
-        title = QStringLiteral("Выбор OrCAD файла");
-        filter = fileFilter(FileTypes::OrCad);
-    } else if (idx == 6) {
-        title = QStringLiteral("Выбор файла KiCad");
-        filter = fileFilter(FileTypes::KiCad);
-    }
-    const QString name = API::OpenFileDialog(this, filter, cbPath[i]->currentText(), title);
-    if (name.isEmpty()) return;
-    if (idx == 1) {
-        if (!vb::Like(name, QStringLiteral("*.[Pp][Rr][Jj][Pp][Cc][Bb]")) &&
-            vb::Like(name, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]")) && !CommonASCII::IsSchAsciiFile(name))
-            return;
-    } else if (idx == 6) {
-        if (!name.endsWith(QStringLiteral(".kicad_pro"), Qt::CaseInsensitive) &&
-            !name.endsWith(QStringLiteral(".kicad_sch"), Qt::CaseInsensitive))
-            return;
-    } else if (idx != 3) {
-        return;
-    }
+    const DesignSources::LoadPage& files = page();
+    const QString name =
+        API::OpenFileDialog(this, fileFilter(files.fileKinds), cbPath[i]->currentText(), files.chooseTitle);
+    if (name.isEmpty() || files.kind != DesignSources::LoadPage::Files) return;
+    if (files.chosen && !files.chosen(name)) return;
     cbPath[i]->clear();
     cbPath[i]->setEditText(name);
     cbPath[i]->setToolTip(name);
@@ -464,13 +454,16 @@ void frmLoad::cmdViewFile_Click(int i) {
 }
 
 void frmLoad::EcadFileCheck(QCheckBox* clicked) {
+    // The pair of the clicked box, on whichever tab it lies.
     QCheckBox* other = nullptr;
-    if (clicked == chkEcadFN[1]) other = chkEcadFN[2];
-    if (clicked == chkEcadFN[2]) other = chkEcadFN[1];
-    if (clicked == chkEcadFN[4]) other = chkEcadFN[5];
-    if (clicked == chkEcadFN[5]) other = chkEcadFN[4];
     if (clicked == chkExcelFN[0]) other = chkExcelFN[1];
     if (clicked == chkExcelFN[1]) other = chkExcelFN[0];
+    for (size_t tab = 1; tab < firstRow_.size(); ++tab) {
+        const size_t row = size_t(firstRow_[tab]);
+        if (row == 0 || DesignSources::Tab(int(tab))->page.historyKeys.size() != 2) continue;
+        if (clicked == chkEcadFN[row]) other = chkEcadFN[row + 1];
+        if (clicked == chkEcadFN[row + 1]) other = chkEcadFN[row];
+    }
     if (other) {
         const QSignalBlocker blockClicked(clicked);
         const QSignalBlocker blockOther(other);
@@ -487,10 +480,8 @@ void frmLoad::EcadFileCheck(QCheckBox* clicked) {
 
 void frmLoad::showLoadOrCompare() {
     // The button reads what it does on the tab in view: the pair ticked on another tab compares nothing here.
-    const int idx = tabIndex();
-    const bool compare = (idx == 1 && chkEcadFN[1]->isChecked() && chkEcadFN[2]->isChecked()) ||
-                         (idx == 6 && chkEcadFN[4]->isChecked() && chkEcadFN[5]->isChecked()) ||
-                         (idx == 5 && chkExcelFN[0]->isChecked() && chkExcelFN[1]->isChecked());
+    const auto [first, second] = pair();
+    const bool compare = first && first->isChecked() && second->isChecked();
     cmdLoad->setText(compare ? QStringLiteral("&С р а в н и т ь") : QStringLiteral("&Загрузить"));
 }
 
@@ -531,34 +522,30 @@ void frmLoad::lstFiles_Click() {
 }
 
 void frmLoad::cmdLoad_Click() {
-    // The tab in view: the stored choice takes only the sources the settings know.
-    const QString source = QString::number(tabIndex());
-    QString ffnAD;
-    QString fnAD;
-    bool compare = false;
+    using DesignSources::LoadPage;
+    const LoadPage& chosenPage = page();
+    // A file typed on a page the tab shows.
+    const bool file = chosenPage.kind == LoadPage::Files && chosenPage.shown;
+    QString path;
     // The new choice passes its checks before the old main window goes, so that the old window
     // still knows its own source when it asks to write its changes back.
-    if (source == QStringLiteral("1") || source == QStringLiteral("6")) {
-        const int row = source == QStringLiteral("1") ? 1 : 4;
-        ffnAD = txtPath[row]->text().trimmed();
-        if (ffnAD.isEmpty()) {
+    if (file) {
+        path = txtPath[size_t(firstRow())]->text().trimmed();
+        if (path.isEmpty()) {
             Start::ShowError(QStringLiteral("Файл не задан."));
             return;
         }
-        const QFileInfo found(ffnAD);
-        if (found.isFile()) fnAD = found.fileName();
-        if (fnAD.isEmpty()) {
-            Start::ShowError(QStringLiteral("Файл") + vb::vbCrLf + ffnAD + vb::vbCrLf + QStringLiteral("не найден."));
+        if (!QFileInfo(path).isFile()) {
+            Start::ShowError(QStringLiteral("Файл") + vb::vbCrLf + path + vb::vbCrLf + QStringLiteral("не найден."));
             return;
         }
         // A file of another kind (a workbook typed here) would open an empty window: the dialog stays.
-        if (source == QStringLiteral("1") && !WorkWithAD::IsDesignFileName(ffnAD)) return;
-        compare = !chkEcadFN[row]->text().isEmpty() && !chkEcadFN[row + 1]->text().isEmpty() &&
-                  chkEcadFN[row]->isChecked() && chkEcadFN[row + 1]->isChecked();
-    } else if (source == QStringLiteral("5")) {
-        compare = !chkExcelFN[0]->text().isEmpty() && !chkExcelFN[1]->text().isEmpty() && chkExcelFN[0]->isChecked() &&
-                  chkExcelFN[1]->isChecked();
-    } else if (source == QStringLiteral("4")) {
+        if (chosenPage.readable && !chosenPage.readable(path)) return;
+    }
+    const auto [first, second] = pair();
+    const bool compare =
+        first && !first->text().isEmpty() && !second->text().isEmpty() && first->isChecked() && second->isChecked();
+    if (chosenPage.kind == LoadPage::Windows) {
         if (lstFiles->count() == 0) return;
         // One run of the design choice per Load: a failed choice has said why once.
         bool chosen = false;
@@ -578,7 +565,7 @@ void frmLoad::cmdLoad_Click() {
         return;
     }
     // A list the reader refuses opens no window: the dialog stays for another choice.
-    if (source == QStringLiteral("5") && !compare) {
+    if (chosenPage.kind == LoadPage::ListSheets && !compare) {
         QString book = frmMain::ExcelListFileName();
         QString sheet;
         if (!WorkWithEX::ListSheet(book, sheet)) return;
@@ -595,19 +582,16 @@ void frmLoad::cmdLoad_Click() {
     }
     DesignState::Reset();
     Start::arrAttrNames = chosen.arrAttrNames;
-    if (source == QStringLiteral("1")) {
-        Start::ffnAD = ffnAD;
-        Start::fnAD = fnAD;
-    } else if (source == QStringLiteral("6")) {
-        WorkWithKC::ffnKC = ffnAD;
-    } else if (source == QStringLiteral("4")) {
+    if (file) {
+        *chosenPage.path = path;
+    } else if (chosenPage.kind == LoadPage::Windows) {
         Start::sPcadTitle = chosen.sPcadTitle;
         Start::sPcadApp = chosen.sPcadApp;
         Start::hPcadWnd = chosen.hPcadWnd;
         Start::nDbxVersion = chosen.nDbxVersion;
         Start::sEcadWindowTitle = chosen.sEcadWindowTitle;
     }
-    if (const DesignSources::Source* row = DesignSources::Tab(source.toInt())) *row->loaded = true;
+    *DesignSources::Tab(tabIndex())->loaded = true;
     hide();
     if (compare) {
         compareWindow();
@@ -722,12 +706,14 @@ void frmLoad::mnuOpenBook_Click() {
     const QString opened = OpenWorkbook(this);
     if (opened.isEmpty()) return;
     BookOpened(opened);
-    // A book is read on the Excel tab: from another tab the dialog goes there, and the tab's own
+    // A book is read on the list's tab: from another tab the dialog goes there, and the tab's own
     // handling lists the book.
-    if (tabIndex() != 5)
-        tsLoad->setCurrentIndex(4);
-    else
+    if (page().kind == DesignSources::LoadPage::ListSheets) {
         excelSheetsSearch();
+        return;
+    }
+    for (int tab = 1; DesignSources::Tab(tab); ++tab)
+        if (DesignSources::Tab(tab)->page.kind == DesignSources::LoadPage::ListSheets) tsLoad->setCurrentIndex(tab - 1);
 }
 
 void frmLoad::cmdSetts_Click() {

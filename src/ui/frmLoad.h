@@ -1,11 +1,14 @@
 #pragma once
 // The load dialog: the user chooses the design source and the file, the P-CAD window or the Excel
 // list sheets, and loads the design into the main window (or compares two of them).
+#include "import/DesignSources.h"
 #include "ui/clsComboBoxChange.h"
 
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -56,19 +59,23 @@ public:
     void EcadFileCheck(QCheckBox* clicked);
     // "Загрузить" or "С р а в н и т ь", by the pair of the tab in view.
     void showLoadOrCompare();
-    // The selected tab, 1 to 6.
+    // The selected tab, numbered from 1.
     int tabIndex() const;
+    // What the tab in view compares: the files of its two path rows or the books of its two list
+    // sheets; empty when it has no pair.
+    QStringList ComparedNames() const;
 
     QTabBar* tsLoad;
-    std::array<QWidget*, 7> fraLoad{}; // 1 to 6
-    // Path rows 1 to 5: Altium 1 and 2, OrCAD 3, KiCad 4 and 5.
-    std::array<QCheckBox*, 6> chkEcadFN{};
-    std::array<QLineEdit*, 6> txtPath{};
-    std::array<DropDownCombo*, 6> cbPath{};
-    std::array<QPushButton*, 6> cmdPath{};
-    std::array<QPushButton*, 6> cmdViewFile{};
-    std::array<QTimer*, 6> tmrLoad{};
-    QLabel* lblFileName3;
+    // Each tab's page, by the tab's number from 1 (0 unused).
+    std::vector<QWidget*> fraLoad{nullptr};
+    // The path rows, numbered from 1 in the order of the tabs that have them: Altium 1 and 2,
+    // OrCAD 3, KiCad 4 and 5 (0 unused).
+    std::vector<QCheckBox*> chkEcadFN{nullptr};
+    std::vector<QLineEdit*> txtPath{nullptr};
+    std::vector<DropDownCombo*> cbPath{nullptr};
+    std::vector<QPushButton*> cmdPath{nullptr};
+    std::vector<QPushButton*> cmdViewFile{nullptr};
+    std::vector<QTimer*> tmrLoad{nullptr};
     QLabel* lblProjPath;
     QLabel* lblProj;
     QLabel* lblProject;
@@ -97,7 +104,15 @@ protected:
 private:
     void Form_Unload(QCloseEvent* event);
     bool filterEvent(QObject* watched, QEvent* event);
+    // The page of the source's kind on its tab's frame.
+    void buildPage(const DesignSources::Source& source, QWidget* frame);
     void buildPathRow(QWidget* frame, int i, int row);
+    // The page of the tab in view.
+    const DesignSources::LoadPage& page() const;
+    // The first path row of the tab in view; 0 when its page has none.
+    int firstRow() const;
+    // The pair whose both ticks make Load a comparison on the tab in view; nulls without a pair.
+    std::pair<QCheckBox*, QCheckBox*> pair() const;
     // Runs the P-CAD design choice of the selected line; false when it stopped at a message.
     bool pcadChoice();
     void setTextRed(QLineEdit* box, bool red);
@@ -110,8 +125,11 @@ private:
     bool echoGuard_ = false;
     bool stayMark_ = false;
     bool unloaded_ = false;
-    std::array<QString, 6> historyKey_;
-    std::array<QString, 6> rememberedPath_;
+    // The first path row of each tab, by the tab's number; 0 for a tab without rows.
+    std::vector<int> firstRow_{0};
+    // By path row: its history's settings key, and its last text that names a file.
+    std::vector<QString> historyKey_{QString()};
+    std::vector<QString> rememberedPath_{QString()};
     QString openedBook_;
     // DxDesigner boards: row 0 the board offered first, then every board; column 1 its root schematic.
     QList<std::array<QString, 2>> arrBoards_;

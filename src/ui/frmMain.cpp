@@ -131,7 +131,9 @@ void frmMain::buildMenus() {
         if (frmLoad* dialog = frmLoad::Loaded(); dialog && !opened.isEmpty()) dialog->BookOpened(opened);
     });
     mnuExportPdf = named(mnuFile->addAction(QStringLiteral("Экспорт в PDF…")), QStringLiteral("mnuExportPdf"));
-    connectGuarded(mnuExportPdf, &QAction::triggered, this, "mnuExportPdf_Click", [this] { ExportPdf(this); });
+    connectGuarded(mnuExportPdf, &QAction::triggered, this, "mnuExportPdf_Click", [this] {
+        if (const QString pdf = ExportPdf(this); !pdf.isEmpty()) ShowWritten({pdf});
+    });
     mnuPreview = named(mnuFile->addAction(QStringLiteral("Предварительный просмотр")), QStringLiteral("mnuPreview"));
     connectGuarded(mnuPreview, &QAction::triggered, this, "mnuPreview_Click", [this] { PreviewActiveOrChosen(this); });
     mnuFileUnload =

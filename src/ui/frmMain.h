@@ -64,8 +64,10 @@ public:
     // The busy look (false) or the ready look (true).
     void SetReady(bool bReady);
     // A document generated from the window: the notes brought up to their box first, the window
-    // busy while the generation runs.
+    // busy while the generation runs, the files it wrote named in the status bar.
     void GenerateDocument(const WorkWithEX::GenerationInput& input);
+    // The status bar names each file written in turn, the last one staying in view.
+    void ShowWritten(const QStringList& paths);
     // After the design files were saved: what the window shows is what was loaded.
     void WrittenIsLoaded();
     void Timer1_Timer();

@@ -59,7 +59,7 @@ void frmMain::mnuFileWindchill_Click() {
     QString numbers, xml;
     ProductVarNums(prods, numbers, xml);
     for (const auto& prod : prods)
-        Generation::windchillSheet(prod[0].isEmpty() ? QStringLiteral("00") : prod[0]);
+        ShowWritten(Generation::windchillSheet(prod[0].isEmpty() ? QStringLiteral("00") : prod[0]).written);
 }
 
 bool frmMain::mnuFileUnload_Click(int) {

@@ -16,6 +16,7 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 #include "ui/API_windows.h"
+#include "ui/DocumentPanel.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
 #include "ui/NameColumn.h"
@@ -311,7 +312,14 @@ void frmMain::fillCardCombo() {
 void frmMain::GenerateDocument(const WorkWithEX::GenerationInput& input) {
     txtNotes_Change();
     const WindowBusy busy(*this);
-    Generation::documentFill(input);
+    ShowWritten(Generation::documentFill(input).written);
+}
+
+void frmMain::ShowWritten(const QStringList& paths) {
+    auto* panel = dynamic_cast<DocumentPanel*>(stBar.value(QStringLiteral("doc")));
+    if (!panel) return;
+    for (const QString& path : paths)
+        panel->setDocument(path);
 }
 
 void frmMain::SetReady(bool bReady) {
@@ -499,7 +507,7 @@ void frmMain::writeDocument(const QString& key) {
     guarded([&] { sVN = CurrentVarNumber(checked, iVN); });
     guarded([&] {
         const WindowBusy busy(*this);
-        Generation::cardsToExcel(sVN, iVN, state);
+        ShowWritten(Generation::cardsToExcel(sVN, iVN, state, {}).written);
     });
     guarded(
         [&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), QStringLiteral("3")); });

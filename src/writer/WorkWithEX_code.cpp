@@ -1,13 +1,12 @@
 #include "core/ListCode.h"
+#include "core/Progress.h"
 #include "core/Start.h"
 #include "import/DesignState.h"
-#include "core/Progress.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/PdfFile.h"
 #include "platform/excel/Workbook.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbString.h"
-#include "writer/DocumentFiles.h"
 #include "writer/DocumentName.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -84,7 +83,7 @@ void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, 
     }
 }
 
-QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool withPdf) {
+QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool withPdf, bool replace) {
     QStringList folders{sFolder};
     const QString design = DesignState::DesignFile();
     if (!design.isEmpty()) folders << QFileInfo(design).absolutePath();
@@ -107,7 +106,7 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool
             const QFileInfo taken(file);
             return !taken.exists() || (taken.isFile() && !taken.isSymLink() && taken != QFileInfo(design));
         };
-        if (bReplaceDocument && replaceable(path) && (!withPdf || replaceable(PdfPathOf(path)))) return path;
+        if (replace && replaceable(path) && (!withPdf || replaceable(PdfPathOf(path)))) return path;
         // Any name taken counts, a link to nothing included: the save would go where it points.
         const auto nameTaken = [&] { return sys::nameTaken(path) || (withPdf && sys::nameTaken(PdfPathOf(path))); };
         for (int n = 2; nameTaken(); ++n)
@@ -140,47 +139,47 @@ bool WritePdf(const xl::Workbook& book, const QString& path, bool replace) {
 
 } // namespace
 
-void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder, bool formed) {
-    const bool workbook = !formed || outputFiles.workbook;
-    const bool pdf = formed && outputFiles.pdf;
+QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder, const OutputFiles& files,
+                        bool formed) {
+    const bool workbook = !formed || files.workbook;
+    const bool pdf = formed && files.pdf;
     if (!workbook && !pdf) {
-        if (outputFiles.previewName) *outputFiles.previewName = sBaseName;
-        return;
+        if (files.previewName) *files.previewName = sBaseName;
+        return {};
     }
     QString path;
     bool bookSaved = false;
     try {
         // Another program may take the chosen name before the book is in place: the next free one.
         for (;;) {
-            path = GeneratedBookPath(sBaseName, sFolder, pdf);
-            if (workbook && bReplaceDocument) {
+            path = GeneratedBookPath(sBaseName, sFolder, pdf, files.replace);
+            if (workbook && files.replace) {
                 book.SaveAs(path);
                 bookSaved = true;
             } else if (workbook && !(bookSaved = book.SaveAsNew(path))) {
                 continue;
             }
-            if (!pdf || WritePdf(book, PdfPathOf(path), bReplaceDocument)) break;
+            if (!pdf || WritePdf(book, PdfPathOf(path), files.replace)) break;
             if (workbook)
                 throw vb::Error(vb::errFileExists, QStringLiteral("PDF не записан: файл ") +
                                                        QDir::toNativeSeparators(PdfPathOf(path)) +
                                                        QStringLiteral(" появился во время записи."));
         }
     } catch (const std::exception& e) {
-        if (bookSaved && Progress::stBarDocument) Progress::stBarDocument(path);
         Start::ShowError(vb::Description(e));
-        return;
+        return bookSaved ? QStringList{path} : QStringList{};
     }
-    // Where the document went stays in view; the desktop may have no program to open it with.
-    if (Progress::stBarDocument) {
-        if (workbook) Progress::stBarDocument(path);
-        if (pdf) Progress::stBarDocument(PdfPathOf(path));
-    }
-    const QString shown = workbook ? path : PdfPathOf(path);
+    QStringList written;
+    if (workbook) written << path;
+    if (pdf) written << PdfPathOf(path);
+    // The desktop may have no program to open it with.
+    const QString shown = written.first();
     if (!sys::shellOpen(shown))
         Start::ShowInfo(QStringLiteral("Документ записан в файл") + vb::vbCrLf + shown + vb::vbCrLf + vb::vbCrLf +
                         (workbook
                              ? QStringLiteral("Открыть его не удалось: не найдена программа, открывающая книги .xlsx.")
                              : QStringLiteral("Открыть его не удалось: не найдена программа, открывающая файлы PDF.")));
+    return written;
 }
 
 } // namespace WorkWithEX

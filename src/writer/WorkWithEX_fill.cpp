@@ -91,7 +91,7 @@ int FirstPositionAfterLast(const xl::Worksheet& sheet) {
     return 2;
 }
 
-void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, const GenerationInput& input) {
+QStringList InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, const GenerationInput& input) {
     const GenerationSettings& settings = input.settings;
     const Progress::Caption& lblState = input.progress;
     Session session(app);
@@ -127,8 +127,9 @@ void InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, 
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
     session.Finish();
     QString folder = book.Path();
-    SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder);
+    const QStringList written = SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder, input.files);
     sys::beep();
+    return written;
 }
 
 // The page ends marked and removed again: the edit sheet ends without markers, tidied by the pair.
@@ -162,7 +163,7 @@ void Forming(xl::Worksheet& sheet, bool bForPrint, const GenerationSettings& set
     Writer().Forming(&document, sheet, args, nPagesCount, bDisableEvents);
 }
 
-void NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInput& input) {
+QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInput& input) {
     const QString& sTitle = input.title;
     const GenerationSettings& settings = input.settings;
     const Progress::Caption& lblState = input.progress;
@@ -173,7 +174,7 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInpu
     clsPelmar::SkipFailing([&] { session.Optimize(); });
     app->SheetsInNewWorkbook = 1;
     xl::Workbook* book = clsPelmar::ExcelWorkbookAdd(app);
-    if (!book || !book->ActiveSheet()) return;
+    if (!book || !book->ActiveSheet()) return {};
     xl::Worksheet& sheet = *book->ActiveSheet();
     const QString d = Start::oAttDoc.get(clsAttDoc::aOboz);
     QString name;
@@ -225,7 +226,7 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInpu
     }
     if (sTitle != kRC && !build.entries && DesignState::EmptyForNamedItems(sTitle)) {
         book->Close(false);
-        return;
+        return {};
     }
     clsPelmar::SkipFailing([&] { PageMarkers(sheet); });
     if (bPrint || bView) {
@@ -243,8 +244,9 @@ void NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInpu
     clsPelmar::SkipFailing([&] { book->Window().setZoom(75); });
     clsPelmar::SkipFailing([&] { book->Window().setWindowState(xl::xlMaximized); });
     session.Finish();
-    SaveAndOpen(*book, vb::Trim(name), input.folder);
+    const QStringList written = SaveAndOpen(*book, vb::Trim(name), input.folder, input.files);
     sys::beep();
+    return written;
 }
 
 } // namespace
@@ -267,12 +269,14 @@ QString HeadingDesignation(const DocBuild& build, const xl::Worksheet& oWorkshee
     return SplitListCode(vb::Trim(name).section(u' ', 0, 0)).base;
 }
 
-void DocumentFill(const GenerationInput& input) {
+GenerationResult DocumentFill(const GenerationInput& input) {
+    GenerationResult result;
+    const ResultBoxes boxes(result);
     const QString& sTitle = input.title;
     if (!sTitle.isEmpty() && sTitle != kPE && sTitle != kSP && sTitle != kVP && sTitle != kRC) {
         sys::beep();
         Start::ShowError(QStringLiteral("Неизвестный вид документа: ") + sTitle);
-        return;
+        return result;
     }
     ProdTable arrProds = input.executions;
     xl::Application* app = &Spreadsheet::xlRunning;
@@ -280,16 +284,17 @@ void DocumentFill(const GenerationInput& input) {
     const xl::Worksheet* spisSheet = book ? spis::sheetNamed(*book, kSpisName, spis::Match::Exactly) : nullptr;
     const bool inPlace = spisSheet && book->ActiveSheet() && book->ActiveSheet() != spisSheet;
     if (inPlace) {
-        InPlaceFill(app, *book, arrProds, input);
-        return;
+        result.written = InPlaceFill(app, *book, arrProds, input);
+        return result;
     }
     if (sTitle.isEmpty()) {
         sys::beep();
         Start::ShowError(QStringLiteral("Лист Excel, подготовленный для оформления программой Пельмар, не доступен"));
-        return;
+        return result;
     }
-    if (!DesignState::ComponentsToGenerate()) return;
-    NewWorkbook(app, arrProds, input);
+    if (!DesignState::ComponentsToGenerate()) return result;
+    result.written = NewWorkbook(app, arrProds, input);
+    return result;
 }
 
 } // namespace WorkWithEX

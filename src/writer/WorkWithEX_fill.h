@@ -9,6 +9,8 @@
 #include "model/WorkWithEX_model.h"
 #include "platform/excel/xl.h"
 #include "writer/DocColumns.h"
+#include "writer/DocumentFiles.h"
+#include "writer/GenerationResult.h"
 
 #include <QList>
 #include <QString>
@@ -60,37 +62,31 @@ struct GenerationInput {
     int firstSheet = 1;
     // The folder the workbook goes to; empty: beside the design.
     QString folder{};
+    OutputFiles files{};
     GenerationSettings settings = GenerationSettings::FromRecord();
     // Shows each step's text while it runs; unset shows nothing.
     Progress::Caption progress{};
 };
 
-void DocumentFill(const GenerationInput& input);
+// The documents written, and the boxes shown on the way, come back in the result.
+GenerationResult DocumentFill(const GenerationInput& input);
 // The full designation of a document of the kind; never fails.
 QString DocumentCode(const QString& sOboz, const QString& sTitle);
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.
 void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
                               const Progress::Caption& lblState);
-// The files a formed document is written as: its workbook, its PDF, both, or neither (kept open
-// for the print preview). The window's tick and the command line set it; a sheet that is not
-// formed (Windchill's) is always a workbook.
-struct OutputFiles {
-    bool workbook = true;
-    bool pdf = false;
-    // With neither file: where the document's name goes, for the preview's title.
-    QString* previewName = nullptr;
-};
-inline OutputFiles outputFiles;
 // Where a generated workbook is saved: in the folder given, else beside the design, else in the
-// user's documents folder, under a name no file has yet (nor its PDF, `withPdf`). vb::Error naming
-// the document and the folders tried when none of them is writable.
-QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool withPdf = false);
+// user's documents folder, under a name no file has yet (nor its PDF, `withPdf`), or the document's
+// own name when it is to `replace` the file there. vb::Error naming the document and the folders
+// tried when none of them is writable.
+QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool withPdf = false, bool replace = false);
 // The PDF beside a workbook: its name with ".pdf".
 QString PdfPathOf(const QString& bookPath);
-// The generated workbook saved there (and its PDF, as outputFiles asks for a formed one) and opened
-// with the desktop's program. A file that cannot be written is said in one box and the workbook
-// stays open; the next generation tries again.
-void SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder, bool formed = true);
+// The generated workbook saved there (and its PDF, as `files` asks for a formed one) and opened
+// with the desktop's program; the files written, in order. A file that cannot be written is said in
+// one box and the workbook stays open; the next generation tries again.
+QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder, const OutputFiles& files,
+                        bool formed = true);
 
 // ---- The list of elements ----
 
@@ -125,8 +121,10 @@ void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKe
 void SectionBlankRowsDelete(const DocBuild& build, xl::Worksheet& oWorksheet, int nStartRow);
 void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow);
 // The Windchill part-import sheet of the components in the variant, in a new workbook saved in
-// `sFolder` (beside the design when it is empty) and opened.
-void WindchillImportSheet(const QString& sVarNum, const GenerationSettings& settings, const QString& sFolder = {});
+// `sFolder` (beside the design when it is empty) and opened; of `files` only whether it replaces a
+// file of its name counts.
+GenerationResult WindchillImportSheet(const QString& sVarNum, const GenerationSettings& settings,
+                                      const QString& sFolder = {}, const OutputFiles& files = {});
 
 // ---- Row insertion and cell formatting; errors reach the caller ----
 

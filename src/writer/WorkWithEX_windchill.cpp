@@ -60,8 +60,11 @@ bool PartRow(const GenerationSettings& settings, const clsComponentSCH& comp, co
 
 } // namespace
 
-void WindchillImportSheet(const QString& sVarNum, const GenerationSettings& settings, const QString& sFolder) {
-    if (!DesignState::ComponentsToGenerate()) return;
+GenerationResult WindchillImportSheet(const QString& sVarNum, const GenerationSettings& settings,
+                                      const QString& sFolder, const OutputFiles& files) {
+    GenerationResult result;
+    const ResultBoxes boxes(result);
+    if (!DesignState::ComponentsToGenerate()) return result;
     xl::Application& app = Spreadsheet::xlRunning;
     xl::Workbook& book = app.Workbooks().Add();
     xl::Worksheet* sheet = book.ActiveSheet();
@@ -117,7 +120,8 @@ void WindchillImportSheet(const QString& sVarNum, const GenerationSettings& sett
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
     // The file is named by the number for every execution, so that no two designs' base sheets
     // share one name.
-    SaveAndOpen(book, QStringLiteral("PT") + sVarNum, sFolder, false);
+    result.written = SaveAndOpen(book, QStringLiteral("PT") + sVarNum, sFolder, files, false);
+    return result;
 }
 
 } // namespace WorkWithEX

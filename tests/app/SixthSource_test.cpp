@@ -1,10 +1,10 @@
 // A source of designs that joins the sources' table as one row with its reader (a stub here, that
-// reads "designator<TAB>name" lines) reaches the load dialog's tabs, the main window's read and
-// title, its write-back and cross-probing menus, the command line's help and read, and the
-// comparison with a component list. A source of its own beyond the stub touches besides its
-// reader's files: its row in import/DesignSources.cpp, src/CMakeLists.txt for the reader, the load
-// dialog's page for its tab in ui/frmLoad.cpp (the path a file source is chosen with), and
-// DesignState, where its flag and file travel with a design taken aside.
+// reads "designator<TAB>name" lines) reaches the load dialog's tab and its page of path rows with
+// the file dialog's kinds, the main window's read and title, its write-back and cross-probing
+// menus, the command line's help and read, and the comparison with a component list. A source of
+// its own beyond the stub touches besides its reader's files only its row in
+// import/DesignSources.cpp and DesignState, whose fields carry its flag and file while a design
+// waits aside.
 #include "StartSupport.h"
 
 #include "app/CommandLine.h"
@@ -13,6 +13,7 @@
 #include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/xl.h"
+#include "platform/system/OpenFileDialog.h"
 #include "ui/frmCompare.h"
 
 #include <QAction>
@@ -45,6 +46,10 @@ void readStub(const DesignSources::ReadInput& input, QString&) {
 const DesignSources::Source kStub{
     .tab = QStringLiteral("&Stub"),
     .tip = QStringLiteral("Stub design"),
+    .page = {.historyKeys = {QStringLiteral("LastPathFileStub")},
+             .chooseTitle = QStringLiteral("Выбор заглушки"),
+             .fileKinds = {{QStringLiteral("Заглушки (*.stub)"), QStringLiteral("*.stub")}},
+             .path = &stubFile},
     .loaded = &fromStub,
     .extensions = {QStringLiteral("stub")},
     .titleAttribute = QStringLiteral("Title"),
@@ -62,7 +67,6 @@ protected:
         QFile file(design);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kStubDesign);
-        stubFile = design;
         Spreadsheet::xlRunning.Quit();
     }
     ~SixthSource() override {
@@ -90,13 +94,26 @@ TEST_F(SixthSource, ReachesTheDialogTheWindowTheHelpAndTheCompare) {
     Start::Main();
     frmLoad* dialog = frmLoad::Loaded();
     ASSERT_TRUE(dialog);
-    // Its tab follows the others', chosen by its number as the others are.
+    // Its tab follows the others', its page a path row after theirs, its file chosen with the kinds
+    // its row names.
     const int tab = dialog->tsLoad->count() - 1;
     ASSERT_EQ(tab, int(DesignSources::All().size()) - 1);
     EXPECT_EQ(dialog->tsLoad->tabText(tab), "&Stub");
     EXPECT_EQ(dialog->tsLoad->tabToolTip(tab), "Stub design");
-    dialog->tsLoad->setCurrentIndex(tab);
-    dialog->cmdLoad->click();
+    QTest::mouseClick(dialog->tsLoad, Qt::LeftButton, {}, dialog->tsLoad->tabRect(tab).center());
+    ASSERT_EQ(dialog->tabIndex(), tab + 1);
+    EXPECT_TRUE(dialog->fraLoad[size_t(tab + 1)]->isVisibleTo(dialog));
+    ASSERT_EQ(dialog->cmdPath.size(), 7u) << "the five rows of the others and its own";
+    EXPECT_TRUE(dialog->cmdPath[6]->isVisibleTo(dialog));
+    sys::OpenFileRecorder files;
+    files.answers = {design};
+    QTest::mouseClick(dialog->cmdPath[6], Qt::LeftButton);
+    ASSERT_EQ(files.asked.size(), 1);
+    EXPECT_EQ(files.asked[0].title, "Выбор заглушки");
+    EXPECT_EQ(files.asked[0].filters, (QList<sys::FileFilter>{{"Заглушки (*.stub)", "*.stub"}}));
+    EXPECT_EQ(dialog->txtPath[6]->text(), design);
+    EXPECT_EQ(dialog->chkEcadFN[6]->text(), "board.stub");
+    QTest::keyClick(dialog, Qt::Key_Return);
     frmMain* main = frmMain::Loaded();
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     EXPECT_TRUE(fromStub);

@@ -55,7 +55,10 @@ int UnsavedSettings::road(const QString& project) {
     main->findChild<QAction*>("mnuViewFontHeight(3)")->trigger();
     main->findChild<QAction*>("mnuViewNotes")->trigger();
     bool generated = false;
-    Generation::documentFill = [&](const WorkWithEX::GenerationInput&) { generated = true; };
+    Generation::documentFill = [&](const WorkWithEX::GenerationInput&) {
+        generated = true;
+        return GenerationResult{};
+    };
     main->findChild<QAction*>("mnuFileExec")->trigger();
     if (!frmExec::Loaded()) return 4;
     frmExec::Loaded()->cmdExecute->click();

@@ -49,10 +49,13 @@ protected:
             fills.append({input.executions, input.title, input.firstSheet, Start::oAttDoc, Start::arrNotes,
                           !main->tbMain->isEnabled()});
             input.progress(QStringLiteral("в работе"));
+            return GenerationResult{};
         };
-        Generation::cardsToExcel = [this](const QString& number, int position, const Progress::Caption&) {
+        Generation::cardsToExcel = [this](const QString& number, int position, const Progress::Caption&,
+                                          const WorkWithEX::OutputFiles&) {
             // The window is busy while the set is made.
             cards.append(number + '@' + QString::number(position) + (main->tbMain->isEnabled() ? "" : " busy"));
+            return GenerationResult{};
         };
         main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
         return frmExec::Loaded();

@@ -15,6 +15,7 @@
 #include "platform/system/MsgBox.h"
 #include "writer/WorkWithEX_fill.h"
 
+#include "common/NoLauncher.h"
 #include "common/ResistorCards.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -38,15 +40,11 @@ protected:
         for (const char* name : {"Amplifier.PrjPcb", "Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"})
             QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/") + name,
                         root.path() + QStringLiteral("/Example/") + name);
-        Progress::stBarDocument = [this](const QString& path) { written << path; };
         int n = 0;
         Start::Identity();
         started = Start::Services(n);
     }
-    ~Generation() override {
-        Progress::stBarDocument = nullptr;
-        Spreadsheet::xlRunning.Quit();
-    }
+    ~Generation() override { Spreadsheet::xlRunning.Quit(); }
 
     QString example() const { return root.path() + QStringLiteral("/Example/Amplifier.PrjPcb"); }
     QString out() const { return root.path() + QStringLiteral("/out"); }
@@ -75,11 +73,11 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
     ASSERT_GE(all.size(), 2) << "the example has several executions";
     for (const QString& title : {WorkWithEX::kPE, WorkWithEX::kSP, WorkWithEX::kVP}) {
         SCOPED_TRACE(title.toStdString());
-        WorkWithEX::DocumentFill({.title = title, .executions = all, .folder = out()});
+        written += WorkWithEX::DocumentFill({.title = title, .executions = all, .folder = out()}).written;
         ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
         EXPECT_EQ(QFileInfo(written.last()).absolutePath(), out());
         EXPECT_TRUE(lastBook().contains(QStringLiteral("АБВГ.468179.001"))) << "the design's designation";
-        WorkWithEX::DocumentFill({.title = title, .executions = {all.last()}, .folder = out()});
+        written += WorkWithEX::DocumentFill({.title = title, .executions = {all.last()}, .folder = out()}).written;
         ASSERT_EQ(written.size(), 2) << "one execution";
         written.clear();
     }
@@ -87,13 +85,65 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
     QList<QStringList> cards;
     ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
     WorkWithKR::CardNameByCardNumb = [&](const QString& number) { return WorkWithKR::CardNameIn(cards, number); };
-    WorkWithKR::CardsToExcel(all.last()[0], ProductVariants::PositionOf(DesignState::variants, all.last()[0]), {},
-                             out());
+    written += WorkWithKR::CardsToExcel(all.last()[0],
+                                        ProductVariants::PositionOf(DesignState::variants, all.last()[0]), {}, out())
+                   .written;
     EXPECT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
-    WorkWithEX::WindchillImportSheet(QStringLiteral("00"), GenerationSettings::FromRecord(), out());
+    written += WorkWithEX::WindchillImportSheet(QStringLiteral("00"), GenerationSettings::FromRecord(), out()).written;
     EXPECT_EQ(written.size(), 2);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     WorkWithKR::CardNameByCardNumb = nullptr;
+}
+
+// What a generation did comes back as its value, each of its boxes still shown: the files in the
+// order written, a document it could not make as a failure, what the user is told as a notice.
+TEST_F(Generation, TheResultHoldsTheFilesTheFailuresAndTheNotices) {
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    QDir(root.path()).mkpath(QStringLiteral("nothing"));
+    QDir().mkpath(out());
+    struct Case {
+        const char* road;
+        QString title;
+        WorkWithEX::OutputFiles files;
+        bool launcher;
+        QStringList suffixes;
+        QStringList failures;
+        qsizetype notices;
+    };
+    const Case cases[] = {
+        {"workbook and PDF", WorkWithEX::kPE, {.workbook = true, .pdf = true}, true, {".xlsx", ".pdf"}, {}, 0},
+        {"PDF alone", WorkWithEX::kSP, {.workbook = false, .pdf = true}, true, {".pdf"}, {}, 0},
+        {"a kind no generation makes",
+         QStringLiteral("Паспорт"),
+         {},
+         true,
+         {},
+         {QStringLiteral("Неизвестный вид документа: Паспорт")},
+         0},
+        {"no program to open it", WorkWithEX::kVP, {}, false, {".xlsx"}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        boxes.shown.clear();
+        std::optional<testing_support::NoLauncher> none;
+        if (!c.launcher) none.emplace(root.path() + QStringLiteral("/nothing"));
+        WorkWithEX::GenerationInput input{.title = c.title, .folder = out(), .files = c.files};
+        input.settings.SetLayout(QStringLiteral("0"));
+        const GenerationResult result = WorkWithEX::DocumentFill(input);
+        none.reset();
+        ASSERT_EQ(result.written.size(), c.suffixes.size()) << boxes.prompts().join('\n').toStdString();
+        for (qsizetype i = 0; i < result.written.size(); ++i) {
+            EXPECT_TRUE(result.written[i].endsWith(c.suffixes[i])) << result.written[i].toStdString();
+            EXPECT_TRUE(QFileInfo(result.written[i]).isFile()) << result.written[i].toStdString();
+            EXPECT_EQ(QFileInfo(result.written[i]).absolutePath(), out());
+        }
+        EXPECT_EQ(result.failures, c.failures);
+        EXPECT_EQ(result.whole(), c.failures.isEmpty());
+        EXPECT_EQ(result.notices.size(), c.notices);
+        EXPECT_EQ(boxes.prompts(), result.failures + result.notices);
+        Spreadsheet::xlRunning.Quit();
+    }
 }
 
 // A component list read from its file: the sheet named, or the one the window would read.

@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <ranges>
 
 #include <QHash>
 
@@ -128,11 +127,13 @@ QStringList HeadingWords(CheckTexts& texts, const QString& text) {
 QStringList LandingNowhere(CheckTexts& texts, QStringList words, ListEntries::const_iterator from,
                            ListEntries::const_iterator to) {
     const auto& arrComponents = Common::arrComponents;
-    for (const ListEntry& entry : std::ranges::subrange(from, to))
+    for (auto at = from; at != to; ++at) {
+        const ListEntry& entry = *at;
         for (size_t n = entry.nRecord; n < entry.nRecord + size_t(entry.Count()) && !words.isEmpty(); ++n)
             if (n < arrComponents.size() && arrComponents[n])
                 words = missing(texts, words, Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote(),
                                 true);
+    }
     return words;
 }
 

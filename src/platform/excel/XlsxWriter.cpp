@@ -234,20 +234,20 @@ private:
                 // for them, and loading reads it back as the value.
                 e = worksheet_write_formula_str(ws, r, c, text.constData(), f,
                                                 displayText(v, QString()).toUtf8().constData());
-        } else if (auto d = std::get_if<double>(&cell.value())) {
-            e = worksheet_write_number(ws, r, c, *d, f);
-        } else if (auto dt = std::get_if<DateValue>(&cell.value())) {
-            e = worksheet_write_number(ws, r, c, dt->serial, f);
-        } else if (auto b = std::get_if<bool>(&cell.value())) {
-            e = worksheet_write_boolean(ws, r, c, *b, f);
-        } else if (auto err = std::get_if<ErrorValue>(&cell.value())) {
-            const QByteArray text = errorName(*err);
-            e = worksheet_write_formula_str(ws, r, c, text.constData(), f, text.constData());
-        } else if (auto s = std::get_if<QString>(&cell.value())) {
+        } else if (const QString* s = cell.text()) {
             if (cell.runs() && cell.runs()->size() > 1 && !s->isEmpty())
                 e = writeRich(ws, r, c, *s, *cell.runs(), f);
             else
                 e = worksheet_write_string(ws, r, c, s->toUtf8().constData(), f);
+        } else if (const Value v = cell.value(); auto d = std::get_if<double>(&v)) {
+            e = worksheet_write_number(ws, r, c, *d, f);
+        } else if (auto dt = std::get_if<DateValue>(&v)) {
+            e = worksheet_write_number(ws, r, c, dt->serial, f);
+        } else if (auto b = std::get_if<bool>(&v)) {
+            e = worksheet_write_boolean(ws, r, c, *b, f);
+        } else if (auto err = std::get_if<ErrorValue>(&v)) {
+            const QByteArray text = errorName(*err);
+            e = worksheet_write_formula_str(ws, r, c, text.constData(), f, text.constData());
         } else {
             e = worksheet_write_blank(ws, r, c, f ? f : format(0));
         }
@@ -301,8 +301,7 @@ private:
                                    ? h.address + (h.subAddress.isEmpty() ? "" : "#" + h.subAddress)
                                    : "external:" + h.address + (h.subAddress.isEmpty() ? "" : "#" + h.subAddress);
         const Cell* cell = sheet.grid().cell({h.anchor.top, h.anchor.left});
-        const QString shown =
-            cell && std::holds_alternative<QString>(cell->value()) ? std::get<QString>(cell->value()) : QString();
+        const QString shown = cell && cell->text() ? *cell->text() : QString();
         const QByteArray url = target.toUtf8(), text = shown.toUtf8(), tip = h.screenTip.toUtf8();
         check(worksheet_write_url_opt(ws, lxw_row_t(h.anchor.top - 1), lxw_col_t(h.anchor.left - 1), url.constData(),
                                       nullptr, shown.isEmpty() ? nullptr : text.constData(),

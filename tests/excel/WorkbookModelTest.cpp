@@ -422,8 +422,13 @@ TEST_F(WorkbookModel, CharactersFormatPartOfAText) {
 }
 
 TEST(CellRecord, AValueStaysThroughFormulasCharacterFormatsCopiesAndMoves) {
-    const Value values[] = {Value(), Value(2.5), Value(QStringLiteral("Резистор")), Value(QString()),
-                            Value(true), Value(DateValue{45000.25}), Value(ErrorValue::Div0)};
+    const Value values[] = {Value(),
+                            Value(2.5),
+                            Value(QStringLiteral("Резистор")),
+                            Value(QString()),
+                            Value(true),
+                            Value(DateValue{45000.25}),
+                            Value(ErrorValue::Div0)};
     const auto formula = Formula::unread(QStringLiteral("=A1"));
     const auto runs = std::make_shared<const RichText>(RichText{TextRun{0, FontFormat{}}});
     for (const Value& v : values) {

@@ -636,7 +636,8 @@ void checkPartsWhole(const vb::SafeFile& target, const QString& fileName, const 
         total += qint64(st.size);
         const QByteArray name(st.name);
         if (!cut.isEmpty() || (!name.endsWith(".xml") && !name.endsWith(".rels"))) continue;
-        const auto kept = std::find_if(own.begin(), own.end(), [&](const SheetAttributes& p) { return p.part == name; });
+        const auto kept =
+            std::find_if(own.begin(), own.end(), [&](const SheetAttributes& p) { return p.part == name; });
         if (kept == own.end() && st.size > kPartPiece) {
             zip_file_t* file = zip_fopen_index(zip.get(), zip_uint64_t(i), 0);
             const std::optional<bool> whole = file ? longPartWhole(file, st.size) : false;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +96,7 @@ private:
     // Lowest index of each folded name and plural, by the hash of the folded text, so that a part
     // of a line is looked up without copying it.
     QHash<size_t, QList<int>> byName_, byPlural_;
+    qsizetype longest_ = 0; // of the folded names and plurals
 };
 
 // The known documents, sorted by their folded text, so that every document that begins at a place
@@ -220,6 +222,9 @@ struct ListEntry {
     bool Continues() const;
 };
 
+// The entries of a sheet in their order; it grows without moving the entries read before.
+using ListEntries = std::deque<ListEntry>;
+
 // The single designators of row `nRow`'s cleaned designator text, joined by ",". What cannot be
 // read as designators is named in `unreadable` ("строка <sheet row>: <text>") and left out: an
 // item of the list, or the whole text when it does not begin with a designator yet looks meant as
@@ -317,12 +322,12 @@ int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow);
 // A designator read in several blocks (and nowhere else) becomes one record: a text the blocks
 // agree on as it is, any other written per execution, and a note segment for every execution it
 // is fitted in. The records left (the emptied ones dropped) are renumbered.
-void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vector<ListEntry>& entries);
+void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const ListEntries& entries);
 // The box lines for entries whose loaded records do not say what the list says: a designator
 // loaded other than once (once per execution's block), a printed name not made of the words typed
 // for the entry, a typed word that landed nowhere, a quantity other than the count of the
 // designators, a record without a name.
-QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<ListEntry>& entries,
+QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& entries,
                                const std::vector<ExecutionBlock>& blocks);
 // A row typed as a group's heading, its continuation or a sub-group's type and document.
 struct HeadingRow {
@@ -333,7 +338,7 @@ struct HeadingRow {
 // The box lines for heading rows whose words landed in no record of the entries read under them
 // (after their heading and before the next one): the heading was taken for none of them.
 QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<HeadingRow>& headings,
-                             const std::vector<ListEntry>& entries);
+                             const ListEntries& entries);
 // "строка <sheet row>: <designator text as typed>" of the entry's first row.
 QString EntryRowText(const CellTable& arrCells, const ListEntry& entry);
 

@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <span>
+#include <ranges>
 
 #include <QHash>
 
@@ -61,7 +61,7 @@ private:
 
 // Everything typed for the entry: its heading, its rows, its designation, and what the entry it
 // repeats was typed with.
-QString typedFor(const std::vector<ListEntry>& entries, const ListEntry& entry) {
+QString typedFor(const ListEntries& entries, const ListEntry& entry) {
     QString sTyped = entry.sTyped;
     for (int k = entry.nRepeats; k >= 0 && size_t(k) < entries.size(); k = entries[size_t(k)].nRepeats)
         sTyped += QLatin1Char(' ') + entries[size_t(k)].sTyped;
@@ -125,9 +125,10 @@ QStringList HeadingWords(CheckTexts& texts, const QString& text) {
 }
 
 // The words found in no printed full name or note of the entries' records.
-QStringList LandingNowhere(CheckTexts& texts, QStringList words, std::span<const ListEntry> entries) {
+QStringList LandingNowhere(CheckTexts& texts, QStringList words, ListEntries::const_iterator from,
+                           ListEntries::const_iterator to) {
     const auto& arrComponents = Common::arrComponents;
-    for (const ListEntry& entry : entries)
+    for (const ListEntry& entry : std::ranges::subrange(from, to))
         for (size_t n = entry.nRecord; n < entry.nRecord + size_t(entry.Count()) && !words.isEmpty(); ++n)
             if (n < arrComponents.size() && arrComponents[n])
                 words = missing(texts, words, Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote(),
@@ -138,7 +139,7 @@ QStringList LandingNowhere(CheckTexts& texts, QStringList words, std::span<const
 } // namespace
 
 QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<HeadingRow>& headings,
-                             const std::vector<ListEntry>& entries) {
+                             const ListEntries& entries) {
     const auto firstAfter = [&](int nRow) {
         return std::upper_bound(entries.cbegin(), entries.cend(), nRow,
                                 [](int row, const ListEntry& entry) { return row < entry.nFirstRow; });
@@ -154,7 +155,7 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
         const auto to = last + 1 < headings.size() ? firstAfter(headings[last + 1].nRow - 1) : entries.cend();
         for (; i <= last; ++i) {
             if (headings[i].bNamed) continue;
-            const QStringList lost = LandingNowhere(texts, HeadingWords(texts, headings[i].sText), {from, to});
+            const QStringList lost = LandingNowhere(texts, HeadingWords(texts, headings[i].sText), from, to);
             if (!lost.isEmpty())
                 lines << QStringLiteral("строка %1: %2 — заголовок не вошёл в наименования: %3")
                              .arg(arrCells.SheetRow(headings[i].nRow))
@@ -170,27 +171,41 @@ QString EntryRowText(const CellTable& arrCells, const ListEntry& entry) {
     return QStringLiteral("строка ") + QString::number(arrCells.SheetRow(row)) + QStringLiteral(": ") + typed;
 }
 
-QStringList CheckLoadedEntries(const CellTable& arrCells, const std::vector<ListEntry>& entries,
+QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& entries,
                                const std::vector<ExecutionBlock>& blocks) {
     // A designator is written once in a list, or once in each execution's block of its own; the
     // functional groups each number their members on their own.
+    // Counted by the designator alone first: the place of a designator is made into a key only
+    // for the few written more than once.
+    std::vector<QStringList> refDesOf(entries.size());
+    QHash<QString, int> written;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        if (entries[k].bAlternative) continue;
+        refDesOf[k] = entries[k].sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& one : refDesOf[k])
+            ++written[one];
+    }
     QHash<QString, int> listed; // designator, block and functional group
     const auto key = [&](const QString& one, const ListEntry& entry) {
         return one + QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) + QLatin1Char('|') +
                entry.sFuncGroup;
     };
-    for (const ListEntry& entry : entries)
-        for (const QString& one : entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (!entry.bAlternative) ++listed[key(one, entry)];
+    const auto repeatedAt = [&](const QString& one, const ListEntry& entry) {
+        return written.value(one) > 1 && listed.value(key(one, entry)) > 1;
+    };
+    for (size_t k = 0; k < entries.size(); ++k)
+        for (const QString& one : refDesOf[k])
+            if (written.value(one) > 1) ++listed[key(one, entries[k])];
     const auto& arrComponents = Common::arrComponents;
     CheckTexts texts;
     QStringList lines;
-    for (const ListEntry& entry : entries) {
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const ListEntry& entry = entries[k];
         if (entry.bAlternative) continue;
-        const QStringList refDes = entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList& refDes = refDesOf[k];
         QStringList repeated;
         for (const QString& one : refDes)
-            if (listed.value(key(one, entry)) > 1 && !repeated.contains(one)) repeated << one;
+            if (repeatedAt(one, entry) && !repeated.contains(one)) repeated << one;
         QStringList why;
         if (!repeated.isEmpty())
             why << QStringLiteral("записаны в списке не один раз: ") + repeated.join(QStringLiteral(", "));

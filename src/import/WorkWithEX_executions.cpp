@@ -155,7 +155,7 @@ int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow) {
     return int(after - blocks.cbegin()) - 1;
 }
 
-void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const std::vector<ListEntry>& entries) {
+void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const ListEntries& entries) {
     auto& arrComponents = Common::arrComponents;
     // Each designator's records (within its functional group) by the block they were read in; -1
     // the common part.

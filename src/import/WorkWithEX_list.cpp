@@ -554,7 +554,7 @@ private:
     QStringList headless; // entries under a heading that names nothing known
     std::vector<HeadingRow> headingRows;
     QStringList misread;
-    std::vector<ListEntry> entries;
+    ListEntries entries;
     // The group being read: its heading's triples, and the name and type its last entry took.
     QList<HeaderTriple> group;
     QString sGroupName, sGroupType;

@@ -86,11 +86,15 @@ KnownNames::KnownNames(const QStringList& names) : names_(names) {
         foldedPlurals_ << fold(plurals_[i]);
         byName_[qHash(foldedNames_[i])] << i;
         byPlural_[qHash(foldedPlurals_[i])] << i;
+        longest_ = std::max({longest_, foldedNames_[i].size(), foldedPlurals_[i].size()});
     }
 }
 
 int KnownNames::FirstCandidate(const QString& line) const {
-    const QString folded = fold(line);
+    // No name is longer than the longest: the rest of a long line is not folded.
+    const qsizetype limit = longest_ + 1;
+    const bool whole = line.size() <= limit;
+    const QString folded = fold(whole ? line : line.left(limit));
     int best = -1;
     const auto consider = [&](const QHash<size_t, QList<int>>& index, const QStringList& texts, QStringView prefix) {
         const auto it = index.constFind(qHash(prefix));
@@ -102,6 +106,7 @@ int KnownNames::FirstCandidate(const QString& line) const {
     };
     for (int end = 0; end <= folded.size(); ++end) {
         if (end < folded.size() && folded[end] != QLatin1Char(' ')) continue;
+        if (end == folded.size() && !whole) break;
         const QStringView prefix = QStringView(folded).left(end);
         consider(byName_, foldedNames_, prefix);
         consider(byPlural_, foldedPlurals_, prefix);

@@ -384,6 +384,9 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
     QString sFirstLine = entry.sName;
     const bool bMember = !BeginsWithNameWord(sFirstLine) && NameFromLine(sFirstLine, arrNames).isEmpty();
     for (; nRow <= nLastRow; ++nRow) {
+        // Once the name has ended, a row without cells changes nothing of the entry: the rows a
+        // stray cell far out adds are passed at the cost of a look at each.
+        if (bStopJoining && arrCells.RowIsBlank(nRow)) continue;
         const ListRow& row = rows.Row(nRow);
         // Only the name goes on over a page break.
         if (nBreak > 0 && (row.bRefDesText || row.bQtyText || !row.sNote.isEmpty())) return endAtBreak();

@@ -12,10 +12,21 @@ const QString clsComponentSCH::CONST_DOB_INF = QStringLiteral("ДОБ. ИНФ.")
 const QString clsComponentSCH::CONST_DOKUMENT = QStringLiteral("ДОКУМЕНТ");
 const QString clsComponentSCH::CONST_PRIMECHANIE = QStringLiteral("ПРИМЕЧАНИЕ");
 
-clsComponentSCH::clsComponentSCH() : mSignatures{QString()} {}
+clsComponentSCH::clsComponentSCH() = default;
+
+const clsComponentSCH::Rare& clsComponentSCH::rare() const {
+    static const Rare none;
+    const Rare* part = mRare.get();
+    return part ? *part : none;
+}
+
+void clsComponentSCH::setRare(QString Rare::*field, const QString& text) {
+    if (!text.isEmpty() || mRare.get()) rareForWrite().*field = text;
+}
 
 QString clsComponentSCH::FGTitleAdditDocum() const {
-    return vb::Trim(mFGTitle + QStringLiteral(" ") + mFGAddit + QStringLiteral(" ") + mFGDocum);
+    const Rare& part = rare();
+    return vb::Trim(part.fgTitle + QStringLiteral(" ") + part.fgAddit + QStringLiteral(" ") + part.fgDocum);
 }
 
 bool clsComponentSCH::SheetIndexIsExist(int nSheetIndex) const {
@@ -67,10 +78,11 @@ QString clsComponentSCH::aValueFile() const {
     return vb::Trim(mValueFile);
 }
 void clsComponentSCH::aTolerFile(const QString& newTolerFile) {
-    LoadToler = mTolerFile = newTolerFile;
+    LoadToler = newTolerFile;
+    setRare(&Rare::tolerFile, newTolerFile);
 }
 QString clsComponentSCH::aTolerFile() const {
-    return vb::Trim(mTolerFile);
+    return vb::Trim(rare().tolerFile);
 }
 void clsComponentSCH::aAdditFile(const QString& newAdditFile) {
     LoadAddit = mAdditFile = newAdditFile;
@@ -82,10 +94,12 @@ void clsComponentSCH::aNoteFile(const QString& newNoteFile) {
     LoadNote = mNoteFile = newNoteFile;
 }
 void clsComponentSCH::aSuppFile(const QString& newSuppFile) {
-    LoadSupp = mSuppFile = newSuppFile;
+    LoadSupp = newSuppFile;
+    setRare(&Rare::suppFile, newSuppFile);
 }
 void clsComponentSCH::aCodeFile(const QString& newCodeFile) {
-    LoadCode = mCodeFile = newCodeFile;
+    LoadCode = newCodeFile;
+    setRare(&Rare::codeFile, newCodeFile);
 }
 
 QString clsComponentSCH::withoutBlanks(const QString& s) {

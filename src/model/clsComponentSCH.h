@@ -45,12 +45,12 @@ public:
     bool ThisFuncGroup = false;
 
     // Functional-group texts.
-    void FGTitle(const QString& newFGTitle) { mFGTitle = newFGTitle; }
-    const QString& FGTitle() const { return mFGTitle; }
-    void FGAddit(const QString& newFGAddit) { mFGAddit = newFGAddit; }
-    const QString& FGAddit() const { return mFGAddit; }
-    void FGDocum(const QString& newFGDocum) { mFGDocum = newFGDocum; }
-    const QString& FGDocum() const { return mFGDocum; }
+    void FGTitle(const QString& newFGTitle) { setRare(&Rare::fgTitle, newFGTitle); }
+    const QString& FGTitle() const { return rare().fgTitle; }
+    void FGAddit(const QString& newFGAddit) { setRare(&Rare::fgAddit, newFGAddit); }
+    const QString& FGAddit() const { return rare().fgAddit; }
+    void FGDocum(const QString& newFGDocum) { setRare(&Rare::fgDocum, newFGDocum); }
+    const QString& FGDocum() const { return rare().fgDocum; }
     QString FGTitleAdditDocum() const;
 
     // Always False; kept as the named question a document's build may ask of a component.
@@ -91,7 +91,7 @@ public:
     // A fixed property set beside the per-variant tables; each write appends the set's values
     // without blanks to its signature.
     QString GetStrPropsByIndexVN(int iVN) const;
-    const QString& StringProps() const { return mStringProps; }
+    const QString& StringProps() const { return rare().stringProps; }
     void SchProps(const CardProps& newSchProps);
     const CardProps& SchProps() const;
     void PinProps(const CardProps& newPinProps);
@@ -105,8 +105,8 @@ public:
     const QString& Char() const { return mChar; }
 
     // Attribute texts: a write replaces the whole text, all variants at once.
-    void aProdVars(const QString& newProdVars) { mProdVars = newProdVars; }
-    const QString& aProdVars() const { return mProdVars; }
+    void aProdVars(const QString& newProdVars) { setRare(&Rare::prodVars, newProdVars); }
+    const QString& aProdVars() const { return rare().prodVars; }
     void aTitle(const QString& newTitle) { mTitle = newTitle; }
     const QString& aTitle() const { return mTitle; }
     void aType(const QString& newType) { mType = newType; }
@@ -117,18 +117,18 @@ public:
     const QString& aSType() const { return mSType; }
     void aValue(const QString& NewValue) { mValue = NewValue; }
     QString aValue() const; // trimmed of blanks
-    void aToler(const QString& NewToler) { mToler = NewToler; }
-    const QString& aToler() const { return mToler; }
+    void aToler(const QString& NewToler) { setRare(&Rare::toler, NewToler); }
+    const QString& aToler() const { return rare().toler; }
     void aAddit(const QString& newAddit) { mAddit = newAddit; }
     const QString& aAddit() const { return mAddit; }
     void aDocum(const QString& newDocum); // "ТУ" is set apart from the text it sticks to
     const QString& aDocum() const { return mDocum; }
     void aNote(const QString& newNote) { mNote = newNote; }
     const QString& aNote() const { return mNote; }
-    void aSupp(const QString& newSupp) { mSupp = newSupp; }
-    const QString& aSupp() const { return mSupp; }
-    void aCode(const QString& newCode) { mCode = newCode; }
-    const QString& aCode() const { return mCode; }
+    void aSupp(const QString& newSupp) { setRare(&Rare::supp, newSupp); }
+    const QString& aSupp() const { return rare().supp; }
+    void aCode(const QString& newCode) { setRare(&Rare::code, newCode); }
+    const QString& aCode() const { return rare().code; }
 
     // Loaded copies: each write sets the public Load... field as well.
     void aTitleFile(const QString& newTitleFile);
@@ -147,9 +147,9 @@ public:
     void aNoteFile(const QString& newNoteFile);
     const QString& aNoteFile() const { return mNoteFile; }
     void aSuppFile(const QString& newSuppFile);
-    const QString& aSuppFile() const { return mSuppFile; }
+    const QString& aSuppFile() const { return rare().suppFile; }
     void aCodeFile(const QString& newCodeFile);
-    const QString& aCodeFile() const { return mCodeFile; }
+    const QString& aCodeFile() const { return rare().codeFile; }
     void aProdVarsFile(const QString& newProdVarsFile) { LoadProdVars = newProdVarsFile; }
 
     // Changed-tests against the public Load... fields.
@@ -158,13 +158,13 @@ public:
     bool Type1IsChanged() const { return mType1 != LoadType1; }
     bool STypeIsChanged() const { return mSType != LoadSType; }
     bool ValueIsChanged() const { return mValue != LoadValue; } // compares the untrimmed text
-    bool TolerIsChanged() const { return mToler != LoadToler; }
+    bool TolerIsChanged() const { return rare().toler != LoadToler; }
     bool AdditIsChanged() const { return mAddit != LoadAddit; }
     bool DocumIsChanged() const; // blanks do not count
     bool NoteIsChanged() const { return mNote != LoadNote; }
-    bool SuppIsChanged() const { return mSupp != LoadSupp; }
-    bool CodeIsChanged() const { return mCode != LoadCode; }
-    bool ProdVarsIsChanged() const { return mProdVars != LoadProdVars; }
+    bool SuppIsChanged() const { return rare().supp != LoadSupp; }
+    bool CodeIsChanged() const { return rare().code != LoadCode; }
+    bool ProdVarsIsChanged() const { return rare().prodVars != LoadProdVars; }
 
     // The full name over all variants.
     QString PartNumber() const;
@@ -251,6 +251,47 @@ private:
     struct CardTable {
         std::vector<CardValue> values; // ordered by property, then row
     };
+    // What few components carry: the texts of functional groups, tolerances, suppliers, product
+    // codes and variants, and the card values. Held out of line, so that a record without them
+    // stays small; made on the first write of something that is not empty.
+    struct Rare {
+        QString fgTitle, fgAddit, fgDocum;
+        QString toler, tolerFile, supp, suppFile, code, codeFile, prodVars;
+        CardTable sch;
+        CardTable pins;
+        int cardRows = 1;
+        QStringList signatures{QString()};
+        // Set by few callers and never changed in place: shared by copies of the record.
+        std::shared_ptr<const CardProps> fixedSch;
+        std::shared_ptr<const CardProps> fixedPins;
+        QString stringProps;
+    };
+    // A copy of the record holds a copy of its part.
+    class RarePart {
+    public:
+        RarePart() = default;
+        RarePart(const RarePart& other) : p_(other.p_ ? std::make_unique<Rare>(*other.p_) : nullptr) {}
+        RarePart(RarePart&&) noexcept = default;
+        RarePart& operator=(const RarePart& other) {
+            if (this != &other) p_ = other.p_ ? std::make_unique<Rare>(*other.p_) : nullptr;
+            return *this;
+        }
+        RarePart& operator=(RarePart&&) noexcept = default;
+        ~RarePart() = default;
+        const Rare* get() const { return p_.get(); }
+        Rare& made() {
+            if (!p_) p_ = std::make_unique<Rare>();
+            return *p_;
+        }
+
+    private:
+        std::unique_ptr<Rare> p_;
+    };
+    // The part, or an empty one for a record that holds none.
+    const Rare& rare() const;
+    Rare& rareForWrite() { return mRare.made(); }
+    // An empty text written to a record without the part leaves it without one.
+    void setRare(QString Rare::*field, const QString& text);
 
     // The text with every blank removed; the record compares documents, notes and card values so.
     static QString withoutBlanks(const QString& s);
@@ -268,7 +309,7 @@ private:
     // The name without and with its document, blanks not yet collapsed.
     std::pair<QString, QString> NaimParts(const QString& sVN) const;
     QString CutAdjustmentValues(const QString& sNote) const;
-    void loadCardTexts(CardTable& table, const CardProps& texts);
+    void loadCardTexts(CardTable Rare::*table, const CardProps& texts);
     void rebuildSignature(int row);
     CardProps propsOfRow(const CardTable& table, int iVN, CardFlags& changed) const;
     void setPropsOfRow(CardTable& table, const CardProps& props, int iVN);
@@ -277,19 +318,9 @@ private:
 
     QString mItemKey;
     QString mChar;
-    QString mTitle, mType, mType1, mSType, mValue, mToler, mAddit, mDocum, mNote, mSupp, mCode, mProdVars;
-    QString mTitleFile, mSTypeFile, mValueFile, mTolerFile, mAdditFile, mDocumFile, mNoteFile, mSuppFile, mCodeFile;
-    QString mFGTitle, mFGAddit, mFGDocum;
-
-    CardTable mSch;
-    CardTable mPins;
-    int mCardRows = 1;
-    QStringList mSignatures;
-    // Set by few callers and never changed in place: held apart, so that a record without them
-    // stays small, and shared by copies of the record.
-    std::shared_ptr<const CardProps> mFixedSch;
-    std::shared_ptr<const CardProps> mFixedPins;
-    QString mStringProps;
+    QString mTitle, mType, mType1, mSType, mValue, mAddit, mDocum, mNote;
+    QString mTitleFile, mSTypeFile, mValueFile, mAdditFile, mDocumFile, mNoteFile;
+    RarePart mRare;
 };
 
 namespace Common {

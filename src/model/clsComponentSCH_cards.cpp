@@ -23,10 +23,11 @@ void checkRow(int iVN) {
 
 void clsComponentSCH::ReDimPreserveCardProps(int iVN) {
     checkRow(iVN);
-    if (mCardRows > iVN) return;
-    mCardRows = iVN + 1;
-    while (mSignatures.size() < mCardRows)
-        mSignatures.append(QString());
+    if (rare().cardRows > iVN) return;
+    Rare& part = rareForWrite();
+    part.cardRows = iVN + 1;
+    while (part.signatures.size() < part.cardRows)
+        part.signatures.append(QString());
 }
 
 void clsComponentSCH::rebuildSignature(int row) {
@@ -37,8 +38,9 @@ void clsComponentSCH::rebuildSignature(int row) {
             ++k;
         return k;
     };
-    const std::vector<CardValue>& sch = mSch.values;
-    const std::vector<CardValue>& pins = mPins.values;
+    Rare& part = rareForWrite();
+    const std::vector<CardValue>& sch = part.sch.values;
+    const std::vector<CardValue>& pins = part.pins.values;
     QString signature;
     std::size_t a = nextOfRow(sch, 0);
     std::size_t b = nextOfRow(pins, 0);
@@ -51,7 +53,7 @@ void clsComponentSCH::rebuildSignature(int row) {
             b = nextOfRow(pins, b + 1);
         }
     }
-    mSignatures[row] = signature;
+    part.signatures[row] = signature;
 }
 
 namespace {
@@ -69,11 +71,11 @@ Value& entryAt(std::vector<Value>& values, int row, int prop) {
 
 } // namespace
 
-void clsComponentSCH::loadCardTexts(CardTable& table, const CardProps& texts) {
+void clsComponentSCH::loadCardTexts(CardTable Rare::*table, const CardProps& texts) {
     std::vector<int> written;
     auto put = [&](int row, int prop, const QString& value) {
         ReDimPreserveCardProps(row);
-        CardValue& v = entryAt(table.values, row, prop);
+        CardValue& v = entryAt((rareForWrite().*table).values, row, prop);
         v.current = value;
         v.loaded = value;
         if (std::find(written.begin(), written.end(), row) == written.end()) written.push_back(row);
@@ -94,10 +96,10 @@ void clsComponentSCH::loadCardTexts(CardTable& table, const CardProps& texts) {
 }
 
 void clsComponentSCH::SetArrayAttrInSch(const CardProps& arrAttrInSch) {
-    loadCardTexts(mSch, arrAttrInSch);
+    loadCardTexts(&Rare::sch, arrAttrInSch);
 }
 void clsComponentSCH::SetArrayAttrPins(const CardProps& arrAttrPins) {
-    loadCardTexts(mPins, arrAttrPins);
+    loadCardTexts(&Rare::pins, arrAttrPins);
 }
 
 namespace {
@@ -139,15 +141,17 @@ CardProps clsComponentSCH::rebuiltTexts(const CardTable& table, CardFlags& chang
 }
 
 CardProps clsComponentSCH::GetArrayAttrInSch(CardFlags& bArrInSchIsChanged, bool& bIfOnlyChanged) const {
-    return rebuiltTexts(mSch, bArrInSchIsChanged, bIfOnlyChanged);
+    return rebuiltTexts(rare().sch, bArrInSchIsChanged, bIfOnlyChanged);
 }
 
 CardProps clsComponentSCH::GetArrayAttrPins(CardFlags& bArrPinsIsChanged, bool& bIfOnlyChanged) const {
-    return rebuiltTexts(mPins, bArrPinsIsChanged, bIfOnlyChanged);
+    return rebuiltTexts(rare().pins, bArrPinsIsChanged, bIfOnlyChanged);
 }
 
 void clsComponentSCH::CardPropsWritten() {
-    for (CardTable* table : {&mSch, &mPins})
+    if (!mRare.get()) return;
+    Rare& part = rareForWrite();
+    for (CardTable* table : {&part.sch, &part.pins})
         for (CardValue& v : table->values)
             v.loaded = v.current;
 }
@@ -155,7 +159,7 @@ void clsComponentSCH::CardPropsWritten() {
 CardProps clsComponentSCH::propsOfRow(const CardTable& table, int iVN, CardFlags& changed) const {
     changed.fill(false);
     CardProps current;
-    if (iVN < 0 || iVN >= mCardRows) return current;
+    if (iVN < 0 || iVN >= rare().cardRows) return current;
     for (const CardValue& v : table.values) {
         if (v.row != iVN) continue;
         current[v.prop] = v.current;
@@ -165,11 +169,11 @@ CardProps clsComponentSCH::propsOfRow(const CardTable& table, int iVN, CardFlags
 }
 
 CardProps clsComponentSCH::GetSchPropsByIndexVN(int iVN, CardFlags& bArrPropIsChanged) const {
-    return propsOfRow(mSch, iVN, bArrPropIsChanged);
+    return propsOfRow(rare().sch, iVN, bArrPropIsChanged);
 }
 
 CardProps clsComponentSCH::GetPinPropsByIndexVN(int iVN, CardFlags& bArrPropIsChanged) const {
-    return propsOfRow(mPins, iVN, bArrPropIsChanged);
+    return propsOfRow(rare().pins, iVN, bArrPropIsChanged);
 }
 
 void clsComponentSCH::setPropsOfRow(CardTable& table, const CardProps& props, int iVN) {
@@ -183,41 +187,45 @@ void clsComponentSCH::setPropsOfRow(CardTable& table, const CardProps& props, in
 }
 
 void clsComponentSCH::SetSchPropsByIndexVN(const CardProps& arrSchProps, int iVN) {
-    setPropsOfRow(mSch, arrSchProps, iVN);
+    setPropsOfRow(rareForWrite().sch, arrSchProps, iVN);
 }
 
 void clsComponentSCH::SetPinPropsByIndexVN(const CardProps& arrPinProps, int iVN) {
-    setPropsOfRow(mPins, arrPinProps, iVN);
+    setPropsOfRow(rareForWrite().pins, arrPinProps, iVN);
 }
 
 QString clsComponentSCH::GetStrPropsByIndexVN(int iVN) const {
-    if (iVN < 0 || iVN >= mSignatures.size()) return {};
-    return mSignatures.at(iVN);
+    const QStringList& signatures = rare().signatures;
+    if (iVN < 0 || iVN >= signatures.size()) return {};
+    return signatures.at(iVN);
 }
 
 void clsComponentSCH::appendFixedSignature() {
     const CardProps& sch = SchProps();
     const CardProps& pins = PinProps();
+    QString& signature = rareForWrite().stringProps;
     for (int i = 1; i <= kProps; ++i)
-        mStringProps += withoutBlanks(sch[i]) + withoutBlanks(pins[i]);
+        signature += withoutBlanks(sch[i]) + withoutBlanks(pins[i]);
 }
 
 const CardProps& clsComponentSCH::SchProps() const {
     static const CardProps none;
-    return mFixedSch ? *mFixedSch : none;
+    const auto& fixed = rare().fixedSch;
+    return fixed ? *fixed : none;
 }
 
 const CardProps& clsComponentSCH::PinProps() const {
     static const CardProps none;
-    return mFixedPins ? *mFixedPins : none;
+    const auto& fixed = rare().fixedPins;
+    return fixed ? *fixed : none;
 }
 
 void clsComponentSCH::SchProps(const CardProps& newSchProps) {
-    mFixedSch = std::make_shared<const CardProps>(newSchProps);
+    rareForWrite().fixedSch = std::make_shared<const CardProps>(newSchProps);
     appendFixedSignature();
 }
 
 void clsComponentSCH::PinProps(const CardProps& newPinProps) {
-    mFixedPins = std::make_shared<const CardProps>(newPinProps);
+    rareForWrite().fixedPins = std::make_shared<const CardProps>(newPinProps);
     appendFixedSignature();
 }

@@ -189,7 +189,8 @@ bool clsComponentSCH::ComponentChecked(const QString& sVN) const {
     // The segment pattern of no number is "@", which holds no wildcard: only a text of exactly
     // "@" matches it.
     const QString pattern = VarTaggedText::SegmentPattern(sVN);
-    for (const QString* text : {&mTitle, &mType1, &mSType, &mValue, &mAddit, &mDocum, &mNote, &mSupp, &mCode})
+    for (const QString* text :
+         {&mTitle, &mType1, &mSType, &mValue, &mAddit, &mDocum, &mNote, &rare().supp, &rare().code})
         if (*text == pattern) return true;
     return false;
 }
@@ -201,14 +202,14 @@ std::pair<QString, QString> clsComponentSCH::NaimParts(const QString& sVN) const
         title = TextByVarNum(mTitle, sVN);
         stype = TextByVarNum(mSType, sVN);
         value = TextByVarNum(aValue(), sVN);
-        toler = TextByVarNum(mToler, sVN);
+        toler = TextByVarNum(rare().toler, sVN);
         addit = TextByVarNum(mAddit, sVN);
         docum = TextByVarNum(mDocum, sVN);
     } else {
         title = TextForDisplay(mTitle, sVN, CONST_NAZVANIE);
         stype = TextForDisplay(mSType, sVN, CONST_PODTIP);
         value = TextForDisplay(aValue(), sVN, CONST_NOMINAL);
-        toler = TextForDisplay(mToler, sVN, QStringLiteral("ДОПУСК"));
+        toler = TextForDisplay(rare().toler, sVN, QStringLiteral("ДОПУСК"));
         addit = TextForDisplay(mAddit, sVN, CONST_DOB_INF);
         docum = TextForDisplay(mDocum, sVN, CONST_DOKUMENT);
     }
@@ -220,7 +221,7 @@ std::pair<QString, QString> clsComponentSCH::NaimParts(const QString& sVN) const
             QString rest = value;
             QString t = DbxUtils::ToleranceSplit(rest);
             if (!rest.isEmpty()) rest = DbxUtils::ValueNormalize(RefDes, rest);
-            if (t.isEmpty()) t = TextByVarNum(mToler, sVN);
+            if (t.isEmpty()) t = TextByVarNum(rare().toler, sVN);
             if (!t.isEmpty()) t = DbxUtils::ToleranceNormalize(RefDes, t);
             v = vb::Trim(rest + t);
         } else {

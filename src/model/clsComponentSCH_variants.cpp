@@ -31,7 +31,7 @@ QString clsComponentSCH::ValueVarNum(const QString& sVN) const {
     return TextByVarNum(aValue(), sVN);
 }
 QString clsComponentSCH::TolerVarNum(const QString& sVN) const {
-    return TextByVarNum(mToler, sVN);
+    return TextByVarNum(rare().toler, sVN);
 }
 QString clsComponentSCH::AdditVarNum(const QString& sVN) const {
     return TextByVarNum(mAddit, sVN);
@@ -40,10 +40,10 @@ QString clsComponentSCH::DocumVarNum(const QString& sVN) const {
     return TextByVarNum(mDocum, sVN);
 }
 QString clsComponentSCH::SuppVarNum(const QString& sVN) const {
-    return TextByVarNum(mSupp, sVN);
+    return TextByVarNum(rare().supp, sVN);
 }
 QString clsComponentSCH::CodeVarNum(const QString& sVN) const {
-    return TextByVarNum(mCode, sVN);
+    return TextByVarNum(rare().code, sVN);
 }
 
 QString clsComponentSCH::NoteVarNum(const QString& sVN, bool bWithAdjKoli) const {
@@ -65,7 +65,7 @@ QString clsComponentSCH::ValueNewVarNum(const QString& sNewText, const QString& 
     return SetVarSegment(mValue, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::TolerNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
-    return SetVarSegment(mToler, sNewText, sVN, bAddInToVar);
+    return SetVarSegment(rareForWrite().toler, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::AdditNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
     return SetVarSegment(mAddit, sNewText, sVN, bAddInToVar);
@@ -77,10 +77,10 @@ QString clsComponentSCH::NoteNewVarNum(const QString& sNewText, const QString& s
     return SetVarSegment(mNote, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::SuppNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
-    return SetVarSegment(mSupp, sNewText, sVN, bAddInToVar);
+    return SetVarSegment(rareForWrite().supp, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::CodeNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
-    return SetVarSegment(mCode, sNewText, sVN, bAddInToVar);
+    return SetVarSegment(rareForWrite().code, sNewText, sVN, bAddInToVar);
 }
 
 QString clsComponentSCH::TitleForTextBox(const QString& sVN) const {
@@ -92,7 +92,7 @@ QString clsComponentSCH::STypeForTextBox(const QString& sVN) const {
 
 QString clsComponentSCH::ValueForTextBox(const QString& sVN) const {
     const QString value = vb::Trim(TextForDisplay(aValue(), sVN, QString()));
-    const QString toler = vb::Trim(TextForDisplay(mToler, sVN, QString()));
+    const QString toler = vb::Trim(TextForDisplay(rare().toler, sVN, QString()));
     return toler.isEmpty() ? value : value + QStringLiteral(" ") + toler;
 }
 
@@ -103,10 +103,10 @@ QString clsComponentSCH::DocumForTextBox(const QString& sVN) const {
     return vb::Trim(TextForDisplay(mDocum, sVN, QString()));
 }
 QString clsComponentSCH::SuppForTextBox(const QString& sVN) const {
-    return vb::Trim(TextForDisplay(mSupp, sVN, QString()));
+    return vb::Trim(TextForDisplay(rare().supp, sVN, QString()));
 }
 QString clsComponentSCH::CodeForTextBox(const QString& sVN) const {
-    return vb::Trim(TextForDisplay(mCode, sVN, QString()));
+    return vb::Trim(TextForDisplay(rare().code, sVN, QString()));
 }
 
 QString clsComponentSCH::NoteForTextBox(const QString& sVN, bool bWithAdjKoli) const {
@@ -118,10 +118,10 @@ QString clsComponentSCH::NoteForListView(const QString& sVN) const {
     return TextForDisplay(mNote, sVN, CONST_PRIMECHANIE);
 }
 QString clsComponentSCH::SuppForListView(const QString& sVN) const {
-    return TextForDisplay(mSupp, sVN, QStringLiteral("ПОСТАВЩИК"));
+    return TextForDisplay(rare().supp, sVN, QStringLiteral("ПОСТАВЩИК"));
 }
 QString clsComponentSCH::CodeForListView(const QString& sVN) const {
-    return TextForDisplay(mCode, sVN, QStringLiteral("КОД ПРОДУКЦИИ"));
+    return TextForDisplay(rare().code, sVN, QStringLiteral("КОД ПРОДУКЦИИ"));
 }
 
 bool clsComponentSCH::PlacedByTitle() const {

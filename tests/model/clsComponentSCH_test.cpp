@@ -118,3 +118,46 @@ TEST(clsComponentSCH, IsFuncGroup) {
         EXPECT_EQ(c.IsFuncGroup(), expected) << indexes.toStdString() << " " << files.toStdString();
     }
 }
+
+// Tolerance, supplier, code, variants, group texts and card values are kept apart from the rest of
+// the record: a copy is a record of its own, and a text cleared reads empty again.
+TEST(clsComponentSCH, CopiesKeepTheirOwnRarelyFilledTexts) {
+    clsComponentSCH a;
+    a.aTolerFile("5%");
+    a.aToler("5%");
+    a.aSupp("Поставщик");
+    a.aCode("123");
+    a.aProdVars("00;01");
+    a.FGTitle("Блок");
+    CardProps sch;
+    sch[3] = "<00>1</00><01>2</01>";
+    a.SetArrayAttrInSch(sch);
+
+    clsComponentSCH b = a;
+    b.aSupp("Другой");
+    b.aToler({});
+    CardProps row;
+    row[3] = "7";
+    b.SetSchPropsByIndexVN(row, 1);
+    EXPECT_EQ(a.aSupp(), "Поставщик");
+    EXPECT_EQ(a.aToler(), "5%");
+    EXPECT_FALSE(a.TolerIsChanged());
+    EXPECT_TRUE(b.aToler().isEmpty());
+    EXPECT_TRUE(b.TolerIsChanged());
+    CardFlags changed{};
+    EXPECT_EQ(a.GetSchPropsByIndexVN(1, changed)[3], "1");
+    EXPECT_FALSE(changed[3]);
+    EXPECT_EQ(b.GetSchPropsByIndexVN(1, changed)[3], "7");
+    EXPECT_TRUE(changed[3]);
+    EXPECT_EQ(b.aCode(), "123");
+    EXPECT_EQ(b.FGTitleAdditDocum(), "Блок");
+
+    // Assigned a record that never held them, the copy holds none.
+    b = clsComponentSCH();
+    EXPECT_TRUE(b.aSupp().isEmpty());
+    EXPECT_TRUE(b.aProdVars().isEmpty());
+    EXPECT_TRUE(b.FGTitle().isEmpty());
+    EXPECT_EQ(b.GetStrPropsByIndexVN(0), "");
+    EXPECT_EQ(b.GetSchPropsByIndexVN(1, changed)[3], "");
+    EXPECT_EQ(a.aProdVars(), "00;01");
+}

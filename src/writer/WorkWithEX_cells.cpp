@@ -14,6 +14,11 @@ bool RowShowsText(const xl::Worksheet& oWorksheet, int nRow) {
     for (size_t i = 0; i < row->cells.size(); ++i) {
         const xl::Cell& c = row->cells[i];
         if (!c.hasContent()) continue;
+        // A text shows as it is under any number format.
+        if (const QString* text = c.formula() ? nullptr : c.text()) {
+            if (!text->isEmpty()) return true;
+            continue;
+        }
         const xl::CellPos p{nRow, int(i) + 1};
         const xl::Value v = c.formula() ? app.cellValue(oWorksheet.id(), p) : c.value();
         if (!xl::displayText(v, oWorksheet.styleAt(p).numberFormat).isEmpty()) return true;
@@ -29,6 +34,13 @@ bool ContentFrom(const xl::Worksheet& oWorksheet, int nRow) {
 
 QString CellText(const xl::Worksheet& oWorksheet, int nRow, int nCol) {
     if (nCol < 1 || nRow < 1) return {};
+    if (nRow > xl::kMaxRows || nCol > xl::kMaxColumns) return oWorksheet.Cells(nRow, nCol).Text();
+    // A blank cell and a text are read from the record, without a range made to ask for them: a
+    // text shows as it is under any number format.
+    const xl::Cell* cell = oWorksheet.grid().cell({nRow, nCol});
+    if (!cell || !cell->hasContent()) return QStringLiteral("");
+    if (const QString* text = cell->formula() ? nullptr : cell->text())
+        return text->isEmpty() ? QStringLiteral("") : *text;
     return oWorksheet.Cells(nRow, nCol).Text();
 }
 

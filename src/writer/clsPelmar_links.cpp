@@ -64,17 +64,19 @@ void clsPelmar::SetHyperlinkHead(xl::Range oCell, const QString& sFontName, cons
 
 void clsPelmar::SetHyperlinksOboz(xl::Worksheet& oWorksheet) {
     xl::Range used = oWorksheet.UsedRange();
-    const xl::ValueArray values = used.Values();
+    // The headings, then the designations' column alone: not a copy of every value of the sheet.
+    const xl::ValueArray heads = used.Resize(1, used.ColumnsCount()).Values();
     int colOboz = 0;
-    for (int c = 1; c <= values.columns() && colOboz == 0; ++c) {
-        const QString head = VarToText(values(1, c), true);
+    for (int c = 1; c <= heads.columns() && colOboz == 0; ++c) {
+        const QString head = VarToText(heads(1, c), true);
         if (head == QStringLiteral("Обозначение") || head == QStringLiteral("Designation")) colOboz = c;
     }
     if (colOboz == 0) return;
 
+    const xl::ValueArray values = used.Offset(0, colOboz - 1).Resize(used.RowsCount(), 1).Values();
     const SheetsByName sheets(*oWorksheet.Parent());
     for (int r = 2; r <= values.rows(); ++r) {
-        const QString oboz = VarToText(values(r, colOboz), true);
+        const QString oboz = VarToText(values(r, 1), true);
         if (oboz.isEmpty()) continue;
         QString sBase, sIsp, sDocCode;
         const QString target = sheets.lastStartingWith(BaseOboz(oboz, sBase, sIsp, sDocCode));

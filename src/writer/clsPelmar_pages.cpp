@@ -10,10 +10,10 @@ namespace {
 constexpr xl::Color kGreen = 32768;
 constexpr xl::Color kRed = 255;
 
-bool isMark(const xl::Value& value, xl::Range cell) {
+bool isMark(const xl::Value& value, const xl::Worksheet& sheet, int row, int col) {
     const QString* text = std::get_if<QString>(&value);
     if (!text || !vb::Like(*text, QStringLiteral("Лист *"))) return false;
-    const std::optional<xl::Color> color = cell.Font().Color();
+    const std::optional<xl::Color> color = sheet.Cells(row, col).Font().Color();
     return color == kGreen || color == kRed;
 }
 
@@ -117,8 +117,8 @@ bool clsPelmar::PageSpliterDelete(xl::Worksheet* oWorksheet, int& cSpis, int nHe
             const xl::ValueArray values = used.Offset(0, c - 1).Resize(n, m - c + 1).Values();
             for (int cc = c; cc <= m; ++cc)
                 for (int rr = 1; rr <= n; ++rr) {
+                    if (!isMark(values(rr, cc - c + 1), *oWorksheet, rr, cc)) continue;
                     xl::Range cell = oWorksheet->Cells(rr, cc);
-                    if (!isMark(values(rr, cc - c + 1), cell)) continue;
                     oWorksheet->Range(oWorksheet->Cells(rr, 1), cell)
                         .Borders(xl::xlEdgeBottom)
                         .setLineStyle(xl::xlNone);

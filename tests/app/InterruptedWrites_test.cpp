@@ -132,8 +132,9 @@ TEST(InterruptedWrites, AFailedWorkbookSaveSaysWhyInRussian) {
     giveToChild(dir.path());
     ASSERT_EQ(::chmod(QFile::encodeName(closedFolder).constData(), 0555), 0);
     // Many small sheets of random numbers fill the file itself while every scratch part stays small;
-    // one repeated text fills its scratch part many times over what it takes in the compressed file.
-    const auto save = [](const QString& path, bool random) {
+    // one repeated text fills its scratch part many times over what it takes in the compressed file,
+    // and with ten times the rows its part is cut past the length read back a piece at a time.
+    const auto save = [](const QString& path, bool random, int rows) {
         xl::Application app;
         xl::Workbook& book = app.Workbooks().Add();
         if (random) {
@@ -143,7 +144,7 @@ TEST(InterruptedWrites, AFailedWorkbookSaveSaysWhyInRussian) {
                     sheet.Cells(r, 1).setValue(QRandomGenerator::global()->generateDouble());
             }
         } else {
-            for (int r = 1; r <= 4000; ++r)
+            for (int r = 1; r <= rows; ++r)
                 book.ActiveSheet()->Cells(r, 1).setValue(QStringLiteral("повтор повтор повтор"));
         }
         book.SaveAs(path);
@@ -155,25 +156,30 @@ TEST(InterruptedWrites, AFailedWorkbookSaveSaysWhyInRussian) {
         const char* name;
         QString path;
         bool random;
+        int rows;
         QString temporaryFolder;
         rlim_t limit;
         bool asUser;
         QString error;
     } cases[] = {
-        {"full disk", inFolder, true, scratch, 100000, false,
+        {"full disk", inFolder, true, 0, scratch, 100000, false,
          saving.arg(inFolder) + QStringLiteral("файл больше, чем позволено")},
-        {"full temporary folder", inFolder, false, scratch, 40000, false,
+        {"full temporary folder", inFolder, false, 4000, scratch, 40000, false,
          saving.arg(inFolder) + QStringLiteral("временные файлы в папке %1 не записаны: файл больше, чем позволено "
                                                "(часть xl/worksheets/sheet1.xml записана не полностью)")
                                     .arg(scratch)},
-        {"a folder without rights", inClosed, false, scratch, RLIM_INFINITY, true,
+        {"full temporary folder, a long part", inFolder, false, 40000, scratch, 1500000, false,
+         saving.arg(inFolder) + QStringLiteral("временные файлы в папке %1 не записаны: файл больше, чем позволено "
+                                               "(часть xl/worksheets/sheet1.xml записана не полностью)")
+                                    .arg(scratch)},
+        {"a folder without rights", inClosed, false, 4000, scratch, RLIM_INFINITY, true,
          QStringLiteral("Не удалось записать файл %1: нет прав на запись").arg(inClosed)},
     };
     for (const auto& c : cases) {
         qputenv("TMPDIR", QFile::encodeName(c.temporaryFolder));
         const auto attempt = [&] {
             FileSizeLimit full(c.limit);
-            return errorText([&] { save(c.path, c.random); });
+            return errorText([&] { save(c.path, c.random, c.rows); });
         };
         EXPECT_EQ(c.asUser ? inChild(attempt) : attempt(), c.error) << c.name;
         EXPECT_EQ(folderEntries(QFileInfo(c.path).absolutePath()).filter(QStringLiteral("книга")), QStringList())

@@ -421,6 +421,50 @@ TEST_F(WorkbookModel, CharactersFormatPartOfAText) {
     EXPECT_EQ(dump(at("A1")), QString("A1 = \"новый\"\n")) << "a new value drops the character formats";
 }
 
+TEST(CellRecord, AValueStaysThroughFormulasCharacterFormatsCopiesAndMoves) {
+    const Value values[] = {Value(),
+                            Value(2.5),
+                            Value(QStringLiteral("Резистор")),
+                            Value(QString()),
+                            Value(true),
+                            Value(DateValue{45000.25}),
+                            Value(ErrorValue::Div0)};
+    const auto formula = Formula::unread(QStringLiteral("=A1"));
+    const auto runs = std::make_shared<const RichText>(RichText{TextRun{0, FontFormat{}}});
+    for (const Value& v : values) {
+        SCOPED_TRACE(testing::Message() << "value of kind " << v.index());
+        Cell cell;
+        cell.style = 3;
+        cell.setValue(v);
+        EXPECT_EQ(cell.value(), v);
+        EXPECT_EQ(cell.text() != nullptr, std::holds_alternative<QString>(v));
+        EXPECT_EQ(cell.hasContent(), !isEmpty(v));
+
+        cell.setRuns(runs);
+        cell.setFormula(formula);
+        EXPECT_EQ(cell.value(), v) << "beside a formula";
+        Cell copy = cell;
+        cell.setFormula(nullptr);
+        cell.setRuns(nullptr);
+        EXPECT_EQ(cell.value(), v) << "once the formula and formats are gone";
+        EXPECT_FALSE(cell.formula() || cell.runs());
+        EXPECT_EQ(copy.formula(), formula) << "a copy keeps its own";
+        EXPECT_EQ(copy.runs(), runs);
+
+        Cell plain = cell;
+        cell.setValue(QStringLiteral("другой"));
+        EXPECT_EQ(plain.value(), v) << "a copy is apart from its cell";
+        Cell moved = std::move(plain);
+        EXPECT_EQ(moved.value(), v);
+        EXPECT_EQ(moved.style, 3u);
+        EXPECT_FALSE(plain.hasContent()) << "a moved-from cell holds nothing";
+        plain = moved;
+        moved = std::move(copy);
+        EXPECT_EQ(plain.value(), v);
+        EXPECT_EQ(moved.formula(), formula);
+    }
+}
+
 TEST_F(WorkbookModel, SwitchesKeepWhatWasWritten) {
     app.ScreenUpdating = false;
     app.Cursor = xlWait;

@@ -64,6 +64,8 @@ qsizetype matchHere(const QString& text, qsizetype t, const QString& pattern, qs
 } // namespace
 
 int compareText(const QString& a, const QString& b) {
+    // Sort keys repeat: equal texts are told apart by the fast comparison alone.
+    if (a == b) return 0;
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
         if (a[i] == b[i]) continue;

@@ -5,33 +5,127 @@
 
 namespace xl {
 
-const Value Cell::kEmptyValue;
-const std::shared_ptr<const Formula> Cell::kNoFormula;
-const std::shared_ptr<const RichText> Cell::kNoRuns;
+namespace {
+
+const std::shared_ptr<const Formula> kNoFormula;
+const std::shared_ptr<const RichText> kNoRuns;
+
+} // namespace
+
+static_assert(sizeof(Cell) <= 16, "a cell's record stays two words: sheets hold millions");
+
+Cell::Cell(const Cell& other) : style(other.style), holds_(other.holds_), payload_(other.payload_) {
+    if (holds_ == Holds::Text) payload_.text = new QString(*other.payload_.text);
+    if (holds_ == Holds::Content) payload_.content = new CellContent(*other.payload_.content);
+}
+
+Cell& Cell::operator=(Cell&& other) noexcept {
+    if (this != &other) {
+        release();
+        style = other.style;
+        holds_ = other.holds_;
+        payload_ = other.payload_;
+        other.holds_ = Holds::Nothing;
+    }
+    return *this;
+}
+
+void Cell::release() {
+    if (holds_ == Holds::Text) delete payload_.text;
+    if (holds_ == Holds::Content) delete payload_.content;
+    holds_ = Holds::Nothing;
+}
+
+bool Cell::hasContent() const {
+    if (holds_ != Holds::Content) return holds_ != Holds::Nothing;
+    return payload_.content->formula || !isEmpty(payload_.content->value);
+}
+
+Value Cell::value() const {
+    switch (holds_) {
+    case Holds::Nothing:
+        return {};
+    case Holds::Number:
+        return payload_.number;
+    case Holds::Text:
+        return *payload_.text;
+    case Holds::Flag:
+        return payload_.flag;
+    case Holds::Date:
+        return DateValue{payload_.number};
+    case Holds::Error:
+        return payload_.error;
+    case Holds::Content:
+        return payload_.content->value;
+    }
+    return {};
+}
+
+const QString* Cell::text() const {
+    if (holds_ == Holds::Text) return payload_.text;
+    return holds_ == Holds::Content ? std::get_if<QString>(&payload_.content->value) : nullptr;
+}
+
+const std::shared_ptr<const Formula>& Cell::formula() const {
+    return holds_ == Holds::Content ? payload_.content->formula : kNoFormula;
+}
+
+const std::shared_ptr<const RichText>& Cell::runs() const {
+    return holds_ == Holds::Content ? payload_.content->runs : kNoRuns;
+}
+
+void Cell::hold(Value&& v) {
+    release();
+    if (auto d = std::get_if<double>(&v)) {
+        payload_.number = *d;
+        holds_ = Holds::Number;
+    } else if (auto s = std::get_if<QString>(&v)) {
+        payload_.text = new QString(std::move(*s));
+        holds_ = Holds::Text;
+    } else if (auto b = std::get_if<bool>(&v)) {
+        payload_.flag = *b;
+        holds_ = Holds::Flag;
+    } else if (auto date = std::get_if<DateValue>(&v)) {
+        payload_.number = date->serial;
+        holds_ = Holds::Date;
+    } else if (auto e = std::get_if<ErrorValue>(&v)) {
+        payload_.error = *e;
+        holds_ = Holds::Error;
+    }
+}
 
 CellContent& Cell::content() {
-    if (!content_) content_ = std::make_unique<CellContent>();
-    return *content_;
+    if (holds_ != Holds::Content) {
+        auto made = std::make_unique<CellContent>();
+        made->value = value();
+        release();
+        payload_.content = made.release();
+        holds_ = Holds::Content;
+    }
+    return *payload_.content;
 }
 
 void Cell::shrink() {
-    if (content_ && isEmpty(content_->value) && !content_->formula && !content_->runs) content_.reset();
+    if (holds_ != Holds::Content || payload_.content->formula || payload_.content->runs) return;
+    Value v = std::move(payload_.content->value);
+    hold(std::move(v));
 }
 
 void Cell::setValue(Value v) {
-    if (isEmpty(v) && !content_) return;
-    content().value = std::move(v);
-    shrink();
+    if (holds_ == Holds::Content)
+        payload_.content->value = std::move(v);
+    else
+        hold(std::move(v));
 }
 
 void Cell::setFormula(std::shared_ptr<const Formula> f) {
-    if (!f && !content_) return;
+    if (!f && holds_ != Holds::Content) return;
     content().formula = std::move(f);
     shrink();
 }
 
 void Cell::setRuns(std::shared_ptr<const RichText> r) {
-    if (!r && !content_) return;
+    if (!r && holds_ != Holds::Content) return;
     content().runs = std::move(r);
     shrink();
 }
@@ -195,6 +289,8 @@ void Grid::shiftColumns(int first, int count, int spanFirst, int spanLast) {
         } else {
             const int last = std::min(static_cast<int>(cells.size()), first - count - 1);
             cells.erase(cells.begin() + (first - 1), cells.begin() + last);
+            // Working columns taken out of a long table leave most of each row's room unused.
+            if (cells.capacity() > 2 * cells.size()) cells.shrink_to_fit();
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/excel/Formula.h"
 #include "platform/excel/Style.h"
 #include "platform/excel/Value.h"
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,48 +27,63 @@ int columnPixelsInExcel(double width, const FontFormat& normal);
 // the inverse of columnPixelsInExcel.
 double widthForExcelPixels(int pixels, const FontFormat& normal);
 
-// What a cell holds beyond its format. Kept apart, so that the many cells that only carry a
-// format (a formed sheet's frames and grids) take a small record each.
+// What a cell holds beside a formula or character formats.
 struct CellContent {
     Value value;
     std::shared_ptr<const Formula> formula;
     std::shared_ptr<const RichText> runs; // character formats of a text value; null when uniform
 };
 
-// One cell's record. A formula cell keeps its result as its value.
+// One cell's record. A formula cell keeps its result as its value. A plain value is held in the
+// record itself (a text as one small allocation), so that a sheet of a hundred thousand values
+// takes no separate content for each; formulas and character formats take a CellContent.
 class Cell {
 public:
     StyleId style = kNoStyle; // kNoStyle: no record, the row, column or sheet format applies
 
     Cell() = default;
-    Cell(const Cell& other)
-        : style(other.style), content_(other.content_ ? std::make_unique<CellContent>(*other.content_) : nullptr) {}
+    Cell(const Cell& other);
     Cell& operator=(const Cell& other) {
         if (this != &other) *this = Cell(other);
         return *this;
     }
-    Cell(Cell&&) noexcept = default;
-    Cell& operator=(Cell&&) noexcept = default;
+    Cell(Cell&& other) noexcept : style(other.style), holds_(other.holds_), payload_(other.payload_) {
+        other.holds_ = Holds::Nothing;
+    }
+    Cell& operator=(Cell&& other) noexcept;
+    ~Cell() { release(); }
 
     bool exists() const { return style != kNoStyle; }
-    bool hasContent() const { return content_ && (content_->formula || !isEmpty(content_->value)); }
+    bool hasContent() const;
 
-    const Value& value() const { return content_ ? content_->value : kEmptyValue; }
-    const std::shared_ptr<const Formula>& formula() const { return content_ ? content_->formula : kNoFormula; }
-    const std::shared_ptr<const RichText>& runs() const { return content_ ? content_->runs : kNoRuns; }
+    Value value() const;
+    // The text the cell holds as its value; null for any other value.
+    const QString* text() const;
+    const std::shared_ptr<const Formula>& formula() const;
+    const std::shared_ptr<const RichText>& runs() const;
     void setValue(Value v);
     void setFormula(std::shared_ptr<const Formula> f);
     void setRuns(std::shared_ptr<const RichText> r);
 
 private:
-    static const Value kEmptyValue;
-    static const std::shared_ptr<const Formula> kNoFormula;
-    static const std::shared_ptr<const RichText> kNoRuns;
+    enum class Holds : std::uint8_t { Nothing, Number, Text, Flag, Date, Error, Content };
+    union Payload {
+        double number; // also a date's serial
+        bool flag;
+        ErrorValue error;
+        QString* text;
+        CellContent* content;
+    };
+
+    void release();
+    // Takes a plain value into the record.
+    void hold(Value&& v);
     CellContent& content();
-    // Drops the content once it holds nothing.
+    // Back to a plain value once no formula or character formats are left.
     void shrink();
 
-    std::unique_ptr<CellContent> content_;
+    Holds holds_ = Holds::Nothing;
+    Payload payload_{};
 };
 
 struct RowData {

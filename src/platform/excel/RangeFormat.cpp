@@ -262,8 +262,7 @@ RichText runsOf(const Worksheet& sheet, CellPos p) {
 
 int textLength(const Worksheet& sheet, CellPos p) {
     const Cell* c = sheet.grid().cell(p);
-    return c && std::holds_alternative<QString>(c->value()) ? static_cast<int>(std::get<QString>(c->value()).size())
-                                                            : 0;
+    return c && c->text() ? static_cast<int>(c->text()->size()) : 0;
 }
 
 // Splits the runs at `pos` so that a run starts there.

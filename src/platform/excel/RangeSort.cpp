@@ -16,12 +16,28 @@ int caseOrder(const QString& a, const QString& b) {
     return 0;
 }
 
+// A row's key: a plain text read where its cell keeps it, any other value as a copy. Sorting a
+// long table copies no text.
+struct Key {
+    const QString* text = nullptr;
+    Value value;
+
+    Value taken() const { return text ? Value(*text) : value; }
+};
+
 // Empty cells go last in either direction.
-int compareKey(const Value& a, const Value& b, bool descending, bool matchCase) {
-    if (isEmpty(a) || isEmpty(b)) return isEmpty(a) == isEmpty(b) ? 0 : isEmpty(a) ? 1 : -1;
-    int c = compareForSort(a, b);
-    if (c == 0 && matchCase && std::holds_alternative<QString>(a) && std::holds_alternative<QString>(b))
-        c = caseOrder(std::get<QString>(a), std::get<QString>(b));
+int compareKey(const Key& a, const Key& b, bool descending, bool matchCase) {
+    int c = 0;
+    if (a.text && b.text) {
+        c = compareText(*a.text, *b.text);
+        if (c == 0 && matchCase) c = caseOrder(*a.text, *b.text);
+    } else {
+        const Value x = a.taken(), y = b.taken();
+        if (isEmpty(x) || isEmpty(y)) return isEmpty(x) == isEmpty(y) ? 0 : isEmpty(x) ? 1 : -1;
+        c = compareForSort(x, y);
+        if (c == 0 && matchCase && std::holds_alternative<QString>(x) && std::holds_alternative<QString>(y))
+            c = caseOrder(std::get<QString>(x), std::get<QString>(y));
+    }
     return descending ? -c : c;
 }
 
@@ -49,14 +65,17 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
     const Application& app = *sheet_->Application();
 
     const size_t nKeys = columns.size();
-    std::vector<xl::Value> keyValues(size_t(n) * nKeys);
+    std::vector<Key> keyValues(size_t(n) * nKeys);
     for (int i = 0; i < n; ++i)
         for (size_t k = 0; k < nKeys; ++k) {
             const CellPos p{top + i, columns[k]};
             const Cell* c = grid.cell(p);
-            keyValues[size_t(i) * nKeys + k] = !c             ? xl::Value()
-                                               : c->formula() ? app.cellValue(sheet_->id(), p)
-                                                              : c->value();
+            Key& key = keyValues[size_t(i) * nKeys + k];
+            if (!c) continue;
+            if (c->formula())
+                key.value = app.cellValue(sheet_->id(), p);
+            else if (!(key.text = c->text()))
+                key.value = c->value();
         }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);

@@ -12,10 +12,12 @@
 #include <QFile>
 #include <QImage>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -234,20 +236,20 @@ private:
                 // for them, and loading reads it back as the value.
                 e = worksheet_write_formula_str(ws, r, c, text.constData(), f,
                                                 displayText(v, QString()).toUtf8().constData());
-        } else if (auto d = std::get_if<double>(&cell.value())) {
-            e = worksheet_write_number(ws, r, c, *d, f);
-        } else if (auto dt = std::get_if<DateValue>(&cell.value())) {
-            e = worksheet_write_number(ws, r, c, dt->serial, f);
-        } else if (auto b = std::get_if<bool>(&cell.value())) {
-            e = worksheet_write_boolean(ws, r, c, *b, f);
-        } else if (auto err = std::get_if<ErrorValue>(&cell.value())) {
-            const QByteArray text = errorName(*err);
-            e = worksheet_write_formula_str(ws, r, c, text.constData(), f, text.constData());
-        } else if (auto s = std::get_if<QString>(&cell.value())) {
+        } else if (const QString* s = cell.text()) {
             if (cell.runs() && cell.runs()->size() > 1 && !s->isEmpty())
                 e = writeRich(ws, r, c, *s, *cell.runs(), f);
             else
                 e = worksheet_write_string(ws, r, c, s->toUtf8().constData(), f);
+        } else if (const Value v = cell.value(); auto d = std::get_if<double>(&v)) {
+            e = worksheet_write_number(ws, r, c, *d, f);
+        } else if (auto dt = std::get_if<DateValue>(&v)) {
+            e = worksheet_write_number(ws, r, c, dt->serial, f);
+        } else if (auto b = std::get_if<bool>(&v)) {
+            e = worksheet_write_boolean(ws, r, c, *b, f);
+        } else if (auto err = std::get_if<ErrorValue>(&v)) {
+            const QByteArray text = errorName(*err);
+            e = worksheet_write_formula_str(ws, r, c, text.constData(), f, text.constData());
         } else {
             e = worksheet_write_blank(ws, r, c, f ? f : format(0));
         }
@@ -301,8 +303,7 @@ private:
                                    ? h.address + (h.subAddress.isEmpty() ? "" : "#" + h.subAddress)
                                    : "external:" + h.address + (h.subAddress.isEmpty() ? "" : "#" + h.subAddress);
         const Cell* cell = sheet.grid().cell({h.anchor.top, h.anchor.left});
-        const QString shown =
-            cell && std::holds_alternative<QString>(cell->value()) ? std::get<QString>(cell->value()) : QString();
+        const QString shown = cell && cell->text() ? *cell->text() : QString();
         const QByteArray url = target.toUtf8(), text = shown.toUtf8(), tip = h.screenTip.toUtf8();
         check(worksheet_write_url_opt(ws, lxw_row_t(h.anchor.top - 1), lxw_col_t(h.anchor.left - 1), url.constData(),
                                       nullptr, shown.isEmpty() ? nullptr : text.constData(),
@@ -538,20 +539,65 @@ void writeOwnViews(std::vector<SheetAttributes>& parts, vb::SafeFile& target, co
     target.write(result);
 }
 
-// True when an XML part ends with the close of its root element.
-bool xmlPartWhole(const QByteArray& xml) {
-    qsizetype root = xml.indexOf('<');
-    while (root >= 0 && root + 1 < xml.size() && (xml[root + 1] == '?' || xml[root + 1] == '!'))
-        root = xml.indexOf('<', root + 1);
+// The root element of an XML part from its first bytes: where its '<' stands and its name, the
+// name running from there to the first blank, '>' or '/'. False when the bytes hold no whole name.
+bool rootElement(const QByteArray& start, qsizetype& root, QByteArray& name) {
+    root = start.indexOf('<');
+    while (root >= 0 && root + 1 < start.size() && (start[root + 1] == '?' || start[root + 1] == '!'))
+        root = start.indexOf('<', root + 1);
     if (root < 0) return false;
     qsizetype end = root + 1;
-    while (end < xml.size() && !std::isspace(static_cast<unsigned char>(xml[end])) && xml[end] != '>' &&
-           xml[end] != '/')
+    while (end < start.size() && !std::isspace(static_cast<unsigned char>(start[end])) && start[end] != '>' &&
+           start[end] != '/')
         ++end;
-    const QByteArray tail = xml.trimmed();
-    if (tail.endsWith("</" + xml.mid(root + 1, end - root - 1) + '>')) return true;
-    // A root that closes itself is the part's only element.
-    return tail.endsWith("/>") && xml.indexOf('<', root + 1) < 0;
+    name = start.mid(root + 1, end - root - 1);
+    return end < start.size();
+}
+
+// True when the part's last bytes, blanks taken off, close its root element; a root that closes
+// itself must be the part's only element.
+bool closesRoot(const QByteArray& last, const QByteArray& name, bool elementsAfterRoot) {
+    const QByteArray tail = last.trimmed();
+    if (tail.endsWith("</" + name + '>')) return true;
+    return tail.endsWith("/>") && !elementsAfterRoot;
+}
+
+// True when an XML part ends with the close of its root element.
+bool xmlPartWhole(const QByteArray& xml) {
+    qsizetype root = -1;
+    QByteArray name;
+    rootElement(xml, root, name);
+    return root >= 0 && closesRoot(xml, name, xml.indexOf('<', root + 1) >= 0);
+}
+
+// A part longer than this is read a piece of this size at a time.
+constexpr zip_uint64_t kPartPiece = zip_uint64_t(1) << 20;
+
+// xmlPartWhole of a long part read a piece at a time, keeping its first piece and its last two,
+// so that a long sheet's text is never held whole beside the workbook; nullopt when those pieces
+// cannot tell (a root element's name or the part's end lost among a piece's worth of blanks).
+std::optional<bool> longPartWhole(zip_file_t* file, zip_uint64_t size) {
+    QByteArray first, before, piece;
+    qsizetype root = -1;
+    QByteArray name;
+    bool elementsAfterRoot = false;
+    for (zip_uint64_t done = 0; done < size;) {
+        const zip_uint64_t n = std::min(kPartPiece, size - done);
+        before.swap(piece);
+        piece.resize(qsizetype(n));
+        if (zip_fread(file, piece.data(), n) != zip_int64_t(n)) return false;
+        if (done == 0) {
+            first = piece;
+            if (!rootElement(first, root, name)) return std::nullopt;
+            elementsAfterRoot = first.indexOf('<', root + 1) >= 0;
+        } else if (!elementsAfterRoot) {
+            elementsAfterRoot = piece.contains('<');
+        }
+        done += n;
+    }
+    const QByteArray last = before + piece;
+    if (last.trimmed().size() < name.size() + 3) return std::nullopt;
+    return closesRoot(last, name, elementsAfterRoot);
 }
 
 // The system's reason the library's scratch files did not fit into the temporary folder, found by
@@ -571,7 +617,7 @@ int scratchError(const QString& folder, qint64 bytes) {
 
 // The library writes its parts through scratch files in the temporary folder whose failed writes it
 // does not report (a full disk cuts them silently), so every part of the written file is read back
-// whole; the texts of the sheets' parts that take attributes of their own are kept for them.
+// to its end; the texts of the sheets' parts that take attributes of their own are kept for them.
 void checkPartsWhole(const vb::SafeFile& target, const QString& fileName, const QString& scratch,
                      std::vector<SheetAttributes>& own) {
     int error = 0;
@@ -590,13 +636,23 @@ void checkPartsWhole(const vb::SafeFile& target, const QString& fileName, const 
         total += qint64(st.size);
         const QByteArray name(st.name);
         if (!cut.isEmpty() || (!name.endsWith(".xml") && !name.endsWith(".rels"))) continue;
+        const auto kept =
+            std::find_if(own.begin(), own.end(), [&](const SheetAttributes& p) { return p.part == name; });
+        if (kept == own.end() && st.size > kPartPiece) {
+            zip_file_t* file = zip_fopen_index(zip.get(), zip_uint64_t(i), 0);
+            const std::optional<bool> whole = file ? longPartWhole(file, st.size) : false;
+            if (file) zip_fclose(file);
+            if (whole) {
+                if (!*whole) cut = name;
+                continue;
+            }
+        }
         QByteArray xml(qsizetype(st.size), Qt::Uninitialized);
         zip_file_t* file = zip_fopen_index(zip.get(), zip_uint64_t(i), 0);
         const bool read = file && zip_fread(file, xml.data(), st.size) == zip_int64_t(st.size);
         if (file) zip_fclose(file);
         if (!read || !xmlPartWhole(xml)) cut = name;
-        for (SheetAttributes& part : own)
-            if (part.part == name) part.xml = std::move(xml);
+        if (kept != own.end()) kept->xml = std::move(xml);
     }
     if (cut.isEmpty()) return;
     const int why = scratchError(scratch, total + (1 << 20));

@@ -1,5 +1,4 @@
 #include "core/Start.h"
-#include "core/TextArray2D.h"
 #include "import/DesignSources.h"
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
@@ -22,20 +21,27 @@ namespace WorkWithEX {
 
 namespace {
 
+// One row of the working table: a component's record, or an execution's marker row (its number
+// and first key alone).
 struct Record {
     QString zone, refDes, name, qty, note;
     QString chars, sortKey, title, type, subType, value, addit, docum, varNum;
+    QString constantFirst;
 };
 
-void PutRecord(const ColumnNumbers& cols, TextArray2D& table, int row, const Record& rec) {
+// The record's texts laid out by column as views of the record: row[c] is column c's text, null
+// where none goes.
+void LayRecord(const ColumnNumbers& cols, const Record& rec, std::vector<const QString*>& row) {
     const std::pair<int, const QString*> cells[] = {
-        {cols.zona, &rec.zone},   {cols.refDes, &rec.refDes},   {cols.name, &rec.name},       {cols.qty, &rec.qty},
-        {cols.note, &rec.note},   {cols.chars, &rec.chars},     {cols.sortKey, &rec.sortKey}, {cols.title, &rec.title},
-        {cols.type, &rec.type},   {cols.subType, &rec.subType}, {cols.value, &rec.value},     {cols.addit, &rec.addit},
-        {cols.docum, &rec.docum}, {cols.varNum, &rec.varNum},
+        {cols.zona, &rec.zone},       {cols.refDes, &rec.refDes}, {cols.name, &rec.name},
+        {cols.qty, &rec.qty},         {cols.note, &rec.note},     {cols.chars, &rec.chars},
+        {cols.sortKey, &rec.sortKey}, {cols.title, &rec.title},   {cols.type, &rec.type},
+        {cols.subType, &rec.subType}, {cols.value, &rec.value},   {cols.addit, &rec.addit},
+        {cols.docum, &rec.docum},     {cols.varNum, &rec.varNum}, {cols.constantFirst, &rec.constantFirst},
     };
+    std::fill(row.begin(), row.end(), nullptr);
     for (const auto& [col, text] : cells)
-        if (col > 0) table(row, col) = *text;
+        if (col > 0) row[size_t(col)] = text;
 }
 
 // One record of the component in the variant whose texts `sVN` reads, under the functional group
@@ -105,69 +111,43 @@ Record MakeRecord(const GenerationSettings& settings, const ColumnNumbers& cols,
     return rec;
 }
 
-// The working table written in one block: texts as texts, quantities as numbers, empty texts leave
-// their cells empty.
-void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const TextArray2D& table) {
-    const int rows = table.UBound(1);
-    const int colCount = table.UBound(2);
-    for (int r = 1; r <= rows; ++r) {
-        int last = colCount;
-        while (last > 0 && table(r, last).isEmpty())
-            --last;
-        // The row's records made in one allocation, not one for each doubling.
-        if (last > 0) sheet.grid().rowRecord(r).cells.reserve(static_cast<size_t>(last));
-        for (int c = 1; c <= last; ++c) {
-            const QString& text = table(r, c);
-            if (text.isEmpty()) continue;
-            if (c == cols.qty && r > 1)
-                sheet.setCellValue({r, c}, text.toDouble());
-            else
-                sheet.setCellValue({r, c}, text);
-        }
+// One row of the working table written: texts as texts, quantities as numbers below the headings,
+// empty texts leave their cells empty.
+void WriteRow(const ColumnNumbers& cols, xl::Worksheet& sheet, int r, const std::vector<const QString*>& row) {
+    int last = int(row.size()) - 1;
+    while (last > 0 && (!row[size_t(last)] || row[size_t(last)]->isEmpty()))
+        --last;
+    // The row's records made in one allocation, not one for each doubling.
+    if (last > 0) sheet.grid().rowRecord(r).cells.reserve(static_cast<size_t>(last));
+    for (int c = 1; c <= last; ++c) {
+        const QString* text = row[size_t(c)];
+        if (!text || text->isEmpty()) continue;
+        if (c == cols.qty && r > 1)
+            sheet.setCellValue({r, c}, text->toDouble());
+        else
+            sheet.setCellValue({r, c}, *text);
     }
-    sheet.Application()->contentChanged(sheet, xl::Rect{1, 1, rows, colCount});
 }
 
-// The records in the order the sheet's sort gives them (constant rows, then each variant's block,
+// The order of the rows as the sheet's sort gives it (constant rows, then each variant's block,
 // the marker row last in it): keys compared as plain texts, an empty key after every other. The
 // designator keys are made for a plain comparison; a number-aware one refuses the 18-digit
 // functional-group prefix that every component of an Altium design carries.
-void SortRecords(const ColumnNumbers& cols, TextArray2D& table, int first, int last) {
-    if (last < first) return;
-    const int keys[] = {cols.constantFirst, cols.varNum, cols.sortKey};
-    std::vector<int> order(last - first + 1);
-    std::iota(order.begin(), order.end(), first);
+std::vector<int> SortedOrder(const std::vector<Record>& rows) {
+    static constexpr QString Record::*keys[] = {&Record::constantFirst, &Record::varNum, &Record::sortKey};
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (const int c : keys) {
-            const QString& x = table(a, c);
-            const QString& y = table(b, c);
+        for (const auto key : keys) {
+            const QString& x = rows[size_t(a)].*key;
+            const QString& y = rows[size_t(b)].*key;
             if (x == y) continue;
             if (x.isEmpty() || y.isEmpty()) return y.isEmpty();
             return x < y;
         }
         return false;
     });
-    // The rows move into their places along each cycle of the order, a row held aside at a time:
-    // the texts are never copied, and no second table is made.
-    std::vector<bool> placed(order.size(), false);
-    std::vector<QString> held(size_t(cols.last));
-    for (int start = first; start <= last; ++start) {
-        if (placed[size_t(start - first)] || order[size_t(start - first)] == start) continue;
-        for (int c = 1; c <= cols.last; ++c)
-            held[size_t(c - 1)] = std::move(table(start, c));
-        for (int at = start;;) {
-            placed[size_t(at - first)] = true;
-            const int from = order[size_t(at - first)];
-            if (from == start) {
-                for (int c = 1; c <= cols.last; ++c)
-                    table(at, c) = std::move(held[size_t(c - 1)]);
-                break;
-            }
-            for (int c = 1; c <= cols.last; ++c)
-                table(at, c) = std::move(table(from, c));
-            at = from;
-        }
-    }
+    return order;
 }
 
 void WriteDocumNotes(const GenerationSettings& settings, const ColumnNumbers& cols, xl::Worksheet& sheet,
@@ -227,26 +207,22 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
             if (nVars > 1 && comps[i] && comps[i]->ThisFuncGroup) nGroups += int(places[i].size());
         }
         const int R = nFirstRow + 1 + (nVars - 1) + nPlaces * nVars + nGroups;
-        TextArray2D table(1, std::max(R, nFirstRow), 1, cols.last);
-        for (const ColumnLook& c : doccolumns::Laid(columns))
-            table(1, c.column) = QString::fromUtf8(c.heading);
-        table(1, cols.spis) = spis::kLinkHeading;
-        // The first sort key keeps the constant rows above the executions whatever the order of "_".
+        // The rows from nFirstRow on, each execution's marker row first. The first sort key keeps
+        // the constant rows above the executions whatever the order of "_".
+        std::vector<Record> records(static_cast<size_t>(nVars));
+        records.reserve(size_t(R - nFirstRow + 1));
         for (int l = 0; l < nVars; ++l) {
-            table(nFirstRow + l, cols.varNum) = arrProds[l][0];
-            table(nFirstRow + l, cols.constantFirst) = QStringLiteral("1");
+            records[size_t(l)].varNum = arrProds[l][0];
+            records[size_t(l)].constantFirst = QStringLiteral("1");
         }
 
         // Record building
         bool anyFuncGroup = false;
-        int row = nFirstRow + nVars;
-        int lastRecord = 0;
         QSet<std::pair<int, int>> groupsInBlocks; // (group, execution) whose block holds the group's row
         const auto put = [&](const clsComponentSCH& comp, const QString& v, const QString& varCell,
                              const QString& sGroupNumber) {
-            PutRecord(cols, table, row, MakeRecord(build.settings, cols, comp, v, varCell, sGroupNumber));
-            table(row, cols.constantFirst) = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
-            lastRecord = row++;
+            Record& rec = records.emplace_back(MakeRecord(build.settings, cols, comp, v, varCell, sGroupNumber));
+            rec.constantFirst = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
         };
         // The groups around a member in an execution's block, every group holding it and those
         // holding them, each once per block at each of its places, so that the member stands
@@ -284,16 +260,28 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
             }
         }
 
-        SortRecords(cols, table, nFirstRow, lastRecord);
-
         // Writing to the sheet
         oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
         const QString sOboz = HeadingDesignation(build, oWorksheet);
-        if (lastRecord <= nFirstRow) return;
+        if (records.size() <= size_t(nVars)) return;
         build.entries = true;
-        WriteTable(cols, oWorksheet, table);
-        // The table's slots go before the sheet's passes; its texts live on in the cells.
-        table = TextArray2D();
+        std::vector<const QString*> row(size_t(cols.last) + 1);
+        {
+            std::vector<QString> headings(size_t(cols.last) + 1);
+            for (const ColumnLook& c : doccolumns::Laid(columns))
+                headings[size_t(c.column)] = QString::fromUtf8(c.heading);
+            headings[size_t(cols.spis)] = spis::kLinkHeading;
+            std::transform(headings.begin(), headings.end(), row.begin(), [](const QString& h) { return &h; });
+            WriteRow(cols, oWorksheet, 1, row);
+        }
+        const std::vector<int> order = SortedOrder(records);
+        for (size_t k = 0; k < order.size(); ++k) {
+            LayRecord(cols, records[size_t(order[k])], row);
+            WriteRow(cols, oWorksheet, nFirstRow + int(k), row);
+        }
+        oWorksheet.Application()->contentChanged(oWorksheet, xl::Rect{1, 1, std::max(R, nFirstRow), cols.last});
+        // The records go before the sheet's passes; their texts live on in the cells.
+        std::vector<Record>().swap(records);
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(R))
             .Sort({{oWorksheet.Cells(nFirstRow, cols.constantFirst), xl::xlAscending},
                    {oWorksheet.Cells(nFirstRow, cols.varNum), xl::xlAscending},

@@ -84,8 +84,13 @@ void PluralEndingsInit() {
 QString ToPlural(const QString& sTitle) {
     if (sTitle.isEmpty()) return {};
     QString s = sTitle + u' ';
-    for (const auto& [singular, plural] : arrPluralEndings)
-        if (s.contains(singular, Qt::CaseInsensitive)) s = vb::Replace(s, singular, plural, vb::Compare::Text);
+    // Folded once for the search through the table, again only after an ending is replaced.
+    QString folded = s.toCaseFolded();
+    for (const auto& [singular, plural] : arrPluralEndings) {
+        if (!folded.contains(singular.toCaseFolded())) continue;
+        s = vb::Replace(s, singular, plural, vb::Compare::Text);
+        folded = s.toCaseFolded();
+    }
     return vb::Trim(s);
 }
 

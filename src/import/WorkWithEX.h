@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <array>
 #include <deque>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 namespace WorkWithEX {
@@ -36,7 +36,8 @@ inline bool IsSpecification(const QString& sheet) {
 }
 
 // The used range of a sheet as a table of cell texts, row 1 its heading row. Cells are read on
-// demand, so a range stretched by a stray formatted cell costs nothing until its rows are read.
+// demand, and the rows that hold cells are listed once, so a range stretched by a stray formatted
+// cell costs nothing for the blank rows it adds.
 class CellTable {
 public:
     explicit CellTable(const xl::Worksheet& sheet);
@@ -45,27 +46,27 @@ public:
     // The text of cell (row, col); empty outside the table or for a cell never filled.
     QString Text(int row, int col) const;
     // The row holds no cell at all, so every reading of it is empty.
-    bool RowIsBlank(int row) const;
+    bool RowIsBlank(int row) const { return Slot(row) < 0; }
     // The sheet's own cell under (row, col) of the table.
     int SheetRow(int row) const { return top_ + row - 1; }
     int SheetColumn(int col) const { return left_ + col - 1; }
     const xl::Worksheet& Sheet() const { return sheet_; }
 
     // The row holds a cell inside the table.
-    bool HoldsCells(int row) const { return row >= 1 && row <= rows_ && !RowIsBlank(row); }
+    bool HoldsCells(int row) const { return Slot(row) >= 0; }
+    // The rows that hold cells, in their order.
+    const std::vector<int>& RowsWithCells() const { return filled_; }
+    // The first row from `row` on that holds cells; RowCount() + 1 when none does.
+    int NextRowWithCells(int row) const;
+    // The place of the row in RowsWithCells(), -1 for a row without cells: the readers keep what
+    // they make of a row by it.
+    int Slot(int row) const;
 
-    // What the reader makes of a row once and asks again: the row where an entry's continuation
-    // stops is read again as the start of the next entry, a heading above an entry as the entry's
-    // heading, and every row is asked whether it belongs to a title block more than once. Kept by
-    // row for the rows that hold cells only, so that blank rows, however many a stray cell far
-    // out stretches the table by, cost nothing; they hold for the list's columns they were made with.
-    struct CleanRow {
-        QString sRefDes, sName, sQty, sNote, sOboz;
-    };
+    // Whether a row belongs to a title block, asked of every row more than once; kept by slot for
+    // the list's columns it was found with (-1 not yet found).
     struct RowReadings {
         std::array<int, 5> columns{};
-        std::unordered_map<int, CleanRow> clean;
-        std::unordered_map<int, bool> titleBlock;
+        std::vector<signed char> titleBlock;
     };
     // The readings for the list's columns as they now stand.
     RowReadings& Readings() const;
@@ -73,6 +74,7 @@ public:
 private:
     const xl::Worksheet& sheet_;
     int top_ = 1, left_ = 1, rows_ = 0, columns_ = 0;
+    std::vector<int> filled_;
     mutable RowReadings readings_;
 };
 
@@ -135,10 +137,9 @@ using HeaderTriple = std::array<QString, 3>;
 // an empty sheet name its active sheet; on return they hold the workbook's full name and the
 // sheet's name. Failures are shown in message boxes; the records added so far stay. The executions
 // the list declares are appended to `sXmlProds` as the product variants of a design.
-void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums,
-                        const Progress::Caption& lblProgress, QString& sBookName, QString& sSheetName,
-                        const Progress::Caption& panel1 = {}, const Progress::Caption& panel2 = {},
-                        QString* sXmlProds = nullptr);
+void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums, const Progress::Caption& lblProgress,
+                        QString& sBookName, QString& sSheetName, const Progress::Caption& panel1 = {},
+                        const Progress::Caption& panel2 = {}, QString* sXmlProds = nullptr);
 // The sheet the reader would read (the same choice of workbook and sheet, the same refusals, each
 // said in its box), or nullptr; the names are completed as the reader completes them.
 const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName);
@@ -193,7 +194,7 @@ private:
     const KnownNames& names_;
     const ListRow blank_;
     mutable std::array<int, 5> columns_{};
-    mutable std::unordered_map<int, ListRow> rows_;
+    mutable std::vector<std::optional<ListRow>> rows_; // by the row's slot in the table
 };
 
 // One entry of the list: its first row and the rows joined to it.

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <optional>
@@ -100,8 +101,16 @@ QStringList missing(CheckTexts& texts, const QStringList& words, const QString& 
 
 // The full name the record prints: title, type, the rest and the document.
 QString Printed(const clsComponentSCH& comp) {
-    return DbxUtils::CollapseSpaces(comp.aTitle() + QLatin1Char(' ') + comp.aType1() + QLatin1Char(' ') +
-                                    comp.aAddit() + QLatin1Char(' ') + comp.aDocum());
+    QString printed;
+    printed.reserve(comp.aTitle().size() + comp.aType1().size() + comp.aAddit().size() + comp.aDocum().size() + 3);
+    printed.append(comp.aTitle())
+        .append(QLatin1Char(' '))
+        .append(comp.aType1())
+        .append(QLatin1Char(' '))
+        .append(comp.aAddit())
+        .append(QLatin1Char(' '))
+        .append(comp.aDocum());
+    return DbxUtils::CollapseSpaces(printed);
 }
 
 // The words of a heading row that must land in a record: punctuation and connecting words aside.
@@ -176,37 +185,40 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
                                const std::vector<ExecutionBlock>& blocks) {
     // A designator is written once in a list, or once in each execution's block of its own; the
     // functional groups each number their members on their own.
-    // Counted by the designator alone first: the place of a designator is made into a key only
-    // for the few written more than once.
-    std::vector<QStringList> refDesOf(entries.size());
-    QHash<QString, int> written;
+    // The designators looked at alone first, as parts of the entries' texts: the place of a
+    // designator is made into a key only for the few written more than once.
+    std::vector<QList<QStringView>> refDesOf(entries.size());
+    QSet<QStringView> seen, twice;
     for (size_t k = 0; k < entries.size(); ++k) {
         if (entries[k].bAlternative) continue;
-        refDesOf[k] = entries[k].sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString& one : refDesOf[k])
-            ++written[one];
+        refDesOf[k] = QStringView(entries[k].sRefDes).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QStringView one : refDesOf[k]) {
+            const qsizetype before = seen.size();
+            seen.insert(one);
+            if (seen.size() == before) twice.insert(one);
+        }
     }
     QHash<QString, int> listed; // designator, block and functional group
-    const auto key = [&](const QString& one, const ListEntry& entry) {
-        return one + QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) + QLatin1Char('|') +
-               entry.sFuncGroup;
+    const auto key = [&](QStringView one, const ListEntry& entry) {
+        return one.toString() + QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) +
+               QLatin1Char('|') + entry.sFuncGroup;
     };
-    const auto repeatedAt = [&](const QString& one, const ListEntry& entry) {
-        return written.value(one) > 1 && listed.value(key(one, entry)) > 1;
+    const auto repeatedAt = [&](QStringView one, const ListEntry& entry) {
+        return twice.contains(one) && listed.value(key(one, entry)) > 1;
     };
-    for (size_t k = 0; k < entries.size(); ++k)
-        for (const QString& one : refDesOf[k])
-            if (written.value(one) > 1) ++listed[key(one, entries[k])];
+    for (size_t k = 0; k < entries.size() && !twice.isEmpty(); ++k)
+        for (const QStringView one : refDesOf[k])
+            if (twice.contains(one)) ++listed[key(one, entries[k])];
     const auto& arrComponents = Common::arrComponents;
     CheckTexts texts;
     QStringList lines;
     for (size_t k = 0; k < entries.size(); ++k) {
         const ListEntry& entry = entries[k];
         if (entry.bAlternative) continue;
-        const QStringList& refDes = refDesOf[k];
+        const QList<QStringView>& refDes = refDesOf[k];
         QStringList repeated;
-        for (const QString& one : refDes)
-            if (repeatedAt(one, entry) && !repeated.contains(one)) repeated << one;
+        for (const QStringView one : refDes)
+            if (repeatedAt(one, entry) && !repeated.contains(one)) repeated << one.toString();
         QStringList why;
         if (!repeated.isEmpty())
             why << QStringLiteral("записаны в списке не один раз: ") + repeated.join(QStringLiteral(", "));

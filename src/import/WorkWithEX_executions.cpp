@@ -69,6 +69,12 @@ QStringList ExecutionNumbers(const QString& sText, const QString& sOwnDesignatio
 }
 
 bool IsExecutionHeading(const QString& sText, const QString& sOwnDesignation) {
+    // Every execution named ends in a digit but the document's own designation alone: the text of
+    // any other row is let go before its items are parsed.
+    const QString sTrimmed = sText.trimmed();
+    const bool bDigitLast =
+        !sTrimmed.isEmpty() && sTrimmed.back() >= QLatin1Char('0') && sTrimmed.back() <= QLatin1Char('9');
+    if (!bDigitLast && (sOwnDesignation.isEmpty() || !sText.contains(sOwnDesignation))) return false;
     return !ExecutionNumbers(sText, sOwnDesignation).isEmpty();
 }
 
@@ -80,10 +86,10 @@ namespace {
 template <typename Visit>
 void ExecutionRows(const CellTable& arrCells, Visit visit) {
     bool bSection = false;
-    for (int r = 2; r <= arrCells.RowCount(); ++r) {
-        // A row without cells is blank in every column: no text to read, however many a stray cell
-        // far out adds.
-        if (!arrCells.HoldsCells(r)) continue;
+    // A row without cells is blank in every column: no text to read, however many a stray cell far
+    // out adds.
+    for (const int r : arrCells.RowsWithCells()) {
+        if (r < 2) continue;
         // Above the section only its title counts: the rows of a list without executions are
         // passed at the price of one text each.
         if (!bSection && RowTitle(arrCells, r) != kPeda) continue;

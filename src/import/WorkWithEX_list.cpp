@@ -68,13 +68,9 @@ public:
     void run() {
         bool bMarked = false;
         int nMarkedRow = 0;
-        int r = 2;
-        while (r <= nLastRow) {
+        // Rows without cells hold nothing to read: the pass steps from one row with cells to the next.
+        for (int r = arrCells.NextRowWithCells(2); r <= nLastRow; r = arrCells.NextRowWithCells(r)) {
             showProgress(r, true);
-            if (arrCells.RowIsBlank(r)) {
-                ++r;
-                continue;
-            }
             // A title block joins no entry: the list goes on below it, after the column headings
             // repeated on the next sheet where they are.
             if (IsTitleBlockRow(arrCells, r)) {
@@ -144,6 +140,8 @@ public:
         QStringList lines;
         for (int c = 1; c <= arrCells.ColumnCount(); ++c) {
             const QString sHead = arrCells.Text(1, c);
+            // The columns a stray cell far out adds have no heading.
+            if (sHead.isEmpty()) continue;
             if (c != nUsed && IsNoteHeading(sHead))
                 lines << QStringLiteral("графа «%1» не прочитана: примечания читаются из графы «%2»")
                              .arg(sHead.simplified(), arrCells.Text(1, nUsed).simplified());
@@ -607,9 +605,9 @@ const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName) {
     }
 }
 
-void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums,
-                        const Progress::Caption& lblProgress, QString& sBookName, QString& sSheetName,
-                        const Progress::Caption& panel1, const Progress::Caption& panel2, QString* sXmlProds) {
+void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums, const Progress::Caption& lblProgress,
+                        QString& sBookName, QString& sSheetName, const Progress::Caption& panel1,
+                        const Progress::Caption& panel2, QString* sXmlProds) {
     try {
         const xl::Worksheet* sheet = ListSheet(sBookName, sSheetName);
         if (!sheet) return;

@@ -9,13 +9,30 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 
 namespace WorkWithEX {
 
 namespace {
 
-const QString kFoldedLatin = QStringLiteral("abcehkmoptxy");
-const QString kFoldedCyrillic = QStringLiteral("авсенкмортху");
+// The small Latin letters that look like Cyrillic ones, each over its Cyrillic twin.
+constexpr char16_t kFoldedLatin[] = u"abcehkmoptxy";
+constexpr char16_t kFoldedCyrillic[] = u"авсенкмортху";
+
+// The Cyrillic twin of each of those letters by its code, any other character of the first 128 as it is.
+constexpr std::array<char16_t, 128> kTwins = [] {
+    std::array<char16_t, 128> twins{};
+    for (char16_t c = 0; c < twins.size(); ++c)
+        twins[c] = c;
+    for (size_t k = 0; kFoldedLatin[k] != 0; ++k)
+        twins[kFoldedLatin[k]] = kFoldedCyrillic[k];
+    return twins;
+}();
+
+// A small letter as `fold` leaves it: a Latin look-alike becomes its Cyrillic twin.
+QChar twinOf(QChar lower) {
+    return lower.unicode() < kTwins.size() ? QChar(kTwins[lower.unicode()]) : lower;
+}
 
 // Folding that keeps every character in its place, so positions in the folded text are positions
 // in the text. Besides letter case it ignores which alphabet a look-alike letter was typed in: a
@@ -23,11 +40,8 @@ const QString kFoldedCyrillic = QStringLiteral("авсенкмортху");
 // what the library knows.
 QString fold(const QString& text) {
     QString folded = text.toLower();
-    for (QChar& c : folded) {
-        if (c.unicode() >= 0x80) continue;
-        const qsizetype k = kFoldedLatin.indexOf(c);
-        if (k >= 0) c = kFoldedCyrillic.at(k);
-    }
+    for (QChar& c : folded)
+        c = twinOf(c);
     return folded;
 }
 
@@ -39,10 +53,7 @@ bool foldsAlone(QChar c) {
 
 // Such a character as `fold` folds it.
 QChar foldedChar(QChar c) {
-    const QChar lower = c.toLower();
-    if (lower.unicode() >= 0x80) return lower;
-    const qsizetype k = kFoldedLatin.indexOf(lower);
-    return k >= 0 ? kFoldedCyrillic.at(k) : lower;
+    return twinOf(c.toLower());
 }
 
 // Two texts of one length the same once folded, compared in place: the comparisons of a list's
@@ -410,6 +421,8 @@ bool IsTypeAndDocument(const QString& sLine, const KnownDocuments& arrDocums) {
 
 bool IsDitto(const QString& sName, QString& sMore) {
     static const QRegularExpression ditto(QStringLiteral("^(?:[Тт]о\\s+же|-?\"-?)(?:$|[\\s,]+(.*)$)"));
+    // Every ditto begins with one of these: the pattern is run for no other name.
+    if (sName.isEmpty() || !QStringView(u"Тт-\"").contains(sName.front())) return false;
     const QRegularExpressionMatch m = ditto.match(sName);
     if (!m.hasMatch()) return false;
     sMore = vb::Trim(m.captured(1));

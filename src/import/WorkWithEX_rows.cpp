@@ -13,6 +13,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace WorkWithEX {
 
 namespace {
@@ -83,18 +85,57 @@ QString NoteJoined(QString note) {
     return note.replace(QStringLiteral("устана-вл"), QStringLiteral("устанавл"), Qt::CaseInsensitive);
 }
 
+// The run of characters from `at` that `belongs` takes; `at` moves past it.
+template <typename Belongs>
+QStringView TakeRun(QStringView text, qsizetype& at, Belongs belongs) {
+    const qsizetype from = at;
+    while (at < text.size() && belongs(text[at]))
+        ++at;
+    return text.sliced(from, at - from);
+}
+
+// A range written from the higher number ("R20-R18", "R20...18") turned round, or empty for any
+// other item.
+QString RangeTurnedRound(QStringView item) {
+    const auto capital = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qsizetype at = 0;
+    const QStringView letters = TakeRun(item, at, capital);
+    const QStringView first = TakeRun(item, at, digit);
+    if (letters.isEmpty() || first.isEmpty() || at == item.size()) return {};
+    const qsizetype markAt = at;
+    if (item[at] == QLatin1Char('-') || item[at] == QChar(0x2013) || item[at] == QChar(0x2014))
+        ++at;
+    else if (item.sliced(at).startsWith(u"..."))
+        at += 3;
+    else
+        return {};
+    const QStringView mark = item.sliced(markAt, at - markAt);
+    const QStringView lastLetters = TakeRun(item, at, capital);
+    const QStringView last = TakeRun(item, at, digit);
+    if (last.isEmpty() || at != item.size() || (!lastLetters.isEmpty() && lastLetters != letters)) return {};
+    if (last.toLongLong() >= first.toLongLong()) return {};
+    QString turned;
+    turned.append(letters).append(last).append(mark).append(letters).append(first);
+    return turned;
+}
+
 // "R20-R18" written from the higher number: the items of the text with every such range turned
 // round, so that its whole span is read.
 QString RangesTurnedRound(const QString& sRefDes) {
-    static const QRegularExpression reversed(QStringLiteral("^([A-Z]+)(\\d+)(-|\\.\\.\\.|–|—)([A-Z]+)?(\\d+)$"));
-    QStringList items = sRefDes.split(QLatin1Char(','));
-    for (QString& item : items) {
-        const QRegularExpressionMatch m = reversed.match(item);
-        if (!m.hasMatch() || (!m.captured(4).isEmpty() && m.captured(4) != m.captured(1))) continue;
-        if (m.captured(5).toLongLong() >= m.captured(2).toLongLong()) continue;
-        item = m.captured(1) + m.captured(5) + m.captured(3) + m.captured(1) + m.captured(2);
+    QString turned;
+    qsizetype done = 0; // the text up to here is in `turned` once an item has turned
+    for (qsizetype from = 0; from <= sRefDes.size();) {
+        qsizetype end = sRefDes.indexOf(QLatin1Char(','), from);
+        if (end < 0) end = sRefDes.size();
+        const QString item = RangeTurnedRound(QStringView(sRefDes).sliced(from, end - from));
+        if (!item.isEmpty()) {
+            turned.append(QStringView(sRefDes).sliced(done, from - done)).append(item);
+            done = end;
+        }
+        from = end + 1;
     }
-    return items.join(QLatin1Char(','));
+    return done == 0 ? sRefDes : turned.append(QStringView(sRefDes).sliced(done));
 }
 
 bool isLatinLetter(QChar c) {
@@ -187,25 +228,35 @@ CellTable::CellTable(const xl::Worksheet& sheet) : sheet_(sheet) {
     left_ = used.Column();
     rows_ = used.RowsCount();
     columns_ = used.ColumnsCount();
+    const xl::Grid& grid = sheet.grid();
+    for (int row = 1; row <= rows_; ++row) {
+        const xl::RowData* data = grid.row(SheetRow(row));
+        if (data && std::any_of(data->cells.cbegin(), data->cells.cend(),
+                                [](const xl::Cell& cell) { return cell.hasContent(); }))
+            filled_.push_back(row);
+    }
+}
+
+int CellTable::Slot(int row) const {
+    const auto at = std::lower_bound(filled_.cbegin(), filled_.cend(), row);
+    return at != filled_.cend() && *at == row ? int(at - filled_.cbegin()) : -1;
+}
+
+int CellTable::NextRowWithCells(int row) const {
+    const auto at = std::lower_bound(filled_.cbegin(), filled_.cend(), row);
+    return at == filled_.cend() ? rows_ + 1 : *at;
 }
 
 CellTable::RowReadings& CellTable::Readings() const {
     const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
-    if (readings_.columns != columns) readings_ = {columns, {}, {}};
+    if (readings_.columns != columns || readings_.titleBlock.empty())
+        readings_ = {columns, std::vector<signed char>(filled_.size(), -1)};
     return readings_;
 }
 
 QString CellTable::Text(int row, int col) const {
     if (row < 1 || row > rows_ || col < 1 || col > columns_) return {};
     return CellValueText(sheet_, SheetRow(row), SheetColumn(col));
-}
-
-bool CellTable::RowIsBlank(int row) const {
-    const xl::RowData* data = sheet_.grid().row(SheetRow(row));
-    if (!data) return true;
-    for (const xl::Cell& cell : data->cells)
-        if (cell.hasContent()) return false;
-    return true;
 }
 
 QString CellValueText(const xl::Worksheet& sheet, int nRow, int nCol) {
@@ -230,28 +281,17 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
         if (nColOboz > 0) sOboz.clear();
         return;
     }
-    auto& clean = arrCells.Readings().clean;
-    auto found = clean.find(nRow);
-    if (found == clean.end()) {
-        CellTable::CleanRow row;
-        row.sName = JoinCellLines(arrCells.Text(nRow, nColName));
-        if (row.sName == QStringLiteral("Наименование")) row.sName.clear();
-        row.sRefDes = arrCells.Text(nRow, nColRefDes);
-        row.sQty = arrCells.Text(nRow, nColQty);
-        row.sNote = arrCells.Text(nRow, nColNote);
-        if (vb::Like(row.sNote, QStringLiteral("*Приме*чание*"))) row.sNote.clear();
-        row.sNote = NoteJoined(JoinCellLines(row.sNote));
-        row.sOboz = arrCells.Text(nRow, nColOboz);
-        row.sRefDes = CleanDesignators(row.sRefDes);
-        row.sName = CleanName(row.sName);
-        found = clean.emplace(nRow, std::move(row)).first;
+    sName = JoinCellLines(arrCells.Text(nRow, nColName));
+    if (sName == QStringLiteral("Наименование")) sName.clear();
+    sRefDes = CleanDesignators(arrCells.Text(nRow, nColRefDes));
+    sQty = arrCells.Text(nRow, nColQty);
+    if (nColNote > 0) {
+        sNote = arrCells.Text(nRow, nColNote);
+        if (vb::Like(sNote, QStringLiteral("*Приме*чание*"))) sNote.clear();
+        sNote = NoteJoined(JoinCellLines(sNote));
     }
-    const CellTable::CleanRow& row = found->second;
-    sRefDes = row.sRefDes;
-    sName = row.sName;
-    sQty = row.sQty;
-    if (nColNote > 0) sNote = row.sNote;
-    if (nColOboz > 0) sOboz = row.sOboz;
+    if (nColOboz > 0) sOboz = arrCells.Text(nRow, nColOboz);
+    sName = CleanName(sName);
 }
 
 QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowRefDes, QStringList& unreadable) {
@@ -318,15 +358,16 @@ ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNa
 }
 
 const ListRow& ListRows::Row(int nRow) const {
-    if (!cells_.HoldsCells(nRow)) return blank_;
+    const int slot = cells_.Slot(nRow);
+    if (slot < 0) return blank_;
     const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
-    if (columns_ != columns) {
+    if (columns_ != columns || rows_.empty()) {
         columns_ = columns;
-        rows_.clear();
+        rows_.assign(cells_.RowsWithCells().size(), std::nullopt);
     }
-    auto found = rows_.find(nRow);
-    if (found == rows_.end()) found = rows_.emplace(nRow, ReadListRow(cells_, nRow, names_)).first;
-    return found->second;
+    std::optional<ListRow>& row = rows_[size_t(slot)];
+    if (!row) row = ReadListRow(cells_, nRow, names_);
+    return *row;
 }
 
 int ListEntry::Count() const {
@@ -385,8 +426,11 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
     const bool bMember = !BeginsWithNameWord(sFirstLine) && NameFromLine(sFirstLine, arrNames).isEmpty();
     for (; nRow <= nLastRow; ++nRow) {
         // Once the name has ended, a row without cells changes nothing of the entry: the rows a
-        // stray cell far out adds are passed at the cost of a look at each.
-        if (bStopJoining && arrCells.RowIsBlank(nRow)) continue;
+        // stray cell far out adds are passed over at once.
+        if (bStopJoining && arrCells.RowIsBlank(nRow)) {
+            nRow = std::min(arrCells.NextRowWithCells(nRow), nLastRow + 1) - 1;
+            continue;
+        }
         const ListRow& row = rows.Row(nRow);
         // Only the name goes on over a page break.
         if (nBreak > 0 && (row.bRefDesText || row.bQtyText || !row.sNote.isEmpty())) return endAtBreak();
@@ -502,11 +546,18 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
     static const QSet<QString> strip = {QStringLiteral("Инв. № подл."),  QStringLiteral("Подп. и дата"),
                                         QStringLiteral("Взам. инв. №"),  QStringLiteral("Инв. № дубл."),
                                         QStringLiteral("Перв. примен."), QStringLiteral("Справ. №")};
+    // No caption has more letters than this: a longer text is none, whatever its blanks.
+    constexpr qsizetype kLongestCaption = 13;
+    const auto longer = [](const QString& text) {
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); }) > kLongestCaption;
+    };
     if (arrCells.RowIsBlank(nRow)) return false;
     bool bStrip = false;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
         if (c <= 0) continue;
-        const QString text = arrCells.Text(nRow, c).simplified();
+        const QString cell = arrCells.Text(nRow, c);
+        if (longer(cell)) continue;
+        const QString text = cell.simplified();
         if (text.isEmpty()) continue;
         if (captions.contains(text)) return true;
         bStrip = bStrip || strip.contains(text);
@@ -522,26 +573,26 @@ bool HoldsDesignationAlone(const CellTable& arrCells, int nRow) {
     QString alone;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
         if (c <= 0) continue;
-        QString text = arrCells.Text(nRow, c).simplified();
-        if (text.isEmpty()) continue;
+        QString text = arrCells.Text(nRow, c);
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isSpace(); })) continue;
         if (!alone.isEmpty()) return false;
         alone = std::move(text);
     }
-    return !alone.isEmpty() && designation.match(alone).hasMatch();
+    return !alone.isEmpty() && designation.match(alone.simplified()).hasMatch();
 }
 
 } // namespace
 
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
-    if (!arrCells.HoldsCells(nRow)) return false;
-    auto& known = arrCells.Readings().titleBlock;
-    if (const auto found = known.find(nRow); found != known.end()) return found->second;
+    const int slot = arrCells.Slot(nRow);
+    if (slot < 0) return false;
+    signed char& known = arrCells.Readings().titleBlock[size_t(slot)];
     // The designation over the captions begins the title block.
-    const bool bTitleBlock = HoldsTitleBlockCaption(arrCells, nRow) ||
-                             (HoldsDesignationAlone(arrCells, nRow) && (HoldsTitleBlockCaption(arrCells, nRow + 1) ||
-                                                                        HoldsTitleBlockCaption(arrCells, nRow + 2)));
-    known.emplace(nRow, bTitleBlock);
-    return bTitleBlock;
+    if (known < 0)
+        known = HoldsTitleBlockCaption(arrCells, nRow) ||
+                (HoldsDesignationAlone(arrCells, nRow) &&
+                 (HoldsTitleBlockCaption(arrCells, nRow + 1) || HoldsTitleBlockCaption(arrCells, nRow + 2)));
+    return known != 0;
 }
 
 bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {

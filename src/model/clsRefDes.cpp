@@ -8,6 +8,8 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isDigit(QChar c) {
@@ -261,6 +263,12 @@ QStringList clsRefDes::expandedItems(const QString& sStringRefDes) const {
 
 QString clsRefDes::GroupToSingle(const QString& sStringRefDes) const {
     if (sStringRefDes.isEmpty()) return {};
+    // Without a range mark, a blank or a line break every item is a single designator already.
+    const bool bSingles = std::none_of(sStringRefDes.cbegin(), sStringRefDes.cend(), [](QChar c) {
+        return c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(' ') || c == QLatin1Char('\r') ||
+               c == QChar(0x2013) || c == QChar(0x2014);
+    });
+    if (bSingles) return sStringRefDes;
     return expandedItems(sStringRefDes).join(QLatin1Char(','));
 }
 

@@ -107,11 +107,25 @@ TEST_F(ExcelListTest, UnderlinedRowsHideTheUnmarkedOnesBelow) {
 }
 
 TEST_F(ExcelListTest, UsedRangeAwayFromTheCornerAndAStrayCell) {
-    xl::Worksheet& sheet = book({PeHead, {"R1", "Резистор", "1", ""}}, "C4");
+    // Blank rows inside the list, between entries and after a name's last row, are passed over as
+    // the rows the stray cell adds are: the row with cells after them is read, no other.
+    xl::Worksheet& sheet = book({PeHead,
+                                 {"R1", "Резистор", "1", ""},
+                                 {},
+                                 {},
+                                 {"C1", "Конденсатор К10-17б-Н90-", "1", ""},
+                                 {"", "0,1 мкФ", "", ""},
+                                 {},
+                                 {"VD1", "Диод КД522Б", "1", ""}},
+                                "C4");
     sheet.Range("XFD1048576").Font().setBold(true);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(read().join('\n').toStdString(), QStringList({"R1|Резистор|||||"}).join('\n').toStdString());
+    EXPECT_EQ(read().join('\n').toStdString(),
+              QStringList({"R1|Резистор|||||", "C1|Конденсатор||К10-17б-Н90-0,1 мкФ|||", "VD1|Диод||КД522Б|||"})
+                  .join('\n')
+                  .toStdString());
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
     // A hang guard: a walk over the stretched range's 17 billion cells never ends, the read itself
     // takes under a second.
     EXPECT_LT(timer.elapsed(), test::msBound(20000));

@@ -325,6 +325,8 @@ bool loadDesign(const Options& options, const QString& sheet, ErrorStreamBoxes& 
     WorkWithAD::zoneStartKept = [&](const WorkWithAD::ZoneStartNeeded& needed) { zones << needed; };
     LoadAccount::Account account;
     const bool loaded = DesignSources::Load(options.design, sheet, &account);
+    // Nothing is written back from here: the files' copy goes before the documents take memory.
+    if (loaded) DesignSources::ReleaseLoadedCopy();
     WorkWithAD::zoneStartKept = nullptr;
     if (!zones.isEmpty()) boxes.notice(zoneStartNotice(zones));
     tellAccount(account, options, boxes);

@@ -177,6 +177,14 @@ bool kicadSharedFieldsAgreed() {
 
 const WriteBackWay altiumWriteBack{
     .keep = keepCopy<WorkWithAD::LoadedCopy, WorkWithAD::KeepLoadedCopy, WorkWithAD::RestoreLoadedCopy>,
+    // The sheets' lines and their index go; their names and paths, which the documents read, stay.
+    .release =
+        [] {
+            for (WorkWithAD::SheetSlot& slot : WorkWithAD::arrSheetLines) {
+                slot.lines = {};
+                slot.index = {};
+            }
+        },
     .write = WorkWithAD::AttributesToAD,
     .saveQuestion = QStringLiteral("Сохранить файл(ы)?"),
     .save = WorkWithAD::SaveChangedFiles};
@@ -414,6 +422,11 @@ QString OpenWorkbook(const QString& path) {
     if (!book) book = &excel.Workbooks().Open(QFileInfo(path).absoluteFilePath(), true);
     book->Activate();
     return book->FullName();
+}
+
+void ReleaseLoadedCopy() {
+    const WriteBackWay* way = Current().writeBack;
+    if (way && way->release) way->release();
 }
 
 DesignState::Design ReadAside(const Source& source, const ReadInput& input) {

@@ -45,6 +45,9 @@ struct WriteBackWay {
     bool (*reachable)() = nullptr;
     // Keeps the loaded copy of the design's files; what it returns puts that copy back.
     std::function<void()> (*keep)() = nullptr;
+    // Lets go the loaded copy of the design's files where nothing will be written back, keeping what
+    // the documents read; nullptr: the copy is small or held elsewhere.
+    void (*release)() = nullptr;
     // Asks what the user must agree to before anything is written; nullptr: nothing to ask.
     bool (*agreed)() = nullptr;
     // Writes the attributes and counts what changed; false when nothing was written.
@@ -178,6 +181,9 @@ QStringList HelpLines();
 // said in boxes; false when no reader takes the file or the reader failed outright. The load's
 // account comes back in `account`, for the caller to tell.
 bool Load(const QString& path, const QString& sheet, LoadAccount::Account* account = nullptr);
+// Lets go the loaded copy of the design's files, for a run that never writes the design back: the
+// documents are made as before, with less memory held.
+void ReleaseLoadedCopy();
 
 // Reads a design by its source's reader beside the loaded one, which stays as it was whatever the
 // reader did or raised; the design read comes back whole.

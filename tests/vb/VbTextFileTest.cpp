@@ -99,6 +99,49 @@ TEST(VbTextFile, UntouchedLinesKeepTheirBytesAndEditsTheFilesEncoding) {
     }
 }
 
+// A file far longer than one piece of the reader's decoding reads line for line as it was written,
+// wherever a piece ends: in a CR LF, inside a character of two, three or four bytes, or inside a
+// line longer than a piece.
+TEST(VbTextFile, LongFileReadsTheSameWhereverItsPiecesEnd) {
+    struct Case {
+        const char* name;
+        vb::Encoding encoding;
+        QByteArray mark;
+        QStringList letters;
+    };
+    const Case cases[] = {
+        {"windows-1251", vb::Encoding::Windows1251, {}, {"a", "Ж", "ё"}},
+        {"UTF-8 with its mark", vb::Encoding::Utf8, "\xEF\xBB\xBF", {"a", "Ж", "€", "😀"}},
+    };
+    const QStringList ends{"\r\n", "\r", "\n"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines;
+        QByteArray bytes = c.mark;
+        for (int i = 0; bytes.size() < 400000; ++i) {
+            // First lines of one letter and CR LF, three bytes whose CR falls on every offset in turn;
+            // then lines of every kind of letter and end, now and then one of several pieces.
+            const bool run = i < 30000;
+            const int length = run ? 1 : i % 997 == 0 ? 40000 : 1 + i % 13;
+            QString line;
+            for (int k = 0; k < length; ++k)
+                line += c.letters[run ? 0 : (i + k) % c.letters.size()];
+            lines << line;
+            bytes += vb::encode(line + ends[run ? 0 : i % ends.size()], c.encoding);
+        }
+        putBytes(path, bytes);
+        const vb::TextFile file = vb::TextFile::read(path, c.encoding);
+        ASSERT_EQ(file.lines.size(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(file.lines[i], lines[i]) << "line " << i;
+        EXPECT_EQ(file.lineEnd, QStringLiteral("\r\n"));
+        EXPECT_TRUE(file.endsWithLineEnd);
+        EXPECT_EQ(file.bytes(), bytes);
+    }
+}
+
 TEST(VbTextFile, FailuresRaiseErrorsAndKeepTheOldFile) {
     QTemporaryDir dir;
     const auto errorOf = [](auto&& call) -> long {

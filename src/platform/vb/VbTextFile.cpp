@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace vb {
 
@@ -22,15 +23,54 @@ const char* codecName(Encoding encoding) {
 
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
-// The first line end of the text, or nothing when it has none.
-QString firstLineEnd(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n') return QStringLiteral("\n");
-        if (text[i] == u'\r')
-            return i + 1 < text.size() && text[i + 1] == u'\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+// Lines of a text given piece by piece, split at CR LF, CR and LF wherever the pieces part: a CR
+// at the end of one piece and an LF at the start of the next are one line end.
+class LineSplitter {
+public:
+    void add(QStringView piece) {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            const QChar c = piece[i];
+            if (afterCr_) {
+                afterCr_ = false;
+                if (firstEnd_.isNull()) firstEnd_ = c == u'\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+                if (c == u'\n') {
+                    start = i + 1;
+                    continue;
+                }
+            }
+            if (c != u'\r' && c != u'\n') continue;
+            const QStringView text = piece.sliced(start, i - start);
+            if (partial_.isEmpty()) {
+                lines_.append(text.toString());
+            } else {
+                partial_ += text;
+                lines_.append(std::exchange(partial_, QString()));
+            }
+            afterCr_ = c == u'\r';
+            if (c == u'\n' && firstEnd_.isNull()) firstEnd_ = QStringLiteral("\n");
+            start = i + 1;
+        }
+        partial_ += piece.sliced(start);
+        if (!piece.isEmpty()) last_ = piece.back();
     }
-    return {};
-}
+
+    // The lines; a final line end does not start another line.
+    QStringList lines() {
+        if (!partial_.isEmpty()) lines_.append(std::exchange(partial_, QString()));
+        return std::move(lines_);
+    }
+    // The first line end met; null when the text has none.
+    QString firstLineEnd() const { return afterCr_ && firstEnd_.isNull() ? QStringLiteral("\r") : firstEnd_; }
+    bool endsWithLineEnd() const { return last_ == u'\r' || last_ == u'\n'; }
+
+private:
+    QStringList lines_;
+    QString partial_; // the line the pieces so far leave open
+    bool afterCr_ = false;
+    QString firstEnd_;
+    QChar last_;
+};
 
 // For each line of `after`, the line of `before` it stands for (the same text, or the text it was
 // changed from), or -1 for a line added; lines of `before` that no line stands for were removed.
@@ -114,17 +154,9 @@ QByteArray encode(const QString& text, Encoding encoding) {
 }
 
 QStringList splitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n') continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    // A final line end does not start another line.
-    if (start < text.size()) lines.append(text.mid(start));
-    return lines;
+    LineSplitter splitter;
+    splitter.add(text);
+    return splitter.lines();
 }
 
 TextFile TextFile::read(const QString& path, Encoding encoding) {
@@ -135,12 +167,22 @@ TextFile TextFile::read(const QString& path, Encoding encoding) {
     result.byteOrderMark = raw.startsWith(kByteOrderMark);
     result.encoding = result.byteOrderMark ? Encoding::Utf8 : encoding;
     const qsizetype from = result.byteOrderMark ? kByteOrderMark.size() : 0;
-    const QString text = decode(QByteArrayView(raw).sliced(from), result.encoding);
-    result.lines = splitLines(text);
+    // Decoded a piece at a time into one small buffer, which the lines are copied from, instead of
+    // into a second copy of the whole file: the decoder keeps a character that a piece cuts.
+    QStringDecoder decoder(codecName(result.encoding));
+    LineSplitter splitter;
+    constexpr qsizetype kPiece = 16 * 1024;
+    QString piece(decoder.requiredSpace(kPiece), Qt::Uninitialized);
+    for (qsizetype at = from; at < raw.size(); at += kPiece) {
+        const QChar* end =
+            decoder.appendToBuffer(piece.data(), QByteArrayView(raw).sliced(at, std::min(kPiece, raw.size() - at)));
+        splitter.add(QStringView(piece.constData(), end));
+    }
+    result.lines = splitter.lines();
     result.readLines_ = result.lines;
-    const QString lineEnd = firstLineEnd(text);
+    const QString lineEnd = splitter.firstLineEnd();
     if (!lineEnd.isEmpty()) result.lineEnd = lineEnd;
-    result.endsWithLineEnd = text.endsWith(u'\r') || text.endsWith(u'\n');
+    result.endsWithLineEnd = splitter.endsWithLineEnd();
 
     // Where each line lies in the bytes: line ends are the same bytes in both encodings.
     qsizetype start = from;

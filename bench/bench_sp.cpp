@@ -3,6 +3,7 @@
 // sheet in one block and sorted once.
 #include "core/WorkWithEX_plural.h"
 #include "gen_design.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
@@ -57,7 +58,7 @@ void BM_Generate(benchmark::State& state, bool bSP) {
         xl::Worksheet& sheet = EditSheet(app, bSP);
         const int start = WorkWithEX::UsedRows(sheet) + (bSP ? 2 : 0);
         QStringList notes = Start::arrNotes;
-        WorkWithEX::DocBuild build;
+        WorkWithEX::DocBuild build{.design = DesignState::Current()};
         state.ResumeTiming();
         WorkWithEX::SP_VP_Create(build, sheet, prods, notes, 0, start, bSP ? kSP : kVP, {});
     }
@@ -127,7 +128,8 @@ void BM_WindchillSheet(benchmark::State& state) {
     qputenv("ZELT_NO_OPEN", "1");
     bench::MakeDesign(int(state.range(0)), false);
     for (auto _ : state) {
-        WorkWithEX::WindchillImportSheet(QStringLiteral("00"), GenerationSettings::FromRecord());
+        WorkWithEX::WindchillImportSheet(DesignState::Current(), QStringLiteral("00"),
+                                         GenerationSettings::FromRecord());
         state.PauseTiming();
         Spreadsheet::xlRunning.Quit();
         state.ResumeTiming();

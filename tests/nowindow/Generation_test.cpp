@@ -73,11 +73,15 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
     ASSERT_GE(all.size(), 2) << "the example has several executions";
     for (const QString& title : {WorkWithEX::kPE, WorkWithEX::kSP, WorkWithEX::kVP}) {
         SCOPED_TRACE(title.toStdString());
-        written += WorkWithEX::DocumentFill({.title = title, .executions = all, .folder = out()}).written;
+        written += WorkWithEX::DocumentFill(
+                       {.design = DesignState::Current(), .title = title, .executions = all, .folder = out()})
+                       .written;
         ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
         EXPECT_EQ(QFileInfo(written.last()).absolutePath(), out());
         EXPECT_TRUE(lastBook().contains(QStringLiteral("АБВГ.468179.001"))) << "the design's designation";
-        written += WorkWithEX::DocumentFill({.title = title, .executions = {all.last()}, .folder = out()}).written;
+        written += WorkWithEX::DocumentFill(
+                       {.design = DesignState::Current(), .title = title, .executions = {all.last()}, .folder = out()})
+                       .written;
         ASSERT_EQ(written.size(), 2) << "one execution";
         written.clear();
     }
@@ -89,7 +93,9 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
                                         ProductVariants::PositionOf(DesignState::variants, all.last()[0]), {}, out())
                    .written;
     EXPECT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
-    written += WorkWithEX::WindchillImportSheet(QStringLiteral("00"), GenerationSettings::FromRecord(), out()).written;
+    written += WorkWithEX::WindchillImportSheet(DesignState::Current(), QStringLiteral("00"),
+                                                GenerationSettings::FromRecord(), out())
+                   .written;
     EXPECT_EQ(written.size(), 2);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     WorkWithKR::CardNameByCardNumb = nullptr;
@@ -128,7 +134,8 @@ TEST_F(Generation, TheResultHoldsTheFilesTheFailuresAndTheNotices) {
         boxes.shown.clear();
         std::optional<testing_support::NoLauncher> none;
         if (!c.launcher) none.emplace(root.path() + QStringLiteral("/nothing"));
-        WorkWithEX::GenerationInput input{.title = c.title, .folder = out(), .files = c.files};
+        WorkWithEX::GenerationInput input{
+            .design = DesignState::Current(), .title = c.title, .folder = out(), .files = c.files};
         input.settings.SetLayout(QStringLiteral("0"));
         const GenerationResult result = WorkWithEX::DocumentFill(input);
         none.reset();

@@ -24,7 +24,7 @@ find . -name '*.h' | sort | while read -r header; do
             if (name !~ /^[A-Za-z_][A-Za-z0-9_]*$/) next
             ns = stack[1]; for (i = 2; i <= depth; i++) ns = ns "::" stack[i]
             kind = settings ? "setting" : line ~ /std::function|Caption[[:space:]]/ ? "hook" : \
-                   line ~ /unique_ptr|Application[[:space:]]|clsFunc[[:space:]]/ ? "service" : "state"
+                   line ~ /unique_ptr|Application[[:space:]]|clsFunc[[:space:]]|clsRefDes[[:space:]]/ ? "service" : "state"
             print ns "::" name "\t" kind "\t" header
         }' "$header"
 done >/tmp/generation-globals.$$

@@ -21,7 +21,6 @@ namespace {
 
 void setUp(int components) {
     Start::ResetSettings();
-    Start::sLanguage = QStringLiteral("0");
     Start::ExcelFontName = QStringLiteral("Arial");
     Start::SectSp = {true, true, true, true, true, true};
     Start::SpGrouping = true;

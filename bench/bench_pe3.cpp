@@ -22,7 +22,6 @@ QApplication& qtApp() {
 
 void setUp() {
     Start::ResetSettings();
-    Start::sLanguage = "0";
     Start::ExcelFontName = "Arial";
     WorkWithEX::PluralEndingsInit();
 }

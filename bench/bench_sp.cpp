@@ -40,7 +40,6 @@ void Settings() {
 
 // A fresh edit sheet of the kind.
 xl::Worksheet& EditSheet(xl::Application& app, bool bSP) {
-    Start::sLanguage = "0";
     xl::Worksheet& sheet = *app.Workbooks().Add().ActiveSheet();
     sheet.setName(QStringLiteral("АБВГ.468179.001"));
     Start::oPelmar->DocumentBlank(&sheet, bSP ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);

@@ -33,7 +33,7 @@ using ProdTable = QList<std::array<QString, 3>>;
 // settings record or the loaded design; the generation puts its input's here, a builder called
 // alone takes the record's and the design its caller gives.
 struct DocBuild {
-    ColumnNumbers columns;
+    ColumnNumbers columns{};
     GenerationSettings settings = GenerationSettings::FromRecord();
     DesignState::Snapshot design;
     // The name the generation built for the document; none for a sheet filled in place, which goes

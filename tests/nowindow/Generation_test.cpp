@@ -10,6 +10,8 @@
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/VariantList.h"
+#include "model/clsAttDoc.h"
+#include "model/clsComponentSCH.h"
 #include "platform/excel/Dump.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
@@ -175,6 +177,57 @@ TEST_F(Generation, AListIsReadFromTheSheetChosen) {
     EXPECT_NE(count(), firstRead);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     EXPECT_FALSE(DesignSources::Load(root.path() + QStringLiteral("/design.txt"), {}));
+}
+
+// The documents are of the design the input gives, whatever design is loaded, and the loaded one
+// comes out of the generation as it went in.
+TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
+    ASSERT_TRUE(started);
+    QDir().mkpath(out());
+    // The second design: the example read and kept aside, with a designation of its own and
+    // without its resistors.
+    ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    DesignState::Design second = DesignState::Take();
+    second.oAttDoc.let(clsAttDoc::aOboz, QStringLiteral("ЖКЛИ.468383.017"));
+    for (auto& comp : second.arrComponents)
+        if (comp && comp->aTitle().startsWith(QStringLiteral("Резистор"))) comp = nullptr;
+    ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    const WorkWithEX::ProdTable all = ProductVariants::InUse(DesignState::variants);
+    const auto loadedBook = [&] {
+        written = WorkWithEX::DocumentFill(
+                      {.design = DesignState::Current(), .title = WorkWithEX::kPE, .executions = all, .folder = out()})
+                      .written;
+        return written.isEmpty() ? QString() : lastBook();
+    };
+    const QString before = loadedBook();
+    ASSERT_TRUE(before.contains(QStringLiteral("Резистор")));
+    const auto components = Common::arrComponents;
+    const QStringList notes = Start::arrNotes;
+    const clsAttDoc attributes = Start::oAttDoc;
+
+    const DesignState::Snapshot given{.components = second.arrComponents,
+                                      .notes = second.arrNotes,
+                                      .attributes = second.oAttDoc,
+                                      .source = DesignSources::Current(),
+                                      .account = second.account,
+                                      .pcadTitle = second.source.sPcadTitle,
+                                      .file = example(),
+                                      .titleAttribute = second.source.arrAttrNames[0][1]};
+    written = WorkWithEX::DocumentFill({.design = given, .title = WorkWithEX::kPE, .executions = all, .folder = out()})
+                  .written;
+    ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(QFileInfo(written.last()).fileName(), QStringLiteral("ЖКЛИ.468383.017 ПЭ3.xlsx"));
+    const QString book = lastBook();
+    EXPECT_TRUE(book.contains(QStringLiteral("Конденсатор")));
+    EXPECT_FALSE(book.contains(QStringLiteral("Резистор")));
+    EXPECT_FALSE(book.contains(QStringLiteral("АБВГ.468179.001")));
+
+    EXPECT_EQ(Common::arrComponents, components);
+    EXPECT_EQ(Start::arrNotes, notes);
+    for (int f = 0; f < clsAttDoc::FieldCount; ++f)
+        EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::Field(f)), attributes.get(clsAttDoc::Field(f))) << f;
+    EXPECT_EQ(loadedBook(), before);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
 }
 
 } // namespace

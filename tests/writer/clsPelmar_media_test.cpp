@@ -66,7 +66,6 @@ TEST(WriterMediaPaths, AutoCADVerTakesTheFirstTagOfTheTableFoundInTheFile) {
 // edit layout.
 struct MediaProject {
     MediaProject() {
-        Start::sLanguage = "0";
         Start::oDesiDocDB = std::make_unique<clsDesiDocDB>();
         Start::oDesiDocDB->ThisAppPath(db.appPath);
         book = &app.Workbooks().Add();
@@ -81,7 +80,6 @@ struct MediaProject {
     }
     ~MediaProject() {
         Start::oDesiDocDB.reset();
-        Start::sLanguage.clear();
     }
 
     void addFile(const QString& name, const QByteArray& content = {}) const {

@@ -184,6 +184,7 @@ TEST_F(Generation, AListIsReadFromTheSheetChosen) {
 TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
     ASSERT_TRUE(started);
     QDir().mkpath(out());
+    const QString kResistors = QStringLiteral("ШКАБ.434110.002"); // the resistors' document
     // The second design: the example read and kept aside, with a designation of its own and
     // without its resistors.
     ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
@@ -200,7 +201,7 @@ TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
         return written.isEmpty() ? QString() : lastBook();
     };
     const QString before = loadedBook();
-    ASSERT_TRUE(before.contains(QStringLiteral("Резистор")));
+    ASSERT_TRUE(before.contains(kResistors));
     const auto components = Common::arrComponents;
     const QStringList notes = Start::arrNotes;
     const clsAttDoc attributes = Start::oAttDoc;
@@ -218,9 +219,11 @@ TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
     ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
     EXPECT_EQ(QFileInfo(written.last()).fileName(), QStringLiteral("ЖКЛИ.468383.017 ПЭ3.xlsx"));
     const QString book = lastBook();
-    EXPECT_TRUE(book.contains(QStringLiteral("Конденсатор")));
-    EXPECT_FALSE(book.contains(QStringLiteral("Резистор")));
-    EXPECT_FALSE(book.contains(QStringLiteral("АБВГ.468179.001")));
+    EXPECT_TRUE(book.contains(QStringLiteral("АЖЯР.673511.006"))) << "the capacitors' document";
+    EXPECT_FALSE(book.contains(kResistors));
+    // The executions' ciphers come with the input; the document's own name is the given design's.
+    EXPECT_TRUE(book.startsWith(QStringLiteral("== ЖКЛИ.468383.017 ПЭ3\n")));
+    EXPECT_FALSE(book.contains(QStringLiteral("АБВГ.468179.001 ПЭ3")));
 
     EXPECT_EQ(Common::arrComponents, components);
     EXPECT_EQ(Start::arrNotes, notes);

@@ -41,7 +41,8 @@ trap 'rm -f /tmp/generation-globals.$$' EXIT
     # The loaded design read through a function of the modules that hold it (its source's row, its
     # file, whether it has components): "state" as well, named by the call.
     for module in DesignState DesignSources; do
-        grep -rhoE "(^|[^A-Za-z0-9_:])${module}::[A-Za-z_][A-Za-z0-9_]*\(" "${readers[@]}" |
+        # None found is an answer too, not a failure of the pipe.
+        { grep -rhoE "(^|[^A-Za-z0-9_:])${module}::[A-Za-z_][A-Za-z0-9_]*\(" "${readers[@]}" || true; } |
             sed -E 's/^[^A-Za-z]+//; s/\($/()/' | while read -r call; do
             printf 'state\t%s\timport/%s.h\n' "$call" "$module"
         done

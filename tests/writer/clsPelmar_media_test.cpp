@@ -78,9 +78,7 @@ struct MediaProject {
         writer.DocumentBlank(sheet, VN_EDIT, QStringLiteral("GOST type A"), false, 0);
         book->SaveAs(root.filePath(QStringLiteral("тексты/АБВГ.123456.001ВН.xlsx")));
     }
-    ~MediaProject() {
-        Start::oDesiDocDB.reset();
-    }
+    ~MediaProject() { Start::oDesiDocDB.reset(); }
 
     void addFile(const QString& name, const QByteArray& content = {}) const {
         QFile f(QDir(medium).filePath(name));

@@ -6,6 +6,7 @@
 
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
 #include "platform/system/MsgBox.h"
@@ -20,7 +21,6 @@ namespace {
 
 void setUp(int components) {
     Start::ResetSettings();
-    Start::sLanguage = QStringLiteral("0");
     Start::ExcelFontName = QStringLiteral("Arial");
     Start::SectSp = {true, true, true, true, true, true};
     Start::SpGrouping = true;
@@ -39,7 +39,7 @@ void BM_Document(benchmark::State& state, const QString& kind) {
     setUp(int(state.range(0)));
     for (auto _ : state) {
         WorkWithEX::ProdTable variants{{QStringLiteral("00"), QString(), QString()}};
-        WorkWithEX::DocumentFill({.title = kind, .executions = variants});
+        WorkWithEX::DocumentFill({.design = DesignState::Current(), .title = kind, .executions = variants});
         state.PauseTiming();
         const xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
         if (!book || !boxes.shown.isEmpty()) {

@@ -119,7 +119,6 @@ struct Workbooks {
 
 void formingRun(benchmark::State& state, SheetMaker make) {
     qtApp();
-    Start::sLanguage = "0";
     Workbooks run;
     for (auto _ : state) {
         state.PauseTiming();
@@ -132,7 +131,6 @@ void formingRun(benchmark::State& state, SheetMaker make) {
 
 void copyRun(benchmark::State& state, SheetMaker make) {
     qtApp();
-    Start::sLanguage = "0";
     xl::Application app;
     clsPelmar writer;
     xl::Worksheet& sheet = make(app, writer, static_cast<int>(state.range(0)));
@@ -152,7 +150,6 @@ void copyRun(benchmark::State& state, SheetMaker make) {
 // Turning back the formed list of elements; the forming stays outside the timed region.
 void BM_Disband(benchmark::State& state) {
     qtApp();
-    Start::sLanguage = "0";
     Workbooks run;
     for (auto _ : state) {
         state.PauseTiming();

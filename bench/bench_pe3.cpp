@@ -3,6 +3,7 @@
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
 #include "gen_design.h"
+#include "import/DesignState.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
 
@@ -21,7 +22,6 @@ QApplication& qtApp() {
 
 void setUp() {
     Start::ResetSettings();
-    Start::sLanguage = "0";
     Start::ExcelFontName = "Arial";
     WorkWithEX::PluralEndingsInit();
 }
@@ -51,7 +51,7 @@ void BM_GeneratePE3(benchmark::State& state) {
         xl::Worksheet& sheet = editSheet(app, writer);
         WorkWithEX::ProdTable prods = variants(two);
         QStringList notes = Start::arrNotes;
-        WorkWithEX::DocBuild build;
+        WorkWithEX::DocBuild build{.design = DesignState::Current()};
         state.ResumeTiming();
         WorkWithEX::PE_Create(build, sheet, prods, notes, {}, 3);
         benchmark::DoNotOptimize(sheet.UsedRange().RowsCount());

@@ -20,7 +20,6 @@ constexpr int kFile = 1, kShee = 2, kOboz = 3, kNaim = 4, kPerv = 6;
 
 // A registry of `rows` document rows over all its 66 columns, and the sheet of its last row.
 xl::Worksheet& registry(xl::Application& app, clsPelmar& writer, int rows) {
-    Start::sLanguage = "0";
     xl::Workbook& book = app.Workbooks().Add();
     bool events = false;
     xl::Worksheet& spis = *writer.FindSPISOK(book, QStringLiteral("Arial"), false, events);
@@ -68,7 +67,6 @@ BENCHMARK(BM_RegistryRead)->Arg(10000)->Unit(benchmark::kMillisecond);
 // with its own specification sheet listing 9 or 10 parts; all are registered.
 void BM_UpdateTree(benchmark::State& state) {
     qtApp();
-    Start::sLanguage = "0";
     xl::Application app;
     clsPelmar writer;
     writer.Pauses(false);

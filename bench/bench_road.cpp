@@ -15,6 +15,7 @@
 #include "db/DbFileSearch.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/DesignSources.h"
+#include "import/DesignState.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
@@ -85,8 +86,10 @@ QString designToPrinted(frmMain& main, const WorkWithEX::OutputFiles& files = {}
     // The notes as the main window's empty notes box gives them.
     Start::arrNotes = QStringList{QString()};
     WorkWithEX::ProdTable variants(1);
-    const GenerationResult result = WorkWithEX::DocumentFill(
-        {.title = QStringLiteral("Перечень элементов"), .executions = variants, .files = files});
+    const GenerationResult result = WorkWithEX::DocumentFill({.design = DesignState::Current(),
+                                                              .title = QStringLiteral("Перечень элементов"),
+                                                              .executions = variants,
+                                                              .files = files});
     return result.written.isEmpty() ? QString() : result.written.last();
 }
 

@@ -3,6 +3,7 @@
 // sheet in one block and sorted once.
 #include "core/WorkWithEX_plural.h"
 #include "gen_design.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
@@ -39,7 +40,6 @@ void Settings() {
 
 // A fresh edit sheet of the kind.
 xl::Worksheet& EditSheet(xl::Application& app, bool bSP) {
-    Start::sLanguage = "0";
     xl::Worksheet& sheet = *app.Workbooks().Add().ActiveSheet();
     sheet.setName(QStringLiteral("АБВГ.468179.001"));
     Start::oPelmar->DocumentBlank(&sheet, bSP ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
@@ -57,7 +57,7 @@ void BM_Generate(benchmark::State& state, bool bSP) {
         xl::Worksheet& sheet = EditSheet(app, bSP);
         const int start = WorkWithEX::UsedRows(sheet) + (bSP ? 2 : 0);
         QStringList notes = Start::arrNotes;
-        WorkWithEX::DocBuild build;
+        WorkWithEX::DocBuild build{.design = DesignState::Current()};
         state.ResumeTiming();
         WorkWithEX::SP_VP_Create(build, sheet, prods, notes, 0, start, bSP ? kSP : kVP, {});
     }
@@ -127,7 +127,8 @@ void BM_WindchillSheet(benchmark::State& state) {
     qputenv("ZELT_NO_OPEN", "1");
     bench::MakeDesign(int(state.range(0)), false);
     for (auto _ : state) {
-        WorkWithEX::WindchillImportSheet(QStringLiteral("00"), GenerationSettings::FromRecord());
+        WorkWithEX::WindchillImportSheet(DesignState::Current(), QStringLiteral("00"),
+                                         GenerationSettings::FromRecord());
         state.PauseTiming();
         Spreadsheet::xlRunning.Quit();
         state.ResumeTiming();

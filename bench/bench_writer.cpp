@@ -18,7 +18,6 @@ QApplication& qtApp() {
 // A specification of `rows` content rows: runs of executions, section headings (some typed in the
 // Latin layout) and designations of 50 document sheets of the workbook.
 xl::Worksheet& specification(xl::Application& app, clsPelmar& writer, int rows) {
-    Start::sLanguage = "0";
     xl::Workbook& book = app.Workbooks().Add();
     xl::Worksheet& sheet = *book.ActiveSheet();
     for (int i = 0; i < 50; ++i)

@@ -24,7 +24,7 @@ find . -name '*.h' | sort | while read -r header; do
             if (name !~ /^[A-Za-z_][A-Za-z0-9_]*$/) next
             ns = stack[1]; for (i = 2; i <= depth; i++) ns = ns "::" stack[i]
             kind = settings ? "setting" : line ~ /std::function|Caption[[:space:]]/ ? "hook" : \
-                   line ~ /unique_ptr|Application[[:space:]]|clsFunc[[:space:]]/ ? "service" : "state"
+                   line ~ /unique_ptr|Application[[:space:]]|clsFunc[[:space:]]|clsRefDes[[:space:]]/ ? "service" : "state"
             print ns "::" name "\t" kind "\t" header
         }' "$header"
 done >/tmp/generation-globals.$$
@@ -41,7 +41,8 @@ trap 'rm -f /tmp/generation-globals.$$' EXIT
     # The loaded design read through a function of the modules that hold it (its source's row, its
     # file, whether it has components): "state" as well, named by the call.
     for module in DesignState DesignSources; do
-        grep -rhoE "(^|[^A-Za-z0-9_:])${module}::[A-Za-z_][A-Za-z0-9_]*\(" "${readers[@]}" |
+        # None found is an answer too, not a failure of the pipe.
+        { grep -rhoE "(^|[^A-Za-z0-9_:])${module}::[A-Za-z_][A-Za-z0-9_]*\(" "${readers[@]}" || true; } |
             sed -E 's/^[^A-Za-z]+//; s/\($/()/' | while read -r call; do
             printf 'state\t%s\timport/%s.h\n' "$call" "$module"
         done

@@ -348,7 +348,8 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
     const QString folder = options.out.isEmpty() ? QString() : QFileInfo(options.out).absoluteFilePath();
     if (!startServices(options)) return 1;
     if (!loadDesign(options, options.sheet, boxes)) return 1;
-    if (!DesignState::ComponentsToGenerate()) return 1;
+    const DesignState::Snapshot design = DesignState::Current();
+    if (!design.ComponentsToGenerate()) return 1;
 
     QStringList missing;
     const WorkWithEX::ProdTable executions = chosenExecutions(options.exec, missing);
@@ -373,7 +374,7 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
         if (doc == u"pe3" || doc == u"sp" || doc == u"vp") {
             const QString title = doc == u"pe3" ? WorkWithEX::kPE : doc == u"sp" ? WorkWithEX::kSP : WorkWithEX::kVP;
             WorkWithEX::GenerationInput input{
-                .title = title, .executions = executions, .folder = folder, .files = files};
+                .design = design, .title = title, .executions = executions, .folder = folder, .files = files};
             if (options.layout) input.settings.SetLayout(layoutCode(*options.layout));
             done = boxes.generated([&] { return WorkWithEX::DocumentFill(input); });
         } else if (doc == u"krr") {
@@ -395,7 +396,8 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             for (const auto& execution : executions) {
                 const QString number = execution[0].isEmpty() ? QStringLiteral("00") : execution[0];
                 done += boxes.generated([&] {
-                    return WorkWithEX::WindchillImportSheet(number, GenerationSettings::FromRecord(), folder, files);
+                    return WorkWithEX::WindchillImportSheet(design, number, GenerationSettings::FromRecord(), folder,
+                                                            files);
                 });
             }
         }
@@ -548,15 +550,14 @@ Options Parse(const QStringList& args, QString& error) {
 }
 
 QString Usage() {
-    return QStringLiteral(
-        "Использование:\n"
-        "  zelt generate [--doc pe3|sp|vp|krr|windchill]... [--layout print|view|edit]\n"
-        "                [--format xlsx|pdf]... [--exec СПИСОК] [--out ПАПКА] [--overwrite]\n"
-        "                [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ\n"
-        "  zelt compare [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ СПИСОК\n"
-        "  zelt help [generate|compare]\n"
-        "  zelt --help | -h\n"
-        "  zelt --version | -V\n");
+    return QStringLiteral("Использование:\n"
+                          "  zelt generate [--doc pe3|sp|vp|krr|windchill]... [--layout print|view|edit]\n"
+                          "                [--format xlsx|pdf]... [--exec СПИСОК] [--out ПАПКА] [--overwrite]\n"
+                          "                [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ\n"
+                          "  zelt compare [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ СПИСОК\n"
+                          "  zelt help [generate|compare]\n"
+                          "  zelt --help | -h\n"
+                          "  zelt --version | -V\n");
 }
 
 namespace {
@@ -570,10 +571,10 @@ QString designHelp() {
 }
 
 QString generateHelp() {
-    const QString head = QStringLiteral(
-        "zelt generate ПРОЕКТ\n"
-        "  Записывает документы проекта в книги Excel (и PDF) и выводит полный путь каждого\n"
-        "  записанного файла, по одному в строке. Файлы проекта не изменяются. ПРОЕКТ:\n");
+    const QString head =
+        QStringLiteral("zelt generate ПРОЕКТ\n"
+                       "  Записывает документы проекта в книги Excel (и PDF) и выводит полный путь каждого\n"
+                       "  записанного файла, по одному в строке. Файлы проекта не изменяются. ПРОЕКТ:\n");
     const QString options = QStringLiteral(
         "  --doc ДОКУМЕНТ   pe3 — перечень элементов, sp — спецификация, vp — ведомость покупных\n"
         "                   изделий, krr — комплект карт рабочих режимов, windchill — лист импорта\n"

@@ -9,6 +9,7 @@
 #include "core/Progress.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/DesignState.h"
 #include "platform/cad/Cad.h"
 #include "platform/error/VbError.h"
 #include "platform/safe/SafeFile.h"
@@ -96,7 +97,7 @@ void registerHooks() {
         return WorkWithKR::CardsToExcel(sVarNum, iVarIndex, lblState, {}, Start::OutCrFor, files);
     };
     Generation::windchillSheet = [](const QString& sVarNum) {
-        return WorkWithEX::WindchillImportSheet(sVarNum, GenerationSettings::FromRecord());
+        return WorkWithEX::WindchillImportSheet(DesignState::Current(), sVarNum, GenerationSettings::FromRecord());
     };
     WorkWithKR::CardNameByCardNumb = [](const QString& sCardNumb) {
         frmMain* main = frmMain::Loaded();

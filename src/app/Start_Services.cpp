@@ -81,6 +81,7 @@ bool Services(int& n) {
     oPCADMSEDB->ConnEnd(bConn, false);
     n = 4;
     sLanguage = QStringLiteral("0");
+    oPelmar->Language(sLanguage);
     const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
                               "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
     for (int i = 0; i < 9; ++i)

@@ -1,6 +1,7 @@
 #include "cards/WorkWithKR.h"
 
 #include "core/Start.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
 #include "platform/error/VbError.h"
@@ -65,7 +66,8 @@ QString Designation(const QString& sVarNum, const QString& sSheetName) {
     clsAttDoc& doc = Start::oAttDocKrr;
     const QString suffix = sVarNum.isEmpty() || sVarNum == u"00" ? QString() : u'-' + sVarNum;
     if (doc.get(clsAttDoc::aOboz).isEmpty())
-        doc.let(clsAttDoc::aOboz, WorkWithEX::DocumentCode(Start::oAttDoc.get(clsAttDoc::aOboz), WorkWithEX::kKRR));
+        doc.let(clsAttDoc::aOboz, WorkWithEX::DocumentCode(DesignState::Current(), Start::oAttDoc.get(clsAttDoc::aOboz),
+                                                           WorkWithEX::kKRR));
     QString sheetName;
     const QString oboz = doc.get(clsAttDoc::aOboz);
     if (!oboz.isEmpty()) {
@@ -278,7 +280,8 @@ GenerationResult CardsToExcel(const QString& sVarNum, int iVarIndex, const Progr
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
     xl::Workbook* book = CardSetBuild(app, sVarNum, iVarIndex, lblState, sOutFor);
     if (!book || !book->ActiveSheet()) return result;
-    result.written = WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder, files);
+    result.written =
+        WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder, DesignState::DesignFile(), files);
     return result;
 }
 

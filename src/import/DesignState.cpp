@@ -133,9 +133,20 @@ QString DesignFile() {
     return source ? source->file() : QString();
 }
 
-bool ComponentsToGenerate() {
+Snapshot Current() {
+    return {.components = Common::arrComponents,
+            .notes = Start::arrNotes,
+            .attributes = Start::oAttDoc,
+            .source = DesignSources::Current(),
+            .account = LoadAccount::loaded,
+            .pcadTitle = Start::sPcadTitle,
+            .file = DesignFile(),
+            .titleAttribute = Start::arrAttrNames[0][1]};
+}
+
+bool Snapshot::ComponentsToGenerate() const {
     bool untitled = false;
-    for (const auto& comp : Common::arrComponents) {
+    for (const auto& comp : components) {
         if (!comp) continue;
         if (Common::IsRealComponent(comp->aTitle(), {})) return true;
         untitled = untitled || comp->aTitle().isEmpty();
@@ -144,22 +155,22 @@ bool ComponentsToGenerate() {
     if (untitled)
         Start::ShowError(QStringLiteral("Ни у одного компонента загруженной схемы нет наименования (параметр «%1»): "
                                         "документ не создан.")
-                             .arg(Start::arrAttrNames[0][1]));
-    else if (LoadAccount::loaded.NamesItems())
+                             .arg(titleAttribute));
+    else if (account.NamesItems())
         // Every item the design holds was named after the load: the documents would be empty.
         Start::ShowError(QStringLiteral("Ни один компонент загруженной схемы не вошёл в документы (%1 — они названы "
                                         "после загрузки): документ не создан.")
-                             .arg(LoadAccount::loaded.NamedReasons()));
+                             .arg(account.NamedReasons()));
     else
         Start::ShowError(QStringLiteral("В загруженной схеме нет компонентов: документ не создан."));
     return false;
 }
 
-bool EmptyForNamedItems(const QString& document) {
-    if (!LoadAccount::loaded.NamesItems()) return false;
+bool Snapshot::EmptyForNamedItems(const QString& document) const {
+    if (!account.NamesItems()) return false;
     Start::ShowError(QStringLiteral("В документ «%1» не вошёл ни один компонент загруженной схемы (%2 — они названы "
                                     "после загрузки): документ не создан.")
-                         .arg(document, LoadAccount::loaded.NamedReasons()));
+                         .arg(document, account.NamedReasons()));
     return true;
 }
 

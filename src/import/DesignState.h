@@ -19,6 +19,10 @@
 #include <memory>
 #include <vector>
 
+namespace DesignSources {
+struct Source;
+} // namespace DesignSources
+
 namespace DesignState {
 
 // The full name of the workbook an Excel list was read from, the design file of that source.
@@ -70,11 +74,31 @@ void Reset();
 // The file the loaded design was read from, whatever its source; empty when it has none.
 QString DesignFile();
 
-// True when a component of the loaded design has a title to print; otherwise says why none is made.
-bool ComponentsToGenerate();
+// A design as the document generation reads it, whole and unchanged: views of its parts, valid
+// while the design they view stays as it is (the generation runs synchronously), and copies of its
+// few texts. Viewing rather than copying keeps a large design's generation within its memory.
+struct Snapshot {
+    const std::vector<std::shared_ptr<clsComponentSCH>>& components;
+    const QStringList& notes;
+    const clsAttDoc& attributes;
+    // Its source's row in the table of sources.
+    const DesignSources::Source& source;
+    const LoadAccount::Account& account;
+    // The chosen P-CAD window's title and the file the design was read from: a document of a
+    // design without a designation is named after one of them.
+    QString pcadTitle;
+    QString file;
+    // The user's name of the title attribute.
+    QString titleAttribute;
 
-// For a document that received no component although the design has some: when the load named
-// items, those are what it lacks, and it is said as the document's failure with their reasons.
-bool EmptyForNamedItems(const QString& document);
+    // True when a component has a title to print; otherwise says why none is made.
+    bool ComponentsToGenerate() const;
+    // For a document that received no component although the design has some: when the load named
+    // items, those are what it lacks, and it is said as the document's failure with their reasons.
+    bool EmptyForNamedItems(const QString& document) const;
+};
+
+// The loaded design as a snapshot.
+Snapshot Current();
 
 } // namespace DesignState

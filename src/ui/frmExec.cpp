@@ -497,7 +497,8 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
         return;
     }
     hide();
-    main_->GenerateDocument({.title = QString::fromUtf8(kKinds[size_t(kind)]),
+    main_->GenerateDocument({.design = DesignState::Current(),
+                             .title = QString::fromUtf8(kKinds[size_t(kind)]),
                              .executions = variants,
                              .firstSheet = firstSheet,
                              .files = files,

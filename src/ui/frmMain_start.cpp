@@ -496,7 +496,10 @@ void frmMain::writeDocument(const QString& key) {
         QString numbers;
         QString xml;
         guarded([&] { ProductVarNums(variants, numbers, xml); });
-        guarded([&] { GenerateDocument({.title = title, .executions = variants, .progress = state}); });
+        guarded([&] {
+            GenerateDocument(
+                {.design = DesignState::Current(), .title = title, .executions = variants, .progress = state});
+        });
         guarded([&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
         return;
     }

@@ -1,7 +1,6 @@
 #include "core/ListCode.h"
 #include "core/Progress.h"
 #include "core/Start.h"
-#include "import/DesignState.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/PdfFile.h"
 #include "platform/excel/Workbook.h"
@@ -16,20 +15,19 @@
 
 namespace WorkWithEX {
 
-QString DocumentCode(const QString& sOboz, const QString& sTitle) {
+QString DocumentCode(const DesignState::Snapshot& design, const QString& sOboz, const QString& sTitle) {
     QString base;
     QString code = QStringLiteral("ПЭ3");
     QString withCode; // the list of elements keeps a code the designation already has, as it is written
     if (vb::Trim(sOboz).isEmpty()) {
         // Without a designation the design file's name of the chosen window stands in for it.
-        QString name = Start::sPcadTitle;
+        QString name = design.pcadTitle;
         name = name.mid(name.lastIndexOf(u'[') + 1).remove(u']');
         const qsizetype blank = name.indexOf(u' ');
         const qsizetype dot = name.lastIndexOf(u'.');
         base = blank >= 0 ? name.left(blank) : dot >= 0 ? name.left(dot) : name;
         // Without a design window the chosen design file's name stands in.
-        const QString file = DesignState::DesignFile();
-        if (base.isEmpty() && !file.isEmpty()) base = QFileInfo(file).completeBaseName();
+        if (base.isEmpty() && !design.file.isEmpty()) base = QFileInfo(design.file).completeBaseName();
     } else {
         const ListCodeSplit split = SplitListCode(sOboz);
         base = split.base;
@@ -83,10 +81,10 @@ void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, 
     }
 }
 
-QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool withPdf, bool replace) {
+QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, const QString& sDesignFile, bool withPdf,
+                          bool replace) {
     QStringList folders{sFolder};
-    const QString design = DesignState::DesignFile();
-    if (!design.isEmpty()) folders << QFileInfo(design).absolutePath();
+    if (!sDesignFile.isEmpty()) folders << QFileInfo(sDesignFile).absolutePath();
     folders << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // A document of a design without a designation is named by its code alone.
     QString name = sys::fileNamePart(sBaseName).trimmed();
@@ -104,7 +102,7 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool
         // its specification after itself.
         const auto replaceable = [&](const QString& file) {
             const QFileInfo taken(file);
-            return !taken.exists() || (taken.isFile() && !taken.isSymLink() && taken != QFileInfo(design));
+            return !taken.exists() || (taken.isFile() && !taken.isSymLink() && taken != QFileInfo(sDesignFile));
         };
         if (replace && replaceable(path) && (!withPdf || replaceable(PdfPathOf(path)))) return path;
         // Any name taken counts, a link to nothing included: the save would go where it points.
@@ -139,8 +137,8 @@ bool WritePdf(const xl::Workbook& book, const QString& path, bool replace) {
 
 } // namespace
 
-QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder, const OutputFiles& files,
-                        bool formed) {
+QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder,
+                        const QString& sDesignFile, const OutputFiles& files, bool formed) {
     const bool workbook = !formed || files.workbook;
     const bool pdf = formed && files.pdf;
     if (!workbook && !pdf) {
@@ -152,7 +150,7 @@ QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QStr
     try {
         // Another program may take the chosen name before the book is in place: the next free one.
         for (;;) {
-            path = GeneratedBookPath(sBaseName, sFolder, pdf, files.replace);
+            path = GeneratedBookPath(sBaseName, sFolder, sDesignFile, pdf, files.replace);
             if (workbook && files.replace) {
                 book.SaveAs(path);
                 bookSaved = true;

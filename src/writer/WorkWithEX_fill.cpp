@@ -94,8 +94,9 @@ int FirstPositionAfterLast(const xl::Worksheet& sheet) {
 QStringList InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, const GenerationInput& input) {
     const GenerationSettings& settings = input.settings;
     const Progress::Caption& lblState = input.progress;
+    const QStringList& notes = input.design.notes;
     Session session(app);
-    DocBuild build{.columns = {}, .settings = settings};
+    DocBuild build{.columns = {}, .settings = settings, .design = input.design};
     xl::Worksheet* sheet = book.ActiveSheet();
     int state = 0;
     clsPelmar::SkipFailing([&] { state = sheet ? Writer().StateOfDocument(xl::SheetRef(sheet)) : 0; });
@@ -107,27 +108,27 @@ QStringList InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arr
         begin("Заполнение перечня элементов ...");
         clsPelmar::SkipFailing([&] { Writer().Blank(settings.fontName, settings.fontItalic, xl::SheetRef(sheet)); });
         clsPelmar::SkipFailing([&] { PeLayout(settings); });
-        clsPelmar::SkipFailing([&] { PE_Create(build, *sheet, arrProds, Start::arrNotes, lblState, 3); });
+        clsPelmar::SkipFailing([&] { PE_Create(build, *sheet, arrProds, notes, lblState, 3); });
     } else if (state == clsPelmar::SPA_EDIT) {
         begin("Заполнение спецификации ...");
         int firstPos = 2;
         clsPelmar::SkipFailing([&] { firstPos = FirstPositionAfterLast(*sheet); });
         clsPelmar::SkipFailing([&] { OtherItemsDelete(*sheet); });
-        clsPelmar::SkipFailing([&] {
-            SP_VP_Create(build, *sheet, arrProds, Start::arrNotes, firstPos, UsedRows(*sheet) + 1, kSP, lblState);
-        });
+        clsPelmar::SkipFailing(
+            [&] { SP_VP_Create(build, *sheet, arrProds, notes, firstPos, UsedRows(*sheet) + 1, kSP, lblState); });
     } else if (state == clsPelmar::VPA_EDIT) {
         begin("Заполнение ведомости покупных изделий ...");
         clsPelmar::SkipFailing([&] { Writer().Blank(settings.fontName, settings.fontItalic, xl::SheetRef(sheet)); });
         clsPelmar::SkipFailing([&] { Writer().ColWidthAndHead_VPA(settings.fontName, false); });
         clsPelmar::SkipFailing(
-            [&] { SP_VP_Create(build, *sheet, arrProds, Start::arrNotes, 0, UsedRows(*sheet), kVP, lblState); });
+            [&] { SP_VP_Create(build, *sheet, arrProds, notes, 0, UsedRows(*sheet), kVP, lblState); });
     }
     clsPelmar::SkipFailing([&] { book.Window().setZoom(100); });
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
     session.Finish();
     QString folder = book.Path();
-    const QStringList written = SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder, input.files);
+    const QStringList written =
+        SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder, input.design.file, input.files);
     sys::beep();
     return written;
 }
@@ -167,8 +168,9 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
     const QString& sTitle = input.title;
     const GenerationSettings& settings = input.settings;
     const Progress::Caption& lblState = input.progress;
+    const DesignState::Snapshot& design = input.design;
     Session session(app);
-    DocBuild build{.columns = {}, .settings = settings};
+    DocBuild build{.columns = {}, .settings = settings, .design = design};
     QCoreApplication::processEvents();
     clsPelmar::SkipFailing([&] { clsPelmar::AddInPelmarReInstall(app); });
     clsPelmar::SkipFailing([&] { session.Optimize(); });
@@ -176,11 +178,11 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
     xl::Workbook* book = clsPelmar::ExcelWorkbookAdd(app);
     if (!book || !book->ActiveSheet()) return {};
     xl::Worksheet& sheet = *book->ActiveSheet();
-    const QString d = Start::oAttDoc.get(clsAttDoc::aOboz);
+    const QString d = design.attributes.get(clsAttDoc::aOboz);
     QString name;
     clsPelmar::SkipFailing([&] {
-        name = DocumentCode(d, sTitle);
-        const QString izme = Start::oAttDoc.get(clsAttDoc::aIzme);
+        name = DocumentCode(design, d, sTitle);
+        const QString izme = design.attributes.get(clsAttDoc::aIzme);
         if (!izme.isEmpty()) name += " (" + izme + ")";
     });
     build.name = name;
@@ -197,18 +199,16 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
         bView = outFor == u"1";
     };
     if (sTitle == kPE) {
-        clsPelmar::SkipFailing(
-            [&] { Progress::Show(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
+        clsPelmar::SkipFailing([&] { Progress::Show(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
         blank(PeState(settings));
-        clsPelmar::SkipFailing([&] { PE_Create(build, sheet, arrProds, Start::arrNotes, lblState, 3); });
+        clsPelmar::SkipFailing([&] { PE_Create(build, sheet, arrProds, design.notes, lblState, 3); });
         output(settings.outPeFor);
     } else if (sTitle == kSP) {
-        clsPelmar::SkipFailing(
-            [&] { Progress::Show(lblState, QStringLiteral("Заполнение спецификации ...")); });
+        clsPelmar::SkipFailing([&] { Progress::Show(lblState, QStringLiteral("Заполнение спецификации ...")); });
         blank(clsPelmar::SPA_EDIT);
         const int startRow = UsedRows(sheet) + 2;
         clsPelmar::SkipFailing(
-            [&] { SP_VP_Create(build, sheet, arrProds, Start::arrNotes, 0, startRow, sTitle, lblState); });
+            [&] { SP_VP_Create(build, sheet, arrProds, design.notes, 0, startRow, sTitle, lblState); });
         if (settings.spDocumentation)
             clsPelmar::SkipFailing([&] { DocumentationSectionFill(build, sheet, startRow, lblState); });
         clsPelmar::SkipFailing([&] { PageMarkers(sheet); });
@@ -218,13 +218,12 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
             [&] { Progress::Show(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
         blank(clsPelmar::VPA_EDIT);
         clsPelmar::SkipFailing(
-            [&] { SP_VP_Create(build, sheet, arrProds, Start::arrNotes, 0, UsedRows(sheet), sTitle, lblState); });
+            [&] { SP_VP_Create(build, sheet, arrProds, design.notes, 0, UsedRows(sheet), sTitle, lblState); });
         output(settings.outVpFor);
     } else {
-        clsPelmar::SkipFailing(
-            [&] { Progress::Show(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
+        clsPelmar::SkipFailing([&] { Progress::Show(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
     }
-    if (sTitle != kRC && !build.entries && DesignState::EmptyForNamedItems(sTitle)) {
+    if (sTitle != kRC && !build.entries && design.EmptyForNamedItems(sTitle)) {
         book->Close(false);
         return {};
     }
@@ -232,19 +231,20 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
     if (bPrint || bView) {
         clsPelmar::SkipFailing([&] {
             Progress::Show(lblState, QStringLiteral("Оформление для ") +
-                                                   (bPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) +
-                                                   QStringLiteral("..."));
+                                         (bPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) +
+                                         QStringLiteral("..."));
         });
         // The title block carries the document's own designation, with its code, as the sheet's
         // name does; the design's attributes keep theirs.
-        clsAttDoc document = Start::oAttDoc;
-        if (!d.isEmpty()) clsPelmar::SkipFailing([&] { document.let(clsAttDoc::aOboz, DocumentCode(d, sTitle)); });
+        clsAttDoc document = design.attributes;
+        if (!d.isEmpty())
+            clsPelmar::SkipFailing([&] { document.let(clsAttDoc::aOboz, DocumentCode(design, d, sTitle)); });
         clsPelmar::SkipFailing([&] { Forming(sheet, bPrint, settings, document); });
     }
     clsPelmar::SkipFailing([&] { book->Window().setZoom(75); });
     clsPelmar::SkipFailing([&] { book->Window().setWindowState(xl::xlMaximized); });
     session.Finish();
-    const QStringList written = SaveAndOpen(*book, vb::Trim(name), input.folder, input.files);
+    const QStringList written = SaveAndOpen(*book, vb::Trim(name), input.folder, design.file, input.files);
     sys::beep();
     return written;
 }
@@ -292,7 +292,7 @@ GenerationResult DocumentFill(const GenerationInput& input) {
         Start::ShowError(QStringLiteral("Лист Excel, подготовленный для оформления программой Пельмар, не доступен"));
         return result;
     }
-    if (!DesignState::ComponentsToGenerate()) return result;
+    if (!input.design.ComponentsToGenerate()) return result;
     result.written = NewWorkbook(app, arrProds, input);
     return result;
 }

@@ -6,6 +6,7 @@
 // numbers.
 #include "core/GenerationSettings.h"
 #include "core/Progress.h"
+#include "import/DesignState.h"
 #include "model/WorkWithEX_model.h"
 #include "platform/excel/xl.h"
 #include "writer/DocColumns.h"
@@ -28,11 +29,13 @@ using ProdTable = QList<std::array<QString, 3>>;
 // What the builders of one document share while they fill its sheet. The generation makes one per
 // document and hands it down; the content builder sets all the columns of its kind at its start,
 // so nothing of an earlier generation survives, and the passes and the sections written after it
-// read them from here. The builders read their settings here too, never the settings record; the
-// generation puts its input's here, a builder called alone takes the record's.
+// read them from here. The builders read their settings and the design here too, never the
+// settings record or the loaded design; the generation puts its input's here, a builder called
+// alone takes the record's and the design its caller gives.
 struct DocBuild {
-    ColumnNumbers columns;
+    ColumnNumbers columns{};
     GenerationSettings settings = GenerationSettings::FromRecord();
+    DesignState::Snapshot design;
     // The name the generation built for the document; none for a sheet filled in place, which goes
     // by its own name.
     std::optional<QString> name = std::nullopt;
@@ -50,9 +53,11 @@ inline const QString kRC = QStringLiteral("Расчет надежности");
 inline const QString kKRR = QStringLiteral("Карты рабочих режимов");
 
 // What one generation is asked for, as a value: the window builds it from its state, the command
-// line from its arguments. The design itself is the loaded one; the window brings its notes up to
-// their box and shows itself busy around the call.
+// line from its arguments, each with the snapshot of the design it loaded. The generation reads the
+// design there alone and writes nothing into it; the window brings its notes up to their box before
+// the call and shows itself busy around it.
 struct GenerationInput {
+    DesignState::Snapshot design;
     // The document kind by its title; the empty title fills the sheet open in place.
     QString title;
     // Number, cipher and literal of each chosen execution; one empty row when none is chosen.
@@ -70,23 +75,25 @@ struct GenerationInput {
 
 // The documents written, and the boxes shown on the way, come back in the result.
 GenerationResult DocumentFill(const GenerationInput& input);
-// The full designation of a document of the kind; never fails.
-QString DocumentCode(const QString& sOboz, const QString& sTitle);
+// The full designation of a document of the kind; never fails. Without a designation the design's
+// window or file names it.
+QString DocumentCode(const DesignState::Snapshot& design, const QString& sOboz, const QString& sTitle);
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.
 void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
                               const Progress::Caption& lblState);
-// Where a generated workbook is saved: in the folder given, else beside the design, else in the
-// user's documents folder, under a name no file has yet (nor its PDF, `withPdf`), or the document's
-// own name when it is to `replace` the file there. vb::Error naming the document and the folders
-// tried when none of them is writable.
-QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, bool withPdf = false, bool replace = false);
+// Where a generated workbook is saved: in the folder given, else beside the design's file, else in
+// the user's documents folder, under a name no file has yet (nor its PDF, `withPdf`), or the
+// document's own name when it is to `replace` the file there. vb::Error naming the document and the
+// folders tried when none of them is writable.
+QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, const QString& sDesignFile,
+                          bool withPdf = false, bool replace = false);
 // The PDF beside a workbook: its name with ".pdf".
 QString PdfPathOf(const QString& bookPath);
 // The generated workbook saved there (and its PDF, as `files` asks for a formed one) and opened
 // with the desktop's program; the files written, in order. A file that cannot be written is said in
 // one box and the workbook stays open; the next generation tries again.
-QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder, const OutputFiles& files,
-                        bool formed = true);
+QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder,
+                        const QString& sDesignFile, const OutputFiles& files, bool formed = true);
 
 // ---- The list of elements ----
 
@@ -123,8 +130,9 @@ void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirs
 // The Windchill part-import sheet of the components in the variant, in a new workbook saved in
 // `sFolder` (beside the design when it is empty) and opened; of `files` only whether it replaces a
 // file of its name counts.
-GenerationResult WindchillImportSheet(const QString& sVarNum, const GenerationSettings& settings,
-                                      const QString& sFolder = {}, const OutputFiles& files = {});
+GenerationResult WindchillImportSheet(const DesignState::Snapshot& design, const QString& sVarNum,
+                                      const GenerationSettings& settings, const QString& sFolder = {},
+                                      const OutputFiles& files = {});
 
 // ---- Row insertion and cell formatting; errors reach the caller ----
 

@@ -46,12 +46,14 @@ void LayRecord(const ColumnNumbers& cols, const Record& rec, std::vector<const Q
 
 // One record of the component in the variant whose texts `sVN` reads, under the functional group
 // numbered `sGroupNumber`.
-Record MakeRecord(const GenerationSettings& settings, const ColumnNumbers& cols, const clsComponentSCH& comp,
-                  const QString& sVN, const QString& sVarCell, const QString& sGroupNumber) {
+Record MakeRecord(const DocBuild& build, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell,
+                  const QString& sGroupNumber) {
+    const GenerationSettings& settings = build.settings;
+    const ColumnNumbers& cols = build.columns;
     Record rec;
     // The sheets or zones a component lies on, which a design of sheet files prints in the zone column.
     QString location;
-    if (DesignSources::Current().sheetFiles) {
+    if (build.design.source.sheetFiles) {
         if (settings.locationKind == u"0") location = comp.SheetsNumbers;
         if (settings.locationKind == u"1") location = comp.Zones;
     }
@@ -194,7 +196,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         build.columns = doccolumns::Numbered(columns);
         const ColumnNumbers& cols = build.columns;
         const int nVars = int(arrProds.size());
-        const auto& comps = Common::arrComponents;
+        const auto& comps = build.design.components;
         // A component on a sheet placed under several groups is listed under each of them. A
         // functional group printed once for all executions is printed again, at each of its
         // places, in the blocks of the executions whose own rows hold its members.
@@ -221,7 +223,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         QSet<std::pair<int, int>> groupsInBlocks; // (group, execution) whose block holds the group's row
         const auto put = [&](const clsComponentSCH& comp, const QString& v, const QString& varCell,
                              const QString& sGroupNumber) {
-            Record& rec = records.emplace_back(MakeRecord(build.settings, cols, comp, v, varCell, sGroupNumber));
+            Record& rec = records.emplace_back(MakeRecord(build, comp, v, varCell, sGroupNumber));
             rec.constantFirst = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
         };
         // The groups around a member in an execution's block, every group holding it and those

@@ -21,9 +21,10 @@ namespace {
 using Row = std::vector<QString>;
 
 // The records of one component in one variant, one per value alternative.
-void AddRecords(const GenerationSettings& settings, const ColumnNumbers& cols, std::vector<Row>& rows,
-                const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell, const QString& sSection,
-                bool bSP) {
+void AddRecords(const DocBuild& build, std::vector<Row>& rows, const clsComponentSCH& comp, const QString& sVN,
+                const QString& sVarCell, const QString& sSection, bool bSP) {
+    const GenerationSettings& settings = build.settings;
+    const ColumnNumbers& cols = build.columns;
     QString type1 = comp.aType1();
     QString subType = comp.STypeVarNum(sVN);
     const bool atRecord = DbxUtils::SplitAtSign(type1, subType);
@@ -87,7 +88,8 @@ void AddRecords(const GenerationSettings& settings, const ColumnNumbers& cols, s
         if (!bSP) {
             if (settings.vpProdCode) put(cols.prodCode, code);
             if (settings.vpSupplier) put(cols.supplier, supplier);
-            if (settings.vpWhereUsed && settings.vpTopSpec) put(cols.whereUsed, Start::oAttDoc.get(clsAttDoc::aPerv));
+            if (settings.vpWhereUsed && settings.vpTopSpec)
+                put(cols.whereUsed, build.design.attributes.get(clsAttDoc::aPerv));
         }
         QString refDes = refDesList;
         put(cols.section, sSection);
@@ -152,7 +154,7 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
         build.columns = doccolumns::Numbered(bSP ? doccolumns::Sp() : doccolumns::Vp());
         const ColumnNumbers& cols = build.columns;
         Progress::YieldToEvents();
-        const auto& comps = Common::arrComponents;
+        const auto& comps = build.design.components;
         const int nVars = int(arrProds.size());
         const bool several = nVars > 1;
         const int nFirstRow = nStartRow + 2;
@@ -188,7 +190,7 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
                      (section == u"3" && !build.settings.spParts) || (section == u"5" && !build.settings.spOtherItems)))
                     break;
                 const QString varCell = comp->ConstantData && several ? QStringLiteral("_") : prod[0];
-                AddRecords(build.settings, cols, rows, *comp, v, varCell, section, bSP);
+                AddRecords(build, rows, *comp, v, varCell, section, bSP);
                 if (comp->ConstantData) break;
             }
             if (rows.size() >= kBlockRows) writeRows();

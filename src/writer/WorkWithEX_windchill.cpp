@@ -60,11 +60,12 @@ bool PartRow(const GenerationSettings& settings, const clsComponentSCH& comp, co
 
 } // namespace
 
-GenerationResult WindchillImportSheet(const QString& sVarNum, const GenerationSettings& settings,
-                                      const QString& sFolder, const OutputFiles& files) {
+GenerationResult WindchillImportSheet(const DesignState::Snapshot& design, const QString& sVarNum,
+                                      const GenerationSettings& settings, const QString& sFolder,
+                                      const OutputFiles& files) {
     GenerationResult result;
     const ResultBoxes boxes(result);
-    if (!DesignState::ComponentsToGenerate()) return result;
+    if (!design.ComponentsToGenerate()) return result;
     xl::Application& app = Spreadsheet::xlRunning;
     xl::Workbook& book = app.Workbooks().Add();
     xl::Worksheet* sheet = book.ActiveSheet();
@@ -77,7 +78,7 @@ GenerationResult WindchillImportSheet(const QString& sVarNum, const GenerationSe
     rows[0][1] = QStringLiteral("ImportSheetType=PART");
     for (int c = 1; c <= kColumns; ++c)
         rows[kHeadRow - 1][c] = QString::fromUtf8(kHeadings[c - 1]);
-    for (const auto& comp : Common::arrComponents) {
+    for (const auto& comp : design.components) {
         Row row;
         if (comp && PartRow(settings, *comp, sVarNum, row)) rows.push_back(std::move(row));
     }
@@ -120,7 +121,7 @@ GenerationResult WindchillImportSheet(const QString& sVarNum, const GenerationSe
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
     // The file is named by the number for every execution, so that no two designs' base sheets
     // share one name.
-    result.written = SaveAndOpen(book, QStringLiteral("PT") + sVarNum, sFolder, files, false);
+    result.written = SaveAndOpen(book, QStringLiteral("PT") + sVarNum, sFolder, design.file, files, false);
     return result;
 }
 

@@ -111,6 +111,9 @@ public:
     void VerticAlign(const QString& newVerticAlign);
     void IcusAlign(const QString& newIcusAlign);
     void IcusFontSize(const QString& newIcusFontSize) { mIcusFontSize = newIcusFontSize; }
+    // The language of the labels and headings: "0" Russian, any other text English. The start-up
+    // sequence hands the writer the program's.
+    void Language(const QString& newLanguage) { mLanguage = newLanguage; }
 
     // What the writer holds, for the members of other files and for callers that check it.
     const QString& fontName() const { return mFontName; }
@@ -228,7 +231,7 @@ public:
     // ---- Utilities ----
     static xl::Workbook* ExcelWorkbookAdd(xl::Application* oExcel);
     static void AddInPelmarReInstall(xl::Application* oExcel);
-    static QString RusOrEng(const QString& sName);
+    QString RusOrEng(const QString& sName) const;
     int VerticAlignByUser() const;
     // A document code written straight after the number ("…001ПЭ3") is split off here, as the
     // sheets name their documents; clsFunc::BaseOboz keeps it in the text and gives no code.
@@ -415,7 +418,7 @@ public:
                     const QString& sPageCell);
     void PageA4NextWithHead(xl::Range oWindow, int nPrevPage, const clsAttDoc* oAD, const QString& sFontName,
                             const QString& sPageCell);
-    static void CopiedFormatRow(xl::Range oRow);
+    void CopiedFormatRow(xl::Range oRow) const;
     static QString FormulaEmptyIfAllOrDash(const QString& X, const QString& Y);
     void PageLR(xl::Range oWindow, const clsAttDoc* oAD, int nPrevPages, int h, int nExtWeight, int nIntWeight,
                 bool bAccoFields, const QString& sFontName, bool bLined, int iSepaHead, const QString& sPageCell);
@@ -719,6 +722,7 @@ private:
     int mVerticAlign = 0;
     int mIcusAlign = 2;
     QString mIcusFontSize;
+    QString mLanguage = QStringLiteral("0");
     clsCRC mCRC;
     std::array<int, kSpisColumns> mSpisColumns{};
     bool mPauses = true;

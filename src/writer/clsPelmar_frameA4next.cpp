@@ -141,7 +141,7 @@ void clsPelmar::PageA4NextWithHead(xl::Range oWindow, int nPrevPage, const clsAt
     formgeometry::fitNextHeading(oWindow, 2, formgeometry::kA4Zoom);
 }
 
-void clsPelmar::CopiedFormatRow(xl::Range oRow) {
+void clsPelmar::CopiedFormatRow(xl::Range oRow) const {
     oRow.SubRange(QStringLiteral("A1:L1")).Merge();
     xl::Range copied = oRow.SubRange(QStringLiteral("M1:R1"));
     copied.Merge();

@@ -1,6 +1,5 @@
 // Edit layouts of the three documents the program generates: the list of elements (with and
 // without the zone column), the specification and the list of purchased items.
-#include "core/Start.h"
 #include "platform/vb/VbString.h"
 #include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
@@ -95,7 +94,7 @@ void clsPelmar::ColWidthAndHead_SPA(const QString& sFontName, bool bBlank) {
 
         // The format's heading is sized by the label language; the zone and position columns by
         // the font only where the layout names one.
-        const bool russian = Start::sLanguage == QLatin1String("0");
+        const bool russian = mLanguage == QLatin1String("0");
         sheet.Cells(1, cols.frmt)
             .Font()
             .setSize(russian ? FontSizeByFontName(sFontName, 9, 9, 12, 11, 0)

@@ -1,5 +1,4 @@
 #include "core/ListCode.h"
-#include "core/Start.h"
 #include "platform/vb/vb.h"
 #include "writer/Labels.h"
 #include "writer/clsPelmar.h"
@@ -49,8 +48,8 @@ void clsPelmar::AddInPelmarReInstall(xl::Application* oExcel) {
     }
 }
 
-QString clsPelmar::RusOrEng(const QString& sName) {
-    return labels::InLanguage(sName, Start::sLanguage == QLatin1String("0"));
+QString clsPelmar::RusOrEng(const QString& sName) const {
+    return labels::InLanguage(sName, mLanguage == QLatin1String("0"));
 }
 
 int clsPelmar::VerticAlignByUser() const {

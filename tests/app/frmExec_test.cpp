@@ -46,7 +46,7 @@ protected:
         if (!main) return nullptr;
         boxes.shown.clear();
         Generation::documentFill = [this](const WorkWithEX::GenerationInput& input) {
-            fills.append({input.executions, input.title, input.firstSheet, Start::oAttDoc, Start::arrNotes,
+            fills.append({input.executions, input.title, input.firstSheet, input.design.attributes, input.design.notes,
                           !main->tbMain->isEnabled()});
             input.progress(QStringLiteral("в работе"));
             return GenerationResult{};

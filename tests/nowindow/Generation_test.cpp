@@ -10,6 +10,8 @@
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/VariantList.h"
+#include "model/clsAttDoc.h"
+#include "model/clsComponentSCH.h"
 #include "platform/excel/Dump.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
@@ -73,11 +75,15 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
     ASSERT_GE(all.size(), 2) << "the example has several executions";
     for (const QString& title : {WorkWithEX::kPE, WorkWithEX::kSP, WorkWithEX::kVP}) {
         SCOPED_TRACE(title.toStdString());
-        written += WorkWithEX::DocumentFill({.title = title, .executions = all, .folder = out()}).written;
+        written += WorkWithEX::DocumentFill(
+                       {.design = DesignState::Current(), .title = title, .executions = all, .folder = out()})
+                       .written;
         ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
         EXPECT_EQ(QFileInfo(written.last()).absolutePath(), out());
         EXPECT_TRUE(lastBook().contains(QStringLiteral("АБВГ.468179.001"))) << "the design's designation";
-        written += WorkWithEX::DocumentFill({.title = title, .executions = {all.last()}, .folder = out()}).written;
+        written += WorkWithEX::DocumentFill(
+                       {.design = DesignState::Current(), .title = title, .executions = {all.last()}, .folder = out()})
+                       .written;
         ASSERT_EQ(written.size(), 2) << "one execution";
         written.clear();
     }
@@ -89,7 +95,9 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
                                         ProductVariants::PositionOf(DesignState::variants, all.last()[0]), {}, out())
                    .written;
     EXPECT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
-    written += WorkWithEX::WindchillImportSheet(QStringLiteral("00"), GenerationSettings::FromRecord(), out()).written;
+    written += WorkWithEX::WindchillImportSheet(DesignState::Current(), QStringLiteral("00"),
+                                                GenerationSettings::FromRecord(), out())
+                   .written;
     EXPECT_EQ(written.size(), 2);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     WorkWithKR::CardNameByCardNumb = nullptr;
@@ -128,7 +136,8 @@ TEST_F(Generation, TheResultHoldsTheFilesTheFailuresAndTheNotices) {
         boxes.shown.clear();
         std::optional<testing_support::NoLauncher> none;
         if (!c.launcher) none.emplace(root.path() + QStringLiteral("/nothing"));
-        WorkWithEX::GenerationInput input{.title = c.title, .folder = out(), .files = c.files};
+        WorkWithEX::GenerationInput input{
+            .design = DesignState::Current(), .title = c.title, .folder = out(), .files = c.files};
         input.settings.SetLayout(QStringLiteral("0"));
         const GenerationResult result = WorkWithEX::DocumentFill(input);
         none.reset();
@@ -168,6 +177,60 @@ TEST_F(Generation, AListIsReadFromTheSheetChosen) {
     EXPECT_NE(count(), firstRead);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     EXPECT_FALSE(DesignSources::Load(root.path() + QStringLiteral("/design.txt"), {}));
+}
+
+// The documents are of the design the input gives, whatever design is loaded, and the loaded one
+// comes out of the generation as it went in.
+TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
+    ASSERT_TRUE(started);
+    QDir().mkpath(out());
+    const QString kResistors = QStringLiteral("ШКАБ.434110.002"); // the resistors' document
+    // The second design: the example read and kept aside, with a designation of its own and
+    // without its resistors.
+    ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    DesignState::Design second = DesignState::Take();
+    second.oAttDoc.let(clsAttDoc::aOboz, QStringLiteral("ЖКЛИ.468383.017"));
+    for (auto& comp : second.arrComponents)
+        if (comp && comp->aTitle().startsWith(QStringLiteral("Резистор"))) comp = nullptr;
+    ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    const WorkWithEX::ProdTable all = ProductVariants::InUse(DesignState::variants);
+    const auto loadedBook = [&] {
+        written = WorkWithEX::DocumentFill(
+                      {.design = DesignState::Current(), .title = WorkWithEX::kPE, .executions = all, .folder = out()})
+                      .written;
+        return written.isEmpty() ? QString() : lastBook();
+    };
+    const QString before = loadedBook();
+    ASSERT_TRUE(before.contains(kResistors));
+    const auto components = Common::arrComponents;
+    const QStringList notes = Start::arrNotes;
+    const clsAttDoc attributes = Start::oAttDoc;
+
+    const DesignState::Snapshot given{.components = second.arrComponents,
+                                      .notes = second.arrNotes,
+                                      .attributes = second.oAttDoc,
+                                      .source = DesignSources::Current(),
+                                      .account = second.account,
+                                      .pcadTitle = second.source.sPcadTitle,
+                                      .file = example(),
+                                      .titleAttribute = second.source.arrAttrNames[0][1]};
+    written = WorkWithEX::DocumentFill({.design = given, .title = WorkWithEX::kPE, .executions = all, .folder = out()})
+                  .written;
+    ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(QFileInfo(written.last()).fileName(), QStringLiteral("ЖКЛИ.468383.017 ПЭ3.xlsx"));
+    const QString book = lastBook();
+    EXPECT_TRUE(book.contains(QStringLiteral("АЖЯР.673511.006"))) << "the capacitors' document";
+    EXPECT_FALSE(book.contains(kResistors));
+    // The executions' ciphers come with the input; the document's own name is the given design's.
+    EXPECT_TRUE(book.startsWith(QStringLiteral("== ЖКЛИ.468383.017 ПЭ3\n")));
+    EXPECT_FALSE(book.contains(QStringLiteral("АБВГ.468179.001 ПЭ3")));
+
+    EXPECT_EQ(Common::arrComponents, components);
+    EXPECT_EQ(Start::arrNotes, notes);
+    for (int f = 0; f < clsAttDoc::FieldCount; ++f)
+        EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::Field(f)), attributes.get(clsAttDoc::Field(f))) << f;
+    EXPECT_EQ(loadedBook(), before);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
 }
 
 } // namespace

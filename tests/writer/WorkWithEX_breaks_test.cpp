@@ -1,6 +1,7 @@
 #include "core/Start.h"
 #include "db/DbTestSupport.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/DesignState.h"
 #include "platform/excel/FontResolver.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/WriterTestSupport.h"
@@ -49,7 +50,7 @@ protected:
         return out;
     }
 
-    DocBuild build{.columns = {.name = 1, .qty = 2, .note = 3}};
+    DocBuild build{.columns = {.name = 1, .qty = 2, .note = 3}, .design = DesignState::Current()};
     std::unique_ptr<DbFolder> folder;
 };
 

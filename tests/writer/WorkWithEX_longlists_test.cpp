@@ -2,6 +2,7 @@
 // half-way with a box.
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -77,7 +78,7 @@ TEST_F(LongList, ListOfElementsWithSpacerRowsRunsPastSixteenBitRows) {
     sheet->setName("АБВГ.468179.001 ПЭ3");
     writer.DocumentBlank(sheet, 6, "Arial", false, 10);
     QStringList notes{"Пример"};
-    DocBuild build;
+    DocBuild build{.design = DesignState::Current()};
     PE_Create(build, *sheet, prods, notes, {}, 3);
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
     const auto [count, lastRow] = designators(1, 3);
@@ -102,13 +103,13 @@ TEST_F(LongList, FiftyThousandComponentsReachEachDocumentWithoutABox) {
             sheet->setName("АБВГ.468179.001 ПЭ3");
             writer.DocumentBlank(sheet, 6, "Arial", false, 10);
             QStringList notes;
-            DocBuild build;
+            DocBuild build{.design = DesignState::Current()};
             PE_Create(build, *sheet, prods, notes, {}, 3);
         } else {
             sheet->setName("АБВГ.468179.001");
             writer.DocumentBlank(sheet, clsPelmar::SPA_EDIT, "Arial", false, 10);
             QStringList notes;
-            DocBuild build;
+            DocBuild build{.design = DesignState::Current()};
             SP_VP_Create(build, *sheet, prods, notes, 0, UsedRows(*sheet) + 2, kind, {});
         }
         EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
@@ -119,7 +120,7 @@ TEST_F(LongList, FiftyThousandComponentsReachEachDocumentWithoutABox) {
     sheet->setName("АБВГ.468179.001");
     writer.DocumentBlank(sheet, clsPelmar::VPA_EDIT, "Arial", false, 10);
     QStringList notes;
-    DocBuild build;
+    DocBuild build{.design = DesignState::Current()};
     SP_VP_Create(build, *sheet, prods, notes, 0, UsedRows(*sheet), QStringLiteral("Ведомость покупных изделий"), {});
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
     double total = 0;

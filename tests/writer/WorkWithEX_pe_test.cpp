@@ -82,7 +82,7 @@ protected:
     }
     void create(QStringList notes = {}) {
         layOut();
-        DocBuild build;
+        DocBuild build{.design = DesignState::Current()};
         PE_Create(build, *sheet, prods, notes, {}, 3);
     }
     // Designators, name, quantity and note of rows 3 on, up to the last used row.
@@ -225,7 +225,7 @@ TEST_F(PeSheet, NewWorkbookNamedAfterTheDesignationAndCode) {
     for (const auto& [kind, izme, name] : cases) {
         Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.123456.001");
         Start::oAttDoc.let(clsAttDoc::aIzme, izme);
-        DocumentFill({.title = kind, .executions = prods});
+        DocumentFill({.design = DesignState::Current(), .title = kind, .executions = prods});
         ASSERT_NE(app.ActiveWorkbook(), nullptr);
         EXPECT_EQ(app.ActiveSheet()->Name(), QString(name)) << kind;
         EXPECT_TRUE(QFile::exists(app.ActiveWorkbook()->FullName())) << "saved where the user finds it";
@@ -243,7 +243,7 @@ TEST_F(PeSheet, SheetNameTheSpreadsheetRefusesIsMadeValidAndSaid) {
     Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"},
             {"R2", "", "Р1-12-", "2 кОм", "ОЖ0.467.093 ТУ", "", "<01>Резистор</01>"}});
     Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ/123:[1]");
-    DocumentFill({.title = "Перечень элементов", .executions = prods});
+    DocumentFill({.design = DesignState::Current(), .title = "Перечень элементов", .executions = prods});
     xl::Worksheet& out = *Spreadsheet::xlRunning.ActiveSheet();
     EXPECT_EQ(out.Name(), "АБВГ_123__1_ ПЭ3");
     EXPECT_EQ(QFileInfo(Spreadsheet::xlRunning.ActiveWorkbook()->FullName()).fileName(), "АБВГ_123_[1] ПЭ3.xlsx");
@@ -300,11 +300,11 @@ TEST_F(PeSheet, NoteLinesWithGapsArePrintedWithoutThem) {
 }
 
 TEST_F(PeSheet, EmptyKindWithoutProjectWorkbookSaysSoAndMakesNothing) {
-    DocumentFill({.title = "", .executions = prods});
+    DocumentFill({.design = DesignState::Current(), .title = "", .executions = prods});
     EXPECT_EQ(boxes.prompts(),
               QStringList{"Лист Excel, подготовленный для оформления программой Пельмар, не доступен"});
     EXPECT_EQ(Spreadsheet::xlRunning.Workbooks().Count(), 0);
-    DocumentFill({.title = "Паспорт", .executions = prods});
+    DocumentFill({.design = DesignState::Current(), .title = "Паспорт", .executions = prods});
     EXPECT_EQ(Spreadsheet::xlRunning.Workbooks().Count(), 0) << "an unknown kind is refused first";
 }
 
@@ -319,13 +319,13 @@ TEST_F(PeSheet, InPlaceListIsRebuiltByTheSetting) {
     Start::oPelmar->DocumentBlank(&pe, 5, "Arial", false, 10);
     pe.Activate();
     Start::PEWithFieldZona = false;
-    DocumentFill({.title = "", .executions = prods});
+    DocumentFill({.design = DesignState::Current(), .title = "", .executions = prods});
     EXPECT_EQ(pe.Name(), "Перечень");
     EXPECT_EQ(CellText(pe, 1, 1), QString("Поз.\nобозна-\nчение")) << "rebuilt without the zone column";
     EXPECT_EQ(CellText(pe, 3, 1), "R1");
 
     book.Sheets().Item("список").Activate();
-    DocumentFill({.title = "Перечень элементов", .executions = prods});
+    DocumentFill({.design = DesignState::Current(), .title = "Перечень элементов", .executions = prods});
     EXPECT_EQ(app.ActiveWorkbook()->Sheets().Count(), 1) << "the registry sheet active: a new workbook";
 }
 
@@ -350,9 +350,10 @@ TEST_F(PeSheet, OutputModeDecidesTheFormingAndNoMarkersStay) {
         Start::OutPeFor = c.outPeFor;
         Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.468179.001");
         QStringList progress;
-        DocumentFill({.title = "Перечень элементов", .executions = prods, .progress = [&](const QString& text) {
-                          progress << text;
-                      }});
+        DocumentFill({.design = DesignState::Current(),
+                      .title = "Перечень элементов",
+                      .executions = prods,
+                      .progress = [&](const QString& text) { progress << text; }});
         xl::Worksheet& out = *Spreadsheet::xlRunning.ActiveSheet();
         bool titlePage = false;
         EXPECT_EQ(Start::oPelmar->FormingDocumPagesCount(&out, titlePage), c.pages) << c.outPeFor;
@@ -404,7 +405,7 @@ TEST_F(PeSheet, InPlaceSpecificationLosesItsOtherItemsSectionUpToTheMaterials) {
                                     : r == c.materials ? QString("Материалы")
                                                        : QString("строка %1").arg(r));
         sp.Activate();
-        DocumentFill({.title = "", .executions = prods});
+        DocumentFill({.design = DesignState::Current(), .title = "", .executions = prods});
         for (const auto& [row, text] : c.after)
             EXPECT_EQ(CellText(sp, row, 5), QString(text)) << c.other << "/" << c.materials << " row " << row;
         app.Quit();

@@ -1,4 +1,5 @@
 #include "core/Start.h"
+#include "import/DesignState.h"
 #include "writer/DocColumns.h"
 #include "writer/SheetRows.h"
 #include "writer/WorkWithEX_fill.h"
@@ -27,7 +28,7 @@ protected:
         return out;
     }
 
-    DocBuild build{.columns = doccolumns::Numbered(doccolumns::Pe(false))};
+    DocBuild build{.columns = doccolumns::Numbered(doccolumns::Pe(false)), .design = DesignState::Current()};
 };
 
 } // namespace
@@ -55,7 +56,7 @@ TEST(DocumentCode, KindsAndCodesOfTheDesignation) {
         {" АБВГ.123456.001  ПЭ3 ", "Спецификация", "АБВГ.123456.001"},
     };
     for (const auto& [oboz, kind, expected] : cases)
-        EXPECT_EQ(DocumentCode(oboz, kind), QString(expected)) << oboz << " / " << kind;
+        EXPECT_EQ(DocumentCode(DesignState::Current(), oboz, kind), QString(expected)) << oboz << " / " << kind;
 }
 
 TEST(DocumentCode, WithoutDesignationTheDesignFileNameStandsIn) {
@@ -67,16 +68,16 @@ TEST(DocumentCode, WithoutDesignationTheDesignFileNameStandsIn) {
     };
     for (const auto& [title, expected] : cases) {
         Start::sPcadTitle = title;
-        EXPECT_EQ(DocumentCode("", "Перечень элементов"), QString(expected)) << title;
+        EXPECT_EQ(DocumentCode(DesignState::Current(), "", "Перечень элементов"), QString(expected)) << title;
     }
     Start::sPcadTitle.clear();
-    EXPECT_EQ(DocumentCode("", "Ведомость покупных изделий"), "ВП");
-    EXPECT_EQ(DocumentCode("", "Спецификация"), "");
+    EXPECT_EQ(DocumentCode(DesignState::Current(), "", "Ведомость покупных изделий"), "ВП");
+    EXPECT_EQ(DocumentCode(DesignState::Current(), "", "Спецификация"), "");
     // An Altium project chosen in the load dialog: its file name, whole.
     Start::bFromAD = true;
     Start::ffnAD = "/home/u/Блок питания.v2.PrjPcb";
-    EXPECT_EQ(DocumentCode("", "Ведомость покупных изделий"), "Блок питания.v2 ВП");
-    EXPECT_EQ(DocumentCode("", "Спецификация"), "Блок питания.v2");
+    EXPECT_EQ(DocumentCode(DesignState::Current(), "", "Ведомость покупных изделий"), "Блок питания.v2 ВП");
+    EXPECT_EQ(DocumentCode(DesignState::Current(), "", "Спецификация"), "Блок питания.v2");
     Start::bFromAD = false;
     Start::ffnAD.clear();
 }

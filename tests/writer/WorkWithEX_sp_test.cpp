@@ -2,6 +2,7 @@
 #include "core/WorkWithEX_plural.h"
 #include "db/DbTestSupport.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
@@ -24,7 +25,8 @@ protected:
     }
     ~SpRows() override { Start::ResetSettings(); }
     // The specification's columns the passes read; a test adds the ones it needs.
-    DocBuild build{.columns = {.name = 5, .sortKey = 11, .title = 12, .type = 13, .value = 15, .docum = 18}};
+    DocBuild build{.columns = {.name = 5, .sortKey = 11, .title = 12, .type = 13, .value = 15, .docum = 18},
+                   .design = DesignState::Current()};
     // Rows from r on: cells by column, "" leaving a row empty.
     void put(int r, const QList<QList<std::pair<int, const char*>>>& rows) {
         for (const auto& row : rows) {
@@ -204,7 +206,7 @@ protected:
         writer.DocumentBlank(sheet, sp ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
         const int start = UsedRows(*sheet) + (sp ? 2 : 0);
         firstRow = start + 2;
-        DocBuild build;
+        DocBuild build{.design = DesignState::Current()};
         SP_VP_Create(build, *sheet, prods, notes, firstPos, start, kind, {});
     }
     // The given columns of the rows from the first table row on, up to the last used row.
@@ -231,9 +233,9 @@ TEST_F(SpDoc, AsteriskAlternativesFollowTheMainRecordWithTheirQuantities) {
             {"R2", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"}});
     create(kSpKind);
     EXPECT_EQ(spRows(),
-              (QStringList{"||Прочие изделия||", "||||", "||Резистор С2-33Н-0,125-|2|R1*,R2", "||10 кОм ОЖ0.467.093 ТУ||",
-                           "||||", "||Резисторы С2-33Н-0,125-||", "||ОЖ0.467.093 ТУ||", "||С2-33Н-0,125- 15 кОм|1|R1*",
-                           "||С2-33Н-0,125- 20 кОм|2|R1*", "||||", "||||"}))
+              (QStringList{"||Прочие изделия||", "||||", "||Резистор С2-33Н-0,125-|2|R1*,R2",
+                           "||10 кОм ОЖ0.467.093 ТУ||", "||||", "||Резисторы С2-33Н-0,125-||", "||ОЖ0.467.093 ТУ||",
+                           "||С2-33Н-0,125- 15 кОм|1|R1*", "||С2-33Н-0,125- 20 кОм|2|R1*", "||||", "||||"}))
         << spRows().join("\n").toStdString();
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
@@ -258,7 +260,7 @@ protected:
         Spreadsheet::xlRunning.Quit();
     }
     xl::Worksheet& run() {
-        WindchillImportSheet("00", GenerationSettings::FromRecord());
+        WindchillImportSheet(DesignState::Current(), "00", GenerationSettings::FromRecord());
         xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
         EXPECT_EQ(book->Worksheets().Count(), 1);
         return *book->ActiveSheet();
@@ -410,16 +412,16 @@ TEST_F(SpDoc, SectionsInTheirNumberOrderEachHeadedOnce) {
     const Case cases[] = {
         {-1,
          {"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата|1|A1", "||||", "||Детали||", "||||",
-          "|АБ7.123.456|Корпус|1|A2", "||||", "||Прочие изделия||", "||||",
-          "||Конденсатор К10-17б-|1|C1", "||1 мкФ ОЖ0.460.107 ТУ||", "||||", "||Резисторы С2-33Н-0,125-||", "||ОЖ0.467.093 ТУ||",
+          "|АБ7.123.456|Корпус|1|A2", "||||", "||Прочие изделия||", "||||", "||Конденсатор К10-17б-|1|C1",
+          "||1 мкФ ОЖ0.460.107 ТУ||", "||||", "||Резисторы С2-33Н-0,125-||", "||ОЖ0.467.093 ТУ||",
           "||С2-33Н-0,125- 10 кОм|1|R1", "||С2-33Н-0,125- 20 кОм|1|R2", "||||", "||||"}},
         {4,
          {"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата|1|A1", "||||", "||Детали||", "||||",
           "|АБ7.123.456|Корпус|1|A2", "||||", "||||"}},
         {1,
          {"||Детали||", "||||", "|АБ7.123.456|Корпус|1|A2", "||||", "||Прочие изделия||", "||||",
-          "||Конденсатор К10-17б-|1|C1", "||1 мкФ ОЖ0.460.107 ТУ||", "||||", "||Резисторы С2-33Н-0,125-||", "||ОЖ0.467.093 ТУ||",
-          "||С2-33Н-0,125- 10 кОм|1|R1", "||С2-33Н-0,125- 20 кОм|1|R2", "||||", "||||"}},
+          "||Конденсатор К10-17б-|1|C1", "||1 мкФ ОЖ0.460.107 ТУ||", "||||", "||Резисторы С2-33Н-0,125-||",
+          "||ОЖ0.467.093 ТУ||", "||С2-33Н-0,125- 10 кОм|1|R1", "||С2-33Н-0,125- 20 кОм|1|R2", "||||", "||||"}},
     };
     for (const Case& c : cases) {
         Start::SectSp = {true, true, true, true, true, true};
@@ -632,7 +634,8 @@ TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
     // The marker rows and the rows of the group headings stay as empty rows.
     EXPECT_EQ(rowsText({4, 5, 7}), (QStringList{"|Прочие изделия|",
                                                 "||",
-                                                "|Резистор С2-33Н-0,125-|R1", "|10 кОм ОЖ0.467.093 ТУ|",
+                                                "|Резистор С2-33Н-0,125-|R1",
+                                                "|10 кОм ОЖ0.467.093 ТУ|",
                                                 "||",
                                                 "Переменные данные для исполнений||",
                                                 "||",
@@ -640,7 +643,8 @@ TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
                                                 "||",
                                                 "|Прочие изделия|",
                                                 "||",
-                                                "|Резистор С2-33Н-0,125-|R2", "|20 кОм ОЖ0.467.093 ТУ|",
+                                                "|Резистор С2-33Н-0,125-|R2",
+                                                "|20 кОм ОЖ0.467.093 ТУ|",
                                                 "||",
                                                 "||",
                                                 "||",
@@ -653,9 +657,11 @@ TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
                                                 "||",
                                                 "|Прочие изделия|",
                                                 "||",
-                                                "|Резистор С2-33Н-0,125-|R2", "|20 кОм ОЖ0.467.093 ТУ|",
+                                                "|Резистор С2-33Н-0,125-|R2",
+                                                "|20 кОм ОЖ0.467.093 ТУ|",
                                                 "||",
-                                                "|Диод КД522Б|VD1", "|дР3.362.029 ТУ|",
+                                                "|Диод КД522Б|VD1",
+                                                "|дР3.362.029 ТУ|",
                                                 "||",
                                                 "||",
                                                 "||",
@@ -771,8 +777,8 @@ TEST_F(SpDoc, AtSignSubtypesNameWithoutValueAndStayOutOfPurchasedItems) {
             {"X1", "Вилка", "", "", "ЖЗИК.468332.001", "@"}});
     create(kSpKind);
     EXPECT_EQ(spRows(), (QStringList{"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата исп. 2|1|A1", "||||",
-                                     "||Прочие изделия||", "||||", "||Микросхема УД7А|1|DA1", "||бК0.348.095 ТУ||", "||||",
-                                     "||Вилка ЖЗИК.468332.001|1|X1", "||||", "||||"}))
+                                     "||Прочие изделия||", "||||", "||Микросхема УД7А|1|DA1", "||бК0.348.095 ТУ||",
+                                     "||||", "||Вилка ЖЗИК.468332.001|1|X1", "||||", "||||"}))
         << spRows().join("\n").toStdString();
     sheet->Cells().Delete();
     create(kVpKind);

@@ -2,6 +2,7 @@
 // purchased items hold exactly the components of that execution, each with the texts it reads there.
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
+#include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -201,14 +202,14 @@ protected:
         if (kind.isEmpty()) {
             sheet->setName("АБВГ.468179.001 ПЭ3");
             writer.DocumentBlank(sheet, 6, "Arial", false, 10);
-            DocBuild build;
+            DocBuild build{.design = DesignState::Current()};
             PE_Create(build, *sheet, prods, notes, {}, 3);
             return;
         }
         const bool sp = kind == u"Спецификация";
         sheet->setName("АБВГ.468179.001");
         writer.DocumentBlank(sheet, sp ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
-        DocBuild build;
+        DocBuild build{.design = DesignState::Current()};
         SP_VP_Create(build, *sheet, prods, notes, 0, UsedRows(*sheet) + (sp ? 2 : 0), kind, {});
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A spreadsheet application with one workbook, a writer on its active sheet, the Russian heading
-// language and a recorder for the writer's boxes.
+// A spreadsheet application with one workbook, a writer on its active sheet (its headings in
+// Russian) and a recorder for the writer's boxes.
 #include "core/Start.h"
 #include "platform/system/MsgBox.h"
 #include "writer/clsPelmar.h"
@@ -9,11 +9,9 @@
 class WriterTest : public testing::Test {
 protected:
     WriterTest() {
-        Start::sLanguage = "0";
         book = &app.Workbooks().Add();
         sheet = book->ActiveSheet();
     }
-    ~WriterTest() override { Start::sLanguage.clear(); }
 
     xl::Range at(const char* address) const { return sheet->Range(QString::fromUtf8(address)); }
     QString text(const char* address) const { return at(address).Text(); }

@@ -124,7 +124,7 @@ TEST_F(BlankSheet, SpecificationHeadingsFollowTheLabelLanguage) {
         {"1", {"Size", "Zone", "Item", "Designation", "Name", "Quant", "Remark"}, 11},
     };
     for (const Case& c : cases) {
-        Start::sLanguage = c.language;
+        writer.Language(c.language);
         xl::Worksheet& spec = book->Worksheets().Add();
         writer.DocumentBlank(&spec, SPA_EDIT, "Arial", false, 10);
         QStringList heads;

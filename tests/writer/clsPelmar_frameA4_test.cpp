@@ -192,7 +192,7 @@ TEST_F(FrameA4Next, ChangeCellsFollowTheRegistrySheetsField) {
 }
 
 TEST_F(FrameA4Next, EnglishLabelsAndAnEmptySet) {
-    Start::sLanguage = "1";
+    writer.Language("1");
     writer.PageA4NextWithHead(window(36), 1, nullptr, "Arial", "V32");
     QStringList labels;
     for (const char* cell : {"C70", "D70", "F70", "I70", "K70", "Z67", "A66", "A62", "A59"})

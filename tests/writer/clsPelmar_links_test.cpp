@@ -40,7 +40,7 @@ TEST_F(NavigationLinks, ADesignationLinksToTheLastSheetWhoseNameBeginsWithItsBas
 
 TEST_F(NavigationLinks, EnglishHeadingsAreLinkedAndASheetWithoutDesignationsIsLeftAlone) {
     book->Worksheets().Add(nullptr, sheet).setName("АБВГ.123456.002");
-    Start::sLanguage = "1";
+    writer.Language("1");
     writer.DocumentBlank(sheet, SPA_EDIT, "Arial", false, 10);
     at("D2").setValue(QString("АБВГ.123456.002"));
     writer.SetHyperlinksOboz(*sheet);

@@ -66,7 +66,6 @@ TEST(WriterMediaPaths, AutoCADVerTakesTheFirstTagOfTheTableFoundInTheFile) {
 // edit layout.
 struct MediaProject {
     MediaProject() {
-        Start::sLanguage = "0";
         Start::oDesiDocDB = std::make_unique<clsDesiDocDB>();
         Start::oDesiDocDB->ThisAppPath(db.appPath);
         book = &app.Workbooks().Add();
@@ -79,10 +78,7 @@ struct MediaProject {
         writer.DocumentBlank(sheet, VN_EDIT, QStringLiteral("GOST type A"), false, 0);
         book->SaveAs(root.filePath(QStringLiteral("тексты/АБВГ.123456.001ВН.xlsx")));
     }
-    ~MediaProject() {
-        Start::oDesiDocDB.reset();
-        Start::sLanguage.clear();
-    }
+    ~MediaProject() { Start::oDesiDocDB.reset(); }
 
     void addFile(const QString& name, const QByteArray& content = {}) const {
         QFile f(QDir(medium).filePath(name));

@@ -17,10 +17,10 @@ TEST(WriterUtilities, RusOrEngTurnsALabelOfEitherLanguageIntoTheCurrentOne) {
         {"0", "формат", "формат"},        {"7", "Взам. инв. №", "Insted inv. №"},
     };
     for (const Case& c : cases) {
-        Start::sLanguage = c.language;
-        EXPECT_EQ(clsPelmar::RusOrEng(QString::fromUtf8(c.label)), QString::fromUtf8(c.expected)) << c.label;
+        clsPelmar writer;
+        writer.Language(c.language);
+        EXPECT_EQ(writer.RusOrEng(QString::fromUtf8(c.label)), QString::fromUtf8(c.expected)) << c.label;
     }
-    Start::sLanguage.clear();
 }
 
 TEST(WriterUtilities, BaseObozSplitsOffTheExecutionAndTheDocumentCode) {

@@ -217,16 +217,22 @@ int DbConnection::execute(const QString& sql, const QVariantList& values) {
 }
 
 void DbConnection::transaction(const std::function<void()>& body) {
-    // A savepoint starts a transaction when none is open and nests inside one that is.
-    execute(QStringLiteral("SAVEPOINT unit;"));
+    // The outermost unit of a writable database takes the write lock at its start, waiting as long
+    // as a write may for another program's write to end. A unit that read first and asked for the
+    // lock only at its first change would be refused at once while another held it, since two
+    // programs each holding a read and waiting for the other could otherwise wait forever.
+    // Inner units are savepoints within it.
+    const bool outermost = sqlite3_get_autocommit(handle_) && sqlite3_db_readonly(handle_, "main") == 0;
+    execute(outermost ? QStringLiteral("BEGIN IMMEDIATE;") : QStringLiteral("SAVEPOINT unit;"));
     try {
         body();
-        execute(QStringLiteral("RELEASE unit;"));
+        execute(outermost ? QStringLiteral("COMMIT;") : QStringLiteral("RELEASE unit;"));
     } catch (...) {
         // The error that stopped the unit is the one to report, so the undo's own outcome is not
         // checked; an engine that already rolled back leaves nothing to undo.
         if (!sqlite3_get_autocommit(handle_))
-            sqlite3_exec(handle_, "ROLLBACK TO unit; RELEASE unit;", nullptr, nullptr, nullptr);
+            sqlite3_exec(handle_, outermost ? "ROLLBACK;" : "ROLLBACK TO unit; RELEASE unit;", nullptr, nullptr,
+                         nullptr);
         throw;
     }
 }

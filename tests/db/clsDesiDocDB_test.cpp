@@ -3,7 +3,10 @@
 #include "db/clsDesiDocDB.h"
 
 #include <QElapsedTimer>
+#include <chrono>
+#include <future>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -263,6 +266,35 @@ TEST_F(DocumentDatabase, ALockedDatabaseIsSaidAtOnce) {
                                          QStringLiteral("Не удалось открыть базу данных %1: база данных занята другой "
                                                         "программой")
                                              .arg(folder.dbPath));
+}
+
+// Two programs adding to one database at once both add: the one that read before its first change
+// waits for the other's unit to end instead of being refused at that change.
+TEST_F(DocumentDatabase, TwoUnitsWritingAtOnceBothWrite) {
+    std::promise<void> held;
+    std::thread first([&] {
+        db::DbConnection c;
+        c.open(folder.dbPath);
+        c.transaction([&] {
+            c.execute(QStringLiteral("INSERT INTO DOCUMS (DOCUM, SECT_VP) VALUES ('first', '');"));
+            held.set_value();
+            // The write is held while the second unit reads and then changes.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+    });
+    held.get_future().wait();
+    db::DbConnection second;
+    second.open(folder.dbPath);
+    EXPECT_NO_THROW(second.transaction([&] {
+        {
+            db::Rows count = second.query(QStringLiteral("SELECT COUNT(*) FROM DOCUMS;"));
+            count.next();
+        }
+        second.execute(QStringLiteral("INSERT INTO DOCUMS (DOCUM, SECT_VP) VALUES ('second', '');"));
+    }));
+    first.join();
+    EXPECT_EQ(folder.column(QStringLiteral("SELECT DOCUM FROM DOCUMS ORDER BY DOCUM;")),
+              (QStringList{"first", "second"}));
 }
 
 TEST_F(DocumentDatabase, RecordsCountGivesTheIdentifierOfASingleRow) {

@@ -264,10 +264,9 @@ QStringList clsRefDes::expandedItems(const QString& sStringRefDes) const {
 QString clsRefDes::GroupToSingle(const QString& sStringRefDes) const {
     if (sStringRefDes.isEmpty()) return {};
     // Without a range mark, a blank or a line break every item is a single designator already.
-    const bool bSingles = std::none_of(sStringRefDes.cbegin(), sStringRefDes.cend(), [](QChar c) {
-        return c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(' ') || c == QLatin1Char('\r') ||
-               c == QChar(0x2013) || c == QChar(0x2014);
-    });
+    const bool bSingles = !sStringRefDes.contains(QLatin1Char(' ')) && !sStringRefDes.contains(QLatin1Char('\r')) &&
+                          std::none_of(std::cbegin(kRangeMarks), std::cend(kRangeMarks),
+                                       [&](const QString& mark) { return sStringRefDes.contains(mark); });
     if (bSingles) return sStringRefDes;
     return expandedItems(sStringRefDes).join(QLatin1Char(','));
 }

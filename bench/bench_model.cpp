@@ -86,7 +86,7 @@ void BM_BuildComponents(benchmark::State& state) {
             c->aNoteFile(a.note);
             c->SetArrayAttrInSch(a.inSch);
             c->SetArrayAttrPins(a.pins);
-            benchmark::DoNotOptimize(c->arrVarNums());
+            benchmark::DoNotOptimize(c->arrVarNums(Common::arrComponents));
             Common::arrComponents.push_back(std::move(c));
         }
     }

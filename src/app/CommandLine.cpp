@@ -423,8 +423,8 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
     // What the design's load names (repeated designators, items no document prints) is said and
     // leaves the status to the comparison; only the list must be read whole.
     boxes.result.notices << std::exchange(boxes.result.failures, {});
-    // The design stays the loaded one while the lists are compared, as in the window: a member of a
-    // functional group is fitted where its group is, which it finds in the loaded list.
+    // The list is read into the loaded design's place, and the design is put back once it is read,
+    // so that it stays the loaded one, as in the window.
     ListCompare::ComponentList design = std::exchange(Common::arrComponents, ListCompare::ComponentList{nullptr});
     ListCompare::ComponentList list;
     bool specification = false;

@@ -104,15 +104,17 @@ void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex) {
 
 void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex) {
     try {
-        arrKrrComponents = Common::arrComponents;
+        const CompList& design = Common::arrComponents;
+        arrKrrComponents = design;
         arrKrrNames.clear();
         arrKrrForms.clear();
         // The set holds the components of its variant, as the documents do. The sorts need a
-        // component in every position: the empty slots go last.
+        // component in every position: the empty slots go last. A component's groups are found
+        // in the design's own list, as the set's is reordered here.
         int count = 0;
         for (auto& comp : arrKrrComponents) {
             QString variant = sVarNum;
-            if (comp && !sVarNum.isEmpty() && !comp->CompToPE(variant)) comp.reset();
+            if (comp && !sVarNum.isEmpty() && !comp->CompToPE(design, variant)) comp.reset();
             if (comp) std::swap(arrKrrComponents[count++], comp);
         }
         // A name's key is also the kind its card form is looked up by.

@@ -130,8 +130,8 @@ bool noteRepeatsOthers(const QString& sRefDes, const QString& sNote, const QStri
 // The variants a component names: those it is fitted in, and those whose own title a title with a
 // text for every variant gives it.
 void addMissingVariantSegments(const clsComponentSCH& oComp, QString& sXmlProds) {
-    if (!oComp.MayNameVariants()) return;
-    QStringList arrVarNums = oComp.arrVarNums();
+    if (!oComp.MayNameVariants(arrComponents)) return;
+    QStringList arrVarNums = oComp.arrVarNums(arrComponents);
     if (arrVarNums.first().isEmpty() && oComp.PlacedByTitle())
         arrVarNums = VarTaggedText::VarNumsOfText(oComp.aTitle());
     if (arrVarNums.isEmpty() || arrVarNums.first().isEmpty()) return;
@@ -324,8 +324,8 @@ bool IsRealComponent(const QString& sTitle, const QString& sNote) {
 void SetCompoundRefDesTexts() {
     for (int i = 0; i < int(arrComponents.size()); ++i) {
         if (!arrComponents[i]) continue;
-        arrComponents[i]->StringCompoundRefDes = WorkWithEX::RefDesInFuncGroups(i, false);
-        arrComponents[i]->StringCompoundRefDes2 = WorkWithEX::RefDesInFuncGroups(i, true);
+        arrComponents[i]->StringCompoundRefDes = WorkWithEX::RefDesInFuncGroups(arrComponents, i, false);
+        arrComponents[i]->StringCompoundRefDes2 = WorkWithEX::RefDesInFuncGroups(arrComponents, i, true);
     }
 }
 
@@ -343,7 +343,7 @@ Duplicates DuplicateDesignators(const QString& sXmlProds,
     const QStringList executions = VarTaggedText::VarNumsOfText(sXmlProds);
     const auto fittedIn = [](const clsComponentSCH& c, const QString& number) {
         QString v = number;
-        return c.CompToPE(v);
+        return c.CompToPE(arrComponents, v);
     };
     const auto together = [&](const clsComponentSCH& a, const clsComponentSCH& b) {
         return std::any_of(executions.cbegin(), executions.cend(),

@@ -172,7 +172,7 @@ void LeftOutOfExecutions(const std::vector<std::shared_ptr<clsComponentSCH>>& co
         const bool taken =
             comp->IncludeByTitle() && std::any_of(executions.cbegin(), executions.cend(), [&](const auto& execution) {
                 QString v = execution[0];
-                return comp->CompToPE(v);
+                return comp->CompToPE(components, v);
             });
         if (taken) continue;
         const bool byUser = comp->TitleIsChanged() || comp->NoteIsChanged() || comp->ProdVarsIsChanged();

@@ -96,9 +96,9 @@ Edit EditOf(Attr attr, const QString& e, const clsComponentSCH& shown, const QSt
     return edit;
 }
 
-QStringList VarNums(const clsComponentSCH& comp, bool groupEditing, const QString& groupVN) {
+QStringList VarNums(DesignComponents design, const clsComponentSCH& comp, bool groupEditing, const QString& groupVN) {
     if (groupEditing) return {groupVN};
-    const QString numbers = comp.ConstantData ? QString() : comp.StrVarNums();
+    const QString numbers = comp.ConstantData ? QString() : comp.StrVarNums(design);
     if (numbers.isEmpty()) return {QString()};
     return numbers.split(QStringLiteral(", "));
 }

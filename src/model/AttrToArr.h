@@ -29,8 +29,9 @@ struct Edit {
 Edit EditOf(Attr attr, const QString& e, const clsComponentSCH& shown, const QString& sVN);
 
 // The variant numbers an edit writes into a component: during group-document editing only
-// groupVN (empty meaning the whole text), otherwise each of its own numbers or the whole text.
-QStringList VarNums(const clsComponentSCH& comp, bool groupEditing, const QString& groupVN);
+// groupVN (empty meaning the whole text), otherwise each of its own numbers in `design` or the
+// whole text.
+QStringList VarNums(DesignComponents design, const clsComponentSCH& comp, bool groupEditing, const QString& groupVN);
 
 struct Written {
     bool checked = false; // the row's check mark after the edit

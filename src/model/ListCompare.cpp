@@ -37,10 +37,11 @@ QStringList executionsOf(const ComponentList& list1, const ComponentList& list2)
 
 // The text a component is compared by: its full name, per execution where the lists have
 // executions (each execution it is fitted and mounted in, with its text there; one text for a
-// component alike in every execution); empty for a component mounted nowhere.
-QString comparedText(const clsComponentSCH& comp, const QStringList& executions) {
+// component alike in every execution); empty for a component mounted nowhere. Its groups are those
+// of its own list.
+QString comparedText(const ComponentList& list, const clsComponentSCH& comp, const QStringList& executions) {
     if (executions.isEmpty()) return withoutBlanksContains(comp.aNote()) ? QString() : comp.NaimForListView(QString());
-    const QStringList fitted = comp.arrVarNums();
+    const QStringList fitted = comp.arrVarNums(list);
     const bool bEvery = fitted.first().isEmpty();
     QStringList texts;
     QStringList shown;
@@ -61,7 +62,7 @@ int fill(Result& result, QHash<QString, int>& rowOf, const ComponentList& list, 
     for (const auto& comp : list) {
         if (!comp || (bWithoutGroups && comp->ThisFuncGroup)) continue;
         try {
-            const QString naim = comparedText(*comp, executions);
+            const QString naim = comparedText(list, *comp, executions);
             if (naim.isEmpty()) continue;
             // A repeated channel's group is one record for all its designators; a list names each.
             QStringList refDes{comp->RefDes};

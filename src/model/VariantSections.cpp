@@ -55,7 +55,7 @@ void ConstOrVariSections(const std::vector<std::shared_ptr<clsComponentSCH>>& li
         if (entry.known) return entry;
         entry.known = true;
         const clsComponentSCH& comp = *list[i];
-        const QString v = comp.StrVarNums();
+        const QString v = comp.StrVarNums(list);
         if (!v.isEmpty()) {
             entry.numbers = vb::Split(v, QStringLiteral(", "));
             for (const QString& number : entry.numbers)

@@ -13,10 +13,9 @@ bool inNoGroup(const QString& indexes) {
     return indexes.isEmpty() || indexes == QStringLiteral("-1");
 }
 
-const clsComponentSCH* componentAt(int i) {
-    const auto& list = Common::arrComponents;
-    if (i < 0 || std::size_t(i) >= list.size()) return nullptr;
-    return list[std::size_t(i)].get();
+const clsComponentSCH* componentAt(DesignComponents design, int i) {
+    if (i < 0 || std::size_t(i) >= design.size()) return nullptr;
+    return design[std::size_t(i)].get();
 }
 
 // Calls fn with every item of a comma-separated list, as splitting it at "," gives them (an empty
@@ -40,8 +39,8 @@ const QString& symbolAfter(QStringView item) {
 }
 
 // `chain` holds the positions already on the way from the component outwards.
-void withGroups(int i, QString& sRefDes, bool bCompFirst, QVarLengthArray<int, 8>& chain) {
-    const clsComponentSCH* comp = componentAt(i);
+void withGroups(DesignComponents design, int i, QString& sRefDes, bool bCompFirst, QVarLengthArray<int, 8>& chain) {
+    const clsComponentSCH* comp = componentAt(design, i);
     if (!comp || inNoGroup(comp->FuncGroupsIndexes)) return;
     chain.append(i);
     const QString sItems = sRefDes;
@@ -49,7 +48,7 @@ void withGroups(int i, QString& sRefDes, bool bCompFirst, QVarLengthArray<int, 8
     forEachItem(comp->FuncGroupsIndexes, [&](QStringView entry) {
         bool ok = false;
         const int g = entry.trimmed().toInt(&ok);
-        const clsComponentSCH* group = ok ? componentAt(g) : nullptr;
+        const clsComponentSCH* group = ok ? componentAt(design, g) : nullptr;
         if (!group || chain.contains(g)) return;
         QString joined;
         joined.reserve(sItems.size() + group->StringRefDes.size() + 4);
@@ -64,7 +63,7 @@ void withGroups(int i, QString& sRefDes, bool bCompFirst, QVarLengthArray<int, 8
                 joined += bCompFirst ? gi : c;
             });
         });
-        withGroups(g, joined, bCompFirst, chain);
+        withGroups(design, g, joined, bCompFirst, chain);
         if (!result.isEmpty()) result += QLatin1Char(',');
         result += joined;
         sRefDes = result;
@@ -73,16 +72,16 @@ void withGroups(int i, QString& sRefDes, bool bCompFirst, QVarLengthArray<int, 8
 }
 
 // The numbers of the places of component `i`, reached through its groups; `chain` as above.
-QStringList placedNumbers(int i, QVarLengthArray<int, 8>& chain) {
-    const clsComponentSCH* comp = componentAt(i);
+QStringList placedNumbers(DesignComponents design, int i, QVarLengthArray<int, 8>& chain) {
+    const clsComponentSCH* comp = componentAt(design, i);
     if (!comp) return {};
     QStringList numbers;
     if (!inNoGroup(comp->FuncGroupsIndexes) && !chain.contains(i)) {
         chain.append(i);
         // A group is numbered within each place of its groups by its own last level.
         const QString sOwnLevel = comp->FuncGroupNumber.section(u'.', -1);
-        for (const int g : GroupsHolding(i))
-            for (const QString& sNumber : placedNumbers(g, chain)) {
+        for (const int g : GroupsHolding(design, i))
+            for (const QString& sNumber : placedNumbers(design, g, chain)) {
                 const QString sPlaced = comp->ThisFuncGroup ? sNumber + u'.' + sOwnLevel : sNumber;
                 if (!numbers.contains(sPlaced)) numbers << sPlaced;
             }
@@ -115,35 +114,35 @@ QString FuncGroupKey(const QString& sFuncGroupNumber, bool bThisFuncGroup) {
     return sKey;
 }
 
-QList<int> GroupsHolding(int i) {
-    const clsComponentSCH* comp = componentAt(i);
+QList<int> GroupsHolding(DesignComponents design, int i) {
+    const clsComponentSCH* comp = componentAt(design, i);
     QList<int> groups;
     if (!comp || inNoGroup(comp->FuncGroupsIndexes)) return groups;
     forEachItem(comp->FuncGroupsIndexes, [&](QStringView entry) {
         bool ok = false;
         const int g = entry.trimmed().toInt(&ok);
-        const clsComponentSCH* group = ok ? componentAt(g) : nullptr;
+        const clsComponentSCH* group = ok ? componentAt(design, g) : nullptr;
         if (group && group->ThisFuncGroup && !groups.contains(g)) groups << g;
     });
     return groups;
 }
 
-QStringList FuncGroupNumbersOf(int i) {
+QStringList FuncGroupNumbersOf(DesignComponents design, int i) {
     QVarLengthArray<int, 8> chain;
-    return placedNumbers(i, chain);
+    return placedNumbers(design, i, chain);
 }
 
-void RefDesWithGroups(int i, QString& sRefDes, bool bCompFirst) {
+void RefDesWithGroups(DesignComponents design, int i, QString& sRefDes, bool bCompFirst) {
     QVarLengthArray<int, 8> chain;
-    withGroups(i, sRefDes, bCompFirst, chain);
+    withGroups(design, i, sRefDes, bCompFirst, chain);
 }
 
-QString RefDesInFuncGroups(int i, bool bCompFirst) {
-    const clsComponentSCH* comp = componentAt(i);
+QString RefDesInFuncGroups(DesignComponents design, int i, bool bCompFirst) {
+    const clsComponentSCH* comp = componentAt(design, i);
     if (!comp) return {};
     QString text = comp->RefDes;
     if (inNoGroup(comp->FuncGroupsIndexes)) return text;
-    RefDesWithGroups(i, text, bCompFirst);
+    RefDesWithGroups(design, i, text, bCompFirst);
     return text;
 }
 

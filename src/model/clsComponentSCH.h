@@ -7,12 +7,19 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
 // Card property values indexed 1 to 31 (slot 0 is unused), as the card set numbers them.
 using CardProps = std::array<QString, 32>;
 using CardFlags = std::array<bool, 32>;
+
+class clsComponentSCH;
+// A design's components in its order. A component names its functional groups by their positions
+// here, so every rule that follows the groups is given the list; a view, so that the loaded list
+// and a snapshot's are read where they are, never copied.
+using DesignComponents = std::span<const std::shared_ptr<clsComponentSCH>>;
 
 class clsComponentSCH {
 public:
@@ -58,9 +65,9 @@ public:
     // Membership in the documents of a variant (the variants of arrVarNums, every variant for a
     // component without variants of its own) and a title there. For a component of the constant
     // data `sVN` becomes the number its texts are read through: its first variant, or none.
-    bool CompToPE(QString& sVN) const;
-    bool CompToSP(QString& sVN) const;
-    bool CompToVP(QString& sVN) const;
+    bool CompToPE(DesignComponents design, QString& sVN) const;
+    bool CompToSP(DesignComponents design, QString& sVN) const;
+    bool CompToVP(DesignComponents design, QString& sVN) const;
 
     bool SheetIndexIsExist(int nSheetIndex) const;
     // True when FuncGroupsIndexes is a single number other than -1 and SheetsFileNames is set.
@@ -169,7 +176,7 @@ public:
     // The full name over all variants.
     QString PartNumber() const;
     // True when the component is fitted in variant `sVN` by a variant of its own (arrVarNums).
-    bool ComponentChecked(const QString& sVN) const;
+    bool ComponentChecked(DesignComponents design, const QString& sVN) const;
 
     // The texts of one variant; the base texts for an empty number.
     QString TitleVarNum(const QString& sVN) const;
@@ -222,7 +229,7 @@ public:
     // The variants the component is fitted in, sorted: its own (OwnVarNums) where the functional
     // groups that hold it are fitted, else those of the groups. One empty entry when there are
     // none: the component is in every variant.
-    QStringList arrVarNums() const;
+    QStringList arrVarNums(DesignComponents design) const;
     // The variants the component's own texts fit it in: those of the Note's segments, else those of
     // a Title that has no text outside its segments.
     QStringList OwnVarNums() const;
@@ -230,8 +237,8 @@ public:
     bool PlacedByTitle() const;
     // Whether the Note, the Title or a group holding the component can name a variant at all; most
     // components name none and are in every variant without the full rule.
-    bool MayNameVariants() const;
-    QString StrVarNums() const;
+    bool MayNameVariants(DesignComponents design) const;
+    QString StrVarNums(DesignComponents design) const;
     QString TextByVarNum(const QString& sAttr, const QString& sVN) const;
     // Every text but the title falls back to its base text, its variant segments dropped.
     void dropVariantSegments();
@@ -297,12 +304,12 @@ private:
     static QString withoutBlanks(const QString& s);
     // The designator ends in the "*" of a value chosen at adjustment, after at least one character.
     bool adjustable() const { return RefDes.size() >= 2 && RefDes.endsWith(u'*'); }
-    bool CompInVariant(QString& sVN) const;
-    QStringList GroupVarNums(int depth) const;
+    bool CompInVariant(DesignComponents design, QString& sVN) const;
+    QStringList GroupVarNums(DesignComponents design, int depth) const;
     // arrVarNums within a chain of groups `depth` deep.
-    QStringList VarNumsAt(int depth) const;
+    QStringList VarNumsAt(DesignComponents design, int depth) const;
     // Whether every functional group holding the component is fitted in the variant.
-    bool GroupsFitIn(const QString& sVN) const;
+    bool GroupsFitIn(DesignComponents design, const QString& sVN) const;
     bool NoteAllowsSP(const QString& sVN) const;
     bool NoteAndSTypeAllowVP(const QString& sVN) const;
     QString NaimText(const QString& sVN, QString& sNaimWithoutDocum) const;

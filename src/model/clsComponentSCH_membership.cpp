@@ -23,16 +23,16 @@ bool IsTitle(const QString& sTitle) {
     return !sTitle.isEmpty() && sTitle != kNoTitle;
 }
 
-// Each functional group `comp` is a member of, until `visit` answers true; true when it did.
+// Each functional group of `design` that `comp` is a member of, until `visit` answers true; true
+// when it did.
 template <typename Visit>
-bool anyGroupOf(const clsComponentSCH& comp, Visit visit) {
+bool anyGroupOf(DesignComponents design, const clsComponentSCH& comp, Visit visit) {
     if (comp.FuncGroupsIndexes.isEmpty() || comp.FuncGroupsIndexes == QStringLiteral("-1")) return false;
-    const auto& list = Common::arrComponents;
     for (const QStringView entry : QStringView(comp.FuncGroupsIndexes).split(u',')) {
         bool ok = false;
         const int g = entry.trimmed().toInt(&ok);
-        if (!ok || g < 0 || std::size_t(g) >= list.size() || !list[std::size_t(g)]) continue;
-        const clsComponentSCH& group = *list[std::size_t(g)];
+        if (!ok || g < 0 || std::size_t(g) >= design.size() || !design[std::size_t(g)]) continue;
+        const clsComponentSCH& group = *design[std::size_t(g)];
         if (&group == &comp || !group.ThisFuncGroup) continue;
         if (visit(group)) return true;
     }
@@ -56,13 +56,13 @@ QStringList clsComponentSCH::OwnVarNums() const {
 // every variant; the variants the groups name when none of them reads its title in any, so that
 // no variant fits a member (GroupsFitIn refuses them all). `depth` ends a chain of groups that
 // holds itself.
-QStringList clsComponentSCH::GroupVarNums(int depth) const {
+QStringList clsComponentSCH::GroupVarNums(DesignComponents design, int depth) const {
     const QStringList every{QString()};
     if (depth > 16) return every;
     QStringList named;
     QStringList fitted;
-    const bool inEvery = anyGroupOf(*this, [&](const clsComponentSCH& group) {
-        const QStringList numbers = group.VarNumsAt(depth + 1);
+    const bool inEvery = anyGroupOf(design, *this, [&](const clsComponentSCH& group) {
+        const QStringList numbers = group.VarNumsAt(design, depth + 1);
         if (numbers.first().isEmpty()) return true;
         named += numbers;
         for (const QString& number : numbers)
@@ -78,9 +78,9 @@ QStringList clsComponentSCH::GroupVarNums(int depth) const {
 
 // A member of a functional group follows its group: fitted where the group is, and of the
 // variants it names itself only in those.
-QStringList clsComponentSCH::VarNumsAt(int depth) const {
+QStringList clsComponentSCH::VarNumsAt(DesignComponents design, int depth) const {
     const QStringList own = OwnVarNums();
-    const QStringList byGroups = GroupVarNums(depth);
+    const QStringList byGroups = GroupVarNums(design, depth);
     if (own.first().isEmpty()) return byGroups;
     if (byGroups.first().isEmpty()) return own;
     QStringList both = own;
@@ -88,35 +88,35 @@ QStringList clsComponentSCH::VarNumsAt(int depth) const {
     return both.isEmpty() ? own : both;
 }
 
-bool clsComponentSCH::MayNameVariants() const {
+bool clsComponentSCH::MayNameVariants(DesignComponents design) const {
     return mNote.contains(QLatin1Char('<')) || mTitle.contains(QLatin1Char('<')) ||
-           anyGroupOf(*this, [](const clsComponentSCH&) { return true; });
+           anyGroupOf(design, *this, [](const clsComponentSCH&) { return true; });
 }
 
-QStringList clsComponentSCH::arrVarNums() const {
-    return VarNumsAt(0);
+QStringList clsComponentSCH::arrVarNums(DesignComponents design) const {
+    return VarNumsAt(design, 0);
 }
 
 // A component of the constant data reads the texts its variants share: its first variant's, or
 // the base texts when it has no variant of its own. Any other component without variants of its
 // own is in every variant and reads that variant's texts (a segment, else the base text).
-bool clsComponentSCH::CompInVariant(QString& sVN) const {
-    const QStringList nums = arrVarNums();
+bool clsComponentSCH::CompInVariant(DesignComponents design, QString& sVN) const {
+    const QStringList nums = arrVarNums(design);
     bool inVariant = true;
     if (ConstantData)
         sVN = nums.first();
     else if (!nums.first().isEmpty())
-        inVariant = !sVN.isEmpty() && nums.contains(sVN) && GroupsFitIn(sVN);
+        inVariant = !sVN.isEmpty() && nums.contains(sVN) && GroupsFitIn(design, sVN);
     return inVariant && IsTitle(TitleVarNum(sVN));
 }
 
 // A group that names a variant but has no title there is not fitted in it, nor are its members.
-bool clsComponentSCH::GroupsFitIn(const QString& sVN) const {
+bool clsComponentSCH::GroupsFitIn(DesignComponents design, const QString& sVN) const {
     bool anyGroup = false;
-    const bool fitted = anyGroupOf(*this, [&](const clsComponentSCH& group) {
+    const bool fitted = anyGroupOf(design, *this, [&](const clsComponentSCH& group) {
         anyGroup = true;
         QString v = sVN;
-        return group.CompToPE(v);
+        return group.CompToPE(design, v);
     });
     return fitted || !anyGroup;
 }
@@ -134,18 +134,18 @@ bool clsComponentSCH::IfOnlyModified(const QString&) const {
     return false;
 }
 
-bool clsComponentSCH::CompToPE(QString& sVN) const {
-    return CompInVariant(sVN);
+bool clsComponentSCH::CompToPE(DesignComponents design, QString& sVN) const {
+    return CompInVariant(design, sVN);
 }
 
-bool clsComponentSCH::CompToSP(QString& sVN) const {
-    const bool inVariant = CompInVariant(sVN);
+bool clsComponentSCH::CompToSP(DesignComponents design, QString& sVN) const {
+    const bool inVariant = CompInVariant(design, sVN);
     const bool allowed = NoteAllowsSP(sVN);
     return inVariant && allowed;
 }
 
-bool clsComponentSCH::CompToVP(QString& sVN) const {
-    const bool inVariant = CompInVariant(sVN);
+bool clsComponentSCH::CompToVP(DesignComponents design, QString& sVN) const {
+    const bool inVariant = CompInVariant(design, sVN);
     const bool allowed = NoteAndSTypeAllowVP(sVN);
     return inVariant && allowed;
 }
@@ -184,8 +184,8 @@ QString clsComponentSCH::SectByOboz(const QString& sOboz) const {
     return QStringLiteral("5");
 }
 
-bool clsComponentSCH::ComponentChecked(const QString& sVN) const {
-    if (!sVN.isEmpty()) return arrVarNums().contains(sVN);
+bool clsComponentSCH::ComponentChecked(DesignComponents design, const QString& sVN) const {
+    if (!sVN.isEmpty()) return arrVarNums(design).contains(sVN);
     // The segment pattern of no number is "@", which holds no wildcard: only a text of exactly
     // "@" matches it.
     const QString pattern = VarTaggedText::SegmentPattern(sVN);

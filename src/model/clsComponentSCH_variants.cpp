@@ -128,8 +128,8 @@ bool clsComponentSCH::PlacedByTitle() const {
     return VarNumsOfText(mNote).first().isEmpty();
 }
 
-QString clsComponentSCH::StrVarNums() const {
-    return arrVarNums().join(QStringLiteral(", "));
+QString clsComponentSCH::StrVarNums(DesignComponents design) const {
+    return arrVarNums(design).join(QStringLiteral(", "));
 }
 
 // The alternatives are separated by ", " or by ";"; a count may be written with blanks after

@@ -79,8 +79,9 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
     for (Listed& item : listed) {
         if (!item.target) continue;
         clsComponentSCH& comp = *Common::arrComponents[size_t(item.index)];
-        const AttrToArr::Written written = AttrToArr::Write(comp, edit, AttrToArr::VarNums(comp, groupEditing, sVN),
-                                                            item.row->checkState(0) == Qt::Checked, selectedVariant);
+        const AttrToArr::Written written =
+            AttrToArr::Write(comp, edit, AttrToArr::VarNums(Common::arrComponents, comp, groupEditing, sVN),
+                             item.row->checkState(0) == Qt::Checked, selectedVariant);
         if (written.removed) {
             item.removed = anyRemoved = true;
             continue;
@@ -123,7 +124,7 @@ void frmMain::refreshAppliedRow(QTreeWidgetItem* row, clsComponentSCH& comp, con
     row->setText(CompColumn::Note, comp.NoteForListView(sVN));
     row->setText(CompColumn::Supp, comp.SuppForListView(sVN));
     row->setText(CompColumn::Code, comp.CodeForListView(sVN));
-    row->setText(CompColumn::Vars, comp.StrVarNums());
+    row->setText(CompColumn::Vars, comp.StrVarNums(Common::arrComponents));
     row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     row->setIcon(CompColumn::RefDes, refDesIcon(Common::RefDesIconKey(
                                          Common::ilRefDesIcons, row->text(CompColumn::RefDes), comp.IncludeByTitle())));

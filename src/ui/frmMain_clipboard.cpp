@@ -105,8 +105,9 @@ void frmMain::RefDesToClipboard(bool bOfProd, bool bUnMounted) {
         if (!comp) continue;
         // The test may change the number it is given; the next component is tested for the variant.
         QString variant = sVN;
-        if (comp->CompToSP(variant)) {
-            const QStringList numbers = comp->StrVarNums().split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        if (comp->CompToSP(Common::arrComponents, variant)) {
+            const QStringList numbers =
+                comp->StrVarNums(Common::arrComponents).split(QStringLiteral(", "), Qt::SkipEmptyParts);
             if (bOfProd && (sVN.isEmpty() || numbers.contains(sVN))) refDes << comp->RefDes;
             if (!bOfProd && !sVN.isEmpty() && !numbers.isEmpty() && !numbers.contains(sVN)) refDes << comp->RefDes;
         } else if (bUnMounted && comp->aNote().compare(FixedNotes::kNotMounted, Qt::CaseInsensitive) == 0) {

@@ -163,7 +163,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
 
     bool E = false;
     guarded([&] {
-        const QString numbers = comp.StrVarNums();
+        const QString numbers = comp.StrVarNums(Common::arrComponents);
         if (chkSelection->isChecked()) {
             E = sVN.isEmpty() ? !numbers.isEmpty() : numbers.split(QStringLiteral(", ")).contains(sVN);
         } else {
@@ -225,7 +225,7 @@ void frmMain::showFailureRate(const QString& key, bool real) {
 
 void frmMain::showSection(clsComponentSCH& comp, const QString& sVN, QTreeWidgetItem* row) {
     QString variant = sVN;
-    if (comp.CompToVP(variant)) {
+    if (comp.CompToVP(Common::arrComponents, variant)) {
         cboSectVP->setEnabled(Start::bIsAdmin);
         if (cboSectVP->count() > 0 && cboSectVP->itemText(0).isEmpty()) cboSectVP->removeItem(0);
         QString section;

@@ -150,7 +150,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     QString note = oComp.NoteForListView(sVN);
     // A component with variants of its own keeps them: re-encoding would give every variant the
     // base texts and drop the others, so only a component in every variant is spread over them.
-    const bool plainNote = oComp.arrVarNums().first().isEmpty();
+    const bool plainNote = oComp.arrVarNums(Common::arrComponents).first().isEmpty();
     if (const QString fixed = FixedNotes::Of(note); !fixed.isEmpty() && plainNote) {
         if (note == fixed) oComp.aNote(fixed);
         AttribsVarNumsUpdate(nIndex);
@@ -160,8 +160,8 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     QString variant = sVN;
     QString naimWithoutDocum;
     const QString naim = oComp.NaimForListView(sVN, naimWithoutDocum);
-    const bool checked = oComp.ComponentChecked(sVN);
-    const bool mounted = oComp.CompToSP(variant);
+    const bool checked = oComp.ComponentChecked(Common::arrComponents, sVN);
+    const bool mounted = oComp.CompToSP(Common::arrComponents, variant);
     const QString cardForm = WorkWithKR::KrrFormByType(naim);
     const bool included =
         oComp.IncludeByTitle() && (!DesignSources::Current().sheetFiles || IncludeByTitleChain(oComp.CompID()));
@@ -214,7 +214,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     row->setText(CompColumn::Supp, oComp.SuppForListView(sVN));
     row->setText(CompColumn::Code, oComp.CodeForListView(sVN));
     variant = sVN;
-    if (oComp.CompToVP(variant)) {
+    if (oComp.CompToVP(Common::arrComponents, variant)) {
         QString section;
         if (Start::oPCADMSEDB) Start::oPCADMSEDB->NameFromNaim(oComp.TitleVarNum(sVN), section);
         row->setText(CompColumn::SectVP, section.isEmpty() ? QStringLiteral("Прочие изделия") : section);

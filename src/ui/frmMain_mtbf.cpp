@@ -79,7 +79,7 @@ void frmMain::MTBFByVars() {
     for (const auto& comp : Common::arrComponents) {
         Progress::YieldToEvents();
         if (!comp || !Common::IsRealComponent(comp->aTitle(), comp->aNote())) continue;
-        const QStringList componentNumbers = comp->arrVarNums();
+        const QStringList componentNumbers = comp->arrVarNums(Common::arrComponents);
         for (qsizetype a = 0; a <= m; ++a) {
             double& sum = sums[size_t(a)];
             if (sum < 0 || !componentNumbers.contains(prods[a][0])) continue;

@@ -88,7 +88,7 @@ void frmMain::AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd) {
     clsComponentSCH& comp = *Common::arrComponents.at(size_t(i));
     // A component placed by its title: the note's first segment takes the placing over, so the note
     // is given the title's variants first.
-    const QStringList byTitle = comp.PlacedByTitle() ? comp.arrVarNums() : QStringList();
+    const QStringList byTitle = comp.PlacedByTitle() ? comp.arrVarNums(Common::arrComponents) : QStringList();
     comp.TitleNewVarNum(QString(comp.aTitle()), sVN, bAdd);
     comp.STypeNewVarNum(QString(comp.aSType()), sVN, bAdd);
     comp.ValueNewVarNum(comp.aValue(), sVN, bAdd);
@@ -117,7 +117,7 @@ void frmMain::AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd) {
     if (optForVars[1]->isChecked())
         row->setText(CompColumn::Vars, bAdd ? sVN : QString());
     else
-        row->setText(CompColumn::Vars, comp.StrVarNums());
+        row->setText(CompColumn::Vars, comp.StrVarNums(Common::arrComponents));
 }
 
 bool frmMain::AttribsVarNumsUpdate(int index) {
@@ -206,7 +206,8 @@ void frmMain::CompItemsToConstOrVariSections() {
             if (bCurrent)
                 row->setText(CompColumn::Vars, rowChecked ? sCur : QString());
             else
-                row->setText(CompColumn::Vars, bVars || !constant ? comp->StrVarNums() : QString());
+                row->setText(CompColumn::Vars,
+                             bVars || !constant ? comp->StrVarNums(Common::arrComponents) : QString());
             row->setText(CompColumn::Data, mark);
         });
     }

@@ -369,7 +369,7 @@ void frmMain::lvItemsCheckedByVar(const QString& sVN) {
     for (const auto& comp : Common::arrComponents) {
         if (!comp) continue;
         guarded([&] {
-            const bool inVariant = comp->ComponentChecked(sVN);
+            const bool inVariant = comp->ComponentChecked(Common::arrComponents, sVN);
             if (inVariant) ++marked;
             QTreeWidgetItem* row = rowByKey(comp->ItemKey());
             if (!row) return;
@@ -378,7 +378,7 @@ void frmMain::lvItemsCheckedByVar(const QString& sVN) {
             if (optForVars[1]->isChecked())
                 row->setText(CompColumn::Vars, inVariant ? sVN : QString());
             else
-                row->setText(CompColumn::Vars, comp->StrVarNums());
+                row->setText(CompColumn::Vars, comp->StrVarNums(Common::arrComponents));
         });
     }
     lvComp->show();

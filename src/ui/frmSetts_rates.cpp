@@ -41,7 +41,7 @@ void frmSetts::fillFailureRates(const PropertiesTable& table) {
         if (!comp) continue;
         const QString title = comp->aTitle();
         if (title.isEmpty() || title == u"No Title") continue;
-        QStringList numbers = comp->arrVarNums();
+        QStringList numbers = comp->arrVarNums(Common::arrComponents);
         if (numbers.isEmpty()) numbers << QString();
         for (const QString& number : numbers) {
             const QString name = comp->NaimForListView(number);

@@ -204,7 +204,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         int nPlaces = 0;
         int nGroups = 0;
         for (size_t i = 0; i < comps.size(); ++i) {
-            if (comps[i]) places[i] = FuncGroupNumbersOf(int(i));
+            if (comps[i]) places[i] = FuncGroupNumbersOf(comps, int(i));
             nPlaces += std::max(int(places[i].size()), 1);
             if (nVars > 1 && comps[i] && comps[i]->ThisFuncGroup) nGroups += int(places[i].size());
         }
@@ -230,17 +230,17 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         // holding them, each once per block at each of its places, so that the member stands
         // under each of its groups with their quantity as in the rows common to all.
         const auto putGroupsOf = [&](int i, int l) {
-            QList<int> pending = GroupsHolding(i);
+            QList<int> pending = GroupsHolding(comps, i);
             while (!pending.isEmpty()) {
                 const int g = pending.takeLast();
                 if (groupsInBlocks.contains({g, l})) continue;
                 groupsInBlocks.insert({g, l});
                 const clsComponentSCH& group = *comps[size_t(g)];
                 QString v = arrProds[l][0];
-                if ((group.ConstantData || group.VariableData) && group.CompToPE(v))
+                if ((group.ConstantData || group.VariableData) && group.CompToPE(comps, v))
                     for (const QString& sGroupNumber : places[size_t(g)])
                         put(group, v, arrProds[l][0], sGroupNumber);
-                pending << GroupsHolding(g);
+                pending << GroupsHolding(comps, g);
             }
         };
         for (size_t i = 0; i < comps.size(); ++i) {
@@ -249,7 +249,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
             if (comp->ThisFuncGroup) anyFuncGroup = true;
             for (int l = 0; l < nVars; ++l) {
                 QString v = arrProds[l][0];
-                if (!comp->CompToPE(v)) continue;
+                if (!comp->CompToPE(comps, v)) continue;
                 if (i % 10 == 0) Progress::YieldToEvents();
                 const QString varCell = comp->ConstantData && nVars > 1 ? QStringLiteral("_") : arrProds[l][0];
                 if (varCell != u"_" && nVars > 1) {

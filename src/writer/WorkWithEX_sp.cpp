@@ -183,7 +183,7 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
             if (!comp || comp->ThisFuncGroup || (!comp->ConstantData && !comp->VariableData)) continue;
             for (const auto& prod : arrProds) {
                 QString v = prod[0];
-                if (!(bSP ? comp->CompToSP(v) : comp->CompToVP(v))) continue;
+                if (!(bSP ? comp->CompToSP(comps, v) : comp->CompToVP(comps, v))) continue;
                 const QString section = QString::number(comp->SectSP(v));
                 if (bSP &&
                     ((section == u"2" && !build.settings.spAssemblies) ||

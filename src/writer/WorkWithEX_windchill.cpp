@@ -33,10 +33,11 @@ const std::array<const char*, kColumns> kConstants{
 
 using Row = std::array<QString, kColumns + 1>;
 
-// The part row of a selected component, or nothing.
-bool PartRow(const GenerationSettings& settings, const clsComponentSCH& comp, const QString& sVarNum, Row& row) {
+// The part row of a selected component of `design`, or nothing.
+bool PartRow(const GenerationSettings& settings, DesignComponents design, const clsComponentSCH& comp,
+             const QString& sVarNum, Row& row) {
     QString v = sVarNum;
-    if (comp.ThisFuncGroup || !comp.CompToSP(v)) return false;
+    if (comp.ThisFuncGroup || !comp.CompToSP(design, v)) return false;
     const int section = comp.SectSP(v);
     if (section != 4 && section != 5) return false;
     QString type1 = comp.aType1();
@@ -80,7 +81,7 @@ GenerationResult WindchillImportSheet(const DesignState::Snapshot& design, const
         rows[kHeadRow - 1][c] = QString::fromUtf8(kHeadings[c - 1]);
     for (const auto& comp : design.components) {
         Row row;
-        if (comp && PartRow(settings, *comp, sVarNum, row)) rows.push_back(std::move(row));
+        if (comp && PartRow(settings, design.components, *comp, sVarNum, row)) rows.push_back(std::move(row));
     }
     const int last = int(rows.size());
 

@@ -47,8 +47,9 @@ Words contentWords(const xl::Worksheet& sheet) {
 
 Words allWords(const xl::Worksheet& sheet) {
     Words words;
-    sheet.grid().forEachCell(xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns},
-                             [&](xl::CellPos p, const xl::Cell&) { countWords(words, sheet.Cells(p.row, p.col).Text()); });
+    sheet.grid().forEachCell(xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}, [&](xl::CellPos p, const xl::Cell&) {
+        countWords(words, sheet.Cells(p.row, p.col).Text());
+    });
     return words;
 }
 
@@ -85,7 +86,8 @@ QStringList overflowing(const xl::Worksheet& sheet) {
         for (const QString& line : text.split(u'\n')) {
             if (style.wrapText) {
                 for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
-                    if (fonts.widthPoints(style.font, word) > room) faults << where + QStringLiteral(": a word too wide");
+                    if (fonts.widthPoints(style.font, word) > room)
+                        faults << where + QStringLiteral(": a word too wide");
                 continue;
             }
             const double width = fonts.widthPoints(style.font, line);
@@ -154,7 +156,9 @@ Words cardNameWords(frmMain* main) {
     Words words;
     for (const auto& comp : Common::arrComponents) {
         QString variant = number;
-        if (!WorkWithKR::IsCardComponent(comp) || (!number.isEmpty() && !comp->CompToPE(variant))) continue;
+        if (!WorkWithKR::IsCardComponent(comp) ||
+            (!number.isEmpty() && !comp->CompToPE(Common::arrComponents, variant)))
+            continue;
         const QStringList* row = WorkWithKR::CardRowOf(*comp, number);
         if (row && !row->value(32).isEmpty()) countWords(words, comp->NaimForListView(number));
     }
@@ -235,11 +239,15 @@ TEST_F(UnreadableDesignations, AreNamedInTheGenerationsBox) {
     const QString product = QStringLiteral("АБВГ.468179.001.002.003.004.005.006.007.008.009.010.011.012.013.014.015."
                                            "016.017.018.019.020.021.022.023.024.025.026");
     Design design = smallDesign(QStringLiteral("long designations"), product + QStringLiteral(" ПЭ3"));
-    const QString document =
-        QStringLiteral("ОЖ0.467.093.001.002.003.004.005.006.007.008.009.010.011.012.013.014.015.016.017.018.019.020.021."
-                       "022.023.024.025.026.027.028.029.030 ТУ");
-    design.parts << Part{QStringLiteral("R9"), QStringLiteral("Резистор"), QStringLiteral("С2-33Н-0,25"),
-                         QStringLiteral("1 кОм"), document, {}};
+    const QString document = QStringLiteral(
+        "ОЖ0.467.093.001.002.003.004.005.006.007.008.009.010.011.012.013.014.015.016.017.018.019.020.021."
+        "022.023.024.025.026.027.028.029.030 ТУ");
+    design.parts << Part{QStringLiteral("R9"),
+                         QStringLiteral("Резистор"),
+                         QStringLiteral("С2-33Н-0,25"),
+                         QStringLiteral("1 кОм"),
+                         document,
+                         {}};
     frmMain* main = loadAltium(design);
     ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
     const auto named = [&](qsizetype from) {

@@ -208,7 +208,9 @@ TEST_F(Editor, EditsGoToTheSelectedComponentsAndTheirVariants) {
     enter(main->txtAddit, QStringLiteral("Доп"));
     for (const QString& refDes : three) {
         const clsComponentSCH& c = comp(refDes);
-        const QStringList numbers = c.StrVarNums().isEmpty() ? QStringList{QString()} : c.StrVarNums().split(", ");
+        const QStringList numbers = c.StrVarNums(Common::arrComponents).isEmpty()
+                                        ? QStringList{QString()}
+                                        : c.StrVarNums(Common::arrComponents).split(", ");
         for (const QString& number : numbers)
             EXPECT_EQ(c.AdditVarNum(number), "Доп") << refDes.toStdString() << " " << number.toStdString();
     }

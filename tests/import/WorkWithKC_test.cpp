@@ -118,7 +118,7 @@ TEST_F(OwnDesign, ComponentsTakeTheirPlacementsDataAndFields) {
     EXPECT_EQ(r1.aType1(), "С2-33Н-0,25");
     EXPECT_EQ(r1.aValue(), "10 кОм");
     EXPECT_EQ(r1.aNote(), "<01>Подбирают</01>");
-    EXPECT_EQ(r1.arrVarNums(), QStringList({"01"}));
+    EXPECT_EQ(r1.arrVarNums(Common::arrComponents), QStringList({"01"}));
     // Not to be fitted: noted as a not-fitted component is everywhere.
     EXPECT_EQ(comp("R2")->aNote(), FixedNotes::kNotMounted);
     EXPECT_EQ(comp("R3")->aValue(), "") << "KiCad's mark of an empty field";

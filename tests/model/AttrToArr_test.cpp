@@ -41,7 +41,7 @@ TEST(AttrToArr, AnEditReachesTheVariantsOfItsComponent) {
         SCOPED_TRACE(c.what);
         clsComponentSCH comp = c.variants ? resistor() : clsComponentSCH();
         comp.ConstantData = c.constant;
-        EXPECT_EQ(AttrToArr::VarNums(comp, c.groupEditing, c.groupEditing ? QStringLiteral("02") : QString()),
+        EXPECT_EQ(AttrToArr::VarNums({}, comp, c.groupEditing, c.groupEditing ? QStringLiteral("02") : QString()),
                   c.numbers);
     }
 }

@@ -84,23 +84,23 @@ TEST(VarTaggedText, EditorAndListTexts) {
 TEST(VarTaggedText, VariantNumbersComeFromTheNoteElseTheTitle) {
     clsComponentSCH c;
     c.aNote("<00>a</00><01>b</01>");
-    EXPECT_EQ(c.StrVarNums(), "00, 01");
+    EXPECT_EQ(c.StrVarNums({}), "00, 01");
     c.aNote("");
     c.aTitle("<03>t</03>");
-    EXPECT_EQ(c.StrVarNums(), "03");
+    EXPECT_EQ(c.StrVarNums({}), "03");
     // A note without a segment leaves the variants to the title, as an empty one does.
     c.aNote("abc");
-    EXPECT_EQ(c.StrVarNums(), "03");
+    EXPECT_EQ(c.StrVarNums({}), "03");
     // A title with a text of its own is in every variant: its segment only names it there.
     c.aTitle("T<03>t</03>");
-    EXPECT_EQ(c.StrVarNums(), "");
+    EXPECT_EQ(c.StrVarNums({}), "");
     c.aTitle("<03>t</03><01>t</01>");
-    EXPECT_EQ(c.StrVarNums(), "01, 03");
+    EXPECT_EQ(c.StrVarNums({}), "01, 03");
     c.aTitle("T");
-    EXPECT_EQ(c.StrVarNums(), "");
-    EXPECT_EQ(c.arrVarNums(), QStringList{""});
+    EXPECT_EQ(c.StrVarNums({}), "");
+    EXPECT_EQ(c.arrVarNums({}), QStringList{""});
     c.aNote("<02>x</02>");
-    EXPECT_EQ(c.arrVarNums(), QStringList{"02"});
+    EXPECT_EQ(c.arrVarNums({}), QStringList{"02"});
 }
 
 TEST(VarTaggedText, AdjustmentCountsAreCutOnlyForAnAsteriskDesignator) {

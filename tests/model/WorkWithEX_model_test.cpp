@@ -12,41 +12,41 @@ protected:
         Start::QualSymbOfComponent = "-";
         Start::QualSymbOfFunctionalGroup = "#";
         // 0: R1 in group 5; 1: empty slot; 2: R2 in group 3; 3: A1,A2 in group 4; 4: B2; 5: A1.
-        Common::arrComponents.assign(6, nullptr);
         add(0, "R1", "R1", "-1,5");
         add(2, "R2", "R2", "3");
         add(3, "A1", "A1,A2", "4");
         add(4, "B2", "B2", "");
         add(5, "A1", "A1", "-1");
     }
-    void TearDown() override { Common::arrComponents.clear(); }
 
-    static void add(int i, const QString& refdes, const QString& stringRefDes, const QString& groups) {
+    void add(int i, const QString& refdes, const QString& stringRefDes, const QString& groups) {
         auto c = std::make_shared<clsComponentSCH>();
         c->RefDes = refdes;
         c->StringRefDes = stringRefDes;
         c->FuncGroupsIndexes = groups;
-        Common::arrComponents[std::size_t(i)] = c;
+        design[std::size_t(i)] = c;
     }
+
+    std::vector<std::shared_ptr<clsComponentSCH>> design = std::vector<std::shared_ptr<clsComponentSCH>>(6);
 };
 
 } // namespace
 
 TEST_F(FuncGroups, CompoundDesignators) {
     using WorkWithEX::RefDesInFuncGroups;
-    EXPECT_EQ(RefDesInFuncGroups(0, false), "A1-R1");
-    EXPECT_EQ(RefDesInFuncGroups(0, true), "R1-A1");
-    EXPECT_EQ(RefDesInFuncGroups(2, false), "B2#A1-R2,B2#A2-R2");
-    EXPECT_EQ(RefDesInFuncGroups(2, true), "R2-A1#B2,R2-A2#B2");
-    EXPECT_EQ(RefDesInFuncGroups(4, false), "B2");
-    EXPECT_EQ(RefDesInFuncGroups(5, false), "A1");
+    EXPECT_EQ(RefDesInFuncGroups(design, 0, false), "A1-R1");
+    EXPECT_EQ(RefDesInFuncGroups(design, 0, true), "R1-A1");
+    EXPECT_EQ(RefDesInFuncGroups(design, 2, false), "B2#A1-R2,B2#A2-R2");
+    EXPECT_EQ(RefDesInFuncGroups(design, 2, true), "R2-A1#B2,R2-A2#B2");
+    EXPECT_EQ(RefDesInFuncGroups(design, 4, false), "B2");
+    EXPECT_EQ(RefDesInFuncGroups(design, 5, false), "A1");
 }
 
 TEST_F(FuncGroups, ACycleInTheGroupChainEnds) {
-    Common::arrComponents[4]->FuncGroupsIndexes = "3"; // B2 inside A1,A2 inside B2
-    EXPECT_EQ(WorkWithEX::RefDesInFuncGroups(2, false), "B2#A1-R2,B2#A2-R2");
-    Common::arrComponents[5]->FuncGroupsIndexes = "5"; // a group inside itself
-    EXPECT_EQ(WorkWithEX::RefDesInFuncGroups(5, false), "A1");
+    design[4]->FuncGroupsIndexes = "3"; // B2 inside A1,A2 inside B2
+    EXPECT_EQ(WorkWithEX::RefDesInFuncGroups(design, 2, false), "B2#A1-R2,B2#A2-R2");
+    design[5]->FuncGroupsIndexes = "5"; // a group inside itself
+    EXPECT_EQ(WorkWithEX::RefDesInFuncGroups(design, 5, false), "A1");
 }
 
 TEST(CatalogNameNormalize, ClosesTheGapsOfTheSeriesNames) {

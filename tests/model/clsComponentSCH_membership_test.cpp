@@ -27,17 +27,17 @@ TEST_F(Membership, AComponentWithoutVariantsIsInEveryVariantAndAConstantOneReads
     clsComponentSCH plain;
     plain.aTitle("Резистор");
     QString vn = "01";
-    EXPECT_TRUE(plain.CompToPE(vn));
+    EXPECT_TRUE(plain.CompToPE({}, vn));
     EXPECT_EQ(vn, "01");
     plain.aTitle("No Title");
-    EXPECT_FALSE(plain.CompToPE(vn));
+    EXPECT_FALSE(plain.CompToPE({}, vn));
 
     clsComponentSCH tagged;
     tagged.aNote("<00>x</00>");
     tagged.aTitle("T<00>T</00>");
     for (const auto& [number, expected] : {std::pair<QString, bool>{"00", true}, {"01", false}, {"", false}}) {
         vn = number;
-        EXPECT_EQ(tagged.CompToPE(vn), expected) << number.toStdString();
+        EXPECT_EQ(tagged.CompToPE({}, vn), expected) << number.toStdString();
         EXPECT_EQ(vn, number);
     }
 
@@ -45,11 +45,11 @@ TEST_F(Membership, AComponentWithoutVariantsIsInEveryVariantAndAConstantOneReads
     tagged.ConstantData = true;
     tagged.aTitle("<00>T</00>");
     vn = "01";
-    EXPECT_TRUE(tagged.CompToPE(vn));
+    EXPECT_TRUE(tagged.CompToPE({}, vn));
     EXPECT_EQ(vn, "00");
     plain.ConstantData = true;
     plain.aTitle("Резистор");
-    EXPECT_TRUE(plain.CompToPE(vn));
+    EXPECT_TRUE(plain.CompToPE({}, vn));
     EXPECT_EQ(vn, "");
 }
 
@@ -79,12 +79,12 @@ TEST_F(Membership, VariantsOfAComponentComeFromItsNoteElseFromItsTitle) {
         comp.aTitle(c.title);
         comp.aValue(c.value);
         comp.aNote(c.note);
-        EXPECT_EQ(comp.StrVarNums(), c.numbers);
+        EXPECT_EQ(comp.StrVarNums({}), c.numbers);
         for (const auto& [number, expected] : {std::pair{QString("00"), c.in00}, std::pair{QString("01"), c.in01}}) {
             QString vn = number;
-            const bool in = comp.CompToPE(vn);
+            const bool in = comp.CompToPE({}, vn);
             EXPECT_EQ(in ? comp.ValueVarNum(vn) : QString("-"), expected) << number.toStdString();
-            EXPECT_EQ(comp.ComponentChecked(number), c.numbers.contains(number)) << number.toStdString();
+            EXPECT_EQ(comp.ComponentChecked({}, number), c.numbers.contains(number)) << number.toStdString();
         }
     }
 }
@@ -99,7 +99,7 @@ TEST_F(Membership, ATitleWithABaseTextNamesTheComponentInEachVariant) {
                                        {"02", "Перемычка ДМ-0,1"},
                                        {"03", "Дроссель ДМ-0,1"}}) {
         QString vn = number;
-        EXPECT_TRUE(l1.CompToSP(vn)) << number.toStdString();
+        EXPECT_TRUE(l1.CompToSP({}, vn)) << number.toStdString();
         EXPECT_EQ(l1.NaimForListView(vn), name) << number.toStdString();
     }
 }
@@ -112,11 +112,11 @@ TEST_F(Membership, AMemberVariantReadsTheUntaggedTexts) {
     for (const auto& [number, pe, sp] :
          {std::tuple<QString, bool, bool>{"02", true, false}, {"01", false, false}, {"", false, false}}) {
         QString vn = number;
-        EXPECT_EQ(c4.CompToPE(vn), pe) << number.toStdString();
+        EXPECT_EQ(c4.CompToPE({}, vn), pe) << number.toStdString();
         vn = number;
-        EXPECT_EQ(c4.CompToSP(vn), sp) << number.toStdString();
+        EXPECT_EQ(c4.CompToSP({}, vn), sp) << number.toStdString();
         vn = number;
-        EXPECT_EQ(c4.CompToVP(vn), sp) << number.toStdString();
+        EXPECT_EQ(c4.CompToVP({}, vn), sp) << number.toStdString();
     }
     EXPECT_EQ(c4.NoteVarNum("02", true), "Не устанавливается");
 
@@ -129,7 +129,7 @@ TEST_F(Membership, AMemberVariantReadsTheUntaggedTexts) {
     r5.aToler("±5 %");
     r5.aDocum("ШКАБ.434110.002 ТУ");
     QString vn = "01";
-    EXPECT_TRUE(r5.CompToPE(vn));
+    EXPECT_TRUE(r5.CompToPE({}, vn));
     EXPECT_EQ(r5.NaimForListView(vn), "Резистор Р1-12-0,125 10 кОм ±5 % ШКАБ.434110.002 ТУ");
 }
 
@@ -151,9 +151,9 @@ TEST_F(Membership, NotesAndAtSignKeepComponentsOutOfDocuments) {
         comp.aNote(c.note);
         comp.aSType(c.stype);
         QString vn;
-        EXPECT_EQ(comp.CompToPE(vn), c.pe) << c.note.toStdString();
-        EXPECT_EQ(comp.CompToSP(vn), c.sp) << c.note.toStdString();
-        EXPECT_EQ(comp.CompToVP(vn), c.vp) << c.note.toStdString();
+        EXPECT_EQ(comp.CompToPE({}, vn), c.pe) << c.note.toStdString();
+        EXPECT_EQ(comp.CompToSP({}, vn), c.sp) << c.note.toStdString();
+        EXPECT_EQ(comp.CompToVP({}, vn), c.vp) << c.note.toStdString();
     }
 }
 
@@ -238,6 +238,7 @@ TEST_F(Membership, AdditionalTextAfterANameWithoutValue) {
 }
 
 // A member of a functional group is fitted where its group is, unless it names variants of its own.
+// Its groups are found in the list given.
 TEST_F(Membership, AMemberFollowsItsGroup) {
     const auto make = [](const QString& title, const QString& note, const QString& groups, bool group) {
         auto c = std::make_shared<clsComponentSCH>();
@@ -247,26 +248,26 @@ TEST_F(Membership, AMemberFollowsItsGroup) {
         c->ThisFuncGroup = group;
         return c;
     };
-    Common::arrComponents = {make("<02>Фильтр</02>", "<02></02>", "-1", true), make("Резистор", "", "0", false),
-                             make("Конденсатор", "<01></01><02></02>", "0", false), make("Плата", "", "0", true),
-                             make("Дроссель", "", "3", false)};
-    const auto fitted = [](const clsComponentSCH& c) {
+    const std::vector<std::shared_ptr<clsComponentSCH>> design = {
+        make("<02>Фильтр</02>", "<02></02>", "-1", true), make("Резистор", "", "0", false),
+        make("Конденсатор", "<01></01><02></02>", "0", false), make("Плата", "", "0", true),
+        make("Дроссель", "", "3", false)};
+    const auto fitted = [&](const clsComponentSCH& c) {
         QStringList in;
         for (const char* number : {"01", "02"}) {
             QString vn = number;
-            if (c.CompToPE(vn)) in << number;
+            if (c.CompToPE(design, vn)) in << number;
         }
         return in.join(',');
     };
-    EXPECT_EQ(fitted(*Common::arrComponents[1]), "02");
-    EXPECT_EQ(Common::arrComponents[1]->StrVarNums(), "02");
-    EXPECT_EQ(fitted(*Common::arrComponents[2]), "02");
+    EXPECT_EQ(fitted(*design[1]), "02");
+    EXPECT_EQ(design[1]->StrVarNums(design), "02");
+    EXPECT_EQ(fitted(*design[2]), "02");
     // Group 3 lies in group 0 itself, so its member follows group 0 too.
-    Common::arrComponents[3]->FuncGroupsIndexes = "0";
-    EXPECT_EQ(fitted(*Common::arrComponents[4]), "02");
-    Common::arrComponents[3]->FuncGroupsIndexes = "-1";
-    EXPECT_EQ(fitted(*Common::arrComponents[4]), "01,02");
-    Common::arrComponents.clear();
+    design[3]->FuncGroupsIndexes = "0";
+    EXPECT_EQ(fitted(*design[4]), "02");
+    design[3]->FuncGroupsIndexes = "-1";
+    EXPECT_EQ(fitted(*design[4]), "01,02");
 }
 
 TEST_F(Membership, FullNameWithAtSignAndPlaceholders) {
@@ -352,7 +353,7 @@ TEST_F(Membership, AlternativeValuesOfAnAdjustableComponent) {
 TEST_F(Membership, NoVariantChecksOnlyATextThatIsExactlyAtSign) {
     clsComponentSCH c;
     c.aTitle("T");
-    EXPECT_FALSE(c.ComponentChecked(""));
+    EXPECT_FALSE(c.ComponentChecked({}, ""));
     c.aSType("@");
-    EXPECT_TRUE(c.ComponentChecked(""));
+    EXPECT_TRUE(c.ComponentChecked({}, ""));
 }

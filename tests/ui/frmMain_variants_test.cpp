@@ -222,7 +222,7 @@ TEST_F(Variants, ACheckKeepsTheVariantsATitlePlacedTheComponentIn) {
     r1->setCheckState(0, Qt::Checked);
     main.lvComp_ItemCheck(r1);
     EXPECT_EQ(Common::arrComponents[1]->aNote(), "Подбор<00>Подбор</00><01>Подбор</01>");
-    EXPECT_EQ(Common::arrComponents[1]->StrVarNums(), "00, 01");
+    EXPECT_EQ(Common::arrComponents[1]->StrVarNums(Common::arrComponents), "00, 01");
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 
@@ -260,8 +260,8 @@ TEST_F(Variants, SectionsMarkConstantAndVariableData) {
     const Case cases[] = {
         // C1's and C2's titles have a text of their own outside their segments: they are in every
         // variant, alike; L1 differs between the two.
-        {"R1", "=", QColor(0, 0, 255), true},   {"C1", "=", QColor(0, 0, 255), true},
-        {"C2", "=", QColor(0, 0, 255), true},   {"L1", "--", QColor(0, 128, 0), false},
+        {"R1", "=", QColor(0, 0, 255), true}, {"C1", "=", QColor(0, 0, 255), true},
+        {"C2", "=", QColor(0, 0, 255), true}, {"L1", "--", QColor(0, 128, 0), false},
         {"X1", "=", QColor(0, 0, 255), true},
     };
     for (const Case& c : cases) {

@@ -185,13 +185,28 @@ TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
     ASSERT_TRUE(started);
     QDir().mkpath(out());
     const QString kResistors = QStringLiteral("ШКАБ.434110.002"); // the resistors' document
-    // The second design: the example read and kept aside, with a designation of its own and
-    // without its resistors.
+    const QString kDiodes = QStringLiteral("1N4007");
+    // The second design: the example read and kept aside, with a designation of its own, without
+    // its resistors, and with its diodes in a functional group of its own named only in an
+    // execution no document is made for. The group stands where the loaded design has a resistor.
     ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
     DesignState::Design second = DesignState::Take();
     second.oAttDoc.let(clsAttDoc::aOboz, QStringLiteral("ЖКЛИ.468383.017"));
-    for (auto& comp : second.arrComponents)
-        if (comp && comp->aTitle().startsWith(QStringLiteral("Резистор"))) comp = nullptr;
+    std::optional<std::size_t> groupAt;
+    for (std::size_t i = 0; i < second.arrComponents.size(); ++i) {
+        auto& comp = second.arrComponents[i];
+        if (!comp || !comp->aTitle().startsWith(QStringLiteral("Резистор"))) continue;
+        comp = nullptr;
+        if (!groupAt) groupAt = i;
+    }
+    ASSERT_TRUE(groupAt);
+    auto group = std::make_shared<clsComponentSCH>();
+    group->ThisFuncGroup = true;
+    group->aTitle(QStringLiteral("<99>Выпрямитель</99>"));
+    second.arrComponents[*groupAt] = group;
+    for (const auto& comp : second.arrComponents)
+        if (comp && comp->aTitle().startsWith(QStringLiteral("Диод")))
+            comp->FuncGroupsIndexes = QString::number(*groupAt);
     ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
     const WorkWithEX::ProdTable all = ProductVariants::InUse(DesignState::variants);
     const auto loadedBook = [&] {
@@ -202,6 +217,7 @@ TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
     };
     const QString before = loadedBook();
     ASSERT_TRUE(before.contains(kResistors));
+    ASSERT_TRUE(before.contains(kDiodes));
     const auto components = Common::arrComponents;
     const QStringList notes = Start::arrNotes;
     const clsAttDoc attributes = Start::oAttDoc;
@@ -221,6 +237,7 @@ TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
     const QString book = lastBook();
     EXPECT_TRUE(book.contains(QStringLiteral("АЖЯР.673511.006"))) << "the capacitors' document";
     EXPECT_FALSE(book.contains(kResistors));
+    EXPECT_FALSE(book.contains(kDiodes)) << "the diodes follow their group in the given design";
     // The executions' ciphers come with the input; the document's own name is the given design's.
     EXPECT_TRUE(book.startsWith(QStringLiteral("== ЖКЛИ.468383.017 ПЭ3\n")));
     EXPECT_FALSE(book.contains(QStringLiteral("АБВГ.468179.001 ПЭ3")));

@@ -198,6 +198,15 @@ const WriteBackWay pcadWriteBack{.reachable = pcadReachable,
 
 const WriteBackWay kicadWriteBack{
     .keep = keepCopy<WorkWithKC::LoadedCopy, WorkWithKC::KeepLoadedCopy, WorkWithKC::RestoreLoadedCopy>,
+    // The files' parsed trees and bytes go; their paths stay.
+    .release =
+        [] {
+            for (WorkWithKC::SheetFile& file : WorkWithKC::oDesign.files) {
+                file.doc = {};
+                file.saved = {};
+            }
+            WorkWithKC::oDesign.projectBytes = {};
+        },
     .agreed = kicadSharedFieldsAgreed,
     .write = WorkWithKC::AttributesToKC,
     .saveQuestion = QStringLiteral("Сохранить файл(ы)?"),

@@ -8,6 +8,8 @@
 #include "platform/safe/SafeFile.h"
 #include "platform/vb/VbString.h"
 
+#include <utility>
+
 namespace WorkWithAD {
 
 using CommonASCII::FieldGet;
@@ -108,17 +110,20 @@ void RefDesTable::sortByRefDes() {
     for (const Row& row : std::as_const(rows_))
         arrRefDes.append(row[0]);
     const QList<int> order = Common::RefDesOrder(arrRefDes);
-    QList<Row> sorted;
-    sorted.reserve(rows_.size());
     QList<int> newRow(rows_.size());
-    for (int row = 0; row <= lastRow(); ++row) {
-        sorted.append(std::move(rows_[order[row]]));
+    for (int row = 0; row <= lastRow(); ++row)
         newRow[order[row]] = row;
-    }
-    rows_ = std::move(sorted);
     // The designators stay as they are: the index only changes the rows it points to.
     for (Slot& slot : slots_)
         if (slot.row >= 0) slot.row = newRow[slot.row];
+    // The rows swapped into place along the order's cycles: a sorted copy would take megabytes
+    // more of a large design.
+    for (int row = 0; row <= lastRow(); ++row)
+        while (newRow[row] != row) {
+            const int to = newRow[row];
+            std::swap(rows_[row], rows_[to]);
+            std::swap(newRow[row], newRow[to]);
+        }
 }
 
 namespace {
@@ -180,8 +185,7 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress:
         int nExcluded = 0;
         for (int nSlot = 0; nSlot < SheetSlots && !arrSheetLines[nSlot].lines.value(0).isEmpty(); ++nSlot) {
             if (!arrSheetLines[nSlot].groupFiles.isEmpty()) continue;
-            Progress::Show(Progress::lblState,
-                                     QStringLiteral("Обработка данных...  ") + arrSheetLines[nSlot].fileName);
+            Progress::Show(Progress::lblState, QStringLiteral("Обработка данных...  ") + arrSheetLines[nSlot].fileName);
             AttributesFromADComp(sXmlProds, nSlot, nExcluded, QString(), QString(), -1, -1, panelAll, panelExc);
         }
         Progress::Show(Progress::lblState, QStringLiteral("Окончание обработки данных ..."));

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <vector>
 
@@ -135,7 +136,7 @@ void WriteRow(const ColumnNumbers& cols, xl::Worksheet& sheet, int r, const std:
 // the marker row last in it): keys compared as plain texts, an empty key after every other. The
 // designator keys are made for a plain comparison; a number-aware one refuses the 18-digit
 // functional-group prefix that every component of an Altium design carries.
-std::vector<int> SortedOrder(const std::vector<Record>& rows) {
+std::vector<int> SortedOrder(const std::deque<Record>& rows) {
     static constexpr QString Record::*keys[] = {&Record::constantFirst, &Record::varNum, &Record::sortKey};
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
@@ -210,9 +211,10 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         }
         const int R = nFirstRow + 1 + (nVars - 1) + nPlaces * nVars + nGroups;
         // The rows from nFirstRow on, each execution's marker row first. The first sort key keeps
-        // the constant rows above the executions whatever the order of "_".
-        std::vector<Record> records(static_cast<size_t>(nVars));
-        records.reserve(size_t(R - nFirstRow + 1));
+        // the constant rows above the executions whatever the order of "_". Held in a deque's
+        // small pieces, which the heap keeps for the sheet once they go: one block of megabytes
+        // would go back to the system, and the sheet's cells take fresh pages in its place.
+        std::deque<Record> records(static_cast<size_t>(nVars));
         for (int l = 0; l < nVars; ++l) {
             records[size_t(l)].varNum = arrProds[l][0];
             records[size_t(l)].constantFirst = QStringLiteral("1");
@@ -283,7 +285,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         }
         oWorksheet.Application()->contentChanged(oWorksheet, xl::Rect{1, 1, std::max(R, nFirstRow), cols.last});
         // The records go before the sheet's passes; their texts live on in the cells.
-        std::vector<Record>().swap(records);
+        std::deque<Record>().swap(records);
         oWorksheet.Rows(QStringLiteral("%1:%2").arg(nFirstRow).arg(R))
             .Sort({{oWorksheet.Cells(nFirstRow, cols.constantFirst), xl::xlAscending},
                    {oWorksheet.Cells(nFirstRow, cols.varNum), xl::xlAscending},

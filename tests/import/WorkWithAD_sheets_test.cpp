@@ -330,6 +330,29 @@ TEST_F(SheetLoading, AChannelArrayThatCannotBeExpandedEntersNothingAndIsReported
     EXPECT_TRUE(boxes.prompts()[0].contains("Repeat(CH,3,1), Repeat(X,1,999999)")) << boxes.prompts()[0].toStdString();
 }
 
+// The rows are put in designator order in place: a row that moves along a cycle of the order
+// takes all its columns with it, and the index finds each designator where its row went.
+TEST(RefDesTable, SortingMovesWholeRowsAndTheIndexFollows) {
+    WorkWithAD::RefDesTable table;
+    for (const QString refDes : {"R3", "C2", "R10", "C1", "R1", "R2", "VD1"}) {
+        bool appended = false;
+        const int row = table.findOrAppend(refDes, appended);
+        ASSERT_TRUE(appended);
+        table[row][3] = "owner of " + refDes;
+        table[row][6] = refDes + ",x";
+    }
+    table.sortByRefDes();
+    QStringList designators;
+    for (int r = 0; r <= table.lastRow(); ++r) {
+        const QString refDes = table[r][0];
+        designators << refDes;
+        EXPECT_EQ(table[r][3], "owner of " + refDes);
+        EXPECT_EQ(table[r][6], refDes + ",x");
+        EXPECT_EQ(table.find(refDes), r) << refDes.toStdString();
+    }
+    EXPECT_EQ(designators, (QStringList{"C1", "C2", "R1", "R2", "R3", "R10", "VD1"}));
+}
+
 TEST(ExpandRepeat, ChannelsAndPlainNames) {
     struct Case {
         QString text, result, first;

@@ -647,7 +647,11 @@ void checkPartsWhole(const vb::SafeFile& target, const QString& fileName, const 
                 continue;
             }
         }
-        QByteArray xml(qsizetype(st.size), Qt::Uninitialized);
+        // A kept part has room for its attributes, which then go in without a copy of its
+        // megabytes.
+        QByteArray xml;
+        xml.reserve(qsizetype(st.size) + (kept == own.end() ? 0 : kept->view.size() + kept->format.size()));
+        xml.resize(qsizetype(st.size));
         zip_file_t* file = zip_fopen_index(zip.get(), zip_uint64_t(i), 0);
         const bool read = file && zip_fread(file, xml.data(), st.size) == zip_int64_t(st.size);
         if (file) zip_fclose(file);

@@ -48,20 +48,23 @@ xl::Worksheet& listOf(int count, bool stray = false) {
     };
     put(QStringLiteral("Поз. обозначение"), QStringLiteral("Наименование"), QStringLiteral("Кол."),
         QStringLiteral("Примечание"));
-    int designators = 0, entry = 0;
+    // Each letter is numbered on its own, so that no designator of the 10,000 has more than the
+    // four digits a designator may have, and every row is read.
+    int designators = 0, entry = 0, resistors = 0, chips = 0;
     while (designators < count) {
         const int n = entry % 1000;
         if (entry % 10 == 0) {
             put({}, QStringLiteral("Резисторы С2-33Н ОЖ0.467.093 ТУ"), {});
-            for (int k = 0; k < 5 && designators < count; ++k, designators += 2)
-                put(QStringLiteral("R%1-R%2").arg(designators + 1).arg(designators + 2),
+            for (int k = 0; k < 5 && designators < count; ++k, designators += 2, resistors += 2)
+                put(QStringLiteral("R%1-R%2").arg(resistors + 1).arg(resistors + 2),
                     QStringLiteral("С2-33Н-0,125-%1 кОм ± 5 %").arg(k + 1), QStringLiteral("2"));
         } else {
-            put(QStringLiteral("D%1, D%2").arg(designators + 1).arg(designators + 2),
+            put(QStringLiteral("D%1, D%2").arg(chips + 1).arg(chips + 2),
                 QStringLiteral("Изделие%1 КР142ЕН-").arg(n, 4, 10, QLatin1Char('0')), QStringLiteral("2"),
                 QStringLiteral("Подбор"));
             put({}, QStringLiteral("5А АБВГ.%1.001 ТУ").arg(n, 6, 10, QLatin1Char('0')), {});
             designators += 2;
+            chips += 2;
         }
         put({}, {}, {});
         ++entry;

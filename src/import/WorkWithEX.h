@@ -45,6 +45,9 @@ public:
     int ColumnCount() const { return columns_; }
     // The text of cell (row, col); empty outside the table or for a cell never filled.
     QString Text(int row, int col) const;
+    // The sheet's cell under (row, col) of the table; nullptr outside the table or for a cell never
+    // filled. Its own text is read without a copy, and a number without turning it into text.
+    const xl::Cell* CellAt(int row, int col) const;
     // The row holds no cell at all, so every reading of it is empty.
     bool RowIsBlank(int row) const { return Slot(row) < 0; }
     // The sheet's own cell under (row, col) of the table.
@@ -116,6 +119,7 @@ public:
 private:
     struct Entry {
         QString folded;
+        int firstIndex = -1; // the first list index of this text
         int lastIndex = -1;  // the latest list index of this text
         int chainIndex = -1; // the latest list index of this text and of every entry that begins it
     };
@@ -124,7 +128,6 @@ private:
 
     QStringList documents_;
     std::vector<Entry> entries_;
-    QHash<QString, int> whole_; // folded document -> first list index
     QSet<char16_t> firstChars_;
 };
 
@@ -234,9 +237,10 @@ using ListEntries = std::deque<ListEntry>;
 // the higher number to the lower gives its span.
 QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowRefDes, QStringList& unreadable);
 // Joins the rows from `nRow` on into the entry; returns with `nRow` at the row where the next
-// entry or group heading begins (the last row + 1 at the end of the table). Designators it cannot
-// read go to `unreadable` as RowDesignators names them.
-void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEntry& entry,
+// entry or group heading begins (the last row + 1 at the end of the table). `bMember`: the entry
+// is a group's member, written without a name of its own. Designators it cannot read go to
+// `unreadable` as RowDesignators names them.
+void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEntry& entry, bool bMember,
                           const KnownDocuments& arrDocums, QStringList& unreadable);
 // The list's own columns of the row are empty (a printed sheet's frame may stand beside them).
 bool ListColumnsBlank(const CellTable& arrCells, int nRow);

@@ -186,13 +186,15 @@ private:
         entry.sName = bFunctionalGroup ? row.sName.section(QLatin1Char(' '), 1) : row.sName;
         entry.sNote = row.sNote;
         if (row.bQty) entry.nQty = QuantityOf(row.sQty);
+        // The name the first row begins with: whether the entry names itself decides how far its
+        // rows go.
+        entry.sFirstName = entry.sName;
+        const QString sName = NameFromLine(entry.sFirstName, arrNames);
+        const bool bMember = sName.isEmpty() && !BeginsWithNameWord(entry.sName);
         int nNext = r + 1;
-        ReadContinuationRows(listRows, nNext, nLastRow, entry, arrDocums, unreadable);
+        ReadContinuationRows(listRows, nNext, nLastRow, entry, bMember, arrDocums, unreadable);
         // Step 6.
         QString sDocum = row.bOboz ? row.sOboz : DocumFromLine(entry.sName, arrDocums);
-        // Step 7.
-        entry.sFirstName = bFunctionalGroup ? row.sName.section(QLatin1Char(' '), 1) : row.sName;
-        const QString sName = NameFromLine(entry.sFirstName, arrNames);
         const QString& sJoined = entry.sName;
         QString sRepeated;
         if (!row.bOboz && !bFunctionalGroup && IsDitto(sJoined, sRepeated) && !entries.empty()) {

@@ -7,6 +7,7 @@
 #include "platform/vb/VbString.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -56,6 +57,25 @@ QChar foldedChar(QChar c) {
     return twinOf(c.toLower());
 }
 
+// A part of a line folded as `fold` folds it, on the stack: the look-ups of every row's lines fold
+// them without making a text.
+class Folded {
+public:
+    explicit Folded(QStringView text) {
+        if (std::all_of(text.begin(), text.end(), foldsAlone)) {
+            chars_.resize(text.size());
+            std::transform(text.begin(), text.end(), chars_.begin(), foldedChar);
+        } else {
+            const QString folded = fold(text.toString());
+            chars_.append(folded.constData(), folded.size());
+        }
+    }
+    QStringView view() const { return {chars_.constData(), chars_.size()}; }
+
+private:
+    QVarLengthArray<QChar, 128> chars_;
+};
+
 // Two texts of one length the same once folded, compared in place: the comparisons of a list's
 // lines with its names run for every row.
 bool sameFolded(QStringView a, QStringView b) {
@@ -77,7 +97,7 @@ bool equalNoCase(const QString& a, const QString& b) {
 
 // The place of the first occurrence of `find` from 0, letter case and alphabet ignored; -1 for none.
 qsizetype indexOfNoCase(const QString& text, const QString& find) {
-    return fold(text).indexOf(fold(find));
+    return Folded(text).view().indexOf(Folded(find).view());
 }
 
 // Replaces the first occurrence of `find` (letter case and alphabet ignored).
@@ -105,7 +125,8 @@ int KnownNames::FirstCandidate(const QString& line) const {
     // No name is longer than the longest: the rest of a long line is not folded.
     const qsizetype limit = longest_ + 1;
     const bool whole = line.size() <= limit;
-    const QString folded = fold(whole ? line : line.left(limit));
+    const Folded foldedLine(whole ? QStringView(line) : QStringView(line).left(limit));
+    const QStringView folded = foldedLine.view();
     int best = -1;
     const auto consider = [&](const QHash<size_t, QList<int>>& index, const QStringList& texts, QStringView prefix) {
         const auto it = index.constFind(qHash(prefix));
@@ -118,7 +139,7 @@ int KnownNames::FirstCandidate(const QString& line) const {
     for (int end = 0; end <= folded.size(); ++end) {
         if (end < folded.size() && folded[end] != QLatin1Char(' ')) continue;
         if (end == folded.size() && !whole) break;
-        const QStringView prefix = QStringView(folded).left(end);
+        const QStringView prefix = folded.left(end);
         consider(byName_, foldedNames_, prefix);
         consider(byPlural_, foldedPlurals_, prefix);
     }
@@ -126,17 +147,17 @@ int KnownNames::FirstCandidate(const QString& line) const {
 }
 
 KnownDocuments::KnownDocuments(const QStringList& documents) : documents_(documents) {
-    QHash<QString, int> latest;
+    QHash<QString, std::pair<int, int>> indexes; // folded document -> first and latest list index
     for (int i = 0; i < documents.size(); ++i) {
         if (documents[i].isEmpty()) continue;
         const QString folded = fold(documents[i]);
-        if (!whole_.contains(folded)) whole_.insert(folded, i);
-        latest.insert(folded, i);
+        const auto it = indexes.constFind(folded);
+        indexes.insert(folded, {it == indexes.cend() ? i : it->first, i});
         firstChars_.insert(folded[0].unicode());
     }
-    entries_.reserve(latest.size());
-    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
-        entries_.push_back({it.key(), it.value(), it.value()});
+    entries_.reserve(indexes.size());
+    for (auto it = indexes.cbegin(); it != indexes.cend(); ++it)
+        entries_.push_back({it.key(), it->first, it->second, it->second});
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.folded < b.folded; });
     // A document sorts after every document that begins it, so its links are ready when it comes.
     for (Entry& e : entries_) {
@@ -163,9 +184,11 @@ int KnownDocuments::LongestStart(QStringView text) const {
 }
 
 int KnownDocuments::Find(const QString& line) const {
-    const QString folded = fold(line);
-    if (const auto it = whole_.constFind(folded); it != whole_.cend()) return *it;
-    const QStringView text(folded);
+    const Folded folded(line);
+    const QStringView text = folded.view();
+    const auto same = std::lower_bound(entries_.begin(), entries_.end(), text,
+                                       [](const Entry& e, QStringView t) { return QStringView(e.folded) < t; });
+    if (same != entries_.end() && QStringView(same->folded) == text) return same->firstIndex;
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (!firstChars_.contains(text[at].unicode())) continue;
         const int found = LongestStart(text.mid(at));

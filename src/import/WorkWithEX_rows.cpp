@@ -259,6 +259,11 @@ QString CellTable::Text(int row, int col) const {
     return CellValueText(sheet_, SheetRow(row), SheetColumn(col));
 }
 
+const xl::Cell* CellTable::CellAt(int row, int col) const {
+    if (row < 1 || row > rows_ || col < 1 || col > columns_) return nullptr;
+    return sheet_.grid().cell(xl::CellPos{SheetRow(row), SheetColumn(col)});
+}
+
 QString CellValueText(const xl::Worksheet& sheet, int nRow, int nCol) {
     const xl::Cell* cell = sheet.grid().cell(xl::CellPos{nRow, nCol});
     if (!cell) return {};
@@ -402,7 +407,7 @@ bool SameHeight(const CellTable& arrCells, int nRow, int nOther) {
 
 } // namespace
 
-void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEntry& entry,
+void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEntry& entry, bool bMember,
                           const KnownDocuments& arrDocums, QStringList& unreadable) {
     const CellTable& arrCells = rows.Cells();
     const KnownNames& arrNames = rows.Names();
@@ -421,9 +426,6 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
     const auto endAtBreak = [&] {
         if (nBreak > 0) nRow = nBreak;
     };
-    // The entry is a group's member, written without a name of its own.
-    QString sFirstLine = entry.sName;
-    const bool bMember = !BeginsWithNameWord(sFirstLine) && NameFromLine(sFirstLine, arrNames).isEmpty();
     for (; nRow <= nLastRow; ++nRow) {
         // Once the name has ended, a row without cells changes nothing of the entry: the rows a
         // stray cell far out adds are passed over at once.
@@ -471,10 +473,12 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
         // Designators with a name start an entry of their own unless this one is still listing its
         // own, or the list of its designators goes on beside the rest of its name.
         if (row.bRefDesText && row.bName && !entry.Continues()) {
+            // Only an entry without a quantity goes on with a row without one: the row's
+            // designators are read for the test only then.
+            if (entry.nQty >= 0 || row.bQtyText) return endAtBreak();
             QStringList ignored;
             const QString sSingles = RowDesignators(arrCells, nRow, row.sRefDes, ignored);
-            if (!(entry.nQty < 0 && !row.bQtyText && ContinuesDesignators(entry, sSingles) &&
-                  (bOpen || IsDocumentOnly(row.sName, arrDocums))))
+            if (!ContinuesDesignators(entry, sSingles) || !(bOpen || IsDocumentOnly(row.sName, arrDocums)))
                 return endAtBreak();
         }
         const QString sRowSingles = RowDesignators(arrCells, nRow, row.sRefDes, unreadable);
@@ -555,9 +559,11 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
     bool bStrip = false;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
         if (c <= 0) continue;
-        const QString cell = arrCells.Text(nRow, c);
-        if (longer(cell)) continue;
-        const QString text = cell.simplified();
+        // Every caption is a text: a number, date or flag is none.
+        const xl::Cell* at = arrCells.CellAt(nRow, c);
+        const QString* cell = at ? at->text() : nullptr;
+        if (!cell || (cell->size() > kLongestCaption && longer(*cell))) continue;
+        const QString text = cell->simplified();
         if (text.isEmpty()) continue;
         if (captions.contains(text)) return true;
         bStrip = bStrip || strip.contains(text);
@@ -570,15 +576,22 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
 bool HoldsDesignationAlone(const CellTable& arrCells, int nRow) {
     static const QRegularExpression designation(
         QStringLiteral("^[А-ЯЁA-Z]{2,4}\\d?\\.\\d{3,6}\\.\\d{3}(?:-\\d{2,3})?\\s*(?:[А-ЯЁ]{1,3}\\d?)?$"));
-    QString alone;
+    const QString* alone = nullptr;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
         if (c <= 0) continue;
-        QString text = arrCells.Text(nRow, c);
-        if (std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isSpace(); })) continue;
-        if (!alone.isEmpty()) return false;
-        alone = std::move(text);
+        const xl::Cell* cell = arrCells.CellAt(nRow, c);
+        if (!cell) continue;
+        const QString* text = cell->text();
+        // A number, date or flag beside the designation, or alone, is no designation.
+        if (!text) {
+            if (std::holds_alternative<std::monostate>(cell->value())) continue;
+            return false;
+        }
+        if (std::all_of(text->cbegin(), text->cend(), [](QChar ch) { return ch.isSpace(); })) continue;
+        if (alone) return false;
+        alone = text;
     }
-    return !alone.isEmpty() && designation.match(alone.simplified()).hasMatch();
+    return alone && designation.match(alone->simplified()).hasMatch();
 }
 
 } // namespace
@@ -596,7 +609,16 @@ bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
 }
 
 bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {
-    return vb::Trim(arrCells.Text(nRow, nColName)) == QStringLiteral("Наименование");
+    // Asked of every row: the cell's own text is looked at in place, blanks aside.
+    const xl::Cell* cell = arrCells.CellAt(nRow, nColName);
+    const QString* text = cell ? cell->text() : nullptr;
+    if (!text) return false;
+    QStringView name(*text);
+    while (name.startsWith(u' '))
+        name = name.sliced(1);
+    while (name.endsWith(u' '))
+        name.chop(1);
+    return name == u"Наименование";
 }
 
 double QuantityOf(const QString& text) {

@@ -183,6 +183,16 @@ void fitRegistrationSheet(xl::Range window, int zoom) {
     fitNextHeading(window, 4, zoom);
 }
 
+void roomForFormedColumns(xl::Worksheet& sheet, const QString& inserts) {
+    int added = 2;
+    for (const QString& columns : inserts.split(u' '))
+        added += sheet.Columns(columns).ColumnsCount();
+    xl::Grid& grid = sheet.grid();
+    for (int r = 1; r < grid.rowEnd(); ++r)
+        if (const xl::RowData* row = grid.row(r); row && !row->cells.empty())
+            grid.rowRecord(r).cells.reserve(row->cells.size() + size_t(added));
+}
+
 void setNormalFont(xl::Worksheet& sheet) {
     sheet.Parent()->changeNormalFont(QString::fromLatin1(kNormalFontName), kNormalFontSize);
 }

@@ -102,6 +102,11 @@ void fitNextHeading(xl::Range window, int headRow, int zoom);
 // rest of the frame.
 void fitRegistrationSheet(xl::Range window, int zoom);
 
+// Every row with cells given room at once for the side strip's two columns and the spread's
+// `inserts` (column ranges apart by blanks): the insertions then move each row's cells in place
+// instead of growing the row at each of them.
+void roomForFormedColumns(xl::Worksheet& sheet, const QString& inserts);
+
 // The Normal font set on the sheet's workbook, whose other columns keep their printed widths.
 void setNormalFont(xl::Worksheet& sheet);
 // The page on its paper: placed by the frame (the left margin leaves the binding margin minus the

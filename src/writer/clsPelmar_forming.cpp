@@ -29,17 +29,6 @@ constexpr int kWindowRows = sheetrows::kWindowRows;
 // The frame's lines end on the row above the "Копировал" line.
 constexpr int kFrameLastRow = sheetrows::kCopiedRow - 1;
 
-// Every row with cells given room at once for the side strip's two columns and the spread's: the
-// insertions then move each row's cells in place instead of growing the row at each of them.
-void roomForFormedColumns(xl::Worksheet& sheet, const QString& inserts) {
-    int added = 2;
-    for (const QString& columns : inserts.split(u' '))
-        added += sheet.Columns(columns).ColumnsCount();
-    xl::Grid& grid = sheet.grid();
-    for (int r = 1; r < grid.rowEnd(); ++r)
-        if (const xl::RowData* row = grid.row(r); row && !row->cells.empty())
-            grid.rowRecord(r).cells.reserve(row->cells.size() + size_t(added));
-}
 // The side strip's two fields of a first sheet, and its lower field on the following sheets.
 constexpr int kStripUpperLastRow = 13;
 constexpr int kStripLowerFirstRow = 16;
@@ -161,7 +150,7 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     xl::Window window = app->ActiveWindow();
     window.setDisplayZeros(false);
     // 8
-    roomForFormedColumns(oWorksheet, layout.spread.inserts);
+    formgeometry::roomForFormedColumns(oWorksheet, layout.spread.inserts);
     FormingSideStrip(oWorksheet, args.sFontName, args.bAccoFields);
     const QString sTitle = FormingA4Title(nSod, oAD);
     FormingA4Recut(oWorksheet, layout);

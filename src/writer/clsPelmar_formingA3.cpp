@@ -46,6 +46,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
     window.setDisplayZeros(false);
     QCoreApplication::processEvents();
     // 8, 9
+    formgeometry::roomForFormedColumns(oWorksheet, layout.spread.inserts);
     FormingSideStrip(oWorksheet, args.sFontName, args.bAccoFields);
     const QString sTitle = FormingA3Title(nSod, oAD);
     for (const QString& columns : layout.spread.inserts.split(u' '))

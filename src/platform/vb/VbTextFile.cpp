@@ -185,6 +185,8 @@ TextFile TextFile::read(const QString& path, Encoding encoding) {
     result.endsWithLineEnd = splitter.endsWithLineEnd();
 
     // Where each line lies in the bytes: line ends are the same bytes in both encodings.
+    result.starts_.reserve(result.lines.size() + 1);
+    result.ends_.reserve(result.lines.size());
     qsizetype start = from;
     for (qsizetype i = from; i < raw.size(); ++i) {
         if (raw[i] != '\r' && raw[i] != '\n') continue;

@@ -188,8 +188,7 @@ private:
         if (row.bQty) entry.nQty = QuantityOf(row.sQty);
         // The name the first row begins with: whether the entry names itself decides how far its
         // rows go.
-        entry.sFirstName = entry.sName;
-        const QString sName = NameFromLine(entry.sFirstName, arrNames);
+        const QString sName = NameFromLine(entry.sName, arrNames);
         const bool bMember = sName.isEmpty() && !BeginsWithNameWord(entry.sName);
         int nNext = r + 1;
         ReadContinuationRows(listRows, nNext, nLastRow, entry, bMember, arrDocums, unreadable);

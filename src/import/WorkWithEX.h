@@ -207,7 +207,6 @@ struct ListEntry {
     QString sRefDes;     // single designators joined by ","
     QString sRefDesTail; // the cleaned designator text of its last row that had designators
     QString sName, sNote;
-    QString sFirstName; // the text of its first row as the name was read from it
     int nLook = 0;      // the look of its first row's name cell
     int nRepeats = -1;  // "То же": the index of the entry whose name it repeats
     QString sTyped;     // everything typed for it: its group's heading, its rows, its designation

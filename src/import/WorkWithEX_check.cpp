@@ -113,6 +113,28 @@ QString Printed(const clsComponentSCH& comp) {
     return DbxUtils::CollapseSpaces(printed);
 }
 
+// What the name check of an entry looks at: entries of one name and rows typed alike share it, so
+// each is judged once, and the printed name is built only then.
+struct NameCheck {
+    QString sTitle, sType1, sAddit, sDocum, sNote, sTyped, sName;
+    bool operator==(const NameCheck&) const = default;
+    friend size_t qHash(const NameCheck& check, size_t seed = 0) {
+        return qHashMulti(seed, check.sTitle, check.sType1, check.sAddit, check.sDocum, check.sNote, check.sTyped,
+                          check.sName);
+    }
+};
+
+enum class NameVerdict { AsTyped, Unnamed, NotAsTyped };
+
+NameVerdict JudgeName(CheckTexts& texts, const NameCheck& check, const QString& sPrinted) {
+    if (vb::Trim(check.sTitle + check.sType1 + check.sAddit).isEmpty()) return NameVerdict::Unnamed;
+    // Made of the words typed for it and nothing else; every word typed on its rows in it.
+    const bool bAsTyped =
+        missing(texts, texts.WordsOf(sPrinted), check.sTyped, false).isEmpty() &&
+        missing(texts, texts.WordsOf(check.sName), sPrinted + QLatin1Char(' ') + check.sNote, true).isEmpty();
+    return bAsTyped ? NameVerdict::AsTyped : NameVerdict::NotAsTyped;
+}
+
 // The words of a heading row that must land in a record: punctuation and connecting words aside.
 QStringList HeadingWords(CheckTexts& texts, const QString& text) {
     static const QStringList connecting = {QStringLiteral("и"), QStringLiteral("или")};
@@ -189,6 +211,7 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
     // designator is made into a key only for the few written more than once.
     std::vector<QList<QStringView>> refDesOf(entries.size());
     QSet<QStringView> seen, twice;
+    seen.reserve(qsizetype(entries.size()) * 2);
     for (size_t k = 0; k < entries.size(); ++k) {
         if (entries[k].bAlternative) continue;
         refDesOf[k] = QStringView(entries[k].sRefDes).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -211,6 +234,7 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
             if (twice.contains(one)) ++listed[key(one, entries[k])];
     const auto& arrComponents = Common::arrComponents;
     CheckTexts texts;
+    QHash<NameCheck, NameVerdict> judgedNames;
     QStringList lines;
     for (size_t k = 0; k < entries.size(); ++k) {
         const ListEntry& entry = entries[k];
@@ -230,18 +254,22 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
         const clsComponentSCH* comp =
             entry.nRecord < arrComponents.size() ? arrComponents[entry.nRecord].get() : nullptr;
         if (comp && !refDes.isEmpty()) {
-            const QString sPrinted = Printed(*comp);
-            if (vb::Trim(comp->aTitle() + comp->aType1() + comp->aAddit()).isEmpty()) {
-                why << QStringLiteral("нет наименования");
-            } else {
-                // Made of the words typed for it and nothing else; every word typed on its rows in it.
-                const QString sTyped = typedFor(entries, entry);
-                const QStringList foreign = missing(texts, texts.WordsOf(sPrinted), sTyped, false);
-                const QStringList lost = missing(texts, texts.WordsOf(entry.nRepeats >= 0 ? QString() : entry.sName),
-                                                 sPrinted + QLatin1Char(' ') + comp->aNote(), true);
-                if (!foreign.isEmpty() || !lost.isEmpty())
-                    why << QStringLiteral("наименование «%1» загружено как «%2»").arg(entry.sName, sPrinted);
+            NameCheck check{comp->aTitle(),
+                            comp->aType1(),
+                            comp->aAddit(),
+                            comp->aDocum(),
+                            comp->aNote(),
+                            typedFor(entries, entry),
+                            entry.nRepeats >= 0 ? QString() : entry.sName};
+            auto judged = judgedNames.constFind(check);
+            if (judged == judgedNames.cend()) {
+                const NameVerdict verdict = JudgeName(texts, check, Printed(*comp));
+                judged = judgedNames.insert(std::move(check), verdict);
             }
+            if (*judged == NameVerdict::Unnamed)
+                why << QStringLiteral("нет наименования");
+            else if (*judged == NameVerdict::NotAsTyped)
+                why << QStringLiteral("наименование «%1» загружено как «%2»").arg(entry.sName, Printed(*comp));
         }
         if (!why.isEmpty())
             lines << EntryRowText(arrCells, entry) + QStringLiteral(" — ") + why.join(QStringLiteral("; "));

@@ -186,10 +186,11 @@ private:
         entry.sName = bFunctionalGroup ? row.sName.section(QLatin1Char(' '), 1) : row.sName;
         entry.sNote = row.sNote;
         if (row.bQty) entry.nQty = QuantityOf(row.sQty);
-        // The name the first row begins with: whether the entry names itself decides how far its
-        // rows go.
-        entry.sFirstName = entry.sName;
-        const QString sName = NameFromLine(entry.sFirstName, arrNames);
+        // Step 7, taken before the rows that continue the entry, as whether it names itself decides
+        // how far they go. The name is read from a copy of the first row's text, whose plural it
+        // turns singular: the entry keeps the text as typed.
+        QString sFirstLine = entry.sName;
+        const QString sName = NameFromLine(sFirstLine, arrNames);
         const bool bMember = sName.isEmpty() && !BeginsWithNameWord(entry.sName);
         int nNext = r + 1;
         ReadContinuationRows(listRows, nNext, nLastRow, entry, bMember, arrDocums, unreadable);

@@ -14,7 +14,6 @@
 #include "model/ListCompare.h"
 #include "model/VariantList.h"
 #include "platform/error/VbError.h"
-#include "platform/excel/Workbook.h"
 #include "platform/system/MsgBox.h"
 #include "writer/DocumentFiles.h"
 #include "writer/GenerationResult.h"
@@ -423,22 +422,14 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
     // What the design's load names (repeated designators, items no document prints) is said and
     // leaves the status to the comparison; only the list must be read whole.
     boxes.result.notices << std::exchange(boxes.result.failures, {});
-    // The list is read into the loaded design's place, and the design is put back once it is read,
-    // so that it stays the loaded one, as in the window.
-    ListCompare::ComponentList design = std::exchange(Common::arrComponents, ListCompare::ComponentList{nullptr});
+    // The list is read beside the loaded design, which stays the loaded one, as in the window.
     ListCompare::ComponentList list;
     bool specification = false;
     try {
-        QString book = DesignSources::OpenWorkbook(options.list);
-        QString sheet = options.sheet;
-        if (!sheet.isEmpty() && !Spreadsheet::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
-            throw vb::Error(vb::errSubscript,
-                            QStringLiteral("В книге %1 нет листа «%2»").arg(QFileInfo(options.list).fileName(), sheet));
-        const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
-        const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
-        WorkWithEX::AttributesFromEX_2(names, documents, {}, book, sheet);
-        specification = WorkWithEX::IsSpecification(sheet);
-        list = std::exchange(Common::arrComponents, std::move(design));
+        DesignSources::ListRead read =
+            DesignSources::ReadListAside({.path = QFileInfo(options.list).absoluteFilePath(), .sheet = options.sheet});
+        list = std::move(read.design.arrComponents);
+        specification = read.sheet.specification;
     } catch (const std::exception& error) {
         boxes.failure(vb::Description(error));
     }

@@ -50,7 +50,7 @@ void readPcad(const ReadInput& in, QString& sXmlProds) {
 
 // A full path is opened when no open book is that file; a book's name names an open book, and
 // none reads the active one.
-void readList(const ReadInput& in, QString& sXmlProds) {
+SheetRead readListSheet(const ReadInput& in, QString& sXmlProds) {
     QString book = QFileInfo(in.path).isAbsolute() ? OpenWorkbook(in.path) : in.path;
     QString sheet = in.sheet;
     if (!sheet.isEmpty() && !Spreadsheet::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
@@ -59,15 +59,19 @@ void readList(const ReadInput& in, QString& sXmlProds) {
     const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
     const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
     sXmlProds.clear();
-    WorkWithEX::AttributesFromEX_2(names, documents, in.state, book, sheet, {}, {}, &sXmlProds);
+    WorkWithEX::AttributesFromEX_2(names, documents, in.state, book, sheet, in.list, in.list, &sXmlProds);
     DesignState::ffnEX = book;
-    // The list's reader has no status-bar panels of its own: its count shows as the other
-    // sources show theirs.
+    // The main window's panels show the list's count as they show the other sources'.
     if (in.all) {
         const auto count = std::count_if(Common::arrComponents.cbegin(), Common::arrComponents.cend(),
                                          [](const auto& comp) { return comp != nullptr; });
         in.all(QStringLiteral("Всего ") + QString::number(count));
     }
+    return {.name = sheet, .specification = WorkWithEX::IsSpecification(sheet)};
+}
+
+void readList(const ReadInput& in, QString& sXmlProds) {
+    readListSheet(in, sXmlProds);
 }
 
 void readKiCad(const ReadInput& in, QString& sXmlProds) {
@@ -244,6 +248,33 @@ QString pcadSelected() {
     return key;
 }
 
+// Runs `read` with `source` as the loaded design's and no component yet, the loaded design put back
+// whatever `read` did or raised; the design it read comes back.
+template <typename Read>
+DesignState::Design aside(const Source& source, Read read) {
+    DesignState::Design loaded = DesignState::Take();
+    // A source that joined the table keeps its flag outside the loaded design's fields.
+    std::vector<bool> flags;
+    for (const Source& row : All())
+        flags.push_back(*row.loaded);
+    const auto back = qScopeGuard([&] {
+        DesignState::Put(std::move(loaded));
+        for (size_t i = 0; i < flags.size(); ++i)
+            *All()[i].loaded = flags[i];
+    });
+    for (const Source& row : All())
+        *row.loaded = &row == &source;
+    Common::arrComponents = {nullptr};
+    read();
+    return DesignState::Take();
+}
+
+// The row of the component lists.
+const Source& listRow() {
+    const std::vector<Source>& all = All();
+    return *std::find_if(all.cbegin(), all.cend(), [](const Source& source) { return source.list; });
+}
+
 } // namespace
 
 std::vector<Source>& All() {
@@ -387,9 +418,7 @@ bool Known(const QString& path) {
 }
 
 QStringList ListExtensions() {
-    for (const Source& source : All())
-        if (source.list) return source.extensions;
-    return {};
+    return listRow().extensions;
 }
 
 bool IsList(const QString& path) {
@@ -439,22 +468,19 @@ void ReleaseLoadedCopy() {
 }
 
 DesignState::Design ReadAside(const Source& source, const ReadInput& input) {
-    DesignState::Design loaded = DesignState::Take();
-    // A source that joined the table keeps its flag outside the loaded design's fields.
-    std::vector<bool> flags;
-    for (const Source& row : All())
-        flags.push_back(*row.loaded);
-    const auto back = qScopeGuard([&] {
-        DesignState::Put(std::move(loaded));
-        for (size_t i = 0; i < flags.size(); ++i)
-            *All()[i].loaded = flags[i];
+    return aside(source, [&] {
+        QString sXmlProds;
+        source.read(input, sXmlProds);
     });
-    for (const Source& row : All())
-        *row.loaded = &row == &source;
-    Common::arrComponents = {nullptr};
-    QString sXmlProds;
-    source.read(input, sXmlProds);
-    return DesignState::Take();
+}
+
+ListRead ReadListAside(const ReadInput& input) {
+    ListRead read;
+    read.design = aside(listRow(), [&] {
+        QString sXmlProds;
+        read.sheet = readListSheet(input, sXmlProds);
+    });
+    return read;
 }
 
 bool Load(const QString& path, const QString& sheet, LoadAccount::Account* account) {

@@ -5,10 +5,10 @@
 // title, the write-back, the cross-probing and the command line's help. Whatever differs by source
 // is asked of the loaded design's row (`Current()`), never of a source's flag; a new source joins
 // as one row and its reader.
+#include "core/Progress.h"
 #include "import/Common_import.h"
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
-#include "core/Progress.h"
 
 #include <QList>
 #include <QString>
@@ -23,12 +23,13 @@ namespace DesignSources {
 
 // What a reader is given: the design's file (empty for a design open in a running program's
 // window), the sheet of a component list (empty: the sheet the window would read), the DxDesigner
-// board, and where its progress shows.
+// board, and where its progress shows; `list` shows a component list's book, then its sheet and how
+// far the sheet is read.
 struct ReadInput {
     QString path{};
     QString sheet{};
     QString board{};
-    Progress::Caption all{}, excluded{}, state{};
+    Progress::Caption all{}, excluded{}, state{}, list{};
 };
 
 // What the main window holds of a design that no file names: the load dialog's DxDesigner path
@@ -188,6 +189,21 @@ void ReleaseLoadedCopy();
 // Reads a design by its source's reader beside the loaded one, which stays as it was whatever the
 // reader did or raised; the design read comes back whole.
 DesignState::Design ReadAside(const Source& source, const ReadInput& input);
+
+// The sheet a component list was read from, and whether it is a specification: it has a designation
+// column, and lists no functional group.
+struct SheetRead {
+    QString name;
+    bool specification = false;
+};
+// A component list read beside the loaded design: the design it makes, whose file
+// (`design.source.ffnEX`) is the book's full name, and its sheet.
+struct ListRead {
+    DesignState::Design design;
+    SheetRead sheet;
+};
+// Reads a component list as the list's row reads it, beside the loaded design as `ReadAside` reads.
+ListRead ReadListAside(const ReadInput& input);
 
 // The workbook of that file open in the running spreadsheet, opened when it is not yet, made the
 // active one; its full name. vb::Error when the file cannot be opened.

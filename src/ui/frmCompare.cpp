@@ -3,11 +3,9 @@
 #include "core/API.h"
 #include "core/Start.h"
 #include "core/clsFunc.h"
-#include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
-#include "import/WorkWithEX.h"
 #include "model/ListCompare.h"
 #include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
@@ -219,20 +217,12 @@ void frmCompare::Form_Load() {
 }
 
 frmCompare::ComponentList frmCompare::readExcel(QString& sBook, QString& sSheet) {
-    const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
-    const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
-    // The reader fills the global list: it lends it and gets the main window's list back.
-    ComponentList kept = std::exchange(Common::arrComponents, ComponentList{nullptr});
-    sSheet.clear();
     const Progress::Caption progress = [this](const QString& text) { stBar->setText(text); };
-    try {
-        WorkWithEX::AttributesFromEX_2(names, documents, {}, sBook, sSheet, progress, progress);
-    } catch (...) {
-        Common::arrComponents = std::move(kept);
-        throw;
-    }
-    specification_ = specification_ || WorkWithEX::IsSpecification(sSheet);
-    return std::exchange(Common::arrComponents, std::move(kept));
+    DesignSources::ListRead read = DesignSources::ReadListAside({.path = sBook, .list = progress});
+    sBook = read.design.source.ffnEX;
+    sSheet = read.sheet.name;
+    specification_ = specification_ || read.sheet.specification;
+    return std::move(read.design.arrComponents);
 }
 
 frmCompare::ComponentList frmCompare::readDesign(const QString& ffn) const {

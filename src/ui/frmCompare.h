@@ -68,8 +68,8 @@ protected:
 
 private:
     void Form_Unload(QCloseEvent* event);
-    // A document's components as the Excel reader gives them, the main window's list untouched;
-    // the sheet's name comes back in `sSheet`.
+    // A list's components read beside the loaded design, which stays as it was; the book's full name
+    // comes back in `sBook`, the sheet's name in `sSheet`.
     ComponentList readExcel(QString& sBook, QString& sSheet);
     // A design file's components as its source's reader gives them, the loaded design untouched.
     ComponentList readDesign(const QString& ffn) const;

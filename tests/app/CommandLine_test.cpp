@@ -401,6 +401,10 @@ TEST_F(CommandLine, CompareCountsTheDifferences) {
     const Outcome same = zelt({"compare", example, list});
     EXPECT_EQ(same.status, 0) << same.err.toStdString();
     EXPECT_EQ(same.out, QStringLiteral("Несовпадающих записей — 0\n"));
+    // A list named from the working folder is the same book.
+    const Outcome relative = zelt({"compare", example, QDir::current().relativeFilePath(list)});
+    EXPECT_EQ(relative.status, 0) << relative.err.toStdString();
+    EXPECT_EQ(relative.out, same.out);
 
     const QString changed = root.path() + QStringLiteral("/Changed.xlsx");
     {

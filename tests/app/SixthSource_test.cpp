@@ -5,6 +5,7 @@
 // its own beyond the stub touches besides its reader's files only its row in
 // import/DesignSources.cpp and DesignState, whose fields carry its flag and file while a design
 // waits aside.
+#include "LoadedDesignText.h"
 #include "StartSupport.h"
 
 #include "app/CommandLine.h"
@@ -12,6 +13,7 @@
 #include "import/DesignSources.h"
 #include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
 #include "platform/system/OpenFileDialog.h"
 #include "ui/frmCompare.h"
@@ -75,15 +77,17 @@ protected:
         stubFile.clear();
         Spreadsheet::xlRunning.Quit();
     }
-    // A list of elements on the active sheet of a new book.
-    static void listBook(const QList<QStringList>& rows) {
+    // A list of elements on the active sheet of a new book; the sheet.
+    static xl::Worksheet& listBook(const QList<QStringList>& rows,
+                                   const QStringList& head = {"Поз. обозна-\nчение", "Наименование", "Кол.",
+                                                              "Приме-\nчание"}) {
         xl::Worksheet& sheet = *Spreadsheet::xlRunning.Workbooks().Add().ActiveSheet();
-        const QStringList head{"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"};
         for (int c = 0; c < head.size(); ++c)
             sheet.Cells(1, c + 1).setValue(head[c]);
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
                 sheet.Cells(r + 2, c + 1).setValue(rows[r][c]);
+        return sheet;
     }
 
     QString design;
@@ -154,22 +158,69 @@ TEST_F(SixthSource, ReachesTheDialogTheWindowTheHelpAndTheCompare) {
               2);
 }
 
-// A design read aside, as the comparison reads its second design, leaves the loaded one whole: its
-// source, its file and its components.
-TEST_F(SixthSource, ADesignReadAsideLeavesTheLoadedOneAsItWas) {
+// A design or a list read aside, as the comparison reads its second document, leaves the loaded
+// design whole, an Altium project or a list with its book, and a second read gives what the first
+// did; a read that fails leaves it too. A list's sheet is a specification when it has a designation
+// column, and its book and sheet show as it is read.
+TEST_F(SixthSource, AReadAsideLeavesTheLoadedDesignAsItWas) {
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
-    const auto components = Common::arrComponents;
-    const QString file = Start::ffnAD;
-    const DesignState::Design read = DesignSources::ReadAside(kStub, {.path = design});
-    EXPECT_EQ(std::count_if(read.arrComponents.cbegin(), read.arrComponents.cend(),
-                            [](const auto& comp) { return comp != nullptr; }),
-              2);
-    EXPECT_EQ(Common::arrComponents, components);
-    EXPECT_EQ(Start::ffnAD, file);
-    EXPECT_TRUE(Start::bFromAD);
-    EXPECT_FALSE(fromStub);
-    EXPECT_EQ(DesignSources::Loaded(), &DesignSources::All().front());
+    const xl::Worksheet& elements = listBook({{"R1", "Резистор С2-33Н-0,25-10 кОм", "1", ""},
+                                              {"C1", "Конденсатор К10-17б", "1", ""},
+                                              {"C2", "Конденсатор К10-17б", "1", ""}});
+    const xl::Worksheet& specified = listBook({{"R1", "", "Резистор С2-33Н-0,25-10 кОм", "1"}},
+                                              {"Поз. обозна-\nчение", "Обозначение", "Наименование", "Кол."});
+    const struct {
+        const xl::Worksheet& sheet;
+        int count;
+        bool specification;
+    } lists[] = {{elements, 3, false}, {specified, 1, true}};
+    const QString ownList = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
+    const auto count = [](const DesignState::Design& design) {
+        return std::count_if(design.arrComponents.cbegin(), design.arrComponents.cend(),
+                             [](const auto& comp) { return comp != nullptr; });
+    };
+
+    for (const bool loadedList : {false, true}) {
+        SCOPED_TRACE(loadedList ? "a list loaded" : "a project loaded");
+        if (loadedList) {
+            ASSERT_TRUE(DesignSources::Load(ownList, {}));
+        }
+        const QString loaded = loadedDesignText();
+        const auto components = Common::arrComponents;
+        const DesignSources::Source* source = DesignSources::Loaded();
+        ASSERT_EQ(source->list, loadedList);
+        const auto expectLoaded = [&] {
+            EXPECT_EQ(loadedDesignText(), loaded);
+            EXPECT_EQ(Common::arrComponents, components);
+            EXPECT_EQ(DesignSources::Loaded(), source);
+            EXPECT_FALSE(fromStub);
+        };
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time);
+            EXPECT_EQ(count(DesignSources::ReadAside(kStub, {.path = design})), 2);
+            expectLoaded();
+            for (const auto& list : lists) {
+                QStringList shown;
+                boxes.shown.clear();
+                const DesignSources::ListRead read = DesignSources::ReadListAside(
+                    {.path = list.sheet.Parent()->Name(), .list = [&](const QString& text) { shown << text; }});
+                EXPECT_EQ(count(read.design), list.count);
+                EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+                EXPECT_TRUE(read.design.source.bFromEX);
+                EXPECT_EQ(read.design.source.ffnEX, list.sheet.Parent()->FullName());
+                EXPECT_EQ(read.sheet.name, list.sheet.Name());
+                EXPECT_EQ(read.sheet.specification, list.specification);
+                EXPECT_EQ(shown.value(0), "Книга " + list.sheet.Parent()->Name());
+                EXPECT_TRUE(shown.contains("Лист " + list.sheet.Name() + "...")) << shown.join('\n').toStdString();
+                EXPECT_EQ(shown.last(), QString());
+                expectLoaded();
+            }
+            EXPECT_THROW(DesignSources::ReadListAside({.path = ownList, .sheet = QStringLiteral("Нет такого")}),
+                         vb::Error);
+            expectLoaded();
+        }
+    }
 }
 
 } // namespace

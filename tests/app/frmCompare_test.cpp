@@ -1,5 +1,6 @@
 // The compare window: two list sheets chosen in the load dialog set side by side, and the loaded
 // design compared with the active sheet from the main window, whose own components stay.
+#include "LoadedDesignText.h"
 #include "StartSupport.h"
 
 #include "import/Common_import.h"
@@ -123,23 +124,43 @@ TEST_F(CompareWindow, TwoSheetsSideBySideWithTheirDifferencesMarked) {
     EXPECT_TRUE(frmLoad::Loaded()->isVisible());
 }
 
-TEST_F(CompareWindow, TheLoadedDesignAgainstTheActiveSheetKeepsTheMainWindowsComponents) {
+// The loaded design against the active sheet, compared twice as a person does: the same rows each
+// time, and the main window's design whole. A sheet with a designation column is a specification,
+// which lists no functional group, so the design's channels are not asked of it.
+TEST_F(CompareWindow, TheLoadedDesignAgainstTheActiveSheetKeepsTheMainWindowsDesign) {
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
+    const QString loaded = loadedDesignText();
     const auto before = Common::arrComponents;
-    book({PeHead, {"R1", "Резистор", "1", ""}});
-    boxes.shown.clear();
-    main->mnuCompare->trigger();
-    frmCompare* window = frmCompare::Loaded();
-    ASSERT_TRUE(window);
-    // The project has no picture of its own: the comparison goes on without one.
-    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
-    EXPECT_FALSE(main->isVisible());
-    EXPECT_EQ(window->lvCompare->topLevelItemCount(), 31); // the channels A1 and A2 a row each
-    EXPECT_EQ(Common::arrComponents, before);
-    window->findChild<QAction*>("mnuExit")->trigger();
-    EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(main->lvComp->topLevelItemCount(), 32);
+    const struct {
+        Rows sheet;
+        int rows;
+    } cases[] = {
+        {{PeHead, {"R1", "Резистор", "1", ""}}, 31}, // the channels A1 and A2 a row each
+        {{{"Поз. обозна-\nчение", "Обозначение", "Наименование", "Кол."}, {"R1", "", "Резистор", "1"}}, 29},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        book(c.sheet);
+        boxes.shown.clear();
+        main->mnuCompare->trigger();
+        frmCompare* window = frmCompare::Loaded();
+        ASSERT_TRUE(window);
+        // The project has no picture of its own: the comparison goes on without one.
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_EQ(window->lvCompare->topLevelItemCount(), c.rows);
+        const QString differences = window->lblDifferencesCount->text();
+        window->cmdUpdate->click();
+        EXPECT_EQ(window->lvCompare->topLevelItemCount(), c.rows);
+        EXPECT_EQ(window->lblDifferencesCount->text(), differences);
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+        EXPECT_EQ(loadedDesignText(), loaded);
+        EXPECT_EQ(Common::arrComponents, before);
+        window->findChild<QAction*>("mnuExit")->trigger();
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->lvComp->topLevelItemCount(), 32);
+    }
 }
 
 } // namespace

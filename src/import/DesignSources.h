@@ -191,7 +191,7 @@ void ReleaseLoadedCopy();
 DesignState::Design ReadAside(const Source& source, const ReadInput& input);
 
 // The sheet a component list was read from, and whether it is a specification: it has a designation
-// column, and lists no functional group.
+// column.
 struct SheetRead {
     QString name;
     bool specification = false;

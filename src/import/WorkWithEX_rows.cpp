@@ -153,10 +153,10 @@ bool LooksMeantAsDesignators(const QString& text) {
 }
 
 // A single designator, or a compound one through a functional group (A1-R5), the expansion keeps.
-bool IsDesignatorItem(const QString& sOne) {
+bool IsDesignatorItem(QStringView sOne) {
     if (Start::oRefDes.IsRefDes(sOne)) return true;
     const qsizetype dash = sOne.indexOf(QLatin1Char('-'));
-    return dash > 0 && Start::oRefDes.IsRefDes(sOne.left(dash)) && Start::oRefDes.IsRefDes(sOne.mid(dash + 1));
+    return dash > 0 && Start::oRefDes.IsRefDes(sOne.left(dash)) && Start::oRefDes.IsRefDes(sOne.sliced(dash + 1));
 }
 
 // A designator cell the spreadsheet stored as a number: never a designator, always meant as one.
@@ -310,15 +310,26 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
             name(arrCells.Text(nRow, nColRefDes).simplified());
         return {};
     }
-    QStringList kept;
-    for (const QString& sOne : Start::oRefDes.GroupToSingle(RangesTurnedRound(sRowRefDes)).split(QLatin1Char(','))) {
-        if (sOne.isEmpty()) continue;
-        if (IsDesignatorItem(sOne))
-            kept << sOne;
-        else
-            name(sOne);
+    // Most rows keep every item: their singles are returned as they are, and only a row with an
+    // item left out is put together again.
+    const QString singles = Start::oRefDes.GroupToSingle(RangesTurnedRound(sRowRefDes));
+    QString kept;
+    bool bWhole = true; // every item so far kept, no empty one met
+    for (qsizetype from = 0; from <= singles.size();) {
+        qsizetype end = singles.indexOf(QLatin1Char(','), from);
+        if (end < 0) end = singles.size();
+        const QStringView sOne = QStringView(singles).sliced(from, end - from);
+        const bool bKept = !sOne.isEmpty() && IsDesignatorItem(sOne);
+        if (bWhole && !bKept) kept = singles.left(from > 0 ? from - 1 : 0);
+        bWhole = bWhole && bKept;
+        if (!bKept && !sOne.isEmpty()) name(sOne.toString());
+        if (bKept && !bWhole) {
+            if (!kept.isEmpty()) kept += QLatin1Char(',');
+            kept += sOne;
+        }
+        from = end + 1;
     }
-    return kept.join(QLatin1Char(','));
+    return bWhole ? singles : kept;
 }
 
 ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNames) {

@@ -185,7 +185,7 @@ private:
         // A functional group is named without the number its list prints before the name.
         entry.sName = bFunctionalGroup ? row.sName.section(QLatin1Char(' '), 1) : row.sName;
         entry.sNote = row.sNote;
-        if (row.bQty) entry.nQty = QuantityOf(row.sQty);
+        if (row.bQty) entry.nQty = row.nQty;
         // Step 7, taken before the rows that continue the entry, as whether it names itself decides
         // how far they go. The name is read from a copy of the first row's text, whose plural it
         // turns singular: the entry keeps the text as typed.

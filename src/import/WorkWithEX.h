@@ -65,11 +65,12 @@ public:
     // they make of a row by it.
     int Slot(int row) const;
 
-    // Whether a row belongs to a title block, asked of every row more than once; kept by slot for
-    // the list's columns it was found with (-1 not yet found).
+    // Whether a row belongs to a title block, asked of every row more than once, and whether it
+    // holds a caption of one, asked of the rows below as well; kept by slot for the list's columns
+    // they were found with (-1 not yet found).
     struct RowReadings {
         std::array<int, 5> columns{};
-        std::vector<signed char> titleBlock;
+        std::vector<signed char> titleBlock, caption;
     };
     // The readings for the list's columns as they now stand.
     RowReadings& Readings() const;
@@ -78,6 +79,8 @@ private:
     const xl::Worksheet& sheet_;
     int top_ = 1, left_ = 1, rows_ = 0, columns_ = 0;
     std::vector<int> filled_;
+    // The slot of each row up to the grid's last record (-1 for none): every reading of a row asks it.
+    std::vector<int> slots_;
     mutable RowReadings readings_;
 };
 
@@ -163,6 +166,7 @@ struct ListRow {
     bool bRefDes = false;     // the designator text begins with a designator
     bool bRefDesText = false; // designators that are to be read or named (begun or meant as such)
     bool bName = false;
+    double nQty = 0;       // the number the quantity text begins with
     bool bQty = false;     // a positive number
     bool bQtyText = false; // anything in the quantity cell ("-" too)
     bool bOboz = false;

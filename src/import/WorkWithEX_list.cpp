@@ -185,7 +185,7 @@ private:
         // A functional group is named without the number its list prints before the name.
         entry.sName = bFunctionalGroup ? row.sName.section(QLatin1Char(' '), 1) : row.sName;
         entry.sNote = row.sNote;
-        if (row.bQty) entry.nQty = QuantityOf(row.sQty);
+        if (row.bQty) entry.nQty = row.nQty;
         // Step 7, taken before the rows that continue the entry, as whether it names itself decides
         // how far they go. The name is read from a copy of the first row's text, whose plural it
         // turns singular: the entry keeps the text as typed.
@@ -641,8 +641,11 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
                    const QString& sDocum, const QString& sNote, bool bAssemblyOrPart) {
     auto& arrComponents = Common::arrComponents;
     const QString sDocumFile = CatalogNameQuote(sDocum);
-    for (const QString& sOne : sRefDes.split(QLatin1Char(','))) {
-        if (sOne.isEmpty()) continue;
+    for (qsizetype from = 0, end = 0; from <= sRefDes.size(); from = end + 1) {
+        end = sRefDes.indexOf(QLatin1Char(','), from);
+        if (end < 0) end = sRefDes.size();
+        if (end == from) continue;
+        const QString sOne = sRefDes.sliced(from, end - from);
         if (arrComponents.empty()) arrComponents.emplace_back();
         if (arrComponents.front()) arrComponents.emplace_back();
         const int n = arrComponents.front() ? int(arrComponents.size()) - 1 : 0;

@@ -153,10 +153,10 @@ bool LooksMeantAsDesignators(const QString& text) {
 }
 
 // A single designator, or a compound one through a functional group (A1-R5), the expansion keeps.
-bool IsDesignatorItem(const QString& sOne) {
+bool IsDesignatorItem(QStringView sOne) {
     if (Start::oRefDes.IsRefDes(sOne)) return true;
     const qsizetype dash = sOne.indexOf(QLatin1Char('-'));
-    return dash > 0 && Start::oRefDes.IsRefDes(sOne.left(dash)) && Start::oRefDes.IsRefDes(sOne.mid(dash + 1));
+    return dash > 0 && Start::oRefDes.IsRefDes(sOne.left(dash)) && Start::oRefDes.IsRefDes(sOne.sliced(dash + 1));
 }
 
 // A designator cell the spreadsheet stored as a number: never a designator, always meant as one.
@@ -229,17 +229,21 @@ CellTable::CellTable(const xl::Worksheet& sheet) : sheet_(sheet) {
     rows_ = used.RowsCount();
     columns_ = used.ColumnsCount();
     const xl::Grid& grid = sheet.grid();
-    for (int row = 1; row <= rows_; ++row) {
+    // No row past the grid's last record holds a cell.
+    const int recorded = std::min(rows_, grid.rowEnd() - top_);
+    slots_.assign(size_t(std::max(recorded, 0)), -1);
+    for (int row = 1; row <= recorded; ++row) {
         const xl::RowData* data = grid.row(SheetRow(row));
         if (data && std::any_of(data->cells.cbegin(), data->cells.cend(),
-                                [](const xl::Cell& cell) { return cell.hasContent(); }))
+                                [](const xl::Cell& cell) { return cell.hasContent(); })) {
+            slots_[size_t(row - 1)] = int(filled_.size());
             filled_.push_back(row);
+        }
     }
 }
 
 int CellTable::Slot(int row) const {
-    const auto at = std::lower_bound(filled_.cbegin(), filled_.cend(), row);
-    return at != filled_.cend() && *at == row ? int(at - filled_.cbegin()) : -1;
+    return row >= 1 && size_t(row) <= slots_.size() ? slots_[size_t(row - 1)] : -1;
 }
 
 int CellTable::NextRowWithCells(int row) const {
@@ -250,7 +254,8 @@ int CellTable::NextRowWithCells(int row) const {
 CellTable::RowReadings& CellTable::Readings() const {
     const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
     if (readings_.columns != columns || readings_.titleBlock.empty())
-        readings_ = {columns, std::vector<signed char>(filled_.size(), -1)};
+        readings_ = {columns, std::vector<signed char>(filled_.size(), -1),
+                     std::vector<signed char>(filled_.size(), -1)};
     return readings_;
 }
 
@@ -310,15 +315,26 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
             name(arrCells.Text(nRow, nColRefDes).simplified());
         return {};
     }
-    QStringList kept;
-    for (const QString& sOne : Start::oRefDes.GroupToSingle(RangesTurnedRound(sRowRefDes)).split(QLatin1Char(','))) {
-        if (sOne.isEmpty()) continue;
-        if (IsDesignatorItem(sOne))
-            kept << sOne;
-        else
-            name(sOne);
+    // Most rows keep every item: their singles are returned as they are, and only a row with an
+    // item left out is put together again.
+    const QString singles = Start::oRefDes.GroupToSingle(RangesTurnedRound(sRowRefDes));
+    QString kept;
+    bool bWhole = true; // every item so far kept, no empty one met
+    for (qsizetype from = 0; from <= singles.size();) {
+        qsizetype end = singles.indexOf(QLatin1Char(','), from);
+        if (end < 0) end = singles.size();
+        const QStringView sOne = QStringView(singles).sliced(from, end - from);
+        const bool bKept = !sOne.isEmpty() && IsDesignatorItem(sOne);
+        if (bWhole && !bKept) kept = singles.left(from > 0 ? from - 1 : 0);
+        bWhole = bWhole && bKept;
+        if (!bKept && !sOne.isEmpty()) name(sOne.toString());
+        if (bKept && !bWhole) {
+            if (!kept.isEmpty()) kept += QLatin1Char(',');
+            kept += sOne;
+        }
+        from = end + 1;
     }
-    return kept.join(QLatin1Char(','));
+    return bWhole ? singles : kept;
 }
 
 ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNames) {
@@ -329,7 +345,8 @@ ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNa
     row.bRefDes = Start::oRefDes.StartsWithRefDes(row.sRefDes);
     row.bRefDesText = row.bRefDes || LooksMeantAsDesignators(row.sRefDes) ||
                       (!row.sRefDes.isEmpty() && CellHoldsNumber(arrCells, nRow, nColRefDes));
-    row.bQty = IsPositiveNumber(row.sQty);
+    row.nQty = QuantityOf(row.sQty);
+    row.bQty = row.nQty > 0;
     // A dash stands for no quantity on a row without designators (a heading typed with one is a
     // heading); beside designators it is the quantity of a component not fitted.
     row.bQtyText = !vb::Trim(row.sQty).isEmpty() && (row.bRefDesText || vb::Trim(row.sQty) != QStringLiteral("-"));
@@ -350,8 +367,8 @@ ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNa
         // A plural the library does not know heads a group as well; a name's further row
         // ("ОЖ0.467.093 ТУ", "Каталог …") is no plural. The rows the program writes under its own
         // titles are none of these.
-        const QString word = row.sName.section(QLatin1Char(' '), 0, 0);
-        if (!row.bHeading && row.sNote.isEmpty() && word.front().isUpper() && IsPluralWord(word) &&
+        const QStringView word = QStringView(row.sName).left(row.sName.indexOf(QLatin1Char(' ')));
+        if (!row.bHeading && row.sNote.isEmpty() && word.front().isUpper() && IsPluralWord(word.toString()) &&
             !IsSectionTitle(row.sName) && row.sName != kPeda && row.sName != QStringLiteral("Отсутствуют")) {
             row.bHeading = row.bUnknownHeading = true;
         }
@@ -443,7 +460,7 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
         // next; but a quantity on a row without designators belongs to an entry that has none yet.
         if (row.bQty) {
             if (row.bRefDesText || entry.nQty >= 0) return endAtBreak();
-            entry.nQty = QuantityOf(row.sQty);
+            entry.nQty = row.nQty;
         }
         // A group heading ends the entry, blank row or not, unless a name line ends in "-"; so does
         // the title of the executions' blocks, which a page break may put right under a heading row,
@@ -536,6 +553,15 @@ bool ListColumnsBlank(const CellTable& arrCells, int nRow) {
 
 namespace {
 
+// The text is as simplified() would make it: no blank at either end, and its blanks single spaces.
+bool IsSimplified(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].isSpace() &&
+            (text[i] != QLatin1Char(' ') || i == 0 || i + 1 == text.size() || text[i + 1].isSpace()))
+            return false;
+    return true;
+}
+
 // A row of the title block's captions: a caption of the block's own in one of the list's columns.
 // The side strip's captions run beside the list's rows: alone they make a frame's row, beside a
 // text in the name column they are no part of the list's row.
@@ -563,7 +589,7 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
         const xl::Cell* at = arrCells.CellAt(nRow, c);
         const QString* cell = at ? at->text() : nullptr;
         if (!cell || (cell->size() > kLongestCaption && longer(*cell))) continue;
-        const QString text = cell->simplified();
+        const QString text = IsSimplified(*cell) ? *cell : cell->simplified();
         if (text.isEmpty()) continue;
         if (captions.contains(text)) return true;
         bStrip = bStrip || strip.contains(text);
@@ -594,17 +620,26 @@ bool HoldsDesignationAlone(const CellTable& arrCells, int nRow) {
     return alone && designation.match(alone->simplified()).hasMatch();
 }
 
+// HoldsTitleBlockCaption of the row, found once: a row is asked again for the rows above it.
+bool CaptionRow(const CellTable& arrCells, int nRow) {
+    const int slot = arrCells.Slot(nRow);
+    if (slot < 0) return false;
+    signed char& known = arrCells.Readings().caption[size_t(slot)];
+    if (known < 0) known = HoldsTitleBlockCaption(arrCells, nRow);
+    return known != 0;
+}
+
 } // namespace
 
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
     const int slot = arrCells.Slot(nRow);
     if (slot < 0) return false;
     signed char& known = arrCells.Readings().titleBlock[size_t(slot)];
-    // The designation over the captions begins the title block.
+    // The designation over the captions begins the title block; the captions are asked first, as
+    // they are known already for most rows.
     if (known < 0)
-        known = HoldsTitleBlockCaption(arrCells, nRow) ||
-                (HoldsDesignationAlone(arrCells, nRow) &&
-                 (HoldsTitleBlockCaption(arrCells, nRow + 1) || HoldsTitleBlockCaption(arrCells, nRow + 2)));
+        known = CaptionRow(arrCells, nRow) || ((CaptionRow(arrCells, nRow + 1) || CaptionRow(arrCells, nRow + 2)) &&
+                                               HoldsDesignationAlone(arrCells, nRow));
     return known != 0;
 }
 

@@ -28,7 +28,7 @@ qsizetype firstLatin(QStringView s) {
     return -1;
 }
 
-qsizetype lastLatin(const QString& s) {
+qsizetype lastLatin(QStringView s) {
     for (qsizetype i = s.size() - 1; i >= 0; --i)
         if (isLatin(s.at(i))) return i;
     return -1;
@@ -62,6 +62,29 @@ void appendPad5(QString& key, QStringView number) {
     key += number;
 }
 
+// NumRight on a view: the digits after the last Latin letter (then `letters` is the text up to that
+// letter), or the whole text of one to three digits.
+QStringView numRight(QStringView s, QStringView& letters) {
+    const QStringView t = withoutAsterisks(s);
+    if (!t.isEmpty() && t.size() <= 3 && runFrom(t, 0, isDigit) == t.size()) return t;
+    const qsizetype q = lastLatin(t);
+    if (q < 0 || !isDigit(t.back())) return {};
+    letters = t.left(q + 1);
+    return t.mid(q + 1, runFrom(t, q + 1, isDigit));
+}
+
+// The decimal digits of a number not below zero, with no text made for them.
+void appendNumber(QString& text, int number) {
+    char16_t digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (n > 0)
+        text += QChar(digits[--n]);
+}
+
 // The range marks read in a list, in the order they are looked for.
 const QString kRangeMarks[] = {QStringLiteral("..."), QStringLiteral("-"), QStringLiteral("–"), QStringLiteral("—")};
 
@@ -90,7 +113,7 @@ QString clsRefDes::RefDesAsterics(const QString& sRefDes) const {
     return asterics;
 }
 
-bool clsRefDes::IsRefDes(const QString& sRefDes) const {
+bool clsRefDes::IsRefDes(QStringView sRefDes) const {
     const QStringView t = withoutAsterisks(sRefDes);
     const qsizetype lead = runFrom(t, 0, isDigit);
     const qsizetype letters = runFrom(t, lead, isCapital);
@@ -130,12 +153,10 @@ QString clsRefDes::NumLeft(const QString& sRefDes) const {
 }
 
 QString clsRefDes::NumRight(const QString& sRefDes, QString& sRefDesLeft) const {
-    const QString t = WithoutAsterics(sRefDes);
-    if (!t.isEmpty() && t.size() <= 3 && runFrom(t, 0, isDigit) == t.size()) return t;
-    const qsizetype q = lastLatin(t);
-    if (q < 0 || !isDigit(t.back())) return {};
-    sRefDesLeft = t.left(q + 1);
-    return t.mid(q + 1, runFrom(t, q + 1, isDigit));
+    QStringView left;
+    const QStringView number = numRight(sRefDes, left);
+    if (!left.isEmpty()) sRefDesLeft = left.toString();
+    return number.toString();
 }
 
 QString clsRefDes::NumRight(const QString& sRefDes) const {
@@ -199,66 +220,70 @@ void clsRefDes::SortByRefDes(QStringList& arrRefDes, int l, int h) const {
         [&](int a, int b) { arrRefDes.swapItemsAt(a, b); });
 }
 
-QStringList clsRefDes::expandedItems(const QString& sStringRefDes) const {
+template <class Add>
+void clsRefDes::expandItems(const QString& sStringRefDes, Add add) const {
     // A line break inside a list separates items like ",".
-    const QStringList items = vb::Replace(sStringRefDes, vb::vbCrLf, QStringLiteral(",")).split(QLatin1Char(','));
-    QStringList singles;
+    const QString list = sStringRefDes.contains(vb::vbCrLf)
+                             ? vb::Replace(sStringRefDes, vb::vbCrLf, QStringLiteral(","))
+                             : sStringRefDes;
     QStringList badRuns;
     QString prefix;
     qint64 expanded = 0;
-    for (const QString& raw : items) {
-        const QString item = vb::Replace(raw, QStringLiteral(" "), QString());
-        int p = 0;
-        QString mark;
+    for (qsizetype from = 0; from <= list.size();) {
+        qsizetype comma = list.indexOf(QLatin1Char(','), from);
+        if (comma < 0) comma = list.size();
+        const QStringView raw = QStringView(list).sliced(from, comma - from);
+        from = comma + 1;
+        QString spaced;
+        QStringView item = raw;
+        if (raw.contains(QLatin1Char(' '))) item = spaced = raw.toString().remove(QLatin1Char(' '));
+        qsizetype p = -1;
+        QStringView mark;
         for (const QString& m : kRangeMarks) {
-            p = vb::InStr(item, m);
-            if (p > 0) {
+            p = item.indexOf(m);
+            if (p >= 0) {
                 mark = m;
                 break;
             }
         }
-        if (p == 0) {
-            singles.append(item);
+        if (p < 0) {
+            add(item, -1);
             continue;
         }
-        const QString first = vb::Left(item, p - 1);
-        const QString last = vb::Mid(item, p + vb::Len(mark));
-        QString firstLetters;
-        QString lastLetters;
-        const QString firstNumber = NumRight(first, firstLetters);
-        const QString lastNumber = NumRight(last, lastLetters);
+        QStringView firstLetters;
+        QStringView lastLetters;
+        const QStringView firstNumber = numRight(item.left(p), firstLetters);
+        const QStringView lastNumber = numRight(item.sliced(p + mark.size()), lastLetters);
         // Two different letter codes make no run but one compound designator (A1-R5, 2-R5).
         if (!firstNumber.isEmpty() && !lastLetters.isEmpty() && lastLetters != firstLetters) {
-            singles.append(item);
+            add(item, -1);
             continue;
         }
-        const QString runPrefix = firstLetters.isEmpty() ? prefix : firstLetters;
         int start = 0;
         int end = 0;
         try {
-            start = vb::CLng(firstNumber);
-            end = vb::CLng(lastNumber);
+            start = vb::CLng(firstNumber.toString());
+            end = vb::CLng(lastNumber.toString());
         } catch (const vb::Error&) {
             // A number too long for a whole number makes no run; the item is reported with the bad runs.
-            badRuns.append(item);
+            badRuns.append(item.toString());
             continue;
         }
         if (end < start) start = end;
         const qint64 length = qint64(end) - start + 1;
         if (length > kMaxRangeLength || expanded + length > kMaxExpanded) {
-            badRuns.append(item);
+            badRuns.append(item.toString());
             continue;
         }
         expanded += length;
-        prefix = runPrefix;
+        if (!firstLetters.isEmpty()) prefix = firstLetters.toString();
         for (int n = start; n <= end; ++n)
-            singles.append(prefix + QString::number(n));
+            add(QStringView(prefix), n);
     }
     if (!badRuns.isEmpty())
         Start::ShowError(QStringLiteral("clsRefDes.GroupToSingle:") +
                          QStringLiteral("Неверный диапазон позиционных обозначений: ") +
                          badRuns.join(QStringLiteral(", ")));
-    return singles;
 }
 
 QString clsRefDes::GroupToSingle(const QString& sStringRefDes) const {
@@ -268,7 +293,15 @@ QString clsRefDes::GroupToSingle(const QString& sStringRefDes) const {
                           std::none_of(std::cbegin(kRangeMarks), std::cend(kRangeMarks),
                                        [&](const QString& mark) { return sStringRefDes.contains(mark); });
     if (bSingles) return sStringRefDes;
-    return expandedItems(sStringRefDes).join(QLatin1Char(','));
+    QString singles;
+    bool bFirst = true;
+    expandItems(sStringRefDes, [&](QStringView text, int number) {
+        if (!bFirst) singles += QLatin1Char(',');
+        bFirst = false;
+        singles += text;
+        if (number >= 0) appendNumber(singles, number);
+    });
+    return singles;
 }
 
 QString clsRefDes::SingleToGroup(const QString& sStringRefDes, const QString& sRefDesDelim,
@@ -276,7 +309,10 @@ QString clsRefDes::SingleToGroup(const QString& sStringRefDes, const QString& sR
     if (sStringRefDes.isEmpty() || !sStringRefDes.contains(QLatin1Char(','))) return sStringRefDes;
     try {
         // The expanded items hold no blanks.
-        QStringList items = expandedItems(sStringRefDes);
+        QStringList items;
+        expandItems(sStringRefDes, [&](QStringView text, int number) {
+            items.append(number < 0 ? text.toString() : text.toString() + QString::number(number));
+        });
         if (items.size() <= 1 && items.value(0).isEmpty()) return sStringRefDes;
         const int n = int(items.size());
         SortByRefDes(items, 0, n - 1);
@@ -328,13 +364,17 @@ QString clsRefDes::SingleToGroup(const QString& sStringRefDes, const QString& sR
 
 bool clsRefDes::StartsWithRefDes(const QString& strRefDes) const {
     if (strRefDes.isEmpty()) return false;
-    int earliest = 0;
-    for (const QString& sep :
-         {QStringLiteral(","), QStringLiteral("-"), QStringLiteral("..."), QStringLiteral("–"), QStringLiteral("—")}) {
-        const int p = vb::InStr(strRefDes, sep);
-        if (p > 0 && (earliest == 0 || p < earliest)) earliest = p;
+    // The first separator or range mark ends the first designator: found in one pass, asked of
+    // every row of a list.
+    qsizetype end = 0;
+    while (end < strRefDes.size()) {
+        const QChar c = strRefDes.at(end);
+        if (c == QLatin1Char(',') || c == QLatin1Char('-') || c == QChar(0x2013) || c == QChar(0x2014) ||
+            (c == QLatin1Char('.') && QStringView(strRefDes).sliced(end).startsWith(u"...")))
+            break;
+        ++end;
     }
-    return IsRefDes(earliest == 0 ? strRefDes : vb::Left(strRefDes, earliest - 1));
+    return IsRefDes(QStringView(strRefDes).left(end));
 }
 
 QStringList clsRefDes::RefDesByRows(const QString& sStrRefDes, bool bSpaceAfterComma, const QString&) const {

@@ -12,7 +12,8 @@ public:
     void RefDes(const QString& newRefDes) { mRefDes = newRefDes; }
     // Zero to four digits, one or two capital Latin letters, one to four digits; trailing "*"
     // ignored.
-    bool IsRefDes(const QString& sRefDes) const;
+    bool IsRefDes(QStringView sRefDes) const;
+    bool IsRefDes(const QString& sRefDes) const { return IsRefDes(QStringView(sRefDes)); }
     // The parts of a designator of the plain form digits, Latin letters, digits (the first run may
     // be empty), as views into it; false for any other text. For such a text the parts are
     // NumLeft, Char and NumRight, found without building a text.
@@ -54,8 +55,11 @@ public:
 
 private:
     void AppendPartForSort(QString& key, const QString& sPart) const;
-    // The items of a list with its ranges expanded; the bad runs are reported and left out.
-    QStringList expandedItems(const QString& sStringRefDes) const;
+    // The items of a list with its ranges expanded, handed to `add` in their order: an item as it
+    // stands as add(item, -1), a designator of a range as add(letters, number). The bad runs are
+    // reported and left out.
+    template <class Add>
+    void expandItems(const QString& sStringRefDes, Add add) const;
 
     QString mRefDes;
 };

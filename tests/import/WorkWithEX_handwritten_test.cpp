@@ -127,6 +127,27 @@ TEST_F(HandwrittenList, UnreadableDesignatorsAreNamedInOneBox) {
               "строка 8: Диод КД521А — нет позиционного обозначения");
 }
 
+// An item left out among good ones: the designators before and after it still load, each once,
+// and an empty item names nothing.
+TEST_F(HandwrittenList, DesignatorsAroundAnUnreadableItemAllLoad) {
+    open({PeHead,
+          {"R1, R2/R3, R4-R5", "Резистор С2-33Н-0,125-1 кОм±5%", "4", ""},
+          {"R6,,R7, R8/R9", "Резистор С2-33Н-0,125-2 кОм±5%", "3", ""}});
+    EXPECT_EQ(read().join('\n').toStdString(), QStringList({
+                                                               "R1|Резистор||С2-33Н-0,125-1 кОм±5%|||",
+                                                               "R4|Резистор||С2-33Н-0,125-1 кОм±5%|||",
+                                                               "R5|Резистор||С2-33Н-0,125-1 кОм±5%|||",
+                                                               "R6|Резистор||С2-33Н-0,125-2 кОм±5%|||",
+                                                               "R7|Резистор||С2-33Н-0,125-2 кОм±5%|||",
+                                                           })
+                                                   .join('\n')
+                                                   .toStdString());
+    EXPECT_EQ(boxes.prompts().join("\n--\n").toStdString(),
+              "Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"
+              "строка 2: R2/R3\n"
+              "строка 3: R8/R9");
+}
+
 TEST_F(HandwrittenList, NotesInTheDesignatorColumnOfASpecificationAreNoDesignators) {
     open({SpHead,
           {"", "", "1", "", "Резистор С2-33Н-0,125-1 кОм", "1", "R6*"},

@@ -355,8 +355,8 @@ bool IsAssemblyOrPartDocument(const QString& sDocum);
 
 // ---- Text helpers ----
 
-bool IsPositiveNumber(const QString& text);
-// The number the quantity text begins with ("," read as "."); 0 for none.
+// The number the quantity text begins with ("," read as "."); 0 for none: a row's quantity is
+// there when it is positive.
 double QuantityOf(const QString& text);
 // True only with both flags when the cell's font is underlined single or mixed within the cell.
 bool IsUnderlinedHeader(const xl::Worksheet& sheet, int nRow, int nCol, bool bStartsWithRefDes, bool bPositiveQty);

@@ -662,10 +662,6 @@ double QuantityOf(const QString& text) {
     return vb::Val(s);
 }
 
-bool IsPositiveNumber(const QString& text) {
-    return QuantityOf(text) > 0;
-}
-
 bool IsUnderlinedHeader(const xl::Worksheet& sheet, int nRow, int nCol, bool bStartsWithRefDes, bool bPositiveQty) {
     if (!(bStartsWithRefDes && bPositiveQty)) return false;
     const xl::Range cell = sheet.Cells(nRow, nCol);

@@ -129,7 +129,7 @@ TEST_F(ExcelListTest, TextHelpers) {
     const std::pair<const char*, bool> numbers[] = {{" 2,5 ", true}, {"0", false}, {"-1", false},
                                                     {"3 шт", true},  {"", false},  {"x", false}};
     for (const auto& [text, positive] : numbers)
-        EXPECT_EQ(WorkWithEX::IsPositiveNumber(QString::fromUtf8(text)), positive) << text;
+        EXPECT_EQ(WorkWithEX::QuantityOf(QString::fromUtf8(text)) > 0, positive) << text;
     EXPECT_EQ(WorkWithEX::AppendWithSeparator("К10-", "*[-]", " ", "17"), "К10-17");
     EXPECT_EQ(WorkWithEX::AppendWithSeparator("R1", "*,", ",", "R2"), "R1,R2");
 }

@@ -37,7 +37,7 @@ inline bool IsSpecification(const QString& sheet) {
 
 // The used range of a sheet as a table of cell texts, row 1 its heading row. Cells are read on
 // demand, and the rows that hold cells are listed once, so a range stretched by a stray formatted
-// cell costs nothing for the blank rows it adds.
+// cell reads nothing of the blank rows it adds: each costs one slot number.
 class CellTable {
 public:
     explicit CellTable(const xl::Worksheet& sheet);

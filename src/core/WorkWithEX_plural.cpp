@@ -87,7 +87,7 @@ QString ToPlural(const QString& sTitle) {
     // Folded once for the search through the table, again only after an ending is replaced.
     QString folded = s.toCaseFolded();
     for (const auto& [singular, plural] : arrPluralEndings) {
-        if (!folded.contains(singular.toCaseFolded())) continue;
+        if (!folded.contains(singular)) continue;
         s = vb::Replace(s, singular, plural, vb::Compare::Text);
         folded = s.toCaseFolded();
     }

@@ -207,9 +207,9 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
 }
 
 QString EntryRowText(const CellTable& arrCells, const ListEntry& entry) {
-    const auto& [row, typed] =
-        entry.typed.isEmpty() ? std::pair<int, QString>{entry.nFirstRow, QString()} : entry.typed.front();
-    return QStringLiteral("строка ") + QString::number(arrCells.SheetRow(row)) + QStringLiteral(": ") + typed;
+    // Made only for the entries the user is told of: the row is read again then.
+    return QStringLiteral("строка ") + QString::number(arrCells.SheetRow(entry.nFirstRow)) + QStringLiteral(": ") +
+           arrCells.Text(entry.nFirstRow, nColRefDes).simplified();
 }
 
 QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& entries,

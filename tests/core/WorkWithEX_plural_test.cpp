@@ -8,6 +8,9 @@ namespace {
 TEST(ToPlural, Titles) {
     WorkWithEX::PluralEndingsInit();
     ASSERT_EQ(WorkWithEX::arrPluralEndings.size(), 72);
+    // A singular ending with a capital would never be found in the folded title.
+    for (const auto& [singular, plural] : WorkWithEX::arrPluralEndings)
+        EXPECT_EQ(singular, singular.toCaseFolded()) << singular.toStdString();
     const std::pair<const char*, const char*> cases[] = {
         {"Резистор", "Резисторы"},
         {"Резистор постоянный", "Резисторы постоянные"},

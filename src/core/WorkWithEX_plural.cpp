@@ -2,6 +2,10 @@
 
 #include "platform/vb/VbString.h"
 
+#include <QVarLengthArray>
+
+#include <utility>
+
 namespace WorkWithEX {
 
 void PluralEndingsInit() {
@@ -81,15 +85,31 @@ void PluralEndingsInit() {
     };
 }
 
+namespace {
+
+// Each character of the text that a blank or a hyphen follows, with that one: an ending, which ends
+// so, is found only where its own last two characters stand.
+QVarLengthArray<std::pair<QChar, QChar>, 8> WordEnds(const QString& text) {
+    QVarLengthArray<std::pair<QChar, QChar>, 8> ends;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i] == u' ' || text[i] == u'-') ends.append({text[i - 1], text[i]});
+    return ends;
+}
+
+} // namespace
+
 QString ToPlural(const QString& sTitle) {
     if (sTitle.isEmpty()) return {};
     QString s = sTitle + u' ';
     // Folded once for the search through the table, again only after an ending is replaced.
     QString folded = s.toCaseFolded();
+    auto ends = WordEnds(folded);
     for (const auto& [singular, plural] : arrPluralEndings) {
-        if (!folded.contains(singular.toCaseFolded())) continue;
+        if (singular.size() >= 2 && !ends.contains({singular[singular.size() - 2], singular.back()})) continue;
+        if (!folded.contains(singular)) continue;
         s = vb::Replace(s, singular, plural, vb::Compare::Text);
         folded = s.toCaseFolded();
+        ends = WordEnds(folded);
     }
     return vb::Trim(s);
 }

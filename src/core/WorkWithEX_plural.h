@@ -7,7 +7,8 @@
 namespace WorkWithEX {
 
 // Rows of a singular ending and the plural ending that replaces it; each ending carries the
-// character that must follow it, so it only matches at the end of a word.
+// character that must follow it (a blank or a hyphen), so it only matches at the end of a word. The
+// singular endings are written case-folded (small letters), as the folded title is searched for them.
 inline QList<std::array<QString, 2>> arrPluralEndings;
 
 void PluralEndingsInit();

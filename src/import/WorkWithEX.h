@@ -101,9 +101,9 @@ private:
     QStringList plurals_;
     // Both folded, made once for the comparisons of every line.
     QStringList foldedNames_, foldedPlurals_;
-    // Lowest index of each folded name and plural, by the hash of the folded text, so that a part
-    // of a line is looked up without copying it.
-    QHash<size_t, QList<int>> byName_, byPlural_;
+    // The hash of each folded name and plural with its index, sorted (the indexes of one hash
+    // ascending), so that a part of a line is looked up without copying it.
+    std::vector<std::pair<size_t, int>> byName_, byPlural_;
     qsizetype longest_ = 0; // of the folded names and plurals
 };
 
@@ -131,7 +131,7 @@ private:
 
     QStringList documents_;
     std::vector<Entry> entries_;
-    QSet<char16_t> firstChars_;
+    std::vector<bool> firstChars_ = std::vector<bool>(0x10000); // by the code of a document's first character
 };
 
 // (name, type, document) of one component name in a group heading.
@@ -221,8 +221,6 @@ struct ListEntry {
     // component of its own, and its quantity counts the value's pieces, not its designators.
     bool bAlternative = false;
     int nUnreadable = 0;
-    // Table row and designator text as typed, of every row of it that has designators.
-    QList<std::pair<int, QString>> typed;
     int Count() const;
     // Its designators are not all written yet: the text ends with "," or a range mark, or the
     // quantity exceeds the designators read so far.

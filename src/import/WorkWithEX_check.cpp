@@ -17,7 +17,9 @@
 #include <QSet>
 
 #include <cmath>
+#include <deque>
 #include <optional>
+#include <span>
 
 namespace WorkWithEX {
 
@@ -60,8 +62,9 @@ private:
 };
 
 // Everything typed for the entry: its heading, its rows, its designation, and what the entry it
-// repeats was typed with.
-QString typedFor(const ListEntries& entries, const ListEntry& entry) {
+// repeats was typed with; empty when the entry repeats none, whose own text says it all.
+QString typedWithRepeated(const ListEntries& entries, const ListEntry& entry) {
+    if (entry.nRepeats < 0) return {};
     QString sTyped = entry.sTyped;
     for (int k = entry.nRepeats; k >= 0 && size_t(k) < entries.size(); k = entries[size_t(k)].nRepeats)
         sTyped += QLatin1Char(' ') + entries[size_t(k)].sTyped;
@@ -113,10 +116,11 @@ QString Printed(const clsComponentSCH& comp) {
     return DbxUtils::CollapseSpaces(printed);
 }
 
-// What the name check of an entry looks at: entries of one name and rows typed alike share it, so
-// each is judged once, and the printed name is built only then.
+// What the name check of an entry looks at, seen in the record's and the entry's own texts, which
+// the check leaves as they are: entries of one name and rows typed alike share it, so each is
+// judged once, and the printed name is built only then.
 struct NameCheck {
-    QString sTitle, sType1, sAddit, sDocum, sNote, sTyped, sName;
+    QStringView sTitle, sType1, sAddit, sDocum, sNote, sTyped, sName;
     bool operator==(const NameCheck&) const = default;
     friend size_t qHash(const NameCheck& check, size_t seed = 0) {
         return qHashMulti(seed, check.sTitle, check.sType1, check.sAddit, check.sDocum, check.sNote, check.sTyped,
@@ -126,12 +130,17 @@ struct NameCheck {
 
 enum class NameVerdict { AsTyped, Unnamed, NotAsTyped };
 
-NameVerdict JudgeName(CheckTexts& texts, const NameCheck& check, const QString& sPrinted) {
-    if (vb::Trim(check.sTitle + check.sType1 + check.sAddit).isEmpty()) return NameVerdict::Unnamed;
+bool blank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+NameVerdict JudgeName(CheckTexts& texts, const clsComponentSCH& comp, const QString& sTyped, const QString& sName) {
+    if (blank(comp.aTitle()) && blank(comp.aType1()) && blank(comp.aAddit())) return NameVerdict::Unnamed;
     // Made of the words typed for it and nothing else; every word typed on its rows in it.
+    const QString sPrinted = Printed(comp);
     const bool bAsTyped =
-        missing(texts, texts.WordsOf(sPrinted), check.sTyped, false).isEmpty() &&
-        missing(texts, texts.WordsOf(check.sName), sPrinted + QLatin1Char(' ') + check.sNote, true).isEmpty();
+        missing(texts, texts.WordsOf(sPrinted), sTyped, false).isEmpty() &&
+        missing(texts, texts.WordsOf(sName), sPrinted + QLatin1Char(' ') + comp.aNote(), true).isEmpty();
     return bAsTyped ? NameVerdict::AsTyped : NameVerdict::NotAsTyped;
 }
 
@@ -198,9 +207,9 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
 }
 
 QString EntryRowText(const CellTable& arrCells, const ListEntry& entry) {
-    const auto& [row, typed] =
-        entry.typed.isEmpty() ? std::pair<int, QString>{entry.nFirstRow, QString()} : entry.typed.front();
-    return QStringLiteral("строка ") + QString::number(arrCells.SheetRow(row)) + QStringLiteral(": ") + typed;
+    // Made only for the entries the user is told of: the row is read again then.
+    return QStringLiteral("строка ") + QString::number(arrCells.SheetRow(entry.nFirstRow)) + QStringLiteral(": ") +
+           arrCells.Text(entry.nFirstRow, nColRefDes).simplified();
 }
 
 QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& entries,
@@ -208,18 +217,26 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
     // A designator is written once in a list, or once in each execution's block of its own; the
     // functional groups each number their members on their own.
     // The designators looked at alone first, as parts of the entries' texts: the place of a
-    // designator is made into a key only for the few written more than once.
-    std::vector<QList<QStringView>> refDesOf(entries.size());
-    QSet<QStringView> seen, twice;
-    seen.reserve(qsizetype(entries.size()) * 2);
+    // designator is made into a key only for the few written more than once. Entry k's are
+    // designators[from[k]] up to designators[from[k + 1]].
+    std::vector<QStringView> designators;
+    std::vector<size_t> from(entries.size() + 1);
     for (size_t k = 0; k < entries.size(); ++k) {
-        if (entries[k].bAlternative) continue;
-        refDesOf[k] = QStringView(entries[k].sRefDes).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QStringView one : refDesOf[k]) {
-            const qsizetype before = seen.size();
-            seen.insert(one);
-            if (seen.size() == before) twice.insert(one);
-        }
+        from[k] = designators.size();
+        if (!entries[k].bAlternative)
+            for (const QStringView one : QStringView(entries[k].sRefDes).tokenize(u',', Qt::SkipEmptyParts))
+                designators.push_back(one);
+    }
+    from.back() = designators.size();
+    const auto refDesOf = [&](size_t k) {
+        return std::span<const QStringView>(designators.data() + from[k], from[k + 1] - from[k]);
+    };
+    QSet<QStringView> seen, twice;
+    seen.reserve(qsizetype(designators.size()));
+    for (const QStringView one : designators) {
+        const qsizetype before = seen.size();
+        seen.insert(one);
+        if (seen.size() == before) twice.insert(one);
     }
     QHash<QString, int> listed; // designator, block and functional group
     const auto key = [&](QStringView one, const ListEntry& entry) {
@@ -230,41 +247,44 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
         return twice.contains(one) && listed.value(key(one, entry)) > 1;
     };
     for (size_t k = 0; k < entries.size() && !twice.isEmpty(); ++k)
-        for (const QStringView one : refDesOf[k])
+        for (const QStringView one : refDesOf(k))
             if (twice.contains(one)) ++listed[key(one, entries[k])];
     const auto& arrComponents = Common::arrComponents;
     CheckTexts texts;
     QHash<NameCheck, NameVerdict> judgedNames;
+    // The texts typed for entries that repeat another, which the verdicts' keys view.
+    std::deque<QString> typedKept;
+    const QString noName; // an entry that repeats another is judged by what that one was typed with
     QStringList lines;
     for (size_t k = 0; k < entries.size(); ++k) {
         const ListEntry& entry = entries[k];
         if (entry.bAlternative) continue;
-        const QList<QStringView>& refDes = refDesOf[k];
+        const std::span<const QStringView> refDes = refDesOf(k);
         QStringList repeated;
-        for (const QStringView one : refDes)
-            if (repeatedAt(one, entry) && !repeated.contains(one)) repeated << one.toString();
+        if (!twice.isEmpty())
+            for (const QStringView one : refDes)
+                if (repeatedAt(one, entry) && !repeated.contains(one)) repeated << one.toString();
         QStringList why;
         if (!repeated.isEmpty())
             why << QStringLiteral("записаны в списке не один раз: ") + repeated.join(QStringLiteral(", "));
         // Designators not read are named already, with the quantity they leave short.
-        if (entry.nQty >= 0 && entry.nUnreadable == 0 && std::lround(entry.nQty) != refDes.size())
+        if (entry.nQty >= 0 && entry.nUnreadable == 0 && std::lround(entry.nQty) != qsizetype(refDes.size()))
             why << QStringLiteral("количество %1, а позиционных обозначений %2")
                        .arg(vb::CStr(entry.nQty))
                        .arg(refDes.size());
         const clsComponentSCH* comp =
             entry.nRecord < arrComponents.size() ? arrComponents[entry.nRecord].get() : nullptr;
-        if (comp && !refDes.isEmpty()) {
-            NameCheck check{comp->aTitle(),
-                            comp->aType1(),
-                            comp->aAddit(),
-                            comp->aDocum(),
-                            comp->aNote(),
-                            typedFor(entries, entry),
-                            entry.nRepeats >= 0 ? QString() : entry.sName};
+        if (comp && !refDes.empty()) {
+            QString sRepeatedTyped = typedWithRepeated(entries, entry);
+            const QString& sTyped = entry.nRepeats >= 0 ? sRepeatedTyped : entry.sTyped;
+            const QString& sName = entry.nRepeats >= 0 ? noName : entry.sName;
+            const NameCheck check{comp->aTitle(), comp->aType1(), comp->aAddit(), comp->aDocum(),
+                                  comp->aNote(),  sTyped,         sName};
             auto judged = judgedNames.constFind(check);
             if (judged == judgedNames.cend()) {
-                const NameVerdict verdict = JudgeName(texts, check, Printed(*comp));
-                judged = judgedNames.insert(std::move(check), verdict);
+                const NameVerdict verdict = JudgeName(texts, *comp, sTyped, sName);
+                if (entry.nRepeats >= 0) typedKept.push_back(std::move(sRepeatedTyped));
+                judged = judgedNames.insert(check, verdict);
             }
             if (*judged == NameVerdict::Unnamed)
                 why << QStringLiteral("нет наименования");

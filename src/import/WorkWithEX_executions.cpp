@@ -39,6 +39,18 @@ QString ExecutionNumber(const QString& sHeading, const QString& sOwn) {
     return m.hasMatch() ? m.captured(1) : QStringLiteral("00");
 }
 
+// Whether the row's title can be the executions' section title: a text at least as long stands in
+// the name column or, for the specification's title over both, in the designation column. Asked
+// of every row, it reads no text.
+bool MayBeSectionTitle(const CellTable& arrCells, int nRow) {
+    const auto longEnough = [&](int nCol) {
+        const xl::Cell* cell = nCol > 0 ? arrCells.CellAt(nRow, nCol) : nullptr;
+        const QString* text = cell ? cell->text() : nullptr;
+        return text && text->size() >= kPeda.size();
+    };
+    return longEnough(nColName) || longEnough(nColOboz);
+}
+
 } // namespace
 
 bool IsDesignationOnly(const QString& sText) {
@@ -92,7 +104,7 @@ void ExecutionRows(const CellTable& arrCells, Visit visit) {
         if (r < 2) continue;
         // Above the section only its title counts: the rows of a list without executions are
         // passed at the price of one text each.
-        if (!bSection && RowTitle(arrCells, r) != kPeda) continue;
+        if (!bSection && (!MayBeSectionTitle(arrCells, r) || RowTitle(arrCells, r) != kPeda)) continue;
         // A page break (the title block and the repeated column headings) neither ends a block
         // nor heads one.
         if (IsTitleBlockRow(arrCells, r) || IsColumnHeadingRow(arrCells, r) || ListColumnsBlank(arrCells, r)) continue;

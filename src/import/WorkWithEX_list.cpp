@@ -181,7 +181,6 @@ private:
         entry.sRefDes = RowDesignators(arrCells, r, row.sRefDes, unreadable);
         entry.nUnreadable = int(unreadable.size()) - nBefore;
         entry.sRefDesTail = row.sRefDes;
-        entry.typed.append({r, arrCells.Text(r, nColRefDes).simplified()});
         // A functional group is named without the number its list prints before the name.
         entry.sName = bFunctionalGroup ? row.sName.section(QLatin1Char(' '), 1) : row.sName;
         entry.sNote = row.sNote;

@@ -91,6 +91,11 @@ bool startsWithNoCase(const QString& text, const QString& start) {
     return text.size() >= start.size() && sameFolded(QStringView(text).left(start.size()), start);
 }
 
+// The text begins with `start` and a blank after it.
+bool startsWithWordNoCase(const QString& text, const QString& start) {
+    return text.size() > start.size() && text[start.size()] == QLatin1Char(' ') && startsWithNoCase(text, start);
+}
+
 bool equalNoCase(const QString& a, const QString& b) {
     return a.size() == b.size() && sameFolded(a, b);
 }
@@ -110,15 +115,20 @@ void replaceFirstNoCase(QString& text, const QString& find, const QString& with)
 
 KnownNames::KnownNames(const QStringList& names) : names_(names) {
     plurals_.reserve(names.size());
-    for (const QString& name : names)
-        plurals_ << ToPlural(name);
+    foldedNames_.reserve(names.size());
+    foldedPlurals_.reserve(names.size());
+    byName_.reserve(size_t(names.size()));
+    byPlural_.reserve(size_t(names.size()));
     for (int i = 0; i < names.size(); ++i) {
+        plurals_ << ToPlural(names[i]);
         foldedNames_ << fold(names[i]);
         foldedPlurals_ << fold(plurals_[i]);
-        byName_[qHash(foldedNames_[i])] << i;
-        byPlural_[qHash(foldedPlurals_[i])] << i;
+        byName_.emplace_back(qHash(foldedNames_[i]), i);
+        byPlural_.emplace_back(qHash(foldedPlurals_[i]), i);
         longest_ = std::max({longest_, foldedNames_[i].size(), foldedPlurals_[i].size()});
     }
+    std::sort(byName_.begin(), byName_.end());
+    std::sort(byPlural_.begin(), byPlural_.end());
 }
 
 int KnownNames::FirstCandidate(const QString& line) const {
@@ -128,10 +138,11 @@ int KnownNames::FirstCandidate(const QString& line) const {
     const Folded foldedLine(whole ? QStringView(line) : QStringView(line).left(limit));
     const QStringView folded = foldedLine.view();
     int best = -1;
-    const auto consider = [&](const QHash<size_t, QList<int>>& index, const QStringList& texts, QStringView prefix) {
-        const auto it = index.constFind(qHash(prefix));
-        if (it == index.cend()) return;
-        for (int i : *it) {
+    const auto consider = [&](const std::vector<std::pair<size_t, int>>& index, const QStringList& texts,
+                              QStringView prefix, size_t hash) {
+        for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<size_t, int>(hash, 0));
+             it != index.end() && it->first == hash; ++it) {
+            const int i = it->second;
             if (best >= 0 && i >= best) break;
             if (names_[i].size() <= line.size() && QStringView(texts[i]) == prefix) best = i;
         }
@@ -140,8 +151,9 @@ int KnownNames::FirstCandidate(const QString& line) const {
         if (end < folded.size() && folded[end] != QLatin1Char(' ')) continue;
         if (end == folded.size() && !whole) break;
         const QStringView prefix = folded.left(end);
-        consider(byName_, foldedNames_, prefix);
-        consider(byPlural_, foldedPlurals_, prefix);
+        const size_t hash = qHash(prefix);
+        consider(byName_, foldedNames_, prefix, hash);
+        consider(byPlural_, foldedPlurals_, prefix, hash);
     }
     return best;
 }
@@ -153,7 +165,7 @@ KnownDocuments::KnownDocuments(const QStringList& documents) : documents_(docume
         const QString folded = fold(documents[i]);
         const auto it = indexes.constFind(folded);
         indexes.insert(folded, {it == indexes.cend() ? i : it->first, i});
-        firstChars_.insert(folded[0].unicode());
+        firstChars_[folded[0].unicode()] = true;
     }
     entries_.reserve(indexes.size());
     for (auto it = indexes.cbegin(); it != indexes.cend(); ++it)
@@ -190,7 +202,7 @@ int KnownDocuments::Find(const QString& line) const {
                                        [](const Entry& e, QStringView t) { return QStringView(e.folded) < t; });
     if (same != entries_.end() && QStringView(same->folded) == text) return same->firstIndex;
     for (qsizetype at = 0; at < text.size(); ++at) {
-        if (!firstChars_.contains(text[at].unicode())) continue;
+        if (!firstChars_[text[at].unicode()]) continue;
         const int found = LongestStart(text.mid(at));
         if (found >= 0) return entries_[found].chainIndex;
     }
@@ -209,8 +221,7 @@ QString NameFromLine(QString& sLine, const KnownNames& arrNames) {
         replaceFirstNoCase(sLine, sPlural, sName);
         return sName;
     }
-    const QString blank = QStringLiteral(" ");
-    if (startsWithNoCase(sLine, sName + blank)) {
+    if (startsWithWordNoCase(sLine, sName)) {
         int choice = i;
         for (int j = i + 1; j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
             if (startsWithNoCase(sLine, names[j])) choice = j;
@@ -218,7 +229,7 @@ QString NameFromLine(QString& sLine, const KnownNames& arrNames) {
     }
     int choice = i;
     for (int j = i + 1; j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
-        if (startsWithNoCase(sLine, arrNames.Plural(j) + blank) || equalNoCase(sLine, arrNames.Plural(j))) choice = j;
+        if (startsWithWordNoCase(sLine, arrNames.Plural(j)) || equalNoCase(sLine, arrNames.Plural(j))) choice = j;
     replaceFirstNoCase(sLine, arrNames.Plural(choice), names[choice]);
     return names[choice];
 }
@@ -420,7 +431,7 @@ QString NounFirst(const QString& sHeading) {
 }
 
 bool BeginsWithNameWord(const QString& text) {
-    const QString word = text.section(QLatin1Char(' '), 0, 0);
+    const QStringView word = QStringView(text).left(text.indexOf(QLatin1Char(' ')));
     if (word.size() < 3 || !word.front().isUpper()) return false;
     bool small = false;
     for (const QChar c : word) {

@@ -505,7 +505,6 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
         if (!sRowSingles.isEmpty()) {
             entry.sRefDes = AppendWithSeparator(entry.sRefDes, QStringLiteral("*,"), QStringLiteral(","), sRowSingles);
             entry.sRefDesTail = row.sRefDes;
-            entry.typed.append({nRow, arrCells.Text(nRow, nColRefDes).simplified()});
         }
         QString sRowName = row.sName;
         // The column headings repeated after a page break: the cell itself, since the row reading

@@ -8,6 +8,12 @@ namespace {
 TEST(ToPlural, Titles) {
     WorkWithEX::PluralEndingsInit();
     ASSERT_EQ(WorkWithEX::arrPluralEndings.size(), 72);
+    // A singular ending with a capital, or ending otherwise than a word does, would never be found in
+    // the folded title.
+    for (const auto& [singular, plural] : WorkWithEX::arrPluralEndings) {
+        EXPECT_EQ(singular, singular.toCaseFolded()) << singular.toStdString();
+        EXPECT_TRUE(singular.endsWith(u' ') || singular.endsWith(u'-')) << singular.toStdString();
+    }
     const std::pair<const char*, const char*> cases[] = {
         {"Резистор", "Резисторы"},
         {"Резистор постоянный", "Резисторы постоянные"},

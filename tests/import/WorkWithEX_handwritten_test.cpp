@@ -101,51 +101,51 @@ TEST_F(HandwrittenList, EveryComponentLoadsWithItsName) {
     }
 }
 
+// Designators that cannot be read are named in one box for the whole list, each row once; an item
+// left out among good ones keeps the designators before and after it, each loaded once, and an
+// empty item names nothing.
 TEST_F(HandwrittenList, UnreadableDesignatorsAreNamedInOneBox) {
-    open({PeHead,
+    const struct {
+        const char* what;
+        Rows rows;
+        QStringList records;
+        const char* box;
+    } cases[] = {
+        {"rows of unreadable designators",
+         {PeHead,
           {"R1", "Резистор С2-33Н-0,125-1 кОм±5%", "1", ""},
           {"R2/R3", "Резистор С2-33Н-0,125-2 кОм±5%", "2", ""},
           {"R4, R5/R6", "Резистор С2-33Н-0,125-3 кОм±5%", "3", ""},
           {"R7,", "Резистор С2-33Н-0,125-4 кОм±5%", "2", ""},
           {"r8", "", "", ""},
           {"VD1", "Диод КД522Б", "1", ""},
-          {"по схеме", "Диод КД521А", "1", ""}});
-    EXPECT_EQ(read().join('\n').toStdString(), QStringList({
-                                                               "R1|Резистор||С2-33Н-0,125-1 кОм±5%|||",
-                                                               "R4|Резистор||С2-33Н-0,125-3 кОм±5%|||",
-                                                               "R7|Резистор||С2-33Н-0,125-4 кОм±5%|||",
-                                                               "VD1|Диод||КД522Б|||",
-                                                           })
-                                                   .join('\n')
-                                                   .toStdString());
-    // One box for the whole list.
-    EXPECT_EQ(boxes.prompts().join("\n--\n").toStdString(),
-              "Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"
-              "строка 3: R2/R3\n"
-              "строка 4: R5/R6\n"
-              "строка 6: r8\n"
-              "строка 8: Диод КД521А — нет позиционного обозначения");
-}
-
-// An item left out among good ones: the designators before and after it still load, each once,
-// and an empty item names nothing.
-TEST_F(HandwrittenList, DesignatorsAroundAnUnreadableItemAllLoad) {
-    open({PeHead,
+          {"по схеме", "Диод КД521А", "1", ""}},
+         {"R1|Резистор||С2-33Н-0,125-1 кОм±5%|||", "R4|Резистор||С2-33Н-0,125-3 кОм±5%|||",
+          "R7|Резистор||С2-33Н-0,125-4 кОм±5%|||", "VD1|Диод||КД522Б|||"},
+         "Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"
+         "строка 3: R2/R3\n"
+         "строка 4: R5/R6\n"
+         "строка 6: r8\n"
+         "строка 8: Диод КД521А — нет позиционного обозначения"},
+        {"an unreadable item among good ones",
+         {PeHead,
           {"R1, R2/R3, R4-R5", "Резистор С2-33Н-0,125-1 кОм±5%", "4", ""},
-          {"R6,,R7, R8/R9", "Резистор С2-33Н-0,125-2 кОм±5%", "3", ""}});
-    EXPECT_EQ(read().join('\n').toStdString(), QStringList({
-                                                               "R1|Резистор||С2-33Н-0,125-1 кОм±5%|||",
-                                                               "R4|Резистор||С2-33Н-0,125-1 кОм±5%|||",
-                                                               "R5|Резистор||С2-33Н-0,125-1 кОм±5%|||",
-                                                               "R6|Резистор||С2-33Н-0,125-2 кОм±5%|||",
-                                                               "R7|Резистор||С2-33Н-0,125-2 кОм±5%|||",
-                                                           })
-                                                   .join('\n')
-                                                   .toStdString());
-    EXPECT_EQ(boxes.prompts().join("\n--\n").toStdString(),
-              "Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"
-              "строка 2: R2/R3\n"
-              "строка 3: R8/R9");
+          {"R6,,R7, R8/R9", "Резистор С2-33Н-0,125-2 кОм±5%", "3", ""}},
+         {"R1|Резистор||С2-33Н-0,125-1 кОм±5%|||", "R4|Резистор||С2-33Н-0,125-1 кОм±5%|||",
+          "R5|Резистор||С2-33Н-0,125-1 кОм±5%|||", "R6|Резистор||С2-33Н-0,125-2 кОм±5%|||",
+          "R7|Резистор||С2-33Н-0,125-2 кОм±5%|||"},
+         "Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"
+         "строка 2: R2/R3\n"
+         "строка 3: R8/R9"},
+    };
+    for (const auto& c : cases) {
+        Spreadsheet::xlRunning.Quit();
+        Common::arrComponents.clear();
+        boxes.shown.clear();
+        open(c.rows);
+        EXPECT_EQ(read().join('\n').toStdString(), c.records.join('\n').toStdString()) << c.what;
+        EXPECT_EQ(boxes.prompts().join("\n--\n").toStdString(), c.box) << c.what;
+    }
 }
 
 TEST_F(HandwrittenList, NotesInTheDesignatorColumnOfASpecificationAreNoDesignators) {

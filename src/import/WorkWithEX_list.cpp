@@ -640,11 +640,8 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
                    const QString& sDocum, const QString& sNote, bool bAssemblyOrPart) {
     auto& arrComponents = Common::arrComponents;
     const QString sDocumFile = CatalogNameQuote(sDocum);
-    for (qsizetype from = 0, end = 0; from <= sRefDes.size(); from = end + 1) {
-        end = sRefDes.indexOf(QLatin1Char(','), from);
-        if (end < 0) end = sRefDes.size();
-        if (end == from) continue;
-        const QString sOne = sRefDes.sliced(from, end - from);
+    for (const QStringView one : QStringView(sRefDes).tokenize(u',', Qt::SkipEmptyParts)) {
+        const QString sOne = one.toString();
         if (arrComponents.empty()) arrComponents.emplace_back();
         if (arrComponents.front()) arrComponents.emplace_back();
         const int n = arrComponents.front() ? int(arrComponents.size()) - 1 : 0;

@@ -318,23 +318,22 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
     // Most rows keep every item: their singles are returned as they are, and only a row with an
     // item left out is put together again.
     const QString singles = Start::oRefDes.GroupToSingle(RangesTurnedRound(sRowRefDes));
-    QString kept;
-    bool bWhole = true; // every item so far kept, no empty one met
-    for (qsizetype from = 0; from <= singles.size();) {
-        qsizetype end = singles.indexOf(QLatin1Char(','), from);
-        if (end < 0) end = singles.size();
-        const QStringView sOne = QStringView(singles).sliced(from, end - from);
-        const bool bKept = !sOne.isEmpty() && IsDesignatorItem(sOne);
-        if (bWhole && !bKept) kept = singles.left(from > 0 ? from - 1 : 0);
-        bWhole = bWhole && bKept;
-        if (!bKept && !sOne.isEmpty()) name(sOne.toString());
-        if (bKept && !bWhole) {
-            if (!kept.isEmpty()) kept += QLatin1Char(',');
-            kept += sOne;
-        }
-        from = end + 1;
+    const auto items = QStringView(singles).tokenize(u',');
+    const auto whole = [&] {
+        for (const QStringView sOne : items)
+            if (sOne.isEmpty() || !IsDesignatorItem(sOne)) return false;
+        return true;
+    };
+    if (whole()) return singles;
+    QStringList kept;
+    for (const QStringView sOne : items) {
+        if (sOne.isEmpty()) continue;
+        if (IsDesignatorItem(sOne))
+            kept << sOne.toString();
+        else
+            name(sOne.toString());
     }
-    return bWhole ? singles : kept;
+    return kept.join(QLatin1Char(','));
 }
 
 ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNames) {

@@ -190,13 +190,14 @@ bool IsSectionTitle(const QString& sName) {
 
 int NameLook(const CellTable& arrCells, int nRow) {
     if (nColName <= 0 || nRow > arrCells.RowCount() || nColName > arrCells.ColumnCount()) return 0;
-    const xl::Range cell = arrCells.Sheet().Cells(arrCells.SheetRow(nRow), arrCells.SheetColumn(nColName));
-    const xl::Font font = cell.Font();
+    // The cell's own format, as its font reads for the whole cell: asked of every name cell alone on
+    // its row, it is read from the cell store without making a range.
+    const xl::FontFormat& font =
+        arrCells.Sheet().styleAt(xl::CellPos{arrCells.SheetRow(nRow), arrCells.SheetColumn(nColName)}).font;
     int look = 0;
-    if (font.Bold().value_or(false)) look |= 1;
-    if (font.Italic().value_or(false)) look |= 2;
-    const std::optional<int> underline = font.Underline();
-    if (underline && *underline != xl::xlUnderlineStyleNone) look |= 4;
+    if (font.bold) look |= 1;
+    if (font.italic) look |= 2;
+    if (font.underline != xl::xlUnderlineStyleNone) look |= 4;
     return look;
 }
 
@@ -662,11 +663,24 @@ double QuantityOf(const QString& text) {
 
 bool IsUnderlinedHeader(const xl::Worksheet& sheet, int nRow, int nCol, bool bStartsWithRefDes, bool bPositiveQty) {
     if (!(bStartsWithRefDes && bPositiveQty)) return false;
-    const xl::Range cell = sheet.Cells(nRow, nCol);
-    const int length = int(CellValueText(sheet, nRow, nCol).size());
-    const std::optional<int> underline =
-        length > 0 ? cell.Characters(0, length).Font().Underline() : cell.Font().Underline();
-    return !underline || *underline == xl::xlUnderlineStyleSingle;
+    // Read from the cell store, as every entry's first row is asked: the cell's own format, unless
+    // its text has character formats.
+    const xl::CellPos at{nRow, nCol};
+    const xl::Cell* cell = sheet.grid().cell(at);
+    const int length = cell && cell->runs() ? int(CellValueText(sheet, nRow, nCol).size()) : 0;
+    if (length == 0) return sheet.styleAt(at).font.underline == xl::xlUnderlineStyleSingle;
+    // The runs over the text; underlined otherwise in one of them than in another counts as underlined.
+    const xl::RichText& runs = *cell->runs();
+    const xl::TextRun* first = nullptr;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int runEnd = i + 1 < runs.size() ? runs[i + 1].start : length;
+        if (runEnd <= 0 || runs[i].start >= length) continue;
+        if (!first)
+            first = &runs[i];
+        else if (runs[i].font.underline != first->font.underline)
+            return true;
+    }
+    return !first || first->font.underline == xl::xlUnderlineStyleSingle;
 }
 
 QString AppendWithSeparator(const QString& text, const QString& pattern, const QString& separator,

@@ -358,8 +358,8 @@ bool IsAssemblyOrPartDocument(const QString& sDocum);
 double QuantityOf(const QString& text);
 // True only with both flags when the cell's font is underlined single or mixed within the cell.
 bool IsUnderlinedHeader(const xl::Worksheet& sheet, int nRow, int nCol, bool bStartsWithRefDes, bool bPositiveQty);
-QString AppendWithSeparator(const QString& text, const QString& pattern, const QString& separator,
-                            const QString& addition);
+// The addition right after a text that ends in `glue`, else after the separator.
+QString AppendWithSeparator(const QString& text, QChar glue, const QString& separator, const QString& addition);
 QString CatalogNameQuote(const QString& text);
 QString QuotedLettersToLatin(const QString& text);
 QString CyrillicLettersToLatin(const QString& text);

@@ -247,7 +247,11 @@ private:
             entry.sFuncGroup = sFuncGroup;
         markAlternative(entry);
         bLastWasMember = !entry.sTyped.isEmpty();
-        entry.sTyped = vb::Trim(entry.sTyped + QLatin1Char(' ') + entry.sName + QLatin1Char(' ') + row.sOboz);
+        // Its heading's words, its text and its designation, parted by blanks; an empty end part
+        // adds no blank, which the trimming would drop, so the text alone is kept as it is.
+        QString sTyped = entry.sTyped.isEmpty() ? entry.sName : entry.sTyped + QLatin1Char(' ') + entry.sName;
+        if (!row.sOboz.isEmpty()) sTyped += QLatin1Char(' ') + row.sOboz;
+        entry.sTyped = vb::Trim(sTyped);
         nLastEntryRow = entry.nLastRow;
         entries.push_back(std::move(entry));
         return nNext;

@@ -87,8 +87,8 @@ bool sameFolded(QStringView a, QStringView b) {
     return true;
 }
 
-bool startsWithNoCase(const QString& text, const QString& start) {
-    return text.size() >= start.size() && sameFolded(QStringView(text).left(start.size()), start);
+bool startsWithNoCase(QStringView text, QStringView start) {
+    return text.size() >= start.size() && sameFolded(text.left(start.size()), start);
 }
 
 // The text begins with `start` and a blank after it.
@@ -96,12 +96,12 @@ bool startsWithWordNoCase(const QString& text, const QString& start) {
     return text.size() > start.size() && text[start.size()] == QLatin1Char(' ') && startsWithNoCase(text, start);
 }
 
-bool equalNoCase(const QString& a, const QString& b) {
+bool equalNoCase(QStringView a, QStringView b) {
     return a.size() == b.size() && sameFolded(a, b);
 }
 
 // The place of the first occurrence of `find` from 0, letter case and alphabet ignored; -1 for none.
-qsizetype indexOfNoCase(const QString& text, const QString& find) {
+qsizetype indexOfNoCase(QStringView text, QStringView find) {
     return Folded(text).view().indexOf(Folded(find).view());
 }
 
@@ -508,20 +508,29 @@ void HeaderTripleForLine(const QList<HeaderTriple>& arrTriples, const QString& s
 }
 
 QString TypeFromLine(const QString& sLine, const QString& sName, const QString& sType, const QString& sDocum) {
-    // The line less a leading part, or empty when the line is that part.
-    const auto cutStart = [](const QString& line, const QString& part) {
-        if (equalNoCase(line, part)) return QString();
-        return startsWithNoCase(line, part) ? vb::Trim(line.mid(part.size())) : line;
+    // Cut as views of the line, asked several times of each entry's text: only what is left is made a text.
+    const auto trimmed = [](QStringView text) {
+        while (text.startsWith(u' '))
+            text = text.sliced(1);
+        while (text.endsWith(u' '))
+            text.chop(1);
+        return text;
     };
-    QString sRest = sLine;
-    if (!sName.isEmpty()) sRest = cutStart(sRest, sName);
-    if (!sRest.isEmpty() && !sType.isEmpty()) sRest = cutStart(sRest, sType);
-    if (!sRest.isEmpty() && !sDocum.isEmpty()) {
-        if (equalNoCase(sRest, sDocum)) return {};
-        const int at = int(indexOfNoCase(sRest, sDocum)) + 1;
-        if (at > 1) sRest = vb::Trim(vb::Left(sRest, at - 1));
+    // The line less a leading part, or empty when the line is that part.
+    const auto cutStart = [&](QStringView line, const QString& part) {
+        if (equalNoCase(line, part)) return QStringView();
+        return startsWithNoCase(line, part) ? trimmed(line.sliced(part.size())) : line;
+    };
+    QStringView rest = sLine;
+    if (!sName.isEmpty()) rest = cutStart(rest, sName);
+    if (!rest.isEmpty() && !sType.isEmpty()) rest = cutStart(rest, sType);
+    if (!rest.isEmpty() && !sDocum.isEmpty()) {
+        if (equalNoCase(rest, sDocum)) return {};
+        const qsizetype at = indexOfNoCase(rest, sDocum);
+        if (at > 0) rest = trimmed(rest.left(at));
     }
-    return sRest;
+    if (rest.size() == sLine.size()) return sLine;
+    return rest.isEmpty() ? QString() : rest.toString();
 }
 
 } // namespace WorkWithEX

@@ -74,8 +74,7 @@ QString JoinCellLines(const QString& text) {
     for (const QString& line : QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
         const QString part = line.trimmed();
         if (part.isEmpty()) continue;
-        joined =
-            joined.isEmpty() ? part : AppendWithSeparator(joined, QStringLiteral("*[-]"), QStringLiteral(" "), part);
+        joined = joined.isEmpty() ? part : AppendWithSeparator(joined, u'-', QStringLiteral(" "), part);
     }
     return joined;
 }
@@ -503,14 +502,14 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
         if (!sRowSingles.isEmpty() || !row.sNote.isEmpty() || (!bStopJoining && !row.sName.isEmpty()))
             entry.nLastRow = nRow;
         if (!sRowSingles.isEmpty()) {
-            entry.sRefDes = AppendWithSeparator(entry.sRefDes, QStringLiteral("*,"), QStringLiteral(","), sRowSingles);
+            entry.sRefDes = AppendWithSeparator(entry.sRefDes, u',', QStringLiteral(","), sRowSingles);
             entry.sRefDesTail = row.sRefDes;
         }
         QString sRowName = row.sName;
         // The column headings repeated after a page break: the cell itself, since the row reading
         // has already emptied the exact heading text. A name that ran to the page's end goes on
         // right under them, past the blank rows of the frame.
-        const bool bColumnHeadings = vb::Trim(arrCells.Text(nRow, nColName)) == QStringLiteral("Наименование");
+        const bool bColumnHeadings = IsColumnHeadingRow(arrCells, nRow);
         if (bColumnHeadings) {
             sRowName.clear();
             bReopened = ranToSheetEnd();
@@ -522,7 +521,7 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
                 bStopJoining = !bColumnHeadings && !(bReopened && !row.blank());
                 nStopRow = nRow;
             } else {
-                entry.sName = AppendWithSeparator(entry.sName, QStringLiteral("*[-]"), QStringLiteral(" "), sRowName);
+                entry.sName = AppendWithSeparator(entry.sName, u'-', QStringLiteral(" "), sRowName);
                 nBreak = 0;
             }
         } else if (!sRowName.isEmpty()) {
@@ -531,9 +530,9 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
             if (!NameFromLine(sLine, arrNames).isEmpty()) return endAtBreak();
         }
         if (!row.sNote.isEmpty())
-            entry.sNote = NoteJoined(entry.sNote.isEmpty() ? row.sNote
-                                                           : AppendWithSeparator(entry.sNote, QStringLiteral("*[-]"),
-                                                                                 QStringLiteral(" "), row.sNote));
+            entry.sNote = NoteJoined(entry.sNote.isEmpty()
+                                         ? row.sNote
+                                         : AppendWithSeparator(entry.sNote, u'-', QStringLiteral(" "), row.sNote));
     }
     endAtBreak();
 }
@@ -683,9 +682,12 @@ bool IsUnderlinedHeader(const xl::Worksheet& sheet, int nRow, int nCol, bool bSt
     return !first || first->font.underline == xl::xlUnderlineStyleSingle;
 }
 
-QString AppendWithSeparator(const QString& text, const QString& pattern, const QString& separator,
-                            const QString& addition) {
-    return vb::Like(text, pattern) ? text + addition : text + separator + addition;
+QString AppendWithSeparator(const QString& text, QChar glue, const QString& separator, const QString& addition) {
+    QString joined;
+    joined.reserve(text.size() + separator.size() + addition.size());
+    joined.append(text);
+    if (!text.endsWith(glue)) joined.append(separator);
+    return joined.append(addition);
 }
 
 QString CatalogNameQuote(const QString& text) {

@@ -130,8 +130,8 @@ TEST_F(ExcelListTest, TextHelpers) {
                                                     {"3 шт", true},  {"", false},  {"x", false}};
     for (const auto& [text, positive] : numbers)
         EXPECT_EQ(WorkWithEX::QuantityOf(QString::fromUtf8(text)) > 0, positive) << text;
-    EXPECT_EQ(WorkWithEX::AppendWithSeparator("К10-", "*[-]", " ", "17"), "К10-17");
-    EXPECT_EQ(WorkWithEX::AppendWithSeparator("R1", "*,", ",", "R2"), "R1,R2");
+    EXPECT_EQ(WorkWithEX::AppendWithSeparator("К10-", u'-', " ", "17"), "К10-17");
+    EXPECT_EQ(WorkWithEX::AppendWithSeparator("R1", u',', ",", "R2"), "R1,R2");
 }
 
 } // namespace

@@ -201,7 +201,10 @@ private:
     const KnownNames& names_;
     const ListRow blank_;
     mutable std::array<int, 5> columns_{};
-    mutable std::vector<std::optional<ListRow>> rows_; // by the row's slot in the table
+    // The rows in the order read, and by the row's slot in the table its place among them (-1 not
+    // read yet): no room is cleared for a row before it is read.
+    mutable std::vector<ListRow> rows_;
+    mutable std::vector<int> read_;
 };
 
 // One entry of the list: its first row and the rows joined to it.

@@ -382,13 +382,19 @@ const ListRow& ListRows::Row(int nRow) const {
     const int slot = cells_.Slot(nRow);
     if (slot < 0) return blank_;
     const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
-    if (columns_ != columns || rows_.empty()) {
+    if (columns_ != columns || read_.empty()) {
         columns_ = columns;
-        rows_.assign(cells_.RowsWithCells().size(), std::nullopt);
+        read_.assign(cells_.RowsWithCells().size(), -1);
+        rows_.clear();
+        // Room for every row with cells: no row read moves, so the rows handed out stay valid.
+        rows_.reserve(read_.size());
     }
-    std::optional<ListRow>& row = rows_[size_t(slot)];
-    if (!row) row = ReadListRow(cells_, nRow, names_);
-    return *row;
+    int& at = read_[size_t(slot)];
+    if (at < 0) {
+        at = int(rows_.size());
+        rows_.push_back(ReadListRow(cells_, nRow, names_));
+    }
+    return rows_[size_t(at)];
 }
 
 int ListEntry::Count() const {
@@ -576,8 +582,11 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
                                         QStringLiteral("Перв. примен."), QStringLiteral("Справ. №")};
     // No caption has more letters than this: a longer text is none, whatever its blanks.
     constexpr qsizetype kLongestCaption = 13;
+    // Counted only as far as the longest caption: every row's name is far longer.
     const auto longer = [](const QString& text) {
-        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); }) > kLongestCaption;
+        qsizetype letters = 0;
+        return std::any_of(text.cbegin(), text.cend(),
+                           [&letters](QChar c) { return !c.isSpace() && ++letters > kLongestCaption; });
     };
     if (arrCells.RowIsBlank(nRow)) return false;
     bool bStrip = false;
@@ -619,10 +628,10 @@ bool HoldsDesignationAlone(const CellTable& arrCells, int nRow) {
 }
 
 // HoldsTitleBlockCaption of the row, found once: a row is asked again for the rows above it.
-bool CaptionRow(const CellTable& arrCells, int nRow) {
+bool CaptionRow(const CellTable& arrCells, CellTable::RowReadings& readings, int nRow) {
     const int slot = arrCells.Slot(nRow);
     if (slot < 0) return false;
-    signed char& known = arrCells.Readings().caption[size_t(slot)];
+    signed char& known = readings.caption[size_t(slot)];
     if (known < 0) known = HoldsTitleBlockCaption(arrCells, nRow);
     return known != 0;
 }
@@ -632,12 +641,14 @@ bool CaptionRow(const CellTable& arrCells, int nRow) {
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
     const int slot = arrCells.Slot(nRow);
     if (slot < 0) return false;
-    signed char& known = arrCells.Readings().titleBlock[size_t(slot)];
+    CellTable::RowReadings& readings = arrCells.Readings();
+    signed char& known = readings.titleBlock[size_t(slot)];
     // The designation over the captions begins the title block; the captions are asked first, as
     // they are known already for most rows.
     if (known < 0)
-        known = CaptionRow(arrCells, nRow) || ((CaptionRow(arrCells, nRow + 1) || CaptionRow(arrCells, nRow + 2)) &&
-                                               HoldsDesignationAlone(arrCells, nRow));
+        known = CaptionRow(arrCells, readings, nRow) ||
+                ((CaptionRow(arrCells, readings, nRow + 1) || CaptionRow(arrCells, readings, nRow + 2)) &&
+                 HoldsDesignationAlone(arrCells, nRow));
     return known != 0;
 }
 

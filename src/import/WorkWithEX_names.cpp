@@ -35,26 +35,31 @@ QChar twinOf(QChar lower) {
     return lower.unicode() < kTwins.size() ? QChar(kTwins[lower.unicode()]) : lower;
 }
 
+// A character folded on its own: all but the halves of a pair and the one capital whose small
+// letter takes two (U+0130).
+bool foldsAlone(QChar c) {
+    return !c.isSurrogate() && c.unicode() != 0x130;
+}
+
+// Such a character folded. The Latin and Russian letters, nearly every character of a list, are
+// made small here; any other character by the Unicode tables.
+QChar foldedChar(QChar c) {
+    const char16_t code = c.unicode();
+    if (code >= u'A' && code <= u'Z') return twinOf(QChar(code - u'A' + u'a'));
+    if (code >= u'А' && code <= u'Я') return QChar(code - u'А' + u'а');
+    if (code < 0x80 || (code >= u'а' && code <= u'я')) return twinOf(c);
+    return twinOf(c.toLower());
+}
+
 // Folding that keeps every character in its place, so positions in the folded text are positions
 // in the text. Besides letter case it ignores which alphabet a look-alike letter was typed in: a
 // list typed with the keyboard layout switched half-way ("Kонденсатор", "C2-33H") still names
 // what the library knows.
 QString fold(const QString& text) {
-    QString folded = text.toLower();
+    QString folded = std::all_of(text.cbegin(), text.cend(), foldsAlone) ? text : text.toLower();
     for (QChar& c : folded)
-        c = twinOf(c);
+        c = foldedChar(c);
     return folded;
-}
-
-// A character `fold` folds on its own: all but the halves of a pair and the one capital whose
-// small letter takes two (U+0130).
-bool foldsAlone(QChar c) {
-    return !c.isSurrogate() && c.unicode() != 0x130;
-}
-
-// Such a character as `fold` folds it.
-QChar foldedChar(QChar c) {
-    return twinOf(c.toLower());
 }
 
 // A part of a line folded as `fold` folds it, on the stack: the look-ups of every row's lines fold
@@ -198,13 +203,14 @@ int KnownDocuments::LongestStart(QStringView text) const {
 int KnownDocuments::Find(const QString& line) const {
     const Folded folded(line);
     const QStringView text = folded.view();
-    const auto same = std::lower_bound(entries_.begin(), entries_.end(), text,
-                                       [](const Entry& e, QStringView t) { return QStringView(e.folded) < t; });
-    if (same != entries_.end() && QStringView(same->folded) == text) return same->firstIndex;
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (!firstChars_[text[at].unicode()]) continue;
-        const int found = LongestStart(text.mid(at));
-        if (found >= 0) return entries_[found].chainIndex;
+        const int found = LongestStart(text.sliced(at));
+        if (found < 0) continue;
+        // A line that is a document is the longest document that begins it: the first of the list
+        // with its text.
+        const Entry& entry = entries_[size_t(found)];
+        return at == 0 && entry.folded.size() == text.size() ? entry.firstIndex : entry.chainIndex;
     }
     return -1;
 }
@@ -371,8 +377,11 @@ QList<std::pair<QString, QString>> TypesAndDocuments(QString sPart, const KnownD
     QList<std::pair<QString, QString>> pairs;
     const auto addTypes = [&](const QString& sTypes, const QString& sDocum) {
         const qsizetype before = pairs.size();
-        for (const QString& type : sTypes.split(separator))
-            if (!TrimmedOfSeparators(type).isEmpty()) pairs.append({TrimmedOfSeparators(type), sDocum});
+        // Most parts name one type: the pattern is run only where a separator may stand.
+        const bool bSeveral =
+            std::any_of(sTypes.cbegin(), sTypes.cend(), [](QChar c) { return c == u',' || c == u';' || c == u'и'; });
+        for (const QString& typed : bSeveral ? sTypes.split(separator) : QStringList{sTypes})
+            if (const QString type = TrimmedOfSeparators(typed); !type.isEmpty()) pairs.append({type, sDocum});
         if (pairs.size() == before && (!sDocum.isEmpty() || pairs.isEmpty())) pairs.append({QString(), sDocum});
     };
     while (true) {

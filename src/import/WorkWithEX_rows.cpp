@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace WorkWithEX {
 
@@ -164,6 +165,17 @@ bool CellHoldsNumber(const CellTable& arrCells, int nRow, int nCol) {
     const xl::Cell* cell =
         arrCells.Sheet().grid().cell(xl::CellPos{arrCells.SheetRow(nRow), arrCells.SheetColumn(nCol)});
     return cell && std::holds_alternative<double>(cell->value());
+}
+
+// QuantityOf the row's quantity text, asked of every row: a whole number the cell holds is taken as
+// it is, since its text reads back as the same number.
+double RowQuantity(const CellTable& arrCells, int nRow, const QString& sQty) {
+    const xl::Cell* cell = arrCells.CellAt(nRow, nColQty);
+    const xl::Value value = cell ? cell->value() : xl::Value();
+    const double* number = std::get_if<double>(&value);
+    constexpr double kWholeDigits = 1e15; // the digits the text of a number shows in full
+    if (number && std::trunc(*number) == *number && std::abs(*number) < kWholeDigits) return *number;
+    return QuantityOf(sQty);
 }
 
 // Only designators, as a row pasted one column to the right leaves them in the name cell.
@@ -344,7 +356,7 @@ ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNa
     row.bRefDes = Start::oRefDes.StartsWithRefDes(row.sRefDes);
     row.bRefDesText = row.bRefDes || LooksMeantAsDesignators(row.sRefDes) ||
                       (!row.sRefDes.isEmpty() && CellHoldsNumber(arrCells, nRow, nColRefDes));
-    row.nQty = QuantityOf(row.sQty);
+    row.nQty = RowQuantity(arrCells, nRow, row.sQty);
     row.bQty = row.nQty > 0;
     // A dash stands for no quantity on a row without designators (a heading typed with one is a
     // heading); beside designators it is the quantity of a component not fitted.

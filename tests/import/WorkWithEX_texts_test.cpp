@@ -50,6 +50,28 @@ TEST_F(ExcelListTest, ARowReadAgainFollowsTheColumnsItIsReadWith) {
         EXPECT_EQ(read(row), QStringList({"", "", "", ""})) << row;
 }
 
+TEST_F(ExcelListTest, ARowsQuantityIsTheNumberItsTextReads) {
+    // A number the cell holds counts as its text shows it: a whole one as it is, a fraction or a
+    // number of more digits than the text shows as rounded there.
+    const std::pair<xl::Value, double> cases[] = {
+        {2.0, 2},
+        {-3.0, -3},
+        {0.1 + 0.2, 0.3},
+        {123456789012345678.0, 1.23456789012346e17},
+        {QStringLiteral("2,5"), 2.5},
+        {QStringLiteral(" 3 шт"), 3},
+    };
+    xl::Worksheet& sheet = book({PeHead, {"R1", "Резистор", "", ""}});
+    ASSERT_TRUE(WorkWithPC::ListHeaderColumns(&sheet, WorkWithEX::nColRefDes, WorkWithEX::nColName, WorkWithEX::nColQty,
+                                              WorkWithEX::nColOboz, WorkWithEX::nColNote));
+    for (const auto& [value, quantity] : cases) {
+        sheet.Cells(2, 3).setValue(value);
+        const WorkWithEX::ListRow row =
+            WorkWithEX::ReadListRow(WorkWithEX::CellTable(sheet), 2, WorkWithEX::KnownNames());
+        EXPECT_EQ(row.nQty, quantity) << row.sQty.toStdString();
+    }
+}
+
 TEST_F(ExcelListTest, NamesAndPluralsAtTheStartOfALine) {
     const WorkWithEX::KnownNames known(
         {"Вилка", "Диод", "Резистор", "Резистор переменный", "Резистор подстроечный", "Резисторная сборка"});
@@ -64,6 +86,8 @@ TEST_F(ExcelListTest, NamesAndPluralsAtTheStartOfALine) {
         {"Резистор переменный СП3-19", "Резистор переменный", "Резистор переменный СП3-19"},
         {"Резисторы переменные СП3-19", "Резистор переменный", "Резистор переменный СП3-19"},
         {"Резисторы С2-33Н", "Резистор", "Резистор С2-33Н"},
+        {"РЕЗИСТОРЫ С2-33Н", "Резистор", "Резистор С2-33Н"},
+        {"PEЗИCTOP", "Резистор", "PEЗИCTOP"}, // Latin capitals that look Cyrillic
         {"Резисторная сборка НР1", "Резисторная сборка", "Резисторная сборка НР1"},
         {"Резисторный", "", "Резисторный"},
         {"Диодный мост", "", "Диодный мост"},
@@ -87,6 +111,10 @@ TEST_F(ExcelListTest, DocumentsFoundInALine) {
     };
     for (const auto& [line, document] : cases)
         EXPECT_EQ(WorkWithEX::DocumFromLine(QString::fromUtf8(line), known), QString::fromUtf8(document)) << line;
+    // A line that is a document is that one, though a later document of the list begins it.
+    const WorkWithEX::KnownDocuments later({"ОЖ0.467.093 ТУ", "ОЖ0.467.093"});
+    EXPECT_EQ(WorkWithEX::DocumFromLine("ож0.467.093 ту", later), "ОЖ0.467.093 ТУ");
+    EXPECT_EQ(WorkWithEX::DocumFromLine("С2-33Н ОЖ0.467.093 ТУ", later), "ОЖ0.467.093");
 }
 
 TEST_F(ExcelListTest, HeadingTriplesAndTheTripleOfALine) {
@@ -99,6 +127,11 @@ TEST_F(ExcelListTest, HeadingTriplesAndTheTripleOfALine) {
         "Прочие Резисторы С2-33Н ОЖ0.467.093 ТУ, Резисторы С2-33 ОЖ0.460.203 ТУ", names, documents);
     EXPECT_EQ(two, Triples({{"Резистор", "С2-33Н", "ОЖ0.467.093 ТУ"}, {"Резистор", "С2-33", "ОЖ0.460.203 ТУ"}}));
     EXPECT_EQ(WorkWithEX::NaTyDoFromHeader("Прочее", names, documents), Triples({{}}));
+    // Several types before one document, parted by "и" or a comma.
+    for (const QString& typed : QStringList{"К1533ЛА3 и К1533ЛН1", "К1533ЛА3, К1533ЛН1"})
+        EXPECT_EQ(WorkWithEX::NaTyDoFromHeader("Микросхемы " + typed + " бК0.339.386 ТУ", names, documents),
+                  Triples({{"Микросхема", "К1533ЛА3", "бК0.339.386 ТУ"}, {"Микросхема", "К1533ЛН1", "бК0.339.386 ТУ"}}))
+            << typed.toStdString();
 
     struct Case {
         const char* line;
@@ -123,6 +156,18 @@ TEST_F(ExcelListTest, TextHelpers) {
     EXPECT_EQ(WorkWithEX::TypeFromLine("Резистор С2-33Н-0,125 ОЖ0.467.093 ТУ", "резистор", "С2-33Н", "ОЖ0.467.093 ТУ"),
               "-0,125");
     EXPECT_EQ(WorkWithEX::TypeFromLine("С2-33Н", "", "С2-33Н", "x"), "");
+    // The blanks the cuts leave at either end go; a line nothing is cut from stays as it is.
+    const std::array<std::array<const char*, 5>, 4> types = {{
+        {"Резистор", "резистор", "", "", ""},
+        {"Резистор  С2-33Н  ОЖ0.467.093 ТУ", "Резистор", "", "ож0.467.093 ту", "С2-33Н"},
+        {"К50-35 ОЖ0.464.214 ТУ", "", "", "ОЖ0.464.214 ТУ", "К50-35"},
+        {" К50-35 ", "Резистор", "С2-33Н", "ОЖ0.464.214 ТУ", " К50-35 "},
+    }};
+    for (const auto& [line, name, type, docum, rest] : types)
+        EXPECT_EQ(WorkWithEX::TypeFromLine(QString::fromUtf8(line), QString::fromUtf8(name), QString::fromUtf8(type),
+                                           QString::fromUtf8(docum)),
+                  QString::fromUtf8(rest))
+            << line;
     EXPECT_EQ(WorkWithEX::CyrillicLettersToLatin("АВСЕНКМОРТХ ДЯ ах"), "ABCEHKMOPTX ДЯ ах");
     EXPECT_EQ(WorkWithEX::CatalogNameQuote("Каталог"), "Каталог");
     EXPECT_EQ(WorkWithEX::CatalogNameQuote("Х каталог \"Y\" Z"), "Х Каталог \"Y Z\"");

@@ -668,7 +668,7 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
 }
 
 bool IsAssemblyOrPartDocument(const QString& sDocum) {
-    const QString sSect = clsComponentSCH().SectByOboz(sDocum);
+    const QString sSect = clsComponentSCH::SectByOboz(sDocum);
     return sSect == QStringLiteral("2") || sSect == QStringLiteral("3");
 }
 

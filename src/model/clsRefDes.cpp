@@ -58,9 +58,9 @@ QString pad5(const QString& number) {
     return number.rightJustified(5, QLatin1Char('0'));
 }
 
+// The zeros in one piece: every loaded designator's key takes two numbers.
 void appendPad5(QString& key, QStringView number) {
-    for (qsizetype n = number.size(); n < 5; ++n)
-        key += QLatin1Char('0');
+    if (number.size() < 5) key += QStringView(u"00000").first(5 - number.size());
     key += number;
 }
 

@@ -297,9 +297,6 @@ QString TypeFromLine(const QString& sLine, const QString& sName, const QString& 
 // while that slot is empty).
 void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
                    const QString& sDocum, const QString& sNote);
-// The same with the answer whether the document is an assembly unit's or a part's already known.
-void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
-                   const QString& sDocum, const QString& sNote, bool bAssemblyOrPart);
 // The block of one or more executions: its heading's row, the executions' numbers, and the
 // cipher and literal written under the heading.
 struct ExecutionBlock {

@@ -543,17 +543,14 @@ private:
         }
     }
 
-    // ComponentsAdd with the section of each document asked once per reading.
+    // ComponentsAdd, the index of the entry's first record kept by the entry.
     void addComponents(ListEntry& entry, const QString& sName, const QString& sType, const QString& sAddit,
                        const QString& sDocum) {
         const auto& arrComponents = Common::arrComponents;
         entry.nRecord = arrComponents.size() == 1 && !arrComponents.front() ? 0 : arrComponents.size();
-        auto it = sections.constFind(sDocum);
-        if (it == sections.cend()) it = sections.insert(sDocum, IsAssemblyOrPartDocument(sDocum));
-        ComponentsAdd(entry.sRefDes, sName, sType, sAddit, sDocum, entry.sNote, *it);
+        ComponentsAdd(entry.sRefDes, sName, sType, sAddit, sDocum, entry.sNote);
     }
 
-    QHash<QString, bool> sections;
     QStringList unreadable;
     QStringList headless; // entries under a heading that names nothing known
     std::vector<HeadingRow> headingRows;
@@ -637,21 +634,26 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
 
 void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
                    const QString& sDocum, const QString& sNote) {
-    ComponentsAdd(sRefDes, sName, sType, sAddit, sDocum, sNote, IsAssemblyOrPartDocument(sDocum));
-}
-
-void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
-                   const QString& sDocum, const QString& sNote, bool bAssemblyOrPart) {
-    auto& arrComponents = Common::arrComponents;
+    // Asked of the document once for all its designators; both answers are quick, so a reading
+    // keeps no table of the documents it met.
     const QString sDocumFile = CatalogNameQuote(sDocum);
+    const bool bAssemblyOrPart = IsAssemblyOrPartDocument(sDocum);
+    auto& arrComponents = Common::arrComponents;
+    // The designators of an entry mostly share their letters: their records share one text of them.
+    QString sChar;
     for (const QStringView one : QStringView(sRefDes).tokenize(u',', Qt::SkipEmptyParts)) {
-        const QString sOne = one.toString();
+        // An entry of one designator lends its own text.
+        const QString sOne = one.size() == sRefDes.size() ? sRefDes : one.toString();
         if (arrComponents.empty()) arrComponents.emplace_back();
         if (arrComponents.front()) arrComponents.emplace_back();
         const int n = arrComponents.front() ? int(arrComponents.size()) - 1 : 0;
         auto oComp = std::make_shared<clsComponentSCH>();
         oComp->Index = n;
-        oComp->Char(Start::oRefDes.Char(sOne));
+        if (const QStringView letters = clsRefDes::Letters(sOne); letters.isEmpty())
+            sChar = Start::oRefDes.Char(sOne);
+        else if (letters != sChar)
+            sChar = letters.toString();
+        oComp->Char(sChar);
         oComp->RefDes = sOne;
         oComp->StringRefDes = sOne;
         oComp->RefDesForSort = Start::oRefDes.RefDesForSort(sOne);
@@ -672,7 +674,7 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
 }
 
 bool IsAssemblyOrPartDocument(const QString& sDocum) {
-    const QString sSect = clsComponentSCH().SectByOboz(sDocum);
+    const QString sSect = clsComponentSCH::SectByOboz(sDocum);
     return sSect == QStringLiteral("2") || sSect == QStringLiteral("3");
 }
 

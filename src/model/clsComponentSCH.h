@@ -244,7 +244,7 @@ public:
     void dropVariantSegments();
 
     // The specification section ("2", "3" or "5") of a designation.
-    QString SectByOboz(const QString& sOboz) const;
+    static QString SectByOboz(const QString& sOboz);
 
 private:
     // Card values are kept sparse: most components carry few of the 62 properties, and a

@@ -7,15 +7,61 @@
 #include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kNoTitle = QStringLiteral("No Title");
 const QString kBlank = QStringLiteral(" ");
 
-bool likeAny(const QString& s, std::initializer_list<const char16_t*> patterns) {
-    for (const char16_t* p : patterns)
-        if (vb::Like(s, QString::fromUtf16(p))) return true;
-    return false;
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// `count` digits from `at` on.
+bool DigitsAt(QStringView s, qsizetype at, qsizetype count) {
+    if (at < 0 || at + count > s.size()) return false;
+    for (qsizetype i = at; i < at + count; ++i)
+        if (!IsDigit(s[i])) return false;
+    return true;
+}
+
+qsizetype TrailingDigits(QStringView s) {
+    qsizetype n = 0;
+    while (n < s.size() && IsDigit(s[s.size() - 1 - n]))
+        ++n;
+    return n;
+}
+
+// The designations are read character by character, as the wildcard patterns in the comments
+// would match them: every loaded document is asked its section.
+
+// "*#[-—]###", "*#[-—]##" or "*#[-—]##.##".
+bool EndsInExecutionNumber(QStringView s) {
+    const auto dashAfterDigit = [&](qsizetype at) {
+        return at >= 1 && (s[at] == u'-' || s[at] == u'—') && IsDigit(s[at - 1]);
+    };
+    const qsizetype n = s.size();
+    const qsizetype digits = TrailingDigits(s);
+    if ((digits == 3 || digits == 2) && dashAfterDigit(n - digits - 1)) return true;
+    return digits == 2 && n >= 7 && s[n - 3] == u'.' && DigitsAt(s, n - 5, 2) && dashAfterDigit(n - 6);
+}
+
+bool IsCapitalCyrillic(QChar c) {
+    return c >= u'А' && c <= u'Я';
+}
+
+// "[А-Я][А-Я][А-Я][А-Я].######.###".
+bool IsOrganisationDesignation(QStringView s) {
+    return s.size() == 15 && std::all_of(s.begin(), s.begin() + 4, IsCapitalCyrillic) && s[4] == u'.' &&
+           DigitsAt(s, 5, 6) && s[11] == u'.' && DigitsAt(s, 12, 3);
+}
+
+// "[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###".
+bool IsCodedDesignation(QStringView s) {
+    const auto letterOrDigit = [](QChar c) { return (c >= u'А' && c <= u'я') || IsDigit(c); };
+    return s.size() == 11 && letterOrDigit(s[0]) && letterOrDigit(s[1]) && s[2] >= u'1' && s[2] <= u'6' &&
+           s[3] == u'.' && DigitsAt(s, 4, 3) && s[7] == u'.' && DigitsAt(s, 8, 3);
 }
 
 // Not empty and not "No Title".
@@ -159,28 +205,30 @@ int clsComponentSCH::SectSP(const QString& sVN) const {
     return 5;
 }
 
-QString clsComponentSCH::SectByOboz(const QString& sOboz) const {
+QString clsComponentSCH::SectByOboz(const QString& sOboz) {
     if (sOboz.isEmpty()) return QStringLiteral("5");
-    QString s = sOboz;
-    // An execution number is cut off first.
-    if (likeAny(s, {u"*#[-—]###", u"*#[-—]##", u"*#[-—]##.##"})) {
-        int p = vb::InStrRev(s, QStringLiteral("-"));
-        if (p == 0) p = vb::InStrRev(s, QStringLiteral("—"));
-        s = vb::Left(s, p - 1);
+    QStringView s = sOboz;
+    // An execution number is cut off first, at the last "-" (at the last "—" when there is none).
+    if (EndsInExecutionNumber(s)) {
+        const qsizetype dash = s.lastIndexOf(u'-');
+        s = s.left(dash >= 0 ? dash : s.lastIndexOf(u'—'));
     }
     // The organisation form: assembly units and parts only under the organisation's own codes.
-    if (vb::Like(s, QStringLiteral("[А-Я][А-Я][А-Я][А-Я].######.###"))) {
+    if (IsOrganisationDesignation(s)) {
         for (const QString& code : Start::arrFirmCodes)
             if (s.startsWith(code))
-                return vb::Like(s, QStringLiteral("[А-Я][А-Я][А-Я][А-Я].7[123456]####.###")) ? QStringLiteral("3")
-                                                                                             : QStringLiteral("2");
+                return s[5] == u'7' && s[6] >= u'1' && s[6] <= u'6' ? QStringLiteral("3") : QStringLiteral("2");
         return QStringLiteral("5");
     }
-    if (vb::Like(s, QStringLiteral("[А-Яа-я0-9][А-Яа-я0-9][1-6].###.###"))) return QStringLiteral("2");
-    if (likeAny(s, {u"*?#.#", u"*?#.##", u"*?#.###", u"*?#.####"}))
-        return likeAny(s, {u"*?#.0", u"*?#.00", u"*?#.000"}) ? QStringLiteral("2") : QStringLiteral("3");
-    if (s == QStringLiteral("СБ ")) return QStringLiteral("2");
-    if (s == QStringLiteral("ДЕ ")) return QStringLiteral("3");
+    if (IsCodedDesignation(s)) return QStringLiteral("2");
+    // A decimal number of one to four places ends the designation: up to three places, all zeros,
+    // are an assembly unit's, any other a part's.
+    const qsizetype places = TrailingDigits(s);
+    const qsizetype point = s.size() - places - 1;
+    if (places >= 1 && places <= 4 && point >= 2 && s[point] == u'.' && IsDigit(s[point - 1]))
+        return places <= 3 && s.sliced(point + 1).count(u'0') == places ? QStringLiteral("2") : QStringLiteral("3");
+    if (s == u"СБ ") return QStringLiteral("2");
+    if (s == u"ДЕ ") return QStringLiteral("3");
     return QStringLiteral("5");
 }
 

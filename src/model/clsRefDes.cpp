@@ -9,6 +9,8 @@
 #include "platform/vb/VbString.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -56,9 +58,9 @@ QString pad5(const QString& number) {
     return number.rightJustified(5, QLatin1Char('0'));
 }
 
+// The zeros in one piece: every loaded designator's key takes two numbers.
 void appendPad5(QString& key, QStringView number) {
-    for (qsizetype n = number.size(); n < 5; ++n)
-        key += QLatin1Char('0');
+    if (number.size() < 5) key += QStringView(u"00000").first(5 - number.size());
     key += number;
 }
 
@@ -83,6 +85,17 @@ void appendNumber(QString& text, int number) {
     } while (number > 0);
     while (n > 0)
         text += QChar(digits[--n]);
+}
+
+// The number a run of digits writes; none for an empty run or one beyond a whole number.
+std::optional<int> wholeNumber(QStringView digits) {
+    if (digits.isEmpty()) return std::nullopt;
+    qint64 number = 0;
+    for (const QChar c : digits) {
+        number = number * 10 + (c.unicode() - u'0');
+        if (number > std::numeric_limits<int>::max()) return std::nullopt;
+    }
+    return int(number);
 }
 
 // The range marks read in a list, in the order they are looked for.
@@ -121,12 +134,17 @@ bool clsRefDes::IsRefDes(QStringView sRefDes) const {
     return lead <= 4 && letters >= 1 && letters <= 2 && trail >= 1 && trail <= 4 && lead + letters + trail == t.size();
 }
 
-QString clsRefDes::Char(const QString& sRefDes) const {
-    if (sRefDes.isEmpty()) return {};
+QStringView clsRefDes::Letters(QStringView sRefDes) {
     const QStringView t = withoutAsterisks(sRefDes);
     const qsizetype f = firstLatin(t);
     if (f >= 0 && runFrom(t, f, [](QChar c) { return !isDigit(c); }) < t.size() - f)
-        return t.mid(f, runFrom(t, f, isLatin)).toString();
+        return t.mid(f, runFrom(t, f, isLatin));
+    return {};
+}
+
+QString clsRefDes::Char(const QString& sRefDes) const {
+    if (sRefDes.isEmpty()) return {};
+    if (const QStringView letters = Letters(sRefDes); !letters.isEmpty()) return letters.toString();
     return vb::IsNumeric(sRefDes) ? QStringLiteral("No") : sRefDes;
 }
 
@@ -259,17 +277,16 @@ void clsRefDes::expandItems(const QString& sStringRefDes, Add add) const {
             add(item, -1);
             continue;
         }
-        int start = 0;
-        int end = 0;
-        try {
-            start = vb::CLng(firstNumber.toString());
-            end = vb::CLng(lastNumber.toString());
-        } catch (const vb::Error&) {
-            // A number too long for a whole number makes no run; the item is reported with the bad runs.
+        // A number missing or too long for a whole number makes no run; the item is reported with
+        // the bad runs.
+        const std::optional<int> first = wholeNumber(firstNumber);
+        const std::optional<int> last = wholeNumber(lastNumber);
+        if (!first || !last) {
             badRuns.append(item.toString());
             continue;
         }
-        if (end < start) start = end;
+        const int start = std::min(*first, *last);
+        const int end = *last;
         const qint64 length = qint64(end) - start + 1;
         if (length > kMaxRangeLength || expanded + length > kMaxExpanded) {
             badRuns.append(item.toString());
@@ -277,8 +294,9 @@ void clsRefDes::expandItems(const QString& sStringRefDes, Add add) const {
         }
         expanded += length;
         if (!firstLetters.isEmpty()) prefix = firstLetters.toString();
-        for (int n = start; n <= end; ++n)
-            add(QStringView(prefix), n);
+        // Counted wide: a range may end at the largest whole number.
+        for (qint64 n = start; n <= end; ++n)
+            add(QStringView(prefix), int(n));
     }
     if (!badRuns.isEmpty())
         Start::ShowError(QStringLiteral("clsRefDes.GroupToSingle:") +

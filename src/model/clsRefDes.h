@@ -23,6 +23,8 @@ public:
     QString RefDesForSort(const QString& sRefDes) const;
     // The first run of Latin letters when a digit follows it; "No" for a number; else the text.
     QString Char(const QString& sRefDes) const;
+    // Char's letters as a view into the designator; empty where Char gives "No" or the text.
+    static QStringView Letters(QStringView sRefDes);
     // Type: everything before the trailing digits; number: those digits ("0" when there are none).
     void RefDesTypeNumber(const QString& sRefDes, QString& sRefDesType, QString& sRefDesNumber) const;
     // The digits just before the first Latin letter of a text that begins with a digit.

@@ -163,24 +163,47 @@ TEST_F(Membership, SectionOfADesignation) {
         {"АБВГ.741234.001", "3"},
         {"АБВГ.468332.001", "2"},
         {"ЖЗИК.468332.001", "5"},
+        {"АБВГ.771234.001", "2"},
         {"АБВГ.741234.001-01", "3"},
         {"АБВГ.741234.001—01", "3"},
+        {"АБВГ.741234.001-001", "3"},
+        {"АБВГ.741234.001-01.02", "3"},
+        {"АБВГ.468332.001-1", "5"},
+        // The execution number is cut at the last "-", wherever it stands.
+        {"АБВ-Г.468332.001—01", "5"},
+        {"ЖЗИК.468332.001-01", "5"},
+        {"АБВг.468332.001", "3"},
         {"АБ5.123.456", "2"},
+        {"аб5.123.456", "2"},
+        {"5Б6.123.456", "2"},
         {"АБ7.123.456", "3"},
+        {"АБ0.123.456", "3"},
         {"Х.123.000", "2"},
+        {"Х.123.0000", "3"},
+        {"Х.123.1", "3"},
+        {"Х.123.12345", "5"},
+        {"А1.0", "2"},
+        {"1.0", "5"},
+        {"А.0", "5"},
         {"ОЖО.467.093 ТУ", "5"},
         {"СБ ", "2"},
         {"ДЕ ", "3"},
+        {"СБ", "5"},
         {"СБ АБВГ", "5"},
     };
-    clsComponentSCH comp;
     for (const auto& [oboz, sect] : cases)
-        EXPECT_EQ(comp.SectByOboz(oboz), sect) << oboz.toStdString();
+        EXPECT_EQ(clsComponentSCH::SectByOboz(oboz), sect) << oboz.toStdString();
+
+    Start::arrFirmCodes = QStringList{"ЖЗИК", "АБ"};
+    EXPECT_EQ(clsComponentSCH::SectByOboz("ЖЗИК.468332.001"), "2");
+    EXPECT_EQ(clsComponentSCH::SectByOboz("АБВГ.741234.001"), "3");
+    EXPECT_EQ(clsComponentSCH::SectByOboz("ВГДЕ.741234.001"), "5");
 
     Start::arrFirmCodes = QStringList{""};
-    EXPECT_EQ(comp.SectByOboz("ЖЗИК.468332.001"), "2");
+    EXPECT_EQ(clsComponentSCH::SectByOboz("ЖЗИК.468332.001"), "2");
 
     Start::arrFirmCodes = QStringList{"АБВГ"};
+    clsComponentSCH comp;
     comp.aSType("@");
     comp.aDocum("АБВГ.741234.001");
     EXPECT_EQ(comp.SectSP(""), 3);

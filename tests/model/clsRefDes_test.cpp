@@ -116,6 +116,9 @@ TEST(clsRefDes, GroupToSingle) {
         {"A1-R3, 2-R5, R1-R2", "A1-R3,2-R5,R1,R2"},
         {"R 1 , R 2", "R1,R2"},
         {"R1\r\nR2-R3", "R1,R2,R3"},
+        // A range that ends at the largest whole number stops there.
+        {"R2147483646-R2147483647", "R2147483646,R2147483647"},
+        {"R0000000000000002-R3", "R2,R3"},
     };
     vb::MsgBoxRecorder boxes;
     for (const auto& [list, expected] : cases)
@@ -125,11 +128,12 @@ TEST(clsRefDes, GroupToSingle) {
 
 TEST(clsRefDes, GroupToSingleKeepsTheValidDesignatorsAndReportsTheBadRunsOnce) {
     vb::MsgBoxRecorder boxes;
-    EXPECT_EQ(rd.GroupToSingle("R-R5, C1, R1-, C3-C4"), "C1,C3,C4");
+    EXPECT_EQ(rd.GroupToSingle("R-R5, C1, R1-, C3-C4, R1-R2147483648"), "C1,C3,C4");
     ASSERT_EQ(boxes.shown.size(), 1);
     const QString prompt = boxes.shown[0].prompt;
     EXPECT_TRUE(prompt.startsWith("clsRefDes.GroupToSingle:")) << prompt.toStdString();
-    EXPECT_TRUE(prompt.contains("R-R5") && prompt.contains("R1-")) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains("R-R5") && prompt.contains("R1-,") && prompt.contains("R1-R2147483648"))
+        << prompt.toStdString();
 
     boxes.shown.clear();
     EXPECT_EQ(rd.SingleToGroup("R-R5, R2, R1", "-", "•"), "R1, R2");

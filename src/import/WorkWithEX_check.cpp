@@ -120,12 +120,17 @@ QString Printed(const clsComponentSCH& comp) {
 // the check leaves as they are: entries of one name and rows typed alike share it, so each is
 // judged once, and the printed name is built only then.
 struct NameCheck {
+    NameCheck(const clsComponentSCH& comp, const QString& typed, const QString& name)
+        : sTitle(comp.aTitle()), sType1(comp.aType1()), sAddit(comp.aAddit()), sDocum(comp.aDocum()),
+          sNote(comp.aNote()), sTyped(typed), sName(name) {
+        // The typed text holds the words the record was named from: with the note and the lengths
+        // it parts names that differ anywhere, at the price of two texts read, once.
+        hash = qHashMulti(0, sTyped, sNote, sTitle.size(), sType1.size(), sAddit.size(), sDocum.size(), sName.size());
+    }
+    size_t hash = 0; // compared first: equal texts hash alike
     QStringView sTitle, sType1, sAddit, sDocum, sNote, sTyped, sName;
     bool operator==(const NameCheck&) const = default;
-    friend size_t qHash(const NameCheck& check, size_t seed = 0) {
-        return qHashMulti(seed, check.sTitle, check.sType1, check.sAddit, check.sDocum, check.sNote, check.sTyped,
-                          check.sName);
-    }
+    friend size_t qHash(const NameCheck& check, size_t seed = 0) { return qHash(check.hash, seed); }
 };
 
 enum class NameVerdict { AsTyped, Unnamed, NotAsTyped };
@@ -278,8 +283,7 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
             QString sRepeatedTyped = typedWithRepeated(entries, entry);
             const QString& sTyped = entry.nRepeats >= 0 ? sRepeatedTyped : entry.sTyped;
             const QString& sName = entry.nRepeats >= 0 ? noName : entry.sName;
-            const NameCheck check{comp->aTitle(), comp->aType1(), comp->aAddit(), comp->aDocum(),
-                                  comp->aNote(),  sTyped,         sName};
+            const NameCheck check(*comp, sTyped, sName);
             auto judged = judgedNames.constFind(check);
             if (judged == judgedNames.cend()) {
                 const NameVerdict verdict = JudgeName(texts, *comp, sTyped, sName);

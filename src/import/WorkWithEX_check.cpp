@@ -38,15 +38,38 @@ QStringList Words(const QString& text) {
         .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// The check's cleaning and folding, made once per text: the entries of one name print alike and
-// are typed alike, and their words recur from entry to entry.
+// A text words are looked for in, quotes and blanks aside and folded; its plural is made for the
+// first word not found as it stands.
+class LookedIn {
+public:
+    explicit LookedIn(const QString& text)
+        : unquoted_(QString(text).remove(QLatin1Char('"'))), folded_(comparable(unquoted_)) {}
+    const QString& Folded() const { return folded_; }
+    const QString& FoldedPlural() {
+        if (!plural_) plural_ = comparable(ToPlural(unquoted_));
+        return *plural_;
+    }
+
+private:
+    QString unquoted_, folded_;
+    std::optional<QString> plural_;
+};
+
+// The check's cleaning and folding, made once per text: words recur from entry to entry, and a
+// group's heading and the records under it from group to group.
 class CheckTexts {
 public:
     // Copies of what is kept (which the next text made may move), sharing its characters.
     QStringList WordsOf(const QString& text) { return made(words_, text, Words); }
-    QString Comparable(const QString& text) { return made(comparable_, text, comparable); }
-    QString ComparablePlural(const QString& text) {
-        return made(plurals_, text, [](const QString& t) { return comparable(ToPlural(t)); });
+    QString Comparable(const QString& word) { return made(comparable_, word, comparable); }
+    QString ComparablePlural(const QString& word) {
+        return made(plurals_, word, [](const QString& t) { return comparable(ToPlural(t)); });
+    }
+    // Kept until the next text is asked for.
+    LookedIn& In(const QString& text) {
+        auto found = in_.find(text);
+        if (found == in_.end()) found = in_.emplace(text, text);
+        return *found;
     }
 
 private:
@@ -59,6 +82,7 @@ private:
 
     QHash<QString, QStringList> words_;
     QHash<QString, QString> comparable_, plurals_;
+    QHash<QString, LookedIn> in_;
 };
 
 // Everything typed for the entry: its heading, its rows, its designation, and what the entry it
@@ -75,16 +99,10 @@ QString typedWithRepeated(const ListEntries& entries, const ListEntry& entry) {
 // name or adjective put in the singular is found by its plural, and, with `bEitherWay`, a plural
 // by its singular. The reading takes a blank after a hyphen for none ("Р1-12- ШКАБ…" is read as
 // the type "Р1-12-" and a document), so a word found in pieces parted after its hyphens is found.
-QStringList missing(CheckTexts& texts, const QStringList& words, const QString& text, bool bEitherWay) {
-    const QString unquoted = QString(text).remove(QLatin1Char('"'));
-    const QString where = texts.Comparable(unquoted);
-    // Most words stand in the text as typed: the plural text is made for the first that does not.
-    std::optional<QString> wherePlural;
+QStringList missing(CheckTexts& texts, const QStringList& words, LookedIn& text, bool bEitherWay) {
+    const QString& where = text.Folded();
     const auto found = [&](QStringView folded) {
-        if (where.contains(folded)) return true;
-        if (!bEitherWay) return false;
-        if (!wherePlural) wherePlural = texts.ComparablePlural(unquoted);
-        return wherePlural->contains(folded);
+        return where.contains(folded) || (bEitherWay && text.FoldedPlural().contains(folded));
     };
     const auto inPieces = [&](QStringView folded, const auto& self) -> bool {
         if (found(folded)) return true;
@@ -141,11 +159,14 @@ bool blank(const QString& text) {
 
 NameVerdict JudgeName(CheckTexts& texts, const clsComponentSCH& comp, const QString& sTyped, const QString& sName) {
     if (blank(comp.aTitle()) && blank(comp.aType1()) && blank(comp.aAddit())) return NameVerdict::Unnamed;
-    // Made of the words typed for it and nothing else; every word typed on its rows in it.
+    // Made of the words typed for it and nothing else; every word typed on its rows in it. Each
+    // name is judged once, so its texts are not kept; one loaded as typed prints as its text.
     const QString sPrinted = Printed(comp);
-    const bool bAsTyped =
-        missing(texts, texts.WordsOf(sPrinted), sTyped, false).isEmpty() &&
-        missing(texts, texts.WordsOf(sName), sPrinted + QLatin1Char(' ') + comp.aNote(), true).isEmpty();
+    const QStringList printedWords = Words(sPrinted);
+    LookedIn typed(sTyped);
+    if (!missing(texts, printedWords, typed, false).isEmpty()) return NameVerdict::NotAsTyped;
+    LookedIn printed(sPrinted + QLatin1Char(' ') + comp.aNote());
+    const bool bAsTyped = missing(texts, sName == sPrinted ? printedWords : Words(sName), printed, true).isEmpty();
     return bAsTyped ? NameVerdict::AsTyped : NameVerdict::NotAsTyped;
 }
 
@@ -172,12 +193,13 @@ QStringList HeadingWords(CheckTexts& texts, const QString& text) {
 QStringList LandingNowhere(CheckTexts& texts, QStringList words, ListEntries::const_iterator from,
                            ListEntries::const_iterator to) {
     const auto& arrComponents = Common::arrComponents;
-    for (auto at = from; at != to; ++at) {
+    for (auto at = from; at != to && !words.isEmpty(); ++at) {
         const ListEntry& entry = *at;
         for (size_t n = entry.nRecord; n < entry.nRecord + size_t(entry.Count()) && !words.isEmpty(); ++n)
             if (n < arrComponents.size() && arrComponents[n])
-                words = missing(texts, words, Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote(),
-                                true);
+                words =
+                    missing(texts, words,
+                            texts.In(Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote()), true);
     }
     return words;
 }

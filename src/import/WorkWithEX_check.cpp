@@ -212,14 +212,18 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
         return std::upper_bound(entries.cbegin(), entries.cend(), nRow,
                                 [](int row, const ListEntry& entry) { return row < entry.nFirstRow; });
     };
+    std::vector<ListEntries::const_iterator> after; // the first entry below each heading row
+    after.reserve(headings.size());
+    for (const HeadingRow& heading : headings)
+        after.push_back(firstAfter(heading.nRow));
     CheckTexts texts;
     QStringList lines;
     for (size_t i = 0; i < headings.size();) {
         // Heading rows with no entry between them head the same entries: those up to the next heading.
         size_t last = i;
-        while (last + 1 < headings.size() && firstAfter(headings[last].nRow) == firstAfter(headings[last + 1].nRow))
+        while (last + 1 < headings.size() && after[last] == after[last + 1])
             ++last;
-        const auto from = firstAfter(headings[last].nRow);
+        const auto from = after[last];
         const auto to = last + 1 < headings.size() ? firstAfter(headings[last + 1].nRow - 1) : entries.cend();
         for (; i <= last; ++i) {
             if (headings[i].bNamed) continue;
@@ -246,7 +250,9 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
     // The designators looked at alone first, as parts of the entries' texts: the place of a
     // designator is made into a key only for the few written more than once. Entry k's are
     // designators[from[k]] up to designators[from[k + 1]].
+    const auto& arrComponents = Common::arrComponents;
     std::vector<QStringView> designators;
+    designators.reserve(arrComponents.size()); // a record was made for each
     std::vector<size_t> from(entries.size() + 1);
     for (size_t k = 0; k < entries.size(); ++k) {
         from[k] = designators.size();
@@ -276,7 +282,6 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
     for (size_t k = 0; k < entries.size() && !twice.isEmpty(); ++k)
         for (const QStringView one : refDesOf(k))
             if (twice.contains(one)) ++listed[key(one, entries[k])];
-    const auto& arrComponents = Common::arrComponents;
     CheckTexts texts;
     QHash<NameCheck, NameVerdict> judgedNames;
     // The texts typed for entries that repeat another, which the verdicts' keys view.

@@ -141,8 +141,9 @@ struct NameCheck {
     NameCheck(const clsComponentSCH& comp, const QString& typed, const QString& name)
         : sTitle(comp.aTitle()), sType1(comp.aType1()), sAddit(comp.aAddit()), sDocum(comp.aDocum()),
           sNote(comp.aNote()), sTyped(typed), sName(name) {
-        // The typed text holds the words the record was named from: with the note and the lengths
-        // it parts names that differ anywhere, at the price of two texts read, once.
+        // Names differ as the texts they were typed with do: the typed text, the note and the
+        // texts' lengths spread them over the table with two texts read once per entry, and the
+        // comparison tells apart what they leave alike.
         hash = qHashMulti(0, sTyped, sNote, sTitle.size(), sType1.size(), sAddit.size(), sDocum.size(), sName.size());
     }
     size_t hash = 0; // compared first: equal texts hash alike

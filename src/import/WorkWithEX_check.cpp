@@ -38,15 +38,38 @@ QStringList Words(const QString& text) {
         .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// The check's cleaning and folding, made once per text: the entries of one name print alike and
-// are typed alike, and their words recur from entry to entry.
+// A text words are looked for in, quotes and blanks aside and folded; its plural is made for the
+// first word not found as it stands.
+class LookedIn {
+public:
+    explicit LookedIn(const QString& text)
+        : unquoted_(QString(text).remove(QLatin1Char('"'))), folded_(comparable(unquoted_)) {}
+    const QString& Folded() const { return folded_; }
+    const QString& FoldedPlural() {
+        if (!plural_) plural_ = comparable(ToPlural(unquoted_));
+        return *plural_;
+    }
+
+private:
+    QString unquoted_, folded_;
+    std::optional<QString> plural_;
+};
+
+// The check's cleaning and folding, made once per text: words recur from entry to entry, and a
+// group's heading and the records under it from group to group.
 class CheckTexts {
 public:
     // Copies of what is kept (which the next text made may move), sharing its characters.
     QStringList WordsOf(const QString& text) { return made(words_, text, Words); }
-    QString Comparable(const QString& text) { return made(comparable_, text, comparable); }
-    QString ComparablePlural(const QString& text) {
-        return made(plurals_, text, [](const QString& t) { return comparable(ToPlural(t)); });
+    QString Comparable(const QString& word) { return made(comparable_, word, comparable); }
+    QString ComparablePlural(const QString& word) {
+        return made(plurals_, word, [](const QString& t) { return comparable(ToPlural(t)); });
+    }
+    // Kept until the next text is asked for.
+    LookedIn& In(const QString& text) {
+        auto found = in_.find(text);
+        if (found == in_.end()) found = in_.emplace(text, text);
+        return *found;
     }
 
 private:
@@ -59,6 +82,7 @@ private:
 
     QHash<QString, QStringList> words_;
     QHash<QString, QString> comparable_, plurals_;
+    QHash<QString, LookedIn> in_;
 };
 
 // Everything typed for the entry: its heading, its rows, its designation, and what the entry it
@@ -75,16 +99,10 @@ QString typedWithRepeated(const ListEntries& entries, const ListEntry& entry) {
 // name or adjective put in the singular is found by its plural, and, with `bEitherWay`, a plural
 // by its singular. The reading takes a blank after a hyphen for none ("Р1-12- ШКАБ…" is read as
 // the type "Р1-12-" and a document), so a word found in pieces parted after its hyphens is found.
-QStringList missing(CheckTexts& texts, const QStringList& words, const QString& text, bool bEitherWay) {
-    const QString unquoted = QString(text).remove(QLatin1Char('"'));
-    const QString where = texts.Comparable(unquoted);
-    // Most words stand in the text as typed: the plural text is made for the first that does not.
-    std::optional<QString> wherePlural;
+QStringList missing(CheckTexts& texts, const QStringList& words, LookedIn& text, bool bEitherWay) {
+    const QString& where = text.Folded();
     const auto found = [&](QStringView folded) {
-        if (where.contains(folded)) return true;
-        if (!bEitherWay) return false;
-        if (!wherePlural) wherePlural = texts.ComparablePlural(unquoted);
-        return wherePlural->contains(folded);
+        return where.contains(folded) || (bEitherWay && text.FoldedPlural().contains(folded));
     };
     const auto inPieces = [&](QStringView folded, const auto& self) -> bool {
         if (found(folded)) return true;
@@ -120,12 +138,18 @@ QString Printed(const clsComponentSCH& comp) {
 // the check leaves as they are: entries of one name and rows typed alike share it, so each is
 // judged once, and the printed name is built only then.
 struct NameCheck {
+    NameCheck(const clsComponentSCH& comp, const QString& typed, const QString& name)
+        : sTitle(comp.aTitle()), sType1(comp.aType1()), sAddit(comp.aAddit()), sDocum(comp.aDocum()),
+          sNote(comp.aNote()), sTyped(typed), sName(name) {
+        // Names differ as the texts they were typed with do: the typed text, the note and the
+        // texts' lengths spread them over the table with two texts read once per entry, and the
+        // comparison tells apart what they leave alike.
+        hash = qHashMulti(0, sTyped, sNote, sTitle.size(), sType1.size(), sAddit.size(), sDocum.size(), sName.size());
+    }
+    size_t hash = 0; // compared first: equal texts hash alike
     QStringView sTitle, sType1, sAddit, sDocum, sNote, sTyped, sName;
     bool operator==(const NameCheck&) const = default;
-    friend size_t qHash(const NameCheck& check, size_t seed = 0) {
-        return qHashMulti(seed, check.sTitle, check.sType1, check.sAddit, check.sDocum, check.sNote, check.sTyped,
-                          check.sName);
-    }
+    friend size_t qHash(const NameCheck& check, size_t seed = 0) { return qHash(check.hash, seed); }
 };
 
 enum class NameVerdict { AsTyped, Unnamed, NotAsTyped };
@@ -136,11 +160,14 @@ bool blank(const QString& text) {
 
 NameVerdict JudgeName(CheckTexts& texts, const clsComponentSCH& comp, const QString& sTyped, const QString& sName) {
     if (blank(comp.aTitle()) && blank(comp.aType1()) && blank(comp.aAddit())) return NameVerdict::Unnamed;
-    // Made of the words typed for it and nothing else; every word typed on its rows in it.
+    // Made of the words typed for it and nothing else; every word typed on its rows in it. Each
+    // name is judged once, so its texts are not kept; one loaded as typed prints as its text.
     const QString sPrinted = Printed(comp);
-    const bool bAsTyped =
-        missing(texts, texts.WordsOf(sPrinted), sTyped, false).isEmpty() &&
-        missing(texts, texts.WordsOf(sName), sPrinted + QLatin1Char(' ') + comp.aNote(), true).isEmpty();
+    const QStringList printedWords = Words(sPrinted);
+    LookedIn typed(sTyped);
+    if (!missing(texts, printedWords, typed, false).isEmpty()) return NameVerdict::NotAsTyped;
+    LookedIn printed(sPrinted + QLatin1Char(' ') + comp.aNote());
+    const bool bAsTyped = missing(texts, sName == sPrinted ? printedWords : Words(sName), printed, true).isEmpty();
     return bAsTyped ? NameVerdict::AsTyped : NameVerdict::NotAsTyped;
 }
 
@@ -167,12 +194,13 @@ QStringList HeadingWords(CheckTexts& texts, const QString& text) {
 QStringList LandingNowhere(CheckTexts& texts, QStringList words, ListEntries::const_iterator from,
                            ListEntries::const_iterator to) {
     const auto& arrComponents = Common::arrComponents;
-    for (auto at = from; at != to; ++at) {
+    for (auto at = from; at != to && !words.isEmpty(); ++at) {
         const ListEntry& entry = *at;
         for (size_t n = entry.nRecord; n < entry.nRecord + size_t(entry.Count()) && !words.isEmpty(); ++n)
             if (n < arrComponents.size() && arrComponents[n])
-                words = missing(texts, words, Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote(),
-                                true);
+                words =
+                    missing(texts, words,
+                            texts.In(Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote()), true);
     }
     return words;
 }
@@ -185,14 +213,18 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
         return std::upper_bound(entries.cbegin(), entries.cend(), nRow,
                                 [](int row, const ListEntry& entry) { return row < entry.nFirstRow; });
     };
+    std::vector<ListEntries::const_iterator> after; // the first entry below each heading row
+    after.reserve(headings.size());
+    for (const HeadingRow& heading : headings)
+        after.push_back(firstAfter(heading.nRow));
     CheckTexts texts;
     QStringList lines;
     for (size_t i = 0; i < headings.size();) {
         // Heading rows with no entry between them head the same entries: those up to the next heading.
         size_t last = i;
-        while (last + 1 < headings.size() && firstAfter(headings[last].nRow) == firstAfter(headings[last + 1].nRow))
+        while (last + 1 < headings.size() && after[last] == after[last + 1])
             ++last;
-        const auto from = firstAfter(headings[last].nRow);
+        const auto from = after[last];
         const auto to = last + 1 < headings.size() ? firstAfter(headings[last + 1].nRow - 1) : entries.cend();
         for (; i <= last; ++i) {
             if (headings[i].bNamed) continue;
@@ -219,7 +251,9 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
     // The designators looked at alone first, as parts of the entries' texts: the place of a
     // designator is made into a key only for the few written more than once. Entry k's are
     // designators[from[k]] up to designators[from[k + 1]].
+    const auto& arrComponents = Common::arrComponents;
     std::vector<QStringView> designators;
+    designators.reserve(arrComponents.size()); // a record was made for each
     std::vector<size_t> from(entries.size() + 1);
     for (size_t k = 0; k < entries.size(); ++k) {
         from[k] = designators.size();
@@ -249,7 +283,6 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
     for (size_t k = 0; k < entries.size() && !twice.isEmpty(); ++k)
         for (const QStringView one : refDesOf(k))
             if (twice.contains(one)) ++listed[key(one, entries[k])];
-    const auto& arrComponents = Common::arrComponents;
     CheckTexts texts;
     QHash<NameCheck, NameVerdict> judgedNames;
     // The texts typed for entries that repeat another, which the verdicts' keys view.
@@ -278,8 +311,7 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
             QString sRepeatedTyped = typedWithRepeated(entries, entry);
             const QString& sTyped = entry.nRepeats >= 0 ? sRepeatedTyped : entry.sTyped;
             const QString& sName = entry.nRepeats >= 0 ? noName : entry.sName;
-            const NameCheck check{comp->aTitle(), comp->aType1(), comp->aAddit(), comp->aDocum(),
-                                  comp->aNote(),  sTyped,         sName};
+            const NameCheck check(*comp, sTyped, sName);
             auto judged = judgedNames.constFind(check);
             if (judged == judgedNames.cend()) {
                 const NameVerdict verdict = JudgeName(texts, *comp, sTyped, sName);

@@ -65,7 +65,7 @@ public:
     QString ComparablePlural(const QString& word) {
         return made(plurals_, word, [](const QString& t) { return comparable(ToPlural(t)); });
     }
-    // Kept until the next text is asked for.
+    // Each text's once; the reference holds until the next call, which may move the table.
     LookedIn& In(const QString& text) {
         auto found = in_.find(text);
         if (found == in_.end()) found = in_.emplace(text, text);

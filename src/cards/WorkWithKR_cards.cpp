@@ -15,8 +15,7 @@ namespace {
 constexpr int kDesignatorLimit = 55;
 
 void Stage(const Progress::Caption& lblState, const QString& sForm) {
-    Progress::Show(lblState,
-                             QStringLiteral("Заполнение комплекта КРР. Форма ") + sForm + QStringLiteral(" ..."));
+    Progress::Show(lblState, QStringLiteral("Заполнение комплекта КРР. Форма ") + sForm + QStringLiteral(" ..."));
 }
 
 QString ContentsPageText(const QString& sForm) {

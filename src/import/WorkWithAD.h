@@ -7,9 +7,9 @@
 // The tables grow as they fill. A sheet keeps its lines, an index of them for the component
 // reading and its per-sheet values as named fields; the designator table finds a designator's row
 // through a hash index, so entering one is O(1).
+#include "core/Progress.h"
 #include "import/CommonASCII.h"
 #include "import/Common_import.h"
-#include "core/Progress.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QHash>

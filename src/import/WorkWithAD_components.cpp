@@ -404,8 +404,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
             for (const RefDesTable::Row& r : readRows) {
                 if (arrComponents.empty()) arrComponents.emplace_back();
                 int n = int(arrComponents.size()) - 1;
-                if ((n + 1) % 10 == 0)
-                    Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
+                if ((n + 1) % 10 == 0) Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
 
                 const QString& sRefDes = r[0];
                 if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
@@ -542,8 +541,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                             arrComponents[n].reset();
                             if (nExcluded != nExcludedBefore) {
                                 nExcluded = nExcludedBefore;
-                                Progress::Show(panelExc,
-                                                         QStringLiteral("Исключено ") + QString::number(nExcluded));
+                                Progress::Show(panelExc, QStringLiteral("Исключено ") + QString::number(nExcluded));
                             }
                         } else if (!arrPartsApart.contains(sRefDes)) {
                             arrPartsApart.append(sRefDes);

@@ -1,10 +1,10 @@
 #include "import/WorkWithAD.h"
 
+#include "core/Progress.h"
 #include "core/Sorting_textfiles.h"
 #include "core/Start.h"
 #include "import/CommonASCII.h"
 #include "import/LoadAccount.h"
-#include "core/Progress.h"
 #include "platform/error/VbError.h"
 #include "platform/safe/FileAccess.h"
 #include "platform/system/System.h"

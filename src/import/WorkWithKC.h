@@ -5,9 +5,9 @@
 // record of Common::arrComponents through the same steps as the other readers. Its fields go
 // through MapEcadAttribute under their own names; the project's text variables are the document
 // attributes. The write-back changes only the edited field texts of the sheet files.
+#include "core/Progress.h"
 #include "import/Common_import.h"
 #include "import/WorkWithAD.h"
-#include "core/Progress.h"
 #include "platform/cad/SExpr.h"
 
 #include <QHash>

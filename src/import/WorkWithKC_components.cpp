@@ -234,8 +234,7 @@ const QString& fieldText(const QString& value) {
 
 class Builder {
 public:
-    Builder(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
-            const Progress::Caption& panelExc);
+    Builder(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll, const Progress::Caption& panelExc);
 
     void placement(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth);
     Findings findings;
@@ -338,8 +337,7 @@ int Builder::newComponent() {
 
 void Builder::placement(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex,
                         int nDepth) {
-    Progress::Show(Progress::lblState,
-                             QStringLiteral("Обработка данных...  ") + oDesign.placements[p].fileName);
+    Progress::Show(Progress::lblState, QStringLiteral("Обработка данных...  ") + oDesign.placements[p].fileName);
     // The units of each reference together, the references and the groups in designator order.
     QList<int> here;
     QStringList names;

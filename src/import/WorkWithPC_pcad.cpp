@@ -52,7 +52,8 @@ bool IsPcadOpen(const QString& sKind) {
     return false;
 }
 
-void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll, const Progress::Caption& panelExc) {
+void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
+                      const Progress::Caption& panelExc) {
     int n = 0;
     {
         const OpenConnection connection(Start::sPcadApp);

@@ -30,7 +30,8 @@ inline QList<AsteriskEntry> arrAsterisks;
 // 0 when the connection to the design of that kind is open; else the status (the user was told).
 int PCADStatus(const QString& sKind);
 bool IsPcadOpen(const QString& sKind);
-void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll, const Progress::Caption& panelExc);
+void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
+                      const Progress::Caption& panelExc);
 // Inside the reader's connection: the design attributes (name, value) in the library's order.
 Common::DocAttrTable DocAttrNames();
 bool DocAttrDelete(const QString& sName);

@@ -194,8 +194,8 @@ protected:
                 for (const Entry& e : listed)
                     if (const QString t = textFor(g.title, number).trimmed(); !t.isEmpty() && e.name.contains(t))
                         faults << QStringLiteral("group %1 listed as \"%2\"").arg(g.refDes, e.name);
-            EXPECT_TRUE(faults.isEmpty()) << "Windchill " << number.toStdString() << ":\n  "
-                                          << faults.join("\n  ").toStdString();
+            EXPECT_TRUE(faults.isEmpty())
+                << "Windchill " << number.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
             book.Close(false);
         }
     }

@@ -405,8 +405,12 @@ inline Design longNamesAndNotes() {
                     QStringLiteral("1000 пФ"),
                     ceramicDocum,
                     QStringLiteral("Допускается замена на конденсатор К10-17в-Н90 того же номинала")}
-            << Part{QStringLiteral("C6"), QStringLiteral("Конденсатор"), ceramic, QStringLiteral("2200 пФ"),
-                    ceramicDocum,         {}}
+            << Part{QStringLiteral("C6"),
+                    QStringLiteral("Конденсатор"),
+                    ceramic,
+                    QStringLiteral("2200 пФ"),
+                    ceramicDocum,
+                    {}}
             << Part{QStringLiteral("R11"),
                     QStringLiteral("Резистор"),
                     QStringLiteral("Р1-12-0,125"),

@@ -292,7 +292,8 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
     }
     // The specification's group headings, wider than their column, print whole over two lines.
     const QString specification = calc::pdfText(pdfs[1]);
-    for (const char* words : {"Конденсаторы К10-17в", "АЖЯР.673511.006 ТУ", "Резисторы Р1-12-0,125", "ШКАБ.434110.002 ТУ"})
+    for (const char* words :
+         {"Конденсаторы К10-17в", "АЖЯР.673511.006 ТУ", "Резисторы Р1-12-0,125", "ШКАБ.434110.002 ТУ"})
         EXPECT_TRUE(specification.contains(QString::fromUtf8(words))) << words;
 
     const QStringList resaved =

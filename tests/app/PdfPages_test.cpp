@@ -4,8 +4,8 @@
 #include "Calc.h"
 #include "StartSupport.h"
 #include "common/PdfCompare.h"
-#include "core/Spreadsheet.h"
 #include "common/ResistorCards.h"
+#include "core/Spreadsheet.h"
 
 #include "import/WorkWithEX.h"
 #include "platform/excel/xl.h"

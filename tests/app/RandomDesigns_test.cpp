@@ -103,10 +103,14 @@ public:
                 d.groups << group;
                 for (int m = 1, members = 1 + pick(2); m <= members; ++m) {
                     const Kit& kit = kits[pick(2)];
-                    Part p{QString::fromUtf8(kit.letter) + QString::number(m + 20), QString::fromUtf8(kit.title),
-                           QString::fromUtf8(kit.type1), kit.values[pick(int(kit.values.size()))],
-                           QString::fromUtf8(kit.docum), {}};
-                    if (chance(5)) p.title += segment(d.executions[pick(executions)].number, QStringLiteral("Перемычка"));
+                    Part p{QString::fromUtf8(kit.letter) + QString::number(m + 20),
+                           QString::fromUtf8(kit.title),
+                           QString::fromUtf8(kit.type1),
+                           kit.values[pick(int(kit.values.size()))],
+                           QString::fromUtf8(kit.docum),
+                           {}};
+                    if (chance(5))
+                        p.title += segment(d.executions[pick(executions)].number, QStringLiteral("Перемычка"));
                     p.group = group.refDes;
                     d.parts << p;
                 }
@@ -151,7 +155,8 @@ QString describe(const Design& d) {
                              p.docum,
                              p.note,
                              QStringLiteral("parts %1, %2 apart").arg(p.partCount).arg(p.apart),
-                             p.inChannel ? QStringLiteral("in the channels") : QString(), p.group}
+                             p.inChannel ? QStringLiteral("in the channels") : QString(),
+                             p.group}
                      .join(u'|');
     return lines.join(u'\n');
 }

@@ -849,8 +849,9 @@ TEST_F(WriteBack, ATemporarySwappedForAnotherUsersLinkIsRefusedAndItsBytesKept) 
         EXPECT_FALSE(QFileInfo(folder + '/' + name).isSymLink()) << name;
     EXPECT_EQ(testing_support::fileBytes(theirs), "their file");
     EXPECT_NE(testing_support::fileBytes(kept), original(written.fileName()));
-    EXPECT_TRUE(vb::decode(testing_support::fileBytes(kept), vb::Encoding::Windows1251).contains("Иванов") ||
-                vb::decode(testing_support::fileBytes(kept), vb::Encoding::Windows1251).contains("Поверхностный монтаж"));
+    EXPECT_TRUE(
+        vb::decode(testing_support::fileBytes(kept), vb::Encoding::Windows1251).contains("Иванов") ||
+        vb::decode(testing_support::fileBytes(kept), vb::Encoding::Windows1251).contains("Поверхностный монтаж"));
     EXPECT_TRUE(main->AttrIsChanged()) << "the edits stay to be written again";
     boxes.answers = {vb::vbNo};
 }

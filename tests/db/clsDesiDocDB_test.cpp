@@ -242,9 +242,10 @@ TEST_F(DocumentDatabase, AFileThatIsNoDatabaseGetsTheConnectionBox) {
     file.close();
     start();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].prompt, QStringLiteral("ADODB_ConnectedODBC: ") + CRLF + CRLF +
-                                         QStringLiteral("Не удалось открыть базу данных %1: файл не является базой данных")
-                                             .arg(folder.dbPath));
+    EXPECT_EQ(
+        boxes.shown[0].prompt,
+        QStringLiteral("ADODB_ConnectedODBC: ") + CRLF + CRLF +
+            QStringLiteral("Не удалось открыть базу данных %1: файл не является базой данных").arg(folder.dbPath));
     EXPECT_EQ(rows(docs.naimsCache()), 10001);
 }
 

@@ -25,8 +25,9 @@ std::shared_ptr<clsComponentSCH> component(const QString& refDes, const QString&
 QStringList itemsOf(const LoadAccount::Account& account) {
     QStringList items;
     for (const LoadAccount::Item& item : account.items)
-        items << item.what + (item.outcome == LoadAccount::Outcome::Named ? QStringLiteral(" named: ")
-                                                                          : QStringLiteral(" left out: ")) +
+        items << item.what +
+                     (item.outcome == LoadAccount::Outcome::Named ? QStringLiteral(" named: ")
+                                                                  : QStringLiteral(" left out: ")) +
                      item.detail;
     return items;
 }

@@ -1,5 +1,5 @@
-#include "import/WorkWithPC.h"
 #include "core/Progress.h"
+#include "import/WorkWithPC.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "platform/vb/VbTextFile.h"
+#include "common/TimeBound.h"
 #include "platform/error/VbError.h"
 #include "platform/vb/VbClock.h"
-#include "common/TimeBound.h"
 
 #include <QElapsedTimer>
 #include <QFile>

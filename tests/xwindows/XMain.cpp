@@ -69,8 +69,7 @@ bool managerHoldsTheScreen(const std::string& display) {
         const std::time_t giveUp = std::time(nullptr) + 60;
         while (atom && !held && std::time(nullptr) < giveUp) {
             xcb_get_property_reply_t* mark = xcb_get_property_reply(
-                connection,
-                xcb_get_property(connection, 0, screen.data->root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+                connection, xcb_get_property(connection, 0, screen.data->root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
                 nullptr);
             held = mark && xcb_get_property_value_length(mark) > 0;
             std::free(mark);

@@ -322,9 +322,7 @@ private:
     }
 
     // One cell in the form being parsed.
-    bool cell(CellRef& out) {
-        return take(r1c1_ ? parseR1C1Cell(s_, pos_, out) : parseA1Cell(s_, pos_, at_, out));
-    }
+    bool cell(CellRef& out) { return take(r1c1_ ? parseR1C1Cell(s_, pos_, out) : parseA1Cell(s_, pos_, at_, out)); }
 
     // A function call, TRUE/FALSE, a cell reference, or a sheet name before "!".
     std::unique_ptr<Node> word() {

@@ -478,7 +478,9 @@ std::vector<SheetAttributes> ownAttributes(const Workbook& book) {
     for (const auto& sheet : book.sheets()) {
         ++position;
         SheetAttributes own{"xl/worksheets/sheet" + QByteArray::number(position) + ".xml",
-                            viewAttributes(sheet->view()), formatAttributes(book, *sheet), {}};
+                            viewAttributes(sheet->view()),
+                            formatAttributes(book, *sheet),
+                            {}};
         if (!own.view.isEmpty() || !own.format.isEmpty()) parts.push_back(std::move(own));
     }
     return parts;

@@ -323,9 +323,10 @@ bool IsRealComponent(const QString& sTitle, const QString& sNote) {
 
 void SetCompoundRefDesTexts() {
     for (int i = 0; i < int(arrComponents.size()); ++i) {
-        if (!arrComponents[i]) continue;
-        arrComponents[i]->StringCompoundRefDes = WorkWithEX::RefDesInFuncGroups(arrComponents, i, false);
-        arrComponents[i]->StringCompoundRefDes2 = WorkWithEX::RefDesInFuncGroups(arrComponents, i, true);
+        clsComponentSCH* comp = arrComponents[i].get();
+        if (comp)
+            std::tie(comp->StringCompoundRefDes, comp->StringCompoundRefDes2) =
+                WorkWithEX::RefDesInFuncGroupsBothWays(arrComponents, i);
     }
 }
 

@@ -341,8 +341,9 @@ struct HeadingRow {
     QString sText;
     bool bNamed = false; // its entries are named already as loaded without it
 };
-// The box lines for heading rows whose words landed in no record of the entries read under them
-// (after their heading and before the next one): the heading was taken for none of them.
+// The box lines for heading rows (in the sheet's order) whose words landed in no record of the
+// entries read under them (after their heading and before the next one): the heading was taken for
+// none of them.
 QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<HeadingRow>& headings,
                              const ListEntries& entries);
 // "строка <sheet row>: <designator text as typed>" of the entry's first row.

@@ -25,9 +25,10 @@ namespace WorkWithEX {
 
 namespace {
 
-// Blanks and letter case aside, and the alphabet of look-alike letters.
+// Blanks and letter case aside, and the alphabet of look-alike letters. The folding keeps each
+// character in its place and a blank a blank, so the blanks go from the folded text, made for it.
 QString comparable(const QString& text) {
-    return FoldLookAlikes(QString(text).remove(QLatin1Char(' ')));
+    return FoldLookAlikes(text).remove(QLatin1Char(' '));
 }
 
 // The words of a text as the reader keeps them, its quotes aside (the cleaning puts a catalogue's
@@ -154,6 +155,16 @@ struct NameCheck {
 
 enum class NameVerdict { AsTyped, Unnamed, NotAsTyped };
 
+// A designator viewed in its entry's text, with its hash made while that text is at hand: looking
+// for designators written twice compares hashes before it reads another entry's text.
+struct Designator {
+    explicit Designator(QStringView one) : text(one), hash(qHash(one)) {}
+    QStringView text;
+    size_t hash;
+    bool operator==(const Designator& other) const { return hash == other.hash && text == other.text; }
+    friend size_t qHash(const Designator& one, size_t seed = 0) { return qHash(one.hash, seed); }
+};
+
 bool blank(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
 }
@@ -209,14 +220,16 @@ QStringList LandingNowhere(CheckTexts& texts, QStringList words, ListEntries::co
 
 QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<HeadingRow>& headings,
                              const ListEntries& entries) {
-    const auto firstAfter = [&](int nRow) {
-        return std::upper_bound(entries.cbegin(), entries.cend(), nRow,
-                                [](int row, const ListEntry& entry) { return row < entry.nFirstRow; });
-    };
+    // The heading rows are kept in the order read, as the entries are: one walk down the entries
+    // finds the first below each.
     std::vector<ListEntries::const_iterator> after; // the first entry below each heading row
     after.reserve(headings.size());
-    for (const HeadingRow& heading : headings)
-        after.push_back(firstAfter(heading.nRow));
+    auto below = entries.cbegin();
+    for (const HeadingRow& heading : headings) {
+        while (below != entries.cend() && below->nFirstRow <= heading.nRow)
+            ++below;
+        after.push_back(below);
+    }
     CheckTexts texts;
     QStringList lines;
     for (size_t i = 0; i < headings.size();) {
@@ -225,7 +238,11 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
         while (last + 1 < headings.size() && after[last] == after[last + 1])
             ++last;
         const auto from = after[last];
-        const auto to = last + 1 < headings.size() ? firstAfter(headings[last + 1].nRow - 1) : entries.cend();
+        const auto to =
+            last + 1 < headings.size()
+                ? std::find_if(from, after[last + 1],
+                               [&](const ListEntry& entry) { return entry.nFirstRow >= headings[last + 1].nRow; })
+                : entries.cend();
         for (; i <= last; ++i) {
             if (headings[i].bNamed) continue;
             const QStringList lost = LandingNowhere(texts, HeadingWords(texts, headings[i].sText), from, to);
@@ -248,83 +265,94 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
                                const std::vector<ExecutionBlock>& blocks) {
     // A designator is written once in a list, or once in each execution's block of its own; the
     // functional groups each number their members on their own.
-    // The designators looked at alone first, as parts of the entries' texts: the place of a
-    // designator is made into a key only for the few written more than once. Entry k's are
+    // Each entry is read once, while its texts and its first record are at hand: its designators
+    // are viewed and looked at alone (the place of a designator is made into a key only for the
+    // few written more than once), its quantity and its name judged. What is said of it waits for
+    // the designators written twice, which only the whole list tells. Entry k's designators are
     // designators[from[k]] up to designators[from[k + 1]].
     const auto& arrComponents = Common::arrComponents;
-    std::vector<QStringView> designators;
+    std::vector<Designator> designators;
     designators.reserve(arrComponents.size()); // a record was made for each
     std::vector<size_t> from(entries.size() + 1);
-    for (size_t k = 0; k < entries.size(); ++k) {
-        from[k] = designators.size();
-        if (!entries[k].bAlternative)
-            for (const QStringView one : QStringView(entries[k].sRefDes).tokenize(u',', Qt::SkipEmptyParts))
-                designators.push_back(one);
-    }
-    from.back() = designators.size();
-    const auto refDesOf = [&](size_t k) {
-        return std::span<const QStringView>(designators.data() + from[k], from[k + 1] - from[k]);
+    QSet<Designator> seen, twice;
+    seen.reserve(qsizetype(arrComponents.size()));
+    struct Judged {
+        bool bQtyDiffers = false;
+        NameVerdict name = NameVerdict::AsTyped;
     };
-    QSet<QStringView> seen, twice;
-    seen.reserve(qsizetype(designators.size()));
-    for (const QStringView one : designators) {
-        const qsizetype before = seen.size();
-        seen.insert(one);
-        if (seen.size() == before) twice.insert(one);
-    }
-    QHash<QString, int> listed; // designator, block and functional group
-    const auto key = [&](QStringView one, const ListEntry& entry) {
-        return one.toString() + QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) +
-               QLatin1Char('|') + entry.sFuncGroup;
-    };
-    const auto repeatedAt = [&](QStringView one, const ListEntry& entry) {
-        return twice.contains(one) && listed.value(key(one, entry)) > 1;
-    };
-    for (size_t k = 0; k < entries.size() && !twice.isEmpty(); ++k)
-        for (const QStringView one : refDesOf(k))
-            if (twice.contains(one)) ++listed[key(one, entries[k])];
+    std::vector<Judged> judged(entries.size());
     CheckTexts texts;
     QHash<NameCheck, NameVerdict> judgedNames;
     // The texts typed for entries that repeat another, which the verdicts' keys view.
     std::deque<QString> typedKept;
     const QString noName; // an entry that repeats another is judged by what that one was typed with
-    QStringList lines;
     for (size_t k = 0; k < entries.size(); ++k) {
         const ListEntry& entry = entries[k];
+        from[k] = designators.size();
         if (entry.bAlternative) continue;
-        const std::span<const QStringView> refDes = refDesOf(k);
+        for (const QStringView text : QStringView(entry.sRefDes).tokenize(u',', Qt::SkipEmptyParts)) {
+            const Designator& one = designators.emplace_back(text);
+            const qsizetype before = seen.size();
+            seen.insert(one);
+            if (seen.size() == before) twice.insert(one);
+        }
+        const size_t count = designators.size() - from[k];
+        // Designators not read are named already, with the quantity they leave short.
+        judged[k].bQtyDiffers =
+            entry.nQty >= 0 && entry.nUnreadable == 0 && std::lround(entry.nQty) != qsizetype(count);
+        const clsComponentSCH* comp =
+            entry.nRecord < arrComponents.size() ? arrComponents[entry.nRecord].get() : nullptr;
+        if (!comp || count == 0) continue;
+        QString sRepeatedTyped = typedWithRepeated(entries, entry);
+        const QString& sTyped = entry.nRepeats >= 0 ? sRepeatedTyped : entry.sTyped;
+        const QString& sName = entry.nRepeats >= 0 ? noName : entry.sName;
+        const NameCheck check(*comp, sTyped, sName);
+        auto verdict = judgedNames.constFind(check);
+        if (verdict == judgedNames.cend()) {
+            const NameVerdict made = JudgeName(texts, *comp, sTyped, sName);
+            if (entry.nRepeats >= 0) typedKept.push_back(std::move(sRepeatedTyped));
+            verdict = judgedNames.insert(check, made);
+        }
+        judged[k].name = *verdict;
+    }
+    from.back() = designators.size();
+    const auto refDesOf = [&](size_t k) {
+        return std::span<const Designator>(designators.data() + from[k], from[k + 1] - from[k]);
+    };
+    QHash<QString, int> listed; // designator, block and functional group
+    const auto key = [&](const Designator& one, const ListEntry& entry) {
+        return one.text.toString() + QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) +
+               QLatin1Char('|') + entry.sFuncGroup;
+    };
+    const auto repeatedAt = [&](const Designator& one, const ListEntry& entry) {
+        return twice.contains(one) && listed.value(key(one, entry)) > 1;
+    };
+    for (size_t k = 0; k < entries.size() && !twice.isEmpty(); ++k)
+        for (const Designator& one : refDesOf(k))
+            if (twice.contains(one)) ++listed[key(one, entries[k])];
+    QStringList lines;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const std::span<const Designator> refDes = refDesOf(k);
         QStringList repeated;
         if (!twice.isEmpty())
-            for (const QStringView one : refDes)
-                if (repeatedAt(one, entry) && !repeated.contains(one)) repeated << one.toString();
+            for (const Designator& one : refDes)
+                if (repeatedAt(one, entries[k]) && !repeated.contains(one.text)) repeated << one.text.toString();
+        // Most entries are loaded as written: their texts are not read again.
+        if (repeated.isEmpty() && !judged[k].bQtyDiffers && judged[k].name == NameVerdict::AsTyped) continue;
+        const ListEntry& entry = entries[k];
         QStringList why;
         if (!repeated.isEmpty())
             why << QStringLiteral("записаны в списке не один раз: ") + repeated.join(QStringLiteral(", "));
-        // Designators not read are named already, with the quantity they leave short.
-        if (entry.nQty >= 0 && entry.nUnreadable == 0 && std::lround(entry.nQty) != qsizetype(refDes.size()))
+        if (judged[k].bQtyDiffers)
             why << QStringLiteral("количество %1, а позиционных обозначений %2")
                        .arg(vb::CStr(entry.nQty))
                        .arg(refDes.size());
-        const clsComponentSCH* comp =
-            entry.nRecord < arrComponents.size() ? arrComponents[entry.nRecord].get() : nullptr;
-        if (comp && !refDes.empty()) {
-            QString sRepeatedTyped = typedWithRepeated(entries, entry);
-            const QString& sTyped = entry.nRepeats >= 0 ? sRepeatedTyped : entry.sTyped;
-            const QString& sName = entry.nRepeats >= 0 ? noName : entry.sName;
-            const NameCheck check(*comp, sTyped, sName);
-            auto judged = judgedNames.constFind(check);
-            if (judged == judgedNames.cend()) {
-                const NameVerdict verdict = JudgeName(texts, *comp, sTyped, sName);
-                if (entry.nRepeats >= 0) typedKept.push_back(std::move(sRepeatedTyped));
-                judged = judgedNames.insert(check, verdict);
-            }
-            if (*judged == NameVerdict::Unnamed)
-                why << QStringLiteral("нет наименования");
-            else if (*judged == NameVerdict::NotAsTyped)
-                why << QStringLiteral("наименование «%1» загружено как «%2»").arg(entry.sName, Printed(*comp));
-        }
-        if (!why.isEmpty())
-            lines << EntryRowText(arrCells, entry) + QStringLiteral(" — ") + why.join(QStringLiteral("; "));
+        if (judged[k].name == NameVerdict::Unnamed)
+            why << QStringLiteral("нет наименования");
+        else if (judged[k].name == NameVerdict::NotAsTyped)
+            why << QStringLiteral("наименование «%1» загружено как «%2»")
+                       .arg(entry.sName, Printed(*arrComponents[entry.nRecord]));
+        lines << EntryRowText(arrCells, entry) + QStringLiteral(" — ") + why.join(QStringLiteral("; "));
     }
     return lines;
 }

@@ -146,4 +146,11 @@ QString RefDesInFuncGroups(DesignComponents design, int i, bool bCompFirst) {
     return text;
 }
 
+std::pair<QString, QString> RefDesInFuncGroupsBothWays(DesignComponents design, int i) {
+    // Most components are in no group: their designator alone, read once for both.
+    const clsComponentSCH* comp = componentAt(design, i);
+    if (comp && inNoGroup(comp->FuncGroupsIndexes)) return {comp->RefDes, comp->RefDes};
+    return {RefDesInFuncGroups(design, i, false), RefDesInFuncGroups(design, i, true)};
+}
+
 } // namespace WorkWithEX

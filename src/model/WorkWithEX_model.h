@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace WorkWithEX {
 
@@ -16,6 +17,8 @@ inline const QString kPeda = QStringLiteral("Переменные данные �
 // The designator of component `i` of `design` with its functional groups: group first ("A1-R1")
 // when `bCompFirst` is False, component first ("R1-A1") when True.
 QString RefDesInFuncGroups(DesignComponents design, int i, bool bCompFirst);
+// Both of them: group first, then component first.
+std::pair<QString, QString> RefDesInFuncGroupsBothWays(DesignComponents design, int i);
 // Extends `sRefDes` by the groups that contain component `i`, and theirs in turn. A group met
 // again along the chain is not followed a second time.
 void RefDesWithGroups(DesignComponents design, int i, QString& sRefDes, bool bCompFirst);

@@ -1,10 +1,20 @@
-// The check after the reading judges each entry's name by the record loaded for it: entries typed
-// alike share a verdict only where their records print alike and carry the same note.
+// The check after the reading judges each entry by the records loaded for it: its name, where
+// entries typed alike share a verdict only where their records print alike and carry the same
+// note, and its designators, named where the list writes them twice.
 #include "ExcelListTestSupport.h"
 
 using namespace excellist;
 
 namespace {
+
+// The check's lines for entries read from the sheet, with the records loaded for them.
+std::string checked(const xl::Worksheet& sheet, const WorkWithEX::ListEntries& entries,
+                    const std::vector<WorkWithEX::ExecutionBlock>& blocks = {}) {
+    EXPECT_TRUE(WorkWithPC::ListHeaderColumns(&sheet, WorkWithEX::nColRefDes, WorkWithEX::nColName, WorkWithEX::nColQty,
+                                              WorkWithEX::nColOboz, WorkWithEX::nColNote));
+    const WorkWithEX::CellTable table(sheet);
+    return WorkWithEX::CheckLoadedEntries(table, entries, blocks).join('\n').toStdString();
+}
 
 // One entry typed as `name` on its own row, designator R<row - 1>, and the record loaded for it.
 struct Loaded {
@@ -54,13 +64,62 @@ TEST_F(ExcelListTest, EntriesTypedAlikeAreJudgedEachByItsOwnRecord) {
             record->aNote(loaded.note);
             Common::arrComponents.push_back(std::move(record));
         }
-        const xl::Worksheet& sheet = book(rows);
-        ASSERT_TRUE(WorkWithPC::ListHeaderColumns(&sheet, WorkWithEX::nColRefDes, WorkWithEX::nColName,
-                                                  WorkWithEX::nColQty, WorkWithEX::nColOboz, WorkWithEX::nColNote));
-        const WorkWithEX::CellTable table(sheet);
-        EXPECT_EQ(WorkWithEX::CheckLoadedEntries(table, entries, {}).join('\n').toStdString(),
-                  c.lines.join('\n').toStdString())
-            << c.what;
+        EXPECT_EQ(checked(book(rows), entries), c.lines.join('\n').toStdString()) << c.what;
+    }
+}
+
+// A designator written twice is named on every entry that writes it, once however often, unless
+// each writing stands in a functional group or an execution's block of its own; what else is said
+// of an entry follows in the same line.
+TEST_F(ExcelListTest, DesignatorsWrittenTwiceAreNamedOnEachEntry) {
+    struct Typed {
+        QString refDes;
+        double qty;
+        QString group;
+    };
+    const struct {
+        const char* what;
+        std::vector<Typed> typed;
+        std::vector<WorkWithEX::ExecutionBlock> blocks;
+        QStringList lines;
+    } cases[] = {
+        {"in two entries, the second short of its quantity as well",
+         {{"R1,R2", 2, ""}, {"R2,R3", 3, ""}},
+         {},
+         {"строка 2: R1,R2 — записаны в списке не один раз: R2",
+          "строка 3: R2,R3 — записаны в списке не один раз: R2; количество 3, а позиционных обозначений 2"}},
+        {"three times, twice in one entry",
+         {{"R1,R1", 2, ""}, {"R1", 1, ""}},
+         {},
+         {"строка 2: R1,R1 — записаны в списке не один раз: R1", "строка 3: R1 — записаны в списке не один раз: R1"}},
+        {"once in each functional group", {{"R1", 1, "A1"}, {"R1", 1, "A2"}}, {}, {}},
+        {"once in each execution's block",
+         {{"R1", 1, ""}, {"R1", 1, ""}},
+         {{2, {"01"}, {}, {}}, {3, {"02"}, {}, {}}},
+         {}},
+    };
+    const QString resistor = QStringLiteral("Резистор");
+    for (const auto& c : cases) {
+        Rows rows = {PeHead};
+        WorkWithEX::ListEntries entries;
+        Common::arrComponents.clear();
+        for (const Typed& typed : c.typed) {
+            rows.append({typed.refDes, resistor, QString::number(typed.qty), ""});
+            WorkWithEX::ListEntry& entry = entries.emplace_back();
+            entry.nFirstRow = entry.nLastRow = int(rows.size());
+            entry.sRefDes = typed.refDes;
+            entry.sName = entry.sTyped = resistor;
+            entry.nQty = typed.qty;
+            entry.sFuncGroup = typed.group;
+            entry.nRecord = Common::arrComponents.size();
+            for (const QString& one : typed.refDes.split(',')) {
+                auto record = std::make_shared<clsComponentSCH>();
+                record->RefDes = one;
+                record->aTitle(resistor);
+                Common::arrComponents.push_back(std::move(record));
+            }
+        }
+        EXPECT_EQ(checked(book(rows), entries, c.blocks), c.lines.join('\n').toStdString()) << c.what;
     }
 }
 

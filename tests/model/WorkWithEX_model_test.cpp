@@ -42,6 +42,16 @@ TEST_F(FuncGroups, CompoundDesignators) {
     EXPECT_EQ(RefDesInFuncGroups(design, 5, false), "A1");
 }
 
+// Grouped, in no group written either way ("", "-1"), and an empty slot: each read both ways at
+// once as it reads one way at a time.
+TEST_F(FuncGroups, BothWaysAtOnceReadAsEachWayAlone) {
+    for (int i = 0; i < int(design.size()); ++i) {
+        const auto [groupFirst, componentFirst] = WorkWithEX::RefDesInFuncGroupsBothWays(design, i);
+        EXPECT_EQ(groupFirst, WorkWithEX::RefDesInFuncGroups(design, i, false)) << i;
+        EXPECT_EQ(componentFirst, WorkWithEX::RefDesInFuncGroups(design, i, true)) << i;
+    }
+}
+
 TEST_F(FuncGroups, ACycleInTheGroupChainEnds) {
     design[4]->FuncGroupsIndexes = "3"; // B2 inside A1,A2 inside B2
     EXPECT_EQ(WorkWithEX::RefDesInFuncGroups(design, 2, false), "B2#A1-R2,B2#A2-R2");

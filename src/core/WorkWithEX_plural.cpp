@@ -100,18 +100,19 @@ QVarLengthArray<std::pair<QChar, QChar>, 8> WordEnds(const QString& text) {
 
 QString ToPlural(const QString& sTitle) {
     if (sTitle.isEmpty()) return {};
-    QString s = sTitle + u' ';
-    // Folded once for the search through the table, again only after an ending is replaced.
-    QString folded = s.toCaseFolded();
+    // Folded once for the search through the table, again only after an ending is replaced; the
+    // title itself is copied only for a replacement, so a title with no ending comes back shared.
+    QString folded = (sTitle + u' ').toCaseFolded();
+    QString s;
     auto ends = WordEnds(folded);
     for (const auto& [singular, plural] : arrPluralEndings) {
         if (singular.size() >= 2 && !ends.contains({singular[singular.size() - 2], singular.back()})) continue;
         if (!folded.contains(singular)) continue;
-        s = vb::Replace(s, singular, plural, vb::Compare::Text);
+        s = vb::Replace(s.isNull() ? sTitle + u' ' : s, singular, plural, vb::Compare::Text);
         folded = s.toCaseFolded();
         ends = WordEnds(folded);
     }
-    return vb::Trim(s);
+    return vb::Trim(s.isNull() ? sTitle : s);
 }
 
 } // namespace WorkWithEX

@@ -35,19 +35,30 @@ QChar twinOf(QChar lower) {
     return lower.unicode() < kTwins.size() ? QChar(kTwins[lower.unicode()]) : lower;
 }
 
+// Each character up to the last small Russian letter folded, by its code: the first 128 and the
+// Russian letters, nearly every character of a list, are folded here; the others are 0, left to the
+// Unicode tables.
+constexpr std::array<char16_t, u'я' + 1> kFolded = [] {
+    std::array<char16_t, u'я' + 1> folded{};
+    for (char16_t c = 0; c < kTwins.size(); ++c)
+        folded[c] = kTwins[c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c];
+    for (char16_t c = u'А'; c <= u'Я'; ++c)
+        folded[c] = c - u'А' + u'а';
+    for (char16_t c = u'а'; c <= u'я'; ++c)
+        folded[c] = c;
+    return folded;
+}();
+
 // A character folded on its own: all but the halves of a pair and the one capital whose small
 // letter takes two (U+0130).
 bool foldsAlone(QChar c) {
     return !c.isSurrogate() && c.unicode() != 0x130;
 }
 
-// Such a character folded. The Latin and Russian letters, nearly every character of a list, are
-// made small here; any other character by the Unicode tables.
+// Such a character folded: made small, a Latin look-alike turned into its Cyrillic twin.
 QChar foldedChar(QChar c) {
     const char16_t code = c.unicode();
-    if (code >= u'A' && code <= u'Z') return twinOf(QChar(code - u'A' + u'a'));
-    if (code >= u'А' && code <= u'Я') return QChar(code - u'А' + u'а');
-    if (code < 0x80 || (code >= u'а' && code <= u'я')) return twinOf(c);
+    if (code < kFolded.size() && kFolded[code] != 0) return QChar(kFolded[code]);
     return twinOf(c.toLower());
 }
 
@@ -66,13 +77,15 @@ QString fold(const QString& text) {
 // them without making a text.
 class Folded {
 public:
-    explicit Folded(QStringView text) {
-        if (std::all_of(text.begin(), text.end(), foldsAlone)) {
-            chars_.resize(text.size());
-            std::transform(text.begin(), text.end(), chars_.begin(), foldedChar);
-        } else {
-            const QString folded = fold(text.toString());
-            chars_.append(folded.constData(), folded.size());
+    explicit Folded(QStringView text) : chars_(text.size()) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!foldsAlone(text[i])) {
+                const QString folded = fold(text.toString());
+                chars_.clear();
+                chars_.append(folded.constData(), folded.size());
+                return;
+            }
+            chars_[i] = foldedChar(text[i]);
         }
     }
     QStringView view() const { return {chars_.constData(), chars_.size()}; }
@@ -106,14 +119,32 @@ bool equalNoCase(QStringView a, QStringView b) {
 }
 
 // The place of the first occurrence of `find` from 0, letter case and alphabet ignored; -1 for none.
+// Texts whose characters all fold alone are compared in place, character by character, without a
+// folded copy of either.
 qsizetype indexOfNoCase(QStringView text, QStringView find) {
-    return Folded(text).view().indexOf(Folded(find).view());
+    const auto alone = [](QStringView t) { return std::all_of(t.begin(), t.end(), foldsAlone); };
+    if (find.isEmpty() || !alone(text) || !alone(find)) return Folded(text).view().indexOf(Folded(find).view());
+    const QChar first = foldedChar(find.front());
+    for (qsizetype at = 0; at + find.size() <= text.size(); ++at)
+        if (foldedChar(text[at]) == first && sameFolded(text.sliced(at + 1, find.size() - 1), find.sliced(1)))
+            return at;
+    return -1;
 }
 
 // Replaces the first occurrence of `find` (letter case and alphabet ignored).
 void replaceFirstNoCase(QString& text, const QString& find, const QString& with) {
     const qsizetype at = indexOfNoCase(text, find);
     if (at >= 0) text.replace(at, find.size(), with);
+}
+
+// The text sorts before the other, in the order of their characters' codes. Most steps of a search
+// through texts that differ early are decided by the first two characters, compared here without a
+// call; a step past them compares the whole texts.
+bool sortsBefore(QStringView text, QStringView other) {
+    const qsizetype n = std::min<qsizetype>({2, text.size(), other.size()});
+    for (qsizetype k = 0; k < n; ++k)
+        if (text[k] != other[k]) return text[k] < other[k];
+    return text < other;
 }
 
 } // namespace
@@ -127,9 +158,11 @@ KnownNames::KnownNames(const QStringList& names) : names_(names) {
     for (int i = 0; i < names.size(); ++i) {
         plurals_ << ToPlural(names[i]);
         foldedNames_ << fold(names[i]);
-        foldedPlurals_ << fold(plurals_[i]);
         byName_.emplace_back(qHash(foldedNames_[i]), i);
-        byPlural_.emplace_back(qHash(foldedPlurals_[i]), i);
+        // A name that is its own plural is found by the name alone.
+        const bool bOwnPlural = plurals_[i] != names[i];
+        foldedPlurals_ << (bOwnPlural ? fold(plurals_[i]) : foldedNames_[i]);
+        if (bOwnPlural) byPlural_.emplace_back(qHash(foldedPlurals_[i]), i);
         longest_ = std::max({longest_, foldedNames_[i].size(), foldedPlurals_[i].size()});
     }
     std::sort(byName_.begin(), byName_.end());
@@ -145,7 +178,8 @@ int KnownNames::FirstCandidate(const QString& line) const {
     int best = -1;
     const auto consider = [&](const std::vector<std::pair<size_t, int>>& index, const QStringList& texts,
                               QStringView prefix, size_t hash) {
-        for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<size_t, int>(hash, 0));
+        const auto below = [](const std::pair<size_t, int>& entry, size_t h) { return entry.first < h; };
+        for (auto it = std::lower_bound(index.begin(), index.end(), hash, below);
              it != index.end() && it->first == hash; ++it) {
             const int i = it->second;
             if (best >= 0 && i >= best) break;
@@ -164,22 +198,30 @@ int KnownNames::FirstCandidate(const QString& line) const {
 }
 
 KnownDocuments::KnownDocuments(const QStringList& documents) : documents_(documents) {
-    QHash<QString, std::pair<int, int>> indexes; // folded document -> first and latest list index
-    for (int i = 0; i < documents.size(); ++i) {
-        if (documents[i].isEmpty()) continue;
-        const QString folded = fold(documents[i]);
-        const auto it = indexes.constFind(folded);
-        indexes.insert(folded, {it == indexes.cend() ? i : it->first, i});
-        firstChars_[folded[0].unicode()] = true;
-    }
-    entries_.reserve(indexes.size());
-    for (auto it = indexes.cbegin(); it != indexes.cend(); ++it)
-        entries_.push_back({it.key(), it->first, it->second, it->second});
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.folded < b.folded; });
-    // A document sorts after every document that begins it, so its links are ready when it comes.
-    for (Entry& e : entries_) {
-        const int shorter = LongestStart(QStringView(e.folded).chopped(1));
-        if (shorter >= 0) e.chainIndex = std::max(e.lastIndex, entries_[shorter].chainIndex);
+    // Each document folded beside its list index, sorted by the folded text and then by the index:
+    // the copies of one text stand together, the first of the list first.
+    std::vector<std::pair<QString, int>> folded;
+    folded.reserve(size_t(documents.size()));
+    for (int i = 0; i < documents.size(); ++i)
+        if (!documents[i].isEmpty()) folded.emplace_back(fold(documents[i]), i);
+    std::sort(folded.begin(), folded.end());
+    // A document sorts after every document that begins it, and every text between the two begins
+    // with the shorter one: the documents that begin the one at hand are those left on the stack.
+    std::vector<size_t> starts;
+    entries_.reserve(folded.size());
+    for (size_t k = 0; k < folded.size();) {
+        size_t end = k + 1;
+        while (end < folded.size() && folded[end].first == folded[k].first)
+            ++end;
+        const int last = folded[end - 1].second;
+        Entry entry{folded[k].first, folded[k].second, last, last};
+        while (!starts.empty() && !entry.folded.startsWith(entries_[starts.back()].folded))
+            starts.pop_back();
+        if (!starts.empty()) entry.chainIndex = std::max(last, entries_[starts.back()].chainIndex);
+        firstChars_[entry.folded[0].unicode()] = true;
+        starts.push_back(entries_.size());
+        entries_.push_back(std::move(entry));
+        k = end;
     }
 }
 
@@ -187,7 +229,7 @@ int KnownDocuments::LongestStart(QStringView text) const {
     QStringView probe = text;
     while (!probe.isEmpty()) {
         const auto after = std::upper_bound(entries_.begin(), entries_.end(), probe,
-                                            [](QStringView t, const Entry& e) { return t < QStringView(e.folded); });
+                                            [](QStringView t, const Entry& e) { return sortsBefore(t, e.folded); });
         if (after == entries_.begin()) return -1;
         const Entry& candidate = *(after - 1);
         if (probe.startsWith(candidate.folded)) return int(after - 1 - entries_.begin());
@@ -332,7 +374,7 @@ QString singularNoun(const QString& word, const KnownNames& arrNames) {
 }
 
 QString firstWord(const QString& text) {
-    return text.section(QLatin1Char(' '), 0, 0);
+    return text.left(text.indexOf(QLatin1Char(' ')));
 }
 
 QString afterFirstWord(const QString& text) {
@@ -364,6 +406,8 @@ QStringList HeadingNames(const QString& sName, QString& sRest, const KnownNames&
 // The document that begins first in the text: a known one, or one written the way designations are
 // written; its place and length, the place -1 for none.
 std::pair<qsizetype, qsizetype> FirstDocument(const QString& sText, const KnownDocuments& arrDocums) {
+    // The empty rest a heading's last document leaves is not given to the pattern.
+    if (sText.isEmpty()) return {-1, 0};
     const QString sDocum = DocumFromLine(sText, arrDocums);
     const qsizetype at = sDocum.isEmpty() ? -1 : indexOfNoCase(sText, sDocum);
     if (at >= 0) return {at, sDocum.size()};

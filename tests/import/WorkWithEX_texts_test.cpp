@@ -98,6 +98,28 @@ TEST_F(ExcelListTest, NamesAndPluralsAtTheStartOfALine) {
         EXPECT_EQ(WorkWithEX::NameFromLine(line, known), QString::fromUtf8(c.name)) << c.line;
         EXPECT_EQ(line, QString::fromUtf8(c.lineAfter)) << c.line;
     }
+    // "Вилки" is a name of its own and the plural of the name before it: the earlier name wins,
+    // whichever way the line is found.
+    const WorkWithEX::KnownNames both({"Вилка", "Вилки"});
+    QString line = "Вилки DB-9";
+    EXPECT_EQ(WorkWithEX::NameFromLine(line, both), "Вилка");
+    EXPECT_EQ(line, "Вилка DB-9");
+}
+
+TEST_F(ExcelListTest, LettersFoldedAsTheUnicodeTablesMakeThemSmall) {
+    // Every character up to the Russian letters and past them, the look-alike Latin letters as their
+    // Cyrillic twins.
+    const QString latin = "abcehkmoptxy", cyrillic = "авсенкмортху";
+    for (char16_t code = 0; code < 0x500; ++code) {
+        const QChar c(code);
+        if (c.isSurrogate() || code == 0x130) continue;
+        const QChar small = c.toLower();
+        const qsizetype twin = latin.indexOf(small);
+        EXPECT_EQ(WorkWithEX::FoldLookAlikes(QString(c)), QString(twin < 0 ? small : cyrillic[twin]))
+            << "U+" << QString::number(code, 16).toStdString();
+    }
+    // A text with a character that is not folded on its own is made small as a whole.
+    EXPECT_EQ(WorkWithEX::FoldLookAlikes("\U0001F600 KT"), "\U0001F600 кт");
 }
 
 TEST_F(ExcelListTest, DocumentsFoundInALine) {
@@ -115,6 +137,11 @@ TEST_F(ExcelListTest, DocumentsFoundInALine) {
     const WorkWithEX::KnownDocuments later({"ОЖ0.467.093 ТУ", "ОЖ0.467.093"});
     EXPECT_EQ(WorkWithEX::DocumFromLine("ож0.467.093 ту", later), "ОЖ0.467.093 ТУ");
     EXPECT_EQ(WorkWithEX::DocumFromLine("С2-33Н ОЖ0.467.093 ТУ", later), "ОЖ0.467.093");
+    // Of the documents that begin at one place, only those the line holds: "ОЖ0.4", later in the list
+    // and between the two in their order, is not one of them.
+    const WorkWithEX::KnownDocuments siblings({"ОЖ0", "ОЖ0.5", "ОЖ0.4"});
+    EXPECT_EQ(WorkWithEX::DocumFromLine("К10-17 ОЖ0.5", siblings), "ОЖ0.5");
+    EXPECT_EQ(WorkWithEX::DocumFromLine("К10-17 ОЖ0.6", siblings), "ОЖ0");
 }
 
 TEST_F(ExcelListTest, HeadingTriplesAndTheTripleOfALine) {
@@ -157,11 +184,16 @@ TEST_F(ExcelListTest, TextHelpers) {
               "-0,125");
     EXPECT_EQ(WorkWithEX::TypeFromLine("С2-33Н", "", "С2-33Н", "x"), "");
     // The blanks the cuts leave at either end go; a line nothing is cut from stays as it is.
-    const std::array<std::array<const char*, 5>, 4> types = {{
+    // The document is found typed in either alphabet, after a false start, and beside a character
+    // that is not folded on its own.
+    const std::array<std::array<const char*, 5>, 7> types = {{
         {"Резистор", "резистор", "", "", ""},
         {"Резистор  С2-33Н  ОЖ0.467.093 ТУ", "Резистор", "", "ож0.467.093 ту", "С2-33Н"},
         {"К50-35 ОЖ0.464.214 ТУ", "", "", "ОЖ0.464.214 ТУ", "К50-35"},
         {" К50-35 ", "Резистор", "С2-33Н", "ОЖ0.464.214 ТУ", " К50-35 "},
+        {"K50-35 OЖ0.464.214 TY", "", "", "ОЖ0.464.214 ТУ", "K50-35"},
+        {"К50-35 ОЖ0.46 ОЖ0.464.214 ТУ", "", "", "ОЖ0.464.214 ТУ", "К50-35 ОЖ0.46"},
+        {"К50-35 \U0001F600 ОЖ0.464.214 ТУ", "", "", "ОЖ0.464.214 ТУ", "К50-35 \U0001F600"},
     }};
     for (const auto& [line, name, type, docum, rest] : types)
         EXPECT_EQ(WorkWithEX::TypeFromLine(QString::fromUtf8(line), QString::fromUtf8(name), QString::fromUtf8(type),

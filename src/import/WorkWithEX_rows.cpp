@@ -170,6 +170,8 @@ bool CellHoldsNumber(const CellTable& arrCells, int nRow, int nCol) {
 // QuantityOf the row's quantity text, asked of every row: a whole number the cell holds is taken as
 // it is, since its text reads back as the same number.
 double RowQuantity(const CellTable& arrCells, int nRow, const QString& sQty) {
+    // Most rows have no quantity: nothing typed reads as none.
+    if (sQty.isEmpty()) return 0;
     const xl::Cell* cell = arrCells.CellAt(nRow, nColQty);
     const xl::Value value = cell ? cell->value() : xl::Value();
     const double* number = std::get_if<double>(&value);
@@ -351,7 +353,8 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
 ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNames) {
     ListRow row;
     // The column headings repeated after a page break hold nothing of the list.
-    if (IsColumnHeadingRow(arrCells, nRow)) return row;
+    row.bColumnHeadings = IsColumnHeadingRow(arrCells, nRow);
+    if (row.bColumnHeadings) return row;
     ReadRow(arrCells, nRow, row.sRefDes, row.sName, row.sQty, row.sNote, row.sOboz);
     row.bRefDes = Start::oRefDes.StartsWithRefDes(row.sRefDes);
     row.bRefDesText = row.bRefDes || LooksMeantAsDesignators(row.sRefDes) ||
@@ -524,10 +527,9 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
             entry.sRefDesTail = row.sRefDes;
         }
         QString sRowName = row.sName;
-        // The column headings repeated after a page break: the cell itself, since the row reading
-        // has already emptied the exact heading text. A name that ran to the page's end goes on
-        // right under them, past the blank rows of the frame.
-        const bool bColumnHeadings = IsColumnHeadingRow(arrCells, nRow);
+        // The column headings repeated after a page break, which the row reading leaves blank. A
+        // name that ran to the page's end goes on right under them, past the blank rows of the frame.
+        const bool bColumnHeadings = row.bColumnHeadings;
         if (bColumnHeadings) {
             sRowName.clear();
             bReopened = ranToSheetEnd();

@@ -178,6 +178,7 @@ struct ListRow {
     bool bUnknownHeading = false;
     bool bDesignatorsInName = false; // the name cell holds designators only ("C3", "R1-R4")
     int nLook = 0;                   // bold, italic, underline of a name cell alone on its row
+    bool bColumnHeadings = false;    // the column headings repeated after a page break, read as blank
     // Only a name: what a heading row or a name's further row holds.
     bool nameOnly() const { return bName && !bRefDesText && !bQtyText && !bOboz && sNote.isEmpty(); }
     // The quantity cell holds a text that is no quantity ("-" says none).

@@ -170,6 +170,8 @@ bool CellHoldsNumber(const CellTable& arrCells, int nRow, int nCol) {
 // QuantityOf the row's quantity text, asked of every row: a whole number the cell holds is taken as
 // it is, since its text reads back as the same number.
 double RowQuantity(const CellTable& arrCells, int nRow, const QString& sQty) {
+    // Most rows have no quantity: nothing typed reads as none.
+    if (sQty.isEmpty()) return 0;
     const xl::Cell* cell = arrCells.CellAt(nRow, nColQty);
     const xl::Value value = cell ? cell->value() : xl::Value();
     const double* number = std::get_if<double>(&value);
@@ -351,7 +353,8 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
 ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNames) {
     ListRow row;
     // The column headings repeated after a page break hold nothing of the list.
-    if (IsColumnHeadingRow(arrCells, nRow)) return row;
+    row.bColumnHeadings = IsColumnHeadingRow(arrCells, nRow);
+    if (row.bColumnHeadings) return row;
     ReadRow(arrCells, nRow, row.sRefDes, row.sName, row.sQty, row.sNote, row.sOboz);
     row.bRefDes = Start::oRefDes.StartsWithRefDes(row.sRefDes);
     row.bRefDesText = row.bRefDes || LooksMeantAsDesignators(row.sRefDes) ||
@@ -524,10 +527,9 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
             entry.sRefDesTail = row.sRefDes;
         }
         QString sRowName = row.sName;
-        // The column headings repeated after a page break: the cell itself, since the row reading
-        // has already emptied the exact heading text. A name that ran to the page's end goes on
-        // right under them, past the blank rows of the frame.
-        const bool bColumnHeadings = IsColumnHeadingRow(arrCells, nRow);
+        // The column headings repeated after a page break, which the row reading leaves blank. A
+        // name that ran to the page's end goes on right under them, past the blank rows of the frame.
+        const bool bColumnHeadings = row.bColumnHeadings;
         if (bColumnHeadings) {
             sRowName.clear();
             bReopened = ranToSheetEnd();
@@ -569,36 +571,38 @@ bool ListColumnsBlank(const CellTable& arrCells, int nRow) {
 
 namespace {
 
-// The text is as simplified() would make it: no blank at either end, and its blanks single spaces.
-bool IsSimplified(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i].isSpace() &&
-            (text[i] != QLatin1Char(' ') || i == 0 || i + 1 == text.size() || text[i + 1].isSpace()))
-            return false;
-    return true;
+// The text, blanks at either end aside, is the caption, a run of blanks standing for each of its
+// spaces: the caption as simplified() would make the text, told without a copy of it.
+bool IsCaption(QStringView text, QStringView caption) {
+    qsizetype at = 0;
+    for (const QChar c : caption) {
+        if (c != QLatin1Char(' ')) {
+            if (at == text.size() || text[at] != c) return false;
+            ++at;
+            continue;
+        }
+        const qsizetype blank = at;
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+        if (at == blank) return false;
+    }
+    return at == text.size();
 }
 
 // A row of the title block's captions: a caption of the block's own in one of the list's columns.
 // The side strip's captions run beside the list's rows: alone they make a frame's row, beside a
 // text in the name column they are no part of the list's row.
 bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
-    static const QSet<QString> captions = {
-        QStringLiteral("Изм."),      QStringLiteral("Лист"),      QStringLiteral("№ докум."),
-        QStringLiteral("Подп."),     QStringLiteral("Дата"),      QStringLiteral("Разраб."),
-        QStringLiteral("Пров."),     QStringLiteral("Н. контр."), QStringLiteral("Н.контр."),
-        QStringLiteral("Утв."),      QStringLiteral("Лит."),      QStringLiteral("Листов"),
-        QStringLiteral("Т. контр."), QStringLiteral("Т.контр."),  QStringLiteral("Масса"),
-        QStringLiteral("Масштаб"),   QStringLiteral("Кол. уч."),  QStringLiteral("Кол.уч.")};
-    static const QSet<QString> strip = {QStringLiteral("Инв. № подл."),  QStringLiteral("Подп. и дата"),
-                                        QStringLiteral("Взам. инв. №"),  QStringLiteral("Инв. № дубл."),
-                                        QStringLiteral("Перв. примен."), QStringLiteral("Справ. №")};
-    // No caption has more letters than this: a longer text is none, whatever its blanks.
-    constexpr qsizetype kLongestCaption = 13;
-    // Counted only as far as the longest caption: every row's name is far longer.
-    const auto longer = [](const QString& text) {
-        qsizetype letters = 0;
-        return std::any_of(text.cbegin(), text.cend(),
-                           [&letters](QChar c) { return !c.isSpace() && ++letters > kLongestCaption; });
+    static constexpr QStringView captions[] = {
+        u"Изм.", u"Лист", u"№ докум.", u"Подп.",     u"Дата",     u"Разраб.", u"Пров.",   u"Н. контр.", u"Н.контр.",
+        u"Утв.", u"Лит.", u"Листов",   u"Т. контр.", u"Т.контр.", u"Масса",   u"Масштаб", u"Кол. уч.",  u"Кол.уч."};
+    static constexpr QStringView strip[] = {u"Инв. № подл.", u"Подп. и дата",  u"Взам. инв. №",
+                                            u"Инв. № дубл.", u"Перв. примен.", u"Справ. №"};
+    // Asked of every text of every row: most differ from each caption in their first letter.
+    const auto isOneOf = [](QStringView text, const auto& table) {
+        return std::any_of(std::cbegin(table), std::cend(table), [text](QStringView caption) {
+            return text.front() == caption.front() && IsCaption(text, caption);
+        });
     };
     if (arrCells.RowIsBlank(nRow)) return false;
     bool bStrip = false;
@@ -607,11 +611,10 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
         // Every caption is a text: a number, date or flag is none.
         const xl::Cell* at = arrCells.CellAt(nRow, c);
         const QString* cell = at ? at->text() : nullptr;
-        if (!cell || (cell->size() > kLongestCaption && longer(*cell))) continue;
-        const QString text = IsSimplified(*cell) ? *cell : cell->simplified();
+        const QStringView text = cell ? QStringView(*cell).trimmed() : QStringView();
         if (text.isEmpty()) continue;
-        if (captions.contains(text)) return true;
-        bStrip = bStrip || strip.contains(text);
+        if (isOneOf(text, captions)) return true;
+        bStrip = bStrip || isOneOf(text, strip);
     }
     return bStrip && vb::Trim(arrCells.Text(nRow, nColName)).isEmpty();
 }

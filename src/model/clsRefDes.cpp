@@ -75,16 +75,17 @@ QStringView numRight(QStringView s, QStringView& letters) {
     return t.mid(q + 1, runFrom(t, q + 1, isDigit));
 }
 
-// The decimal digits of a number not below zero, with no text made for them.
+// The decimal digits of a number not below zero, with no text made for them: written from the
+// last one back, then appended in one piece.
 void appendNumber(QString& text, int number) {
-    char16_t digits[10];
-    int n = 0;
+    constexpr qsizetype kMostDigits = 10;
+    char16_t digits[kMostDigits];
+    qsizetype first = kMostDigits;
     do {
-        digits[n++] = char16_t(u'0' + number % 10);
+        digits[--first] = char16_t(u'0' + number % 10);
         number /= 10;
     } while (number > 0);
-    while (n > 0)
-        text += QChar(digits[--n]);
+    text.append(QStringView(digits + first, kMostDigits - first));
 }
 
 // The number a run of digits writes; none for an empty run or one beyond a whole number.
@@ -240,21 +241,19 @@ void clsRefDes::SortByRefDes(QStringList& arrRefDes, int l, int h) const {
 
 template <class Add>
 void clsRefDes::expandItems(const QString& sStringRefDes, Add add) const {
-    // A line break inside a list separates items like ",".
-    const QString list = sStringRefDes.contains(vb::vbCrLf)
-                             ? vb::Replace(sStringRefDes, vb::vbCrLf, QStringLiteral(","))
-                             : sStringRefDes;
+    // A line break inside a list separates items like ","; blanks inside an item go. The items and
+    // the letters a range hands on to the next are views of this one text.
+    QString list = sStringRefDes;
+    if (list.contains(vb::vbCrLf)) list.replace(vb::vbCrLf, QStringLiteral(","));
+    if (list.contains(QLatin1Char(' '))) list.remove(QLatin1Char(' '));
     QStringList badRuns;
-    QString prefix;
+    QStringView prefix;
     qint64 expanded = 0;
     for (qsizetype from = 0; from <= list.size();) {
         qsizetype comma = list.indexOf(QLatin1Char(','), from);
         if (comma < 0) comma = list.size();
-        const QStringView raw = QStringView(list).sliced(from, comma - from);
+        const QStringView item = QStringView(list).sliced(from, comma - from);
         from = comma + 1;
-        QString spaced;
-        QStringView item = raw;
-        if (raw.contains(QLatin1Char(' '))) item = spaced = raw.toString().remove(QLatin1Char(' '));
         qsizetype p = -1;
         QStringView mark;
         for (const QString& m : kRangeMarks) {
@@ -293,10 +292,10 @@ void clsRefDes::expandItems(const QString& sStringRefDes, Add add) const {
             continue;
         }
         expanded += length;
-        if (!firstLetters.isEmpty()) prefix = firstLetters.toString();
+        if (!firstLetters.isEmpty()) prefix = firstLetters;
         // Counted wide: a range may end at the largest whole number.
         for (qint64 n = start; n <= end; ++n)
-            add(QStringView(prefix), int(n));
+            add(prefix, int(n));
     }
     if (!badRuns.isEmpty())
         Start::ShowError(QStringLiteral("clsRefDes.GroupToSingle:") +
@@ -306,12 +305,19 @@ void clsRefDes::expandItems(const QString& sStringRefDes, Add add) const {
 
 QString clsRefDes::GroupToSingle(const QString& sStringRefDes) const {
     if (sStringRefDes.isEmpty()) return {};
-    // Without a range mark, a blank or a line break every item is a single designator already.
-    const bool bSingles = !sStringRefDes.contains(QLatin1Char(' ')) && !sStringRefDes.contains(QLatin1Char('\r')) &&
-                          std::none_of(std::cbegin(kRangeMarks), std::cend(kRangeMarks),
-                                       [&](const QString& mark) { return sStringRefDes.contains(mark); });
+    // Without a range mark, a blank or a line break every item is a single designator already:
+    // looked for in one pass, as every row of a list is asked.
+    const QStringView typed(sStringRefDes);
+    bool bSingles = true;
+    for (qsizetype at = 0; bSingles && at < typed.size(); ++at)
+        bSingles = typed[at] != QLatin1Char(' ') && typed[at] != QLatin1Char('\r') &&
+                   std::none_of(std::cbegin(kRangeMarks), std::cend(kRangeMarks), [&](const QString& mark) {
+                       return typed[at] == mark.front() && typed.sliced(at).startsWith(mark);
+                   });
     if (bSingles) return sStringRefDes;
+    // Most ranges are short: the singles take about the room of the text.
     QString singles;
+    singles.reserve(typed.size());
     bool bFirst = true;
     expandItems(sStringRefDes, [&](QStringView text, int number) {
         if (!bFirst) singles += QLatin1Char(',');

@@ -210,9 +210,11 @@ private:
 // One entry of the list: its first row and the rows joined to it.
 struct ListEntry {
     int nFirstRow = 0;
-    int nLastRow = 0;    // the last row that gave it designators, name or note
-    QString sRefDes;     // single designators joined by ","
-    QString sRefDesTail; // the cleaned designator text of its last row that had designators
+    int nLastRow = 0; // the last row that gave it designators, name or note
+    QString sRefDes;  // single designators joined by ","
+    // The cleaned designator text of its last row that had designators, as the rows read keep it:
+    // asked only while its rows are joined.
+    QStringView sRefDesTail;
     QString sName, sNote;
     int nLook = 0;      // the look of its first row's name cell
     int nRepeats = -1;  // "То же": the index of the entry whose name it repeats

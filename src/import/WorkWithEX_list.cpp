@@ -351,8 +351,8 @@ private:
             const QString swapped = heading.front()[0].isEmpty() ? NounFirst(typed) : QString();
             const QString& part = swapped.isEmpty() ? typed : swapped;
             if (!swapped.isEmpty()) heading = headerTriples(part);
-            const QString word = part.section(QLatin1Char(' '), 0, 0);
-            const QString singular = bLook ? SingularOfPlural(word, arrNames) : QString();
+            const QString singular =
+                bLook ? SingularOfPlural(part.section(QLatin1Char(' '), 0, 0), arrNames) : QString();
             if (heading.front()[0].isEmpty() && !singular.isEmpty())
                 heading = NaTyDoFromHeader(part, KnownNames({singular}), arrDocums);
             if (!heading.front()[0].isEmpty()) group += heading;
@@ -463,12 +463,13 @@ private:
                 continue;
             }
             const ListRow& row = listRows.Row(i);
-            // Nor the rows that head an execution's block.
-            if (row.bRefDesText || row.bQtyText || row.bOboz || headsExecutions(row.sName)) break;
+            // A blank row is asked nothing more: one stands above most entries.
             if (row.blank()) {
                 if (!parts.isEmpty()) break;
                 continue;
             }
+            // Nor the rows that head an execution's block.
+            if (row.bRefDesText || row.bQtyText || row.bOboz || headsExecutions(row.sName)) break;
             const QString sText = JoinedLines(row.sName, sPending);
             if (sHeadName.isEmpty()) {
                 if (parts.isEmpty()) parts << QString();

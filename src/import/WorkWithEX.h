@@ -211,9 +211,11 @@ private:
 // One entry of the list: its first row and the rows joined to it.
 struct ListEntry {
     int nFirstRow = 0;
-    int nLastRow = 0;    // the last row that gave it designators, name or note
-    QString sRefDes;     // single designators joined by ","
-    QString sRefDesTail; // the cleaned designator text of its last row that had designators
+    int nLastRow = 0; // the last row that gave it designators, name or note
+    QString sRefDes;  // single designators joined by ","
+    // The cleaned designator text of its last row that had designators, as the rows read keep it:
+    // asked only while its rows are joined.
+    QStringView sRefDesTail;
     QString sName, sNote;
     int nLook = 0;      // the look of its first row's name cell
     int nRepeats = -1;  // "То же": the index of the entry whose name it repeats
@@ -295,9 +297,10 @@ void HeaderTripleForLine(const QList<HeaderTriple>& arrTriples, const QString& s
                          QString& sDocum);
 QString TypeFromLine(const QString& sLine, const QString& sName, const QString& sType, const QString& sDocum);
 // One record per designator of the comma-separated list, after the last record (into slot 0
-// while that slot is empty).
+// while that slot is empty). `sChar`: the designator letters of the record made before, whose
+// text a record of the same letters shares; it holds those of the last record made on return.
 void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
-                   const QString& sDocum, const QString& sNote);
+                   const QString& sDocum, const QString& sNote, QString& sChar);
 // The block of one or more executions: its heading's row, the executions' numbers, and the
 // cipher and literal written under the heading.
 struct ExecutionBlock {

@@ -12,6 +12,7 @@
 #include "platform/excel/xl.h"
 #include "platform/vb/VbString.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -247,10 +248,18 @@ private:
             entry.sFuncGroup = sFuncGroup;
         markAlternative(entry);
         bLastWasMember = !entry.sTyped.isEmpty();
-        // Its heading's words, its text and its designation, parted by blanks; an empty end part
-        // adds no blank, which the trimming would drop, so the text alone is kept as it is.
-        QString sTyped = entry.sTyped.isEmpty() ? entry.sName : entry.sTyped + QLatin1Char(' ') + entry.sName;
-        if (!row.sOboz.isEmpty()) sTyped += QLatin1Char(' ') + row.sOboz;
+        // Its heading's words, its text and its designation, parted by blanks and made in one piece;
+        // an empty end part adds no blank, which the trimming would drop, so the text alone is kept
+        // as it is.
+        QString sTyped;
+        if (entry.sTyped.isEmpty() && row.sOboz.isEmpty()) {
+            sTyped = entry.sName;
+        } else {
+            sTyped.reserve(entry.sTyped.size() + entry.sName.size() + row.sOboz.size() + 2);
+            if (!entry.sTyped.isEmpty()) sTyped.append(entry.sTyped).append(QLatin1Char(' '));
+            sTyped.append(entry.sName);
+            if (!row.sOboz.isEmpty()) sTyped.append(QLatin1Char(' ')).append(row.sOboz);
+        }
         entry.sTyped = vb::Trim(sTyped);
         nLastEntryRow = entry.nLastRow;
         entries.push_back(std::move(entry));
@@ -296,8 +305,7 @@ private:
     // A group's member: the name and type its heading gives, the rest of its text after them.
     void addMember(ListEntry& entry, const QString& sName, const QString& sHeadingType, const QString& sDocum) {
         entry.sTyped = sGroupHeading;
-        const QString& sJoined = entry.sName;
-        const QString sLine = TypeFromLine(sJoined, sName, {}, {});
+        const QString sLine = TypeFromLine(entry.sName, sName, {}, {});
         // A heading that gives only the start of a type ("КТ3102" over "КТ3102А"): the entry's own
         // word is the type, else the documents would print "КТ3102 А".
         QString sType = sHeadingType;
@@ -307,7 +315,8 @@ private:
                 ++end;
             if (end > sType.size()) sType = sLine.left(end);
         }
-        QString sAddit = TypeFromLine(sJoined, sName, sType, sDocum);
+        // The rest after the type and the document, cut from the line its name is cut from already.
+        QString sAddit = TypeFromLine(sLine, {}, sType, sDocum);
         // The rest keeps the blank that parts it from the type, unless typed right after it
         // ("С2-33Н-0,125"): the documents print the type and the rest as they stand.
         const bool bGlued =
@@ -327,7 +336,7 @@ private:
         const QString sHeading = parts.join(QLatin1Char(' '));
         bInterrupted = false;
         if (parts.size() == 1 && !group.isEmpty() && IsTypeAndDocument(sHeading, arrDocums) &&
-            NaTyDoFromHeader(sHeading, arrNames, arrDocums).front()[0].isEmpty()) {
+            headerTriples(sHeading).front()[0].isEmpty()) {
             const HeaderTriple sub = NaTyDoFromHeader(group.back()[0] + QLatin1Char(' ') + sHeading,
                                                       KnownNames({group.back()[0]}), arrDocums)
                                          .front();
@@ -337,13 +346,13 @@ private:
         }
         group.clear();
         for (const QString& typed : parts) {
-            QList<HeaderTriple> heading = NaTyDoFromHeader(typed, arrNames, arrDocums);
+            QList<HeaderTriple> heading = headerTriples(typed);
             // An adjective before the noun is read as the names write it, after the noun.
             const QString swapped = heading.front()[0].isEmpty() ? NounFirst(typed) : QString();
             const QString& part = swapped.isEmpty() ? typed : swapped;
-            if (!swapped.isEmpty()) heading = NaTyDoFromHeader(part, arrNames, arrDocums);
-            const QString word = part.section(QLatin1Char(' '), 0, 0);
-            const QString singular = bLook ? SingularOfPlural(word, arrNames) : QString();
+            if (!swapped.isEmpty()) heading = headerTriples(part);
+            const QString singular =
+                bLook ? SingularOfPlural(part.section(QLatin1Char(' '), 0, 0), arrNames) : QString();
             if (heading.front()[0].isEmpty() && !singular.isEmpty())
                 heading = NaTyDoFromHeader(part, KnownNames({singular}), arrDocums);
             if (!heading.front()[0].isEmpty()) group += heading;
@@ -355,12 +364,22 @@ private:
         return sHeading;
     }
 
+    // The triples of a heading's text with the list's names. A list repeats its headings (a type's
+    // group after others, the headings of each execution's block), and reading one takes long:
+    // each text is read once.
+    QList<HeaderTriple> headerTriples(const QString& sHeading) {
+        auto at = readHeadings.constFind(sHeading);
+        if (at == readHeadings.cend())
+            at = readHeadings.insert(sHeading, NaTyDoFromHeader(sHeading, arrNames, arrDocums));
+        return *at;
+    }
+
     // The triples an entry of the group chooses from. Headings of several names over one type say
     // no more than the order in which their entries come: each takes the next heading not yet
     // taken, the last one taken keeping the entries after them.
     QList<HeaderTriple> tripleFor(const QString& sJoined) {
         qsizetype longest = -1;
-        QList<int> tied;
+        QVarLengthArray<int, 8> tied; // asked for every member: a heading names few types
         for (int i = 0; i < group.size(); ++i) {
             const QString& sType = group[i][1];
             if (sType.isEmpty() || !BeginsWithNoCase(sJoined, sType) || sType.size() < longest) continue;
@@ -444,12 +463,13 @@ private:
                 continue;
             }
             const ListRow& row = listRows.Row(i);
-            // Nor the rows that head an execution's block.
-            if (row.bRefDesText || row.bQtyText || row.bOboz || headsExecutions(row.sName)) break;
+            // A blank row is asked nothing more: one stands above most entries.
             if (row.blank()) {
                 if (!parts.isEmpty()) break;
                 continue;
             }
+            // Nor the rows that head an execution's block.
+            if (row.bRefDesText || row.bQtyText || row.bOboz || headsExecutions(row.sName)) break;
             const QString sText = JoinedLines(row.sName, sPending);
             if (sHeadName.isEmpty()) {
                 if (parts.isEmpty()) parts << QString();
@@ -548,7 +568,7 @@ private:
                        const QString& sDocum) {
         const auto& arrComponents = Common::arrComponents;
         entry.nRecord = arrComponents.size() == 1 && !arrComponents.front() ? 0 : arrComponents.size();
-        ComponentsAdd(entry.sRefDes, sName, sType, sAddit, sDocum, entry.sNote);
+        ComponentsAdd(entry.sRefDes, sName, sType, sAddit, sDocum, entry.sNote, sLastChar);
     }
 
     QStringList unreadable;
@@ -559,14 +579,18 @@ private:
     // The group being read: its heading's triples, and the name and type its last entry took.
     QList<HeaderTriple> group;
     QString sGroupName, sGroupType;
-    QString sGroupHeading;                       // the text of the group's heading rows
-    QList<int> usedTriples;                      // the triples of the group its entries took
-    QString sFuncGroup;                          // the functional group whose members are being read
-    QSet<QString> readDesignators;               // designator, block and functional group of every entry
-    bool bInterrupted = false;                   // an entry of another name stands among the group's entries
-    bool bLastWasMember = false;                 // the entry read last is a member of the group
-    std::vector<std::pair<int, int>> pageBreaks; // first and last row of each title block passed over
+    QString sGroupHeading;                            // the text of the group's heading rows
+    QList<int> usedTriples;                           // the triples of the group its entries took
+    QString sFuncGroup;                               // the functional group whose members are being read
+    QSet<QString> readDesignators;                    // designator, block and functional group of every entry
+    QHash<QString, QList<HeaderTriple>> readHeadings; // the triples of each heading text read
+    bool bInterrupted = false;                        // an entry of another name stands among the group's entries
+    bool bLastWasMember = false;                      // the entry read last is a member of the group
+    std::vector<std::pair<int, int>> pageBreaks;      // first and last row of each title block passed over
     int nLastEntryRow = 0;
+    // The designators' letters of the record made last: the records of a list mostly share a few
+    // letters, and so share the text of them.
+    QString sLastChar;
     const CellTable& arrCells;
     const KnownNames arrNames;
     const KnownDocuments arrDocums;
@@ -633,14 +657,12 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
 }
 
 void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
-                   const QString& sDocum, const QString& sNote) {
+                   const QString& sDocum, const QString& sNote, QString& sChar) {
     // Asked of the document once for all its designators; both answers are quick, so a reading
     // keeps no table of the documents it met.
     const QString sDocumFile = CatalogNameQuote(sDocum);
     const bool bAssemblyOrPart = IsAssemblyOrPartDocument(sDocum);
     auto& arrComponents = Common::arrComponents;
-    // The designators of an entry mostly share their letters: their records share one text of them.
-    QString sChar;
     for (const QStringView one : QStringView(sRefDes).tokenize(u',', Qt::SkipEmptyParts)) {
         // An entry of one designator lends its own text.
         const QString sOne = one.size() == sRefDes.size() ? sRefDes : one.toString();

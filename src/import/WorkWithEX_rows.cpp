@@ -717,6 +717,10 @@ QString AppendWithSeparator(const QString& text, QChar glue, const QString& sepa
 }
 
 QString CatalogNameQuote(const QString& text) {
+    // Every loaded document is asked, and the search that ignores letter case is slow: a text
+    // without the word's first letter, as most are, is let go at once.
+    const auto firstLetter = [](QChar c) { return c == u'К' || c == u'к'; };
+    if (std::none_of(text.cbegin(), text.cend(), firstLetter)) return text;
     const QString word = QStringLiteral("Каталог");
     if (!text.contains(word, Qt::CaseInsensitive) || text.compare(word, Qt::CaseInsensitive) == 0) return text;
     QStringList parts;

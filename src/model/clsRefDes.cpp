@@ -58,10 +58,20 @@ QString pad5(const QString& number) {
     return number.rightJustified(5, QLatin1Char('0'));
 }
 
-// The zeros in one piece: every loaded designator's key takes two numbers.
-void appendPad5(QString& key, QStringView number) {
-    if (number.size() < 5) key += QStringView(u"00000").first(5 - number.size());
-    key += number;
+// A plain part's key: its letters, then both numbers padded with zeros to five digits. Every loaded
+// designator takes one, so it is written in place, its length known first.
+qsizetype plainPartLength(QStringView left, QStringView chr, QStringView right) {
+    return chr.size() + std::max<qsizetype>(left.size(), 5) + std::max<qsizetype>(right.size(), 5);
+}
+
+QChar* writePad5(QChar* out, QStringView number) {
+    out = std::fill_n(out, std::max<qsizetype>(5 - number.size(), 0), QLatin1Char('0'));
+    return std::copy(number.begin(), number.end(), out);
+}
+
+QChar* writePlainPart(QChar* out, QStringView left, QStringView chr, QStringView right) {
+    out = std::copy(chr.begin(), chr.end(), out);
+    return writePad5(writePad5(out, left), right);
 }
 
 // NumRight on a view: the digits after the last Latin letter (then `letters` is the text up to that
@@ -205,9 +215,9 @@ void clsRefDes::AppendPartForSort(QString& key, const QString& sPart) const {
     // A load takes the key of every designator; most are plain and need no part texts.
     QStringView left, chr, right;
     if (SplitPlain(withoutAsterisks(sPart), left, chr, right)) {
-        key += chr;
-        appendPad5(key, left);
-        appendPad5(key, right);
+        const qsizetype at = key.size();
+        key.resize(at + plainPartLength(left, chr, right));
+        writePlainPart(key.data() + at, left, chr, right);
         return;
     }
     key += Char(sPart) + pad5(NumLeft(sPart)) + pad5(NumRight(sPart));
@@ -215,10 +225,15 @@ void clsRefDes::AppendPartForSort(QString& key, const QString& sPart) const {
 
 QString clsRefDes::RefDesForSort(const QString& sRefDes) const {
     if (sRefDes.isEmpty()) return {};
-    // Most designators are one part: nothing to split.
+    // Most designators are one plain part: the key is made at its length and written once.
+    QStringView left, chr, right;
+    if (SplitPlain(withoutAsterisks(sRefDes), left, chr, right)) {
+        QString key(5 + plainPartLength(left, chr, right), Qt::Uninitialized);
+        writePlainPart(std::fill_n(key.data(), 5, QLatin1Char('0')), left, chr, right);
+        return key;
+    }
     if (!sRefDes.contains(QLatin1Char('-'))) {
         QString key = QStringLiteral("00000");
-        key.reserve(key.size() + 16);
         AppendPartForSort(key, sRefDes);
         return key;
     }

@@ -203,6 +203,8 @@ TEST_F(ExcelListTest, TextHelpers) {
     EXPECT_EQ(WorkWithEX::CyrillicLettersToLatin("АВСЕНКМОРТХ ДЯ ах"), "ABCEHKMOPTX ДЯ ах");
     EXPECT_EQ(WorkWithEX::CatalogNameQuote("Каталог"), "Каталог");
     EXPECT_EQ(WorkWithEX::CatalogNameQuote("Х каталог \"Y\" Z"), "Х Каталог \"Y Z\"");
+    // The word in capitals is the word too.
+    EXPECT_EQ(WorkWithEX::CatalogNameQuote("Х КАТАЛОГ Y"), "Х Каталог \"Y\"");
     const std::pair<const char*, bool> numbers[] = {{" 2,5 ", true}, {"0", false}, {"-1", false},
                                                     {"3 шт", true},  {"", false},  {"x", false}};
     for (const auto& [text, positive] : numbers)

@@ -60,6 +60,8 @@ TEST(clsRefDes, RefDesForSort) {
         {"2-R5", "No0000000002R0000000005"},
         {"R5*", "00000R0000000005"},
         {"2R123456", "00000R00002123456"},
+        // A letter after the number: no plain designator, its parts read one by one.
+        {"R1A", "00000R0000000000"},
     };
     for (const auto& [refdes, key] : cases)
         EXPECT_EQ(rd.RefDesForSort(refdes), key) << refdes.toStdString();

@@ -160,9 +160,9 @@ KnownNames::KnownNames(const QStringList& names) : names_(names) {
         foldedNames_ << fold(names[i]);
         byName_.emplace_back(qHash(foldedNames_[i]), i);
         // A name that is its own plural is found by the name alone.
-        const bool bOwnPlural = plurals_[i] != names[i];
-        foldedPlurals_ << (bOwnPlural ? fold(plurals_[i]) : foldedNames_[i]);
-        if (bOwnPlural) byPlural_.emplace_back(qHash(foldedPlurals_[i]), i);
+        const bool bPluralDiffers = plurals_[i] != names[i];
+        foldedPlurals_ << (bPluralDiffers ? fold(plurals_[i]) : foldedNames_[i]);
+        if (bPluralDiffers) byPlural_.emplace_back(qHash(foldedPlurals_[i]), i);
         longest_ = std::max({longest_, foldedNames_[i].size(), foldedPlurals_[i].size()});
     }
     std::sort(byName_.begin(), byName_.end());

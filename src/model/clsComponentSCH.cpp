@@ -78,7 +78,7 @@ QString clsComponentSCH::aValueFile() const {
     return vb::Trim(mValueFile);
 }
 void clsComponentSCH::aTolerFile(const QString& newTolerFile) {
-    LoadToler = newTolerFile;
+    LoadToler(newTolerFile);
     setRare(&Rare::tolerFile, newTolerFile);
 }
 QString clsComponentSCH::aTolerFile() const {
@@ -94,11 +94,11 @@ void clsComponentSCH::aNoteFile(const QString& newNoteFile) {
     LoadNote = mNoteFile = newNoteFile;
 }
 void clsComponentSCH::aSuppFile(const QString& newSuppFile) {
-    LoadSupp = newSuppFile;
+    LoadSupp(newSuppFile);
     setRare(&Rare::suppFile, newSuppFile);
 }
 void clsComponentSCH::aCodeFile(const QString& newCodeFile) {
-    LoadCode = newCodeFile;
+    LoadCode(newCodeFile);
     setRare(&Rare::codeFile, newCodeFile);
 }
 

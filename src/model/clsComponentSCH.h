@@ -31,8 +31,7 @@ public:
     QString CompIndexes;
     bool IsAsse = false;
     bool IsPart = false;
-    QString LoadTitle, LoadType1, LoadSType, LoadValue, LoadToler, LoadAddit, LoadDocum, LoadNote, LoadSupp, LoadCode;
-    QString LoadProdVars;
+    QString LoadTitle, LoadType1, LoadSType, LoadValue, LoadAddit, LoadDocum, LoadNote;
     QString LoadNaim;
     QString RefDes; // a trailing "*" marks a value chosen at adjustment
     QString RefDesForSort;
@@ -137,7 +136,7 @@ public:
     void aCode(const QString& newCode) { setRare(&Rare::code, newCode); }
     const QString& aCode() const { return rare().code; }
 
-    // Loaded copies: each write sets the public Load... field as well.
+    // Loaded copies: each write sets its Load... copy as well.
     void aTitleFile(const QString& newTitleFile);
     const QString& aTitleFile() const { return mTitleFile; }
     void aType1File(const QString& newType1File) { LoadType1 = newType1File; }
@@ -157,21 +156,33 @@ public:
     const QString& aSuppFile() const { return rare().suppFile; }
     void aCodeFile(const QString& newCodeFile);
     const QString& aCodeFile() const { return rare().codeFile; }
-    void aProdVarsFile(const QString& newProdVarsFile) { LoadProdVars = newProdVarsFile; }
+    void aProdVarsFile(const QString& newProdVarsFile) { LoadProdVars(newProdVarsFile); }
 
-    // Changed-tests against the public Load... fields.
+    // The loaded copies of the texts few components carry live with those texts, out of line: the
+    // record then takes an allocation of the allocator's small sizes, which a large design's load
+    // makes ten thousand times.
+    const QString& LoadToler() const { return rare().loadToler; }
+    void LoadToler(const QString& text) { setRare(&Rare::loadToler, text); }
+    const QString& LoadSupp() const { return rare().loadSupp; }
+    void LoadSupp(const QString& text) { setRare(&Rare::loadSupp, text); }
+    const QString& LoadCode() const { return rare().loadCode; }
+    void LoadCode(const QString& text) { setRare(&Rare::loadCode, text); }
+    const QString& LoadProdVars() const { return rare().loadProdVars; }
+    void LoadProdVars(const QString& text) { setRare(&Rare::loadProdVars, text); }
+
+    // Changed-tests against the loaded copies.
     bool AttribsIsChanged() const;
     bool TitleIsChanged() const { return mTitle != LoadTitle; }
     bool Type1IsChanged() const { return mType1 != LoadType1; }
     bool STypeIsChanged() const { return mSType != LoadSType; }
     bool ValueIsChanged() const { return mValue != LoadValue; } // compares the untrimmed text
-    bool TolerIsChanged() const { return rare().toler != LoadToler; }
+    bool TolerIsChanged() const { return rare().toler != LoadToler(); }
     bool AdditIsChanged() const { return mAddit != LoadAddit; }
     bool DocumIsChanged() const; // blanks do not count
     bool NoteIsChanged() const { return mNote != LoadNote; }
-    bool SuppIsChanged() const { return rare().supp != LoadSupp; }
-    bool CodeIsChanged() const { return rare().code != LoadCode; }
-    bool ProdVarsIsChanged() const { return rare().prodVars != LoadProdVars; }
+    bool SuppIsChanged() const { return rare().supp != LoadSupp(); }
+    bool CodeIsChanged() const { return rare().code != LoadCode(); }
+    bool ProdVarsIsChanged() const { return rare().prodVars != LoadProdVars(); }
 
     // The full name over all variants.
     QString PartNumber() const;
@@ -264,6 +275,7 @@ private:
     struct Rare {
         QString fgTitle, fgAddit, fgDocum;
         QString toler, tolerFile, supp, suppFile, code, codeFile, prodVars;
+        QString loadToler, loadSupp, loadCode, loadProdVars;
         CardTable sch;
         CardTable pins;
         int cardRows = 1;

@@ -137,8 +137,8 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
     guarded([&] { TextBoxAttrSet(txtAddit, comp.AdditForTextBox(sVN), comp.LoadAddit); });
     guarded([&] { TextBoxAttrSet(txtDocum, comp.DocumForTextBox(sVN), comp.LoadDocum); });
     guarded([&] { TextBoxAttrSet(txtNote, comp.NoteForTextBox(sVN, true), comp.LoadNote); });
-    guarded([&] { TextBoxAttrSet(txtSupp, comp.SuppForTextBox(sVN), comp.LoadSupp); });
-    guarded([&] { TextBoxAttrSet(txtCode, comp.CodeForTextBox(sVN), comp.LoadCode); });
+    guarded([&] { TextBoxAttrSet(txtSupp, comp.SuppForTextBox(sVN), comp.LoadSupp()); });
+    guarded([&] { TextBoxAttrSet(txtCode, comp.CodeForTextBox(sVN), comp.LoadCode()); });
 
     bool real = false;
     QString cardNumber;

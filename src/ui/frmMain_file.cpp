@@ -119,13 +119,13 @@ void frmMain::WrittenIsLoaded() {
         comp->LoadType1 = comp->aType1();
         comp->LoadSType = comp->aSType();
         comp->LoadValue = comp->aValue();
-        comp->LoadToler = comp->aToler();
+        comp->LoadToler(comp->aToler());
         comp->LoadAddit = comp->aAddit();
         comp->LoadDocum = comp->aDocum();
         comp->LoadNote = comp->aNote();
-        comp->LoadSupp = comp->aSupp();
-        comp->LoadCode = comp->aCode();
-        comp->LoadProdVars = comp->aProdVars();
+        comp->LoadSupp(comp->aSupp());
+        comp->LoadCode(comp->aCode());
+        comp->LoadProdVars(comp->aProdVars());
         comp->CardPropsWritten();
     }
     for (auto& caption : DocProps::arrStampCaptions)

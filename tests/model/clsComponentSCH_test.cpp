@@ -81,7 +81,7 @@ TEST(clsComponentSCH, LoadedCopiesOfValueAndTolerReadTrimmed) {
     c.aTolerFile(" 5% ");
     EXPECT_EQ(c.aValueFile(), "1");
     EXPECT_EQ(c.aTolerFile(), "5%");
-    EXPECT_EQ(c.LoadToler, " 5% ");
+    EXPECT_EQ(c.LoadToler(), " 5% ");
 }
 
 TEST(clsComponentSCH, SheetIndexIsExist) {

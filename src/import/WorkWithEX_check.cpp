@@ -56,13 +56,12 @@ public:
         for (const QStringView word : QStringView(text_).tokenize(u' ', Qt::SkipEmptyParts))
             words_.push_back({word, *foldedWord++});
     }
-    Words(const Words&) = delete;
-    Words& operator=(const Words&) = delete;
     const WordList& List() const { return words_; }
 
 private:
     QString text_, folded_;
-    WordList words_; // views of the two texts, whose characters stay put when the words move
+    // Views of the two texts, whose characters stay put when they are moved or shared by a copy.
+    WordList words_;
 };
 
 // A text words are looked for in, quotes and blanks aside and folded; its plural is made for the
@@ -82,16 +81,17 @@ private:
     std::optional<QString> plural_;
 };
 
-// The check's cleaning of a heading's words and the texts they are looked for in, made once per
-// text: words recur from heading to heading, and the records under a group from group to group.
+// The check's cleaning of headings' words and the texts they are looked for in, made once per
+// text: headings recur, their words from heading to heading, and the records under a group from
+// group to group.
 class CheckTexts {
 public:
-    // A copy of what is kept (which the next text made may move), sharing its characters.
-    QStringList WordsOf(const QString& text) {
-        auto found = words_.constFind(text);
-        if (found == words_.cend())
-            found = words_.insert(text, Cleaned(text).split(QLatin1Char(' '), Qt::SkipEmptyParts));
-        return *found;
+    // The words of a heading row that must land in a record: punctuation and connecting words
+    // aside. The views hold as long as the texts.
+    WordList HeadingWords(const QString& text) {
+        auto found = headings_.constFind(text);
+        if (found == headings_.cend()) found = headings_.insert(text, Words(landing(text)));
+        return found->List();
     }
     // Each text's once; the reference holds until the next call, which may move the table.
     LookedIn& In(const QString& text) {
@@ -101,7 +101,33 @@ public:
     }
 
 private:
+    QString landing(const QString& text) {
+        static const QStringList connecting = {QStringLiteral("и"), QStringLiteral("или")};
+        QStringList out;
+        // Word by word as typed: the reading parts a type written with a blank after its hyphen
+        // ("Р1-12- ШКАБ.434110.002 ТУ") from the document, which a cleaning of the whole line joins.
+        QStringList words;
+        for (const QString& typed : QString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words += wordsOf(typed);
+        for (QString word : words) {
+            while (!word.isEmpty() && word.front().isPunct())
+                word.remove(0, 1);
+            while (!word.isEmpty() && word.back().isPunct())
+                word.chop(1);
+            if (!word.isEmpty() && !connecting.contains(word, Qt::CaseInsensitive)) out << word;
+        }
+        return out.join(QLatin1Char(' '));
+    }
+    // A copy of what is kept (which the next text made may move), sharing its characters.
+    QStringList wordsOf(const QString& typed) {
+        auto found = words_.constFind(typed);
+        if (found == words_.cend())
+            found = words_.insert(typed, Cleaned(typed).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        return *found;
+    }
+
     QHash<QString, QStringList> words_;
+    QHash<QString, Words> headings_;
     QHash<QString, LookedIn> in_;
 };
 
@@ -204,15 +230,18 @@ struct Designator {
 
 // The designators written more than once. Sorted by hash, and by text where hashes are equal, the
 // same texts stand side by side: a sort costs less than a set of them all, of which few repeat.
+// It moves each one's hash beside its place, and reads a text only where hashes are equal.
 QSet<Designator> WrittenTwice(const std::vector<Designator>& designators) {
-    std::vector<const Designator*> order(designators.size());
-    std::transform(designators.cbegin(), designators.cend(), order.begin(), [](const Designator& one) { return &one; });
-    std::sort(order.begin(), order.end(), [](const Designator* a, const Designator* b) {
-        return a->hash != b->hash ? a->hash < b->hash : a->text < b->text;
-    });
+    std::vector<std::pair<size_t, size_t>> order(designators.size()); // hash, place
+    for (size_t i = 0; i < designators.size(); ++i)
+        order[i] = {designators[i].hash, i};
+    const auto text = [&](const std::pair<size_t, size_t>& one) { return designators[one.second].text; };
+    std::sort(order.begin(), order.end(),
+              [&](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : text(a) < text(b); });
     QSet<Designator> twice;
     for (size_t i = 1; i < order.size(); ++i)
-        if (*order[i] == *order[i - 1]) twice.insert(*order[i]);
+        if (order[i].first == order[i - 1].first && text(order[i]) == text(order[i - 1]))
+            twice.insert(designators[order[i].second]);
     return twice;
 }
 
@@ -233,25 +262,6 @@ NameVerdict JudgeName(const clsComponentSCH& comp, const QString& sTyped, const 
         return missing(words.List(), printed, true).isEmpty() ? NameVerdict::AsTyped : NameVerdict::NotAsTyped;
     };
     return sName == sPrinted ? verdict(printedWords) : verdict(Words(Cleaned(sName)));
-}
-
-// The words of a heading row that must land in a record: punctuation and connecting words aside.
-Words HeadingWords(CheckTexts& texts, const QString& text) {
-    static const QStringList connecting = {QStringLiteral("и"), QStringLiteral("или")};
-    QStringList out;
-    // Word by word as typed: the reading parts a type written with a blank after its hyphen
-    // ("Р1-12- ШКАБ.434110.002 ТУ") from the document, which a cleaning of the whole line joins.
-    QStringList words;
-    for (const QString& typed : QString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        words += texts.WordsOf(typed);
-    for (QString word : words) {
-        while (!word.isEmpty() && word.front().isPunct())
-            word.remove(0, 1);
-        while (!word.isEmpty() && word.back().isPunct())
-            word.chop(1);
-        if (!word.isEmpty() && !connecting.contains(word, Qt::CaseInsensitive)) out << word;
-    }
-    return Words(out.join(QLatin1Char(' ')));
 }
 
 // The words found in no printed full name or note of the entries' records.
@@ -297,8 +307,7 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
                 : entries.cend();
         for (; i <= last; ++i) {
             if (headings[i].bNamed) continue;
-            const Words words = HeadingWords(texts, headings[i].sText);
-            const WordList lost = LandingNowhere(texts, words.List(), from, to);
+            const WordList lost = LandingNowhere(texts, texts.HeadingWords(headings[i].sText), from, to);
             if (lost.isEmpty()) continue;
             QStringList named;
             for (const Word& word : lost)

@@ -166,17 +166,17 @@ WordList missing(const WordList& words, LookedIn& text, bool bEitherWay) {
     return out;
 }
 
-// The full name the record prints: title, type, the rest and the document.
+// The full name the record prints: title, type, the rest and the document. An empty part is left
+// out rather than joined by blanks that would only be collapsed again.
 QString Printed(const clsComponentSCH& comp) {
+    const QString* const parts[] = {&comp.aTitle(), &comp.aType1(), &comp.aAddit(), &comp.aDocum()};
     QString printed;
     printed.reserve(comp.aTitle().size() + comp.aType1().size() + comp.aAddit().size() + comp.aDocum().size() + 3);
-    printed.append(comp.aTitle())
-        .append(QLatin1Char(' '))
-        .append(comp.aType1())
-        .append(QLatin1Char(' '))
-        .append(comp.aAddit())
-        .append(QLatin1Char(' '))
-        .append(comp.aDocum());
+    for (const QString* part : parts) {
+        if (part->isEmpty()) continue;
+        if (!printed.isEmpty()) printed.append(QLatin1Char(' '));
+        printed.append(*part);
+    }
     return DbxUtils::CollapseSpaces(printed);
 }
 

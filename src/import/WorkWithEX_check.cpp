@@ -15,7 +15,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
+#include <array>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -31,13 +33,36 @@ QString comparable(const QString& text) {
     return FoldLookAlikes(text).remove(QLatin1Char(' '));
 }
 
-// The words of a text as the reader keeps them, its quotes aside (the cleaning puts a catalogue's
-// name in quotes again).
-QStringList Words(const QString& text) {
-    return CleanName(QString(text).remove(QLatin1Char('"')))
-        .remove(QLatin1Char('"'))
-        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+// A text as the reader keeps it, its quotes aside (the cleaning puts a catalogue's name in quotes
+// again).
+QString Cleaned(const QString& text) {
+    return CleanName(QString(text).remove(QLatin1Char('"'))).remove(QLatin1Char('"'));
 }
+
+// A word looked for, beside its folded form, which the search compares.
+struct Word {
+    QStringView text, folded;
+};
+using WordList = QVarLengthArray<Word, 16>;
+
+// The words of a text the reader keeps, parted by blanks, each viewed beside its folded form: the
+// text is folded once, not word by word. The folding folds each character alone, letter case
+// included, and leaves blanks where they are, so the folded text parts into the folded words.
+class Words {
+public:
+    explicit Words(QString cleaned) : text_(std::move(cleaned)), folded_(FoldLookAlikes(text_)) {
+        const auto folded = QStringView(folded_).tokenize(u' ', Qt::SkipEmptyParts);
+        auto foldedWord = folded.begin();
+        for (const QStringView word : QStringView(text_).tokenize(u' ', Qt::SkipEmptyParts))
+            words_.push_back({word, *foldedWord++});
+    }
+    const WordList& List() const { return words_; }
+
+private:
+    QString text_, folded_;
+    // Views of the two texts, whose characters stay put when they are moved or shared by a copy.
+    WordList words_;
+};
 
 // A text words are looked for in, quotes and blanks aside and folded; its plural is made for the
 // first word not found as it stands.
@@ -56,15 +81,17 @@ private:
     std::optional<QString> plural_;
 };
 
-// The check's cleaning and folding, made once per text: words recur from entry to entry, and a
-// group's heading and the records under it from group to group.
+// The check's cleaning of headings' words and the texts they are looked for in, made once per
+// text: headings recur, their words from heading to heading, and the records under a group from
+// group to group.
 class CheckTexts {
 public:
-    // Copies of what is kept (which the next text made may move), sharing its characters.
-    QStringList WordsOf(const QString& text) { return made(words_, text, Words); }
-    QString Comparable(const QString& word) { return made(comparable_, word, comparable); }
-    QString ComparablePlural(const QString& word) {
-        return made(plurals_, word, [](const QString& t) { return comparable(ToPlural(t)); });
+    // The words of a heading row that must land in a record: punctuation and connecting words
+    // aside. The views hold as long as the texts.
+    WordList HeadingWords(const QString& text) {
+        auto found = headings_.constFind(text);
+        if (found == headings_.cend()) found = headings_.insert(text, Words(landing(text)));
+        return found->List();
     }
     // Each text's once; the reference holds until the next call, which may move the table.
     LookedIn& In(const QString& text) {
@@ -74,15 +101,33 @@ public:
     }
 
 private:
-    template <typename T, typename Make>
-    static T made(QHash<QString, T>& kept, const QString& text, Make make) {
-        auto found = kept.constFind(text);
-        if (found == kept.cend()) found = kept.insert(text, make(text));
+    QString landing(const QString& text) {
+        static const QStringList connecting = {QStringLiteral("и"), QStringLiteral("или")};
+        QStringList out;
+        // Word by word as typed: the reading parts a type written with a blank after its hyphen
+        // ("Р1-12- ШКАБ.434110.002 ТУ") from the document, which a cleaning of the whole line joins.
+        QStringList words;
+        for (const QString& typed : QString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words += wordsOf(typed);
+        for (QString word : words) {
+            while (!word.isEmpty() && word.front().isPunct())
+                word.remove(0, 1);
+            while (!word.isEmpty() && word.back().isPunct())
+                word.chop(1);
+            if (!word.isEmpty() && !connecting.contains(word, Qt::CaseInsensitive)) out << word;
+        }
+        return out.join(QLatin1Char(' '));
+    }
+    // A copy of what is kept (which the next text made may move), sharing its characters.
+    QStringList wordsOf(const QString& typed) {
+        auto found = words_.constFind(typed);
+        if (found == words_.cend())
+            found = words_.insert(typed, Cleaned(typed).split(QLatin1Char(' '), Qt::SkipEmptyParts));
         return *found;
     }
 
     QHash<QString, QStringList> words_;
-    QHash<QString, QString> comparable_, plurals_;
+    QHash<QString, Words> headings_;
     QHash<QString, LookedIn> in_;
 };
 
@@ -100,7 +145,7 @@ QString typedWithRepeated(const ListEntries& entries, const ListEntry& entry) {
 // name or adjective put in the singular is found by its plural, and, with `bEitherWay`, a plural
 // by its singular. The reading takes a blank after a hyphen for none ("Р1-12- ШКАБ…" is read as
 // the type "Р1-12-" and a document), so a word found in pieces parted after its hyphens is found.
-QStringList missing(CheckTexts& texts, const QStringList& words, LookedIn& text, bool bEitherWay) {
+WordList missing(const WordList& words, LookedIn& text, bool bEitherWay) {
     const QString& where = text.Folded();
     const auto found = [&](QStringView folded) {
         return where.contains(folded) || (bEitherWay && text.FoldedPlural().contains(folded));
@@ -112,26 +157,26 @@ QStringList missing(CheckTexts& texts, const QStringList& words, LookedIn& text,
             if (found(folded.left(at + 1)) && self(folded.mid(at + 1), self)) return true;
         return false;
     };
-    QStringList out;
-    for (const QString& word : words) {
-        const QString folded = texts.Comparable(word);
-        if (folded.isEmpty() || inPieces(folded, inPieces) || where.contains(texts.ComparablePlural(word))) continue;
-        out << word;
+    WordList out;
+    for (const Word& word : words) {
+        // The plural is made only for a word found neither whole nor in pieces.
+        if (inPieces(word.folded, inPieces) || where.contains(comparable(ToPlural(word.text.toString())))) continue;
+        out.push_back(word);
     }
     return out;
 }
 
-// The full name the record prints: title, type, the rest and the document.
+// The full name the record prints: title, type, the rest and the document. An empty part is left
+// out rather than joined by blanks that would only be collapsed again.
 QString Printed(const clsComponentSCH& comp) {
+    const QString* const parts[] = {&comp.aTitle(), &comp.aType1(), &comp.aAddit(), &comp.aDocum()};
     QString printed;
     printed.reserve(comp.aTitle().size() + comp.aType1().size() + comp.aAddit().size() + comp.aDocum().size() + 3);
-    printed.append(comp.aTitle())
-        .append(QLatin1Char(' '))
-        .append(comp.aType1())
-        .append(QLatin1Char(' '))
-        .append(comp.aAddit())
-        .append(QLatin1Char(' '))
-        .append(comp.aDocum());
+    for (const QString* part : parts) {
+        if (part->isEmpty()) continue;
+        if (!printed.isEmpty()) printed.append(QLatin1Char(' '));
+        printed.append(*part);
+    }
     return DbxUtils::CollapseSpaces(printed);
 }
 
@@ -140,15 +185,33 @@ QString Printed(const clsComponentSCH& comp) {
 // judged once, and the printed name is built only then.
 struct NameCheck {
     NameCheck(const clsComponentSCH& comp, const QString& typed, const QString& name)
-        : sTitle(comp.aTitle()), sType1(comp.aType1()), sAddit(comp.aAddit()), sDocum(comp.aDocum()),
-          sNote(comp.aNote()), sTyped(typed), sName(name) {
+        : texts{comp.aTitle(), comp.aType1(), comp.aAddit(), comp.aDocum(), comp.aNote(), typed, name} {
         // Names differ as the texts they were typed with do: the typed text, the note and the
         // texts' lengths spread them over the table with two texts read once per entry, and the
         // comparison tells apart what they leave alike.
-        hash = qHashMulti(0, sTyped, sNote, sTitle.size(), sType1.size(), sAddit.size(), sDocum.size(), sName.size());
+        hash = qHashMulti(0, typed, comp.aNote(), texts[0].size(), texts[1].size(), texts[2].size(), texts[3].size(),
+                          name.size());
     }
-    size_t hash = 0; // compared first: equal texts hash alike
-    QStringView sTitle, sType1, sAddit, sDocum, sNote, sTyped, sName;
+    // The same texts viewed in one copy of them all, made in `copy`: the table keeps these, so that
+    // a look-up compares with one piece of memory, not with the texts of an earlier entry and its
+    // record spread over the list's.
+    NameCheck ViewedIn(QString& copy) const {
+        qsizetype size = 0;
+        for (const QStringView text : texts)
+            size += text.size();
+        copy.reserve(size);
+        for (const QStringView text : texts)
+            copy.append(text);
+        NameCheck kept = *this;
+        qsizetype at = 0;
+        for (QStringView& text : kept.texts) {
+            text = QStringView(copy).sliced(at, text.size());
+            at += text.size();
+        }
+        return kept;
+    }
+    size_t hash = 0;                  // compared first: equal texts hash alike
+    std::array<QStringView, 7> texts; // title, type, rest, document, note, typed text, name
     bool operator==(const NameCheck&) const = default;
     friend size_t qHash(const NameCheck& check, size_t seed = 0) { return qHash(check.hash, seed); }
 };
@@ -165,53 +228,52 @@ struct Designator {
     friend size_t qHash(const Designator& one, size_t seed = 0) { return qHash(one.hash, seed); }
 };
 
+// The designators written more than once. Sorted by hash, and by text where hashes are equal, the
+// same texts stand side by side: a sort costs less than a set of them all, of which few repeat.
+// It moves each one's hash beside its place, and reads a text only where hashes are equal.
+QSet<Designator> WrittenTwice(const std::vector<Designator>& designators) {
+    std::vector<std::pair<size_t, size_t>> order(designators.size()); // hash, place
+    for (size_t i = 0; i < designators.size(); ++i)
+        order[i] = {designators[i].hash, i};
+    const auto text = [&](const std::pair<size_t, size_t>& one) { return designators[one.second].text; };
+    std::sort(order.begin(), order.end(),
+              [&](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : text(a) < text(b); });
+    QSet<Designator> twice;
+    for (size_t i = 1; i < order.size(); ++i)
+        if (order[i].first == order[i - 1].first && text(order[i]) == text(order[i - 1]))
+            twice.insert(designators[order[i].second]);
+    return twice;
+}
+
 bool blank(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
 }
 
-NameVerdict JudgeName(CheckTexts& texts, const clsComponentSCH& comp, const QString& sTyped, const QString& sName) {
+NameVerdict JudgeName(const clsComponentSCH& comp, const QString& sTyped, const QString& sName) {
     if (blank(comp.aTitle()) && blank(comp.aType1()) && blank(comp.aAddit())) return NameVerdict::Unnamed;
     // Made of the words typed for it and nothing else; every word typed on its rows in it. Each
     // name is judged once, so its texts are not kept; one loaded as typed prints as its text.
     const QString sPrinted = Printed(comp);
-    const QStringList printedWords = Words(sPrinted);
+    const Words printedWords(Cleaned(sPrinted));
     LookedIn typed(sTyped);
-    if (!missing(texts, printedWords, typed, false).isEmpty()) return NameVerdict::NotAsTyped;
+    if (!missing(printedWords.List(), typed, false).isEmpty()) return NameVerdict::NotAsTyped;
     LookedIn printed(sPrinted + QLatin1Char(' ') + comp.aNote());
-    const bool bAsTyped = missing(texts, sName == sPrinted ? printedWords : Words(sName), printed, true).isEmpty();
-    return bAsTyped ? NameVerdict::AsTyped : NameVerdict::NotAsTyped;
-}
-
-// The words of a heading row that must land in a record: punctuation and connecting words aside.
-QStringList HeadingWords(CheckTexts& texts, const QString& text) {
-    static const QStringList connecting = {QStringLiteral("и"), QStringLiteral("или")};
-    QStringList out;
-    // Word by word as typed: the reading parts a type written with a blank after its hyphen
-    // ("Р1-12- ШКАБ.434110.002 ТУ") from the document, which a cleaning of the whole line joins.
-    QStringList words;
-    for (const QString& typed : QString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        words += texts.WordsOf(typed);
-    for (QString word : words) {
-        while (!word.isEmpty() && word.front().isPunct())
-            word.remove(0, 1);
-        while (!word.isEmpty() && word.back().isPunct())
-            word.chop(1);
-        if (!word.isEmpty() && !connecting.contains(word, Qt::CaseInsensitive)) out << word;
-    }
-    return out;
+    const auto verdict = [&](const Words& words) {
+        return missing(words.List(), printed, true).isEmpty() ? NameVerdict::AsTyped : NameVerdict::NotAsTyped;
+    };
+    return sName == sPrinted ? verdict(printedWords) : verdict(Words(Cleaned(sName)));
 }
 
 // The words found in no printed full name or note of the entries' records.
-QStringList LandingNowhere(CheckTexts& texts, QStringList words, ListEntries::const_iterator from,
-                           ListEntries::const_iterator to) {
+WordList LandingNowhere(CheckTexts& texts, WordList words, ListEntries::const_iterator from,
+                        ListEntries::const_iterator to) {
     const auto& arrComponents = Common::arrComponents;
     for (auto at = from; at != to && !words.isEmpty(); ++at) {
         const ListEntry& entry = *at;
         for (size_t n = entry.nRecord; n < entry.nRecord + size_t(entry.Count()) && !words.isEmpty(); ++n)
             if (n < arrComponents.size() && arrComponents[n])
-                words =
-                    missing(texts, words,
-                            texts.In(Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote()), true);
+                words = missing(
+                    words, texts.In(Printed(*arrComponents[n]) + QLatin1Char(' ') + arrComponents[n]->aNote()), true);
     }
     return words;
 }
@@ -245,11 +307,14 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
                 : entries.cend();
         for (; i <= last; ++i) {
             if (headings[i].bNamed) continue;
-            const QStringList lost = LandingNowhere(texts, HeadingWords(texts, headings[i].sText), from, to);
-            if (!lost.isEmpty())
-                lines << QStringLiteral("строка %1: %2 — заголовок не вошёл в наименования: %3")
-                             .arg(arrCells.SheetRow(headings[i].nRow))
-                             .arg(headings[i].sText, lost.join(QStringLiteral(", ")));
+            const WordList lost = LandingNowhere(texts, texts.HeadingWords(headings[i].sText), from, to);
+            if (lost.isEmpty()) continue;
+            QStringList named;
+            for (const Word& word : lost)
+                named << word.text.toString();
+            lines << QStringLiteral("строка %1: %2 — заголовок не вошёл в наименования: %3")
+                         .arg(arrCells.SheetRow(headings[i].nRow))
+                         .arg(headings[i].sText, named.join(QStringLiteral(", ")));
         }
     }
     return lines;
@@ -266,36 +331,28 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
     // A designator is written once in a list, or once in each execution's block of its own; the
     // functional groups each number their members on their own.
     // Each entry is read once, while its texts and its first record are at hand: its designators
-    // are viewed and looked at alone (the place of a designator is made into a key only for the
-    // few written more than once), its quantity and its name judged. What is said of it waits for
-    // the designators written twice, which only the whole list tells. Entry k's designators are
-    // designators[from[k]] up to designators[from[k + 1]].
+    // are viewed, its quantity and its name judged. What is said of it waits for the designators
+    // written twice, which only the whole list tells (the place of a designator is made into a key
+    // only for those few). Entry k's designators are designators[from[k]] up to
+    // designators[from[k + 1]].
     const auto& arrComponents = Common::arrComponents;
     std::vector<Designator> designators;
     designators.reserve(arrComponents.size()); // a record was made for each
     std::vector<size_t> from(entries.size() + 1);
-    QSet<Designator> seen, twice;
-    seen.reserve(qsizetype(arrComponents.size()));
     struct Judged {
         bool bQtyDiffers = false;
         NameVerdict name = NameVerdict::AsTyped;
     };
     std::vector<Judged> judged(entries.size());
-    CheckTexts texts;
     QHash<NameCheck, NameVerdict> judgedNames;
-    // The texts typed for entries that repeat another, which the verdicts' keys view.
-    std::deque<QString> typedKept;
-    const QString noName; // an entry that repeats another is judged by what that one was typed with
+    std::deque<QString> keyTexts; // the texts the verdicts' keys view, one copy per key
+    const QString noName;         // an entry that repeats another is judged by what that one was typed with
     for (size_t k = 0; k < entries.size(); ++k) {
         const ListEntry& entry = entries[k];
         from[k] = designators.size();
         if (entry.bAlternative) continue;
-        for (const QStringView text : QStringView(entry.sRefDes).tokenize(u',', Qt::SkipEmptyParts)) {
-            const Designator& one = designators.emplace_back(text);
-            const qsizetype before = seen.size();
-            seen.insert(one);
-            if (seen.size() == before) twice.insert(one);
-        }
+        for (const QStringView text : QStringView(entry.sRefDes).tokenize(u',', Qt::SkipEmptyParts))
+            designators.emplace_back(text);
         const size_t count = designators.size() - from[k];
         // Designators not read are named already, with the quantity they leave short.
         judged[k].bQtyDiffers =
@@ -303,19 +360,19 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
         const clsComponentSCH* comp =
             entry.nRecord < arrComponents.size() ? arrComponents[entry.nRecord].get() : nullptr;
         if (!comp || count == 0) continue;
-        QString sRepeatedTyped = typedWithRepeated(entries, entry);
+        const QString sRepeatedTyped = typedWithRepeated(entries, entry);
         const QString& sTyped = entry.nRepeats >= 0 ? sRepeatedTyped : entry.sTyped;
         const QString& sName = entry.nRepeats >= 0 ? noName : entry.sName;
         const NameCheck check(*comp, sTyped, sName);
         auto verdict = judgedNames.constFind(check);
         if (verdict == judgedNames.cend()) {
-            const NameVerdict made = JudgeName(texts, *comp, sTyped, sName);
-            if (entry.nRepeats >= 0) typedKept.push_back(std::move(sRepeatedTyped));
-            verdict = judgedNames.insert(check, made);
+            const NameVerdict made = JudgeName(*comp, sTyped, sName);
+            verdict = judgedNames.insert(check.ViewedIn(keyTexts.emplace_back()), made);
         }
         judged[k].name = *verdict;
     }
     from.back() = designators.size();
+    const QSet<Designator> twice = WrittenTwice(designators);
     const auto refDesOf = [&](size_t k) {
         return std::span<const Designator>(designators.data() + from[k], from[k + 1] - from[k]);
     };

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -233,8 +232,8 @@ struct ListEntry {
     bool Continues() const;
 };
 
-// The entries of a sheet in their order; it grows without moving the entries read before.
-using ListEntries = std::deque<ListEntry>;
+// The entries of a sheet in their order.
+using ListEntries = std::vector<ListEntry>;
 
 // The single designators of row `nRow`'s cleaned designator text, joined by ",". What cannot be
 // read as designators is named in `unreadable` ("строка <sheet row>: <text>") and left out: an

@@ -66,10 +66,12 @@ public:
 
     // Whether a row belongs to a title block, asked of every row more than once, and whether it
     // holds a caption of one, asked of the rows below as well; kept by slot for the list's columns
-    // they were found with (-1 not yet found).
+    // they were found with (-1 not yet found). The row of the executions' section title, which
+    // each walk through the executions begins below: 0 for none, -1 not yet looked for.
     struct RowReadings {
         std::array<int, 5> columns{};
         std::vector<signed char> titleBlock, caption;
+        int executionsTitle = -1;
     };
     // The readings for the list's columns as they now stand.
     RowReadings& Readings() const;

@@ -93,6 +93,8 @@ public:
     explicit KnownNames(const QStringList& names = {});
     const QStringList& Names() const { return names_; }
     const QString& Plural(int i) const { return plurals_[i]; }
+    // The next name of the list begins with this one (letter case ignored).
+    bool BeginsNext(int i) const { return beginsNext_[size_t(i)]; }
     // The lowest list index whose name or plural equals the line or begins it before a blank
     // (letter case ignored), among names not longer than the line; -1 when none.
     int FirstCandidate(const QString& line) const;
@@ -106,6 +108,7 @@ private:
     // ascending), so that a part of a line is looked up without copying it.
     std::vector<std::pair<size_t, int>> byName_, byPlural_;
     qsizetype longest_ = 0; // of the folded names and plurals
+    std::vector<bool> beginsNext_;
 };
 
 // The known documents, sorted by their folded text, so that every document that begins at a place

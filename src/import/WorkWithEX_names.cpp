@@ -167,6 +167,9 @@ KnownNames::KnownNames(const QStringList& names) : names_(names) {
     }
     std::sort(byName_.begin(), byName_.end());
     std::sort(byPlural_.begin(), byPlural_.end());
+    beginsNext_.resize(size_t(names.size()));
+    for (int i = 0; i + 1 < names.size(); ++i)
+        beginsNext_[size_t(i)] = startsWithNoCase(names[i + 1], names[i]);
 }
 
 int KnownNames::FirstCandidate(const QString& line) const {
@@ -269,14 +272,17 @@ QString NameFromLine(QString& sLine, const KnownNames& arrNames) {
         replaceFirstNoCase(sLine, sPlural, sName);
         return sName;
     }
+    // A longer name that begins with this one is chosen when the line holds it; most names begin
+    // no other, which the index knows without comparing them.
+    const bool bLonger = arrNames.BeginsNext(i);
     if (startsWithWordNoCase(sLine, sName)) {
         int choice = i;
-        for (int j = i + 1; j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
+        for (int j = i + 1; bLonger && j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
             if (startsWithNoCase(sLine, names[j])) choice = j;
         return names[choice];
     }
     int choice = i;
-    for (int j = i + 1; j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
+    for (int j = i + 1; bLonger && j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
         if (startsWithWordNoCase(sLine, arrNames.Plural(j)) || equalNoCase(sLine, arrNames.Plural(j))) choice = j;
     replaceFirstNoCase(sLine, arrNames.Plural(choice), names[choice]);
     return names[choice];

@@ -104,9 +104,18 @@ private:
     QStringList plurals_;
     // Both folded, made once for the comparisons of every line.
     QStringList foldedNames_, foldedPlurals_;
-    // The hash of each folded name and plural with its index, sorted (the indexes of one hash
-    // ascending), so that a part of a line is looked up without copying it.
-    std::vector<std::pair<size_t, int>> byName_, byPlural_;
+    // The folded names and plurals by their hashes, so that a part of a line is looked up without
+    // copying it: each bucket (by the hash's low bits) holds its texts' indexes ascending, the
+    // bucket's entries standing from buckets_[b] up to buckets_[b + 1] in byHash_. A look-up reads
+    // the one or two entries of a bucket, not a search through them all.
+    struct Hashed {
+        size_t hash = 0;
+        int index = 0;
+        bool plural = false;
+    };
+    std::vector<Hashed> byHash_;
+    std::vector<int> buckets_;
+    size_t bucketMask_ = 0;
     qsizetype longest_ = 0; // of the folded names and plurals
     std::vector<bool> beginsNext_;
 };

@@ -134,7 +134,7 @@ public:
 
 private:
     struct Entry {
-        QString folded;
+        QStringView folded;  // in foldedTexts_
         int firstIndex = -1; // the first list index of this text
         int lastIndex = -1;  // the latest list index of this text
         int chainIndex = -1; // the latest list index of this text and of every entry that begins it
@@ -143,6 +143,10 @@ private:
     int LongestStart(QStringView text) const;
 
     QStringList documents_;
+    // The folded texts one after another in their sorted order, so that a search through them reads
+    // one block, not a text of its own at each step. Never changed once made: its copies share it,
+    // and the entries' views stay valid with them.
+    QString foldedTexts_;
     std::vector<Entry> entries_;
     std::vector<bool> firstChars_ = std::vector<bool>(0x10000); // by the code of a document's first character
 };

@@ -219,23 +219,33 @@ KnownDocuments::KnownDocuments(const QStringList& documents) : documents_(docume
     for (int i = 0; i < documents.size(); ++i)
         if (!documents[i].isEmpty()) folded.emplace_back(fold(documents[i]), i);
     std::sort(folded.begin(), folded.end());
+    // Each distinct text once, in one piece made before any view of it is taken.
+    qsizetype length = 0;
+    for (const auto& [text, index] : folded)
+        length += text.size();
+    foldedTexts_.reserve(length);
+    std::vector<std::pair<qsizetype, size_t>> spans; // the place of each distinct text, its first copy
+    for (size_t k = 0; k < folded.size(); ++k) {
+        if (k > 0 && folded[k].first == folded[k - 1].first) continue;
+        spans.emplace_back(foldedTexts_.size(), k);
+        foldedTexts_ += folded[k].first;
+    }
     // A document sorts after every document that begins it, and every text between the two begins
     // with the shorter one: the documents that begin the one at hand are those left on the stack.
     std::vector<size_t> starts;
-    entries_.reserve(folded.size());
-    for (size_t k = 0; k < folded.size();) {
+    entries_.reserve(spans.size());
+    for (const auto& [at, k] : spans) {
         size_t end = k + 1;
         while (end < folded.size() && folded[end].first == folded[k].first)
             ++end;
         const int last = folded[end - 1].second;
-        Entry entry{folded[k].first, folded[k].second, last, last};
+        Entry entry{QStringView(foldedTexts_).sliced(at, folded[k].first.size()), folded[k].second, last, last};
         while (!starts.empty() && !entry.folded.startsWith(entries_[starts.back()].folded))
             starts.pop_back();
         if (!starts.empty()) entry.chainIndex = std::max(last, entries_[starts.back()].chainIndex);
         firstChars_[entry.folded[0].unicode()] = true;
         starts.push_back(entries_.size());
-        entries_.push_back(std::move(entry));
-        k = end;
+        entries_.push_back(entry);
     }
 }
 

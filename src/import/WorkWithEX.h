@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -67,10 +66,12 @@ public:
 
     // Whether a row belongs to a title block, asked of every row more than once, and whether it
     // holds a caption of one, asked of the rows below as well; kept by slot for the list's columns
-    // they were found with (-1 not yet found).
+    // they were found with (-1 not yet found). The row of the executions' section title, which
+    // each walk through the executions begins below: 0 for none, -1 not yet looked for.
     struct RowReadings {
         std::array<int, 5> columns{};
         std::vector<signed char> titleBlock, caption;
+        int executionsTitle = -1;
     };
     // The readings for the list's columns as they now stand.
     RowReadings& Readings() const;
@@ -92,6 +93,8 @@ public:
     explicit KnownNames(const QStringList& names = {});
     const QStringList& Names() const { return names_; }
     const QString& Plural(int i) const { return plurals_[i]; }
+    // The next name of the list begins with this one (letter case ignored).
+    bool BeginsNext(int i) const { return beginsNext_[size_t(i)]; }
     // The lowest list index whose name or plural equals the line or begins it before a blank
     // (letter case ignored), among names not longer than the line; -1 when none.
     int FirstCandidate(const QString& line) const;
@@ -101,10 +104,20 @@ private:
     QStringList plurals_;
     // Both folded, made once for the comparisons of every line.
     QStringList foldedNames_, foldedPlurals_;
-    // The hash of each folded name and plural with its index, sorted (the indexes of one hash
-    // ascending), so that a part of a line is looked up without copying it.
-    std::vector<std::pair<size_t, int>> byName_, byPlural_;
+    // The folded names and plurals by their hashes, so that a part of a line is looked up without
+    // copying it: each bucket (by the hash's low bits) holds its texts' indexes ascending, the
+    // bucket's entries standing from buckets_[b] up to buckets_[b + 1] in byHash_. A look-up reads
+    // the one or two entries of a bucket, not a search through them all.
+    struct Hashed {
+        size_t hash = 0;
+        int index = 0;
+        bool plural = false;
+    };
+    std::vector<Hashed> byHash_;
+    std::vector<int> buckets_;
+    size_t bucketMask_ = 0;
     qsizetype longest_ = 0; // of the folded names and plurals
+    std::vector<bool> beginsNext_;
 };
 
 // The known documents, sorted by their folded text, so that every document that begins at a place
@@ -121,7 +134,7 @@ public:
 
 private:
     struct Entry {
-        QString folded;
+        QStringView folded;  // in foldedTexts_
         int firstIndex = -1; // the first list index of this text
         int lastIndex = -1;  // the latest list index of this text
         int chainIndex = -1; // the latest list index of this text and of every entry that begins it
@@ -130,6 +143,10 @@ private:
     int LongestStart(QStringView text) const;
 
     QStringList documents_;
+    // The folded texts one after another in their sorted order, so that a search through them reads
+    // one block, not a text of its own at each step. Never changed once made: its copies share it,
+    // and the entries' views stay valid with them.
+    QString foldedTexts_;
     std::vector<Entry> entries_;
     std::vector<bool> firstChars_ = std::vector<bool>(0x10000); // by the code of a document's first character
 };
@@ -233,8 +250,8 @@ struct ListEntry {
     bool Continues() const;
 };
 
-// The entries of a sheet in their order; it grows without moving the entries read before.
-using ListEntries = std::deque<ListEntry>;
+// The entries of a sheet in their order.
+using ListEntries = std::vector<ListEntry>;
 
 // The single designators of row `nRow`'s cleaned designator text, joined by ",". What cannot be
 // read as designators is named in `unreadable` ("строка <sheet row>: <text>") and left out: an

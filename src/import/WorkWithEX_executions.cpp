@@ -97,22 +97,29 @@ namespace {
 // whether it is among the rows right under a block's heading.
 template <typename Visit>
 void ExecutionRows(const CellTable& arrCells, Visit visit) {
-    bool bSection = false;
+    // A page break (the title block and the repeated column headings) neither ends a block nor
+    // heads one.
+    const auto passedOver = [&](int r) {
+        return IsTitleBlockRow(arrCells, r) || IsColumnHeadingRow(arrCells, r) || ListColumnsBlank(arrCells, r);
+    };
     // A row without cells is blank in every column: no text to read, however many a stray cell far
     // out adds.
-    for (const int r : arrCells.RowsWithCells()) {
-        if (r < 2) continue;
-        // Above the section only its title counts: the rows of a list without executions are
-        // passed at the price of one text each.
-        if (!bSection && (!MayBeSectionTitle(arrCells, r) || RowTitle(arrCells, r) != kPeda)) continue;
-        // A page break (the title block and the repeated column headings) neither ends a block
-        // nor heads one.
-        if (IsTitleBlockRow(arrCells, r) || IsColumnHeadingRow(arrCells, r) || ListColumnsBlank(arrCells, r)) continue;
+    const std::vector<int>& rows = arrCells.RowsWithCells();
+    // Above the section only its title counts: the rows of a list without executions are passed at
+    // the price of one text each, and only by the first walk, which the table keeps the title's
+    // row for.
+    int& title = arrCells.Readings().executionsTitle;
+    if (title < 0) {
+        const auto at = std::find_if(rows.cbegin(), rows.cend(), [&](int r) {
+            return r >= 2 && MayBeSectionTitle(arrCells, r) && RowTitle(arrCells, r) == kPeda && !passedOver(r);
+        });
+        title = at == rows.cend() ? 0 : *at;
+    }
+    if (title == 0) return;
+    for (auto at = std::upper_bound(rows.cbegin(), rows.cend(), title); at != rows.cend(); ++at) {
+        const int r = *at;
+        if (passedOver(r)) continue;
         const QString sTitle = RowTitle(arrCells, r);
-        if (!bSection) {
-            bSection = true;
-            continue;
-        }
         const bool bAlone =
             vb::Trim(arrCells.Text(r, nColRefDes)).isEmpty() && vb::Trim(arrCells.Text(r, nColQty)).isEmpty();
         visit(r, sTitle, bAlone);

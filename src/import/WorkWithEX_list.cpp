@@ -64,7 +64,11 @@ public:
         : arrCells(cells), arrNames(names), arrDocums(documents), listRows(cells, arrNames), lblProgress(label),
           panel2(panel2), sSheetText(sheetText), nLastRow(cells.RowCount()),
           sOwnDesignation(cells.Sheet().Name().section(QLatin1Char(' '), 0, 0)),
-          blocks(ExecutionBlocks(cells, sOwnDesignation)) {}
+          blocks(ExecutionBlocks(cells, sOwnDesignation)) {
+        // Each entry begins on a row of its own that holds cells: room for all of them at once, so
+        // the entries are neither moved nor held in pieces that are each allocated and freed.
+        entries.reserve(cells.RowsWithCells().size());
+    }
 
     void run() {
         bool bMarked = false;

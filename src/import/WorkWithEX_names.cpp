@@ -153,20 +153,36 @@ KnownNames::KnownNames(const QStringList& names) : names_(names) {
     plurals_.reserve(names.size());
     foldedNames_.reserve(names.size());
     foldedPlurals_.reserve(names.size());
-    byName_.reserve(size_t(names.size()));
-    byPlural_.reserve(size_t(names.size()));
+    std::vector<Hashed> texts;
+    texts.reserve(2 * size_t(names.size()));
     for (int i = 0; i < names.size(); ++i) {
         plurals_ << ToPlural(names[i]);
         foldedNames_ << fold(names[i]);
-        byName_.emplace_back(qHash(foldedNames_[i]), i);
+        texts.push_back({qHash(foldedNames_[i]), i, false});
         // A name that is its own plural is found by the name alone.
         const bool bPluralDiffers = plurals_[i] != names[i];
         foldedPlurals_ << (bPluralDiffers ? fold(plurals_[i]) : foldedNames_[i]);
-        if (bPluralDiffers) byPlural_.emplace_back(qHash(foldedPlurals_[i]), i);
+        if (bPluralDiffers) texts.push_back({qHash(foldedPlurals_[i]), i, true});
         longest_ = std::max({longest_, foldedNames_[i].size(), foldedPlurals_[i].size()});
     }
-    std::sort(byName_.begin(), byName_.end());
-    std::sort(byPlural_.begin(), byPlural_.end());
+    // As many buckets as texts or more, a power of two; each text placed in its bucket in the order
+    // of the list, so that a bucket's indexes ascend.
+    size_t buckets = 1;
+    while (buckets < texts.size())
+        buckets *= 2;
+    bucketMask_ = buckets - 1;
+    buckets_.assign(buckets + 1, 0);
+    for (const Hashed& text : texts)
+        ++buckets_[(text.hash & bucketMask_) + 1];
+    for (size_t b = 1; b < buckets_.size(); ++b)
+        buckets_[b] += buckets_[b - 1];
+    byHash_.resize(texts.size());
+    std::vector<int> next(buckets_.cbegin(), buckets_.cend() - 1);
+    for (const Hashed& text : texts)
+        byHash_[size_t(next[text.hash & bucketMask_]++)] = text;
+    beginsNext_.resize(size_t(names.size()));
+    for (int i = 0; i + 1 < names.size(); ++i)
+        beginsNext_[size_t(i)] = startsWithNoCase(names[i + 1], names[i]);
 }
 
 int KnownNames::FirstCandidate(const QString& line) const {
@@ -176,23 +192,21 @@ int KnownNames::FirstCandidate(const QString& line) const {
     const Folded foldedLine(whole ? QStringView(line) : QStringView(line).left(limit));
     const QStringView folded = foldedLine.view();
     int best = -1;
-    const auto consider = [&](const std::vector<std::pair<size_t, int>>& index, const QStringList& texts,
-                              QStringView prefix, size_t hash) {
-        const auto below = [](const std::pair<size_t, int>& entry, size_t h) { return entry.first < h; };
-        for (auto it = std::lower_bound(index.begin(), index.end(), hash, below);
-             it != index.end() && it->first == hash; ++it) {
-            const int i = it->second;
-            if (best >= 0 && i >= best) break;
-            if (names_[i].size() <= line.size() && QStringView(texts[i]) == prefix) best = i;
-        }
-    };
     for (int end = 0; end <= folded.size(); ++end) {
         if (end < folded.size() && folded[end] != QLatin1Char(' ')) continue;
         if (end == folded.size() && !whole) break;
         const QStringView prefix = folded.left(end);
         const size_t hash = qHash(prefix);
-        consider(byName_, foldedNames_, prefix, hash);
-        consider(byPlural_, foldedPlurals_, prefix, hash);
+        const size_t bucket = hash & bucketMask_;
+        for (int k = buckets_[bucket]; k < buckets_[bucket + 1]; ++k) {
+            const Hashed& text = byHash_[size_t(k)];
+            if (best >= 0 && text.index >= best) break;
+            const QString& candidate = text.plural ? foldedPlurals_[text.index] : foldedNames_[text.index];
+            if (text.hash == hash && names_[text.index].size() <= line.size() && QStringView(candidate) == prefix) {
+                best = text.index;
+                break;
+            }
+        }
     }
     return best;
 }
@@ -205,23 +219,33 @@ KnownDocuments::KnownDocuments(const QStringList& documents) : documents_(docume
     for (int i = 0; i < documents.size(); ++i)
         if (!documents[i].isEmpty()) folded.emplace_back(fold(documents[i]), i);
     std::sort(folded.begin(), folded.end());
+    // Each distinct text once, in one piece made before any view of it is taken.
+    qsizetype length = 0;
+    for (const auto& [text, index] : folded)
+        length += text.size();
+    foldedTexts_.reserve(length);
+    std::vector<std::pair<qsizetype, size_t>> spans; // the place of each distinct text, its first copy
+    for (size_t k = 0; k < folded.size(); ++k) {
+        if (k > 0 && folded[k].first == folded[k - 1].first) continue;
+        spans.emplace_back(foldedTexts_.size(), k);
+        foldedTexts_ += folded[k].first;
+    }
     // A document sorts after every document that begins it, and every text between the two begins
     // with the shorter one: the documents that begin the one at hand are those left on the stack.
     std::vector<size_t> starts;
-    entries_.reserve(folded.size());
-    for (size_t k = 0; k < folded.size();) {
+    entries_.reserve(spans.size());
+    for (const auto& [at, k] : spans) {
         size_t end = k + 1;
         while (end < folded.size() && folded[end].first == folded[k].first)
             ++end;
         const int last = folded[end - 1].second;
-        Entry entry{folded[k].first, folded[k].second, last, last};
+        Entry entry{QStringView(foldedTexts_).sliced(at, folded[k].first.size()), folded[k].second, last, last};
         while (!starts.empty() && !entry.folded.startsWith(entries_[starts.back()].folded))
             starts.pop_back();
         if (!starts.empty()) entry.chainIndex = std::max(last, entries_[starts.back()].chainIndex);
         firstChars_[entry.folded[0].unicode()] = true;
         starts.push_back(entries_.size());
-        entries_.push_back(std::move(entry));
-        k = end;
+        entries_.push_back(entry);
     }
 }
 
@@ -269,14 +293,17 @@ QString NameFromLine(QString& sLine, const KnownNames& arrNames) {
         replaceFirstNoCase(sLine, sPlural, sName);
         return sName;
     }
+    // A longer name that begins with this one is chosen when the line holds it; most names begin
+    // no other, which the index knows without comparing them.
+    const bool bLonger = arrNames.BeginsNext(i);
     if (startsWithWordNoCase(sLine, sName)) {
         int choice = i;
-        for (int j = i + 1; j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
+        for (int j = i + 1; bLonger && j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
             if (startsWithNoCase(sLine, names[j])) choice = j;
         return names[choice];
     }
     int choice = i;
-    for (int j = i + 1; j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
+    for (int j = i + 1; bLonger && j < names.size() && startsWithNoCase(names[j], names[choice]); ++j)
         if (startsWithWordNoCase(sLine, arrNames.Plural(j)) || equalNoCase(sLine, arrNames.Plural(j))) choice = j;
     replaceFirstNoCase(sLine, arrNames.Plural(choice), names[choice]);
     return names[choice];

@@ -173,7 +173,8 @@ double RowQuantity(const CellTable& arrCells, int nRow, const QString& sQty) {
     // Most rows have no quantity: nothing typed reads as none.
     if (sQty.isEmpty()) return 0;
     const xl::Cell* cell = arrCells.CellAt(nRow, nColQty);
-    const xl::Value value = cell ? cell->value() : xl::Value();
+    // A text is read as a text below, without a copy of it made for the question.
+    const xl::Value value = cell && !cell->text() ? cell->value() : xl::Value();
     const double* number = std::get_if<double>(&value);
     constexpr double kWholeDigits = 1e15; // the digits the text of a number shows in full
     if (number && std::trunc(*number) == *number && std::abs(*number) < kWholeDigits) return *number;
@@ -323,6 +324,9 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
         unreadable << QStringLiteral("строка ") + QString::number(arrCells.SheetRow(nRow)) + QStringLiteral(": ") +
                           text;
     };
+    // Most rows under an entry's first have no designators: an empty text names nothing, as a
+    // number in the cell would have left a text.
+    if (sRowRefDes.isEmpty()) return {};
     if (!Start::oRefDes.StartsWithRefDes(sRowRefDes)) {
         // The text as the user typed it, on one line.
         if (LooksMeantAsDesignators(sRowRefDes) || CellHoldsNumber(arrCells, nRow, nColRefDes))

@@ -104,6 +104,18 @@ TEST_F(ExcelListTest, NamesAndPluralsAtTheStartOfALine) {
     QString line = "Вилки DB-9";
     EXPECT_EQ(WorkWithEX::NameFromLine(line, both), "Вилка");
     EXPECT_EQ(line, "Вилка DB-9");
+    // A library's thousand names, many of whose texts share an index's bucket: each is found, and
+    // a line that only begins like one of them finds none.
+    QStringList library;
+    for (int i = 0; i < 1000; ++i)
+        library << QStringLiteral("Изделие%1").arg(i, 4, 10, QLatin1Char('0'));
+    const WorkWithEX::KnownNames many(library);
+    for (const QString& name : library) {
+        QString typed = name.toUpper() + QStringLiteral(" КР142ЕН");
+        EXPECT_EQ(WorkWithEX::NameFromLine(typed, many), name);
+    }
+    QString unknown = "Изделие10000 КР142ЕН";
+    EXPECT_EQ(WorkWithEX::NameFromLine(unknown, many), "");
 }
 
 TEST_F(ExcelListTest, LettersFoldedAsTheUnicodeTablesMakeThemSmall) {
@@ -142,6 +154,12 @@ TEST_F(ExcelListTest, DocumentsFoundInALine) {
     const WorkWithEX::KnownDocuments siblings({"ОЖ0", "ОЖ0.5", "ОЖ0.4"});
     EXPECT_EQ(WorkWithEX::DocumFromLine("К10-17 ОЖ0.5", siblings), "ОЖ0.5");
     EXPECT_EQ(WorkWithEX::DocumFromLine("К10-17 ОЖ0.6", siblings), "ОЖ0");
+    // A copy searches as well once the documents it was copied from are gone.
+    const WorkWithEX::KnownDocuments copy = [] {
+        const WorkWithEX::KnownDocuments original({"ОЖ0.467.093 ТУ", "бК0.339.386 ТУ"});
+        return WorkWithEX::KnownDocuments(original);
+    }();
+    EXPECT_EQ(WorkWithEX::DocumFromLine("КТ315 бК0.339.386 ТУ", copy), "бК0.339.386 ТУ");
 }
 
 TEST_F(ExcelListTest, HeadingTriplesAndTheTripleOfALine) {

@@ -2,6 +2,8 @@
 // The desktop spreadsheet program run headless on saved workbooks: converted to PDF and re-saved
 // as .xlsx in one start each, with a profile of its own so that test processes running side by
 // side do not share one; the PDF read back with the PDF tools.
+#include "common/FormMeasure.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -54,18 +56,9 @@ struct PdfPage {
 
 // The size of every page of a PDF in points; empty when it cannot be read.
 inline QList<PdfPage> pdfPages(const QString& pdf) {
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"),
-               {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("100000"), pdf});
-    if (!info.waitForFinished(60000) || info.exitCode() != 0) return {};
     QList<PdfPage> pages;
-    const QRegularExpression size(QStringLiteral("^Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"),
-                                  QRegularExpression::MultilineOption);
-    auto it = size.globalMatch(QString::fromUtf8(info.readAllStandardOutput()));
-    while (it.hasNext()) {
-        const auto m = it.next();
-        pages.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
-    }
+    for (const auto& [width, height] : formmeasure::pdfPageSizes(pdf))
+        pages.append({width / formmeasure::kMmPerPt, height / formmeasure::kMmPerPt});
     return pages;
 }
 

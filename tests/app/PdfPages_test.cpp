@@ -76,7 +76,6 @@ protected:
 };
 
 TEST_F(PdfPages, TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbook) {
-    ASSERT_TRUE(QFileInfo(pdfcompare::kGeometryTool).isExecutable()) << pdfcompare::kGeometryTool.toStdString();
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
     for (int kind : {0, 1, 2}) {

@@ -342,6 +342,21 @@ bool Stroke::horizontal() const {
     return y2 - y1 < kStraightMm && x2 - x1 > kStraightMm;
 }
 
+std::vector<std::pair<double, double>> pdfPageSizes(const QString& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"),
+               {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("100000"), pdf});
+    if (!info.waitForFinished(60000) || info.exitCode() != 0) return {};
+    static const QRegularExpression size(QStringLiteral("^Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"),
+                                         QRegularExpression::MultilineOption);
+    std::vector<std::pair<double, double>> sizes;
+    for (auto it = size.globalMatch(QString::fromUtf8(info.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        sizes.emplace_back(m.captured(1).toDouble() * kMmPerPt, m.captured(2).toDouble() * kMmPerPt);
+    }
+    return sizes;
+}
+
 std::vector<PdfPage> pdfStrokes(const QString& pdf) {
     QTemporaryDir dir;
     const QString svg = dir.filePath(QStringLiteral("pages.svg"));

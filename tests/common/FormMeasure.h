@@ -31,6 +31,10 @@ struct PdfPage {
 // Every page of the PDF with its horizontal and vertical strokes; empty when it cannot be read.
 std::vector<PdfPage> pdfStrokes(const QString& pdf);
 
+// The size of every page of the PDF in millimetres, width and height, page by page (a PDF may mix
+// sizes); empty when it cannot be read.
+std::vector<std::pair<double, double>> pdfPageSizes(const QString& pdf);
+
 // Whether the page has a line at `at` (x of a vertical line, y of a horizontal one) within `tol`,
 // at least `minWidth` thick, whose collinear strokes together cover `from` to `to` (but `tol` at
 // either end).

@@ -3,41 +3,23 @@
 // of one workbook, line by line and word by word.
 #include "common/FormMeasure.h"
 #include "common/PdfWords.h"
+#include "common/StandardFrame.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 namespace pdfcompare {
 
-// The shared tool that measures the standard's frame on every page of a PDF, in the shared folder
-// beside the project's checkout or beside the folder of its worktrees.
-inline const QString kGeometryTool = [] {
-    const QString tool = QStringLiteral("/shared/tools/eskd-geometry");
-    const QString beside = QStringLiteral(ZELT_SOURCE_DIR "/..") + tool;
-    return QFileInfo::exists(beside) ? beside : QStringLiteral(ZELT_SOURCE_DIR "/../..") + tool;
-}();
-
-// The tool's verdict on the PDF: empty when every frame is within 0.5 mm of the standard's, else
-// its report. The pages `frameless` (from 1, a title page) have none.
+// The frame measured on every page of the PDF: empty when every frame is within 0.5 mm of the
+// standard's, else the measurement's report. The pages `frameless` (from 1, a title page) have none.
 inline QString frameDeviations(const QString& pdf, const QList<int>& frameless = {}) {
-    QStringList args;
-    if (!frameless.isEmpty()) {
-        QStringList pages;
-        for (int p : frameless)
-            pages << QString::number(p);
-        args << QStringLiteral("--frameless") << pages.join(',');
-    }
-    QProcess tool;
-    tool.start(kGeometryTool, args << pdf);
-    if (!tool.waitForFinished(300000)) return QStringLiteral("the tool did not finish");
-    const QString report = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
-    return tool.exitCode() == 0 && tool.exitStatus() == QProcess::NormalExit ? QString() : report;
+    bool ok = false;
+    const QString report = standardframe::measure(pdf, frameless, ok);
+    return ok ? QString() : report;
 }
 
-// The pages (from 1) the tool's report finds off the standard.
+// The pages (from 1) the report finds off the standard.
 inline QList<int> pagesOffTheStandard(const QString& report) {
     QList<int> pages;
     int page = 0;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,10 +67,19 @@ inline bool rerunUnprivileged() {
     QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     QByteArray filter = QByteArray("--gtest_filter=") + test->test_suite_name() + '.' + test->name();
     char* argv[] = {self.data(), filter.data(), nullptr};
+    // The system's temporary folder need not be writable for that user: the child gets its own.
+    QTemporaryDir scratch;
+    const QByteArray scratchPath = QFile::encodeName(scratch.path());
+    if (!scratch.isValid() || ::chown(scratchPath.constData(), kNobody, kNobody) != 0) {
+        ADD_FAILURE() << "no temporary folder for the test run as nobody";
+        return true;
+    }
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) ::execv(argv[0], argv);
+        if (::setenv("TMPDIR", scratchPath.constData(), 1) == 0 && ::setgroups(0, nullptr) == 0 &&
+            ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
+            ::execv(argv[0], argv);
         ::_exit(127);
     }
     int status = 0;

@@ -119,16 +119,18 @@ TEST(InterruptedWrites, EveryWriterKeepsTheOldFileAndSaysWhichFile) {
     }
 }
 
-// A workbook save that fails says why in the system's words, naming the workbook, and the temporary
-// folder by its path where the library's scratch files are what did not fit.
+// A workbook save that fails says why in the system's words, naming the workbook, and the folder
+// by its path where the library's scratch files, assembled beside the workbook whatever the user's
+// temporary folder, are what did not fit.
 TEST(InterruptedWrites, AFailedWorkbookSaveSaysWhyInRussian) {
     QTemporaryDir dir;
-    const QString scratch = dir.filePath(QStringLiteral("temp"));
+    const QString scratch = dir.path();
     const QString closedFolder = dir.filePath(QStringLiteral("closed"));
-    ASSERT_TRUE(QDir().mkpath(scratch));
     ASSERT_TRUE(QDir().mkpath(closedFolder));
     const QByteArray tmpdir = qgetenv("TMPDIR");
     const auto restore = qScopeGuard([&] { qputenv("TMPDIR", tmpdir); });
+    // A temporary folder that takes no file changes nothing.
+    qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("missing"))));
     giveToChild(dir.path());
     ASSERT_EQ(::chmod(QFile::encodeName(closedFolder).constData(), 0555), 0);
     // Many small sheets of random numbers fill the file itself while every scratch part stays small;
@@ -157,26 +159,24 @@ TEST(InterruptedWrites, AFailedWorkbookSaveSaysWhyInRussian) {
         QString path;
         bool random;
         int rows;
-        QString temporaryFolder;
         rlim_t limit;
         bool asUser;
         QString error;
     } cases[] = {
-        {"full disk", inFolder, true, 0, scratch, 100000, false,
+        {"full disk", inFolder, true, 0, 100000, false,
          saving.arg(inFolder) + QStringLiteral("файл больше, чем позволено")},
-        {"full temporary folder", inFolder, false, 4000, scratch, 40000, false,
+        {"full scratch files", inFolder, false, 4000, 40000, false,
          saving.arg(inFolder) + QStringLiteral("временные файлы в папке %1 не записаны: файл больше, чем позволено "
                                                "(часть xl/worksheets/sheet1.xml записана не полностью)")
                                     .arg(scratch)},
-        {"full temporary folder, a long part", inFolder, false, 40000, scratch, 1500000, false,
+        {"full scratch files, a long part", inFolder, false, 40000, 1500000, false,
          saving.arg(inFolder) + QStringLiteral("временные файлы в папке %1 не записаны: файл больше, чем позволено "
                                                "(часть xl/worksheets/sheet1.xml записана не полностью)")
                                     .arg(scratch)},
-        {"a folder without rights", inClosed, false, 4000, scratch, RLIM_INFINITY, true,
+        {"a folder without rights", inClosed, false, 4000, RLIM_INFINITY, true,
          QStringLiteral("Не удалось записать файл %1: нет прав на запись").arg(inClosed)},
     };
     for (const auto& c : cases) {
-        qputenv("TMPDIR", QFile::encodeName(c.temporaryFolder));
         const auto attempt = [&] {
             FileSizeLimit full(c.limit);
             return errorText([&] { save(c.path, c.random, c.rows); });

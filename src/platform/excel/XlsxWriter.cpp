@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QScopeGuard>
 #include <algorithm>
@@ -702,9 +703,9 @@ static bool saveThrough(const Workbook& book, const QString& fileName, bool repl
     // The library opens its file by name: the name of the descriptor the safe writer made, so that
     // nothing put at the temporary's name meanwhile redirects a byte.
     const QByteArray tempPath = QFile::encodeName(target.descriptorPath());
-    // The library's scratch files go where the user's temporary folder is, so that a message can
-    // name it.
-    const QString scratch = QDir::tempPath();
+    // The library assembles the parts in scratch files beside the workbook: the safe writer has
+    // just made a file there, while the user's temporary folder may take none. A message names it.
+    const QString scratch = QFileInfo(fileName).absolutePath();
     QByteArray scratchPath = QFile::encodeName(scratch);
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;

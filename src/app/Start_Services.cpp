@@ -67,7 +67,7 @@ bool Services(int& n) {
     oPCADMSEDB->ThisAppPath(sAppPath);
     if (!oPCADMSEDB->ConnIsExist(bConn, fnDB, ffnDB, false)) {
         const QString tried = db::chosenDbFile.isEmpty() ? sAppDir + QLatin1String(db::kBaza) : db::chosenDbFile;
-        ShowError(QStringLiteral("Не удалось поключиться к базе данных") + vb::vbCrLf +
+        ShowError(QStringLiteral("Не удалось подключиться к базе данных") + vb::vbCrLf +
                   QDir::toNativeSeparators(tried));
         return false;
     }

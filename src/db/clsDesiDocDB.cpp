@@ -71,7 +71,7 @@ bool clsDesiDocDB::ADODB_ConnectedODBC(const QString& sAppPath, QString& fnMDB, 
     try {
         connection->open(ffnMDB);
     } catch (const vb::Error& e) {
-        Start::ShowError(QStringLiteral("ADODB_ConnectedODBC: ") + vb::vbCrLf + vb::vbCrLf + e.description());
+        Start::ShowError(QStringLiteral("Не удалось открыть базу данных:") + vb::vbCrLf + vb::vbCrLf + e.description());
         return false;
     }
     conn_ = std::move(connection);

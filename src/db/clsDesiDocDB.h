@@ -36,7 +36,7 @@ public:
     // Stores the program folder and runs the start-up loads.
     void ThisAppPath(const QString& path);
     // Finds and opens the database file; false when none is found (silently) or it cannot be
-    // opened (with the "ADODB_ConnectedODBC: " box). The path has its "../" resolved.
+    // opened (with the "Не удалось открыть базу данных:" box). The path has its "../" resolved.
     bool ADODB_ConnectedODBC(const QString& sAppPath, QString& fnMDB, QString& ffnMDB);
     bool ConnIsExist(bool& bConn, QString& fnMDB, QString& ffnMDB);
     void ConnEnd(bool& bConn);

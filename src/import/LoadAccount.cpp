@@ -125,6 +125,15 @@ QString Account::Text() const {
     return QStringLiteral("Не вошли ни в один документ:\n\n") + blocks.join(QStringLiteral("\n\n"));
 }
 
+bool Account::ReadInPart() const {
+    return !unread.isEmpty() || std::any_of(items.cbegin(), items.cend(),
+                                            [](const Item& item) { return item.reason == Reason::MissingSheet; });
+}
+
+void Unread(const QString& file) {
+    if (!current.unread.contains(file)) current.unread << file;
+}
+
 void Begin() {
     current = {};
 }

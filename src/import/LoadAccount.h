@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -42,6 +43,12 @@ struct Item {
 
 struct Account {
     QList<Item> items;
+    // The files of the design the load could not read (a sheet missing, unreadable, no file): the
+    // readers' boxes say why; a comparison of what was read cannot be trusted.
+    QStringList unread;
+
+    // True when a file or a sheet symbol's sheet was not read.
+    bool ReadInPart() const;
 
     // True when some item is named to the user.
     bool NamesItems() const;
@@ -61,6 +68,7 @@ inline Account loaded;
 void Begin();
 void Name(Reason reason, const QString& what, const QString& where, const QString& detail = {});
 void Exclude(const QString& what, const QString& where, const QString& mark);
+void Unread(const QString& file);
 
 // The account of the finished load: the components left without a title are named with the
 // parameter `titleName` the load read titles from, those titled "No Title" excluded. The account

@@ -421,16 +421,23 @@ bool SheetsRead() {
         if (Start::ShowComponentLocation && Start::TypeComponentLocation == QLatin1String("1"))
             ZoneStartNumberCorrect();
     } catch (const vb::Error& e) {
-        Start::ShowError(QStringLiteral("SheetsRead: ") + e.description());
+        Start::ShowError(QStringLiteral("Листы проекта прочитаны не целиком: ") + e.description());
     }
     return true;
+}
+
+// A sheet that is not there said, or what stands at its name instead.
+static void ShowSheetMissing(const QString& path) {
+    LoadAccount::Unread(path);
+    const QString instead = sys::notAFile(path);
+    Start::ShowError(instead.isEmpty() ? QStringLiteral("Не найден файл") + vb::vbCrLf + path : instead);
 }
 
 void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& ffnSheet, int nPrevSlot, int& nNested) {
     try {
         if (AlreadyRead(arrTemp, arrSheets, ffnSheet)) return;
         if (!sys::fileExists(ffnSheet)) {
-            Start::ShowError(QStringLiteral("Не найден файл") + vb::vbCrLf + ffnSheet);
+            ShowSheetMissing(ffnSheet);
             return;
         }
         Progress::Show(Progress::lblState, QStringLiteral("Загрузка данных...  ") + fileNameOf(ffnSheet));
@@ -494,7 +501,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
                             if (nNested < SheetSlots && !arrTemp[nNested].inUse() && arrSheets[nNested].isEmpty())
                                 --nNested;
                         } else {
-                            Start::ShowError(QStringLiteral("Не найден файл") + vb::vbCrLf + ffnChild);
+                            ShowSheetMissing(ffnChild);
                         }
                     }
                     arrSheets[nSlot] += sName + QStringLiteral(",");
@@ -507,7 +514,8 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         slot.path = ffnSheet;
         slot.lastLine = int(slot.lines.size()) - 1;
     } catch (const vb::Error& e) {
-        Start::ShowError(QStringLiteral("SheetsReadTemp: ") + e.description());
+        LoadAccount::Unread(ffnSheet);
+        Start::ShowError(QStringLiteral("Лист не прочитан: ") + e.description());
     }
 }
 

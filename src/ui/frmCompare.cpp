@@ -344,7 +344,8 @@ int frmCompare::CompareLists(const ComponentList& list1, const ComponentList& li
     const ListCompare::Result result = ListCompare::Compare(
         list1, list2,
         [](const std::exception& error) {
-            Start::ShowError(QStringLiteral("FillingComps:") + vb::vbCrLf + vb::vbCrLf + vb::Description(error));
+            Start::ShowError(QStringLiteral("Сравнение не выполнено:") + vb::vbCrLf + vb::vbCrLf +
+                             vb::Description(error));
         },
         specification_);
     // The rows join the list together, in the order they were made.

@@ -78,7 +78,7 @@ TEST_F(StartTest, InstallEndsWithoutAWindow) {
 TEST_F(StartTest, FailedStartsSayWhyAndShowNoWindow) {
     // No database beside the program: silent for the document database, then the box, naming
     // where the database was looked for.
-    const QString noConnection = "Не удалось поключиться к базе данных\r\n" + appPath + "/BAZA.db";
+    const QString noConnection = "Не удалось подключиться к базе данных\r\n" + appPath + "/BAZA.db";
     Start::Main();
     EXPECT_EQ(boxes.prompts(), QStringList({noConnection}));
     EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
@@ -104,7 +104,7 @@ TEST_F(StartTest, FailedStartsSayWhyAndShowNoWindow) {
         boxes.shown.clear();
         Start::Main();
         ASSERT_EQ(boxes.prompts().size(), 2) << boxes.prompts().join('\n').toStdString();
-        EXPECT_TRUE(boxes.prompts()[0].startsWith("ADODB_ConnectedODBC: "));
+        EXPECT_TRUE(boxes.prompts()[0].startsWith("Не удалось открыть базу данных:"));
         EXPECT_EQ(boxes.prompts()[1], noConnection);
         EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
         EXPECT_EQ(frmLoad::Loaded(), nullptr);

@@ -244,7 +244,7 @@ TEST_F(DocumentDatabase, AFileThatIsNoDatabaseGetsTheConnectionBox) {
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(
         boxes.shown[0].prompt,
-        QStringLiteral("ADODB_ConnectedODBC: ") + CRLF + CRLF +
+        QStringLiteral("Не удалось открыть базу данных:") + CRLF + CRLF +
             QStringLiteral("Не удалось открыть базу данных %1: файл не является базой данных").arg(folder.dbPath));
     EXPECT_EQ(rows(docs.naimsCache()), 10001);
 }
@@ -263,7 +263,7 @@ TEST_F(DocumentDatabase, ALockedDatabaseIsSaidAtOnce) {
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_FALSE(boxes.shown.isEmpty());
-    EXPECT_EQ(boxes.shown[0].prompt, QStringLiteral("ADODB_ConnectedODBC: ") + CRLF + CRLF +
+    EXPECT_EQ(boxes.shown[0].prompt, QStringLiteral("Не удалось открыть базу данных:") + CRLF + CRLF +
                                          QStringLiteral("Не удалось открыть базу данных %1: база данных занята другой "
                                                         "программой")
                                              .arg(folder.dbPath));

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,30 @@ TEST(System, FileTestsFindHiddenFilesAndNotFolders) {
     EXPECT_TRUE(sys::folderExists(folder));
     EXPECT_FALSE(sys::folderExists(hidden));
     EXPECT_TRUE(sys::shellOpen(hidden)); // ZELT_NO_OPEN: nothing is opened
+}
+
+// What stands at a name instead of a file is named as what it is; a file, or nothing at all, is
+// no such case.
+TEST(System, WhatIsNoFileIsNamedAsWhatItIs) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("лист.SchDoc"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    const QString fifo = dir.filePath(QStringLiteral("канал"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        QString said;
+    } cases[] = {
+        {file, {}},
+        {dir.filePath(QStringLiteral("нет.SchDoc")), {}},
+        {dir.path(), QStringLiteral("Это папка, а не файл: ") + dir.path()},
+        {fifo, QStringLiteral("Это канал (FIFO), а не файл: ") + fifo},
+        {QStringLiteral("/dev/null"), QStringLiteral("Это устройство, а не файл: /dev/null")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::notAFile(c.path), c.said) << c.path.toStdString();
 }
 
 TEST(System, FileNamePartKeepsNoSeparatorOrForbiddenCharacter) {

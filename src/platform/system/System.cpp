@@ -14,6 +14,7 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <cerrno>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +73,30 @@ SingleInstance::Outcome SingleInstance::acquire() {
 
 bool fileExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QString notAFile(const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) return {};
+        if (S_ISDIR(st.st_mode)) return QStringLiteral("Это папка, а не файл: ") + shown;
+        if (S_ISFIFO(st.st_mode)) return QStringLiteral("Это канал (FIFO), а не файл: ") + shown;
+        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("Это устройство, а не файл: ") + shown;
+        if (S_ISSOCK(st.st_mode)) return QStringLiteral("Это сокет, а не файл: ") + shown;
+        return QStringLiteral("Это не обычный файл: ") + shown;
+    }
+    if (errno != EACCES) return {};
+    // The first folder on the way that may not be entered.
+    const QStringList parts = QFileInfo(path).absolutePath().split(u'/', Qt::SkipEmptyParts);
+    QString folder;
+    for (const QString& part : parts) {
+        folder += u'/' + part;
+        if (::access(QFile::encodeName(folder).constData(), X_OK) != 0)
+            return QStringLiteral("Нет доступа к папке %1 (в неё нельзя войти): файл %2 не прочитан")
+                .arg(QDir::toNativeSeparators(folder), shown);
+    }
+    return {};
 }
 
 bool folderExists(const QString& path) {

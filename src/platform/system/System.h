@@ -33,6 +33,10 @@ private:
 
 // True for files, hidden ones included; false for folders and missing paths.
 bool fileExists(const QString& path);
+// Why `path` cannot be read as a file, in the user's words with the path: a folder, a channel, a
+// device or a socket named as what it is; a folder on the way that cannot be entered said as
+// such. Empty for a regular file and where nothing is there at all.
+QString notAFile(const QString& path);
 bool folderExists(const QString& path);
 // True when anything lies at the name: a file, a folder, a link, a link to nothing too.
 bool nameTaken(const QString& path);

@@ -7,8 +7,12 @@
 #include "ui/frmEnd.h"
 
 #include <QApplication>
+#include <QHashSeed>
 
 int main(int argc, char** argv) {
+    // The same input gives the same files: the PDF writer orders its fonts by hash, which must not
+    // follow a seed drawn anew each run.
+    QHashSeed::setDeterministicGlobalSeed();
     // The command line runs without a window, so it is told apart before any is possible.
     if (CommandLine::IsCommand(argc, argv)) return CommandLine::Run(argc, argv);
     QApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "platform/vb/VbClock.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace vb {
@@ -9,21 +10,33 @@ namespace {
 std::mutex clockMutex;
 std::optional<QDateTime> fixedNow;
 
-// A build that must give the same bytes twice names its moment in SOURCE_DATE_EPOCH: seconds since
-// 1970 in UTC, as reproducible builds set it.
-std::optional<QDateTime> sourceDate() {
+// SOURCE_DATE_EPOCH's seconds: nothing when it is not set, -1 when it is not a whole number of
+// seconds from 0 up.
+std::optional<qint64> sourceSeconds() {
+    const QByteArray text = qgetenv("SOURCE_DATE_EPOCH").trimmed();
+    if (text.isEmpty()) return std::nullopt;
     bool number = false;
-    const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").trimmed().toLongLong(&number);
-    if (!number || seconds < 0) return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    const qint64 seconds = text.toLongLong(&number);
+    const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return number && digits ? seconds : -1;
 }
 
 } // namespace
 
+std::optional<QDateTime> SourceDate() {
+    const std::optional<qint64> seconds = sourceSeconds();
+    if (!seconds || *seconds < 0) return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC);
+}
+
+bool SourceDateMalformed() {
+    return sourceSeconds() == -1;
+}
+
 QDateTime Now() {
     std::lock_guard lock(clockMutex);
     if (fixedNow) return *fixedNow;
-    return sourceDate().value_or(QDateTime::currentDateTime());
+    return SourceDate().value_or(QDateTime::currentDateTime());
 }
 
 QDate Date() {

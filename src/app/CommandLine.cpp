@@ -15,6 +15,8 @@
 #include "model/VariantList.h"
 #include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
+#include "platform/system/System.h"
+#include "platform/vb/VbClock.h"
 #include "writer/DocumentFiles.h"
 #include "writer/GenerationResult.h"
 #include "writer/WorkWithEX_fill.h"
@@ -202,21 +204,27 @@ std::optional<Command> commandNamed(const QString& name) {
 
 // Why a path given as a file names none, saying what it names instead; empty for a file.
 QString existingFileError(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isFile()) return {};
-    if (info.isDir()) return QStringLiteral("Это папка, а не файл: ") + path;
-    if (info.exists()) return QStringLiteral("Это не обычный файл (канал или устройство): ") + path;
-    return QStringLiteral("Файл не найден: ") + path;
+    if (QFileInfo(path).isFile()) return {};
+    const QString instead = sys::notAFile(path);
+    return instead.isEmpty() ? QStringLiteral("Файл не найден: ") + path : instead;
 }
 
 QString existingDesignError(const QString& path) {
     if (QString error = existingFileError(path); !error.isEmpty()) return error;
     if (DesignSources::IsOldWorkbook(path)) return DesignSources::OldWorkbookRefusal(path);
-    if (!DesignSources::Known(path) && WorkWithKC::IsKiCad5File(path)) return WorkWithKC::KiCad5Told(path);
     if (!DesignSources::Known(path))
         return QStringLiteral("Неизвестный вид проекта: ") + path + QStringLiteral(" (читаются .") +
                DesignSources::Extensions().join(QStringLiteral(", .")) + u')';
     return {};
+}
+
+// A design of KiCad 5 is named well, so no mistake of the command line: it is kept as the reason
+// the design cannot be read.
+bool takenAsUnreadable(Options& options) {
+    const QString& path = options.design;
+    if (!QFileInfo(path).isFile() || DesignSources::Known(path) || !WorkWithKC::IsKiCad5File(path)) return false;
+    options.unreadable = WorkWithKC::KiCad5Told(QFileInfo(path).absoluteFilePath());
+    return true;
 }
 
 // The files of a command checked; a usage error or the empty text.
@@ -232,10 +240,9 @@ QString filesError(Options& options, const QStringList& files) {
             return QStringLiteral("У комплекта КРР нет таблицы для правки: --layout print или view");
         if (pdf && options.layout != u"print")
             return QStringLiteral("PDF пишется только для документа, оформленного для печати: --layout print");
-        if (pdf && options.docs.contains(QStringLiteral("windchill")))
-            return QStringLiteral("Лист импорта Windchill не оформляется для печати: у него нет PDF");
         if (files.isEmpty()) return QStringLiteral("Не задан проект");
         if (files.size() > 1) return QStringLiteral("Лишний аргумент: ") + files.at(1);
+        if (takenAsUnreadable(options)) return {};
         QString error = existingDesignError(options.design);
         if (error.isEmpty() && !options.sheet.isEmpty() && !DesignSources::TakesSheet(options.design))
             error = QStringLiteral("Лист (--sheet) выбирается только в книге Excel со списком компонентов: ") +
@@ -247,6 +254,7 @@ QString filesError(Options& options, const QStringList& files) {
                                 : QStringLiteral("Лишний аргумент: ") + files.at(2);
     options.design = files.at(0);
     options.list = files.at(1);
+    if (takenAsUnreadable(options)) return {};
     if (QString error = existingDesignError(options.design); !error.isEmpty()) return error;
     if (QString error = existingFileError(options.list); !error.isEmpty()) return error;
     if (DesignSources::IsOldWorkbook(options.list)) return DesignSources::OldWorkbookRefusal(options.list);
@@ -273,8 +281,7 @@ bool startServices(const Options& options) {
         Start::Identity();
         return Start::Services(n);
     } catch (const std::exception& error) {
-        Start::ShowError(QStringLiteral("Main: ") + vb::Description(error) + QStringLiteral("\r\nn = ") +
-                         QString::number(n));
+        Start::ShowError(QStringLiteral("Программа не запущена (шаг %1): ").arg(n) + vb::Description(error));
         return false;
     }
 }
@@ -295,16 +302,26 @@ WorkWithEX::ProdTable chosenExecutions(const std::optional<QStringList>& numbers
     return chosen;
 }
 
-// The sheets whose frames would need another first zone number, said once; the design stays as
-// it is.
-QString zoneStartNotice(const QList<WorkWithAD::ZoneStartNeeded>& sheets) {
-    QString text = QStringLiteral("Зоны в документах пронумерованы по всем листам подряд. Чтобы зоны напечатанной "
-                                  "схемы совпали с ними, параметр ZoneStartNumber рамки листа должен быть (проект "
-                                  "не изменён):");
-    for (const WorkWithAD::ZoneStartNeeded& sheet : sheets)
-        text += QStringLiteral("\n  %1 (лист %2): %3")
-                    .arg(QDir::toNativeSeparators(sheet.path), sheet.sheetNumber, sheet.number);
-    return text;
+// The sheets whose frames would need another first zone number, or have none to hold it, said
+// once each; the design stays as it is.
+QStringList zoneStartNotices(const QList<WorkWithAD::ZoneStartNeeded>& sheets) {
+    QString other = QStringLiteral("Зоны в документах пронумерованы по всем листам подряд. Чтобы зоны напечатанной "
+                                   "схемы совпали с ними, параметр ZoneStartNumber рамки листа должен быть (проект "
+                                   "не изменён):");
+    QString missing = QStringLiteral("Зоны в документах пронумерованы по всем листам подряд, но в рамке листа нет "
+                                     "параметра ZoneStartNumber. Добавьте его в лист (или выключите в настройках "
+                                     "вывод местонахождения компонента на схеме):");
+    bool anyOther = false, anyMissing = false;
+    for (const WorkWithAD::ZoneStartNeeded& sheet : sheets) {
+        (sheet.missing ? anyMissing : anyOther) = true;
+        (sheet.missing ? missing : other) +=
+            QStringLiteral("\n  %1 (лист %2): %3")
+                .arg(QDir::toNativeSeparators(sheet.path), sheet.sheetNumber, sheet.number);
+    }
+    QStringList notices;
+    if (anyOther) notices << other;
+    if (anyMissing) notices << missing;
+    return notices;
 }
 
 // The load's account as the windows' box says it: a failure of a generation, whose documents lack
@@ -318,16 +335,17 @@ void tellAccount(const LoadAccount::Account& account, const Options& options, Er
         print(stderr, text + QStringLiteral("\n\n"));
 }
 
-// The design read as the window reads it, without writing any file of it.
-bool loadDesign(const Options& options, const QString& sheet, ErrorStreamBoxes& boxes) {
+// The design read as the window reads it, without writing any file of it; the load's account in
+// `account`.
+bool loadDesign(const Options& options, const QString& sheet, ErrorStreamBoxes& boxes, LoadAccount::Account& account) {
     QList<WorkWithAD::ZoneStartNeeded> zones;
     WorkWithAD::zoneStartKept = [&](const WorkWithAD::ZoneStartNeeded& needed) { zones << needed; };
-    LoadAccount::Account account;
     const bool loaded = DesignSources::Load(options.design, sheet, &account);
     // Nothing is written back from here: the files' copy goes before the documents take memory.
     if (loaded) DesignSources::ReleaseLoadedCopy();
     WorkWithAD::zoneStartKept = nullptr;
-    if (!zones.isEmpty()) boxes.notice(zoneStartNotice(zones));
+    for (const QString& notice : zoneStartNotices(zones))
+        boxes.notice(notice);
     tellAccount(account, options, boxes);
     return loaded;
 }
@@ -342,12 +360,33 @@ bool outputFolder(const QString& folder, ErrorStreamBoxes& boxes) {
     return false;
 }
 
+// Documents the design's folder could not take went to the user's documents folder: said once for
+// each folder they went to, with why.
+void tellFoldersElsewhere(const Options& options, ErrorStreamBoxes& boxes) {
+    if (!options.out.isEmpty()) return;
+    const QString asked = QFileInfo(options.design).absolutePath();
+    QStringList elsewhere;
+    for (const QString& path : std::as_const(boxes.result.written)) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (QFileInfo(folder) != QFileInfo(asked) && !elsewhere.contains(folder)) elsewhere << folder;
+    }
+    for (const QString& folder : std::as_const(elsewhere))
+        boxes.notice(QStringLiteral("В папку проекта %1 записать нельзя (нет прав на запись): документы записаны в "
+                                    "папку %2")
+                         .arg(QDir::toNativeSeparators(asked), QDir::toNativeSeparators(folder)));
+}
+
 int generate(const Options& options, ErrorStreamBoxes& boxes) {
     GenerationResult& result = boxes.result;
     const QString folder = options.out.isEmpty() ? QString() : QFileInfo(options.out).absoluteFilePath();
     if (!startServices(options)) return 1;
-    if (!loadDesign(options, options.sheet, boxes)) return 1;
+    LoadAccount::Account account;
+    if (!loadDesign(options, options.sheet, boxes, account)) return 1;
     const DesignState::Snapshot design = DesignState::Current();
+    // A design its reader refused whole has been said by the reader alone.
+    const bool nothingRead =
+        std::none_of(design.components.cbegin(), design.components.cend(), [](const auto& comp) { return bool(comp); });
+    if (nothingRead && !boxes.result.whole()) return 1;
     if (!design.ComponentsToGenerate()) return 1;
 
     QStringList missing;
@@ -391,6 +430,9 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
                 boxes.generated([&] { return WorkWithKR::CardsToExcel(number, position, {}, folder, layout, files); });
         } else {
             // A sheet for each execution chosen, or as the window for each one in use.
+            if (files.pdf)
+                boxes.notice(QStringLiteral("Лист импорта Windchill записан книгой Excel без PDF: он не оформляется "
+                                            "для печати."));
             asked = int(executions.size());
             for (const auto& execution : executions) {
                 const QString number = execution[0].isEmpty() ? QStringLiteral("00") : execution[0];
@@ -405,6 +447,7 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
         if (done.written.size() != asked * perDocument)
             result.failures << QStringLiteral("Документ не записан: ") + doc;
     }
+    tellFoldersElsewhere(options, boxes);
     for (const QString& path : std::as_const(result.written))
         print(stdout, path + u'\n');
     return result.whole() ? 0 : 1;
@@ -418,7 +461,17 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
         return 2;
     };
     if (!startServices(options)) return untrusted();
-    if (!loadDesign(options, {}, boxes)) return untrusted();
+    LoadAccount::Account account;
+    if (!loadDesign(options, {}, boxes, account)) return untrusted();
+    if (account.ReadInPart()) {
+        QStringList unread;
+        for (const QString& file : std::as_const(account.unread))
+            unread << QDir::toNativeSeparators(file);
+        for (const LoadAccount::Item& item : std::as_const(account.items))
+            if (item.reason == LoadAccount::Reason::MissingSheet) unread << item.detail;
+        print(stderr, QStringLiteral("Не прочитано: ") + unread.join(QStringLiteral(", ")) + QStringLiteral("\n"));
+        return untrusted();
+    }
     // What the design's load names (repeated designators, items no document prints) is said and
     // leaves the status to the comparison; only the list must be read whole.
     boxes.result.notices << std::exchange(boxes.result.failures, {});
@@ -436,7 +489,9 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
     if (!boxes.result.whole()) return untrusted();
     const ListCompare::Result result = ListCompare::Compare(
         Common::arrComponents, list,
-        [&](const std::exception& e) { boxes.failure(QStringLiteral("FillingComps:\n\n") + vb::Description(e)); },
+        [&](const std::exception& e) {
+            boxes.failure(QStringLiteral("Сравнение не выполнено:\n\n") + vb::Description(e));
+        },
         specification);
     if (!boxes.result.whole()) return untrusted();
     QString text = QStringLiteral("Несовпадающих записей — ") + QString::number(result.differing) + u'\n';
@@ -575,11 +630,14 @@ QString generateHelp() {
         "                   не оформляется.\n"
         "  --format ФОРМАТ  xlsx — книга Excel, pdf — страницы документа, оформленного для печати,\n"
         "                   в PDF с тем же именем. Можно указать оба; без него — xlsx. С pdf вид\n"
-        "                   оформления — print (другой — ошибка); к листу Windchill pdf не относится.\n"
+        "                   оформления — print (другой — ошибка). Лист Windchill пишется только\n"
+        "                   книгой: его PDF пропускается с уведомлением.\n"
         "  --exec СПИСОК    номера исполнений через запятую, как в списке исполнений окна (00,01);\n"
         "                   номер значит то же, что отметка его строки. Без него — исполнения,\n"
         "                   отмеченные после загрузки.\n"
-        "  --out ПАПКА      папка для книг (создаётся, если её нет); без него — рядом с проектом.\n"
+        "  --out ПАПКА      папка для книг (создаётся, если её нет); без него — рядом с проектом, а\n"
+        "                   если в папку проекта писать нельзя, в папку документов пользователя\n"
+        "                   (об этом и о причине говорится в потоке ошибок).\n"
         "  --overwrite      книга заменяет файл с именем документа в папке (целиком или никак);\n"
         "                   без него занятое имя получает « (2)», « (3)»… и файлы не заменяются.\n"
         "  --sheet ЛИСТ     лист книги со списком компонентов (только для списка в книге Excel);\n"
@@ -589,8 +647,9 @@ QString generateHelp() {
         "  --               конец параметров: дальше только файлы.\n"
         "  Код завершения: 0 — все документы записаны и проект прочитан целиком; 1 — документ не\n"
         "  записан или проект прочитан не целиком; 2 — ошибка в командной строке.\n"
-        "  Если задана переменная SOURCE_DATE_EPOCH, все даты в книгах — это её время: одинаковые\n"
-        "  проект и настройки дают одинаковые файлы.\n");
+        "  Если задана переменная SOURCE_DATE_EPOCH, все даты в книгах и PDF — это её время (UTC):\n"
+        "  одинаковые проект и настройки дают одинаковые файлы. Значение, которое не целое\n"
+        "  неотрицательное число, — ошибка в командной строке.\n");
     return head + designHelp() + options;
 }
 
@@ -658,6 +717,17 @@ int Run(int argc, char** argv) {
         return 0;
     default:
         break;
+    }
+    if (vb::SourceDateMalformed()) {
+        print(stderr, QStringLiteral("Неверное значение SOURCE_DATE_EPOCH: «%1» (нужно целое неотрицательное число "
+                                     "секунд с 1970 года)\n\n")
+                              .arg(qEnvironmentVariable("SOURCE_DATE_EPOCH")) +
+                          Usage());
+        return 2;
+    }
+    if (!options.unreadable.isEmpty()) {
+        print(stderr, options.unreadable + QStringLiteral("\n"));
+        return options.command == Command::Generate ? 1 : 2;
     }
     ErrorStreamBoxes boxes;
     const int status = options.command == Command::Generate ? generate(options, boxes) : compare(options, boxes);

@@ -33,6 +33,9 @@ struct Options {
     bool overwrite = false;
     QString design;
     QString list; // compare's component list
+    // Why the design, well named, cannot be read (a KiCad 5 file): said alone, and the command
+    // fails as for a design it could not read.
+    QString unreadable;
 };
 
 // The arguments (without the program's name) read; a usage error comes back in `error`, in

@@ -363,6 +363,8 @@ void ZoneStartNumberCorrect() {
                                          vb::vbCrLf + e.description());
                     }
                 }
+            } else if (zoneStartKept) {
+                zoneStartKept({slot.path, slot.sheetNumber, QString::number(b), true});
             } else {
                 Start::ShowError(QStringLiteral("В листе за номером ") + slot.sheetNumber +
                                  QStringLiteral(" не найден параметр 'ZoneStartNumber'.") + vb::vbCrLf +

@@ -11,10 +11,12 @@ struct ZoneStartNeeded {
     QString path;
     QString sheetNumber;
     QString number;
+    bool missing = false; // the frame has no such parameter: it is to be added
 };
 
 // When set, the load numbers the zones in memory only, as it would have written them, and names
-// here each sheet it leaves unwritten: a run that must never write the design sets it.
+// here each sheet it leaves unwritten, and each whose frame lacks the parameter: a run that must
+// never write the design sets it.
 inline std::function<void(const ZoneStartNeeded&)> zoneStartKept;
 
 } // namespace WorkWithAD

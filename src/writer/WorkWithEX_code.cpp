@@ -1,6 +1,7 @@
 #include "core/ListCode.h"
 #include "core/Progress.h"
 #include "core/Start.h"
+#include "import/DesignSources.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/PdfFile.h"
 #include "platform/excel/Workbook.h"
@@ -41,6 +42,8 @@ QString DocumentCode(const DesignState::Snapshot& design, const QString& sOboz, 
     if (sTitle == kPE) return withCode.isEmpty() ? withBase(code) : withCode;
     if (sTitle == kVP) return withBase(QStringLiteral("ВП"));
     if (sTitle == kKRR) return withBase(QStringLiteral("Д4"));
+    // A list's specification named after the list alone would take the list's own file name.
+    if (vb::Trim(sOboz).isEmpty() && DesignSources::IsList(design.file)) return withBase(QStringLiteral("СП"));
     return base;
 }
 
@@ -98,8 +101,7 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, cons
         if (!info.isDir() || !info.isWritable()) continue;
         const QDir dir(folder);
         QString path = dir.filePath(name + ".xlsx");
-        // The design's own file is never a document to replace: a list without a designation names
-        // its specification after itself.
+        // The design's own file is never a document to replace.
         const auto replaceable = [&](const QString& file) {
             const QFileInfo taken(file);
             return !taken.exists() || (taken.isFile() && !taken.isSymLink() && taken != QFileInfo(sDesignFile));

@@ -5,11 +5,13 @@
 #include "DesignRoad.h"
 
 #include "common/ResistorCards.h"
+#include "common/Unprivileged.h"
 
 #include "db/DbCreate.h"
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
+#include "import/WorkWithKC.h"
 #include "model/FixedNotes.h"
 #include "platform/excel/Dump.h"
 #include "ui/frmExec.h"
@@ -20,7 +22,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace designs;
 
@@ -286,15 +292,6 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
     QFile text(root.path() + QStringLiteral("/design.txt"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.close();
-    // KiCad 5's schematic and project.
-    QFile kicad5(root.path() + QStringLiteral("/old.sch"));
-    ASSERT_TRUE(kicad5.open(QIODevice::WriteOnly));
-    kicad5.write("EESchema Schematic File Version 4\nEELAYER 30 0\n");
-    kicad5.close();
-    QFile kicad5Project(root.path() + QStringLiteral("/old.pro"));
-    ASSERT_TRUE(kicad5Project.open(QIODevice::WriteOnly));
-    kicad5Project.write("update=22/05/2020 10:00:00\nversion=1\n[eeschema]\nversion=1\n");
-    kicad5Project.close();
     QFile old(root.path() + QStringLiteral("/Old.xls"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("\xD0\xCF\x11\xE0");
@@ -315,11 +312,9 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
         {{"generate", "--format", "docx", example}, "Неизвестный формат: docx"},
         {{"generate", "--format", "pdf", "--layout", "edit", example}, "оформленного для печати"},
         {{"generate", "--format", "xlsx", "--format", "pdf", "--layout", "view", example}, "оформленного для печати"},
-        {{"generate", "--format", "pdf", "--doc", "windchill", example}, "у него нет PDF"},
         {{"generate", root.path() + "/missing.PrjPcb"}, "Файл не найден"},
         {{"generate", text.fileName()}, "Неизвестный вид проекта"},
-        {{"generate", kicad5.fileName()}, "это файл KiCad 5, он не читается: откройте и сохраните проект в KiCad 6"},
-        {{"generate", kicad5Project.fileName()}, "это файл KiCad 5"},
+        {{"generate", root.path()}, "Это папка, а не файл"},
         {{"generate", example, example}, "Лишний аргумент"},
         {{"compare", example}, "Нужны проект и книга"},
         {{"compare", example, example}, "книгой Excel"},
@@ -345,6 +340,15 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("zelt generate [--doc"))) << run.err.toStdString();
+    }
+    // The moment a reproducible build names must be one.
+    for (const char* date : {"abc", "-5", "1.5", "17e8"}) {
+        SCOPED_TRACE(date);
+        const Outcome run = zelt({"generate", "--out", out(), example}, zeltProgram(), {{"SOURCE_DATE_EPOCH", date}});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Неверное значение SOURCE_DATE_EPOCH: «%1»").arg(date)))
+            << run.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(out()));
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/Example")).entryList(QDir::Files).size(), 4);
@@ -613,6 +617,122 @@ TEST_F(CommandLine, FailuresEndWithOne) {
     }
 }
 
+// Each use as a user makes it: its exit status, what standard error says, and the files it leaves in
+// its output folder. A notice leaves the status alone; a design that is named well but cannot be
+// read is said alone, without the usage.
+TEST_F(CommandLine, EachUseEndsWithItsStatusSaysWhyAndLeavesItsFiles) {
+    const QString example = copyExample();
+    const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString path = root.path() + u'/' + QString::fromUtf8(name);
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+    };
+    const QByteArray sheet5 = "EESchema Schematic File Version 4\nEELAYER 30 0\n";
+    const QString kicad5 = write("old.sch", sheet5);
+    const QString kicad5Project = write("old.pro", "update=22/05/2020 10:00:00\nversion=1\n[eeschema]\nversion=1\n");
+    const QString kicad5Renamed = write("old.kicad_sch", sheet5);
+    const struct {
+        const char* name;
+        QStringList args;
+        QList<std::pair<QString, QString>> vars;
+        bool zones; // the documents give each component's zone, numbered over all sheets
+        int status;
+        QString said; // the whole of standard error when `alone`
+        bool alone;
+        QStringList suffixes; // of the files in the output folder, in alphabetical order
+    } cases[] = {
+        {"windchill beside a PDF",
+         {"generate", "--doc", "pe3", "--doc", "windchill", "--exec", "01", "--format", "xlsx", "--format", "pdf",
+          example},
+         {},
+         false,
+         0,
+         "Лист импорта Windchill записан книгой Excel без PDF",
+         false,
+         {"pdf", "xlsx", "xlsx"}},
+        {"zones without their parameter",
+         {"generate", "--doc", "pe3", example},
+         {},
+         true,
+         0,
+         "в рамке листа нет параметра ZoneStartNumber. Добавьте его в лист",
+         false,
+         {"xlsx"}},
+        {"a temporary folder that takes no file",
+         {"generate", "--doc", "pe3", "--doc", "sp", example},
+         {{"TMPDIR", root.path() + "/missing"}},
+         false,
+         0,
+         {},
+         false,
+         {"xlsx", "xlsx"}},
+        {"KiCad 5 schematic", {"generate", kicad5}, {}, false, 1, WorkWithKC::KiCad5Told(kicad5), true, {}},
+        {"KiCad 5 project", {"generate", kicad5Project}, {}, false, 1, WorkWithKC::KiCad5Told(kicad5Project), true, {}},
+        {"KiCad 5 under KiCad 6's name",
+         {"generate", kicad5Renamed},
+         {},
+         false,
+         1,
+         "Не прочитано:\n" + WorkWithKC::KiCad5Told(kicad5Renamed),
+         true,
+         {}},
+        {"KiCad 5 compared", {"compare", kicad5, list}, {}, false, 2, WorkWithKC::KiCad5Told(kicad5), true, {}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("ShowComponentLocation"),
+                        c.zones ? "1" : "0");
+        const QString folder = out() + u'/' + QString::number(++n);
+        QStringList args = c.args;
+        if (args.first() == u"generate") args << "--out" << folder;
+        const Outcome run = zelt(args, zeltProgram(), c.vars);
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        if (c.alone)
+            EXPECT_EQ(run.err.trimmed(), c.said);
+        else
+            EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Использование"))) << run.err.toStdString();
+        QStringList suffixes;
+        for (const QString& file : filesIn(folder))
+            suffixes << QFileInfo(file).suffix();
+        suffixes.sort();
+        EXPECT_EQ(suffixes, c.suffixes) << filesIn(folder).join(' ').toStdString();
+        EXPECT_EQ(run.paths().size(), c.suffixes.size()) << run.out.toStdString();
+    }
+    EXPECT_EQ(QDir(root.path() + QStringLiteral("/Example")).entryList(QDir::Files).size(), 4)
+        << "the design as it was";
+}
+
+// Rights as a user meets them: a design in a folder the user may not write sends its documents to
+// the user's documents folder, said with where and why; a design in a folder the user may not enter
+// is said as such.
+TEST_F(CommandLine, FoldersTheUserMayNotWriteOrEnterAreSaid) {
+    if (test::rerunUnprivileged()) return;
+    const QString example = copyExample();
+    const QString folder = root.path() + QStringLiteral("/Example");
+    const QByteArray folderName = QFile::encodeName(folder);
+    const auto restore = qScopeGuard([&] { ::chmod(folderName.constData(), 0755); });
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
+    ASSERT_EQ(::chmod(folderName.constData(), 0555), 0);
+    const Outcome elsewhere = zelt({"generate", "--doc", "pe3", example});
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err.toStdString();
+    ASSERT_EQ(elsewhere.paths().size(), 1) << elsewhere.out.toStdString();
+    EXPECT_EQ(QFileInfo(elsewhere.paths()[0]).absolutePath(), documents);
+    EXPECT_TRUE(elsewhere.err.contains(QStringLiteral("В папку проекта %1 записать нельзя (нет прав на запись): "
+                                                      "документы записаны в папку %2")
+                                           .arg(folder, documents)))
+        << elsewhere.err.toStdString();
+
+    ASSERT_EQ(::chmod(folderName.constData(), 0), 0);
+    const Outcome closed = zelt({"generate", "--doc", "pe3", "--out", out(), example});
+    EXPECT_EQ(closed.status, 2);
+    EXPECT_TRUE(closed.err.contains(QStringLiteral("Нет доступа к папке %1 (в неё нельзя войти)").arg(folder)))
+        << closed.err.toStdString();
+}
+
 // A later run with --overwrite replaces the document an earlier run left, whole; without it the
 // earlier one stays and the new one takes the next name.
 TEST_F(CommandLine, OverwriteReplacesTheEarlierDocument) {
@@ -640,8 +760,9 @@ TEST_F(CommandLine, OverwriteReplacesTheEarlierDocument) {
     EXPECT_EQ(filesIn(out()).size(), 2);
 }
 
-// Two runs at one SOURCE_DATE_EPOCH write the same bytes, the card set with its signature dates
-// included; the dates are that moment's.
+// Two runs at one SOURCE_DATE_EPOCH write the same bytes, the card set with its signature dates and
+// the PDFs with their fonts included, whatever hash seed, time zone, language and output folder
+// each has; the dates are that moment's, in UTC.
 TEST_F(CommandLine, SameBytesAtOneSourceDate) {
     QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
     const QString program = appPath + QStringLiteral("/zelt");
@@ -653,23 +774,43 @@ TEST_F(CommandLine, SameBytesAtOneSourceDate) {
     // The card set's designer's signature takes the day's date.
     vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("RenewDateDesi"), "1");
     const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
-    const QList<std::pair<QString, QString>> date{{"SOURCE_DATE_EPOCH", "1700000000"}}; // 14.11.2023 22:13 UTC
+    const struct {
+        const char* folder;
+        const char* seed;
+        const char* zone;
+        const char* language;
+    } runs[] = {{"/a", "0", "UTC", "C.UTF-8"}, {"/b", "7", "Asia/Vladivostok", "ru_RU.UTF-8"}};
     QStringList names;
-    for (const char* run : {"/a", "/b"}) {
-        const QStringList common{"--exec", "01", "--layout", "print", "--out", out() + QString::fromLatin1(run)};
+    for (const auto& run : runs) {
+        const QList<std::pair<QString, QString>> vars{{"SOURCE_DATE_EPOCH", "1700000000"}, // 14.11.2023 22:13 UTC
+                                                      {"QT_HASH_SEED", run.seed},
+                                                      {"TZ", run.zone},
+                                                      {"LANG", run.language}};
+        const QStringList common{"--exec", "01", "--layout", "print", "--out", out() + QString::fromLatin1(run.folder)};
         for (const char* doc : {"pe3", "sp", "vp", "windchill", "krr"}) {
+            QStringList formats;
+            if (QByteArray(doc) != "windchill")
+                formats << "--format"
+                        << "xlsx"
+                        << "--format"
+                        << "pdf";
             const Outcome made =
-                zelt(QStringList{"generate", "--doc", doc} + common + QStringList{design}, program, date);
+                zelt(QStringList{"generate", "--doc", doc} + formats + common + QStringList{design}, program, vars);
             EXPECT_EQ(made.status, 0) << doc << made.err.toStdString();
         }
-        names = filesIn(out() + QString::fromLatin1(run));
+        names = filesIn(out() + QString::fromLatin1(run.folder));
     }
-    ASSERT_EQ(names.size(), 5) << names.join(' ').toStdString();
+    ASSERT_EQ(names.size(), 9) << names.join(' ').toStdString();
     EXPECT_EQ(filesIn(out() + "/a"), names);
     for (const QString& name : std::as_const(names))
         EXPECT_EQ(fileHash(out() + "/a/" + name), fileHash(out() + "/b/" + name)) << name.toStdString();
-    const QString cardSet = out() + "/a/" + names.filter(QStringLiteral("Д4")).value(0);
+    const QString cardSet = out() + "/a/" + names.filter(QStringLiteral("Д4.xlsx")).value(0);
     EXPECT_TRUE(bookText(cardSet).contains(QStringLiteral("14.11.23"))) << cardSet.toStdString();
+    for (const QString& pdf : names.filter(QStringLiteral(".pdf"))) {
+        QFile file(out() + "/a/" + pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("/CreationDate (D:20231114221320Z)")) << pdf.toStdString();
+    }
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
@@ -704,14 +845,14 @@ TEST_F(CommandLine, TheDatabaseNamedIsRead) {
     EXPECT_EQ(teams.paths().size(), 1) << teams.out.toStdString();
     const Outcome missing = zelt(cardSet + QStringList{"--db", root.path() + "/none.db", design});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("Не удалось поключиться к базе данных\n") + root.path() +
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Не удалось подключиться к базе данных\n") + root.path() +
                                      QStringLiteral("/none.db")))
         << missing.err.toStdString();
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
-// compare as a gate: a list it cannot read whole ends with 2 and says why on standard error, with
-// nothing counted on standard output.
+// compare as a gate: a design or a list it cannot read whole ends with 2 and says why on standard
+// error, with nothing counted on standard output.
 TEST_F(CommandLine, CompareCannotBeTrustedEndsWithTwo) {
     const QString example = copyExample();
     const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
@@ -721,12 +862,28 @@ TEST_F(CommandLine, CompareCannotBeTrustedEndsWithTwo) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a workbook");
     }
+    // The example with its sheet Power.SchDoc gone, or something else than a file in its place.
+    const auto exampleWithout = [&](const char* name, const std::function<bool(const QString&)>& instead) {
+        const QString folder = root.path() + u'/' + QString::fromLatin1(name);
+        QDir().mkpath(folder);
+        for (const char* file : {"Amplifier.PrjPcb", "Top.SchDoc", "Channel.SchDoc"})
+            QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/") + file, folder + u'/' + file);
+        EXPECT_TRUE(instead(folder + QStringLiteral("/Power.SchDoc"))) << name;
+        return folder + QStringLiteral("/Amplifier.PrjPcb");
+    };
+    const QString missing = exampleWithout("missing", [](const QString&) { return true; });
+    const QString fifo = exampleWithout(
+        "fifo", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; });
+    const QString folder = exampleWithout("folder", [](const QString& path) { return QDir().mkdir(path); });
     const struct {
         QStringList args;
         const char* reason;
     } cases[] = {
         {{"compare", "--sheet", "Нет такого", example, list}, "нет листа «Нет такого»"},
         {{"compare", example, broken}, "Broken.xlsx"},
+        {{"compare", missing, list}, "Не прочитано: "},
+        {{"compare", fifo, list}, "Это канал (FIFO), а не файл"},
+        {{"compare", folder, list}, "Это папка, а не файл"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -1207,16 +1364,24 @@ TEST_F(CommandLine, KiCadSixValuesPerPlacementArePrintedAndBoughtEach) {
     EXPECT_EQ(rows.value("ВП"), QStringList({" 10 кОм 1", " 22 кОм 1"}));
 }
 
-// A list without a designation names its specification after itself: --overwrite beside it takes
-// the next name and leaves the list as it was.
+// A list without a designation names its specification after itself with the code "СП", never
+// with the list's own name: --overwrite replaces the earlier run's specification and leaves the
+// list as it was; without it the next name is taken.
 TEST_F(CommandLine, OverwriteNeverReplacesTheList) {
     ASSERT_TRUE(loadList(typedLists().at(0).book));
     const QString list = root.path() + QStringLiteral("/List.xlsx");
+    const QString specification = root.path() + QStringLiteral("/List СП.xlsx");
     const QByteArray before = fileHash(list);
-    const Outcome run = zelt({"generate", "--doc", "sp", "--overwrite", list});
-    ASSERT_EQ(run.paths().size(), 1) << run.err.toStdString();
-    EXPECT_EQ(run.paths()[0], root.path() + QStringLiteral("/List (2).xlsx"));
+    for (int run = 0; run < 2; ++run) {
+        const Outcome made = zelt({"generate", "--doc", "sp", "--overwrite", list});
+        EXPECT_EQ(made.paths(), QStringList{specification}) << made.err.toStdString();
+    }
+    const Outcome kept = zelt({"generate", "--doc", "sp", list});
+    EXPECT_EQ(kept.paths(), QStringList{root.path() + QStringLiteral("/List СП (2).xlsx")}) << kept.err.toStdString();
     EXPECT_EQ(fileHash(list), before);
+    QStringList names = filesIn(root.path()).filter(QStringLiteral("List"));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"List СП (2).xlsx", "List СП.xlsx", "List.xlsx"}));
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 

@@ -383,10 +383,10 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
     LoadAccount::Account account;
     if (!loadDesign(options, options.sheet, boxes, account)) return 1;
     const DesignState::Snapshot design = DesignState::Current();
-    // A design its reader refused whole has been said by the reader alone.
+    // A design its reader refused whole, naming no item of it, has been said by the reader alone.
     const bool nothingRead =
         std::none_of(design.components.cbegin(), design.components.cend(), [](const auto& comp) { return bool(comp); });
-    if (nothingRead && !boxes.result.whole()) return 1;
+    if (nothingRead && !boxes.result.whole() && !account.NamesItems()) return 1;
     if (!design.ComponentsToGenerate()) return 1;
 
     QStringList missing;

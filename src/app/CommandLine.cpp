@@ -281,7 +281,7 @@ bool startServices(const Options& options) {
         Start::Identity();
         return Start::Services(n);
     } catch (const std::exception& error) {
-        Start::ShowError(QStringLiteral("Программа не запущена (шаг %1): ").arg(n) + vb::Description(error));
+        Start::ShowError(QStringLiteral("Программа не запущена: ") + vb::Description(error));
         return false;
     }
 }

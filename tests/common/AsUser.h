@@ -2,6 +2,8 @@
 // Rights as a user meets them: a step run in a child process that, when the tests run as root,
 // first becomes an unprivileged user, so that the system refuses it what it refuses a user. Its
 // answer comes back as text.
+#include "common/ChildTemporaryFolder.h"
+
 #include <QByteArray>
 #include <QDirIterator>
 #include <QFile>
@@ -37,13 +39,14 @@ inline void giveToChild(const QString& folder) {
 // Runs `step` in a child process, unprivileged; the text it gives back, or "child failed" when it
 // could not become the user or did not finish.
 inline QString inChild(const std::function<QString()>& step) {
+    const ChildTemporaryFolder scratch(kUnprivileged);
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return QStringLiteral("child failed");
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeEnds[0]);
-        if (runningAsRoot() &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 || ::setuid(kUnprivileged) != 0))
+        if (!scratch.enter() || (runningAsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 ||
+                                                     ::setuid(kUnprivileged) != 0)))
             ::_exit(2);
         QByteArray answer;
         try {

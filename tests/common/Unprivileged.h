@@ -1,11 +1,12 @@
 #pragma once
 // Rights on files mean nothing to root: a check that needs them runs in a forked child that drops
 // to the unprivileged user "nobody" (uid and gid 65534) when the tests run as root.
+#include "common/ChildTemporaryFolder.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,6 +23,7 @@ inline constexpr uid_t kNobody = 65534;
 // What `check` found wrong, run in the child: empty when nothing was, otherwise its report (or why
 // the child could not run it).
 inline QString runUnprivileged(const std::function<QString()>& check) {
+    const testing_support::ChildTemporaryFolder scratch(kNobody);
     int fds[2];
     if (::pipe(fds) != 0) return QStringLiteral("no pipe for the child");
     const pid_t child = ::fork();
@@ -29,7 +31,8 @@ inline QString runUnprivileged(const std::function<QString()>& check) {
     if (child == 0) {
         ::close(fds[0]);
         QByteArray report;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        if (!scratch.enter() ||
+            (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))) {
             report = "the child could not become nobody";
         } else {
             try {
@@ -67,18 +70,15 @@ inline bool rerunUnprivileged() {
     QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     QByteArray filter = QByteArray("--gtest_filter=") + test->test_suite_name() + '.' + test->name();
     char* argv[] = {self.data(), filter.data(), nullptr};
-    // The system's temporary folder need not be writable for that user: the child gets its own.
-    QTemporaryDir scratch;
-    const QByteArray scratchPath = QFile::encodeName(scratch.path());
-    if (!scratch.isValid() || ::chown(scratchPath.constData(), kNobody, kNobody) != 0) {
+    const testing_support::ChildTemporaryFolder scratch(kNobody);
+    if (!scratch.valid()) {
         ADD_FAILURE() << "no temporary folder for the test run as nobody";
         return true;
     }
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setenv("TMPDIR", scratchPath.constData(), 1) == 0 && ::setgroups(0, nullptr) == 0 &&
-            ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
+        if (scratch.enter() && ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
             ::execv(argv[0], argv);
         ::_exit(127);
     }

@@ -811,6 +811,18 @@ TEST_F(CommandLine, SameBytesAtOneSourceDate) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains("/CreationDate (D:20231114221320Z)")) << pdf.toStdString();
     }
+    // A file that followed a random hash seed would be one of two: a few more runs of the list of
+    // elements, whose fonts are many, leave a chance of that going unseen of 1 in 32.
+    const QString list = names.filter(QStringLiteral("ПЭ3.pdf")).value(0);
+    ASSERT_FALSE(list.isEmpty());
+    for (const char* again : {"/c", "/d", "/e", "/f"}) {
+        const QString folder = out() + QString::fromLatin1(again);
+        const Outcome made = zelt({"generate", "--doc", "pe3", "--format", "pdf", "--exec", "01", "--layout", "print",
+                                   "--out", folder, design},
+                                  program, {{"SOURCE_DATE_EPOCH", "1700000000"}});
+        EXPECT_EQ(made.status, 0) << made.err.toStdString();
+        EXPECT_EQ(fileHash(folder + u'/' + list), fileHash(out() + "/a/" + list)) << again;
+    }
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 

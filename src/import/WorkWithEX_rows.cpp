@@ -273,7 +273,7 @@ bool LacksKindWord(const QString& sName) {
 
 CellTable::CellTable(const xl::Worksheet& sheet, int headRow) : sheet_(sheet) {
     const xl::Range used = sheet.UsedRange();
-    top_ = std::clamp(headRow, used.Row(), used.Row() + used.RowsCount() - 1);
+    top_ = headRow > used.Row() && headRow < used.Row() + used.RowsCount() ? headRow : used.Row();
     left_ = used.Column();
     rows_ = used.Row() + used.RowsCount() - top_;
     columns_ = used.ColumnsCount();
@@ -303,8 +303,11 @@ int CellTable::NextRowWithCells(int row) const {
 CellTable::RowReadings& CellTable::Readings() const {
     const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
     if (readings_.columns != columns || readings_.titleBlock.empty())
-        readings_ = {columns, std::vector<signed char>(filled_.size(), -1),
-                     std::vector<signed char>(filled_.size(), -1), -1, {}};
+        readings_ = {columns,
+                     std::vector<signed char>(filled_.size(), -1),
+                     std::vector<signed char>(filled_.size(), -1),
+                     -1,
+                     {}};
     return readings_;
 }
 

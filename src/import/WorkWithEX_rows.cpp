@@ -256,11 +256,7 @@ QString KindOfDesignators(const CellTable& arrCells, const QString& sRefDes) {
     const QString sChar = Start::oRefDes.Char(sRefDes);
     QHash<QString, QString>& kinds = arrCells.Readings().kinds;
     auto kind = kinds.constFind(sChar);
-    if (kind == kinds.cend()) {
-        static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n]"));
-        const QString sKinds = Start::oPCADMSEDB->ByChar(QStringLiteral("TIT"), sChar);
-        kind = kinds.insert(sChar, sKinds.section(lineEnd, 0, 0, QString::SectionSkipEmpty).trimmed());
-    }
+    if (kind == kinds.cend()) kind = kinds.insert(sChar, Start::oPCADMSEDB->KindByChar(sChar));
     return *kind;
 }
 

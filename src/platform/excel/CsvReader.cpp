@@ -18,6 +18,72 @@ namespace {
 // The records a separator is judged by.
 constexpr qsizetype kRecordsJudged = 30;
 
+bool isLineEnd(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// Where the unquoted run from `at` ends: at the separator, a line end or the text's end.
+qsizetype runEnd(QStringView text, qsizetype at, QChar separator) {
+    while (at < text.size() && text[at] != separator && !isLineEnd(text[at]))
+        ++at;
+    return at;
+}
+
+// The field from `at`, which moves to the separator or line end after it.
+QString readField(QStringView text, qsizetype& at, QChar separator) {
+    QString field;
+    // The pieces of a field mostly come one: the first is the field's own copy.
+    const auto add = [&field](QStringView piece) {
+        if (field.isEmpty())
+            field = piece.toString();
+        else if (!piece.isEmpty())
+            field += piece;
+    };
+    if (at < text.size() && text[at] == u'"') {
+        qsizetype from = at + 1;
+        for (;;) {
+            const qsizetype quote = text.indexOf(u'"', from);
+            if (quote < 0) {
+                add(text.sliced(from));
+                at = text.size();
+                return field;
+            }
+            add(text.sliced(from, quote - from));
+            if (quote + 1 < text.size() && text[quote + 1] == u'"') {
+                field += u'"';
+                from = quote + 2;
+                continue;
+            }
+            at = quote + 1;
+            break;
+        }
+    }
+    // What follows a closing quote up to the separator stays with the field.
+    const qsizetype end = runEnd(text, at, separator);
+    add(text.sliced(at, end - at));
+    at = end;
+    return field;
+}
+
+// Calls `take(record, column, field)` for each field of the text's first `limit` records (-1 for
+// all); the number of records read. Each field is made once, as the one copy of its text.
+template <typename Take>
+qsizetype scanCsv(QStringView text, QChar separator, qsizetype limit, Take take) {
+    qsizetype record = 0, at = 0;
+    while (at < text.size() && (limit < 0 || record < limit)) {
+        if (!isLineEnd(text[at])) {
+            for (qsizetype column = 0;; ++column) {
+                take(record, column, readField(text, at, separator));
+                if (at >= text.size() || text[at] != separator) break;
+                ++at;
+            }
+        }
+        if (at < text.size()) at += text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+        ++record;
+    }
+    return record;
+}
+
 } // namespace
 
 QString decodeCsv(const QByteArray& bytes) {
@@ -33,19 +99,22 @@ QChar csvSeparator(const QString& text) {
     QChar best = QLatin1Char(',');
     qsizetype bestAgreeing = 0, bestFields = 0;
     for (const QChar separator : {QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char(',')}) {
+        std::vector<qsizetype> fields(kRecordsJudged);
+        scanCsv(text, separator, kRecordsJudged,
+                [&](qsizetype record, qsizetype, const QString&) { ++fields[size_t(record)]; });
         QHash<qsizetype, qsizetype> byCount;
-        for (const QStringList& record : splitCsv(text, separator, kRecordsJudged))
-            if (record.size() > 1) ++byCount[record.size()];
-        qsizetype agreeing = 0, fields = 0;
+        for (const qsizetype count : fields)
+            if (count > 1) ++byCount[count];
+        qsizetype agreeing = 0, most = 0;
         for (auto it = byCount.cbegin(); it != byCount.cend(); ++it)
-            if (it.value() > agreeing || (it.value() == agreeing && it.key() > fields)) {
+            if (it.value() > agreeing || (it.value() == agreeing && it.key() > most)) {
                 agreeing = it.value();
-                fields = it.key();
+                most = it.key();
             }
-        if (agreeing > bestAgreeing || (agreeing == bestAgreeing && fields > bestFields)) {
+        if (agreeing > bestAgreeing || (agreeing == bestAgreeing && most > bestFields)) {
             best = separator;
             bestAgreeing = agreeing;
-            bestFields = fields;
+            bestFields = most;
         }
     }
     return best;
@@ -53,42 +122,11 @@ QChar csvSeparator(const QString& text) {
 
 std::vector<QStringList> splitCsv(const QString& text, QChar separator, qsizetype limit) {
     std::vector<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false, inRecord = false;
-    const qsizetype n = text.size();
-    const auto endRecord = [&] {
-        if (inRecord) record.append(std::exchange(field, QString()));
-        records.push_back(std::exchange(record, QStringList()));
-        inRecord = false;
-    };
-    for (qsizetype i = 0; i < n && (limit < 0 || qsizetype(records.size()) < limit); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c != u'"') {
-                field += c;
-            } else if (i + 1 < n && text[i + 1] == u'"') {
-                field += c;
-                ++i;
-            } else {
-                quoted = false;
-            }
-            continue;
-        }
-        if (c == separator) {
-            record.append(std::exchange(field, QString()));
-            inRecord = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-            endRecord();
-        } else if (c == u'"' && field.isEmpty()) {
-            quoted = inRecord = true;
-        } else {
-            field += c;
-            inRecord = true;
-        }
-    }
-    if (inRecord && (limit < 0 || qsizetype(records.size()) < limit)) endRecord();
+    const qsizetype read = scanCsv(text, separator, limit, [&](qsizetype record, qsizetype, QString&& field) {
+        if (size_t(record) >= records.size()) records.resize(size_t(record) + 1);
+        records[size_t(record)].append(std::move(field));
+    });
+    records.resize(size_t(read));
     return records;
 }
 
@@ -98,14 +136,9 @@ std::unique_ptr<Workbook> readCsv(Application& app, const QString& fileName) {
     Worksheet& sheet = book->insertSheet(0, QStringLiteral("Лист1"));
     sheet.setName(validSheetName(QFileInfo(fileName).completeBaseName(), sheet));
     book->setActiveSheet(&sheet);
-    const std::vector<QStringList> records = splitCsv(text, csvSeparator(text));
-    const int rows = int(std::min<size_t>(records.size(), size_t(kMaxRows)));
-    for (int r = 0; r < rows; ++r) {
-        const QStringList& record = records[size_t(r)];
-        const int columns = int(std::min<qsizetype>(record.size(), kMaxColumns));
-        for (int c = 0; c < columns; ++c)
-            if (!record[c].isEmpty()) sheet.setCellValue({r + 1, c + 1}, record[c]);
-    }
+    scanCsv(text, csvSeparator(text), kMaxRows, [&](qsizetype record, qsizetype column, QString&& field) {
+        if (column < kMaxColumns && !field.isEmpty()) sheet.setCellValue({int(record) + 1, int(column) + 1}, field);
+    });
     return book;
 }
 

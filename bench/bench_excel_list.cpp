@@ -138,17 +138,15 @@ const QString& csvBill(int rows) {
     return made[rows] = path;
 }
 
-// The file read and its lines split into fields at every comma, quotes or not.
+// The file read, its lines split and each line split into fields at every comma, quotes or not.
 void BM_SplitCsvLines(benchmark::State& state) {
     const QString& path = csvBill(int(state.range(0)));
     for (auto _ : state) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return;
-        const QString text = QString::fromUtf8(file.readAll());
         qsizetype fields = 0;
-        for (const QStringView line : QStringView(text).tokenize(u'\n'))
-            for (const QStringView field : line.tokenize(u','))
-                fields += field.toString().size() > 0;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+            fields += line.split(u',').size();
         benchmark::DoNotOptimize(fields);
     }
 }

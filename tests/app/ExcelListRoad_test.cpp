@@ -109,7 +109,9 @@ TEST_F(ExcelListRoad, CsvListChosenInTheLoadDialogLoadsWhole) {
     dialog->tsLoad->setCurrentIndex(4);
     sys::OpenFileRecorder files;
     files.answers = {path};
+    sys::InputBoxRecorder picks;
     dialog->mnuOpenBook->trigger();
+    EXPECT_TRUE(picks.offeredItems.isEmpty());
     EXPECT_EQ(dialog->chkExcelFN[0]->text(), "Плата.csv\r\nЛист Плата");
     QTest::keyClick(dialog, Qt::Key_Return);
     frmMain* main = frmMain::Loaded();

@@ -1,14 +1,19 @@
 // Reading a generated component list of 100, 1,000 and 10,000 designators (groups under headings,
 // ranges, names over two rows; 1,000 known names and 1,000 known documents), against only reading
 // and cleaning its rows; and the list of 10,000 again with a stray formatted cell in the sheet's
-// last cell, which stretches its used range to a million rows that hold nothing.
+// last cell, which stretches its used range to a million rows that hold nothing. A bill of
+// materials of 10,000 rows saved as CSV read into a workbook, against only splitting its lines
+// into fields.
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
 #include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
+#include "platform/excel/CsvReader.h"
 #include "platform/excel/xl.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -113,6 +118,49 @@ BENCHMARK(BM_ReadExcelList)
     ->Args({10000, 0})
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// A KiCad-style bill of `rows` rows, quoted fields with commas inside, saved once.
+const QString& csvBill(int rows) {
+    static QTemporaryDir dir;
+    static std::map<int, QString> made;
+    if (const auto it = made.find(rows); it != made.end()) return it->second;
+    QByteArray text = "\"Reference\",\"Value\",\"Datasheet\",\"Footprint\",\"Qty\",\"DNP\"\r\n";
+    for (int i = 0; i < rows; ++i)
+        text += QStringLiteral("\"R%1,R%2\",\"%3k\",\"~\",\"Resistor_SMD:R_0603_1608Metric\",\"2\",\"%4\"\r\n")
+                    .arg(2 * i + 1)
+                    .arg(2 * i + 2)
+                    .arg(i % 100)
+                    .arg(i % 7 == 0 ? QStringLiteral("DNP") : QString())
+                    .toUtf8();
+    const QString path = dir.filePath(QStringLiteral("bill%1.csv").arg(rows));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+    return made[rows] = path;
+}
+
+// The file read, its lines split and each line split into fields at every comma, quotes or not.
+void BM_SplitCsvLines(benchmark::State& state) {
+    const QString& path = csvBill(int(state.range(0)));
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return;
+        qsizetype fields = 0;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+            fields += line.split(u',').size();
+        benchmark::DoNotOptimize(fields);
+    }
+}
+BENCHMARK(BM_SplitCsvLines)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCsv(benchmark::State& state) {
+    const QString& path = csvBill(int(state.range(0)));
+    xl::Application app;
+    for (auto _ : state) {
+        const std::unique_ptr<xl::Workbook> book = xl::readCsv(app, path);
+        benchmark::DoNotOptimize(book.get());
+    }
+}
+BENCHMARK(BM_ReadCsv)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,11 +2,7 @@
 // separate cells, each cell typed in as a user types it. The first line usually is a heading row
 // of a list of elements or a specification, so the seeds start with one.
 #include "FuzzSupport.h"
-#include "core/Spreadsheet.h"
-#include "core/Start.h"
-#include "core/WorkWithEX_plural.h"
-#include "import/WorkWithEX.h"
-#include "model/clsComponentSCH.h"
+#include "ListReading.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
 #include "platform/system/MsgBox.h"
@@ -16,9 +12,6 @@ namespace {
 // Enough to reach every branch of the reader; more only slows the run.
 constexpr int MaxRows = 400;
 constexpr int MaxColumns = 16;
-
-const QStringList Names = {"Диод", "Конденсатор", "Микросхема", "Резистор", "Резистор переменный", "Транзистор"};
-const QStringList Documents = {"ОЖ0.467.093 ТУ", "ОЖ0.460.203 ТУ", "бК0.339.386 ТУ"};
 
 void fill(xl::Worksheet& sheet, const QString& text) {
     const QStringList rows = text.split(QLatin1Char('\n'));
@@ -33,24 +26,18 @@ void fill(xl::Worksheet& sheet, const QString& text) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::initialize(argc, argv);
-    Start::sVersion = QStringLiteral("1.00.0");
-    WorkWithEX::PluralEndingsInit();
+    fuzz::initializeListReading();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vb::MsgBoxRecorder boxes;
-    Spreadsheet::xlRunning.Quit();
-    WorkWithEX::oExcelApp = nullptr;
-    WorkWithEX::oExcelBook = nullptr;
-    Common::arrComponents.clear();
+    fuzz::emptyListReading();
     try {
         fill(*Spreadsheet::xlRunning.Workbooks().Add().ActiveSheet(), QString::fromUtf8(fuzz::bytes(data, size)));
-        QString book, sheet;
-        WorkWithEX::AttributesFromEX_2(Names, Documents, {}, book, sheet);
+        fuzz::readActiveList();
     } catch (const vb::Error&) {
     }
-    Spreadsheet::xlRunning.Quit();
-    Common::arrComponents.clear();
+    fuzz::emptyListReading();
     return 0;
 }

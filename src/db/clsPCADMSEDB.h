@@ -94,6 +94,9 @@ public:
     // ---- Designator-letter value lists and component types ----
 
     QString ByChar(const QString& sFld, const QString& sChar);
+    // The kind of component a designator's letter code stands for: the first title PCBCHARS lists
+    // for it ("R" gives "Резистор"); empty for a letter code the table lacks or gives no title.
+    QString KindByChar(const QString& sChar);
     int AttrListUpdate(const QString& sTbl, const QString& sChar, const QString& sAttrField, const QString& sAttrValue,
                        const QString& sCmpu, const QString& sUser);
     // Runs `body` on the open connection as one transaction, so that many small writes are

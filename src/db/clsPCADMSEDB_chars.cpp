@@ -15,6 +15,13 @@ QString clsPCADMSEDB::ByChar(const QString& sFld, const QString& sChar) {
     return values;
 }
 
+QString clsPCADMSEDB::KindByChar(const QString& sChar) {
+    if (sChar.isEmpty()) return {};
+    // The list is one title a line; the first is the kind the letter code stands for.
+    const QString titles = ByChar(QStringLiteral("TIT"), sChar);
+    return titles.section(u'\n', 0, 0).remove(u'\r').trimmed();
+}
+
 int clsPCADMSEDB::AttrListUpdate(const QString& sTbl, const QString& sChar, const QString& sAttrField,
                                  const QString& sAttrValue, const QString& sCmpu, const QString& sUser) {
     int result = -1;

@@ -29,6 +29,20 @@ inline int nColName = 0;
 inline int nColQty = 0;
 inline int nColOboz = 0;
 inline int nColNote = 0;
+// A bill of materials' further columns: the value and the description that add to the name, and
+// the mark of parts not fitted; 0 absent. `bColFittedSaysFitted`: the mark column says which
+// parts are fitted ("Fitted"), not which are left out ("DNP").
+inline int nColValue = 0;
+inline int nColDescription = 0;
+inline int nColFitted = 0;
+inline bool bColFittedSaysFitted = false;
+// The headings are a bill of materials' (English forms, or a value, description or not-fitted
+// column): a name without a kind word takes its designator's kind from the component library.
+inline bool bBillHeadings = false;
+// The sheet row of the column headings, found among the first rows of the used range.
+inline int nHeadRow = 0;
+// How many rows from the used range's first one the column headings are looked for in.
+inline constexpr int kHeadingRowsLooked = 30;
 // Whether the list read from `sheet` is a specification: it has a designation column.
 inline bool IsSpecification(const QString& sheet) {
     return !sheet.isEmpty() && nColOboz > 0;
@@ -39,7 +53,9 @@ inline bool IsSpecification(const QString& sheet) {
 // cell reads nothing of the blank rows it adds: each costs one slot number.
 class CellTable {
 public:
-    explicit CellTable(const xl::Worksheet& sheet);
+    // Row 1 is the sheet's row `headRow` (the used range's first row for 0); rows above it hold
+    // nothing of the list.
+    explicit CellTable(const xl::Worksheet& sheet, int headRow = 0);
     int RowCount() const { return rows_; }
     int ColumnCount() const { return columns_; }
     // The text of cell (row, col); empty outside the table or for a cell never filled.
@@ -72,6 +88,8 @@ public:
         std::array<int, 5> columns{};
         std::vector<signed char> titleBlock, caption;
         int executionsTitle = -1;
+        // The kind the component library gives each designator letter code asked for.
+        QHash<QString, QString> kinds;
     };
     // The readings for the list's columns as they now stand.
     RowReadings& Readings() const;
@@ -272,6 +290,25 @@ bool ListColumnsBlank(const CellTable& arrCells, int nRow);
 bool IsTitleBlockRow(const CellTable& arrCells, int nRow);
 // A repeated row of column headings, after which a list goes on.
 bool IsColumnHeadingRow(const CellTable& arrCells, int nRow);
+// The columns one row's headings name, counted from 1 at the used range's first column; 0 absent.
+struct HeadingColumns {
+    int refDes = 0, name = 0, qty = 0, oboz = 0, note = 0;
+    int value = 0, description = 0, fitted = 0;
+    bool fittedSaysFitted = false;
+    bool bill = false;
+    bool complete() const { return refDes > 0 && name > 0 && qty > 0; }
+};
+// The columns the headings of the sheet's row `nRow` name: the forms of an ESKD list or
+// specification, and the English and Russian headings of a bill of materials (letter case and
+// blanks aside). Of several name columns "Наименование" or "Comment" is the name; a value and a
+// description beside it add to it.
+HeadingColumns HeadingColumnsOfRow(const xl::Worksheet& sheet, int nRow);
+// Whether the text in a column of not-fitted marks leaves the part out: any mark in a "DNP"
+// column but a no, a no or "Not Fitted" in a "Fitted" one.
+bool MarkedNotFitted(const QString& sMark, bool bColumnSaysFitted);
+// The message for a sheet where no row of headings is found: which headings were looked for, in
+// how many rows.
+QString NoListHeadingsMessage(const xl::Worksheet& sheet);
 // A column heading of notes: "Примечание" broken by a hyphen or not, "Примечания", "Прим.", "Примеч.".
 bool IsNoteHeading(const QString& sHead);
 // A section title of a specification ("Прочие изделия"), which ends the entry above it.
@@ -396,7 +433,10 @@ namespace WorkWithPC {
 // first two workbooks whose active sheet is a component list (`first` looked at first).
 QString AttachExcelActiveBook(QString& sBook1, QString& sSheet1, QString& sBook2, QString& sSheet2,
                               const xl::Workbook* first = nullptr);
-// Finds the columns in row 1 of the used range; true when designator, name and quantity are found.
+// Finds the columns in the first row of the used range, among its first kHeadingRowsLooked rows,
+// whose headings name the designator, name and quantity columns; true when one does. The row
+// found is `nHeadRow`, the columns of a bill of materials beyond the five `nColValue`,
+// `nColDescription` and `nColFitted`.
 bool ListHeaderColumns(const xl::Worksheet* sheet, int& nColRefDes, int& nColName, int& nColQty, int& nColOboz,
                        int& nColNote);
 

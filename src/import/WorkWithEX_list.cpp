@@ -625,7 +625,8 @@ const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName) {
         sBookName = oExcelBook->FullName();
         const xl::Worksheet* sheet = SheetByName(*oExcelBook, sSheetName);
         if (!WorkWithPC::ListHeaderColumns(sheet, nColRefDes, nColName, nColQty, nColOboz, nColNote)) {
-            Start::ShowError(QStringLiteral("Документ с элеметами схемы не обнаружен"));
+            Start::ShowError(sheet ? NoListHeadingsMessage(*sheet)
+                                   : QStringLiteral("Документ с элементами схемы не обнаружен"));
             return nullptr;
         }
         sSheetName = sheet->Name();
@@ -645,7 +646,7 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
         const QString sSheetText = QStringLiteral("Лист ") + sSheetName + QStringLiteral("...");
         if (panel1) panel1(QStringLiteral("Книга ") + oExcelBook->Name());
         if (panel2) panel2(sSheetText);
-        const CellTable arrCells(*sheet);
+        const CellTable arrCells(*sheet, nHeadRow);
         ListReading reading(arrCells, arrNames, arrDocums, lblProgress, panel2, sSheetText);
         reading.run();
         reading.check();
@@ -746,28 +747,28 @@ QString AttachExcelActiveBook(QString& sBook1, QString& sSheet1, QString& sBook2
 bool ListHeaderColumns(const xl::Worksheet* sheet, int& nColRefDes, int& nColName, int& nColQty, int& nColOboz,
                        int& nColNote) {
     if (!sheet) return false;
-    nColRefDes = nColName = nColQty = nColOboz = nColNote = 0;
-    int nColFormat = 0;
+    const auto take = [&](int r) {
+        const WorkWithEX::HeadingColumns found = WorkWithEX::HeadingColumnsOfRow(*sheet, r);
+        nColRefDes = found.refDes;
+        nColName = found.name;
+        nColQty = found.qty;
+        nColOboz = found.oboz;
+        nColNote = found.note;
+        WorkWithEX::nColValue = found.value;
+        WorkWithEX::nColDescription = found.description;
+        WorkWithEX::nColFitted = found.fitted;
+        WorkWithEX::bColFittedSaysFitted = found.fittedSaysFitted;
+        WorkWithEX::bBillHeadings = found.bill;
+        WorkWithEX::nHeadRow = r;
+        return found.complete();
+    };
     const xl::Range used = sheet->UsedRange();
-    const int top = used.Row();
-    for (int c = 1; c <= used.ColumnsCount(); ++c) {
-        const QString sHead = WorkWithEX::CellValueText(*sheet, top, used.Column() + c - 1);
-        if (sHead.isEmpty()) continue;
-        const bool bNoteHead = WorkWithEX::IsNoteHeading(sHead);
-        if (sHead.contains(QStringLiteral("Формат"), Qt::CaseInsensitive))
-            nColFormat = c;
-        else if (vb::Like(sHead, QStringLiteral("Поз*обоз*")) || (bNoteHead && nColFormat > 0))
-            nColRefDes = c;
-        else if (sHead.contains(QStringLiteral("Обозначение"), Qt::CaseInsensitive))
-            nColOboz = c;
-        else if (sHead.contains(QStringLiteral("Наименование"), Qt::CaseInsensitive))
-            nColName = c;
-        else if (sHead.contains(QStringLiteral("Кол"), Qt::CaseInsensitive))
-            nColQty = c;
-        else if (bNoteHead)
-            nColNote = c;
-    }
-    return nColRefDes > 0 && nColName > 0 && nColQty > 0;
+    const int rows = std::min(used.RowsCount(), WorkWithEX::kHeadingRowsLooked);
+    for (int r = used.Row(); r < used.Row() + rows; ++r)
+        if (take(r)) return true;
+    // Without a row of headings the first row's reading stands.
+    take(used.Row());
+    return false;
 }
 
 } // namespace WorkWithPC

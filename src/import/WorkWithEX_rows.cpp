@@ -3,7 +3,9 @@
 #include "import/WorkWithEX.h"
 
 #include "core/Start.h"
+#include "db/clsPCADMSEDB.h"
 #include "model/DbxUtils.h"
+#include "model/FixedNotes.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsRefDes.h"
 #include "platform/excel/DisplayText.h"
@@ -52,6 +54,14 @@ QString CleanDesignators(QString sRefDes) {
     sRefDes.replace(QChar(0x2026), QStringLiteral("..."));
     for (const QChar separator : {QLatin1Char(';'), QLatin1Char('\n'), QLatin1Char('\r')})
         sRefDes.replace(separator, QLatin1Char(','));
+    // Designators parted by blanks alone ("R1 R2") are parted as by commas.
+    for (qsizetype i = 1; i + 1 < sRefDes.size(); ++i)
+        if (sRefDes[i].isSpace() && sRefDes[i - 1].isDigit()) {
+            qsizetype next = i;
+            while (next < sRefDes.size() && sRefDes[next].isSpace())
+                ++next;
+            if (next < sRefDes.size() && sRefDes[next].isLetter()) sRefDes[i] = QLatin1Char(',');
+        }
     sRefDes.removeIf([](QChar c) { return c.isSpace(); });
     // A designator pasted from another program's export keeps the apostrophe that made it a text.
     while (sRefDes.startsWith(QLatin1Char('\'')) || sRefDes.startsWith(QChar(0x2019)))
@@ -237,11 +247,31 @@ QString CleanName(QString sName) {
     return QuotedLettersToLatin(sName);
 }
 
-CellTable::CellTable(const xl::Worksheet& sheet) : sheet_(sheet) {
+namespace {
+
+// The first kind the component library gives the letter code of the text's first designator;
+// empty without a library, a designator or a kind. Each code is asked once per table.
+QString KindOfDesignators(const CellTable& arrCells, const QString& sRefDes) {
+    if (!Start::oPCADMSEDB || !Start::oRefDes.StartsWithRefDes(sRefDes)) return {};
+    const QString sChar = Start::oRefDes.Char(sRefDes);
+    QHash<QString, QString>& kinds = arrCells.Readings().kinds;
+    auto kind = kinds.constFind(sChar);
+    if (kind == kinds.cend()) kind = kinds.insert(sChar, Start::oPCADMSEDB->KindByChar(sChar));
+    return *kind;
+}
+
+// A bill's name that begins with no Russian kind word ("10k", "LM358 Dual op amp").
+bool LacksKindWord(const QString& sName) {
+    return !sName.isEmpty() && !(BeginsWithNameWord(sName) && sName.front().script() == QChar::Script_Cyrillic);
+}
+
+} // namespace
+
+CellTable::CellTable(const xl::Worksheet& sheet, int headRow) : sheet_(sheet) {
     const xl::Range used = sheet.UsedRange();
-    top_ = used.Row();
+    top_ = headRow > used.Row() && headRow < used.Row() + used.RowsCount() ? headRow : used.Row();
     left_ = used.Column();
-    rows_ = used.RowsCount();
+    rows_ = used.Row() + used.RowsCount() - top_;
     columns_ = used.ColumnsCount();
     const xl::Grid& grid = sheet.grid();
     // No row past the grid's last record holds a cell.
@@ -269,8 +299,11 @@ int CellTable::NextRowWithCells(int row) const {
 CellTable::RowReadings& CellTable::Readings() const {
     const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
     if (readings_.columns != columns || readings_.titleBlock.empty())
-        readings_ = {columns, std::vector<signed char>(filled_.size(), -1),
-                     std::vector<signed char>(filled_.size(), -1)};
+        readings_ = {columns,
+                     std::vector<signed char>(filled_.size(), -1),
+                     std::vector<signed char>(filled_.size(), -1),
+                     -1,
+                     {}};
     return readings_;
 }
 
@@ -308,6 +341,12 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
     }
     sName = JoinCellLines(arrCells.Text(nRow, nColName));
     if (sName == QStringLiteral("Наименование")) sName.clear();
+    // A bill's value and description add to its name, each once.
+    for (const int nCol : {nColValue, nColDescription}) {
+        const QString sMore = nCol > 0 ? JoinCellLines(arrCells.Text(nRow, nCol)).simplified() : QString();
+        if (!sMore.isEmpty() && !sName.contains(sMore, Qt::CaseInsensitive))
+            sName = sName.isEmpty() ? sMore : sName + QLatin1Char(' ') + sMore;
+    }
     sRefDes = CleanDesignators(arrCells.Text(nRow, nColRefDes));
     sQty = arrCells.Text(nRow, nColQty);
     if (nColNote > 0) {
@@ -315,8 +354,13 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
         if (vb::Like(sNote, QStringLiteral("*Приме*чание*"))) sNote.clear();
         sNote = NoteJoined(JoinCellLines(sNote));
     }
+    if (nColFitted > 0 && MarkedNotFitted(arrCells.Text(nRow, nColFitted), bColFittedSaysFitted))
+        sNote = FixedNotes::kNotMounted;
     if (nColOboz > 0) sOboz = arrCells.Text(nRow, nColOboz);
     sName = CleanName(sName);
+    if (bBillHeadings && LacksKindWord(sName))
+        if (const QString sKind = KindOfDesignators(arrCells, sRefDes); !sKind.isEmpty())
+            sName = sKind + QLatin1Char(' ') + sName;
 }
 
 QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowRefDes, QStringList& unreadable) {

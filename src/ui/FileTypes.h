@@ -8,7 +8,7 @@
 #include <utility>
 
 enum class FileTypes {
-    Workbook,      // a workbook to open, with or without macros
+    Workbook,      // a workbook to open, with or without macros, or a list saved as CSV
     SavedWorkbook, // a workbook the program wrote
     Picture,
 };

@@ -8,6 +8,7 @@
 #include "common/Unprivileged.h"
 
 #include "db/DbCreate.h"
+#include "import/BillsTestSupport.h"
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
@@ -464,6 +465,50 @@ TEST_F(CommandLine, ListDocumentsKeepTheExecutions) {
                                 QStringLiteral(ZELT_FIXTURES_DIR "/lists/macro-list.xlsm")});
     EXPECT_EQ(macro.status, 0) << macro.err.toStdString();
     EXPECT_EQ(macro.paths().size(), 1) << macro.out.toStdString();
+}
+
+// Bills of materials as CAD programs export them, as a workbook and as CSV: every designator printed
+// once with its text, the parts not fitted not bought, nothing named, exit 0.
+TEST_F(CommandLine, BillsOfMaterialsArePrintedWhole) {
+    int n = 0;
+    for (const excellist::Bill& bill : excellist::bills) {
+        const QString path = excellist::saveBill(bill, root.path() + QStringLiteral("/bill%1").arg(++n));
+        const Outcome run = zelt(
+            {"generate", "--doc", "pe3", "--doc", "vp", "--layout", "edit", "--out", out() + QString::number(n), path});
+        EXPECT_EQ(run.status, 0) << bill.what << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << bill.what << "\n" << run.err.toStdString();
+        ASSERT_EQ(run.paths().size(), 2) << bill.what << "\n" << run.out.toStdString();
+        xl::Application app;
+        const bool vpFirst = run.paths()[0].endsWith(QStringLiteral("ВП.xlsx"));
+        const PrintedDocument pe = readDocument(*app.Workbooks().Open(run.paths()[vpFirst], true).ActiveSheet(), {});
+        const PrintedDocument vp = readDocument(*app.Workbooks().Open(run.paths()[!vpFirst], true).ActiveSheet(), {});
+        app.Quit();
+        int bought = 0, vpQuantity = 0;
+        for (const Block& block : vp.blocks)
+            for (const Entry& e : block.entries)
+                vpQuantity += e.quantity;
+        for (const QString& record : bill.records) {
+            const QStringList field = record.split(u'|');
+            const QString text = field[3].isEmpty() ? field[1] : field[3];
+            int printed = 0;
+            for (const Block& block : pe.blocks)
+                for (const Entry& e : block.entries)
+                    if (e.refDes.contains(field[0])) {
+                        ++printed;
+                        EXPECT_TRUE(e.name.contains(text))
+                            << bill.what << ": " << field[0].toStdString() << " \"" << e.name.toStdString() << "\"";
+                    }
+            EXPECT_EQ(printed, 1) << bill.what << ": " << field[0].toStdString();
+            if (field[5] != FixedNotes::kNotMounted) {
+                ++bought;
+                continue;
+            }
+            for (const Block& block : vp.blocks)
+                for (const Entry& e : block.entries)
+                    EXPECT_FALSE(e.name.contains(text)) << bill.what << ": not fitted " << field[0].toStdString();
+        }
+        EXPECT_EQ(vpQuantity, bought) << bill.what;
+    }
 }
 
 // The KiCad example is the Altium example drawn again: the command line reads it by its project or

@@ -6,14 +6,17 @@
 #include "import/ExcelListTestSupport.h"
 
 #include "import/WorkWithEX.h"
+#include "model/FixedNotes.h"
 #include "platform/excel/xl.h"
 #include "platform/system/InputBox.h"
 #include "platform/system/OpenFileDialog.h"
+#include "platform/vb/VbTextFile.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QTreeWidget>
 
 namespace {
@@ -82,6 +85,56 @@ TEST_F(ExcelListRoad, HandwrittenListBehindATitleSheetLoadsEveryReadableComponen
                                                          })
                                                  .join('\n')
                                                  .toStdString());
+}
+
+// A colleague's list saved as CSV in windows-1251, a title line above its headings, chosen with
+// "Открыть книгу…": offered as a sheet of its own and loaded whole, the part not fitted marked so;
+// the file stays as it was.
+TEST_F(ExcelListRoad, CsvListChosenInTheLoadDialogLoadsWhole) {
+    const QString path = root.path() + QStringLiteral("/Плата.csv");
+    const QByteArray bytes = vb::encode(QStringLiteral("Перечень элементов\r\n"
+                                                       "Поз. обозначение;Наименование;Кол.;DNP\r\n"
+                                                       "C1, C2;Конденсатор К10-17б-Н90-0,1 мкФ;2;\r\n"
+                                                       "R1;\"Резистор С2-33Н-0,125-1 кОм±5%\";1;DNP\r\n"),
+                                        vb::Encoding::Windows1251);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    withDatabase();
+    Start::Main();
+    frmLoad* dialog = frmLoad::Loaded();
+    ASSERT_TRUE(dialog);
+    dialog->tsLoad->setCurrentIndex(4);
+    sys::OpenFileRecorder files;
+    files.answers = {path};
+    sys::InputBoxRecorder picks;
+    dialog->mnuOpenBook->trigger();
+    EXPECT_TRUE(picks.offeredItems.isEmpty());
+    EXPECT_EQ(dialog->chkExcelFN[0]->text(), "Плата.csv\r\nЛист Плата");
+    QTest::keyClick(dialog, Qt::Key_Return);
+    frmMain* main = frmMain::Loaded();
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+    QStringList rows;
+    for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = main->lvComp->topLevelItem(i);
+        rows << row->text(0) + " | " + row->text(2);
+    }
+    rows.sort();
+    EXPECT_EQ(rows.join('\n').toStdString(),
+              QStringList({"C1 | Конденсатор К10-17б-Н90-0,1 мкФ", "C2 | Конденсатор К10-17б-Н90-0,1 мкФ",
+                           "R1 | Резистор С2-33Н-0,125-1 кОм±5%"})
+                  .join('\n')
+                  .toStdString());
+    EXPECT_EQ(Common::arrComponents.size(), 3u);
+    for (const auto& comp : Common::arrComponents)
+        EXPECT_EQ(comp->aNote(), comp->RefDes == u"R1" ? FixedNotes::kNotMounted : QString())
+            << comp->RefDes.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
 }
 
 } // namespace

@@ -331,7 +331,9 @@ TEST_F(NextDesign, RefusedListOpensNoWindow) {
             sheet->Cells(1, c).setValue(QString());
     boxes.shown.clear();
     QTest::mouseClick(dialog->cmdLoad, Qt::LeftButton);
-    EXPECT_EQ(boxes.prompts(), QStringList({"Документ с элеметами схемы не обнаружен"}));
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_TRUE(boxes.prompts().front().startsWith("Документ с элементами схемы не обнаружен: "))
+        << boxes.prompts().front().toStdString();
     EXPECT_FALSE(frmMain::Loaded());
     EXPECT_TRUE(dialog->isVisible());
 }

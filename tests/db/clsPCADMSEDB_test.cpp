@@ -324,6 +324,15 @@ TEST_F(ComponentLibrary, DesignatorLettersAndComponentTypes) {
               1);
     EXPECT_EQ(lib.ByChar(QStringLiteral("NTE"), QStringLiteral("BQ")), QStringLiteral("Кварц 'А'"));
 
+    // The kind of a letter code is the first of its titles; a row the load added has none.
+    for (const auto& [letter, kind] : {std::pair{"L", "Дроссель"},
+                                       {"R", "Резистор"},
+                                       {"ZQ", "Резонатор кварцевый"},
+                                       {"BQ", ""},
+                                       {"QQ", ""},
+                                       {"", ""}})
+        EXPECT_EQ(lib.KindByChar(QString::fromUtf8(letter)), QString::fromUtf8(kind)) << letter;
+
     EXPECT_EQ(lib.TypeAdd(QStringLiteral("C0805_X7R"), QStringLiteral("PC"), QStringLiteral("u")), 1);
     EXPECT_EQ(lib.TypeAdd(QStringLiteral("C0805_X7R"), QStringLiteral("PC"), QStringLiteral("u")), -1);
     EXPECT_EQ(lib.TypeAdd(QStringLiteral("_SOT23"), QStringLiteral("PC"), QStringLiteral("u")), 1);

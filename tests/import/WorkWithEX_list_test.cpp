@@ -155,7 +155,8 @@ TEST_F(ExcelListTest, RefusedSourcesShowTheirMessageAndAddNothing) {
     const QStringList shown = boxes.prompts();
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0], "Загруженные файлы Excel не обнаружены");
-    EXPECT_EQ(shown[1], "Документ с элеметами схемы не обнаружен");
+    EXPECT_TRUE(shown[1].startsWith("Документ с элементами схемы не обнаружен: ни в одной из первых 2 строк листа"))
+        << shown[1].toStdString();
     EXPECT_TRUE(shown[2].startsWith("AttributesFromEX_2\n\n")) << shown[2].toStdString();
     EXPECT_TRUE(records().isEmpty());
 }

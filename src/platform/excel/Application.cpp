@@ -1,5 +1,6 @@
 #include "platform/excel/Application.h"
 #include "platform/error/VbError.h"
+#include "platform/excel/CsvReader.h"
 #include "platform/excel/XlsxFile.h"
 #include <QFileInfo>
 
@@ -113,8 +114,10 @@ Workbook& Workbooks::Open(const QString& fileName, bool readOnly) {
             app_->setActiveWorkbook(b.get());
             return *b;
         }
-    std::unique_ptr<Workbook> book = readXlsx(*app_, fileName, readOnly);
-    book->setFile(full, readOnly);
+    // A list saved as text is read as it is and never written over.
+    const bool csv = QFileInfo(fileName).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
+    std::unique_ptr<Workbook> book = csv ? readCsv(*app_, fileName) : readXlsx(*app_, fileName, readOnly);
+    book->setFile(full, readOnly || csv);
     Workbook& ref = *book;
     app_->books().push_back(std::move(book));
     app_->setActiveWorkbook(&ref);

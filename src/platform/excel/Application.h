@@ -20,7 +20,8 @@ public:
     Workbook* find(const QString& name) const; // nullptr when missing
     // A new workbook with SheetsInNewWorkbook empty sheets; it becomes the active one.
     Workbook& Add();
-    // Loads a .xlsx file; it becomes the active workbook. vb::Error 53 for a missing file, 1004 for
+    // Loads a .xlsx file, or a .csv list as a workbook of one sheet that is never written; it
+    // becomes the active workbook. vb::Error 53 for a missing file, 1004 for
     // a file that is no readable .xlsx workbook (an .xls file gets its own message). Read-only, the
     // sheets of a workbook without formulas are read when first used: a damaged one raises the
     // 1004 then.

@@ -1,0 +1,83 @@
+// Lists saved as text by other programs and by hand, read as a workbook of one sheet.
+#include "platform/excel/CsvReader.h"
+#include "platform/error/VbError.h"
+#include "platform/excel/xl.h"
+#include "platform/vb/VbTextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace xl;
+
+namespace {
+
+QString rowsText(const std::vector<QStringList>& records) {
+    QStringList lines;
+    for (const QStringList& record : records)
+        lines << record.join(u'|');
+    return lines.join(u'\n');
+}
+
+TEST(CsvReader, SeparatorsQuotesAndLineBreaks) {
+    struct Case {
+        const char* what;
+        QString text;
+        QString rows; // fields parted by "|", records by line feeds
+    } cases[] = {
+        {"comma, quoted designators and doubled quotes",
+         "\"Reference\",\"Value\",\"Qty\"\r\n\"R1,R2\",\"10k \"\"A\"\"\",\"2\"\r\n",
+         "Reference|Value|Qty\nR1,R2|10k \"A\"|2"},
+        {"semicolon beside decimal commas", "Поз.;Наименование;Кол.\nC1;0,1 мкФ;1\nC2, C3;4,7 мкФ;2\n",
+         "Поз.|Наименование|Кол.\nC1|0,1 мкФ|1\nC2, C3|4,7 мкФ|2"},
+        {"tab", "Designator\tComment\tQuantity\nU1\tLM358, dual\t1", "Designator|Comment|Quantity\nU1|LM358, dual|1"},
+        {"a line break inside quotes stays in the field; blank lines keep their place",
+         "Ref,Value,Qty\n\nR1,\"10k\n1%\",1\r\rR2,,1", "Ref|Value|Qty\n\nR1|10k\n1%|1\n\nR2||1"},
+        {"an unclosed quote runs to the end", "Ref,Value\nR1,\"10k,1", "Ref|Value\nR1|10k,1"},
+        {"empty text", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rowsText(splitCsv(c.text, csvSeparator(c.text))).toStdString(), c.rows.toStdString()) << c.what;
+}
+
+TEST(CsvReader, EncodingsAreUtf8WithOrWithoutMarkElseWindows1251) {
+    const QString text = QStringLiteral("Поз. обозначение;Наименование");
+    const QByteArray utf8 = text.toUtf8();
+    EXPECT_EQ(decodeCsv(utf8), text);
+    EXPECT_EQ(decodeCsv("\xEF\xBB\xBF" + utf8), text);
+    EXPECT_EQ(decodeCsv(vb::encode(text, vb::Encoding::Windows1251)), text);
+}
+
+TEST(CsvReader, OpensAsOneReadOnlySheetOfTexts) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Плата BOM.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(vb::encode(QStringLiteral("Поз.;Наименование;Кол.;Прим.\r\nR1;=1+1;1;03.10\r\n"),
+                              vb::Encoding::Windows1251));
+    }
+    Application app;
+    Workbook& book = app.Workbooks().Open(path);
+    EXPECT_TRUE(book.ReadOnly()) << "a list saved as text is never written over";
+    ASSERT_EQ(book.sheets().size(), 1u);
+    Worksheet& sheet = *book.ActiveSheet();
+    EXPECT_EQ(sheet.Name(), "Плата BOM");
+    EXPECT_EQ(sheet.Range("B1").Text(), "Наименование");
+    // What the file holds is text as written: no formula runs, no date is made of a note.
+    EXPECT_EQ(sheet.Range("B2").Value(), Value(QStringLiteral("=1+1")));
+    EXPECT_EQ(sheet.Range("D2").Value(), Value(QStringLiteral("03.10")));
+    EXPECT_THROW(book.Save(), vb::Error);
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    book.Close();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    app.Quit();
+    EXPECT_THROW(app.Workbooks().Open(dir.filePath(QStringLiteral("нет.csv"))), vb::Error);
+}
+
+} // namespace

@@ -280,6 +280,15 @@ WordList LandingNowhere(CheckTexts& texts, WordList words, ListEntries::const_it
 
 } // namespace
 
+namespace {
+
+// Words alone, no type or document among them.
+bool IsCategoryHeading(const QString& sText) {
+    return std::none_of(sText.cbegin(), sText.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace
+
 QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<HeadingRow>& headings,
                              const ListEntries& entries) {
     // The heading rows are kept in the order read, as the entries are: one walk down the entries
@@ -305,8 +314,13 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
                 ? std::find_if(from, after[last + 1],
                                [&](const ListEntry& entry) { return entry.nFirstRow >= headings[last + 1].nRow; })
                 : entries.cend();
+        // A heading of words alone over entries each named in full ("Соединители", "Элементы
+        // индикации") names their category: it gives them nothing, and nothing of it is lost.
+        const bool bNamedInFull = from != to && std::all_of(from, to, [](const ListEntry& entry) {
+                                      return entry.sTyped == entry.sName && BeginsWithNameWord(entry.sName);
+                                  });
         for (; i <= last; ++i) {
-            if (headings[i].bNamed) continue;
+            if (headings[i].bNamed || (bNamedInFull && IsCategoryHeading(headings[i].sText))) continue;
             const WordList lost = LandingNowhere(texts, texts.HeadingWords(headings[i].sText), from, to);
             if (lost.isEmpty()) continue;
             QStringList named;

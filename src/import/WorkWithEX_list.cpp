@@ -172,6 +172,13 @@ public:
         for (const QString& row : unreadable)
             LoadAccount::Name(LoadAccount::Reason::ListRow, row, arrCells.Sheet().Name());
         section(QStringLiteral("Загружены не так, как записаны в списке:\n"), misread);
+        // A list of headings alone would open an empty window without a word.
+        const auto& arrComponents = Common::arrComponents;
+        if (sections.isEmpty() && std::none_of(arrComponents.cbegin(), arrComponents.cend(),
+                                               [](const auto& comp) { return comp != nullptr; }))
+            sections << QStringLiteral("На листе «%1» нет компонентов: ни одной строки с позиционным обозначением и "
+                                       "наименованием под заголовками граф.")
+                            .arg(arrCells.Sheet().Name());
         if (!sections.isEmpty()) Start::ShowError(sections.join(QStringLiteral("\n\n")));
     }
 
@@ -351,10 +358,17 @@ private:
         group.clear();
         for (const QString& typed : parts) {
             QList<HeaderTriple> heading = headerTriples(typed);
-            // An adjective before the noun is read as the names write it, after the noun.
-            const QString swapped = heading.front()[0].isEmpty() ? NounFirst(typed) : QString();
+            // An adjective before the noun is read as the names write it, after the noun: the noun
+            // alone would be found, and the adjective lost.
+            QString swapped = NounFirst(typed);
+            if (!swapped.isEmpty()) {
+                QList<HeaderTriple> nounFirst = headerTriples(swapped);
+                if (heading.front()[0].isEmpty() || !nounFirst.front()[0].isEmpty())
+                    heading = std::move(nounFirst);
+                else
+                    swapped.clear();
+            }
             const QString& part = swapped.isEmpty() ? typed : swapped;
-            if (!swapped.isEmpty()) heading = headerTriples(part);
             const QString singular =
                 bLook ? SingularOfPlural(part.section(QLatin1Char(' '), 0, 0), arrNames) : QString();
             if (heading.front()[0].isEmpty() && !singular.isEmpty())

@@ -772,6 +772,8 @@ QString CatalogNameQuote(const QString& text) {
         from = at + word.size();
     }
     parts << text.mid(from);
+    // A row that ends with the word: the name was wrapped onto the next row, which brings it.
+    if (parts.size() == 2 && vb::Trim(parts[1]).isEmpty()) return text;
     parts[1] = QStringLiteral(" \"") + vb::Trim(parts[1]).remove(QLatin1Char('"')) + QStringLiteral("\"");
     return parts.join(word);
 }

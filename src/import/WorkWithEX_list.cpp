@@ -171,11 +171,12 @@ public:
         section(QStringLiteral("Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"), unreadable);
         for (const QString& row : unreadable)
             LoadAccount::Name(LoadAccount::Reason::ListRow, row, arrCells.Sheet().Name());
-        section(QStringLiteral("Загружены не так, как записаны в списке:\n"), misread);
-        // A list of headings alone would open an empty window without a word.
+        // A list of headings alone would open an empty window without a word; its headings, over
+        // no entry, are not named one by one.
         const auto& arrComponents = Common::arrComponents;
-        if (sections.isEmpty() && std::none_of(arrComponents.cbegin(), arrComponents.cend(),
-                                               [](const auto& comp) { return comp != nullptr; }))
+        if (std::any_of(arrComponents.cbegin(), arrComponents.cend(), [](const auto& comp) { return comp != nullptr; }))
+            section(QStringLiteral("Загружены не так, как записаны в списке:\n"), misread);
+        else
             sections << QStringLiteral("На листе «%1» нет компонентов: ни одной строки с позиционным обозначением и "
                                        "наименованием под заголовками граф.")
                             .arg(arrCells.Sheet().Name());

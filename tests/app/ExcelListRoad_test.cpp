@@ -84,4 +84,27 @@ TEST_F(ExcelListRoad, HandwrittenListBehindATitleSheetLoadsEveryReadableComponen
                                                  .toStdString());
 }
 
+// A list whose author typed the headings and no entry yet: the window does not open on an empty
+// list without a word.
+TEST_F(ExcelListRoad, ListOfHeadingsAloneSaysItHasNoComponents) {
+    const QString path = listFile({
+        {"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"},
+        {"", "Резисторы", "", ""},
+        {"", "Конденсаторы", "", ""},
+    });
+    withDatabase();
+    Start::Main();
+    frmLoad* dialog = frmLoad::Loaded();
+    ASSERT_TRUE(dialog);
+    dialog->tsLoad->setCurrentIndex(4);
+    sys::OpenFileRecorder files;
+    files.answers = {path};
+    sys::InputBoxRecorder picks;
+    dialog->mnuOpenBook->trigger();
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(frmMain::Loaded()) << "main";
+    EXPECT_TRUE(boxes.prompts().join(QStringLiteral("\n")).contains("На листе «ПЭ3» нет компонентов"))
+        << boxes.prompts().join("\n--\n").toStdString();
+}
+
 } // namespace

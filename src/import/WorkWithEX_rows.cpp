@@ -331,7 +331,8 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
     sRefDes = CleanDesignators(arrCells.Text(nRow, nColRefDes));
     sQty = arrCells.Text(nRow, nColQty);
     if (nColNote > 0) {
-        sNote = arrCells.Shown(nRow, nColNote);
+        // A no-break space is a blank, as in the name: "Не устанавливается" typed with one is the mark.
+        sNote = arrCells.Shown(nRow, nColNote).replace(QChar(160), QLatin1Char(' '));
         if (vb::Like(sNote, QStringLiteral("*Приме*чание*"))) sNote.clear();
         sNote = NoteJoined(JoinCellLines(sNote));
     }

@@ -44,6 +44,23 @@ protected:
     }
 };
 
+// A list whose author typed the headings and no entry yet: the window does not open on an empty
+// list without a word.
+TEST_F(ExcelListRoad, ListOfHeadingsAloneSaysItHasNoComponents) {
+    const QString path = listFile({
+        {"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"},
+        {"", "Резисторы", "", ""},
+        {"", "Конденсаторы", "", ""},
+    });
+    sys::InputBoxRecorder picks; // the sheet offered is left as it is
+    frmLoad* dialog = bookOpened(path);
+    ASSERT_TRUE(dialog);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(frmMain::Loaded());
+    EXPECT_TRUE(boxes.prompts().join(QStringLiteral("\n")).contains("На листе «ПЭ3» нет компонентов"))
+        << boxes.prompts().join("\n--\n").toStdString();
+}
+
 TEST_F(ExcelListRoad, HandwrittenListBehindATitleSheetLoadsEveryReadableComponent) {
     const QString path = listFile({
         {"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"},
@@ -90,23 +107,6 @@ TEST_F(ExcelListRoad, HandwrittenListBehindATitleSheetLoadsEveryReadableComponen
                                                          })
                                                  .join('\n')
                                                  .toStdString());
-}
-
-// A list whose author typed the headings and no entry yet: the window does not open on an empty
-// list without a word.
-TEST_F(ExcelListRoad, ListOfHeadingsAloneSaysItHasNoComponents) {
-    const QString path = listFile({
-        {"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"},
-        {"", "Резисторы", "", ""},
-        {"", "Конденсаторы", "", ""},
-    });
-    sys::InputBoxRecorder picks; // the sheet offered is left as it is
-    frmLoad* dialog = bookOpened(path);
-    ASSERT_TRUE(dialog);
-    QTest::keyClick(dialog, Qt::Key_Return);
-    EXPECT_TRUE(frmMain::Loaded()) << "main";
-    EXPECT_TRUE(boxes.prompts().join(QStringLiteral("\n")).contains("На листе «ПЭ3» нет компонентов"))
-        << boxes.prompts().join("\n--\n").toStdString();
 }
 
 } // namespace

@@ -278,10 +278,6 @@ WordList LandingNowhere(CheckTexts& texts, WordList words, ListEntries::const_it
     return words;
 }
 
-} // namespace
-
-namespace {
-
 // Words alone, no type or document among them.
 bool IsCategoryHeading(const QString& sText) {
     return std::none_of(sText.cbegin(), sText.cend(), [](QChar c) { return c.isDigit(); });

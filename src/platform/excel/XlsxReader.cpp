@@ -777,10 +777,10 @@ std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName, bo
     // A compound file: the older binary format, or a workbook locked by a password to open, whose
     // container holds the encrypted package under that name (a directory entry's UTF-16 name).
     if (bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
-        static const QByteArray encrypted = [] {
-            const QString name = QStringLiteral("EncryptedPackage");
-            return QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2) + QByteArray(2, '\0');
-        }();
+        QByteArray encrypted;
+        for (const char c : QByteArrayView("EncryptedPackage"))
+            encrypted.append(c).append('\0');
+        encrypted.append(2, '\0');
         throw vb::Error(vb::errApplicationDefined,
                         bytes.contains(encrypted)
                             ? QStringLiteral("Файл %1: книга защищена паролем: снимите пароль в программе, где она "

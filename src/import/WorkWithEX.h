@@ -60,6 +60,8 @@ public:
     int ColumnCount() const { return columns_; }
     // The text of cell (row, col); empty outside the table or for a cell never filled.
     QString Text(int row, int col) const;
+    // The text cell (row, col) shows: a number or a date under its number format ("03.10").
+    QString Shown(int row, int col) const;
     // The sheet's cell under (row, col) of the table; nullptr outside the table or for a cell never
     // filled. Its own text is read without a copy, and a number without turning it into text.
     const xl::Cell* CellAt(int row, int col) const;
@@ -231,12 +233,16 @@ public:
     const KnownNames& Names() const { return names_; }
     // ReadListRow of the row.
     const ListRow& Row(int nRow) const;
+    // A text alone on its row, begun with "*", with no designators on any row below it: the list's
+    // own note at its end ("* Подбирают при регулировании."), no part of an entry's name.
+    bool IsListNote(int nRow) const;
 
 private:
     const CellTable& cells_;
     const KnownNames& names_;
     const ListRow blank_;
     mutable std::array<int, 5> columns_{};
+    mutable int lastDesignatorRow_ = -1; // the last row with designators; -1 not yet looked for
     // The rows in the order read, and by the row's slot in the table its place among them (-1 not
     // read yet): no room is cleared for a row before it is read.
     mutable std::vector<ListRow> rows_;

@@ -278,6 +278,11 @@ WordList LandingNowhere(CheckTexts& texts, WordList words, ListEntries::const_it
     return words;
 }
 
+// Words alone, no type or document among them.
+bool IsCategoryHeading(const QString& sText) {
+    return std::none_of(sText.cbegin(), sText.cend(), [](QChar c) { return c.isDigit(); });
+}
+
 } // namespace
 
 QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<HeadingRow>& headings,
@@ -305,8 +310,13 @@ QStringList CheckHeadingRows(const CellTable& arrCells, const std::vector<Headin
                 ? std::find_if(from, after[last + 1],
                                [&](const ListEntry& entry) { return entry.nFirstRow >= headings[last + 1].nRow; })
                 : entries.cend();
+        // A heading of words alone over entries each named in full ("Соединители", "Элементы
+        // индикации") names their category: it gives them nothing, and nothing of it is lost.
+        const bool bNamedInFull = from != to && std::all_of(from, to, [](const ListEntry& entry) {
+                                      return entry.sTyped == entry.sName && BeginsWithNameWord(entry.sName);
+                                  });
         for (; i <= last; ++i) {
-            if (headings[i].bNamed) continue;
+            if (headings[i].bNamed || (bNamedInFull && IsCategoryHeading(headings[i].sText))) continue;
             const WordList lost = LandingNowhere(texts, texts.HeadingWords(headings[i].sText), from, to);
             if (lost.isEmpty()) continue;
             QStringList named;

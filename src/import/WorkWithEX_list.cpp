@@ -171,7 +171,15 @@ public:
         section(QStringLiteral("Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"), unreadable);
         for (const QString& row : unreadable)
             LoadAccount::Name(LoadAccount::Reason::ListRow, row, arrCells.Sheet().Name());
-        section(QStringLiteral("Загружены не так, как записаны в списке:\n"), misread);
+        // A list of headings alone would open an empty window without a word; its headings, over
+        // no entry, are not named one by one.
+        const auto& arrComponents = Common::arrComponents;
+        if (std::any_of(arrComponents.cbegin(), arrComponents.cend(), [](const auto& comp) { return comp != nullptr; }))
+            section(QStringLiteral("Загружены не так, как записаны в списке:\n"), misread);
+        else
+            sections << QStringLiteral("На листе «%1» нет компонентов: ни одной строки с позиционным обозначением и "
+                                       "наименованием под заголовками граф.")
+                            .arg(arrCells.Sheet().Name());
         if (!sections.isEmpty()) Start::ShowError(sections.join(QStringLiteral("\n\n")));
     }
 
@@ -351,10 +359,17 @@ private:
         group.clear();
         for (const QString& typed : parts) {
             QList<HeaderTriple> heading = headerTriples(typed);
-            // An adjective before the noun is read as the names write it, after the noun.
-            const QString swapped = heading.front()[0].isEmpty() ? NounFirst(typed) : QString();
+            // An adjective before the noun is read as the names write it, after the noun: the noun
+            // alone would be found, and the adjective lost.
+            QString swapped = NounFirst(typed);
+            if (!swapped.isEmpty()) {
+                QList<HeaderTriple> nounFirst = headerTriples(swapped);
+                if (heading.front()[0].isEmpty() || !nounFirst.front()[0].isEmpty())
+                    heading = std::move(nounFirst);
+                else
+                    swapped.clear();
+            }
             const QString& part = swapped.isEmpty() ? typed : swapped;
-            if (!swapped.isEmpty()) heading = headerTriples(part);
             const QString singular =
                 bLook ? SingularOfPlural(part.section(QLatin1Char(' '), 0, 0), arrNames) : QString();
             if (heading.front()[0].isEmpty() && !singular.isEmpty())

@@ -162,11 +162,22 @@ bool LooksMeantAsDesignators(const QString& text) {
     return false;
 }
 
+// Two designators joined by a dash, the first no device ("C5-VD4"): a range over two letter codes,
+// which names no designators, where a device's compound one (A1-R5) names its member.
+bool SpansKinds(QStringView sOne) {
+    const qsizetype dash = sOne.indexOf(QLatin1Char('-'));
+    if (dash <= 0 || !Start::oRefDes.IsRefDes(sOne.left(dash)) || !Start::oRefDes.IsRefDes(sOne.sliced(dash + 1)))
+        return false;
+    const QStringView first = clsRefDes::Letters(sOne.left(dash));
+    return first != u"A" && first != clsRefDes::Letters(sOne.sliced(dash + 1));
+}
+
 // A single designator, or a compound one through a functional group (A1-R5), the expansion keeps.
 bool IsDesignatorItem(QStringView sOne) {
     if (Start::oRefDes.IsRefDes(sOne)) return true;
     const qsizetype dash = sOne.indexOf(QLatin1Char('-'));
-    return dash > 0 && Start::oRefDes.IsRefDes(sOne.left(dash)) && Start::oRefDes.IsRefDes(sOne.sliced(dash + 1));
+    return dash > 0 && Start::oRefDes.IsRefDes(sOne.left(dash)) && Start::oRefDes.IsRefDes(sOne.sliced(dash + 1)) &&
+           !SpansKinds(sOne);
 }
 
 // A designator cell the spreadsheet stored as a number: never a designator, always meant as one.
@@ -312,6 +323,15 @@ QString CellTable::Text(int row, int col) const {
     return CellValueText(sheet_, SheetRow(row), SheetColumn(col));
 }
 
+QString CellTable::Shown(int row, int col) const {
+    const xl::Cell* cell = CellAt(row, col);
+    if (!cell) return {};
+    if (const QString* text = cell->text()) return *text;
+    const xl::Value value = cell->value();
+    if (xl::isEmpty(value)) return {};
+    return xl::displayText(value, sheet_.styleAt(xl::CellPos{SheetRow(row), SheetColumn(col)}).numberFormat);
+}
+
 const xl::Cell* CellTable::CellAt(int row, int col) const {
     if (row < 1 || row > rows_ || col < 1 || col > columns_) return nullptr;
     return sheet_.grid().cell(xl::CellPos{SheetRow(row), SheetColumn(col)});
@@ -350,7 +370,8 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
     sRefDes = CleanDesignators(arrCells.Text(nRow, nColRefDes));
     sQty = arrCells.Text(nRow, nColQty);
     if (nColNote > 0) {
-        sNote = arrCells.Text(nRow, nColNote);
+        // A no-break space is a blank, as in the name: "Не устанавливается" typed with one is the mark.
+        sNote = arrCells.Shown(nRow, nColNote).replace(QChar(160), QLatin1Char(' '));
         if (vb::Like(sNote, QStringLiteral("*Приме*чание*"))) sNote.clear();
         sNote = NoteJoined(JoinCellLines(sNote));
     }
@@ -392,6 +413,8 @@ QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowR
         if (sOne.isEmpty()) continue;
         if (IsDesignatorItem(sOne))
             kept << sOne.toString();
+        else if (SpansKinds(sOne))
+            name(sOne.toString() + QStringLiteral(": обозначения разных видов"));
         else
             name(sOne.toString());
     }
@@ -447,6 +470,7 @@ const ListRow& ListRows::Row(int nRow) const {
     const std::array<int, 5> columns{nColRefDes, nColName, nColQty, nColNote, nColOboz};
     if (columns_ != columns || read_.empty()) {
         columns_ = columns;
+        lastDesignatorRow_ = -1;
         read_.assign(cells_.RowsWithCells().size(), -1);
         rows_.clear();
         // Room for every row with cells: no row read moves, so the rows handed out stay valid.
@@ -458,6 +482,19 @@ const ListRow& ListRows::Row(int nRow) const {
         rows_.push_back(ReadListRow(cells_, nRow, names_));
     }
     return rows_[size_t(at)];
+}
+
+bool ListRows::IsListNote(int nRow) const {
+    const ListRow& row = Row(nRow);
+    if (!row.nameOnly() || !row.sName.startsWith(QLatin1Char('*'))) return false;
+    // Looked for from the end once: a list's notes stand below its last entry.
+    if (lastDesignatorRow_ < 0) {
+        const std::vector<int>& filled = cells_.RowsWithCells();
+        lastDesignatorRow_ = 0;
+        for (auto it = filled.crbegin(); it != filled.crend() && lastDesignatorRow_ == 0; ++it)
+            if (Row(*it).bRefDesText) lastDesignatorRow_ = *it;
+    }
+    return nRow > lastDesignatorRow_;
 }
 
 int ListEntry::Count() const {
@@ -546,6 +583,7 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
             nRow = nHeadings - 1;
             continue;
         }
+        if (rows.IsListNote(nRow)) return endAtBreak();
         const bool bOpen = entry.sName.endsWith(QLatin1Char('-'));
         if ((row.bHeading || (nColOboz > 0 && IsSectionTitle(row.sName))) && !bOpen) return endAtBreak();
         // A text set apart by its look, or a type with its document under a group's member: the
@@ -779,6 +817,8 @@ QString CatalogNameQuote(const QString& text) {
         from = at + word.size();
     }
     parts << text.mid(from);
+    // A row that ends with the word: the name was wrapped onto the next row, which brings it.
+    if (parts.size() == 2 && vb::Trim(parts[1]).isEmpty()) return text;
     parts[1] = QStringLiteral(" \"") + vb::Trim(parts[1]).remove(QLatin1Char('"')) + QStringLiteral("\"");
     return parts.join(word);
 }

@@ -396,6 +396,18 @@ inline Design largeBoard() {
 }
 
 // Types, documents and notes longer than the printed fields that hold them.
+// A catalogue the specification prints on a line of its own under the name.
+inline Design catalogueName() {
+    Design d = smallDesign(QStringLiteral("catalogue name"), QStringLiteral("АБВГ.468179.021 ПЭ3"));
+    d.parts << Part{QStringLiteral("XP1"),
+                    QStringLiteral("Вилка"),
+                    QStringLiteral("PLD-10"),
+                    {},
+                    QStringLiteral("Каталог «Connfly»"),
+                    {}};
+    return d;
+}
+
 inline Design longNamesAndNotes() {
     Design d = smallDesign(QStringLiteral("long names and notes"), QStringLiteral("АБВГ.468179.020 ПЭ3"));
     const QString ceramic = QStringLiteral("К10-79-МП0-50 В"), ceramicDocum = QStringLiteral("АЖЯР.673511.006 ТУ");
@@ -559,6 +571,23 @@ inline QList<TypedList> typedLists() {
                         {QString(), QStringLiteral("Конденсаторы К73-17 АБВГ.673511.006 ТУ")},
                         {QStringLiteral("C2"), QStringLiteral("К73-17-63 В-0,22 мкФ±10%"), QStringLiteral("1")}},
                        {listed("C1", cap, "0,1 мкФ"), listed("R1", res, "10 кОм"), listed("C2", cap, "0,22 мкФ")});
+    // Headings of categories over entries named in full, an adjective before the noun, and the
+    // list's note under its last entry.
+    lists << typedList(
+        QStringLiteral("list, category headings and the list's note"),
+        {{QString(), QStringLiteral("Керамические конденсаторы К10-17б ОЖ0.460.107 ТУ")},
+         {QStringLiteral("C1"), QStringLiteral("К10-17б-Н50-0,1 мкФ"), QStringLiteral("1")},
+         {},
+         {QString(), QStringLiteral("Соединители")},
+         {QStringLiteral("XS1"), QStringLiteral("Гнездо DS-201"), QStringLiteral("1")},
+         {},
+         {QString(), QStringLiteral("Элементы индикации")},
+         {QStringLiteral("HL1"), QStringLiteral("Светодиод КИПД21А-К аА0.336.311 ТУ"), QStringLiteral("1")},
+         {QStringLiteral("R1*"), QStringLiteral("Резистор С2-33Н-0,25-10 кОм±5% ОЖ0.467.093 ТУ"), QStringLiteral("1")},
+         {QString(), QStringLiteral("* Подбирают при регулировании.")}},
+        {listed("C1", QStringLiteral("Конденсатор керамический"), "0,1 мкФ"),
+         listed("XS1", QStringLiteral("Гнездо"), "DS-201"), listed("HL1", QStringLiteral("Светодиод"), "КИПД21А-К"),
+         listed("R1*", res, "10 кОм")});
     return lists;
 }
 
@@ -611,6 +640,7 @@ inline const QList<DesignRow>& designRows() {
         {"values as designers type them", valuesAsTyped},
         {"large board over several printed sheets", largeBoard},
         {"long names and notes", longNamesAndNotes},
+        {"catalogue name on a line of its own", catalogueName},
         {"KiCad three executions", threeExecutions, -1, false, nullptr, true},
         {"KiCad multi-part microcircuit on two sheets", splitOverSheets, -1, false, nullptr, true},
         {"KiCad channel member fitted in one execution", channelMemberInOneExecution, -1, false, nullptr, true},
@@ -633,6 +663,7 @@ inline const QList<DesignRow>& designRows() {
         {"list names the library does not know", nullptr, 7},
         {"list quantities missing or on a later row line breaks in cells", nullptr, 8},
         {"list heading types without documents", nullptr, 9},
+        {"list category headings and the list note", nullptr, 10},
     };
     return rows;
 }

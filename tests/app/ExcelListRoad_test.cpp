@@ -31,7 +31,38 @@ protected:
         excellist::saveTypedList(rows, true, path);
         return path;
     }
+
+    // The load dialog at start-up with the book at `path` opened on its Excel tab (the caller records
+    // the sheets offered); nullptr when the dialog did not show.
+    frmLoad* bookOpened(const QString& path) {
+        withDatabase();
+        Start::Main();
+        frmLoad* dialog = frmLoad::Loaded();
+        if (!dialog) return nullptr;
+        dialog->tsLoad->setCurrentIndex(4);
+        sys::OpenFileRecorder files;
+        files.answers = {path};
+        dialog->mnuOpenBook->trigger();
+        return dialog;
+    }
 };
+
+// A list whose author typed the headings and no entry yet: the window does not open on an empty
+// list without a word.
+TEST_F(ExcelListRoad, ListOfHeadingsAloneSaysItHasNoComponents) {
+    const QString path = listFile({
+        {"Поз. обозна-\nчение", "Наименование", "Кол.", "Приме-\nчание"},
+        {"", "Резисторы", "", ""},
+        {"", "Конденсаторы", "", ""},
+    });
+    sys::InputBoxRecorder picks; // the sheet offered is left as it is
+    frmLoad* dialog = bookOpened(path);
+    ASSERT_TRUE(dialog);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(frmMain::Loaded());
+    EXPECT_TRUE(boxes.prompts().join(QStringLiteral("\n")).contains("На листе «ПЭ3» нет компонентов"))
+        << boxes.prompts().join("\n--\n").toStdString();
+}
 
 TEST_F(ExcelListRoad, HandwrittenListBehindATitleSheetLoadsEveryReadableComponent) {
     const QString path = listFile({
@@ -44,16 +75,10 @@ TEST_F(ExcelListRoad, HandwrittenListBehindATitleSheetLoadsEveryReadableComponen
         {"R6, R7", "Резистор С2-33Н-0,125-3 кОм±5%", "3", ""},
         {"XS1", "Соединитель PLS-10", "1", ""},
     });
-    withDatabase();
-    Start::Main();
-    frmLoad* dialog = frmLoad::Loaded();
-    ASSERT_TRUE(dialog);
-    dialog->tsLoad->setCurrentIndex(4);
-    sys::OpenFileRecorder files;
-    files.answers = {path};
     // The sheet offered is the one in front; the user leaves the choice as it is.
     sys::InputBoxRecorder picks;
-    dialog->mnuOpenBook->trigger();
+    frmLoad* dialog = bookOpened(path);
+    ASSERT_TRUE(dialog);
     ASSERT_EQ(picks.offeredItems, QList<QStringList>({{"Титул", "ПЭ3"}}));
     EXPECT_EQ(dialog->chkExcelFN[0]->text(), "Плата.xlsx\r\nЛист ПЭ3");
 

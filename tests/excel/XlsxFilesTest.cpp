@@ -175,6 +175,12 @@ TEST_F(BadFiles, OpeningRefusesWithAClearDescription) {
     writeAll(folder.filePath("text.xlsx"), "это не книга");
     writeAll(folder.filePath("old.xls"), QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
     writeAll(folder.filePath("old-named.xlsx"), QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+    // A workbook locked by a password to open: a compound file whose directory names the package.
+    const QString package = QStringLiteral("EncryptedPackage");
+    QByteArray entry(reinterpret_cast<const char*>(package.utf16()), package.size() * 2);
+    entry.append(QByteArray(128 - entry.size(), '\0'));
+    writeAll(folder.filePath("locked.xlsx"),
+             QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0') + entry + QByteArray(384, '\0'));
     {
         // A zip package without a workbook in it.
         Application other;
@@ -196,8 +202,11 @@ TEST_F(BadFiles, OpeningRefusesWithAClearDescription) {
         {"missing.xlsx", vb::errFileNotFound, "не найден"},
         {"truncated.xlsx", vb::errApplicationDefined, "повреждён"},
         {"text.xlsx", vb::errApplicationDefined, "повреждён"},
-        {"old.xls", vb::errApplicationDefined, ".xls"},
-        {"old-named.xlsx", vb::errApplicationDefined, ".xls"},
+        {"old.xls", vb::errApplicationDefined, "не является книгой .xlsx (это файл составного формата, например .xls)"},
+        {"old-named.xlsx", vb::errApplicationDefined,
+         "не является книгой .xlsx (это файл составного формата, например .xls)"},
+        {"locked.xlsx", vb::errApplicationDefined,
+         "книга защищена паролем: снимите пароль в программе, где она создана"},
         {"nobook.xlsx", vb::errApplicationDefined, "workbook.xml"},
         {"bad-row.xlsx", vb::errApplicationDefined, "sheet2.xml"},
         // damaged or hostile files that once crashed the program

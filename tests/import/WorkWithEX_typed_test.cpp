@@ -7,6 +7,7 @@
 #include "ExcelListTestSupport.h"
 #include "app/Calc.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -34,6 +35,7 @@ struct Case {
     QStringList named = {};
     int underlinedRow = 0;   // the sheet row whose name cell is underlined
     bool mergedRow2 = false; // row 2 merged across the table
+    int dateNoteRow = 0;     // the sheet row whose note cell holds 3 October 2026 shown "DD.MM"
 };
 
 const Case cases[] = {
@@ -289,6 +291,10 @@ const Case cases[] = {
      {"R1|Резистор|МЛТ|-0,125-1 кОм±5%|ОЖ0.467.093 ТУ||", "R2|Резистор|МЛТ|-0,125-2 кОм±5%|ОЖ0.467.093 ТУ||",
       "R3|Резистор|МЛТ|-0,125-3 кОм±5%|ОЖ0.467.093 ТУ|Не устанавливается|"},
      {}},
+    {"a range over two letter codes is named and not loaded",
+     {PeHead, {"C5-VD4", "Конденсатор К10-17б-Н90-0,1 мкФ", "2", ""}, {"R1", "Резистор МЛТ-0,125-1 кОм±5%", "1", ""}},
+     {"R1|Резистор||МЛТ-0,125-1 кОм±5%|||"},
+     {"C5-VD4: обозначения разных видов"}},
     {"the blocks of the executions: one component per designator, its text and membership per execution",
      {PeHead,
       {"R1", "Резистор МЛТ-0,25-1 кОм±5% ОЖ0.467.093 ТУ", "1", ""},
@@ -444,6 +450,47 @@ const Case correct[] = {
       {"", "", "", "", "Диод КД522Б дР3.362.029 ТУ", "1", "VD2"}},
      {"R1*|Резистор|МЛТ|-0,125-10 кОм±5%|ОЖ0.467.093 ТУ||", "R2|Резистор|МЛТ|-0,125-12 кОм±5%|ОЖ0.467.093 ТУ||",
       "VD1|Диод||КД522Б|дР3.362.029 ТУ|<01></01>|", "VD2|Диод||КД522Б|дР3.362.029 ТУ|<02></02>|"}},
+    // As printed lists end: a footnote to the starred designators under the last entry.
+    {"the list's note under its last entry, begun with \"*\"",
+     {PeHead,
+      {"R1*", "Резистор МЛТ-0,25-1 кОм±5%", "1", ""},
+      {"VD1", "Диод КД522Б", "1", ""},
+      {"", "* Подбирают при регулировании.", "", ""}},
+     {"R1*|Резистор||МЛТ-0,25-1 кОм±5%|||", "VD1|Диод||КД522Б|||"}},
+    {"category headings over entries named in full",
+     {PeHead,
+      {"", "Соединители", "", ""},
+      {"XP1", "Вилка PLD-10", "1", ""},
+      {"XS1", "Гнездо PBD-10", "1", ""},
+      {"", "", "", ""},
+      {"", "Элементы индикации", "", ""},
+      {"HG1", "Индикатор АЛС324Б", "1", ""},
+      {"HL1", "Светодиод АЛ307БМ", "1", ""}},
+     {"XP1|Вилка||PLD-10|||", "XS1|Гнездо||PBD-10|||", "HG1|Индикатор||АЛС324Б|||", "HL1|Светодиод||АЛ307БМ|||"}},
+    {"an adjective-first heading keeps its adjective in the name",
+     {PeHead,
+      {"", "Керамические конденсаторы К10-17б ОЖ0.460.107 ТУ", "", ""},
+      {"C1", "К10-17б-Н90-0,1 мкФ", "1", ""},
+      {"C2", "К10-17б-Н90-1 мкФ", "1", ""},
+      {"", "", "", ""},
+      {"", "Керамические конденсаторы", "", ""},
+      {"C3", "К10-17б-Н90-2,2 мкФ", "1", ""}},
+     {"C1|Конденсатор керамический|К10-17б|-Н90-0,1 мкФ|ОЖ0.460.107 ТУ||",
+      "C2|Конденсатор керамический|К10-17б|-Н90-1 мкФ|ОЖ0.460.107 ТУ||",
+      "C3|Конденсатор керамический||К10-17б-Н90-2,2 мкФ|||"}},
+    // Typed with a no-break space, the note would be no mark, and the part bought.
+    {"a part not fitted, noted under a heading \"Примечания\"",
+     {{"Поз. обозначение", "Наименование", "Кол.", "Примечания"},
+      {"R1", "Резистор МЛТ-0,25-1 кОм±5%", "1", "Не\u00a0устанавливается"},
+      {"R2", "Резистор МЛТ-0,25-2 кОм±5%", "1", ""}},
+     {"R1|Резистор||МЛТ-0,25-1 кОм±5%||Не устанавливается|", "R2|Резистор||МЛТ-0,25-2 кОм±5%|||"}},
+    {"a note cell read as it shows, its number format applied",
+     {PeHead, {"R1", "Резистор МЛТ-0,25-1 кОм±5%", "1", ""}},
+     {"R1|Резистор||МЛТ-0,25-1 кОм±5%||03.10|"},
+     {},
+     0,
+     false,
+     2},
 };
 
 class TypedList : public ExcelListTest {
@@ -458,6 +505,11 @@ protected:
             sheet.Cells(c.underlinedRow, nameColumn).Font().setUnderline(xl::xlUnderlineStyleSingle);
         }
         if (c.mergedRow2) sheet.Range(sheet.Cells(2, 1), sheet.Cells(2, int(c.rows.front().size()))).Merge();
+        if (c.dateNoteRow > 0) {
+            xl::Range note = sheet.Cells(c.dateNoteRow, int(c.rows.front().size()));
+            note.setValue(xl::DateValue{double(QDate(1899, 12, 30).daysTo(QDate(2026, 10, 3)))});
+            note.setNumberFormat(QStringLiteral("DD.MM"));
+        }
         wb.SaveAs(path);
         wb.Close();
     }

@@ -774,9 +774,23 @@ private:
 std::unique_ptr<Workbook> readXlsx(Application& app, const QString& fileName, bool deferSheets) {
     const QFileInfo info(fileName);
     QByteArray bytes = vb::readFile(fileName, vb::FileKind::Workbook);
-    // The older binary format starts with the compound-document signature.
-    if (bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) ||
-        info.suffix().compare("xls", Qt::CaseInsensitive) == 0)
+    // A compound file: the older binary format, or a workbook locked by a password to open, whose
+    // container holds the encrypted package under that name (a directory entry's UTF-16 name).
+    if (bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
+        QByteArray encrypted;
+        for (const char c : QByteArrayView("EncryptedPackage"))
+            encrypted.append(c).append('\0');
+        encrypted.append(2, '\0');
+        throw vb::Error(vb::errApplicationDefined,
+                        bytes.contains(encrypted)
+                            ? QStringLiteral("Файл %1: книга защищена паролем: снимите пароль в программе, где она "
+                                             "создана")
+                                  .arg(QDir::toNativeSeparators(fileName))
+                            : QStringLiteral("Файл %1 не является книгой .xlsx (это файл составного формата, например "
+                                             ".xls)")
+                                  .arg(QDir::toNativeSeparators(fileName)));
+    }
+    if (info.suffix().compare("xls", Qt::CaseInsensitive) == 0)
         throw vb::Error(vb::errApplicationDefined,
                         QStringLiteral("Файл %1 в формате .xls не читается: сохраните его как книгу .xlsx")
                             .arg(QDir::toNativeSeparators(fileName)));

@@ -10,6 +10,7 @@
 #include "core/Progress.h"
 #include "import/CommonASCII.h"
 #include "import/Common_import.h"
+#include "import/SchSheetFile.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QHash>
@@ -48,7 +49,10 @@ struct SheetIndex {
 // a text, empty while unset.
 struct SheetSlot {
     QStringList lines; // the sheet file, line 0 the header
-    SheetIndex index;  // of `lines`: made when the sheet is read and again whenever a line changes
+    // A sheet saved binary: its compound file and where each line's record stands; null for a
+    // sheet saved as text.
+    std::shared_ptr<const SchSheetFile::Binary> binary;
+    SheetIndex index; // of `lines`: made when the sheet is read and again whenever a line changes
     // The designator rows given an entry of this sheet while it was read, before its number was
     // known, so that entering the number visits those rows only.
     QList<int> unnumberedRows;
@@ -227,6 +231,8 @@ struct LoadedCopy {
 };
 LoadedCopy KeepLoadedCopy();
 void RestoreLoadedCopy(LoadedCopy&& copy);
+// A sheet saved binary is never written over as text: vb::Error naming the sheet.
+void RefuseTextWrite(const SheetSlot& slot);
 // Saves every file the write-back changed, each through a temporary file, in the encoding and
 // line ends it was read with. A file changed on disk since the load, or any failure, raises
 // vb::Error before a file is replaced. Afterwards the loaded state is the written one.

@@ -366,6 +366,8 @@ bool SheetsRead() {
         auto arrTemp = std::make_unique<SheetTable>();
         QStringList arrSheets(SheetSlots);
         int nNested = 0;
+        // A sheet named but not read has had its reason told; only a design naming none is told so.
+        bool bSheetNamed = bSheetAD;
 
         if (bSheetAD) {
             SheetsReadTemp(*arrTemp, arrSheets, Start::ffnAD, -1, nNested);
@@ -377,6 +379,7 @@ bool SheetsRead() {
             bProjectChanged = false;
             ffnRefDesScript = documents.script;
             int nLastSlot = -1;
+            bSheetNamed = !documents.sheets.isEmpty();
             for (const QString& ffnSheet : documents.sheets) {
                 SheetsReadTemp(*arrTemp, arrSheets, ffnSheet, nLastSlot, nNested);
                 for (int s = SheetSlots - 1; s > nLastSlot; --s) {
@@ -395,7 +398,7 @@ bool SheetsRead() {
         for (const SheetSlot& slot : *arrTemp)
             bAnyPath = bAnyPath || slot.inUse();
         if (!bAnyPath) {
-            Start::ShowError(QStringLiteral("Файлы листов схемы не найдены"));
+            if (!bSheetNamed) Start::ShowError(QStringLiteral("Файлы листов схемы не найдены"));
             return false;
         }
         Progress::Show(Progress::lblState, QStringLiteral("Подготовка к обработке данных ..."));
@@ -442,7 +445,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         }
         Progress::Show(Progress::lblState, QStringLiteral("Загрузка данных...  ") + fileNameOf(ffnSheet));
 
-        vb::TextFile file = vb::TextFile::read(ffnSheet);
+        SchSheetFile::Sheet file = SchSheetFile::Read(ffnSheet);
         if (!CommonASCII::IsSchAsciiText(file.lines.value(0), ffnSheet)) return;
 
         const int nSlot = bProjectAD ? nPrevSlot + 1 : nNested;
@@ -452,6 +455,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         SheetSlot& slot = arrTemp[nSlot];
         arrSheets[nSlot] = ffnSheet + QStringLiteral(",");
         slot.lines = std::move(file.lines);
+        slot.binary = std::move(file.binary);
         // Named before its records are read: the load's account says where they stand.
         slot.fileName = fileNameOf(ffnSheet);
 
@@ -525,6 +529,7 @@ void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QStr
         const SheetSlot& source = arrSource.at(nSource);
         SheetSlot& target = arrTarget.at(nTarget);
         target.lines = source.lines;
+        target.binary = source.binary;
         target.index = source.index;
         if (nTarget != nSource) {
             const QString sSource = QString::number(nSource);

@@ -221,6 +221,13 @@ bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& 
     return nDocAttrs + nCompAttrs > 0;
 }
 
+void RefuseTextWrite(const SheetSlot& slot) {
+    if (slot.binary)
+        throw vb::Error(vb::errPermissionDenied, QStringLiteral("Лист ") + slot.path +
+                                                     QStringLiteral(" сохранён в двоичном формате, запись в него "
+                                                                    "не выполняется."));
+}
+
 void SaveChangedFiles() {
     struct Pending {
         QString path;
@@ -229,6 +236,7 @@ void SaveChangedFiles() {
     QList<Pending> pending;
     for (const SheetSlot& slot : arrSheetLines) {
         if (!slot.inUse() || !slot.changed) continue;
+        RefuseTextWrite(slot);
         // Each file as it lies, unchanged since the load, so that the lines nobody edited keep
         // their bytes and line ends.
         vb::TextFile file = vb::TextFile::read(slot.path);

@@ -179,7 +179,8 @@ TEST_P(DamagedCompoundFile, RefusedWithItsReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedCompoundFile,
     testing::Values(
-        Damage{"Truncated", [](QByteArray& b) { b.truncate(300); }, "нет подписи"},
+        Damage{"Truncated", [](QByteArray& b) { b.truncate(300); }, "короче заголовка"},
+        Damage{"Signature", [](QByteArray& b) { b[7] = 0; }, "нет подписи"},
         Damage{"BigEndian",
                [](QByteArray& b) {
                    b[0x1C] = '\xFF';

@@ -46,8 +46,8 @@ public:
 
 private:
     void readHeader() {
-        if (bytes_.size() < layout::HeaderSize || !isCompoundFile(bytes_))
-            fail(QStringLiteral("нет подписи составного файла"));
+        if (!isCompoundFile(bytes_)) fail(QStringLiteral("нет подписи составного файла"));
+        if (bytes_.size() < layout::HeaderSize) fail(QStringLiteral("файл короче заголовка"));
         if (u16(bytes_, 0x1C) != 0xFFFE) fail(QStringLiteral("неизвестный порядок байтов"));
         file_.minorVersion_ = u16(bytes_, 0x18);
         file_.majorVersion_ = u16(bytes_, 0x1A);

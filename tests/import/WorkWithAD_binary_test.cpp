@@ -1,0 +1,156 @@
+// Sheets saved binary read as the same sheets saved as text: the same records, components, boxes
+// and account; a damaged or foreign compound file told once by its own reason.
+#include "AltiumTestSupport.h"
+#include "import/CommonASCII.h"
+#include "import/LoadAccount.h"
+
+#include <QStringDecoder>
+
+using namespace altium;
+using WorkWithAD::arrRefDesAD;
+using WorkWithAD::arrSheetLines;
+
+namespace {
+
+// A "%UTF8%" field as the sheet's code page reads the UTF-8 bytes of the text.
+QString asSheetReadsIt(const QString& text) {
+    QStringDecoder windows1251("windows-1251");
+    return QString(windows1251.decode(text.toUtf8()));
+}
+
+// A project of two sheets: a top sheet with a resistor whose value needs its UTF-8 twin, a
+// two-part chip, a logo of the kind that is never entered, a connector not named by ESKD, and a
+// sheet symbol of a functional group whose sheet holds a capacitor.
+QString writeDesign(Folder& folder) {
+    QStringList top{sheet(1, "|REFERENCEZONESON=T"), sheetParam("SheetNumber", "1")};
+    top << component("RES") << designator(3, "R1", 100, 200) << param(3, "Title", "Резистор")
+        << "|RECORD=41|OWNERINDEX=3|NAME=Value|%UTF8%TEXT=" + asSheetReadsIt("4.7kΩ") + "|TEXT=4.7k?";
+    top << component("LM358", 1) << designator(7, "DA1", 300, 300) << param(7, "Title", "Микросхема");
+    top << component("LM358", 2) << designator(10, "DA1", 600, 300) << param(10, "Title", "Микросхема");
+    top << sheetSymbol(13, "A1", "Amp.SchDoc");
+    top << component("LOGO", 1, "|COMPONENTKINDVERSION2=5") << designator(16, "X9", 1, 1);
+    top << component("CON") << designator(18, "J1", 50, 50) << param(18, "Title", "Соединитель");
+    folder.writeSheet("Top.SchDoc", top);
+    folder.writeSheet("Amp.SchDoc",
+                      {sheet(0), sheetParam("SheetNumber", "2"), component("CAP"), designator(3, "C1", 10, 10),
+                       param(3, "Title", "Конденсатор"), param(3, "Value", "10 мкФ")});
+    return folder.writeProject("p.PrjPcb", {"Top.SchDoc"});
+}
+
+class BinarySheets : public LoadTest {
+protected:
+    // Everything the load left: the sheets' records but their headers, the designator table,
+    // every component, the panels, the boxes and the account, with the folder's path taken out.
+    QString loaded(const Folder& from) {
+        LoadAccount::Begin();
+        load(from.path("p.PrjPcb"));
+        const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, QStringLiteral("Title"));
+        QStringList out;
+        for (const WorkWithAD::SheetSlot& slot : arrSheetLines)
+            if (slot.inUse())
+                out << slot.fileName + " " + slot.sheetNumber + " " + slot.width + "x" + slot.height
+                    << slot.lines.mid(1);
+        for (int r = 0; r <= arrRefDesAD.lastRow(); ++r)
+            out << QStringList(arrRefDesAD[r].begin(), arrRefDesAD[r].end()).join("|");
+        for (const auto& c : comps())
+            out << QStringList{c->RefDes,   c->StringRefDes, c->aTitle(),     c->aType1(),
+                               c->aValue(), c->FGTitle(),    c->SheetsNumbers}
+                       .join("|");
+        out << all << excluded << boxes.prompts() << account.Text();
+        return out.join("\n").replace(from.dir.path(), "<folder>");
+    }
+};
+
+TEST_F(BinarySheets, ReadAsTheSameSheetsSavedAsText) {
+    writeDesign(folder);
+    const QString asText = loaded(folder);
+    ASSERT_TRUE(comp("R1") && comp("DA1")) << asText.toStdString();
+    EXPECT_EQ(comp("R1")->aValue(), "4.7kΩ");
+    EXPECT_TRUE(asText.contains("J1")) << "the connector is named";
+
+    Folder binary;
+    writeDesign(binary);
+    binary.saveAsBinary("Top.SchDoc");
+    binary.saveAsBinary("Amp.SchDoc");
+    ASSERT_TRUE(cfb::isCompoundFile(binary.bytes("Top.SchDoc")));
+    test::resetLoad();
+    Start::bFromAD = true;
+    boxes.shown.clear();
+    all.clear();
+    excluded.clear();
+    EXPECT_EQ(loaded(binary).toStdString(), asText.toStdString());
+    EXPECT_TRUE(arrSheetLines[0].binary);
+}
+
+// A sheet chosen alone on the load dialog: a binary sheet passes the header test, a compound file
+// of another kind or a damaged one is refused with one box naming the file and why.
+TEST_F(BinarySheets, HeaderTestAndDamagedFiles) {
+    const QString good =
+        folder.writeBinarySheet("good.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1)});
+    EXPECT_TRUE(CommonASCII::IsSchAsciiFile(good));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
+
+    cfb::CompoundFile library;
+    library.addStream("FileHeader",
+                      binaryRecords({"|HEADER=Protel for Windows - Schematic Library Editor Binary File Version 5.0"}));
+    QByteArray damaged = binarySheet({BinaryHeader, sheet(0)});
+    damaged[0x30] = char(0x70); // the directory's first sector beyond the file
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"library.SchDoc", library.toBytes(), "Внимание! Это не текстовый файл"},
+        {"damaged.SchDoc", damaged, "Составной файл повреждён"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        const QString path = folder.writeBytes(c.name, c.bytes);
+        EXPECT_FALSE(CommonASCII::IsSchAsciiFile(path));
+        boxes.shown.clear();
+        load(folder.writeProject("p.PrjPcb", {c.name}));
+        ASSERT_EQ(boxes.prompts().size(), 1) << boxes.prompts().join("\n").toStdString();
+        EXPECT_TRUE(boxes.prompts()[0].contains(path)) << boxes.prompts()[0].toStdString();
+        EXPECT_TRUE(boxes.prompts()[0].contains(c.says)) << boxes.prompts()[0].toStdString();
+        EXPECT_TRUE(comps().empty());
+    }
+}
+
+// A record cut by the end of its stream is left out, and the header's weight tells the sheet is cut;
+// harness records saved after the others stand after them, as in a sheet saved as text.
+TEST_F(BinarySheets, CutRecordsAndTheFurtherStream) {
+    const QStringList lines{BinaryHeader + "|WEIGHT=6", sheet(0), component("RES"), designator(2, "R1", 1, 1),
+                            param(2, "Title", "Резистор")};
+    QByteArray header = binaryRecords(lines);
+    header.chop(5);
+    cfb::CompoundFile file;
+    file.addStream("FileHeader", header);
+    file.addStream("Additional", binaryRecords({BinaryHeader, "|RECORD=215|OWNERINDEX=0", "|RECORD=218|TEXT=H"}));
+    load(folder.writeBytes("cut.SchDoc", file.toBytes()));
+    ASSERT_EQ(arrSheetLines[0].lines.size(), 6);
+    EXPECT_EQ(arrSheetLines[0].lines.mid(3),
+              QStringList({designator(2, "R1", 1, 1), "|RECORD=215|OWNERINDEX=0", "|RECORD=218|TEXT=H"}));
+    ASSERT_EQ(boxes.prompts().size(), 1) << boxes.prompts().join("\n").toStdString();
+    EXPECT_TRUE(boxes.prompts()[0].contains("обрезан: в нём 5 записей из 6")) << boxes.prompts()[0].toStdString();
+}
+
+// Until binary sheets are written back record by record, a changed one is never written over as
+// text: the save is refused naming the sheet, and the file keeps its bytes.
+TEST_F(BinarySheets, AChangedBinarySheetIsNotWrittenAsText) {
+    const QString path = folder.writeBinarySheet(
+        "b.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1), param(2, "Title", "Резистор")});
+    const QByteArray before = folder.bytes("b.SchDoc");
+    load(path);
+    ASSERT_TRUE(comp("R1"));
+    arrSheetLines[0].changed = true;
+    try {
+        WorkWithAD::SaveChangedFiles();
+        ADD_FAILURE() << "saved";
+    } catch (const vb::Error& e) {
+        EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+    }
+    EXPECT_EQ(folder.bytes("b.SchDoc"), before);
+}
+
+} // namespace

@@ -4,7 +4,7 @@
 // records, each a 4-byte little-endian length whose top byte is a flag, then the "|KEY=VALUE|…"
 // text in the Windows code page and a NUL; "Additional" holds records saved after them, harnesses
 // for instance, after a header record of its own). The lines of both read alike, so every rule of
-// the reader holds for both.
+// the reader holds for both: a binary record's keys, written in mixed case, are put in capitals.
 //
 // A binary sheet keeps the compound file as read and where each line's record stands, so that a
 // write-back can rewrite only the records that changed and keep every other byte of the file.

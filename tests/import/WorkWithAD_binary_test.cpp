@@ -82,6 +82,17 @@ TEST_F(BinarySheets, ReadAsTheSameSheetsSavedAsText) {
     EXPECT_TRUE(arrSheetLines[0].binary);
 }
 
+// Binary sheets as Altium saves them write their keys in mixed case; the values keep theirs.
+TEST_F(BinarySheets, MixedCaseKeysAreRead) {
+    load(folder.writeBinarySheet("m.SchDoc",
+                                 {sheet(0), "|RECORD=1|LibReference=Res|CurrentPartId=1",
+                                  "|RECORD=34|OwnerIndex=2|Location.X=1|Location.Y=1|Text=R1|Name=Designator",
+                                  "|RECORD=41|OwnerIndex=2|Name=Title|Text=Резистор Ab=c"}));
+    ASSERT_TRUE(comp("R1")) << boxes.prompts().join("\n").toStdString();
+    EXPECT_EQ(comp("R1")->aTitle(), "Резистор Ab=c");
+    EXPECT_EQ(arrSheetLines[0].lines[2], "|RECORD=1|LIBREFERENCE=Res|CURRENTPARTID=1");
+}
+
 // A sheet chosen alone on the load dialog: a binary sheet passes the header test, a compound file
 // of another kind or a damaged one is refused with one box naming the file and why.
 TEST_F(BinarySheets, HeaderTestAndDamagedFiles) {

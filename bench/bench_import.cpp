@@ -43,8 +43,9 @@ void setUpAltiumSource(int components, bool binary = false) {
     Start::arrAttrNames[0].fill(DesignSources::TitleAttribute(Start::ffnAD));
 }
 
-void BM_LoadAltiumProject(benchmark::State& state) {
-    setUpAltiumSource(int(state.range(0)));
+// The project's sheets saved as text or binary, loaded without a database.
+void loadAltiumProject(benchmark::State& state, bool binary) {
+    setUpAltiumSource(int(state.range(0)), binary);
     Start::oPCADMSEDB.reset();
     QString prods;
     QStringList notes;
@@ -57,20 +58,14 @@ void BM_LoadAltiumProject(benchmark::State& state) {
     }
     state.counters["components"] = double(Common::arrComponents.size());
 }
+
+void BM_LoadAltiumProject(benchmark::State& state) {
+    loadAltiumProject(state, false);
+}
 BENCHMARK(BM_LoadAltiumProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAltiumBinaryProject(benchmark::State& state) {
-    setUpAltiumSource(int(state.range(0)), true);
-    Start::oPCADMSEDB.reset();
-    QString prods;
-    QStringList notes;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Common::arrComponents = {nullptr};
-        state.ResumeTiming();
-        WorkWithAD::AttributesFromAD(prods, notes, {}, {});
-    }
-    state.counters["components"] = double(Common::arrComponents.size());
+    loadAltiumProject(state, true);
 }
 BENCHMARK(BM_LoadAltiumBinaryProject)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
 #pragma once
-// Module WorkWithAD: the reader of designs saved as ASCII schematic sheets, from a project file or
-// from one sheet. Loading fills three tables (the sheets with their per-sheet values, the
-// designators with their sheets, owners and positions, the project lines) and the zone table;
-// the component reading turns every designator into a component record of Common::arrComponents.
+// Module WorkWithAD: the reader of Altium schematic sheets, saved as ASCII or binary (their records
+// read alike, SchSheetFile.h), from a project file or from one sheet. Loading fills three tables (the sheets with their
+// per-sheet values, the designators with their sheets, owners and positions, the project lines) and the zone table; the
+// component reading turns every designator into a component record of Common::arrComponents.
 //
 // The tables grow as they fill. A sheet keeps its lines, an index of them for the component
 // reading and its per-sheet values as named fields; the designator table finds a designator's row

@@ -34,16 +34,21 @@ QString writeDesign(Folder& folder) {
     folder.writeSheet("Amp.SchDoc",
                       {sheet(0), sheetParam("SheetNumber", "2"), component("CAP"), designator(3, "C1", 10, 10),
                        param(3, "Title", "Конденсатор"), param(3, "Value", "10 мкФ")});
-    return folder.writeProject("p.PrjPcb", {"Top.SchDoc"});
+    return folder.writeProject("p.PrjPcb", {"Top.SchDoc", "Amp.SchDoc"});
 }
 
 class BinarySheets : public LoadTest {
 protected:
     // Everything the load left: the sheets' records but their headers, the designator table,
     // every component, the panels, the boxes and the account, with the folder's path taken out.
-    QString loaded(const Folder& from) {
+    QString loaded(const Folder& from, const QString& file) {
+        test::resetLoad();
+        Start::bFromAD = true;
+        boxes.shown.clear();
+        all.clear();
+        excluded.clear();
         LoadAccount::Begin();
-        load(from.path("p.PrjPcb"));
+        load(from.path(file));
         const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, QStringLiteral("Title"));
         QStringList out;
         for (const WorkWithAD::SheetSlot& slot : arrSheetLines)
@@ -61,25 +66,24 @@ protected:
     }
 };
 
+// The project, and its top sheet chosen alone, which reads the sheet symbol's child from within.
 TEST_F(BinarySheets, ReadAsTheSameSheetsSavedAsText) {
     writeDesign(folder);
-    const QString asText = loaded(folder);
-    ASSERT_TRUE(comp("R1") && comp("DA1")) << asText.toStdString();
-    EXPECT_EQ(comp("R1")->aValue(), "4.7kΩ");
-    EXPECT_TRUE(asText.contains("J1")) << "the connector is named";
-
     Folder binary;
     writeDesign(binary);
     binary.saveAsBinary("Top.SchDoc");
     binary.saveAsBinary("Amp.SchDoc");
     ASSERT_TRUE(cfb::isCompoundFile(binary.bytes("Top.SchDoc")));
-    test::resetLoad();
-    Start::bFromAD = true;
-    boxes.shown.clear();
-    all.clear();
-    excluded.clear();
-    EXPECT_EQ(loaded(binary).toStdString(), asText.toStdString());
-    EXPECT_TRUE(arrSheetLines[0].binary);
+    for (const QString file : {"p.PrjPcb", "Top.SchDoc"}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString asText = loaded(folder, file);
+        ASSERT_TRUE(comp("R1") && comp("DA1") && comp("A1")) << asText.toStdString();
+        EXPECT_EQ(comp("R1")->aValue(), "4.7kΩ");
+        EXPECT_TRUE(asText.contains("Конденсатор")) << "the child sheet is read";
+        EXPECT_TRUE(asText.contains("J1")) << "the connector is named";
+        EXPECT_EQ(loaded(binary, file).toStdString(), asText.toStdString());
+        EXPECT_TRUE(arrSheetLines[0].binary && arrSheetLines[1].binary);
+    }
 }
 
 // Binary sheets as Altium saves them write their keys in mixed case; the values keep theirs.

@@ -126,9 +126,14 @@ private:
     }
 
     QByteArray chainBytes(uint32_t start, const char* what) {
+        const std::vector<uint32_t> sectors = chain(start, what);
         QByteArray out;
-        for (uint32_t index : chain(start, what))
-            out += sector(index);
+        out.reserve(qsizetype(sectors.size()) * sectorSize_);
+        for (uint32_t index : sectors) {
+            const qsizetype at = (qsizetype(index) + 1) * sectorSize_;
+            out += bytes_.sliced(at, std::min(sectorSize_, bytes_.size() - at));
+            out.resize(out.size() + sectorSize_ - std::min(sectorSize_, bytes_.size() - at), '\0');
+        }
         return out;
     }
 

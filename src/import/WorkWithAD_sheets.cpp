@@ -565,6 +565,25 @@ void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QStr
     }
 }
 
+namespace {
+
+// The account's mark of a component whose kind keeps it out of the bill of materials; empty for
+// the kinds that are elements (standard, mechanical, net tie in the bill, jumper). Each later
+// version of the kind key stands beside the earlier ones and decides.
+QString KindLeftOut(const CommonASCII::RecordFields& fields, const QString& sComponent, int nComponentLine) {
+    QString sKind;
+    for (const char16_t* key : {u"COMPONENTKINDVERSION3=", u"COMPONENTKINDVERSION2=", u"COMPONENTKIND="}) {
+        sKind = vb::Trim(fields.get(sComponent, nComponentLine, key));
+        if (!sKind.isEmpty()) break;
+    }
+    if (sKind == u"2") return QStringLiteral("вид компонента: графический");
+    if (sKind == u"4") return QStringLiteral("вид компонента: перемычка цепей вне перечня");
+    if (sKind == u"5") return QStringLiteral("вид компонента: стандартный вне перечня");
+    return {};
+}
+
+} // namespace
+
 bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine) {
     try {
         const SheetSlot& slot = arrTable.at(nSlot);
@@ -578,9 +597,9 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
         QString sPartId;
         if (bDesignator && nComponentLine > 0) {
             const QString& sComponent = slot.lines.at(nComponentLine);
-            // A component of the kind kept out of the lists.
-            if (LineHas(sComponent, QStringLiteral("COMPONENTKINDVERSION2=5"))) {
-                LoadAccount::Exclude(sName, slot.fileName, QStringLiteral("вид компонента вне списков"));
+            // A component of a kind the design keeps out of its bill of materials.
+            if (const QString sKindMark = KindLeftOut(fields, sComponent, nComponentLine); !sKindMark.isEmpty()) {
+                LoadAccount::Exclude(sName, slot.fileName, sKindMark);
                 return false;
             }
             sPartId = fields.get(sComponent, nComponentLine, u"CURRENTPARTID=");

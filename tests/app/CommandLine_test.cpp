@@ -1421,6 +1421,69 @@ TEST_F(CommandLine, KiCadSixValuesPerPlacementArePrintedAndBoughtEach) {
     EXPECT_EQ(rows.value("ВП"), QStringList({" 10 кОм 1", " 22 кОм 1"}));
 }
 
+// The kind of a component, by the latest version of its kind key: graphical items, net ties and
+// standard parts kept out of the bill are left out by that mark, never named as mistyped
+// designators; mechanical parts, net ties in the bill and jumpers are printed.
+TEST_F(CommandLine, ComponentKindsOutOfTheBillAreLeftOutByTheirMark) {
+    struct Kind {
+        const char* refDes;
+        const char* keys;
+        const char* leftOut; // the account's mark, or nullptr for a printed element
+    };
+    const Kind kinds[] = {
+        {"R1", "|COMPONENTKIND=0", nullptr},
+        {"LOGO1", "|COMPONENTKIND=0|COMPONENTKINDVERSION2=2", "вид компонента: графический"},
+        {"NT1", "|COMPONENTKINDVERSION2=3", nullptr},
+        {"NT2", "|COMPONENTKINDVERSION2=4", "вид компонента: перемычка цепей вне перечня"},
+        {"X1", "|COMPONENTKIND=1", nullptr},
+        {"X2", "|COMPONENTKIND=0|COMPONENTKINDVERSION2=0|COMPONENTKINDVERSION3=6", nullptr},
+        {"R2", "|COMPONENTKINDVERSION2=5", "вид компонента: стандартный вне перечня"},
+        // A later version decides against an earlier one.
+        {"R3", "|COMPONENTKINDVERSION2=5|COMPONENTKINDVERSION3=0", nullptr},
+    };
+    QStringList records{altium::sheet(0)};
+    for (const Kind& kind : kinds) {
+        const int owner = int(records.size());
+        records << altium::component(QStringLiteral("LIB"), 1, QString::fromLatin1(kind.keys))
+                << altium::designator(owner, QString::fromLatin1(kind.refDes), 100 + 10 * owner, 500)
+                << altium::param(owner, QStringLiteral("TitAD"), QStringLiteral("Изделие ") + kind.refDes);
+    }
+    altium::Folder files;
+    const QString path = files.writeSheet(QStringLiteral("Kinds.SchDoc"), records);
+
+    const Outcome run = zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out", out(), path});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+    xl::Application app;
+    const PrintedDocument list = readDocument(*app.Workbooks().Open(run.paths()[0], true).ActiveSheet(), {});
+    app.Quit();
+    QStringList printed;
+    for (const Block& block : list.blocks)
+        for (const Entry& e : block.entries)
+            printed << e.refDes;
+    printed.sort();
+
+    LoadAccount::Account account;
+    ASSERT_TRUE(DesignSources::Load(path, {}, &account));
+    QStringList expected, marks;
+    for (const Kind& kind : kinds) {
+        if (!kind.leftOut)
+            expected << QString::fromLatin1(kind.refDes);
+        else
+            marks << QString::fromLatin1(kind.refDes) + u' ' + QString::fromUtf8(kind.leftOut);
+    }
+    expected.sort();
+    EXPECT_EQ(printed, expected);
+    QStringList leftOut;
+    for (const LoadAccount::Item& item : account.items) {
+        EXPECT_EQ(item.outcome, LoadAccount::Outcome::Excluded) << item.what.toStdString();
+        leftOut << item.what + u' ' + item.detail;
+    }
+    EXPECT_EQ(leftOut, marks);
+    EXPECT_TRUE(account.Text().isEmpty()) << account.Text().toStdString();
+}
+
 // A list without a designation names its specification after itself with the code "СП", never
 // with the list's own name: --overwrite replaces the earlier run's specification and leaves the
 // list as it was; without it the next name is taken.

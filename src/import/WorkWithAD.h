@@ -196,10 +196,41 @@ struct LibReferenceRead {
 // the last line, when there is none.
 bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLine, int nLastLine, QString& sName,
                        QString& sValue, QString& sType, QString& sSheetFileNames, int k, LibReferenceRead& lastRead);
+// The first slot whose path ends with the separator and the file name; -1 for none.
+int SlotOfFile(const QString& sName);
 // The document parameters of the loaded design; one empty row when there are none.
 Common::DocAttrTable DocAttrNames();
 // Sets the record count of the sheet's header line.
 void UpdateWeight(SheetSlot& slot);
+
+// ---- The project's variants (WorkWithAD_variants.cpp) ----
+
+// An assembly variant of the project file: its description, the parts it changes (Kind 1: not
+// fitted; 0: fitted, its parameters changed; 2: another part in its place) and the parameters it
+// gives other values, each named by the part's designator.
+struct ProjectVariant {
+    struct Variation {
+        QString designator;
+        QString uniqueId; // the part's unique-ID path through the sheet symbols
+        int kind = 0;
+        QString alternatePart;
+    };
+    struct ParamVariation {
+        QString designator;
+        QString name;
+        QString value;
+    };
+    QString description;
+    QList<Variation> variations;
+    QList<ParamVariation> parameters;
+};
+// The [ProjectVariantN] sections of the project lines, in file order.
+QList<ProjectVariant> ProjectVariants(const QStringList& lines);
+// A project without executions of its own takes its variants as executions 01, 02, … beside the
+// base design's 00: the components' texts get a segment for each execution that changes them, the
+// variants string one segment for each execution; a notice names them with their descriptions.
+// A project with executions of its own keeps them, and the notice names the variants as not used.
+void ApplyProjectVariants(QString& sXmlProds);
 
 // ---- Write-back (WorkWithAD_writeback.cpp) ----
 

@@ -44,4 +44,11 @@ Sheet Read(const QString& ffn);
 // (the header's weight then tells the sheet is cut).
 Sheet Records(cfb::CompoundFile file);
 
+// The binary sheet's compound file with the lines written into it: the record of each line that
+// differs from the one read is rewritten in place, lines after the last record read are appended
+// to "FileHeader" (the write-back adds parameters at the sheet's end, so no record moves), and every
+// other byte of every stream stays as read. vb::Error saying why where the file could not keep
+// what it holds: lines taken out, or appended where the records read do not end "FileHeader".
+cfb::CompoundFile Written(const Binary& binary, const QStringList& lines);
+
 } // namespace SchSheetFile

@@ -150,20 +150,28 @@ TEST_F(BinarySheets, CutRecordsAndTheFurtherStream) {
     EXPECT_TRUE(boxes.prompts()[0].contains("обрезан: в нём 5 записей из 6")) << boxes.prompts()[0].toStdString();
 }
 
-// Until binary sheets are written back record by record, a changed one is never written over as
-// text: the save is refused naming the sheet, and the file keeps its bytes.
-TEST_F(BinarySheets, AChangedBinarySheetIsNotWrittenAsText) {
-    const QString path = folder.writeBinarySheet(
-        "b.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1), param(2, "Title", "Резистор")});
+// A write-back that a binary sheet could not keep as it was is refused naming the sheet and why,
+// and the file keeps its bytes: here a parameter to append where records the reader took from the
+// further stream end the sheet.
+TEST_F(BinarySheets, WhatABinarySheetCannotKeepIsRefusedNamingIt) {
+    cfb::CompoundFile file;
+    file.addStream("FileHeader", binaryRecords({BinaryHeader + "|WEIGHT=3", sheet(0), component("RES"),
+                                                designator(2, "R1", 1, 1), param(2, "Title", "Резистор")}));
+    file.addStream("Additional", binaryRecords({BinaryHeader, "|RECORD=215|OWNERINDEX=0"}));
+    const QString path = folder.writeBytes("b.SchDoc", file.toBytes());
     const QByteArray before = folder.bytes("b.SchDoc");
     load(path);
     ASSERT_TRUE(comp("R1"));
-    arrSheetLines[0].changed = true;
+    comp("R1")->aSupp("Завод");
+    int nDoc = 0, nComps = 0, nAttrs = 0;
+    WorkWithAD::AttributesToAD(prods, notes, nDoc, nComps, nAttrs);
     try {
         WorkWithAD::SaveChangedFiles();
         ADD_FAILURE() << "saved";
     } catch (const vb::Error& e) {
-        EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+        EXPECT_EQ(e.description(), "Лист " + path +
+                                       " сохранён в двоичном формате и не записан: новые параметры некуда добавить: "
+                                       "записи листа не заканчивают поток FileHeader.");
     }
     EXPECT_EQ(folder.bytes("b.SchDoc"), before);
 }

@@ -141,6 +141,19 @@ protected:
         QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
         return boxes.prompts();
     }
+    // Ctrl+U answered with OK and Yes in a child process killed before it renames the file of that
+    // name into place.
+    void writeBackKilledBeforeRenameTo(const QByteArray& name) {
+        const pid_t child = fork();
+        if (child == 0) {
+            testing_support::killBeforeRenameTo(name);
+            writeBack({vb::vbOK, vb::vbYes});
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
     QStringList lines(const QByteArray& bytes) const {
         return vb::decode(bytes, vb::Encoding::Windows1251).split("\r\n");
     }
@@ -695,15 +708,7 @@ TEST_F(WriteBack, ABinarySheetKeepsEveryRecordButTheEditedOnes) {
     edit("R1", main->txtAddit, "Выводной монтаж");
     stampEdit(5, "Иванов");
     const QByteArray written = bytes("Top.SchDoc");
-    const pid_t child = fork();
-    if (child == 0) {
-        testing_support::killBeforeRenameTo("Amplifier.PrjPcb");
-        writeBack({vb::vbOK, vb::vbYes});
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(writeBackKilledBeforeRenameTo("Amplifier.PrjPcb"));
     EXPECT_NE(bytes("Top.SchDoc"), written);
     boxes.answers = {vb::vbNo};
     ASSERT_TRUE(main->close());
@@ -746,15 +751,7 @@ TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
         const QStringList entries = testing_support::folderEntries(folder);
         edit("R1", main->txtAddit, "Поверхностный монтаж");
         stampEdit(5, "Иванов");
-        const pid_t child = fork();
-        if (child == 0) {
-            testing_support::killBeforeRenameTo("Amplifier.PrjPcb");
-            writeBack({vb::vbOK, vb::vbYes});
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_NO_FATAL_FAILURE(writeBackKilledBeforeRenameTo("Amplifier.PrjPcb"));
         ASSERT_NE(bytes("Top.SchDoc"), original("Top.SchDoc"));
         ASSERT_EQ(bytes("Amplifier.PrjPcb"), original("Amplifier.PrjPcb"));
         ASSERT_EQ(testing_support::folderEntries(folder).filter(".~journal").size(), 1);

@@ -37,7 +37,6 @@ cfb::CompoundFile Written(const Binary& binary, const QStringList& lines) {
     // Each stream rebuilt from its bytes as read: the records in their places, a changed one anew.
     QHash<QString, QByteArray> rebuilt;
     QHash<QString, qsizetype> copied; // how far each stream's bytes as read are taken
-    bool changed = false;
     for (qsizetype i = 0; i < binary.places.size(); ++i) {
         const RecordPlace& place = binary.places[i];
         const QByteArray stream = binary.file.stream(place.stream);
@@ -52,7 +51,6 @@ cfb::CompoundFile Written(const Binary& binary, const QStringList& lines) {
                 throw vb::Error(vb::errPermissionDenied,
                                 QStringLiteral("запись %1 двоичного листа не текстовая").arg(i));
             out += record(lines[i]);
-            changed = true;
         }
         from = place.at + 4 + place.size;
     }
@@ -68,12 +66,10 @@ cfb::CompoundFile Written(const Binary& binary, const QStringList& lines) {
                                            "FileHeader"));
         for (qsizetype i = binary.places.size(); i < lines.size(); ++i)
             rebuilt[header] += record(lines[i]);
-        changed = true;
     }
     cfb::CompoundFile file = binary.file;
-    if (changed)
-        for (auto it = rebuilt.cbegin(); it != rebuilt.cend(); ++it)
-            if (it.value() != binary.file.stream(it.key())) file.replaceStream(it.key(), it.value());
+    for (auto it = rebuilt.cbegin(); it != rebuilt.cend(); ++it)
+        if (it.value() != binary.file.stream(it.key())) file.replaceStream(it.key(), it.value());
     return file;
 }
 

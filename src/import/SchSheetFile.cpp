@@ -9,11 +9,9 @@
 
 namespace SchSheetFile {
 
-namespace {
-
 // Binary sheets write their keys in mixed case ("|OwnerIndex=3|Text=R1"), the reader looks them up
 // in capitals as text sheets have them: each field's name is put in capitals, its value kept.
-QString keysInCapitals(QString record) {
+QString KeysInCapitals(QString record) {
     qsizetype start = 0;
     while (start < record.size()) {
         qsizetype end = record.indexOf(u'|', start);
@@ -27,6 +25,8 @@ QString keysInCapitals(QString record) {
     return record;
 }
 
+namespace {
+
 // Appends the stream's records from the first one on; `first` 1 passes over a header record.
 void appendRecords(Sheet& sheet, QList<RecordPlace>& places, const QByteArray& stream, const QString& name, int first) {
     int n = 0;
@@ -38,7 +38,7 @@ void appendRecords(Sheet& sheet, QList<RecordPlace>& places, const QByteArray& s
             const bool text = quint8(stream[at + 3]) == 0;
             QByteArrayView body = QByteArrayView(stream).sliced(at + 4, size);
             if (const qsizetype nul = body.indexOf('\0'); nul >= 0) body = body.first(nul);
-            sheet.lines << (text ? keysInCapitals(vb::decode(body, vb::Encoding::Windows1251)) : QString());
+            sheet.lines << (text ? KeysInCapitals(vb::decode(body, vb::Encoding::Windows1251)) : QString());
             places << RecordPlace{name, at, size};
         }
         at += 4 + size;

@@ -44,6 +44,9 @@ Sheet Read(const QString& ffn);
 // (the header's weight then tells the sheet is cut).
 Sheet Records(cfb::CompoundFile file);
 
+// A binary record's text as the reader takes it: each field's name in capitals, its value kept.
+QString KeysInCapitals(QString record);
+
 // The binary sheet's compound file with the lines written into it: the record of each line that
 // differs from the one read is rewritten in place, lines after the last record read are appended
 // to "FileHeader" (the write-back adds parameters at the sheet's end, so no record moves), and every

@@ -20,12 +20,25 @@ QByteArray record(const QString& line) {
     return bytes + text;
 }
 
-// The text of a record as the reader took it.
+// The text of a record as it stands in the file; empty for a record flagged binary.
 QString textOf(const QByteArray& stream, const RecordPlace& place) {
     if (quint8(stream[place.at + 3]) != 0) return {};
     QByteArrayView body = QByteArrayView(stream).sliced(place.at + 4, place.size);
     if (const qsizetype nul = body.indexOf('\0'); nul >= 0) body = body.first(nul);
     return vb::decode(body, vb::Encoding::Windows1251);
+}
+
+// The line with each field's name spelt as the record read spelt it; a field the record had not
+// keeps its name in capitals.
+QString namesAsRead(const QString& line, const QString& read) {
+    QHash<QString, QString> spelt;
+    for (const QString& field : read.split(u'|'))
+        if (const qsizetype eq = field.indexOf(u'='); eq > 0) spelt.insert(field.left(eq).toUpper(), field.left(eq));
+    QStringList fields = line.split(u'|');
+    for (QString& field : fields)
+        if (const qsizetype eq = field.indexOf(u'='); eq > 0)
+            field = spelt.value(field.left(eq), field.left(eq)) + field.mid(eq);
+    return fields.join(u'|');
 }
 
 } // namespace
@@ -44,13 +57,14 @@ cfb::CompoundFile Written(const Binary& binary, const QStringList& lines) {
         qsizetype& from = copied[place.stream];
         // What stands before the record (the "Additional" stream's own header record) as it was.
         out += stream.mid(from, place.at - from);
-        if (textOf(stream, place) == lines[i]) {
+        const QString read = textOf(stream, place);
+        if (KeysInCapitals(read) == lines[i]) {
             out += stream.mid(place.at, 4 + place.size);
         } else {
             if (quint8(stream[place.at + 3]) != 0)
                 throw vb::Error(vb::errPermissionDenied,
                                 QStringLiteral("запись %1 двоичного листа не текстовая").arg(i));
-            out += record(lines[i]);
+            out += record(namesAsRead(lines[i], read));
         }
         from = place.at + 4 + place.size;
     }

@@ -134,8 +134,11 @@ TEST_P(AltiumRealDesigns, EveryPlacedDesignatorIsReadExcludedOrNamed) {
         const LoadAccount::Account account = loadCopy(eskd);
         const QSet<QString> placed = placedDesignators(projectSheets(project));
         ASSERT_FALSE(placed.isEmpty());
-        // Nothing failed: the load told nothing beyond its account.
-        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join(u'\n').toStdString();
+        // Nothing failed: the load told nothing beyond its account but notices (the project's
+        // variants taken as executions).
+        const bool failed = std::any_of(boxes.shown.cbegin(), boxes.shown.cend(),
+                                        [](const auto& box) { return (box.buttons & 0x70) != vb::vbInformation; });
+        EXPECT_FALSE(failed) << boxes.prompts().join(u'\n').toStdString();
 
         const QMap<QString, int> read = readDesignators();
         QSet<QString> excluded, named;

@@ -150,6 +150,39 @@ TEST_F(BinarySheets, CutRecordsAndTheFurtherStream) {
     EXPECT_TRUE(boxes.prompts()[0].contains("обрезан: в нём 5 записей из 6")) << boxes.prompts()[0].toStdString();
 }
 
+// A record an edit rewrites keeps its fields' names as Altium spelt them, and every other record
+// keeps its bytes; the edited value reads back.
+TEST_F(BinarySheets, AnEditedRecordKeepsItsNamesAsSpelt) {
+    const QStringList records{BinaryHeader + "|Weight=5",
+                              "|RECORD=31|SheetStyle=0",
+                              "|RECORD=1|LibReference=RES|CurrentPartId=1|UniqueID=AAAA",
+                              "|RECORD=34|OwnerIndex=1|Location.X=1|Location.Y=1|Text=R1|Name=Designator",
+                              "|RECORD=41|OwnerIndex=1|Name=Title|Text=Резистор",
+                              "|RECORD=41|OwnerIndex=1|Name=Value|%UTF8%Text=10k|Text=10k|UniqueID=BBBB"};
+    cfb::CompoundFile file;
+    file.addStream("FileHeader", binaryRecords(records));
+    file.addStream("Storage", binaryRecords({"|HEADER=Icon storage|WEIGHT=0"}));
+    const QString path = folder.writeBytes("b.SchDoc", file.toBytes());
+    load(path);
+    ASSERT_TRUE(comp("R1"));
+    comp("R1")->aValue("22 кОм");
+    int nDoc = 0, nComps = 0, nAttrs = 0;
+    WorkWithAD::AttributesToAD(prods, notes, nDoc, nComps, nAttrs);
+    WorkWithAD::SaveChangedFiles();
+
+    QString error;
+    const std::optional<cfb::CompoundFile> written = cfb::CompoundFile::read(folder.bytes("b.SchDoc"), error);
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(written->stream("Storage"), file.stream("Storage"));
+    QStringList expected = records;
+    expected.last() = "|RECORD=41|OwnerIndex=1|Name=Value|Text=22 кОм|UniqueID=BBBB";
+    EXPECT_EQ(written->stream("FileHeader"), binaryRecords(expected));
+    Common::arrComponents = {nullptr};
+    load(path);
+    ASSERT_TRUE(comp("R1"));
+    EXPECT_EQ(comp("R1")->aValue(), "22 кОм");
+}
+
 // A write-back that a binary sheet could not keep as it was is refused naming the sheet and why,
 // and the file keeps its bytes: here a parameter to append where records the reader took from the
 // further stream end the sheet.

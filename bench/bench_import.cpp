@@ -27,15 +27,25 @@ void BM_ReadAltiumRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAltiumRecords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void setUpAltiumSource(int components) {
+// The same project with its sheets saved binary: the compound files read and their records split,
+// against the whole load below (BM_LoadAltiumBinaryProject), side by side in one run.
+void BM_ReadAltiumBinaryRecords(benchmark::State& state) {
+    const QString ffn = bench::projectOf(int(state.range(0)), true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gen::splitAltiumBinaryRecords(ffn));
+}
+BENCHMARK(BM_ReadAltiumBinaryRecords)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void setUpAltiumSource(int components, bool binary = false) {
     test::resetLoad();
     Start::bFromAD = true;
-    Start::ffnAD = bench::projectOf(components);
+    Start::ffnAD = bench::projectOf(components, binary);
     Start::arrAttrNames[0].fill(DesignSources::TitleAttribute(Start::ffnAD));
 }
 
-void BM_LoadAltiumProject(benchmark::State& state) {
-    setUpAltiumSource(int(state.range(0)));
+// The project's sheets saved as text or binary, loaded without a database.
+void loadAltiumProject(benchmark::State& state, bool binary) {
+    setUpAltiumSource(int(state.range(0)), binary);
     Start::oPCADMSEDB.reset();
     QString prods;
     QStringList notes;
@@ -48,7 +58,16 @@ void BM_LoadAltiumProject(benchmark::State& state) {
     }
     state.counters["components"] = double(Common::arrComponents.size());
 }
+
+void BM_LoadAltiumProject(benchmark::State& state) {
+    loadAltiumProject(state, false);
+}
 BENCHMARK(BM_LoadAltiumProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAltiumBinaryProject(benchmark::State& state) {
+    loadAltiumProject(state, true);
+}
+BENCHMARK(BM_LoadAltiumBinaryProject)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same load with a fresh component database beside the program, into which the load enters
 // the design's types and designator letters.

@@ -16,12 +16,14 @@ inline QTemporaryDir& root() {
     return dir;
 }
 
-// The generated project of that many components on 20 sheets, written on first use.
-inline QString projectOf(int components) {
-    const QString folder = root().path() + QStringLiteral("/") + QString::number(components);
+// The generated project of that many components on 20 sheets, written on first use; its sheets
+// saved as text or binary.
+inline QString projectOf(int components, bool binary = false) {
+    const QString folder =
+        root().path() + QStringLiteral("/") + QString::number(components) + (binary ? QStringLiteral("b") : QString());
     if (!QDir(folder).exists()) {
         QDir().mkpath(folder);
-        gen::writeAltiumProject(folder, components, 20);
+        gen::writeAltiumProject(folder, components, 20, binary);
     }
     return folder + QStringLiteral("/Bench.PrjPcb");
 }

@@ -3,10 +3,14 @@
 // A3 sheets with an ESKD frame and `components` components spread over them. Each component has
 // two pins, a designator, a value, a title (under the name the program reads an Altium title by)
 // and a document parameter, and two wires join its pins, as a drawn schematic has them.
+#include "import/SchSheetFile.h"
+#include "platform/cfb/CompoundFile.h"
+#include "platform/safe/SafeFile.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 
 namespace gen {
 
@@ -20,7 +24,33 @@ inline QString designator(int kind, int n) {
     return code + QString::number(n % 9999 + 1);
 }
 
-inline QString writeAltiumProject(const QString& folder, int components, int sheets) {
+// Records as a binary sheet's streams hold them: a little-endian length, the text in windows-1251
+// and a NUL.
+inline QByteArray binaryRecords(const QStringList& texts) {
+    QByteArray out;
+    for (const QString& text : texts) {
+        const QByteArray body = vb::encode(text, vb::Encoding::Windows1251) + '\0';
+        char size[4];
+        qToLittleEndian(quint32(body.size()), size);
+        out += QByteArray(size, 4) + body;
+    }
+    return out;
+}
+
+// The lines as a binary sheet saves them (line 0 its header): its records in "FileHeader", and the
+// two further streams every binary sheet has with their own header records.
+inline QByteArray binarySheet(const QStringList& lines) {
+    cfb::CompoundFile file;
+    file.addStream(QStringLiteral("FileHeader"), binaryRecords(lines));
+    file.addStream(QStringLiteral("Storage"), binaryRecords({QStringLiteral("|HEADER=Icon storage|WEIGHT=0")}));
+    file.addStream(
+        QStringLiteral("Additional"),
+        binaryRecords({QStringLiteral("|HEADER=Protel for Windows - Schematic Capture Binary File Version 5.0")}));
+    return file.toBytes();
+}
+
+// The sheets saved as text, or binary.
+inline QString writeAltiumProject(const QString& folder, int components, int sheets, bool binary = false) {
     static const char* types[] = {"RES_0805", "CAP_0805", "OPAMP_SO8", "DIODE_SOD", "IND_1210"};
     static const char* titles[] = {"Резистор", "Конденсатор", "Микросхема", "Диод", "Дроссель"};
     QStringList project{QStringLiteral("[Design]"), QStringLiteral("Version=1.0")};
@@ -65,11 +95,15 @@ inline QString writeAltiumProject(const QString& folder, int components, int she
                                .arg(y);
         }
         vb::TextFile file;
-        file.lines << QStringLiteral("|HEADER=Protel for Windows - Schematic Capture ASCII File Version 5.0|WEIGHT=") +
+        file.lines << QStringLiteral("|HEADER=Protel for Windows - Schematic Capture %1 File Version 5.0|WEIGHT=")
+                              .arg(binary ? QStringLiteral("Binary") : QStringLiteral("ASCII")) +
                           QString::number(records.size());
         file.lines << records;
         const QString name = QStringLiteral("Sheet%1.SchDoc").arg(s + 1);
-        file.write(folder + QStringLiteral("/") + name);
+        if (binary)
+            vb::writeFile(folder + QStringLiteral("/") + name, binarySheet(file.lines));
+        else
+            file.write(folder + QStringLiteral("/") + name);
         project << QStringLiteral("[Document%1]").arg(s + 1) << QStringLiteral("DocumentPath=") + name;
     }
     project << QStringLiteral("[Parameter1]") << QStringLiteral("Name=OBOZ") << QStringLiteral("Value=АБВГ.468179.001");
@@ -88,6 +122,19 @@ inline qsizetype splitAltiumRecords(const QString& ffn) {
     for (const QString& line : vb::TextFile::read(ffn).lines) {
         if (!line.startsWith(QStringLiteral("DocumentPath="))) continue;
         for (const QString& record : vb::TextFile::read(folder + line.mid(13)).lines)
+            fields += record.split(QLatin1Char('|')).size();
+    }
+    return fields;
+}
+
+// Reads every binary sheet the project lists, takes its records and splits each into its fields:
+// the floor a binary project's load is measured against. Returns the number of fields.
+inline qsizetype splitAltiumBinaryRecords(const QString& ffn) {
+    const QString folder = ffn.left(ffn.lastIndexOf(QLatin1Char('/')) + 1);
+    qsizetype fields = 0;
+    for (const QString& line : vb::TextFile::read(ffn).lines) {
+        if (!line.startsWith(QStringLiteral("DocumentPath="))) continue;
+        for (const QString& record : SchSheetFile::Read(folder + line.mid(13)).lines)
             fields += record.split(QLatin1Char('|')).size();
     }
     return fields;

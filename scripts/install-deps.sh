@@ -21,6 +21,8 @@ packages=(
 [ "${1:-}" = --test ] && packages+=(make)
 # Real KiCad projects no one here wrote, which the KiCad reader's tests load.
 [ "${1:-}" = --test ] && packages+=(kicad-demos)
+# An independent reader of compound files, which checks the ones the program writes.
+[ "${1:-}" = --test ] && packages+=(python3-olefile)
 # The fuzz targets and the sanitizer suite: clang and its libFuzzer runtime.
 [ "${1:-}" = --test ] && packages+=(clang libclang-rt-dev)
 

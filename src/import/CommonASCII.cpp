@@ -1,6 +1,7 @@
 #include "import/CommonASCII.h"
 
 #include "core/Start.h"
+#include "import/SchSheetFile.h"
 #include "import/WorkWithAD.h"
 #include "platform/error/VbError.h"
 #include "platform/system/System.h"
@@ -271,7 +272,11 @@ QString OwnerKey(const QString& sOwner) {
 
 bool IsSchAsciiText(const QString& sFirstLine, const QString& ffn) {
     static const QString sHeader = QStringLiteral("Protel for Windows - Schematic Capture ASCII File Version 5.0");
-    if (withoutBlanks(sFirstLine).contains(withoutBlanks(sHeader), Qt::CaseInsensitive)) return true;
+    // A sheet saved binary holds the same records after a header of its own.
+    static const QString sBinaryHeader =
+        QStringLiteral("Protel for Windows - Schematic Capture Binary File Version 5.0");
+    for (const QString& sKnown : {sHeader, sBinaryHeader})
+        if (withoutBlanks(sFirstLine).contains(withoutBlanks(sKnown), Qt::CaseInsensitive)) return true;
     Start::ShowError(ffn + vb::vbCrLf + vb::vbCrLf + QStringLiteral("Внимание! Это не текстовый файл") + vb::vbCrLf +
                      QStringLiteral("'") + sHeader + QStringLiteral("'") + vb::vbCrLf +
                      QStringLiteral("Файл не может быть прочитан"));
@@ -281,8 +286,7 @@ bool IsSchAsciiText(const QString& sFirstLine, const QString& ffn) {
 bool IsSchAsciiFile(const QString& ffn) {
     QString sFirstLine;
     try {
-        const vb::TextFile file = vb::TextFile::read(ffn);
-        if (!file.lines.isEmpty()) sFirstLine = file.lines.first();
+        sFirstLine = SchSheetFile::Read(ffn).lines.value(0);
     } catch (const vb::Error&) {
         // A file that cannot be read is no schematic file: the caller is told so and names it.
         sFirstLine.clear();

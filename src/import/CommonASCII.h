@@ -70,10 +70,10 @@ int RecordKind(const QString& sLine);
 // The line belongs to owner record `sOwner`: it holds "|OWNERINDEX=" the owner and "|".
 QString OwnerKey(const QString& sOwner);
 
-// True when the first line is the header of an ASCII schematic; otherwise shows the warning with
-// the path and returns false.
+// True when the first line is the header of a schematic sheet saved as text or binary; otherwise
+// shows the warning with the path and returns false.
 bool IsSchAsciiText(const QString& sFirstLine, const QString& ffn);
-// Reads the file and tests its first line; a file that cannot be read gets the same warning.
+// Reads the sheet file and tests its first line; a file that cannot be read gets the same warning.
 bool IsSchAsciiFile(const QString& ffn);
 
 // Rewrites the selection condition of the designator script so that it selects the designators

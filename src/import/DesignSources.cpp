@@ -81,8 +81,8 @@ void readKiCad(const ReadInput& in, QString& sXmlProds) {
 
 // ---- The load dialog's choice of a file ----
 
-// A schematic sheet is taken only when it is saved as ASCII (the check says why not); a project or
-// a file of any other name is taken.
+// A schematic sheet is taken only when it is one, saved as text or binary (the check says why
+// not); a project or a file of any other name is taken.
 bool altiumChosen(const QString& name) {
     return vb::Like(name, QStringLiteral("*.[Pp][Rr][Jj][Pp][Cc][Bb]")) ||
            !vb::Like(name, QStringLiteral("*.[Ss][Cc][Hh][Dd][Oo][Cc]")) || CommonASCII::IsSchAsciiFile(name);

@@ -191,6 +191,7 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress:
         Progress::Show(Progress::lblState, QStringLiteral("Окончание обработки данных ..."));
         Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(Common::arrComponents.size()));
 
+        ApplyProjectVariants(sXmlProds);
         Common::SetCompoundRefDesTexts();
         TellDesignatorFaults(sXmlProds);
         Common::UpdateTypesAndChars();

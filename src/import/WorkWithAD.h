@@ -1,8 +1,8 @@
 #pragma once
-// Module WorkWithAD: the reader of designs saved as ASCII schematic sheets, from a project file or
-// from one sheet. Loading fills three tables (the sheets with their per-sheet values, the
-// designators with their sheets, owners and positions, the project lines) and the zone table;
-// the component reading turns every designator into a component record of Common::arrComponents.
+// Module WorkWithAD: the reader of Altium schematic sheets, saved as ASCII or binary (their records
+// read alike, SchSheetFile.h), from a project file or from one sheet. Loading fills three tables (the sheets with their
+// per-sheet values, the designators with their sheets, owners and positions, the project lines) and the zone table; the
+// component reading turns every designator into a component record of Common::arrComponents.
 //
 // The tables grow as they fill. A sheet keeps its lines, an index of them for the component
 // reading and its per-sheet values as named fields; the designator table finds a designator's row
@@ -10,6 +10,7 @@
 #include "core/Progress.h"
 #include "import/CommonASCII.h"
 #include "import/Common_import.h"
+#include "import/SchSheetFile.h"
 #include "platform/vb/VbTextFile.h"
 
 #include <QHash>
@@ -48,7 +49,10 @@ struct SheetIndex {
 // a text, empty while unset.
 struct SheetSlot {
     QStringList lines; // the sheet file, line 0 the header
-    SheetIndex index;  // of `lines`: made when the sheet is read and again whenever a line changes
+    // A sheet saved binary: its compound file and where each line's record stands; null for a
+    // sheet saved as text.
+    std::shared_ptr<const SchSheetFile::Binary> binary;
+    SheetIndex index; // of `lines`: made when the sheet is read and again whenever a line changes
     // The designator rows given an entry of this sheet while it was read, before its number was
     // known, so that entering the number visits those rows only.
     QList<int> unnumberedRows;
@@ -192,10 +196,41 @@ struct LibReferenceRead {
 // the last line, when there is none.
 bool AttributeCompRead(const QString& sOwners, const QString& sSheets, int& nLine, int nLastLine, QString& sName,
                        QString& sValue, QString& sType, QString& sSheetFileNames, int k, LibReferenceRead& lastRead);
+// The first slot whose path ends with the separator and the file name; -1 for none.
+int SlotOfFile(const QString& sName);
 // The document parameters of the loaded design; one empty row when there are none.
 Common::DocAttrTable DocAttrNames();
 // Sets the record count of the sheet's header line.
 void UpdateWeight(SheetSlot& slot);
+
+// ---- The project's variants (WorkWithAD_variants.cpp) ----
+
+// An assembly variant of the project file: its description, the parts it changes (Kind 1: not
+// fitted; 0: fitted, its parameters changed; 2: another part in its place) and the parameters it
+// gives other values, each named by the part's designator.
+struct ProjectVariant {
+    struct Variation {
+        QString designator;
+        QString uniqueId; // the part's unique-ID path through the sheet symbols
+        int kind = 0;
+        QString alternatePart;
+    };
+    struct ParamVariation {
+        QString designator;
+        QString name;
+        QString value;
+    };
+    QString description;
+    QList<Variation> variations;
+    QList<ParamVariation> parameters;
+};
+// The [ProjectVariantN] sections of the project lines, in file order.
+QList<ProjectVariant> ProjectVariants(const QStringList& lines);
+// A project without executions of its own takes its variants as executions 01, 02, … beside the
+// base design's 00: the components' texts get a segment for each execution that changes them, the
+// variants string one segment for each execution; a notice names them with their descriptions.
+// A project with executions of its own keeps them, and the notice names the variants as not used.
+void ApplyProjectVariants(QString& sXmlProds);
 
 // ---- Write-back (WorkWithAD_writeback.cpp) ----
 
@@ -227,6 +262,8 @@ struct LoadedCopy {
 };
 LoadedCopy KeepLoadedCopy();
 void RestoreLoadedCopy(LoadedCopy&& copy);
+// A sheet saved binary is never written over as text: vb::Error naming the sheet.
+void RefuseTextWrite(const SheetSlot& slot);
 // Saves every file the write-back changed, each through a temporary file, in the encoding and
 // line ends it was read with. A file changed on disk since the load, or any failure, raises
 // vb::Error before a file is replaced. Afterwards the loaded state is the written one.

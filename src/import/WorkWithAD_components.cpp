@@ -14,6 +14,14 @@ namespace WorkWithAD {
 
 using CommonASCII::LineHas;
 
+int SlotOfFile(const QString& sName) {
+    const QString sTail = QStringLiteral("/") + QString(sName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (int s = 0; s < SheetSlots; ++s) {
+        if (arrSheetLines[s].inUse() && arrSheetLines[s].path.endsWith(sTail, Qt::CaseInsensitive)) return s;
+    }
+    return -1;
+}
+
 namespace {
 
 // An owner written as a plain number (no sign, no leading zero), which indexes the owner lists;
@@ -50,15 +58,6 @@ QString TypeFromFileNames(const QString& sFileNames) {
         if (dot >= 0) sName = sName.left(dot);
     }
     return arrNames.join(QLatin1Char(';'));
-}
-
-// The first slot whose path ends with the separator and the file name.
-int SlotOfFile(const QString& sName) {
-    const QString sTail = QStringLiteral("/") + QString(sName).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    for (int s = 0; s < SheetSlots; ++s) {
-        if (arrSheetLines[s].inUse() && arrSheetLines[s].path.endsWith(sTail, Qt::CaseInsensitive)) return s;
-    }
-    return -1;
 }
 
 QStringList TrimmedNames(const QString& sFileNames) {

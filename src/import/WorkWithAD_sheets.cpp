@@ -366,6 +366,8 @@ bool SheetsRead() {
         auto arrTemp = std::make_unique<SheetTable>();
         QStringList arrSheets(SheetSlots);
         int nNested = 0;
+        // A sheet named but not read has had its reason told; only a design naming none is told so.
+        bool bSheetNamed = bSheetAD;
 
         if (bSheetAD) {
             SheetsReadTemp(*arrTemp, arrSheets, Start::ffnAD, -1, nNested);
@@ -377,6 +379,7 @@ bool SheetsRead() {
             bProjectChanged = false;
             ffnRefDesScript = documents.script;
             int nLastSlot = -1;
+            bSheetNamed = !documents.sheets.isEmpty();
             for (const QString& ffnSheet : documents.sheets) {
                 SheetsReadTemp(*arrTemp, arrSheets, ffnSheet, nLastSlot, nNested);
                 for (int s = SheetSlots - 1; s > nLastSlot; --s) {
@@ -395,7 +398,7 @@ bool SheetsRead() {
         for (const SheetSlot& slot : *arrTemp)
             bAnyPath = bAnyPath || slot.inUse();
         if (!bAnyPath) {
-            Start::ShowError(QStringLiteral("Файлы листов схемы не найдены"));
+            if (!bSheetNamed) Start::ShowError(QStringLiteral("Файлы листов схемы не найдены"));
             return false;
         }
         Progress::Show(Progress::lblState, QStringLiteral("Подготовка к обработке данных ..."));
@@ -442,7 +445,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         }
         Progress::Show(Progress::lblState, QStringLiteral("Загрузка данных...  ") + fileNameOf(ffnSheet));
 
-        vb::TextFile file = vb::TextFile::read(ffnSheet);
+        SchSheetFile::Sheet file = SchSheetFile::Read(ffnSheet);
         if (!CommonASCII::IsSchAsciiText(file.lines.value(0), ffnSheet)) return;
 
         const int nSlot = bProjectAD ? nPrevSlot + 1 : nNested;
@@ -452,6 +455,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         SheetSlot& slot = arrTemp[nSlot];
         arrSheets[nSlot] = ffnSheet + QStringLiteral(",");
         slot.lines = std::move(file.lines);
+        slot.binary = std::move(file.binary);
         // Named before its records are read: the load's account says where they stand.
         slot.fileName = fileNameOf(ffnSheet);
 
@@ -525,6 +529,7 @@ void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QStr
         const SheetSlot& source = arrSource.at(nSource);
         SheetSlot& target = arrTarget.at(nTarget);
         target.lines = source.lines;
+        target.binary = source.binary;
         target.index = source.index;
         if (nTarget != nSource) {
             const QString sSource = QString::number(nSource);
@@ -560,6 +565,25 @@ void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QStr
     }
 }
 
+namespace {
+
+// The account's mark of a component whose kind keeps it out of the bill of materials; empty for
+// the kinds that are elements (standard, mechanical, net tie in the bill, jumper). Each later
+// version of the kind key stands beside the earlier ones and decides.
+QString KindLeftOut(const CommonASCII::RecordFields& fields, const QString& sComponent, int nComponentLine) {
+    QString sKind;
+    for (const char16_t* key : {u"COMPONENTKINDVERSION3=", u"COMPONENTKINDVERSION2=", u"COMPONENTKIND="}) {
+        sKind = vb::Trim(fields.get(sComponent, nComponentLine, key));
+        if (!sKind.isEmpty()) break;
+    }
+    if (sKind == u"2") return QStringLiteral("вид компонента: графический");
+    if (sKind == u"4") return QStringLiteral("вид компонента: перемычка цепей вне перечня");
+    if (sKind == u"5") return QStringLiteral("вид компонента: стандартный вне перечня");
+    return {};
+}
+
+} // namespace
+
 bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine) {
     try {
         const SheetSlot& slot = arrTable.at(nSlot);
@@ -573,9 +597,9 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
         QString sPartId;
         if (bDesignator && nComponentLine > 0) {
             const QString& sComponent = slot.lines.at(nComponentLine);
-            // A component of the kind kept out of the lists.
-            if (LineHas(sComponent, QStringLiteral("COMPONENTKINDVERSION2=5"))) {
-                LoadAccount::Exclude(sName, slot.fileName, QStringLiteral("вид компонента вне списков"));
+            // A component of a kind the design keeps out of its bill of materials.
+            if (const QString sKindMark = KindLeftOut(fields, sComponent, nComponentLine); !sKindMark.isEmpty()) {
+                LoadAccount::Exclude(sName, slot.fileName, sKindMark);
                 return false;
             }
             sPartId = fields.get(sComponent, nComponentLine, u"CURRENTPARTID=");

@@ -221,28 +221,56 @@ bool AttributesToAD(const QString& sXmlProds, const QStringList& arrNotes, int& 
     return nDocAttrs + nCompAttrs > 0;
 }
 
+void RefuseTextWrite(const SheetSlot& slot) {
+    if (slot.binary)
+        throw vb::Error(vb::errPermissionDenied, QStringLiteral("Лист ") + slot.path +
+                                                     QStringLiteral(" сохранён в двоичном формате, запись в него "
+                                                                    "не выполняется."));
+}
+
 void SaveChangedFiles() {
     struct Pending {
         QString path;
-        vb::TextFile file;
+        QByteArray bytes;
     };
     QList<Pending> pending;
-    for (const SheetSlot& slot : arrSheetLines) {
+    // The binary sheets as written, to be the loaded ones once every file is saved.
+    QList<std::pair<SheetSlot*, SchSheetFile::Sheet>> binaries;
+    for (SheetSlot& slot : arrSheetLines) {
         if (!slot.inUse() || !slot.changed) continue;
+        const QStringList lines = slot.lines.mid(0, slot.lastLine + 1);
+        if (slot.binary) {
+            cfb::CompoundFile file;
+            try {
+                file = SchSheetFile::Written(*slot.binary, lines);
+            } catch (const vb::Error& e) {
+                throw vb::Error(vb::errPermissionDenied, QStringLiteral("Лист ") + slot.path +
+                                                             QStringLiteral(" сохранён в двоичном формате и не "
+                                                                            "записан: ") +
+                                                             e.description() + u'.');
+            }
+            QByteArray bytes = file.toBytes();
+            // A sheet whose records all read as loaded is left as it lies.
+            if (bytes == slot.binary->file.toBytes()) continue;
+            SchSheetFile::Sheet written = SchSheetFile::Records(std::move(file));
+            pending.append({slot.path, std::move(bytes)});
+            binaries.append({&slot, std::move(written)});
+            continue;
+        }
         // Each file as it lies, unchanged since the load, so that the lines nobody edited keep
         // their bytes and line ends.
         vb::TextFile file = vb::TextFile::read(slot.path);
-        file.lines = slot.lines.mid(0, slot.lastLine + 1);
-        pending.append({slot.path, std::move(file)});
+        file.lines = lines;
+        pending.append({slot.path, file.bytes()});
     }
     if (bProjectAD && bProjectChanged) {
         vb::TextFile file = vb::TextFile::read(Start::ffnAD, projectEncoding);
         file.lines = arrProjectLines;
-        pending.append({Start::ffnAD, std::move(file)});
+        pending.append({Start::ffnAD, file.bytes()});
     }
     vb::FileSet set;
     for (const Pending& p : pending)
-        set.files.append({p.path, p.file.bytes()});
+        set.files.append({p.path, p.bytes});
     set.home = QFileInfo(Start::ffnAD).absolutePath();
     // Under the folders' lock: another instance that saved the same files since the load is seen
     // here, and none saves between this check and the renames.
@@ -255,6 +283,8 @@ void SaveChangedFiles() {
         }
     };
     vb::writeFiles(set);
+    for (auto& [slot, written] : binaries)
+        slot->binary = std::move(written.binary);
     RememberFileStamps();
 }
 

@@ -349,6 +349,7 @@ void ZoneStartNumberCorrect() {
                 } else if (sOld != sNew) {
                     // A sheet that cannot be written keeps its file and its lines; the others are numbered.
                     try {
+                        RefuseTextWrite(slot);
                         // The file as it lies, so that every other line keeps its bytes.
                         vb::TextFile file = vb::TextFile::read(slot.path);
                         file.lines = slot.lines.mid(0, slot.lastLine + 1);

@@ -1421,6 +1421,131 @@ TEST_F(CommandLine, KiCadSixValuesPerPlacementArePrintedAndBoughtEach) {
     EXPECT_EQ(rows.value("ВП"), QStringList({" 10 кОм 1", " 22 кОм 1"}));
 }
 
+// The kind of a component, by the latest version of its kind key: graphical items, net ties and
+// standard parts kept out of the bill are left out by that mark, never named as mistyped
+// designators; mechanical parts, net ties in the bill and jumpers are printed.
+TEST_F(CommandLine, ComponentKindsOutOfTheBillAreLeftOutByTheirMark) {
+    struct Kind {
+        const char* refDes;
+        const char* keys;
+        const char* leftOut; // the account's mark, or nullptr for a printed element
+    };
+    const Kind kinds[] = {
+        {"R1", "|COMPONENTKIND=0", nullptr},
+        {"LOGO1", "|COMPONENTKIND=0|COMPONENTKINDVERSION2=2", "вид компонента: графический"},
+        {"NT1", "|COMPONENTKINDVERSION2=3", nullptr},
+        {"NT2", "|COMPONENTKINDVERSION2=4", "вид компонента: перемычка цепей вне перечня"},
+        {"X1", "|COMPONENTKIND=1", nullptr},
+        {"X2", "|COMPONENTKIND=0|COMPONENTKINDVERSION2=0|COMPONENTKINDVERSION3=6", nullptr},
+        {"R2", "|COMPONENTKINDVERSION2=5", "вид компонента: стандартный вне перечня"},
+        // A later version decides against an earlier one.
+        {"R3", "|COMPONENTKINDVERSION2=5|COMPONENTKINDVERSION3=0", nullptr},
+    };
+    QStringList records{altium::sheet(0)};
+    for (const Kind& kind : kinds) {
+        const int owner = int(records.size());
+        records << altium::component(QStringLiteral("LIB"), 1, QString::fromLatin1(kind.keys))
+                << altium::designator(owner, QString::fromLatin1(kind.refDes), 100 + 10 * owner, 500)
+                << altium::param(owner, QStringLiteral("TitAD"), QStringLiteral("Изделие ") + kind.refDes);
+    }
+    altium::Folder files;
+    const QString path = files.writeSheet(QStringLiteral("Kinds.SchDoc"), records);
+
+    const Outcome run = zelt({"generate", "--doc", "pe3", "--layout", "edit", "--out", out(), path});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+    xl::Application app;
+    const PrintedDocument list = readDocument(*app.Workbooks().Open(run.paths()[0], true).ActiveSheet(), {});
+    app.Quit();
+    QStringList printed;
+    for (const Block& block : list.blocks)
+        for (const Entry& e : block.entries)
+            printed << e.refDes;
+    printed.sort();
+
+    LoadAccount::Account account;
+    ASSERT_TRUE(DesignSources::Load(path, {}, &account));
+    QStringList expected, marks;
+    for (const Kind& kind : kinds) {
+        if (!kind.leftOut)
+            expected << QString::fromLatin1(kind.refDes);
+        else
+            marks << QString::fromLatin1(kind.refDes) + u' ' + QString::fromUtf8(kind.leftOut);
+    }
+    expected.sort();
+    EXPECT_EQ(printed, expected);
+    QStringList leftOut;
+    for (const LoadAccount::Item& item : account.items) {
+        EXPECT_EQ(item.outcome, LoadAccount::Outcome::Excluded) << item.what.toStdString();
+        leftOut << item.what + u' ' + item.detail;
+    }
+    EXPECT_EQ(leftOut, marks);
+    EXPECT_TRUE(account.Text().isEmpty()) << account.Text().toStdString();
+}
+
+// A project's two variants are executions 01 and 02 beside the base design's 00: the list of
+// elements names the parts each leaves out under its execution, the list of purchased items of an
+// execution buys only the parts fitted in it, and --exec 01 makes the first variant's documents.
+TEST_F(CommandLine, ProjectVariantsAreExecutions) {
+    QStringList records{altium::sheet(0)};
+    const auto place = [&](const char* refDes, const char* title, const char* value) {
+        const int owner = int(records.size());
+        records << altium::component(QStringLiteral("LIB"), 1, QStringLiteral("|UNIQUEID=U") + refDes)
+                << altium::designator(owner, QString::fromLatin1(refDes), 100 + 10 * owner, 500)
+                << altium::param(owner, QStringLiteral("TitAD"), QString::fromUtf8(title))
+                << altium::param(owner, QStringLiteral("Value"), QString::fromUtf8(value));
+    };
+    place("C1", "Конденсатор", "0,1 мкФ");
+    place("C5", "Конденсатор", "4,7 мкФ");
+    place("R1", "Резистор", "10 кОм");
+    place("R2", "Резистор", "10 кОм");
+    altium::Folder files;
+    files.writeSheet(QStringLiteral("Board.SchDoc"), records);
+    const QString path =
+        files.writeText(QStringLiteral("Board.PrjPcb"),
+                        {"[Design]", "[Document1]", "DocumentPath=Board.SchDoc", "[Parameter1]", "Name=OBOZ",
+                         "Value=АБВГ.468179.002 ПЭ3", "[ProjectVariant1]", "Description=Без C5",
+                         "Variation1=Designator=C5|UniqueId=\\UC5|Kind=1|AlternatePart=", "[ProjectVariant2]",
+                         "Description=Без R2", "Variation1=Designator=R2|UniqueId=\\UR2|Kind=1|AlternatePart="});
+
+    const Outcome run = zelt({"generate", "--doc", "pe3", "--doc", "vp", "--layout", "edit", "--out", out(), path});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("01 — Без C5\n02 — Без R2"))) << run.err.toStdString();
+    ASSERT_EQ(run.paths().size(), 2) << run.out.toStdString();
+    const QStringList numbers{"00", "01", "02"};
+    xl::Application app;
+    const PrintedDocument list = readDocument(*app.Workbooks().Open(run.paths()[0], true).ActiveSheet(), numbers);
+    EXPECT_TRUE(list.allText.contains(QStringLiteral("Переменные данные для исполнений")));
+    // The parts each execution leaves out, by execution.
+    QStringList notFitted;
+    for (const Block& block : list.blocks)
+        for (const Entry& e : block.entries)
+            // The list breaks the note over two lines, "Не устана-" over "вливается".
+            if (e.note.startsWith(QStringLiteral("Не устана"))) notFitted << block.heading + u' ' + e.refDes.join(u',');
+    EXPECT_EQ(notFitted, QStringList({"АБВГ.468179.002-01 C5", "АБВГ.468179.002-02 R2"}));
+
+    // One execution's purchased items: what it fits, no more.
+    const auto bought = [&](const char* exec) {
+        const QString folder = out() + u'/' + QString::fromLatin1(exec);
+        const Outcome one =
+            zelt({"generate", "--doc", "vp", "--exec", exec, "--layout", "edit", "--out", folder, path});
+        EXPECT_EQ(one.status, 0) << one.err.toStdString();
+        QStringList items; // the value and quantity of each entry
+        if (one.paths().size() != 1) return items;
+        static const QRegularExpression value(QStringLiteral("[\\d,]+ (мкФ|кОм)"));
+        for (const Block& block : readDocument(*app.Workbooks().Open(one.paths()[0], true).ActiveSheet(), {}).blocks)
+            for (const Entry& e : block.entries)
+                items << value.match(e.name).captured() + u' ' + QString::number(e.quantity);
+        items.sort();
+        return items;
+    };
+    EXPECT_EQ(bought("00"), QStringList({"0,1 мкФ 1", "10 кОм 2", "4,7 мкФ 1"}));
+    EXPECT_EQ(bought("01"), QStringList({"0,1 мкФ 1", "10 кОм 2"}));
+    EXPECT_EQ(bought("02"), QStringList({"0,1 мкФ 1", "10 кОм 1", "4,7 мкФ 1"}));
+    app.Quit();
+}
+
 // A list without a designation names its specification after itself with the code "СП", never
 // with the list's own name: --overwrite replaces the earlier run's specification and leaves the
 // list as it was; without it the next name is taken.

@@ -4,9 +4,11 @@
 #include "StartSupport.h"
 #include "common/AsUser.h"
 #include "common/FullDisk.h"
+#include "common/OleFile.h"
 #include "common/SyscallWatch.h"
 #include "common/TimeBound.h"
 
+#include "import/AltiumTestSupport.h"
 #include "import/WorkWithEX.h"
 
 #include "model/clsAttDoc.h"
@@ -34,6 +36,7 @@
 #include <QThread>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QtEndian>
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -137,6 +140,19 @@ protected:
         boxes.answers = std::move(answers);
         QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
         return boxes.prompts();
+    }
+    // Ctrl+U answered with OK and Yes in a child process killed before it renames the file of that
+    // name into place.
+    void writeBackKilledBeforeRenameTo(const QByteArray& name) {
+        const pid_t child = fork();
+        if (child == 0) {
+            testing_support::killBeforeRenameTo(name);
+            writeBack({vb::vbOK, vb::vbYes});
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     }
     QStringList lines(const QByteArray& bytes) const {
         return vb::decode(bytes, vb::Encoding::Windows1251).split("\r\n");
@@ -622,6 +638,88 @@ TEST_F(WriteBack, AReadOnlySheetIsRefusedAndNoFileChanges) {
     boxes.answers = {vb::vbNo};
 }
 
+// The records of a binary sheet's "FileHeader" stream, each with its length word.
+QList<QByteArray> records(const QByteArray& stream) {
+    QList<QByteArray> out;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const qsizetype size = qFromLittleEndian<quint32>(stream.constData() + at) & 0x00FFFFFF;
+        out << stream.mid(at, 4 + size);
+        at += 4 + size;
+    }
+    return out;
+}
+
+// The same streams before and after, every one but "FileHeader" as it was, and there every record
+// as it was but the header's record count, the edited type and the appended parameter.
+void expectOnlyEditedRecords(const olefile::Reading& before, const olefile::Reading& after) {
+    ASSERT_TRUE(before.ok && after.ok) << after.error.toStdString();
+    EXPECT_EQ(after.streams.keys(), before.streams.keys());
+    for (const QString& name : before.streams.keys()) {
+        if (name != "FileHeader") {
+            EXPECT_EQ(after.streams.value(name), before.streams.value(name)) << name.toStdString();
+        }
+    }
+    const QList<QByteArray> old = records(before.streams.value("FileHeader"));
+    const QList<QByteArray> now = records(after.streams.value("FileHeader"));
+    ASSERT_GE(now.size(), old.size());
+    QStringList changed; // where, and the parameter's name and text
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (i >= old.size() || now[i] != old[i])
+            changed << (i == 0           ? "header"
+                        : i < old.size() ? "in place "
+                                         : "appended ") +
+                           vb::decode(now[i].mid(4).chopped(1), vb::Encoding::Windows1251).section("|NAME=", 1);
+    // The header's record count, the type of R1 and of the resistors of its type, and the parameter
+    // R1 had not.
+    changed.removeDuplicates();
+    EXPECT_EQ(changed,
+              QStringList({"header", "in place Type1|TEXT=Р1-12-0,25", "appended Addit|TEXT=Поверхностный монтаж"}));
+}
+
+// The example's Top sheet saved binary takes an edit of R1 by Ctrl+U record by record: an
+// independent reader finds the same streams, every one but "FileHeader" as it was, and there every
+// record as it was but the header's record count, R1's edited parameter and the one appended; the
+// sheet reads back with the edit. A killed write-back leaves the sheet old or new.
+TEST_F(WriteBack, ABinarySheetKeepsEveryRecordButTheEditedOnes) {
+    const QString project = copyExample();
+    const QString top = root.path() + "/Example/Top.SchDoc";
+    const QByteArray binary = altium::binarySheet(vb::TextFile::read(top).lines);
+    {
+        QFile file(top);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(binary) == binary.size());
+    }
+    main = loadDesign(project);
+    ASSERT_TRUE(main);
+    edit("R1", main->txtAddit, "Поверхностный монтаж");
+    edit("R1", main->txtType1, "Р1-12-0,25");
+    EXPECT_EQ(writeBack({vb::vbOK, vb::vbYes}).filter("не записан"), QStringList());
+
+    const std::optional<olefile::Reading> before = olefile::read(binary);
+    const std::optional<olefile::Reading> after = olefile::read(bytes("Top.SchDoc"));
+    // Without python3-olefile the independent reading is left out; the rest holds all the same.
+    if (before) expectOnlyEditedRecords(*before, *after);
+    ASSERT_TRUE(main->close());
+    main = loadDesign(project, false);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(comp("R1").aAddit(), "Поверхностный монтаж");
+    EXPECT_EQ(comp("R1").aType1(), "Р1-12-0,25");
+
+    // Killed before the project's rename: the sheet is new, and the next load completes the rest.
+    edit("R1", main->txtAddit, "Выводной монтаж");
+    stampEdit(5, "Иванов");
+    const QByteArray written = bytes("Top.SchDoc");
+    ASSERT_NO_FATAL_FAILURE(writeBackKilledBeforeRenameTo("Amplifier.PrjPcb"));
+    EXPECT_NE(bytes("Top.SchDoc"), written);
+    boxes.answers = {vb::vbNo};
+    ASSERT_TRUE(main->close());
+    main = loadDesign(project, false);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(comp("R1").aAddit(), "Выводной монтаж");
+    EXPECT_EQ(main->lvStamp->topLevelItem(4)->text(0), "Иванов");
+    EXPECT_TRUE(main->close());
+    main = nullptr;
+}
+
 // A write-back killed between its renames, the sheet replaced and the project not yet: the next
 // load of the design, or the next file written into its folder, completes it first. A project the
 // user saved in the CAD program since keeps their bytes, and the load says which files are new.
@@ -653,15 +751,7 @@ TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
         const QStringList entries = testing_support::folderEntries(folder);
         edit("R1", main->txtAddit, "Поверхностный монтаж");
         stampEdit(5, "Иванов");
-        const pid_t child = fork();
-        if (child == 0) {
-            testing_support::killBeforeRenameTo("Amplifier.PrjPcb");
-            writeBack({vb::vbOK, vb::vbYes});
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_NO_FATAL_FAILURE(writeBackKilledBeforeRenameTo("Amplifier.PrjPcb"));
         ASSERT_NE(bytes("Top.SchDoc"), original("Top.SchDoc"));
         ASSERT_EQ(bytes("Amplifier.PrjPcb"), original("Amplifier.PrjPcb"));
         ASSERT_EQ(testing_support::folderEntries(folder).filter(".~journal").size(), 1);

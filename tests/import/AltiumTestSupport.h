@@ -3,8 +3,10 @@
 // starts every test from an empty load with the built-in attribute names and records its boxes.
 #include "common/LoadState.h"
 #include "core/Start.h"
+#include "gen_altium.h"
 #include "import/WorkWithAD.h"
 #include "model/clsComponentSCH.h"
+#include "platform/cfb/CompoundFile.h"
 #include "platform/error/VbError.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbTextFile.h"
@@ -17,6 +19,16 @@
 namespace altium {
 
 inline const QString Header = QStringLiteral("|HEADER=Protel for Windows - Schematic Capture ASCII File Version 5.0");
+inline const QString BinaryHeader =
+    QStringLiteral("|HEADER=Protel for Windows - Schematic Capture Binary File Version 5.0");
+
+using gen::binaryRecords;
+
+// A text sheet's lines saved binary, its header made the binary one.
+inline QByteArray binarySheet(QStringList lines) {
+    if (!lines.isEmpty()) lines[0].replace(Header, BinaryHeader);
+    return gen::binarySheet(lines);
+}
 
 // A sheet record: style, and the extra fields after it.
 inline QString sheet(int style, const QString& extra = {}) {
@@ -89,6 +101,19 @@ public:
             lines << QStringLiteral("[Parameter%1]").arg(i + 1) << QStringLiteral("Name=") + parameters[i].first
                   << QStringLiteral("Value=") + parameters[i].second;
         return writeText(name, lines);
+    }
+    // The sheet with the header and the records, saved binary.
+    QString writeBinarySheet(const QString& name, const QStringList& records) {
+        return writeBytes(
+            name,
+            binarySheet(QStringList{Header + QStringLiteral("|WEIGHT=") + QString::number(records.size())} + records));
+    }
+    // The text sheet of that name saved binary in its place.
+    void saveAsBinary(const QString& name) { writeBytes(name, binarySheet(vb::TextFile::read(path(name)).lines)); }
+    QString writeBytes(const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+        return path(name);
     }
     QByteArray bytes(const QString& name) const {
         QFile f(path(name));

@@ -220,7 +220,7 @@ TEST_F(SheetLoading, HeaderTestAcceptsCapitalsAndBlanksAndRejectsOtherFiles) {
               "Capture ASCII File Version 5.0'\r\nФайл не может быть прочитан");
 }
 
-TEST_F(SheetLoading, BinarySheetInAProjectIsRejectedAndTheOthersAreRead) {
+TEST_F(SheetLoading, DamagedBinarySheetInAProjectIsToldAndTheOthersAreRead) {
     QFile binary(folder.path("bin.SchDoc"));
     ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
     binary.write(QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\x00\x00\x01\x02", 12));
@@ -228,7 +228,9 @@ TEST_F(SheetLoading, BinarySheetInAProjectIsRejectedAndTheOthersAreRead) {
     folder.writeSheet("ok.SchDoc", {sheet(0), component("RES"), designator(2, "R1", 1, 1), param(2, "Title", "Р")});
     load(folder.writeProject("p.PrjPcb", {"bin.SchDoc", "ok.SchDoc"}));
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.prompts()[0].contains("Внимание! Это не текстовый файл"));
+    EXPECT_TRUE(
+        boxes.prompts()[0].contains(folder.path("bin.SchDoc") + "\r\nСоставной файл повреждён: файл короче заголовка"))
+        << boxes.prompts()[0].toStdString();
     EXPECT_EQ(comps().size(), 1u);
 }
 
@@ -270,12 +272,14 @@ TEST_F(SheetLoading, EmptyDesignsAndWrongFilesGiveTheirMessages) {
     } cases[] = {
         {folder.path("x.txt"), "Выбран не файл проекта и не файл схемы AD"},
         {folder.path("empty.SchDoc"), "Компоненты с БЦО по ЕСКД не найдены"},
-        {folder.writeProject("none.PrjPcb", {"absent.SchDoc"}), "Файлы листов схемы не найдены"},
+        {folder.writeProject("none.PrjPcb", {}), "Файлы листов схемы не найдены"},
+        // A sheet named but not read is told once, by its own reason.
+        {folder.writeProject("absent.PrjPcb", {"absent.SchDoc"}), "Не найден файл\r\n" + folder.path("absent.SchDoc")},
     };
     for (const Case& c : cases) {
         boxes.shown.clear();
         load(c.file);
-        EXPECT_EQ(boxes.prompts().last(), c.message);
+        EXPECT_EQ(boxes.prompts(), QStringList{c.message});
         EXPECT_TRUE(comps().empty());
     }
 }

@@ -160,8 +160,12 @@ QStringList splitLines(const QString& text) {
 }
 
 TextFile TextFile::read(const QString& path, Encoding encoding) {
+    return fromBytes(readFile(path, FileKind::Text), encoding);
+}
+
+TextFile TextFile::fromBytes(QByteArray bytes, Encoding encoding) {
     TextFile result;
-    result.raw_ = readFile(path, FileKind::Text);
+    result.raw_ = std::move(bytes);
 
     const QByteArray& raw = result.raw_;
     result.byteOrderMark = raw.startsWith(kByteOrderMark);

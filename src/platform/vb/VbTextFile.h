@@ -24,6 +24,8 @@ struct TextFile {
 
     // Error 53 when the file does not exist, 70 when it cannot be read.
     static TextFile read(const QString& path, Encoding encoding = Encoding::Windows1251);
+    // The same for a file's bytes read already.
+    static TextFile fromBytes(QByteArray bytes, Encoding encoding = Encoding::Windows1251);
     // Written whole or not at all (SafeFile): error 76 for a missing folder, 70 when it cannot be
     // written.
     void write(const QString& path) const;

@@ -1,0 +1,220 @@
+// Altium projects as their authors saved them (binary sheets), which no one here wrote. Every
+// designator the sheets place becomes a component, is left out by the design's own mark, or is
+// named; the designators of the authors' own bills of materials are read once or named. The
+// placed designators are an independent reading of the sheets' records.
+#include "AltiumTestSupport.h"
+#include "common/RealDesigns.h"
+#include "import/LoadAccount.h"
+#include "platform/excel/Application.h"
+#include "platform/excel/Workbook.h"
+#include "platform/excel/Worksheet.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QtEndian>
+
+using namespace altium;
+
+namespace {
+
+// A copy of the folder and all under it.
+void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(file, target)) << file.toStdString();
+    }
+}
+
+// The designator texts of the sheets' designator records, read from the compound files here.
+QSet<QString> placedDesignators(const QStringList& sheets) {
+    QSet<QString> placed;
+    // Altium writes its keys in mixed case ("Text=", "OwnerIndex=").
+    static const QRegularExpression text(QStringLiteral("\\|TEXT=([^|]*)"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& path : sheets) {
+        QFile in(path);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
+        QString error;
+        const auto file = cfb::CompoundFile::read(in.readAll(), error);
+        EXPECT_TRUE(file) << path.toStdString() << error.toStdString();
+        if (!file) continue;
+        const QByteArray stream = file->stream(QStringLiteral("FileHeader"));
+        for (qsizetype at = 0; at + 4 <= stream.size();) {
+            const qsizetype size = qFromLittleEndian<quint32>(stream.constData() + at) & 0xFFFFFF;
+            const QString record = QString::fromLatin1(stream.mid(at + 4, size));
+            at += 4 + size;
+            if (!record.startsWith(QStringLiteral("|RECORD=34|"))) continue;
+            const QString designator = text.match(record).captured(1).trimmed();
+            if (!designator.isEmpty()) placed.insert(designator);
+        }
+    }
+    return placed;
+}
+
+// The sheets the project names.
+QStringList projectSheets(const QString& project) {
+    QStringList sheets;
+    for (const QString& line : vb::TextFile::read(project).lines)
+        if (line.startsWith(QStringLiteral("DocumentPath="), Qt::CaseInsensitive) &&
+            line.endsWith(QStringLiteral(".SchDoc"), Qt::CaseInsensitive))
+            sheets << QFileInfo(project).path() + u'/' + line.mid(13).replace(u'\\', u'/');
+    return sheets;
+}
+
+struct BomRow {
+    QStringList designators;
+    int quantity = 0;
+};
+
+// The authors' bill of materials: the rows under the heading row with "Designator" and "Quantity".
+QList<BomRow> readBom(const QString& path) {
+    xl::Application app;
+    const xl::Worksheet& sheet = *app.Workbooks().Open(path, true).sheets().front();
+    int headingRow = 0, designatorColumn = 0, quantityColumn = 0;
+    for (int r = 1; r <= 30 && headingRow == 0; ++r)
+        for (int c = 1; c <= 20; ++c) {
+            const QString t = sheet.Cells(r, c).Text().trimmed();
+            if (t == u"Designator") headingRow = r, designatorColumn = c;
+            if (t == u"Quantity") quantityColumn = c;
+        }
+    EXPECT_GT(headingRow, 0);
+    EXPECT_GT(quantityColumn, 0);
+    QList<BomRow> rows;
+    for (int r = headingRow + 1; !sheet.Cells(r, designatorColumn).Text().trimmed().isEmpty(); ++r) {
+        BomRow row;
+        for (const QString& d : sheet.Cells(r, designatorColumn).Text().split(u',', Qt::SkipEmptyParts))
+            row.designators << d.trimmed();
+        row.quantity = sheet.Cells(r, quantityColumn).Text().toInt();
+        rows << row;
+    }
+    return rows;
+}
+
+struct Project {
+    const char* path;
+    const char* bom; // the authors' bill of materials, or none
+};
+
+class AltiumRealDesigns : public LoadTest, public testing::WithParamInterface<Project> {
+protected:
+    // The project loaded from a copy in `mode` (ESKD designators only or all); its account.
+    LoadAccount::Account loadCopy(bool eskd) {
+        const QString source = realdesigns::folder() + QStringLiteral("/altium/") + QString::fromUtf8(GetParam().path);
+        const QString copy = folder.path(QStringLiteral("copy"));
+        if (!QFileInfo::exists(copy)) copyTree(QFileInfo(source).path(), copy);
+        project = copy + u'/' + QFileInfo(source).fileName();
+        test::resetLoad();
+        Start::bFromAD = true;
+        Start::bRefDesByGOST = eskd;
+        boxes.shown.clear();
+        LoadAccount::Begin();
+        load(project);
+        return LoadAccount::Close(Common::arrComponents, QStringLiteral("Title"));
+    }
+    // Each component's designators, channels and ranges expanded.
+    QMap<QString, int> readDesignators() const {
+        QMap<QString, int> read;
+        for (const auto& c : comps()) {
+            if (c->StringRefDes.isEmpty()) ++read[c->RefDes];
+            for (const QString& d : c->StringRefDes.split(u',', Qt::SkipEmptyParts))
+                ++read[d.trimmed()];
+        }
+        return read;
+    }
+
+    QString project;
+};
+
+TEST_P(AltiumRealDesigns, EveryPlacedDesignatorIsReadExcludedOrNamed) {
+    ZELT_NEED_REAL_DESIGNS();
+    for (const bool eskd : {true, false}) {
+        SCOPED_TRACE(eskd ? "ESKD designators" : "all designators");
+        const LoadAccount::Account account = loadCopy(eskd);
+        const QSet<QString> placed = placedDesignators(projectSheets(project));
+        ASSERT_FALSE(placed.isEmpty());
+        // Nothing failed: the load told nothing beyond its account but notices (the project's
+        // variants taken as executions).
+        const bool failed = std::any_of(boxes.shown.cbegin(), boxes.shown.cend(),
+                                        [](const auto& box) { return (box.buttons & 0x70) != vb::vbInformation; });
+        EXPECT_FALSE(failed) << boxes.prompts().join(u'\n').toStdString();
+
+        const QMap<QString, int> read = readDesignators();
+        QSet<QString> excluded, named;
+        for (const LoadAccount::Item& item : account.items)
+            (item.outcome == LoadAccount::Outcome::Excluded ? excluded : named).insert(item.what);
+        // A designator left unannotated ("J?", placed five times in the cable assembly) is not told
+        // apart by the reader yet: only annotated ones are held to one component each.
+        for (auto it = read.cbegin(); it != read.cend(); ++it)
+            if (!it.key().endsWith(u'?')) {
+                EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " read more than once";
+            }
+        QSet<QString> accounted = excluded + named;
+        for (auto it = read.cbegin(); it != read.cend(); ++it)
+            accounted.insert(it.key());
+        for (const QString& d : placed)
+            EXPECT_TRUE(accounted.contains(d)) << d.toStdString() << " placed, neither read nor accounted";
+        // With every designator loaded, none is named for not being an ESKD one.
+        if (!eskd) {
+            for (const LoadAccount::Item& item : account.items)
+                EXPECT_NE(item.reason, LoadAccount::Reason::NotDesignator) << item.what.toStdString();
+        }
+    }
+}
+
+using AltiumRealBills = AltiumRealDesigns;
+
+TEST_P(AltiumRealBills, TheAuthorsBillOfMaterialsIsReadWhole) {
+    ZELT_NEED_REAL_DESIGNS();
+    const QList<BomRow> bom =
+        readBom(realdesigns::folder() + QStringLiteral("/excel/") + QString::fromUtf8(GetParam().bom));
+    ASSERT_FALSE(bom.isEmpty());
+
+    // With every designator loaded, each of the bill's that the sheets place is read once.
+    loadCopy(false);
+    const QSet<QString> placed = placedDesignators(projectSheets(project));
+    const QMap<QString, int> read = readDesignators();
+    for (const BomRow& row : bom)
+        for (const QString& d : row.designators)
+            if (placed.contains(d)) {
+                EXPECT_EQ(read.value(d), 1) << d.toStdString();
+            }
+
+    // With ESKD designators only, each is read or named, never lost.
+    const LoadAccount::Account account = loadCopy(true);
+    QSet<QString> named;
+    for (const LoadAccount::Item& item : account.items)
+        named.insert(item.what);
+    const QMap<QString, int> eskd = readDesignators();
+    for (const BomRow& row : bom)
+        for (const QString& d : row.designators)
+            if (placed.contains(d)) {
+                EXPECT_TRUE(eskd.value(d) == 1 || named.contains(d)) << d.toStdString();
+            }
+}
+
+const Project withBills[] = {{"pulp-bio+dopflow/control_board/hw/altium_project/control_board.PrjPcb",
+                              "pulp-bio+dopflow/control_board/hw/altium_project/docs/control_board_bom.xlsx"},
+                             {"pulp-bio+wulpus/hw/wulpus_acquisition_pcb/wulpus_acq_pcb.PrjPcb",
+                              "pulp-bio+wulpus/hw/wulpus_acquisition_pcb/docs/wulpus_acq_pcb_bom.xlsx"}};
+
+std::string projectName(const testing::TestParamInfo<Project>& info) {
+    return QFileInfo(QString::fromUtf8(info.param.path)).completeBaseName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, AltiumRealBills, testing::ValuesIn(withBills), projectName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, AltiumRealDesigns,
+    testing::Values(withBills[0], withBills[1],
+                    Project{"pulp-bio+wulpus/hw/wulpus_hv_pcb/wulpus_hv_mux.PrjPcb", nullptr},
+                    Project{"tonykim07+fNIRS/hardware/DetectorOptode/DetectorOptode.PrjPcb", nullptr},
+                    Project{"tonykim07+fNIRS/hardware/STLINK_Breakout/STLINK_Breakout.PrjPcb", nullptr},
+                    Project{"tonykim07+fNIRS/hardware/SourceOptode/SourceOptode.PrjPcb", nullptr},
+                    Project{"tonykim07+fNIRS/hardware/fNIRS_CableAssembly/fNIRS_CableAssembly.PrjPcb", nullptr},
+                    Project{"tonykim07+fNIRS/hardware/fNIRS_ECU/fNIRS_ECU.PrjPcb", nullptr},
+                    Project{"tonykim07+fNIRS/hardware/fNIRS_sensor_module/SensorModule.PrjPcb", nullptr}),
+    projectName);
+
+} // namespace

@@ -221,8 +221,12 @@ bool AttributesToKC(const QString& sXmlProds, const QStringList& arrNotes, int& 
         nCompAttrs += written;
     }
     // The document attributes are the project's text variables: without a project there is nowhere
-    // to keep them.
-    if (!oDesign.projectBytes.isEmpty()) {
+    // to keep them, which the user who edited them is told.
+    if (oDesign.projectBytes.isEmpty()) {
+        if (WriteBack::DocumentChanged(Start::oAttDoc))
+            Start::ShowError(QStringLiteral("Атрибуты документа не записаны: атрибуты документа хранятся в файле "
+                                            "проекта .kicad_pro, которого нет."));
+    } else {
         nDocAttrs = WriteBack::DocumentAttributes(
             DocAttrNames(), sXmlProds, arrNotes, [](const QString& sName, const QString& sValue) {
                 const QByteArray bytes = WithTextVariable(oDesign.projectBytes, sName, sValue);

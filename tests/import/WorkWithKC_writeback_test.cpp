@@ -171,6 +171,22 @@ TEST_F(WriteBackKiCad, DocumentAttributeGoesIntoAProjectWithoutTextVariables) {
     EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.3");
 }
 
+// A design of sheets alone has no project to keep the document's attributes: an edit of one is
+// said, not dropped, and the sheets stay as they were.
+TEST_F(WriteBackKiCad, ADocumentAttributeWithoutAProjectIsSaid) {
+    writeEight();
+    ASSERT_TRUE(QFile::remove(folder.path("w.kicad_pro")));
+    const QByteArray before = folder.bytes("w.kicad_sch");
+    load(folder.path("w.kicad_sch"));
+    boxes.shown.clear();
+    Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.4");
+    EXPECT_EQ(writeBack()[0], 0);
+    EXPECT_EQ(boxes.prompts(), QStringList{"Атрибуты документа не записаны: атрибуты документа хранятся в файле "
+                                           "проекта .kicad_pro, которого нет."});
+    EXPECT_EQ(folder.bytes("w.kicad_sch"), before);
+    EXPECT_FALSE(QFileInfo::exists(folder.path("w.kicad_pro")));
+}
+
 TEST_F(WriteBackKiCad, AFileSavedSinceTheLoadStopsTheWholeWrite) {
     const QString project = writeEight();
     load(project);

@@ -390,12 +390,10 @@ void removeStaleTemporaries(const QString& folder, const QString& fileName) {
 }
 
 void removeLeftovers(const QString& folder) {
-    WriteLocking locking;
-    const FolderLock lock(folder, FolderLock::Mode::Exclusive, locking);
-    if (!lock.held() || !journalsIn(folder).isEmpty()) return;
     const qint64 started = runStarted();
     if (started <= 0) return;
     int error = 0;
+    QList<QByteArray> found;
     for (const QString& name : namesIn(folder, error)) {
         const qsizetype tagAt = name.size() - kTagLength;
         if (!name.startsWith(u'.') || tagAt < 3 ||
@@ -406,8 +404,16 @@ void removeLeftovers(const QString& folder) {
         struct stat st {};
         if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
             qint64(st.st_mtim.tv_sec) < started)
-            removeIfStale(path);
+            found << path;
     }
+    // The folder is locked only where there is something to remove: a load leaves no lock file behind
+    // on a network folder for nothing.
+    if (found.isEmpty()) return;
+    WriteLocking locking;
+    const FolderLock lock(folder, FolderLock::Mode::Exclusive, locking);
+    if (!lock.held() || !journalsIn(folder).isEmpty()) return;
+    for (const QByteArray& path : std::as_const(found))
+        removeIfStale(path);
 }
 
 int syncFolder(const QString& folder) {

@@ -364,6 +364,41 @@ TEST_F(SafeJournal, ASheetWithASecondNameIsRewrittenInPlace) {
     }
 }
 
+// A rewrite in place cut off, after which the sheet holds neither its old bytes nor the start of
+// the new ones (a disk that lost what it was given): the load leaves it, puts its old bytes beside
+// it under a name the user keeps, and says both.
+TEST_F(SafeJournal, ACutRewriteThatLostItsBytesKeepsTheOldOnesBeside) {
+    const QString power = design + "/Power.SchDoc";
+    ASSERT_EQ(::link(QFile::encodeName(power), QFile::encodeName(design + "/Power copy.SchDoc")), 0);
+    struct stat sheet {};
+    ASSERT_EQ(::stat(QFile::encodeName(power).constData(), &sheet), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        beforeSync([&](int fd) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && st.st_ino == sheet.st_ino) ::kill(::getpid(), SIGKILL);
+            return false;
+        });
+        try {
+            vb::writeFiles({{power, "new power"}});
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(putFile(power, "lost"));
+    const QString told = vb::completeInterruptedWrites(design, designFiles());
+    EXPECT_EQ(fileBytes(power), "lost");
+    EXPECT_EQ(fileBytes(design + "/Power (прежний).SchDoc"), "old Power.SchDoc");
+    EXPECT_TRUE(told.endsWith(QStringLiteral("Оставлены как есть, так как изменены после прерванной записи: "
+                                             "Power.SchDoc. Их прежнее содержимое сохранено в файлах: Power "
+                                             "(прежний).SchDoc. Файлы проекта записаны не все.")))
+        << told.toStdString();
+    EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
+}
+
 // A design whose sheets lie in a second folder: its journal in the project's folder is completed by
 // the load, which names those sheets, and leaves no temporary in either folder; a workbook saved into
 // the project's folder does not act on a rename outside it.

@@ -365,8 +365,25 @@ struct Outcome {
     // Renamed by this completion, not before the crash.
     bool renamed = false;
     QStringList kept;
+    // Where the old bytes of a file whose rewrite in place was cut off stay.
+    QStringList old;
     QString failure;
 };
+
+// The old bytes the writer kept of a file it rewrote in place, under a name the user keeps: the
+// file now holds neither them nor the new ones. The name, or empty where they could not be kept.
+QString keepOldBytes(const Entry& entry) {
+    struct stat st {};
+    if (entry.kept.isEmpty() || ::lstat(nativeName(entry.kept).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+        return {};
+    for (int n = 1; n < 100; ++n) {
+        const QString old = markedPath(entry.target, QStringLiteral("прежний"), n);
+        if (::lstat(nativeName(old).constData(), &st) == 0) continue;
+        return ::rename(nativeName(entry.kept).constData(), nativeName(old).constData()) == 0 ? old : QString();
+    }
+    return {};
+}
 
 // The renames of the journal that did not run, of the targets still as the journal found them; a
 // changed target keeps its bytes and loses the temporary. The journal goes once all are done.
@@ -383,6 +400,8 @@ Outcome rollForward(const QString& folder, const Journal& journal) {
         if (!completable(entry)) {
             outcome.kept << entry.target;
             ::unlink(nativeName(entry.temp).constData());
+            if (entry.inPlace)
+                if (const QString old = keepOldBytes(entry); !old.isEmpty()) outcome.old << old;
             continue;
         }
         const int error = entry.inPlace ? rewriteInPlace(entry)
@@ -448,10 +467,13 @@ QString completed(const QString& folder, const Journal& journal, const Outcome& 
                                              : QStringLiteral("Прерванная запись файлов (журнал %1) не завершена: %2.")
                                                    .arg(QDir::toNativeSeparators(journal.path), outcome.failure);
     if (!outcome.written.isEmpty()) text += QStringLiteral(" Записаны: %1.").arg(names(folder, outcome.written));
-    if (!outcome.kept.isEmpty())
-        text += QStringLiteral(" Оставлены как есть, так как изменены после прерванной записи: %1. Файлы проекта "
-                               "записаны не все.")
+    if (!outcome.kept.isEmpty()) {
+        text += QStringLiteral(" Оставлены как есть, так как изменены после прерванной записи: %1.")
                     .arg(names(folder, outcome.kept));
+        if (!outcome.old.isEmpty())
+            text += QStringLiteral(" Их прежнее содержимое сохранено в файлах: %1.").arg(names(folder, outcome.old));
+        text += QStringLiteral(" Файлы проекта записаны не все.");
+    }
     return text;
 }
 

@@ -10,10 +10,14 @@
 #include "platform/vb/VbTextFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <exception>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Start {
 
@@ -43,9 +47,9 @@ QString skipReason(int error) {
 // own regular file, or made new, never through a name another user planted. The log never stops
 // the program, but a line that does not fit is taken back whole rather than left cut, and a
 // skipped file goes to the program's diagnostic output.
-void appendTo(const QString& path, const QString& text) {
+void appendTo(int folder, const QString& path, const QString& text) {
     int error = 0;
-    const int fd = vb::openForAppending(path, 0666, error);
+    const int fd = vb::openForAppending(folder, QFileInfo(path).fileName(), 0666, error);
     if (fd < 0) {
         qWarning("Журнал %s не дописан: %s", qUtf8Printable(path), qUtf8Printable(skipReason(error)));
         return;
@@ -86,14 +90,36 @@ void WriteActivityLog(const QString& action) {
         return;
     }
 
+    // Folder by folder from the one the log lives in, none reached through a link: every user may
+    // write there, and a link put in place of a folder would take the log wherever it points.
     const QString root = logRoot();
+    const QString base = QFileInfo(root).absolutePath();
+    int folderFd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = folderFd < 0 ? errno : 0;
+    QString reached = base;
+    for (const QString& name : {QFileInfo(root).fileName(), sAppEXEName}) {
+        if (folderFd < 0) break;
+        reached += u'/' + name;
+        const int next = vb::openSubfolder(folderFd, name, 0777, error);
+        ::close(folderFd);
+        folderFd = next;
+    }
+    if (folderFd < 0) {
+        // Said once for each reason, not at every line.
+        static QString said;
+        const QString why =
+            QStringLiteral("Журнал не ведётся: %1 — %2")
+                .arg(QDir::toNativeSeparators(reached), error == ELOOP || error == ENOTDIR
+                                                            ? QStringLiteral("символьная ссылка или не папка")
+                                                            : vb::fileErrorText(error));
+        if (std::exchange(said, why) != why) qWarning("%s", qUtf8Printable(why));
+        return;
+    }
     const QString folder = root + u'/' + sAppEXEName;
-    QDir().mkdir(root);
-    QDir().mkdir(folder);
-
     const QString tail = closing ? vb::vbCrLf + vb::vbCrLf : vb::vbCrLf;
-    appendTo(folder + u'/' + sAppEXEName + ".log", vb::Trim(QString(line).remove(u'\t')) + tail);
-    appendTo(folder + u'/' + sAppEXEName + u'_' + sUser + ".log", line + tail);
+    appendTo(folderFd, folder + u'/' + sAppEXEName + ".log", vb::Trim(QString(line).remove(u'\t')) + tail);
+    appendTo(folderFd, folder + u'/' + sAppEXEName + u'_' + sUser + ".log", line + tail);
+    ::close(folderFd);
 }
 
 } // namespace Start

@@ -165,9 +165,12 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress:
         bSheetAD = !bProjectAD;
         // A write-back a crash cut off between its renames is completed before any file is read,
         // or the user told why not; the design is read as its files stand.
-        if (const QString told = vb::completeInterruptedWrites(QFileInfo(Start::ffnAD).absolutePath(), DesignFiles());
+        QString notices;
+        if (const QString told =
+                vb::completeInterruptedWrites(QFileInfo(Start::ffnAD).absolutePath(), DesignFiles(), &notices);
             !told.isEmpty())
             Start::ShowError(told);
+        if (!notices.isEmpty()) Start::ShowInfo(notices);
         ResetTables();
         if (!SheetsRead()) return;
         if (arrRefDesAD.isEmpty()) {

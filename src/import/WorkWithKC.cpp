@@ -94,9 +94,12 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress:
             DesignPaths(ffnKC, oDesign.projectPath, oDesign.rootPath);
             return files;
         };
-        if (const QString told = vb::completeInterruptedWrites(QFileInfo(oDesign.rootPath).absolutePath(), designFiles);
+        QString notices;
+        if (const QString told =
+                vb::completeInterruptedWrites(QFileInfo(oDesign.rootPath).absolutePath(), designFiles, &notices);
             !told.isEmpty())
             Start::ShowError(told);
+        if (!notices.isEmpty()) Start::ShowInfo(notices);
 
         QStringList problems;
         const bool rootRead = SheetsRead(problems, UnitsReader());

@@ -191,7 +191,8 @@ bool DocAttrDelete(const QString& sName);
 // ---- Write-back (WorkWithKC_writeback.cpp) ----
 
 // The components that change with `index` because they are read from the same placed symbols
-// (a sheet file placed several times keeps one field text per symbol); their designators.
+// (a sheet file placed several times keeps one field text per symbol); their designators, each
+// with its value and the value it takes where the edit gives it another.
 QStringList ChangedWith(int index);
 // Writes the changed fields and document attributes into the loaded copy; true when anything was
 // written. The counts: document attributes, components, component attributes written.

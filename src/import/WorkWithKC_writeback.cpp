@@ -154,24 +154,24 @@ QByteArray addedFields(const SheetFile& file, int node, const QList<Field>& fiel
     return out;
 }
 
-// The write-back's targets of a component that other components share, and those components.
-QStringList sharers(int index, bool valueOnly) {
+// The components that share the write-back's targets of a component, by index.
+QList<int> sharers(int index, bool valueOnly) {
     QSet<std::pair<int, int>> mine;
     for (const Target& target : targetsOf(index))
         if (!(valueOnly && target.instanceValue >= 0)) mine.insert({target.file, target.node});
-    QStringList names;
-    if (mine.isEmpty()) return names;
+    QList<int> others;
+    if (mine.isEmpty()) return others;
     const qsizetype count = std::min(oDesign.componentUnits.size(), qsizetype(Common::arrComponents.size()));
     for (int other = 0; other < count; ++other) {
         if (other == index || !Common::arrComponents[size_t(other)]) continue;
         for (const int u : oDesign.componentUnits[other]) {
             const Unit& unit = oDesign.units[u];
             if (!mine.contains({oDesign.placements[unit.placement].file, unit.symbol})) continue;
-            names << Common::arrComponents[size_t(other)]->RefDes;
+            others << other;
             break;
         }
     }
-    return names;
+    return others;
 }
 
 // The project with a text variables object holding one pair, as the first member of its top object:
@@ -199,7 +199,16 @@ QStringList ChangedWith(int index) {
         valueOnly = valueOnly && sBase == u"Value";
         return true;
     });
-    return sharers(index, valueOnly);
+    // A value the other placement shows differently (its own sheet's text variable, say) is said
+    // with what it becomes.
+    QStringList names;
+    for (const int other : sharers(index, valueOnly)) {
+        const auto& shared = Common::arrComponents[size_t(other)];
+        names << shared->RefDes;
+        if (comp->ValueIsChanged() && shared->aValue() != comp->aValue())
+            names.back() += QStringLiteral(" (%1 → %2)").arg(shared->aValue(), comp->aValue());
+    }
+    return names;
 }
 
 bool AttributesToKC(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,
@@ -221,8 +230,12 @@ bool AttributesToKC(const QString& sXmlProds, const QStringList& arrNotes, int& 
         nCompAttrs += written;
     }
     // The document attributes are the project's text variables: without a project there is nowhere
-    // to keep them.
-    if (!oDesign.projectBytes.isEmpty()) {
+    // to keep them, which the user who edited them is told.
+    if (oDesign.projectBytes.isEmpty()) {
+        if (WriteBack::DocumentChanged(Start::oAttDoc))
+            Start::ShowError(QStringLiteral("Атрибуты документа не записаны: атрибуты документа хранятся в файле "
+                                            "проекта .kicad_pro, которого нет."));
+    } else {
         nDocAttrs = WriteBack::DocumentAttributes(
             DocAttrNames(), sXmlProds, arrNotes, [](const QString& sName, const QString& sValue) {
                 const QByteArray bytes = WithTextVariable(oDesign.projectBytes, sName, sValue);

@@ -63,9 +63,15 @@ void paintPages(QPrinter& printer, const std::vector<std::unique_ptr<xl::PagePai
 bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book, const QString& name) {
     std::vector<std::unique_ptr<xl::PagePainter>> sheets;
     int pages = 0;
-    for (const auto& sheet : book.sheets()) {
-        sheets.push_back(std::make_unique<xl::PagePainter>(*sheet));
-        pages += sheets.back()->pageCount();
+    try {
+        for (const auto& sheet : book.sheets()) {
+            sheets.push_back(std::make_unique<xl::PagePainter>(*sheet));
+            pages += sheets.back()->pageCount();
+        }
+    } catch (const vb::Error& error) {
+        // A sheet beyond any document: refused before anything is drawn.
+        Start::ShowError(error.description());
+        return false;
     }
     if (pages == 0) {
         Start::ShowError(QStringLiteral("В книге ") + book.Name() + QStringLiteral(" нечего печатать."));
@@ -101,12 +107,13 @@ QString ExportPdf(QWidget* owner) {
     std::vector<const xl::Worksheet*> sheets;
     for (const auto& sheet : book->sheets())
         sheets.push_back(sheet.get());
-    const xl::PdfPages pdf = xl::pdfOf(sheets, QFileInfo(path).completeBaseName());
-    if (pdf.pages == 0) {
-        Start::ShowError(QStringLiteral("В книге ") + book->Name() + QStringLiteral(" нечего печатать."));
-        return {};
-    }
+    xl::PdfPages pdf;
     try {
+        pdf = xl::pdfOf(sheets, QFileInfo(path).completeBaseName());
+        if (pdf.pages == 0) {
+            Start::ShowError(QStringLiteral("В книге ") + book->Name() + QStringLiteral(" нечего печатать."));
+            return {};
+        }
         if (!xl::writePdf(pdf, path, false)) {
             if (Start::ShowError(QStringLiteral("Файл ") + QFileInfo(path).fileName() +
                                      QStringLiteral(" уже есть. Заменить его?"),

@@ -5,14 +5,19 @@
 #include "platform/error/VbError.h"
 #include "platform/excel/PdfFile.h"
 #include "platform/excel/Workbook.h"
+#include "platform/safe/SafeFolder.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbString.h"
 #include "writer/DocumentName.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace WorkWithEX {
 
@@ -84,8 +89,23 @@ void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, 
     }
 }
 
+namespace {
+
+// Why a document's name is not to be replaced though the user asked for it: a link (whoever made
+// it chose where the document goes) or another user's file; empty where it may be, or is free.
+QString notToReplace(const QString& file) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0) return {};
+    const QString owner = vb::safe::userName(st.st_uid);
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("это символьная ссылка, её владелец %1").arg(owner);
+    if (st.st_uid != ::geteuid()) return QStringLiteral("это файл пользователя %1").arg(owner);
+    return {};
+}
+
+} // namespace
+
 QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, const QString& sDesignFile, bool withPdf,
-                          bool replace) {
+                          bool replace, QStringList* leftAlone) {
     QStringList folders{sFolder};
     if (!sDesignFile.isEmpty()) folders << QFileInfo(sDesignFile).absolutePath();
     folders << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -106,7 +126,16 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, cons
             const QFileInfo taken(file);
             return !taken.exists() || (taken.isFile() && !taken.isSymLink() && taken != QFileInfo(sDesignFile));
         };
-        if (replace && replaceable(path) && (!withPdf || replaceable(PdfPathOf(path)))) return path;
+        if (replace) {
+            QStringList others;
+            QStringList names(path);
+            if (withPdf) names << PdfPathOf(path);
+            for (const QString& file : names)
+                if (const QString why = notToReplace(file); !why.isEmpty())
+                    others << QStringLiteral("Файл %1 оставлен как есть: %2.").arg(QDir::toNativeSeparators(file), why);
+            if (others.isEmpty() && replaceable(path) && (!withPdf || replaceable(PdfPathOf(path)))) return path;
+            if (leftAlone) *leftAlone << others;
+        }
         // Any name taken counts, a link to nothing included: the save would go where it points.
         const auto nameTaken = [&] { return sys::nameTaken(path) || (withPdf && sys::nameTaken(PdfPathOf(path))); };
         for (int n = 2; nameTaken(); ++n)
@@ -149,10 +178,12 @@ QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QStr
     }
     QString path;
     bool bookSaved = false;
+    QStringList leftAlone;
     try {
         // Another program may take the chosen name before the book is in place: the next free one.
         for (;;) {
-            path = GeneratedBookPath(sBaseName, sFolder, sDesignFile, pdf, files.replace);
+            leftAlone.clear();
+            path = GeneratedBookPath(sBaseName, sFolder, sDesignFile, pdf, files.replace, &leftAlone);
             if (workbook && files.replace) {
                 book.SaveAs(path);
                 bookSaved = true;
@@ -172,6 +203,11 @@ QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QStr
     QStringList written;
     if (workbook) written << path;
     if (pdf) written << PdfPathOf(path);
+    // The user asked for the document under its own name: it is elsewhere, and a reader of that
+    // name would read another's file.
+    if (!leftAlone.isEmpty())
+        Start::ShowError(leftAlone.join(vb::vbCrLf) + vb::vbCrLf + QStringLiteral("Документ записан в файл ") +
+                         QDir::toNativeSeparators(written.join(QStringLiteral(", "))) + u'.');
     // The desktop may have no program to open it with.
     const QString shown = written.first();
     if (!sys::shellOpen(shown))

@@ -83,10 +83,12 @@ void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, 
                               const Progress::Caption& lblState);
 // Where a generated workbook is saved: in the folder given, else beside the design's file, else in
 // the user's documents folder, under a name no file has yet (nor its PDF, `withPdf`), or the
-// document's own name when it is to `replace` the file there. vb::Error naming the document and the
-// folders tried when none of them is writable.
+// document's own name when it is to `replace` the file there. A name to replace that holds a link,
+// or another user's file, is left as it is: `leftAlone` (where given) says which and whose, and the
+// next free name is chosen. vb::Error naming the document and the folders tried when none of them
+// is writable.
 QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, const QString& sDesignFile,
-                          bool withPdf = false, bool replace = false);
+                          bool withPdf = false, bool replace = false, QStringList* leftAlone = nullptr);
 // The PDF beside a workbook: its name with ".pdf".
 QString PdfPathOf(const QString& bookPath);
 // The generated workbook saved there (and its PDF, as `files` asks for a formed one) and opened

@@ -4,6 +4,8 @@
 // design.
 #include "DesignRoad.h"
 
+#include "common/AsUser.h"
+#include "common/FullDisk.h"
 #include "common/ResistorCards.h"
 #include "common/Unprivileged.h"
 
@@ -15,6 +17,7 @@
 #include "import/WorkWithKC.h"
 #include "model/FixedNotes.h"
 #include "platform/excel/Dump.h"
+#include "platform/safe/SafeFolder.h"
 #include "ui/frmExec.h"
 
 #include <QCryptographicHash>
@@ -803,6 +806,67 @@ TEST_F(CommandLine, OverwriteReplacesTheEarlierDocument) {
     ASSERT_EQ(kept.paths().size(), 1);
     EXPECT_TRUE(kept.paths()[0].endsWith(QStringLiteral(" (2).xlsx"))) << kept.out.toStdString();
     EXPECT_EQ(filesIn(out()).size(), 2);
+}
+
+// Names another user planted beside the design: a document's name taken by a link or by their file
+// is left as it is with --overwrite, the document goes to the next name, and the run says so and
+// ends with 1; a name taken where the write-back keeps its journal is a notice and stops nothing.
+TEST_F(CommandLine, NamesPlantedByAnotherUserAreLeftAndSaid) {
+    const QString example = copyExample();
+    const Outcome first = zelt({"generate", "--doc", "pe3", "--out", out(), example});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    ASSERT_EQ(first.paths().size(), 1);
+    const QString document = first.paths()[0];
+    const QString theirs = root.path() + QStringLiteral("/theirs.xlsx");
+    ASSERT_TRUE(testing_support::putFile(theirs, "their workbook"));
+    const struct {
+        const char* name;
+        bool needsRoot;
+        std::function<bool()> plant;
+        QString said;
+    } cases[] = {
+        {"a link to their file", false, [&] { return QFile::link(theirs, document); },
+         QStringLiteral("это символьная ссылка, её владелец")},
+        {"their own file", true,
+         [&] {
+             return testing_support::putFile(document, "their list") &&
+                    ::chown(QFile::encodeName(document).constData(), testing_support::kUnprivileged,
+                            testing_support::kUnprivileged) == 0;
+         },
+         QStringLiteral("это файл пользователя %1").arg(vb::safe::userName(testing_support::kUnprivileged))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !testing_support::runningAsRoot()) continue;
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        ASSERT_TRUE(c.plant());
+        const QByteArray before = testing_support::fileBytes(document);
+        const Outcome run = zelt({"generate", "--overwrite", "--doc", "pe3", "--out", out(), example});
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString();
+        EXPECT_TRUE(run.paths()[0].endsWith(QStringLiteral(" (2).xlsx"))) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Файл %1 оставлен как есть: ").arg(document) + c.said))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(run.paths()[0])) << run.err.toStdString();
+        EXPECT_EQ(testing_support::fileBytes(document), before);
+        EXPECT_EQ(testing_support::fileBytes(theirs), "their workbook");
+    }
+
+    QDir(out()).removeRecursively();
+    const QString journal = QFileInfo(example).absolutePath() + QStringLiteral("/.Amplifier.PrjPcb.~journal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0644), 0);
+    if (testing_support::runningAsRoot()) {
+        ASSERT_EQ(::lchown(QFile::encodeName(journal).constData(), testing_support::kUnprivileged,
+                           testing_support::kUnprivileged),
+                  0);
+    }
+    const Outcome planted = zelt({"generate", "--doc", "pe3", "--out", out(), example});
+    EXPECT_EQ(planted.status, 0) << planted.err.toStdString();
+    EXPECT_EQ(planted.paths().size(), 1) << planted.out.toStdString();
+    EXPECT_TRUE(planted.err.contains(
+        QStringLiteral("Под именем журнала записи файлов лежит не журнал программы: %1").arg(journal)))
+        << planted.err.toStdString();
 }
 
 // Two runs at one SOURCE_DATE_EPOCH write the same bytes, the card set with its signature dates and

@@ -5,6 +5,7 @@
 #include "StartSupport.h"
 #include "common/PdfCompare.h"
 #include "common/ResistorCards.h"
+#include "common/TimeBound.h"
 #include "core/Spreadsheet.h"
 
 #include "import/WorkWithEX.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -176,6 +178,46 @@ TEST_F(PdfPages, TheFileMenuExportsAWorkbookAndPreviewsItsPages) {
     main->findChild<QAction*>(QStringLiteral("mnuPreview"))->trigger();
     EXPECT_EQ(previewed, printedPages);
     EXPECT_GT(previewed, 1);
+}
+
+// A workbook with one value in its last cell would print tens of thousands of pages: Export to PDF
+// and the preview each refuse it in one box, at once, and nothing is written.
+TEST_F(PdfPages, ASheetBeyondAnyDocumentIsRefusedInOneBox) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    const QString path = root.path() + QStringLiteral("/far.xlsx");
+    {
+        xl::Application app;
+        xl::Workbook& far = app.Workbooks().Add();
+        far.ActiveSheet()->Range(QStringLiteral("XFD1048576")).setValue(1.0);
+        far.SaveAs(path);
+    }
+    const auto refused = [&](const QStringList& prompts) {
+        return prompts.size() == 1 && prompts[0].startsWith(QStringLiteral("Лист «Лист1» даёт ")) &&
+               prompts[0].endsWith(QStringLiteral(": печать не выполнена."));
+    };
+    QElapsedTimer timer;
+    timer.start();
+    boxes.shown.clear();
+    sys::OpenFileRecorder files;
+    files.answers = {path};
+    main->findChild<QAction*>(QStringLiteral("mnuExportPdf"))->trigger();
+    EXPECT_TRUE(refused(boxes.prompts())) << boxes.prompts().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(WorkWithEX::PdfPathOf(path)));
+
+    boxes.shown.clear();
+    bool previewShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            previewShown = true;
+            dialog->reject();
+        }
+    });
+    files.answers = {path};
+    main->findChild<QAction*>(QStringLiteral("mnuPreview"))->trigger();
+    EXPECT_FALSE(previewShown);
+    EXPECT_TRUE(refused(boxes.prompts())) << boxes.prompts().join('\n').toStdString();
+    EXPECT_LT(timer.elapsed(), test::msBound(5000));
 }
 
 } // namespace

@@ -19,9 +19,11 @@ namespace {
 QByteArray killTarget;
 std::function<bool(const QByteArray&, const QByteArray&)> renameStep;
 std::function<void()> openStep;
+std::function<bool(int)> syncStep;
 std::function<int(const QByteArray&, const QByteArray&)> renameRefusal;
 int refusedLock = 0;
 int refusedLink = 0;
+int refusedNoReplace = 0;
 bool refusedOnFoldersOnly = false;
 
 } // namespace
@@ -39,6 +41,10 @@ void beforeRename(std::function<bool(const QByteArray& from, const QByteArray& t
     renameStep = std::move(step);
 }
 
+void beforeSync(std::function<bool(int fd)> step) {
+    syncStep = std::move(step);
+}
+
 void beforeOpeningForWriting(std::function<void()> step) {
     openStep = std::move(step);
 }
@@ -49,6 +55,10 @@ void failRenames(std::function<int(const QByteArray& from, const QByteArray& to)
 
 void failLinks(int error) {
     refusedLink = error;
+}
+
+void failNoReplace(int error) {
+    refusedNoReplace = error;
 }
 
 RefusedLocks::RefusedLocks(int error, bool foldersOnly) {
@@ -71,6 +81,10 @@ int watchedRename(int fromFolder, const char* from, int toFolder, const char* to
     // Unset while it runs: a child it forks renames too.
     if (auto step = std::exchange(renameStep, nullptr); step && !step(QByteArray(from), QByteArray(to)))
         renameStep = std::move(step);
+    if (refusedNoReplace != 0 && (flags & RENAME_NOREPLACE)) {
+        errno = refusedNoReplace;
+        return -1;
+    }
     if (renameRefusal) {
         if (const int error = renameRefusal(QByteArray(from), QByteArray(to))) {
             errno = error;
@@ -103,6 +117,7 @@ extern "C" int link(const char* from, const char* to) noexcept {
 }
 
 extern "C" int fsync(int fd) {
+    if (auto step = std::exchange(syncStep, nullptr); step && !step(fd)) syncStep = std::move(step);
     const int result = int(::syscall(SYS_fsync, fd));
     struct stat st {};
     if (result == 0 && ::fstat(fd, &st) == 0)

@@ -29,12 +29,17 @@ void killBeforeRenameTo(const QByteArray& name);
 // Runs `step` at each rename, before it runs, until it answers true: another process acting at the
 // moment between a writer's checks and its rename.
 void beforeRename(std::function<bool(const QByteArray& from, const QByteArray& to)> step);
+// Runs `step` at each fsync, before it runs, until it answers true.
+void beforeSync(std::function<bool(int fd)> step);
 // Runs `step` once, at the next fopen for writing, before it runs: the moment a library opens its
 // output by name.
 void beforeOpeningForWriting(std::function<void()> step);
 // Each hard link fails with `error` while it is not 0, as on a file system without hard links
 // (EPERM on FAT and exFAT).
 void failLinks(int error);
+// Each rename that must not replace a file (RENAME_NOREPLACE) fails with `error` while it is not 0,
+// as on a file system without the flag (EINVAL on FAT and exFAT).
+void failNoReplace(int error);
 // Each rename fails with the error number `refusal` gives it, until unset; 0 lets it run.
 void failRenames(std::function<int(const QByteArray& from, const QByteArray& to)> refusal);
 

@@ -148,4 +148,48 @@ TEST_F(ActivityLogTest, NamesPlantedInTheSharedFolderAreNeverWrittenThrough) {
     }
 }
 
+// Another user puts a link in place of the log's folder, or of the folder that holds it, to a
+// folder of root's: nothing is made there, and the program says once that it keeps no log.
+TEST_F(ActivityLogTest, ALinkInPlaceOfTheLogFolderIsNeverFollowed) {
+    using namespace testing_support;
+    const QString elsewhere = tmp.path() + "/elsewhere";
+    const struct {
+        const char* name;
+        QString link;
+    } cases[] = {
+        {"the program's log folder", Start::sAppPath + "/Log/zelt"},
+        {"the log root", Start::sAppPath + "/Log"},
+    };
+    for (const QString& path : {tmp.path(), Start::sAppPath})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    static QStringList warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Start::sAppPath + "/Log").removeRecursively();
+        QFile::remove(Start::sAppPath + "/Log");
+        ASSERT_TRUE(QDir().mkpath(Start::sAppPath + "/Log"));
+        ASSERT_EQ(::chmod(QFile::encodeName(Start::sAppPath + "/Log").constData(), 01777), 0);
+        if (c.link == Start::sAppPath + "/Log") {
+            ASSERT_TRUE(QDir(Start::sAppPath + "/Log").removeRecursively());
+            ASSERT_EQ(::chmod(QFile::encodeName(Start::sAppPath).constData(), 01777), 0);
+        }
+        QDir(elsewhere).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(elsewhere + "/zelt"));
+        ASSERT_EQ(inChild([&] { return QFile::link(elsewhere, c.link) ? QStringLiteral("planted") : QString(); }),
+                  "planted");
+        warnings.clear();
+        writeAt("10:00:00", "выполнена загрузка");
+        writeAt("10:05:00", "выполнена загрузка");
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(elsewhere + "/zelt").entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        EXPECT_EQ(warnings.filter(QStringLiteral("Журнал не ведётся: %1 — символьная ссылка").arg(c.link)).size(), 1)
+            << warnings.join('\n').toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(Start::sAppPath).constData(), 0755), 0);
+    }
+    qInstallMessageHandler(previous);
+}
+
 } // namespace

@@ -2,10 +2,13 @@
 #include "app/Calc.h"
 #include "common/FormMeasure.h"
 #include "common/PdfWords.h"
+#include "common/TimeBound.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/FontResolver.h"
 #include "platform/excel/PdfFile.h"
 #include "platform/excel/xl.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -355,6 +358,70 @@ TEST_F(PagePainterTest, PdfPagesTakeTheirSheetsPaperAndTheSourceDateEpoch) {
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), first.bytes);
+}
+
+// Sheets that would print thousands of pages, or make the drawing visit billions of cells, are
+// refused before anything is drawn, by the painter and by the PDF it makes, at once.
+TEST_F(PagePainterTest, ASheetBeyondAnyDocumentIsRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(Worksheet&)> fill;
+        const char* pages;
+    };
+    const Case cases[] = {
+        {"one far value", [](Worksheet& s) { s.Range(QStringLiteral("XFD1048576")).setValue(1.0); }, "даёт "},
+        {"a merge of the whole sheet",
+         [](Worksheet& s) {
+             s.Range(QStringLiteral("A1")).setValue(QStringLiteral("x"));
+             s.Range(QStringLiteral("A1:XFD1048576")).Merge();
+         },
+         "даёт "},
+        {"the same fit on one page",
+         [](Worksheet& s) {
+             s.Range(QStringLiteral("A1")).setValue(QStringLiteral("x"));
+             s.Range(QStringLiteral("A1:XFD1048576")).Merge();
+             s.PageSetup().Zoom = 0;
+         },
+         "даёт 1 страниц из 17179869184 ячеек"},
+        {"a thousand breaks each way",
+         [](Worksheet& s) {
+             s.Range(QStringLiteral("ALM1001")).setValue(QStringLiteral("x"));
+             for (int i = 2; i <= 1001; ++i) {
+                 s.HPageBreaks().Add(s.Cells(i, 1));
+                 s.VPageBreaks().Add(s.Cells(1, i));
+             }
+         },
+         "даёт 1002001 страниц:"},
+        {"a print area of whole columns",
+         [](Worksheet& s) {
+             s.Range(QStringLiteral("XFD2000")).setValue(QStringLiteral("x"));
+             s.PageSetup().PrintArea = QStringLiteral("$A:$XFD");
+         },
+         "даёт "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Worksheet& s = book->Worksheets().Add();
+        c.fill(s);
+        QElapsedTimer timer;
+        timer.start();
+        for (const bool asPdf : {false, true}) {
+            try {
+                if (asPdf) {
+                    pdfOf({&s}, QStringLiteral("книга"));
+                } else {
+                    const PagePainter pages(s);
+                }
+                ADD_FAILURE() << "printed";
+            } catch (const vb::Error& e) {
+                EXPECT_TRUE(e.description().startsWith(QStringLiteral("Лист «%1» ").arg(s.Name()) + c.pages))
+                    << e.description().toStdString();
+                EXPECT_TRUE(e.description().endsWith(QStringLiteral(": печать не выполнена.")))
+                    << e.description().toStdString();
+            }
+        }
+        EXPECT_LT(timer.elapsed(), test::msBound(2000));
+    }
 }
 
 } // namespace

@@ -116,6 +116,29 @@ TEST_F(WriteBackKiCad, ASheetPlacedTwiceSharesItsFieldsWithTheOtherPlacement) {
     EXPECT_EQ(comp("C2")->aTitle(), "Конденсатор керамический");
 }
 
+// A value each placement of a sheet takes from its own text variable: an edit in one placement
+// goes into the shared sheet, and the question names the other placement with its value and the
+// value it takes.
+TEST_F(WriteBackKiCad, AValueFromEachPlacementsVariableSaysWhatTheOtherBecomes) {
+    const QString rootPath = u'/' + Root;
+    writeFile("w.kicad_sch",
+              header(20231120, Root) +
+                  sheet("Sheet one", "s.kicad_sch", Sheet1, 60, 100, rootPath, "2", {{"VAL", "22 кОм"}}) +
+                  sheet("Sheet two", "s.kicad_sch", Sheet2, 120, 100, rootPath, "3", {{"VAL", "10 кОм"}}) + footer());
+    writeFile("s.kicad_sch",
+              header(20231120, "30000000-0000-0000-0000-000000000001") +
+                  symbol("own:R", 1, 60, 60, "R101", {{"Value", "${VAL}"}, {"Title", "Резистор"}},
+                         {{rootPath + u'/' + Sheet1, "R101", "1"}, {rootPath + u'/' + Sheet2, "R201", "1"}}) +
+                  ")\n");
+    load(folder.path("w.kicad_sch"));
+    ASSERT_TRUE(comp("R101") && comp("R201")) << boxText().toStdString();
+    ASSERT_EQ(comp("R201")->aValue(), "10 кОм");
+    comp("R101")->aValue("12 кОм");
+    EXPECT_EQ(WorkWithKC::ChangedWith(comp("R101")->Index), QStringList({"R201 (10 кОм → 12 кОм)"}));
+    comp("R101")->aValue("10 кОм");
+    EXPECT_EQ(WorkWithKC::ChangedWith(comp("R101")->Index), QStringList({"R201"})) << "its value stays";
+}
+
 TEST_F(WriteBackKiCad, KiCadSixKeepsTheValueOfEachPlacementAndItsLineEnds) {
     const QString root = writeSix();
     const QByteArray rootBefore = folder.bytes("six.kicad_sch");
@@ -169,6 +192,22 @@ TEST_F(WriteBackKiCad, DocumentAttributeGoesIntoAProjectWithoutTextVariables) {
     EXPECT_NE(folder.bytes("w.kicad_pro"), "{}");
     load(project);
     EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.3");
+}
+
+// A design of sheets alone has no project to keep the document's attributes: an edit of one is
+// said, not dropped, and the sheets stay as they were.
+TEST_F(WriteBackKiCad, ADocumentAttributeWithoutAProjectIsSaid) {
+    writeEight();
+    ASSERT_TRUE(QFile::remove(folder.path("w.kicad_pro")));
+    const QByteArray before = folder.bytes("w.kicad_sch");
+    load(folder.path("w.kicad_sch"));
+    boxes.shown.clear();
+    Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.4");
+    EXPECT_EQ(writeBack()[0], 0);
+    EXPECT_EQ(boxes.prompts(), QStringList{"Атрибуты документа не записаны: атрибуты документа хранятся в файле "
+                                           "проекта .kicad_pro, которого нет."});
+    EXPECT_EQ(folder.bytes("w.kicad_sch"), before);
+    EXPECT_FALSE(QFileInfo::exists(folder.path("w.kicad_pro")));
 }
 
 TEST_F(WriteBackKiCad, AFileSavedSinceTheLoadStopsTheWholeWrite) {

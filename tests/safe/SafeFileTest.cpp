@@ -499,7 +499,8 @@ TEST(SafeFile, ASingleFilePutBackTakesOnlyTheFileItKept) {
 
 // A name chosen free and taken by another writer before the new file is in place: the file that
 // came first stays whole, the write says the name is taken and leaves nothing behind, on a file
-// system that renames without replacing and on one that only gives a file a second name.
+// system that renames without replacing, on one that only gives a file a second name, and on one
+// that gives neither (FAT, exFAT), where the name is claimed by creating it.
 TEST(SafeFile, ANewFileNeverTakesANameThatGotTaken) {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("Amplifier ПЭ3.xlsx"));
@@ -511,10 +512,21 @@ TEST(SafeFile, ANewFileNeverTakesANameThatGotTaken) {
         {"a link to nothing", [&] { return QFile::link(dir.filePath(QStringLiteral("nowhere")), name); }},
         {"a folder", [&] { return QDir(dir.path()).mkdir(QFileInfo(name).fileName()); }},
     };
-    for (const bool noReplaceRename : {true, false}) {
-        failRenames([&](const QByteArray&, const QByteArray&) { return noReplaceRename ? 0 : EINVAL; });
+    const struct {
+        const char* how;
+        int noReplaceError;
+        int linkError;
+    } systems[] = {
+        {"", 0, 0},
+        {", by a second name", EINVAL, 0},
+        {", by a claimed name", EINVAL, EPERM},
+        {", by a claimed name where links are not supported", ENOSYS, EOPNOTSUPP},
+    };
+    for (const auto& system : systems) {
+        failNoReplace(system.noReplaceError);
+        failLinks(system.linkError);
         for (const auto& t : takers) {
-            SCOPED_TRACE(std::string(t.taker) + (noReplaceRename ? "" : ", by a second name"));
+            SCOPED_TRACE(std::string(t.taker) + system.how);
             {
                 vb::SafeFile file(name);
                 file.write("second");
@@ -537,7 +549,8 @@ TEST(SafeFile, ANewFileNeverTakesANameThatGotTaken) {
         EXPECT_EQ(folderEntries(dir.path()), QStringList{QFileInfo(name).fileName()});
         QFile::remove(name);
     }
-    failRenames(nullptr);
+    failNoReplace(0);
+    failLinks(0);
 }
 
 } // namespace

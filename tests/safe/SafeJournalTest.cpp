@@ -139,7 +139,7 @@ TEST_F(SafeJournal, APlantedJournalIsLeftAloneAndSaidOnce) {
          "у временного файла .Top.SchDoc.~abcd1234 несколько имён"},
         {"a file of the user's named like a journal",
          [&] { return putFile(journal(QStringLiteral(".notes.~journal")), "my notes\n"); }, "это не журнал программы"},
-        {"a journal of another version", [&] { return putFile(journal(), "zelt journal 3\nsomething new\n"); },
+        {"a journal of another version", [&] { return putFile(journal(), "zelt journal 4\nsomething new\n"); },
          "это журнал другой версии программы"},
         {"a journal larger than any", [&] { return putFile(journal(), kHeader + QByteArray(2 << 20, '\n')); },
          "файл слишком велик для журнала"},
@@ -240,6 +240,163 @@ TEST_F(SafeJournal, ATargetEditedAfterACrashKeepsItsBytes) {
             << told.toStdString();
         QDir(design).removeRecursively();
     }
+}
+
+// A write-back killed at each rename and each sync of its files, on a file system without hard
+// links, with a sheet that has a second name and a sheet in a folder beside the project's: after the
+// next load the files are all old or all new, the second name reads what the first does, and a
+// rewrite in place cut half way is completed.
+TEST_F(SafeJournal, AWriteKilledAnywhereLeavesTheSetOldOrNew) {
+    const QString lib = dir.filePath(QStringLiteral("lib"));
+    ASSERT_TRUE(QDir().mkpath(lib));
+    const QString power = design + "/Power.SchDoc";
+    const QString alias = design + "/Power copy.SchDoc";
+    const QStringList files = {design + "/Top.SchDoc", power, design + "/Amplifier.PrjPcb", lib + "/Shared.SchDoc"};
+    const struct {
+        const char* name;
+        int linkError;
+        bool secondName;
+    } cases[] = {
+        {"no hard links", EPERM, false},
+        {"a sheet with a second name", 0, true},
+        {"no hard links and a sheet with a second name", EOPNOTSUPP, true},
+    };
+    for (const auto& c : cases) {
+        int killAt = 1;
+        for (;; ++killAt) {
+            SCOPED_TRACE(std::string(c.name) + ", killed at call " + std::to_string(killAt));
+            QList<vb::FileBytes> set;
+            for (const QString& file : files) {
+                QFile::remove(file);
+                ASSERT_TRUE(putFile(file, "old " + QFileInfo(file).fileName().toUtf8()));
+                set.append({file, "new " + QFileInfo(file).fileName().toUtf8()});
+            }
+            QFile::remove(alias);
+            if (c.secondName) {
+                ASSERT_EQ(::link(QFile::encodeName(power), QFile::encodeName(alias)), 0);
+            }
+            struct stat powerFile {};
+            ASSERT_EQ(::stat(QFile::encodeName(power).constData(), &powerFile), 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                failLinks(c.linkError);
+                int calls = 0;
+                beforeRename([&](const QByteArray&, const QByteArray&) {
+                    if (++calls == killAt) ::kill(::getpid(), SIGKILL);
+                    return false;
+                });
+                beforeSync([&](int fd) {
+                    struct stat st {};
+                    // A rewrite in place cut: its first bytes on the disk, the rest lost.
+                    if (++calls == killAt && ::fstat(fd, &st) == 0 && st.st_ino == powerFile.st_ino) {
+                        [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size / 2);
+                    }
+                    if (calls == killAt) ::kill(::getpid(), SIGKILL);
+                    return false;
+                });
+                try {
+                    vb::writeFiles(vb::FileSet{set, design, {}});
+                } catch (...) {
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const bool finished = WIFEXITED(status);
+            if (finished) {
+                ASSERT_EQ(WEXITSTATUS(status), 0);
+            }
+            vb::completeInterruptedWrites(design, designFiles() << lib + "/Shared.SchDoc");
+            const bool isNew = fileBytes(files.front()).startsWith("new");
+            for (const vb::FileBytes& f : set)
+                EXPECT_EQ(fileBytes(f.path), (isNew ? "new " : "old ") + QFileInfo(f.path).fileName().toUtf8());
+            if (c.secondName) {
+                struct stat now {};
+                EXPECT_EQ(fileBytes(alias), fileBytes(power));
+                EXPECT_TRUE(::stat(QFile::encodeName(power).constData(), &now) == 0 && now.st_ino == powerFile.st_ino);
+            }
+            if (finished) {
+                EXPECT_TRUE(isNew);
+                EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
+                EXPECT_EQ(folderEntries(lib).filter(QStringLiteral(".~")), QStringList());
+                break;
+            }
+        }
+        EXPECT_GT(killAt, 10) << "the write ran to its end at the first call";
+    }
+    failLinks(0);
+}
+
+// A sheet with a second name keeps it: both names read the new bytes after a write, and the old
+// ones again after a write whose other file failed.
+TEST_F(SafeJournal, ASheetWithASecondNameIsRewrittenInPlace) {
+    const QString top = design + "/Top.SchDoc";
+    const QString power = design + "/Power.SchDoc";
+    const QString alias = design + "/Power copy.SchDoc";
+    ASSERT_EQ(::link(QFile::encodeName(power), QFile::encodeName(alias)), 0);
+    const struct {
+        const char* name;
+        QList<vb::FileBytes> set;
+        bool topFails;
+        QByteArray power;
+    } cases[] = {
+        {"alone", {{power, "new power"}}, false, "new power"},
+        {"with another file", {{power, "newer power"}, {top, "new top"}}, false, "newer power"},
+        {"with another file that fails", {{power, "newest power"}, {top, "newest top"}}, true, "newer power"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        failRenames([&](const QByteArray&, const QByteArray& to) {
+            return c.topFails && to.endsWith("/Top.SchDoc") ? EIO : 0;
+        });
+        try {
+            vb::writeFiles(c.set);
+            EXPECT_FALSE(c.topFails);
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(c.topFails) << e.description().toStdString();
+        }
+        failRenames(nullptr);
+        EXPECT_EQ(fileBytes(power), c.power);
+        EXPECT_EQ(fileBytes(alias), c.power);
+        EXPECT_EQ(QFileInfo(power).size(), c.power.size());
+        EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
+    }
+}
+
+// A rewrite in place cut off, after which the sheet holds neither its old bytes nor the start of
+// the new ones (a disk that lost what it was given): the load leaves it, puts its old bytes beside
+// it under a name the user keeps, and says both.
+TEST_F(SafeJournal, ACutRewriteThatLostItsBytesKeepsTheOldOnesBeside) {
+    const QString power = design + "/Power.SchDoc";
+    ASSERT_EQ(::link(QFile::encodeName(power), QFile::encodeName(design + "/Power copy.SchDoc")), 0);
+    struct stat sheet {};
+    ASSERT_EQ(::stat(QFile::encodeName(power).constData(), &sheet), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        beforeSync([&](int fd) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && st.st_ino == sheet.st_ino) ::kill(::getpid(), SIGKILL);
+            return false;
+        });
+        try {
+            vb::writeFiles({{power, "new power"}});
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(putFile(power, "lost"));
+    const QString told = vb::completeInterruptedWrites(design, designFiles());
+    EXPECT_EQ(fileBytes(power), "lost");
+    EXPECT_EQ(fileBytes(design + "/Power (прежний).SchDoc"), "old Power.SchDoc");
+    EXPECT_TRUE(told.endsWith(QStringLiteral("Оставлены как есть, так как изменены после прерванной записи: "
+                                             "Power.SchDoc. Их прежнее содержимое сохранено в файлах: Power "
+                                             "(прежний).SchDoc. Файлы проекта записаны не все.")))
+        << told.toStdString();
+    EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
 }
 
 // A design whose sheets lie in a second folder: its journal in the project's folder is completed by
@@ -391,6 +548,36 @@ TEST_F(SafeJournal, AJournalsOwnTemporaryLeftByAKilledWriterGoes) {
         set.append({file, "new"});
     vb::writeFiles(vb::FileSet{set, design, {}});
     EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
+}
+
+// Temporaries a writer killed before its journal left: the next load removes the user's own made
+// before the run began, and leaves another user's, one made since, a name of another pattern, and
+// all of them while a journal the load could not complete lies there.
+TEST_F(SafeJournal, LeftoversOfAKilledWriterGoAtTheNextLoad) {
+    const QString old = design + "/.Top.SchDoc.~abcd1234";
+    const QString recent = design + "/.Power.SchDoc.~efgh5678";
+    const QString others = design + "/.Amplifier.PrjPcb.~ijkl9012";
+    const QString notes = design + "/.notes.~old";
+    const timespec yesterday[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 86400, 0}};
+    for (const QString& file : {old, recent, others, notes})
+        ASSERT_TRUE(putFile(file, "left"));
+    for (const QString& file : {old, others, notes})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), yesterday, 0), 0);
+    if (runningAsRoot()) {
+        ASSERT_EQ(::chown(QFile::encodeName(others).constData(), kUnprivileged, kUnprivileged), 0);
+    }
+    for (const bool journalStays : {true, false}) {
+        SCOPED_TRACE(journalStays ? "a journal stays" : "no journal");
+        if (journalStays) {
+            ASSERT_TRUE(putFile(journal(QStringLiteral(".mine.~journal")), "my notes\n"));
+        }
+        vb::completeInterruptedWrites(design, designFiles());
+        EXPECT_EQ(QFileInfo::exists(old), journalStays);
+        EXPECT_TRUE(QFileInfo::exists(recent));
+        EXPECT_EQ(QFileInfo::exists(others), runningAsRoot() || journalStays);
+        EXPECT_TRUE(QFileInfo::exists(notes));
+        QFile::remove(journal(QStringLiteral(".mine.~journal")));
+    }
 }
 
 // A journal of thousands of files in a folder of thousands is completed in one listing of the

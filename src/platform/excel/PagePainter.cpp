@@ -1,4 +1,5 @@
 #include "platform/excel/PagePainter.h"
+#include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/DisplayText.h"
 #include "platform/excel/FontResolver.h"
@@ -27,6 +28,10 @@ constexpr double kTextMarginVerticalPt = 0.75;
 constexpr double kFitSlackMm = 0.05;
 // How far a column's width may print from the millimetres its form meant for them still to hold.
 constexpr double kFormWidthSlackMm = 1;
+// A sheet that would print more pages, or make the drawing visit more cells, is refused before
+// anything is drawn: a stray value far off or a merge of the whole sheet, not a document.
+constexpr qint64 kPageLimit = 10000;
+constexpr qint64 kCellLimit = 5000000;
 
 QColor colorOf(Color c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -263,6 +268,14 @@ void PagePainter::cutPages() {
     const double roomH = (paper_.height() - (setup.TopMargin + setup.BottomMargin) / kPointsPerMm) / scale_;
     const auto columns = cut(area_.left, area_.right, colEdge_, roomW, sheet_.columnBreaks(), false);
     const auto rows = cut(area_.top, area_.bottom, rowEdge_, roomH, sheet_.rowBreaks(), true);
+    const qint64 pages = qint64(columns.size()) * qint64(rows.size());
+    const qint64 cells = qint64(area_.right - area_.left + 1) * qint64(area_.bottom - area_.top + 1);
+    if (pages > kPageLimit || cells > kCellLimit)
+        throw vb::Error(vb::errApplicationDefined,
+                        QStringLiteral("Лист «%1» даёт %2 страниц%3: печать не выполнена.")
+                            .arg(sheet_.Name())
+                            .arg(pages)
+                            .arg(cells > kCellLimit ? QStringLiteral(" из %1 ячеек").arg(cells) : QString()));
     for (const auto& [left, right] : columns)
         for (const auto& [top, bottom] : rows)
             pages_.push_back(Rect{top, left, bottom, right});

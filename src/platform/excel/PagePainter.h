@@ -35,6 +35,7 @@ QFont paintFont(const FontFormat& format);
 
 class PagePainter {
 public:
+    // vb::Error naming the sheet and its pages where they are beyond what is ever printed.
     explicit PagePainter(const Worksheet& sheet);
 
     int pageCount() const { return int(pages_.size()); }

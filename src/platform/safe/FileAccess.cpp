@@ -127,14 +127,28 @@ int createNewFile(const QString& path, unsigned mode) {
 }
 
 int openForAppending(const QString& path, unsigned mode, int& error) {
+    return openForAppending(AT_FDCWD, path, mode, error);
+}
+
+int openSubfolder(int folder, const QString& name, unsigned mode, int& error) {
+    const QByteArray native = QFile::encodeName(name);
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(folder, native.constData(), flags);
+    if (fd < 0 && errno == ENOENT && (::mkdirat(folder, native.constData(), mode_t(mode)) == 0 || errno == EEXIST))
+        fd = ::openat(folder, native.constData(), flags);
+    error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+int openForAppending(int folder, const QString& path, unsigned mode, int& error) {
     const QByteArray name = QFile::encodeName(path);
     // Without O_NONBLOCK the open of a pipe waits for a reader forever; O_NOFOLLOW refuses a link,
     // a dangling one too, so that nothing is created where a link points.
     constexpr int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    int fd = ::open(name.constData(), flags);
+    int fd = ::openat(folder, name.constData(), flags);
     // Made between the two opens by another start: opened as it is.
-    if (fd < 0 && errno == ENOENT) fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, mode_t(mode));
-    if (fd < 0 && errno == EEXIST) fd = ::open(name.constData(), flags);
+    if (fd < 0 && errno == ENOENT) fd = ::openat(folder, name.constData(), flags | O_CREAT | O_EXCL, mode_t(mode));
+    if (fd < 0 && errno == EEXIST) fd = ::openat(folder, name.constData(), flags);
     if (fd < 0) {
         error = errno;
         return -1;

@@ -54,5 +54,10 @@ int createNewFile(const QString& path, unsigned mode);
 // descriptor, or -1 with `error` set: ELOOP for a link, EINVAL for no regular file, EPERM for a
 // file another user owns or one with several names, else the system's number.
 int openForAppending(const QString& path, unsigned mode, int& error);
+// The same for `name` in the folder open at `folder`.
+int openForAppending(int folder, const QString& name, unsigned mode, int& error);
+// The folder `name` in the folder open at `folder`, made where it is missing, opened without
+// following a link: the descriptor, or -1 with `error` set, ELOOP or ENOTDIR for a link.
+int openSubfolder(int folder, const QString& name, unsigned mode, int& error);
 
 } // namespace vb

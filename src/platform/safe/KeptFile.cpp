@@ -25,7 +25,8 @@ bool isFile(const QByteArray& path, const FileIdentity& identity) {
 QString targetState(const KeptFile& file) {
     struct stat st {};
     if (::lstat(file.target.constData(), &st) != 0) return QStringLiteral("отсутствует");
-    return isFile(file.target, file.written) ? QStringLiteral("записан новым") : QStringLiteral("занят другим файлом");
+    return isFile(file.target, file.inPlace ? file.old : file.written) ? QStringLiteral("записан новым")
+                                                                       : QStringLiteral("занят другим файлом");
 }
 
 // The put-back that failed: what the target's name holds, why, and where the old bytes are.
@@ -70,6 +71,51 @@ bool copyFrom(int from, int to) {
     }
 }
 
+// A descriptor of the regular file at `path` that is `identity`, or -1 with errno.
+int openIdentified(const QByteArray& path, int flags, const FileIdentity& identity) {
+    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    FileIdentity opened;
+    if (identityOf(fd, opened) && opened == identity) return fd;
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
+}
+
+// The old file's bytes in a new file at `kept`, synced, with the old file's mode and where the
+// system allows its owner; false with errno, nothing left.
+bool copyOld(const KeptFile& file, const QByteArray& kept) {
+    const int from = openIdentified(file.target, O_RDONLY, file.old);
+    if (from < 0) return false;
+    struct stat st {};
+    const int to = ::fstat(from, &st) == 0 ? createNewFile(QFile::decodeName(kept), 0600) : -1;
+    bool whole = to >= 0 && copyFrom(from, to);
+    if (whole) {
+        const bool owned = ::fchown(to, st.st_uid, st.st_gid) == 0;
+        Q_UNUSED(owned);
+        whole = ::fchmod(to, st.st_mode & 07777) == 0 && ::fsync(to) == 0;
+    }
+    const int error = errno;
+    ::close(from);
+    if (to >= 0) ::close(to);
+    if (whole) return true;
+    if (to >= 0) ::unlink(kept.constData());
+    errno = error;
+    return false;
+}
+
+// The kept copy's bytes back in the target's own inode; 0, or the system's error number.
+int rewriteTarget(const KeptFile& file) {
+    const int from = openIdentified(file.kept, O_RDONLY, file.identity);
+    if (from < 0) return errno;
+    const int to = openIdentified(file.target, O_WRONLY, file.old);
+    const bool whole = to >= 0 && rewriteFrom(from, to);
+    const int error = whole ? 0 : errno;
+    ::close(from);
+    if (to >= 0) ::close(to);
+    return error;
+}
+
 // The held file's bytes copied into a new file under a name the user keeps; its name, or empty
 // with errno.
 QString copyHeld(const KeptFile& file) {
@@ -94,25 +140,30 @@ QString copyHeld(const KeptFile& file) {
 
 } // namespace
 
-bool keepOld(KeptFile& file, const QString& target, bool moveAside) {
+bool rewriteFrom(int from, int to) {
+    return ::ftruncate(to, 0) == 0 && ::lseek(to, 0, SEEK_SET) == 0 && copyFrom(from, to) && ::fsync(to) == 0;
+}
+
+bool keepOld(KeptFile& file, const QString& target, bool copyAside) {
     file.target = QFile::encodeName(target);
     file.kept.clear();
     file.held.reset();
+    file.inPlace = false;
     struct stat old {};
     if (::stat(file.target.constData(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+    file.old = {quint64(old.st_dev), quint64(old.st_ino)};
+    // A second link would share the inode that is rewritten.
+    file.inPlace = copyAside && old.st_nlink > 1;
     const QFileInfo info(target);
     const QByteArray kept = QFile::encodeName(temporaryPath(info.absolutePath(), info.fileName()));
-    const bool linked = ::link(file.target.constData(), kept.constData()) == 0;
-    if (!linked && !moveAside) return holdOld(file);
-    if (!linked && ::rename(file.target.constData(), kept.constData()) != 0) return false;
+    const bool linked = !file.inPlace && ::link(file.target.constData(), kept.constData()) == 0;
+    if (!linked && !copyAside) return holdOld(file);
+    if (!linked && !copyOld(file, kept)) return false;
     const int fd = ::open(kept.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         // Undone within the moment it was made, before anyone could have put another file there.
         const int error = errno;
-        if (linked)
-            ::unlink(kept.constData());
-        else
-            ::rename(kept.constData(), file.target.constData());
+        ::unlink(kept.constData());
         errno = error;
         return false;
     }
@@ -122,6 +173,10 @@ bool keepOld(KeptFile& file, const QString& target, bool moveAside) {
         delete held;
     });
     return identityOf(fd, file.identity);
+}
+
+void dropKept(const KeptFile& file) {
+    if (!file.kept.isEmpty() && isFile(file.kept, file.identity)) ::unlink(file.kept.constData());
 }
 
 QString putBackOld(const KeptFile& file) {
@@ -143,16 +198,26 @@ QString putBackOld(const KeptFile& file) {
         return QStringLiteral("%1 не возвращён: имя %2, под которым лежало его прежнее содержимое, занято другим "
                               "файлом")
             .arg(shown, keptShown);
-    // The rename of the new file never ran: the target is still the old file.
-    if (isFile(file.target, file.identity)) {
-        ::unlink(file.kept.constData());
-        return {};
+    QString why;
+    if (file.inPlace) {
+        const int error = rewriteTarget(file);
+        if (error == 0) {
+            ::unlink(file.kept.constData());
+            return {};
+        }
+        why = fileErrorText(error);
+    } else {
+        // The rename of the new file never ran: the target is still the old file.
+        if (isFile(file.target, file.old)) {
+            dropKept(file);
+            return {};
+        }
+        if (::rename(file.kept.constData(), file.target.constData()) == 0) {
+            if (isFile(file.target, file.identity)) return {};
+            return QStringLiteral("%1 не возвращён: на его место попал другой файл").arg(shown);
+        }
+        why = fileErrorText(errno);
     }
-    if (::rename(file.kept.constData(), file.target.constData()) == 0) {
-        if (isFile(file.target, file.identity)) return {};
-        return QStringLiteral("%1 не возвращён: на его место попал другой файл").arg(shown);
-    }
-    const QString why = fileErrorText(errno);
     for (int n = 1; n < 100; ++n) {
         const QString old = markedPath(QFile::decodeName(file.target), QStringLiteral("прежний"), n);
         const QByteArray oldName = QFile::encodeName(old);

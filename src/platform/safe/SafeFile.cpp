@@ -431,7 +431,9 @@ bool SafeFile::placeNew() {
         if (errno != EINVAL && errno != ENOSYS) fail(errno);
         if (::link(temp.constData(), target.constData()) != 0) {
             if (errno == EEXIST) return false;
-            fail(errno);
+            // No second names either: a property of the file system, not of the user's rights.
+            if (errno != EPERM && errno != EOPNOTSUPP) fail(errno);
+            return claimAndPlace();
         }
         linked = true;
     }
@@ -445,6 +447,62 @@ bool SafeFile::placeNew() {
     done_ = true;
     ::close(std::exchange(holdFd_, -1));
     return true;
+}
+
+bool SafeFile::claimAndPlace() {
+    struct stat mine {};
+    if (::fstat(holdFd_, &mine) != 0) fail(errno);
+    const QByteArray target = nativeName(target_);
+    const int claim = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (claim < 0) {
+        if (errno == EEXIST) return false;
+        fail(errno);
+    }
+    struct stat claimed {};
+    const bool known = ::fstat(claim, &claimed) == 0;
+    ::close(claim);
+    // Another file put over the claim took the name: it is not this writer's to replace.
+    if (!known || !names(target_, claimed)) return false;
+    if (!names(temp_, mine)) {
+        if (names(target_, claimed)) ::unlink(target.constData());
+        refuseSwapped(temp_);
+    }
+    if (::rename(nativeName(temp_).constData(), target.constData()) != 0) {
+        const int error = errno;
+        if (names(target_, claimed)) ::unlink(target.constData());
+        fail(error);
+    }
+    if (!names(target_, mine)) {
+        const bool undone = ::rename(target.constData(), nativeName(temp_).constData()) == 0;
+        refuseSwapped(undone ? temp_ : target_);
+    }
+    done_ = true;
+    ::close(std::exchange(holdFd_, -1));
+    return true;
+}
+
+void SafeFile::rewrite(const FileIdentity& old) {
+    struct stat mine {};
+    if (::fstat(holdFd_, &mine) != 0) fail(errno);
+    if (!names(temp_, mine)) refuseSwapped(temp_);
+    const int fd = ::open(nativeName(target_).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fail(errno);
+    FileIdentity opened;
+    if (!identityOf(fd, opened) || opened != old) {
+        ::close(fd);
+        throw Error(errPermissionDenied, QStringLiteral("Не удалось записать файл %1: его заменил другой файл")
+                                             .arg(QDir::toNativeSeparators(target_)));
+    }
+    if (!safe::rewriteFrom(holdFd_, fd)) {
+        const int error = errno;
+        ::close(fd);
+        fail(error);
+    }
+    if (::close(fd) != 0) fail(errno);
+    // The temporary gone is what tells a completing load that this file is written.
+    ::unlink(nativeName(temp_).constData());
+    done_ = true;
+    ::close(std::exchange(holdFd_, -1));
 }
 
 void writeFile(const QString& path, QByteArrayView bytes, SafeFile::Sync sync) {
@@ -470,15 +528,19 @@ void copyFile(const QString& source, const QString& target) {
     out.commit();
 }
 
-QString completeInterruptedWrites(const QString& folder, const QStringList& designFiles) {
-    return completeInterruptedWrites(folder, [&] { return designFiles; });
+QString completeInterruptedWrites(const QString& folder, const QStringList& designFiles, QString* notices) {
+    return completeInterruptedWrites(
+        folder, [&] { return designFiles; }, notices);
 }
 
-QString completeInterruptedWrites(const QString& folder, const std::function<QStringList()>& designFiles) {
+QString completeInterruptedWrites(const QString& folder, const std::function<QStringList()>& designFiles,
+                                  QString* notices) {
     safe::WriteLocking locking;
     QString told = safe::completeForLoad(folder, designFiles, locking);
+    safe::removeLeftovers(folder);
+    QString& said = notices ? *notices : told;
     for (const QString& notice : std::as_const(locking.notices))
-        told += (told.isEmpty() ? QString() : QStringLiteral("\r\n")) + notice;
+        said += (said.isEmpty() ? QString() : QStringLiteral("\r\n")) + notice;
     return told;
 }
 

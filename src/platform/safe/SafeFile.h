@@ -28,6 +28,7 @@ namespace vb {
 namespace safe {
 class WriteLocking;
 }
+struct FileIdentity;
 
 class SafeFile {
 public:
@@ -77,8 +78,14 @@ private:
     // The temporary renamed over the target, checked before and after to be the file written
     // here; the folder's lock is the caller's. A swapped file throws, the bytes kept in a new file.
     void replace();
+    // The temporary's bytes written into the target's own inode (`old`, whose bytes the journal
+    // keeps), so that every name of the file sees them; then the temporary goes.
+    void rewrite(const FileIdentity& old);
     // The temporary given the target's name when no file has it, checked as replace() checks.
     bool placeNew();
+    // Where the file system neither renames without replacing nor gives second names: the name
+    // taken by a new empty file first, then replaced by the temporary while it is still that file.
+    bool claimAndPlace();
     [[noreturn]] void refuseSwapped(const QString& swappedName) const;
     // For a set whose rename failed: the temporary stays for the set's journal to complete.
     void keep() { done_ = true; }
@@ -125,10 +132,13 @@ inline void writeFiles(const QList<FileBytes>& files) {
 // their targets that are still as the write found them. Targets in other folders count only when
 // they are among `designFiles`. Returns what the user is to be told once: a journal not completed,
 // its owner and why, or the files kept because they changed since; empty when there is nothing.
-QString completeInterruptedWrites(const QString& folder, const QStringList& designFiles);
+// What stops nothing (a name that only looks like a journal, another writer's lock taken over) goes
+// to `notices` where one is given, else into the text returned.
+QString completeInterruptedWrites(const QString& folder, const QStringList& designFiles, QString* notices = nullptr);
 // The same for a reader that learns the design's files only by reading them: asked for them only
 // when a journal lies in `folder`.
-QString completeInterruptedWrites(const QString& folder, const std::function<QStringList()>& designFiles);
+QString completeInterruptedWrites(const QString& folder, const std::function<QStringList()>& designFiles,
+                                  QString* notices = nullptr);
 // What a write has to tell the user once it ended (another writer's lock taken over); the program
 // shows it in a box.
 inline std::function<void(const QString&)> writeNotice;

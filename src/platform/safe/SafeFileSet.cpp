@@ -3,7 +3,8 @@
 // renames, and the journal removed. A crash between two renames leaves the journal, and the next
 // load of the design (or a write into its folder, where every target is still as it was) completes
 // the renames of the targets nobody changed since: the temporaries are whole, and a replaced file's
-// old bytes are gone once its rename ran.
+// old bytes are gone once its rename ran. No target ever lacks its name, whether or not the file
+// system gives second names; a file with several names is rewritten in its own inode.
 #include "platform/safe/SafeFile.h"
 
 #include "platform/error/VbError.h"
@@ -95,49 +96,64 @@ void FileSetWriter::write(const FileSet& set) {
     for (const QString& folder : folders)
         safe::completeForWriter(folder);
     if (set.check) set.check();
-    std::vector<Rename> renames;
-    for (const SafeFile& temp : temps) {
+    for (const SafeFile& temp : temps)
         safe::removeStaleTemporaries(folderOf(temp.target()), QFileInfo(temp.target()).fileName());
-        renames.push_back({temp.temporaryPath(), temp.target()});
+    // Each old file under a second name until every new one is in place: a hard link, or a synced
+    // copy where the file system has no hard links or the file has other names, which then see
+    // the new bytes written into it. Named in the journal, as is the targets' state, under the
+    // lock before the first rename.
+    std::vector<safe::KeptFile> kept(temps.size());
+    const auto dropKept = [&] {
+        for (const safe::KeptFile& k : kept)
+            safe::dropKept(k);
+    };
+    std::vector<Rename> renames;
+    for (size_t i = 0; i < temps.size(); ++i) {
+        const SafeFile& temp = temps[i];
+        if (!identityOf(temp.holdFd_, kept[i].written) || !safe::keepOld(kept[i], temp.target(), true)) {
+            const int error = errno;
+            dropKept();
+            safe::failWriting(temp.target(), error);
+        }
+        renames.push_back({temp.temporaryPath(), temp.target(), QFile::decodeName(kept[i].kept), kept[i].inPlace});
     }
-    // The targets' state goes into the journal here, under the lock, before the first rename.
     QString journal;
-    if (temps.size() > 1) {
-        journal = freeJournalPath(home, temps);
-        writeFile(journal, safe::journalText(home, renames));
+    if (temps.size() > 1 || std::any_of(kept.begin(), kept.end(), [](const auto& k) { return k.inPlace; })) {
+        try {
+            journal = freeJournalPath(home, temps);
+            writeFile(journal, safe::journalText(home, renames));
+        } catch (...) {
+            dropKept();
+            throw;
+        }
     }
 
-    std::vector<safe::KeptFile> replaced;
-    QStringList notBack;
+    size_t placed = 0;
     try {
-        for (SafeFile& temp : temps) {
-            // The old file under a second name (moved aside where the file system has no hard
-            // links) until every new one is in place.
-            safe::KeptFile r;
-            if (!identityOf(temp.holdFd_, r.written) || !safe::keepOld(r, temp.target(), true))
-                safe::failWriting(temp.target(), errno);
-            try {
-                temp.replace();
-            } catch (...) {
-                if (!r.kept.isEmpty())
-                    if (const QString failed = safe::putBackOld(r); !failed.isEmpty()) notBack << failed;
-                throw;
-            }
-            replaced.push_back(std::move(r));
+        for (; placed < temps.size(); ++placed) {
+            if (kept[placed].inPlace)
+                temps[placed].rewrite(kept[placed].old);
+            else
+                temps[placed].replace();
         }
     } catch (...) {
         // No journal first: a crash while the old files go back must not complete the set.
         if (!journal.isEmpty()) ::unlink(nativeName(journal).constData());
-        for (auto r = replaced.rbegin(); r != replaced.rend(); ++r)
-            if (const QString failed = safe::putBackOld(*r); !failed.isEmpty()) notBack << failed;
+        QStringList notBack;
+        for (size_t i = temps.size(); i-- > 0;) {
+            // The file that failed goes back only where something of it was kept.
+            if (i > placed || (i == placed && kept[i].kept.isEmpty())) {
+                safe::dropKept(kept[i]);
+                continue;
+            }
+            if (const QString failed = safe::putBackOld(kept[i]); !failed.isEmpty()) notBack << failed;
+        }
         for (const QString& folder : folders)
             safe::syncFolder(folder);
         if (notBack.isEmpty()) throw;
         QStringList old;
-        for (const SafeFile& temp : temps)
-            if (std::none_of(replaced.begin(), replaced.end(),
-                             [&](const safe::KeptFile& r) { return r.target == nativeName(temp.target()); }))
-                old << QDir::toNativeSeparators(temp.target());
+        for (size_t i = placed; i < temps.size(); ++i)
+            old << QDir::toNativeSeparators(temps[i].target());
         long number = errPermissionDenied;
         QString why;
         try {
@@ -155,8 +171,8 @@ void FileSetWriter::write(const FileSet& set) {
                                      : QStringLiteral(". Остались прежними: %1").arg(old.join(QStringLiteral(", ")))) +
                                 u'.');
     }
-    for (const safe::KeptFile& r : replaced)
-        if (!r.kept.isEmpty()) ::unlink(r.kept.constData());
+    for (const safe::KeptFile& k : kept)
+        if (!k.kept.isEmpty()) ::unlink(k.kept.constData());
     // Every file is new from here: a failing sync says so.
     QStringList written;
     for (const SafeFile& temp : temps)

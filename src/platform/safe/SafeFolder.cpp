@@ -229,6 +229,22 @@ void removeIfStale(const QByteArray& path) {
     ::close(fd);
 }
 
+// When this process began, in seconds since the epoch; 0 where the system does not say.
+qint64 runStarted() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile system(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly)) return 0;
+    // The fields after the command's name, which may hold spaces and brackets: the start is the 22nd.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const qint64 ticks = fields.size() > 19 ? fields[19].toLongLong() : 0;
+    qint64 boot = 0;
+    for (const QByteArray& entry : system.readAll().split('\n'))
+        if (entry.startsWith("btime ")) boot = entry.mid(6).trimmed().toLongLong();
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    return ticks > 0 && boot > 0 && perSecond > 0 ? boot + ticks / perSecond : 0;
+}
+
 } // namespace
 
 QString userName(unsigned uid) {
@@ -371,6 +387,33 @@ void removeStaleTemporaries(const QString& folder, const QStringList& fileNames)
 
 void removeStaleTemporaries(const QString& folder, const QString& fileName) {
     removeStaleTemporaries(folder, QStringList{fileName});
+}
+
+void removeLeftovers(const QString& folder) {
+    const qint64 started = runStarted();
+    if (started <= 0) return;
+    int error = 0;
+    QList<QByteArray> found;
+    for (const QString& name : namesIn(folder, error)) {
+        const qsizetype tagAt = name.size() - kTagLength;
+        if (!name.startsWith(u'.') || tagAt < 3 ||
+            QStringView(name).mid(tagAt - kTagMark.size(), kTagMark.size()) != kTagMark ||
+            !isTemporaryTag(QStringView(name).mid(tagAt)))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            qint64(st.st_mtim.tv_sec) < started)
+            found << path;
+    }
+    // The folder is locked only where there is something to remove: a load leaves no lock file behind
+    // on a network folder for nothing.
+    if (found.isEmpty()) return;
+    WriteLocking locking;
+    const FolderLock lock(folder, FolderLock::Mode::Exclusive, locking);
+    if (!lock.held() || !journalsIn(folder).isEmpty()) return;
+    for (const QByteArray& path : std::as_const(found))
+        removeIfStale(path);
 }
 
 int syncFolder(const QString& folder) {

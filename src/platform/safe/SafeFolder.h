@@ -80,6 +80,11 @@ private:
 void removeStaleTemporaries(const QString& folder, const QString& fileName);
 // The same for several files, in one listing of the folder.
 void removeStaleTemporaries(const QString& folder, const QStringList& fileNames);
+// Removes the temporaries that killed writers of the program left in `folder`: hidden names of its
+// pattern, regular files of the running user's made before this run began, held by no live writer.
+// Nothing goes while a journal lies there, whose files they may be, or while another writer holds
+// the folder.
+void removeLeftovers(const QString& folder);
 // The folder's entries made durable, so that a renamed file keeps its new name after a power loss;
 // the system's error number, or 0.
 int syncFolder(const QString& folder);

@@ -1,5 +1,7 @@
 #include "platform/safe/SafeJournal.h"
 
+#include "platform/safe/FileAccess.h"
+#include "platform/safe/KeptFile.h"
 #include "platform/safe/SafeFile.h"
 
 #include <QDir>
@@ -24,10 +26,14 @@ namespace {
 
 constexpr char kHeaderPrefix[] = "zelt journal ";
 // Version 1 recorded no target's state: what it would replace cannot be told from the user's edit
-// since, so it is never acted on.
-constexpr int kVersion = 2;
+// since, so it is never acted on. Version 3 adds each old file's second name and whether the
+// target is rewritten in place.
+constexpr int kVersion = 3;
 // A journal names a few dozen files: anything larger is not one.
 constexpr qint64 kJournalLimit = 1 << 20;
+// The new bytes of a file rewritten in place are read whole to tell a cut rewrite: a design's
+// sheet, never near this.
+constexpr qint64 kRewriteLimit = qint64(1) << 30;
 
 QByteArray nativeName(const QString& path) {
     return QFile::encodeName(path);
@@ -65,6 +71,8 @@ struct Entry {
     QString target;
     // Absent from a journal of version 1.
     std::optional<State> state;
+    QString kept;
+    bool inPlace = false;
     // The temporary still there: its rename did not run.
     bool pending = false;
 };
@@ -259,14 +267,21 @@ Journal inspect(const QString& folder, const QString& path, const QSet<QString>*
         const QString temp = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[0]));
         const QString target = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.value(1)));
         Entry entry;
-        if (version > 1 && fields.size() == 5) entry.state = parseState(fields);
-        if (fields.size() != (version > 1 ? 5 : 2) || (version > 1 && !entry.state) || temp.isEmpty() ||
-            target.isEmpty() || temp.contains(QChar(0)) || target.contains(QChar(0))) {
+        const qsizetype fieldCount = version > 2 ? 7 : version > 1 ? 5 : 2;
+        if (version > 1 && fields.size() == fieldCount) entry.state = parseState(fields);
+        const QString kept = version > 2 && fields.size() == fieldCount && fields[5] != "-"
+                                 ? QString::fromUtf8(QByteArray::fromPercentEncoding(fields[5]))
+                                 : QString();
+        entry.inPlace = version > 2 && fields.size() == fieldCount && fields[6] == "rewrite";
+        if (fields.size() != fieldCount || (version > 1 && !entry.state) || temp.isEmpty() || target.isEmpty() ||
+            temp.contains(QChar(0)) || target.contains(QChar(0)) || kept.contains(QChar(0)) ||
+            (version > 2 && fields[6] != "rewrite" && fields[6] != "rename")) {
             refuse(journal, QStringLiteral("строка %1 не читается").arg(i + 1));
             return journal;
         }
         entry.target = QDir::cleanPath(dir.absoluteFilePath(target));
         entry.temp = QDir::cleanPath(dir.absoluteFilePath(temp));
+        if (!kept.isEmpty()) entry.kept = QDir::cleanPath(dir.absoluteFilePath(kept));
         QString why;
         if (!isBareName(target) && !design)
             why = QStringLiteral("файл %1 лежит вне папки журнала").arg(target);
@@ -276,6 +291,10 @@ Journal inspect(const QString& folder, const QString& path, const QSet<QString>*
         else if (folderOf(entry.temp) != folderOf(entry.target) ||
                  !isTemporaryName(folderOf(entry.target), fileNameOf(entry.target), fileNameOf(entry.temp)))
             why = QStringLiteral("%1 не временный файл файла %2").arg(temp, target);
+        else if (!entry.kept.isEmpty() &&
+                 (folderOf(entry.kept) != folderOf(entry.target) ||
+                  !isTemporaryName(folderOf(entry.target), fileNameOf(entry.target), fileNameOf(entry.kept))))
+            why = QStringLiteral("%1 не временный файл файла %2").arg(kept, target);
         if (!why.isEmpty()) {
             refuse(journal, why);
             return journal;
@@ -298,13 +317,73 @@ bool unchanged(const Entry& entry) {
     return entry.state && stateOf(entry.target) == *entry.state;
 }
 
+// A rewrite in place that a crash cut off: the target is still its own inode and holds the start
+// of the new bytes, as a rewrite leaves it and no edit of the user's would.
+bool rewriteCut(const Entry& entry) {
+    if (!entry.inPlace || !entry.state || !entry.state->present) return false;
+    int error = 0;
+    const int tempFd = openForReading(entry.temp, error);
+    if (tempFd < 0) return false;
+    const QByteArray written = readOpened(tempFd, kRewriteLimit, error);
+    ::close(tempFd);
+    const int targetFd = error == 0 ? openForReading(entry.target, error) : -1;
+    if (targetFd < 0) return false;
+    struct stat st {};
+    const bool same =
+        ::fstat(targetFd, &st) == 0 && quint64(st.st_ino) == entry.state->inode && qint64(st.st_size) <= written.size();
+    const QByteArray now = same ? readOpened(targetFd, written.size(), error) : QByteArray();
+    ::close(targetFd);
+    return same && error == 0 && written.startsWith(now);
+}
+
+bool completable(const Entry& entry) {
+    return unchanged(entry) || rewriteCut(entry);
+}
+
+// The temporary's bytes into the target's own inode, then the temporary gone; 0, or the system's
+// error number.
+int rewriteInPlace(const Entry& entry) {
+    const int from = ::open(nativeName(entry.temp).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (from < 0) return errno;
+    const int to = ::open(nativeName(entry.target).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    bool whole = to >= 0 && ::fstat(to, &st) == 0;
+    if (whole && quint64(st.st_ino) != entry.state->inode) {
+        errno = EEXIST;
+        whole = false;
+    }
+    whole = whole && rewriteFrom(from, to);
+    const int error = whole ? 0 : errno;
+    ::close(from);
+    if (to >= 0) ::close(to);
+    if (whole) ::unlink(nativeName(entry.temp).constData());
+    return error;
+}
+
 struct Outcome {
     QStringList written;
     // Renamed by this completion, not before the crash.
     bool renamed = false;
     QStringList kept;
+    // Where the old bytes of a file whose rewrite in place was cut off stay.
+    QStringList old;
     QString failure;
 };
+
+// The old bytes the writer kept of a file it rewrote in place, under a name the user keeps: the
+// file now holds neither them nor the new ones. The name, or empty where they could not be kept.
+QString keepOldBytes(const Entry& entry) {
+    struct stat st {};
+    if (entry.kept.isEmpty() || ::lstat(nativeName(entry.kept).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+        return {};
+    for (int n = 1; n < 100; ++n) {
+        const QString old = markedPath(entry.target, QStringLiteral("прежний"), n);
+        if (::lstat(nativeName(old).constData(), &st) == 0) continue;
+        return ::rename(nativeName(entry.kept).constData(), nativeName(old).constData()) == 0 ? old : QString();
+    }
+    return {};
+}
 
 // The renames of the journal that did not run, of the targets still as the journal found them; a
 // changed target keeps its bytes and loses the temporary. The journal goes once all are done.
@@ -318,14 +397,20 @@ Outcome rollForward(const QString& folder, const Journal& journal) {
             outcome.written << entry.target;
             continue;
         }
-        if (!unchanged(entry)) {
+        if (!completable(entry)) {
             outcome.kept << entry.target;
             ::unlink(nativeName(entry.temp).constData());
+            if (entry.inPlace)
+                if (const QString old = keepOldBytes(entry); !old.isEmpty()) outcome.old << old;
             continue;
         }
-        if (::rename(nativeName(entry.temp).constData(), nativeName(entry.target).constData()) != 0) {
+        const int error = entry.inPlace ? rewriteInPlace(entry)
+                          : ::rename(nativeName(entry.temp).constData(), nativeName(entry.target).constData()) != 0
+                              ? errno
+                              : 0;
+        if (error != 0) {
             outcome.failure =
-                QStringLiteral("файл %1 не записан: %2").arg(shown(folder, entry.target), fileErrorText(errno));
+                QStringLiteral("файл %1 не записан: %2").arg(shown(folder, entry.target), fileErrorText(error));
             break;
         }
         outcome.written << entry.target;
@@ -382,10 +467,13 @@ QString completed(const QString& folder, const Journal& journal, const Outcome& 
                                              : QStringLiteral("Прерванная запись файлов (журнал %1) не завершена: %2.")
                                                    .arg(QDir::toNativeSeparators(journal.path), outcome.failure);
     if (!outcome.written.isEmpty()) text += QStringLiteral(" Записаны: %1.").arg(names(folder, outcome.written));
-    if (!outcome.kept.isEmpty())
-        text += QStringLiteral(" Оставлены как есть, так как изменены после прерванной записи: %1. Файлы проекта "
-                               "записаны не все.")
+    if (!outcome.kept.isEmpty()) {
+        text += QStringLiteral(" Оставлены как есть, так как изменены после прерванной записи: %1.")
                     .arg(names(folder, outcome.kept));
+        if (!outcome.old.isEmpty())
+            text += QStringLiteral(" Их прежнее содержимое сохранено в файлах: %1.").arg(names(folder, outcome.old));
+        text += QStringLiteral(" Файлы проекта записаны не все.");
+    }
     return text;
 }
 
@@ -401,7 +489,8 @@ QByteArray journalText(const QString& folder, const std::vector<Rename>& renames
                 (state.present ? QByteArray::number(state.inode) + '\t' + QByteArray::number(state.size) + '\t' +
                                      QByteArray::number(state.modified)
                                : QByteArray("-\t-\t-")) +
-                '\n';
+                '\t' + (r.kept.isEmpty() ? QByteArray("-") : QUrl::toPercentEncoding(dir.relativeFilePath(r.kept))) +
+                (r.inPlace ? "\trewrite\n" : "\trename\n");
     }
     return text;
 }
@@ -414,7 +503,7 @@ QString completeForLoad(const QString& folder, const std::function<QStringList()
     journals.removeIf([&](const QString& path) {
         const Journal journal = byName(path);
         if (journal.nameOnly)
-            if (QString notice = plantedNotice(journal); !notice.isEmpty()) told << notice;
+            if (QString notice = plantedNotice(journal); !notice.isEmpty()) locking.notices << notice;
         return journal.nameOnly;
     });
     if (journals.isEmpty()) {
@@ -473,7 +562,7 @@ void completeForWriter(const QString& folder) {
         const Journal journal = inspect(home, path, nullptr);
         if (!journal.refusal.isEmpty()) continue;
         if (std::all_of(journal.entries.begin(), journal.entries.end(),
-                        [&](const Entry& entry) { return !entry.pending || unchanged(entry); }))
+                        [&](const Entry& entry) { return !entry.pending || completable(entry); }))
             rollForward(home, journal);
     }
 }

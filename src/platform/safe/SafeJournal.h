@@ -19,6 +19,10 @@ namespace vb::safe {
 struct Rename {
     QString temp;
     QString target;
+    // The old file's second name, a hard link or a synced copy; empty where there is none.
+    QString kept;
+    // The target's own inode is rewritten with the temporary's bytes: it has other names.
+    bool inPlace = false;
 };
 
 // The journal's text: each rename with its names relative to `folder` and its target's state now.
@@ -28,8 +32,8 @@ QByteArray journalText(const QString& folder, const std::vector<Rename>& renames
 // folder or among `designFiles`, locking the folders they touch within `locking`. Returns what the
 // user is to be told: a journal not completed and why, or the files kept as the user left them;
 // empty when there is nothing to tell. A name that only looks like a journal (a link, a folder, a
-// pipe, an empty file, another user's file that is no journal) is left alone and named the first
-// time a load of the run meets it.
+// pipe, an empty file, another user's file that is no journal) is left alone and named among the
+// notices of `locking` the first time a load of the run meets it.
 // `designFiles` is asked only when a journal lies there.
 QString completeForLoad(const QString& folder, const std::function<QStringList()>& designFiles, WriteLocking& locking);
 // For a writer holding `folder` locked: completes the journals there whose targets all lie in that

@@ -19,10 +19,6 @@ using WorkWithEX::ColumnNumbers;
 constexpr double kCellPaddingMm = 1.2;
 constexpr double kSmallestCapitalMm = 1.8;
 
-double PointsInside(double fieldMm) {
-    return (fieldMm - kCellPaddingMm) * formgeometry::kPointsPerMm;
-}
-
 // A unit or a sign that prints after its value: пФ, кОм, В, %, °C.
 bool IsUnit(const QString& token) {
     static const QRegularExpression unit(QStringLiteral("^[%‰°]?\\p{L}{0,4}[.,;)]?$"));
@@ -63,6 +59,14 @@ QStringList Pieces(const QString& text) {
 }
 
 } // namespace
+
+QString printableText(const QString& text) {
+    const auto control = [](QChar c) { return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r'; };
+    if (std::none_of(text.begin(), text.end(), control)) return text;
+    QString printable = text;
+    std::replace_if(printable.begin(), printable.end(), control, QChar(u' '));
+    return printable;
+}
 
 bool isDesignation(const QString& text) {
     static const QRegularExpression designation(QStringLiteral("\\p{L}{2,}\\.?\\d[\\d.]*\\.\\d{2,}"));
@@ -154,7 +158,7 @@ QString withBreaks(const QString& text, const QString& kind, double fieldMm, con
     // A text that comes with breaks of its own keeps them; each of its lines is broken to the field.
     QStringList lines;
     for (const QString& own : text.split(vb::vbCrLf))
-        lines += brokenToWidth(own, PointsInside(fieldMm), width, lines.isEmpty() ? leadPoints : 0);
+        lines += brokenToWidth(own, pointsInside(fieldMm), width, lines.isEmpty() ? leadPoints : 0);
     return lines.join(vb::vbCrLf);
 }
 
@@ -162,7 +166,7 @@ QStringList fittedLines(const QString& text, double fieldMm, const xl::FontForma
     const auto width = [&](const QString& line) { return fonts.widthPoints(font, line); };
     QStringList lines;
     for (const QString& own : text.split(u'\n'))
-        lines += brokenToWidth(own, PointsInside(fieldMm), width);
+        lines += brokenToWidth(own, pointsInside(fieldMm), width);
     return lines;
 }
 
@@ -171,15 +175,19 @@ int wrappedLines(const QString& text, double fieldMm, const xl::FontFormat& font
 }
 
 bool shrunkDesignation(const QString& line, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
-    return fieldMm > 0 && isDesignation(line) && fonts.widthPoints(font, line) > PointsInside(fieldMm);
+    return fieldMm > 0 && isDesignation(line) && fonts.widthPoints(font, line) > pointsInside(fieldMm);
 }
 
 bool shrinksReadably(const QString& text, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
     double widest = 0;
     for (const QString& own : text.split(u'\n'))
         widest = std::max(widest, fonts.widthPoints(font, own));
-    const double scale = std::min(1.0, PointsInside(fieldMm) / std::max(widest, 1e-9));
+    const double scale = std::min(1.0, pointsInside(fieldMm) / std::max(widest, 1e-9));
     return font.size * scale >= readableSize(font, fonts);
+}
+
+double pointsInside(double fieldMm) {
+    return (fieldMm - kCellPaddingMm) * formgeometry::kPointsPerMm;
 }
 
 double readableSize(const xl::FontFormat& font, xl::FontResolver& fonts) {

@@ -28,6 +28,10 @@ double columnMm(std::span<const doccolumns::Column> table, int WorkWithEX::Colum
 // The font of a content cell of the documents, as the settings choose it.
 xl::FontFormat contentFont(const GenerationSettings& settings);
 
+// A design's text as a document holds it: a tab or another control character a blank, so that the
+// paper shows what the cell shows; the line breaks stay.
+QString printableText(const QString& text);
+
 // Whether the text holds a designation (ШКАБ.434110.002, ЖКЛИ.468383.017-01): it is never broken.
 bool isDesignation(const QString& text);
 
@@ -46,6 +50,9 @@ int wrappedLines(const QString& text, double fieldMm, const xl::FontFormat& font
 // Whether the line is a designation wider than the field less the cell's padding: it prints shrunk
 // to fit.
 bool shrunkDesignation(const QString& line, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts);
+
+// The points of a field of `fieldMm` a line of text may take: the field less the cell's padding.
+double pointsInside(double fieldMm);
 
 // The smallest size of the font whose capitals stand 1.8 mm high, the least a drawing may print.
 double readableSize(const xl::FontFormat& font, xl::FontResolver& fonts);

@@ -73,4 +73,19 @@ TEST(RecordLines, LinesFitTheFieldInItsFont) {
               QStringLiteral("Вилка PLS-4"));
 }
 
+// A design's tab or other control character prints as the blank the cell shows; the lines of a
+// text that has them stay lines.
+TEST(RecordLines, ControlCharactersOfADesignBecomeBlanks) {
+    const struct {
+        QString design, printed;
+    } cases[] = {
+        {QStringLiteral("Резистор\tпрецизионный"), QStringLiteral("Резистор прецизионный")},
+        {QStringLiteral("С2-33Н\x01\x1f"), QStringLiteral("С2-33Н  ")},
+        {QStringLiteral("Примечание\nрегулировка\r\n"), QStringLiteral("Примечание\nрегулировка\r\n")},
+        {QStringLiteral("1 кОм ± 5 %"), QStringLiteral("1 кОм ± 5 %")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recordlines::printableText(c.design), c.printed) << c.design.toStdString();
+}
+
 } // namespace

@@ -129,9 +129,10 @@ QStringList frames::fitFields(xl::Worksheet& sheet) {
     };
     std::vector<Change> changes;
     QStringList unfit;
-    sheet.grid().forEachCell(printed, [&](xl::CellPos p, const xl::Cell&) {
+    sheet.grid().forEachCell(printed, [&](xl::CellPos p, const xl::Cell& cell) {
         const xl::Style& style = sheet.styleAt(p);
-        if (style.orientation != 0) return;
+        // A text of runs (a литера with its subscript) keeps the sizes they give.
+        if (style.orientation != 0 || cell.runs()) return;
         const xl::Rect* merge = sheet.mergeAt(p);
         if (merge && (merge->top != p.row || merge->left != p.col)) return;
         const bool titleField = std::find(titleFields.begin(), titleFields.end(), p) != titleFields.end();

@@ -62,6 +62,10 @@ TEST(RecordLines, TextsBreakAtBlanksKeepingValuesUnitsAndDocumentsTogether) {
     for (const auto& c : cases)
         EXPECT_EQ(recordlines::brokenToWidth(QString::fromUtf8(c.text), c.width, characters, c.lead), c.lines)
             << c.what;
+    // A field that shrinks its texts keeps a word whole while it shrinks readably into the line.
+    const QString note = QStringLiteral("При регулировании");
+    EXPECT_EQ(recordlines::brokenToWidth(note, 12, characters, 0, 0.9), QStringList({"При", "регулировании"}));
+    EXPECT_EQ(recordlines::brokenToWidth(note, 12, characters, 0, 0.95), QStringList({"При", "регулирован-", "ии"}));
 }
 
 // Every line of a long text fits the field in the printing font, and no word is lost or changed.

@@ -1,6 +1,6 @@
-// Every text of a formed sheet fitted to its cell or merged area, or named: a text wider than its
-// field takes smaller letters, down to capitals of 1.8 mm, and breaks within the field where the
-// field has room for lines; a designation never breaks, it only shrinks.
+// The first title block's fields of a formed sheet fitted to their boxes, or named: a text wider or
+// taller than its box takes smaller letters, down to capitals of 1.8 mm, and breaks within the box
+// where that makes it fit; a designation never breaks, anywhere on the sheet it only shrinks.
 #include "platform/excel/CellAddress.h"
 #include "platform/excel/FontResolver.h"
 #include "platform/excel/Worksheet.h"

@@ -192,9 +192,11 @@ void frmMain::RecordsByRows(const QString& sVN, int i) {
     const QString K = QString::fromLatin1(kKinds[std::clamp(tsRec->currentIndex(), 0, 3)]);
     const GenerationSettings settings = GenerationSettings::FromRecord();
     const auto split = [&settings](const QString& text, const QString& kind) {
-        if (kind != u"CR")
-            return recordlines::withBreaks(text, kind, recordlines::fieldMm(settings, kind),
-                                           recordlines::contentFont(settings), xl::programFonts());
+        if (kind != u"CR") {
+            const xl::FontFormat font = recordlines::contentFont(settings);
+            return recordlines::withBreaks(text, kind, recordlines::fieldMm(settings, kind), font, xl::programFonts(),
+                                           0, recordlines::leastScale(settings, kind, font, xl::programFonts()));
+        }
         // The card's name field of a regular form, the narrower one.
         xl::FontFormat card;
         card.name = QLatin1String(KrrLayout::kFontName);

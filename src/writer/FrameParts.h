@@ -66,9 +66,12 @@ inline QString area(const char* first, int firstRow, const char* last, int lastR
 // LibreOffice draws no line of a cell inside a merged area, so a line kept only there is lost.
 void linesOnBothSides(xl::Worksheet& sheet);
 
-// The designations the formed sheet prints shrunk to their fields (title blocks and content rows)
-// whose capitals even so stay below 1.8 mm, each once.
-QStringList unreadableDesignations(const xl::Worksheet& sheet);
+// The first title block's fields (designation, name, литеры, firm, the signers' surnames) fitted
+// to their boxes: one too wide or too tall takes smaller letters, down to capitals of 1.8 mm on
+// paper, and breaks within its box where that makes it fit. A designation shrunk to its field
+// anywhere on the sheet only shrinks. The fields that even so do not fit, each as "field: text",
+// once.
+QStringList fitFields(xl::Worksheet& sheet);
 
 // Merges each of the column spans ("D:N O:AB …") on every row from firstRow to lastRow of rows.
 void mergeSpans(xl::Range rows, const QString& spans, int firstRow, int lastRow);

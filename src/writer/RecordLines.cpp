@@ -19,10 +19,6 @@ using WorkWithEX::ColumnNumbers;
 constexpr double kCellPaddingMm = 1.2;
 constexpr double kSmallestCapitalMm = 1.8;
 
-double PointsInside(double fieldMm) {
-    return (fieldMm - kCellPaddingMm) * formgeometry::kPointsPerMm;
-}
-
 // A unit or a sign that prints after its value: пФ, кОм, В, %, °C.
 bool IsUnit(const QString& token) {
     static const QRegularExpression unit(QStringLiteral("^[%‰°]?\\p{L}{0,4}[.,;)]?$"));
@@ -64,6 +60,14 @@ QStringList Pieces(const QString& text) {
 
 } // namespace
 
+QString printableText(const QString& text) {
+    const auto control = [](QChar c) { return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r'; };
+    if (std::none_of(text.begin(), text.end(), control)) return text;
+    QString printable = text;
+    std::replace_if(printable.begin(), printable.end(), control, QChar(u' '));
+    return printable;
+}
+
 bool isDesignation(const QString& text) {
     static const QRegularExpression designation(QStringLiteral("\\p{L}{2,}\\.?\\d[\\d.]*\\.\\d{2,}"));
     return designation.match(text).hasMatch();
@@ -82,8 +86,18 @@ double columnMm(std::span<const doccolumns::Column> table, int ColumnNumbers::*r
     return 0;
 }
 
-double fieldMm(const GenerationSettings& settings, const QString& kind) {
+namespace {
+
+// The formed column a record-split kind's texts print in: its table, role and grid.
+struct KindField {
+    std::vector<doccolumns::Column> table;
+    int ColumnNumbers::*role = nullptr;
+    std::vector<double> grid;
+};
+
+std::optional<KindField> kindField(const GenerationSettings& settings, const QString& kind) {
     const std::vector<doccolumns::Column> pe = doccolumns::Pe(settings.peWithZona);
+    const std::span<const doccolumns::Column> sp = doccolumns::Sp(), vp = doccolumns::Vp();
     const std::vector<double> a3 = formgeometry::a3ColumnsMm();
     const std::span<const double> a4 = formgeometry::kA4ColumnsMm;
     const struct {
@@ -92,16 +106,30 @@ double fieldMm(const GenerationSettings& settings, const QString& kind) {
         int ColumnNumbers::*role;
         std::span<const double> grid;
     } fields[] = {
-        {"PE", pe, &ColumnNumbers::name, a4},
-        {"PE_NT", pe, &ColumnNumbers::note, a4},
-        {"SP", doccolumns::Sp(), &ColumnNumbers::name, a4},
-        {"VP", doccolumns::Vp(), &ColumnNumbers::name, a3},
-        {"VP_CD", doccolumns::Vp(), &ColumnNumbers::prodCode, a3},
-        {"VP_SU", doccolumns::Vp(), &ColumnNumbers::supplier, a3},
+        {"PE", pe, &ColumnNumbers::name, a4},        {"PE_NT", pe, &ColumnNumbers::note, a4},
+        {"SP", sp, &ColumnNumbers::name, a4},        {"VP", vp, &ColumnNumbers::name, a3},
+        {"VP_CD", vp, &ColumnNumbers::prodCode, a3}, {"VP_SU", vp, &ColumnNumbers::supplier, a3},
+        {"VP_DO", vp, &ColumnNumbers::docum, a3},
     };
     for (const auto& f : fields)
-        if (kind == QLatin1String(f.kind)) return columnMm(f.table, f.role, f.grid);
-    return 0;
+        if (kind == QLatin1String(f.kind))
+            return KindField{{f.table.begin(), f.table.end()}, f.role, {f.grid.begin(), f.grid.end()}};
+    return std::nullopt;
+}
+
+} // namespace
+
+double fieldMm(const GenerationSettings& settings, const QString& kind) {
+    const std::optional<KindField> f = kindField(settings, kind);
+    return f ? columnMm(f->table, f->role, f->grid) : 0;
+}
+
+bool fieldShrinks(const GenerationSettings& settings, const QString& kind) {
+    const std::optional<KindField> f = kindField(settings, kind);
+    if (!f) return false;
+    const auto column =
+        std::find_if(f->table.begin(), f->table.end(), [&](const auto& c) { return c.role == f->role; });
+    return column != f->table.end() && column->look.shrink == 1;
 }
 
 xl::FontFormat contentFont(const GenerationSettings& settings) {
@@ -114,7 +142,7 @@ xl::FontFormat contentFont(const GenerationSettings& settings) {
 }
 
 QStringList brokenToWidth(const QString& text, double widthPoints, const std::function<double(const QString&)>& width,
-                          double leadPoints) {
+                          double leadPoints, double leastScale) {
     if (leadPoints + width(text) <= widthPoints) return {text};
     QStringList lines;
     QString line;
@@ -126,14 +154,22 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
             continue;
         }
         if (!line.isEmpty()) lines.push_back(line);
-        // A piece wider than a whole line breaks after the last hyphen that lets its head fit; a
-        // designation never breaks, it is shrunk where it prints.
+        // A piece wider than a whole line breaks after the last hyphen that lets its head fit, else
+        // after the last letter that does with a hyphen added; a designation never breaks, it is
+        // shrunk where it prints.
         while (width(piece) > room() && !isDesignation(piece)) {
             qsizetype cut = -1;
             for (qsizetype at = piece.indexOf(u'-'); at >= 0 && at + 1 < piece.size(); at = piece.indexOf(u'-', at + 1))
                 if (width(piece.left(at + 1)) <= room()) cut = at + 1;
+            QString head = cut > 0 ? piece.left(cut) : QString();
+            // A word that shrinks readably into the line stays whole.
+            for (qsizetype n = piece.size() - 1; cut < 0 && n > 0 && width(piece) * leastScale > room(); --n)
+                if (width(piece.left(n) + u'-') <= room()) {
+                    cut = n;
+                    head = piece.left(n) + u'-';
+                }
             if (cut < 0) break;
-            lines.push_back(piece.left(cut));
+            lines.push_back(head);
             piece = piece.mid(cut);
         }
         line = piece;
@@ -143,7 +179,7 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
 }
 
 QString withBreaks(const QString& text, const QString& kind, double fieldMm, const xl::FontFormat& font,
-                   xl::FontResolver& fonts, double leadPoints) {
+                   xl::FontResolver& fonts, double leadPoints, double leastScale) {
     if (text.isEmpty()) return text;
     if (Start::oPCADMSEDB) {
         const QString remembered = Start::oPCADMSEDB->StringWithBreak(text, kind);
@@ -154,7 +190,7 @@ QString withBreaks(const QString& text, const QString& kind, double fieldMm, con
     // A text that comes with breaks of its own keeps them; each of its lines is broken to the field.
     QStringList lines;
     for (const QString& own : text.split(vb::vbCrLf))
-        lines += brokenToWidth(own, PointsInside(fieldMm), width, lines.isEmpty() ? leadPoints : 0);
+        lines += brokenToWidth(own, pointsInside(fieldMm), width, lines.isEmpty() ? leadPoints : 0, leastScale);
     return lines.join(vb::vbCrLf);
 }
 
@@ -162,7 +198,7 @@ QStringList fittedLines(const QString& text, double fieldMm, const xl::FontForma
     const auto width = [&](const QString& line) { return fonts.widthPoints(font, line); };
     QStringList lines;
     for (const QString& own : text.split(u'\n'))
-        lines += brokenToWidth(own, PointsInside(fieldMm), width);
+        lines += brokenToWidth(own, pointsInside(fieldMm), width);
     return lines;
 }
 
@@ -171,15 +207,24 @@ int wrappedLines(const QString& text, double fieldMm, const xl::FontFormat& font
 }
 
 bool shrunkDesignation(const QString& line, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
-    return fieldMm > 0 && isDesignation(line) && fonts.widthPoints(font, line) > PointsInside(fieldMm);
+    return fieldMm > 0 && isDesignation(line) && fonts.widthPoints(font, line) > pointsInside(fieldMm);
 }
 
 bool shrinksReadably(const QString& text, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
     double widest = 0;
     for (const QString& own : text.split(u'\n'))
         widest = std::max(widest, fonts.widthPoints(font, own));
-    const double scale = std::min(1.0, PointsInside(fieldMm) / std::max(widest, 1e-9));
+    const double scale = std::min(1.0, pointsInside(fieldMm) / std::max(widest, 1e-9));
     return font.size * scale >= readableSize(font, fonts);
+}
+
+double leastScale(const GenerationSettings& settings, const QString& kind, const xl::FontFormat& font,
+                  xl::FontResolver& fonts) {
+    return fieldShrinks(settings, kind) ? std::min(1.0, readableSize(font, fonts) / font.size) : 1;
+}
+
+double pointsInside(double fieldMm) {
+    return (fieldMm - kCellPaddingMm) * formgeometry::kPointsPerMm;
 }
 
 double readableSize(const xl::FontFormat& font, xl::FontResolver& fonts) {

@@ -56,7 +56,8 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
             if (!s.isEmpty()) {
                 const xl::FontFormat& font = oWorksheet.styleAt({r, nCol}).font;
                 const double lead = prefix.isEmpty() ? 0 : fonts.widthPoints(font, prefix);
-                q = recordlines::withBreaks(s, fldBR, fieldMm, font, fonts, lead);
+                q = recordlines::withBreaks(s, fldBR, fieldMm, font, fonts, lead,
+                                            recordlines::leastScale(build.settings, fldBR, font, fonts));
                 Progress::YieldToEvents();
             }
             if (q.contains(vb::vbCrLf)) {

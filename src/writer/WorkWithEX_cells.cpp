@@ -3,6 +3,7 @@
 #include "platform/error/VbError.h"
 #include "platform/excel/DisplayText.h"
 #include "platform/excel/Grid.h"
+#include "writer/RecordLines.h"
 #include "writer/SheetRows.h"
 
 namespace WorkWithEX {
@@ -49,7 +50,7 @@ void PutText(xl::Worksheet& oWorksheet, int nRow, int nCol, const QString& sText
     if (sText.isEmpty())
         oWorksheet.setCellValue(p, xl::Value());
     else
-        oWorksheet.setCellValue(p, sText);
+        oWorksheet.setCellValue(p, recordlines::printableText(sText));
     oWorksheet.Application()->contentChanged(oWorksheet, xl::Rect{nRow, nCol, nRow, nCol});
 }
 

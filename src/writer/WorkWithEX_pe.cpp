@@ -128,7 +128,7 @@ void WriteRow(const ColumnNumbers& cols, xl::Worksheet& sheet, int r, const std:
         if (c == cols.qty && r > 1)
             sheet.setCellValue({r, c}, text->toDouble());
         else
-            sheet.setCellValue({r, c}, *text);
+            sheet.setCellValue({r, c}, recordlines::printableText(*text));
     }
 }
 

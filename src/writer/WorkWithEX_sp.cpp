@@ -9,6 +9,7 @@
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "writer/RecordLines.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include <vector>
@@ -139,7 +140,7 @@ void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const std::vect
             if (c == qtyCol)
                 sheet.setCellValue(p, vb::CDbl(text));
             else
-                sheet.setCellValue(p, text);
+                sheet.setCellValue(p, recordlines::printableText(text));
         }
     sheet.Application()->contentChanged(sheet, xl::Rect{nFirstRow, 1, last, cols.last});
 }

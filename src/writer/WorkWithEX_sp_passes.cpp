@@ -181,6 +181,7 @@ void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable
             progress("Размещение поставщиков по строкам...");
             BreakLine(build, oWorksheet, cols.supplier, QStringLiteral("VP_SU"), 3, false);
         }
+        BreakLine(build, oWorksheet, cols.docum, QStringLiteral("VP_DO"), 3, false);
     }
     if (bSP)
         ShrinkOrBreak(build, oWorksheet, cols.refDes,

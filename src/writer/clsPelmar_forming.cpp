@@ -106,9 +106,9 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
             FormingA3(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         }
         frames::linesOnBothSides(oWorksheet);
-        if (const QStringList unfit = frames::unreadableDesignations(oWorksheet); !unfit.isEmpty())
-            Start::ShowError(QStringLiteral("Документ \"%1\": обозначение не помещается в свою графу, даже сжатое "
-                                            "оно печатается буквами ниже 1,8 мм.")
+        if (const QStringList unfit = frames::fitFields(oWorksheet); !unfit.isEmpty())
+            Start::ShowError(QStringLiteral("Документ \"%1\": текст не помещается в свою графу, даже сжатый "
+                                            "он печатается буквами ниже 1,8 мм.")
                                  .arg(oAD && !oAD->get(clsAttDoc::aOboz).isEmpty() ? oAD->get(clsAttDoc::aOboz)
                                                                                    : oWorksheet.Name()) +
                              vb::vbCrLf + unfit.join(vb::vbCrLf));

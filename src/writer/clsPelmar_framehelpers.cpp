@@ -197,33 +197,3 @@ void frames::linesOnBothSides(xl::Worksheet& sheet) {
         std::swap(mirrors, below);
     }
 }
-
-namespace {
-
-// The millimetres a column prints at the sheet's zoom.
-double printedMm(const xl::Worksheet& sheet, int col, int zoom) {
-    const xl::ColumnData* column = sheet.grid().column(col);
-    if (column && column->printMm >= 0) return column->printMm * zoom / 100;
-    return formgeometry::libreOfficeColumnMm(sheet.Columns(col).ColumnWidth().value_or(0), zoom);
-}
-
-} // namespace
-
-QStringList frames::unreadableDesignations(const xl::Worksheet& sheet) {
-    const int zoom = sheet.PageSetup().Zoom > 0 ? sheet.PageSetup().Zoom : 100;
-    xl::FontResolver& fonts = xl::programFonts();
-    QStringList unfit;
-    sheet.grid().forEachCell(xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}, [&](xl::CellPos p, const xl::Cell&) {
-        const xl::Style& style = sheet.styleAt(p);
-        if (!style.shrinkToFit || style.orientation != 0) return;
-        const xl::Rect* merge = sheet.mergeAt(p);
-        if (merge && (merge->top != p.row || merge->left != p.col)) return;
-        const QString text = sheet.Cells(p.row, p.col).Text();
-        if (!recordlines::isDesignation(text) || unfit.contains(text)) return;
-        double mm = 0;
-        for (int col = p.col; col <= (merge ? merge->right : p.col); ++col)
-            mm += printedMm(sheet, col, zoom);
-        if (!recordlines::shrinksReadably(text, mm, style.font, fonts)) unfit << text;
-    });
-    return unfit;
-}

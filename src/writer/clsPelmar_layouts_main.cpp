@@ -1,6 +1,7 @@
 // Edit layouts of the three documents the program generates: the list of elements (with and
 // without the zone column), the specification and the list of purchased items.
 #include "platform/vb/VbString.h"
+#include "writer/RecordLines.h"
 #include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
@@ -15,7 +16,7 @@ void clsPelmar::WriteRowTexts(xl::Range oRange, const QStringList& texts) {
 
 void clsPelmar::WriteText(xl::Range oCell, const QString& text) {
     xl::Worksheet& sheet = *oCell.Worksheet();
-    sheet.setCellValue({oCell.Row(), oCell.Column()}, text);
+    sheet.setCellValue({oCell.Row(), oCell.Column()}, recordlines::printableText(text));
     sheet.Application()->contentChanged(sheet, oCell.area());
 }
 
@@ -51,8 +52,11 @@ QString clsPelmar::SheetSubAddress(const QString& sSheetName) {
 }
 
 void clsPelmar::SpisLink(xl::Worksheet& sheet, const QString& sFontName, int column, int headRows) {
-    SetHyperlinkHead(sheet.Columns(column).Resize(headRows, 1), sFontName, {}, SheetSubAddress(kSpisName),
-                     spis::kLinkHeading);
+    // Only a project workbook holds the registry sheet; a stand-alone one keeps the heading, which
+    // marks the column, without the link.
+    const bool registry = sheet.Parent() && spis::sheetNamed(*sheet.Parent(), kSpisName, spis::Match::Exactly);
+    SetHyperlinkHead(sheet.Columns(column).Resize(headRows, 1), sFontName, {},
+                     registry ? SheetSubAddress(kSpisName) : QString(), spis::kLinkHeading);
 }
 
 void clsPelmar::LayPeLayout(const QString& sFontName, bool bBlank, bool bZona) {

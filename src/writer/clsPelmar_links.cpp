@@ -49,7 +49,9 @@ void clsPelmar::SetHyperlinkHead(xl::Range oCell, const QString& sFontName, cons
     oCell.setVerticalAlignment(xl::xlCenter);
     if (oCell.Count() > 1) oCell.Merge();
     xl::Range first = oCell.Cells(1, 1);
-    oCell.Worksheet()->Hyperlinks().Add(first, sAddress, sSubAddress, {}, sTextToDisplay);
+    // A heading whose target the workbook lacks shows its text alone rather than a dead link.
+    if (!sAddress.isEmpty() || !sSubAddress.isEmpty())
+        oCell.Worksheet()->Hyperlinks().Add(first, sAddress, sSubAddress, {}, sTextToDisplay);
     try {
         xl::Font left = first.Offset(0, -1).Font();
         xl::Font font = first.Font();

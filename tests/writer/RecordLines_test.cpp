@@ -38,11 +38,21 @@ TEST(RecordLines, TextsBreakAtBlanksKeepingValuesUnitsAndDocumentsTogether) {
          12,
          0,
          {"Резистор", "С2-33Н-", "0,125-10кОм"}},
-        {"a word without hyphens wider than the line stands whole on its own line",
+        {"a designation wider than the line stands whole on its own line",
          "Микросхема 1554ЛА3бК0.34 корпус",
          10,
          0,
          {"Микросхема", "1554ЛА3бК0.34", "корпус"}},
+        {"a word without hyphens wider than the line breaks between letters, a hyphen added",
+         "Тип ПереключательМногопозиционный",
+         12,
+         0,
+         {"Тип", "Переключате-", "льМногопози-", "ционный"}},
+        {"a part after a hyphen still too wide breaks between letters",
+         "АБВ-ГДЕЖЗИКЛМНОП",
+         8,
+         0,
+         {"АБВ-", "ГДЕЖЗИК-", "ЛМНОП"}},
         {"what prints before the first line narrows it",
          "Блок питания усилителя",
          22,
@@ -52,6 +62,10 @@ TEST(RecordLines, TextsBreakAtBlanksKeepingValuesUnitsAndDocumentsTogether) {
     for (const auto& c : cases)
         EXPECT_EQ(recordlines::brokenToWidth(QString::fromUtf8(c.text), c.width, characters, c.lead), c.lines)
             << c.what;
+    // A field that shrinks its texts keeps a word whole while it shrinks readably into the line.
+    const QString note = QStringLiteral("При регулировании");
+    EXPECT_EQ(recordlines::brokenToWidth(note, 12, characters, 0, 0.9), QStringList({"При", "регулировании"}));
+    EXPECT_EQ(recordlines::brokenToWidth(note, 12, characters, 0, 0.95), QStringList({"При", "регулирован-", "ии"}));
 }
 
 // Every line of a long text fits the field in the printing font, and no word is lost or changed.
@@ -71,6 +85,21 @@ TEST(RecordLines, LinesFitTheFieldInItsFont) {
     EXPECT_EQ(lines.join(u' '), text);
     EXPECT_EQ(recordlines::withBreaks(QStringLiteral("Вилка PLS-4"), QStringLiteral("SP"), mm, font, fonts),
               QStringLiteral("Вилка PLS-4"));
+}
+
+// A design's tab or other control character prints as the blank the cell shows; the lines of a
+// text that has them stay lines.
+TEST(RecordLines, ControlCharactersOfADesignBecomeBlanks) {
+    const struct {
+        QString design, printed;
+    } cases[] = {
+        {QStringLiteral("Резистор\tпрецизионный"), QStringLiteral("Резистор прецизионный")},
+        {QStringLiteral("С2-33Н\x01\x1f"), QStringLiteral("С2-33Н  ")},
+        {QStringLiteral("Примечание\nрегулировка\r\n"), QStringLiteral("Примечание\nрегулировка\r\n")},
+        {QStringLiteral("1 кОм ± 5 %"), QStringLiteral("1 кОм ± 5 %")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recordlines::printableText(c.design), c.printed) << c.design.toStdString();
 }
 
 } // namespace

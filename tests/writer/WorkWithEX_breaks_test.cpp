@@ -123,6 +123,13 @@ TEST_F(BreakLineRows, TextsBreakWhereTheUserSplitTheirShape) {
          false,
          {"ЖКЛИ.468383.017.ПЛАТА-УПРАВЛЕНИЯ-01||", record},
          {"ЖКЛИ.468383.017.ПЛАТА-УПРАВЛЕНИЯ-01||", record}},
+        {"a supply document breaks after its designation and code, never inside them",
+         {},
+         "VP_DO",
+         3,
+         false,
+         {"Вилка PLS-4|1|АЕЯР.431130.645 ТУ с изменением №3"},
+         {"Вилка PLS-4|1|АЕЯР.431130.645 ТУ с изменением", "||№3"}},
         {"a note not installed in two pieces takes the plural",
          {{"Не устана-|вливается", "PE_NT"}},
          "PE_NT",
@@ -148,7 +155,7 @@ TEST_F(BreakLineRows, TextsBreakWhereTheUserSplitTheirShape) {
         QStringList after;
         for (const char* row : c.after)
             after << QString::fromUtf8(row);
-        EXPECT_EQ(rows(), after) << c.what;
+        EXPECT_EQ(rows(), after) << c.what << " " << rows().join(u'/').toStdString();
         // The breaks made for the field are the document's own: the library learns none of them.
         const QString text = QString::fromUtf8(heading).section(u'|', 0, 0);
         if (c.remembered.isEmpty()) {

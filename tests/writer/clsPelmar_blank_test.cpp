@@ -84,9 +84,7 @@ TEST_F(BlankSheet, ListOfElementsWithoutZone) {
     EXPECT_EQ(at("1:1").RowHeight(), 43);
     EXPECT_EQ(at("2:2").RowHeight(), sheetrows::kContentRowPoints);
     EXPECT_EQ(text("E1"), QString("список"));
-    ASSERT_EQ(sheet->Hyperlinks().Count(), 1);
-    EXPECT_EQ(sheet->Hyperlinks().Item(1).SubAddress(), QString("'список'!A1"));
-    EXPECT_EQ(sheet->Hyperlinks().Item(1).Range().Address(false, false), QString("E1"));
+    EXPECT_EQ(sheet->Hyperlinks().Count(), 0) << "the workbook holds no registry sheet to link to";
     EXPECT_EQ(at("B5").HorizontalAlignment(), xl::xlLeft);
     EXPECT_EQ(at("C5").HorizontalAlignment(), xl::xlCenter);
     EXPECT_EQ(book->Window().FreezePanes(), true);
@@ -156,7 +154,18 @@ TEST_F(BlankSheet, ASpecificationIsLaidOutAgainAndLosesItsRows) {
     writer.ColWidthAndHead_SPA("Arial", false);
     EXPECT_EQ(text("D2"), QString("АБВГ.123456.001")) << "a layout over a filled sheet keeps its rows";
     EXPECT_EQ(text("I1"), QString("дерево"));
-    EXPECT_EQ(sheet->Hyperlinks().Count(), 2);
+    EXPECT_EQ(sheet->Hyperlinks().Count(), 1);
+}
+
+// A project workbook holds the registry sheet: its documents' heading leads there.
+TEST_F(BlankSheet, TheRegistryHeadingLinksOnlyToARegistryTheWorkbookHolds) {
+    book->Worksheets().Add(nullptr, sheet).setName(QStringLiteral("список"));
+    sheet->Activate();
+    writer.DocumentBlank(sheet, PE_EDIT, "Arial", false, 10);
+    EXPECT_EQ(text("E1"), QString("список"));
+    ASSERT_EQ(sheet->Hyperlinks().Count(), 1);
+    EXPECT_EQ(sheet->Hyperlinks().Item(1).SubAddress(), QString("'список'!A1"));
+    EXPECT_EQ(sheet->Hyperlinks().Item(1).Range().Address(false, false), QString("E1"));
 }
 
 TEST_F(BlankSheet, ListOfPurchasedItems) {

@@ -5,6 +5,8 @@
 #include "writer/FrameTestSupport.h"
 
 #include "common/FormMeasure.h"
+#include "common/PdfWords.h"
+#include "platform/excel/PdfFile.h"
 
 #include <QTemporaryDir>
 
@@ -286,6 +288,79 @@ TEST_F(FormingTest, OtherSheetsKeepTheirPrintedSizes) {
     for (int r = 1; r <= 3; ++r)
         EXPECT_NEAR(is->rowMm(r), was->rowMm(r), 0.001) << "row " << r;
     EXPECT_EQ(boxes.prompts(), QStringList());
+}
+
+// The words of page 1 of the sheet's own PDF whose middles lie in the box (millimetres on the
+// paper), joined without blanks, and those of them that cross its lines.
+struct BoxWords {
+    QString joined;
+    QStringList crossing;
+};
+BoxWords wordsIn(const std::vector<pdfwords::Word>& words, double left, double top, double right, double bottom) {
+    constexpr double tol = 0.3;
+    BoxWords in;
+    for (const pdfwords::Word& w : words) {
+        const double x = (w.left + w.right) / 2, y = (w.top + w.bottom) / 2;
+        if (w.page != 1 || x < left || x > right || y < top || y > bottom) continue;
+        in.joined += w.text;
+        if (w.left < left - tol || w.right > right + tol || w.top < top - tol || w.bottom > bottom + tol)
+            in.crossing << w.text;
+    }
+    return in;
+}
+
+// Every word of a long title-block field prints inside its box on the program's PDF, broken over
+// the box's lines and made smaller as far as capitals of 1.8 mm; what still cannot fit is named
+// with its field in the forming's box, the sheet formed all the same.
+TEST_F(FormingTest, TitleBlockFieldsFitTheirBoxesOrAreNamed) {
+    const QString surname = QStringLiteral("Константинопольский-Верхнеднепровски"); // 35 letters
+    const QString firm = QStringLiteral("Открытое акционерное общество Научно-производственное объединение Зельт");
+    const QString name = QStringLiteral("Блок питания и управления приводами поворотной платформы с "
+                                        "резервированием по двум каналам");
+    const struct {
+        clsAttDoc::Field field;
+        QString value;
+        double left, top, right, bottom; // the field's box on the A4 paper, mm
+        const char* named;               // the field's name when it cannot fit
+    } cases[] = {
+        {clsAttDoc::aFirm, firm, 155, 277, 205, 292, nullptr},
+        {clsAttDoc::aNaim, name, 85, 267, 155, 292, nullptr},
+        {clsAttDoc::aChec, QStringLiteral("Петров-Водкин"), 37, 272, 75, 277, nullptr},
+        {clsAttDoc::aDesi, surname, 37, 267, 75, 272, "Разраб."},
+    };
+    for (const auto& c : cases)
+        ad.let(c.field, c.value);
+    editSheet(PE_EDIT, 5, QStringLiteral("Arial"));
+    args.bForPrint = true;
+    form();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("title.pdf"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(xl::pdfOf({sheet}, QStringLiteral("title")).bytes);
+    file.close();
+    const std::vector<pdfwords::Word> words = pdfwords::words(pdf);
+    ASSERT_FALSE(words.empty());
+    QStringList named;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        if (c.named) {
+            named << QString::fromUtf8(c.named) + QStringLiteral(": ") + c.value;
+            continue;
+        }
+        const BoxWords in = wordsIn(words, c.left, c.top, c.right, c.bottom);
+        // The name's field holds the document's title below it.
+        EXPECT_TRUE(in.joined.startsWith(QString(c.value).remove(u' '))) << in.joined.toStdString();
+        EXPECT_TRUE(in.crossing.isEmpty()) << in.crossing.join(u' ').toStdString();
+    }
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    const QString box = boxes.prompts().front();
+    EXPECT_TRUE(box.contains(QStringLiteral("ниже 1,8 мм"))) << box.toStdString();
+    for (const QString& field : named)
+        EXPECT_TRUE(box.contains(field)) << box.toStdString();
+    EXPECT_FALSE(box.contains(firm)) << box.toStdString();
+    EXPECT_EQ(state(), PE_FORM);
 }
 
 } // namespace

@@ -113,4 +113,9 @@ double FontResolver::capHeightPoints(const FontFormat& f) {
     return printMetrics(f).capHeight() * kPointsPerPixel * f.size / kPrintMeasureSize;
 }
 
+double FontResolver::lineHeightPoints(const FontFormat& f) {
+    const QFontMetricsF& m = printMetrics(f);
+    return (m.ascent() + m.descent()) * kPointsPerPixel * f.size / kPrintMeasureSize;
+}
+
 } // namespace xl

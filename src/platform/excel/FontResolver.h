@@ -25,6 +25,8 @@ public:
     double widthPoints(const FontFormat& f, const QString& line);
     // The height of its capitals in points, as it prints.
     double capHeightPoints(const FontFormat& f);
+    // The height of one line of wrapped text in points, ascent to descent, as it prints.
+    double lineHeightPoints(const FontFormat& f);
 
 private:
     // The printed measures: the font unhinted at a large size, scaled to the size asked for.

@@ -1,5 +1,6 @@
 #include "platform/excel/PdfFile.h"
 #include "platform/excel/PagePainter.h"
+#include "platform/excel/PdfDetails.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/safe/SafeFile.h"
 #include "platform/vb/VbClock.h"
@@ -96,6 +97,7 @@ PdfPages pdfOf(const std::vector<const Worksheet*>& sheets, const QString& title
     }
     if (painter.isActive()) painter.end();
     writer.reset();
+    exactPdfDetails(result.bytes);
     fixDates(result.bytes);
     return result;
 }

@@ -1,0 +1,83 @@
+// The program's PDF as a reader takes it: embedded subsets tagged as subsets, the capitals' height the font's own, and
+// a cross-reference table that still finds every object after the details are written.
+#include "platform/excel/PdfDetails.h"
+#include "common/PdfWords.h"
+#include "platform/excel/PdfFile.h"
+#include "platform/excel/xl.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace xl;
+
+namespace {
+
+QStringList all(const QByteArray& pdf, const char* pattern) {
+    QStringList found;
+    const QRegularExpression re(QString::fromLatin1(pattern));
+    for (auto it = re.globalMatch(QString::fromLatin1(pdf)); it.hasNext();)
+        found << it.next().captured(1);
+    return found;
+}
+
+TEST(PdfDetails, PagesFontsAndCrossReferenceAsAReaderTakesThem) {
+    Application app;
+    Workbook& book = app.Workbooks().Add();
+    Worksheet* a4 = book.ActiveSheet();
+    a4->Range(QStringLiteral("A1")).setValue(QStringLiteral("Резистор"));
+    Worksheet& a3 = book.Worksheets().Add(nullptr, a4);
+    a3.PageSetup().PaperSize = xlPaperA3;
+    a3.PageSetup().Orientation = xlLandscape;
+    a3.Range(QStringLiteral("A1")).setValue(QStringLiteral("Конденсатор"));
+    a3.Range(QStringLiteral("A1")).Font().setBold(true);
+    const PdfPages pdf = pdfOf({a4, &a3}, QStringLiteral("листы"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    ASSERT_TRUE(writePdf(pdf, path, false));
+    // Every font name a subset's: six capitals and a plus; the descriptors' capitals below their
+    // ascent, as a sans serif's stand.
+    const QStringList names = all(pdf.bytes, "/(?:BaseFont|FontName) /([^\\s/>]+)");
+    ASSERT_FALSE(names.isEmpty()) << names.join(" ").toStdString();
+    for (const QString& name : names)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+\\S+$")).match(name).hasMatch())
+            << name.toStdString();
+    const QStringList caps = all(pdf.bytes, "/CapHeight (-?[\\d.]+)");
+    const QStringList ascents = all(pdf.bytes, "/Ascent (-?[\\d.]+)");
+    ASSERT_EQ(caps.size(), ascents.size());
+    ASSERT_FALSE(caps.isEmpty());
+    for (qsizetype i = 0; i < caps.size(); ++i) {
+        EXPECT_GT(caps[i].toDouble(), 500) << i;
+        EXPECT_LT(caps[i].toDouble(), ascents[i].toDouble() - 10) << i;
+    }
+
+    // The objects are where the table says: the words read back from both pages.
+    const QByteArray bytes = pdf.bytes;
+    const qsizetype start = bytes.lastIndexOf("startxref");
+    const qsizetype xref = bytes.mid(start + 9).trimmed().split('\n').value(0).toLongLong();
+    EXPECT_TRUE(bytes.mid(xref).startsWith("xref"));
+    const QStringList entries = all(bytes, "(\\d{10}) 00000 n");
+    ASSERT_FALSE(entries.isEmpty());
+    for (const QString& entry : entries)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ 0 obj"))
+                        .match(QString::fromLatin1(bytes.mid(entry.toLongLong(), 12)))
+                        .hasMatch())
+            << entry.toStdString();
+    const auto words = pdfwords::words(path);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[1].text, QStringLiteral("Конденсатор"));
+}
+
+TEST(PdfDetails, BytesNotLaidOutAsTheWriterLaysThemStayAsTheyAre) {
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("%PDF-1.4\n/MediaBox [0 0 595 842]\nstartxref\n9\n%%EOF\n"),
+          QByteArray("%PDF-1.4\nxref\n0 99999\nstartxref\n9\n%%EOF\n")}) {
+        QByteArray pdf = bytes;
+        exactPdfDetails(pdf);
+        EXPECT_EQ(pdf, bytes);
+    }
+}
+
+} // namespace

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -263,6 +265,8 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     cmdPreview =
         named(new QPushButton(QStringLiteral("П&редварительный просмотр"), this), QStringLiteral("cmdPreview"));
     cmdPreview->setAutoDefault(false);
+    cmdPreview->setToolTip(QStringLiteral("Показать документ оформленным для печати, как он ляжет на бумагу, "
+                                          "при любом выбранном оформлении книги"));
     keepWhole(cmdPreview, cmdPreview->font(), QStringLiteral("Предварительный просмотр"));
     cmdCancel = named(new QPushButton(QStringLiteral("Отмена"), this), QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
@@ -431,16 +435,18 @@ void frmExec::cmdExecute_Click() {
 void frmExec::cmdPreview_Click() {
     const xl::Workbook* before = Spreadsheet::xlRunning.ActiveWorkbook();
     QString name;
-    generate({.workbook = false, .pdf = false, .previewName = &name});
+    generate({.workbook = false, .pdf = false, .previewName = &name}, true);
     xl::Workbook* formed = Spreadsheet::xlRunning.ActiveWorkbook();
     if (!formed || formed == before) return;
-    ShowPrintPreview(main_, *formed, name);
+    // Printed to a file, the pages go where the document's workbook would.
+    const QString folder = QFileInfo(DesignState::DesignFile()).absolutePath();
+    ShowPrintPreview(main_, *formed, QDir(folder).filePath(name + QStringLiteral(".pdf")), name);
     // The previewed document was never saved: it goes, and the dialog comes back for the next choice.
     formed->Close(false);
     if (main_) Show(main_);
 }
 
-void frmExec::generate(const WorkWithEX::OutputFiles& files) {
+void frmExec::generate(const WorkWithEX::OutputFiles& files, bool forPrint) {
     const QString date = today();
     const int firstSheet = cboFirstPageNumber->currentText().toInt();
     const int kind = chosenKind();
@@ -467,7 +473,9 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
         hide();
         {
             const WindowBusy busy(*main_);
-            main_->ShowWritten(Generation::cardsToExcel(number, position, state, files).written);
+            main_->ShowWritten(Generation::cardsToExcel(number, position, state, files,
+                                                        forPrint ? GenerationSettings::printLayout : Start::OutCrFor)
+                                   .written);
         }
         store(QStringLiteral("LastDocOut"), Start::LastDocOut);
         return;
@@ -496,12 +504,15 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
         Start::ShowError(QStringLiteral("Генерация документов недоступна"));
         return;
     }
+    GenerationSettings settings = GenerationSettings::FromRecord();
+    if (forPrint) settings.SetLayout(GenerationSettings::printLayout);
     hide();
     main_->GenerateDocument({.design = DesignState::Current(),
                              .title = QString::fromUtf8(kKinds[size_t(kind)]),
                              .executions = variants,
                              .firstSheet = firstSheet,
                              .files = files,
+                             .settings = settings,
                              .progress = state});
 }
 

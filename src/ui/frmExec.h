@@ -77,7 +77,8 @@ private:
     int chosenKind() const;
     int tickedLines() const;
     // The chosen document generated into the files given.
-    void generate(const WorkWithEX::OutputFiles& files);
+    // `forPrint`: formed for print whatever layout is chosen, as the preview shows the paper.
+    void generate(const WorkWithEX::OutputFiles& files, bool forPrint = false);
     frmMain* main_;
     bool loading_ = false;
 };

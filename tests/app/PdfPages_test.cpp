@@ -18,7 +18,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -163,19 +165,36 @@ TEST_F(PdfPages, TheFileMenuExportsAWorkbookAndPreviewsItsPages) {
     main->findChild<QAction*>(QStringLiteral("mnuExportPdf"))->trigger();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+    // The choice starts where the document last written lies, not in the program's folder.
+    ASSERT_EQ(files.asked.size(), 1);
+    EXPECT_EQ(files.asked[0].folder, QFileInfo(xlsx).absolutePath());
     const int printedPages = int(calc::pdfPages(pdf).size());
 
-    // The preview shows the workbook last formed, every page of it.
+    // The preview shows the workbook last formed, every page of it; printed to a file, it offers
+    // the document's whole name beside its workbook.
     int previewed = -1;
+    QString offered;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) previewed = view->pageCount();
+        QTimer::singleShot(0, [&] {
+            auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!print) return;
+            if (auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"))) offered = file->text();
+            print->reject();
+        });
+        for (QAction* action : dialog->findChildren<QAction*>())
+            if (action->text() == QPrintPreviewDialog::tr("Print")) {
+                action->trigger();
+                break;
+            }
         dialog->reject();
     });
     main->findChild<QAction*>(QStringLiteral("mnuPreview"))->trigger();
     EXPECT_EQ(previewed, printedPages);
     EXPECT_GT(previewed, 1);
+    EXPECT_EQ(offered, pdf);
 }
 
 } // namespace

@@ -541,6 +541,9 @@ void frmLoad::cmdLoad_Click() {
         }
         // A file of another kind (a workbook typed here) would open an empty window: the dialog stays.
         if (chosenPage.readable && !chosenPage.readable(path)) return;
+    } else if (chosenPage.kind == LoadPage::ProjectBoards && chosenPage.readable && !chosenPage.readable({})) {
+        // No program to read from: the loaded design stays, and so does the dialog.
+        return;
     }
     const auto [first, second] = pair();
     const bool compare =

@@ -306,9 +306,7 @@ void frmExec::Form_Load() {
     fillCounts(cboProdCount, 1, Start::VpProductsCount);
     fillCounts(cboForm4Count, 0, Start::KrrForm4Count);
     fillCounts(cboForm5Count, 0, Start::KrrForm5Count);
-    chkPdf->setChecked(vb::GetSetting(Start::sAppEXEName, kSettings, QStringLiteral("OutPdf"), QStringLiteral("0")) ==
-                       u"1");
-    chkPdf->setEnabled(optOutFor[0]->isChecked());
+    showPdfTick();
     chkViewCiphers->setChecked(Start::ViewChifers != u"0");
     chkViewCiphers->setEnabled(tickedLines() > 1);
     for (int i = 0; i < 6; ++i) {
@@ -344,7 +342,7 @@ void frmExec::optDocOut_Click(int k) {
         box->setVisible(k == 1);
     optOutFor[2]->setEnabled(k != 3);
     cboFirstPageNumberEnabled(k != 3 && !optOutFor[2]->isChecked());
-    chkPdf->setEnabled(optOutFor[0]->isChecked());
+    showPdfTick();
     CountVisible();
     if (loading_) return;
     Start::LastDocOut = QString::number(k);
@@ -353,7 +351,7 @@ void frmExec::optDocOut_Click(int k) {
 
 void frmExec::optOutFor_Click(int m) {
     cboFirstPageNumberEnabled(m != 2);
-    chkPdf->setEnabled(m == 0);
+    showPdfTick();
     CountVisible();
     if (loading_) return;
     const int kind = chosenKind();
@@ -422,6 +420,16 @@ void frmExec::chkViewCiphers_Click() {
     if (loading_) return;
     Start::ViewChifers = chkViewCiphers->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     store(QStringLiteral("ViewChifers"), Start::ViewChifers);
+}
+
+void frmExec::showPdfTick() {
+    // Only the print form has pages to write: elsewhere the tick is off and shown so, the user's
+    // choice kept for when the print form is chosen again.
+    const bool print = optOutFor[0]->isChecked();
+    const QSignalBlocker quiet(chkPdf);
+    chkPdf->setEnabled(print);
+    chkPdf->setChecked(
+        print && vb::GetSetting(Start::sAppEXEName, kSettings, QStringLiteral("OutPdf"), QStringLiteral("0")) == u"1");
 }
 
 void frmExec::chkPdf_Click() {

@@ -40,6 +40,8 @@ public:
     void chkViewCiphers_Click();
     void cmdExecute_Click();
     void chkPdf_Click();
+    // The PDF tick as the chosen form allows it.
+    void showPdfTick();
     void cmdPreview_Click();
     void cmdCancel_Click();
     void CountVisible();

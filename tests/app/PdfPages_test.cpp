@@ -103,6 +103,11 @@ TEST_F(PdfPages, TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbook) {
     EXPECT_TRUE(dialog->chkPdf->isChecked());
     dialog->optOutFor[1]->click();
     EXPECT_FALSE(dialog->chkPdf->isEnabled()) << "only a document formed for print has pages";
+    // Shown off where it cannot be had, the choice kept for the print form.
+    EXPECT_FALSE(dialog->chkPdf->isChecked());
+    dialog->optOutFor[0]->click();
+    EXPECT_TRUE(dialog->chkPdf->isEnabled());
+    EXPECT_TRUE(dialog->chkPdf->isChecked());
 }
 
 // The card set through the same tick: its framed pages measure as the standard's, the title page has

@@ -93,8 +93,8 @@ void registerHooks() {
     startSequence = Main;
     Generation::documentFill = WorkWithEX::DocumentFill;
     Generation::cardsToExcel = [](const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState,
-                                  const WorkWithEX::OutputFiles& files) {
-        return WorkWithKR::CardsToExcel(sVarNum, iVarIndex, lblState, {}, Start::OutCrFor, files);
+                                  const WorkWithEX::OutputFiles& files, const QString& layout) {
+        return WorkWithKR::CardsToExcel(sVarNum, iVarIndex, lblState, {}, layout, files);
     };
     Generation::windchillSheet = [](const QString& sVarNum) {
         return WorkWithEX::WindchillImportSheet(DesignState::Current(), sVarNum, GenerationSettings::FromRecord());

@@ -9,6 +9,8 @@ struct GenerationSettings {
     // How each kind is formed, in the settings' codes: "0" for print, "1" for view, else the table
     // for editing.
     QString outPeFor, outSpFor, outVpFor;
+    // The code of the layout formed for print.
+    static inline const QString printLayout = QStringLiteral("0");
     QString fontName;
     bool fontItalic = false;
     bool peWithZona = false;

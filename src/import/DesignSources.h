@@ -98,8 +98,9 @@ struct LoadPage {
     bool (*chosen)(const QString& name) = nullptr;
     // Files: the source's path, which a row's text sets as it changes.
     QString* path = nullptr;
-    // Files: whether the file named is one to read, asked before the loaded design goes; says why
-    // not where it must. nullptr: every file.
+    // Whether the design can be read, asked before the loaded design goes; says why not where it
+    // must. Files: the file named is one to read; other pages (the path empty): the program that
+    // holds the design is there to give it. nullptr: every file, every time.
     bool (*readable)(const QString& path) = nullptr;
 };
 

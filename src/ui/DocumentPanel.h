@@ -7,6 +7,8 @@ class DocumentPanel : public QLabel {
 public:
     using QLabel::QLabel;
     void setDocument(const QString& path);
+    // The document named, empty before the first.
+    const QString& document() const { return path_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -20,8 +20,9 @@ using VariantTable = ProductVariants::ProductTable;
 // WorkWithEX::DocumentFill: what to generate.
 inline std::function<GenerationResult(const WorkWithEX::GenerationInput&)> documentFill;
 // WorkWithKR::CardsToExcel: variant number, its position in the variants list, state label, the
-// files to write.
-inline std::function<GenerationResult(const QString&, int, const Progress::Caption&, const WorkWithEX::OutputFiles&)>
+// files to write, the layout's code.
+inline std::function<GenerationResult(const QString&, int, const Progress::Caption&, const WorkWithEX::OutputFiles&,
+                                      const QString&)>
     cardsToExcel;
 // WorkWithEX::WindchillImportSheet: variant number.
 inline std::function<GenerationResult(const QString&)> windchillSheet;

@@ -26,8 +26,8 @@
 namespace {
 
 // A workbook file the user chooses, read into `app`; nullptr when none was (the failure said).
-xl::Workbook* chooseWorkbook(QWidget* owner, xl::Application& app, const QString& title) {
-    const QString chosen = API::OpenFileDialog(owner, fileFilter(FileTypes::SavedWorkbook), QString(), title);
+xl::Workbook* chooseWorkbook(QWidget* owner, xl::Application& app, const QString& folder, const QString& title) {
+    const QString chosen = API::OpenFileDialog(owner, fileFilter(FileTypes::SavedWorkbook), folder, title);
     if (chosen.isEmpty()) return nullptr;
     try {
         return &app.Workbooks().Open(QFileInfo(chosen).absoluteFilePath(), true);
@@ -35,6 +35,14 @@ xl::Workbook* chooseWorkbook(QWidget* owner, xl::Application& app, const QString
         Start::ShowError(error.description());
         return nullptr;
     }
+}
+
+// Where the workbook's pages go as a PDF: beside it under its name, or in `folder` for a workbook
+// that no file holds yet.
+QString pdfOfBook(const xl::Workbook& book, const QString& folder) {
+    const QFileInfo file(book.FullName());
+    if (file.isAbsolute()) return WorkWithEX::PdfPathOf(file.filePath());
+    return QDir(folder).filePath(QFileInfo(book.Name()).completeBaseName() + QStringLiteral(".pdf"));
 }
 
 void paintPages(QPrinter& printer, const std::vector<std::unique_ptr<xl::PagePainter>>& sheets) {
@@ -60,7 +68,7 @@ void paintPages(QPrinter& printer, const std::vector<std::unique_ptr<xl::PagePai
 
 } // namespace
 
-bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book, const QString& name) {
+bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book, const QString& pdf, const QString& name) {
     std::vector<std::unique_ptr<xl::PagePainter>> sheets;
     int pages = 0;
     try {
@@ -80,6 +88,11 @@ bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book, const QString& n
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(name.isEmpty() ? QFileInfo(book.Name()).completeBaseName() : name);
+    // The print dialog offers this file when the user prints to one: the document's whole name
+    // beside its workbook, not its name cut at the last dot in the home folder. A real printer
+    // stays the one chosen where there is one.
+    printer.setOutputFileName(pdf);
+    printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintPreviewDialog dialog(&printer, owner);
     dialog.setObjectName(QStringLiteral("frmPreview"));
     dialog.setWindowTitle(QStringLiteral("Предварительный просмотр — ") + (name.isEmpty() ? book.Name() : name));
@@ -89,19 +102,19 @@ bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book, const QString& n
     return true;
 }
 
-void PreviewActiveOrChosen(QWidget* owner) {
+void PreviewActiveOrChosen(QWidget* owner, const QString& folder) {
     if (const xl::Workbook* active = Spreadsheet::xlRunning.ActiveWorkbook()) {
-        ShowPrintPreview(owner, *active);
+        ShowPrintPreview(owner, *active, pdfOfBook(*active, folder));
         return;
     }
     xl::Application reader;
-    if (const xl::Workbook* book = chooseWorkbook(owner, reader, QStringLiteral("Предварительный просмотр")))
-        ShowPrintPreview(owner, *book);
+    if (const xl::Workbook* book = chooseWorkbook(owner, reader, folder, QStringLiteral("Предварительный просмотр")))
+        ShowPrintPreview(owner, *book, pdfOfBook(*book, folder));
 }
 
-QString ExportPdf(QWidget* owner) {
+QString ExportPdf(QWidget* owner, const QString& folder) {
     xl::Application reader;
-    const xl::Workbook* book = chooseWorkbook(owner, reader, QStringLiteral("Экспорт в PDF"));
+    const xl::Workbook* book = chooseWorkbook(owner, reader, folder, QStringLiteral("Экспорт в PDF"));
     if (!book) return {};
     const QString path = WorkWithEX::PdfPathOf(book->FullName());
     std::vector<const xl::Worksheet*> sheets;

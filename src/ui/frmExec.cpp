@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -263,6 +265,8 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     cmdPreview =
         named(new QPushButton(QStringLiteral("П&редварительный просмотр"), this), QStringLiteral("cmdPreview"));
     cmdPreview->setAutoDefault(false);
+    cmdPreview->setToolTip(QStringLiteral("Показать документ оформленным для печати, как он ляжет на бумагу, "
+                                          "при любом выбранном оформлении книги"));
     keepWhole(cmdPreview, cmdPreview->font(), QStringLiteral("Предварительный просмотр"));
     cmdCancel = named(new QPushButton(QStringLiteral("Отмена"), this), QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
@@ -302,9 +306,7 @@ void frmExec::Form_Load() {
     fillCounts(cboProdCount, 1, Start::VpProductsCount);
     fillCounts(cboForm4Count, 0, Start::KrrForm4Count);
     fillCounts(cboForm5Count, 0, Start::KrrForm5Count);
-    chkPdf->setChecked(vb::GetSetting(Start::sAppEXEName, kSettings, QStringLiteral("OutPdf"), QStringLiteral("0")) ==
-                       u"1");
-    chkPdf->setEnabled(optOutFor[0]->isChecked());
+    showPdfTick();
     chkViewCiphers->setChecked(Start::ViewChifers != u"0");
     chkViewCiphers->setEnabled(tickedLines() > 1);
     for (int i = 0; i < 6; ++i) {
@@ -340,7 +342,7 @@ void frmExec::optDocOut_Click(int k) {
         box->setVisible(k == 1);
     optOutFor[2]->setEnabled(k != 3);
     cboFirstPageNumberEnabled(k != 3 && !optOutFor[2]->isChecked());
-    chkPdf->setEnabled(optOutFor[0]->isChecked());
+    showPdfTick();
     CountVisible();
     if (loading_) return;
     Start::LastDocOut = QString::number(k);
@@ -349,7 +351,7 @@ void frmExec::optDocOut_Click(int k) {
 
 void frmExec::optOutFor_Click(int m) {
     cboFirstPageNumberEnabled(m != 2);
-    chkPdf->setEnabled(m == 0);
+    showPdfTick();
     CountVisible();
     if (loading_) return;
     const int kind = chosenKind();
@@ -420,6 +422,16 @@ void frmExec::chkViewCiphers_Click() {
     store(QStringLiteral("ViewChifers"), Start::ViewChifers);
 }
 
+void frmExec::showPdfTick() {
+    // Only the print form has pages to write: elsewhere the tick is off and shown so, the user's
+    // choice kept for when the print form is chosen again.
+    const bool print = optOutFor[0]->isChecked();
+    const QSignalBlocker quiet(chkPdf);
+    chkPdf->setEnabled(print);
+    chkPdf->setChecked(
+        print && vb::GetSetting(Start::sAppEXEName, kSettings, QStringLiteral("OutPdf"), QStringLiteral("0")) == u"1");
+}
+
 void frmExec::chkPdf_Click() {
     store(QStringLiteral("OutPdf"), chkPdf->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
@@ -431,16 +443,18 @@ void frmExec::cmdExecute_Click() {
 void frmExec::cmdPreview_Click() {
     const xl::Workbook* before = Spreadsheet::xlRunning.ActiveWorkbook();
     QString name;
-    generate({.workbook = false, .pdf = false, .previewName = &name});
+    generate({.workbook = false, .pdf = false, .previewName = &name}, true);
     xl::Workbook* formed = Spreadsheet::xlRunning.ActiveWorkbook();
     if (!formed || formed == before) return;
-    ShowPrintPreview(main_, *formed, name);
+    // Printed to a file, the pages go where the document's workbook would.
+    const QString folder = QFileInfo(DesignState::DesignFile()).absolutePath();
+    ShowPrintPreview(main_, *formed, QDir(folder).filePath(name + QStringLiteral(".pdf")), name);
     // The previewed document was never saved: it goes, and the dialog comes back for the next choice.
     formed->Close(false);
     if (main_) Show(main_);
 }
 
-void frmExec::generate(const WorkWithEX::OutputFiles& files) {
+void frmExec::generate(const WorkWithEX::OutputFiles& files, bool forPrint) {
     const QString date = today();
     const int firstSheet = cboFirstPageNumber->currentText().toInt();
     const int kind = chosenKind();
@@ -467,7 +481,9 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
         hide();
         {
             const WindowBusy busy(*main_);
-            main_->ShowWritten(Generation::cardsToExcel(number, position, state, files).written);
+            main_->ShowWritten(Generation::cardsToExcel(number, position, state, files,
+                                                        forPrint ? GenerationSettings::printLayout : Start::OutCrFor)
+                                   .written);
         }
         store(QStringLiteral("LastDocOut"), Start::LastDocOut);
         return;
@@ -496,12 +512,15 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files) {
         Start::ShowError(QStringLiteral("Генерация документов недоступна"));
         return;
     }
+    GenerationSettings settings = GenerationSettings::FromRecord();
+    if (forPrint) settings.SetLayout(GenerationSettings::printLayout);
     hide();
     main_->GenerateDocument({.design = DesignState::Current(),
                              .title = QString::fromUtf8(kKinds[size_t(kind)]),
                              .executions = variants,
                              .firstSheet = firstSheet,
                              .files = files,
+                             .settings = settings,
                              .progress = state});
 }
 

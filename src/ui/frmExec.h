@@ -40,6 +40,8 @@ public:
     void chkViewCiphers_Click();
     void cmdExecute_Click();
     void chkPdf_Click();
+    // The PDF tick as the chosen form allows it.
+    void showPdfTick();
     void cmdPreview_Click();
     void cmdCancel_Click();
     void CountVisible();
@@ -77,7 +79,8 @@ private:
     int chosenKind() const;
     int tickedLines() const;
     // The chosen document generated into the files given.
-    void generate(const WorkWithEX::OutputFiles& files);
+    // `forPrint`: formed for print whatever layout is chosen, as the preview shows the paper.
+    void generate(const WorkWithEX::OutputFiles& files, bool forPrint = false);
     frmMain* main_;
     bool loading_ = false;
 };

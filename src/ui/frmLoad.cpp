@@ -171,6 +171,9 @@ void frmLoad::buildPage(const DesignSources::Source& source, QWidget* frame) {
         for (const QString& key : page.historyKeys) {
             historyKey_.push_back(key);
             rememberedPath_.emplace_back();
+            // A row says what it is for until it names a file: the design, or one to compare it with.
+            rowRole_.push_back(key == page.historyKeys.front() ? QStringLiteral("Схема: файл не выбран")
+                                                               : QStringLiteral("Схема для сравнения: файл не выбран"));
             buildPathRow(frame, int(chkEcadFN.size()), row);
             row += 2;
         }
@@ -228,7 +231,7 @@ void frmLoad::buildPage(const DesignSources::Source& source, QWidget* frame) {
 
 void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
     auto* grid = static_cast<QGridLayout*>(frame->layout());
-    chkEcadFN.push_back(new QCheckBox(frame));
+    chkEcadFN.push_back(new QCheckBox(rowRole_[size_t(i)], frame));
     chkEcadFN[i]->setObjectName(controlArrayName("chkEcadFN", i));
     cbPath.push_back(new DropDownCombo(frame));
     cbPath[i]->setObjectName(controlArrayName("cbPath", i));
@@ -237,6 +240,7 @@ void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
     // The text box lies over the box's edit part, so only its drop-down button shows.
     txtPath.push_back(new QLineEdit(cbPath[i]));
     txtPath[i]->setObjectName(controlArrayName("txtPath", i));
+    txtPath[i]->setPlaceholderText(QStringLiteral("Путь к файлу — введите или выберите кнопкой «...»"));
     // The box's edit part hands its focus to the box and the box to the text box, so a click or Tab
     // lands in the text box. A focus policy set on the edit part would pass along that chain too.
     cbPath[i]->setFocusProxy(txtPath[i]);
@@ -420,7 +424,7 @@ void frmLoad::cbPath_Change(int i) {
             setTextRed(txtPath[i], f.isEmpty());
         }
         rememberedPath_[i] = f.isEmpty() ? QString() : t;
-        chkEcadFN[i]->setText(f);
+        chkEcadFN[i]->setText(f.isEmpty() ? rowRole_[size_t(i)] : f);
         chkEcadFN[i]->setToolTip(t);
         // A path that names no file adds nothing to the history: nothing to store.
         if (!loadingGuard_ && !rememberedPath_[i].isEmpty()) {
@@ -541,6 +545,9 @@ void frmLoad::cmdLoad_Click() {
         }
         // A file of another kind (a workbook typed here) would open an empty window: the dialog stays.
         if (chosenPage.readable && !chosenPage.readable(path)) return;
+    } else if (chosenPage.kind == LoadPage::ProjectBoards && chosenPage.readable && !chosenPage.readable({})) {
+        // No program to read from: the loaded design stays, and so does the dialog.
+        return;
     }
     const auto [first, second] = pair();
     const bool compare =
@@ -689,7 +696,13 @@ void frmLoad::excelSheetsSearch() {
         chkExcelFN[i]->setText(books[i].isEmpty() ? QStringLiteral("Лист Excel")
                                                   : books[i] + vb::vbCrLf + QStringLiteral("Лист ") + sheets[i]);
         chkExcelFN[i]->setToolTip(books[i]);
+        // A row without a workbook has nothing to offer.
+        chkExcelFN[i]->setHidden(books[i].isEmpty());
     }
+    lblExcelFN->setText(books[0].isEmpty() && books[1].isEmpty()
+                            ? QStringLiteral("Нет открытой книги: откройте её командой «Файл» > «Открыть книгу…»")
+                            : QStringLiteral("Доступны для считывания"));
+    lblExcelFN->setWordWrap(true);
     // The list the user opened is the one to load; the other, often a document this program
     // wrote, stays there to be ticked for a comparison.
     if (opened && books[0] == opened->Name()) {

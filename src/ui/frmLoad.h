@@ -127,6 +127,8 @@ private:
     bool unloaded_ = false;
     // The first path row of each tab, by the tab's number; 0 for a tab without rows.
     std::vector<int> firstRow_{0};
+    // Each path row's caption while it names no file.
+    std::vector<QString> rowRole_{QString()};
     // By path row: its history's settings key, and its last text that names a file.
     std::vector<QString> historyKey_{QString()};
     std::vector<QString> rememberedPath_{QString()};

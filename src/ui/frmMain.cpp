@@ -125,17 +125,21 @@ void frmMain::buildMenus() {
     mnuFileLoad = named(mnuFile->addAction(QStringLiteral("&Загрузить...")), QStringLiteral("mnuFileLoad"));
     mnuFileLoad->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     connectGuarded(mnuFileLoad, &QAction::triggered, this, "mnuFileLoad_Click", &frmMain::mnuFileLoad_Click);
-    mnuOpenBook = named(mnuFile->addAction(QStringLiteral("Открыть книгу…")), QStringLiteral("mnuOpenBook"));
+    mnuOpenBook = named(mnuFile->addAction(QStringLiteral("Открыть &книгу…")), QStringLiteral("mnuOpenBook"));
+    mnuOpenBook->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     connectGuarded(mnuOpenBook, &QAction::triggered, this, "mnuOpenBook_Click", [this] {
         const QString opened = OpenWorkbook(this);
         if (frmLoad* dialog = frmLoad::Loaded(); dialog && !opened.isEmpty()) dialog->BookOpened(opened);
     });
-    mnuExportPdf = named(mnuFile->addAction(QStringLiteral("Экспорт в PDF…")), QStringLiteral("mnuExportPdf"));
+    mnuExportPdf = named(mnuFile->addAction(QStringLiteral("Экспорт в &PDF…")), QStringLiteral("mnuExportPdf"));
+    mnuExportPdf->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
     connectGuarded(mnuExportPdf, &QAction::triggered, this, "mnuExportPdf_Click", [this] {
-        if (const QString pdf = ExportPdf(this); !pdf.isEmpty()) ShowWritten({pdf});
+        if (const QString pdf = ExportPdf(this, DocumentsFolder()); !pdf.isEmpty()) ShowWritten({pdf});
     });
-    mnuPreview = named(mnuFile->addAction(QStringLiteral("Предварительный просмотр")), QStringLiteral("mnuPreview"));
-    connectGuarded(mnuPreview, &QAction::triggered, this, "mnuPreview_Click", [this] { PreviewActiveOrChosen(this); });
+    mnuPreview = named(mnuFile->addAction(QStringLiteral("&Предварительный просмотр")), QStringLiteral("mnuPreview"));
+    mnuPreview->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    connectGuarded(mnuPreview, &QAction::triggered, this, "mnuPreview_Click",
+                   [this] { PreviewActiveOrChosen(this, DocumentsFolder()); });
     mnuFileUnload =
         named(mnuFile->addAction(QStringLiteral("&Выгрузить в файл ECAD")), QStringLiteral("mnuFileUnload(0)"));
     mnuFileUnload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));

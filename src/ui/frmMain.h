@@ -68,6 +68,8 @@ public:
     void GenerateDocument(const WorkWithEX::GenerationInput& input);
     // The status bar names each file written in turn, the last one staying in view.
     void ShowWritten(const QStringList& paths);
+    // The folder of the document last written, else the loaded design's; empty with neither.
+    QString DocumentsFolder() const;
     // After the design files were saved: what the window shows is what was loaded.
     void WrittenIsLoaded();
     void Timer1_Timer();

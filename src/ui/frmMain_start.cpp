@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -322,6 +323,13 @@ void frmMain::ShowWritten(const QStringList& paths) {
         panel->setDocument(path);
 }
 
+QString frmMain::DocumentsFolder() const {
+    const auto* panel = dynamic_cast<const DocumentPanel*>(stBar.value(QStringLiteral("doc")));
+    const QString written = panel ? panel->document() : QString();
+    const QString file = written.isEmpty() ? DesignState::DesignFile() : written;
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+}
+
 void frmMain::SetReady(bool bReady) {
     const bool card = mnuViewCard->isChecked();
     const bool vars = chkVars->isChecked();
@@ -510,7 +518,7 @@ void frmMain::writeDocument(const QString& key) {
     guarded([&] { sVN = CurrentVarNumber(checked, iVN); });
     guarded([&] {
         const WindowBusy busy(*this);
-        ShowWritten(Generation::cardsToExcel(sVN, iVN, state, {}).written);
+        ShowWritten(Generation::cardsToExcel(sVN, iVN, state, {}, Start::OutCrFor).written);
     });
     guarded(
         [&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), QStringLiteral("3")); });

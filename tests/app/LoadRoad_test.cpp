@@ -163,7 +163,7 @@ TEST_F(LoadRoad, TypedPathStaysRedUntilItNamesAFileThenHeadsTheHistory) {
     EXPECT_EQ(box->geometry(), dialog->cbPath[1]->lineEdit()->geometry());
     QTest::keyClicks(box, path.left(path.size() - 3));
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(255, 0, 0));
-    EXPECT_EQ(dialog->chkEcadFN[1]->text(), "");
+    EXPECT_EQ(dialog->chkEcadFN[1]->text(), "Схема: файл не выбран");
     EXPECT_EQ(setting("LastPathFileAD0"), "");
     QTest::keyClicks(box, path.right(3));
     EXPECT_NE(box->palette().color(QPalette::Text), QColor(255, 0, 0));
@@ -396,6 +396,10 @@ TEST_F(LoadRoad, ExcelListOpenedIntoTheRunningSpreadsheetLoads) {
     frmLoad* dialog = start();
     dialog->tsLoad->setCurrentIndex(4);
     EXPECT_EQ(dialog->chkExcelFN[0]->text(), "Лист Excel");
+    // No workbook open: no empty rows offered, and the way to open one said.
+    EXPECT_TRUE(dialog->chkExcelFN[0]->isHidden());
+    EXPECT_TRUE(dialog->chkExcelFN[1]->isHidden());
+    EXPECT_TRUE(dialog->lblExcelFN->text().contains("Открыть книгу"));
     const QString xls = root.path() + "/Old.xls";
     QFile old(xls);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));

@@ -205,6 +205,31 @@ TEST_F(NextDesign, CancelKeepsTheOldWindowWithItsOwnDesign) {
     EXPECT_EQ(projectBytes(), loaded);
 }
 
+// A load that cannot start (no DxDesigner to read from) keeps the loaded project: the box says why,
+// the dialog stays, and Cancel brings the window back as it was.
+TEST_F(NextDesign, ALoadThatCannotStartKeepsTheLoadedProject) {
+    frmMain* first = loadExample();
+    ASSERT_TRUE(first);
+    const QString title = first->windowTitle();
+    const int rows = first->lvComp->topLevelItemCount();
+    first->mnuFileLoad->trigger();
+    frmLoad* dialog = frmLoad::Loaded();
+    ASSERT_TRUE(dialog);
+    dialog->tsLoad->setCurrentIndex(1);
+    boxes.shown.clear();
+    QTest::mouseClick(dialog->cmdLoad, Qt::LeftButton);
+    EXPECT_EQ(boxes.prompts(), QStringList({"Нет доступа к DxDesigner"}));
+    EXPECT_EQ(frmMain::Loaded(), first);
+    EXPECT_TRUE(dialog->isVisible());
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->windowTitle(), title);
+    EXPECT_EQ(first->lvComp->topLevelItemCount(), rows);
+    EXPECT_TRUE(Start::bFromAD);
+    EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001 ПЭ3");
+}
+
 // Sheets named by absolute paths, in a folder other than the project's, are found where they are.
 TEST_F(NextDesign, AbsoluteDocumentPathsAreTakenAsTheyStand) {
     copyExample();

@@ -20,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -103,6 +105,11 @@ TEST_F(PdfPages, TheTickWritesEachDocumentAsAStandardPdfBesideItsWorkbook) {
     EXPECT_TRUE(dialog->chkPdf->isChecked());
     dialog->optOutFor[1]->click();
     EXPECT_FALSE(dialog->chkPdf->isEnabled()) << "only a document formed for print has pages";
+    // Shown off where it cannot be had, the choice kept for the print form.
+    EXPECT_FALSE(dialog->chkPdf->isChecked());
+    dialog->optOutFor[0]->click();
+    EXPECT_TRUE(dialog->chkPdf->isEnabled());
+    EXPECT_TRUE(dialog->chkPdf->isChecked());
 }
 
 // The card set through the same tick: its framed pages measure as the standard's, the title page has
@@ -165,19 +172,36 @@ TEST_F(PdfPages, TheFileMenuExportsAWorkbookAndPreviewsItsPages) {
     main->findChild<QAction*>(QStringLiteral("mnuExportPdf"))->trigger();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+    // The choice starts where the document last written lies, not in the program's folder.
+    ASSERT_EQ(files.asked.size(), 1);
+    EXPECT_EQ(files.asked[0].folder, QFileInfo(xlsx).absolutePath());
     const int printedPages = int(calc::pdfPages(pdf).size());
 
-    // The preview shows the workbook last formed, every page of it.
+    // The preview shows the workbook last formed, every page of it; printed to a file, it offers
+    // the document's whole name beside its workbook.
     int previewed = -1;
+    QString offered;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) previewed = view->pageCount();
+        QTimer::singleShot(0, [&] {
+            auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!print) return;
+            if (auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"))) offered = file->text();
+            print->reject();
+        });
+        for (QAction* action : dialog->findChildren<QAction*>())
+            if (action->text() == QPrintPreviewDialog::tr("Print")) {
+                action->trigger();
+                break;
+            }
         dialog->reject();
     });
     main->findChild<QAction*>(QStringLiteral("mnuPreview"))->trigger();
     EXPECT_EQ(previewed, printedPages);
     EXPECT_GT(previewed, 1);
+    EXPECT_EQ(offered, pdf);
 }
 
 // A workbook with one value in its last cell would print tens of thousands of pages: Export to PDF

@@ -29,6 +29,8 @@ struct FillCall {
     clsAttDoc doc;
     QStringList notes;
     bool busy = false;
+    QString layout;
+    bool workbook = false;
 };
 
 class GenerateDialog : public StartTest {
@@ -47,14 +49,15 @@ protected:
         boxes.shown.clear();
         Generation::documentFill = [this](const WorkWithEX::GenerationInput& input) {
             fills.append({input.executions, input.title, input.firstSheet, input.design.attributes, input.design.notes,
-                          !main->tbMain->isEnabled()});
+                          !main->tbMain->isEnabled(), input.settings.outPeFor, input.files.workbook});
             input.progress(QStringLiteral("в работе"));
             return GenerationResult{};
         };
         Generation::cardsToExcel = [this](const QString& number, int position, const Progress::Caption&,
-                                          const WorkWithEX::OutputFiles&) {
+                                          const WorkWithEX::OutputFiles&, const QString& layout) {
             // The window is busy while the set is made.
-            cards.append(number + '@' + QString::number(position) + (main->tbMain->isEnabled() ? "" : " busy"));
+            cards.append(number + '@' + QString::number(position) + (main->tbMain->isEnabled() ? "" : " busy") +
+                         " layout " + layout);
             return GenerationResult{};
         };
         main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
@@ -178,6 +181,37 @@ TEST_F(GenerateDialog, GenerateHandsTheVariantsKindSheetAndTitleBlock) {
     EXPECT_EQ(table(fills[1].variants).first().toStdString(), "01|АБВГ.468179.001|");
 }
 
+// The preview shows the paper: whatever layout the workbook is to take, the document it shows is
+// formed for print, and the layout chosen stays the user's.
+TEST_F(GenerateDialog, ThePreviewFormsTheDocumentForPrintWhateverTheLayoutChosen) {
+    vb::SaveSetting("zelt", "Settings", "LastDocOut", "0");
+    vb::SaveSetting("zelt", "Settings", "OutPeFor", "2");
+    vb::SaveSetting("zelt", "Settings", "OutCrFor", "1");
+    frmExec* dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->optOutFor[2]->isChecked());
+    EXPECT_FALSE(dialog->cmdPreview->toolTip().isEmpty());
+    dialog->cmdPreview->click();
+    ASSERT_EQ(fills.size(), 1) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(fills[0].layout, "0");
+    EXPECT_FALSE(fills[0].workbook);
+    // Generate itself keeps the chosen layout.
+    main->mnuFileExec->trigger();
+    dialog->cmdExecute->click();
+    ASSERT_EQ(fills.size(), 2);
+    EXPECT_EQ(fills[1].layout, "2");
+    EXPECT_EQ(setting("OutPeFor"), "2");
+
+    // The card set likewise: previewed for print, generated as chosen.
+    main->mnuFileExec->trigger();
+    dialog->optDocOut[3]->click();
+    dialog->lbVars->item(1)->setCheckState(Qt::Unchecked);
+    dialog->cmdPreview->click();
+    main->mnuFileExec->trigger();
+    dialog->cmdExecute->click();
+    EXPECT_EQ(cards, (QStringList{"01@2 busy layout 0", "01@2 busy layout 1"}));
+}
+
 TEST_F(GenerateDialog, WrongVariantChoicesAndMissingGenerationAreRefused) {
     frmExec* dialog = open();
     ASSERT_TRUE(dialog);
@@ -188,7 +222,7 @@ TEST_F(GenerateDialog, WrongVariantChoicesAndMissingGenerationAreRefused) {
     EXPECT_TRUE(dialog->isVisible());
     dialog->lbVars->item(0)->setCheckState(Qt::Unchecked);
     dialog->cmdExecute->click();
-    EXPECT_EQ(cards, QStringList({"02@3 busy"}));
+    EXPECT_EQ(cards, QStringList({"02@3 busy layout 1"}));
     EXPECT_TRUE(main->tbMain->isEnabled());
     EXPECT_FALSE(dialog->isVisible());
 

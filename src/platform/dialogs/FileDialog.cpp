@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 
 namespace sys {
 
@@ -39,6 +42,19 @@ public:
     }
 };
 
+// The detailed list's date column as wide as a whole date and time, which the toolkit's default
+// width cuts in the middle.
+void showWholeDates(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!list) return;
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QString widest = russian.toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat);
+    const int margin = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header()) +
+                       list->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, list->header());
+    const int wide = list->fontMetrics().horizontalAdvance(widest) + margin;
+    if (list->header()->sectionSize(3) < wide) list->header()->resizeSection(3, wide);
+}
+
 class DialogHandler : public OpenFileHandler {
 public:
     QString choose(QWidget* owner, const QList<FileFilter>& filters, const QString& folder,
@@ -58,6 +74,7 @@ public:
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters(nameFilters);
         dialog.setProxyModel(new RussianFiles(&dialog));
+        showWholeDates(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     }

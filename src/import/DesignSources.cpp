@@ -6,6 +6,7 @@
 #include "import/CommonASCII.h"
 #include "import/Common_dx.h"
 #include "import/DesignState.h"
+#include "import/LetterTitles.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithKC.h"
@@ -497,6 +498,7 @@ bool Load(const QString& path, const QString& sheet, LoadAccount::Account* accou
         Start::ShowError(vb::Description(error));
         return false;
     }
+    LetterTitles::Give(Common::arrComponents);
     LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
     WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
     // The notes as the main window's notes box gives them back to the generation: a line for each

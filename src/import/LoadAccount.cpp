@@ -1,8 +1,10 @@
 #include "import/LoadAccount.h"
 
+#include "core/Start.h"
 #include "import/Common_import.h"
 #include "model/VariantList.h"
 #include "model/clsComponentSCH.h"
+#include "model/clsRefDes.h"
 
 #include <QSet>
 #include <QStringList>
@@ -30,6 +32,7 @@ QString heading(Reason reason, const QString& titleName, qsizetype count) {
     case Reason::SheetLoop:
         return QStringLiteral("Символы листов, вложенных в самих себя — исправьте имя файла в символе; символ не "
                               "покупается:");
+    case Reason::MadeTitle:
     case Reason::ListRow:
     case Reason::Mark:
     case Reason::Executions:
@@ -51,6 +54,7 @@ QString reasonWords(Reason reason) {
         return QStringLiteral("символы листов, вложенных в самих себя");
     case Reason::ListRow:
         return QStringLiteral("строки списка, не ставшие записями");
+    case Reason::MadeTitle:
     case Reason::Mark:
     case Reason::Executions:
         break;
@@ -134,6 +138,25 @@ void Unread(const QString& file) {
     if (!current.unread.contains(file)) current.unread << file;
 }
 
+QString Account::Notice() const {
+    QStringList designators;
+    QString titleName;
+    for (const Item& item : items)
+        if (item.outcome == Outcome::Made) {
+            designators << item.what;
+            titleName = item.detail;
+        }
+    if (designators.isEmpty()) return {};
+    const QString joined =
+        designators.size() == 1
+            ? designators.first()
+            : Start::oRefDes.SingleToGroup(designators.join(u','), Start::RefDesDelim, QStringLiteral("•"));
+    return QStringLiteral("Наименование составлено по букве позиционного обозначения — %1: %2; заполните в схеме "
+                          "параметр «%3»")
+        .arg(designators.size())
+        .arg(joined, titleName);
+}
+
 void Begin() {
     current = {};
 }
@@ -158,6 +181,8 @@ Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, c
         const auto [what, where] = placeOf(*comp);
         if (comp->aTitle().isEmpty())
             current.items.append({Outcome::Named, Reason::NoTitle, what, where, titleName});
+        else if (comp->TitleMade)
+            current.items.append({Outcome::Made, Reason::MadeTitle, what, where, titleName});
         else if (!Common::IsRealComponent(comp->aTitle(), {}))
             Exclude(what, where, comp->aTitle());
     }
@@ -171,7 +196,7 @@ void LeftOutOfExecutions(const std::vector<std::shared_ptr<clsComponentSCH>>& co
     // What the load itself left out or named stays as the load said it.
     QSet<std::pair<QString, QString>> said;
     for (const Item& item : std::as_const(loaded.items))
-        said.insert({item.what, item.where});
+        if (item.outcome != Outcome::Made) said.insert({item.what, item.where});
     const ProductVariants::ProductTable executions = ProductVariants::InUse(variants);
     for (const auto& comp : components) {
         if (!comp) continue;

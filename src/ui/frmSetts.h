@@ -140,6 +140,9 @@ public:
     QLabel* imgLogo;
     QRadioButton* optRefDesAll;
     QRadioButton* optRefDesByGOST;
+    QGroupBox* fraUntitled;
+    QRadioButton* optUntitledByLetter;
+    QRadioButton* optUntitledLeftOut;
 
     QComboBox* cboChar;
     QLabel* lblChar;

@@ -262,11 +262,22 @@ void frmSetts::buildGeneral() {
     rd->addWidget(optRefDesAll);
     rd->addWidget(optRefDesByGOST);
     page->addWidget(refDes, 3, 1);
+    // The caption names the title parameter of the source chosen when the window opens.
+    fraUntitled = new QGroupBox(fraGeneral);
+    auto* ut = new QVBoxLayout(fraUntitled);
+    ut->setContentsMargins(4, 2, 4, 2);
+    optUntitledByLetter = new QRadioButton(QStringLiteral("по &букве позиционного обозначения"), fraUntitled);
+    optUntitledByLetter->setObjectName(QStringLiteral("optUntitledByLetter"));
+    optUntitledLeftOut = new QRadioButton(QStringLiteral("не вкл&ючать в документы"), fraUntitled);
+    optUntitledLeftOut->setObjectName(QStringLiteral("optUntitledLeftOut"));
+    ut->addWidget(optUntitledByLetter);
+    ut->addWidget(optUntitledLeftOut);
+    page->addWidget(fraUntitled, 4, 0, 1, 2);
     page->setColumnStretch(0, 1);
     // As drawn, unless the screen's font needs more for the options' captions.
     for (QWidget* box : {stamp, refDes})
         box->setFixedWidth(std::max(150, box->minimumSizeHint().width()));
-    page->setRowStretch(4, 1);
+    page->setRowStretch(5, 1);
 
     connectGuarded(cboStartUpPos, &QComboBox::currentIndexChanged, this, "cboStartUpPos_Change",
                    &frmSetts::cboStartUpPos_Change);
@@ -281,6 +292,11 @@ void frmSetts::buildGeneral() {
         connectGuarded(opt, &QRadioButton::toggled, this, "RefDesType", [this](bool on) {
             if (on) RefDesType();
         });
+    connectGuarded(optUntitledByLetter, &QRadioButton::toggled, this, "optUntitledByLetter_Click", [this](bool on) {
+        if (bLoading) return;
+        flagPending(QStringLiteral("UntitledByLetter"), on, Start::UntitledByLetter);
+        ApplyButtonsUpdate();
+    });
 }
 
 void frmSetts::cboStartUpPos_Change() {

@@ -26,7 +26,8 @@ void Give(const std::vector<std::shared_ptr<clsComponentSCH>>& components) {
     // One question to the library for each letter code the design uses.
     QHash<QString, QString> kinds;
     for (const auto& comp : components) {
-        if (!comp || !comp->aTitle().isEmpty() || !holdsText(*comp)) continue;
+        // A functional group's title names the group, never a kind of part.
+        if (!comp || comp->ThisFuncGroup || !comp->aTitle().isEmpty() || !holdsText(*comp)) continue;
         auto kind = kinds.constFind(comp->Char());
         if (kind == kinds.cend()) kind = kinds.insert(comp->Char(), Start::oPCADMSEDB->KindByChar(comp->Char()));
         if (kind->isEmpty()) continue;

@@ -1442,4 +1442,61 @@ TEST_F(CommandLine, OverwriteNeverReplacesTheList) {
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
+// A KiCad sheet whose parts carry no Title: a part whose letter code the library names is printed
+// under that kind beside its value, the titles made are named once and the run succeeds; a letter
+// code the library gives no kind stays untitled and fails the run as before; with the setting "не
+// включать в документы" nothing is made and the run is what it was before titles were made.
+TEST_F(CommandLine, UntitledPartsAreNamedByTheirLetterCodes) {
+    const auto write = [&](const QString& name, const QList<std::pair<QString, QString>>& parts) {
+        QString text =
+            kicad::header(20211123, QStringLiteral("10000000-0000-0000-0000-0000000000%1").arg(parts.size()));
+        double x = 20;
+        for (const auto& [refDes, value] : parts) {
+            QList<std::pair<QString, QString>> fields{{QStringLiteral("Value"), value}};
+            if (refDes == u"XS1") fields << std::pair{QStringLiteral("Title"), QStringLiteral("No Title")};
+            text += kicad::symbol(QStringLiteral("own:R"), 1, x += 10, 50, refDes, fields);
+        }
+        QFile file(folder.path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write((text + kicad::footer()).toUtf8()) > 0);
+        return folder.path(name);
+    };
+    const QString lettered =
+        write(QStringLiteral("lettered.kicad_sch"),
+              {{"R1", "10k"}, {"C1", "0.1u"}, {"L6", "470ns"}, {"DD1", "КР1533ЛА3"}, {"XS1", "x"}});
+    Outcome run = zelt({"generate", "--doc", "pe3", "--doc", "sp", "--doc", "vp", "--out", out(), lettered});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_EQ(run.paths().size(), 3) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("Наименование составлено по букве позиционного обозначения — 4: ")), 1)
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("заполните в схеме параметр «Title»")));
+    xl::Application app;
+    const PrintedDocument pe3 = readDocument(*app.Workbooks().Open(run.paths()[0], true).ActiveSheet(), {});
+    app.Quit();
+    QMap<QString, QString> names;
+    for (const Block& block : pe3.blocks)
+        for (const Entry& entry : block.entries)
+            for (const QString& refDes : entry.refDes)
+                names[refDes] = entry.name;
+    // The value through the value rules, kept as typed where its unit is not the letter code's.
+    const QMap<QString, QString> expected{{"R1", "Резистор R 10 кОм"},
+                                          {"C1", "Конденсатор R 0,1 мкФ"},
+                                          {"L6", "Дроссель R 470ns"},
+                                          {"DD1", "Микросхема R КР1533ЛА3"}};
+    EXPECT_EQ(names, expected);
+
+    const QString foreign = write(QStringLiteral("foreign.kicad_sch"), {{"R1", "10k"}, {"U1", "LM358"}});
+    run = zelt({"generate", "--doc", "pe3", "--out", out(), foreign});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Компоненты без наименования — 1: заполните в схеме параметр "
+                                                "«Title»:\nлист 1: U1")))
+        << run.err.toStdString();
+
+    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("UntitledByLetter"), "0");
+    run = zelt({"generate", "--doc", "pe3", "--out", out(), lettered});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Наименование составлено"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Компоненты без наименования — 4")));
+    EXPECT_TRUE(run.paths().isEmpty());
+}
+
 } // namespace

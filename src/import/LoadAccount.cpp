@@ -19,9 +19,10 @@ namespace {
 QString heading(Reason reason, const QString& titleName, qsizetype count) {
     switch (reason) {
     case Reason::NotDesignator:
-        return QStringLiteral("Позиционные обозначения не по ЕСКД — исправьте обозначение в схеме (с настройкой "
-                              "«Загружать компоненты: Все» они читаются, но функциональные группы тогда не "
-                              "образуются):");
+        return QStringLiteral("Позиционные обозначения не по ЕСКД — %1: исправьте обозначение в схеме (с "
+                              "настройкой «Загружать компоненты: Все» они читаются, но функциональные группы "
+                              "тогда не образуются):")
+            .arg(count);
     case Reason::NoTitle:
         return QStringLiteral("Компоненты без наименования — %1: заполните в схеме параметр «%2»:")
             .arg(count)

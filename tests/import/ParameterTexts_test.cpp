@@ -88,6 +88,11 @@ TEST_P(ParameterTexts, ADottedDesignatorIsItsOwn) {
         if (item.reason == LoadAccount::Reason::NotDesignator) named << item.what;
     named.sort();
     EXPECT_EQ(named, QStringList({"DD1.1", "DD1.2", "R1.1"}));
+    // The box says how many there are, and which setting reads them.
+    const QString box = LoadAccount::Close(Common::arrComponents, QStringLiteral("Title")).Text();
+    EXPECT_TRUE(box.contains(QStringLiteral("Позиционные обозначения не по ЕСКД — 3: ")) &&
+                box.contains(QStringLiteral("«Загружать компоненты: Все» они читаются")))
+        << box.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ParameterTexts,

@@ -303,6 +303,13 @@ std::vector<Source>& All() {
          .typeAttribute = true,
          .textIn = altiumTextIn,
          .textOut = altiumTextOut,
+         .sheetFile =
+             [](const clsComponentSCH& comp) {
+                 const int slot = comp.SheetIndex;
+                 return slot >= 0 && slot < WorkWithAD::SheetSlots && WorkWithAD::arrSheetLines[slot].inUse()
+                            ? WorkWithAD::arrSheetLines[slot].fileName
+                            : QString();
+             },
          .caption = [](const WindowNames&) { return QFileInfo(Start::ffnAD).fileName(); },
          .writeBack = &altiumWriteBack,
          .probe = {.show = altiumShow, .selectedRefused = QStringLiteral("Для AD опция в разработке")}},
@@ -376,6 +383,13 @@ std::vector<Source>& All() {
          .help = QStringLiteral("проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch)"),
          .sheetFiles = true,
          .typeAttribute = true,
+         .sheetFile =
+             [](const clsComponentSCH& comp) {
+                 const auto& placements = WorkWithKC::oDesign.placements;
+                 return comp.SheetIndex >= 0 && comp.SheetIndex < placements.size()
+                            ? placements[comp.SheetIndex].fileName
+                            : QString();
+             },
          .caption = [](const WindowNames&) { return QFileInfo(WorkWithKC::ffnKC).fileName(); },
          .writeBack = &kicadWriteBack,
          .probe = {.showRefused = QStringLiteral("Для KiCad опция не доступна"),

@@ -2,6 +2,7 @@
 
 #include "core/Start.h"
 #include "import/Common_import.h"
+#include "import/DesignSources.h"
 #include "model/VariantList.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -94,10 +95,14 @@ QStringList groupLines(const QList<const Item*>& items) {
     return lines;
 }
 
-// A component as the account names it: the first of its designators, and its sheets.
+// A component as the account names it: the first of its designators, and the file of its sheet as
+// the readers name the items they skip, or its sheets' numbers where sheets have no files. A
+// functional group's own sheet is the one it places, not the one it stands on.
 std::pair<QString, QString> placeOf(const clsComponentSCH& comp) {
     const QString shown = comp.StringCompoundRefDes.section(u',', 0, 0);
-    return {shown.isEmpty() ? comp.RefDes : shown, comp.SheetsNumbers};
+    const auto sheetFile = DesignSources::Current().sheetFile;
+    const QString file = sheetFile && !comp.ThisFuncGroup ? sheetFile(comp) : QString();
+    return {shown.isEmpty() ? comp.RefDes : shown, file.isEmpty() ? comp.SheetsNumbers : file};
 }
 
 } // namespace

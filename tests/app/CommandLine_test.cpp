@@ -1488,7 +1488,7 @@ TEST_F(CommandLine, UntitledPartsAreNamedByTheirLetterCodes) {
     run = zelt({"generate", "--doc", "pe3", "--out", out(), foreign});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Компоненты без наименования — 1: заполните в схеме параметр "
-                                                "«Title»:\nлист 1: U1")))
+                                                "«Title»:\nлист foreign.kicad_sch: U1")))
         << run.err.toStdString();
 
     vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("UntitledByLetter"), "0");

@@ -74,25 +74,28 @@ TEST_P(ParameterTexts, ADottedDesignatorIsItsOwn) {
         {"R1", {{"Title", "Резистор"}, {"Value", "10k"}}},
         {"R1.1", {{"Title", "Резистор"}, {"Value", "22k"}}},
         {"DD1.1", {{"Title", "Микросхема"}, {"Value", "К155ЛА3"}}},
-        {"DD1.2", {{"Title", "Микросхема"}, {"Value", "К155ЛА3"}}}};
+        {"DD1.2", {{"Title", "Микросхема"}, {"Value", "К155ЛА3"}}},
+        {"R7", {{"Value", "1k"}}}};
     Start::bRefDesByGOST = false;
     read(parts);
-    EXPECT_EQ(refDes(), QStringList({"DD1.1", "DD1.2", "R1", "R1.1"})) << boxText().toStdString();
+    EXPECT_EQ(refDes(), QStringList({"DD1.1", "DD1.2", "R1", "R1.1", "R7"})) << boxText().toStdString();
     EXPECT_EQ(comp("R1")->aValue(), "10k");
 
     Start::bRefDesByGOST = true;
     read(parts);
-    EXPECT_EQ(refDes(), QStringList({"R1"}));
+    EXPECT_EQ(refDes(), QStringList({"R1", "R7"}));
     QStringList named;
     for (const LoadAccount::Item& item : std::as_const(LoadAccount::current.items))
         if (item.reason == LoadAccount::Reason::NotDesignator) named << item.what;
     named.sort();
     EXPECT_EQ(named, QStringList({"DD1.1", "DD1.2", "R1.1"}));
-    // The box says how many there are, and which setting reads them.
+    // The box says how many there are, and which setting reads them; every group names the file.
     const QString box = LoadAccount::Close(Common::arrComponents, QStringLiteral("Title")).Text();
+    const QString file = QFileInfo(folder.path(GetParam().kicad ? "parts.kicad_sch" : "parts.SchDoc")).fileName();
     EXPECT_TRUE(box.contains(QStringLiteral("Позиционные обозначения не по ЕСКД — 3: ")) &&
                 box.contains(QStringLiteral("«Загружать компоненты: Все» они читаются")))
         << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("лист %1: R7").arg(file))) << box.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ParameterTexts,

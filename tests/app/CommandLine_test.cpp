@@ -1001,6 +1001,7 @@ struct NamedCase {
     TypedList (*list)() = nullptr;
     const char* refused = nullptr; // why the list of elements was not written
     int loadBoxes = 1;             // after the load when something is said: the account's, and a reader's own
+    bool untitledLeftOut = false;  // loaded with the setting that leaves parts without a title out
 };
 
 Design mistypedDesignators() {
@@ -1093,14 +1094,23 @@ const NamedCase namedCases[] = {
     {"all mistyped Altium", allMistyped, Source::Altium, typedWrong, 1, false, nullptr, allNamed},
     {"all mistyped PCAD", allMistyped, Source::Pcad, typedWrong, 1, false, nullptr, allNamed},
     {"untitled Altium", untitledDesign, Source::Altium, untitledSaid + QStringList{"«TitAD»"}, 1, false, nullptr,
-     "нет наименования"},
+     "нет наименования", 1, true},
     {"untitled KiCad", untitledDesign, Source::KiCad, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
-     "нет наименования"},
+     "нет наименования", 1, true},
     {"untitled DxDesigner", untitledDesign, Source::Dx, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
-     "нет наименования"},
+     "нет наименования", 1, true},
     {"untitled PCAD", untitledDesign, Source::Pcad, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
-     "нет наименования"},
-    {"partly untitled Altium", partlyUntitled, Source::Altium, {"Компоненты без наименования — 2", "C1, R2"}, 1, true},
+     "нет наименования", 1, true},
+    {"partly untitled Altium",
+     partlyUntitled,
+     Source::Altium,
+     {"Компоненты без наименования — 2", "C1, R2"},
+     1,
+     true,
+     nullptr,
+     nullptr,
+     1,
+     true},
     {"missing child sheet Altium", missingChildSheet, Source::Altium, missingSaid, 1, true},
     // The reader's own box says why the file was not read.
     {"missing child sheet KiCad",
@@ -1217,6 +1227,9 @@ class NamedItems : public AccountedItems, public testing::WithParamInterface<Nam
 
 TEST_P(NamedItems, ArePrintedLeftOutByTheirMarkOrSaid) {
     const NamedCase& c = GetParam();
+    // Parts titled by their letter codes are printed; these cases keep them out as before.
+    if (c.untitledLeftOut)
+        vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("UntitledByLetter"), "0");
     Design design;
     QString path;
     if (c.list) {

@@ -140,9 +140,8 @@ public:
     QLabel* imgLogo;
     QRadioButton* optRefDesAll;
     QRadioButton* optRefDesByGOST;
-    QGroupBox* fraUntitled;
-    QRadioButton* optUntitledByLetter;
-    QRadioButton* optUntitledLeftOut;
+    QLabel* lblUntitled;
+    QComboBox* cboUntitled;
 
     QComboBox* cboChar;
     QLabel* lblChar;

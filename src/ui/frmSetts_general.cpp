@@ -263,21 +263,21 @@ void frmSetts::buildGeneral() {
     rd->addWidget(optRefDesByGOST);
     page->addWidget(refDes, 3, 1);
     // The caption names the title parameter of the source chosen when the window opens.
-    fraUntitled = new QGroupBox(fraGeneral);
-    auto* ut = new QVBoxLayout(fraUntitled);
-    ut->setContentsMargins(4, 2, 4, 2);
-    optUntitledByLetter = new QRadioButton(QStringLiteral("по &букве позиционного обозначения"), fraUntitled);
-    optUntitledByLetter->setObjectName(QStringLiteral("optUntitledByLetter"));
-    optUntitledLeftOut = new QRadioButton(QStringLiteral("не вкл&ючать в документы"), fraUntitled);
-    optUntitledLeftOut->setObjectName(QStringLiteral("optUntitledLeftOut"));
-    ut->addWidget(optUntitledByLetter);
-    ut->addWidget(optUntitledLeftOut);
-    page->addWidget(fraUntitled, 4, 0, 1, 2);
+    // The caption names the title parameter of the source chosen when the window opens; the choice
+    // stands beside the designators' setting it goes with.
+    lblUntitled = new QLabel(fraGeneral);
+    cboUntitled = new QComboBox(fraGeneral);
+    cboUntitled->setObjectName(QStringLiteral("cboUntitled"));
+    cboUntitled->addItems(
+        {QStringLiteral("по букве позиционного обозначения"), QStringLiteral("не включать в документы")});
+    lblUntitled->setBuddy(cboUntitled);
+    page->addWidget(lblUntitled, 4, 0);
+    page->addWidget(cboUntitled, 5, 0);
     page->setColumnStretch(0, 1);
     // As drawn, unless the screen's font needs more for the options' captions.
     for (QWidget* box : {stamp, refDes})
         box->setFixedWidth(std::max(150, box->minimumSizeHint().width()));
-    page->setRowStretch(5, 1);
+    page->setRowStretch(6, 1);
 
     connectGuarded(cboStartUpPos, &QComboBox::currentIndexChanged, this, "cboStartUpPos_Change",
                    &frmSetts::cboStartUpPos_Change);
@@ -292,9 +292,9 @@ void frmSetts::buildGeneral() {
         connectGuarded(opt, &QRadioButton::toggled, this, "RefDesType", [this](bool on) {
             if (on) RefDesType();
         });
-    connectGuarded(optUntitledByLetter, &QRadioButton::toggled, this, "optUntitledByLetter_Click", [this](bool on) {
+    connectGuarded(cboUntitled, &QComboBox::currentIndexChanged, this, "cboUntitled_Click", [this](int index) {
         if (bLoading) return;
-        flagPending(QStringLiteral("UntitledByLetter"), on, Start::UntitledByLetter);
+        flagPending(QStringLiteral("UntitledByLetter"), index == 0, Start::UntitledByLetter);
         ApplyButtonsUpdate();
     });
 }

@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,9 +189,8 @@ void frmSetts::fillGeneral() {
         optRefDesAll->setChecked(true);
     // A stored text that names neither option reads as "&Все" and is dirty from the start.
     RefDesType();
-    fraUntitled->setTitle(
-        QStringLiteral("Наименование компонентов без параметра «%1»:").arg(Start::arrAttrNames[0][1]));
-    (Start::UntitledByLetter ? optUntitledByLetter : optUntitledLeftOut)->setChecked(true);
+    lblUntitled->setText(QStringLiteral("Наименование компонентов без параметра «%1»:").arg(Start::arrAttrNames[0][1]));
+    cboUntitled->setCurrentIndex(Start::UntitledByLetter ? 0 : 1);
 }
 
 void frmSetts::fillPages() {

@@ -11,7 +11,6 @@
 #include "platform/system/OpenFileDialog.h"
 #include "ui/frmSetts.h"
 
-#include <utility>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -27,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 

@@ -327,6 +327,8 @@ QStringList zoneStartNotices(const QList<WorkWithAD::ZoneStartNeeded>& sheets) {
 // The load's account as the windows' box says it: a failure of a generation, whose documents lack
 // what it names; a comparison only says it.
 void tellAccount(const LoadAccount::Account& account, const Options& options, ErrorStreamBoxes& boxes) {
+    // Titles the load made are printed: the documents lack nothing for them.
+    if (const QString made = account.Notice(); !made.isEmpty()) boxes.notice(made);
     const QString text = account.Text();
     if (text.isEmpty()) return;
     if (options.command == Command::Generate)

@@ -94,6 +94,8 @@ inline QStringList arrFirmCodes; // FirmCodes split at ","; one empty entry when
 inline QString NaimToAttrNaim;
 inline QString TypeNaimen;
 inline bool AutoTitle = false;
+// A component the design leaves without a title is titled by its designator's letter code.
+inline bool UntitledByLetter = true;
 inline bool EmptyAttrDel = false;
 inline bool ConvertValue = false;
 inline bool EditValueFCLRZ = false;

@@ -86,6 +86,7 @@ std::vector<Key> buildKeys() {
              {
                  {"TypeNaimen", "0", R::OneOf, &TypeNaimen, c01, "0"},
                  {"AutoTitle", "1", R::AlwaysFalse, &AutoTitle},
+                 {"UntitledByLetter", "1", R::Flag, &UntitledByLetter},
                  {"EmptyAttrDel", "0", R::FromPCad, &EmptyAttrDel},
                  {"ConvertValue", "1", R::Flag, &ConvertValue},
                  {"EditValueFCLRZ", "1", R::Flag1, &EditValueFCLRZ},

@@ -149,8 +149,10 @@ CardPieces NewCardPieces() {
     return arrTable;
 }
 
-void MapEcadAttribute(const QString& sName, const QString& sValue, QString& sType, AttrPieces& arrAttr,
+void MapEcadAttribute(const QString& sNameAsTyped, const QString& sValue, QString& sType, AttrPieces& arrAttr,
                       CardPieces& arrInSch, CardPieces& arrPins, bool& bValueEmpty) {
+    // Blanks around a parameter's name are no part of it ("TitAD " is the title).
+    const QString sName = sNameAsTyped.trimmed();
     if (sName.isEmpty()) return;
     bValueEmpty = sValue.isEmpty();
 
@@ -247,7 +249,9 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         std::array<QString, AttrFieldCount> sText;
         for (int f = 0; f < AttrFieldCount; ++f) {
             sText[f] = joined(arrAttr[f]);
-            if (f != fProdVars) sText[f] = Start::oFunc.SingleString(sText[f]);
+            if (f == fProdVars) continue;
+            // A tab typed into a text is a blank: it would reach the paper and part a family's heading.
+            sText[f] = Start::oFunc.SingleString(sText[f].replace(u'\t', u' '));
         }
         // Most components carry no card property: their tables stay as a new record has them.
         const bool schCards = hasPieces(arrInSch);

@@ -6,6 +6,7 @@
 #include "import/CommonASCII.h"
 #include "import/Common_dx.h"
 #include "import/DesignState.h"
+#include "import/LetterTitles.h"
 #include "import/WorkWithAD.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithKC.h"
@@ -302,6 +303,13 @@ std::vector<Source>& All() {
          .typeAttribute = true,
          .textIn = altiumTextIn,
          .textOut = altiumTextOut,
+         .sheetFile =
+             [](const clsComponentSCH& comp) {
+                 const int slot = comp.SheetIndex;
+                 return slot >= 0 && slot < WorkWithAD::SheetSlots && WorkWithAD::arrSheetLines[slot].inUse()
+                            ? WorkWithAD::arrSheetLines[slot].fileName
+                            : QString();
+             },
          .caption = [](const WindowNames&) { return QFileInfo(Start::ffnAD).fileName(); },
          .writeBack = &altiumWriteBack,
          .probe = {.show = altiumShow, .selectedRefused = QStringLiteral("Для AD опция в разработке")}},
@@ -377,6 +385,13 @@ std::vector<Source>& All() {
          .help = QStringLiteral("проект KiCad (.kicad_pro) или его корневой лист (.kicad_sch)"),
          .sheetFiles = true,
          .typeAttribute = true,
+         .sheetFile =
+             [](const clsComponentSCH& comp) {
+                 const auto& placements = WorkWithKC::oDesign.placements;
+                 return comp.SheetIndex >= 0 && comp.SheetIndex < placements.size()
+                            ? placements[comp.SheetIndex].fileName
+                            : QString();
+             },
          .caption = [](const WindowNames&) { return QFileInfo(WorkWithKC::ffnKC).fileName(); },
          .writeBack = &kicadWriteBack,
          .probe = {.showRefused = QStringLiteral("Для KiCad опция не доступна"),
@@ -499,6 +514,7 @@ bool Load(const QString& path, const QString& sheet, LoadAccount::Account* accou
         Start::ShowError(vb::Description(error));
         return false;
     }
+    LetterTitles::Give(Common::arrComponents);
     LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
     WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
     // The notes as the main window's notes box gives them back to the generation: a line for each

@@ -140,6 +140,9 @@ struct Source {
     // A text of the design with its escapes read, and a text written with them; nullptr: as it is.
     QString (*textIn)(const QString& text) = nullptr;
     QString (*textOut)(const QString& text) = nullptr;
+    // The file of the sheet a part of the loaded design stands on, as the load's account names its
+    // place; nullptr or empty: the sheet's number.
+    QString (*sheetFile)(const clsComponentSCH& comp) = nullptr;
     // The main window's title after its own name.
     QString (*caption)(const WindowNames& names) = nullptr;
     // nullptr: nothing is written back.

@@ -1,8 +1,11 @@
 #include "import/LoadAccount.h"
 
+#include "core/Start.h"
 #include "import/Common_import.h"
+#include "import/DesignSources.h"
 #include "model/VariantList.h"
 #include "model/clsComponentSCH.h"
+#include "model/clsRefDes.h"
 
 #include <QSet>
 #include <QStringList>
@@ -17,9 +20,10 @@ namespace {
 QString heading(Reason reason, const QString& titleName, qsizetype count) {
     switch (reason) {
     case Reason::NotDesignator:
-        return QStringLiteral("Позиционные обозначения не по ЕСКД — исправьте обозначение в схеме (с настройкой "
-                              "«Загружать компоненты: Все» они читаются, но функциональные группы тогда не "
-                              "образуются):");
+        return QStringLiteral("Позиционные обозначения не по ЕСКД — %1: исправьте обозначение в схеме (с "
+                              "настройкой «Загружать компоненты: Все» они читаются, но функциональные группы "
+                              "тогда не образуются):")
+            .arg(count);
     case Reason::NoTitle:
         return QStringLiteral("Компоненты без наименования — %1: заполните в схеме параметр «%2»:")
             .arg(count)
@@ -30,6 +34,7 @@ QString heading(Reason reason, const QString& titleName, qsizetype count) {
     case Reason::SheetLoop:
         return QStringLiteral("Символы листов, вложенных в самих себя — исправьте имя файла в символе; символ не "
                               "покупается:");
+    case Reason::MadeTitle:
     case Reason::ListRow:
     case Reason::Mark:
     case Reason::Executions:
@@ -51,6 +56,7 @@ QString reasonWords(Reason reason) {
         return QStringLiteral("символы листов, вложенных в самих себя");
     case Reason::ListRow:
         return QStringLiteral("строки списка, не ставшие записями");
+    case Reason::MadeTitle:
     case Reason::Mark:
     case Reason::Executions:
         break;
@@ -89,10 +95,14 @@ QStringList groupLines(const QList<const Item*>& items) {
     return lines;
 }
 
-// A component as the account names it: the first of its designators, and its sheets.
+// A component as the account names it: the first of its designators, and the file of its sheet as
+// the readers name the items they skip, or its sheets' numbers where sheets have no files. A
+// functional group's own sheet is the one it places, not the one it stands on.
 std::pair<QString, QString> placeOf(const clsComponentSCH& comp) {
     const QString shown = comp.StringCompoundRefDes.section(u',', 0, 0);
-    return {shown.isEmpty() ? comp.RefDes : shown, comp.SheetsNumbers};
+    const auto sheetFile = DesignSources::Current().sheetFile;
+    const QString file = sheetFile && !comp.ThisFuncGroup ? sheetFile(comp) : QString();
+    return {shown.isEmpty() ? comp.RefDes : shown, file.isEmpty() ? comp.SheetsNumbers : file};
 }
 
 } // namespace
@@ -134,6 +144,25 @@ void Unread(const QString& file) {
     if (!current.unread.contains(file)) current.unread << file;
 }
 
+QString Account::Notice() const {
+    QStringList designators;
+    QString titleName;
+    for (const Item& item : items)
+        if (item.outcome == Outcome::Made) {
+            designators << item.what;
+            titleName = item.detail;
+        }
+    if (designators.isEmpty()) return {};
+    const QString joined =
+        designators.size() == 1
+            ? designators.first()
+            : Start::oRefDes.SingleToGroup(designators.join(u','), Start::RefDesDelim, QStringLiteral("•"));
+    return QStringLiteral("Наименование составлено по букве позиционного обозначения — %1: %2; заполните в схеме "
+                          "параметр «%3»")
+        .arg(designators.size())
+        .arg(joined, titleName);
+}
+
 void Begin() {
     current = {};
 }
@@ -158,6 +187,8 @@ Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, c
         const auto [what, where] = placeOf(*comp);
         if (comp->aTitle().isEmpty())
             current.items.append({Outcome::Named, Reason::NoTitle, what, where, titleName});
+        else if (comp->TitleMade)
+            current.items.append({Outcome::Made, Reason::MadeTitle, what, where, titleName});
         else if (!Common::IsRealComponent(comp->aTitle(), {}))
             Exclude(what, where, comp->aTitle());
     }
@@ -171,7 +202,7 @@ void LeftOutOfExecutions(const std::vector<std::shared_ptr<clsComponentSCH>>& co
     // What the load itself left out or named stays as the load said it.
     QSet<std::pair<QString, QString>> said;
     for (const Item& item : std::as_const(loaded.items))
-        said.insert({item.what, item.where});
+        if (item.outcome != Outcome::Made) said.insert({item.what, item.where});
     const ProductVariants::ProductTable executions = ProductVariants::InUse(variants);
     for (const auto& comp : components) {
         if (!comp) continue;

@@ -20,12 +20,14 @@ namespace LoadAccount {
 enum class Outcome {
     Excluded, // left out by the design's own mark
     Named,    // left out, and the user is told
+    Made,     // printed under a title the load made, and the user is told once
 };
 
 // Why an item is named; the box groups its items in this order.
 enum class Reason {
     NotDesignator, // a designator that is not an ESKD one
     NoTitle,       // a component without a title
+    MadeTitle,     // a component titled by its designator's letter code
     MissingSheet,  // a sheet symbol whose sheet was not read
     SheetLoop,     // a sheet symbol whose sheet holds the symbol itself
     ListRow,       // a row of a component list that became no record
@@ -57,6 +59,10 @@ struct Account {
     // The load's box: the named items grouped by reason, each group with what the user can do about
     // it; empty when nothing is named but a list's rows, which its reader's box names.
     QString Text() const;
+    // What the load made up for the design, which the documents print: the components titled by
+    // their letter codes, with the parameter to fill; empty when there are none. Told beside the
+    // box, never as a failure.
+    QString Notice() const;
 };
 
 // The account of the load under way; a load starts it with Begin and takes it with Close.
@@ -71,7 +77,8 @@ void Exclude(const QString& what, const QString& where, const QString& mark);
 void Unread(const QString& file);
 
 // The account of the finished load: the components left without a title are named with the
-// parameter `titleName` the load read titles from, those titled "No Title" excluded. The account
+// parameter `titleName` the load read titles from, those titled "No Title" excluded, and those
+// titled by their letter codes noted. The account
 // under way is emptied; the loaded design's becomes this one.
 Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, const QString& titleName);
 

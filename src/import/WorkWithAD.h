@@ -287,8 +287,8 @@ void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QStr
 // when there is none.
 bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine);
 // "Repeat(CH,1,3)" gives "CH1,CH2,CH3", a channel array that cannot be expanded (a bound that is
-// no number, the first above the last, too many channels) the empty text; any other text is cut
-// before its first "." and trimmed.
+// no number, the first above the last, too many channels) the empty text; a "Repeat" text of other
+// parts is cut before its first "."; every text is trimmed.
 QString ExpandRepeat(const QString& sText, QString& sFirst);
 
 // ---- Sheet sizes and zones (WorkWithAD_zones.cpp) ----

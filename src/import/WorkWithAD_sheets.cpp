@@ -661,7 +661,8 @@ QString ExpandRepeat(const QString& sText, QString& sFirst) {
     // More channels than the designator table can hold are not expanded.
     constexpr long long maxChannels = 100000;
     QString s = vb::Trim(sText);
-    if (s.startsWith(QStringLiteral("Repeat"), Qt::CaseInsensitive)) {
+    const bool repeat = s.startsWith(QStringLiteral("Repeat"), Qt::CaseInsensitive);
+    if (repeat) {
         for (const char* sMark : {"Repeat", "(", ")"})
             s = vb::Replace(s, QLatin1String(sMark), QString(), vb::Compare::Text);
         const QStringList parts = s.split(QLatin1Char(','));
@@ -681,7 +682,9 @@ QString ExpandRepeat(const QString& sText, QString& sFirst) {
             return arrNames.join(QLatin1Char(','));
         }
     }
-    const int dot = vb::InStr(s, QStringLiteral("."));
+    // A channel array that is not one is cut before its dot; a designator keeps its dot: "R1.1" is
+    // no R1, which would stand twice beside the real one.
+    const int dot = repeat ? vb::InStr(s, QStringLiteral(".")) : 0;
     if (dot > 0) s = vb::Left(s, dot - 1);
     sFirst = vb::Trim(s);
     return sFirst;

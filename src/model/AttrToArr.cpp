@@ -107,6 +107,8 @@ Written Write(clsComponentSCH& comp, const Edit& edit, const QStringList& number
               const QString& shownVariant) {
     Written written;
     written.checked = checked;
+    // A title applied in the editor is the user's, even one made at the load and applied unchanged.
+    if (edit.attr == Attr::Title) comp.TitleMade = false;
     for (const QString& vn : numbers) {
         if (edit.attr == Attr::Title && !vn.isEmpty() && (edit.e.isEmpty() || edit.e == u"No Title")) {
             written.checked = false;

@@ -6,6 +6,7 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace DbxUtils {
@@ -69,13 +70,32 @@ bool writeLetterAsPoint(QString& value, const QString& replaced, Qt::CaseSensiti
 }
 
 // Runs the tests in order; the first that matches is applied. Returns whether one matched.
+// The letters from `at` to the word's end name a unit of time, frequency, voltage, current or power.
+bool beginsForeignUnit(const QString& value, qsizetype at) {
+    qsizetype end = at;
+    while (end < value.size() && value.at(end).isLetter())
+        ++end;
+    if (end == at) return false;
+    static const QStringList foreign{QStringLiteral("s"), QStringLiteral("sec"), QStringLiteral("Hz"),
+                                     QStringLiteral("V"), QStringLiteral("A"),   QStringLiteral("W"),
+                                     QStringLiteral("с"), QStringLiteral("Гц"),  QStringLiteral("В"),
+                                     QStringLiteral("А"), QStringLiteral("Вт")};
+    const QStringView word = QStringView(value).sliced(at, end - at);
+    return std::any_of(foreign.cbegin(), foreign.cend(),
+                       [&](const QString& unit) { return word.compare(unit, Qt::CaseInsensitive) == 0; });
+}
+
 bool applyFirst(QString& value, const UnitForm* forms, std::size_t count, QString& unit) {
     for (std::size_t k = 0; k < count; ++k) {
         const UnitForm& f = forms[k];
         if (!holdsForm(value, f.form)) continue;
         const QString replaced = QString::fromUtf16(f.replaced ? f.replaced : f.form);
+        const Qt::CaseSensitivity cs = f.anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        // A multiplier that begins a unit of another quantity ("470ns" on a delay line drawn as an
+        // inductor is no nanohenry) leaves the value as typed.
+        if (beginsForeignUnit(value, value.indexOf(replaced, 0, cs) + replaced.size())) return false;
         unit = QString::fromUtf16(f.unit);
-        if (writeLetterAsPoint(value, replaced, f.anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive, unit)) return true;
+        if (writeLetterAsPoint(value, replaced, cs, unit)) return true;
         value =
             vb::Replace(value, replaced, kBlank + unit + kBlank, f.anyCase ? vb::Compare::Text : vb::Compare::Binary);
         return true;

@@ -49,6 +49,9 @@ public:
     bool ConstantData = false;
     bool VariableData = false;
     bool ThisFuncGroup = false;
+    // The title was made from the designator's letter code, not loaded: a proposal that is no
+    // change to write back until the user edits or confirms it.
+    bool TitleMade = false;
 
     // Functional-group texts.
     void FGTitle(const QString& newFGTitle) { setRare(&Rare::fgTitle, newFGTitle); }
@@ -172,7 +175,7 @@ public:
 
     // Changed-tests against the loaded copies.
     bool AttribsIsChanged() const;
-    bool TitleIsChanged() const { return mTitle != LoadTitle; }
+    bool TitleIsChanged() const { return !TitleMade && mTitle != LoadTitle; }
     bool Type1IsChanged() const { return mType1 != LoadType1; }
     bool STypeIsChanged() const { return mSType != LoadSType; }
     bool ValueIsChanged() const { return mValue != LoadValue; } // compares the untrimmed text
@@ -184,6 +187,9 @@ public:
     bool CodeIsChanged() const { return rare().code != LoadCode(); }
     bool ProdVarsIsChanged() const { return rare().prodVars != LoadProdVars(); }
 
+    // The type as a name prints it in variant `sVN`: empty where a made title's type only repeats
+    // the value.
+    QString PrintedType1(const QString& sVN) const;
     // The full name over all variants.
     QString PartNumber() const;
     // True when the component is fitted in variant `sVN` by a variant of its own (arrVarNums).

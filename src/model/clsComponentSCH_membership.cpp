@@ -277,7 +277,7 @@ std::pair<QString, QString> clsComponentSCH::NaimParts(const QString& sVN) const
         }
     }
 
-    QString type = mType1;
+    QString type = PrintedType1(sVN);
     bool atSign = false;
     const int at = vb::InStr(stype, QStringLiteral("@"));
     if (at > 0) {
@@ -299,6 +299,15 @@ std::pair<QString, QString> clsComponentSCH::NaimParts(const QString& sVN) const
     n += addit;
     QString full = n + kBlank + docum;
     return {std::move(n), std::move(full)};
+}
+
+QString clsComponentSCH::PrintedType1(const QString& sVN) const {
+    if (!TitleMade) return mType1;
+    // A name made at the load says the part's own text once: a library symbol named as its value
+    // ("LM358" and "LM358") is that value.
+    const auto bare = [](QString text) { return text.remove(u' '); };
+    const QString value = TextByVarNum(aValue(), sVN);
+    return !value.isEmpty() && bare(mType1).compare(bare(value), Qt::CaseInsensitive) == 0 ? QString() : mType1;
 }
 
 QString clsComponentSCH::NaimText(const QString& sVN, QString& sNaimWithoutDocum) const {

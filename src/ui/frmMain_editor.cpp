@@ -131,7 +131,13 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
         imgRefDes->setVisible(true);
         imgRefDes->setPixmap(row->icon(0).pixmap(16, 16));
     });
-    guarded([&] { TextBoxAttrSet(txtTitle, comp.TitleForTextBox(sVN), comp.LoadTitle); });
+    guarded([&] {
+        // A title the load made is a proposal: weak until Enter applies it as the user's own.
+        TextBoxAttrSet(txtTitle, comp.TitleForTextBox(sVN),
+                       comp.TitleMade ? QStringLiteral("Составлено по букве позиционного обозначения: Enter — принять")
+                                      : comp.LoadTitle);
+        EditorLook::setInk(txtTitle, comp.TitleMade ? Ink::Weak : Ink::Text);
+    });
     guarded([&] { type1Look(comp, sVN); });
     guarded([&] { TextBoxAttrSet(txtSType, comp.STypeForTextBox(sVN), comp.LoadSType); });
     guarded([&] { TextBoxAttrSet(txtAddit, comp.AdditForTextBox(sVN), comp.LoadAddit); });

@@ -115,7 +115,8 @@ bool frmMain::mnuFileUnload_Click(int) {
 void frmMain::WrittenIsLoaded() {
     for (const auto& comp : Common::arrComponents) {
         if (!comp) continue;
-        comp->LoadTitle = comp->aTitle();
+        // A made title the user left unconfirmed was not written: the design still holds none.
+        if (!comp->TitleMade) comp->LoadTitle = comp->aTitle();
         comp->LoadType1 = comp->aType1();
         comp->LoadSType = comp->aSType();
         comp->LoadValue = comp->aValue();

@@ -4,6 +4,7 @@
 
 #include "core/Start.h"
 #include "import/DesignSources.h"
+#include "import/LetterTitles.h"
 #include "import/LoadAccount.h"
 #include "import/WriteBack.h"
 #include "model/clsComponentSCH.h"
@@ -53,6 +54,7 @@ void frmMain::UpdateData() {
         const QString path = source->sheets ? ExcelListFileName() : source->file();
         source->read({.path = path, .board = board_, .all = all, .excluded = exc, .state = state}, sXmlProds);
 
+        LetterTitles::Give(Common::arrComponents);
         LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
         // What the design holds, for the unsaved-changes test and the write-back; a source that
         // reads no document attributes holds none.
@@ -80,7 +82,12 @@ void frmMain::UpdateData() {
         SetDocProps(bKrrMode ? Start::oAttDocKrr : Start::oAttDoc);
         lblState->clear();
         // What the design holds and no document will print, once the list shows the rest.
-        if (const QString named = LoadAccount::loaded.Text(); !named.isEmpty()) Start::ShowError(named);
+        const QString named = LoadAccount::loaded.Text();
+        const QString made = LoadAccount::loaded.Notice();
+        if (!named.isEmpty())
+            Start::ShowError(made.isEmpty() ? named : named + QStringLiteral("\n\n") + made);
+        else if (!made.isEmpty())
+            Start::ShowInfo(made);
     } catch (const std::exception& error) {
         const auto* vbError = dynamic_cast<const vb::Error*>(&error);
         Start::ShowError(QStringLiteral("UpdateData: ") +

@@ -140,6 +140,8 @@ public:
     QLabel* imgLogo;
     QRadioButton* optRefDesAll;
     QRadioButton* optRefDesByGOST;
+    QLabel* lblUntitled;
+    QComboBox* cboUntitled;
 
     QComboBox* cboChar;
     QLabel* lblChar;

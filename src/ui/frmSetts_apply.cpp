@@ -48,6 +48,7 @@ const Row kRows[] = {
     {"PERowsAfterElem", Then::Nothing},
     {"PeSortSubHeads", Then::Nothing},
     {"AutoTitle", Then::Nothing},
+    {"UntitledByLetter", Then::Nothing},
     {"EmptyAttrDel", Then::Nothing},
     {"ConvertValue", Then::ListRefresh},
     {"PEWithFieldZona", Then::Nothing},
@@ -123,6 +124,7 @@ bool* flagField(const QString& key) {
     if (key == u"KrrNaimWithDocum") return &Start::KrrNaimWithDocum;
     if (key == u"KrrReplaceEmptyWithDash") return &Start::KrrReplaceEmptyWithDash;
     if (key == u"ReliabilityCalculate") return &Start::ReliabilityCalculate;
+    if (key == u"UntitledByLetter") return &Start::UntitledByLetter;
     return nullptr;
 }
 

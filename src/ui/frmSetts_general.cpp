@@ -262,11 +262,22 @@ void frmSetts::buildGeneral() {
     rd->addWidget(optRefDesAll);
     rd->addWidget(optRefDesByGOST);
     page->addWidget(refDes, 3, 1);
+    // The caption names the title parameter of the source chosen when the window opens.
+    // The caption names the title parameter of the source chosen when the window opens; the choice
+    // stands beside the designators' setting it goes with.
+    lblUntitled = new QLabel(fraGeneral);
+    cboUntitled = new QComboBox(fraGeneral);
+    cboUntitled->setObjectName(QStringLiteral("cboUntitled"));
+    cboUntitled->addItems(
+        {QStringLiteral("по букве позиционного обозначения"), QStringLiteral("не включать в документы")});
+    lblUntitled->setBuddy(cboUntitled);
+    page->addWidget(lblUntitled, 4, 0);
+    page->addWidget(cboUntitled, 5, 0);
     page->setColumnStretch(0, 1);
     // As drawn, unless the screen's font needs more for the options' captions.
     for (QWidget* box : {stamp, refDes})
         box->setFixedWidth(std::max(150, box->minimumSizeHint().width()));
-    page->setRowStretch(4, 1);
+    page->setRowStretch(6, 1);
 
     connectGuarded(cboStartUpPos, &QComboBox::currentIndexChanged, this, "cboStartUpPos_Change",
                    &frmSetts::cboStartUpPos_Change);
@@ -281,6 +292,11 @@ void frmSetts::buildGeneral() {
         connectGuarded(opt, &QRadioButton::toggled, this, "RefDesType", [this](bool on) {
             if (on) RefDesType();
         });
+    connectGuarded(cboUntitled, &QComboBox::currentIndexChanged, this, "cboUntitled_Click", [this](int index) {
+        if (bLoading) return;
+        flagPending(QStringLiteral("UntitledByLetter"), index == 0, Start::UntitledByLetter);
+        ApplyButtonsUpdate();
+    });
 }
 
 void frmSetts::cboStartUpPos_Change() {

@@ -189,6 +189,8 @@ void frmSetts::fillGeneral() {
         optRefDesAll->setChecked(true);
     // A stored text that names neither option reads as "&Все" and is dirty from the start.
     RefDesType();
+    lblUntitled->setText(QStringLiteral("Наименование компонентов без параметра «%1»:").arg(Start::arrAttrNames[0][1]));
+    cboUntitled->setCurrentIndex(Start::UntitledByLetter ? 0 : 1);
 }
 
 void frmSetts::fillPages() {

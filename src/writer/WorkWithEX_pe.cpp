@@ -59,7 +59,7 @@ Record MakeRecord(const DocBuild& build, const clsComponentSCH& comp, const QStr
         if (settings.locationKind == u"1") location = comp.Zones;
     }
     QString title = comp.TitleVarNum(sVN);
-    QString type1 = comp.aType1();
+    QString type1 = comp.PrintedType1(sVN);
     QString subType = comp.STypeVarNum(sVN);
     QString value, toler, valueToler, valueKey;
     Start::ValueTolerTexts(comp, sVN, comp.RefDes, value, toler, valueToler, valueKey);

@@ -26,7 +26,7 @@ void AddRecords(const DocBuild& build, std::vector<Row>& rows, const clsComponen
                 const QString& sVarCell, const QString& sSection, bool bSP) {
     const GenerationSettings& settings = build.settings;
     const ColumnNumbers& cols = build.columns;
-    QString type1 = comp.aType1();
+    QString type1 = comp.PrintedType1(sVN);
     QString subType = comp.STypeVarNum(sVN);
     const bool atRecord = DbxUtils::SplitAtSign(type1, subType);
     // Alternatives replace the value within the subtype as split, never bring its "a@" part back.

@@ -40,7 +40,7 @@ bool PartRow(const GenerationSettings& settings, DesignComponents design, const 
     if (comp.ThisFuncGroup || !comp.CompToSP(design, v)) return false;
     const int section = comp.SectSP(v);
     if (section != 4 && section != 5) return false;
-    QString type1 = comp.aType1();
+    QString type1 = comp.PrintedType1(v);
     QString sType = comp.STypeVarNum(v);
     DbxUtils::SplitAtSign(type1, sType);
     QString value, toler, valueToler, valueKey;

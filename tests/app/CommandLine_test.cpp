@@ -1065,6 +1065,7 @@ struct NamedCase {
     TypedList (*list)() = nullptr;
     const char* refused = nullptr; // why the list of elements was not written
     int loadBoxes = 1;             // after the load when something is said: the account's, and a reader's own
+    bool untitledLeftOut = false;  // loaded with the setting that leaves parts without a title out
 };
 
 Design mistypedDesignators() {
@@ -1157,14 +1158,23 @@ const NamedCase namedCases[] = {
     {"all mistyped Altium", allMistyped, Source::Altium, typedWrong, 1, false, nullptr, allNamed},
     {"all mistyped PCAD", allMistyped, Source::Pcad, typedWrong, 1, false, nullptr, allNamed},
     {"untitled Altium", untitledDesign, Source::Altium, untitledSaid + QStringList{"«TitAD»"}, 1, false, nullptr,
-     "нет наименования"},
+     "нет наименования", 1, true},
     {"untitled KiCad", untitledDesign, Source::KiCad, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
-     "нет наименования"},
+     "нет наименования", 1, true},
     {"untitled DxDesigner", untitledDesign, Source::Dx, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
-     "нет наименования"},
+     "нет наименования", 1, true},
     {"untitled PCAD", untitledDesign, Source::Pcad, untitledSaid + QStringList{"«Title»"}, 1, false, nullptr,
-     "нет наименования"},
-    {"partly untitled Altium", partlyUntitled, Source::Altium, {"Компоненты без наименования — 2", "C1, R2"}, 1, true},
+     "нет наименования", 1, true},
+    {"partly untitled Altium",
+     partlyUntitled,
+     Source::Altium,
+     {"Компоненты без наименования — 2", "C1, R2"},
+     1,
+     true,
+     nullptr,
+     nullptr,
+     1,
+     true},
     {"missing child sheet Altium", missingChildSheet, Source::Altium, missingSaid, 1, true},
     // The reader's own box says why the file was not read.
     {"missing child sheet KiCad",
@@ -1281,6 +1291,9 @@ class NamedItems : public AccountedItems, public testing::WithParamInterface<Nam
 
 TEST_P(NamedItems, ArePrintedLeftOutByTheirMarkOrSaid) {
     const NamedCase& c = GetParam();
+    // Parts titled by their letter codes are printed; these cases keep them out as before.
+    if (c.untitledLeftOut)
+        vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("UntitledByLetter"), "0");
     Design design;
     QString path;
     if (c.list) {
@@ -1629,6 +1642,63 @@ TEST_F(CommandLine, OverwriteNeverReplacesTheList) {
     names.sort();
     EXPECT_EQ(names, (QStringList{"List СП (2).xlsx", "List СП.xlsx", "List.xlsx"}));
     boxes.answers = {vb::vbNo, vb::vbNo};
+}
+
+// A KiCad sheet whose parts carry no Title: a part whose letter code the library names is printed
+// under that kind beside its value, the titles made are named once and the run succeeds; a letter
+// code the library gives no kind stays untitled and fails the run as before; with the setting "не
+// включать в документы" nothing is made and the run is what it was before titles were made.
+TEST_F(CommandLine, UntitledPartsAreNamedByTheirLetterCodes) {
+    const auto write = [&](const QString& name, const QList<std::pair<QString, QString>>& parts) {
+        QString text =
+            kicad::header(20211123, QStringLiteral("10000000-0000-0000-0000-0000000000%1").arg(parts.size()));
+        double x = 20;
+        for (const auto& [refDes, value] : parts) {
+            QList<std::pair<QString, QString>> fields{{QStringLiteral("Value"), value}};
+            if (refDes == u"XS1") fields << std::pair{QStringLiteral("Title"), QStringLiteral("No Title")};
+            text += kicad::symbol(QStringLiteral("own:R"), 1, x += 10, 50, refDes, fields);
+        }
+        QFile file(folder.path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write((text + kicad::footer()).toUtf8()) > 0);
+        return folder.path(name);
+    };
+    const QString lettered =
+        write(QStringLiteral("lettered.kicad_sch"),
+              {{"R1", "10k"}, {"C1", "0.1u"}, {"L6", "470ns"}, {"DD1", "КР1533ЛА3"}, {"XS1", "x"}});
+    Outcome run = zelt({"generate", "--doc", "pe3", "--doc", "sp", "--doc", "vp", "--out", out(), lettered});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_EQ(run.paths().size(), 3) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("Наименование составлено по букве позиционного обозначения — 4: ")), 1)
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("заполните в схеме параметр «Title»")));
+    xl::Application app;
+    const PrintedDocument pe3 = readDocument(*app.Workbooks().Open(run.paths()[0], true).ActiveSheet(), {});
+    app.Quit();
+    QMap<QString, QString> names;
+    for (const Block& block : pe3.blocks)
+        for (const Entry& entry : block.entries)
+            for (const QString& refDes : entry.refDes)
+                names[refDes] = entry.name;
+    // The value through the value rules, kept as typed where its unit is not the letter code's.
+    const QMap<QString, QString> expected{{"R1", "Резистор R 10 кОм"},
+                                          {"C1", "Конденсатор R 0,1 мкФ"},
+                                          {"L6", "Дроссель R 470ns"},
+                                          {"DD1", "Микросхема R КР1533ЛА3"}};
+    EXPECT_EQ(names, expected);
+
+    const QString foreign = write(QStringLiteral("foreign.kicad_sch"), {{"R1", "10k"}, {"U1", "LM358"}});
+    run = zelt({"generate", "--doc", "pe3", "--out", out(), foreign});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Компоненты без наименования — 1: заполните в схеме параметр "
+                                                "«Title»:\nлист foreign.kicad_sch: U1")))
+        << run.err.toStdString();
+
+    vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("UntitledByLetter"), "0");
+    run = zelt({"generate", "--doc", "pe3", "--out", out(), lettered});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Наименование составлено"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Компоненты без наименования — 4")));
+    EXPECT_TRUE(run.paths().isEmpty());
 }
 
 } // namespace

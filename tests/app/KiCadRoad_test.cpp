@@ -8,6 +8,8 @@
 #include "model/clsComponentSCH.h"
 #include "platform/excel/Dump.h"
 #include "platform/excel/xl.h"
+#include "ui/CompColumns.h"
+#include "ui/EditorLook.h"
 #include "ui/frmCompare.h"
 
 #include <QApplication>
@@ -152,6 +154,85 @@ TEST_F(KiCadRoad, TwoKiCadDesignsTickedOnTheTabAreCompared) {
     const QString differences = window->lblDifferencesCount->text();
     EXPECT_TRUE(differences.startsWith("Несовпадающих записей — 1 ") && differences.contains("R12"))
         << differences.toStdString();
+}
+
+// A resistor whose Title field is gone: the load titles it by its letter and says so once, the
+// editor shows the title in weak ink, nothing is unsaved until Enter applies it, and the write-back
+// then adds that one field and nothing else.
+TEST_F(KiCadRoad, AMadeTitleIsAProposalUntilAppliedThenOnlyItIsWritten) {
+    const QString project = copyKiCadExample();
+    const QString sheetPath = root.path() + QStringLiteral("/KiCad/Amplifier.kicad_sch");
+    QFile sheet(sheetPath);
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QByteArray text = sheet.readAll();
+    sheet.close();
+    // The field from its line's start to its closing parenthesis and line end.
+    const qsizetype at = text.lastIndexOf('\n', text.indexOf("(property \"Title\" \"Резистор\"")) + 1;
+    qsizetype end = text.indexOf('(', at);
+    for (int depth = 0; end < text.size(); ++end) {
+        depth += text[end] == '(' ? 1 : text[end] == ')' ? -1 : 0;
+        if (depth == 0) break;
+    }
+    const qsizetype reference = text.lastIndexOf("(property \"Reference\" \"", at) + 23;
+    const QString refDes = QString::fromUtf8(text.mid(reference, text.indexOf('"', reference) - reference));
+    text.remove(at, end + 2 - at);
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    sheet.write(text);
+    sheet.close();
+
+    withDatabase();
+    Start::Main();
+    frmMain* main = loadKiCad(frmLoad::Loaded(), project);
+    ASSERT_TRUE(main && main->isVisible()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(boxes.prompts(),
+              QStringList{QStringLiteral("Наименование составлено по букве позиционного обозначения — 1: %1; "
+                                         "заполните в схеме параметр «Title»")
+                              .arg(refDes)});
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i)
+        if (main->lvComp->topLevelItem(i)->text(0) == refDes) row = main->lvComp->topLevelItem(i);
+    ASSERT_TRUE(row) << refDes.toStdString();
+    EXPECT_TRUE(row->text(CompColumn::Naim).startsWith(QStringLiteral("Резистор "))) << row->text(2).toStdString();
+    main->lvComp->clearSelection();
+    main->lvComp->setCurrentItem(row);
+    row->setSelected(true);
+    main->lvComp_ItemClick(row);
+    EXPECT_EQ(main->txtTitle->text(), QStringLiteral("Резистор"));
+    EXPECT_EQ(EditorLook::ink(main->txtTitle), EditorLook::inkColour(EditorLook::Ink::Weak));
+    EXPECT_FALSE(main->AttrIsChanged());
+
+    // Enter in the title box applies the proposal unchanged: now it is the user's, in plain ink.
+    QTest::mouseClick(main->txtTitle, Qt::LeftButton);
+    QTest::keyClick(main->txtTitle, Qt::Key_Return);
+    EXPECT_EQ(EditorLook::ink(main->txtTitle), EditorLook::inkColour(EditorLook::Ink::Text));
+    EXPECT_TRUE(main->AttrIsChanged());
+    boxes.shown.clear();
+    boxes.answers = {vb::vbOK, vb::vbYes};
+    QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(boxes.prompts().size(), 2) << boxes.prompts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.prompts()[0].contains(QStringLiteral("атрибутов компонентов — 1")))
+        << boxes.prompts()[0].toStdString();
+
+    // The sheet gained the one field; the other files kept their bytes.
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QByteArray written = sheet.readAll();
+    sheet.close();
+    const qsizetype added = written.indexOf("(property \"Title\" \"Резистор\"");
+    ASSERT_GT(added, 0);
+    qsizetype close = added;
+    for (int depth = 0; close < written.size(); ++close) {
+        depth += written[close] == '(' ? 1 : written[close] == ')' ? -1 : 0;
+        if (depth == 0) break;
+    }
+    const qsizetype from = written.lastIndexOf('\n', added);
+    written.remove(from, close + 1 - from);
+    EXPECT_EQ(written, text);
+    for (const char* name : {"Amplifier.kicad_pro", "Power.kicad_sch", "Channel.kicad_sch"}) {
+        QFile kept(root.path() + QStringLiteral("/KiCad/") + name);
+        QFile source(QStringLiteral(ZELT_SOURCE_DIR "/examples/kicad/") + name);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), source.readAll()) << name;
+    }
 }
 
 } // namespace

@@ -40,7 +40,8 @@ TEST_F(SheetLoading, DesignatorTableHoldsPartsChannelsAndSkipsUnenteredKinds) {
         EXPECT_EQ(row(ch)[4], "");
     }
     EXPECT_EQ(arrRefDesAD.find("X9"), -1);
-    EXPECT_GE(arrRefDesAD.find("R5"), 0);
+    EXPECT_GE(arrRefDesAD.find("R5.2"), 0);
+    EXPECT_EQ(arrRefDesAD.find("R5"), -1);
     EXPECT_EQ(row("C3")[3], "");
     EXPECT_EQ(row("C3")[6], "");
     EXPECT_EQ(row("C3")[1], "0");
@@ -363,7 +364,7 @@ TEST(ExpandRepeat, ChannelsAndPlainNames) {
     } cases[] = {
         {"Repeat(CH,1,3)", "CH1,CH2,CH3", "CH1"},
         {" repeat(A,2,2) ", "A2", "A2"},
-        {"R5.2", "R5", "R5"},
+        {"R5.2", "R5.2", "R5.2"},  // a dotted designator is its own
         {"Repeat(A,x,3)", "", ""}, // channel arrays that cannot be expanded name nothing
         {"Repeat(A,3,1)", "", ""},
         {"Repeat(A.1,2)", "A", "A"},

@@ -85,6 +85,10 @@ TEST_F(Notation, ValueWithUnitsByDesignatorClass) {
         {"C1", "0,015", "0,015 мкФ", "мкФ"},
         {"C1", "8,0", "8,0 мкФ", "мкФ"},
         {"C1", "0,1 16В", "0,1 мкФ 16 В", "мкФ"},
+        // A multiplier beginning a unit of another quantity: kept as typed.
+        {"L6", "470ns", "470ns", "(none)"},
+        {"C1", "100us", "100us", "(none)"},
+        {"R1", "10kHz", "10kHz", "(none)"},
     };
     for (const Case& c : cases) {
         QString unit = "(none)";

@@ -6,9 +6,12 @@
 #include "core/Start.h"
 #include "db/DbCreate.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/Common_import.h"
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
+#include "import/LoadAccount.h"
 #include "import/WorkWithEX.h"
+#include "model/ValueTolerTexts.h"
 #include "model/VariantList.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
@@ -18,10 +21,12 @@
 #include "writer/WorkWithEX_fill.h"
 
 #include "common/NoLauncher.h"
+#include "common/RealDesigns.h"
 #include "common/ResistorCards.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -249,5 +254,114 @@ TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
     EXPECT_EQ(loadedBook(), before);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
 }
+
+// Public KiCad projects as their authors saved them, none of which gives its parts a Title: each, a
+// copy of it, writes its list of elements, specification and list of purchased items; every part
+// whose letter code the library gives a kind is named by that kind and its own value; the titles
+// made are named in the load's notice, the rest of the design printed or named.
+struct UntitledProject {
+    const char* path;   // beside the demos' folder or in the real designs' folder
+    bool titled = true; // false: no letter code of the design names a kind, so no document is made
+};
+
+class UntitledProjects : public Generation, public testing::WithParamInterface<UntitledProject> {
+protected:
+    static void copyTree(const QString& from, const QString& to) {
+        QDir().mkpath(to);
+        for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry.isDir())
+                copyTree(entry.filePath(), to + u'/' + entry.fileName());
+            else
+                QFile::copy(entry.filePath(), to + u'/' + entry.fileName());
+        }
+    }
+};
+
+TEST_P(UntitledProjects, WriteTheirDocumentsUnderTheKindsOfTheirLetterCodes) {
+    ASSERT_TRUE(started) << boxes.prompts().join('\n').toStdString();
+    const QString param = QString::fromUtf8(GetParam().path);
+    QString from;
+    if (param.startsWith(QStringLiteral("demos/"))) {
+        from = QStringLiteral("/usr/share/kicad/") + param.section(u'/', 0, 1);
+        if (!QFileInfo::exists(from)) GTEST_SKIP() << "kicad-demos is not installed (scripts/install-deps.sh --test)";
+    } else {
+        ZELT_NEED_REAL_DESIGNS();
+        from = realdesigns::folder() + u'/' + param.section(u'/', 0, 1);
+    }
+    const QString copy = root.path() + QStringLiteral("/Design");
+    copyTree(from, copy);
+    const QString project = copy + u'/' + param.section(u'/', 2);
+    ASSERT_TRUE(QFileInfo::exists(project)) << project.toStdString();
+
+    LoadAccount::Account account;
+    ASSERT_TRUE(DesignSources::Load(project, {}, &account)) << boxes.prompts().join('\n').toStdString();
+    QSet<QString> named;
+    for (const LoadAccount::Item& item : std::as_const(account.items))
+        if (item.outcome != LoadAccount::Outcome::Made) named.insert(item.what);
+    qsizetype made = 0;
+    for (const auto& comp : Common::arrComponents) {
+        if (!comp) continue;
+        const QString refDes = comp->StringCompoundRefDes.section(u',', 0, 0);
+        SCOPED_TRACE((refDes.isEmpty() ? comp->RefDes : refDes).toStdString());
+        const QString kind = Start::oPCADMSEDB->KindByChar(comp->Char());
+        if (comp->TitleMade) {
+            ++made;
+            const QString name = comp->NaimForListView({});
+            EXPECT_TRUE(name.startsWith(kind + u' ')) << name.toStdString();
+            QString value, toler, valueToler, key;
+            Start::ValueTolerTexts(*comp, {}, comp->RefDes, value, toler, valueToler, key);
+            EXPECT_TRUE(name.contains(value)) << name.toStdString() << " / " << value.toStdString();
+        } else if (!comp->ThisFuncGroup && !Common::IsRealComponent(comp->aTitle(), {})) {
+            // The account closes: a part left out is named or excluded by the design's own mark.
+            EXPECT_TRUE(named.contains(refDes.isEmpty() ? comp->RefDes : refDes));
+            EXPECT_TRUE(kind.isEmpty() || comp->aTitle().compare(QStringLiteral("No Title"), Qt::CaseInsensitive) == 0)
+                << "a part the library names left untitled";
+        }
+    }
+    if (!GetParam().titled) {
+        EXPECT_EQ(made, 0);
+        EXPECT_TRUE(account.Notice().isEmpty());
+        EXPECT_TRUE(WorkWithEX::DocumentFill({.design = DesignState::Current(),
+                                              .title = WorkWithEX::kPE,
+                                              .executions = ProductVariants::InUse(DesignState::variants),
+                                              .folder = out()})
+                        .written.isEmpty());
+        return;
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_TRUE(account.Notice().contains(QStringLiteral("Наименование составлено по букве позиционного обозначения "
+                                                         "— %1: ")
+                                              .arg(made)))
+        << account.Notice().toStdString();
+    const WorkWithEX::ProdTable all = ProductVariants::InUse(DesignState::variants);
+    for (const QString& title : {WorkWithEX::kPE, WorkWithEX::kSP, WorkWithEX::kVP}) {
+        SCOPED_TRACE(title.toStdString());
+        const QStringList books =
+            WorkWithEX::DocumentFill(
+                {.design = DesignState::Current(), .title = title, .executions = all, .folder = out()})
+                .written;
+        EXPECT_EQ(books.size(), 1) << boxes.prompts().join('\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, UntitledProjects,
+    testing::Values(UntitledProject{"demos/complex_hierarchy/complex_hierarchy.kicad_pro"},
+                    UntitledProject{"demos/flat_hierarchy/flat_hierarchy.kicad_pro"},
+                    UntitledProject{"demos/video/video.kicad_pro"},
+                    UntitledProject{"demos/kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213.kicad_pro"},
+                    UntitledProject{"demos/pic_programmer/pic_programmer.kicad_sch"},
+                    UntitledProject{"demos/ecc83/ecc83-pp.kicad_pro"},
+                    UntitledProject{"demos/stickhub/StickHub.kicad_pro"},
+                    // Its designators' letter codes (EC, ED…) are no ESKD ones.
+                    UntitledProject{"demos/electric/electric.kicad_pro", false},
+                    UntitledProject{"kicad/LibreSolar+bms-c1/kicad/bms-c1.kicad_pro"},
+                    UntitledProject{"kicad/antmicro+jetson-nano-baseboard/jetson-nano-baseboard.kicad_pro"},
+                    UntitledProject{"kicad/badgeteam+mch2022-badge-hardware/mch2022.kicad_pro"}),
+    [](const testing::TestParamInfo<UntitledProject>& info) {
+        QString name = QString::fromUtf8(info.param.path).section(u'/', 0, 1);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+        return name.toStdString();
+    });
 
 } // namespace

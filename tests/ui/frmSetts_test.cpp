@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -161,6 +162,25 @@ TEST_F(SettingsWindow, ApplyStoresTheAdministratorsAndTakesThemBack) {
     EXPECT_FALSE(w.txtAdmins->isEnabled());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Настройки   Пользователь: ivanov "));
     EXPECT_FALSE(applyEnabled());
+}
+
+// The load setting for parts without a title: its caption names the title parameter in use, a
+// choice back to the stored one is no change, and Apply stores what the loads read.
+TEST_F(SettingsWindow, PartsWithoutATitleAreTitledByLetterOrLeftOut) {
+    const QString titleName = std::exchange(Start::arrAttrNames[0][1], QStringLiteral("TitAD"));
+    frmSetts& w = open();
+    EXPECT_EQ(w.lblUntitled->text(), QStringLiteral("Наименование компонентов без параметра «TitAD»:"));
+    EXPECT_EQ(w.cboUntitled->currentText(), QStringLiteral("по букве позиционного обозначения"));
+    w.cboUntitled->setCurrentIndex(1);
+    EXPECT_TRUE(applyEnabled());
+    w.cboUntitled->setCurrentIndex(0);
+    EXPECT_FALSE(applyEnabled());
+    w.cboUntitled->setCurrentIndex(1);
+    w.cmdApplay->click();
+    EXPECT_EQ(stored(QStringLiteral("UntitledByLetter")), QStringLiteral("0"));
+    EXPECT_FALSE(Start::UntitledByLetter);
+    Start::UntitledByLetter = true;
+    Start::arrAttrNames[0][1] = titleName;
 }
 
 TEST_F(SettingsWindow, DocumentKindsAreStoredByListPosition) {

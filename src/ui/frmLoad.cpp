@@ -240,7 +240,7 @@ void frmLoad::buildPathRow(QWidget* frame, int i, int row) {
     // The text box lies over the box's edit part, so only its drop-down button shows.
     txtPath.push_back(new QLineEdit(cbPath[i]));
     txtPath[i]->setObjectName(controlArrayName("txtPath", i));
-    txtPath[i]->setPlaceholderText(QStringLiteral("Путь к файлу — введите или выберите кнопкой «...»"));
+    txtPath[i]->setPlaceholderText(QStringLiteral("Путь к файлу схемы"));
     // The box's edit part hands its focus to the box and the box to the text box, so a click or Tab
     // lands in the text box. A focus policy set on the edit part would pass along that chain too.
     cbPath[i]->setFocusProxy(txtPath[i]);

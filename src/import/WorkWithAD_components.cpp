@@ -8,6 +8,7 @@
 #include "platform/error/VbError.h"
 #include "platform/vb/VbString.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace WorkWithAD {
@@ -155,6 +156,18 @@ bool FurtherParts(const RefDesTable::Row& r, int k, const clsComponentSCH& earli
     for (const QString& part : mine.parts)
         if (part.isEmpty() || held.contains(part)) return false;
     return true;
+}
+
+// Altium's own part text ("10k", "STM32F405") as the component's type: only where the component
+// has no type of its own and the text is not its value again. "=Name" is that parameter's text.
+void CommentAsType(const QString& sComment, const QHash<QString, QString>& parameters, Common::AttrPieces& arrAttr) {
+    if (!arrAttr[Common::fType1].isEmpty()) return;
+    QString sText = sComment.trimmed();
+    if (sText.startsWith(u'=')) sText = parameters.value(sText.mid(1).trimmed().toLower()).trimmed();
+    if (sText.isEmpty() || sText.compare(parameters.value(QStringLiteral("value")).trimmed(), Qt::CaseInsensitive) == 0)
+        return;
+    const QString& sName = Start::arrAttrNames[6][1];
+    Common::StoreAttrInList(arrAttr[Common::fType1], sName, sName, sText);
 }
 
 bool SameParameters(const clsComponentSCH& a, const clsComponentSCH& b) {
@@ -430,6 +443,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 QString sName, sValue, sTypeRead;
                 bool bValueEmpty = false;
                 LibReferenceRead libReference;
+                QHash<QString, QString> parameters;
                 for (int nLine = 1; nLine <= sheet.lastLine;) {
                     if (!AttributeCompRead(r[3], r[1], nLine, sheet.lastLine, sName, sValue, sTypeRead, sSheetFileNames,
                                            k, libReference))
@@ -437,6 +451,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                     sName = Common::TextFromEcad(sName);
                     sValue = Common::TextFromEcad(sValue);
                     if (sType.isEmpty() && !sTypeRead.isEmpty()) sType = Common::TextFromEcad(sTypeRead);
+                    parameters.insert(sName.trimmed().toLower(), sValue);
                     Common::MapEcadAttribute(sName, sValue, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
                 }
 
@@ -527,6 +542,8 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                     }
                 }
                 if (bProduced) {
+                    const auto comment = parameters.constFind(QStringLiteral("comment"));
+                    if (!bFuncGroup && comment != parameters.cend()) CommentAsType(*comment, parameters, arrAttr);
                     const int nExcludedBefore = nExcluded;
                     Common::ComponentAttrsAdd(oComp, sParentRefDes, sRefDes, sXmlProds, sType, arrAttr, arrInSch,
                                               arrPins, nExcluded, panelExc);

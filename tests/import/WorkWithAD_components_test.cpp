@@ -321,6 +321,41 @@ TEST_F(ComponentReading, ParameterIsReadFromItsUtf8Twin) {
     EXPECT_EQ(comp("R1")->aValue(), "4.7kΩ");
 }
 
+TEST_F(ComponentReading, CommentIsTheTypeWhereItIsNoTypeOfItsOwnAndNotTheValueAgain) {
+    struct Case {
+        const char* designator;
+        QList<std::pair<QString, QString>> parameters;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"R1", {{"Value", "10k"}}, "RES"},
+        {"R2", {{"Value", "10k"}, {"Comment", "10k"}}, "RES"},
+        {"R3", {{"Value", "10k"}, {"Comment", " 10K "}}, "RES"},
+        {"R4", {{"Value", "10k"}, {"Comment", "=Value"}}, "RES"},
+        {"R5", {{"Value", "10k"}, {"Comment", "RC0603FR-0710KL"}}, "RC0603FR-0710KL"},
+        {"R6", {{"Part Number", "CRCW06031K00"}, {"Comment", "=Part Number"}}, "CRCW06031K00"},
+        {"R7", {{"Comment", "=Missing"}}, "RES"},
+        {"R8", {{"Type1", "С2-33Н"}, {"Comment", "1k"}}, "С2-33Н"},
+    };
+    QStringList records{sheet(0)};
+    for (const Case& c : cases) {
+        const int owner = int(records.size());
+        records << component("RES") << designator(owner, c.designator, 10, 10);
+        for (const auto& [name, text] : c.parameters)
+            records << param(owner, name, text);
+    }
+    load(folder.writeSheet("comment.SchDoc", records));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.designator);
+        const auto read = comp(c.designator);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->aType1(), c.type);
+        // The type read is the type loaded: no unsaved change, nothing for a write-back.
+        EXPECT_FALSE(read->AttribsIsChanged());
+    }
+}
+
 // A top sheet with a channel array Repeat(A,1,3) of Amp.SchDoc and a plain symbol A4 of Pwr.SchDoc,
 // which itself holds a nested group A1 of Sub.SchDoc.
 class FunctionalGroups : public LoadTest {

@@ -20,6 +20,8 @@
 #include "platform/system/MsgBox.h"
 #include "writer/WorkWithEX_fill.h"
 
+#include "app/PrintedDocument.h"
+#include "common/AltiumProjectFiles.h"
 #include "common/NoLauncher.h"
 #include "common/RealDesigns.h"
 #include "common/ResistorCards.h"
@@ -54,6 +56,16 @@ protected:
     ~Generation() override { Spreadsheet::xlRunning.Quit(); }
 
     QString example() const { return root.path() + QStringLiteral("/Example/Amplifier.PrjPcb"); }
+    // A copy of the folder and all under it: real designs are read-only where they are kept.
+    static void copyTree(const QString& from, const QString& to) {
+        QDir().mkpath(to);
+        for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry.isDir())
+                copyTree(entry.filePath(), to + u'/' + entry.fileName());
+            else
+                QFile::copy(entry.filePath(), to + u'/' + entry.fileName());
+        }
+    }
     QString out() const { return root.path() + QStringLiteral("/out"); }
 
     // The text of the workbook last written, read back from its file.
@@ -264,18 +276,7 @@ struct UntitledProject {
     bool titled = true; // false: no letter code of the design names a kind, so no document is made
 };
 
-class UntitledProjects : public Generation, public testing::WithParamInterface<UntitledProject> {
-protected:
-    static void copyTree(const QString& from, const QString& to) {
-        QDir().mkpath(to);
-        for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (entry.isDir())
-                copyTree(entry.filePath(), to + u'/' + entry.fileName());
-            else
-                QFile::copy(entry.filePath(), to + u'/' + entry.fileName());
-        }
-    }
-};
+class UntitledProjects : public Generation, public testing::WithParamInterface<UntitledProject> {};
 
 TEST_P(UntitledProjects, WriteTheirDocumentsUnderTheKindsOfTheirLetterCodes) {
     ASSERT_TRUE(started) << boxes.prompts().join('\n').toStdString();
@@ -362,6 +363,120 @@ INSTANTIATE_TEST_SUITE_P(
         QString name = QString::fromUtf8(info.param.path).section(u'/', 0, 1);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
         return name.toStdString();
+    });
+
+// Each Altium project as its authors saved it, every designator loaded ("Загружать компоненты:
+// Все"): each designator the sheets place is printed in the list of elements, left out by the
+// design's own mark or named, and each of the authors' bill of materials is printed exactly once or
+// named.
+struct AltiumProject {
+    const char* path; // in the real designs' Altium folder
+    const char* bom;  // the authors' bill of materials in their Excel folder, or none
+};
+
+class AltiumProjectsPrinted : public Generation, public testing::WithParamInterface<AltiumProject> {};
+
+TEST_P(AltiumProjectsPrinted, EveryPlacedDesignatorIsPrintedExcludedOrNamed) {
+    ASSERT_TRUE(started) << boxes.prompts().join('\n').toStdString();
+    ZELT_NEED_REAL_DESIGNS();
+    const QString param = QString::fromUtf8(GetParam().path);
+    const QString copy = root.path() + QStringLiteral("/Design");
+    copyTree(realdesigns::folder() + QStringLiteral("/altium/") + param.section(u'/', 0, 0), copy);
+    const QString project = copy + u'/' + param.section(u'/', 1);
+    ASSERT_TRUE(QFileInfo::exists(project)) << project.toStdString();
+    Start::TypeOfRefDes = QStringLiteral("RefDesAll");
+    Start::bRefDesByGOST = false;
+
+    LoadAccount::Account account;
+    ASSERT_TRUE(DesignSources::Load(project, {}, &account)) << boxes.prompts().join('\n').toStdString();
+    const WorkWithEX::ProdTable executions = ProductVariants::InUse(DesignState::variants);
+    QStringList numbers;
+    for (const auto& execution : executions)
+        numbers << execution[0];
+    const QStringList books =
+        WorkWithEX::DocumentFill(
+            {.design = DesignState::Current(), .title = WorkWithEX::kPE, .executions = executions, .folder = out()})
+            .written;
+    // A design none of whose parts can be titled writes no list: each of them is named then.
+    ASSERT_LE(books.size(), 1);
+    // The times each designator is printed in the rows common to all executions and in each
+    // execution's block: once in all, or once in each block of the executions it differs in. The
+    // base execution's block is headed by the bare designation, so its rows are told from the
+    // common ones by standing under "Переменные данные для исполнений".
+    QMap<QString, QList<int>> printed;
+    if (!books.isEmpty()) {
+        xl::Application app;
+        const xl::Worksheet& sheet = *app.Workbooks().Open(books[0], true).ActiveSheet();
+        const designs::PrintedDocument pe = designs::readDocument(sheet, numbers);
+        const int nameColumn = designs::columnHeaded(sheet, QRegularExpression(QStringLiteral("^Наименование$")), 10);
+        const int lastRow = sheet.UsedRange().Row() + sheet.UsedRange().RowsCount() - 1;
+        int variable = lastRow + 1;
+        for (int r = 3; r <= lastRow && variable > lastRow; ++r)
+            if (sheet.Cells(r, nameColumn).Text().trimmed() == u"Переменные данные для исполнений") variable = r;
+        for (qsizetype b = 0; b < pe.blocks.size(); ++b)
+            for (const designs::Entry& entry : pe.blocks[b].entries)
+                for (const QString& d : entry.refDes) {
+                    QList<int>& times = printed[d];
+                    times.resize(pe.blocks.size() + 1);
+                    ++times[b == 0 ? (entry.row > variable ? 1 : 0) : b + 1];
+                }
+        app.Quit();
+    }
+    const auto printedOnce = [&](const QString& d) {
+        const QList<int> times = printed.value(d);
+        if (times.isEmpty()) return false;
+        if (times[0] == 1) return std::count(times.cbegin(), times.cend(), 0) == times.size() - 1;
+        return times[0] == 0 && std::all_of(times.cbegin(), times.cend(), [](int n) { return n <= 1; });
+    };
+    QSet<QString> excluded, named;
+    for (const LoadAccount::Item& item : std::as_const(account.items)) {
+        if (item.outcome == LoadAccount::Outcome::Excluded) excluded.insert(item.what);
+        if (item.outcome == LoadAccount::Outcome::Named) named.insert(item.what);
+    }
+
+    // The account closes: a designator the sheets place is printed, excluded by its mark or named,
+    // and only one of them. One left unannotated ("J?") is no designator of a single part.
+    const QSet<QString> placed = altiumfiles::placedDesignators(altiumfiles::projectSheets(project));
+    ASSERT_FALSE(placed.isEmpty());
+    for (const QString& d : placed) {
+        if (d.endsWith(u'?')) continue;
+        const int ways = int(printed.contains(d)) + int(excluded.contains(d)) + int(named.contains(d));
+        EXPECT_EQ(ways, 1) << d.toStdString() << " printed " << printed.contains(d) << ", excluded "
+                           << excluded.contains(d) << ", named " << named.contains(d);
+        if (printed.contains(d)) {
+            EXPECT_TRUE(printedOnce(d)) << d.toStdString()
+                                        << " printed more than once in a block or beside the common rows";
+        }
+    }
+    for (auto it = printed.cbegin(); it != printed.cend(); ++it)
+        EXPECT_TRUE(placed.contains(it.key())) << it.key().toStdString() << " printed but placed by no sheet";
+
+    if (!GetParam().bom) return;
+    const QList<altiumfiles::BomRow> bom =
+        altiumfiles::readBom(realdesigns::folder() + QStringLiteral("/excel/") + QString::fromUtf8(GetParam().bom));
+    ASSERT_FALSE(bom.isEmpty());
+    for (const altiumfiles::BomRow& row : bom)
+        for (const QString& d : row.designators)
+            if (placed.contains(d)) {
+                EXPECT_TRUE(printedOnce(d) || named.contains(d)) << d.toStdString();
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, AltiumProjectsPrinted,
+    testing::Values(AltiumProject{"pulp-bio+dopflow/control_board/hw/altium_project/control_board.PrjPcb",
+                                  "pulp-bio+dopflow/control_board/hw/altium_project/docs/control_board_bom.xlsx"},
+                    AltiumProject{"pulp-bio+wulpus/hw/wulpus_acquisition_pcb/wulpus_acq_pcb.PrjPcb",
+                                  "pulp-bio+wulpus/hw/wulpus_acquisition_pcb/docs/wulpus_acq_pcb_bom.xlsx"},
+                    AltiumProject{"pulp-bio+wulpus/hw/wulpus_hv_pcb/wulpus_hv_mux.PrjPcb", nullptr},
+                    AltiumProject{"tonykim07+fNIRS/hardware/DetectorOptode/DetectorOptode.PrjPcb", nullptr},
+                    AltiumProject{"tonykim07+fNIRS/hardware/STLINK_Breakout/STLINK_Breakout.PrjPcb", nullptr},
+                    AltiumProject{"tonykim07+fNIRS/hardware/SourceOptode/SourceOptode.PrjPcb", nullptr},
+                    AltiumProject{"tonykim07+fNIRS/hardware/fNIRS_CableAssembly/fNIRS_CableAssembly.PrjPcb", nullptr},
+                    AltiumProject{"tonykim07+fNIRS/hardware/fNIRS_ECU/fNIRS_ECU.PrjPcb", nullptr},
+                    AltiumProject{"tonykim07+fNIRS/hardware/fNIRS_sensor_module/SensorModule.PrjPcb", nullptr}),
+    [](const testing::TestParamInfo<AltiumProject>& info) {
+        return QFileInfo(QString::fromUtf8(info.param.path)).completeBaseName().toStdString();
     });
 
 } // namespace

@@ -241,6 +241,7 @@ TEST_F(PdfPages, ASheetBeyondAnyDocumentIsRefusedInOneBox) {
     main->findChild<QAction*>(QStringLiteral("mnuPreview"))->trigger();
     EXPECT_FALSE(previewShown);
     EXPECT_TRUE(refused(boxes.prompts())) << boxes.prompts().join('\n').toStdString();
+    // A hang guard: such a sheet once drew for minutes; refused, it takes a fraction of this.
     EXPECT_LT(timer.elapsed(), test::msBound(5000));
 }
 

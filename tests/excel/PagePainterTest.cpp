@@ -420,6 +420,7 @@ TEST_F(PagePainterTest, ASheetBeyondAnyDocumentIsRefusedAtOnce) {
                     << e.description().toStdString();
             }
         }
+        // A hang guard: each case is refused in tens of milliseconds, where it once drew for minutes.
         EXPECT_LT(timer.elapsed(), test::msBound(2000));
     }
 }

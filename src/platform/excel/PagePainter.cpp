@@ -175,9 +175,11 @@ PagePainter::PagePainter(const Worksheet& sheet) : sheet_(sheet), device_(1, 1, 
     paper_ = xl::paperMm(sheet.PageSetup());
     findArea();
     if (empty_) return;
+    colEdge_.reserve(size_t(area_.right - area_.left + 2));
     colEdge_.assign(1, 0);
     for (int c = area_.left; c <= area_.right; ++c)
         colEdge_.push_back(colEdge_.back() + columnMm(c));
+    rowEdge_.reserve(size_t(area_.bottom - area_.top + 2));
     rowEdge_.assign(1, 0);
     for (int r = area_.top; r <= area_.bottom; ++r)
         rowEdge_.push_back(rowEdge_.back() + sheet.rowHeightPoints(r) / kPointsPerMm);
@@ -238,14 +240,17 @@ std::vector<std::pair<int, int>> PagePainter::cut(int first, int last, const std
                                                   const std::set<int>& breaks, bool rows) {
     std::vector<std::pair<int, int>> runs;
     int start = first, bandStart = first;
+    auto nextBreak = breaks.lower_bound(first);
     for (int i = first; i <= last; ++i) {
-        const bool manual = breaks.count(i) > 0;
-        if (manual) bandStart = i;
+        const bool manual = nextBreak != breaks.end() && *nextBreak == i;
+        if (manual) {
+            bandStart = i;
+            ++nextBreak;
+        }
         const double used = edge[size_t(i + 1 - first)] - edge[size_t(start - first)];
         if (i > start && (manual || used > room + kFitSlackMm)) {
             if (!manual && bandStart <= start) {
-                const auto next = breaks.upper_bound(i);
-                const int bandEnd = next == breaks.end() || *next > last ? last : *next - 1;
+                const int bandEnd = nextBreak == breaks.end() || *nextBreak > last ? last : *nextBreak - 1;
                 const QString what =
                     rows ? QStringLiteral("строки %1–%2").arg(bandStart).arg(bandEnd)
                          : QStringLiteral("столбцы %1–%2").arg(columnName(bandStart), columnName(bandEnd));
@@ -300,16 +305,35 @@ void PagePainter::paint(QPainter& painter, int index) const {
     painter.translate(left, top);
     painter.scale(scale_, scale_);
     painter.translate(-x(page.left), -y(page.top));
-    paintFills(painter, page);
+    const std::vector<int> styled = styledRows(page);
+    paintFills(painter, page, styled);
     paintPictures(painter, page);
     paintTexts(painter, page);
-    paintBorders(painter, page);
+    paintBorders(painter, page, styled);
     painter.restore();
 }
 
-void PagePainter::paintFills(QPainter& painter, const Rect& page) const {
+std::vector<int> PagePainter::styledRows(const Rect& page) const {
     const Grid& grid = sheet_.grid();
-    for (int r = page.top; r <= page.bottom; ++r)
+    const StyleTable& styles = sheet_.styles();
+    auto shows = [&](StyleId id) { return id != kNoStyle && showsSomething(styles[id]); };
+    bool everyRow = shows(grid.sheetStyle());
+    for (int c = page.left; c <= page.right && !everyRow; ++c)
+        if (const ColumnData* column = grid.column(c)) everyRow = shows(column->style);
+    std::vector<int> rows;
+    for (int r = page.top; r <= page.bottom; ++r) {
+        const RowData* row = grid.row(r);
+        bool styled = everyRow || (row && shows(row->style));
+        for (int c = page.left; row && !styled && c <= std::min(page.right, int(row->cells.size())); ++c)
+            styled = row->cells[size_t(c - 1)].exists() && shows(row->cells[size_t(c - 1)].style);
+        if (styled) rows.push_back(r);
+    }
+    return rows;
+}
+
+void PagePainter::paintFills(QPainter& painter, const Rect& page, const std::vector<int>& styled) const {
+    const Grid& grid = sheet_.grid();
+    for (int r : styled)
         for (int c = page.left; c <= page.right; ++c) {
             const Style& style = sheet_.styles()[grid.styleId({r, c})];
             if (style.interior.pattern == xlPatternNone) continue;
@@ -408,7 +432,7 @@ void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& s
     painter.restore();
 }
 
-void PagePainter::paintBorders(QPainter& painter, const Rect& page) const {
+void PagePainter::paintBorders(QPainter& painter, const Rect& page, const std::vector<int>& styled) const {
     const BorderLine none;
     auto side = [&](int r, int c, Side s) -> const BorderLine& {
         if (r < 1 || c < 1 || r > kMaxRows || c > kMaxColumns) return none;
@@ -432,7 +456,13 @@ void PagePainter::paintBorders(QPainter& painter, const Rect& page) const {
         if (!page.contains(after)) return side(before.row, before.col, beforeSide);
         return stronger(side(before.row, before.col, beforeSide), side(after.row, after.col, afterSide));
     };
-    for (int r = page.top; r <= page.bottom + 1; ++r) {
+    // Only the edges of rows that may show a border: a row of bare cells adds nothing.
+    std::vector<int> edgeRows;
+    for (int r : styled) {
+        if (edgeRows.empty() || edgeRows.back() < r) edgeRows.push_back(r);
+        edgeRows.push_back(r + 1);
+    }
+    for (int r : edgeRows) {
         BorderLine run;
         int runStart = page.left;
         for (int c = page.left; c <= page.right + 1; ++c) {
@@ -447,16 +477,21 @@ void PagePainter::paintBorders(QPainter& painter, const Rect& page) const {
     for (int c = page.left; c <= page.right + 1; ++c) {
         BorderLine run;
         int runStart = page.top;
-        for (int r = page.top; r <= page.bottom + 1; ++r) {
-            BorderLine line;
-            if (r <= page.bottom && !sameMerge({r, c - 1}, {r, c})) line = edge({r, c - 1}, Right, {r, c}, Left);
-            if (line == run) continue;
+        auto reach = [&](int r, const BorderLine& line) {
+            if (line == run) return;
             if (!run.isNone()) draw(run, {x(c), y(runStart)}, {x(c), y(r)});
             run = line;
             runStart = r;
+        };
+        int next = page.top;
+        for (int r : styled) {
+            if (r > next) reach(next, none);
+            reach(r, sameMerge({r, c - 1}, {r, c}) ? none : edge({r, c - 1}, Right, {r, c}, Left));
+            next = r + 1;
         }
+        reach(next, none);
     }
-    for (int r = page.top; r <= page.bottom; ++r)
+    for (int r : styled)
         for (int c = page.left; c <= page.right; ++c) {
             const QRectF box = cellRect(Rect{r, c, r, c});
             if (const BorderLine& down = side(r, c, DiagonalDown); !down.isNone())

@@ -64,11 +64,14 @@ private:
     double y(int row) const { return rowEdge_[size_t(row - area_.top)]; }
     QRectF cellRect(const Rect& cells) const;
 
-    void paintFills(QPainter& painter, const Rect& page) const;
+    // The rows of a page where a cell, its row, its column or the sheet has a style that may show
+    // a fill or a border; the others need no visit cell by cell.
+    std::vector<int> styledRows(const Rect& page) const;
+    void paintFills(QPainter& painter, const Rect& page, const std::vector<int>& styled) const;
     void paintTexts(QPainter& painter, const Rect& page) const;
     void paintText(QPainter& painter, const QRectF& box, const Style& style, CellPos pos) const;
     void paintPictures(QPainter& painter, const Rect& page) const;
-    void paintBorders(QPainter& painter, const Rect& page) const;
+    void paintBorders(QPainter& painter, const Rect& page, const std::vector<int>& styled) const;
 
     const Worksheet& sheet_;
     QSizeF paper_;

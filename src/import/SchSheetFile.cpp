@@ -57,9 +57,17 @@ Sheet Records(cfb::CompoundFile file) {
     return sheet;
 }
 
+vb::TextFile TextSheet(QByteArray bytes) {
+    return vb::TextFile::fromBytes(std::move(bytes), vb::Encoding::Windows1251, vb::Breaks::Records);
+}
+
+vb::TextFile TextSheet(const QString& ffn) {
+    return TextSheet(vb::readFile(ffn, vb::FileKind::Text));
+}
+
 Sheet Read(const QString& ffn) {
     QByteArray bytes = vb::readFile(ffn, vb::FileKind::Text);
-    if (!cfb::isCompoundFile(bytes)) return {vb::TextFile::fromBytes(std::move(bytes)).lines, nullptr};
+    if (!cfb::isCompoundFile(bytes)) return {TextSheet(std::move(bytes)).lines, nullptr};
     QString error;
     std::optional<cfb::CompoundFile> file = cfb::CompoundFile::read(bytes, error);
     if (!file) throw vb::Error(vb::errPermissionDenied, ffn + vb::vbCrLf + error);

@@ -9,6 +9,7 @@
 // A binary sheet keeps the compound file as read and where each line's record stands, so that a
 // write-back can rewrite only the records that changed and keep every other byte of the file.
 #include "platform/cfb/CompoundFile.h"
+#include "platform/vb/VbTextFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,6 +40,12 @@ struct Sheet {
 // The sheet file at the path. vb::Error naming the file when it cannot be read or its compound
 // file is damaged; a file of neither kind gives its text's lines for the header test to refuse.
 Sheet Read(const QString& ffn);
+
+// A sheet saved as text, one record a line: its records end with CR LF, and a lone line feed or
+// carriage return inside one is part of a value's text, kept where it stands when the sheet is
+// written back.
+vb::TextFile TextSheet(QByteArray bytes);
+vb::TextFile TextSheet(const QString& ffn);
 
 // The records of a binary sheet's streams as lines; a record cut by its stream's end is left out
 // (the header's weight then tells the sheet is cut).

@@ -259,7 +259,7 @@ void SaveChangedFiles() {
         }
         // Each file as it lies, unchanged since the load, so that the lines nobody edited keep
         // their bytes and line ends.
-        vb::TextFile file = vb::TextFile::read(slot.path);
+        vb::TextFile file = SchSheetFile::TextSheet(slot.path);
         file.lines = lines;
         pending.append({slot.path, file.bytes()});
     }

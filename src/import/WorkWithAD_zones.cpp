@@ -351,7 +351,7 @@ void ZoneStartNumberCorrect() {
                     try {
                         RefuseTextWrite(slot);
                         // The file as it lies, so that every other line keeps its bytes.
-                        vb::TextFile file = vb::TextFile::read(slot.path);
+                        vb::TextFile file = SchSheetFile::TextSheet(slot.path);
                         file.lines = slot.lines.mid(0, slot.lastLine + 1);
                         file.lines[int(Coordinate(slot.zoneStartLine))].replace(QStringLiteral("TEXT=") + sOld,
                                                                                 QStringLiteral("TEXT=") + sNew);

@@ -127,6 +127,41 @@ TEST_F(WriteBackSheet, AFieldsUtf8TwinDoesNotKeepTheOldText) {
     EXPECT_EQ(comp("R1")->aAddit(), "новое");
 }
 
+// Records end with CR LF; a value typed over two lines holds a bare LF (or CR) that belongs to it.
+// The part keeps its title, and a write-back rewrites only the records edited.
+TEST_F(WriteBackSheet, ALoneLineEndInARecordIsItsTextAndKeepsItsBytes) {
+    const QString ffn = folder.writeSheet(
+        "s.SchDoc",
+        {sheet(0), component("RES"), designator(1, "R1", 100, 100),
+         "|RECORD=41|OWNERINDEX=1|TEXT=Резистор\nпрецизионный|NAME=Title|ISHIDDEN=T",
+         "|RECORD=41|OWNERINDEX=1|TEXT=первая\rвторая|NAME=Addit", component("CAP"), designator(5, "C1", 200, 100),
+         "|RECORD=41|OWNERINDEX=5|TEXT=Конденсатор|NAME=Title|DESCRIPTION=a\nb", param(5, "Addit", "старое")});
+    const QByteArray before = folder.bytes("s.SchDoc");
+    load(ffn);
+    ASSERT_TRUE(comp("R1") && comp("C1")) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(comp("R1")->aTitle(), "Резистор прецизионный");
+    EXPECT_FALSE(comp("R1")->TitleMade);
+    EXPECT_EQ(comp("R1")->aAddit(), "первая вторая");
+    EXPECT_EQ(comp("C1")->aTitle(), "Конденсатор");
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+
+    comp("R1")->aAddit("одна");
+    comp("C1")->aAddit("новое");
+    EXPECT_EQ(writeBack(), (std::array<int, 3>{0, 2, 2}));
+    QByteArray expected = before;
+    for (const auto& [from, to] :
+         {std::pair{"TEXT=первая\rвторая|", "TEXT=одна|"}, std::pair{"TEXT=старое", "TEXT=новое"}})
+        expected.replace(vb::encode(QString::fromUtf8(from), vb::Encoding::Windows1251),
+                         vb::encode(QString::fromUtf8(to), vb::Encoding::Windows1251));
+    EXPECT_EQ(folder.bytes("s.SchDoc"), expected);
+
+    reload(ffn);
+    ASSERT_TRUE(comp("R1") && comp("C1"));
+    EXPECT_EQ(comp("R1")->aTitle(), "Резистор прецизионный");
+    EXPECT_EQ(comp("R1")->aAddit(), "одна");
+    EXPECT_EQ(comp("C1")->aAddit(), "новое");
+}
+
 TEST_F(WriteBackSheet, TextTheSheetCannotHoldIsRefusedBeforeAnyLineChanges) {
     struct Case {
         const char* what;

@@ -142,6 +142,63 @@ TEST(VbTextFile, LongFileReadsTheSameWhereverItsPiecesEnd) {
     }
 }
 
+// A file of records that end with CR LF keeps a lone LF or CR inside a record as its text, reads
+// it back as written and, one record changed, writes every other byte as it was. A file whose
+// first line ends otherwise is split at every line end.
+TEST(VbTextFile, RecordsEndAtCrLfWhereTheFileDoes) {
+    struct Case {
+        const char* name;
+        QByteArray original;
+        QStringList lines;
+        bool endsWithLineEnd;
+        QByteArray firstChanged; // the bytes with line 1 changed to "y"
+    };
+    const Case cases[] = {
+        {"a lone LF and a lone CR inside records",
+         "h\r\na\nb|c\r\nd\re\r\n",
+         {"h", "a\nb|c", "d\re"},
+         true,
+         "h\r\ny\r\nd\re\r\n"},
+        {"an LF before the record's end, a CR before the next",
+         "h\r\nx\n\r\n\ry\r\n",
+         {"h", "x\n", "\ry"},
+         true,
+         "h\r\ny\r\n\ry\r\n"},
+        {"a last record without its end, a CR ending the file", "h\r\nx\r", {"h", "x\r"}, false, "h\r\ny"},
+        {"first line ended by LF: every line end splits",
+         "h\na\r\nb\rc\n",
+         {"h", "a", "b", "c"},
+         true,
+         "h\ny\r\nb\rc\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vb::TextFile file = vb::TextFile::fromBytes(c.original, vb::Encoding::Windows1251, vb::Breaks::Records);
+        EXPECT_EQ(file.lines, c.lines);
+        EXPECT_EQ(file.endsWithLineEnd, c.endsWithLineEnd);
+        EXPECT_EQ(file.bytes(), c.original);
+        file.lines[1] = QStringLiteral("y");
+        EXPECT_EQ(file.bytes(), c.firstChanged);
+    }
+
+    // Wherever the reader's pieces part: a lone CR, the CR of a CR LF, a lone LF and a CR before a
+    // CR LF each standing last in a piece.
+    const QList<QByteArray> specials{"\rz", "\r\n", "\nz", "\r\r\n"};
+    QByteArray bytes = "h\r\n";
+    QStringList lines{"h"};
+    constexpr qsizetype kPiece = 16 * 1024;
+    for (const QByteArray& special : specials) {
+        const qsizetype at = (bytes.size() / kPiece + 1) * kPiece - 1;
+        QByteArray record = QByteArray(at - bytes.size(), 'f') + special;
+        if (!record.endsWith("\r\n")) record += "\r\n";
+        bytes += record;
+        lines << QString::fromLatin1(record.chopped(2));
+    }
+    const vb::TextFile file = vb::TextFile::fromBytes(bytes, vb::Encoding::Windows1251, vb::Breaks::Records);
+    EXPECT_EQ(file.lines, lines);
+    EXPECT_EQ(file.bytes(), bytes);
+}
+
 TEST(VbTextFile, FailuresRaiseErrorsAndKeepTheOldFile) {
     QTemporaryDir dir;
     const auto errorOf = [](auto&& call) -> long {

@@ -24,12 +24,25 @@ const char* codecName(Encoding encoding) {
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 // Lines of a text given piece by piece, split at CR LF, CR and LF wherever the pieces part: a CR
-// at the end of one piece and an LF at the start of the next are one line end.
+// at the end of one piece and an LF at the start of the next are one line end. Split by records,
+// a text whose first line end is CR LF is split at CR LF only from there on.
 class LineSplitter {
 public:
+    explicit LineSplitter(Breaks breaks = Breaks::Any) : records_(breaks == Breaks::Records) {}
+
     void add(QStringView piece) {
         qsizetype start = 0;
-        for (qsizetype i = 0; i < piece.size(); ++i) {
+        qsizetype i = 0;
+        if (heldCr_ && !piece.isEmpty()) {
+            heldCr_ = false;
+            if (piece[0] == u'\n') {
+                lines_.append(std::exchange(partial_, QString()));
+                start = i = 1;
+            } else {
+                partial_ += u'\r';
+            }
+        }
+        for (; i < piece.size(); ++i) {
             const QChar c = piece[i];
             if (afterCr_) {
                 afterCr_ = false;
@@ -40,35 +53,63 @@ public:
                 }
             }
             if (c != u'\r' && c != u'\n') continue;
-            const QStringView text = piece.sliced(start, i - start);
-            if (partial_.isEmpty()) {
-                lines_.append(text.toString());
-            } else {
-                partial_ += text;
-                lines_.append(std::exchange(partial_, QString()));
+            if (records_ && firstEnd_ == QLatin1String("\r\n")) {
+                // A lone CR or LF is the record's own text; a CR that ends the piece waits for the next.
+                if (c == u'\n') continue;
+                if (i + 1 == piece.size()) {
+                    partial_ += piece.sliced(start, i - start);
+                    start = i + 1;
+                    heldCr_ = true;
+                    break;
+                }
+                if (piece[i + 1] != u'\n') continue;
+                append(piece.sliced(start, i - start));
+                start = i + 2;
+                ++i;
+                continue;
             }
+            append(piece.sliced(start, i - start));
             afterCr_ = c == u'\r';
             if (c == u'\n' && firstEnd_.isNull()) firstEnd_ = QStringLiteral("\n");
             start = i + 1;
         }
-        partial_ += piece.sliced(start);
-        if (!piece.isEmpty()) last_ = piece.back();
+        partial_ += piece.sliced(std::min(start, piece.size()));
+        if (!piece.isEmpty()) {
+            previous_ = piece.size() > 1 ? piece[piece.size() - 2] : last_;
+            last_ = piece.back();
+        }
     }
 
     // The lines; a final line end does not start another line.
     QStringList lines() {
+        if (std::exchange(heldCr_, false)) partial_ += u'\r';
         if (!partial_.isEmpty()) lines_.append(std::exchange(partial_, QString()));
         return std::move(lines_);
     }
     // The first line end met; null when the text has none.
     QString firstLineEnd() const { return afterCr_ && firstEnd_.isNull() ? QStringLiteral("\r") : firstEnd_; }
-    bool endsWithLineEnd() const { return last_ == u'\r' || last_ == u'\n'; }
+    bool endsWithLineEnd() const {
+        if (records_ && firstEnd_ == QLatin1String("\r\n")) return previous_ == u'\r' && last_ == u'\n';
+        return last_ == u'\r' || last_ == u'\n';
+    }
 
 private:
+    void append(QStringView text) {
+        if (partial_.isEmpty()) {
+            lines_.append(text.toString());
+        } else {
+            partial_ += text;
+            lines_.append(std::exchange(partial_, QString()));
+        }
+    }
+
+    const bool records_;
     QStringList lines_;
     QString partial_; // the line the pieces so far leave open
     bool afterCr_ = false;
+    bool heldCr_ = false; // split by records, a CR ended the last piece
     QString firstEnd_;
+    QChar previous_;
     QChar last_;
 };
 
@@ -159,11 +200,11 @@ QStringList splitLines(const QString& text) {
     return splitter.lines();
 }
 
-TextFile TextFile::read(const QString& path, Encoding encoding) {
-    return fromBytes(readFile(path, FileKind::Text), encoding);
+TextFile TextFile::read(const QString& path, Encoding encoding, Breaks breaks) {
+    return fromBytes(readFile(path, FileKind::Text), encoding, breaks);
 }
 
-TextFile TextFile::fromBytes(QByteArray bytes, Encoding encoding) {
+TextFile TextFile::fromBytes(QByteArray bytes, Encoding encoding, Breaks breaks) {
     TextFile result;
     result.raw_ = std::move(bytes);
 
@@ -174,7 +215,7 @@ TextFile TextFile::fromBytes(QByteArray bytes, Encoding encoding) {
     // Decoded a piece at a time into one small buffer, which the lines are copied from, instead of
     // into a second copy of the whole file: the decoder keeps a character that a piece cuts.
     QStringDecoder decoder(codecName(result.encoding));
-    LineSplitter splitter;
+    LineSplitter splitter(breaks);
     constexpr qsizetype kPiece = 16 * 1024;
     QString piece(decoder.requiredSpace(kPiece), Qt::Uninitialized);
     for (qsizetype at = from; at < raw.size(); at += kPiece) {
@@ -191,9 +232,12 @@ TextFile TextFile::fromBytes(QByteArray bytes, Encoding encoding) {
     // Where each line lies in the bytes: line ends are the same bytes in both encodings.
     result.starts_.reserve(result.lines.size() + 1);
     result.ends_.reserve(result.lines.size());
+    const bool crLfOnly = breaks == Breaks::Records && result.lineEnd == QLatin1String("\r\n");
     qsizetype start = from;
     for (qsizetype i = from; i < raw.size(); ++i) {
         if (raw[i] != '\r' && raw[i] != '\n') continue;
+        // A lone CR or LF inside a record is its text.
+        if (crLfOnly && (raw[i] != '\r' || i + 1 == raw.size() || raw[i + 1] != '\n')) continue;
         result.starts_.append(start);
         result.ends_.append(i);
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ++i;

@@ -48,8 +48,14 @@ inline QString writeAltium(const Design& design, altium::Folder& folder) {
         records << altium::component(QStringLiteral("PART_") + part.refDes + u'_' + part.type1, partId,
                                      QStringLiteral("|PARTCOUNT=%1").arg(part.partCount));
         records << altium::designator(owner, part.refDes, x, 500);
+        if (!part.title.isEmpty()) {
+            const auto [name, text] = savedTitle(part, QStringLiteral("TitAD"));
+            records << (part.saved == Part::Saved::LineFeed
+                            ? QStringLiteral("|RECORD=41|OWNERINDEX=%1|TEXT=%2|NAME=%3").arg(owner).arg(text, name)
+                            : altium::param(owner, name, text));
+        }
         const std::pair<const char*, const QString*> params[] = {
-            {"TitAD", &part.title}, {"Type1", &part.type1},   {"Value", &part.value}, {"Docum", &part.docum},
+            {"Type1", &part.type1}, {"Value", &part.value},   {"Docum", &part.docum},
             {"Note", &part.note},   {"Value1", &part.value1}, {"Addit", &part.addit},
         };
         for (const auto& [name, text] : params)
@@ -123,9 +129,11 @@ inline QString writeKiCad(const Design& design, altium::Folder& folder) {
     const auto place = [&](QString& text, const Part& part, int unit, const QStringList& paths,
                            const QStringList& references = {}) {
         QList<std::pair<QString, QString>> fields;
+        if (!part.value.isEmpty()) fields.append({QStringLiteral("Value"), part.value});
+        if (!part.title.isEmpty()) fields.append(savedTitle(part, QStringLiteral("Title")));
         const std::pair<const char*, const QString*> params[] = {
-            {"Value", &part.value}, {"Title", &part.title},   {"Type1", &part.type1}, {"Docum", &part.docum},
-            {"Note", &part.note},   {"Value1", &part.value1}, {"Addit", &part.addit},
+            {"Type1", &part.type1},   {"Docum", &part.docum}, {"Note", &part.note},
+            {"Value1", &part.value1}, {"Addit", &part.addit},
         };
         for (const auto& [name, value] : params)
             if (!value->isEmpty()) fields.append({QString::fromLatin1(name), *value});

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace designs {
 
@@ -26,7 +27,31 @@ struct Part {
     QString group{};        // the functional group whose sheet it stands on; empty on the board
     QString addit{};
     QString shown{}; // the value as the documents print it, where the author wrote it otherwise
+    // How the author's program saved the title (the documents print it as `title` all the same).
+    enum class Saved {
+        AsTyped,
+        NameBlank, // its parameter's name with a blank after it
+        Tabs,      // its blanks as tabs, and a tab after it
+        LineFeed,  // a line feed for its first blank, its record's text before its name (Altium)
+    } saved = Saved::AsTyped;
 };
+
+// The title's parameter name and text as the author's program saved them.
+inline std::pair<QString, QString> savedTitle(const Part& part, const QString& name) {
+    QString text = part.title;
+    switch (part.saved) {
+    case Part::Saved::AsTyped:
+        break;
+    case Part::Saved::NameBlank:
+        return {name + u' ', text};
+    case Part::Saved::Tabs:
+        return {name, text.replace(u' ', u'\t') + u'\t'};
+    case Part::Saved::LineFeed:
+        if (const qsizetype blank = text.indexOf(u' '); blank >= 0) text[blank] = u'\n';
+        break;
+    }
+    return {name, text};
+}
 
 // A functional group: a sheet symbol of the board with a sheet of its own.
 struct Group {

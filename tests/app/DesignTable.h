@@ -340,6 +340,25 @@ inline Design valuesAsTyped() {
     return d;
 }
 
+// Titles as real designs save them: a parameter's name with a blank after it ("TitAD "), blanks
+// typed as tabs with one more after the title, and, in an Altium sheet, a line feed inside the
+// record's text. Each title says more than its letter code's kind, so that one made from the
+// letter instead is told from it.
+inline Design titlesAsSaved(bool altium) {
+    Design d = smallDesign(QStringLiteral("titles as saved"), QStringLiteral("АБВГ.468179.030 ПЭ3"));
+    Part r3 = resistor(QStringLiteral("R3"), QStringLiteral("22 кОм"));
+    r3.title = QStringLiteral("Резистор прецизионный");
+    r3.saved = Part::Saved::NameBlank;
+    Part c2 = capacitor(QStringLiteral("C2"), QStringLiteral("1 мкФ"));
+    c2.title = QStringLiteral("Конденсатор оксидный");
+    c2.type1 = QStringLiteral("К50-35");
+    c2.saved = Part::Saved::Tabs;
+    Part dd2 = chip(QStringLiteral("DD2"), QStringLiteral("К1533ТМ2"), QStringLiteral("Микросхема цифровая"));
+    dd2.saved = altium ? Part::Saved::LineFeed : Part::Saved::Tabs;
+    d.parts << r3 << c2 << dd2;
+    return d;
+}
+
 // A DxDesigner functional group: a symbol with a schematic below it, named by its title and
 // document.
 inline Design dxGroup() {
@@ -641,6 +660,7 @@ inline const QList<DesignRow>& designRows() {
         {"large board over several printed sheets", largeBoard},
         {"long names and notes", longNamesAndNotes},
         {"catalogue name on a line of its own", catalogueName},
+        {"titles as saved", [] { return titlesAsSaved(true); }},
         {"KiCad three executions", threeExecutions, -1, false, nullptr, true},
         {"KiCad multi-part microcircuit on two sheets", splitOverSheets, -1, false, nullptr, true},
         {"KiCad channel member fitted in one execution", channelMemberInOneExecution, -1, false, nullptr, true},
@@ -650,6 +670,7 @@ inline const QList<DesignRow>& designRows() {
         {"KiCad channel over two sheets", channelOverTwoSheets, -1, false, nullptr, true},
         {"KiCad values in short notation", valuesInShortNotation, -1, false, nullptr, true},
         {"KiCad values as designers type them", valuesAsTyped, -1, false, nullptr, true},
+        {"KiCad titles as saved", [] { return titlesAsSaved(false); }, -1, false, nullptr, true},
         {"DxDesigner group", nullptr, -1, false, dxGroup},
         {"DxDesigner eleven groups", nullptr, -1, false, elevenGroups},
         {"DxDesigner values as designers type them", nullptr, -1, false, valuesAsTyped},

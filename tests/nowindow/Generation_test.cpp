@@ -389,6 +389,13 @@ TEST_P(AltiumProjectsPrinted, EveryPlacedDesignatorIsPrintedExcludedOrNamed) {
 
     LoadAccount::Account account;
     ASSERT_TRUE(DesignSources::Load(project, {}, &account)) << boxes.prompts().join('\n').toStdString();
+    // A name made for a part without a title begins with the kind its letter code stands for.
+    for (const auto& comp : Common::arrComponents) {
+        if (!comp || !comp->TitleMade) continue;
+        const QString name = comp->NaimForListView({});
+        EXPECT_TRUE((name + u' ').startsWith(Start::oPCADMSEDB->KindByChar(comp->Char()) + u' '))
+            << comp->RefDes.toStdString() << ": " << name.toStdString();
+    }
     const WorkWithEX::ProdTable executions = ProductVariants::InUse(DesignState::variants);
     QStringList numbers;
     for (const auto& execution : executions)

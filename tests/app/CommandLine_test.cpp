@@ -1701,4 +1701,47 @@ TEST_F(CommandLine, UntitledPartsAreNamedByTheirLetterCodes) {
     EXPECT_TRUE(run.paths().isEmpty());
 }
 
+// With the setting that leaves parts without a title out, the documents are byte for byte those of
+// the same design with those parts taken out by hand, as the program wrote them before it titled
+// such parts by their letter codes; titled so, the parts are printed and bought.
+TEST_F(CommandLine, UntitledPartsLeftOutGiveTheDocumentsOfTheDesignWithoutThem) {
+    const Design titled = smallDesign(QStringLiteral("untitled left out"), QStringLiteral("АБВГ.468179.031 ПЭ3"));
+    Design whole = titled;
+    whole.parts << Part{"R9", {}, "С2-33Н-0,25", "47 кОм", "ОЖ0.467.093 ТУ", {}}
+                << Part{"DD9", {}, "К1533ТМ2", {}, "бК0.348.806 ТУ", {}};
+    // Each set of documents in a folder of its own, at one source date, by file name.
+    const auto documents = [&](const QString& design, const QString& into, Outcome& run) {
+        run = zelt({"generate", "--doc", "pe3", "--doc", "sp", "--doc", "vp", "--layout", "print", "--out",
+                    out() + into, design},
+                   zeltProgram(), {{"SOURCE_DATE_EPOCH", "1700000000"}});
+        QMap<QString, QByteArray> hashes;
+        for (const QString& path : run.paths())
+            hashes.insert(QFileInfo(path).fileName(), fileHash(path));
+        return hashes;
+    };
+    for (const bool kicad : {false, true}) {
+        SCOPED_TRACE(kicad ? "KiCad" : "Altium");
+        vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("UntitledByLetter"), "1");
+        altium::Folder byHand, asDrawn;
+        const auto write = [&](const Design& d, altium::Folder& f) {
+            return kicad ? writeKiCad(d, f) : writeAltium(d, f);
+        };
+        const QString source = kicad ? "/kicad" : "/altium";
+        Outcome run;
+        const QMap<QString, QByteArray> expected = documents(write(titled, byHand), source + "/by-hand", run);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        ASSERT_EQ(expected.size(), 3) << run.err.toStdString();
+        const QString design = write(whole, asDrawn);
+        const QMap<QString, QByteArray> lettered = documents(design, source + "/lettered", run);
+        EXPECT_EQ(lettered.keys(), expected.keys());
+        for (auto it = lettered.cbegin(); it != lettered.cend(); ++it)
+            EXPECT_NE(*it, expected.value(it.key())) << it.key().toStdString();
+
+        vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("UntitledByLetter"), "0");
+        EXPECT_EQ(documents(design, source + "/left-out", run), expected);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Компоненты без наименования — 2"))) << run.err.toStdString();
+    }
+}
+
 } // namespace

@@ -162,8 +162,9 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
         }
         if (!line.isEmpty()) lines.push_back(line);
         // A piece wider than a whole line breaks after the last hyphen that lets its head fit, else
-        // after the last letter that does with a hyphen added; a designation never breaks, it is
-        // shrunk where it prints. Compound designators (A1#A2-C1,A1#A2-C2) break only after a comma,
+        // after the last letter that does with a hyphen added; in a field that shrinks its texts,
+        // only where shrinking readably is not enough. A designation never breaks, it is shrunk
+        // where it prints. Compound designators (A1#A2-C1,A1#A2-C2) break only after a comma,
         // between whole designators.
         while (width(piece) > room() && !isDesignation(piece)) {
             if (piece.contains(u'#')) {
@@ -173,15 +174,10 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
                 piece = piece.mid(cut);
                 continue;
             }
-            qsizetype cut = lastCut(piece, u'-', 1);
+            if (width(piece) * leastScale <= room()) break;
+            qsizetype cut = lastCut(piece, u'-', leastScale);
             QString head = cut > 0 ? piece.left(cut) : QString();
-            // A word that shrinks readably into the line stays whole; else a head that does.
-            const bool shrinksWhole = width(piece) * leastScale <= room();
-            if (cut < 0 && !shrinksWhole && leastScale < 1) {
-                cut = lastCut(piece, u'-', leastScale);
-                head = cut > 0 ? piece.left(cut) : QString();
-            }
-            for (qsizetype n = piece.size() - 1; cut < 0 && n > 0 && !shrinksWhole; --n)
+            for (qsizetype n = piece.size() - 1; cut < 0 && n > 0; --n)
                 if (width(piece.left(n) + u'-') <= room()) {
                     cut = n;
                     head = piece.left(n) + u'-';

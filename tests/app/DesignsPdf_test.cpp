@@ -1,10 +1,12 @@
 // Designs users bring, their three documents formed for print and drawn by the program itself: the
 // pages measure as the standard's frame, and beside the spreadsheet program's print of the same
 // workbook they hold the same pages, every frame line it prints within 0.5 mm and its words within
-// 1.5 mm, and they draw no frame line its print lacks.
+// 1.5 mm, and they draw no frame line its print lacks; every text on them prints with capitals of
+// 1.8 mm at least.
 #include "Calc.h"
 #include "DesignRoad.h"
 #include "common/PdfCompare.h"
+#include "common/PdfTextSizes.h"
 
 #include "platform/excel/Application.h"
 #include "platform/excel/PdfFile.h"
@@ -18,6 +20,8 @@ constexpr double kFrameTolMm = 0.5;
 constexpr double kWordTolMm = 1.5;
 // The frame's and the title blocks' outer lines; the inner ones may print thinner in one PDF.
 constexpr double kThickMm = 0.4;
+// The least height of capitals a drawing may print.
+constexpr double kLeastCapitalMm = 1.8;
 
 class DesignsPdf : public DesignRoad, public testing::WithParamInterface<DesignRow> {};
 
@@ -47,6 +51,9 @@ TEST_P(DesignsPdf, OwnPagesAreTheSpreadsheetProgramsPages) {
         const QString own = root.path() + QStringLiteral("/own-%1.pdf").arg(i);
         ASSERT_TRUE(xl::writePdf(xl::pdfOf(sheets, QFileInfo(saved[i]).completeBaseName()), own, true));
         EXPECT_EQ(pdfcompare::frameDeviations(own), QString());
+        const QStringList small = pdftextsizes::smallerThan(own, kLeastCapitalMm);
+        EXPECT_TRUE(small.isEmpty()) << small.size() << " texts, the first:\n"
+                                     << small.mid(0, 10).join('\n').toStdString();
 
         const std::vector<formmeasure::PdfPage> theirs = formmeasure::pdfStrokes(printed[i]);
         const std::vector<formmeasure::PdfPage> ours = formmeasure::pdfStrokes(own);

@@ -147,6 +147,13 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
     QStringList lines;
     QString line;
     const auto room = [&] { return lines.isEmpty() ? widthPoints - leadPoints : widthPoints; };
+    // The end of the longest head of the piece that ends in `mark` and fits the line at `scale`.
+    const auto lastCut = [&](const QString& piece, QChar mark, double scale) {
+        qsizetype cut = -1;
+        for (qsizetype at = piece.indexOf(mark); at >= 0 && at + 1 < piece.size(); at = piece.indexOf(mark, at + 1))
+            if (width(piece.left(at + 1)) * scale <= room()) cut = at + 1;
+        return cut;
+    };
     for (QString piece : Pieces(text)) {
         const QString longer = line.isEmpty() ? piece : line + u' ' + piece;
         if (width(longer) <= room()) {
@@ -155,15 +162,22 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
         }
         if (!line.isEmpty()) lines.push_back(line);
         // A piece wider than a whole line breaks after the last hyphen that lets its head fit, else
-        // after the last letter that does with a hyphen added; a designation never breaks, it is
-        // shrunk where it prints.
+        // after the last letter that does with a hyphen added; in a field that shrinks its texts,
+        // only where shrinking readably is not enough. A designation never breaks, it is shrunk
+        // where it prints. Compound designators (A1#A2-C1,A1#A2-C2) break only after a comma,
+        // between whole designators.
         while (width(piece) > room() && !isDesignation(piece)) {
-            qsizetype cut = -1;
-            for (qsizetype at = piece.indexOf(u'-'); at >= 0 && at + 1 < piece.size(); at = piece.indexOf(u'-', at + 1))
-                if (width(piece.left(at + 1)) <= room()) cut = at + 1;
+            if (piece.contains(u'#')) {
+                const qsizetype cut = lastCut(piece, u',', 1);
+                if (cut < 0) break;
+                lines.push_back(piece.left(cut));
+                piece = piece.mid(cut);
+                continue;
+            }
+            if (width(piece) * leastScale <= room()) break;
+            qsizetype cut = lastCut(piece, u'-', leastScale);
             QString head = cut > 0 ? piece.left(cut) : QString();
-            // A word that shrinks readably into the line stays whole.
-            for (qsizetype n = piece.size() - 1; cut < 0 && n > 0 && width(piece) * leastScale > room(); --n)
+            for (qsizetype n = piece.size() - 1; cut < 0 && n > 0; --n)
                 if (width(piece.left(n) + u'-') <= room()) {
                     cut = n;
                     head = piece.left(n) + u'-';

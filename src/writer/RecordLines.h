@@ -39,9 +39,10 @@ bool isDesignation(const QString& text);
 
 // The text broken at blanks so that each line, measured by `width` in points, fits `widthPoints`:
 // a value stays with its unit ("1000 пФ", "± 5 %") and a designation with its document code
-// ("ШКАБ.434110.002 ТУ"); a word wider than a line alone is broken after its hyphens, else between
-// letters with a hyphen added unless, shrunk to `leastScale`, it fits the line. A text that
-// fits is one line, unchanged. The first line is `leadPoints` shorter, for what prints before it.
+// ("ШКАБ.434110.002 ТУ"); a word that even shrunk to `leastScale` is wider than a line is broken
+// after its hyphens, each head as wide as that shrinking lets it, else between letters with a
+// hyphen added. Compound designators break only after their commas. A text that fits is one line, unchanged. The first
+// line is `leadPoints` shorter, for what prints before it.
 QStringList brokenToWidth(const QString& text, double widthPoints, const std::function<double(const QString&)>& width,
                           double leadPoints = 0, double leastScale = 1);
 

@@ -117,7 +117,9 @@ void ShrinkOrBreak(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, d
                 NextLineRow(build, oWorksheet, r, nCol);
             }
             PutText(oWorksheet, r, nCol, lines[i]);
-            oWorksheet.Cells(r, nCol).setShrinkToFit(false);
+            // A whole designator wider than the field still shrinks into it.
+            oWorksheet.Cells(r, nCol).setShrinkToFit(fonts.widthPoints(font, lines[i]) >
+                                                     recordlines::pointsInside(fieldMm));
         }
     }
 }

@@ -1,7 +1,11 @@
 // Литера cells of a title block and the fitting of long values into their cells.
+#include "platform/excel/FontResolver.h"
 #include "platform/vb/vb.h"
+#include "writer/FormGeometry.h"
+#include "writer/RecordLines.h"
 #include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
+#include <cmath>
 
 namespace {
 
@@ -43,7 +47,17 @@ QString clsPelmar::LiteThird(const QString& s) {
 
 void clsPelmar::LiteSubscript(xl::Range oLite) {
     if (!vb::Like(VarToText(oLite.Value(), false), QStringLiteral("[А-ЯA-Z][0-9]"))) return;
-    oLite.Characters(2, 1).Font().setSubscript(true);
+    // The spreadsheet program prints a subscript at 58 % of its size, the least of the renderers:
+    // the digit's own size lets that stand 1.8 mm high at the documents' 96 %, and the cards' 100 %.
+    constexpr double kSubscriptShare = 0.58;
+    xl::FontFormat font;
+    font.name = oLite.Font().Name().value_or(QStringLiteral("Arial"));
+    font.size = oLite.Font().Size().value_or(10);
+    const double readable = recordlines::readableSize(font, xl::programFonts()) * 100 /
+                            std::min(formgeometry::kA4Zoom, formgeometry::kA3Zoom) / kSubscriptShare;
+    xl::Font digit = oLite.Characters(2, 1).Font();
+    digit.setSubscript(true);
+    digit.setSize(std::max(font.size, std::ceil(readable * 2) / 2));
     oLite.setVerticalAlignment(xl::xlBottom);
 }
 

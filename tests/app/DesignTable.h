@@ -458,6 +458,19 @@ inline Design longNamesAndNotes() {
     return d;
 }
 
+// A note of 78 characters joined by hyphens, with no blank to break at: it shrinks only to readable
+// capitals and breaks after its hyphens.
+inline Design hyphenatedNote() {
+    Design d = smallDesign(QStringLiteral("hyphenated note"), QStringLiteral("АБВГ.468179.021 ПЭ3"));
+    d.parts << Part{QStringLiteral("C7"),
+                    QStringLiteral("Конденсатор"),
+                    QStringLiteral("К10-17в"),
+                    QStringLiteral("0,1 мкФ"),
+                    QStringLiteral("АЖЯР.673511.006 ТУ"),
+                    QStringLiteral("Допускается-замена-на-конденсатор-К10-17в-Н90-того-же-номинала-по-согласованию")};
+    return d;
+}
+
 // A component list typed by hand, and the components its author meant: the value part of each
 // is a text the printed name must show.
 struct TypedList {
@@ -661,6 +674,7 @@ inline const QList<DesignRow>& designRows() {
         {"long names and notes", longNamesAndNotes},
         {"catalogue name on a line of its own", catalogueName},
         {"titles as saved", [] { return titlesAsSaved(true); }},
+        {"hyphenated note", hyphenatedNote},
         {"KiCad three executions", threeExecutions, -1, false, nullptr, true},
         {"KiCad multi-part microcircuit on two sheets", splitOverSheets, -1, false, nullptr, true},
         {"KiCad channel member fitted in one execution", channelMemberInOneExecution, -1, false, nullptr, true},

@@ -1,8 +1,9 @@
 // The example's card set generated from the toolbar and measured on paper: printed through
-// LibreOffice to PDF, and laid out by Excel's rules from the saved file.
+// LibreOffice to PDF, and laid out by Excel's rules from the saved file; its texts readable.
 #include "StartSupport.h"
 #include "common/FormMeasure.h"
 #include "common/PdfCompare.h"
+#include "common/PdfTextSizes.h"
 
 #include "cards/WorkWithKR.h"
 #include "import/WorkWithEX.h"
@@ -167,6 +168,9 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
     // the standard.
     const QString own = root.path() + QStringLiteral("/own.pdf");
     ASSERT_TRUE(xl::writePdf(xl::pdfOf({book->ActiveSheet()}, QStringLiteral("set")), own, true));
+    // Every caption and value with capitals of 1.8 mm at least, the least a drawing may print.
+    const QStringList small = pdftextsizes::smallerThan(own, 1.8);
+    EXPECT_TRUE(small.isEmpty()) << small.size() << " texts, the first:\n" << small.mid(0, 10).join('\n').toStdString();
     const std::vector<formmeasure::PdfPage> drawn = formmeasure::pdfStrokes(own);
     ASSERT_EQ(drawn.size(), printed.size());
     // The spreadsheet program sets the turned page's rows about a quarter per cent shorter than the

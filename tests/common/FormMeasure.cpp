@@ -360,7 +360,11 @@ std::vector<std::pair<double, double>> pdfPageSizes(const QString& pdf) {
 std::vector<PdfPage> pdfStrokes(const QString& pdf) {
     QTemporaryDir dir;
     const QString svg = dir.filePath(QStringLiteral("pages.svg"));
-    if (QProcess::execute(QStringLiteral("pdftocairo"), {QStringLiteral("-svg"), pdf, svg}) != 0) return {};
+    // Unasked, the tool shrinks and centres a page that is not a whole number of points on a page
+    // that is: every line of an exact A4 page would stand up to 0.4 mm off.
+    if (QProcess::execute(QStringLiteral("pdftocairo"), {QStringLiteral("-svg"), QStringLiteral("-noshrink"),
+                                                         QStringLiteral("-nocenter"), pdf, svg}) != 0)
+        return {};
     QFile file(svg);
     if (!file.open(QIODevice::ReadOnly)) return {};
     QXmlStreamReader reader(&file);

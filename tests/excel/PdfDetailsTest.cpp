@@ -1,5 +1,6 @@
-// The program's PDF as a reader takes it: embedded subsets tagged as subsets, the capitals' height the font's own, and
-// a cross-reference table that still finds every object after the details are written.
+// The program's PDF as a reader takes it: pages as large as their paper, embedded subsets tagged as subsets, the
+// capitals' height the font's own, and a cross-reference table that still finds every object after the details are
+// written.
 #include "platform/excel/PdfDetails.h"
 #include "common/PdfWords.h"
 #include "platform/excel/PdfFile.h"
@@ -52,6 +53,20 @@ TEST(PdfDetails, PagesFontsAndCrossReferenceAsAReaderTakesThem) {
         EXPECT_GT(caps[i].toDouble(), 500) << i;
         EXPECT_LT(caps[i].toDouble(), ascents[i].toDouble() - 10) << i;
     }
+
+    // Each page exactly as large as its paper: A4 upright, A3 lying.
+    const QRegularExpression box(QStringLiteral("/MediaBox \\[([\\d.]+) ([\\d.]+) ([\\d.]+) ([\\d.]+)\\]"));
+    std::vector<std::pair<double, double>> sizes;
+    for (auto it = box.globalMatch(QString::fromLatin1(pdf.bytes)); it.hasNext();) {
+        const auto m = it.next();
+        sizes.emplace_back(m.captured(3).toDouble() - m.captured(1).toDouble(),
+                           m.captured(4).toDouble() - m.captured(2).toDouble());
+    }
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_NEAR(sizes[0].first, 595.276, 0.01);
+    EXPECT_NEAR(sizes[0].second, 841.890, 0.01);
+    EXPECT_NEAR(sizes[1].first, 1190.551, 0.01);
+    EXPECT_NEAR(sizes[1].second, 841.890, 0.01);
 
     // The objects are where the table says: the words read back from both pages.
     const QByteArray bytes = pdf.bytes;

@@ -15,6 +15,7 @@ TEST(RecordLines, TextsBreakAtBlanksKeepingValuesUnitsAndDocumentsTogether) {
         double width;
         double lead;
         QStringList lines;
+        double leastScale = 1;
     } cases[] = {
         {"a text that fits stays as it is, blanks and all", "Вилка  PLS-4", 12, 0, {"Вилка  PLS-4"}},
         {"a tolerance keeps its sign and its percent",
@@ -58,9 +59,22 @@ TEST(RecordLines, TextsBreakAtBlanksKeepingValuesUnitsAndDocumentsTogether) {
          22,
          3,
          {"Блок питания", "усилителя"}},
+        {"compound designators break between whole designators, never after #",
+         "A1#A1#A1#A1#A1-C1,A1#A1#A1#A1#A1-C2",
+         20,
+         0,
+         {"A1#A1#A1#A1#A1-C1,", "A1#A1#A1#A1#A1-C2"}},
+        {"a compound designator wider than the line stays whole", "A1#A1#A1#A1#A1-C1", 10, 0, {"A1#A1#A1#A1#A1-C1"}},
+        {"a shrinking field breaks after a hyphen whose head shrinks readably, not between letters",
+         "Допускается-замена-на-конденсатор",
+         10,
+         0,
+         {"Допускается-", "замена-на-", "конденсатор"},
+         0.8},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(recordlines::brokenToWidth(QString::fromUtf8(c.text), c.width, characters, c.lead), c.lines)
+        EXPECT_EQ(recordlines::brokenToWidth(QString::fromUtf8(c.text), c.width, characters, c.lead, c.leastScale),
+                  c.lines)
             << c.what;
     // A field that shrinks its texts keeps a word whole while it shrinks readably into the line.
     const QString note = QStringLiteral("При регулировании");

@@ -129,11 +129,18 @@ int angleOf(const Style& s) {
 }
 
 QTextCharFormat charFormat(const FontFormat& f) {
+    // A subscript or superscript prints at 58 % of its size, a fifth of its height below or above
+    // the line, as the spreadsheet program prints it; the writer sizes such a digit by that share.
+    constexpr double kScriptShare = 0.58;
+    constexpr double kScriptOffsetPercent = 20;
     QTextCharFormat format;
-    format.setFont(paintFont(f));
+    FontFormat drawn = f;
+    if (f.subscript || f.superscript) {
+        drawn.size = f.size * kScriptShare;
+        format.setBaselineOffset(f.subscript ? -kScriptOffsetPercent : kScriptOffsetPercent);
+    }
+    format.setFont(paintFont(drawn));
     format.setForeground(colorOf(f.color));
-    if (f.subscript) format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (f.superscript) format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     return format;
 }
 

@@ -127,9 +127,11 @@ void applyEdits(QByteArray& pdf, const CrossReference& xref, std::vector<Edit> e
 
 } // namespace
 
-void exactPdfDetails(QByteArray& pdf) {
+void exactPdfDetails(QByteArray& pdf, const std::vector<QSizeF>& paperMm) {
     const std::optional<CrossReference> xref = crossReference(pdf);
     if (!xref || pdf.indexOf("trailer", xref->at) < 0) return;
+    static const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([\\d.]+) ([\\d.]+)\\]"));
+    size_t page = 0;
     static const QRegularExpression fontName(QStringLiteral("/(?:BaseFont|FontName) /([A-Za-z0-9_.+-]+)"));
     static const QRegularExpression capHeight(QStringLiteral("/CapHeight (-?[\\d.]+)"));
     std::map<QByteArray, std::optional<int>> capHeights;
@@ -137,6 +139,20 @@ void exactPdfDetails(QByteArray& pdf) {
     for (const qsizetype offset : xref->offsets) {
         if (offset < 0) continue;
         const QString dictionary = QString::fromLatin1(dictionaryAt(pdf, offset, xref->at));
+        // The writer rounds a page to whole points. The exact box keeps the rounded top, which the
+        // page's drawing counts from, and so every line where it was on the paper.
+        if (const auto m = mediaBox.match(dictionary); m.hasMatch() && page < paperMm.size()) {
+            const double width = paperMm[page].width() * 72 / 25.4, height = paperMm[page].height() * 72 / 25.4;
+            const double top = m.captured(2).toDouble();
+            if (std::abs(width - m.captured(1).toDouble()) < 1 && std::abs(height - top) < 1)
+                edits.push_back({offset + m.capturedStart(0), m.capturedLength(0),
+                                 QStringLiteral("/MediaBox [0 %1 %2 %3]")
+                                     .arg(top - height, 0, 'f', 3)
+                                     .arg(width, 0, 'f', 3)
+                                     .arg(top, 0, 'f', 3)
+                                     .toLatin1()});
+            ++page;
+        }
         QByteArray descriptorFont;
         for (auto it = fontName.globalMatch(dictionary); it.hasNext();) {
             const auto m = it.next();

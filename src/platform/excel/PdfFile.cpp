@@ -73,11 +73,13 @@ PdfPages pdfOf(const std::vector<const Worksheet*>& sheets, const QString& title
     buffer.open(QIODevice::WriteOnly);
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
+    std::vector<QSizeF> paperMm;
     for (const Worksheet* sheet : sheets) {
         const PagePainter pages(*sheet);
         result.notes << pages.notes();
         for (int i = 0; i < pages.pageCount(); ++i) {
             const QPageSize size(pages.paperMm(), QPageSize::Millimeter);
+            paperMm.push_back(pages.paperMm());
             if (!writer) {
                 writer = std::make_unique<QPdfWriter>(&buffer);
                 writer->setResolution(kDotsPerInch);
@@ -97,7 +99,7 @@ PdfPages pdfOf(const std::vector<const Worksheet*>& sheets, const QString& title
     }
     if (painter.isActive()) painter.end();
     writer.reset();
-    exactPdfDetails(result.bytes);
+    exactPdfDetails(result.bytes, paperMm);
     fixDates(result.bytes);
     return result;
 }

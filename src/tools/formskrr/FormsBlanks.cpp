@@ -202,7 +202,7 @@ void CardForm(xl::Workbook& book, const KrrForms::Entry& entry) {
         const bool used = i < entry.captions.size();
         Box(sheet, Cell(row, KrrLayout::kCaptionNumberCol), used ? QString::number(i + 1) : QString(), t, kSmall);
         Box(sheet, Area(row, KrrLayout::kCaptionCol, row, captionEnd), used ? entry.captions[i] : QString(), t,
-            Look{7, false, false, xl::xlLeft});
+            Look{kSmallSize, false, false, xl::xlLeft});
     }
     const bool special = WorkWithKR::IsSpecialKrrForm(entry.form);
     const QStringList headings =
@@ -250,11 +250,11 @@ void ChangeSheet(xl::Workbook& book) {
                    {u"Дата", 41, 44}};
     for (const auto& c : columns) {
         const bool sheetNumbers = c.from >= 6 && c.to <= 21;
-        Box(sheet, Area(c.from, 44, c.to, sheetNumbers ? 49 : 52), A(c.caption), t, Look{7, false, true});
+        Box(sheet, Area(c.from, 44, c.to, sheetNumbers ? 49 : 52), A(c.caption), t, Look{kSmallSize, false, true});
         for (int col = 5; col <= 43; ++col)
             Box(sheet, Area(c.from, col, c.to, col), QString(), t, kField);
     }
-    Box(sheet, QStringLiteral("AX6:AZ21"), QStringLiteral("Номера листов (страниц)"), t, Look{7, false, true});
+    Box(sheet, QStringLiteral("AX6:AZ21"), QStringLiteral("Номера листов (страниц)"), t, Look{kSmallSize, false, true});
     PortraitShortInscription(sheet);
     Frame(sheet, QStringLiteral("B4:BC44"));
 }

@@ -207,10 +207,10 @@ void LandscapeInscription(xl::Worksheet& sheet) {
     } roles[] = {{u"Разраб.", 38, 38}, {u"Пров.", 39, 39}, {u"", 40, 40}, {u"Н. контр.", 41, 42}, {u"Утв.", 43, 43}};
     for (const auto& r : roles) {
         const auto area = [&r](const char* columns) { return QString::fromLatin1(columns).arg(r.from).arg(r.to); };
-        Box(sheet, area("T%1:V%2"), A(r.role), t, Look{7, false, false, xl::xlLeft});
+        Box(sheet, area("T%1:V%2"), A(r.role), t, Look{kSmallSize, false, false, xl::xlLeft});
         Box(sheet, area("W%1:Z%2"), QString(), t, kValue);
         Box(sheet, area("AA%1:AC%2"), QString(), t);
-        Box(sheet, area("AD%1:AE%2"), QString(), t, Look{7});
+        Box(sheet, area("AD%1:AE%2"), QString(), t, kSmall);
     }
     Box(sheet, QStringLiteral("AF35:BC37"), QString(), t, Look{14, true});
     Box(sheet, QStringLiteral("AF38:AS43"), QString(), t, kHeading);
@@ -246,10 +246,10 @@ void PortraitInscription(xl::Worksheet& sheet) {
     const char* lines[] = {"F", "E", "D", "C", "B"};
     const char16_t* roles[] = {u"Разраб.", u"Пров.", u"", u"Н. контр.", u"Утв."};
     for (int i = 0; i < 5; ++i) {
-        Box(sheet, cell(lines[i], 4, 8), A(roles[i]), t, Look{7, false, false, xl::xlLeft});
+        Box(sheet, cell(lines[i], 4, 8), A(roles[i]), t, Look{kSmallSize, false, false, xl::xlLeft});
         Box(sheet, cell(lines[i], 9, 12), QString(), t, kValue);
         Box(sheet, cell(lines[i], 13, 16), QString(), t);
-        Box(sheet, cell(lines[i], 17, 19), QString(), t, Look{7});
+        Box(sheet, cell(lines[i], 17, 19), QString(), t, kSmall);
     }
     Box(sheet, QStringLiteral("G20:I44"), QString(), t, Look{14, true});
     Box(sheet, QStringLiteral("C20:F33"), QString(), t, kHeading);

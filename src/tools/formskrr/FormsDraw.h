@@ -24,8 +24,11 @@ struct Look {
     int vAlign = xl::xlCenter;
 };
 
+// The smallest caption: capitals of 1.8 mm in Liberation Sans Narrow at the set's 100 %.
+inline constexpr double kSmallSize = 7.5;
+
 inline constexpr Look kCaption{};
-inline constexpr Look kSmall{7};
+inline constexpr Look kSmall{kSmallSize};
 inline constexpr Look kField{KrrLayout::kFieldSize, false, true};
 inline constexpr Look kValue{9, false, true, xl::xlLeft};
 inline constexpr Look kHeading{12, true, true};

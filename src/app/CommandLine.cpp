@@ -694,7 +694,37 @@ QString Help(std::optional<Command> command) {
            Usage() + u'\n' + generateHelp() + u'\n' + compareHelp() + u'\n' + commonHelp() + u'\n' + examples();
 }
 
+namespace {
+
+// Help or the version printed; nothing when the options ask for neither.
+std::optional<int> helpOrVersion(const Options& options) {
+    if (options.command == Command::Help) {
+        print(stdout, Help(options.helpOf));
+        return 0;
+    }
+    if (options.command == Command::Version) {
+        print(stdout, QStringLiteral("Зельт ") + Start::VersionNumberText() + u'\n');
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// Help and the version answered from the arguments as given, before any application is made: no
+// platform, fonts, database or settings are loaded for them. Anything else, a usage error too, waits
+// for the application, which takes its own options out of the arguments first.
+std::optional<int> answeredAtOnce(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QString error;
+    const Options options = Parse(args, error);
+    return error.isEmpty() ? helpOrVersion(options) : std::nullopt;
+}
+
+} // namespace
+
 int Run(int argc, char** argv) {
+    if (const std::optional<int> status = answeredAtOnce(argc, argv)) return *status;
     // Measuring text needs Qt's fonts, which need a GUI application: one with no display at all.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZELT_NO_OPEN", "1");
@@ -710,16 +740,7 @@ int Run(int argc, char** argv) {
         print(stderr, error + QStringLiteral("\n\n") + Usage());
         return 2;
     }
-    switch (options.command) {
-    case Command::Help:
-        print(stdout, Help(options.helpOf));
-        return 0;
-    case Command::Version:
-        print(stdout, QStringLiteral("Зельт ") + Start::VersionNumberText() + u'\n');
-        return 0;
-    default:
-        break;
-    }
+    if (const std::optional<int> status = helpOrVersion(options)) return *status;
     if (vb::SourceDateMalformed()) {
         print(stderr, QStringLiteral("Неверное значение SOURCE_DATE_EPOCH: «%1» (нужно целое неотрицательное число "
                                      "секунд с 1970 года)\n\n")

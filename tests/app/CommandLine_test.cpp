@@ -400,6 +400,12 @@ TEST_F(CommandLine, HelpAndVersion) {
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^Зельт \\d+\\.\\d\\d+\\.\\d+\n$")).match(version.out).hasMatch())
             << version.out.toStdString();
     }
+    // Neither loads a platform: one that does not exist, named to Qt, changes nothing.
+    for (const char* form : {"--version", "--help"}) {
+        const Outcome run = zelt({QString::fromLatin1(form), QStringLiteral("-platform"), QStringLiteral("nosuch")});
+        EXPECT_EQ(run.status, 0) << form << ": " << run.err.toStdString();
+        EXPECT_FALSE(run.out.isEmpty()) << form;
+    }
 }
 
 // The example against its list as typed: no difference; a value changed in the list: that one.

@@ -27,8 +27,7 @@ void BM_ReadAltiumRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAltiumRecords)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The same project with its sheets saved binary: the compound files read and their records split,
-// against the whole load below (BM_LoadAltiumBinaryProject), side by side in one run.
+// The same project with its sheets saved binary: the compound files read and their records split.
 void BM_ReadAltiumBinaryRecords(benchmark::State& state) {
     const QString ffn = bench::projectOf(int(state.range(0)), true);
     for (auto _ : state)
@@ -43,31 +42,45 @@ void setUpAltiumSource(int components, bool binary = false) {
     Start::arrAttrNames[0].fill(DesignSources::TitleAttribute(Start::ffnAD));
 }
 
+// The project loaded without a database: its seconds. The refresh empties the list before it calls
+// the reader; that is not part of the load.
+double loadAltium() {
+    Common::arrComponents = {nullptr};
+    QString prods;
+    QStringList notes;
+    return bench::secondsOf([&] { WorkWithAD::AttributesFromAD(prods, notes, {}, {}); });
+}
+
 // The project's sheets saved as text or binary, loaded without a database.
 void loadAltiumProject(benchmark::State& state, bool binary) {
     setUpAltiumSource(int(state.range(0)), binary);
     Start::oPCADMSEDB.reset();
-    QString prods;
-    QStringList notes;
-    for (auto _ : state) {
-        // The refresh empties the list before it calls the reader; that is not part of the load.
-        state.PauseTiming();
-        Common::arrComponents = {nullptr};
-        state.ResumeTiming();
-        WorkWithAD::AttributesFromAD(prods, notes, {}, {});
-    }
+    for (auto _ : state)
+        state.SetIterationTime(loadAltium());
     state.counters["components"] = double(Common::arrComponents.size());
 }
 
 void BM_LoadAltiumProject(benchmark::State& state) {
     loadAltiumProject(state, false);
 }
-BENCHMARK(BM_LoadAltiumProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAltiumProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_LoadAltiumBinaryProject(benchmark::State& state) {
     loadAltiumProject(state, true);
 }
-BENCHMARK(BM_LoadAltiumBinaryProject)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAltiumBinaryProject)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The binary project's load against reading its compound files' streams and splitting their
+// records, pair by pair.
+void BM_AltiumBinaryLoadBesideStreams(benchmark::State& state) {
+    setUpAltiumSource(int(state.range(0)), true);
+    Start::oPCADMSEDB.reset();
+    bench::roadBesideFloor(state, loadAltium, [] {
+        return bench::secondsOf([] { benchmark::DoNotOptimize(gen::splitAltiumBinaryRecords(Start::ffnAD)); });
+    });
+    state.counters["components"] = double(Common::arrComponents.size());
+}
+BENCHMARK(BM_AltiumBinaryLoadBesideStreams)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same load with a fresh component database beside the program, into which the load enters
 // the design's types and designator letters.

@@ -4,7 +4,8 @@
 // writing the formed sheet's cells and formats (taken once beforehand) straight through
 // libxlsxwriter, and against the command line's whole process on the same project and a fresh
 // database, which must print as many rows, and its start alone; and the same road to a PDF of the
-// formed pages, with those pages alone drawn into a PDF. The process's peak memory is reported with
+// formed pages, with those pages alone drawn into a PDF. The road's ratios to its floor and of the
+// PDF to the workbook are taken from alternate runs. The process's peak memory is reported with
 // each run.
 #include "bench_support.h"
 #include "gen_altium.h"
@@ -97,6 +98,20 @@ void peakMemory(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+// One road from the program's fresh start-up (outside the clock) to the saved file: its seconds.
+// The file is removed again; a road that writes nothing or shows a box throws.
+double timedRoad(frmMain& main, int components, const WorkWithEX::OutputFiles& files = {}) {
+    vb::MsgBoxRecorder boxes;
+    Spreadsheet::xlRunning.Quit();
+    startUp(components);
+    QString written;
+    const double seconds = bench::secondsOf([&] { written = designToPrinted(main, files); });
+    if (written.isEmpty() || !boxes.shown.isEmpty())
+        throw std::runtime_error(("nothing written: " + boxes.prompts().join(QStringLiteral(" | "))).toStdString());
+    QFile::remove(written);
+    return seconds;
 }
 
 void BM_DesignToPrintedPE3(benchmark::State& state) {
@@ -268,9 +283,10 @@ void writeStraight(const FormedSheet& sheet, const QString& path) {
     workbook_close(book);
 }
 
-void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
+// The formed sheet of the list of elements as the road leaves it, taken once for the floor.
+FormedSheet formedOnce(int components) {
     vb::MsgBoxRecorder boxes;
-    startUp(int(state.range(0)));
+    startUp(components);
     QString saved;
     {
         frmMain main;
@@ -280,7 +296,12 @@ void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
     Spreadsheet::xlRunning.Quit();
     QFile::remove(saved);
     Start::oPCADMSEDB.reset();
-    const QString ffn = Start::ffnAD;
+    return formed;
+}
+
+void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
+    const FormedSheet formed = formedOnce(int(state.range(0)));
+    const QString ffn = bench::projectOf(int(state.range(0)));
     const QString target = bench::root().path() + QStringLiteral("/floor.xlsx");
     for (auto _ : state) {
         benchmark::DoNotOptimize(gen::splitAltiumRecords(ffn));
@@ -290,6 +311,38 @@ void BM_DesignToPrintedPE3Floor(benchmark::State& state) {
     peakMemory(state);
 }
 BENCHMARK(BM_DesignToPrintedPE3Floor)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The road to the printed list of elements against its floor, pair by pair.
+void BM_PrintedPE3BesideFloor(benchmark::State& state) {
+    const int components = int(state.range(0));
+    const FormedSheet formed = formedOnce(components);
+    const QString target = bench::root().path() + QStringLiteral("/floor.xlsx");
+    frmMain main;
+    bench::roadBesideFloor(
+        state, [&] { return timedRoad(main, components); },
+        [&] {
+            return bench::secondsOf([&] {
+                benchmark::DoNotOptimize(gen::splitAltiumRecords(bench::projectOf(components)));
+                writeStraight(formed, target);
+            });
+        });
+    Spreadsheet::xlRunning.Quit();
+    Start::oPCADMSEDB.reset();
+    peakMemory(state);
+}
+BENCHMARK(BM_PrintedPE3BesideFloor)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The road to the PDF against the road to the workbook, pair by pair.
+void BM_PdfBesideWorkbook(benchmark::State& state) {
+    const int components = int(state.range(0));
+    frmMain main;
+    bench::roadBesideFloor(
+        state, [&] { return timedRoad(main, components, {.workbook = false, .pdf = true}); },
+        [&] { return timedRoad(main, components); });
+    Spreadsheet::xlRunning.Quit();
+    Start::oPCADMSEDB.reset();
+}
+BENCHMARK(BM_PdfBesideWorkbook)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same road as a script takes it: the command line started as its own process on the same
 // project with a fresh database, its printed list of elements written; start-up, database and

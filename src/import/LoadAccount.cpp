@@ -170,11 +170,12 @@ void Begin() {
 void Name(Reason reason, const QString& what, const QString& where, const QString& detail) {
     // A reader that meets one item again in the same place (a block placed twice) names it once;
     // items without a designator cannot be told apart and are each named.
-    const bool again =
-        !what.isEmpty() && std::any_of(current.items.cbegin(), current.items.cend(), [&](const Item& item) {
-            return item.outcome == Outcome::Named && item.reason == reason && item.what == what && item.where == where;
-        });
-    if (!again) current.items.append({Outcome::Named, reason, what, where, detail});
+    if (!what.isEmpty()) {
+        const QString key = QString::number(int(reason)) + QChar(0x1F) + what + QChar(0x1F) + where;
+        if (current.namedKeys.contains(key)) return;
+        current.namedKeys.insert(key);
+    }
+    current.items.append({Outcome::Named, reason, what, where, detail});
 }
 
 void Exclude(const QString& what, const QString& where, const QString& mark) {

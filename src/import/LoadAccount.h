@@ -7,6 +7,7 @@
 #include "model/ProductVariants.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,8 @@ struct Item {
 
 struct Account {
     QList<Item> items;
+    // The named items' reason, designator and place, so that an item named again is found at once.
+    QSet<QString> namedKeys;
     // The files of the design the load could not read (a sheet missing, unreadable, no file): the
     // readers' boxes say why; a comparison of what was read cannot be trusted.
     QStringList unread;

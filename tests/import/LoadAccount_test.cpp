@@ -69,3 +69,27 @@ TEST(LoadAccount, ComponentsNoExecutionTakes) {
 }
 
 } // namespace
+
+// A reader that meets one item again in the same place names it once; in another place, for another
+// reason or without a designator, it is named again. A long run of refused rows is named whole.
+TEST(LoadAccount, AnItemMetAgainIsNamedOnce) {
+    using LoadAccount::Reason;
+    LoadAccount::Begin();
+    LoadAccount::Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"));
+    LoadAccount::Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"), QStringLiteral("a"));
+    LoadAccount::Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Power.SchDoc"));
+    LoadAccount::Name(Reason::SheetLoop, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"));
+    LoadAccount::Name(Reason::NotDesignator, QString(), QStringLiteral("Top.SchDoc"));
+    LoadAccount::Name(Reason::NotDesignator, QString(), QStringLiteral("Top.SchDoc"));
+    for (int i = 0; i < 200; ++i)
+        LoadAccount::Name(Reason::ListRow, QStringLiteral("R%1").arg(10000 + i), QStringLiteral("Лист1"));
+    const LoadAccount::Account account = LoadAccount::Close({nullptr}, QStringLiteral("Title"));
+    ASSERT_EQ(account.items.size(), 5 + 200);
+    EXPECT_EQ(account.items[0].detail, QString());
+    EXPECT_EQ(account.items[1].where, QStringLiteral("Power.SchDoc"));
+    EXPECT_EQ(account.items[2].reason, Reason::SheetLoop);
+    // Met again after Begin, the item is new to the new load.
+    LoadAccount::Begin();
+    LoadAccount::Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"));
+    EXPECT_EQ(LoadAccount::Close({nullptr}, QStringLiteral("Title")).items.size(), 1);
+}

@@ -709,22 +709,27 @@ std::optional<int> helpOrVersion(const Options& options) {
     return std::nullopt;
 }
 
-// Help and the version answered from the arguments as given, before any application is made: no
-// platform, fonts, database or settings are loaded for them. Anything else, a usage error too, waits
-// for the application, which takes its own options out of the arguments first.
-std::optional<int> answeredAtOnce(int argc, char** argv) {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    QString error;
-    const Options options = Parse(args, error);
-    return error.isEmpty() ? helpOrVersion(options) : std::nullopt;
+int usageError(const QString& error) {
+    print(stderr, error + QStringLiteral("\n\n") + Usage());
+    return 2;
 }
 
 } // namespace
 
 int Run(int argc, char** argv) {
-    if (const std::optional<int> status = answeredAtOnce(argc, argv)) return *status;
+    // The arguments are read as given, before any application is made: help, the version and a
+    // usage error load no platform, fonts, database or settings.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    QString error;
+    Options options = Parse(given, error);
+    if (error.isEmpty())
+        if (const std::optional<int> status = helpOrVersion(options)) return *status;
+    // The application takes its own options out of the arguments; where some are given, the
+    // arguments are read again once it has.
+    const bool qtOptions = std::any_of(given.cbegin(), given.cend(), isQtOption);
+    if (!qtOptions && !error.isEmpty()) return usageError(error);
     // Measuring text needs Qt's fonts, which need a GUI application: one with no display at all.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZELT_NO_OPEN", "1");
@@ -734,13 +739,11 @@ int Run(int argc, char** argv) {
     });
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelt"));
-    QString error;
-    const Options options = Parse(QCoreApplication::arguments().mid(1), error);
-    if (!error.isEmpty()) {
-        print(stderr, error + QStringLiteral("\n\n") + Usage());
-        return 2;
+    if (qtOptions) {
+        options = Parse(QCoreApplication::arguments().mid(1), error);
+        if (!error.isEmpty()) return usageError(error);
+        if (const std::optional<int> status = helpOrVersion(options)) return *status;
     }
-    if (const std::optional<int> status = helpOrVersion(options)) return *status;
     if (vb::SourceDateMalformed()) {
         print(stderr, QStringLiteral("Неверное значение SOURCE_DATE_EPOCH: «%1» (нужно целое неотрицательное число "
                                      "секунд с 1970 года)\n\n")

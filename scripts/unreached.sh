@@ -3,7 +3,8 @@
 # with every member of its libraries, each function in a section of its own and nothing inlined
 # (-O0), in a build folder of its own, and takes the sections the linker drops as unused. Each
 # function must match a line of scripts/unreached.txt, which says what waits there and why; a
-# function no line explains fails the check, and so does a line that explains nothing.
+# function no line explains fails the check, and so does a line that explains nothing or takes a
+# whole folder.
 # Usage: scripts/unreached.sh [--list | --count] [build folder, default build-unreached]
 #   --list   every unreached function, "<file>:<line> <lines> <function>  <- <pattern>"
 #   --count  the number of unreached functions and of their lines, per explanation and in all
@@ -78,6 +79,10 @@ awk -v project="$project" '
 demangled="$(cut -d' ' -f3 "$work/measured" | c++filt)"
 paste -d' ' <(cut -d' ' -f1,2 "$work/measured") <(echo "$demangled") >"$work/named"
 mapfile -t patterns < <(sed -nE 's/^([^#][^|]*)\| .*/\1/p' "$explained" | sed -E 's/ +$//')
+# A line names its files: one that takes a whole folder would let whatever lands there pass unread.
+for pattern in "${patterns[@]}"; do
+    case "${pattern%% *}" in */\*) echo "unreached: a whole folder explained at once: $pattern"; exit 1 ;; esac
+done
 declare -A used=()
 : >"$work/listed"
 : >"$work/counted"

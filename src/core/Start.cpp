@@ -33,6 +33,4 @@ QString ProductVersionText() {
            QString::number(AppRevision);
 }
 
-void NoOp() {}
-
 } // namespace Start

@@ -266,7 +266,6 @@ QString FileTitleOf(const QString& path);
 void OpenUserManual();
 // Puts the text on the clipboard and answers whether reading it back gives the same text.
 bool CopyToClipboard(const QString& text);
-void NoOp();
 // The pattern that tests a variant-tagged text for a segment of the two-digit variant number.
 QString VarNumPattern(const QString& varNum);
 

@@ -16,52 +16,34 @@ namespace LoadAccount {
 
 namespace {
 
-// The heading of a reason's group: what its items are and what the user can do about them.
-QString heading(Reason reason, const QString& titleName, qsizetype count) {
-    switch (reason) {
-    case Reason::NotDesignator:
-        return QStringLiteral("Позиционные обозначения не по ЕСКД — %1: исправьте обозначение в схеме (с "
-                              "настройкой «Загружать компоненты: Все» они читаются, но функциональные группы "
-                              "тогда не образуются):")
-            .arg(count);
-    case Reason::NoTitle:
-        return QStringLiteral("Компоненты без наименования — %1: заполните в схеме параметр «%2»:")
-            .arg(count)
-            .arg(titleName);
-    case Reason::MissingSheet:
-        return QStringLiteral("Символы листов, чьи листы не прочитаны (файла нет, он не читается или листов "
-                              "больше, чем читается) — проверьте имя файла в символе; символ не покупается:");
-    case Reason::SheetLoop:
-        return QStringLiteral("Символы листов, вложенных в самих себя — исправьте имя файла в символе; символ не "
-                              "покупается:");
-    case Reason::MadeTitle:
-    case Reason::ListRow:
-    case Reason::Mark:
-    case Reason::Executions:
-        break;
-    }
-    return {};
-}
+// Each reason an item is named for, in the order the box groups them: the reason in a few words,
+// for a message that only refers to the box, and the heading of its group in the box (%1 the
+// number of its items, %2 the parameter titles are read from) with what the user can do about it.
+// A list's rows have no group: their reader's own box names each with its reason as it is read.
+struct NamedReason {
+    Reason reason;
+    const char* words;
+    const char* heading;
+};
+constexpr NamedReason kNamedReasons[] = {
+    {Reason::NotDesignator, "позиционные обозначения не по ЕСКД",
+     "Позиционные обозначения не по ЕСКД — %1: исправьте обозначение в схеме (с настройкой «Загружать компоненты: "
+     "Все» они читаются, но функциональные группы тогда не образуются):"},
+    {Reason::NoTitle, "компоненты без наименования",
+     "Компоненты без наименования — %1: заполните в схеме параметр «%2»:"},
+    {Reason::MissingSheet, "символы листов без прочитанных листов",
+     "Символы листов, чьи листы не прочитаны (файла нет, он не читается или листов больше, чем читается) — проверьте "
+     "имя файла в символе; символ не покупается:"},
+    {Reason::SheetLoop, "символы листов, вложенных в самих себя",
+     "Символы листов, вложенных в самих себя — исправьте имя файла в символе; символ не покупается:"},
+    {Reason::ListRow, "строки списка, не ставшие записями", nullptr},
+};
 
-// A reason in a few words, for a message that only refers to the box.
-QString reasonWords(Reason reason) {
-    switch (reason) {
-    case Reason::NotDesignator:
-        return QStringLiteral("позиционные обозначения не по ЕСКД");
-    case Reason::NoTitle:
-        return QStringLiteral("компоненты без наименования");
-    case Reason::MissingSheet:
-        return QStringLiteral("символы листов без прочитанных листов");
-    case Reason::SheetLoop:
-        return QStringLiteral("символы листов, вложенных в самих себя");
-    case Reason::ListRow:
-        return QStringLiteral("строки списка, не ставшие записями");
-    case Reason::MadeTitle:
-    case Reason::Mark:
-    case Reason::Executions:
-        break;
-    }
-    return {};
+// The heading of a reason's group with its number of items and the parameter of titles.
+QString heading(const NamedReason& named, qsizetype count, const QString& titleName) {
+    return QString::fromUtf8(named.heading)
+        .replace(QStringLiteral("%1"), QString::number(count))
+        .replace(QStringLiteral("%2"), titleName);
 }
 
 // An item as the box names it: a sheet symbol with the files it names, an item without a
@@ -113,23 +95,23 @@ bool Account::NamesItems() const {
 
 QString Account::NamedReasons() const {
     QStringList words;
-    for (const Reason reason :
-         {Reason::NotDesignator, Reason::NoTitle, Reason::MissingSheet, Reason::SheetLoop, Reason::ListRow})
-        if (std::any_of(items.cbegin(), items.cend(),
-                        [&](const Item& item) { return item.outcome == Outcome::Named && item.reason == reason; }))
-            words << reasonWords(reason);
+    for (const NamedReason& named : kNamedReasons)
+        if (std::any_of(items.cbegin(), items.cend(), [&](const Item& item) {
+                return item.outcome == Outcome::Named && item.reason == named.reason;
+            }))
+            words << QString::fromUtf8(named.words);
     return words.join(QStringLiteral(", "));
 }
 
 QString Account::Text() const {
     QStringList blocks;
-    // A list's rows are named in its reader's own box, with the reason for each, as it is read.
-    for (const Reason reason : {Reason::NotDesignator, Reason::NoTitle, Reason::MissingSheet, Reason::SheetLoop}) {
+    for (const NamedReason& named : kNamedReasons) {
+        if (!named.heading) continue;
         QList<const Item*> ofReason;
         for (const Item& item : items)
-            if (item.outcome == Outcome::Named && item.reason == reason) ofReason << &item;
+            if (item.outcome == Outcome::Named && item.reason == named.reason) ofReason << &item;
         if (ofReason.isEmpty()) continue;
-        blocks << heading(reason, ofReason.first()->detail, ofReason.size()) + u'\n' + groupLines(ofReason).join(u'\n');
+        blocks << heading(named, ofReason.size(), ofReason.first()->detail) + u'\n' + groupLines(ofReason).join(u'\n');
     }
     if (blocks.isEmpty()) return {};
     return QStringLiteral("Не вошли ни в один документ:\n\n") + blocks.join(QStringLiteral("\n\n"));

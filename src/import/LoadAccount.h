@@ -24,7 +24,7 @@ enum class Outcome {
     Made,     // printed under a title the load made, and the user is told once
 };
 
-// Why an item is named; the box groups its items in this order.
+// Why an item is named or left out.
 enum class Reason {
     NotDesignator, // a designator that is not an ESKD one
     NoTitle,       // a component without a title

@@ -62,8 +62,6 @@ public:
     const QString& FGDocum() const { return rare().fgDocum; }
     QString FGTitleAdditDocum() const;
 
-    // Always False; kept as the named question a document's build may ask of a component.
-    bool IfOnlyModified(const QString& sVN) const;
     // Membership in the documents of a variant (the variants of arrVarNums, every variant for a
     // component without variants of its own) and a title there. For a component of the constant
     // data `sVN` becomes the number its texts are read through: its first variant, or none.
@@ -206,8 +204,6 @@ public:
     QString NoteVarNum(const QString& sVN, bool bWithAdjKoli) const;
     QString SuppVarNum(const QString& sVN) const;
     QString CodeVarNum(const QString& sVN) const;
-    // Always empty (the name text it reads is never written); kept as the twin of NoteVarNum.
-    QString NaimVarNum(const QString& sVN) const;
 
     // The sort key of a value text; empty when no unit is recognised.
     static QString ValueTolerSort(const QString& sVal);

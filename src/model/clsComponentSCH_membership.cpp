@@ -176,10 +176,6 @@ bool clsComponentSCH::NoteAndSTypeAllowVP(const QString& sVN) const {
     return NoteAllowsSP(sVN);
 }
 
-bool clsComponentSCH::IfOnlyModified(const QString&) const {
-    return false;
-}
-
 bool clsComponentSCH::CompToPE(DesignComponents design, QString& sVN) const {
     return CompInVariant(design, sVN);
 }

@@ -51,10 +51,6 @@ QString clsComponentSCH::NoteVarNum(const QString& sVN, bool bWithAdjKoli) const
     return bWithAdjKoli ? note : CutAdjustmentValues(note);
 }
 
-QString clsComponentSCH::NaimVarNum(const QString&) const {
-    return {};
-}
-
 QString clsComponentSCH::TitleNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
     return SetVarSegment(mTitle, sNewText, sVN, bAddInToVar);
 }

@@ -184,17 +184,31 @@ std::vector<Heading> Headings(std::span<const Column> table) {
 }
 
 Spread SpreadOf(std::span<const Column> table) {
-    QStringList inserts, merges;
+    QStringList inserts, merges, heads;
+    const Block block = BlockOf(table);
     int grid = kFirstGridColumn;
-    for (const Column& c : table) {
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Column& c = table[i];
+        if (c.formed == 0) continue;
+        const QString first = xl::columnName(grid), last = xl::columnName(grid + c.formed - 1);
         if (c.formed > 1) {
-            const QString last = xl::columnName(grid + c.formed - 1);
             inserts.push_back(c.formed == 2 ? last : xl::columnName(grid + 1) + u':' + last);
-            merges.push_back(xl::columnName(grid) + u':' + last);
+            merges.push_back(first + u':' + last);
         }
+        const int column = int(i) + 1;
+        if (column == block.first) {
+            int width = 0;
+            for (int j = block.first; j <= block.last(); ++j)
+                width += table[size_t(j - 1)].formed;
+            heads.push_back(first + u'1' + u':' + xl::columnName(grid + width - 1) + u'1');
+        }
+        if (block.first == 0 || column < block.first || column > block.last())
+            heads.push_back(first + u'1' + u':' + last + u'2');
+        else if (c.formed > 1)
+            heads.push_back(first + u'2' + u':' + last + u'2');
         grid += c.formed;
     }
-    return {inserts.join(u' '), merges.join(u' ')};
+    return {inserts.join(u' '), merges.join(u' '), heads.join(u' ')};
 }
 
 } // namespace doccolumns

@@ -96,10 +96,13 @@ struct Heading {
 std::vector<Heading> Headings(std::span<const Column> table);
 
 // How the forming spreads the columns over the formed page's grid from C on: the whole columns
-// inserted after each, left to right, to widen it, and the spans merged in every table row.
+// inserted after each, left to right, to widen it, the spans merged in every table row, and the
+// heading's ranges merged on the first sheet (over its two rows, a run's common heading over the
+// first and its columns over the second).
 struct Spread {
     QString inserts;
     QString merges;
+    QString heads{};
 };
 Spread SpreadOf(std::span<const Column> table);
 

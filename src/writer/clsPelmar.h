@@ -584,9 +584,10 @@ private:
     enum class A3Numbering { SheetRows, FilledRows, None };
     struct A3Layout {
         int nSod;
-        doccolumns::Spread spread; // the whole columns inserted after A:B and the merged spans of every content row
-        const char* headMerges;    // the heading ranges of the first sheet
-        A3Numbering numbering;     // how C of a content row is filled
+        // The whole columns inserted after A:B, the merged spans of every content row and the
+        // heading ranges of the first sheet.
+        doccolumns::Spread spread;
+        A3Numbering numbering; // how C of a content row is filled
     };
     static const A3Layout* a3Layout(int nSod);
     void FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, const FormingArgs& args, int& nPagesCount,

@@ -62,7 +62,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
                                       ? A3Numbering::SheetRows
                                       : layout.numbering;
     int nFilled = 1;
-    for (const QString& range : QString::fromLatin1(layout.headMerges).split(u' '))
+    for (const QString& range : layout.spread.heads.split(u' '))
         oWorksheet.Range(range).Merge();
     FormingA3Rows(oWorksheet.Rows(), layout, numbering, kRows.formedFirstContentRow(), kRows.formedLastContentRow(),
                   nFilled);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The floor checks catch what they are there for: an include of a higher floor planted in a lower
-# one, in either form, a header of Qt Widgets below the windows, and a call from an object of a lower floor into one of a higher floor; the
-# source tree as it is and a call downwards pass.
+# one, in either form, a header of Qt Widgets below the windows, a call from an object of a lower
+# floor into one of a higher floor, and a Qt Widgets class used by an object below the windows
+# without its header; the source tree as it is, a call downwards and the same class used by a
+# window pass.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -31,3 +33,17 @@ grep -q 'core/core.o uses frmShow' "$work/out" || fail "the upward call is not n
 echo 'void coreWork() {}' >"$work/core.cpp"
 "$cxx" -c "$work/core.cpp" -o "$work/objects/core/core.o"
 "$here/scripts/check-symbols.sh" "$work/objects" >"$work/out" || fail "a downward call is refused: $(cat "$work/out")"
+
+# A label set by the writer, its class declared by hand where no header of Qt Widgets is included.
+label='class QString; class QLabel { public: void setText(const QString&); };
+void setCaption(QLabel* label, const QString& text) { label->setText(text); }'
+rm -rf "$work/objects"
+mkdir -p "$work/objects/writer" "$work/objects/ui" "$work/objects/platform/dialogs"
+echo "$label" >"$work/label.cpp"
+"$cxx" -c "$work/label.cpp" -o "$work/objects/writer/label.o"
+! "$here/scripts/check-symbols.sh" "$work/objects" >"$work/out" || fail "a label in the writer passed"
+grep -q 'writer/label.o uses QLabel::setText(QString const&) of Qt Widgets' "$work/out" ||
+    fail "the label in the writer is not named: $(cat "$work/out")"
+mv "$work/objects/writer/label.o" "$work/objects/ui/label.o"
+cp "$work/objects/ui/label.o" "$work/objects/platform/dialogs/label.o"
+"$here/scripts/check-symbols.sh" "$work/objects" >"$work/out" || fail "a label in the windows is refused: $(cat "$work/out")"

@@ -31,4 +31,17 @@ TEST(ColumnNumbers, EachTableFillsTheGridOfItsFormedPage) {
     }
 }
 
+// The formed heading: a column alone spans both heading rows, a run's common heading the first row
+// over all its columns, and each of its columns wider than one the second row.
+TEST(ColumnNumbers, FormedHeadingMergesFollowTheTable) {
+    const std::vector<doccolumns::Column> table = {
+        {nullptr, {}, 2},
+        {nullptr, {}, 1, "run", "a"},
+        {nullptr, {}, 2, "run", "b"},
+        {nullptr, {}, 0},
+        {nullptr, {}, 1},
+    };
+    EXPECT_EQ(doccolumns::SpreadOf(table).heads.toStdString(), "C1:D2 E1:G1 F2:G2 H1:H2");
+}
+
 } // namespace

@@ -179,7 +179,10 @@ PagePainter::PagePainter(const Worksheet& sheet) : sheet_(sheet), device_(1, 1, 
     device_.setDotsPerMeterY(int(std::lround(kLayoutDpi / 0.0254)));
     const FontFormat normal = sheet.Parent() ? sheet.Parent()->normalFont() : FontFormat();
     digitMm_ = programFonts().widthPoints(normal, QStringLiteral("0")) / kPointsPerMm;
-    paper_ = xl::paperMm(sheet.PageSetup());
+    const PageSetup& setup = sheet.PageSetup();
+    paper_ = xl::paperMm(setup);
+    room_ = QSizeF(paper_.width() - (setup.LeftMargin + setup.RightMargin) / kPointsPerMm,
+                   paper_.height() - (setup.TopMargin + setup.BottomMargin) / kPointsPerMm);
     findArea();
     if (empty_) return;
     colEdge_.reserve(size_t(area_.right - area_.left + 2));
@@ -236,11 +239,9 @@ void PagePainter::findScale() {
         scale_ = setup.Zoom / 100.0;
         return;
     }
-    const double roomW = paper_.width() - (setup.LeftMargin + setup.RightMargin) / kPointsPerMm;
-    const double roomH = paper_.height() - (setup.TopMargin + setup.BottomMargin) / kPointsPerMm;
     scale_ = 1;
-    if (setup.FitToPagesWide > 0) scale_ = std::min(scale_, roomW * setup.FitToPagesWide / colEdge_.back());
-    if (setup.FitToPagesTall > 0) scale_ = std::min(scale_, roomH * setup.FitToPagesTall / rowEdge_.back());
+    if (setup.FitToPagesWide > 0) scale_ = std::min(scale_, room_.width() * setup.FitToPagesWide / colEdge_.back());
+    if (setup.FitToPagesTall > 0) scale_ = std::min(scale_, room_.height() * setup.FitToPagesTall / rowEdge_.back());
 }
 
 std::vector<std::pair<int, int>> PagePainter::cut(int first, int last, const std::vector<double>& edge, double room,
@@ -275,11 +276,8 @@ std::vector<std::pair<int, int>> PagePainter::cut(int first, int last, const std
 }
 
 void PagePainter::cutPages() {
-    const PageSetup& setup = sheet_.PageSetup();
-    const double roomW = (paper_.width() - (setup.LeftMargin + setup.RightMargin) / kPointsPerMm) / scale_;
-    const double roomH = (paper_.height() - (setup.TopMargin + setup.BottomMargin) / kPointsPerMm) / scale_;
-    const auto columns = cut(area_.left, area_.right, colEdge_, roomW, sheet_.columnBreaks(), false);
-    const auto rows = cut(area_.top, area_.bottom, rowEdge_, roomH, sheet_.rowBreaks(), true);
+    const auto columns = cut(area_.left, area_.right, colEdge_, room_.width() / scale_, sheet_.columnBreaks(), false);
+    const auto rows = cut(area_.top, area_.bottom, rowEdge_, room_.height() / scale_, sheet_.rowBreaks(), true);
     const qint64 pages = qint64(columns.size()) * qint64(rows.size());
     const qint64 cells = qint64(area_.right - area_.left + 1) * qint64(area_.bottom - area_.top + 1);
     if (pages > kPageLimit || cells > kCellLimit)
@@ -301,13 +299,11 @@ QRectF PagePainter::cellRect(const Rect& cells) const {
 void PagePainter::paint(QPainter& painter, int index) const {
     const Rect& page = pages_[size_t(index)];
     const PageSetup& setup = sheet_.PageSetup();
-    const double roomW = paper_.width() - (setup.LeftMargin + setup.RightMargin) / kPointsPerMm;
-    const double roomH = paper_.height() - (setup.TopMargin + setup.BottomMargin) / kPointsPerMm;
     const double width = (x(page.right + 1) - x(page.left)) * scale_;
     const double height = (y(page.bottom + 1) - y(page.top)) * scale_;
     double left = setup.LeftMargin / kPointsPerMm, top = setup.TopMargin / kPointsPerMm;
-    if (setup.CenterHorizontally) left += (roomW - width) / 2;
-    if (setup.CenterVertically) top += (roomH - height) / 2;
+    if (setup.CenterHorizontally) left += (room_.width() - width) / 2;
+    if (setup.CenterVertically) top += (room_.height() - height) / 2;
     painter.save();
     painter.translate(left, top);
     painter.scale(scale_, scale_);

@@ -75,6 +75,7 @@ private:
 
     const Worksheet& sheet_;
     QSizeF paper_;
+    QSizeF room_; // the paper within its margins, millimetres
     Rect area_;
     bool empty_ = false;
     double scale_ = 1;

@@ -728,6 +728,7 @@ QString examples() {
                           "  zelt generate --doc pe3 --layout print --out документы --overwrite Amplifier.PrjPcb\n"
                           "  zelt generate --doc krr --exec 01 --db команда.db Amplifier.PrjPcb\n"
                           "  zelt generate --doc windchill --exec 00,01 Amplifier.PrjPcb\n"
+                          "  zelt generate --doc gsp --exec 00,01 --layout print Amplifier.PrjPcb\n"
                           "  zelt generate --doc pe3 --layout print Amplifier.kicad_pro\n"
                           "  zelt generate --sheet ПЭ3 Amplifier.xlsx\n"
                           "  zelt compare Amplifier.PrjPcb Amplifier.xlsx\n");

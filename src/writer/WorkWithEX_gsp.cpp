@@ -113,9 +113,12 @@ void WriteMerged(xl::Worksheet& sheet, const std::vector<Merged>& merged, size_t
         const auto block = [&](int col) {
             return xl::Range(&source, xl::Rect{e.first, col, e.first + e.rows - 1, col});
         };
-        for (int c : {from.frmt, from.zona, from.oboz, from.name})
-            block(c).Copy(sheet.Cells(row, c));
-        block(from.refDes).Copy(sheet.Cells(row, to.note));
+        for (const auto& [source, target] : {std::pair{from.frmt, to.frmt},
+                                             {from.zona, to.zona},
+                                             {from.oboz, to.oboz},
+                                             {from.name, to.name},
+                                             {from.refDes, to.note}})
+            block(source).Copy(sheet.Cells(row, target));
         if (e.positioned) {
             if (position == 0) position = CellText(source, e.first, from.pos).toInt();
             PositionWrite(sheet, row, to.pos, position++);

@@ -18,6 +18,7 @@
 #include "platform/system/System.h"
 #include "platform/vb/VbClock.h"
 #include "writer/DocumentFiles.h"
+#include "writer/DocumentKinds.h"
 #include "writer/GenerationResult.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -35,8 +36,6 @@ namespace CommandLine {
 
 namespace {
 
-const QStringList kDocs{QStringLiteral("pe3"), QStringLiteral("sp"), QStringLiteral("vp"), QStringLiteral("krr"),
-                        QStringLiteral("windchill")};
 const QStringList kLayouts{QStringLiteral("print"), QStringLiteral("view"), QStringLiteral("edit")};
 const QStringList kFormats{QStringLiteral("xlsx"), QStringLiteral("pdf")};
 
@@ -133,7 +132,7 @@ struct OptionSpec {
 };
 
 QString takeDoc(Options& options, const QString& value) {
-    if (!kDocs.contains(value)) return QStringLiteral("Неизвестный документ: ") + value;
+    if (!DocumentKinds::ByWord(value)) return QStringLiteral("Неизвестный документ: ") + value;
     if (!options.docs.contains(value)) options.docs << value;
     return {};
 }
@@ -230,14 +229,19 @@ bool takenAsUnreadable(Options& options) {
 // The files of a command checked; a usage error or the empty text.
 QString filesError(Options& options, const QStringList& files) {
     if (options.command == Command::Generate) {
-        if (options.docs.isEmpty()) options.docs = {QStringLiteral("pe3"), QStringLiteral("sp"), QStringLiteral("vp")};
+        if (options.docs.isEmpty())
+            for (const DocumentKinds::Row& kind : DocumentKinds::All())
+                if (kind.byDefault) options.docs << QString::fromLatin1(kind.word);
         options.design = files.value(0);
         if (options.formats.isEmpty()) options.formats = {QStringLiteral("xlsx")};
         const bool pdf = options.formats.contains(QStringLiteral("pdf"));
         // Only a document formed for print has pages: a PDF asks for that layout.
         if (pdf && !options.layout) options.layout = QStringLiteral("print");
-        if (options.docs.contains(QStringLiteral("krr")) && options.layout == u"edit")
-            return QStringLiteral("У комплекта КРР нет таблицы для правки: --layout print или view");
+        for (const QString& doc : std::as_const(options.docs))
+            if (const DocumentKinds::Row* kind = DocumentKinds::ByWord(doc);
+                kind->layoutKey && !kind->edit && options.layout == u"edit")
+                return QStringLiteral("У документа %1 (%2) нет таблицы для правки: --layout print или view")
+                    .arg(doc, QString::fromUtf8(kind->wordHelp));
         if (pdf && options.layout != u"print")
             return QStringLiteral("PDF пишется только для документа, оформленного для печати: --layout print");
         if (files.isEmpty()) return QStringLiteral("Не задан проект");
@@ -398,6 +402,16 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
                           QStringLiteral("\n\n") + Usage());
         return 2;
     }
+    for (const QString& doc : std::as_const(options.docs))
+        if (const DocumentKinds::Row& kind = *DocumentKinds::ByWord(doc); executions.size() < kind.executions) {
+            print(stderr, QStringLiteral("Для документа %1 (%2) должно быть выбрано не менее %3 исполнений (--exec), "
+                                         "выбрано: %4.\n\n")
+                                  .arg(doc, QString::fromUtf8(kind.wordHelp))
+                                  .arg(kind.executions)
+                                  .arg(executions.size()) +
+                              Usage());
+            return 2;
+        }
     const bool cards = options.docs.contains(QStringLiteral("krr"));
     if (cards && options.exec && executions.size() != 1) {
         print(stderr, QStringLiteral("Для вывода комплекта КРР должно быть выбрано одно исполнение.\n\n") + Usage());
@@ -411,13 +425,16 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
     for (const QString& doc : options.docs) {
         GenerationResult done;
         int asked = 1;
-        if (doc == u"pe3" || doc == u"sp" || doc == u"vp") {
-            const QString title = doc == u"pe3" ? WorkWithEX::kPE : doc == u"sp" ? WorkWithEX::kSP : WorkWithEX::kVP;
-            WorkWithEX::GenerationInput input{
-                .design = design, .title = title, .executions = executions, .folder = folder, .files = files};
+        const DocumentKinds::Row& kind = *DocumentKinds::ByWord(doc);
+        if (kind.builder) {
+            WorkWithEX::GenerationInput input{.design = design,
+                                              .title = QString::fromUtf8(kind.title),
+                                              .executions = executions,
+                                              .folder = folder,
+                                              .files = files};
             if (options.layout) input.settings.SetLayout(layoutCode(*options.layout));
             done = boxes.generated([&] { return WorkWithEX::DocumentFill(input); });
-        } else if (doc == u"krr") {
+        } else if (kind.kind == DocumentKinds::Kind::Cards) {
             // What the main window reads from the database at its start for the card set: the
             // components' properties and the card names.
             Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
@@ -445,7 +462,7 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             }
         }
         // A formed document is a file for each format; Windchill's sheet is a workbook alone.
-        const qsizetype perDocument = doc == u"windchill" ? 1 : options.formats.size();
+        const qsizetype perDocument = kind.kind == DocumentKinds::Kind::Windchill ? 1 : options.formats.size();
         if (done.written.size() != asked * perDocument)
             result.failures << QStringLiteral("Документ не записан: ") + doc;
     }
@@ -599,7 +616,9 @@ Options Parse(const QStringList& args, QString& error) {
 
 QString Usage() {
     return QStringLiteral("Использование:\n"
-                          "  zelt generate [--doc pe3|sp|vp|krr|windchill]... [--layout print|view|edit]\n"
+                          "  zelt generate [--doc ") +
+           DocumentKinds::Words().join(u'|') +
+           QStringLiteral("]... [--layout print|view|edit]\n"
                           "                [--format xlsx|pdf]... [--exec СПИСОК] [--out ПАПКА] [--overwrite]\n"
                           "                [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ\n"
                           "  zelt compare [--sheet ЛИСТ] [--db БАЗА] [--] ПРОЕКТ СПИСОК\n"
@@ -618,40 +637,69 @@ QString designHelp() {
     return lines;
 }
 
+// What --doc takes, a kind after another, broken into lines under the option's text.
+QString docHelp() {
+    QStringList kinds, byDefault;
+    for (const DocumentKinds::Row& kind : DocumentKinds::All()) {
+        if (!kind.word) continue;
+        kinds << QString::fromLatin1(kind.word) + QStringLiteral(" — ") + QString::fromUtf8(kind.wordHelp);
+        if (kind.byDefault) byDefault << QString::fromLatin1(kind.word);
+    }
+    const QString last = byDefault.takeLast();
+    const QString text = kinds.join(QStringLiteral(", ")) +
+                         QStringLiteral(". Можно указать несколько раз; без него: ") +
+                         byDefault.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last + u'.';
+    constexpr qsizetype kWidth = 70;
+    QString lines = QStringLiteral("  --doc ДОКУМЕНТ   ");
+    qsizetype lineLength = 0;
+    for (const QString& word : text.split(u' ')) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > kWidth) {
+            lines += QStringLiteral("\n                   ");
+            lineLength = 0;
+        }
+        if (lineLength > 0) {
+            lines += u' ';
+            ++lineLength;
+        }
+        lines += word;
+        lineLength += word.size();
+    }
+    return lines + u'\n';
+}
+
 QString generateHelp() {
     const QString head =
         QStringLiteral("zelt generate ПРОЕКТ\n"
                        "  Записывает документы проекта в книги Excel (и PDF) и выводит полный путь каждого\n"
                        "  записанного файла, по одному в строке. Файлы проекта не изменяются. ПРОЕКТ:\n");
-    const QString options = QStringLiteral(
-        "  --doc ДОКУМЕНТ   pe3 — перечень элементов, sp — спецификация, vp — ведомость покупных\n"
-        "                   изделий, krr — комплект карт рабочих режимов, windchill — лист импорта\n"
-        "                   Windchill. Можно указать несколько раз; без него: pe3, sp и vp.\n"
-        "  --layout ВИД     print — для печати, view — для просмотра, edit — таблица для правки;\n"
-        "                   без него — как в настройках. У КРР только print и view; лист Windchill\n"
-        "                   не оформляется.\n"
-        "  --format ФОРМАТ  xlsx — книга Excel, pdf — страницы документа, оформленного для печати,\n"
-        "                   в PDF с тем же именем. Можно указать оба; без него — xlsx. С pdf вид\n"
-        "                   оформления — print (другой — ошибка). Лист Windchill пишется только\n"
-        "                   книгой: его PDF пропускается с уведомлением.\n"
-        "  --exec СПИСОК    номера исполнений через запятую, как в списке исполнений окна (00,01);\n"
-        "                   номер значит то же, что отметка его строки. Без него — исполнения,\n"
-        "                   отмеченные после загрузки.\n"
-        "  --out ПАПКА      папка для книг (создаётся, если её нет); без него — рядом с проектом, а\n"
-        "                   если в папку проекта писать нельзя, в папку документов пользователя\n"
-        "                   (об этом и о причине говорится в потоке ошибок).\n"
-        "  --overwrite      книга заменяет файл с именем документа в папке (целиком или никак);\n"
-        "                   без него занятое имя получает « (2)», « (3)»… и файлы не заменяются.\n"
-        "  --sheet ЛИСТ     лист книги со списком компонентов (только для списка в книге Excel);\n"
-        "                   без него — активный лист, а если на нём нет списка, первый лист со списком.\n"
-        "  --db БАЗА        база данных (формы КРР, типы компонентов) вместо базы рядом с программой;\n"
-        "                   новые типы записываются в неё, если она доступна для записи.\n"
-        "  --               конец параметров: дальше только файлы.\n"
-        "  Код завершения: 0 — все документы записаны и проект прочитан целиком; 1 — документ не\n"
-        "  записан или проект прочитан не целиком; 2 — ошибка в командной строке.\n"
-        "  Если задана переменная SOURCE_DATE_EPOCH, все даты в книгах и PDF — это её время (UTC):\n"
-        "  одинаковые проект и настройки дают одинаковые файлы. Значение, которое не целое\n"
-        "  неотрицательное число, — ошибка в командной строке.\n");
+    const QString options =
+        docHelp() +
+        QStringLiteral(
+            "  --layout ВИД     print — для печати, view — для просмотра, edit — таблица для правки;\n"
+            "                   без него — как в настройках. У КРР только print и view; лист Windchill\n"
+            "                   не оформляется.\n"
+            "  --format ФОРМАТ  xlsx — книга Excel, pdf — страницы документа, оформленного для печати,\n"
+            "                   в PDF с тем же именем. Можно указать оба; без него — xlsx. С pdf вид\n"
+            "                   оформления — print (другой — ошибка). Лист Windchill пишется только\n"
+            "                   книгой: его PDF пропускается с уведомлением.\n"
+            "  --exec СПИСОК    номера исполнений через запятую, как в списке исполнений окна (00,01);\n"
+            "                   номер значит то же, что отметка его строки. Без него — исполнения,\n"
+            "                   отмеченные после загрузки.\n"
+            "  --out ПАПКА      папка для книг (создаётся, если её нет); без него — рядом с проектом, а\n"
+            "                   если в папку проекта писать нельзя, в папку документов пользователя\n"
+            "                   (об этом и о причине говорится в потоке ошибок).\n"
+            "  --overwrite      книга заменяет файл с именем документа в папке (целиком или никак);\n"
+            "                   без него занятое имя получает « (2)», « (3)»… и файлы не заменяются.\n"
+            "  --sheet ЛИСТ     лист книги со списком компонентов (только для списка в книге Excel);\n"
+            "                   без него — активный лист, а если на нём нет списка, первый лист со списком.\n"
+            "  --db БАЗА        база данных (формы КРР, типы компонентов) вместо базы рядом с программой;\n"
+            "                   новые типы записываются в неё, если она доступна для записи.\n"
+            "  --               конец параметров: дальше только файлы.\n"
+            "  Код завершения: 0 — все документы записаны и проект прочитан целиком; 1 — документ не\n"
+            "  записан или проект прочитан не целиком; 2 — ошибка в командной строке.\n"
+            "  Если задана переменная SOURCE_DATE_EPOCH, все даты в книгах и PDF — это её время (UTC):\n"
+            "  одинаковые проект и настройки дают одинаковые файлы. Значение, которое не целое\n"
+            "  неотрицательное число, — ошибка в командной строке.\n");
     return head + designHelp() + options;
 }
 
@@ -680,6 +728,7 @@ QString examples() {
                           "  zelt generate --doc pe3 --layout print --out документы --overwrite Amplifier.PrjPcb\n"
                           "  zelt generate --doc krr --exec 01 --db команда.db Amplifier.PrjPcb\n"
                           "  zelt generate --doc windchill --exec 00,01 Amplifier.PrjPcb\n"
+                          "  zelt generate --doc gsp --exec 00,01 --layout print Amplifier.PrjPcb\n"
                           "  zelt generate --doc pe3 --layout print Amplifier.kicad_pro\n"
                           "  zelt generate --sheet ПЭ3 Amplifier.xlsx\n"
                           "  zelt compare Amplifier.PrjPcb Amplifier.xlsx\n");

@@ -169,7 +169,7 @@ std::vector<Key> buildKeys() {
                           {"KrrNaimWithDocum", "0", R::Flag, &KrrNaimWithDocum, {}, {}, "0"},
                           {"KrrReplaceEmptyWithDash", "0", R::Flag, &KrrReplaceEmptyWithDash},
 
-                          {"LastDocOut", "0", R::OneOf, &LastDocOut, {"1", "2", "3", "4"}, "0"},
+                          {"LastDocOut", "0", R::OneOf, &LastDocOut, {"1", "2", "3", "4", "5"}, "0"},
                           {"OutPeFor", "2", R::OneOf, &OutPeFor, c01, "2"},
                           {"OutSpFor", "2", R::OneOf, &OutSpFor, c01, "2"},
                           {"OutVpFor", "2", R::OneOf, &OutVpFor, c01, "2"},

@@ -392,13 +392,30 @@ int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow);
 // A designator read in several blocks (and nowhere else) becomes one record: a text the blocks
 // agree on as it is, any other written per execution, and a note segment for every execution it
 // is fitted in. The records left (the emptied ones dropped) are renumbered.
-void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const ListEntries& entries);
+// `entryBlocks`, where given, holds each entry's block instead of the row's.
+void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const ListEntries& entries,
+                     const std::vector<int>* entryBlocks = nullptr);
+// The quantity columns of a group specification, each with its execution's number as the row
+// under the headings gives it; none for any other sheet.
+struct GroupColumn {
+    int nCol = 0;
+    QString number;
+};
+std::vector<GroupColumn> GroupSpecColumns(const CellTable& arrCells);
+// The product-variants string of the group specification's executions, in its columns' order.
+QString GroupSpecProducts(const std::vector<GroupColumn>& columns);
+// The executions' blocks of a group specification: a block for each entry some execution does not
+// take ("–" in its column), of the executions that take it, and each entry's block in `entryBlocks`
+// (-1 for the entries every execution takes).
+std::vector<ExecutionBlock> GroupSpecBlocks(const CellTable& arrCells, const std::vector<GroupColumn>& columns,
+                                            const ListEntries& entries, std::vector<int>& entryBlocks);
 // The box lines for entries whose loaded records do not say what the list says: a designator
 // loaded other than once (once per execution's block), a printed name not made of the words typed
 // for the entry, a typed word that landed nowhere, a quantity other than the count of the
 // designators, a record without a name.
 QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& entries,
-                               const std::vector<ExecutionBlock>& blocks);
+                               const std::vector<ExecutionBlock>& blocks,
+                               const std::vector<int>* entryBlocks = nullptr);
 // A row typed as a group's heading, its continuation or a sub-group's type and document.
 struct HeadingRow {
     int nRow = 0;

@@ -337,7 +337,7 @@ QString EntryRowText(const CellTable& arrCells, const ListEntry& entry) {
 }
 
 QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& entries,
-                               const std::vector<ExecutionBlock>& blocks) {
+                               const std::vector<ExecutionBlock>& blocks, const std::vector<int>* entryBlocks) {
     // A designator is written once in a list, or once in each execution's block of its own; the
     // functional groups each number their members on their own.
     // Each entry is read once, while its texts and its first record are at hand: its designators
@@ -388,8 +388,9 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
     };
     QHash<QString, int> listed; // designator, block and functional group
     const auto key = [&](const Designator& one, const ListEntry& entry) {
-        return one.text.toString() + QLatin1Char('|') + QString::number(ExecutionBlockOf(blocks, entry.nFirstRow)) +
-               QLatin1Char('|') + entry.sFuncGroup;
+        const int block =
+            entryBlocks ? (*entryBlocks)[size_t(&entry - entries.data())] : ExecutionBlockOf(blocks, entry.nFirstRow);
+        return one.text.toString() + QLatin1Char('|') + QString::number(block) + QLatin1Char('|') + entry.sFuncGroup;
     };
     const auto repeatedAt = [&](const Designator& one, const ListEntry& entry) {
         return twice.contains(one) && listed.value(key(one, entry)) > 1;

@@ -4,6 +4,7 @@
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
+#include "model/GroupSpecColumns.h"
 #include "model/ProductVariants.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
@@ -180,15 +181,17 @@ int ExecutionBlockOf(const std::vector<ExecutionBlock>& blocks, int nRow) {
     return int(after - blocks.cbegin()) - 1;
 }
 
-void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const ListEntries& entries) {
+void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const ListEntries& entries,
+                     const std::vector<int>* entryBlocks) {
     auto& arrComponents = Common::arrComponents;
     // Each designator's records (within its functional group) by the block they were read in; -1
     // the common part.
     std::map<QString, std::vector<std::pair<int, size_t>>> listed;
     QStringList order;
-    for (const ListEntry& entry : entries) {
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const ListEntry& entry = entries[k];
         if (blocks.empty()) break;
-        const int block = ExecutionBlockOf(blocks, entry.nFirstRow);
+        const int block = entryBlocks ? (*entryBlocks)[k] : ExecutionBlockOf(blocks, entry.nFirstRow);
         size_t n = entry.nRecord;
         for (const QString& one : entry.sRefDes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (n >= arrComponents.size() || !arrComponents[n]) break;
@@ -258,6 +261,44 @@ void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const ListEntrie
     if (arrComponents.empty()) arrComponents.emplace_back();
     for (size_t i = 0; i < arrComponents.size(); ++i)
         if (arrComponents[i]) arrComponents[i]->Index = int(i);
+}
+
+std::vector<GroupColumn> GroupSpecColumns(const CellTable& arrCells) {
+    std::vector<GroupColumn> columns;
+    if (nColQty <= 0 || vb::Trim(arrCells.Text(1, nColQty)) != QString::fromUtf8(groupspec::kQuantityHeading))
+        return columns;
+    static const QRegularExpression number(QStringLiteral("^\\d{2,3}$"));
+    for (int c = nColQty; c <= arrCells.ColumnCount(); ++c)
+        if (const QString text = vb::Trim(arrCells.Text(2, c)); number.match(text).hasMatch())
+            columns.push_back({c, text});
+    return columns;
+}
+
+QString GroupSpecProducts(const std::vector<GroupColumn>& columns) {
+    QString sProducts;
+    for (const GroupColumn& column : columns)
+        sProducts += ProductVariants::SegmentText(column.number, {}, {});
+    return sProducts;
+}
+
+std::vector<ExecutionBlock> GroupSpecBlocks(const CellTable& arrCells, const std::vector<GroupColumn>& columns,
+                                            const ListEntries& entries, std::vector<int>& entryBlocks) {
+    std::vector<ExecutionBlock> blocks;
+    entryBlocks.assign(entries.size(), -1);
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const ListEntry& entry = entries[k];
+        QStringList taking;
+        for (const GroupColumn& column : columns) {
+            bool bTaken = true;
+            for (int r = entry.nFirstRow; r <= entry.nLastRow; ++r)
+                if (vb::Trim(arrCells.Text(r, column.nCol)) == groupspec::kNotTaken) bTaken = false;
+            if (bTaken) taking << column.number;
+        }
+        if (taking.size() == qsizetype(columns.size())) continue;
+        entryBlocks[k] = int(blocks.size());
+        blocks.push_back({entry.nFirstRow, taking, {}, {}});
+    }
+    return blocks;
 }
 
 } // namespace WorkWithEX

@@ -64,7 +64,7 @@ public:
         : arrCells(cells), arrNames(names), arrDocums(documents), listRows(cells, arrNames), lblProgress(label),
           panel2(panel2), sSheetText(sheetText), nLastRow(cells.RowCount()),
           sOwnDesignation(cells.Sheet().Name().section(QLatin1Char(' '), 0, 0)),
-          blocks(ExecutionBlocks(cells, sOwnDesignation)) {
+          blocks(ExecutionBlocks(cells, sOwnDesignation)), groupColumns(GroupSpecColumns(cells)) {
         // Each entry begins on a row of its own that holds cells: room for all of them at once, so
         // the entries are neither moved nor held in pieces that are each allocated and freed.
         entries.reserve(cells.RowsWithCells().size());
@@ -130,13 +130,21 @@ public:
     // The entries against the records loaded for them; then the further values of adjustable
     // designators dropped and the executions' blocks made one component per designator.
     void check() {
+        // A group specification's executions are its quantity columns: an entry's block is the
+        // executions whose columns take it.
+        std::vector<int> entryBlocks;
+        const std::vector<ExecutionBlock> groupBlocks =
+            groupColumns.empty() ? std::vector<ExecutionBlock>{}
+                                 : GroupSpecBlocks(arrCells, groupColumns, entries, entryBlocks);
+        const bool group = !groupColumns.empty();
         misread = unusedNoteColumns() + headless + UntiedExecutionHeadings(arrCells, sOwnDesignation) +
-                  CheckHeadingRows(arrCells, headingRows, entries) + CheckLoadedEntries(arrCells, entries, blocks);
+                  CheckHeadingRows(arrCells, headingRows, entries) +
+                  CheckLoadedEntries(arrCells, entries, group ? groupBlocks : blocks, group ? &entryBlocks : nullptr);
         auto& arrComponents = Common::arrComponents;
         for (const ListEntry& entry : entries)
             for (size_t n = entry.nRecord; entry.bAlternative && n < entry.nRecord + size_t(entry.Count()); ++n)
                 if (n < arrComponents.size()) arrComponents[n].reset();
-        MergeExecutions(blocks, entries);
+        MergeExecutions(group ? groupBlocks : blocks, entries, group ? &entryBlocks : nullptr);
     }
 
     // A column headed as a note that the note is not read from: its texts would be lost in silence.
@@ -155,7 +163,9 @@ public:
     }
 
     // The executions the list declares, as a design's reader gives its product variants.
-    QString products() const { return ExecutionsProducts(blocks); }
+    QString products() const {
+        return groupColumns.empty() ? ExecutionsProducts(blocks) : GroupSpecProducts(groupColumns);
+    }
 
     // What could not be read as written, in one box after the reading: the designators not read
     // and the rows not loaded, then the entries loaded otherwise than the list says.
@@ -620,6 +630,8 @@ private:
     const int nLastRow;
     const QString sOwnDesignation; // the designation the sheet is named by
     const std::vector<ExecutionBlock> blocks;
+    // The quantity columns of a group specification; none for any other sheet.
+    const std::vector<GroupColumn> groupColumns;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "ui/PrintPreview.h"
 #include "ui/WindowBusy.h"
 #include "ui/frmMain.h"
+#include "writer/DocumentKinds.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,9 +45,6 @@ QPointer<frmExec> loadedExec;
 
 const QString kSettings = QStringLiteral("Settings");
 
-const std::array<const char*, 5> kKinds{"Перечень элементов", "Спецификация", "Ведомость покупных изделий", "",
-                                        "Расчет надежности"};
-const std::array<const char*, 5> kModeKeys{"OutPeFor", "OutSpFor", "OutVpFor", "OutCrFor", "OutRcFor"};
 const std::array<const char*, 6> kDateKeys{"RenewDateDesi", "RenewDateChec", "RenewDateAddi",
                                            "RenewDateNcon", "RenewDateAppr", "RenewDateIzme"};
 // The picture of each section box: a short mark of the section.
@@ -72,6 +70,8 @@ QString* modeValue(int kind) {
         return &Start::OutCrFor;
     case 4:
         return &Start::OutRcFor;
+    case 5:
+        return &Start::OutSpFor;
     default:
         return &Start::OutPeFor;
     }
@@ -133,17 +133,16 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
 
     fraDoc = named(new QGroupBox(QStringLiteral("Генерироват&ь документ: "), this), QStringLiteral("fraDoc"));
     auto* docLayout = new QGridLayout(fraDoc);
-    const std::array<const char*, 5> docCaptions{"&Перечень элементов", "&Спецификация", "&Ведомость покупных изделий",
-                                                 "&Комплект КРР", "&Расчет надежности"};
-    for (int k = 0; k < 5; ++k) {
-        optDocOut[size_t(k)] =
-            named(new QRadioButton(QString::fromUtf8(docCaptions[size_t(k)]), fraDoc), indexed("optDocOut", k));
+    for (int k = 0; k < int(optDocOut.size()); ++k) {
+        optDocOut[size_t(k)] = named(new QRadioButton(QString::fromUtf8(DocumentKinds::ByPlace(k)->caption), fraDoc),
+                                     indexed("optDocOut", k));
         docLayout->addWidget(optDocOut[size_t(k)], k, 0);
         connectGuarded(optDocOut[size_t(k)], &QRadioButton::toggled, this, "optDocOut_Click", [this, k](bool on) {
             if (on) optDocOut_Click(k);
         });
     }
-    optDocOut[4]->setEnabled(false);
+    // The reliability calculation is made by no builder yet: shown, not offered.
+    optDocOut[size_t(DocumentKinds::Of(DocumentKinds::Kind::Reliability).dialogPlace)]->setEnabled(false);
     auto* sections = new QHBoxLayout;
     for (int i = 0; i < 6; ++i) {
         QToolButton* box = named(new QToolButton(fraDoc), indexed("chkSect", i));
@@ -163,8 +162,8 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     lblProdCount = named(new QLabel(QStringLiteral("Кол. изделий:"), fraDoc), QStringLiteral("lblProdCount"));
     cboProdCount = named(new QComboBox(fraDoc), QStringLiteral("cboProdCount"));
     lblProdCount->setBuddy(cboProdCount);
-    docLayout->addWidget(lblProdCount, 5, 0);
-    docLayout->addWidget(cboProdCount, 5, 1);
+    docLayout->addWidget(lblProdCount, 6, 0);
+    docLayout->addWidget(cboProdCount, 6, 1);
     lblForm4Count = named(new QLabel(QStringLiteral("Кол. листов ф. &4:"), fraDoc), QStringLiteral("lblForm4Count"));
     cboForm4Count = named(new QComboBox(fraDoc), QStringLiteral("cboForm4Count"));
     cboForm4Count->setToolTip(QStringLiteral("Количество листов формы 4, добавляемых в КРР"));
@@ -173,13 +172,13 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     cboForm5Count = named(new QComboBox(fraDoc), QStringLiteral("cboForm5Count"));
     cboForm5Count->setToolTip(QStringLiteral("Количество листов формы 5, добавляемых в КРР"));
     lblForm5Count->setBuddy(cboForm5Count);
-    docLayout->addWidget(lblForm4Count, 5, 0);
-    docLayout->addWidget(cboForm4Count, 5, 1);
+    docLayout->addWidget(lblForm4Count, 6, 0);
+    docLayout->addWidget(cboForm4Count, 6, 1);
     auto* form5 = new QHBoxLayout;
     form5->addWidget(lblForm5Count);
     form5->addWidget(cboForm5Count);
     form5->addStretch();
-    docLayout->addLayout(form5, 5, 2);
+    docLayout->addLayout(form5, 6, 2);
     std::vector<QWidget*> shownByKind{lblProdCount,  cboProdCount,  lblForm4Count,
                                       cboForm4Count, lblForm5Count, cboForm5Count};
     shownByKind.insert(shownByKind.end(), chkSect.begin(), chkSect.end());
@@ -283,7 +282,7 @@ void frmExec::Form_Load() {
     loading_ = true;
     setWindowTitle(QStringLiteral("Генерировать") + QStringLiteral("   ") + Common::UserCaption());
     const int last = Start::LastDocOut.toInt();
-    optDocOut[size_t(last >= 0 && last <= 4 ? last : 0)]->setChecked(true);
+    optDocOut[size_t(last >= 0 && last < int(optDocOut.size()) ? last : 0)]->setChecked(true);
     ProductVariants::ProductTable variants;
     QString numbers;
     QString xml;
@@ -309,6 +308,7 @@ void frmExec::Form_Load() {
     showPdfTick();
     chkViewCiphers->setChecked(Start::ViewChifers != u"0");
     chkViewCiphers->setEnabled(tickedLines() > 1);
+    groupSpecEnabled();
     for (int i = 0; i < 6; ++i) {
         chkDate[size_t(i)]->setChecked(renewDate(i));
         lblDate[size_t(i)]->setText(renewDate(i) ? today() : QString());
@@ -317,7 +317,7 @@ void frmExec::Form_Load() {
 }
 
 int frmExec::chosenKind() const {
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < int(optDocOut.size()); ++k)
         if (optDocOut[size_t(k)]->isChecked()) return k;
     return 0;
 }
@@ -338,8 +338,9 @@ void frmExec::optDocOut_Click(int k) {
         const QSignalBlocker quiet(optOutFor[size_t(mode)]);
         optOutFor[size_t(mode)]->setChecked(true);
     }
+    const DocumentKinds::Kind chosen = DocumentKinds::ByPlace(k)->kind;
     for (QToolButton* box : chkSect)
-        box->setVisible(k == 1);
+        box->setVisible(chosen == DocumentKinds::Kind::SP || chosen == DocumentKinds::Kind::GroupSP);
     optOutFor[2]->setEnabled(k != 3);
     cboFirstPageNumberEnabled(k != 3 && !optOutFor[2]->isChecked());
     showPdfTick();
@@ -356,7 +357,7 @@ void frmExec::optOutFor_Click(int m) {
     if (loading_) return;
     const int kind = chosenKind();
     *modeValue(kind) = QString::number(m);
-    store(QString::fromLatin1(kModeKeys[size_t(kind)]), QString::number(m));
+    store(QString::fromLatin1(DocumentKinds::ByPlace(kind)->layoutKey), QString::number(m));
 }
 
 void frmExec::CountVisible() {
@@ -414,6 +415,14 @@ void frmExec::chkDate_Click(int i) {
 
 void frmExec::lbVars_ItemCheck() {
     chkViewCiphers->setEnabled(tickedLines() > 1);
+    groupSpecEnabled();
+}
+
+void frmExec::groupSpecEnabled() {
+    const DocumentKinds::Row& group = DocumentKinds::Of(DocumentKinds::Kind::GroupSP);
+    QRadioButton* option = optDocOut[size_t(group.dialogPlace)];
+    option->setEnabled(tickedLines() >= group.executions);
+    option->setToolTip(option->isEnabled() ? QString() : QStringLiteral("Отметьте в списке не менее двух исполнений"));
 }
 
 void frmExec::chkViewCiphers_Click() {
@@ -516,7 +525,7 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files, bool forPrint) {
     if (forPrint) settings.SetLayout(GenerationSettings::printLayout);
     hide();
     main_->GenerateDocument({.design = DesignState::Current(),
-                             .title = QString::fromUtf8(kKinds[size_t(kind)]),
+                             .title = QString::fromUtf8(DocumentKinds::ByPlace(kind)->title),
                              .executions = variants,
                              .firstSheet = firstSheet,
                              .files = files,

@@ -48,7 +48,7 @@ public:
     void cboFirstPageNumberEnabled(bool e);
 
     QGroupBox* fraDoc;
-    std::array<QRadioButton*, 5> optDocOut{};
+    std::array<QRadioButton*, 6> optDocOut{};
     std::array<QToolButton*, 6> chkSect{};
     QLabel* lblProdCount;
     QComboBox* cboProdCount;
@@ -78,6 +78,8 @@ protected:
 private:
     int chosenKind() const;
     int tickedLines() const;
+    // The group specification offered only with two executions or more ticked.
+    void groupSpecEnabled();
     // The chosen document generated into the files given.
     // `forPrint`: formed for print whatever layout is chosen, as the preview shows the paper.
     void generate(const WorkWithEX::OutputFiles& files, bool forPrint = false);

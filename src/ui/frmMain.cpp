@@ -18,6 +18,7 @@
 #include "ui/RefDesIcons.h"
 #include "ui/Twips.h"
 #include "ui/frmLoad.h"
+#include "writer/DocumentKinds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -680,6 +682,18 @@ void frmMain::buildToolbar() {
                        [this, key] { tbMain_ButtonClick(key); });
         tbButtons.insert(key, action);
     }
+    // The specification's button makes the specification; its menu offers the group one too.
+    auto* specifications = new QMenu(tbMain);
+    for (const auto& [key, kind] : {std::pair{"sp", DocumentKinds::Kind::SP}, {"gsp", DocumentKinds::Kind::GroupSP}}) {
+        QAction* item = specifications->addAction(QString::fromUtf8(DocumentKinds::Of(kind).title));
+        item->setObjectName(QStringLiteral("mnu_") + QString::fromLatin1(key));
+        connectGuarded(item, &QAction::triggered, this, "tbMain_ButtonClick",
+                       [this, key = QString::fromLatin1(key)] { tbMain_ButtonClick(key); });
+    }
+    QAction* sp = tbButtons.value(QStringLiteral("sp"));
+    sp->setMenu(specifications);
+    if (auto* button = qobject_cast<QToolButton*>(tbMain->widgetForAction(sp)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void frmMain::buildStatusBar() {

@@ -23,6 +23,7 @@
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"
 #include "ui/frmLoad.h"
+#include "writer/DocumentKinds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -444,7 +445,7 @@ void frmMain::tbMain_ButtonClick(const QString& key) {
         if (key == u"refresh") mnuViewRefresh_Click();
         if (key == u"selcomp") mnuSelComp_Click();
         if (key == u"selrow") mnuSelRow_Click();
-        if (key == u"pe" || key == u"sp" || key == u"vp" || key == u"kr") DocOutFromToolbar(key);
+        if (key == u"pe" || key == u"sp" || key == u"gsp" || key == u"vp" || key == u"kr") DocOutFromToolbar(key);
         if (key == u"vars") mnuViewVars_Click();
         if (key == u"card") mnuViewCard_Click();
         if (key == u"notes") mnuViewNotes_Click();
@@ -483,6 +484,9 @@ void frmMain::writeDocument(const QString& key) {
     } else if (key == u"sp") {
         kind = QStringLiteral("1");
         title = QStringLiteral("Спецификация");
+    } else if (key == u"gsp") {
+        kind = QString::number(DocumentKinds::Of(DocumentKinds::Kind::GroupSP).dialogPlace);
+        title = QString::fromUtf8(DocumentKinds::Of(DocumentKinds::Kind::GroupSP).title);
     } else if (key == u"vp") {
         kind = QStringLiteral("2");
         title = QStringLiteral("Ведомость покупных изделий");

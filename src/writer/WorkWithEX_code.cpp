@@ -8,6 +8,7 @@
 #include "platform/safe/SafeFolder.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbString.h"
+#include "writer/DocumentKinds.h"
 #include "writer/DocumentName.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -23,7 +24,7 @@ namespace WorkWithEX {
 
 QString DocumentCode(const DesignState::Snapshot& design, const QString& sOboz, const QString& sTitle) {
     QString base;
-    QString code = QStringLiteral("ПЭ3");
+    QString code = QString::fromUtf8(DocumentKinds::Of(DocumentKinds::Kind::PE).code);
     QString withCode; // the list of elements keeps a code the designation already has, as it is written
     if (vb::Trim(sOboz).isEmpty()) {
         // Without a designation the design file's name of the chosen window stands in for it.
@@ -44,9 +45,10 @@ QString DocumentCode(const DesignState::Snapshot& design, const QString& sOboz, 
     }
     // No base at all: the code alone, without a blank before it.
     const auto withBase = [&](const QString& c) { return base.isEmpty() ? c : base + u' ' + c; };
-    if (sTitle == kPE) return withCode.isEmpty() ? withBase(code) : withCode;
-    if (sTitle == kVP) return withBase(QStringLiteral("ВП"));
-    if (sTitle == kKRR) return withBase(QStringLiteral("Д4"));
+    const DocumentKinds::Row* kind = DocumentKinds::ByTitle(sTitle);
+    const DocumentKinds::Naming naming = kind ? kind->naming : DocumentKinds::Naming::Specification;
+    if (naming == DocumentKinds::Naming::OwnCode) return withCode.isEmpty() ? withBase(code) : withCode;
+    if (naming == DocumentKinds::Naming::WithCode) return withBase(QString::fromUtf8(kind->code));
     // A list's specification named after the list alone would take the list's own file name.
     if (vb::Trim(sOboz).isEmpty() && DesignSources::IsList(design.file)) return withBase(QStringLiteral("СП"));
     return base;

@@ -8,6 +8,7 @@
 #include "platform/excel/SheetName.h"
 #include "platform/system/Beep.h"
 #include "platform/vb/VbString.h"
+#include "writer/DocumentBuilders.h"
 #include "writer/DocumentName.h"
 #include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 
 namespace WorkWithEX {
+
+using DocumentKinds::BookFill;
 
 namespace {
 
@@ -189,40 +192,12 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
     clsPelmar::SkipFailing([&] { SheetNameSet(sheet, name); });
     clsPelmar::SkipFailing([&] { Writer().Blank(settings.fontName, settings.fontItalic, xl::SheetRef(&sheet)); });
     QCoreApplication::processEvents();
-    auto blank = [&](int nSod) {
-        clsPelmar::SkipFailing(
-            [&] { Writer().DocumentBlank(xl::SheetRef(&sheet), nSod, settings.fontName, settings.fontItalic, 10); });
-    };
-    bool bPrint = false, bView = false;
-    auto output = [&](const QString& outFor) {
-        bPrint = outFor == u"0";
-        bView = outFor == u"1";
-    };
-    if (sTitle == kPE) {
-        clsPelmar::SkipFailing([&] { Progress::Show(lblState, QStringLiteral("Заполнение перечня элементов ...")); });
-        blank(PeState(settings));
-        clsPelmar::SkipFailing([&] { PE_Create(build, sheet, arrProds, design.notes, lblState, 3); });
-        output(settings.outPeFor);
-    } else if (sTitle == kSP) {
-        clsPelmar::SkipFailing([&] { Progress::Show(lblState, QStringLiteral("Заполнение спецификации ...")); });
-        blank(clsPelmar::SPA_EDIT);
-        const int startRow = UsedRows(sheet) + 2;
-        clsPelmar::SkipFailing(
-            [&] { SP_VP_Create(build, sheet, arrProds, design.notes, 0, startRow, sTitle, lblState); });
-        if (settings.spDocumentation)
-            clsPelmar::SkipFailing([&] { DocumentationSectionFill(build, sheet, startRow, lblState); });
-        clsPelmar::SkipFailing([&] { PageMarkers(sheet); });
-        output(settings.outSpFor);
-    } else if (sTitle == kVP) {
-        clsPelmar::SkipFailing(
-            [&] { Progress::Show(lblState, QStringLiteral("Заполнение ведомости покупных изделий ...")); });
-        blank(clsPelmar::VPA_EDIT);
-        clsPelmar::SkipFailing(
-            [&] { SP_VP_Create(build, sheet, arrProds, design.notes, 0, UsedRows(sheet), sTitle, lblState); });
-        output(settings.outVpFor);
-    } else {
-        clsPelmar::SkipFailing([&] { Progress::Show(lblState, QStringLiteral("Заполнение расчета надежности ...")); });
-    }
+    const DocumentKinds::Row& kind = *DocumentKinds::ByTitle(sTitle);
+    DocumentKinds::BookFill fill{.build = build, .sheet = sheet, .executions = arrProds, .progress = lblState};
+    kind.builder(fill);
+    const QString outFor = kind.layout ? settings.*kind.layout : QString();
+    const bool bPrint = outFor == u"0";
+    const bool bView = outFor == u"1";
     if (sTitle != kRC && !build.entries && design.EmptyForNamedItems(sTitle)) {
         book->Close(false);
         return {};
@@ -251,6 +226,49 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
 
 } // namespace
 
+void Blank(BookFill& fill, int nSod, int nExecutions) {
+    const GenerationSettings& settings = fill.build.settings;
+    clsPelmar::SkipFailing([&] {
+        Writer().DocumentBlank(xl::SheetRef(&fill.sheet), nSod, settings.fontName, settings.fontItalic, nExecutions);
+    });
+}
+
+void Say(const BookFill& fill, const QString& text) {
+    clsPelmar::SkipFailing([&] { Progress::Show(fill.progress, text); });
+}
+
+void BuildPE(BookFill& fill) {
+    Say(fill, QStringLiteral("Заполнение перечня элементов ..."));
+    Blank(fill, PeState(fill.build.settings));
+    clsPelmar::SkipFailing(
+        [&] { PE_Create(fill.build, fill.sheet, fill.executions, fill.build.design.notes, fill.progress, 3); });
+}
+
+void BuildSP(BookFill& fill) {
+    Say(fill, QStringLiteral("Заполнение спецификации ..."));
+    Blank(fill, clsPelmar::SPA_EDIT);
+    const int startRow = UsedRows(fill.sheet) + 2;
+    clsPelmar::SkipFailing([&] {
+        SP_VP_Create(fill.build, fill.sheet, fill.executions, fill.build.design.notes, 0, startRow, kSP, fill.progress);
+    });
+    if (fill.build.settings.spDocumentation)
+        clsPelmar::SkipFailing([&] { DocumentationSectionFill(fill.build, fill.sheet, startRow, fill.progress); });
+    clsPelmar::SkipFailing([&] { PageMarkers(fill.sheet); });
+}
+
+void BuildVP(BookFill& fill) {
+    Say(fill, QStringLiteral("Заполнение ведомости покупных изделий ..."));
+    Blank(fill, clsPelmar::VPA_EDIT);
+    clsPelmar::SkipFailing([&] {
+        SP_VP_Create(fill.build, fill.sheet, fill.executions, fill.build.design.notes, 0, UsedRows(fill.sheet), kVP,
+                     fill.progress);
+    });
+}
+
+void BuildReliability(BookFill& fill) {
+    Say(fill, QStringLiteral("Заполнение расчета надежности ..."));
+}
+
 void SheetNameSet(xl::Worksheet& oWorksheet, const QString& sName) {
     if (sName.isEmpty()) return;
     const QString taken = xl::validSheetName(sName, oWorksheet);
@@ -273,9 +291,18 @@ GenerationResult DocumentFill(const GenerationInput& input) {
     GenerationResult result;
     const ResultBoxes boxes(result);
     const QString& sTitle = input.title;
-    if (!sTitle.isEmpty() && sTitle != kPE && sTitle != kSP && sTitle != kVP && sTitle != kRC) {
+    const DocumentKinds::Row* kind = DocumentKinds::ByTitle(sTitle);
+    if (!sTitle.isEmpty() && (!kind || !kind->builder)) {
         sys::beep();
         Start::ShowError(QStringLiteral("Неизвестный вид документа: ") + sTitle);
+        return result;
+    }
+    if (kind && input.executions.size() < kind->executions) {
+        sys::beep();
+        Start::ShowError(QStringLiteral("Для документа «%1» должно быть выбрано не менее %2 исполнений, выбрано: %3.")
+                             .arg(sTitle)
+                             .arg(kind->executions)
+                             .arg(input.executions.size()));
         return result;
     }
     ProdTable arrProds = input.executions;

@@ -128,6 +128,8 @@ void AlternativeValueApply(const GenerationSettings& settings, const QString& sR
 void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey2, int nKey3);
 void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow);
 void SectionBlankRowsDelete(const DocBuild& build, xl::Worksheet& oWorksheet, int nStartRow);
+// The position number written, its type the smaller the more digits it has.
+void PositionWrite(xl::Worksheet& oWorksheet, int nRow, int nCol, int nNumber);
 void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow);
 // The Windchill part-import sheet of the components in the variant, in a new workbook saved in
 // `sFolder` (beside the design when it is empty) and opened; of `files` only whether it replaces a

@@ -133,16 +133,20 @@ void SectionBlankRowsDelete(const DocBuild& build, xl::Worksheet& oWorksheet, in
     }
 }
 
+void PositionWrite(xl::Worksheet& oWorksheet, int nRow, int nCol, int nNumber) {
+    const QString number = QString::number(nNumber);
+    PutText(oWorksheet, nRow, nCol, number);
+    const int digits = int(number.size());
+    const double size = digits == 1 ? 14 : digits == 2 ? 13 : digits == 3 ? 12 : digits == 4 ? 11 : 9;
+    oWorksheet.Cells(nRow, nCol).Font().setSize(size);
+}
+
 void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstNumber, int nStartRow) {
     const ColumnNumbers& cols = build.columns;
     int n = nFirstNumber;
     for (int r = nStartRow; ContentFrom(oWorksheet, r); ++r) {
         if (CellText(oWorksheet, r, cols.qty).isEmpty()) continue;
-        const QString number = QString::number(n);
-        PutText(oWorksheet, r, cols.pos, number);
-        const int digits = int(number.size());
-        const double size = digits == 1 ? 14 : digits == 2 ? 13 : digits == 3 ? 12 : digits == 4 ? 11 : 9;
-        oWorksheet.Cells(r, cols.pos).Font().setSize(size);
+        PositionWrite(oWorksheet, r, cols.pos, n);
         ++n;
     }
 }

@@ -1,12 +1,13 @@
 // Edit layout of the specification with a quantity column per execution.
+#include "model/GroupSpecColumns.h"
 #include "platform/vb/vb.h"
 #include "writer/RegistrySheets.h"
 #include "writer/clsPelmar.h"
 
 namespace {
 
-constexpr int kNoteColumn = 16; // P
-constexpr int kFixedExecutions = 10;
+using groupspec::kFixedExecutions;
+constexpr int kNoteColumn = groupspec::kNote;
 
 } // namespace
 
@@ -78,7 +79,7 @@ void clsPelmar::ColWidthAndHead_SPB(const QString& sFontName, bool bBlank, int n
         xl::Range group = sheet.Range("F1:I1");
         group.setHorizontalAlignment(xl::xlRight);
         group.Merge();
-        group.Cells(1, 1).setValue(QStringLiteral("Кол. на исполн."));
+        group.Cells(1, 1).setValue(QString::fromUtf8(groupspec::kQuantityHeading));
         group = sheet.Range("J1:O1");
         group.Merge();
         group.setHorizontalAlignment(xl::xlLeft);

@@ -1,5 +1,6 @@
 // Document-state recognition: the kind a sheet holds, told by the displayed texts of its heading
 // cells, compared letter for letter (two headings hold a Latin letter that names another kind).
+#include "model/GroupSpecColumns.h"
 #include "writer/DocColumns.h"
 #include "writer/Labels.h"
 #include "writer/SheetRows.h"
@@ -161,7 +162,7 @@ const std::vector<Signature> kSignatures = {
       {"C1", "Поз."},
       {"D1", "Обозначение"},
       {"E1", "Наименование"},
-      {"F1", "Кол. на исполн."},
+      {"F1", groupspec::kQuantityHeading},
       {"P1", "Примечание"}}},
     {SPB_FORM,
      "B3",
@@ -171,7 +172,7 @@ const std::vector<Signature> kSignatures = {
       {"F3", "Поз."},
       {"G3", "Обозначение"},
       {"J3", "Наименование"},
-      {"P3", "Кол. на исполн."},
+      {"P3", groupspec::kQuantityHeading},
       {"AD3", "Примечание"}}},
     {SPB_FORM,
      "A3",
@@ -181,7 +182,7 @@ const std::vector<Signature> kSignatures = {
       {"E3", "Поз."},
       {"F3", "Обозначение"},
       {"I3", "Наименование"},
-      {"O3", "Кол. на исполн."},
+      {"O3", groupspec::kQuantityHeading},
       {"AC3", "Примечание"}}},
     {SPB_FORM,
      "A3",
@@ -191,7 +192,7 @@ const std::vector<Signature> kSignatures = {
       {"C3", "Поз."},
       {"D3", "Обозначение"},
       {"G3", "Наименование"},
-      {"M3", "Кол. на исполн."},
+      {"M3", groupspec::kQuantityHeading},
       {"AA3", "Примечание"}}},
     {VSA_EDIT,
      {},

@@ -313,6 +313,7 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
         {{"generate", "--exec", "07", example}, "В проекте нет исполнений: 07"},
         {{"generate", "--doc", "krr", "--exec", "01,02", example}, "одно исполнение"},
         {{"generate", "--doc", "krr", "--layout", "edit", example}, "нет таблицы для правки"},
+        {{"generate", "--doc", "gsp", "--exec", "01", example}, "не менее 2 исполнений (--exec), выбрано: 1"},
         {{"generate", "--format", "docx", example}, "Неизвестный формат: docx"},
         {{"generate", "--format", "pdf", "--layout", "edit", example}, "оформленного для печати"},
         {{"generate", "--format", "xlsx", "--format", "pdf", "--layout", "view", example}, "оформленного для печати"},
@@ -721,6 +722,14 @@ TEST_F(CommandLine, EachUseEndsWithItsStatusSaysWhyAndLeavesItsFiles) {
          {},
          false,
          {"xlsx", "xlsx"}},
+        {"the group specification of two executions",
+         {"generate", "--doc", "gsp", "--exec", "00,01", "--format", "xlsx", "--format", "pdf", example},
+         {},
+         false,
+         0,
+         {},
+         false,
+         {"pdf", "xlsx"}},
         {"KiCad 5 schematic", {"generate", kicad5}, {}, false, 1, WorkWithKC::KiCad5Told(kicad5), true, {}},
         {"KiCad 5 project", {"generate", kicad5Project}, {}, false, 1, WorkWithKC::KiCad5Told(kicad5Project), true, {}},
         {"KiCad 5 under KiCad 6's name",
@@ -757,6 +766,23 @@ TEST_F(CommandLine, EachUseEndsWithItsStatusSaysWhyAndLeavesItsFiles) {
     }
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/Example")).entryList(QDir::Files).size(), 4)
         << "the design as it was";
+}
+
+// The group specification, written and compared with its design, reads back to the same
+// components, each in the executions whose columns hold its quantity.
+TEST_F(CommandLine, GroupSpecificationComparesWithoutDifference) {
+    const QString example = copyExample();
+    for (const char* layout : {"edit", "print"}) {
+        SCOPED_TRACE(layout);
+        const QString folder = out() + u'/' + QString::fromLatin1(layout);
+        const Outcome made =
+            zelt({"generate", "--doc", "gsp", "--exec", "00,01", "--layout", layout, "--out", folder, example});
+        ASSERT_EQ(made.status, 0) << made.err.toStdString();
+        ASSERT_EQ(made.paths().size(), 1);
+        const Outcome compared = zelt({"compare", example, made.paths().first()});
+        EXPECT_EQ(compared.status, 0) << compared.out.toStdString() << compared.err.toStdString();
+        EXPECT_TRUE(compared.out.startsWith(QStringLiteral("Несовпадающих записей — 0"))) << compared.out.toStdString();
+    }
 }
 
 // Rights as a user meets them: a design in a folder the user may not write sends its documents to

@@ -181,6 +181,29 @@ TEST_F(GenerateDialog, GenerateHandsTheVariantsKindSheetAndTitleBlock) {
     EXPECT_EQ(table(fills[1].variants).first().toStdString(), "01|АБВГ.468179.001|");
 }
 
+// The group specification is offered with two executions ticked and not with one; chosen, it is
+// generated with the executions ticked and shows the specification's section buttons.
+TEST_F(GenerateDialog, GroupSpecificationWantsTwoExecutions) {
+    vb::SaveSetting("zelt", "Settings", "LastDocOut", "1");
+    frmExec* dialog = open();
+    ASSERT_TRUE(dialog);
+    QRadioButton* group = dialog->optDocOut[5];
+    EXPECT_EQ(group->text(), "Группова&я спецификация");
+    ASSERT_EQ(dialog->lbVars->count(), 2);
+    EXPECT_TRUE(group->isEnabled());
+    dialog->lbVars->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(group->isEnabled());
+    dialog->lbVars->item(1)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(group->isEnabled());
+    group->click();
+    EXPECT_TRUE(dialog->chkSect[4]->isVisibleTo(dialog));
+    EXPECT_EQ(setting("LastDocOut"), "5");
+    dialog->cmdExecute->click();
+    ASSERT_EQ(fills.size(), 1) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(fills.front().kind, "Групповая спецификация");
+    EXPECT_EQ(table(fills.front().variants).join(' ').toStdString(), "01|| 02||");
+}
+
 // The preview shows the paper: whatever layout the workbook is to take, the document it shows is
 // formed for print, and the layout chosen stays the user's.
 TEST_F(GenerateDialog, ThePreviewFormsTheDocumentForPrintWhateverTheLayoutChosen) {

@@ -1,4 +1,3 @@
-// Waits here: the forming runs it only on a group specification's edit sheet, which no command makes.
 // The first sheet of the group specification, rows 1 to 27: side-field values, the heading with
 // the designation above the executions, the литера and project rows below the eight content rows,
 // the customer block, the title block and the "Копировал" line, with their merges and borders.

@@ -1,4 +1,3 @@
-// Waits here: the forming runs it only on a group specification's edit sheet, which no command makes.
 // The change-registration sheet of the group specification: the portrait form drawn turned a
 // quarter turn on the 39 rows below the last sheet, then one column put in front of the sheet.
 #include "platform/excel/Workbook.h"

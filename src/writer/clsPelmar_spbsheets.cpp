@@ -1,4 +1,3 @@
-// Waits here: the forming runs it only on a group specification's edit sheet, which no command makes.
 // The following sheets of the group specification, 17 content rows each with their side fields,
 // heading and short title block; a sheet whose first row is a group marker takes the group's
 // execution numbers into its heading, and the first sheet lists each group's sheets.

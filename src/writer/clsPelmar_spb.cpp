@@ -1,8 +1,8 @@
-// Waits here: the forming runs it only on a group specification's edit sheet, which no command makes.
 // Forming of the group specification: the executions beyond the tenth cut into groups with a
 // block each, the edit columns re-cut into the landscape grid A:AE, the side-field rows, and the
 // finishing with the sheet numbers and the print set-up.
 #include "core/clsFunc.h"
+#include "model/GroupSpecColumns.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbString.h"
 #include "writer/SheetRows.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFirstExtraColumn = 17; // Q: execution 11
+constexpr int kFirstExtraColumn = groupspec::kFirstExtra;
 constexpr sheetrows::SheetRows kRows = sheetrows::kGroupSpec;
 
 bool isDigits(const QString& text, int minLength, int maxLength) {

@@ -1,6 +1,7 @@
 #include "cards/KrrLayout.h"
 #include "cards/WorkWithKR.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbString.h"
@@ -95,7 +96,7 @@ void WriteCard(xl::Worksheet& sheet, int top, int slot, const QString& sForm, co
     const int rows = KrrFormRows(sForm);
     CardFlags changed{};
     QString withoutDocum;
-    const QString full = head.NaimForListView(sVarNum, withoutDocum);
+    const QString full = head.NaimForListView(sVarNum, withoutDocum, ValueNotation::FromRecord());
     CardValues type = TypeRowValues(CardRowOf(head, sVarNum));
     CardValues sch = head.GetSchPropsByIndexVN(iVarIndex, changed);
     CardValuesPad(rows, type);

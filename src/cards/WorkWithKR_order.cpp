@@ -1,5 +1,6 @@
 #include "cards/WorkWithKR.h"
 
+#include "core/GenerationSettings.h"
 #include "core/QuickSort.h"
 #include "core/Sorting.h"
 #include "core/Start.h"
@@ -92,7 +93,9 @@ struct Ordering {
 
 void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum) {
     try {
-        RegroupBy(list, first, last, [&](const clsComponentSCH& comp) { return comp.NaimForSortByVarNumb(sVarNum); });
+        RegroupBy(list, first, last, [&](const clsComponentSCH& comp) {
+            return comp.NaimForSortByVarNumb(sVarNum, ValueNotation::FromRecord());
+        });
     } catch (const std::exception& e) {
         Start::ShowError(QStringLiteral("GroupingByNaim: ") + describe(e));
     }
@@ -122,7 +125,7 @@ void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex) {
         arrKrrForms.resize(std::size_t(count));
         Ordering o{arrKrrComponents, arrKrrNames, arrKrrForms};
         for (int k = 0; k < count; ++k) {
-            o.names[k] = arrKrrComponents[k]->NaimForSortByVarNumb(sVarNum);
+            o.names[k] = arrKrrComponents[k]->NaimForSortByVarNumb(sVarNum, ValueNotation::FromRecord());
             const QStringList* row = CardRowOf(*arrKrrComponents[k], sVarNum);
             o.forms[k] = row ? row->value(32) : QString();
         }

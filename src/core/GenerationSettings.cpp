@@ -1,6 +1,17 @@
 #include "core/GenerationSettings.h"
 #include "core/Start.h"
 
+ValueNotation ValueNotation::FromRecord() {
+    return {.typeNaimen = Start::TypeNaimen,
+            .spaceBeforeValue = Start::SpaceBeforeValue,
+            .convertValue = Start::ConvertValue,
+            .leaveValueAtDog = Start::LeaveValueAtDog,
+            .spaceBeforeProc = Start::SpaceBeforeProc,
+            .spaceBeforePlusMinus = Start::SpaceBeforePlusMinus,
+            .spaceBeforeToler = Start::SpaceBeforeToler,
+            .spaceBeforeAddit = Start::SpaceBeforeAddit};
+}
+
 GenerationSettings GenerationSettings::FromRecord() {
     QStringList documentTypes;
     for (const QString& entry : Start::SpTDocForSectDocumentation)
@@ -30,9 +41,7 @@ GenerationSettings GenerationSettings::FromRecord() {
             .groupBold = Start::HeadGrBold,
             .groupItalic = Start::HeadGrItalic,
             .groupUline = Start::HeadGrUline,
-            .typeNaimen = Start::TypeNaimen,
-            .spaceBeforeValue = Start::SpaceBeforeValue,
-            .convertValue = Start::ConvertValue,
+            .notation = ValueNotation::FromRecord(),
             .refDesDelim = Start::RefDesDelim,
             .qualSymbol = Start::QualSymbOfComponent,
             .spaceAfterComma = Start::SpaceAfterComma,
@@ -59,7 +68,9 @@ GenerationSettings GenerationSettings::FromRecord() {
             .vpSupplier = Start::VPFillSupplier,
             .vpWhereUsed = Start::VPFillKudaVhodit,
             .vpTopSpec = Start::VPSpecifyTopSpec,
-            .vpImportDocumToName = Start::VPImportDocumToNaim};
+            .vpImportDocumToName = Start::VPImportDocumToNaim,
+            .vpSections = Start::arrSectVP,
+            .firmCodes = Start::arrFirmCodes};
 }
 
 void GenerationSettings::SetLayout(const QString& outFor) {

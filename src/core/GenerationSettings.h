@@ -5,6 +5,27 @@
 #include <QString>
 #include <QStringList>
 
+// How a component's value, tolerance and name are written: the documents, the card set and the
+// window's lists share it.
+struct ValueNotation {
+    // The name's make-up ("0": value after type, "1": before), a blank before the value, and a
+    // value turned into its unit's standard form.
+    QString typeNaimen;
+    bool spaceBeforeValue = false;
+    bool convertValue = false;
+    // A subtype with "@" keeps the value in the name.
+    bool leaveValueAtDog = false;
+    // Blanks before a per cent sign, before the tolerance's sign, after it, and before the
+    // additional text after a value.
+    bool spaceBeforeProc = false;
+    bool spaceBeforePlusMinus = false;
+    bool spaceBeforeToler = false;
+    bool spaceBeforeAddit = false;
+
+    // The record's values now.
+    static ValueNotation FromRecord();
+};
+
 struct GenerationSettings {
     // How each kind is formed, in the settings' codes: "0" for print, "1" for view, else the table
     // for editing.
@@ -35,11 +56,7 @@ struct GenerationSettings {
     QString groupAlign;
     bool groupBold = false, groupItalic = false, groupUline = false;
 
-    // The name's make-up ("0": value after type, "1": before), a blank before the value, and a
-    // value turned into its unit's standard form.
-    QString typeNaimen;
-    bool spaceBeforeValue = false;
-    bool convertValue = false;
+    ValueNotation notation;
     // Designators: their delimiter in a range, the component's qualifying symbol, a blank after
     // the comma of a list.
     QString refDesDelim;
@@ -76,6 +93,11 @@ struct GenerationSettings {
     bool vpWhereUsed = false;
     bool vpTopSpec = false;
     bool vpImportDocumToName = false;
+    // The sections of the list of purchased items in their order, as the database keeps them.
+    QStringList vpSections;
+    // The organisation's codes, which make a designation an assembly's or a part's; one empty code
+    // when none is set.
+    QStringList firmCodes;
 
     // The record's values now.
     static GenerationSettings FromRecord();

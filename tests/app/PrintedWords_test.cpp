@@ -6,6 +6,7 @@
 #include "DesignRoad.h"
 
 #include "cards/WorkWithKR.h"
+#include "core/GenerationSettings.h"
 #include "core/Spreadsheet.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/FontResolver.h"
@@ -160,7 +161,8 @@ Words cardNameWords(frmMain* main) {
             (!number.isEmpty() && !comp->CompToPE(Common::arrComponents, variant)))
             continue;
         const QStringList* row = WorkWithKR::CardRowOf(*comp, number);
-        if (row && !row->value(32).isEmpty()) countWords(words, comp->NaimForListView(number));
+        if (row && !row->value(32).isEmpty())
+            countWords(words, comp->NaimForListView(number, ValueNotation::FromRecord()));
     }
     return words;
 }

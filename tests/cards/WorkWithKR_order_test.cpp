@@ -1,4 +1,5 @@
 #include "CardsTestSupport.h"
+#include "core/GenerationSettings.h"
 
 using namespace WorkWithKR;
 
@@ -30,8 +31,10 @@ TEST_F(CardsTest, ComponentsGoByFormThenByNameThenByCardValues) {
     ASSERT_EQ(arrKrrNames.size(), 9u);
     for (int k = 0; k < 9; ++k) {
         const clsComponentSCH& comp = *arrKrrComponents[std::size_t(k)];
-        EXPECT_EQ(CardFormAt(k), KrrFormByType(comp.NaimForListView(QString()))) << comp.RefDes.toStdString();
-        EXPECT_EQ(arrKrrNames[std::size_t(k)], comp.NaimForSortByVarNumb(QString())) << comp.RefDes.toStdString();
+        EXPECT_EQ(CardFormAt(k), KrrFormByType(comp.NaimForListView(QString(), ValueNotation::FromRecord())))
+            << comp.RefDes.toStdString();
+        EXPECT_EQ(arrKrrNames[std::size_t(k)], comp.NaimForSortByVarNumb(QString(), ValueNotation::FromRecord()))
+            << comp.RefDes.toStdString();
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
 }

@@ -1,5 +1,6 @@
 // Whole card sets built from the template the build makes.
 #include "CardsTestSupport.h"
+#include "core/GenerationSettings.h"
 
 #include "import/DesignState.h"
 #include "model/clsAttDoc.h"
@@ -213,8 +214,8 @@ TEST_F(CardSet, AFormChosenUnderOneExecutionsNameServesTheOthers) {
     r1->aValue("10 кОм");
     r1->aToler("± 5 %<01>± 1 %</01><02>± 10 %</02><03>± 2 %</03>");
     Common::arrComponents = {r1};
-    AddType(r1->NaimForSortByVarNumb("00"), "26", {"0,25"});
-    AddType(r1->NaimForSortByVarNumb("03"), "32", {"0,5"});
+    AddType(r1->NaimForSortByVarNumb("00", ValueNotation::FromRecord()), "26", {"0,25"});
+    AddType(r1->NaimForSortByVarNumb("03", ValueNotation::FromRecord()), "32", {"0,5"});
     const struct {
         const char* vn;
         const char* form;

@@ -70,9 +70,20 @@ GenerationSettings GenerationSettings::FromRecord() {
             .vpTopSpec = Start::VPSpecifyTopSpec,
             .vpImportDocumToName = Start::VPImportDocumToNaim,
             .vpSections = Start::arrSectVP,
-            .firmCodes = Start::arrFirmCodes};
+            .firmCodes = Start::arrFirmCodes,
+            .outCrFor = Start::OutCrFor,
+            .krrTitOrientation = Start::KrrTitOrientation,
+            .krrContOrientation = Start::KrrContOrientation,
+            .krrContForm2 = Start::KrrContForm2,
+            .krrTocKoliView = Start::KrrTocKoliView,
+            .krrForm4Count = Start::KrrForm4Count,
+            .krrForm5Count = Start::KrrForm5Count,
+            .krrNameWithDocument = Start::KrrNaimWithDocum,
+            .krrDashForEmpty = Start::KrrReplaceEmptyWithDash,
+            .renewDates = {Start::RenewDateDesi, Start::RenewDateChec, Start::RenewDateAddi, Start::RenewDateNcon,
+                           Start::RenewDateAppr, Start::RenewDateIzme}};
 }
 
 void GenerationSettings::SetLayout(const QString& outFor) {
-    outPeFor = outSpFor = outVpFor = outFor;
+    outPeFor = outSpFor = outVpFor = outCrFor = outFor;
 }

@@ -4,6 +4,7 @@
 // record, and no step reads the record itself. Codes stay the settings' own ("0", "1" …).
 #include <QString>
 #include <QStringList>
+#include <array>
 
 // How a component's value, tolerance and name are written: the documents, the card set and the
 // window's lists share it.
@@ -98,6 +99,18 @@ struct GenerationSettings {
     // The organisation's codes, which make a designation an assembly's or a part's; one empty code
     // when none is set.
     QStringList firmCodes;
+
+    // The card set: its layout, in the settings' code; the title page's and the contents'
+    // orientation ("1": landscape); the contents on form 2 ("2"); how a contents entry shows its
+    // sheets ("0": first and last); the counts of blank forms 4 and 5 ("0": none); a card's name
+    // with its document; "-" in a card's empty value rows; and the signature dates renewed to
+    // today, in the order designed, checked, added, norm control, approved, changed.
+    QString outCrFor;
+    QString krrTitOrientation, krrContOrientation, krrContForm2, krrTocKoliView;
+    QString krrForm4Count, krrForm5Count;
+    bool krrNameWithDocument = false;
+    bool krrDashForEmpty = false;
+    std::array<bool, 6> renewDates{};
 
     // The record's values now.
     static GenerationSettings FromRecord();

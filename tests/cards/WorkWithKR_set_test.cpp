@@ -25,7 +25,9 @@ protected:
     }
     ~CardSet() override { Start::sAppDir.clear(); }
 
-    xl::Workbook* Build(const QString& vn = {}, int index = 0) { return CardSetBuild(&app, vn, index, {}); }
+    xl::Workbook* Build(const QString& vn = {}, int index = 0) {
+        return CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {vn, index});
+    }
     // The text of a cell of page k (1-based) of the set.
     QString At(xl::Workbook* book, int page, const char* address) const {
         return book->ActiveSheet()->Range(QString::fromUtf8(address)).Offset(kPageRows * (page - 1), 0).Text();

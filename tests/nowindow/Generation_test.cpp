@@ -109,8 +109,9 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
     QList<QStringList> cards;
     ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
     WorkWithKR::CardNameByCardNumb = [&](const QString& number) { return WorkWithKR::CardNameIn(cards, number); };
-    written += WorkWithKR::CardsToExcel(all.last()[0],
-                                        ProductVariants::PositionOf(DesignState::variants, all.last()[0]), {}, out())
+    written += WorkWithKR::CardsToExcel(
+                   DesignState::Current(), GenerationSettings::FromRecord(),
+                   {all.last()[0], ProductVariants::PositionOf(DesignState::variants, all.last()[0])}, out())
                    .written;
     EXPECT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
     written += WorkWithEX::WindchillImportSheet(DesignState::Current(), QStringLiteral("00"),
@@ -122,8 +123,8 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
 }
 
 // A generation reads its settings in its input alone: the same input run again after the settings
-// record and the purchased items' section order changed writes the same documents, and the same
-// changes made in the input do change them.
+// record and the purchased items' section order changed writes the same documents and card set,
+// and the same changes made in the input do change the documents.
 TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     ASSERT_TRUE(started);
     ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
@@ -132,6 +133,14 @@ TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     settings.notation.convertValue = true;
     settings.vpWithSections = true;
     ASSERT_GE(settings.vpSections.size(), 2) << "the database lists the purchased items' sections";
+    QList<QStringList> cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    WorkWithKR::CardNameByCardNumb = [&](const QString& number) { return WorkWithKR::CardNameIn(cards, number); };
+    const auto cardSet = [&](const GenerationSettings& given, const QString& folder) {
+        QDir().mkpath(folder);
+        written = WorkWithKR::CardsToExcel(DesignState::Current(), given, {}, folder).written;
+        return written.size() == 1 ? lastBook() : QString();
+    };
     const auto books = [&](const GenerationSettings& given, const QString& folder) {
         QStringList texts;
         QDir().mkpath(folder);
@@ -148,6 +157,8 @@ TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     };
     const QStringList before = books(settings, out() + QStringLiteral("/before"));
     ASSERT_FALSE(before.contains(QString())) << boxes.prompts().join('\n').toStdString();
+    const QString cardsBefore = cardSet(settings, out() + QStringLiteral("/before"));
+    ASSERT_FALSE(cardsBefore.isEmpty()) << boxes.prompts().join('\n').toStdString();
 
     Start::SpaceBeforeProc = !settings.notation.spaceBeforeProc;
     Start::SpaceBeforePlusMinus = !settings.notation.spaceBeforePlusMinus;
@@ -156,7 +167,16 @@ TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     Start::ConvertValue = !settings.notation.convertValue;
     std::reverse(Start::arrSectVP.begin(), Start::arrSectVP.end());
     Start::arrFirmCodes = QStringList{QStringLiteral("АБВГ")};
+    Start::TypeNaimen = settings.notation.typeNaimen == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+    Start::RefDesDelim = settings.refDesDelim == u"-" ? QStringLiteral("…") : QStringLiteral("-");
+    Start::KrrNaimWithDocum = !settings.krrNameWithDocument;
+    Start::KrrReplaceEmptyWithDash = !settings.krrDashForEmpty;
+    Start::KrrForm4Count = settings.krrForm4Count == u"0" ? QStringLiteral("1") : QStringLiteral("0");
+    Start::KrrContOrientation = settings.krrContOrientation == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+    Start::KrrTitOrientation = settings.krrTitOrientation == u"1" ? QStringLiteral("0") : QStringLiteral("1");
     EXPECT_EQ(books(settings, out() + QStringLiteral("/record")), before);
+    EXPECT_EQ(cardSet(settings, out() + QStringLiteral("/record")), cardsBefore);
+    WorkWithKR::CardNameByCardNumb = nullptr;
 
     // The record's values given in the input: the documents change with them.
     const GenerationSettings changed = GenerationSettings::FromRecord();

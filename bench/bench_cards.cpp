@@ -33,7 +33,7 @@ void setUp(int n) {
 void BM_OrderForCards(benchmark::State& state) {
     setUp(int(state.range(0)));
     for (auto _ : state) {
-        WorkWithKR::SortingComponentsForKRR(QString(), 0);
+        WorkWithKR::SortingComponentsForKRR(QString(), 0, ValueNotation::FromRecord());
         benchmark::DoNotOptimize(WorkWithKR::arrKrrComponents.data());
     }
 }
@@ -48,7 +48,7 @@ void BM_CardSet(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         xl::Application app;
-        pages = pagesOf(WorkWithKR::CardSetBuild(&app, QString(), 0, {}));
+        pages = pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {}));
     }
     state.counters["pages"] = pages;
 }
@@ -57,7 +57,8 @@ BENCHMARK(BM_CardSet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillise
 void BM_CopyCardPages(benchmark::State& state) {
     setUp(int(state.range(0)));
     xl::Application app;
-    const int pages = pagesOf(WorkWithKR::CardSetBuild(&app, QString(), 0, {}));
+    const int pages =
+        pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {}));
     xl::Workbook& forms = app.Workbooks().Open(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), true);
     xl::Worksheet& blank = forms.Sheets().Item(QStringLiteral("13"));
     for (auto _ : state) {

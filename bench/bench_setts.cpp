@@ -1,6 +1,7 @@
 // Opening the settings window from the main window over a design of distinct component names,
 // each with its failure rate stored, so that every row of the rate list is found by its key.
 #include "common/LoadState.h"
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "db/DbConnection.h"
 #include "db/DbCreate.h"
@@ -38,7 +39,7 @@ void prepare(QTemporaryDir& root, int components) {
             comp->aTitle(QStringLiteral("Резистор"));
             comp->aType1(QStringLiteral("С2-33-") + QString::number(i));
             comp->Index = int(Common::arrComponents.size());
-            const QString key = comp->NaimForListView(QString()).remove(u' ').toUpper();
+            const QString key = comp->NaimForListView(QString(), ValueNotation::FromRecord()).remove(u' ').toUpper();
             c.execute(QStringLiteral("INSERT INTO PCBFRS (COMPONENT, FR) VALUES (?, ?);"),
                       {key, QStringLiteral("0,0100")});
             Common::arrComponents.push_back(comp);

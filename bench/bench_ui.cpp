@@ -4,6 +4,7 @@
 
 #include "common/LoadState.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/DesignSources.h"
@@ -44,7 +45,7 @@ void propertiesFor(int rows) {
     }
     for (const auto& comp : Common::arrComponents)
         if (comp) {
-            QString key = comp->NaimForListView(QString());
+            QString key = comp->NaimForListView(QString(), ValueNotation::FromRecord());
             key.remove(u' ');
             Start::arrProperties[qHash(key) % rows][0] = key.toUpper();
         }
@@ -74,7 +75,7 @@ void BM_FillPlainTree(benchmark::State& state) {
             if (!comp) continue;
             auto* row = new QTreeWidgetItem(&tree);
             row->setText(0, comp->RefDes);
-            row->setText(2, comp->NaimForListView(QString()));
+            row->setText(2, comp->NaimForListView(QString(), ValueNotation::FromRecord()));
             row->setText(3, QStringLiteral("1"));
             row->setText(4, comp->NoteForListView(QString()));
             row->setText(5, comp->SuppForListView(QString()));
@@ -126,7 +127,7 @@ void BM_MTBFByVars(benchmark::State& state) {
     for (const auto& comp : Common::arrComponents)
         if (comp)
             for (const QString& number : {QStringLiteral("00"), QStringLiteral("01")}) {
-                QString key = comp->NaimForListView(number);
+                QString key = comp->NaimForListView(number, ValueNotation::FromRecord());
                 key.remove(u' ');
                 Start::arrProperties[qHash(key) % 10000][0] = key.toUpper();
             }
@@ -146,7 +147,7 @@ void BM_ListNames(benchmark::State& state) {
         for (const auto& comp : Common::arrComponents)
             if (comp)
                 for (const QString& number : {QStringLiteral("00"), QStringLiteral("01")})
-                    benchmark::DoNotOptimize(comp->NaimForListView(number));
+                    benchmark::DoNotOptimize(comp->NaimForListView(number, ValueNotation::FromRecord()));
 }
 BENCHMARK(BM_ListNames)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

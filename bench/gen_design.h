@@ -3,6 +3,7 @@
 // writers: letters R, C, DA, VD and XP in turn by blocks, values in runs of 1 to 6 equal
 // neighbours, one component in 200 not installed, optionally two variants with a few variable
 // components, and two numbered notes.
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/clsComponentSCH.h"
@@ -96,7 +97,8 @@ inline void MakeCardDesign(int n, const QStringList& forms, int names) {
         for (int p = 1; p <= 6; ++p)
             values[p] = QString::number(p + (i % 3));
         c.SetArrayAttrInSch(values);
-        Start::arrProperties[name][0] = c.NaimForListView(QString()).remove(u' ').toUpper();
+        Start::arrProperties[name][0] =
+            c.NaimForListView(QString(), ValueNotation::FromRecord()).remove(u' ').toUpper();
     }
 }
 

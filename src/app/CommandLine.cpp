@@ -444,9 +444,11 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             // Without a choice, as the toolbar: no execution and no position in the list.
             const QString number = options.exec ? executions.first()[0] : QString();
             const int position = options.exec ? ProductVariants::PositionOf(DesignState::variants, number) : 0;
-            const QString layout = options.layout ? layoutCode(*options.layout) : Start::OutCrFor;
-            done =
-                boxes.generated([&] { return WorkWithKR::CardsToExcel(number, position, {}, folder, layout, files); });
+            GenerationSettings settings = GenerationSettings::FromRecord();
+            if (options.layout) settings.outCrFor = layoutCode(*options.layout);
+            done = boxes.generated([&] {
+                return WorkWithKR::CardsToExcel(design, settings, {number, position}, folder, files);
+            });
         } else {
             // A sheet for each execution chosen, or as the window for each one in use.
             if (files.pdf)

@@ -94,7 +94,9 @@ void registerHooks() {
     Generation::documentFill = WorkWithEX::DocumentFill;
     Generation::cardsToExcel = [](const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState,
                                   const WorkWithEX::OutputFiles& files, const QString& layout) {
-        return WorkWithKR::CardsToExcel(sVarNum, iVarIndex, lblState, {}, layout, files);
+        GenerationSettings settings = GenerationSettings::FromRecord();
+        settings.outCrFor = layout;
+        return WorkWithKR::CardsToExcel(DesignState::Current(), settings, {sVarNum, iVarIndex}, {}, files, lblState);
     };
     Generation::windchillSheet = [](const QString& sVarNum) {
         return WorkWithEX::WindchillImportSheet(DesignState::Current(), sVarNum, GenerationSettings::FromRecord());

@@ -50,24 +50,22 @@ QString TemplateFile() {
 }
 
 // The signature dates: today where the setting renews them, empty where it does not.
-void SignatureDates() {
+void SignatureDates(const GenerationSettings& settings) {
     const QString today = vb::Date().toString(QStringLiteral("dd.MM.yy"));
-    const std::pair<clsAttDoc::Field, bool> dates[] = {
-        {clsAttDoc::aDesd, Start::RenewDateDesi}, {clsAttDoc::aChed, Start::RenewDateChec},
-        {clsAttDoc::aAddd, Start::RenewDateAddi}, {clsAttDoc::aNcod, Start::RenewDateNcon},
-        {clsAttDoc::aAppd, Start::RenewDateAppr}, {clsAttDoc::aIzmd, Start::RenewDateIzme}};
-    for (const auto& [field, renew] : dates)
-        Start::oAttDocKrr.let(field, renew ? today : QString());
+    const clsAttDoc::Field dates[] = {clsAttDoc::aDesd, clsAttDoc::aChed, clsAttDoc::aAddd,
+                                      clsAttDoc::aNcod, clsAttDoc::aAppd, clsAttDoc::aIzmd};
+    for (std::size_t i = 0; i < std::size(dates); ++i)
+        Start::oAttDocKrr.let(dates[i], settings.renewDates[i] ? today : QString());
 }
 
 // The designation of the set for the variant, stored into the set's attribute set; returns the
 // sheet name.
-QString Designation(const QString& sVarNum, const QString& sSheetName) {
+QString Designation(const DesignState::Snapshot& design, const QString& sVarNum, const QString& sSheetName) {
     clsAttDoc& doc = Start::oAttDocKrr;
     const QString suffix = sVarNum.isEmpty() || sVarNum == u"00" ? QString() : u'-' + sVarNum;
     if (doc.get(clsAttDoc::aOboz).isEmpty())
-        doc.let(clsAttDoc::aOboz, WorkWithEX::DocumentCode(DesignState::Current(), Start::oAttDoc.get(clsAttDoc::aOboz),
-                                                           WorkWithEX::kKRR));
+        doc.let(clsAttDoc::aOboz,
+                WorkWithEX::DocumentCode(design, design.attributes.get(clsAttDoc::aOboz), WorkWithEX::kKRR));
     QString sheetName;
     const QString oboz = doc.get(clsAttDoc::aOboz);
     if (!oboz.isEmpty()) {
@@ -89,7 +87,7 @@ QString Designation(const QString& sVarNum, const QString& sSheetName) {
         sheetName = vb::UCase(sSheetName) + suffix + QStringLiteral(" Д4");
         doc.let(clsAttDoc::aOboz, sheetName);
     }
-    if (doc.aNaimForDB().isEmpty()) doc.let(clsAttDoc::aNaim, Start::oAttDoc.aNaimForDB());
+    if (doc.aNaimForDB().isEmpty()) doc.let(clsAttDoc::aNaim, design.attributes.aNaimForDB());
     return sheetName;
 }
 
@@ -148,20 +146,23 @@ xl::Application* ExcelGetOrStart(bool& bAlreadyRunning) {
     return &Spreadsheet::xlRunning;
 }
 
-xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,
-                           const Progress::Caption& lblState, const QString& sOutFor) {
+xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& design,
+                           const GenerationSettings& settings, const CardExecution& execution,
+                           const Progress::Caption& lblState) {
+    const QString& sVarNum = execution.number;
+    const int iVarIndex = execution.position;
     bool any = false;
-    for (const auto& comp : Common::arrComponents)
+    for (const auto& comp : design.components)
         any = any || comp != nullptr;
     if (!any) {
         Start::ShowError(QStringLiteral("Компоненты для КРР отсутствуют"));
         return nullptr;
     }
     Progress(lblState, QStringLiteral("Проверки ..."));
-    SortingComponentsForKRR(sVarNum, iVarIndex);
+    SortingComponentsForKRR(sVarNum, iVarIndex, settings.notation);
     try {
         Form3ListBuild(sVarNum);
-        KrrContentsBuild(sVarNum);
+        KrrContentsBuild(sVarNum, settings);
     } catch (const std::exception& e) {
         sys::beep();
         Front();
@@ -196,10 +197,10 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
         if (QFileInfo(open->FullName()) == QFileInfo(templatePath)) session.oTemplate_ = open.get();
     session.alreadyOpen_ = session.oTemplate_ != nullptr;
     if (!session.oTemplate_) Step([&] { session.oTemplate_ = &app->Workbooks().Open(templatePath, true); });
-    KrrRun run;
+    KrrRun run{.settings = settings};
     run.oKrrTemplate = session.oTemplate_;
     run.oKrrSheet = book ? book->ActiveSheet() : nullptr;
-    const QString titleForm = Start::KrrTitOrientation == u"1" ? QStringLiteral("1") : QStringLiteral("1 верт");
+    const QString titleForm = settings.krrTitOrientation == u"1" ? QStringLiteral("1") : QStringLiteral("1 верт");
     if (book) Step([&] { book->Activate(); });
     xl::Worksheet* titleBlank = run.oKrrTemplate ? run.oKrrTemplate->Sheets().find(titleForm) : nullptr;
     if (!titleBlank || !run.oKrrSheet) {
@@ -214,15 +215,15 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     bool cancelled = false;
     try {
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. ..."));
-        SignatureDates();
-        const bool print = vb::Val(sOutFor) == 0;
+        SignatureDates(settings);
+        const bool print = vb::Val(settings.outCrFor) == 0;
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. Титульный лист ..."));
-        WorkWithEX::SheetNameSet(*run.oKrrSheet, Designation(sVarNum, run.oKrrSheet->Name()));
+        WorkWithEX::SheetNameSet(*run.oKrrSheet, Designation(design, sVarNum, run.oKrrSheet->Name()));
         titleBlank->Cells().Copy(run.oKrrSheet->Cells());
         // The blanks' column widths count the digits of the template's Normal font.
         const xl::FontFormat& normal = run.oKrrTemplate->normalFont();
         book->setNormalFont(normal.name, normal.size);
-        KrrTitlePageFill(run.oKrrSheet->Range(QStringLiteral("A1:BC44")), Start::KrrTitOrientation);
+        KrrTitlePageFill(run.oKrrSheet->Range(QStringLiteral("A1:BC44")), settings.krrTitOrientation);
         if (!KrrContentsLayout(run, lblState)) {
             Progress(lblState, QStringLiteral("Выгрузка бланков ..."));
             Step([&] { book->Close(false); });
@@ -231,10 +232,10 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
             return nullptr;
         }
         cancelled = !arrForm3List.isEmpty() && !Form3Sheets(run, lblState);
-        if (!cancelled && Start::KrrForm4Count != u"0")
-            cancelled = !BlankFormSheets(run, QStringLiteral("4"), Start::KrrForm4Count, lblState);
-        if (!cancelled && Start::KrrForm5Count != u"0")
-            cancelled = !BlankFormSheets(run, QStringLiteral("5"), Start::KrrForm5Count, lblState);
+        if (!cancelled && settings.krrForm4Count != u"0")
+            cancelled = !BlankFormSheets(run, QStringLiteral("4"), settings.krrForm4Count, lblState);
+        if (!cancelled && settings.krrForm5Count != u"0")
+            cancelled = !BlankFormSheets(run, QStringLiteral("5"), settings.krrForm5Count, lblState);
         bool cardsCancelled = false;
         if (!cancelled) cardsCancelled = !CardSheets(run, sVarNum, iVarIndex, lblState);
         if (!cancelled) {
@@ -272,16 +273,16 @@ xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVa
     return book;
 }
 
-GenerationResult CardsToExcel(const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState,
-                              const QString& sFolder, const QString& sOutFor, const WorkWithEX::OutputFiles& files) {
+GenerationResult CardsToExcel(const DesignState::Snapshot& design, const GenerationSettings& settings,
+                              const CardExecution& execution, const QString& sFolder,
+                              const WorkWithEX::OutputFiles& files, const Progress::Caption& lblState) {
     GenerationResult result;
     const ResultBoxes boxes(result);
     bool bAlreadyRunning = false;
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
-    xl::Workbook* book = CardSetBuild(app, sVarNum, iVarIndex, lblState, sOutFor);
+    xl::Workbook* book = CardSetBuild(app, design, settings, execution, lblState);
     if (!book || !book->ActiveSheet()) return result;
-    result.written =
-        WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder, DesignState::DesignFile(), files);
+    result.written = WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder, design.file, files);
     return result;
 }
 

@@ -5,9 +5,11 @@
 // forms 4 and 5, the cards and the change-registration sheet. Also the small answers about card
 // forms that the component list and the card editor ask.
 #include "cards/KrrLayout.h"
+#include "core/GenerationSettings.h"
 #include "core/Progress.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/DesignState.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/xl.h"
 #include "writer/DocumentFiles.h"
@@ -63,7 +65,7 @@ const QStringList* PropertiesRow(const QString& sNaim);
 // it names a card form; else the first of its names without a variant and in the design's other
 // variants that does, so that a form chosen under one variant's name serves the variants where
 // only a text such as the tolerance differs; else that of its name there, or nullptr.
-const QStringList* CardRowOf(const clsComponentSCH& comp, const QString& sVarNum);
+const QStringList* CardRowOf(const clsComponentSCH& comp, const QString& sVarNum, const ValueNotation& notation);
 
 // ---- Ordering for the cards ----
 
@@ -75,18 +77,19 @@ inline std::vector<QString> arrKrrNames;
 inline std::vector<QString> arrKrrForms;
 // Builds arrKrrComponents: by card form, each form's run by designator, then grouped by name and
 // by card values. Reports its own errors and keeps the order reached.
-void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex);
+void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex, const ValueNotation& notation);
 // Regroup positions first..last in place: equal keys together, groups in the order of their first
 // member, members in their order, empty slots at the end. A failure leaves the range as it was.
-void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum);
+void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation);
 void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex);
 
 // ---- Pages ----
 
 inline constexpr int kPageRows = 44;
 
-// The template, the target sheet and the counters of one run.
+// The settings, the template, the target sheet and the counters of one run.
 struct KrrRun {
+    GenerationSettings settings = GenerationSettings::FromRecord();
     xl::Workbook* oKrrTemplate = nullptr;
     xl::Worksheet* oKrrSheet = nullptr;
     int nFirstRow = 1;
@@ -108,8 +111,8 @@ xl::Range KrrFormCopy(KrrRun& run, const QString& sForm, const QString& sPageCel
                       int* nPageCellRow = nullptr, int* nPageCellCol = nullptr);
 // The card values of a component type from its properties row; all empty without one.
 CardValues TypeRowValues(const QStringList* row);
-// Positions beyond `rows` emptied, empty ones up to it made "-" when KrrReplaceEmptyWithDash is on.
-void CardValuesPad(int rows, CardValues& values);
+// Positions beyond `rows` emptied, empty ones up to it made "-" when the settings ask.
+void CardValuesPad(const GenerationSettings& settings, int rows, CardValues& values);
 
 // ---- Title page and inscriptions ----
 
@@ -119,7 +122,8 @@ void PutText(const xl::Range& cell, const QString& text);
 void PlaceholderReplace(const xl::Range& cell, const QString& value);
 void KrrTitlePageFill(const xl::Range& title, const QString& sOrientation);
 // On a contents sheet, the fields whose cells lie inside its table of entries are left out.
-void KrrStampFill(const xl::Range& page, const KrrLayout::Contents* table = nullptr);
+void KrrStampFill(const GenerationSettings& settings, const xl::Range& page,
+                  const KrrLayout::Contents* table = nullptr);
 // Layout "1" landscape, "0" portrait; any other code writes nothing.
 void KrrStampFill21(const xl::Range& page, const QString& sLayout, const KrrLayout::Contents* table = nullptr);
 
@@ -142,7 +146,7 @@ bool IsCardComponent(const std::shared_ptr<clsComponentSCH>& comp);
 QString CardFormAt(int k);
 void Form3ListBuild(const QString& sVarNum);
 // Error 9 beyond 101 entries.
-void KrrContentsBuild(const QString& sVarNum);
+void KrrContentsBuild(const QString& sVarNum, const GenerationSettings& settings);
 // Lays the entries out; false when a contents blank is missing.
 bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState);
 void KrrContentsNumbers(KrrRun& run);
@@ -160,15 +164,22 @@ bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const Progre
 
 // The running application (always found here); `bAlreadyRunning` tells whether it was.
 xl::Application* ExcelGetOrStart(bool& bAlreadyRunning);
-// The set saved in `sFolder`, or beside the design when it is empty, as `files` asks, and opened.
-// `sOutFor`: the layout in the settings' code, "0" formed for print. The files written, and the
-// boxes shown on the way, come back in the result.
-GenerationResult CardsToExcel(const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState,
-                              const QString& sFolder = {}, const QString& sOutFor = Start::OutCrFor,
-                              const WorkWithEX::OutputFiles& files = {});
+// The execution a card set is made for: its number (empty: none chosen) and its position in the
+// variants list (0: none).
+struct CardExecution {
+    QString number;
+    int position = 0;
+};
+// The set of the design's execution, formed as the settings ask (`outCrFor` "0": for print), saved
+// in `sFolder`, or beside the design when it is empty, as `files` asks, and opened. The files
+// written, and the boxes shown on the way, come back in the result.
+GenerationResult CardsToExcel(const DesignState::Snapshot& design, const GenerationSettings& settings,
+                              const CardExecution& execution, const QString& sFolder = {},
+                              const WorkWithEX::OutputFiles& files = {}, const Progress::Caption& lblState = {});
 // The set in a new workbook of `app` without saving or opening it; what CardsToExcel runs.
 // Returns the workbook, or nullptr when the run ended before one was kept.
-xl::Workbook* CardSetBuild(xl::Application* app, const QString& sVarNum, int iVarIndex,
-                           const Progress::Caption& lblState, const QString& sOutFor = Start::OutCrFor);
+xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& design,
+                           const GenerationSettings& settings, const CardExecution& execution,
+                           const Progress::Caption& lblState = {});
 
 } // namespace WorkWithKR

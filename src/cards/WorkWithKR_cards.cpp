@@ -1,6 +1,7 @@
 #include "cards/KrrLayout.h"
 #include "cards/WorkWithKR.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbString.h"
@@ -38,17 +39,18 @@ void PutColumn(xl::Worksheet& sheet, int row, int col, const CardValues& values)
     sheet.Application()->contentChanged(sheet, xl::Rect{row, col, row + KrrLayout::kValueRows - 1, col});
 }
 
-QString DesignatorText(const QString& list) {
-    return Start::oRefDes.SingleToGroup(list, Start::RefDesDelim, QStringLiteral("•"));
+QString DesignatorText(const GenerationSettings& settings, const QString& list) {
+    return Start::oRefDes.SingleToGroup(list, settings.refDesDelim, QStringLiteral("•"));
 }
 
 // The name shown in the card's name field from the component's name with and without its document,
 // in lines that fit the field.
-QString NameText(xl::Range field, double fieldMm, const QString& full, const QString& withoutDocum) {
+QString NameText(const GenerationSettings& settings, xl::Range field, double fieldMm, const QString& full,
+                 const QString& withoutDocum) {
     xl::Worksheet& sheet = *field.Worksheet();
     const xl::FontFormat& font = sheet.styleAt({field.Row(), field.Column()}).font;
-    QString name = recordlines::withBreaks(Start::KrrNaimWithDocum ? full : withoutDocum, QStringLiteral("CR"), fieldMm,
-                                           font, xl::programFonts());
+    QString name = recordlines::withBreaks(settings.krrNameWithDocument ? full : withoutDocum, QStringLiteral("CR"),
+                                           fieldMm, font, xl::programFonts());
     return name.replace(vb::vbCrLf, QStringLiteral("\n"));
 }
 
@@ -62,7 +64,7 @@ struct Card {
     QString designators;
 };
 
-Card CollectCard(int k, const QString& sForm, int iVarIndex) {
+Card CollectCard(const GenerationSettings& settings, int k, const QString& sForm, int iVarIndex) {
     const clsComponentSCH& head = *arrKrrComponents[k];
     const QString& nameKey = arrKrrNames[std::size_t(k)];
     const QString signature = head.GetStrPropsByIndexVN(iVarIndex);
@@ -81,32 +83,32 @@ Card CollectCard(int k, const QString& sForm, int iVarIndex) {
         }
         list += u',' + next->StringCompoundRefDes;
         card.last = j;
-        if (DesignatorText(list).size() > kDesignatorLimit) {
+        if (DesignatorText(settings, list).size() > kDesignatorLimit) {
             card.end = CardEnd::Limit;
             break;
         }
     }
-    card.designators = DesignatorText(list);
+    card.designators = DesignatorText(settings, list);
     return card;
 }
 
-void WriteCard(xl::Worksheet& sheet, int top, int slot, const QString& sForm, const Card& card,
-               const clsComponentSCH& head, const QString& sVarNum, int iVarIndex) {
+void WriteCard(const GenerationSettings& settings, xl::Worksheet& sheet, int top, int slot, const QString& sForm,
+               const Card& card, const clsComponentSCH& head, const QString& sVarNum, int iVarIndex) {
     const int rows = KrrFormRows(sForm);
     CardFlags changed{};
     QString withoutDocum;
-    const QString full = head.NaimForListView(sVarNum, withoutDocum);
-    CardValues type = TypeRowValues(CardRowOf(head, sVarNum));
+    const QString full = head.NaimForListView(sVarNum, withoutDocum, settings.notation);
+    CardValues type = TypeRowValues(CardRowOf(head, sVarNum, settings.notation));
     CardValues sch = head.GetSchPropsByIndexVN(iVarIndex, changed);
-    CardValuesPad(rows, type);
-    CardValuesPad(rows, sch);
+    CardValuesPad(settings, rows, type);
+    CardValuesPad(settings, rows, sch);
     const int valueRow = top + KrrLayout::kValueRow - 1;
     int first = 0;
     const bool special = IsSpecialKrrForm(sForm);
     if (special) {
         const auto& cols = KrrLayout::kSpecialSlots[slot - 1];
         CardValues pins = head.GetPinPropsByIndexVN(iVarIndex, changed);
-        CardValuesPad(rows, pins);
+        CardValuesPad(settings, rows, pins);
         PutColumn(sheet, valueRow, cols[0], pins);
         PutColumn(sheet, valueRow, cols[1], sch);
         PutColumn(sheet, valueRow, cols[2], type);
@@ -119,7 +121,7 @@ void WriteCard(xl::Worksheet& sheet, int top, int slot, const QString& sForm, co
     }
     PutText(sheet.Cells(top + KrrLayout::kDesignatorRow - 1, first), card.designators);
     xl::Range name = sheet.Cells(top + KrrLayout::kNameRow - 1, first);
-    PutText(name, NameText(name, KrrLayout::NameFieldMm(first, special), full, withoutDocum));
+    PutText(name, NameText(settings, name, KrrLayout::NameFieldMm(first, special), full, withoutDocum));
 }
 
 } // namespace
@@ -194,8 +196,8 @@ bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const Progre
         }
         previousForm = form;
         if (missing.contains(form)) continue;
-        const Card card = CollectCard(k, form, iVarIndex);
-        WriteCard(*run.oKrrSheet, page.Row(), nextSlot, form, card, *comp, sVarNum, iVarIndex);
+        const Card card = CollectCard(run.settings, k, form, iVarIndex);
+        WriteCard(run.settings, *run.oKrrSheet, page.Row(), nextSlot, form, card, *comp, sVarNum, iVarIndex);
         // A card cut by another form closes its sheet; the next entry opens one of its own form.
         nextSlot = card.end == CardEnd::OtherForm ? slots + 1 : nextSlot + 1;
         k = card.last;

@@ -62,11 +62,11 @@ void Form3ListBuild(const QString& sVarNum) {
 }
 
 // The forms are the variant's, taken by the ordering.
-void KrrContentsBuild(const QString&) {
+void KrrContentsBuild(const QString&, const GenerationSettings& settings) {
     arrKrrContents.clear();
     if (!arrForm3List.isEmpty()) AddEntry(QStringLiteral("3"));
-    if (Start::KrrForm4Count != u"0") AddEntry(QStringLiteral("4"));
-    if (Start::KrrForm5Count != u"0") AddEntry(QStringLiteral("5"));
+    if (settings.krrForm4Count != u"0") AddEntry(QStringLiteral("4"));
+    if (settings.krrForm5Count != u"0") AddEntry(QStringLiteral("5"));
     QString previous;
     for (int k = 0; k < int(arrKrrComponents.size()); ++k) {
         if (!IsCardComponent(arrKrrComponents[std::size_t(k)])) continue;
@@ -79,8 +79,8 @@ void KrrContentsBuild(const QString&) {
 
 bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState) {
     Stage(lblState, QStringLiteral("Содержание"));
-    const bool landscape = Start::KrrContOrientation == u"1";
-    const bool form2 = Start::KrrContForm2 == u"2";
+    const bool landscape = run.settings.krrContOrientation == u"1";
+    const bool form2 = run.settings.krrContForm2 == u"2";
     const KrrLayout::Contents& first =
         !landscape ? KrrLayout::kContents2Vert : (form2 ? KrrLayout::kContents2 : KrrLayout::kContents2Plus);
     const KrrLayout::Contents& next =
@@ -93,7 +93,7 @@ bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState) {
     if (page.isNothing()) return false;
     run.nTotalRow = pageCellRow;
     run.nTotalCol = landscape ? kTotalColLandscape : pageCellCol;
-    KrrStampFill(page, &first);
+    KrrStampFill(run.settings, page, &first);
     const KrrLayout::Contents* layout = &first;
     int slot = 0;
     for (KrrContentsEntry& entry : arrKrrContents) {
@@ -101,7 +101,7 @@ bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState) {
             scratch.clear();
             page = KrrFormCopy(run, QString::fromUtf16(next.form), QString::fromUtf16(next.pageCell), scratch);
             if (page.isNothing()) return false;
-            KrrStampFill21(page, Start::KrrContOrientation, &next);
+            KrrStampFill21(page, run.settings.krrContOrientation, &next);
             layout = &next;
             slot = 0;
         }

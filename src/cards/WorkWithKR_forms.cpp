@@ -1,4 +1,5 @@
 #include "cards/WorkWithKR.h"
+#include "core/GenerationSettings.h"
 
 #include "import/DesignState.h"
 
@@ -40,15 +41,15 @@ const QStringList* PropertiesRow(const QString& sNaim) {
     return Start::arrProperties.firstRowOfName(sNaim, kindOf);
 }
 
-const QStringList* CardRowOf(const clsComponentSCH& comp, const QString& sVarNum) {
-    const QStringList* own = PropertiesRow(comp.NaimForListView(sVarNum));
+const QStringList* CardRowOf(const clsComponentSCH& comp, const QString& sVarNum, const ValueNotation& notation) {
+    const QStringList* own = PropertiesRow(comp.NaimForListView(sVarNum, notation));
     if (own && !own->value(32).isEmpty()) return own;
     QStringList others{QString()};
     for (const ProductVariants::Variant& variant : DesignState::variants)
         others << variant.number;
     for (const QString& number : std::as_const(others)) {
         if (number == sVarNum) continue;
-        const QStringList* row = PropertiesRow(comp.NaimForListView(number));
+        const QStringList* row = PropertiesRow(comp.NaimForListView(number, notation));
         if (row && !row->value(32).isEmpty()) return row;
     }
     return own;

@@ -1,5 +1,6 @@
 #include "cards/WorkWithKR.h"
 
+#include "core/GenerationSettings.h"
 #include "core/QuickSort.h"
 #include "core/Sorting.h"
 #include "core/Start.h"
@@ -90,9 +91,10 @@ struct Ordering {
 
 } // namespace
 
-void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum) {
+void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation) {
     try {
-        RegroupBy(list, first, last, [&](const clsComponentSCH& comp) { return comp.NaimForSortByVarNumb(sVarNum); });
+        RegroupBy(list, first, last,
+                  [&](const clsComponentSCH& comp) { return comp.NaimForSortByVarNumb(sVarNum, notation); });
     } catch (const std::exception& e) {
         Start::ShowError(QStringLiteral("GroupingByNaim: ") + describe(e));
     }
@@ -102,7 +104,7 @@ void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex) {
     RegroupBy(list, first, last, [&](const clsComponentSCH& comp) { return comp.GetStrPropsByIndexVN(iVarIndex); });
 }
 
-void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex) {
+void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex, const ValueNotation& notation) {
     try {
         const CompList& design = Common::arrComponents;
         arrKrrComponents = design;
@@ -122,8 +124,8 @@ void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex) {
         arrKrrForms.resize(std::size_t(count));
         Ordering o{arrKrrComponents, arrKrrNames, arrKrrForms};
         for (int k = 0; k < count; ++k) {
-            o.names[k] = arrKrrComponents[k]->NaimForSortByVarNumb(sVarNum);
-            const QStringList* row = CardRowOf(*arrKrrComponents[k], sVarNum);
+            o.names[k] = arrKrrComponents[k]->NaimForSortByVarNumb(sVarNum, notation);
+            const QStringList* row = CardRowOf(*arrKrrComponents[k], sVarNum, notation);
             o.forms[k] = row ? row->value(32) : QString();
         }
         QuickSort::checkPositions(0, count - 1);

@@ -50,7 +50,7 @@ xl::Range KrrFormCopy(KrrRun& run, const QString& sForm, const QString& sPageCel
     }
     if (sPageText.isEmpty()) {
         sPageText = QString::number(run.nSheets);
-    } else if (Start::KrrTocKoliView == u"0") {
+    } else if (run.settings.krrTocKoliView == u"0") {
         const int dash = vb::InStrRev(sPageText, QStringLiteral("—"));
         if (dash > 0) sPageText = vb::Left(sPageText, dash - 1);
         sPageText += QStringLiteral("—") + QString::number(run.nSheets);
@@ -66,11 +66,11 @@ CardValues TypeRowValues(const QStringList* row) {
     return values;
 }
 
-void CardValuesPad(int rows, CardValues& values) {
+void CardValuesPad(const GenerationSettings& settings, int rows, CardValues& values) {
     for (int i = 1; i <= 31; ++i) {
         if (i > rows)
             values[i].clear();
-        else if (values[i].isEmpty() && Start::KrrReplaceEmptyWithDash)
+        else if (values[i].isEmpty() && settings.krrDashForEmpty)
             values[i] = QStringLiteral("-");
     }
 }

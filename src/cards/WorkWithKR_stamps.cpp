@@ -62,8 +62,8 @@ void KrrTitlePageFill(const xl::Range& title, const QString& sOrientation) {
         Write(title, field, sOrientation == u"1");
 }
 
-void KrrStampFill(const xl::Range& page, const KrrLayout::Contents* table) {
-    const bool landscape = Start::KrrContOrientation == u"1";
+void KrrStampFill(const GenerationSettings& settings, const xl::Range& page, const KrrLayout::Contents* table) {
+    const bool landscape = settings.krrContOrientation == u"1";
     try {
         for (const KrrLayout::Field& field : KrrLayout::kStamp)
             Write(page, field, landscape, table);
@@ -75,11 +75,11 @@ void KrrStampFill(const xl::Range& page, const KrrLayout::Contents* table) {
             Start::oPelmar->LitesInsert(lite, lite1, page.SubRange(QString::fromUtf16(lites[1])),
                                         page.SubRange(QString::fromUtf16(lites[2])));
         Write(page, KrrLayout::kFirm, landscape);
-        if (Start::LogoAdd) {
+        if (!settings.logoPath.isEmpty()) {
             xl::Range area = page.SubRange(AddressOf(KrrLayout::kLogo, landscape));
             area.Merge();
             area.setWrapText(true);
-            clsPelmar::LogoAdd(*page.Worksheet(), Start::LogoPath, area.Left(), area.Top(), area.Width(),
+            clsPelmar::LogoAdd(*page.Worksheet(), settings.logoPath, area.Left(), area.Top(), area.Width(),
                                area.Height());
         }
     } catch (const std::exception&) {

@@ -1,6 +1,17 @@
 #include "core/GenerationSettings.h"
 #include "core/Start.h"
 
+ValueNotation ValueNotation::FromRecord() {
+    return {.typeNaimen = Start::TypeNaimen,
+            .spaceBeforeValue = Start::SpaceBeforeValue,
+            .convertValue = Start::ConvertValue,
+            .leaveValueAtDog = Start::LeaveValueAtDog,
+            .spaceBeforeProc = Start::SpaceBeforeProc,
+            .spaceBeforePlusMinus = Start::SpaceBeforePlusMinus,
+            .spaceBeforeToler = Start::SpaceBeforeToler,
+            .spaceBeforeAddit = Start::SpaceBeforeAddit};
+}
+
 GenerationSettings GenerationSettings::FromRecord() {
     QStringList documentTypes;
     for (const QString& entry : Start::SpTDocForSectDocumentation)
@@ -30,9 +41,7 @@ GenerationSettings GenerationSettings::FromRecord() {
             .groupBold = Start::HeadGrBold,
             .groupItalic = Start::HeadGrItalic,
             .groupUline = Start::HeadGrUline,
-            .typeNaimen = Start::TypeNaimen,
-            .spaceBeforeValue = Start::SpaceBeforeValue,
-            .convertValue = Start::ConvertValue,
+            .notation = ValueNotation::FromRecord(),
             .refDesDelim = Start::RefDesDelim,
             .qualSymbol = Start::QualSymbOfComponent,
             .spaceAfterComma = Start::SpaceAfterComma,
@@ -59,9 +68,22 @@ GenerationSettings GenerationSettings::FromRecord() {
             .vpSupplier = Start::VPFillSupplier,
             .vpWhereUsed = Start::VPFillKudaVhodit,
             .vpTopSpec = Start::VPSpecifyTopSpec,
-            .vpImportDocumToName = Start::VPImportDocumToNaim};
+            .vpImportDocumToName = Start::VPImportDocumToNaim,
+            .vpSections = Start::arrSectVP,
+            .firmCodes = Start::arrFirmCodes,
+            .outCrFor = Start::OutCrFor,
+            .krrTitOrientation = Start::KrrTitOrientation,
+            .krrContOrientation = Start::KrrContOrientation,
+            .krrContForm2 = Start::KrrContForm2,
+            .krrTocKoliView = Start::KrrTocKoliView,
+            .krrForm4Count = Start::KrrForm4Count,
+            .krrForm5Count = Start::KrrForm5Count,
+            .krrNameWithDocument = Start::KrrNaimWithDocum,
+            .krrDashForEmpty = Start::KrrReplaceEmptyWithDash,
+            .renewDates = {Start::RenewDateDesi, Start::RenewDateChec, Start::RenewDateAddi, Start::RenewDateNcon,
+                           Start::RenewDateAppr, Start::RenewDateIzme}};
 }
 
 void GenerationSettings::SetLayout(const QString& outFor) {
-    outPeFor = outSpFor = outVpFor = outFor;
+    outPeFor = outSpFor = outVpFor = outCrFor = outFor;
 }

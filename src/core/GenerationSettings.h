@@ -4,6 +4,28 @@
 // record, and no step reads the record itself. Codes stay the settings' own ("0", "1" …).
 #include <QString>
 #include <QStringList>
+#include <array>
+
+// How a component's value, tolerance and name are written: the documents, the card set and the
+// window's lists share it.
+struct ValueNotation {
+    // The name's make-up ("0": value after type, "1": before), a blank before the value, and a
+    // value turned into its unit's standard form.
+    QString typeNaimen;
+    bool spaceBeforeValue = false;
+    bool convertValue = false;
+    // A subtype with "@" keeps the value in the name.
+    bool leaveValueAtDog = false;
+    // Blanks before a per cent sign, before the tolerance's sign, after it, and before the
+    // additional text after a value.
+    bool spaceBeforeProc = false;
+    bool spaceBeforePlusMinus = false;
+    bool spaceBeforeToler = false;
+    bool spaceBeforeAddit = false;
+
+    // The record's values now.
+    static ValueNotation FromRecord();
+};
 
 struct GenerationSettings {
     // How each kind is formed, in the settings' codes: "0" for print, "1" for view, else the table
@@ -35,11 +57,7 @@ struct GenerationSettings {
     QString groupAlign;
     bool groupBold = false, groupItalic = false, groupUline = false;
 
-    // The name's make-up ("0": value after type, "1": before), a blank before the value, and a
-    // value turned into its unit's standard form.
-    QString typeNaimen;
-    bool spaceBeforeValue = false;
-    bool convertValue = false;
+    ValueNotation notation;
     // Designators: their delimiter in a range, the component's qualifying symbol, a blank after
     // the comma of a list.
     QString refDesDelim;
@@ -76,6 +94,23 @@ struct GenerationSettings {
     bool vpWhereUsed = false;
     bool vpTopSpec = false;
     bool vpImportDocumToName = false;
+    // The sections of the list of purchased items in their order, as the database keeps them.
+    QStringList vpSections;
+    // The organisation's codes, which make a designation an assembly's or a part's; one empty code
+    // when none is set.
+    QStringList firmCodes;
+
+    // The card set: its layout, in the settings' code; the title page's and the contents'
+    // orientation ("1": landscape); the contents on form 2 ("2"); how a contents entry shows its
+    // sheets ("0": first and last); the counts of blank forms 4 and 5 ("0": none); a card's name
+    // with its document; "-" in a card's empty value rows; and the signature dates renewed to
+    // today, in the order designed, checked, added, norm control, approved, changed.
+    QString outCrFor;
+    QString krrTitOrientation, krrContOrientation, krrContForm2, krrTocKoliView;
+    QString krrForm4Count, krrForm5Count;
+    bool krrNameWithDocument = false;
+    bool krrDashForEmpty = false;
+    std::array<bool, 6> renewDates{};
 
     // The record's values now.
     static GenerationSettings FromRecord();

@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+struct ValueNotation;
+
 namespace Sorting {
 
 // Sorts rows iFirst..iLast of a row-major table number-aware by key column c1, then each run of
@@ -34,17 +36,17 @@ const auto& componentAt(const CompArray& arrComp, int k) {
 }
 
 // Sorts positions iFirst..iLast of a component array by the card-form key of each component's
-// full name for variant sVarNum. Every position of the range must hold a component (error 9 or 424,
-// see componentAt); error 6 for a position beyond a sheet's rows.
+// full name for variant sVarNum in the notation given. Every position of the range must hold a component (error 9 or
+// 424, see componentAt); error 6 for a position beyond a sheet's rows.
 template <class CompArray>
-void SortCompsByNaim(CompArray& arrComp, int iFirst, int iLast, const QString& sVarNum) {
+void SortCompsByNaim(CompArray& arrComp, int iFirst, int iLast, const QString& sVarNum, const ValueNotation& notation) {
     QuickSort::checkPositions(iFirst, iLast);
     if (iFirst >= iLast) return;
     QuickSort::sort(
         iFirst, iLast,
         [&](int k) {
             QString sNaimWithoutDoc;
-            return cardFormKeyOf(componentAt(arrComp, k)->NaimForListView(sVarNum, sNaimWithoutDoc));
+            return cardFormKeyOf(componentAt(arrComp, k)->NaimForListView(sVarNum, sNaimWithoutDoc, notation));
         },
         [&](int a, int b) { std::swap(arrComp[a], arrComp[b]); });
 }

@@ -2,6 +2,7 @@
 // component records.
 #include "import/WorkWithEX.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "import/LoadAccount.h"
@@ -728,7 +729,7 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
 }
 
 bool IsAssemblyOrPartDocument(const QString& sDocum) {
-    const QString sSect = clsComponentSCH::SectByOboz(sDocum);
+    const QString sSect = clsComponentSCH::SectByOboz(sDocum, Start::arrFirmCodes);
     return sSect == QStringLiteral("2") || sSect == QStringLiteral("3");
 }
 

@@ -111,15 +111,15 @@ QString ZeroPad4(int n) {
     return QString::number(n).rightJustified(4, QLatin1Char('0'));
 }
 
-QString PurchaseGroupKey(const QString& sGroup) {
+QString PurchaseGroupKey(const QString& sGroup, const QStringList& sections) {
     const QString other = QStringLiteral("Прочие изделия");
     QString name = sGroup.isEmpty() ? other : sGroup;
-    qsizetype pos = Start::arrSectVP.indexOf(name);
+    qsizetype pos = sections.indexOf(name);
     if (pos < 0) {
         // An unknown group joins the listed "Прочие изделия" section rather than a second one.
         name = other;
-        pos = Start::arrSectVP.indexOf(name);
-        if (pos < 0) pos = Start::arrSectVP.size();
+        pos = sections.indexOf(name);
+        if (pos < 0) pos = sections.size();
     }
     return ZeroPad4(int(pos)) + QStringLiteral("__") + name;
 }

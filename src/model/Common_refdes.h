@@ -18,9 +18,9 @@ QList<int> RefDesOrder(const QStringList& arrRefDes);
 // Sorts records iFirst..iLast of a (field, record) table by the designator in field iField,
 // moving every field of a record. Errors show the error box and end the sort.
 void SortTwoDimArrRefDes(TextArray2D& arr, int iField, int iFirst, int iLast);
-// Four digits of the group's position in `Start::arrSectVP`, "__" and the group name; a group not
-// listed goes under "Прочие изделия".
-QString PurchaseGroupKey(const QString& sGroup);
+// Four digits of the group's position in `sections` (the list of purchased items' order), "__"
+// and the group name; a group not listed goes under "Прочие изделия".
+QString PurchaseGroupKey(const QString& sGroup, const QStringList& sections);
 // The number padded with "0" to four digits; error 6 beyond 9999 or below 0.
 QString ZeroPad4(int n);
 

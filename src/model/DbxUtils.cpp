@@ -1,5 +1,6 @@
 #include "model/DbxUtils.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "model/clsRefDes.h"
 
@@ -337,13 +338,13 @@ QString ToleranceSplit(QString& sValue) {
     return {};
 }
 
-QString ToleranceNormalize(const QString& sRefDes, const QString& sToler) {
+QString ToleranceNormalize(const QString& sRefDes, const QString& sToler, const ValueNotation& notation) {
     if (sToler.isEmpty()) return {};
     QString t = vb::Replace(sToler, QStringLiteral("."), QStringLiteral(","));
     QString unit;
     if (vb::Like(t, QStringLiteral("*#%")) || vb::Like(t, QStringLiteral("*# %"))) {
         if (!signBeforeDigit(t)) t = QStringLiteral("±") + t;
-        if (Start::SpaceBeforeProc) t = vb::RTrim(vb::Replace(t, QStringLiteral("%"), QStringLiteral(" % ")));
+        if (notation.spaceBeforeProc) t = vb::RTrim(vb::Replace(t, QStringLiteral("%"), QStringLiteral(" % ")));
     } else if (double number = 0; Start::TryParseDouble(vb::Trim(t), number)) {
         t = QStringLiteral("±") + ValueWithUnits(sRefDes, t, unit, Reading::Tolerance);
     } else if (vb::Like(t, QStringLiteral("*[()/+-±]*#*[!%]"))) {
@@ -351,7 +352,7 @@ QString ToleranceNormalize(const QString& sRefDes, const QString& sToler) {
     } else {
         t.clear();
     }
-    if (Start::SpaceBeforePlusMinus) {
+    if (notation.spaceBeforePlusMinus) {
         if (!t.contains(QLatin1Char('+')) && !t.contains(QChar(u'±')) && !t.contains(QLatin1Char('-'))) {
             t = kBlank + t;
         } else {
@@ -359,7 +360,7 @@ QString ToleranceNormalize(const QString& sRefDes, const QString& sToler) {
                 t = vb::Replace(t, sign, kBlank + sign);
         }
     }
-    if (Start::SpaceBeforeToler) {
+    if (notation.spaceBeforeToler) {
         for (const QString& sign : {QStringLiteral("±"), QStringLiteral("+"), QStringLiteral("-")})
             t = vb::Replace(t, sign, sign + kBlank);
     }
@@ -376,9 +377,9 @@ QString FirstNumber(const QString& text) {
     return firstNumberAt(text, start);
 }
 
-bool BlankBeforeAddit(bool bAfterValue, const QString& sAddit) {
+bool BlankBeforeAddit(bool bAfterValue, const QString& sAddit, const ValueNotation& notation) {
     if (sAddit.isEmpty()) return false;
-    return (bAfterValue && Start::SpaceBeforeAddit) || sAddit.front().isLetter();
+    return (bAfterValue && notation.spaceBeforeAddit) || sAddit.front().isLetter();
 }
 
 QString CollapseSpaces(const QString& text) {

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct ValueNotation;
+
 namespace DbxUtils {
 
 // What a text without a unit is read as: a capacitor's value or a tolerance.
@@ -16,8 +18,9 @@ enum class Reading { Value, Tolerance };
 // picofarads (a tolerance's bare number is in picofarads).
 QString ValueWithUnits(const QString& sRefDes, const QString& sValue, QString& unit, Reading reading = Reading::Value);
 QString ValueNormalize(const QString& sRefDes, const QString& sValue);
-// An unrecognised tolerance is dropped (the empty text, or a blank with "SpaceBeforePlusMinus").
-QString ToleranceNormalize(const QString& sRefDes, const QString& sToler);
+// Spaced as the notation asks. An unrecognised tolerance is dropped (the empty text, or a blank
+// when a blank goes before the sign).
+QString ToleranceNormalize(const QString& sRefDes, const QString& sToler, const ValueNotation& notation);
 // Splits a trailing tolerance off the value: the value is left with the value part.
 QString ToleranceSplit(QString& sValue);
 // A capacitance in nanofarads in microfarads (10 nF and more) or picofarads; "0" without " нФ".
@@ -25,9 +28,9 @@ void NanoFaradToPreferred(QString& text);
 // The first number of the text with a decimal comma; "0" when there is none, empty for empty text.
 QString FirstNumber(const QString& text);
 // Whether a blank parts the additional text from the name before it: after a value when the
-// setting asks for it, and always before a text that begins with a letter, which would otherwise
+// notation asks for it, and always before a text that begins with a letter, which would otherwise
 // run into the type ("IDC-10MS с замком"); a text that begins with "-" joins the type.
-bool BlankBeforeAddit(bool bAfterValue, const QString& sAddit);
+bool BlankBeforeAddit(bool bAfterValue, const QString& sAddit, const ValueNotation& notation);
 QString CollapseSpaces(const QString& text);
 QString TidyLineBreaks(const QString& text, const QString& replacement);
 // Splits the text at its first "@": the part before goes to `before`, the rest stays in `text`.

@@ -1,5 +1,6 @@
 #include "model/ListCompare.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "core/clsFunc.h"
 #include "model/DbxUtils.h"
@@ -39,8 +40,10 @@ QStringList executionsOf(const ComponentList& list1, const ComponentList& list2)
 // executions (each execution it is fitted and mounted in, with its text there; one text for a
 // component alike in every execution); empty for a component mounted nowhere. Its groups are those
 // of its own list.
-QString comparedText(const ComponentList& list, const clsComponentSCH& comp, const QStringList& executions) {
-    if (executions.isEmpty()) return withoutBlanksContains(comp.aNote()) ? QString() : comp.NaimForListView(QString());
+QString comparedText(const ComponentList& list, const clsComponentSCH& comp, const QStringList& executions,
+                     const ValueNotation& notation) {
+    if (executions.isEmpty())
+        return withoutBlanksContains(comp.aNote()) ? QString() : comp.NaimForListView(QString(), notation);
     const QStringList fitted = comp.arrVarNums(list);
     const bool bEvery = fitted.first().isEmpty();
     QStringList texts;
@@ -48,7 +51,7 @@ QString comparedText(const ComponentList& list, const clsComponentSCH& comp, con
     for (const QString& number : executions) {
         if (!bEvery && !fitted.contains(number)) continue;
         if (withoutBlanksContains(comp.TextByVarNum(comp.aNote(), number))) continue;
-        texts << comp.NaimForListView(number);
+        texts << comp.NaimForListView(number, notation);
         shown << number + QStringLiteral(": ") + texts.back();
     }
     if (texts.isEmpty()) return {};
@@ -58,11 +61,13 @@ QString comparedText(const ComponentList& list, const clsComponentSCH& comp, con
 
 int fill(Result& result, QHash<QString, int>& rowOf, const ComponentList& list, int doc, const QStringList& executions,
          const Failure& failed, bool bWithoutGroups) {
+    // The names as the window's lists show them.
+    const ValueNotation notation = ValueNotation::FromRecord();
     int count = 0;
     for (const auto& comp : list) {
         if (!comp || (bWithoutGroups && comp->ThisFuncGroup)) continue;
         try {
-            const QString naim = comparedText(list, *comp, executions);
+            const QString naim = comparedText(list, *comp, executions, notation);
             if (naim.isEmpty()) continue;
             // A repeated channel's group is one record for all its designators; a list names each.
             QStringList refDes{comp->RefDes};

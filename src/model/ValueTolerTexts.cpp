@@ -1,6 +1,6 @@
 #include "model/ValueTolerTexts.h"
 
-#include "core/Start.h"
+#include "core/GenerationSettings.h"
 #include "model/DbxUtils.h"
 #include "model/clsComponentSCH.h"
 
@@ -8,8 +8,9 @@
 
 namespace Start {
 
-void ValueTolerTexts(const clsComponentSCH& comp, const QString& sVN, const QString& sRefDes, QString& sValue,
-                     QString& sToler, QString& sValueToler, QString& sSortKey) {
+void ValueTolerTexts(const ValueNotation& notation, const clsComponentSCH& comp, const QString& sVN,
+                     const QString& sRefDes, QString& sValue, QString& sToler, QString& sValueToler,
+                     QString& sSortKey) {
     sValue = comp.ValueVarNum(sVN);
     sToler.clear();
     sValueToler.clear();
@@ -21,9 +22,9 @@ void ValueTolerTexts(const clsComponentSCH& comp, const QString& sVN, const QStr
     QString toler = DbxUtils::ToleranceSplit(sValue);
     if (toler.isEmpty()) toler = comp.TolerVarNum(sVN);
     const QString value = DbxUtils::ValueNormalize(sRefDes, sValue);
-    const QString tolerNorm = toler.isEmpty() ? QString() : DbxUtils::ToleranceNormalize(sRefDes, toler);
+    const QString tolerNorm = toler.isEmpty() ? QString() : DbxUtils::ToleranceNormalize(sRefDes, toler, notation);
     sSortKey = comp.ValueTolerSort(vb::Trim(value + tolerNorm));
-    if (ConvertValue) {
+    if (notation.convertValue) {
         sValue = value;
         sToler = tolerNorm;
         sValueToler = vb::Trim(value + tolerNorm);

@@ -4,10 +4,12 @@
 #include <QString>
 
 class clsComponentSCH;
+struct ValueNotation;
+struct ValueNotation;
 
 namespace Start {
 
-void ValueTolerTexts(const clsComponentSCH& comp, const QString& sVN, const QString& sRefDes, QString& sValue,
-                     QString& sToler, QString& sValueToler, QString& sSortKey);
+void ValueTolerTexts(const ValueNotation& notation, const clsComponentSCH& comp, const QString& sVN,
+                     const QString& sRefDes, QString& sValue, QString& sToler, QString& sValueToler, QString& sSortKey);
 
 } // namespace Start

@@ -1,5 +1,6 @@
 #include "model/VariantSections.h"
 
+#include "core/GenerationSettings.h"
 #include "model/VariantList.h"
 #include "platform/vb/VbString.h"
 
@@ -42,6 +43,8 @@ void ConstOrVariSections(const std::vector<std::shared_ptr<clsComponentSCH>>& li
     const ProductTable prods = InUse(variants, &numbers);
     const qsizetype m = prods.size() - 1;
     SectionNames names;
+    // The names as the window's lists show them.
+    const ValueNotation notation = ValueNotation::FromRecord();
     // Each component's variant list and its names for those variants, worked out once per call:
     // both passes below read them.
     struct Listed {
@@ -59,7 +62,7 @@ void ConstOrVariSections(const std::vector<std::shared_ptr<clsComponentSCH>>& li
         if (!v.isEmpty()) {
             entry.numbers = vb::Split(v, QStringLiteral(", "));
             for (const QString& number : entry.numbers)
-                entry.names << comp.NaimForListView(number);
+                entry.names << comp.NaimForListView(number, notation);
             return entry;
         }
         // A component without variants of its own is in every variant in use; where its name
@@ -67,7 +70,7 @@ void ConstOrVariSections(const std::vector<std::shared_ptr<clsComponentSCH>>& li
         if (m == 0 || !NameCarriesTags(comp)) return entry;
         QStringList names;
         for (const auto& prod : prods)
-            names << comp.NaimForListView(prod[0]);
+            names << comp.NaimForListView(prod[0], notation);
         if (names.count(names.first()) == names.size()) return entry;
         entry.numbers = vb::Split(numbers, QStringLiteral(", "));
         entry.names = names;
@@ -125,7 +128,7 @@ void ConstOrVariSections(const std::vector<std::shared_ptr<clsComponentSCH>>& li
             variable = !constant;
         } else {
             // Without variable names (one variant in use) the name need not be made.
-            constant = names.isEmpty() || !names.contains(comp->NaimForListView(QString()));
+            constant = names.isEmpty() || !names.contains(comp->NaimForListView(QString(), notation));
             variable = numbers.isEmpty();
             if (!numbers.isEmpty()) constant = true;
         }

@@ -16,6 +16,7 @@ using CardProps = std::array<QString, 32>;
 using CardFlags = std::array<bool, 32>;
 
 class clsComponentSCH;
+struct ValueNotation;
 // A design's components in its order. A component names its functional groups by their positions
 // here, so every rule that follows the groups is given the list; a view, so that the loaded list
 // and a snapshot's are read where they are, never copied.
@@ -93,7 +94,7 @@ public:
     // The current values become the loaded ones, once the design holds them (written back).
     void CardPropsWritten();
 
-    QString NaimForSortByVarNumb(const QString& sVN) const;
+    QString NaimForSortByVarNumb(const QString& sVN, const ValueNotation& notation) const;
 
     // A fixed property set beside the per-variant tables; each write appends the set's values
     // without blanks to its signature.
@@ -104,7 +105,8 @@ public:
     void PinProps(const CardProps& newPinProps);
     const CardProps& PinProps() const;
     bool IncludeByTitle() const;
-    int SectSP(const QString& sVN) const;
+    // The specification section of variant `sVN`, by the organisation's codes `firmCodes`.
+    int SectSP(const QString& sVN, const QStringList& firmCodes) const;
 
     void CompID(int newCompID);
     int CompID() const { return mCompID; }
@@ -189,7 +191,7 @@ public:
     // the value.
     QString PrintedType1(const QString& sVN) const;
     // The full name over all variants.
-    QString PartNumber() const;
+    QString PartNumber(const ValueNotation& notation) const;
     // True when the component is fitted in variant `sVN` by a variant of its own (arrVarNums).
     bool ComponentChecked(DesignComponents design, const QString& sVN) const;
 
@@ -232,8 +234,8 @@ public:
     QString CodeForTextBox(const QString& sVN) const;
 
     // The full name of the variant, and the same without the document.
-    QString NaimForListView(const QString& sVN, QString& sNaimWithoutDocum) const;
-    QString NaimForListView(const QString& sVN) const;
+    QString NaimForListView(const QString& sVN, QString& sNaimWithoutDocum, const ValueNotation& notation) const;
+    QString NaimForListView(const QString& sVN, const ValueNotation& notation) const;
 
     // Component-list texts: "<caption>" where the variants differ and no variant is given.
     QString NoteForListView(const QString& sVN) const;
@@ -256,8 +258,9 @@ public:
     // Every text but the title falls back to its base text, its variant segments dropped.
     void dropVariantSegments();
 
-    // The specification section ("2", "3" or "5") of a designation.
-    static QString SectByOboz(const QString& sOboz);
+    // The specification section ("2", "3" or "5") of a designation: an organisation designation is
+    // an assembly's or a part's under one of `firmCodes` only.
+    static QString SectByOboz(const QString& sOboz, const QStringList& firmCodes);
 
 private:
     // Card values are kept sparse: most components carry few of the 62 properties, and a
@@ -326,9 +329,9 @@ private:
     bool GroupsFitIn(DesignComponents design, const QString& sVN) const;
     bool NoteAllowsSP(const QString& sVN) const;
     bool NoteAndSTypeAllowVP(const QString& sVN) const;
-    QString NaimText(const QString& sVN, QString& sNaimWithoutDocum) const;
+    QString NaimText(const QString& sVN, QString& sNaimWithoutDocum, const ValueNotation& notation) const;
     // The name without and with its document, blanks not yet collapsed.
-    std::pair<QString, QString> NaimParts(const QString& sVN) const;
+    std::pair<QString, QString> NaimParts(const QString& sVN, const ValueNotation& notation) const;
     QString CutAdjustmentValues(const QString& sNote) const;
     void loadCardTexts(CardTable Rare::*table, const CardProps& texts);
     void rebuildSignature(int row);

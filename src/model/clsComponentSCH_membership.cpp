@@ -1,3 +1,4 @@
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
@@ -196,12 +197,13 @@ bool clsComponentSCH::IncludeByTitle() const {
     return IsTitle(mTitle);
 }
 
-int clsComponentSCH::SectSP(const QString& sVN) const {
-    if (TextByVarNum(mSType, sVN) == QStringLiteral("@")) return SectByOboz(TextByVarNum(mDocum, sVN)).toInt();
+int clsComponentSCH::SectSP(const QString& sVN, const QStringList& firmCodes) const {
+    if (TextByVarNum(mSType, sVN) == QStringLiteral("@"))
+        return SectByOboz(TextByVarNum(mDocum, sVN), firmCodes).toInt();
     return 5;
 }
 
-QString clsComponentSCH::SectByOboz(const QString& sOboz) {
+QString clsComponentSCH::SectByOboz(const QString& sOboz, const QStringList& firmCodes) {
     if (sOboz.isEmpty()) return QStringLiteral("5");
     QStringView s = sOboz;
     // An execution number is cut off first, at the last "-" (at the last "—" when there is none).
@@ -211,7 +213,7 @@ QString clsComponentSCH::SectByOboz(const QString& sOboz) {
     }
     // The organisation form: assembly units and parts only under the organisation's own codes.
     if (IsOrganisationDesignation(s)) {
-        for (const QString& code : Start::arrFirmCodes)
+        for (const QString& code : firmCodes)
             if (s.startsWith(code))
                 return s[5] == u'7' && s[6] >= u'1' && s[6] <= u'6' ? QStringLiteral("3") : QStringLiteral("2");
         return QStringLiteral("5");
@@ -239,7 +241,7 @@ bool clsComponentSCH::ComponentChecked(DesignComponents design, const QString& s
     return false;
 }
 
-std::pair<QString, QString> clsComponentSCH::NaimParts(const QString& sVN) const {
+std::pair<QString, QString> clsComponentSCH::NaimParts(const QString& sVN, const ValueNotation& notation) const {
     using VarTaggedText::TextForDisplay;
     QString title, stype, value, toler, addit, docum;
     if (!sVN.isEmpty()) {
@@ -261,12 +263,12 @@ std::pair<QString, QString> clsComponentSCH::NaimParts(const QString& sVN) const
 
     QString v;
     if (!value.isEmpty() && !vb::Like(value, QStringLiteral("<*>"))) {
-        if (Start::ConvertValue) {
+        if (notation.convertValue) {
             QString rest = value;
             QString t = DbxUtils::ToleranceSplit(rest);
             if (!rest.isEmpty()) rest = DbxUtils::ValueNormalize(RefDes, rest);
             if (t.isEmpty()) t = TextByVarNum(rare().toler, sVN);
-            if (!t.isEmpty()) t = DbxUtils::ToleranceNormalize(RefDes, t);
+            if (!t.isEmpty()) t = DbxUtils::ToleranceNormalize(RefDes, t, notation);
             v = vb::Trim(rest + t);
         } else {
             v = vb::Trim(vb::Trim(value) + kBlank + toler);
@@ -283,15 +285,15 @@ std::pair<QString, QString> clsComponentSCH::NaimParts(const QString& sVN) const
     }
 
     QString n = title + kBlank + type + stype;
-    if (!atSign || Start::LeaveValueAtDog) {
-        if (Start::TypeNaimen == QStringLiteral("1")) {
+    if (!atSign || notation.leaveValueAtDog) {
+        if (notation.typeNaimen == QStringLiteral("1")) {
             n = title + kBlank + v + kBlank + type + stype;
         } else {
-            if (!v.isEmpty() && Start::SpaceBeforeValue) n += kBlank;
+            if (!v.isEmpty() && notation.spaceBeforeValue) n += kBlank;
             n += v;
         }
     }
-    if (DbxUtils::BlankBeforeAddit(!v.isEmpty(), addit)) n += kBlank;
+    if (DbxUtils::BlankBeforeAddit(!v.isEmpty(), addit, notation)) n += kBlank;
     n += addit;
     QString full = n + kBlank + docum;
     return {std::move(n), std::move(full)};
@@ -306,28 +308,29 @@ QString clsComponentSCH::PrintedType1(const QString& sVN) const {
     return !value.isEmpty() && bare(mType1).compare(bare(value), Qt::CaseInsensitive) == 0 ? QString() : mType1;
 }
 
-QString clsComponentSCH::NaimText(const QString& sVN, QString& sNaimWithoutDocum) const {
-    const auto [n, full] = NaimParts(sVN);
+QString clsComponentSCH::NaimText(const QString& sVN, QString& sNaimWithoutDocum, const ValueNotation& notation) const {
+    const auto [n, full] = NaimParts(sVN, notation);
     sNaimWithoutDocum = DbxUtils::CollapseSpaces(n);
     return DbxUtils::CollapseSpaces(full);
 }
 
-QString clsComponentSCH::NaimForListView(const QString& sVN, QString& sNaimWithoutDocum) const {
-    return NaimText(sVN, sNaimWithoutDocum);
+QString clsComponentSCH::NaimForListView(const QString& sVN, QString& sNaimWithoutDocum,
+                                         const ValueNotation& notation) const {
+    return NaimText(sVN, sNaimWithoutDocum, notation);
 }
 
-QString clsComponentSCH::NaimForListView(const QString& sVN) const {
+QString clsComponentSCH::NaimForListView(const QString& sVN, const ValueNotation& notation) const {
     QString withoutDocum;
-    return NaimText(sVN, withoutDocum);
+    return NaimText(sVN, withoutDocum, notation);
 }
 
-QString clsComponentSCH::PartNumber() const {
-    return NaimForListView(QString());
+QString clsComponentSCH::PartNumber(const ValueNotation& notation) const {
+    return NaimForListView(QString(), notation);
 }
 
 // Every blank goes, so the blanks need no collapsing first.
-QString clsComponentSCH::NaimForSortByVarNumb(const QString& sVN) const {
-    return NaimParts(sVN).second.remove(QLatin1Char(' ')).toUpper();
+QString clsComponentSCH::NaimForSortByVarNumb(const QString& sVN, const ValueNotation& notation) const {
+    return NaimParts(sVN, notation).second.remove(QLatin1Char(' ')).toUpper();
 }
 
 namespace {

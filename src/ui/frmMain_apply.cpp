@@ -2,6 +2,7 @@
 // components of the same sheet files) for the current variant or for every variant of each.
 #include "ui/frmMain.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "import/DesignSources.h"
@@ -119,7 +120,7 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
 }
 
 void frmMain::refreshAppliedRow(QTreeWidgetItem* row, clsComponentSCH& comp, const QString& sVN, bool checked) {
-    const QString naim = comp.NaimForListView(sVN);
+    const QString naim = comp.NaimForListView(sVN, ValueNotation::FromRecord());
     row->setText(CompColumn::Naim, comp.ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
     row->setText(CompColumn::Note, comp.NoteForListView(sVN));
     row->setText(CompColumn::Supp, comp.SuppForListView(sVN));

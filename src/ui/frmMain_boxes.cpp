@@ -3,6 +3,7 @@
 // buttons that move text between the Type and SType boxes.
 #include "ui/frmMain.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "import/DesignSources.h"
 #include "model/DbxUtils.h"
@@ -155,7 +156,8 @@ void frmMain::TextBoxType1Enter() {
             comp->aType1(n);
             QTreeWidgetItem* row = rowByKey(comp->ItemKey());
             if (!row) continue;
-            const QString naim = comp->NaimForListView(row->checkState(0) == Qt::Checked ? sVN : QString());
+            const QString naim =
+                comp->NaimForListView(row->checkState(0) == Qt::Checked ? sVN : QString(), ValueNotation::FromRecord());
             row->setText(CompColumn::Naim, comp->ThisFuncGroup ? QStringLiteral("     ") + naim : naim);
         }
         lvComp_ItemClick(selectedRow());

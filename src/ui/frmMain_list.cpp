@@ -3,6 +3,7 @@
 #include "ui/frmMain.h"
 
 #include "cards/WorkWithKR.h"
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
@@ -159,7 +160,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     const QString funcGroup = oComp.FuncGroupNumber;
     QString variant = sVN;
     QString naimWithoutDocum;
-    const QString naim = oComp.NaimForListView(sVN, naimWithoutDocum);
+    const QString naim = oComp.NaimForListView(sVN, naimWithoutDocum, ValueNotation::FromRecord());
     const bool checked = oComp.ComponentChecked(Common::arrComponents, sVN);
     const bool mounted = oComp.CompToSP(Common::arrComponents, variant);
     const QString cardForm = WorkWithKR::KrrFormByType(naim);

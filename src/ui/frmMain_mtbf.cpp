@@ -2,6 +2,7 @@
 // failure rates of the component library.
 #include "ui/frmMain.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
@@ -83,7 +84,8 @@ void frmMain::MTBFByVars() {
         for (qsizetype a = 0; a <= m; ++a) {
             double& sum = sums[size_t(a)];
             if (sum < 0 || !componentNumbers.contains(prods[a][0])) continue;
-            const auto found = rates.constFind(nameKey(comp->NaimForListView(prods[a][0])));
+            const auto found =
+                rates.constFind(nameKey(comp->NaimForListView(prods[a][0], ValueNotation::FromRecord())));
             if (found == rates.constEnd()) {
                 sum = -1;
                 continue;

@@ -6,6 +6,7 @@
 
 #include "cards/KrrLayout.h"
 #include "core/API.h"
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
 #include "db/clsPCADMSEDB.h"
@@ -215,9 +216,10 @@ void frmMain::RecordsByRows(const QString& sVN, int i) {
     const QString Docum = C.DocumForTextBox(sVN);
     const QString Note = C.NoteForTextBox(sVN, false);
     QString NameNoDoc;
-    const QString Name = C.NaimForListView(sVN, NameNoDoc);
+    const ValueNotation notation = ValueNotation::FromRecord();
+    const QString Name = C.NaimForListView(sVN, NameNoDoc, notation);
     QString Value, Toler, ValTol, sortKey;
-    Start::ValueTolerTexts(C, sVN, C.RefDes, Value, Toler, ValTol, sortKey);
+    Start::ValueTolerTexts(notation, C, sVN, C.RefDes, Value, Toler, ValTol, sortKey);
 
     type1Look(C, sVN);
     for (const QString& placeholder :
@@ -231,7 +233,7 @@ void frmMain::RecordsByRows(const QString& sVN, int i) {
         recordsEmpty();
         return;
     }
-    const int section = C.SectSP(sVN);
+    const int section = C.SectSP(sVN, Start::arrFirmCodes);
     const bool S23 = section == 2 || section == 3;
     QString TypeT;
     QString SubT = SType;

@@ -4,6 +4,7 @@
 #include "ui/Guarded.h"
 #include "ui/frmMain.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
@@ -105,7 +106,7 @@ void frmMain::AttribsAddDelVarNum(int i, const QString& sVN, bool bAdd) {
         comp.NoteNewVarNum(QString(comp.aNote()), sVN, bAdd);
     }
     const QString shown = bAdd ? sVN : QString();
-    const QString naim = comp.NaimForListView(shown);
+    const QString naim = comp.NaimForListView(shown, ValueNotation::FromRecord());
     if (!bBulkCheck) CompItemsToConstOrVariSections();
     QTreeWidgetItem* row = rowByKey(comp.ItemKey());
     if (!row) return;

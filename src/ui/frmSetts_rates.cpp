@@ -2,6 +2,7 @@
 // administrator edits a rate with F2 and it is stored at once.
 #include "ui/frmSetts.h"
 
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/clsComponentSCH.h"
@@ -44,7 +45,7 @@ void frmSetts::fillFailureRates(const PropertiesTable& table) {
         QStringList numbers = comp->arrVarNums(Common::arrComponents);
         if (numbers.isEmpty()) numbers << QString();
         for (const QString& number : numbers) {
-            const QString name = comp->NaimForListView(number);
+            const QString name = comp->NaimForListView(number, ValueNotation::FromRecord());
             const QString key = nameKey(name);
             if (frRows_.contains(key)) continue;
             auto* row = new QTreeWidgetItem;

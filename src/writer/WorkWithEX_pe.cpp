@@ -62,7 +62,7 @@ Record MakeRecord(const DocBuild& build, const clsComponentSCH& comp, const QStr
     QString type1 = comp.PrintedType1(sVN);
     QString subType = comp.STypeVarNum(sVN);
     QString value, toler, valueToler, valueKey;
-    Start::ValueTolerTexts(comp, sVN, comp.RefDes, value, toler, valueToler, valueKey);
+    Start::ValueTolerTexts(settings.notation, comp, sVN, comp.RefDes, value, toler, valueToler, valueKey);
     const QString addit = comp.AdditVarNum(sVN);
     const QString docum = comp.DocumVarNum(sVN);
     QString note = comp.NoteVarNum(sVN, false);
@@ -71,12 +71,12 @@ Record MakeRecord(const DocBuild& build, const clsComponentSCH& comp, const QStr
     const bool atSign = DbxUtils::SplitAtSign(type1, subType);
 
     QString name = type1 + subType;
-    if (settings.typeNaimen == u"0") {
-        if (!atSign && !valueToler.isEmpty()) name += (settings.spaceBeforeValue ? " " : "") + valueToler;
-    } else if (settings.typeNaimen == u"1") {
+    if (settings.notation.typeNaimen == u"0") {
+        if (!atSign && !valueToler.isEmpty()) name += (settings.notation.spaceBeforeValue ? " " : "") + valueToler;
+    } else if (settings.notation.typeNaimen == u"1") {
         if (!atSign) name = valueToler + " " + name;
     }
-    if (DbxUtils::BlankBeforeAddit(!valueToler.isEmpty(), addit)) name += " ";
+    if (DbxUtils::BlankBeforeAddit(!valueToler.isEmpty(), addit, settings.notation)) name += " ";
     name += addit;
     if (!settings.peGrouping) name = title + " " + name + " " + docum;
     rec.name = vb::Trim(DbxUtils::CollapseSpaces(name));

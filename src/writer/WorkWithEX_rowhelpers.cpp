@@ -49,7 +49,7 @@ void AlternativeValueApply(const GenerationSettings& settings, const QString& sR
     const QString normalised = DbxUtils::ValueWithUnits(sRefDes, sAlt, unit);
     sValue = sAlt;
     sValueSort = vb::Trim(clsComponentSCH::ValueTolerSort(normalised) + sToler);
-    if (settings.convertValue) {
+    if (settings.notation.convertValue) {
         sValue = normalised;
         sValueToler = vb::Trim(normalised + sToler);
     } else {

@@ -33,7 +33,7 @@ void AddRecords(const DocBuild& build, std::vector<Row>& rows, const clsComponen
     const QString ownSubType = subType;
     const QString title = comp.TitleVarNum(sVN);
     QString value, toler, valueToler, valueKey;
-    Start::ValueTolerTexts(comp, sVN, comp.RefDes, value, toler, valueToler, valueKey);
+    Start::ValueTolerTexts(settings.notation, comp, sVN, comp.RefDes, value, toler, valueToler, valueKey);
     QString addit = comp.AdditVarNum(sVN);
     QString additKey = DbxUtils::NumericSortKey(addit);
     const QString docum = comp.DocumVarNum(sVN);
@@ -46,7 +46,7 @@ void AddRecords(const DocBuild& build, std::vector<Row>& rows, const clsComponen
     if (settings.vpWithSections) {
         QString sect;
         if (Start::oPCADMSEDB) Start::oPCADMSEDB->NameFromNaim(title, sect);
-        group = Common::PurchaseGroupKey(sect);
+        group = Common::PurchaseGroupKey(sect, settings.vpSections);
     }
 
     alternatives[0] = value.isEmpty() ? subType : value;
@@ -70,14 +70,15 @@ void AddRecords(const DocBuild& build, std::vector<Row>& rows, const clsComponen
             AlternativeValueApply(settings, comp.RefDes, alt, qty, subType, value, toler, valueToler, valueKey);
 
         QString name;
-        if (settings.typeNaimen == u"1") {
+        if (settings.notation.typeNaimen == u"1") {
             name = atRecord ? type1 : valueToler + " " + type1;
             name += subType;
         } else {
             name = type1 + subType;
-            if (!atRecord && !valueToler.isEmpty()) name += (settings.spaceBeforeValue ? " " : "") + valueToler;
+            if (!atRecord && !valueToler.isEmpty())
+                name += (settings.notation.spaceBeforeValue ? " " : "") + valueToler;
         }
-        if (DbxUtils::BlankBeforeAddit(!valueToler.isEmpty(), addit)) name += " ";
+        if (DbxUtils::BlankBeforeAddit(!valueToler.isEmpty(), addit, settings.notation)) name += " ";
         name += addit;
         name = CatalogNameNormalize(vb::Trim(DbxUtils::CollapseSpaces(name)));
 
@@ -185,7 +186,7 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
             for (const auto& prod : arrProds) {
                 QString v = prod[0];
                 if (!(bSP ? comp->CompToSP(comps, v) : comp->CompToVP(comps, v))) continue;
-                const QString section = QString::number(comp->SectSP(v));
+                const QString section = QString::number(comp->SectSP(v, build.settings.firmCodes));
                 if (bSP &&
                     ((section == u"2" && !build.settings.spAssemblies) ||
                      (section == u"3" && !build.settings.spParts) || (section == u"5" && !build.settings.spOtherItems)))

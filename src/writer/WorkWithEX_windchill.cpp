@@ -38,17 +38,17 @@ bool PartRow(const GenerationSettings& settings, DesignComponents design, const 
              const QString& sVarNum, Row& row) {
     QString v = sVarNum;
     if (comp.ThisFuncGroup || !comp.CompToSP(design, v)) return false;
-    const int section = comp.SectSP(v);
+    const int section = comp.SectSP(v, settings.firmCodes);
     if (section != 4 && section != 5) return false;
     QString type1 = comp.PrintedType1(v);
     QString sType = comp.STypeVarNum(v);
     DbxUtils::SplitAtSign(type1, sType);
     QString value, toler, valueToler, valueKey;
-    Start::ValueTolerTexts(comp, v, comp.RefDes, value, toler, valueToler, valueKey);
+    Start::ValueTolerTexts(settings.notation, comp, v, comp.RefDes, value, toler, valueToler, valueKey);
     const QString addit = comp.AdditVarNum(v);
     const QString docum = comp.DocumVarNum(v);
-    const QString middle = settings.typeNaimen == u"1" ? valueToler + " " + type1 + sType + " " + addit
-                                                       : type1 + sType + " " + valueToler + " " + addit;
+    const QString middle = settings.notation.typeNaimen == u"1" ? valueToler + " " + type1 + sType + " " + addit
+                                                                : type1 + sType + " " + valueToler + " " + addit;
     const QString name = vb::Trim(DbxUtils::CollapseSpaces(comp.TitleVarNum(v) + " " + middle + " " + docum));
     for (int c = 1; c <= kColumns; ++c)
         row[c] = QString::fromUtf8(kConstants[c - 1]);

@@ -6,6 +6,7 @@
 #include "DesignRoad.h"
 
 #include "cards/WorkWithKR.h"
+#include "core/GenerationSettings.h"
 #include "core/Spreadsheet.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/FontResolver.h"
@@ -159,8 +160,9 @@ Words cardNameWords(frmMain* main) {
         if (!WorkWithKR::IsCardComponent(comp) ||
             (!number.isEmpty() && !comp->CompToPE(Common::arrComponents, variant)))
             continue;
-        const QStringList* row = WorkWithKR::CardRowOf(*comp, number);
-        if (row && !row->value(32).isEmpty()) countWords(words, comp->NaimForListView(number));
+        const QStringList* row = WorkWithKR::CardRowOf(*comp, number, ValueNotation::FromRecord());
+        if (row && !row->value(32).isEmpty())
+            countWords(words, comp->NaimForListView(number, ValueNotation::FromRecord()));
     }
     return words;
 }

@@ -1,4 +1,5 @@
 #include "CardsTestSupport.h"
+#include "core/GenerationSettings.h"
 
 using namespace WorkWithKR;
 
@@ -23,24 +24,26 @@ TEST_F(CardsTest, ComponentsGoByFormThenByNameThenByCardValues) {
     Common::arrComponents = {nullptr,         Comp("B1", "N2", {"x"}), Comp("X1", "Без формы"), Comp("A3", "N1", {"x"}),
                              Comp("S1", "S"), Comp("A2", "N1", {"y"}), Comp("P1", "P"),         Comp("A1", "N1", {"x"}),
                              Comp("Q1", "Q"), Comp("M1", "M")};
-    SortingComponentsForKRR(QString(), 0);
+    SortingComponentsForKRR(QString(), 0, ValueNotation::FromRecord());
     EXPECT_EQ(Order(arrKrrComponents), (QStringList{"M1", "A1", "A3", "A2", "B1", "Q1", "P1", "S1", "X1", "-"}));
     // Each component's name key and card form moved along with it.
     ASSERT_EQ(arrKrrForms.size(), 9u);
     ASSERT_EQ(arrKrrNames.size(), 9u);
     for (int k = 0; k < 9; ++k) {
         const clsComponentSCH& comp = *arrKrrComponents[std::size_t(k)];
-        EXPECT_EQ(CardFormAt(k), KrrFormByType(comp.NaimForListView(QString()))) << comp.RefDes.toStdString();
-        EXPECT_EQ(arrKrrNames[std::size_t(k)], comp.NaimForSortByVarNumb(QString())) << comp.RefDes.toStdString();
+        EXPECT_EQ(CardFormAt(k), KrrFormByType(comp.NaimForListView(QString(), ValueNotation::FromRecord())))
+            << comp.RefDes.toStdString();
+        EXPECT_EQ(arrKrrNames[std::size_t(k)], comp.NaimForSortByVarNumb(QString(), ValueNotation::FromRecord()))
+            << comp.RefDes.toStdString();
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(CardsTest, RegroupingKeepsFirstMemberOrderAndPutsEmptySlotsLast) {
     CompList list{Comp("A1", "N1"), nullptr, Comp("B1", "N2"), Comp("A2", "N1"), Comp("C1", "N3"), Comp("B2", "N2")};
-    GroupingByNaim(list, 1, 5, QString());
+    GroupingByNaim(list, 1, 5, QString(), ValueNotation::FromRecord());
     EXPECT_EQ(Order(list), (QStringList{"A1", "B1", "B2", "A2", "C1", "-"}));
-    GroupingByNaim(list, 0, 5, QString());
+    GroupingByNaim(list, 0, 5, QString(), ValueNotation::FromRecord());
     EXPECT_EQ(Order(list), (QStringList{"A1", "A2", "B1", "B2", "C1", "-"}));
 }
 
@@ -57,7 +60,7 @@ TEST_F(CardsTest, TheSetOfAVariantHoldsTheComponentsOfThatVariant) {
         {"02", {"A1", "A3", "-"}},
     };
     for (const auto& [variant, expected] : cases) {
-        SortingComponentsForKRR(variant, variant.isEmpty() ? 0 : variant.toInt() + 1);
+        SortingComponentsForKRR(variant, variant.isEmpty() ? 0 : variant.toInt() + 1, ValueNotation::FromRecord());
         EXPECT_EQ(Order(arrKrrComponents), expected) << variant.toStdString();
     }
     EXPECT_TRUE(boxes.shown.isEmpty());

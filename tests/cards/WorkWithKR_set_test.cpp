@@ -1,5 +1,6 @@
 // Whole card sets built from the template the build makes.
 #include "CardsTestSupport.h"
+#include "core/GenerationSettings.h"
 
 #include "import/DesignState.h"
 #include "model/clsAttDoc.h"
@@ -24,7 +25,9 @@ protected:
     }
     ~CardSet() override { Start::sAppDir.clear(); }
 
-    xl::Workbook* Build(const QString& vn = {}, int index = 0) { return CardSetBuild(&app, vn, index, {}); }
+    xl::Workbook* Build(const QString& vn = {}, int index = 0) {
+        return CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {vn, index});
+    }
     // The text of a cell of page k (1-based) of the set.
     QString At(xl::Workbook* book, int page, const char* address) const {
         return book->ActiveSheet()->Range(QString::fromUtf8(address)).Offset(kPageRows * (page - 1), 0).Text();
@@ -213,8 +216,8 @@ TEST_F(CardSet, AFormChosenUnderOneExecutionsNameServesTheOthers) {
     r1->aValue("10 кОм");
     r1->aToler("± 5 %<01>± 1 %</01><02>± 10 %</02><03>± 2 %</03>");
     Common::arrComponents = {r1};
-    AddType(r1->NaimForSortByVarNumb("00"), "26", {"0,25"});
-    AddType(r1->NaimForSortByVarNumb("03"), "32", {"0,5"});
+    AddType(r1->NaimForSortByVarNumb("00", ValueNotation::FromRecord()), "26", {"0,25"});
+    AddType(r1->NaimForSortByVarNumb("03", ValueNotation::FromRecord()), "32", {"0,5"});
     const struct {
         const char* vn;
         const char* form;

@@ -1,6 +1,7 @@
 #pragma once
 // A card form for the resistors of the loaded design, stored in the database as the editor's "КРР:"
 // box stores it, and the program's properties read again.
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/clsComponentSCH.h"
@@ -18,8 +19,9 @@ inline bool storeResistorsCardForm(QList<QStringList>& cards) {
     if (resistors == cards.cend()) return false;
     for (const auto& comp : Common::arrComponents)
         if (comp && comp->RefDes.startsWith(u'R'))
-            Start::oPCADMSEDB->CardNumberUpdate(comp->NaimForListView(QString()).remove(u' ').toUpper(),
-                                                resistors->value(32), Start::sCmpu, Start::sUser);
+            Start::oPCADMSEDB->CardNumberUpdate(
+                comp->NaimForListView(QString(), ValueNotation::FromRecord()).remove(u' ').toUpper(),
+                resistors->value(32), Start::sCmpu, Start::sUser);
     Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
     return true;
 }

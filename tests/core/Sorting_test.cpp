@@ -1,4 +1,5 @@
 // The table, list and component sorts and the row look-up.
+#include "core/GenerationSettings.h"
 #include "core/Sorting.h"
 #include "core/clsFunc.h"
 #include "model/clsComponentSCH.h"
@@ -231,7 +232,7 @@ TEST(SortCompsByRefDes, ReordersTheReferencesByDesignatorKey) {
 // A component whose full name is fixed, for the card-form sort.
 struct NamedComp {
     QString name;
-    QString NaimForListView(const QString&, QString& sNaimWithoutDocum) const {
+    QString NaimForListView(const QString&, QString& sNaimWithoutDocum, const ValueNotation&) const {
         sNaimWithoutDocum = name;
         return name;
     }
@@ -246,7 +247,7 @@ TEST(SortCompsByNaim, SortsByTheCardFormKeyOfTheFullName) {
         if (name == QString::fromUtf8("Резистор")) return QStringLiteral("100");
         return QStringLiteral("999");
     };
-    Sorting::SortCompsByNaim(comps, 0, 3, "01");
+    Sorting::SortCompsByNaim(comps, 0, 3, "01", ValueNotation{});
     Sorting::cardFormSortKey = nullptr;
     QStringList names;
     for (const auto& comp : comps)

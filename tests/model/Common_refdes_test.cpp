@@ -68,11 +68,8 @@ TEST(CommonRefDes, PurchaseGroupKey) {
         {withoutOther, "", "0004__Прочие изделия"},
         {{}, "X", "0000__Прочие изделия"},
     };
-    for (const Case& c : cases) {
-        Start::arrSectVP = c.sections;
-        EXPECT_EQ(Common::PurchaseGroupKey(c.group), c.key) << c.group.toStdString();
-    }
-    Start::arrSectVP.clear();
+    for (const Case& c : cases)
+        EXPECT_EQ(Common::PurchaseGroupKey(c.group, c.sections), c.key) << c.group.toStdString();
 
     EXPECT_EQ(Common::ZeroPad4(0), "0000");
     EXPECT_EQ(Common::ZeroPad4(7), "0007");

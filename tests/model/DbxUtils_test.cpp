@@ -1,3 +1,4 @@
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "model/DbxUtils.h"
 #include "model/ValueTolerTexts.h"
@@ -11,13 +12,12 @@ namespace {
 
 class Notation : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Start::ResetSettings();
-        spacing(false);
-    }
+    void SetUp() override { Start::ResetSettings(); }
     void TearDown() override { Start::ResetSettings(); }
-    static void spacing(bool on) {
-        Start::SpaceBeforePlusMinus = Start::SpaceBeforeToler = Start::SpaceBeforeProc = on;
+    static ValueNotation spacing(bool on) {
+        ValueNotation notation;
+        notation.spaceBeforeProc = notation.spaceBeforePlusMinus = notation.spaceBeforeToler = on;
+        return notation;
     }
 };
 
@@ -142,8 +142,8 @@ TEST_F(Notation, ToleranceNormalize) {
         {true, "R1", "J", " "},
     };
     for (const Case& c : cases) {
-        spacing(c.spaced);
-        EXPECT_EQ(ToleranceNormalize(c.refdes, c.toler), c.expected) << c.toler.toStdString() << " " << c.spaced;
+        EXPECT_EQ(ToleranceNormalize(c.refdes, c.toler, spacing(c.spaced)), c.expected)
+            << c.toler.toStdString() << " " << c.spaced;
     }
 }
 
@@ -202,15 +202,15 @@ TEST_F(Notation, ValueTolerTextsOfAVariant) {
     c.aNote("<00>a</00><01>b</01>");
     QString value, toler, combined, key;
 
-    Start::ConvertValue = true;
-    Start::ValueTolerTexts(c, "00", "R1", value, toler, combined, key);
+    ValueNotation converted;
+    converted.convertValue = true;
+    Start::ValueTolerTexts(converted, c, "00", "R1", value, toler, combined, key);
     EXPECT_EQ(value, "4,7 кОм");
     EXPECT_EQ(toler, "±5%");
     EXPECT_EQ(combined, "4,7 кОм±5%");
     EXPECT_EQ(key, "3_000000000004700000000000000000000005000");
 
-    Start::ConvertValue = false;
-    Start::ValueTolerTexts(c, "01", "R1", value, toler, combined, key);
+    Start::ValueTolerTexts({}, c, "01", "R1", value, toler, combined, key);
     EXPECT_EQ(value, "10k");
     EXPECT_EQ(toler, "5%");
     EXPECT_EQ(combined, "10k 5%");
@@ -218,7 +218,7 @@ TEST_F(Notation, ValueTolerTextsOfAVariant) {
 
     clsComponentSCH empty;
     empty.aAddit("10 кОм");
-    Start::ValueTolerTexts(empty, "", "R1", value, toler, combined, key);
+    Start::ValueTolerTexts({}, empty, "", "R1", value, toler, combined, key);
     EXPECT_EQ(value, "");
     EXPECT_EQ(combined, "");
     EXPECT_EQ(key, "3_000000000010000");

@@ -1,3 +1,4 @@
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "model/clsComponentSCH.h"
 
@@ -9,16 +10,15 @@ namespace {
 
 class Membership : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Start::ResetSettings();
-        Start::arrFirmCodes = QStringList{"АБВГ"};
-        Start::TypeNaimen = "0";
-        Start::ConvertValue = false;
-        Start::SpaceBeforeValue = Start::SpaceBeforeAddit = true;
-        Start::SpaceBeforePlusMinus = Start::SpaceBeforeToler = Start::SpaceBeforeProc = true;
-        Start::LeaveValueAtDog = false;
-    }
+    void SetUp() override { Start::ResetSettings(); }
     void TearDown() override { Start::ResetSettings(); }
+
+    ValueNotation notation{.typeNaimen = "0",
+                           .spaceBeforeValue = true,
+                           .spaceBeforeProc = true,
+                           .spaceBeforePlusMinus = true,
+                           .spaceBeforeToler = true,
+                           .spaceBeforeAddit = true};
 };
 
 } // namespace
@@ -100,7 +100,7 @@ TEST_F(Membership, ATitleWithABaseTextNamesTheComponentInEachVariant) {
                                        {"03", "Дроссель ДМ-0,1"}}) {
         QString vn = number;
         EXPECT_TRUE(l1.CompToSP({}, vn)) << number.toStdString();
-        EXPECT_EQ(l1.NaimForListView(vn), name) << number.toStdString();
+        EXPECT_EQ(l1.NaimForListView(vn, notation), name) << number.toStdString();
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(Membership, AMemberVariantReadsTheUntaggedTexts) {
     r5.aDocum("ШКАБ.434110.002 ТУ");
     QString vn = "01";
     EXPECT_TRUE(r5.CompToPE({}, vn));
-    EXPECT_EQ(r5.NaimForListView(vn), "Резистор Р1-12-0,125 10 кОм ±5 % ШКАБ.434110.002 ТУ");
+    EXPECT_EQ(r5.NaimForListView(vn, notation), "Резистор Р1-12-0,125 10 кОм ±5 % ШКАБ.434110.002 ТУ");
 }
 
 TEST_F(Membership, NotesAndAtSignKeepComponentsOutOfDocuments) {
@@ -192,23 +192,21 @@ TEST_F(Membership, SectionOfADesignation) {
         {"СБ АБВГ", "5"},
     };
     for (const auto& [oboz, sect] : cases)
-        EXPECT_EQ(clsComponentSCH::SectByOboz(oboz), sect) << oboz.toStdString();
+        EXPECT_EQ(clsComponentSCH::SectByOboz(oboz, {"АБВГ"}), sect) << oboz.toStdString();
 
-    Start::arrFirmCodes = QStringList{"ЖЗИК", "АБ"};
-    EXPECT_EQ(clsComponentSCH::SectByOboz("ЖЗИК.468332.001"), "2");
-    EXPECT_EQ(clsComponentSCH::SectByOboz("АБВГ.741234.001"), "3");
-    EXPECT_EQ(clsComponentSCH::SectByOboz("ВГДЕ.741234.001"), "5");
+    const QStringList two{"ЖЗИК", "АБ"};
+    EXPECT_EQ(clsComponentSCH::SectByOboz("ЖЗИК.468332.001", two), "2");
+    EXPECT_EQ(clsComponentSCH::SectByOboz("АБВГ.741234.001", two), "3");
+    EXPECT_EQ(clsComponentSCH::SectByOboz("ВГДЕ.741234.001", two), "5");
 
-    Start::arrFirmCodes = QStringList{""};
-    EXPECT_EQ(clsComponentSCH::SectByOboz("ЖЗИК.468332.001"), "2");
+    EXPECT_EQ(clsComponentSCH::SectByOboz("ЖЗИК.468332.001", {""}), "2");
 
-    Start::arrFirmCodes = QStringList{"АБВГ"};
     clsComponentSCH comp;
     comp.aSType("@");
     comp.aDocum("АБВГ.741234.001");
-    EXPECT_EQ(comp.SectSP(""), 3);
+    EXPECT_EQ(comp.SectSP("", {"АБВГ"}), 3);
     comp.aSType("");
-    EXPECT_EQ(comp.SectSP(""), 5);
+    EXPECT_EQ(comp.SectSP("", {"АБВГ"}), 5);
 }
 
 TEST_F(Membership, FullName) {
@@ -221,18 +219,18 @@ TEST_F(Membership, FullName) {
     c.aAddit("-А");
     c.aDocum("ОЖО.467.093 ТУ");
     QString withoutDocum;
-    EXPECT_EQ(c.NaimForListView("", withoutDocum), "Резистор С2-33Н-0,125 10 кОм ±5 % -А ОЖО.467.093 ТУ");
+    EXPECT_EQ(c.NaimForListView("", withoutDocum, notation), "Резистор С2-33Н-0,125 10 кОм ±5 % -А ОЖО.467.093 ТУ");
     EXPECT_EQ(withoutDocum, "Резистор С2-33Н-0,125 10 кОм ±5 % -А");
-    Start::TypeNaimen = "1";
-    EXPECT_EQ(c.PartNumber(), "Резистор 10 кОм ±5 % С2-33Н-0,125 -А ОЖО.467.093 ТУ");
+    notation.typeNaimen = "1";
+    EXPECT_EQ(c.PartNumber(notation), "Резистор 10 кОм ±5 % С2-33Н-0,125 -А ОЖО.467.093 ТУ");
 
-    Start::TypeNaimen = "0";
-    Start::ConvertValue = true;
+    notation.typeNaimen = "0";
+    notation.convertValue = true;
     c.RefDes = "R1";
     c.aValue("4.7k");
     c.aToler("5%");
-    EXPECT_EQ(c.PartNumber(), "Резистор С2-33Н-0,125 4,7 кОм ± 5 % -А ОЖО.467.093 ТУ");
-    EXPECT_EQ(c.NaimForSortByVarNumb(""), "РЕЗИСТОРС2-33Н-0,1254,7КОМ±5%-АОЖО.467.093ТУ");
+    EXPECT_EQ(c.PartNumber(notation), "Резистор С2-33Н-0,125 4,7 кОм ± 5 % -А ОЖО.467.093 ТУ");
+    EXPECT_EQ(c.NaimForSortByVarNumb("", notation), "РЕЗИСТОРС2-33Н-0,1254,7КОМ±5%-АОЖО.467.093ТУ");
 }
 
 // The additional text is parted from a name without a value when it begins with a word, and
@@ -250,13 +248,13 @@ TEST_F(Membership, AdditionalTextAfterANameWithoutValue) {
         {"С2-33Н", "10 кОм", "-А", "Розетка С2-33Н 10 кОм-А", false},
     };
     for (const Case& c : cases) {
-        Start::SpaceBeforeAddit = c.spaceBeforeAddit;
+        notation.spaceBeforeAddit = c.spaceBeforeAddit;
         clsComponentSCH comp;
         comp.aTitle("Розетка");
         comp.aType1(c.type1);
         comp.aValue(c.value);
         comp.aAddit(c.addit);
-        EXPECT_EQ(comp.PartNumber(), c.name) << c.addit.toStdString() << " " << c.spaceBeforeAddit;
+        EXPECT_EQ(comp.PartNumber(notation), c.name) << c.addit.toStdString() << " " << c.spaceBeforeAddit;
     }
 }
 
@@ -299,18 +297,18 @@ TEST_F(Membership, FullNameWithAtSignAndPlaceholders) {
     c.aType1("X");
     c.aSType("К73-17@");
     c.aValue("0,1 мкФ");
-    EXPECT_EQ(c.PartNumber(), "Конденсатор К73-17");
-    Start::LeaveValueAtDog = true;
-    EXPECT_EQ(c.PartNumber(), "Конденсатор К73-17 0,1 мкФ");
+    EXPECT_EQ(c.PartNumber(notation), "Конденсатор К73-17");
+    notation.leaveValueAtDog = true;
+    EXPECT_EQ(c.PartNumber(notation), "Конденсатор К73-17 0,1 мкФ");
 
     clsComponentSCH v;
     v.aNote("<00>x</00><01>y</01>");
     v.aTitle("<00>A</00><01>B</01>");
     v.aValue("<00>1</00><01>2</01>");
-    EXPECT_EQ(v.PartNumber(), "<НАЗВАНИЕ>");
-    EXPECT_EQ(v.NaimForListView("01"), "B 2");
+    EXPECT_EQ(v.PartNumber(notation), "<НАЗВАНИЕ>");
+    EXPECT_EQ(v.NaimForListView("01", notation), "B 2");
     v.aTitle("No title<00>No Title</00>");
-    EXPECT_EQ(v.NaimForListView("00"), "1");
+    EXPECT_EQ(v.NaimForListView("00", notation), "1");
 }
 
 TEST_F(Membership, ValueSortKey) {

@@ -3,6 +3,7 @@
 #include "app/Start_Main.h"
 #include "app/Start_Services.h"
 #include "cards/WorkWithKR.h"
+#include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "db/DbCreate.h"
 #include "db/clsPCADMSEDB.h"
@@ -108,8 +109,9 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
     QList<QStringList> cards;
     ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
     WorkWithKR::CardNameByCardNumb = [&](const QString& number) { return WorkWithKR::CardNameIn(cards, number); };
-    written += WorkWithKR::CardsToExcel(all.last()[0],
-                                        ProductVariants::PositionOf(DesignState::variants, all.last()[0]), {}, out())
+    written += WorkWithKR::CardsToExcel(
+                   DesignState::Current(), GenerationSettings::FromRecord(),
+                   {all.last()[0], ProductVariants::PositionOf(DesignState::variants, all.last()[0])}, out())
                    .written;
     EXPECT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
     written += WorkWithEX::WindchillImportSheet(DesignState::Current(), QStringLiteral("00"),
@@ -118,6 +120,74 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
     EXPECT_EQ(written.size(), 2);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     WorkWithKR::CardNameByCardNumb = nullptr;
+}
+
+// A generation reads its settings in its input alone: the same input run again after the settings
+// record and the purchased items' section order changed writes the same documents and card set,
+// and the same changes made in the input do change the documents.
+TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    const WorkWithEX::ProdTable all = ProductVariants::InUse(DesignState::variants);
+    GenerationSettings settings = GenerationSettings::FromRecord();
+    settings.notation.convertValue = true;
+    settings.vpWithSections = true;
+    ASSERT_GE(settings.vpSections.size(), 2) << "the database lists the purchased items' sections";
+    QList<QStringList> cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    WorkWithKR::CardNameByCardNumb = [&](const QString& number) { return WorkWithKR::CardNameIn(cards, number); };
+    const auto cardSet = [&](const GenerationSettings& given, const QString& folder) {
+        QDir().mkpath(folder);
+        written = WorkWithKR::CardsToExcel(DesignState::Current(), given, {}, folder).written;
+        return written.size() == 1 ? lastBook() : QString();
+    };
+    const auto books = [&](const GenerationSettings& given, const QString& folder) {
+        QStringList texts;
+        QDir().mkpath(folder);
+        for (const QString& title : {WorkWithEX::kPE, WorkWithEX::kSP, WorkWithEX::kVP}) {
+            written = WorkWithEX::DocumentFill({.design = DesignState::Current(),
+                                                .title = title,
+                                                .executions = all,
+                                                .folder = folder,
+                                                .settings = given})
+                          .written;
+            texts << (written.size() == 1 ? lastBook() : QString());
+        }
+        return texts;
+    };
+    const QStringList before = books(settings, out() + QStringLiteral("/before"));
+    ASSERT_FALSE(before.contains(QString())) << boxes.prompts().join('\n').toStdString();
+    const QString cardsBefore = cardSet(settings, out() + QStringLiteral("/before"));
+    ASSERT_FALSE(cardsBefore.isEmpty()) << boxes.prompts().join('\n').toStdString();
+
+    Start::SpaceBeforeProc = !settings.notation.spaceBeforeProc;
+    Start::SpaceBeforePlusMinus = !settings.notation.spaceBeforePlusMinus;
+    Start::SpaceBeforeToler = !settings.notation.spaceBeforeToler;
+    Start::SpaceBeforeAddit = !settings.notation.spaceBeforeAddit;
+    Start::ConvertValue = !settings.notation.convertValue;
+    std::reverse(Start::arrSectVP.begin(), Start::arrSectVP.end());
+    Start::arrFirmCodes = QStringList{QStringLiteral("АБВГ")};
+    Start::TypeNaimen = settings.notation.typeNaimen == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+    Start::RefDesDelim = settings.refDesDelim == u"-" ? QStringLiteral("…") : QStringLiteral("-");
+    Start::KrrNaimWithDocum = !settings.krrNameWithDocument;
+    Start::KrrReplaceEmptyWithDash = !settings.krrDashForEmpty;
+    Start::KrrForm4Count = settings.krrForm4Count == u"0" ? QStringLiteral("1") : QStringLiteral("0");
+    Start::KrrContOrientation = settings.krrContOrientation == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+    Start::KrrTitOrientation = settings.krrTitOrientation == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+    EXPECT_EQ(books(settings, out() + QStringLiteral("/record")), before);
+    EXPECT_EQ(cardSet(settings, out() + QStringLiteral("/record")), cardsBefore);
+    WorkWithKR::CardNameByCardNumb = nullptr;
+
+    // The record's values given in the input: the documents change with them.
+    const GenerationSettings changed = GenerationSettings::FromRecord();
+    GenerationSettings spaced = settings;
+    spaced.notation = changed.notation;
+    spaced.notation.convertValue = true;
+    spaced.vpSections = changed.vpSections;
+    const QStringList after = books(spaced, out() + QStringLiteral("/input"));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NE(after[k], before[k]) << k;
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
 }
 
 // What a generation did comes back as its value, each of its boxes still shown: the files in the
@@ -307,10 +377,10 @@ TEST_P(UntitledProjects, WriteTheirDocumentsUnderTheKindsOfTheirLetterCodes) {
         const QString kind = Start::oPCADMSEDB->KindByChar(comp->Char());
         if (comp->TitleMade) {
             ++made;
-            const QString name = comp->NaimForListView({});
+            const QString name = comp->NaimForListView({}, ValueNotation::FromRecord());
             EXPECT_TRUE(name.startsWith(kind + u' ')) << name.toStdString();
             QString value, toler, valueToler, key;
-            Start::ValueTolerTexts(*comp, {}, comp->RefDes, value, toler, valueToler, key);
+            Start::ValueTolerTexts(ValueNotation::FromRecord(), *comp, {}, comp->RefDes, value, toler, valueToler, key);
             EXPECT_TRUE(name.contains(value)) << name.toStdString() << " / " << value.toStdString();
         } else if (!comp->ThisFuncGroup && !Common::IsRealComponent(comp->aTitle(), {})) {
             // The account closes: a part left out is named or excluded by the design's own mark.
@@ -392,7 +462,7 @@ TEST_P(AltiumProjectsPrinted, EveryPlacedDesignatorIsPrintedExcludedOrNamed) {
     // A name made for a part without a title begins with the kind its letter code stands for.
     for (const auto& comp : Common::arrComponents) {
         if (!comp || !comp->TitleMade) continue;
-        const QString name = comp->NaimForListView({});
+        const QString name = comp->NaimForListView({}, ValueNotation::FromRecord());
         EXPECT_TRUE((name + u' ').startsWith(Start::oPCADMSEDB->KindByChar(comp->Char()) + u' '))
             << comp->RefDes.toStdString() << ": " << name.toStdString();
     }

@@ -48,12 +48,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_) return false;
         // Shown, not yet mapped: the frame is taken to be as its owner's.
-        if (event->type() == QEvent::Show) fit(window_->frameGeometry().topLeft(), frameExtra(window_));
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && window_->isVisible() &&
+        if (event->type() == QEvent::Show) {
+            fit(window_->frameGeometry().topLeft(), frameExtra(window_));
+            framing_ = true;
+        }
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && framing_ && window_->isVisible() &&
             window_->frameGeometry() != window_->geometry()) {
-            // Once framed: after that the place is the user's.
-            window_->removeEventFilter(this);
-            deleteLater();
+            // Once framed: until shown again the place is the user's.
+            framing_ = false;
             fit(window_->frameGeometry().topLeft(), window_->frameGeometry().size() - window_->size());
         }
         return false;
@@ -72,6 +74,7 @@ private:
     }
 
     QWidget* window_;
+    bool framing_ = false;
 };
 
 } // namespace

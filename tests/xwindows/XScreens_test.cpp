@@ -67,6 +67,9 @@ protected:
     }
     void check(QWidget* window, const QString& name) {
         settle();
+        // A window the manager is still framing has no frame to measure yet.
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->frameGeometry().contains(window->geometry()); }, 5000))
+            << name.toStdString() << ": no frame";
         screenshot(QStringLiteral("screen-%1-%2").arg(screenName(), name));
         const QStringList wrong = unreachable(window);
         EXPECT_TRUE(wrong.isEmpty()) << name.toStdString() << ":\n" << wrong.join('\n').toStdString();
@@ -86,7 +89,7 @@ TEST_F(Screens, EveryWindowFitsTheScreen) {
     ASSERT_TRUE(compare && onScreen(compare)) << boxes.prompts().join('\n').toStdString();
     check(compare, QStringLiteral("compare"));
     compare->cmdExit->click();
-    ASSERT_TRUE(QTest::qWaitFor([main] { return main->isVisible(); }, 5000));
+    ASSERT_TRUE(onScreen(main));
 
     // The plain view, the group view (Ctrl+G) and the card view (Ctrl+K), as a user switches them.
     check(main, QStringLiteral("main"));

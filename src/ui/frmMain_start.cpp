@@ -372,7 +372,7 @@ void frmMain::Form_Resize() {
         double listWidth = W - 130;
         if (stampHasRoom()) listWidth -= Twips::width(fraStamp) + 50;
         Twips::setWidth(lvComp, listWidth);
-        NameColumn::fit(lvComp);
+        NameColumn::shareWithNotes(lvComp);
         // Without the notes view the box shows its first line beside its caption.
         const double notesTop = barTop - (Start::ViewNotes ? kNotesHeight : Twips::height(lblNotes));
         Twips::setTop(txtNotes, notesTop);

@@ -1,12 +1,16 @@
 #include "ui/ScreenFit.h"
 
+#include "ui/Guarded.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -16,11 +20,11 @@ QRect available(const QWidget* window) {
 }
 
 // What the window system's frame adds to the window; before it is framed, what it adds to the
-// window's owner.
-QSize frameExtra(const QWidget* window) {
+// window's owner; nothing while no frame is known.
+std::optional<QSize> frameExtra(const QWidget* window) {
     for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
         if (w->frameGeometry() != w->geometry()) return w->frameGeometry().size() - w->size();
-    return {};
+    return std::nullopt;
 }
 
 class WholeScrollArea : public QScrollArea {
@@ -42,28 +46,39 @@ public:
 // the screen's.
 class FrameFit : public QObject {
 public:
-    explicit FrameFit(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    explicit FrameFit(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        // The manager's frame comes with no event of its own: it is looked for a while after each show.
+        look_.setInterval(50);
+        connectGuarded(&look_, &QTimer::timeout, this, "FrameFit_Timer", [this] { framed(); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_) return false;
-        // Shown, not yet mapped: the frame is taken to be as its owner's.
+        // Shown, not yet mapped: the frame is taken to be as its owner's. Without one known the
+        // window waits for its own: one as large as the screen would be taken by the manager for a
+        // full-screen window and lose its frame.
         if (event->type() == QEvent::Show) {
-            fit(window_->frameGeometry().topLeft(), frameExtra(window_));
-            framing_ = true;
+            if (const auto extra = frameExtra(window_)) fit(window_->frameGeometry().topLeft(), *extra);
+            looks_ = 0;
+            look_.start();
         }
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && framing_ && window_->isVisible() &&
-            window_->frameGeometry() != window_->geometry()) {
-            // Once framed: until shown again the place is the user's.
-            framing_ = false;
-            fit(window_->frameGeometry().topLeft(), window_->frameGeometry().size() - window_->size());
-        }
+        if (event->type() == QEvent::Hide) look_.stop();
         return false;
     }
 
 private:
+    void framed() {
+        // The bound only ends the looking for a manager that frames nothing.
+        if (++looks_ > 100 || !window_->isVisible()) look_.stop();
+        if (!look_.isActive() || window_->frameGeometry() == window_->geometry()) return;
+        // Once framed: until shown again the place is the user's.
+        look_.stop();
+        fit(window_->frameGeometry().topLeft(), window_->frameGeometry().size() - window_->size());
+    }
     void fit(QPoint at, QSize extra) {
-        if (window_->isMaximized() || window_->isFullScreen()) return;
+        if (window_->isMaximized() || window_->isFullScreen() || extra.width() < 0 || extra.height() < 0) return;
         const QRect screen = available(window_);
         if (screen.contains(QRect(at, window_->size() + extra))) return;
         window_->setMinimumSize(window_->minimumSize().boundedTo(screen.size() - extra));
@@ -74,7 +89,8 @@ private:
     }
 
     QWidget* window_;
-    bool framing_ = false;
+    QTimer look_;
+    int looks_ = 0;
 };
 
 } // namespace
@@ -88,7 +104,7 @@ QScrollArea* scrolled(QWidget* content) {
 }
 
 QSize room(const QWidget* window) {
-    return available(window).size() - frameExtra(window);
+    return available(window).size() - frameExtra(window).value_or(QSize());
 }
 
 void keepOnScreen(QWidget* window) {

@@ -37,6 +37,28 @@ protected:
         return qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QComboBox*>(w->parentWidget()) &&
                !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
     }
+    // The window's frame as the X server has it, in the screen's device pixels: Qt's own account
+    // of a frame the manager has taken off or is redrawing may be empty.
+    static QRect xFrame(const QWidget* window) {
+        xcb_connection_t* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        xcb_window_t w = static_cast<xcb_window_t>(window->winId());
+        for (;;) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, w), nullptr);
+            if (!tree) return {};
+            const bool top = tree->parent == tree->root;
+            const xcb_window_t parent = tree->parent;
+            std::free(tree);
+            if (!top) {
+                w = parent;
+                continue;
+            }
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, w), nullptr);
+            if (!g) return {};
+            const QRect frame(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+            std::free(g);
+            return frame;
+        }
+    }
     // What keeps the window from being used whole on this screen.
     static QStringList unreachable(QWidget* window) {
         QStringList found;
@@ -44,9 +66,13 @@ protected:
         const auto text = [](const QRect& r) {
             return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         };
-        if (!available.contains(window->frameGeometry()))
-            found << QStringLiteral("the frame %1 runs past the screen's %2")
-                         .arg(text(window->frameGeometry()), text(available));
+        const qreal ratio = window->devicePixelRatio();
+        const QRect availableDevice = QRectF(QPointF(available.topLeft()) * ratio, QSizeF(available.size()) * ratio)
+                                          .toAlignedRect()
+                                          .adjusted(-1, -1, 1, 1);
+        if (!availableDevice.contains(xFrame(window)))
+            found << QStringLiteral("the frame %1 runs past the screen's %2 (device pixels)")
+                         .arg(text(xFrame(window)), text(availableDevice));
         QList<QWidget*> editors;
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (!w->isVisible() || w->window() != window || insideList(w, window)) continue;
@@ -67,9 +93,7 @@ protected:
     }
     void check(QWidget* window, const QString& name) {
         settle();
-        // A window the manager is still framing has no frame to measure yet.
-        EXPECT_TRUE(QTest::qWaitFor([window] { return window->frameGeometry().contains(window->geometry()); }, 5000))
-            << name.toStdString() << ": no frame";
+        EXPECT_TRUE(QTest::qWaitFor([window] { return framed(window); }, 5000)) << name.toStdString() << ": no frame";
         screenshot(QStringLiteral("screen-%1-%2").arg(screenName(), name));
         const QStringList wrong = unreachable(window);
         EXPECT_TRUE(wrong.isEmpty()) << name.toStdString() << ":\n" << wrong.join('\n').toStdString();
@@ -82,15 +106,6 @@ TEST_F(Screens, EveryWindowFitsTheScreen) {
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
     ASSERT_TRUE(onScreen(main));
-    // The design against the workbook (Ctrl+D).
-    Spreadsheet::xlRunning.Workbooks().Open(book);
-    QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
-    frmCompare* compare = frmCompare::Loaded();
-    ASSERT_TRUE(compare && onScreen(compare)) << boxes.prompts().join('\n').toStdString();
-    check(compare, QStringLiteral("compare"));
-    compare->cmdExit->click();
-    ASSERT_TRUE(onScreen(main));
-
     // The plain view, the group view (Ctrl+G) and the card view (Ctrl+K), as a user switches them.
     check(main, QStringLiteral("main"));
     QTest::keyClick(main, Qt::Key_G, Qt::ControlModifier);
@@ -99,6 +114,15 @@ TEST_F(Screens, EveryWindowFitsTheScreen) {
     QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
     check(main, QStringLiteral("main-cards"));
     QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
+
+    // The design against the workbook (Ctrl+D), after the main window's own views.
+    Spreadsheet::xlRunning.Workbooks().Open(book);
+    QTest::keyClick(main, Qt::Key_D, Qt::ControlModifier);
+    frmCompare* compare = frmCompare::Loaded();
+    ASSERT_TRUE(compare && onScreen(compare)) << boxes.prompts().join('\n').toStdString();
+    check(compare, QStringLiteral("compare"));
+    compare->cmdExit->click();
+    ASSERT_TRUE(onScreen(main));
 
     main->mnuFileLoad->trigger();
     frmLoad* load = frmLoad::Loaded();

@@ -48,7 +48,7 @@ class FrameFit : public QObject {
 public:
     explicit FrameFit(QWidget* window) : QObject(window), window_(window) {
         window->installEventFilter(this);
-        // The manager's frame comes with no event of its own: it is looked for a while after each show.
+        // The manager's frame comes with no event of its own: it is looked for after each show.
         look_.setInterval(50);
         connectGuarded(&look_, &QTimer::timeout, this, "FrameFit_Timer", [this] { framed(); });
     }
@@ -70,11 +70,10 @@ protected:
 
 private:
     void framed() {
-        // The bound only ends the looking for a manager that frames nothing.
-        if (++looks_ > 100 || !window_->isVisible()) look_.stop();
+        // The manager may add its title bar after its borders: the frame is looked at for a second
+        // after the show; after that the place is the user's.
+        if (++looks_ > 20 || !window_->isVisible()) look_.stop();
         if (!look_.isActive() || window_->frameGeometry() == window_->geometry()) return;
-        // Once framed: until shown again the place is the user's.
-        look_.stop();
         fit(window_->frameGeometry().topLeft(), window_->frameGeometry().size() - window_->size());
     }
     void fit(QPoint at, QSize extra) {

@@ -21,5 +21,13 @@ void DocumentPanel::fit() {
     const QString in = QStringLiteral(" в ");
     const QString folder = QDir::toNativeSeparators(file.path());
     const int room = contentsRect().width() - fontMetrics().horizontalAdvance(named + in);
-    setText(named + in + fontMetrics().elidedText(folder, Qt::ElideMiddle, std::max(room, 0)));
+    // Without room for the name the whole line is shortened in its middle, its beginning and the
+    // folder's end in view rather than a line cut at the panel's edge; with room for the name alone
+    // the folder is left to the tip.
+    if (fontMetrics().horizontalAdvance(named) > contentsRect().width())
+        setText(fontMetrics().elidedText(named + in + folder, Qt::ElideMiddle, contentsRect().width()));
+    else if (room < fontMetrics().horizontalAdvance(QStringLiteral("…")))
+        setText(named);
+    else
+        setText(named + in + fontMetrics().elidedText(folder, Qt::ElideMiddle, room));
 }

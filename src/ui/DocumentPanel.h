@@ -1,6 +1,7 @@
 #pragma once
 // The status-bar panel that names the document last written: the file name whole, then its folder,
-// shortened in the middle when the panel is too narrow for it; the tip holds the whole path.
+// shortened in the middle when the panel is too narrow for it (the whole line so shortened when
+// not even the name fits); the tip holds the whole path.
 #include <QLabel>
 
 class DocumentPanel : public QLabel {

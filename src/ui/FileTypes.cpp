@@ -12,7 +12,7 @@ const QList<Entry>& entriesOf(FileTypes types) {
     static const QList<Entry> workbook{{u"Книги Excel и списки CSV (*.xlsx;*.xlsm;*.csv)", u"*.xlsx;*.xlsm;*.csv"},
                                        {u"Книги Excel (*.xlsx;*.xlsm)", u"*.xlsx;*.xlsm"},
                                        {u"Списки CSV (*.csv)", u"*.csv"}};
-    static const QList<Entry> savedWorkbook{{u"Книги Excel (*.xlsx)", u"*.xlsx"}};
+    static const QList<Entry> savedWorkbook{{u"Документы (*.xlsx)", u"*.xlsx"}};
     static const QList<Entry> picture{
         {u"Все рисунки (*.emf;*.wmf;*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib,*.rle;*.bmz;*.gif;*.gfa;*.emz;*.wmz;*."
          u"pcz;*.tif;*.tiff;*.cgm;*.epc;*.pct;*.pict;*.wpg)",

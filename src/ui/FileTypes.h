@@ -9,7 +9,7 @@
 
 enum class FileTypes {
     Workbook,      // a workbook to open, with or without macros, or a list saved as CSV
-    SavedWorkbook, // a workbook the program wrote
+    SavedWorkbook, // a document the program wrote, as its user knows it
     Picture,
 };
 

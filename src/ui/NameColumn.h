@@ -6,5 +6,9 @@ class QTreeWidget;
 namespace NameColumn {
 
 void fit(QTreeWidget* list);
+// As the window's width changes: the width the names' longest shown text leaves goes first to the
+// notes, as far as their longest needs, so that a note is not cut beside empty room; the names
+// take the rest.
+void shareWithNotes(QTreeWidget* list);
 
 } // namespace NameColumn

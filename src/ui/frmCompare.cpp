@@ -12,6 +12,7 @@
 #include "ui/Forms.h"
 #include "ui/Guarded.h"
 #include "ui/RefDesIcons.h"
+#include "ui/ScreenFit.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
@@ -195,7 +196,9 @@ frmCompare::frmCompare(QWidget* owner) : QMainWindow(owner) {
         mnuCopy[size_t(i)]->setObjectName(QStringLiteral("mnuCopy(%1)").arg(i));
     }
     popupShow = [](QMenu* menu, const QPoint& at) { return menu->exec(at); };
-    setMinimumSize(API::TwipsToPixelsX(14340), API::TwipsToPixelsY(8565));
+    // The size it was drawn at, where the screen has room; its layout gives the least.
+    resize(API::TwipsToPixelsX(14340), API::TwipsToPixelsY(8565));
+    ScreenFit::keepOnScreen(this);
 }
 
 void frmCompare::Form_Load() {

@@ -13,6 +13,7 @@
 #include "ui/GenerationLinks.h"
 #include "ui/Guarded.h"
 #include "ui/PrintPreview.h"
+#include "ui/ScreenFit.h"
 #include "ui/WindowBusy.h"
 #include "ui/frmMain.h"
 #include "writer/DocumentKinds.h"
@@ -31,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -129,7 +131,11 @@ frmExec* frmExec::Show(frmMain* owner) {
 frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     setObjectName(QStringLiteral("frmExec"));
     setModal(false);
-    auto* layout = new QVBoxLayout(this);
+    // The choices scroll on a screen too small for them; the buttons stay in view below.
+    auto* outer = new QVBoxLayout(this);
+    auto* choices = new QWidget;
+    auto* layout = new QVBoxLayout(choices);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     fraDoc = named(new QGroupBox(QStringLiteral("Генерироват&ь документ: "), this), QStringLiteral("fraDoc"));
     auto* docLayout = new QGridLayout(fraDoc);
@@ -272,7 +278,9 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     buttons->addWidget(cmdPreview);
     buttons->addWidget(cmdExecute);
     buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    outer->addWidget(ScreenFit::scrolled(choices));
+    outer->addLayout(buttons);
+    ScreenFit::keepOnScreen(this);
     connectGuarded(cmdExecute, &QPushButton::clicked, this, "cmdExecute_Click", &frmExec::cmdExecute_Click);
     connectGuarded(cmdCancel, &QPushButton::clicked, this, "cmdCancel_Click", &frmExec::cmdCancel_Click);
     connectGuarded(cmdPreview, &QPushButton::clicked, this, "cmdPreview_Click", &frmExec::cmdPreview_Click);

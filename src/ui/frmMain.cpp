@@ -16,6 +16,7 @@
 #include "ui/OpenWorkbook.h"
 #include "ui/PrintPreview.h"
 #include "ui/RefDesIcons.h"
+#include "ui/ScreenFit.h"
 #include "ui/Twips.h"
 #include "ui/frmLoad.h"
 #include "writer/DocumentKinds.h"
@@ -34,6 +35,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -241,8 +243,13 @@ void frmMain::buildMenus() {
 }
 
 void frmMain::buildControls() {
-    client = named(new QWidget(this), QStringLiteral("client"));
-    setCentralWidget(client);
+    client = named(new QWidget, QStringLiteral("client"));
+    setCentralWidget(ScreenFit::scrolled(client));
+    // The controls are placed by hand, within the inside, which may be larger than the window.
+    client->installEventFilter(new GuardedFilter(this, "Form_Resize", [this](QObject*, QEvent* event) {
+        if (event->type() == QEvent::Resize) Form_Resize();
+        return false;
+    }));
 
     tbMain = named(new QToolBar(client), QStringLiteral("tbMain"));
     tbMain->setIconSize(QSize(20, 20));
@@ -546,7 +553,7 @@ void frmMain::buildEditor() {
     cardLabel->setBuddy(cboCard);
     connectGuarded(cboCard, &DropDownCombo::dropDown, this, "cboCard_DropDown", [this] {
         API::ComboDropDownWidth(this, cboCard, Timer2,
-                                Twips::width(this) - Twips::left(fraAttr) - Twips::left(cboCard));
+                                Twips::width(client) - Twips::left(fraAttr) - Twips::left(cboCard));
     });
     top += 310;
     auto* sectLabel = named(new QLabel(QStringLiteral("Раздел ВП:"), fraAttr), QStringLiteral("lblSectVP"));

@@ -12,6 +12,7 @@
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbString.h"
+#include "ui/NameColumn.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -143,6 +144,8 @@ void frmMain::FillingListView(int nDataType, const QString& sVN, int /*iVN*/) {
     guarded([&] {
         if (wasVisible) lvComp->show();
         setUpdatesEnabled(true);
+        // The notes' width follows the rows' texts.
+        NameColumn::shareWithNotes(lvComp);
         QApplication::restoreOverrideCursor();
     });
 }

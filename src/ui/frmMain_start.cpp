@@ -20,6 +20,7 @@
 #include "ui/DropDownCombo.h"
 #include "ui/Forms.h"
 #include "ui/NameColumn.h"
+#include "ui/ScreenFit.h"
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"
 #include "ui/frmLoad.h"
@@ -76,40 +77,6 @@ QString placeText(const std::array<double, 4>& place) {
     return parts.join(u',');
 }
 
-// Fits a window's frame into the screen the first time the window system frames it: the place the
-// main window opens at counts its inside only, and a title bar may push its status bar past the
-// screen's edge.
-class FrameFit : public QObject {
-public:
-    explicit FrameFit(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) fit();
-        return false;
-    }
-
-private:
-    void fit() {
-        const QRect frame = window_->frameGeometry();
-        if (!window_->isVisible() || window_->isMaximized() || window_->isFullScreen() || frame == window_->geometry())
-            return;
-        // Once: after that the place is the user's.
-        window_->removeEventFilter(this);
-        deleteLater();
-        const QRect screen = screenRect();
-        if (screen.contains(frame)) return;
-        const QSize extra = frame.size() - window_->size();
-        window_->resize(window_->size().boundedTo(screen.size() - extra).expandedTo(window_->minimumSize()));
-        const QSize framed = window_->size() + extra;
-        window_->move(
-            std::clamp(frame.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - framed.width())),
-            std::clamp(frame.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - framed.height())));
-    }
-
-    QWidget* window_;
-};
-
 } // namespace
 
 std::array<double, 4> frmMain::StartPlace() const {
@@ -150,7 +117,7 @@ void frmMain::Form_Load() {
         // The stored left and top are the frame's, as PlaceText gives them: move() places the frame.
         move(screen.x() + API::TwipsToPixelsX(place[1]), screen.y() + API::TwipsToPixelsY(place[2]));
         resize(API::TwipsToPixelsX(place[3]), API::TwipsToPixelsY(place[0]));
-        new FrameFit(this);
+        ScreenFit::keepOnScreen(this);
     });
     guarded([&] {
         QString index = setting(QStringLiteral("FontHeightIndex"), QStringLiteral("1"));
@@ -386,29 +353,27 @@ void frmMain::Timer2_Timer() {
     Timer2->stop();
 }
 
-void frmMain::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    guardedHandler("Form_Resize", [&] { Form_Resize(); });
-}
-
 void frmMain::Form_Resize() {
     if (!client) return;
     // However small the window, the component list keeps a few rows under the frames above it and
     // its width beside the stamp frame.
     const double minWidth = std::max(Twips::width(fraAttr) + 2 * Twips::left(fraAttr) + 100,
                                      stampHasRoom() ? Twips::width(fraStamp) + 50 + 130 + kListLeastWidth : 0.0);
-    const int minHeight = menuBar()->sizeHint().height() + statusBar()->sizeHint().height() +
-                          API::TwipsToPixelsY(Twips::top(lvComp) + kListLeastHeight + kNotesHeight);
-    setMinimumSize(API::TwipsToPixelsX(minWidth), minHeight);
-    const double W = Twips::width(this);
-    const double H = Twips::height(this);
+    const QSize least(API::TwipsToPixelsX(minWidth),
+                      API::TwipsToPixelsY(Twips::top(lvComp) + kListLeastHeight + kNotesHeight));
+    client->setMinimumSize(least);
+    // On a screen too small for that the window fits the screen and its inside scrolls.
+    const QSize bars(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    setMinimumSize((least + bars).boundedTo(ScreenFit::room(this)));
+    const double W = Twips::width(client);
+    const double H = Twips::height(client);
     const double barTop = Twips::height(client);
     tbMain->setGeometry(0, 0, client->width(), API::TwipsToPixelsY(450));
     guarded([&] {
         double listWidth = W - 130;
         if (stampHasRoom()) listWidth -= Twips::width(fraStamp) + 50;
         Twips::setWidth(lvComp, listWidth);
-        NameColumn::fit(lvComp);
+        NameColumn::shareWithNotes(lvComp);
         // Without the notes view the box shows its first line beside its caption.
         const double notesTop = barTop - (Start::ViewNotes ? kNotesHeight : Twips::height(lblNotes));
         Twips::setTop(txtNotes, notesTop);

@@ -54,7 +54,7 @@ void frmMain::fitRecFrame() {
     const double halfCaption = API::PixelsToTwipsX(std::max(lblRec4->sizeHint().width(), lblRec5->sizeHint().width()));
     const double least = std::max(API::PixelsToTwipsX(fraRec->minimumSizeHint().width()),
                                   margins + kRecBoxMargin + kRecBoxGap + 2 * halfCaption);
-    const double room = Twips::width(this) - Twips::left(fraAttr) - Twips::left(fraRec);
+    const double room = Twips::width(client) - Twips::left(fraAttr) - Twips::left(fraRec);
     Twips::setWidth(fraRec, std::max(least, std::min(room, kRecWidth)));
     Twips::setWidth(fraRecPE, Twips::width(fraRec) - margins);
     Twips::setWidth(tsRec, Twips::width(fraRecPE) - kRecTabsMargin);
@@ -79,7 +79,7 @@ double frmMain::recBoxWidth(int box) const {
 void frmMain::fitLoadedFrame() {
     // The loaded-counts frame ends the row of frames: it narrows to the room the window leaves, down
     // to the width of its counters, and is not shown while even that does not fit.
-    const double room = Twips::width(this) - Twips::left(fraAttr) - Twips::left(fraLoaded);
+    const double room = Twips::width(client) - Twips::left(fraAttr) - Twips::left(fraLoaded);
     const double least = Twips::left(lblHelpUnmounted) + Twips::width(lblHelpUnmounted) + Twips::left(txtLoaded);
     Twips::setWidth(fraLoaded, std::max(least, std::min(room, kLoadedWidth)));
     Twips::setWidth(lvLoaded, Twips::width(fraLoaded) - 2 * Twips::left(lvLoaded));
@@ -91,7 +91,7 @@ void frmMain::placeRefDesSel() {
     // The selection's designators take the card grid's width in card-set mode, else reach the right
     // edge of the loaded-counts frame, within the window.
     const double rowRight =
-        std::min(Twips::left(fraLoaded) + Twips::width(fraLoaded), Twips::width(this) - Twips::left(fraAttr));
+        std::min(Twips::left(fraLoaded) + Twips::width(fraLoaded), Twips::width(client) - Twips::left(fraAttr));
     Twips::setWidth(lblRefDesSel, bKrrMode ? Twips::width(fgCard) : rowRight - Twips::left(lblRefDesSel));
 }
 

@@ -6,6 +6,7 @@
 #include "import/Common_import.h"
 #include "ui/DropDownCombo.h"
 #include "ui/Guarded.h"
+#include "ui/ScreenFit.h"
 #include "ui/Twips.h"
 #include "ui/frmMain.h"
 
@@ -20,9 +21,11 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -97,7 +100,12 @@ void frmSetts::backColour(QWidget* w, bool window) {
 }
 
 void frmSetts::buildShell() {
-    tsSetts = new QTabBar(this);
+    inside_ = new QWidget;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ScreenFit::scrolled(inside_));
+    ScreenFit::keepOnScreen(this);
+    tsSetts = new QTabBar(inside_);
     tsSetts->setObjectName(QStringLiteral("tsSetts"));
     tsSetts->setDrawBase(false);
     tsSetts->setExpanding(false);
@@ -107,13 +115,13 @@ void frmSetts::buildShell() {
         tsSetts->setTabToolTip(i, QString::fromUtf16(tab.tip));
     }
     Twips::place(tsSetts, 120, 60, 7695, 360);
-    strip_ = new QFrame(this);
+    strip_ = new QFrame(inside_);
     strip_->setFrameShape(QFrame::StyledPanel);
     Twips::place(strip_, 120, 360, 7695, 4275);
     strip_->lower();
 
     auto frame = [this](QFrame*& fra, const char* name) {
-        fra = new QFrame(this);
+        fra = new QFrame(inside_);
         fra->setObjectName(QString::fromLatin1(name));
         fra->setFrameShape(QFrame::NoFrame);
         fra->setAutoFillBackground(true);
@@ -130,7 +138,7 @@ void frmSetts::buildShell() {
     frame(fraRel, "fraRel");
 
     auto button = [this](QPushButton*& b, const char16_t* caption, const char* name, double left) {
-        b = new QPushButton(QString::fromUtf16(caption), this);
+        b = new QPushButton(QString::fromUtf16(caption), inside_);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         Twips::place(b, left, 4740, 1095, 375);

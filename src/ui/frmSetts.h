@@ -221,7 +221,8 @@ private:
     static void backColour(QWidget* w, bool window);
     // What the pages grew beyond their drawn size to show every caption whole.
     QSize grown_;
-    QFrame* strip_ = nullptr; // the frame under the tab strip around the pages
+    QFrame* strip_ = nullptr;   // the frame under the tab strip around the pages
+    QWidget* inside_ = nullptr; // what the window shows, scrolled on a screen too small for it
 
     // Sets a flag and the pending value; the flag is raised while the value differs.
     void setPending(const QString& key, const QString& value, bool differs);

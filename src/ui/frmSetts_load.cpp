@@ -52,7 +52,11 @@ void choose(const std::array<Button*, N>& options, const QString& index) {
 void frmSetts::Form_Load() {
     // 1.
     bLoading = true;
-    setFixedSize(QSize(API::TwipsToPixelsX(8000), API::TwipsToPixelsY(5560)) + grown_);
+    // The window as drawn, smaller only where the screen is.
+    const QSize drawn = QSize(API::TwipsToPixelsX(8000), API::TwipsToPixelsY(5560)) + grown_;
+    inside_->setFixedSize(drawn);
+    setMaximumSize(drawn);
+    resize(drawn);
 
     // 2. and 3.
     const QStringList letters =

@@ -196,11 +196,16 @@ TEST_F(ExampleDocument, TheStatusBarAndABoxWithoutALauncherSayWhereTheDocumentWe
         const QString path = Spreadsheet::xlRunning.ActiveWorkbook()->FullName();
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
         EXPECT_EQ(QFileInfo(path).path(), root.path() + QStringLiteral("/Example"));
-        // The file name first, then its folder, shortened to the panel; the tip holds the path.
+        EXPECT_TRUE(path.endsWith(QStringLiteral("/АБВГ.468179.001 ПЭ3") + (launcher ? "" : " (2)") + ".xlsx"))
+            << path.toStdString();
+        // The line fits the panel, shortened in its middle on this narrow screen: its beginning and
+        // its folder's end show; the tip holds the path.
         const QLabel* panel = main->stBar.value(QStringLiteral("doc"));
-        EXPECT_TRUE(panel->text().startsWith(QStringLiteral("Записан АБВГ.468179.001 ПЭ3") + (launcher ? "" : " (2)") +
-                                             ".xlsx в "))
-            << panel->text().toStdString();
+        const QString line = panel->text();
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Запис")) && line.contains(u'…') &&
+                    QFileInfo(path).path().endsWith(line.section(u'…', -1)))
+            << line.toStdString();
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(line), panel->contentsRect().width()) << line.toStdString();
         EXPECT_EQ(panel->toolTip(), path);
         if (launcher) {
             EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();

@@ -97,16 +97,17 @@ TEST_F(LoadRoad, ExampleLoadsIntoTheMainWindow) {
             EXPECT_EQ(comp->aNote(), "<02>Не устанавливается</02>");
         }
     }
+    const int frame = main->frameGeometry().width() - main->width();
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
     const QStringList place = setting("FormPositionLast").split(',');
     ASSERT_EQ(place.size(), 4);
-    // The default place, as far as the screen has room for it.
+    // The default place, as far as the screen has room for it and the window's frame.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const int width = std::min(API::TwipsToPixelsX(13776.6), screen.width());
+    const int width = std::min(API::TwipsToPixelsX(13776.6), screen.width() - frame);
     EXPECT_EQ(place[0], QString::number(qRound(API::PixelsToTwipsY(API::TwipsToPixelsY(8700)))));
     EXPECT_EQ(place[3], QString::number(qRound(API::PixelsToTwipsX(width))));
-    EXPECT_EQ(place[1], QString::number(qRound(API::PixelsToTwipsX((screen.width() - width) / 2))));
+    EXPECT_EQ(place[1], QString::number(qRound(API::PixelsToTwipsX((screen.width() - frame - width) / 2))));
 }
 
 // A settings file with a 10 MB line costs the load of the example about what reading and writing

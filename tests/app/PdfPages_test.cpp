@@ -172,9 +172,12 @@ TEST_F(PdfPages, TheFileMenuExportsAWorkbookAndPreviewsItsPages) {
     main->findChild<QAction*>(QStringLiteral("mnuExportPdf"))->trigger();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
-    // The choice starts where the document last written lies, not in the program's folder.
+    // The choice starts where the document last written lies, not in the program's folder, and
+    // offers the documents the program writes.
     ASSERT_EQ(files.asked.size(), 1);
     EXPECT_EQ(files.asked[0].folder, QFileInfo(xlsx).absolutePath());
+    const QList<sys::FileFilter> documents{{QStringLiteral("Документы (*.xlsx)"), QStringLiteral("*.xlsx")}};
+    EXPECT_EQ(files.asked[0].filters, documents);
     const int printedPages = int(calc::pdfPages(pdf).size());
 
     // The preview shows the workbook last formed, every page of it; printed to a file, it offers

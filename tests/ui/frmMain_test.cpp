@@ -74,8 +74,10 @@ TEST_F(MainWindow, BusyAndReadyLooks) {
         {true, false, false, false, true}, {false, false, true, true, true},   {true, false, true, true, true},
         {true, false, false, true, false}, {false, false, false, true, false},
     };
-    // Wide enough for every frame, the title block in view.
+    // Wide enough for every frame, the title block in view; shown, as its inside takes the
+    // window's size from the window's layout.
     main.resize(1400, 800);
+    main.show();
     Start::ViewTitle = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ready << c.card << c.busy << c.db << c.vars);

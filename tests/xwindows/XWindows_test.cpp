@@ -37,7 +37,7 @@ TEST_F(XWindows, MainWindowShowsItsFramesAndCaptionsAndNamesTheDocumentWhole) {
     screenshot(QStringLiteral("main-written"));
     const QLabel* panel = main->stBar.value(QStringLiteral("doc"));
     const QString text = panel->text();
-    EXPECT_TRUE(text.startsWith("Записан АБВГ.468179.001 ПЭ3.xlsx в ")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Записан АБВГ.468179.001 ПЭ3.xlsx")) << text.toStdString();
     EXPECT_LE(panel->fontMetrics().horizontalAdvance(text), panel->contentsRect().width()) << text.toStdString();
     EXPECT_TRUE(main->rect().contains(QRect(panel->mapTo(main, QPoint()), panel->size())));
 }

@@ -28,6 +28,10 @@ int AskQuestion(const QString& prompt, int extra) {
     return showBox(prompt, vb::vbQuestion, extra);
 }
 
+int AskChoice(const QString& prompt, const QStringList& choices) {
+    return vb::MsgBoxChoice(prompt, choices, progName() + u' ' + sVersion);
+}
+
 QString ProductVersionText() {
     return progName() + u' ' + QString::number(AppMajor) + u'.' + QString::number(AppMinor) + u'.' +
            QString::number(AppRevision);

@@ -249,6 +249,8 @@ inline std::function<void(bool bReady)> mainFormReady;
 int ShowError(const QString& prompt, int extra = 0);
 int ShowInfo(const QString& prompt, int extra = 0);
 int AskQuestion(const QString& prompt, int extra = 0);
+// A question answered by one of the named choices or Cancel: the choice's index, -1 for Cancel.
+int AskChoice(const QString& prompt, const QStringList& choices);
 
 // ---- Activity log and small helpers ----
 

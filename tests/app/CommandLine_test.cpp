@@ -1049,6 +1049,36 @@ TEST_F(CommandLine, AReadOnlyDatabaseIsANoticeAtMost) {
     }
 }
 
+// A database that refuses the load's additions (a link planted at its journal's name, which the
+// engine will not follow): the documents are written, the run ends with 0, and standard error says
+// once, in the user's words, what was not written where and why; the statements go to the
+// activity log beside the program, not to the user.
+TEST_F(CommandLine, ADatabaseRefusingTheLoadsAdditionsIsOneNoticeInPlainWords) {
+    const QString example = copyExample();
+    const QString program = appPath + QStringLiteral("/zelt");
+    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    const QString database = root.path() + QStringLiteral("/fresh.db");
+    db::createDatabase(database, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+    const QString elsewhere = root.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QFile::link(elsewhere, database + QStringLiteral("-journal")));
+    const QByteArray before = fileHash(database);
+
+    const Outcome run = zelt({"generate", "--doc", "pe3", "--db", database, "--out", out(), example}, program);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.paths().size(), 1) << run.out.toStdString();
+    const QString notice = QStringLiteral("Изменения не записаны в базу данных %1: не открывается файл базы данных или "
+                                          "её журнал.")
+                               .arg(database);
+    EXPECT_EQ(run.err.count(notice), 1) << run.err.toStdString();
+    for (const char* statement : {"sSQL", "INSERT", "TypeAdd"})
+        EXPECT_FALSE(run.err.contains(QString::fromLatin1(statement))) << run.err.toStdString();
+    EXPECT_EQ(fileHash(database), before);
+    EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "the link is not followed";
+    QFile log(appPath + QStringLiteral("/Log/zelt/zelt.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("TypeAdd: unable to open database file  sSQL = INSERT INTO PCBTYPES"));
+}
+
 // Every item a design holds is printed in the list of elements of some execution, left out by the
 // design's own mark, or named: in the window's box after the load, and in the same words on
 // standard error, where it makes the generation end with 1. Items are counted from the design as

@@ -601,6 +601,36 @@ TEST_F(CommandLine, WritesBesideOthersAndOverwritesNothing) {
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
+// A folder on a file system without hard links (a USB stick, an SD card), as the program meets it:
+// runs without --overwrite write their documents, the second beside the first under " (2)", and
+// nothing is said of rights.
+TEST_F(CommandLine, WritesIntoAFolderWithoutHardLinks) {
+#ifdef ZELT_SANITIZED
+    GTEST_SKIP() << "the sanitizers' runtime must come first among the preloaded libraries";
+#endif
+    const QString example = copyExample();
+    const QString notes = root.path() + QStringLiteral("/refused");
+    const QList<std::pair<QString, QString>> vars{{"LD_PRELOAD", QStringLiteral(ZELT_NO_HARD_LINKS)},
+                                                  {"NO_HARD_LINKS_NOTES", notes}};
+    QStringList written;
+    for (const char* suffix : {"ПЭ3.xlsx", "ПЭ3 (2).xlsx"}) {
+        SCOPED_TRACE(suffix);
+        const Outcome run = zelt({"generate", "--doc", "pe3", "--out", out(), example}, zeltProgram(), vars);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.paths()[0].endsWith(QString::fromUtf8(suffix))) << run.paths()[0].toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("нет прав"))) << run.err.toStdString();
+        written << run.paths()[0];
+    }
+    EXPECT_EQ(bookText(written[1]), bookText(written[0]));
+    QStringList names{QFileInfo(written[0]).fileName(), QFileInfo(written[1]).fileName()};
+    names.sort();
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names) << "no temporaries left";
+    QFile refused(notes);
+    ASSERT_TRUE(refused.open(QIODevice::ReadOnly)) << "the program met no refusal";
+    EXPECT_TRUE(refused.readAll().contains("renameat2"));
+}
+
 // A PDF of the document formed for print, alone or beside its workbook, under the workbook's name.
 TEST_F(CommandLine, FormatPdfWritesTheDocumentFormedForPrint) {
     const QString example = copyExample();

@@ -64,24 +64,6 @@ protected:
         return folder.path("six.kicad_sch");
     }
 
-    // A sheet placed twice whose two resistors take their value from the sheet's variable VAL:
-    // 22 кОм in Sheet one (R101, R102), 12 кОм in Sheet two (R201, R202).
-    QString writeVariables() {
-        const QString rootPath = u'/' + Root;
-        writeFile("s.kicad_sch",
-                  header(20231120, "30000000-0000-0000-0000-000000000001") +
-                      symbol("own:R", 1, 60, 60, "R101", {{"Value", "${VAL}"}, {"Title", "Резистор"}},
-                             {{rootPath + u'/' + Sheet1, "R101", "1"}, {rootPath + u'/' + Sheet2, "R201", "1"}}) +
-                      symbol("own:R", 1, 80, 60, "R102", {{"Value", "${VAL}"}, {"Title", "Резистор"}},
-                             {{rootPath + u'/' + Sheet1, "R102", "1"}, {rootPath + u'/' + Sheet2, "R202", "1"}}) +
-                      ")\n");
-        return writeFile("w.kicad_sch",
-                         header(20231120, Root) +
-                             sheet("Sheet one", "s.kicad_sch", Sheet1, 60, 100, rootPath, "2", {{"VAL", "22 кОм"}}) +
-                             sheet("Sheet two", "s.kicad_sch", Sheet2, 120, 100, rootPath, "3", {{"VAL", "12 кОм"}}) +
-                             footer());
-    }
-
     std::array<int, 3> writeBack() {
         std::array<int, 3> counts{};
         WorkWithKC::AttributesToKC(prods, notes, counts[0], counts[1], counts[2]);
@@ -140,7 +122,7 @@ TEST_F(WriteBackKiCad, ASheetPlacedTwiceSharesItsFieldsWithTheOtherPlacement) {
 // goes into the shared sheet, and the question names the other placement with its value and the
 // value it takes.
 TEST_F(WriteBackKiCad, AValueFromEachPlacementsVariableSaysWhatTheOtherBecomes) {
-    load(writeVariables());
+    load(writeVariableSheets(folder));
     ASSERT_TRUE(comp("R101") && comp("R201")) << boxText().toStdString();
     ASSERT_EQ(comp("R201")->aValue(), "12 кОм");
     comp("R101")->aValue("15 кОм");
@@ -165,7 +147,7 @@ TEST_F(WriteBackKiCad, AValueFromASheetsVariableGoesWhereTheChoiceSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        const QString root = writeVariables();
+        const QString root = writeVariableSheets(folder);
         const QByteArray rootBefore = folder.bytes("w.kicad_sch");
         const QByteArray sheetBefore = folder.bytes("s.kicad_sch");
         load(root);

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -807,6 +808,18 @@ int Run(int argc, char** argv) {
         return options.command == Command::Generate ? 1 : 2;
     }
     ErrorStreamBoxes boxes;
+    // A database failure is said in the user's words, once; its standard form, which names the
+    // statement, goes to the activity log. A change the database refused (the design's types and
+    // letters kept there) leaves the documents whole: a notice; a read that failed may not.
+    Start::databaseFailed = [&boxes](const QString& standard, const QString& plain, bool writing) {
+        Start::WriteActivityLog(QString(standard).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        if (boxes.result.notices.contains(plain) || boxes.result.failures.contains(plain)) return;
+        if (writing)
+            boxes.notice(plain);
+        else
+            boxes.failure(plain);
+    };
+    const auto told = qScopeGuard([] { Start::databaseFailed = nullptr; });
     const int status = options.command == Command::Generate ? generate(options, boxes) : compare(options, boxes);
     Spreadsheet::xlRunning.Quit();
     return status;

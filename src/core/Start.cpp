@@ -28,6 +28,17 @@ int AskQuestion(const QString& prompt, int extra) {
     return showBox(prompt, vb::vbQuestion, extra);
 }
 
+void ShowDatabaseError(const QString& standard, const QString& plain, bool writing) {
+    if (databaseFailed)
+        databaseFailed(standard, plain, writing);
+    else
+        ShowError(standard);
+}
+
+int AskChoice(const QString& prompt, const QStringList& choices) {
+    return vb::MsgBoxChoice(prompt, choices, progName() + u' ' + sVersion);
+}
+
 QString ProductVersionText() {
     return progName() + u' ' + QString::number(AppMajor) + u'.' + QString::number(AppMinor) + u'.' +
            QString::number(AppRevision);

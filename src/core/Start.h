@@ -249,6 +249,14 @@ inline std::function<void(bool bReady)> mainFormReady;
 int ShowError(const QString& prompt, int extra = 0);
 int ShowInfo(const QString& prompt, int extra = 0);
 int AskQuestion(const QString& prompt, int extra = 0);
+// A database operation that failed, in its standard form (its name, the engine's description and
+// the statement) and in the user's words (what was not done and why); `writing` when what failed
+// was a change of the database rather than a read. The windows show the standard form; a run
+// without them sets `databaseFailed` to say it its own way.
+void ShowDatabaseError(const QString& standard, const QString& plain, bool writing);
+inline std::function<void(const QString& standard, const QString& plain, bool writing)> databaseFailed;
+// A question answered by one of the named choices or Cancel: the choice's index, -1 for Cancel.
+int AskChoice(const QString& prompt, const QStringList& choices);
 
 // ---- Activity log and small helpers ----
 

@@ -22,7 +22,7 @@ namespace {
 }
 
 [[noreturn]] void failSqlite(sqlite3* db) {
-    fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw EngineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)).trimmed());
 }
 
 void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& value) {
@@ -50,7 +50,13 @@ void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& va
     if (rc != SQLITE_OK) failSqlite(db);
 }
 
-// The engine's reason in the user's words.
+// A lock another program holds is waited for this long before the start says so; once open, a
+// write waits longer for another's write to end.
+constexpr int kBusyMilliseconds = 1000;
+constexpr int kWriteBusyMilliseconds = 5000;
+
+} // namespace
+
 QString engineErrorText(int code) {
     switch (code & 0xff) {
     case SQLITE_NOTADB:
@@ -61,7 +67,7 @@ QString engineErrorText(int code) {
     case SQLITE_LOCKED:
         return QStringLiteral("база данных занята другой программой");
     case SQLITE_CANTOPEN:
-        return QStringLiteral("файл не открывается");
+        return QStringLiteral("не открывается файл базы данных или её журнал");
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return QStringLiteral("нет прав на чтение");
@@ -77,13 +83,6 @@ QString engineErrorText(int code) {
         return QStringLiteral("ошибка базы данных (код %1)").arg(code);
     }
 }
-
-// A lock another program holds is waited for this long before the start says so; once open, a
-// write waits longer for another's write to end.
-constexpr int kBusyMilliseconds = 1000;
-constexpr int kWriteBusyMilliseconds = 5000;
-
-} // namespace
 
 Rows::Rows(Rows&& other) noexcept : db_(other.db_), statement_(other.statement_) {
     other.statement_ = nullptr;

@@ -2,6 +2,8 @@
 // One open connection to the database file, as the two database objects hold it. Qt SQL opens
 // the file; statements run on its SQLite handle, which reads texts straight into QString. Values
 // always go in as bound parameters; a failing statement throws vb::Error with the engine's text.
+#include "platform/error/VbError.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -11,6 +13,19 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
+
+// A failure of the engine itself: its text as the description, and its result code.
+class EngineError : public vb::Error {
+public:
+    EngineError(int code, const QString& text) : vb::Error(vb::errApplicationDefined, text), code_(code) {}
+    int code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+// The engine's reason for a result code, in the user's words.
+QString engineErrorText(int code);
 
 // The result of one statement, read forward from before its first row.
 class Rows {

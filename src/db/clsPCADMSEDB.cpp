@@ -7,6 +7,7 @@
 #include "platform/vb/VbString.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -80,7 +81,14 @@ clsPCADMSEDB::Run clsPCADMSEDB::run(bool bFrmMainShow, const QString& member,
         body(sSQL);
     } catch (const vb::Error& e) {
         ConnEnd(bConn, bFrmMainShow);
-        Start::ShowError(message(member, e.description(), sSQL));
+        // Said in the user's words too: what was not done, in which file, and the engine's reason.
+        const bool writing = !sSQL.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) && !sSQL.isEmpty();
+        const auto* engine = dynamic_cast<const db::EngineError*>(&e);
+        const QString plain = (writing ? QStringLiteral("Изменения не записаны в базу данных %1: %2.")
+                                       : QStringLiteral("Данные не прочитаны из базы данных %1: %2."))
+                                  .arg(QDir::toNativeSeparators(Start::ffnDB),
+                                       engine ? db::engineErrorText(engine->code()) : e.description());
+        Start::ShowDatabaseError(message(member, e.description(), sSQL), plain, writing);
         return Run::Failed;
     }
     ConnEnd(bConn, bFrmMainShow);

@@ -164,11 +164,45 @@ std::function<void()> keepCopy() {
     return [copy] { restore(std::move(*copy)); };
 }
 
+// A value read from a sheet's text variable, edited in one placement of a sheet placed several
+// times: the sheet symbol's field that defines the variable, or the shared symbol, or nothing.
+// Each choice names what it changes. False for Cancel.
+bool kicadValuesPlaced(QSet<int>& asked) {
+    for (int i = 0; i < int(Common::arrComponents.size()); ++i) {
+        const std::optional<WorkWithKC::SheetFieldValue> way = WorkWithKC::ValueFromSheetField(i);
+        if (!way) continue;
+        const clsComponentSCH& comp = *Common::arrComponents[size_t(i)];
+        const WorkWithKC::Placement& sheet = WorkWithKC::oDesign.placements[way->placement];
+        const QString prompt =
+            QStringLiteral("Значение %1 задано переменной %2, которую определяет поле «%3» листа «%4»; символ "
+                           "%1 — один на все размещения своего листа.")
+                .arg(comp.RefDes, way->variable, way->field, sheet.name) +
+            vb::vbCrLf + vb::vbCrLf +
+            QStringLiteral("Поле листа «%1»: %2 станет «%3» вместо «%4»; изменятся %5.")
+                .arg(sheet.name, way->field, comp.aValue(), way->before, way->throughField.join(QStringLiteral(", "))) +
+            vb::vbCrLf +
+            QStringLiteral("Во всех размещениях: значение символа станет «%1» вместо %2; изменятся %3.")
+                .arg(comp.aValue(), way->variable, way->throughSymbol.join(QStringLiteral(", ")));
+        const int choice = Start::AskChoice(
+            prompt, {QStringLiteral("Поле листа «%1»").arg(sheet.name), QStringLiteral("Во всех размещениях")});
+        if (choice < 0) return false;
+        if (choice == 0)
+            WorkWithKC::oDesign.valuesInSheetFields.insert(i);
+        else
+            asked.insert(i);
+    }
+    return true;
+}
+
 // A sheet placed several times keeps one field text per symbol: its other placements change too.
 bool kicadSharedFieldsAgreed() {
+    WorkWithKC::oDesign.valuesInSheetFields.clear();
+    // Those the choice above named the other placements of are not asked again.
+    QSet<int> asked;
+    if (!kicadValuesPlaced(asked)) return false;
     QStringList lines;
     for (int i = 0; i < int(Common::arrComponents.size()); ++i) {
-        const QStringList others = WorkWithKC::ChangedWith(i);
+        const QStringList others = asked.contains(i) ? QStringList() : WorkWithKC::ChangedWith(i);
         if (!others.isEmpty())
             lines << Common::arrComponents[size_t(i)]->RefDes + QStringLiteral(" — вместе с ") +
                          others.join(QStringLiteral(", "));

@@ -12,10 +12,13 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <span>
 
 namespace WorkWithKC {
 
@@ -120,6 +123,9 @@ struct Design {
     QList<QList<int>> componentUnits;
     // The project's text variables changed by the write-back since it was read or saved.
     bool projectChanged = false;
+    // The components whose edited value the write-back puts into the sheet field it is read from
+    // (see ValueFromSheetField) instead of their shared symbols, by index.
+    QSet<int> valuesInSheetFields;
     QHash<QString, WorkWithAD::FileStamp> stamps;
 };
 
@@ -146,6 +152,8 @@ bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed);
 // Reads the placed symbols of the placement it is told of into `oDesign.units`: told of every
 // placement in the order they are made, while each file is fresh from reading.
 std::function<void(int)> UnitsReader();
+// The fields a unit was read with, as its file writes them.
+std::span<Field> FieldsOf(const Unit& unit);
 // What building the components has to tell the user: the references whose units disagree in their
 // fields and were kept apart, the sheets placed as channels but read apart because their
 // placements differ, the notes of symbols not fitted that are not printed, and the text variables
@@ -194,6 +202,21 @@ bool DocAttrDelete(const QString& sName);
 // (a sheet file placed several times keeps one field text per symbol); their designators, each
 // with its value and the value it takes where the edit gives it another.
 QStringList ChangedWith(int index);
+// A component's value that is a text variable alone, defined by a field of a sheet symbol above
+// it, where writing the edited value into the shared symbol would change another placement's
+// value: the sheet symbol's field can take the value instead, and with it every field that reads
+// that variable there.
+struct SheetFieldValue {
+    int placement = -1; // the placement whose sheet symbol holds the field
+    QString field;      // the field's name, as written
+    QString before;     // its text
+    QString variable;   // "${NAME}" as the value writes it
+    // The components that change, each with its value before and after where that is the variable:
+    // through the sheet field, and through the shared symbol.
+    QStringList throughField;
+    QStringList throughSymbol;
+};
+std::optional<SheetFieldValue> ValueFromSheetField(int index);
 // Writes the changed fields and document attributes into the loaded copy; true when anything was
 // written. The counts: document attributes, components, component attributes written.
 bool AttributesToKC(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,

@@ -24,10 +24,6 @@ namespace WorkWithKC {
 
 namespace {
 
-std::span<Field> fieldsOf(const Unit& unit) {
-    return {oDesign.unitFields.data() + unit.firstField, std::size_t(unit.fieldCount)};
-}
-
 // What a placed symbol takes from its library symbol: whether it is a power symbol, and whether it
 // goes into lists where the placed symbol does not say.
 struct LibraryFlags {
@@ -198,7 +194,7 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
             if (const int n = held.raw(held.element(held.child(data.entry, "unit"), 1)).toInt(); n > 0) unit.unit = n;
             if (const int value = held.element(held.child(data.entry, "value"), 1); data.legacy && value >= 0) {
                 unit.instanceValue = value;
-                for (Field& field : fieldsOf(unit))
+                for (Field& field : FieldsOf(unit))
                     if (field.name == u"Value") field.value = held.text(value);
             }
         } else {
@@ -220,7 +216,7 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
 // The fields that decide whether two units are one component, in one order.
 QList<std::pair<QString, QString>> fieldTexts(const Unit& unit) {
     QList<std::pair<QString, QString>> texts;
-    for (const Field& field : fieldsOf(unit))
+    for (const Field& field : FieldsOf(unit))
         texts.append({field.name, field.value});
     std::sort(texts.begin(), texts.end());
     return texts;
@@ -512,7 +508,7 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
     Common::CardPieces arrPins = Common::NewCardPieces();
     // The library symbol's name is the type, as an Altium library reference is.
     QString sType = first.libName.mid(first.libName.indexOf(u':') + 1);
-    mapFields(fieldsOf(first), &first, first.placement, first.dnp, first.reference, sType, arrAttr, arrInSch, arrPins);
+    mapFields(FieldsOf(first), &first, first.placement, first.dnp, first.reference, sType, arrAttr, arrInSch, arrPins);
     Common::ComponentAttrsAdd(oComp, sParentRefDes, first.reference, sXmlProds_, sType, arrAttr, arrInSch, arrPins,
                               nExcluded_, panelExc_);
     return n;
@@ -605,7 +601,7 @@ bool Builder::lookUp(const QString& token, const Unit* unit, int placement, QStr
             value = unit->reference;
             return true;
         }
-        for (const Field& field : fieldsOf(*unit))
+        for (const Field& field : FieldsOf(*unit))
             if (named(field.name)) {
                 value = fieldText(field.value);
                 return true;
@@ -640,6 +636,10 @@ bool Builder::lookUp(const QString& token, const Unit* unit, int placement, QStr
 }
 
 } // namespace
+
+std::span<Field> FieldsOf(const Unit& unit) {
+    return {oDesign.unitFields.data() + unit.firstField, std::size_t(unit.fieldCount)};
+}
 
 std::function<void(int)> UnitsReader() {
     struct Reading {

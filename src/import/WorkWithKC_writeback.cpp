@@ -174,6 +174,40 @@ QList<int> sharers(int index, bool valueOnly) {
     return others;
 }
 
+// The name of the variable a field's text is alone ("${NAME}"); empty for any other text.
+QString variableAlone(const QString& text) {
+    if (!text.startsWith(u"${") || !text.endsWith(u'}') || text.indexOf(u'}') != text.size() - 1) return {};
+    return text.mid(2, text.size() - 3);
+}
+
+// The placement whose sheet symbol defines the variable a unit's field reads, as the reader
+// resolves it; -1 where the symbol itself, a name of the sheet or the project gives it.
+int definerOf(const Unit& unit, const QString& name) {
+    const auto named = [&](QStringView other) { return other.compare(name, Qt::CaseInsensitive) == 0; };
+    if (named(u"REFERENCE")) return -1;
+    for (const Field& field : FieldsOf(unit))
+        if (named(field.name)) return -1;
+    for (int p = unit.placement; p > 0; p = oDesign.placements[p].parent) {
+        for (const Field& field : oDesign.placements[p].fields)
+            if (named(field.name)) return p;
+        if (named(u"SHEETNAME") || name == u"#") return -1;
+    }
+    return -1;
+}
+
+// Two placements placed by one sheet symbol (its sheet placed several times).
+bool sameSheetSymbol(int p, int q) {
+    const Placement& a = oDesign.placements[p];
+    const Placement& b = oDesign.placements[q];
+    return a.sheetNode == b.sheetNode && oDesign.placements[a.parent].file == oDesign.placements[b.parent].file;
+}
+
+// The component's designator, with its value before and after where the value is the variable.
+QString changeNamed(const clsComponentSCH& comp, const QString& before, const QString& after, bool valueChanges) {
+    if (!valueChanges || before == after) return comp.RefDes;
+    return comp.RefDes + QStringLiteral(" (%1 → %2)").arg(before, after);
+}
+
 // The project with a text variables object holding one pair, as the first member of its top object:
 // a project file KiCad accepts may have none ("{}").
 QByteArray withTextVariables(const QByteArray& project, const QByteArray& pair) {
@@ -199,16 +233,80 @@ QStringList ChangedWith(int index) {
         valueOnly = valueOnly && sBase == u"Value";
         return true;
     });
+    const bool valueApart = oDesign.valuesInSheetFields.contains(index);
+    if (valueApart && valueOnly) return {};
     // A value the other placement shows differently (its own sheet's text variable, say) is said
-    // with what it becomes.
+    // with what it becomes, where the value goes into the shared symbol.
+    const QList<Target> targets = targetsOf(index);
+    const bool valueShared =
+        !valueApart && comp->ValueIsChanged() &&
+        std::any_of(targets.cbegin(), targets.cend(), [](const Target& target) { return target.instanceValue < 0; });
     QStringList names;
     for (const int other : sharers(index, valueOnly)) {
         const auto& shared = Common::arrComponents[size_t(other)];
-        names << shared->RefDes;
-        if (comp->ValueIsChanged() && shared->aValue() != comp->aValue())
-            names.back() += QStringLiteral(" (%1 → %2)").arg(shared->aValue(), comp->aValue());
+        names << changeNamed(*shared, shared->aValue(), comp->aValue(), valueShared);
     }
     return names;
+}
+
+std::optional<SheetFieldValue> ValueFromSheetField(int index) {
+    const auto& comp = Common::arrComponents[size_t(index)];
+    const QList<int> units = oDesign.componentUnits.value(index);
+    if (!comp || !comp->ValueIsChanged() || units.isEmpty() || comp->aValue().size() > WriteBack::kPieceLength)
+        return std::nullopt;
+    // Every unit's value is the one variable, defined by one sheet symbol.
+    SheetFieldValue way;
+    QString name;
+    for (const int u : units) {
+        const Unit& unit = oDesign.units[u];
+        if (unit.instanceValue >= 0) return std::nullopt;
+        QString token;
+        for (const Field& field : FieldsOf(unit))
+            if (field.name == u"Value") token = variableAlone(field.value);
+        if (token.isEmpty() || (!name.isEmpty() && token.compare(name, Qt::CaseInsensitive) != 0)) return std::nullopt;
+        name = token;
+        const int p = definerOf(unit, name);
+        if (p <= 0 || (way.placement >= 0 && !sameSheetSymbol(p, way.placement))) return std::nullopt;
+        way.placement = p;
+    }
+    // Only where another placement's value would change with the shared symbol.
+    for (const int other : sharers(index, true)) {
+        const auto& shared = Common::arrComponents[size_t(other)];
+        if (shared->aValue() != comp->aValue())
+            way.throughSymbol << changeNamed(*shared, shared->aValue(), comp->aValue(), true);
+    }
+    if (way.throughSymbol.isEmpty()) return std::nullopt;
+    const Placement& definer = oDesign.placements[way.placement];
+    int valueNode = -1;
+    for (const Field& field : definer.fields)
+        if (field.name.compare(name, Qt::CaseInsensitive) == 0) way.field = field.name;
+    if (!fieldOf(oDesign.files[oDesign.placements[definer.parent].file], definer.sheetNode, way.field, way.before,
+                 valueNode))
+        return std::nullopt;
+    way.variable = QStringLiteral("${") + name + u'}';
+    // Every component with a field that reads the variable through that sheet symbol changes.
+    const qsizetype count = std::min(oDesign.componentUnits.size(), qsizetype(Common::arrComponents.size()));
+    for (int other = 0; other < count; ++other) {
+        const auto& reader = Common::arrComponents[size_t(other)];
+        if (!reader) continue;
+        bool reads = false;
+        bool valueIsIt = false;
+        for (const int u : oDesign.componentUnits[other]) {
+            const Unit& unit = oDesign.units[u];
+            bool mentioned = false;
+            for (const Field& field : FieldsOf(unit)) {
+                if (!field.value.contains(way.variable, Qt::CaseInsensitive)) continue;
+                mentioned = true;
+                valueIsIt = valueIsIt || (field.name == u"Value" && !variableAlone(field.value).isEmpty());
+            }
+            const int p = mentioned ? definerOf(unit, name) : -1;
+            reads = reads || (p > 0 && sameSheetSymbol(p, way.placement));
+        }
+        if (!reads) continue;
+        const QString before = other == index ? comp->LoadValue : reader->aValue();
+        way.throughField << changeNamed(*reader, before, comp->aValue(), valueIsIt);
+    }
+    return way;
 }
 
 bool AttributesToKC(const QString& sXmlProds, const QStringList& arrNotes, int& nDocAttrs, int& nComps,
@@ -218,8 +316,15 @@ bool AttributesToKC(const QString& sXmlProds, const QStringList& arrNotes, int& 
         const auto& comp = Common::arrComponents[size_t(index)];
         if (!comp || !comp->AttribsIsChanged()) continue;
         const QList<Target> targets = targetsOf(index);
+        const std::optional<SheetFieldValue> apart =
+            oDesign.valuesInSheetFields.contains(index) ? ValueFromSheetField(index) : std::nullopt;
         const int written =
             WriteBack::ComponentAttributes(*comp, [&](const QString& sBase, const QStringList& pieces, bool numbered) {
+                if (apart && sBase == u"Value") {
+                    const Placement& definer = oDesign.placements[apart->placement];
+                    return setField(oDesign.files[oDesign.placements[definer.parent].file], definer.sheetNode,
+                                    apart->field, pieces.value(0));
+                }
                 bool changed = false;
                 for (const Target& target : targets)
                     changed = writeField(target, sBase, pieces, numbered) || changed;

@@ -608,6 +608,36 @@ TEST_F(CommandLine, WritesBesideOthersAndOverwritesNothing) {
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
+// A folder on a file system without hard links (a USB stick, an SD card), as the program meets it:
+// runs without --overwrite write their documents, the second beside the first under " (2)", and
+// nothing is said of rights.
+TEST_F(CommandLine, WritesIntoAFolderWithoutHardLinks) {
+#ifdef ZELT_SANITIZED
+    GTEST_SKIP() << "the sanitizers' runtime must come first among the preloaded libraries";
+#endif
+    const QString example = copyExample();
+    const QString notes = root.path() + QStringLiteral("/refused");
+    const QList<std::pair<QString, QString>> vars{{"LD_PRELOAD", QStringLiteral(ZELT_NO_HARD_LINKS)},
+                                                  {"NO_HARD_LINKS_NOTES", notes}};
+    QStringList written;
+    for (const char* suffix : {"ПЭ3.xlsx", "ПЭ3 (2).xlsx"}) {
+        SCOPED_TRACE(suffix);
+        const Outcome run = zelt({"generate", "--doc", "pe3", "--out", out(), example}, zeltProgram(), vars);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        ASSERT_EQ(run.paths().size(), 1) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.paths()[0].endsWith(QString::fromUtf8(suffix))) << run.paths()[0].toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("нет прав"))) << run.err.toStdString();
+        written << run.paths()[0];
+    }
+    EXPECT_EQ(bookText(written[1]), bookText(written[0]));
+    QStringList names{QFileInfo(written[0]).fileName(), QFileInfo(written[1]).fileName()};
+    names.sort();
+    EXPECT_EQ(QDir(out()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names) << "no temporaries left";
+    QFile refused(notes);
+    ASSERT_TRUE(refused.open(QIODevice::ReadOnly)) << "the program met no refusal";
+    EXPECT_TRUE(refused.readAll().contains("renameat2"));
+}
+
 // A PDF of the document formed for print, alone or beside its workbook, under the workbook's name.
 TEST_F(CommandLine, FormatPdfWritesTheDocumentFormedForPrint) {
     const QString example = copyExample();
@@ -1079,6 +1109,36 @@ TEST_F(CommandLine, AReadOnlyDatabaseIsANoticeAtMost) {
         EXPECT_EQ(compared.status, 0) << compared.err.toStdString();
         EXPECT_EQ(fileHash(c.database), before);
     }
+}
+
+// A database that refuses the load's additions (a link planted at its journal's name, which the
+// engine will not follow): the documents are written, the run ends with 0, and standard error says
+// once, in the user's words, what was not written where and why; the statements go to the
+// activity log beside the program, not to the user.
+TEST_F(CommandLine, ADatabaseRefusingTheLoadsAdditionsIsOneNoticeInPlainWords) {
+    const QString example = copyExample();
+    const QString program = appPath + QStringLiteral("/zelt");
+    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    const QString database = root.path() + QStringLiteral("/fresh.db");
+    db::createDatabase(database, QStringLiteral(ZELT_SOURCE_DIR "/data"));
+    const QString elsewhere = root.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QFile::link(elsewhere, database + QStringLiteral("-journal")));
+    const QByteArray before = fileHash(database);
+
+    const Outcome run = zelt({"generate", "--doc", "pe3", "--db", database, "--out", out(), example}, program);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.paths().size(), 1) << run.out.toStdString();
+    const QString notice = QStringLiteral("Изменения не записаны в базу данных %1: не открывается файл базы данных или "
+                                          "её журнал.")
+                               .arg(database);
+    EXPECT_EQ(run.err.count(notice), 1) << run.err.toStdString();
+    for (const char* statement : {"sSQL", "INSERT", "TypeAdd"})
+        EXPECT_FALSE(run.err.contains(QString::fromLatin1(statement))) << run.err.toStdString();
+    EXPECT_EQ(fileHash(database), before);
+    EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "the link is not followed";
+    QFile log(appPath + QStringLiteral("/Log/zelt/zelt.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("TypeAdd: unable to open database file  sSQL = INSERT INTO PCBTYPES"));
 }
 
 // Every item a design holds is printed in the list of elements of some execution, left out by the

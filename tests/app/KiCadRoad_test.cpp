@@ -3,6 +3,8 @@
 // write-back through the main window that names the components another placement shares.
 #include "StartSupport.h"
 
+#include "common/FullDisk.h"
+#include "import/KiCadTestSupport.h"
 #include "import/WorkWithEX.h"
 #include "import/WorkWithKC.h"
 #include "model/clsComponentSCH.h"
@@ -233,6 +235,45 @@ TEST_F(KiCadRoad, AMadeTitleIsAProposalUntilAppliedThenOnlyItIsWritten) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), source.readAll()) << name;
     }
+}
+
+// A value each placement of a shared sheet reads from its own sheet's variable, edited in the
+// window in one placement and written back with Ctrl+U: the question names both ways, and the
+// sheet field chosen changes that placement's sheet symbol only.
+TEST_F(KiCadRoad, AValueFromASheetsVariableIsWrittenWhereTheUserChooses) {
+    altium::Folder folder;
+    const QString project = kicad::writeVariableSheets(folder);
+    const QByteArray sheetBefore = testing_support::fileBytes(folder.path("s.kicad_sch"));
+    const QByteArray rootBefore = testing_support::fileBytes(project);
+    withDatabase();
+    Start::Main();
+    frmMain* main = loadKiCad(frmLoad::Loaded(), project);
+    ASSERT_TRUE(main && main->isVisible()) << boxes.prompts().join('\n').toStdString();
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i)
+        if (main->lvComp->topLevelItem(i)->text(0) == u"R101") row = main->lvComp->topLevelItem(i);
+    ASSERT_TRUE(row);
+    main->lvComp->clearSelection();
+    main->lvComp->setCurrentItem(row);
+    row->setSelected(true);
+    main->lvComp_ItemClick(row);
+    ASSERT_EQ(main->txtValue->text(), QStringLiteral("22 кОм"));
+    QTest::mouseClick(main->txtValue, Qt::LeftButton);
+    main->txtValue->setText(QStringLiteral("15 кОм"));
+    QTest::keyClick(main->txtValue, Qt::Key_Return);
+    ASSERT_TRUE(main->AttrIsChanged());
+
+    boxes.shown.clear();
+    boxes.answers = {0, vb::vbOK, vb::vbYes};
+    QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(boxes.shown.size(), 3) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(boxes.shown[0].choices, QStringList({"Поле листа «Sheet one»", "Во всех размещениях"}));
+    EXPECT_TRUE(boxes.shown[0].prompt.contains("R201 (12 кОм → 15 кОм)")) << boxes.shown[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.prompts()[1].contains(QStringLiteral("атрибутов компонентов — 1")))
+        << boxes.prompts()[1].toStdString();
+    EXPECT_EQ(testing_support::fileBytes(folder.path("s.kicad_sch")), sheetBefore);
+    EXPECT_EQ(testing_support::fileBytes(project),
+              QByteArray(rootBefore).replace("\"VAL\" \"22 кОм\"", "\"VAL\" \"15 кОм\""));
 }
 
 } // namespace

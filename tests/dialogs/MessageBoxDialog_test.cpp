@@ -56,4 +56,36 @@ TEST(MsgBox, MessageBoxHandlerMapsStyleAndAnswers) {
     }
 }
 
+// A question of named choices: a click on a choice answers its index; Enter and Esc answer Cancel,
+// so that nothing is done by a key pressed in haste.
+TEST(MsgBox, NamedChoicesAnswerTheirIndexAndCancelIsTheDefault) {
+    const QStringList choices{QStringLiteral("Поле листа «Sheet one»"), QStringLiteral("Во всех размещениях")};
+    const struct {
+        int click; // the choice clicked, -1 for a key
+        int key;
+        int answer;
+    } cases[] = {{1, 0, 1}, {0, 0, 0}, {-1, Qt::Key_Return, -1}, {-1, Qt::Key_Escape, -1}};
+    for (const auto& c : cases) {
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QAbstractButton* clicked = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                captions << b->text();
+                if (c.click >= 0 && b->text() == choices[c.click]) clicked = b;
+            }
+            if (clicked)
+                clicked->click();
+            else
+                QTest::keyClick(box, static_cast<Qt::Key>(c.key));
+        });
+        EXPECT_EQ(sys::messageBoxDialog().choose(QStringLiteral("Куда?"), choices, QStringLiteral("zelt")), c.answer)
+            << c.click << ' ' << c.key;
+        captions.sort();
+        EXPECT_EQ(captions, QStringList({QStringLiteral("Во всех размещениях"), QStringLiteral("Отмена"),
+                                         QStringLiteral("Поле листа «Sheet one»")}));
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <tuple>
+
 namespace kicad {
 
 inline QString quoted(const QString& text) {
@@ -120,6 +122,35 @@ inline QString writeSixChannels(altium::Folder& folder) {
 
 inline QString footer() {
     return QStringLiteral("  (sheet_instances (path \"/\" (page \"1\")))\n)\n");
+}
+
+// KiCad 8: a sheet placed twice whose two resistors take their value from the sheet's variable
+// VAL: 22 кОм in "Sheet one" (R101, R102), 12 кОм in "Sheet two" (R201, R202); returns the root
+// sheet's path.
+inline QString writeVariableSheets(altium::Folder& folder) {
+    const QString root = QStringLiteral("10000000-0000-0000-0000-000000000001");
+    const QString one = QStringLiteral("20000000-0000-0000-0000-000000000001");
+    const QString two = QStringLiteral("20000000-0000-0000-0000-000000000002");
+    const QString rootPath = u'/' + root;
+    QString shared = header(20231120, QStringLiteral("30000000-0000-0000-0000-000000000001"));
+    for (const auto& [x, first, second] : {std::tuple{60, "R101", "R201"}, std::tuple{80, "R102", "R202"}})
+        shared += symbol(QStringLiteral("own:R"), 1, x, 60, QString::fromLatin1(first),
+                         {{QStringLiteral("Value"), QStringLiteral("${VAL}")},
+                          {QStringLiteral("Title"), QStringLiteral("Резистор")}},
+                         {{rootPath + u'/' + one, QString::fromLatin1(first), QStringLiteral("1")},
+                          {rootPath + u'/' + two, QString::fromLatin1(second), QStringLiteral("1")}});
+    const QString top = header(20231120, root) +
+                        sheet(QStringLiteral("Sheet one"), QStringLiteral("s.kicad_sch"), one, 60, 100, rootPath,
+                              QStringLiteral("2"), {{QStringLiteral("VAL"), QStringLiteral("22 кОм")}}) +
+                        sheet(QStringLiteral("Sheet two"), QStringLiteral("s.kicad_sch"), two, 120, 100, rootPath,
+                              QStringLiteral("3"), {{QStringLiteral("VAL"), QStringLiteral("12 кОм")}}) +
+                        footer();
+    for (const auto& [name, text] :
+         {std::pair{"s.kicad_sch", shared + QStringLiteral(")\n")}, std::pair{"w.kicad_sch", top}}) {
+        QFile file(folder.path(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) > 0) << name;
+    }
+    return folder.path(QStringLiteral("w.kicad_sch"));
 }
 
 // The Altium reader's test base with the KiCad reader as the source.

@@ -1,9 +1,11 @@
 // Edited fields written back into KiCad 8 and KiCad 6 sheets and read again: only the edited texts
 // change, a missing field is added in KiCad's form, a sheet placed twice shares its symbols' fields
 // but KiCad 6 keeps each placement's value, the text variables take the document attributes, and a
-// file saved by someone else since the load stops the write before any file is replaced.
+// file saved by someone else since the load stops the write before any file is replaced. A value
+// read from a sheet's variable goes, as the user chooses, into that sheet's field or the symbol.
 #include "import/KiCadTestSupport.h"
 
+#include "import/DesignSources.h"
 #include "import/WriteBack.h"
 #include "model/clsAttDoc.h"
 #include "platform/error/VbError.h"
@@ -120,23 +122,66 @@ TEST_F(WriteBackKiCad, ASheetPlacedTwiceSharesItsFieldsWithTheOtherPlacement) {
 // goes into the shared sheet, and the question names the other placement with its value and the
 // value it takes.
 TEST_F(WriteBackKiCad, AValueFromEachPlacementsVariableSaysWhatTheOtherBecomes) {
-    const QString rootPath = u'/' + Root;
-    writeFile("w.kicad_sch",
-              header(20231120, Root) +
-                  sheet("Sheet one", "s.kicad_sch", Sheet1, 60, 100, rootPath, "2", {{"VAL", "22 кОм"}}) +
-                  sheet("Sheet two", "s.kicad_sch", Sheet2, 120, 100, rootPath, "3", {{"VAL", "10 кОм"}}) + footer());
-    writeFile("s.kicad_sch",
-              header(20231120, "30000000-0000-0000-0000-000000000001") +
-                  symbol("own:R", 1, 60, 60, "R101", {{"Value", "${VAL}"}, {"Title", "Резистор"}},
-                         {{rootPath + u'/' + Sheet1, "R101", "1"}, {rootPath + u'/' + Sheet2, "R201", "1"}}) +
-                  ")\n");
-    load(folder.path("w.kicad_sch"));
+    load(writeVariableSheets(folder));
     ASSERT_TRUE(comp("R101") && comp("R201")) << boxText().toStdString();
-    ASSERT_EQ(comp("R201")->aValue(), "10 кОм");
+    ASSERT_EQ(comp("R201")->aValue(), "12 кОм");
+    comp("R101")->aValue("15 кОм");
+    EXPECT_EQ(WorkWithKC::ChangedWith(comp("R101")->Index), QStringList({"R201 (12 кОм → 15 кОм)"}));
     comp("R101")->aValue("12 кОм");
-    EXPECT_EQ(WorkWithKC::ChangedWith(comp("R101")->Index), QStringList({"R201 (10 кОм → 12 кОм)"}));
-    comp("R101")->aValue("10 кОм");
     EXPECT_EQ(WorkWithKC::ChangedWith(comp("R101")->Index), QStringList({"R201"})) << "its value stays";
+}
+
+// The same edit through the write-back's question: the sheet field of this placement (and every
+// value there that reads it), or the shared symbol (and the other placement), or nothing. Each
+// writes only what it names and reads back to the values it named.
+TEST_F(WriteBackKiCad, AValueFromASheetsVariableGoesWhereTheChoiceSays) {
+    const struct {
+        int answer;
+        const char* sheetOne;            // Sheet one's VAL after the write-back
+        const char* value;               // R101's value field in the shared sheet
+        std::array<const char*, 4> read; // R101, R102, R201, R202 read back
+    } cases[] = {
+        {0, "15 кОм", "${VAL}", {"15 кОм", "15 кОм", "12 кОм", "12 кОм"}},
+        {1, "22 кОм", "15 кОм", {"15 кОм", "22 кОм", "15 кОм", "12 кОм"}},
+        {-1, "22 кОм", "${VAL}", {"22 кОм", "22 кОм", "12 кОм", "12 кОм"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const QString root = writeVariableSheets(folder);
+        const QByteArray rootBefore = folder.bytes("w.kicad_sch");
+        const QByteArray sheetBefore = folder.bytes("s.kicad_sch");
+        load(root);
+        ASSERT_TRUE(comp("R101") && comp("R202")) << boxText().toStdString();
+        comp("R101")->aValue("15 кОм");
+        boxes.shown.clear();
+        boxes.answers = {c.answer};
+        const DesignSources::WriteBackWay& way = *DesignSources::Current().writeBack;
+        const bool agreed = way.agreed();
+        ASSERT_EQ(boxes.shown.size(), 1) << boxText().toStdString();
+        EXPECT_EQ(boxes.shown[0].choices, QStringList({"Поле листа «Sheet one»", "Во всех размещениях"}));
+        const QString& prompt = boxes.shown[0].prompt;
+        EXPECT_TRUE(prompt.contains("Поле листа «Sheet one»: VAL станет «15 кОм» вместо «22 кОм»; изменятся "
+                                    "R101 (22 кОм → 15 кОм), R102 (22 кОм → 15 кОм)."))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains("Во всех размещениях: значение символа станет «15 кОм» вместо ${VAL}; "
+                                    "изменятся R201 (12 кОм → 15 кОм)."))
+            << prompt.toStdString();
+        EXPECT_EQ(agreed, c.answer >= 0);
+        if (agreed) writeBack();
+        EXPECT_EQ(folder.bytes("w.kicad_sch"),
+                  QByteArray(rootBefore).replace("\"VAL\" \"22 кОм\"", QByteArray("\"VAL\" \"") + c.sheetOne + '"'));
+        // R101's value field is the sheet's first.
+        const QByteArray field = "\"Value\" \"${VAL}\"";
+        EXPECT_EQ(folder.bytes("s.kicad_sch"),
+                  QByteArray(sheetBefore)
+                      .replace(sheetBefore.indexOf(field), field.size(), "\"Value\" \"" + QByteArray(c.value) + '"'));
+        load(root);
+        int i = 0;
+        for (const char* name : {"R101", "R102", "R201", "R202"}) {
+            ASSERT_TRUE(comp(name)) << name;
+            EXPECT_EQ(comp(name)->aValue(), c.read[size_t(i++)]) << name;
+        }
+    }
 }
 
 TEST_F(WriteBackKiCad, KiCadSixKeepsTheValueOfEachPlacementAndItsLineEnds) {

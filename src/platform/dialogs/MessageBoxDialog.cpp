@@ -84,6 +84,20 @@ public:
             if (box.clickedButton() == box.button(standardButton(answer))) return answer;
         return vb::defaultAnswer(buttons);
     }
+
+    int choose(const QString& prompt, const QStringList& choices, const QString& title) override {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return -1;
+        QMessageBox box(QMessageBox::Question, title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+        QList<QAbstractButton*> buttons;
+        for (const QString& choice : choices)
+            buttons << box.addButton(choice, QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        cancel->setText(caption(vb::vbCancel));
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return int(buttons.indexOf(box.clickedButton()));
+    }
 };
 
 QMessageBoxHandler handler;

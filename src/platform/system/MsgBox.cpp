@@ -48,6 +48,15 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     return installed->show(prompt, buttons, title.isEmpty() ? QCoreApplication::applicationName() : title);
 }
 
+int MsgBoxChoice(const QString& prompt, const QStringList& choices, const QString& title) {
+    if (!installed) return -1;
+    return installed->choose(prompt, choices, title.isEmpty() ? QCoreApplication::applicationName() : title);
+}
+
+int MsgBoxHandler::choose(const QString&, const QStringList&, const QString&) {
+    return -1;
+}
+
 MsgBoxRecorder::MsgBoxRecorder() : previous_(setMsgBoxHandler(this)) {}
 
 MsgBoxRecorder::~MsgBoxRecorder() {
@@ -57,6 +66,11 @@ MsgBoxRecorder::~MsgBoxRecorder() {
 int MsgBoxRecorder::show(const QString& prompt, int buttons, const QString& title) {
     shown.append({prompt, buttons, title});
     return answers.isEmpty() ? defaultAnswer(buttons) : answers.takeFirst();
+}
+
+int MsgBoxRecorder::choose(const QString& prompt, const QStringList& choices, const QString& title) {
+    shown.append({prompt, vbQuestion, title, choices});
+    return answers.isEmpty() ? -1 : answers.takeFirst();
 }
 
 QStringList MsgBoxRecorder::prompts() const {

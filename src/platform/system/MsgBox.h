@@ -29,29 +29,35 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 // Shows the box through the installed handler; an empty title is the application's name. With
 // no handler, or no GUI application to show it in, the box answers with its default button.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});
+// A question whose answers are named: a button for each choice and Cancel, which is also the
+// default. The index of the choice taken, -1 for Cancel and wherever no one is there to ask.
+int MsgBoxChoice(const QString& prompt, const QStringList& choices, const QString& title = {});
 
 class MsgBoxHandler {
 public:
     virtual ~MsgBoxHandler() = default;
     virtual int show(const QString& prompt, int buttons, const QString& title) = 0;
+    virtual int choose(const QString& prompt, const QStringList& choices, const QString& title);
 };
 
 // Installs a handler (nullptr: none, the default button answers) and returns the previous one.
 MsgBoxHandler* setMsgBoxHandler(MsgBoxHandler* handler);
 
 // Records every box; answers with the scripted answers in turn, then with the box's default
-// button.
+// button. A box of named choices takes its scripted answer as the index of the choice.
 class MsgBoxRecorder : public MsgBoxHandler {
 public:
     struct Shown {
         QString prompt;
         int buttons;
         QString title;
+        QStringList choices{};
     };
 
     MsgBoxRecorder();
     ~MsgBoxRecorder() override;
     int show(const QString& prompt, int buttons, const QString& title) override;
+    int choose(const QString& prompt, const QStringList& choices, const QString& title) override;
     // The texts of the boxes shown, in order.
     QStringList prompts() const;
 

@@ -42,6 +42,8 @@ public:
     }
 };
 
+constexpr int kLookMs = 50;
+
 // The place a window opens at counts its inside only, and a title bar may push its lower edge past
 // the screen's.
 class FrameFit : public QObject {
@@ -49,7 +51,7 @@ public:
     explicit FrameFit(QWidget* window) : QObject(window), window_(window) {
         window->installEventFilter(this);
         // The manager's frame comes with no event of its own: it is looked for after each show.
-        look_.setInterval(50);
+        look_.setInterval(kLookMs);
         connectGuarded(&look_, &QTimer::timeout, this, "FrameFit_Timer", [this] { framed(); });
     }
 
@@ -72,7 +74,7 @@ private:
     void framed() {
         // The manager may add its title bar after its borders: the frame is looked at for a second
         // after the show; after that the place is the user's.
-        if (++looks_ > 20 || !window_->isVisible()) look_.stop();
+        if (++looks_ > ScreenFit::kFramingMs / kLookMs || !window_->isVisible()) look_.stop();
         if (!look_.isActive() || window_->frameGeometry() == window_->geometry()) return;
         fit(window_->frameGeometry().topLeft(), window_->frameGeometry().size() - window_->size());
     }

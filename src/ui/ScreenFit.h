@@ -15,7 +15,9 @@ QScrollArea* scrolled(QWidget* content);
 // The size the window may take on its screen: the available area less the window's frame.
 QSize room(const QWidget* window);
 // When the window is shown and again once the window system has framed it, its frame is fitted
-// into the screen's available area, the window and its least size shrunk to the room there.
+// into the screen's available area, the window and its least size shrunk to the room there. The
+// frame is looked for this long after each show; after that the place is the user's.
+constexpr int kFramingMs = 1000;
 void keepOnScreen(QWidget* window);
 
 } // namespace ScreenFit

@@ -8,6 +8,7 @@
 #include "core/API.h"
 #include "platform/system/InputBox.h"
 #include "ui/Forms.h"
+#include "ui/ScreenFit.h"
 #include "ui/frmMain.h"
 
 #include <QAbstractButton>
@@ -35,8 +36,9 @@ protected:
     // The window as it opens: normal, at its default size.
     static void toDefaultSize(frmMain* main) {
         main->showNormal();
-        // The window's first framing fits it once into the small offscreen screen, whenever that framing
-        // arrives; the default size is set again after it.
+        // The window's framing fits it into the small offscreen screen for as long as the frame is
+        // looked for after a show; the default size is set again after that.
+        QTest::qWait(ScreenFit::kFramingMs + 100);
         for (int tries = 0; tries < 3 && main->size() != QSize(918, 580); ++tries) {
             main->resize(API::TwipsToPixelsX(13776.6), API::TwipsToPixelsY(8700));
             QCoreApplication::processEvents();

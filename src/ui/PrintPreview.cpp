@@ -13,6 +13,7 @@
 #include "ui/FileTypes.h"
 #include "ui/Guarded.h"
 #include "writer/WorkWithEX_fill.h"
+#include "writer/clsPelmar.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,23 @@ QString pdfOfBook(const xl::Workbook& book, const QString& folder) {
     const QFileInfo file(book.FullName());
     if (file.isAbsolute()) return WorkWithEX::PdfPathOf(file.filePath());
     return QDir(folder).filePath(QFileInfo(book.Name()).completeBaseName() + QStringLiteral(".pdf"));
+}
+
+// The title of the document an edit table on the workbook's first sheet holds; empty for a formed
+// document or any other workbook.
+QString editTableTitle(xl::Workbook& book) {
+    if (book.sheets().empty()) return {};
+    switch (clsPelmar().StateOfDocument(xl::SheetRef(book.sheets().front().get()))) {
+    case PE_EDIT:
+    case PE_EDIT_Z:
+        return WorkWithEX::kPE;
+    case SPA_EDIT:
+        return WorkWithEX::kSP;
+    case VPA_EDIT:
+        return WorkWithEX::kVP;
+    default:
+        return {};
+    }
 }
 
 void paintPages(QPrinter& printer, const std::vector<std::unique_ptr<xl::PagePainter>>& sheets) {
@@ -102,14 +120,31 @@ bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book, const QString& p
     return true;
 }
 
-void PreviewActiveOrChosen(QWidget* owner, const QString& folder) {
-    if (const xl::Workbook* active = Spreadsheet::xlRunning.ActiveWorkbook()) {
-        ShowPrintPreview(owner, *active, pdfOfBook(*active, folder));
+void PreviewActiveOrChosen(QWidget* owner, const QString& folder, const PrintFormOf& printForm) {
+    xl::Application reader;
+    xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
+    if (!book) book = chooseWorkbook(owner, reader, folder, QStringLiteral("Предварительный просмотр"));
+    if (!book) return;
+    const QString pdf = pdfOfBook(*book, folder);
+    const QString title = editTableTitle(*book);
+    if (title.isEmpty()) {
+        ShowPrintPreview(owner, *book, pdf);
         return;
     }
-    xl::Application reader;
-    if (const xl::Workbook* book = chooseWorkbook(owner, reader, folder, QStringLiteral("Предварительный просмотр")))
-        ShowPrintPreview(owner, *book, pdfOfBook(*book, folder));
+    // The table keeps no page of its own: its document's pages come from the design it was made of.
+    const xl::Worksheet& table = *book->sheets().front();
+    QString why;
+    if (xl::Workbook* formed = printForm(title, table, why)) {
+        ShowPrintPreview(owner, *formed, pdf, table.Name());
+        formed->Close(false);
+        return;
+    }
+    if (!why.isEmpty())
+        Start::ShowInfo(QStringLiteral("Книга ") + book->Name() +
+                        QStringLiteral(" — таблица для редактирования: показать её оформленной для печати "
+                                       "нельзя. ") +
+                        why + QStringLiteral(" Показана таблица как есть."));
+    ShowPrintPreview(owner, *book, pdf);
 }
 
 QString ExportPdf(QWidget* owner, const QString& folder) {

@@ -142,8 +142,12 @@ void frmMain::buildMenus() {
     });
     mnuPreview = named(mnuFile->addAction(QStringLiteral("&Предварительный просмотр")), QStringLiteral("mnuPreview"));
     mnuPreview->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    connectGuarded(mnuPreview, &QAction::triggered, this, "mnuPreview_Click",
-                   [this] { PreviewActiveOrChosen(this, DocumentsFolder()); });
+    connectGuarded(mnuPreview, &QAction::triggered, this, "mnuPreview_Click", [this] {
+        PreviewActiveOrChosen(this, DocumentsFolder(),
+                              [this](const QString& title, const xl::Worksheet& table, QString& why) {
+                                  return FormedForPrint(title, table, why);
+                              });
+    });
     mnuFileUnload =
         named(mnuFile->addAction(QStringLiteral("&Выгрузить в файл ECAD")), QStringLiteral("mnuFileUnload(0)"));
     mnuFileUnload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));

@@ -66,6 +66,9 @@ public:
     // A document generated from the window: the notes brought up to their box first, the window
     // busy while the generation runs, the files it wrote named in the status bar.
     void GenerateDocument(const WorkWithEX::GenerationInput& input);
+    // The loaded design's document of the kind formed for print and kept open unsaved, when the
+    // edit table is that document (the name it was written under); else nullptr and why.
+    xl::Workbook* FormedForPrint(const QString& title, const xl::Worksheet& table, QString& why);
     // The status bar names each file written in turn, the last one staying in view.
     void ShowWritten(const QStringList& paths);
     // The folder of the document last written, else the loaded design's; empty with neither.

@@ -6,12 +6,17 @@
 
 #include "core/API.h"
 #include "core/DocProps.h"
+#include "core/GenerationSettings.h"
+#include "core/Spreadsheet.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
+#include "model/VariantList.h"
+#include "platform/excel/SheetName.h"
+#include "platform/excel/Workbook.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
@@ -282,6 +287,36 @@ void frmMain::GenerateDocument(const WorkWithEX::GenerationInput& input) {
     txtNotes_Change();
     const WindowBusy busy(*this);
     ShowWritten(Generation::documentFill(input).written);
+}
+
+xl::Workbook* frmMain::FormedForPrint(const QString& title, const xl::Worksheet& table, QString& why) {
+    if (DesignState::DesignFile().isEmpty()) {
+        why = QStringLiteral("Проект не загружен: загрузите проект, из которого она записана.");
+        return nullptr;
+    }
+    if (!bKrrMode) GetDocProps(Start::oAttDoc, nullptr);
+    const DesignState::Snapshot design = DesignState::Current();
+    const QString own = WorkWithEX::NameOfDocument(design, title);
+    // The workbook keeps no more of its design than the document's name on its sheet.
+    if (table.Name() != xl::validSheetName(own, table)) {
+        why = QStringLiteral("Она записана для документа «%1», а загруженный проект даёт документ «%2».")
+                  .arg(table.Name(), own);
+        return nullptr;
+    }
+    WorkWithEX::ProdTable executions = ProductVariants::InUse(DesignState::variants);
+    if (executions.isEmpty()) executions.append(std::array<QString, 3>{});
+    GenerationSettings settings = GenerationSettings::FromRecord();
+    settings.SetLayout(GenerationSettings::printLayout);
+    const xl::Workbook* before = Spreadsheet::xlRunning.ActiveWorkbook();
+    QString name;
+    GenerateDocument({.design = design,
+                      .title = title,
+                      .executions = executions,
+                      .files = {.workbook = false, .pdf = false, .previewName = &name},
+                      .settings = settings,
+                      .progress = [this](const QString& text) { lblState->setText(text); }});
+    xl::Workbook* formed = Spreadsheet::xlRunning.ActiveWorkbook();
+    return formed == before ? nullptr : formed;
 }
 
 void frmMain::ShowWritten(const QStringList& paths) {

@@ -54,6 +54,13 @@ QString DocumentCode(const DesignState::Snapshot& design, const QString& sOboz, 
     return base;
 }
 
+QString NameOfDocument(const DesignState::Snapshot& design, const QString& sTitle) {
+    QString name = DocumentCode(design, design.attributes.get(clsAttDoc::aOboz), sTitle);
+    const QString izme = design.attributes.get(clsAttDoc::aIzme);
+    if (!izme.isEmpty()) name += " (" + izme + ")";
+    return name;
+}
+
 namespace {
 
 QString PaperFormat(const QString& code) {

@@ -183,11 +183,7 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
     xl::Worksheet& sheet = *book->ActiveSheet();
     const QString d = design.attributes.get(clsAttDoc::aOboz);
     QString name;
-    clsPelmar::SkipFailing([&] {
-        name = DocumentCode(design, d, sTitle);
-        const QString izme = design.attributes.get(clsAttDoc::aIzme);
-        if (!izme.isEmpty()) name += " (" + izme + ")";
-    });
+    clsPelmar::SkipFailing([&] { name = NameOfDocument(design, sTitle); });
     build.name = name;
     clsPelmar::SkipFailing([&] { SheetNameSet(sheet, name); });
     clsPelmar::SkipFailing([&] { Writer().Blank(settings.fontName, settings.fontItalic, xl::SheetRef(&sheet)); });

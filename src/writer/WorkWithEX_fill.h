@@ -81,6 +81,9 @@ QString DocumentCode(const DesignState::Snapshot& design, const QString& sOboz, 
 // The section "Документация" of a specification, inserted at `nRow`; a failing call ends it.
 void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow,
                               const Progress::Caption& lblState);
+// The name a generation gives the design's document of the kind, its sheet and its file: the full
+// designation with the change, if any, in brackets.
+QString NameOfDocument(const DesignState::Snapshot& design, const QString& sTitle);
 // Where a generated workbook is saved: in the folder given, else beside the design's file, else in
 // the user's documents folder, under a name no file has yet (nor its PDF, `withPdf`), or the
 // document's own name when it is to `replace` the file there. A name to replace that holds a link,

@@ -9,6 +9,7 @@
 #include "core/Spreadsheet.h"
 
 #include "import/WorkWithEX.h"
+#include "platform/excel/PagePainter.h"
 #include "platform/excel/xl.h"
 #include "platform/system/OpenFileDialog.h"
 #include "ui/frmExec.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +33,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -205,6 +208,66 @@ TEST_F(PdfPages, TheFileMenuExportsAWorkbookAndPreviewsItsPages) {
     EXPECT_EQ(previewed, printedPages);
     EXPECT_GT(previewed, 1);
     EXPECT_EQ(offered, pdf);
+}
+
+// The File menu's preview as it opens: its title and pages; no preview, no pages.
+struct Previewed {
+    QString title;
+    int pages = -1;
+};
+Previewed previewFromMenu(frmMain* main) {
+    Previewed seen;
+    // The document may be formed first, events running meanwhile: the preview is waited for.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll.stop();
+        seen.title = dialog->windowTitle();
+        if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) seen.pages = view->pageCount();
+        dialog->reject();
+    });
+    poll.start(10);
+    main->findChild<QAction*>(QStringLiteral("mnuPreview"))->trigger();
+    return seen;
+}
+
+// The edit table keeps no pages of its own: the menu's preview shows the paper its document is
+// printed on, formed from the loaded design when the table is that design's document, and writes
+// nothing. A table of another document is shown as it is, one box saying why.
+TEST_F(PdfPages, TheMenuPreviewsAnEditTableAsItsDesignPrintsIt) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    const xl::Workbook* printed = generate(main, 0, true);
+    ASSERT_TRUE(printed);
+    const int printedPages = int(calc::pdfPages(WorkWithEX::PdfPathOf(printed->FullName())).size());
+
+    frmExec::Loaded()->optOutFor[2]->click();
+    frmExec::Loaded()->cmdExecute->click();
+    xl::Workbook* table = Spreadsheet::xlRunning.ActiveWorkbook();
+    ASSERT_TRUE(table);
+    ASSERT_NE(table, printed);
+    const int tablePages = xl::PagePainter(*table->sheets().front()).pageCount();
+    ASSERT_NE(tablePages, printedPages);
+    const QDir folder = QFileInfo(table->FullName()).absoluteDir();
+    const QStringList files = folder.entryList(QDir::Files);
+    boxes.shown.clear();
+
+    const Previewed formed = previewFromMenu(main);
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(formed.pages, printedPages);
+    EXPECT_TRUE(formed.title.endsWith(QStringLiteral("АБВГ.468179.001 ПЭ3"))) << formed.title.toStdString();
+    EXPECT_EQ(Spreadsheet::xlRunning.ActiveWorkbook(), table) << "the formed document is closed";
+    EXPECT_EQ(folder.entryList(QDir::Files), files);
+
+    // The designation edited in the stamp: the table is no longer the loaded design's document.
+    main->lvStamp_AfterLabelEdit(main->lvStamp->topLevelItem(12), QStringLiteral("АБВГ.999999.001"));
+    const Previewed asIs = previewFromMenu(main);
+    EXPECT_EQ(asIs.pages, tablePages);
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_TRUE(boxes.prompts()[0].contains(QStringLiteral("«АБВГ.468179.001 ПЭ3»")));
+    EXPECT_TRUE(boxes.prompts()[0].contains(QStringLiteral("«АБВГ.999999.001 ПЭ3»")));
+    EXPECT_EQ(folder.entryList(QDir::Files), files);
 }
 
 // A workbook with one value in its last cell would print tens of thousands of pages: Export to PDF

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -19,12 +20,18 @@ QRect available(const QWidget* window) {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-// What the window system's frame adds to the window; before it is framed, what it adds to the
-// window's owner; nothing while no frame is known.
-std::optional<QSize> frameExtra(const QWidget* window) {
+// The frame the window system puts round the window; before it is framed, the one round the
+// window's owner; none while no frame is known. Asked of the window system each time: a widget's
+// own copy of its frame can miss the manager's framing and stay empty for good.
+std::optional<QMargins> frameMargins(const QWidget* window) {
     for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-        if (w->frameGeometry() != w->geometry()) return w->frameGeometry().size() - w->size();
+        if (const QWindow* handle = w->windowHandle(); handle && handle->frameGeometry() != handle->geometry())
+            return handle->frameMargins();
     return std::nullopt;
+}
+
+QSize added(const QMargins& frame) {
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 class WholeScrollArea : public QScrollArea {
@@ -62,7 +69,7 @@ protected:
         // window waits for its own: one as large as the screen would be taken by the manager for a
         // full-screen window and lose its frame.
         if (event->type() == QEvent::Show) {
-            if (const auto extra = frameExtra(window_)) fit(window_->frameGeometry().topLeft(), *extra);
+            if (const auto frame = frameMargins(window_)) fit(*frame);
             looks_ = 0;
             look_.start();
         }
@@ -75,18 +82,26 @@ private:
         // The manager may add its title bar after its borders: the frame is looked at for a second
         // after the show; after that the place is the user's.
         if (++looks_ > ScreenFit::kFramingMs / kLookMs || !window_->isVisible()) look_.stop();
-        if (!look_.isActive() || window_->frameGeometry() == window_->geometry()) return;
-        fit(window_->frameGeometry().topLeft(), window_->frameGeometry().size() - window_->size());
+        const QWindow* handle = window_->windowHandle();
+        if (!look_.isActive() || !handle || handle->frameGeometry() == handle->geometry()) return;
+        fit(handle->frameMargins());
     }
-    void fit(QPoint at, QSize extra) {
-        if (window_->isMaximized() || window_->isFullScreen() || extra.width() < 0 || extra.height() < 0) return;
+    // The inside is placed, not the frame: placing the frame goes by the widget's own copy of it.
+    void fit(const QMargins& frame) {
+        if (window_->isMaximized() || window_->isFullScreen() || frame.left() < 0 || frame.top() < 0 ||
+            frame.right() < 0 || frame.bottom() < 0)
+            return;
         const QRect screen = available(window_);
-        if (screen.contains(QRect(at, window_->size() + extra))) return;
+        const QRect framed = window_->geometry().marginsAdded(frame);
+        if (screen.contains(framed)) return;
+        const QSize extra = added(frame);
         window_->setMinimumSize(window_->minimumSize().boundedTo(screen.size() - extra));
-        window_->resize(window_->size().boundedTo(screen.size() - extra));
-        const QSize framed = window_->size() + extra;
-        window_->move(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - framed.width())),
-                      std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - framed.height())));
+        const QSize size = window_->size().boundedTo(screen.size() - extra);
+        const QPoint at(std::clamp(framed.x(), screen.left(),
+                                   std::max(screen.left(), screen.right() + 1 - size.width() - extra.width())),
+                        std::clamp(framed.y(), screen.top(),
+                                   std::max(screen.top(), screen.bottom() + 1 - size.height() - extra.height())));
+        window_->setGeometry(QRect(at + QPoint(frame.left(), frame.top()), size));
     }
 
     QWidget* window_;
@@ -105,7 +120,7 @@ QScrollArea* scrolled(QWidget* content) {
 }
 
 QSize room(const QWidget* window) {
-    return available(window).size() - frameExtra(window).value_or(QSize());
+    return available(window).size() - added(frameMargins(window).value_or(QMargins()));
 }
 
 void keepOnScreen(QWidget* window) {

@@ -49,8 +49,9 @@ QString NameText(const GenerationSettings& settings, xl::Range field, double fie
                  const QString& withoutDocum) {
     xl::Worksheet& sheet = *field.Worksheet();
     const xl::FontFormat& font = sheet.styleAt({field.Row(), field.Column()}).font;
+    xl::TextWidths widths(xl::programFonts());
     QString name = recordlines::withBreaks(settings.krrNameWithDocument ? full : withoutDocum, QStringLiteral("CR"),
-                                           fieldMm, font, xl::programFonts());
+                                           fieldMm, font, widths);
     return name.replace(vb::vbCrLf, QStringLiteral("\n"));
 }
 

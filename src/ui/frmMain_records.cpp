@@ -192,18 +192,19 @@ void frmMain::RecordsByRows(const QString& sVN, int i) {
     const clsComponentSCH& C = *Common::arrComponents.at(size_t(i));
     const QString K = QString::fromLatin1(kKinds[std::clamp(tsRec->currentIndex(), 0, 3)]);
     const GenerationSettings settings = GenerationSettings::FromRecord();
-    const auto split = [&settings](const QString& text, const QString& kind) {
+    xl::TextWidths widths(xl::programFonts());
+    const auto split = [&settings, &widths](const QString& text, const QString& kind) {
         if (kind != u"CR") {
             const xl::FontFormat font = recordlines::contentFont(settings);
-            return recordlines::withBreaks(text, kind, recordlines::fieldMm(settings, kind), font, xl::programFonts(),
-                                           0, recordlines::leastScale(settings, kind, font, xl::programFonts()));
+            return recordlines::withBreaks(text, kind, recordlines::fieldMm(settings, kind), font, widths, 0,
+                                           recordlines::leastScale(settings, kind, font, xl::programFonts()));
         }
         // The card's name field of a regular form, the narrower one.
         xl::FontFormat card;
         card.name = QLatin1String(KrrLayout::kFontName);
         card.size = KrrLayout::kFieldSize;
         return recordlines::withBreaks(text, kind, KrrLayout::NameFieldMm(KrrLayout::kRegularSlots[0][0], false), card,
-                                       xl::programFonts());
+                                       widths);
     };
     const auto put = [this](int box, const QString& text) {
         SetRecordText(txtRec[size_t(box)], text);

@@ -193,14 +193,14 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
 }
 
 QString withBreaks(const QString& text, const QString& kind, double fieldMm, const xl::FontFormat& font,
-                   xl::FontResolver& fonts, double leadPoints, double leastScale) {
+                   xl::TextWidths& widths, double leadPoints, double leastScale) {
     if (text.isEmpty()) return text;
     if (Start::oPCADMSEDB) {
         const QString remembered = Start::oPCADMSEDB->StringWithBreak(text, kind);
         if (remembered.contains(vb::vbCrLf)) return remembered;
     }
     if (fieldMm <= 0) return text;
-    const auto width = [&](const QString& line) { return fonts.widthPoints(font, line); };
+    const auto width = [&](const QString& line) { return widths.points(font, line); };
     // A text that comes with breaks of its own keeps them; each of its lines is broken to the field.
     QStringList lines;
     for (const QString& own : text.split(vb::vbCrLf))
@@ -220,8 +220,8 @@ int wrappedLines(const QString& text, double fieldMm, const xl::FontFormat& font
     return int(fittedLines(text, fieldMm, font, fonts).size());
 }
 
-bool shrunkDesignation(const QString& line, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {
-    return fieldMm > 0 && isDesignation(line) && fonts.widthPoints(font, line) > pointsInside(fieldMm);
+bool shrunkDesignation(const QString& line, double fieldMm, const xl::FontFormat& font, xl::TextWidths& widths) {
+    return fieldMm > 0 && isDesignation(line) && widths.points(font, line) > pointsInside(fieldMm);
 }
 
 bool shrinksReadably(const QString& text, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts) {

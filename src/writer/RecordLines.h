@@ -53,7 +53,7 @@ int wrappedLines(const QString& text, double fieldMm, const xl::FontFormat& font
 
 // Whether the line is a designation wider than the field less the cell's padding: it prints shrunk
 // to fit.
-bool shrunkDesignation(const QString& line, double fieldMm, const xl::FontFormat& font, xl::FontResolver& fonts);
+bool shrunkDesignation(const QString& line, double fieldMm, const xl::FontFormat& font, xl::TextWidths& widths);
 
 // The points of a field of `fieldMm` a line of text may take: the field less the cell's padding.
 double pointsInside(double fieldMm);
@@ -69,7 +69,7 @@ bool shrinksReadably(const QString& text, double fieldMm, const xl::FontFormat& 
 // padding. Nothing is written into the break library. `leadPoints` is what prints before the first
 // line; `leastScale` what a field that shrinks its texts may shrink a word to.
 QString withBreaks(const QString& text, const QString& kind, double fieldMm, const xl::FontFormat& font,
-                   xl::FontResolver& fonts, double leadPoints = 0, double leastScale = 1);
+                   xl::TextWidths& widths, double leadPoints = 0, double leastScale = 1);
 
 // The least scale a text of the kind may shrink to in the font: 1 for a field that does not shrink.
 double leastScale(const GenerationSettings& settings, const QString& kind, const xl::FontFormat& font,

@@ -4,6 +4,8 @@
 #include "writer/RecordLines.h"
 #include "writer/WorkWithEX_fill.h"
 
+#include <optional>
+
 namespace WorkWithEX {
 
 namespace {
@@ -37,6 +39,10 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
         const ColumnNumbers& cols = build.columns;
         const double fieldMm = recordlines::fieldMm(build.settings, fldBR);
         xl::FontResolver& fonts = xl::programFonts();
+        xl::TextWidths widths(fonts);
+        // The least scale follows the cell's font, which changes seldom down a column.
+        std::optional<xl::FontFormat> scaledFont;
+        double scale = 1;
         bool bPlural = false;
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
             QString s = CellText(oWorksheet, r, nCol);
@@ -55,9 +61,12 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
             QString q = s;
             if (!s.isEmpty()) {
                 const xl::FontFormat& font = oWorksheet.styleAt({r, nCol}).font;
-                const double lead = prefix.isEmpty() ? 0 : fonts.widthPoints(font, prefix);
-                q = recordlines::withBreaks(s, fldBR, fieldMm, font, fonts, lead,
-                                            recordlines::leastScale(build.settings, fldBR, font, fonts));
+                const double lead = prefix.isEmpty() ? 0 : widths.points(font, prefix);
+                if (scaledFont != font) {
+                    scale = recordlines::leastScale(build.settings, fldBR, font, fonts);
+                    scaledFont = font;
+                }
+                q = recordlines::withBreaks(s, fldBR, fieldMm, font, widths, lead, scale);
                 Progress::YieldToEvents();
             }
             if (q.contains(vb::vbCrLf)) {
@@ -93,7 +102,7 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
             for (int k = top; k <= r; ++k) {
                 xl::Range cell = oWorksheet.Cells(k, nCol);
                 if (recordlines::shrunkDesignation(CellText(oWorksheet, k, nCol), fieldMm,
-                                                   oWorksheet.styleAt({k, nCol}).font, fonts))
+                                                   oWorksheet.styleAt({k, nCol}).font, widths))
                     cell.setShrinkToFit(true);
             }
         }

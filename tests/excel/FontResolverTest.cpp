@@ -73,4 +73,19 @@ TEST(FontResolver, WidthsFollowSizeAndWeight) {
     EXPECT_NEAR(fonts.capHeightPoints(format("Arial", 7)), 7 * 0.716, 0.3);
 }
 
+// A pass's remembered widths answer as the resolver does, the same line in each font its own width,
+// asked in turn and again.
+TEST(FontResolver, RememberedWidthsAreEachFontsOwn) {
+    FontResolver fonts;
+    xl::TextWidths widths(fonts);
+    const QString lines[] = {QStringLiteral("ОЖ0.467.093 ТУ"), QStringLiteral("Резистор С2-33Н-0,125-5 кОм")};
+    const FontFormat formats[] = {format("Arial", 12), format("Arial", 14), format("Arial", 12, true),
+                                  format("Arial Narrow", 12)};
+    for (int round = 0; round < 2; ++round)
+        for (const FontFormat& f : formats)
+            for (const QString& line : lines)
+                EXPECT_EQ(widths.points(f, line), fonts.widthPoints(f, line))
+                    << f.name.toStdString() << ' ' << f.size << (f.bold ? " bold " : " ") << line.toStdString();
+}
+
 } // namespace

@@ -85,6 +85,7 @@ TEST(RecordLines, TextsBreakAtBlanksKeepingValuesUnitsAndDocumentsTogether) {
 // Every line of a long text fits the field in the printing font, and no word is lost or changed.
 TEST(RecordLines, LinesFitTheFieldInItsFont) {
     xl::FontResolver fonts;
+    xl::TextWidths widths(fonts);
     xl::FontFormat font;
     font.name = QStringLiteral("Arial");
     font.size = 14;
@@ -92,12 +93,12 @@ TEST(RecordLines, LinesFitTheFieldInItsFont) {
     const double mm = recordlines::fieldMm(GenerationSettings::FromRecord(), QStringLiteral("SP"));
     ASSERT_GT(mm, 50);
     const QStringList lines =
-        recordlines::withBreaks(text, QStringLiteral("SP"), mm, font, fonts).split(QStringLiteral("\r\n"));
+        recordlines::withBreaks(text, QStringLiteral("SP"), mm, font, widths).split(QStringLiteral("\r\n"));
     EXPECT_GT(lines.size(), 1);
     for (const QString& line : lines)
         EXPECT_LE(fonts.widthPoints(font, line), mm * 72 / 25.4) << line.toStdString();
     EXPECT_EQ(lines.join(u' '), text);
-    EXPECT_EQ(recordlines::withBreaks(QStringLiteral("Вилка PLS-4"), QStringLiteral("SP"), mm, font, fonts),
+    EXPECT_EQ(recordlines::withBreaks(QStringLiteral("Вилка PLS-4"), QStringLiteral("SP"), mm, font, widths),
               QStringLiteral("Вилка PLS-4"));
 }
 

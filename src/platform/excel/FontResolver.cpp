@@ -104,6 +104,13 @@ double FontResolver::widthPoints(const FontFormat& f, const QString& line) {
     return printMetrics(f).horizontalAdvance(line) * kPointsPerPixel * f.size / kPrintMeasureSize;
 }
 
+double TextWidths::points(const FontFormat& f, const QString& line) {
+    QHash<QString, double>& widths = widths_[std::make_tuple(f.name, f.size, f.bold, f.italic)];
+    const auto known = widths.constFind(line);
+    if (known != widths.constEnd()) return *known;
+    return *widths.insert(line, fonts_.widthPoints(f, line));
+}
+
 FontResolver& programFonts() {
     static FontResolver fonts;
     return fonts;

@@ -6,6 +6,7 @@
 #include "platform/excel/Style.h"
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <map>
 #include <tuple>
@@ -39,5 +40,19 @@ private:
 
 // The program's resolver: the installed fonts are the process's, so their measures are made once.
 FontResolver& programFonts();
+
+// The widths of the lines one pass over a document measures, each distinct line of a font shaped
+// once: a column repeats its texts (the same document code on every row, a line measured to break
+// it and again to shrink it).
+class TextWidths {
+public:
+    explicit TextWidths(FontResolver& fonts) : fonts_(fonts) {}
+    // As FontResolver::widthPoints.
+    double points(const FontFormat& f, const QString& line);
+
+private:
+    FontResolver& fonts_;
+    std::map<std::tuple<QString, double, bool, bool>, QHash<QString, double>> widths_;
+};
 
 } // namespace xl

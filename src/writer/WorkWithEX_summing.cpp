@@ -4,6 +4,7 @@
 #include "platform/vb/VbString.h"
 #include "writer/WorkWithEX_fill.h"
 
+#include <QSet>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -69,17 +70,24 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
             const QString note = bPE ? CellText(oWorksheet, r, colNote) : QString();
             QString nextDocum = bPE ? CellText(oWorksheet, next, cols.docum) : QString();
             QString nextNote = bPE ? CellText(oWorksheet, next, colNote) : QString();
-            // Two components of one designator stay two rows: joined they would read "DD10,DD10".
+            // Two components of one designator stay two rows: joined they would read "DD10,DD10". The
+            // designators joined so far are held as a set, made when a second row may join, so a long
+            // run of equal components is not split again for every row it takes in.
+            QSet<QString> held;
             const auto repeats = [&] {
-                const QStringList joined = refDes.split(u',');
+                if (held.isEmpty())
+                    for (const QString& d : refDes.split(u','))
+                        held.insert(d);
                 const QStringList next = nextRefDes.split(u',');
-                return std::any_of(next.cbegin(), next.cend(), [&](const QString& d) { return joined.contains(d); });
+                return std::any_of(next.cbegin(), next.cend(), [&](const QString& d) { return held.contains(d); });
             };
             while (name == nextName && !nextRefDes.isEmpty() && (!bPE || (docum == nextDocum && note == nextNote)) &&
                    !repeats()) {
                 if (colSum > 0 && !CellText(oWorksheet, next, colSum).isEmpty())
                     sum += CellNumber(oWorksheet, next, colSum);
                 refDes += "," + nextRefDes;
+                for (const QString& d : nextRefDes.split(u','))
+                    held.insert(d);
                 if (bZone) {
                     const QString z = CellText(oWorksheet, next, cols.zona);
                     if (!ZoneHeld(zones, z)) zones += (zones.isEmpty() ? "" : ",") + z;

@@ -193,6 +193,19 @@ TEST_F(PeRows, SummingKeepsCompoundDesignatorsApart) {
     EXPECT_EQ(sheet->Cells(3, 3).Value(), xl::Value(3.0));
 }
 
+// A designator already in the run, from its first row or one joined later, starts a row of its own.
+TEST_F(PeRows, SummingKeepsARepeatedDesignatorApart) {
+    rows({{"DD1", "Микросхема", "1", ""},
+          {"DD2,DD3", "Микросхема", "2", ""},
+          {"DD3", "Микросхема", "1", ""},
+          {"DD4", "Микросхема", "1", ""},
+          {"DD4", "Микросхема", "1", ""}});
+    Summing(build, *sheet, build.columns.refDes, 3, build.columns.note, false, 0);
+    EXPECT_EQ(column(1, 3, 6), (QStringList{"DD1...DD3", "DD3, DD4", "DD4", ""}));
+    EXPECT_EQ(sheet->Cells(3, 3).Value(), xl::Value(3.0));
+    EXPECT_EQ(sheet->Cells(4, 3).Value(), xl::Value(2.0));
+}
+
 TEST_F(PeRows, SpecificationQuantityKeepsItsDecimals) {
     build.columns = doccolumns::Numbered(doccolumns::Sp());
     const ColumnNumbers& cols = build.columns;

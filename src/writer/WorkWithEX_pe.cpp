@@ -66,8 +66,9 @@ Record MakeRecord(const DocBuild& build, const clsComponentSCH& comp, const QStr
     const QString addit = comp.AdditVarNum(sVN);
     const QString docum = comp.DocumVarNum(sVN);
     QString note = comp.NoteVarNum(sVN, false);
+    // The broken form is made only for a note that holds the phrase: most hold none.
     for (const QString& fixed : FixedNotes::All())
-        note = NotePhraseBreak(note, fixed, FixedNoteBroken(fixed));
+        if (note.contains(fixed, Qt::CaseInsensitive)) note = NotePhraseBreak(note, fixed, FixedNoteBroken(fixed));
     const bool atSign = DbxUtils::SplitAtSign(type1, subType);
 
     QString name = type1 + subType;

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace CommandLine {
 
@@ -95,16 +94,6 @@ std::optional<int> HelpOrVersion(const Options& options, const Texts& texts) {
 int UsageError(const QString& error, const Texts& texts) {
     print(stderr, error + QStringLiteral("\n\n") + texts.usage());
     return 2;
-}
-
-std::optional<int> AnswerHead(const QStringList& args, const Texts& texts) {
-    Options options;
-    QString error;
-    if (!ParseHead(args, options, error)) return std::nullopt;
-    if (error.isEmpty()) return HelpOrVersion(options, texts);
-    // The application takes its own options out of the arguments before they are read again.
-    if (std::any_of(args.cbegin(), args.cend(), IsQtOption)) return std::nullopt;
-    return UsageError(error, texts);
 }
 
 QString ExecutableFolder() {

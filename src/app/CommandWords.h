@@ -38,11 +38,6 @@ std::optional<int> HelpOrVersion(const Options& options, const Texts& texts);
 // A usage error said with the usage: the exit status.
 int UsageError(const QString& error, const Texts& texts);
 
-// Help, the version or a usage error that the arguments' head asks for, printed with `texts`; the
-// process's exit status. None when the program must read on: a command to run, or a usage error
-// that Qt's own options among the arguments may yet explain.
-std::optional<int> AnswerHead(const QStringList& args, const Texts& texts);
-
 // The folder of the running executable, its links followed; empty where the system does not say.
 QString ExecutableFolder();
 

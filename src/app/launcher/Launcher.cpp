@@ -6,6 +6,7 @@
 #include "app/launcher/BuiltTexts.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -24,6 +25,18 @@ const CommandLine::Texts kTexts{
     [] { return QString::fromUtf8(BuiltTexts::kVersion); },
 };
 
+// Help, the version or a usage error that the arguments' head asks for: the exit status. None when
+// the program must read on: a command to run, or a usage error that Qt's own options among the
+// arguments may yet explain, once the program's application has taken them out.
+std::optional<int> answerHead(const QStringList& args) {
+    CommandLine::Options options;
+    QString error;
+    if (!CommandLine::ParseHead(args, options, error)) return std::nullopt;
+    if (error.isEmpty()) return CommandLine::HelpOrVersion(options, kTexts);
+    if (std::any_of(args.cbegin(), args.cend(), CommandLine::IsQtOption)) return std::nullopt;
+    return CommandLine::UsageError(error, kTexts);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -32,7 +45,7 @@ int main(int argc, char** argv) {
         QStringList given;
         for (int i = 1; i < argc; ++i)
             given << QString::fromLocal8Bit(argv[i]);
-        if (const std::optional<int> status = CommandLine::AnswerHead(given, kTexts)) return *status;
+        if (const std::optional<int> status = answerHead(given)) return *status;
         command = CommandLine::CommandNamed(given.value(0));
     }
     const QString program = CommandLine::ExecutableFolder() + QStringLiteral("/" ZELT_PROGRAM_FILE);

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/CommandWords.h"
 #include "app/Start_Services.h"
 #include "cards/WorkWithKR.h"
 #include "core/SettingsStored.h"
@@ -39,11 +40,6 @@ namespace {
 
 const QStringList kLayouts{QStringLiteral("print"), QStringLiteral("view"), QStringLiteral("edit")};
 const QStringList kFormats{QStringLiteral("xlsx"), QStringLiteral("pdf")};
-
-void print(FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
-    std::fflush(stream);
-}
 
 // Every box the windows would show goes to standard error as a paragraph and into the run's
 // result: a notice (an information box) as a notice, a warning or an error as a failure; a
@@ -180,26 +176,16 @@ const OptionSpec* optionNamed(const QString& name, int command) {
     return nullptr;
 }
 
-bool isHelp(const QString& arg) {
-    return arg == u"-h" || arg == u"--help";
-}
-
 // -h or --help before "--", never an option's value.
 bool asksHelp(const QStringList& args, int command) {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (arg == u"--") return false;
-        if (isHelp(arg)) return true;
+        if (IsHelp(arg)) return true;
         const OptionSpec* spec = optionNamed(arg, command);
         if (spec && spec->takesValue) ++i;
     }
     return false;
-}
-
-std::optional<Command> commandNamed(const QString& name) {
-    if (name == u"generate") return Command::Generate;
-    if (name == u"compare") return Command::Compare;
-    return std::nullopt;
 }
 
 // Why a path given as a file names none, saying what it names instead; empty for a file.
@@ -523,68 +509,17 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
     return result.differing == 0 ? 0 : 1;
 }
 
-// Where the windows could be shown.
-bool hasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (!qEnvironmentVariableIsEmpty(name)) return true;
-    return false;
-}
-
-// Qt's own options, which the windows take ("-style" and "--style" alike, "-style=fusion" too).
-bool isQtOption(QString arg) {
-    static const QStringList options =
-        QStringLiteral("platform platformpluginpath platformtheme plugin qwindowgeometry qwindowicon qwindowtitle "
-                       "reverse session style stylesheet widgetcount display geometry title name icon nograb dograb "
-                       "sync visual qmljsdebugger testability fn font bg background fg foreground btn button im "
-                       "inputstyle")
-            .split(u' ');
-    if (!arg.startsWith(u'-')) return false;
-    arg.remove(0, arg.startsWith(QStringLiteral("--")) ? 2 : 1);
-    return options.contains(arg.section(u'=', 0, 0));
-}
-
 } // namespace
-
-bool IsCommand(int argc, char** argv) {
-    if (argc < 2) return !hasDisplay();
-    const QString first = QString::fromLocal8Bit(argv[1]);
-    for (const char* windows : {"/Install", "/Uninstall"})
-        if (first.compare(QLatin1String(windows), Qt::CaseInsensitive) == 0) return false;
-    return !isQtOption(first);
-}
 
 Options Parse(const QStringList& args, QString& error) {
     Options options;
     error.clear();
-    if (args.isEmpty()) {
-        error = QStringLiteral("Не задана команда");
-        return options;
-    }
-    const QString& first = args.first();
-    if (first == u"help") {
-        if (args.size() > 2) error = QStringLiteral("Лишний аргумент: ") + args.at(2);
-        if (args.size() > 1 && !(options.helpOf = commandNamed(args.at(1))))
-            error = QStringLiteral("Неизвестная команда: ") + args.at(1);
-        return options;
-    }
-    if (isHelp(first)) return options;
-    if (first == u"-V" || first == u"--version") {
-        options.command = Command::Version;
-        return options;
-    }
-    const std::optional<Command> command = commandNamed(first);
-    if (!command) {
-        error = (first.startsWith(u'-') ? QStringLiteral("Неизвестный параметр: ")
-                                        : QStringLiteral("Неизвестная команда: ")) +
-                first;
-        return options;
-    }
-    const int bit = *command == Command::Generate ? InGenerate : InCompare;
+    if (ParseHead(args, options, error)) return options;
+    const int bit = options.command == Command::Generate ? InGenerate : InCompare;
     if (asksHelp(args, bit)) {
-        options.helpOf = command;
+        options.helpOf = std::exchange(options.command, Command::Help);
         return options;
     }
-    options.command = *command;
     QStringList files;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < args.size() && error.isEmpty(); ++i) {
@@ -746,25 +681,13 @@ QString Help(std::optional<Command> command) {
            Usage() + u'\n' + generateHelp() + u'\n' + compareHelp() + u'\n' + commonHelp() + u'\n' + examples();
 }
 
+QString Version() {
+    return QStringLiteral("Зельт ") + Start::VersionNumberText() + u'\n';
+}
+
 namespace {
 
-// Help or the version printed; nothing when the options ask for neither.
-std::optional<int> helpOrVersion(const Options& options) {
-    if (options.command == Command::Help) {
-        print(stdout, Help(options.helpOf));
-        return 0;
-    }
-    if (options.command == Command::Version) {
-        print(stdout, QStringLiteral("Зельт ") + Start::VersionNumberText() + u'\n');
-        return 0;
-    }
-    return std::nullopt;
-}
-
-int usageError(const QString& error) {
-    print(stderr, error + QStringLiteral("\n\n") + Usage());
-    return 2;
-}
+const Texts kTexts{Usage, Help, Version};
 
 } // namespace
 
@@ -777,11 +700,11 @@ int Run(int argc, char** argv) {
     QString error;
     Options options = Parse(given, error);
     if (error.isEmpty())
-        if (const std::optional<int> status = helpOrVersion(options)) return *status;
+        if (const std::optional<int> status = HelpOrVersion(options, kTexts)) return *status;
     // The application takes its own options out of the arguments; where some are given, the
     // arguments are read again once it has.
-    const bool qtOptions = std::any_of(given.cbegin(), given.cend(), isQtOption);
-    if (!qtOptions && !error.isEmpty()) return usageError(error);
+    const bool qtOptions = std::any_of(given.cbegin(), given.cend(), IsQtOption);
+    if (!qtOptions && !error.isEmpty()) return UsageError(error, kTexts);
     // Measuring text needs Qt's fonts, which need a GUI application: one with no display at all.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZELT_NO_OPEN", "1");
@@ -793,8 +716,8 @@ int Run(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("zelt"));
     if (qtOptions) {
         options = Parse(QCoreApplication::arguments().mid(1), error);
-        if (!error.isEmpty()) return usageError(error);
-        if (const std::optional<int> status = helpOrVersion(options)) return *status;
+        if (!error.isEmpty()) return UsageError(error, kTexts);
+        if (const std::optional<int> status = HelpOrVersion(options, kTexts)) return *status;
     }
     if (vb::SourceDateMalformed()) {
         print(stderr, QStringLiteral("Неверное значение SOURCE_DATE_EPOCH: «%1» (нужно целое неотрицательное число "

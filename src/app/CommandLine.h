@@ -43,8 +43,9 @@ struct Options {
 // Russian, and nothing else is read then.
 Options Parse(const QStringList& args, QString& error);
 
-// The short usage text and the full help, of one command or of the program.
+// The short usage text, the full help, of one command or of the program, and the version's line.
 QString Usage();
 QString Help(std::optional<Command> command = std::nullopt);
+QString Version();
 
 } // namespace CommandLine

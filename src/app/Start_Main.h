@@ -8,8 +8,8 @@
 
 namespace Start {
 
-// The executable's full path and its command line (without the program's name). Empty: those of
-// the running process.
+// The full path of the executable the user starts (the launcher beside the program) and its command
+// line (without the program's name). Empty: those of the running process.
 inline QString sLaunchExe;
 inline QString sCommandLine;
 

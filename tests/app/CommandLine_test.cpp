@@ -47,6 +47,14 @@ QString zeltProgram() {
     return QStringLiteral(ZELT_BUILD_DIR "/zelt");
 }
 
+// The launcher and the program it starts, copied into the folder as the build lays them out; the
+// launcher's path there, or empty.
+QString copyProgram(const QString& folder) {
+    for (const char* name : {"/zelt", "/zelt-app"})
+        if (!QFile::copy(QStringLiteral(ZELT_BUILD_DIR) + QLatin1String(name), folder + QLatin1String(name))) return {};
+    return folder + QStringLiteral("/zelt");
+}
+
 // The program's run with no display, no platform named and nothing told to stay unopened: what it
 // needs it sets itself.
 // `vars` are set besides.
@@ -243,8 +251,8 @@ TEST_F(CommandLine, WindchillSheetAndCardSet) {
         EXPECT_EQ(bookText(run.paths()[i]),
                   bookText(Spreadsheet::xlRunning.Workbooks().Item(before + i + 1).FullName()));
 
-    const QString program = appPath + QStringLiteral("/zelt");
-    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    const QString program = copyProgram(appPath);
+    ASSERT_FALSE(program.isEmpty());
     const Outcome noForms = zelt({"generate", "--doc", "krr", "--exec", "01", "--out", out(), design}, program);
     EXPECT_EQ(noForms.status, 1);
     EXPECT_TRUE(noForms.out.isEmpty()) << noForms.out.toStdString();
@@ -257,8 +265,8 @@ TEST_F(CommandLine, WindchillSheetAndCardSet) {
 // generate dialog's.
 TEST_F(CommandLine, CardSetIsTheGenerateDialogs) {
     QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
-    const QString program = appPath + QStringLiteral("/zelt");
-    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    const QString program = copyProgram(appPath);
+    ASSERT_FALSE(program.isEmpty());
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
     QList<QStringList> cards;
@@ -406,6 +414,49 @@ TEST_F(CommandLine, HelpAndVersion) {
         const Outcome run = zelt({QString::fromLatin1(form), QStringLiteral("-platform"), QStringLiteral("nosuch")});
         EXPECT_EQ(run.status, 0) << form << ": " << run.err.toStdString();
         EXPECT_FALSE(run.out.isEmpty()) << form;
+    }
+}
+
+// The launcher answers help, the version and the usage errors of the command's name as the program
+// does, byte for byte, and without it: alone in a folder it answers them still and says that it
+// cannot start the program for everything else.
+TEST_F(CommandLine, TheLauncherAnswersInTheProgramsWords) {
+    const QString example = copyExample();
+    const QString alone = root.path() + QStringLiteral("/alone");
+    ASSERT_TRUE(QDir().mkpath(alone));
+    ASSERT_TRUE(QFile::copy(zeltProgram(), alone + QStringLiteral("/zelt")));
+    const QList<QStringList> cases{
+        {},
+        {"help"},
+        {"--help"},
+        {"-h"},
+        {"help", "generate"},
+        {"help", "compare"},
+        {"help", "frobnicate"},
+        {"help", "generate", "x"},
+        {"--version"},
+        {"-V", "-platform", "nosuch"},
+        {"genrate", example},
+        {"--Version"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome own = zelt(args, QStringLiteral(ZELT_BUILD_DIR "/zelt-app"));
+        EXPECT_FALSE(own.out.isEmpty() && own.err.isEmpty());
+        for (const QString& launcher : {zeltProgram(), alone + QStringLiteral("/zelt")}) {
+            const Outcome run = zelt(args, launcher);
+            EXPECT_EQ(run.status, own.status);
+            EXPECT_EQ(run.out, own.out);
+            EXPECT_EQ(run.err, own.err);
+        }
+    }
+    // A comparison's 1 would say that the files differ.
+    for (const auto& [command, status] : {std::pair{"generate", 1}, std::pair{"compare", 2}}) {
+        const Outcome run = zelt({command, example, example}, alone + QStringLiteral("/zelt"));
+        EXPECT_EQ(run.status, status) << command;
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Не удалось запустить программу %1/zelt-app: ").arg(alone)))
+            << run.err.toStdString();
     }
 }
 
@@ -936,8 +987,8 @@ TEST_F(CommandLine, NamesPlantedByAnotherUserAreLeftAndSaid) {
 // each has; the dates are that moment's, in UTC.
 TEST_F(CommandLine, SameBytesAtOneSourceDate) {
     QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
-    const QString program = appPath + QStringLiteral("/zelt");
-    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    const QString program = copyProgram(appPath);
+    ASSERT_FALSE(program.isEmpty());
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
     QList<QStringList> cards;
@@ -1117,8 +1168,8 @@ TEST_F(CommandLine, AReadOnlyDatabaseIsANoticeAtMost) {
 // activity log beside the program, not to the user.
 TEST_F(CommandLine, ADatabaseRefusingTheLoadsAdditionsIsOneNoticeInPlainWords) {
     const QString example = copyExample();
-    const QString program = appPath + QStringLiteral("/zelt");
-    ASSERT_TRUE(QFile::copy(zeltProgram(), program));
+    const QString program = copyProgram(appPath);
+    ASSERT_FALSE(program.isEmpty());
     const QString database = root.path() + QStringLiteral("/fresh.db");
     db::createDatabase(database, QStringLiteral(ZELT_SOURCE_DIR "/data"));
     const QString elsewhere = root.path() + QStringLiteral("/elsewhere");

@@ -53,12 +53,17 @@ std::vector<double> longLines(const formmeasure::PdfPage& page, bool vertical, d
     return found;
 }
 
+constexpr double kTurnedFrameWidthMm = 287;
+
 // The frame's outermost lines: its sides run its whole height (the side strip's line on a first
-// sheet stops between its boxes), its top and bottom at least 40 % of the paper's width.
+// sheet stops between its boxes), its top and bottom at least 40 % of the paper's width. A turned
+// form's side strip lies along its top, the strip's lines as long as the frame's but for the gap
+// between its boxes, so there the top and bottom run the frame's whole width.
 std::optional<formmeasure::Frame> frameOf(const formmeasure::PdfPage& page, bool turned) {
     const double frameHeight = page.height - (turned ? 25 : 10);
     const std::vector<double> sides = longLines(page, true, page.height, 0.95 * frameHeight);
-    const std::vector<double> edges = longLines(page, false, page.width, 0.4 * page.width);
+    const double edgeLength = turned ? 0.95 * kTurnedFrameWidthMm : 0.4 * page.width;
+    const std::vector<double> edges = longLines(page, false, page.width, edgeLength);
     if (sides.empty() || edges.empty() || sides.back() - sides.front() < 10 || edges.back() - edges.front() < 10)
         return std::nullopt;
     return formmeasure::Frame{sides.front(), edges.front(), sides.back(), edges.back()};
@@ -75,7 +80,7 @@ std::vector<Measure> measures(const formmeasure::Frame& f, double width, double 
         const double near = std::min(f.top, height - f.bottom), far = std::max(f.top, height - f.bottom);
         return {{"left margin", f.left, 5},
                 {"right margin", width - f.right, 5},
-                {"frame width", f.right - f.left, 287},
+                {"frame width", f.right - f.left, kTurnedFrameWidthMm},
                 {"frame height", f.bottom - f.top, 185},
                 {"outer margin", near, 5},
                 {"binding margin", far, 20}};
@@ -109,7 +114,7 @@ QString measure(const QString& pdf, const QList<int>& frameless, bool& ok) {
         bool turned = false;
         if (page.width > page.height) {
             const auto asTurned = frameOf(page, true);
-            if (asTurned && std::abs(asTurned->right - asTurned->left - 287) < 7 &&
+            if (asTurned && std::abs(asTurned->right - asTurned->left - kTurnedFrameWidthMm) < 7 &&
                 std::abs(asTurned->bottom - asTurned->top - 185) < 7) {
                 frame = asTurned;
                 turned = true;

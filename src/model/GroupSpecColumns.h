@@ -21,6 +21,19 @@ inline constexpr int kFirstContentRow = 7;
 // The quantity of a record an execution does not take.
 inline const QString kNotTaken = QStringLiteral("–");
 
+// The printed widths of the formed grid A:AE, the turned frame's 287 mm: Формат A:B, Зона C:D,
+// Поз. E, Обозначение F:H, Наименование I:N, the ten executions O to AB, Примечание AC:AE. Their
+// boundaries carry the title blocks' lines (from J: Изм. 7, Лист 10, № докум. 23, Подп. M:N 15,
+// Дата 10, the name P:X 70 or the designation P:AD 110, Лит. 3 × 5, Лист AB:AC 15, Листов AD:AE
+// 20 or Лист AE 10) and the side strip's boxes above them (Инв. № подл. A:F 25, Подп. и дата G
+// 35, Взам. инв. № H 25, Инв. № дубл. I:J 24, Подп. и дата K:M 36, Справ. № P:V 60, Перв.
+// примен. W:AE 60). A:D are also the lines of the turned change-registration sheet's title block.
+inline constexpr double kFormColumnsMm[] = {4, 2, 2,  4,  8,  5,  35, 25, 17, 7, 10, 23, 3,  12, 10, 10,
+                                            5, 5, 10, 10, 10, 10, 5,  5,  5,  5, 5,  5,  10, 10, 10};
+// The column the change-registration sheet puts in front of the grid for its "Копировал" line,
+// inside the frame's left margin.
+inline constexpr double kFrontColumnMm = 4.5;
+
 struct Columns {
     int frmt = kFrmt, zona = kZona, pos = kPos, oboz = kOboz, name = kName, note = kNote;
     int executions = 0;

@@ -197,17 +197,50 @@ void setNormalFont(xl::Worksheet& sheet) {
     sheet.Parent()->changeNormalFont(QString::fromLatin1(kNormalFontName), kNormalFontSize);
 }
 
-void placePage(xl::PageSetup& setup, bool centred) {
-    setup.LeftMargin = centred ? 0 : (kFrameLeftMm - kSideStripMm) * kPointsPerMm;
-    setup.TopMargin = centred ? 0 : kFrameTopMm * kPointsPerMm;
+void placePage(xl::PageSetup& setup, PageMargins margins) {
+    setup.LeftMargin = margins.leftMm * kPointsPerMm;
+    setup.TopMargin = margins.topMm * kPointsPerMm;
     setup.RightMargin = 0;
     setup.BottomMargin = 0;
-    if (!centred) {
-        setup.HeaderMargin = 0;
-        setup.FooterMargin = 0;
+    setup.HeaderMargin = 0;
+    setup.FooterMargin = 0;
+    setup.CenterHorizontally = false;
+    setup.CenterVertically = false;
+}
+
+void fitTurnedSheet(xl::Range window, std::span<const FrameRow> frame, bool copiedRow, int zoom) {
+    const std::vector<double> strip = rowHeights(kStripRowsMm, zoom);
+    for (size_t i = 0; i < strip.size(); ++i)
+        setRowPoints(window, 1 + int(i), strip[i]);
+    constexpr int kFirstFrameRow = 1 + int(std::size(kStripRowsMm));
+    // The rows given in millimetres one under the other, so their rounding does not add up.
+    std::vector<double> mm;
+    for (const FrameRow& row : frame)
+        if (row.mm > 0) mm.push_back(row.mm);
+    const std::vector<double> fixed = rowHeights(mm, zoom);
+    double rest = kTurnedFrameHeightMm * kPointsPerMm * 100 / zoom, shares = 0;
+    size_t next = 0;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        const int row = kFirstFrameRow + int(i);
+        if (frame[i].mm > 0) {
+            setRowPoints(window, row, fixed[next]);
+            rest -= fixed[next++];
+        } else if (frame[i].share > 0) {
+            shares += frame[i].share;
+        } else {
+            putOnPixels(window, row, row);
+            rest -= heightOf(window, row, row);
+        }
     }
-    setup.CenterHorizontally = centred;
-    setup.CenterVertically = centred;
+    double target = 0, placed = 0;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        if (frame[i].mm > 0 || frame[i].share <= 0) continue;
+        target += rest * frame[i].share / shares;
+        const double points = onPixels(target - placed);
+        setRowPoints(window, kFirstFrameRow + int(i), points);
+        placed += points;
+    }
+    if (copiedRow) setRowPoints(window, kFirstFrameRow + int(frame.size()), rowPoints(kCopiedRowMm, zoom));
 }
 
 namespace {
@@ -287,7 +320,7 @@ std::vector<double> narrowColumnWidths(std::span<const double> mm, int zoom) {
 }
 
 void placeCardFrame(xl::PageSetup& setup) {
-    placePage(setup, false);
+    placePage(setup, kFrameMargins);
     setup.Zoom = kCardZoom;
 }
 

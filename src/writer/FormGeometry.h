@@ -109,10 +109,39 @@ void roomForFormedColumns(xl::Worksheet& sheet, const QString& inserts);
 
 // The Normal font set on the sheet's workbook, whose other columns keep their printed widths.
 void setNormalFont(xl::Worksheet& sheet);
-// The page on its paper: placed by the frame (the left margin leaves the binding margin minus the
-// side strip, the top margin the frame's 5 mm, no header or footer room, nothing centred), or for
-// the group specification, whose form is not drawn in millimetres, centred without margins.
-void placePage(xl::PageSetup& setup, bool centred);
+
+// Where a page's print area starts on its paper, from the left and the top edge.
+struct PageMargins {
+    double leftMm;
+    double topMm;
+};
+// A portrait form: the binding margin less the side strip on the left, the frame's 5 mm on top.
+inline constexpr PageMargins kFrameMargins{kFrameLeftMm - kSideStripMm, kFrameTopMm};
+// The page placed by its margins: no header or footer room, nothing centred.
+void placePage(xl::PageSetup& setup, PageMargins margins);
+
+// A form turned onto A4 landscape (the group specification): its frame 287 × 185 mm, 5 mm from the
+// left, right and bottom edges, its side strip along the top, the long side bound with portrait
+// sheets, within the binding margin of 20 mm.
+inline constexpr double kTurnedFrameWidthMm = 287;
+inline constexpr double kTurnedFrameHeightMm = 185;
+// The strip's caption row and field row, as the portrait strip's columns.
+inline constexpr double kStripRowsMm[] = {5, 7};
+// The print zoom: a following sheet's 17 content rows leave about 15 mm to its heading.
+inline constexpr int kGroupSpecZoom = 98;
+// The turned frame's margins with `frontMm` of columns printed left of it.
+constexpr PageMargins turnedFrameMargins(double frontMm) {
+    return {kFrameTopMm - frontMm, kFrameLeftMm - kSideStripMm};
+}
+// A row of a turned frame: printed `mm` high, or sharing by `share` what the other rows leave of
+// the frame's height, or (neither given) keeping its height.
+struct FrameRow {
+    double mm = 0;
+    double share = 0;
+};
+// The rows of a turned sheet in `window`: rows 1 and 2 the side strip, then one row for each of
+// `frame`, then, when `copiedRow`, the "Копировал" line under the frame.
+void fitTurnedSheet(xl::Range window, std::span<const FrameRow> frame, bool copiedRow, int zoom);
 
 // A card-set page: 44 rows of the columns A:BC on A4 landscape, one worksheet for the whole set,
 // so every page shares the columns. A: the side strip's captions, B: its fields, C:BC the card

@@ -19,6 +19,9 @@
 #include <vector>
 
 class clsFunc;
+namespace formgeometry {
+struct PageMargins;
+}
 
 // Document-state codes: the kind and layout a worksheet holds; edit layouts are the lower code of
 // each pair, finished forms the next one (the list of elements has two edit layouts for one form).
@@ -605,12 +608,9 @@ private:
     // The sheet of the n-th content row with nFirst rows on the first sheet and nNext on the others.
     static int PageOfRow(int r, int nFirst, int nNext);
     static bool RowIsEmpty(const xl::ValueArray& values, int r);
-    // Where a formed sheet's page sits on its paper: placed by its frame's millimetres, or (the
-    // group specification) centred without margins.
-    enum class PagePlacement { Frame, Centred };
     // Print area, margins, paper and zoom; the page breaks before the given rows, none when empty.
     static void PrintSetup(xl::Worksheet& sheet, const QString& sArea, int nOrientation, int nPaper, int nZoom,
-                           PagePlacement placement, const std::vector<int>& breaks);
+                           const formgeometry::PageMargins& margins, const std::vector<int>& breaks);
     // The Лит text with at least two commas.
     static QString PadLite(const QString& sLite);
     // The tree sheet "дерево" after "список", unless the active sheet names a document.

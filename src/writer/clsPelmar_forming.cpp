@@ -236,7 +236,7 @@ void clsPelmar::FormingA4(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
             breaks.push_back(row);
         try {
             PrintSetup(oWorksheet, QStringLiteral("$A:$Z"), xl::xlPortrait, xl::xlPaperA4, formgeometry::kA4Zoom,
-                       PagePlacement::Frame, breaks);
+                       formgeometry::kFrameMargins, breaks);
         } catch (const std::exception& e) {
             SplitRowAndFreezPanes(mSheet, 100, kRows.formedHeadRows);
             ProgramBox(QStringLiteral("FormingA4:") + vb::vbCrLf, e);

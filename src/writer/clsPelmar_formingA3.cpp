@@ -128,7 +128,7 @@ void clsPelmar::FormingA3(clsAttDoc* oAD, xl::Worksheet& oWorksheet, int nSod, c
             breaks.push_back(row);
         SkipFailing([&] {
             PrintSetup(oWorksheet, QStringLiteral("$A:$AT"), xl::xlLandscape, xl::xlPaperA3, formgeometry::kA3Zoom,
-                       PagePlacement::Frame, breaks);
+                       formgeometry::kFrameMargins, breaks);
         });
     }
     // 22, 23

@@ -1,15 +1,14 @@
 // Print set-up of a formed sheet: the grid as print area on its paper, placed by the frame's
-// millimetres or centred without margins, one manual page break at each sheet boundary, the window
-// in page-break preview.
+// millimetres, one manual page break at each sheet boundary, the window in page-break preview.
 #include "platform/excel/Workbook.h"
 #include "writer/FormGeometry.h"
 #include "writer/clsPelmar.h"
 
 void clsPelmar::PrintSetup(xl::Worksheet& sheet, const QString& sArea, int nOrientation, int nPaper, int nZoom,
-                           PagePlacement placement, const std::vector<int>& breaks) {
+                           const formgeometry::PageMargins& margins, const std::vector<int>& breaks) {
     xl::PageSetup& setup = sheet.PageSetup();
     setup.PrintArea = sArea;
-    formgeometry::placePage(setup, placement == PagePlacement::Centred);
+    formgeometry::placePage(setup, margins);
     setup.Orientation = nOrientation;
     setup.PaperSize = nPaper;
     setup.PrintQuality = 1200;

@@ -5,6 +5,7 @@
 #include "model/GroupSpecColumns.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/VbString.h"
+#include "writer/FormGeometry.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
 
@@ -31,12 +32,6 @@ int blockRow(int usedRows) {
     if (usedRows < second) return second;
     return second + kRows.nextContentRows * ((usedRows - second) / kRows.nextContentRows + 1);
 }
-
-// The re-cut of the edit columns into the grid: columns inserted before a column, then widths.
-struct GridStep {
-    const char* insert; // whole columns inserted, or nullptr
-    std::initializer_list<std::pair<const char*, double>> widths;
-};
 
 } // namespace
 
@@ -135,33 +130,13 @@ bool clsPelmar::FormingSPBGroups(xl::Worksheet& sheet) {
 }
 
 void clsPelmar::FormingSPBGrid(xl::Worksheet& sheet) {
-    static const GridStep kSteps[] = {
-        {nullptr, {{"A", 2}}},
-        {"B", {{"B", 0.9}}},
-        {nullptr, {{"C", 0.6}}},
-        {"D", {{"D", 2}}},
-        {nullptr, {{"F", 1}}},
-        {"G:H", {{"G", 17}, {"H", 13}}},
-        {nullptr, {{"I", 4}}},
-        {"J:N", {{"J", 3}, {"K", 4.5}, {"L", 10.5}, {"M", 2}, {"N", 4}}},
-        {nullptr, {{"O", 4.5}, {"N", 4.5}}},
-        {nullptr, {{"Q", 1.88}}},
-        {"R", {{"R", 2.12}}},
-        {nullptr, {{"S", 4.5}, {"T", 4.5}, {"U", 4.5}, {"V", 4.5}}},
-        {nullptr, {{"W", 3}}},
-        {"X", {{"X", 1}}},
-        {nullptr, {{"Y", 2}}},
-        {"Z", {{"Z", 2}}},
-        {nullptr, {{"AA", 2}}},
-        {"AB", {{"AB", 2}}},
-        {nullptr, {{"AC", 4.63}}},
-        {"AD:AE", {{"AD", 4.12}, {"AE", 4.88}}},
-    };
-    for (const GridStep& step : kSteps) {
-        if (step.insert) sheet.Columns(QString::fromLatin1(step.insert)).Insert(xl::xlShiftToRight);
-        for (const auto& [column, width] : step.widths)
-            sheet.Columns(QString::fromLatin1(column)).setColumnWidth(width);
-    }
+    // The edit columns re-cut into the grid by whole columns inserted before these, in turn.
+    for (const char* columns : {"B", "D", "G:H", "J:N", "R", "X", "Z", "AB", "AD:AE"})
+        sheet.Columns(QString::fromLatin1(columns)).Insert(xl::xlShiftToRight);
+    formgeometry::setNormalFont(sheet);
+    formgeometry::setColumns(sheet, groupspec::kFormColumnsMm,
+                             formgeometry::narrowColumnWidths(groupspec::kFormColumnsMm, formgeometry::kGroupSpecZoom),
+                             formgeometry::kGroupSpecZoom);
 }
 
 void clsPelmar::FormingSPBSideRows(SpbRun& run) {
@@ -180,8 +155,8 @@ void clsPelmar::FormingSPBSideRows(SpbRun& run) {
     for (const auto& [cells, caption] : {std::pair{"A1:F1", "Инв. № подл."},
                                          {"G1", "Подп. и дата"},
                                          {"H1", "Взам. инв. №"},
-                                         {"I1:K1", "Инв. № дубл."},
-                                         {"L1:N1", "Подп. и дата"},
+                                         {"I1:J1", "Инв. № дубл."},
+                                         {"K1:M1", "Подп. и дата"},
                                          {"P1:V1", "Справ. №"},
                                          {"W1:AE1", "Перв. примен."}}) {
         xl::Range cell = sheet.Range(QString::fromLatin1(cells));
@@ -224,7 +199,8 @@ void clsPelmar::FormingSPBFinish(SpbRun& run) {
             breaks.push_back(kRows.formedFirstSheetRows() + 1 + (i - 1) * kRows.formedNextSheetRows());
         try {
             PrintSetup(sheet, run.bLR ? QStringLiteral("$A:$AF") : QStringLiteral("$A:$AE"), xl::xlLandscape,
-                       xl::xlPaperA4, 98, PagePlacement::Centred, breaks);
+                       xl::xlPaperA4, formgeometry::kGroupSpecZoom,
+                       formgeometry::turnedFrameMargins(run.bLR ? groupspec::kFrontColumnMm : 0), breaks);
             // The same text once per sheet's page break, each giving the window its turn.
             for (int i = 1; i <= run.nSheets; ++i)
                 PanelText(run.sbPanel, run.sPrefix + QStringLiteral("Область печати Лист %1").arg(run.nSheets));

@@ -4,6 +4,7 @@
 #include "core/clsFunc.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/vb.h"
+#include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
 #include "writer/clsPelmar.h"
 #include <array>
@@ -20,6 +21,21 @@ void edge(xl::Range oRange, int index, int nWeight) {
     xl::Border line = oRange.Borders(index);
     line.setLineStyle(clsPelmar::LineStyleContinuous());
     line.setWeight(nWeight);
+}
+
+// The customer block's rows over the title block, which take what the frame leaves.
+constexpr double kCustomerRowsPoints[] = {40, 23};
+
+// The first sheet's rows on the turned frame: the heading, content, литера and project rows as they
+// are, the customer block sharing the rest, the title block's eight rows of 5 mm, the "Копировал"
+// line.
+void fitFirstSheet(xl::Worksheet& sheet) {
+    // Rows 3 to 16 as they are.
+    std::vector<formgeometry::FrameRow> rows(14);
+    for (double points : kCustomerRowsPoints)
+        rows.push_back({.share = points});
+    rows.insert(rows.end(), 8, {.mm = formgeometry::kTitleRowMm});
+    formgeometry::fitTurnedSheet(sheet.Rows(QStringLiteral("1:27")), rows, true, formgeometry::kGroupSpecZoom);
 }
 
 // Deletes rows with the alerts off, as they were found afterwards.
@@ -55,8 +71,8 @@ void clsPelmar::FormingSPBFirst(SpbRun& run) {
         {"A2:F2", false, clsAttDoc::aInpo, xl::xlLeft},
         {"G2", false, clsAttDoc::aInpd, xl::xlRight},
         {"H2", false, clsAttDoc::aInvz, 0},
-        {"I2:K2", true, clsAttDoc::aIndu, xl::xlLeft},
-        {"L2:N2", true, clsAttDoc::aIndd, xl::xlRight},
+        {"I2:J2", true, clsAttDoc::aIndu, xl::xlLeft},
+        {"K2:M2", true, clsAttDoc::aIndd, xl::xlRight},
         {"P2:V2", true, clsAttDoc::aSpra, 0},
         {"W2:AE2", true, clsAttDoc::aPerv, 0},
     };
@@ -119,13 +135,14 @@ void clsPelmar::FormingSPBFirst(SpbRun& run) {
     rows.setOrientation(0);
     rows.setShrinkToFit(false);
     rows.Interior().setColorIndex(xl::xlNone);
-    R("17:17").setRowHeight(40);
-    R("18:18").setRowHeight(23);
+    R("17:17").setRowHeight(kCustomerRowsPoints[0]);
+    R("18:18").setRowHeight(kCustomerRowsPoints[1]);
     xl::Range inscription = R("19:27");
     inscription.Font().setSize(size(10, 10, 12, 12));
     inscription.setHorizontalAlignment(xl::xlCenter);
     inscription.setVerticalAlignment(xl::xlTop);
     inscription.setRowHeight(15);
+    fitFirstSheet(sheet);
 
     // 5: the customer block
     R("P17:Q17").Merge();
@@ -322,7 +339,7 @@ void clsPelmar::FormingSPBFirstLines(SpbRun& run) {
     const int ext = run.nExtWeight;
     // 13
     if (run.args.bAccoFields) {
-        grid(R("A1:N2"), ext);
+        grid(R("A1:M2"), ext);
         grid(R("P1:AE2"), ext);
     }
     grid(R("A3:AE12"), ext);

@@ -1,6 +1,8 @@
 // The change-registration sheet of the group specification: the portrait form drawn turned a
 // quarter turn on the 39 rows below the last sheet, then one column put in front of the sheet.
+#include "model/GroupSpecColumns.h"
 #include "platform/excel/Workbook.h"
+#include "writer/FormGeometry.h"
 #include "writer/clsPelmar.h"
 #include <array>
 
@@ -9,6 +11,27 @@ namespace {
 // The band rows of the ten table columns, as merged runs.
 const std::pair<int, int> kTableRows[] = {{3, 5},   {6, 8},   {9, 12},  {13, 15}, {16, 18},
                                           {19, 22}, {23, 26}, {27, 32}, {33, 35}, {36, 39}};
+
+// The band rows under each column of the turned title block: Изм., Лист, № докум., Подп., Дата,
+// the designation, Лист.
+constexpr int kTitleColumnRows[] = {2, 2, 5, 3, 2, 21, 2};
+static_assert(std::size(kTitleColumnRows) == std::size(formgeometry::kShortBlockColumnsMm));
+
+// The band's rows on the turned frame: each column of the title block as wide as the standard
+// puts it, its rows sharing it as they are drawn.
+void fitChangeSheet(xl::Range band) {
+    std::vector<formgeometry::FrameRow> rows;
+    int row = 3;
+    for (size_t i = 0; i < std::size(kTitleColumnRows); ++i) {
+        const int count = kTitleColumnRows[i];
+        const double points = band.SubRange(QStringLiteral("%1:%2").arg(row).arg(row + count - 1)).Height();
+        for (int r = row; r < row + count; ++r)
+            rows.push_back({.mm = formgeometry::kShortBlockColumnsMm[i] *
+                                  band.SubRange(QStringLiteral("%1:%1").arg(r)).Height() / points});
+        row += count;
+    }
+    formgeometry::fitTurnedSheet(band, rows, false, formgeometry::kGroupSpecZoom);
+}
 
 } // namespace
 
@@ -37,8 +60,8 @@ void clsPelmar::FormingSPBChangeSheet(SpbRun& run) {
     band.setHorizontalAlignment(xl::xlCenter);
     bandRow(2).setRowHeight(20);
     // 3: the storage fields of the first sheet
-    sheet.Range(QStringLiteral("A1:N2")).Copy(B(QStringLiteral("A1")));
-    B(QStringLiteral("O1:AE2")).Merge();
+    sheet.Range(QStringLiteral("A1:M2")).Copy(B(QStringLiteral("A1")));
+    B(QStringLiteral("N1:AE2")).Merge();
     // 4: the title block of a following sheet
     bandRow(4).setRowHeight(6);
     struct TitleCell {
@@ -155,11 +178,14 @@ void clsPelmar::FormingSPBChangeSheet(SpbRun& run) {
         entries.setLineStyle(LineStyleContinuous());
         entries.setWeight(run.nIntWeight);
     }
+    fitChangeSheet(band);
     // 14: a column in front of the whole sheet for the format line
     sheet.Columns(1).Insert(xl::xlShiftToRight);
+    const double front[] = {groupspec::kFrontColumnMm};
+    formgeometry::setColumns(sheet, front, formgeometry::columnWidths(front, formgeometry::kGroupSpecZoom),
+                             formgeometry::kGroupSpecZoom);
     xl::Range column = sheet.Columns(1);
     column.setOrientation(-90);
-    column.setColumnWidth(2);
     column.setHorizontalAlignment(xl::xlGeneral);
     column.Font().setName(sFontName);
     column.Font().setSize(size(10, 10, 12, 12));

@@ -2,6 +2,7 @@
 // heading and short title block; a sheet whose first row is a group marker takes the group's
 // execution numbers into its heading, and the first sheet lists each group's sheets.
 #include "platform/excel/Workbook.h"
+#include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
 #include "writer/SheetRows.h"
 #include "writer/clsPelmar.h"
@@ -12,6 +13,8 @@ namespace {
 // and the row above it, the sheet before's last.
 constexpr int kFirstSheetRows = sheetrows::kGroupSpec.formedFirstSheetRows();
 constexpr int kBlockRows = sheetrows::kGroupSpec.formedNextSheetRows() + 1;
+// A following sheet's two heading rows.
+constexpr double kHeadingPoints[] = {20, 23};
 
 // Runs of three or more consecutive numbers as first...last, the others one by one.
 QString numberList(const std::vector<int>& numbers) {
@@ -75,10 +78,10 @@ void clsPelmar::FormingSPBSheets(SpbRun& run) {
         const auto B = [&](const char* address) { return block.SubRange(QString::fromLatin1(address)); };
         B("2:2").setRowHeight(15);
         B("3:3").setRowHeight(20);
-        B("4:4").setRowHeight(20);
-        B("5:5").setRowHeight(23);
+        B("4:4").setRowHeight(kHeadingPoints[0]);
+        B("5:5").setRowHeight(kHeadingPoints[1]);
         // 5, 6
-        sheet.Range(QStringLiteral("A1:N2")).Copy(B("A2"));
+        sheet.Range(QStringLiteral("A1:M2")).Copy(B("A2"));
         if (groupHeading == 0)
             sheet.Range(QStringLiteral("A3:AE4")).Copy(B("A4"));
         else
@@ -180,4 +183,11 @@ void clsPelmar::FormingSPBNextBlock(SpbRun& run, xl::Range oBlock, int s) {
     frames::innerHorizontal(B("A6:AE22"), run.nIntWeight);
     if (run.args.iSepaHead == 1) DoubleTopBorder(B("A6:AE6"));
     frames::innerHorizontal(B("J23:O24"), run.nIntWeight);
+    // The rows on the turned frame: the heading takes what the content rows and the title block
+    // leave.
+    std::vector<formgeometry::FrameRow> frame{{.share = kHeadingPoints[0]}, {.share = kHeadingPoints[1]}};
+    frame.resize(frame.size() + size_t(sheetrows::kGroupSpec.nextContentRows));
+    for (double mm : formgeometry::kShortBlockRowsMm)
+        frame.push_back({.mm = mm});
+    formgeometry::fitTurnedSheet(B("2:27"), frame, true, formgeometry::kGroupSpecZoom);
 }

@@ -4,10 +4,14 @@
 // the headings in the specification's order.
 #include "DesignRoad.h"
 
+#include "common/FormMeasure.h"
+#include "common/PdfCompare.h"
+#include "common/TitleBlocks.h"
 #include "import/DesignSources.h"
 #include "model/GroupSpecColumns.h"
 #include "model/ListCompare.h"
 #include "model/VariantList.h"
+#include "platform/excel/PdfFile.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include <QMenu>
@@ -170,7 +174,50 @@ Design twelveExecutions() {
     return d;
 }
 
-class GroupSpecificationForming : public GroupSpecification {};
+class GroupSpecificationForming : public GroupSpecification {
+protected:
+    // The formed sheet's pages as the program draws them: every frame the turned form's 287 × 185
+    // mm, 5 mm from the left and the bottom edge, the side strip within the binding margin on top;
+    // on every sheet but the turned change-registration one, the title block's lines (form 2 on the
+    // first, form 2a after) where the standard puts them.
+    void expectOnTheTurnedFrame(xl::Worksheet& formed) {
+        constexpr double kRight = 292, kBottom = 205, kTolerance = 0.5, kThickMm = 0.4;
+        const QString pdf = root.path() + QStringLiteral("/group.pdf");
+        ASSERT_TRUE(xl::writePdf(xl::pdfOf({&formed}, QStringLiteral("group")), pdf, true));
+        EXPECT_EQ(pdfcompare::frameDeviations(pdf), QString());
+        const std::vector<formmeasure::PdfPage> pages = formmeasure::pdfStrokes(pdf);
+        ASSERT_EQ(pages.size(), size_t(formed.HPageBreaks().Count() + 1));
+        const std::vector<pdfwords::Word> words = pdfwords::words(pdf);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(QStringLiteral("page %1").arg(p + 1).toStdString());
+            const bool registration = std::any_of(words.begin(), words.end(), [&](const pdfwords::Word& w) {
+                return w.page == int(p) + 1 && w.text == u"регистрации";
+            });
+            if (registration) continue;
+            const titleblocks::TitleBlock& block = p == 0 ? titleblocks::kForm2 : titleblocks::kForm2a;
+            const double left = kRight - titleblocks::kBlockWidth, top = kBottom - block.height;
+            const formmeasure::PdfPage& page = pages[p];
+            EXPECT_TRUE(formmeasure::hasHorizontalLine(page, top, left, kRight, kThickMm, kTolerance)) << "top";
+            EXPECT_TRUE(formmeasure::hasVerticalLine(page, left, top, kBottom, kThickMm, kTolerance)) << "left";
+            for (const titleblocks::Line& v : block.vertical)
+                EXPECT_TRUE(formmeasure::hasVerticalLine(page, left + v.at, top + v.from, top + v.to, 0, kTolerance))
+                    << "column " << v.at;
+            for (const titleblocks::Line& h : block.horizontal)
+                EXPECT_TRUE(formmeasure::hasHorizontalLine(page, top + h.at, left + h.from, left + h.to, 0, kTolerance))
+                    << "row " << h.at;
+        }
+    }
+};
+
+TEST_F(GroupSpecificationForming, TheExamplesTwoExecutionsPrintOnTheTurnedFrame) {
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main) << boxes.prompts().join('\n').toStdString();
+    ASSERT_GE(ProductVariants::InUse(DesignState::variants).size(), 2u);
+    xl::Worksheet* formed = groupSpecFromMenu(main, "0");
+    ASSERT_TRUE(formed) << boxes.prompts().join('\n').toStdString();
+    expectOnTheTurnedFrame(*formed);
+    boxes.answers = {vb::vbNo, vb::vbNo};
+}
 
 // The executions beyond the tenth go into a block of their own, its heading on a sheet of its own.
 TEST_F(GroupSpecificationForming, TwelveExecutionsFormInTwoBlocks) {
@@ -192,6 +239,7 @@ TEST_F(GroupSpecificationForming, TwelveExecutionsFormInTwoBlocks) {
     EXPECT_FALSE(rowsOf.value(QStringLiteral("10")).contains(first));
     EXPECT_EQ(rowsOf.value(QStringLiteral("10")).first(), rowsOf.value(QStringLiteral("11")).first());
     EXPECT_GT(rowsOf.value(QStringLiteral("10")).first(), first);
+    expectOnTheTurnedFrame(*formed);
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 

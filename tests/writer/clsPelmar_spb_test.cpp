@@ -54,10 +54,9 @@ TEST_F(FormingSPBTest, OneSheetWithoutAttributeSetForPrint) {
 
     EXPECT_EQ(boxes.prompts(), QStringList());
     EXPECT_FALSE(bDisableEvents);
-    EXPECT_EQ(sheet->rowHeightPoints(17), 40);
-    EXPECT_EQ(sheet->rowHeightPoints(18), 23);
-    for (int r = 19; r <= 27; ++r)
-        EXPECT_EQ(sheet->rowHeightPoints(r), 15) << r;
+    // The title block's eight rows print 5 mm high each at the print zoom.
+    for (int r = 19; r <= 26; ++r)
+        EXPECT_NEAR(sheet->rowHeightPoints(r) * 0.98 * 25.4 / 72, 5, 0.2) << r;
     const std::pair<const char*, const char*> captions[] = {
         {"J21", "Изм."},        {"J22", "Разраб."},      {"J23", "Пров."}, {"J25", "Н. контр."},
         {"J26", "Утв."},        {"Y22", "Лит."},         {"AB22", "Лист"}, {"AD22", "Листов"},
@@ -88,6 +87,10 @@ TEST_F(FormingSPBTest, OneSheetWithoutAttributeSetForPrint) {
     EXPECT_EQ(setup.Orientation, xl::xlLandscape);
     EXPECT_EQ(setup.PaperSize, xl::xlPaperA4);
     EXPECT_EQ(setup.Zoom, 98);
+    // The frame 5 mm from the left edge, the side strip's 12 mm under the binding margin's top.
+    EXPECT_NEAR(setup.LeftMargin, 5 * 72 / 25.4, 0.01);
+    EXPECT_NEAR(setup.TopMargin, 8 * 72 / 25.4, 0.01);
+    EXPECT_FALSE(setup.CenterHorizontally || setup.CenterVertically);
     EXPECT_TRUE(breaks().empty());
     EXPECT_EQ(sheet->view().splitRow, 4);
     EXPECT_TRUE(sheet->view().freezePanes);

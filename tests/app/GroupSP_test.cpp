@@ -2,6 +2,7 @@
 // menu as the user makes it, read against the specification of each execution alone: every record
 // with its quantity in exactly the columns of the executions that take it, a dash elsewhere, and
 // the headings in the specification's order.
+#include "Calc.h"
 #include "DesignRoad.h"
 
 #include "common/FormMeasure.h"
@@ -176,17 +177,15 @@ Design twelveExecutions() {
 
 class GroupSpecificationForming : public GroupSpecification {
 protected:
-    // The formed sheet's pages as the program draws them: every frame the turned form's 287 × 185
-    // mm, 5 mm from the left and the bottom edge, the side strip within the binding margin on top;
-    // on every sheet but the turned change-registration one, the title block's lines (form 2 on the
-    // first, form 2a after) where the standard puts them.
-    void expectOnTheTurnedFrame(xl::Worksheet& formed) {
+    // The pages of the formed sheet's `pdf`: every frame the turned form's 287 × 185 mm, 5 mm from
+    // the left and the bottom edge, the side strip within the binding margin on top; on every sheet
+    // but the turned change-registration one, the title block's lines (form 2 on the first, form 2a
+    // after) where the standard puts them.
+    static void expectOnTheTurnedFrame(const QString& pdf, size_t sheets) {
         constexpr double kRight = 292, kBottom = 205, kTolerance = 0.5, kThickMm = 0.4;
-        const QString pdf = root.path() + QStringLiteral("/group.pdf");
-        ASSERT_TRUE(xl::writePdf(xl::pdfOf({&formed}, QStringLiteral("group")), pdf, true));
         EXPECT_EQ(pdfcompare::frameDeviations(pdf), QString());
         const std::vector<formmeasure::PdfPage> pages = formmeasure::pdfStrokes(pdf);
-        ASSERT_EQ(pages.size(), size_t(formed.HPageBreaks().Count() + 1));
+        ASSERT_EQ(pages.size(), sheets);
         const std::vector<pdfwords::Word> words = pdfwords::words(pdf);
         for (size_t p = 0; p < pages.size(); ++p) {
             SCOPED_TRACE(QStringLiteral("page %1").arg(p + 1).toStdString());
@@ -207,6 +206,27 @@ protected:
                     << "row " << h.at;
         }
     }
+
+    // The formed sheet as the program draws it and as the spreadsheet program prints its workbook.
+    void expectPrintedOnTheTurnedFrame(xl::Worksheet& formed) {
+        const size_t sheets = size_t(formed.HPageBreaks().Count() + 1);
+        const QString own = root.path() + QStringLiteral("/group.pdf");
+        ASSERT_TRUE(xl::writePdf(xl::pdfOf({&formed}, QStringLiteral("group")), own, true));
+        {
+            SCOPED_TRACE("the program's own pages");
+            expectOnTheTurnedFrame(own, sheets);
+        }
+        const QStringList missing = calc::missingTools();
+        ASSERT_TRUE(missing.isEmpty()) << "not installed (scripts/install-deps.sh --test): "
+                                       << missing.join(' ').toStdString();
+        const QString saved = formed.Parent()->FullName();
+        ASSERT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
+        const QStringList printed = calc::convert({saved}, QStringLiteral("pdf"), root.path() + QStringLiteral("/pdf"),
+                                                  root.path() + QStringLiteral("/calc-profile"));
+        ASSERT_EQ(printed.size(), 1);
+        SCOPED_TRACE("the spreadsheet program's print");
+        expectOnTheTurnedFrame(printed.first(), sheets);
+    }
 };
 
 TEST_F(GroupSpecificationForming, TheExamplesTwoExecutionsPrintOnTheTurnedFrame) {
@@ -215,7 +235,7 @@ TEST_F(GroupSpecificationForming, TheExamplesTwoExecutionsPrintOnTheTurnedFrame)
     ASSERT_GE(ProductVariants::InUse(DesignState::variants).size(), 2u);
     xl::Worksheet* formed = groupSpecFromMenu(main, "0");
     ASSERT_TRUE(formed) << boxes.prompts().join('\n').toStdString();
-    expectOnTheTurnedFrame(*formed);
+    expectPrintedOnTheTurnedFrame(*formed);
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 
@@ -239,7 +259,7 @@ TEST_F(GroupSpecificationForming, TwelveExecutionsFormInTwoBlocks) {
     EXPECT_FALSE(rowsOf.value(QStringLiteral("10")).contains(first));
     EXPECT_EQ(rowsOf.value(QStringLiteral("10")).first(), rowsOf.value(QStringLiteral("11")).first());
     EXPECT_GT(rowsOf.value(QStringLiteral("10")).first(), first);
-    expectOnTheTurnedFrame(*formed);
+    expectPrintedOnTheTurnedFrame(*formed);
     boxes.answers = {vb::vbNo, vb::vbNo};
 }
 

@@ -71,8 +71,7 @@ QString DesignationCodeDigitZero(const QString& sName) {
 // mark, and ";" or a line break separates items like ",".
 QString CleanDesignators(QString sRefDes) {
     sRefDes.replace(QChar(0x2026), QStringLiteral("..."));
-    for (const QChar separator : {QLatin1Char(';'), QLatin1Char('\n'), QLatin1Char('\r')})
-        sRefDes.replace(separator, QLatin1Char(','));
+    mapChars(sRefDes, [](QChar c) { return c == u';' || c == u'\n' || c == u'\r' ? QChar(u',') : c; });
     // Designators parted by blanks alone ("R1 R2") are parted as by commas.
     for (qsizetype i = 1; i + 1 < sRefDes.size(); ++i)
         if (sRefDes[i].isSpace() && sRefDes[i - 1].isDigit()) {

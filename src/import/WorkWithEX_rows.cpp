@@ -26,10 +26,29 @@ const QString kLookAlikeCyrillic = QStringLiteral("АВСЕНКМОРТХ");
 const QString kLookAlikeLatin = QStringLiteral("ABCEHKMOPTX");
 const QString kLookAlikeCyrillicSmall = QStringLiteral("авсенкмортх");
 
-// Replaces `find` until it no longer occurs.
+// Replaces `find` until it no longer occurs. Most names hold none of the texts a name is cleaned
+// of: a search for its character other than a blank answers them.
 void replaceAll(QString& text, const QString& find, const QString& with) {
+    if (!text.contains(find.front() == QLatin1Char(' ') ? find.back() : find.front())) return;
     while (text.contains(find))
         text.replace(find, with);
+}
+
+// Each character `to` maps to another is replaced by it; a text holding none is not copied.
+template <typename To>
+void mapChars(QString& text, To to) {
+    const qsizetype first =
+        std::find_if(text.cbegin(), text.cend(), [&](QChar c) { return to(c) != c; }) - text.cbegin();
+    for (qsizetype i = first; i < text.size(); ++i)
+        text[i] = to(text[i]);
+}
+
+// The Cyrillic capital that looks like a Latin one, as that Latin letter.
+QChar LatinLookAlike(QChar c) {
+    // Below the Cyrillic capitals no character has a look-alike to replace.
+    if (c.unicode() < u'А') return c;
+    const qsizetype k = kLookAlikeCyrillic.indexOf(c);
+    return k >= 0 ? kLookAlikeLatin.at(k) : c;
 }
 
 // A code such as ОЖО.467.093 in a name, written with the letter O, gets the digit 0.
@@ -52,8 +71,7 @@ QString DesignationCodeDigitZero(const QString& sName) {
 // mark, and ";" or a line break separates items like ",".
 QString CleanDesignators(QString sRefDes) {
     sRefDes.replace(QChar(0x2026), QStringLiteral("..."));
-    for (const QChar separator : {QLatin1Char(';'), QLatin1Char('\n'), QLatin1Char('\r')})
-        sRefDes.replace(separator, QLatin1Char(','));
+    mapChars(sRefDes, [](QChar c) { return c == u';' || c == u'\n' || c == u'\r' ? QChar(u',') : c; });
     // Designators parted by blanks alone ("R1 R2") are parted as by commas.
     for (qsizetype i = 1; i + 1 < sRefDes.size(); ++i)
         if (sRefDes[i].isSpace() && sRefDes[i - 1].isDigit()) {
@@ -70,10 +88,11 @@ QString CleanDesignators(QString sRefDes) {
     // A designator typed in the Cyrillic layout in small letters ("с7") is as unmistakable as in
     // capitals; a note in the column ("см. X1") stays as written.
     QString capitals = sRefDes;
-    for (QChar& c : capitals) {
+    mapChars(capitals, [](QChar c) {
+        if (c.unicode() < u'а') return c;
         const qsizetype k = kLookAlikeCyrillicSmall.indexOf(c);
-        if (k >= 0) c = kLookAlikeLatin.at(k);
-    }
+        return k >= 0 ? kLookAlikeLatin.at(k) : c;
+    });
     return Start::oRefDes.StartsWithRefDes(capitals) ? capitals : sRefDes;
 }
 
@@ -241,18 +260,29 @@ QString CleanName(QString sName) {
     sName.replace(QChar(160), QLatin1Char(' '));
     sName = DbxUtils::CollapseSpaces(sName);
     sName = CatalogNameNormalize(sName);
-    sName.replace(QChar(0x2013), QLatin1Char('-')).replace(QChar(0x2014), QLatin1Char('-'));
+    mapChars(sName, [](QChar c) { return c == QChar(0x2013) || c == QChar(0x2014) ? QChar(u'-') : c; });
     replaceAll(sName, QStringLiteral(" -"), QStringLiteral("-"));
     replaceAll(sName, QStringLiteral("- "), QStringLiteral("-"));
     replaceAll(sName, QStringLiteral(" %"), QStringLiteral("%"));
     replaceAll(sName, QStringLiteral("% -"), QStringLiteral("%-"));
     replaceAll(sName, QStringLiteral(" ±"), QStringLiteral("±"));
     replaceAll(sName, QStringLiteral("± "), QStringLiteral("±"));
-    sName.replace(QStringLiteral("''"), QStringLiteral("\""));
-    sName.replace(QStringLiteral("\" "), QStringLiteral("\""));
-    for (const QChar quote : {QChar(0x00AB), QChar(0x00BB), QChar(0x201C), QChar(0x201D), QChar(0x201E)})
-        sName.replace(quote, QLatin1Char('"'));
-    sName.replace(QStringLiteral("kОм"), QStringLiteral("кОм"));
+    if (sName.contains(QLatin1Char('\''))) sName.replace(QStringLiteral("''"), QStringLiteral("\""));
+    if (sName.contains(QLatin1Char('"'))) sName.replace(QStringLiteral("\" "), QStringLiteral("\""));
+    // Typographic quotes become plain ones after that: a blank after one of them stays.
+    mapChars(sName, [](QChar c) {
+        switch (c.unicode()) {
+        case 0x00AB:
+        case 0x00BB:
+        case 0x201C:
+        case 0x201D:
+        case 0x201E:
+            return QChar(u'"');
+        default:
+            return c;
+        }
+    });
+    if (sName.contains(QLatin1Char('k'))) sName.replace(QStringLiteral("kОм"), QStringLiteral("кОм"));
     sName = DesignationCodeDigitZero(sName);
     if (sName.contains(QStringLiteral("Каталог"), Qt::CaseInsensitive)) sName = CatalogNameQuote(sName);
     return QuotedLettersToLatin(sName);
@@ -828,18 +858,14 @@ QString QuotedLettersToLatin(const QString& text) {
     QString s = text;
     for (int i = 0; i + 2 < s.size(); ++i) {
         if (s[i] != QLatin1Char('"') || s[i + 2] != QLatin1Char('"')) continue;
-        const int k = kLookAlikeCyrillic.indexOf(s[i + 1]);
-        if (k >= 0) s[i + 1] = kLookAlikeLatin[k];
+        s[i + 1] = LatinLookAlike(s[i + 1]);
     }
     return s;
 }
 
 QString CyrillicLettersToLatin(const QString& text) {
     QString s = text;
-    for (QChar& c : s) {
-        const int k = kLookAlikeCyrillic.indexOf(c);
-        if (k >= 0) c = kLookAlikeLatin[k];
-    }
+    mapChars(s, LatinLookAlike);
     return s;
 }
 

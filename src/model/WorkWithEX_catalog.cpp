@@ -12,8 +12,10 @@ QString CatalogNameNormalize(const QString& sName) {
         {u"Р1-12 ", u"Р1-12-"},
     };
     QString name = sName;
-    if (vb::Like(name, QStringLiteral("*?*[.]"))) name.chop(1);
-    // Most names hold none of them: the texts are made only for one that is there.
+    if (name.size() >= 2 && name.endsWith(QLatin1Char('.'))) name.chop(1);
+    // Most names hold none of them: the texts are made only for one that is there, and each
+    // begins with one of two letters.
+    if (!name.contains(u'К') && !name.contains(u'Р')) return name;
     for (const auto& [from, to] : kReplacements)
         if (name.contains(QStringView(from)))
             name = vb::Replace(name, QString::fromUtf16(from), QString::fromUtf16(to));

@@ -1,7 +1,6 @@
 // The card set of a generated design: the ordering for the cards alone, and the whole set against
 // copying as many 44-row blanks into one sheet.
 #include "cards/WorkWithKR.h"
-#include "core/Sorting.h"
 #include "core/Start.h"
 #include "gen_design.h"
 #include "model/clsAttDoc.h"
@@ -19,21 +18,22 @@ QApplication& qtApp() {
     return app;
 }
 
-void setUp(int n) {
+// The card table of the design set up.
+WorkWithKR::CardTable setUp(int n) {
     qtApp();
     qputenv("ZELT_NO_OPEN", "1");
     Start::ResetSettings();
     Start::sAppDir = QStringLiteral(ZELT_BUILD_DIR "/");
     Start::oAttDocKrr.let(clsAttDoc::aOboz, QStringLiteral("АБВГ.468179.001 Д4"));
     WorkWithKR::KrrSpecialFormsInit();
-    Sorting::cardFormSortKey = WorkWithKR::KrrFormSortKey;
-    bench::MakeCardDesign(n, WorkWithKR::KrrCardForms().mid(0, 24), 400);
+    return {bench::MakeCardDesign(n, WorkWithKR::KrrCardForms().mid(0, 24), 400), {}};
 }
 
 void BM_OrderForCards(benchmark::State& state) {
-    setUp(int(state.range(0)));
+    const WorkWithKR::CardTable table = setUp(int(state.range(0)));
     for (auto _ : state) {
-        WorkWithKR::SortingComponentsForKRR(QString(), 0, ValueNotation::FromRecord());
+        WorkWithKR::SortingComponentsForKRR(Common::arrComponents, table.properties, QString(), 0,
+                                            ValueNotation::FromRecord());
         benchmark::DoNotOptimize(WorkWithKR::arrKrrComponents.data());
     }
 }
@@ -44,21 +44,22 @@ int pagesOf(xl::Workbook* book) {
 }
 
 void BM_CardSet(benchmark::State& state) {
-    setUp(int(state.range(0)));
+    const WorkWithKR::CardTable table = setUp(int(state.range(0)));
     int pages = 0;
     for (auto _ : state) {
         xl::Application app;
-        pages = pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {}));
+        pages = pagesOf(
+            WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {}));
     }
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_CardSet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_CopyCardPages(benchmark::State& state) {
-    setUp(int(state.range(0)));
+    const WorkWithKR::CardTable table = setUp(int(state.range(0)));
     xl::Application app;
     const int pages =
-        pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {}));
+        pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {}));
     xl::Workbook& forms = app.Workbooks().Open(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), true);
     xl::Worksheet& blank = forms.Sheets().Item(QStringLiteral("13"));
     for (auto _ : state) {

@@ -74,17 +74,17 @@ inline void MakeDesign(int n, bool twoVariants) {
 }
 
 // The design of MakeDesign for the card set: each component takes one of `names` names (title and
-// type, no value), the properties table gives every name one of the `forms` card forms, and
-// each name's components carry one of three sets of schematic card values.
-inline void MakeCardDesign(int n, const QStringList& forms, int names) {
+// type, no value), the properties table returned gives every name one of the `forms` card forms,
+// and each name's components carry one of three sets of schematic card values.
+inline PropertiesTable MakeCardDesign(int n, const QStringList& forms, int names) {
     MakeDesign(n, false);
-    Start::arrProperties.clear();
+    PropertiesTable properties;
     for (int j = 0; j < names; ++j) {
         QStringList row(34);
         row[32] = forms[j % forms.size()];
         for (int p = 1; p <= 10; ++p)
             row[p] = QString::number(p * 10 + j % 7);
-        Start::arrProperties << row;
+        properties << row;
     }
     for (int i = 0; i < n; ++i) {
         clsComponentSCH& c = *Common::arrComponents[i];
@@ -97,9 +97,9 @@ inline void MakeCardDesign(int n, const QStringList& forms, int names) {
         for (int p = 1; p <= 6; ++p)
             values[p] = QString::number(p + (i % 3));
         c.SetArrayAttrInSch(values);
-        Start::arrProperties[name][0] =
-            c.NaimForListView(QString(), ValueNotation::FromRecord()).remove(u' ').toUpper();
+        properties[name][0] = c.NaimForListView(QString(), ValueNotation::FromRecord()).remove(u' ').toUpper();
     }
+    return properties;
 }
 
 } // namespace bench

@@ -422,19 +422,16 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             if (options.layout) input.settings.SetLayout(layoutCode(*options.layout));
             done = boxes.generated([&] { return WorkWithEX::DocumentFill(input); });
         } else if (kind.kind == DocumentKinds::Kind::Cards) {
-            // What the main window reads from the database at its start for the card set: the
-            // components' properties and the card names.
-            Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
-            WorkWithKR::CardNameByCardNumb = [cards = Start::oPCADMSEDB->ArrayCards()](const QString& number) {
-                return WorkWithKR::CardNameIn(cards, number);
-            };
+            // What the main window reads from the database at its start for the card set.
+            const WorkWithKR::CardTable table{Start::oPCADMSEDB->ArrayProperties(true),
+                                              Start::oPCADMSEDB->ArrayCards()};
             // Without a choice, as the toolbar: no execution and no position in the list.
             const QString number = options.exec ? executions.first()[0] : QString();
             const int position = options.exec ? ProductVariants::PositionOf(DesignState::variants, number) : 0;
             GenerationSettings settings = GenerationSettings::FromRecord();
             if (options.layout) settings.outCrFor = layoutCode(*options.layout);
             done = boxes.generated([&] {
-                return WorkWithKR::CardsToExcel(design, settings, {number, position}, folder, files);
+                return WorkWithKR::CardsToExcel(design, settings, table, {number, position}, folder, files);
             });
         } else {
             // A sheet for each execution chosen, or as the window for each one in use.

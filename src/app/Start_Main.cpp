@@ -96,14 +96,14 @@ void registerHooks() {
                                   const WorkWithEX::OutputFiles& files, const QString& layout) {
         GenerationSettings settings = GenerationSettings::FromRecord();
         settings.outCrFor = layout;
-        return WorkWithKR::CardsToExcel(DesignState::Current(), settings, {sVarNum, iVarIndex}, {}, files, lblState);
+        // The tables the window shows and edits.
+        const frmMain* main = frmMain::Loaded();
+        const WorkWithKR::CardTable table{Start::arrProperties, main ? main->CardsTable : ::CardsTable()};
+        return WorkWithKR::CardsToExcel(DesignState::Current(), settings, table, {sVarNum, iVarIndex}, {}, files,
+                                        lblState);
     };
     Generation::windchillSheet = [](const QString& sVarNum) {
         return WorkWithEX::WindchillImportSheet(DesignState::Current(), sVarNum, GenerationSettings::FromRecord());
-    };
-    WorkWithKR::CardNameByCardNumb = [](const QString& sCardNumb) {
-        frmMain* main = frmMain::Loaded();
-        return main ? main->CardNameByCardNumb(sCardNumb) : QString();
     };
 }
 

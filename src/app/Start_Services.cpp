@@ -90,7 +90,7 @@ bool Services(int& n) {
     LoadSettings();
     WorkWithEX::PluralEndingsInit();
     vb::writeNotice = [](const QString& notice) { ShowInfo(notice); };
-    Sorting::cardFormSortKey = WorkWithKR::KrrFormSortKey;
+    Sorting::cardFormSortKey = [](const QString& sNaim) { return WorkWithKR::KrrFormSortKey(arrProperties, sNaim); };
     WorkWithKR::KrrSpecialFormsInit();
     return true;
 }

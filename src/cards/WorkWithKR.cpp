@@ -135,7 +135,7 @@ private:
 
 } // namespace
 
-QString CardNameIn(const QList<QStringList>& cards, const QString& sCardNumb) {
+QString CardNameIn(const CardsTable& cards, const QString& sCardNumb) {
     for (const QStringList& card : cards)
         if (card.value(32) == sCardNumb) return card.value(33);
     return {};
@@ -147,7 +147,7 @@ xl::Application* ExcelGetOrStart(bool& bAlreadyRunning) {
 }
 
 xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& design,
-                           const GenerationSettings& settings, const CardExecution& execution,
+                           const GenerationSettings& settings, const CardTable& table, const CardExecution& execution,
                            const Progress::Caption& lblState) {
     const QString& sVarNum = execution.number;
     const int iVarIndex = execution.position;
@@ -159,10 +159,10 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
         return nullptr;
     }
     Progress(lblState, QStringLiteral("Проверки ..."));
-    SortingComponentsForKRR(sVarNum, iVarIndex, settings.notation);
+    SortingComponentsForKRR(design.components, table.properties, sVarNum, iVarIndex, settings.notation);
     try {
         Form3ListBuild(sVarNum);
-        KrrContentsBuild(sVarNum, settings);
+        KrrContentsBuild(table.cards, settings);
     } catch (const std::exception& e) {
         sys::beep();
         Front();
@@ -237,7 +237,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
         if (!cancelled && settings.krrForm5Count != u"0")
             cancelled = !BlankFormSheets(run, QStringLiteral("5"), settings.krrForm5Count, lblState);
         bool cardsCancelled = false;
-        if (!cancelled) cardsCancelled = !CardSheets(run, sVarNum, iVarIndex, lblState);
+        if (!cancelled) cardsCancelled = !CardSheets(run, table.properties, sVarNum, iVarIndex, lblState);
         if (!cancelled) {
             Progress(lblState, QStringLiteral("Заполнение комплекта КРР. ЛР ..."));
             bKrrCancel = false;
@@ -274,13 +274,13 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
 }
 
 GenerationResult CardsToExcel(const DesignState::Snapshot& design, const GenerationSettings& settings,
-                              const CardExecution& execution, const QString& sFolder,
+                              const CardTable& table, const CardExecution& execution, const QString& sFolder,
                               const WorkWithEX::OutputFiles& files, const Progress::Caption& lblState) {
     GenerationResult result;
     const ResultBoxes boxes(result);
     bool bAlreadyRunning = false;
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
-    xl::Workbook* book = CardSetBuild(app, design, settings, execution, lblState);
+    xl::Workbook* book = CardSetBuild(app, design, settings, table, execution, lblState);
     if (!book || !book->ActiveSheet()) return result;
     result.written = WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder, design.file, files);
     return result;

@@ -31,13 +31,20 @@ using CompList = std::vector<std::shared_ptr<clsComponentSCH>>;
 // Card values: positions 1 to 31 (0 unused), as a card numbers its parameters.
 using CardValues = CardProps;
 
-// ---- Hooks the windows register ----
+// The tables a card set is made from, as the database gives them: the components' properties,
+// each kind's card form in column 32, and the card forms, each number in column 32 and its name in
+// column 33. The window passes the tables it shows and edits; the command line reads them.
+struct CardTable {
+    PropertiesTable properties;
+    CardsTable cards;
+};
 
-// The name of the card form in the card table (empty when the table has no such form).
-inline std::function<QString(const QString& sCardNumb)> CardNameByCardNumb;
 // The name of the card form of that number in a card table as the database gives it; empty when
 // the table has no such form.
-QString CardNameIn(const QList<QStringList>& cards, const QString& sCardNumb);
+QString CardNameIn(const CardsTable& cards, const QString& sCardNumb);
+
+// ---- Hooks the windows register ----
+
 // Brings the main window to the front before a message.
 inline std::function<void()> mainWindowToFront;
 
@@ -49,9 +56,9 @@ void KrrSpecialFormsInit();
 bool IsSpecialKrrForm(const QString& sForm);
 // The card form of a component name: column 32 of the first properties row whose column 0 equals
 // the name without blanks in upper case; empty when there is none.
-QString KrrFormByType(const QString& sNaim);
+QString KrrFormByType(const PropertiesTable& properties, const QString& sNaim);
 // "999" for no form, "0d0", "dd0", "ddd", and empty for a longer form.
-QString KrrFormSortKey(const QString& sNaim);
+QString KrrFormSortKey(const PropertiesTable& properties, const QString& sNaim);
 // The same key of a form itself.
 QString KrrFormKey(const QString& sForm);
 // The number of value rows of a card form; 0 for any other text.
@@ -60,12 +67,13 @@ int KrrFormRows(const QString& sForm);
 QStringList KrrCardForms();
 
 // The first properties row of a name's kind, or nullptr.
-const QStringList* PropertiesRow(const QString& sNaim);
+const QStringList* PropertiesRow(const PropertiesTable& properties, const QString& sNaim);
 // The properties row that gives a component its card in the variant: that of its name there when
 // it names a card form; else the first of its names without a variant and in the design's other
 // variants that does, so that a form chosen under one variant's name serves the variants where
 // only a text such as the tolerance differs; else that of its name there, or nullptr.
-const QStringList* CardRowOf(const clsComponentSCH& comp, const QString& sVarNum, const ValueNotation& notation);
+const QStringList* CardRowOf(const PropertiesTable& properties, const clsComponentSCH& comp, const QString& sVarNum,
+                             const ValueNotation& notation);
 
 // ---- Ordering for the cards ----
 
@@ -75,9 +83,11 @@ inline CompList arrKrrComponents;
 // once by the ordering and moved along with it; the empty slots have none.
 inline std::vector<QString> arrKrrNames;
 inline std::vector<QString> arrKrrForms;
-// Builds arrKrrComponents: by card form, each form's run by designator, then grouped by name and
-// by card values. Reports its own errors and keeps the order reached.
-void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex, const ValueNotation& notation);
+// Builds arrKrrComponents from the design's components: by card form, each form's run by
+// designator, then grouped by name and by card values. Reports its own errors and keeps the order
+// reached.
+void SortingComponentsForKRR(const CompList& design, const PropertiesTable& properties, const QString& sVarNum,
+                             int iVarIndex, const ValueNotation& notation);
 // Regroup positions first..last in place: equal keys together, groups in the order of their first
 // member, members in their order, empty slots at the end. A failure leaves the range as it was.
 void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation);
@@ -146,7 +156,7 @@ bool IsCardComponent(const std::shared_ptr<clsComponentSCH>& comp);
 QString CardFormAt(int k);
 void Form3ListBuild(const QString& sVarNum);
 // Error 9 beyond 101 entries.
-void KrrContentsBuild(const QString& sVarNum, const GenerationSettings& settings);
+void KrrContentsBuild(const CardsTable& cards, const GenerationSettings& settings);
 // Lays the entries out; false when a contents blank is missing.
 bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState);
 void KrrContentsNumbers(KrrRun& run);
@@ -158,7 +168,8 @@ bool Form3Sheets(KrrRun& run, const Progress::Caption& lblState);
 // Copies of form "4" or "5"; false when the run is cancelled.
 bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, const Progress::Caption& lblState);
 // The card sheets; false when the run is cancelled.
-bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState);
+bool CardSheets(KrrRun& run, const PropertiesTable& properties, const QString& sVarNum, int iVarIndex,
+                const Progress::Caption& lblState);
 
 // ---- The builder ----
 
@@ -170,16 +181,17 @@ struct CardExecution {
     QString number;
     int position = 0;
 };
-// The set of the design's execution, formed as the settings ask (`outCrFor` "0": for print), saved
-// in `sFolder`, or beside the design when it is empty, as `files` asks, and opened. The files
-// written, and the boxes shown on the way, come back in the result.
+// The set of the design's execution, its forms and names from the card table, formed as the
+// settings ask (`outCrFor` "0": for print), saved in `sFolder`, or beside the design when it is
+// empty, as `files` asks, and opened. The files written, and the boxes shown on the way, come back
+// in the result.
 GenerationResult CardsToExcel(const DesignState::Snapshot& design, const GenerationSettings& settings,
-                              const CardExecution& execution, const QString& sFolder = {},
+                              const CardTable& table, const CardExecution& execution, const QString& sFolder = {},
                               const WorkWithEX::OutputFiles& files = {}, const Progress::Caption& lblState = {});
 // The set in a new workbook of `app` without saving or opening it; what CardsToExcel runs.
 // Returns the workbook, or nullptr when the run ended before one was kept.
 xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& design,
-                           const GenerationSettings& settings, const CardExecution& execution,
+                           const GenerationSettings& settings, const CardTable& table, const CardExecution& execution,
                            const Progress::Caption& lblState = {});
 
 } // namespace WorkWithKR

@@ -93,13 +93,14 @@ Card CollectCard(const GenerationSettings& settings, int k, const QString& sForm
     return card;
 }
 
-void WriteCard(const GenerationSettings& settings, xl::Worksheet& sheet, int top, int slot, const QString& sForm,
-               const Card& card, const clsComponentSCH& head, const QString& sVarNum, int iVarIndex) {
+void WriteCard(const GenerationSettings& settings, const QStringList* typeRow, xl::Worksheet& sheet, int top, int slot,
+               const QString& sForm, const Card& card, const clsComponentSCH& head, const QString& sVarNum,
+               int iVarIndex) {
     const int rows = KrrFormRows(sForm);
     CardFlags changed{};
     QString withoutDocum;
     const QString full = head.NaimForListView(sVarNum, withoutDocum, settings.notation);
-    CardValues type = TypeRowValues(CardRowOf(head, sVarNum, settings.notation));
+    CardValues type = TypeRowValues(typeRow);
     CardValues sch = head.GetSchPropsByIndexVN(iVarIndex, changed);
     CardValuesPad(settings, rows, type);
     CardValuesPad(settings, rows, sch);
@@ -164,7 +165,8 @@ bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, c
     return true;
 }
 
-bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState) {
+bool CardSheets(KrrRun& run, const PropertiesTable& properties, const QString& sVarNum, int iVarIndex,
+                const Progress::Caption& lblState) {
     QString previousForm;
     QSet<QString> missing;
     xl::Range page;
@@ -198,7 +200,8 @@ bool CardSheets(KrrRun& run, const QString& sVarNum, int iVarIndex, const Progre
         previousForm = form;
         if (missing.contains(form)) continue;
         const Card card = CollectCard(run.settings, k, form, iVarIndex);
-        WriteCard(run.settings, *run.oKrrSheet, page.Row(), nextSlot, form, card, *comp, sVarNum, iVarIndex);
+        WriteCard(run.settings, CardRowOf(properties, *comp, sVarNum, run.settings.notation), *run.oKrrSheet,
+                  page.Row(), nextSlot, form, card, *comp, sVarNum, iVarIndex);
         // A card cut by another form closes its sheet; the next entry opens one of its own form.
         nextSlot = card.end == CardEnd::OtherForm ? slots + 1 : nextSlot + 1;
         k = card.last;

@@ -14,12 +14,12 @@ namespace {
 constexpr int kMaxContents = 101;
 constexpr int kTotalColLandscape = 52; // AZ
 
-void AddEntry(const QString& sForm) {
+void AddEntry(const CardsTable& cards, const QString& sForm) {
     if (arrKrrContents.size() >= kMaxContents)
         throw vb::Error(vb::errSubscript, QStringLiteral("Содержание комплекта КРР длиннее 101 строки"));
     KrrContentsEntry entry;
     entry.form = sForm;
-    entry.name = CardNameByCardNumb ? CardNameByCardNumb(sForm) : QString();
+    entry.name = CardNameIn(cards, sForm);
     arrKrrContents.append(entry);
 }
 
@@ -62,17 +62,17 @@ void Form3ListBuild(const QString& sVarNum) {
 }
 
 // The forms are the variant's, taken by the ordering.
-void KrrContentsBuild(const QString&, const GenerationSettings& settings) {
+void KrrContentsBuild(const CardsTable& cards, const GenerationSettings& settings) {
     arrKrrContents.clear();
-    if (!arrForm3List.isEmpty()) AddEntry(QStringLiteral("3"));
-    if (settings.krrForm4Count != u"0") AddEntry(QStringLiteral("4"));
-    if (settings.krrForm5Count != u"0") AddEntry(QStringLiteral("5"));
+    if (!arrForm3List.isEmpty()) AddEntry(cards, QStringLiteral("3"));
+    if (settings.krrForm4Count != u"0") AddEntry(cards, QStringLiteral("4"));
+    if (settings.krrForm5Count != u"0") AddEntry(cards, QStringLiteral("5"));
     QString previous;
     for (int k = 0; k < int(arrKrrComponents.size()); ++k) {
         if (!IsCardComponent(arrKrrComponents[std::size_t(k)])) continue;
         const QString form = CardFormAt(k);
         if (IsSetForm(form)) continue;
-        if (!form.isEmpty() && form != previous) AddEntry(form);
+        if (!form.isEmpty() && form != previous) AddEntry(cards, form);
         previous = form;
     }
 }

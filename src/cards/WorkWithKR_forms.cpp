@@ -37,19 +37,20 @@ QString kindOf(const QString& sNaim) {
 
 } // namespace
 
-const QStringList* PropertiesRow(const QString& sNaim) {
-    return Start::arrProperties.firstRowOfName(sNaim, kindOf);
+const QStringList* PropertiesRow(const PropertiesTable& properties, const QString& sNaim) {
+    return properties.firstRowOfName(sNaim, kindOf);
 }
 
-const QStringList* CardRowOf(const clsComponentSCH& comp, const QString& sVarNum, const ValueNotation& notation) {
-    const QStringList* own = PropertiesRow(comp.NaimForListView(sVarNum, notation));
+const QStringList* CardRowOf(const PropertiesTable& properties, const clsComponentSCH& comp, const QString& sVarNum,
+                             const ValueNotation& notation) {
+    const QStringList* own = PropertiesRow(properties, comp.NaimForListView(sVarNum, notation));
     if (own && !own->value(32).isEmpty()) return own;
     QStringList others{QString()};
     for (const ProductVariants::Variant& variant : DesignState::variants)
         others << variant.number;
     for (const QString& number : std::as_const(others)) {
         if (number == sVarNum) continue;
-        const QStringList* row = PropertiesRow(comp.NaimForListView(number, notation));
+        const QStringList* row = PropertiesRow(properties, comp.NaimForListView(number, notation));
         if (row && !row->value(32).isEmpty()) return row;
     }
     return own;
@@ -64,13 +65,13 @@ bool IsSpecialKrrForm(const QString& sForm) {
     return arrKrrSpecialForms.contains(sForm);
 }
 
-QString KrrFormByType(const QString& sNaim) {
-    const QStringList* row = PropertiesRow(sNaim);
+QString KrrFormByType(const PropertiesTable& properties, const QString& sNaim) {
+    const QStringList* row = PropertiesRow(properties, sNaim);
     return row ? row->value(32) : QString();
 }
 
-QString KrrFormSortKey(const QString& sNaim) {
-    return KrrFormKey(KrrFormByType(sNaim));
+QString KrrFormSortKey(const PropertiesTable& properties, const QString& sNaim) {
+    return KrrFormKey(KrrFormByType(properties, sNaim));
 }
 
 QString KrrFormKey(const QString& f) {

@@ -104,9 +104,9 @@ void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex) {
     RegroupBy(list, first, last, [&](const clsComponentSCH& comp) { return comp.GetStrPropsByIndexVN(iVarIndex); });
 }
 
-void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex, const ValueNotation& notation) {
+void SortingComponentsForKRR(const CompList& design, const PropertiesTable& properties, const QString& sVarNum,
+                             int iVarIndex, const ValueNotation& notation) {
     try {
-        const CompList& design = Common::arrComponents;
         arrKrrComponents = design;
         arrKrrNames.clear();
         arrKrrForms.clear();
@@ -125,7 +125,7 @@ void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex, const ValueN
         Ordering o{arrKrrComponents, arrKrrNames, arrKrrForms};
         for (int k = 0; k < count; ++k) {
             o.names[k] = arrKrrComponents[k]->NaimForSortByVarNumb(sVarNum, notation);
-            const QStringList* row = CardRowOf(*arrKrrComponents[k], sVarNum, notation);
+            const QStringList* row = CardRowOf(properties, *arrKrrComponents[k], sVarNum, notation);
             o.forms[k] = row ? row->value(32) : QString();
         }
         QuickSort::checkPositions(0, count - 1);

@@ -149,7 +149,6 @@ public:
     void EditKeyCode(int KeyCode);
     void CardPropChange(QString sNewProp);
     int IndexCardByNumb(const QString& sCardNumb) const;
-    QString CardNameByCardNumb(const QString& sCardNumb) const;
     // ---- Purchase-item section ----
     void cboSectVP_Click();
     // ---- Pop-up value lists ----

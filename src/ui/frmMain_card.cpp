@@ -138,10 +138,6 @@ int frmMain::IndexCardByNumb(const QString& sCardNumb) const {
     return -1;
 }
 
-QString frmMain::CardNameByCardNumb(const QString& sCardNumb) const {
-    return WorkWithKR::CardNameIn(CardsTable, sCardNumb);
-}
-
 void frmMain::cboCard_Change() {
     QTreeWidgetItem* row = selectedRow();
     if (!row) return;
@@ -223,7 +219,7 @@ void frmMain::CardChange(const QString& sNaimSel, const QString& sCardNumb, int)
         shownBefore.append({row, row->text(CompColumn::Card)});
         row->setText(CompColumn::Card, sCardNumb);
         // A name that already has this card keeps its values "по НТД".
-        if (!keys.contains(key) && WorkWithKR::KrrFormByType(key) != sCardNumb) keys << key;
+        if (!keys.contains(key) && WorkWithKR::KrrFormByType(Start::arrProperties, key) != sCardNumb) keys << key;
     }
     if (!shownBefore.isEmpty() && !keys.isEmpty()) {
         bool bConn = false;

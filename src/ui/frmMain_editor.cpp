@@ -152,7 +152,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
         real = Common::IsRealComponent(comp.TitleForTextBox(sVN), comp.NoteVarNum(sVN, false));
         const QString key = nameKey(row->text(CompColumn::Naim));
         showFailureRate(key, real);
-        if (real) cardNumber = WorkWithKR::KrrFormByType(key);
+        if (real) cardNumber = WorkWithKR::KrrFormByType(Start::arrProperties, key);
     });
     guarded([&] {
         bool editable = real;

@@ -166,7 +166,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     const QString naim = oComp.NaimForListView(sVN, naimWithoutDocum, ValueNotation::FromRecord());
     const bool checked = oComp.ComponentChecked(Common::arrComponents, sVN);
     const bool mounted = oComp.CompToSP(Common::arrComponents, variant);
-    const QString cardForm = WorkWithKR::KrrFormByType(naim);
+    const QString cardForm = WorkWithKR::KrrFormByType(Start::arrProperties, naim);
     const bool included =
         oComp.IncludeByTitle() && (!DesignSources::Current().sheetFiles || IncludeByTitleChain(oComp.CompID()));
     const QString imageKey = Common::RefDesIconKey(Common::ilRefDesIcons, oComp.RefDes, included);

@@ -269,8 +269,7 @@ TEST_F(CommandLine, CardSetIsTheGenerateDialogs) {
     ASSERT_FALSE(program.isEmpty());
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
-    QList<QStringList> cards;
-    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    ASSERT_TRUE(testing_support::storeResistorsCardFormInWindow());
     const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
     for (const int layout : {0, 1}) {
         SCOPED_TRACE(layout);
@@ -991,8 +990,7 @@ TEST_F(CommandLine, SameBytesAtOneSourceDate) {
     ASSERT_FALSE(program.isEmpty());
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
-    QList<QStringList> cards;
-    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    ASSERT_TRUE(testing_support::storeResistorsCardFormInWindow());
     // The card set's designer's signature takes the day's date.
     vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("RenewDateDesi"), "1");
     const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
@@ -1066,8 +1064,7 @@ TEST_F(CommandLine, EveryExecutionOfTheListIsChosenByItsNumber) {
 TEST_F(CommandLine, TheDatabaseNamedIsRead) {
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
-    QList<QStringList> cards;
-    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    ASSERT_TRUE(testing_support::storeResistorsCardFormInWindow());
     const QString design = root.path() + QStringLiteral("/Example/Amplifier.PrjPcb");
     const QString team = root.path() + QStringLiteral("/team.db");
     ASSERT_TRUE(QFile::copy(appPath + QStringLiteral("/BAZA.db"), team));

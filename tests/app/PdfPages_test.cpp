@@ -124,8 +124,7 @@ TEST_F(PdfPages, TheCardSetIsWrittenAsPdfToo) {
     QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
     frmMain* main = loadExample();
     ASSERT_TRUE(main);
-    QList<QStringList> cards;
-    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    ASSERT_TRUE(testing_support::storeResistorsCardFormInWindow());
     main->findChild<QAction*>(QStringLiteral("mnuFileExec"))->trigger();
     frmExec* dialog = frmExec::Loaded();
     ASSERT_TRUE(dialog);

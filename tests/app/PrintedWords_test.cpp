@@ -160,7 +160,8 @@ Words cardNameWords(frmMain* main) {
         if (!WorkWithKR::IsCardComponent(comp) ||
             (!number.isEmpty() && !comp->CompToPE(Common::arrComponents, variant)))
             continue;
-        const QStringList* row = WorkWithKR::CardRowOf(*comp, number, ValueNotation::FromRecord());
+        const QStringList* row =
+            WorkWithKR::CardRowOf(Start::arrProperties, *comp, number, ValueNotation::FromRecord());
         if (row && !row->value(32).isEmpty())
             countWords(words, comp->NaimForListView(number, ValueNotation::FromRecord()));
     }

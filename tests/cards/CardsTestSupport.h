@@ -1,8 +1,7 @@
 #pragma once
-// Card-set fixtures: a properties table set by hand, components built in a few lines, the card
-// forms' sort key registered, and the settings of a fresh installation.
+// Card-set fixtures: a card table set by hand, components built in a few lines, and the settings of
+// a fresh installation.
 #include "cards/WorkWithKR.h"
-#include "core/Sorting.h"
 #include "core/Start.h"
 #include "platform/system/MsgBox.h"
 
@@ -14,27 +13,22 @@ protected:
     CardsTest() {
         Start::ResetSettings();
         WorkWithKR::KrrSpecialFormsInit();
-        Sorting::cardFormSortKey = WorkWithKR::KrrFormSortKey;
-        Start::arrProperties.clear();
         Common::arrComponents.clear();
     }
     ~CardsTest() override {
-        Sorting::cardFormSortKey = nullptr;
-        Start::arrProperties.clear();
         Common::arrComponents.clear();
         WorkWithKR::arrKrrComponents.clear();
-        WorkWithKR::CardNameByCardNumb = nullptr;
     }
 
     // A properties row: the kind, the card form and the type values from position 1.
-    static void AddType(const QString& kind, const QString& form, std::initializer_list<QString> values = {}) {
+    void AddType(const QString& kind, const QString& form, std::initializer_list<QString> values = {}) {
         QStringList row(34);
         row[0] = kind;
         row[32] = form;
         int i = 1;
         for (const QString& value : values)
             row[i++] = value;
-        Start::arrProperties << row;
+        table.properties << row;
     }
 
     // A component of the base variant: designator and name (its title).
@@ -55,6 +49,7 @@ protected:
         return comp;
     }
 
+    WorkWithKR::CardTable table;
     vb::MsgBoxRecorder boxes;
 };
 

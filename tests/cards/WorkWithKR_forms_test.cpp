@@ -6,21 +6,21 @@ TEST_F(CardsTest, FormOfANameIsLookedUpWithoutBlanksInUpperCase) {
     AddType("РЕЗИСТОРС2-33Н", "13");
     AddType("РЕЗИСТОРС2-33Н", "26"); // a later row of the same kind is never read
     AddType("МИКРОСХЕМА1533ЛА3", "64а");
-    EXPECT_EQ(KrrFormByType("Резистор С2-33Н"), "13");
-    EXPECT_EQ(KrrFormByType(" резистор  с2-33н "), "13");
-    EXPECT_EQ(KrrFormByType("Микросхема 1533ЛА3"), "64а");
-    EXPECT_EQ(KrrFormByType("Конденсатор"), "");
+    EXPECT_EQ(KrrFormByType(table.properties, "Резистор С2-33Н"), "13");
+    EXPECT_EQ(KrrFormByType(table.properties, " резистор  с2-33н "), "13");
+    EXPECT_EQ(KrrFormByType(table.properties, "Микросхема 1533ЛА3"), "64а");
+    EXPECT_EQ(KrrFormByType(table.properties, "Конденсатор"), "");
     // Every change of the table after a look-up is seen by the next one.
-    Start::arrProperties[0][32] = "14";
-    EXPECT_EQ(KrrFormByType("Резистор С2-33Н"), "14");
-    for (QStringList& row : Start::arrProperties)
+    table.properties[0][32] = "14";
+    EXPECT_EQ(KrrFormByType(table.properties, "Резистор С2-33Н"), "14");
+    for (QStringList& row : table.properties)
         if (row[0] == "МИКРОСХЕМА1533ЛА3") row[0] = "КОНДЕНСАТОР";
-    EXPECT_EQ(KrrFormByType("Конденсатор"), "64а");
-    EXPECT_EQ(KrrFormByType("Микросхема 1533ЛА3"), "");
+    EXPECT_EQ(KrrFormByType(table.properties, "Конденсатор"), "64а");
+    EXPECT_EQ(KrrFormByType(table.properties, "Микросхема 1533ЛА3"), "");
     AddType("ДИОД", "9");
-    EXPECT_EQ(KrrFormByType("Диод"), "9");
-    Start::arrProperties.clear();
-    EXPECT_EQ(KrrFormByType("Диод"), "");
+    EXPECT_EQ(KrrFormByType(table.properties, "Диод"), "9");
+    table.properties.clear();
+    EXPECT_EQ(KrrFormByType(table.properties, "Диод"), "");
 }
 
 TEST_F(CardsTest, FormSortKeysPutFormsInNumberOrderAndNamesWithoutFormLast) {
@@ -29,9 +29,9 @@ TEST_F(CardsTest, FormSortKeysPutFormsInNumberOrderAndNamesWithoutFormLast) {
         const char* key;
     } cases[] = {{"9", "090"}, {"13", "130"}, {"64", "640"}, {"64б", "64б"}, {"", "999"}, {"1234", ""}};
     for (const auto& c : cases) {
-        Start::arrProperties.clear();
+        table.properties.clear();
         AddType("X", QString::fromUtf8(c.form));
-        EXPECT_EQ(KrrFormSortKey("X"), QString::fromUtf8(c.key)) << c.form;
+        EXPECT_EQ(KrrFormSortKey(table.properties, "X"), QString::fromUtf8(c.key)) << c.form;
     }
 }
 

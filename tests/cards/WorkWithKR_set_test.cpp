@@ -21,12 +21,17 @@ protected:
         Start::oAttDoc = clsAttDoc();
         Start::oAttDocKrr = clsAttDoc();
         Start::oAttDocKrr.let(clsAttDoc::aOboz, "АБВГ.123456.001 Д4");
-        CardNameByCardNumb = [](const QString& form) { return QStringLiteral("Карта ") + form; };
+        for (const QString& form : QStringList{"3", "4", "5"} + KrrCardForms()) {
+            QStringList card(34);
+            card[32] = form;
+            card[33] = QStringLiteral("Карта ") + form;
+            table.cards << card;
+        }
     }
     ~CardSet() override { Start::sAppDir.clear(); }
 
     xl::Workbook* Build(const QString& vn = {}, int index = 0) {
-        return CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {vn, index});
+        return CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {vn, index});
     }
     // The text of a cell of page k (1-based) of the set.
     QString At(xl::Workbook* book, int page, const char* address) const {
@@ -128,7 +133,7 @@ TEST_F(CardSet, ContentsFillTheFirstSheetThenFollowingSheets) {
     } cases[] = {{11, 1}, {12, 2}, {27, 2}, {28, 3}};
     const QStringList forms = KrrCardForms();
     for (const auto& c : cases) {
-        Start::arrProperties.clear();
+        table.properties.clear();
         Common::arrComponents.clear();
         for (int i = 0; i < c.entries; ++i) {
             AddType(QStringLiteral("T%1").arg(i), forms[i]);
@@ -363,7 +368,7 @@ TEST_F(CardSet, StripFieldsStayOutOfTheContentsEntriesOfThePlusBlanks) {
     xl::Workbook* book = nullptr;
     for (const auto& c : cases) {
         if (c.entries != built) {
-            Start::arrProperties.clear();
+            table.properties.clear();
             Common::arrComponents.clear();
             for (int i = 0; i < c.entries; ++i) {
                 AddType(QStringLiteral("T%1").arg(i), forms[i]);

@@ -1,6 +1,7 @@
 #pragma once
 // A card form for the resistors of the loaded design, stored in the database as the editor's "КРР:"
-// box stores it, and the program's properties read again.
+// box stores it, and the card table read again.
+#include "cards/WorkWithKR.h"
 #include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
@@ -10,9 +11,9 @@
 
 namespace testing_support {
 
-// The cards table the form was taken from; false when it holds no form for resistors.
-inline bool storeResistorsCardForm(QList<QStringList>& cards) {
-    cards = Start::oPCADMSEDB->ArrayCards();
+// The card table with the form stored; false when the cards table holds no form for resistors.
+inline bool storeResistorsCardForm(WorkWithKR::CardTable& table) {
+    const CardsTable cards = Start::oPCADMSEDB->ArrayCards();
     const auto resistors = std::find_if(cards.cbegin(), cards.cend(), [](const QStringList& card) {
         return card.value(33).contains(QStringLiteral("резисторов постоянных непроволочных"));
     });
@@ -22,7 +23,15 @@ inline bool storeResistorsCardForm(QList<QStringList>& cards) {
             Start::oPCADMSEDB->CardNumberUpdate(
                 comp->NaimForListView(QString(), ValueNotation::FromRecord()).remove(u' ').toUpper(),
                 resistors->value(32), Start::sCmpu, Start::sUser);
-    Start::arrProperties = Start::oPCADMSEDB->ArrayProperties(true);
+    table = {Start::oPCADMSEDB->ArrayProperties(true), cards};
+    return true;
+}
+
+// The same for the window: its properties table read again, as its editor does after storing.
+inline bool storeResistorsCardFormInWindow() {
+    WorkWithKR::CardTable table;
+    if (!storeResistorsCardForm(table)) return false;
+    Start::arrProperties = table.properties;
     return true;
 }
 

@@ -68,6 +68,17 @@ protected:
         }
     }
     QString out() const { return root.path() + QStringLiteral("/out"); }
+    // A design kept aside as the generation reads it, read from the example.
+    DesignState::Snapshot snapshotOf(const DesignState::Design& design) const {
+        return {.components = design.arrComponents,
+                .notes = design.arrNotes,
+                .attributes = design.oAttDoc,
+                .source = DesignSources::Current(),
+                .account = design.account,
+                .pcadTitle = design.source.sPcadTitle,
+                .file = example(),
+                .titleAttribute = design.source.arrAttrNames[0][1]};
+    }
 
     // The text of the workbook last written, read back from its file.
     QString lastBook() const {
@@ -106,11 +117,10 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
         written.clear();
     }
     // A card form for the resistors' name, as the editor's "КРР:" box stores it.
-    QList<QStringList> cards;
+    WorkWithKR::CardTable cards;
     ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
-    WorkWithKR::CardNameByCardNumb = [&](const QString& number) { return WorkWithKR::CardNameIn(cards, number); };
     written += WorkWithKR::CardsToExcel(
-                   DesignState::Current(), GenerationSettings::FromRecord(),
+                   DesignState::Current(), GenerationSettings::FromRecord(), cards,
                    {all.last()[0], ProductVariants::PositionOf(DesignState::variants, all.last()[0])}, out())
                    .written;
     EXPECT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
@@ -119,12 +129,11 @@ TEST_F(Generation, TheExampleDocumentsOfTheChosenExecutions) {
                    .written;
     EXPECT_EQ(written.size(), 2);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
-    WorkWithKR::CardNameByCardNumb = nullptr;
 }
 
 // A generation reads its settings in its input alone: the same input run again after the settings
-// record and the purchased items' section order changed writes the same documents and card set,
-// and the same changes made in the input do change the documents.
+// record, the purchased items' section order and the window's card table changed writes the same
+// documents and card set, and the same changes made in the input do change them.
 TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     ASSERT_TRUE(started);
     ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
@@ -133,12 +142,12 @@ TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     settings.notation.convertValue = true;
     settings.vpWithSections = true;
     ASSERT_GE(settings.vpSections.size(), 2) << "the database lists the purchased items' sections";
-    QList<QStringList> cards;
+    WorkWithKR::CardTable cards;
     ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
-    WorkWithKR::CardNameByCardNumb = [&](const QString& number) { return WorkWithKR::CardNameIn(cards, number); };
-    const auto cardSet = [&](const GenerationSettings& given, const QString& folder) {
+    const auto cardSet = [&](const GenerationSettings& given, const QString& folder,
+                             const WorkWithKR::CardTable& table) {
         QDir().mkpath(folder);
-        written = WorkWithKR::CardsToExcel(DesignState::Current(), given, {}, folder).written;
+        written = WorkWithKR::CardsToExcel(DesignState::Current(), given, table, {}, folder).written;
         return written.size() == 1 ? lastBook() : QString();
     };
     const auto books = [&](const GenerationSettings& given, const QString& folder) {
@@ -157,7 +166,7 @@ TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     };
     const QStringList before = books(settings, out() + QStringLiteral("/before"));
     ASSERT_FALSE(before.contains(QString())) << boxes.prompts().join('\n').toStdString();
-    const QString cardsBefore = cardSet(settings, out() + QStringLiteral("/before"));
+    const QString cardsBefore = cardSet(settings, out() + QStringLiteral("/before"), cards);
     ASSERT_FALSE(cardsBefore.isEmpty()) << boxes.prompts().join('\n').toStdString();
 
     Start::SpaceBeforeProc = !settings.notation.spaceBeforeProc;
@@ -174,9 +183,9 @@ TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     Start::KrrForm4Count = settings.krrForm4Count == u"0" ? QStringLiteral("1") : QStringLiteral("0");
     Start::KrrContOrientation = settings.krrContOrientation == u"1" ? QStringLiteral("0") : QStringLiteral("1");
     Start::KrrTitOrientation = settings.krrTitOrientation == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+    Start::arrProperties.clear();
     EXPECT_EQ(books(settings, out() + QStringLiteral("/record")), before);
-    EXPECT_EQ(cardSet(settings, out() + QStringLiteral("/record")), cardsBefore);
-    WorkWithKR::CardNameByCardNumb = nullptr;
+    EXPECT_EQ(cardSet(settings, out() + QStringLiteral("/record"), cards), cardsBefore);
 
     // The record's values given in the input: the documents change with them.
     const GenerationSettings changed = GenerationSettings::FromRecord();
@@ -187,6 +196,79 @@ TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     const QStringList after = books(spaced, out() + QStringLiteral("/input"));
     for (int k = 0; k < 3; ++k)
         EXPECT_NE(after[k], before[k]) << k;
+    // The card table's names and forms come from the input too.
+    WorkWithKR::CardTable renamed = cards;
+    for (QStringList& card : renamed.cards)
+        card[33] = QStringLiteral("Карта формы ") + card[32];
+    const QString renamedSet = cardSet(settings, out() + QStringLiteral("/renamed"), renamed);
+    EXPECT_NE(renamedSet, cardsBefore);
+    EXPECT_TRUE(renamedSet.contains(QStringLiteral("Карта формы "))) << renamedSet.toStdString();
+    // A card table without the resistors' form: the set has no card to make.
+    WorkWithKR::CardTable formless = cards;
+    for (QStringList& row : formless.properties)
+        row[32].clear();
+    EXPECT_TRUE(cardSet(settings, out() + QStringLiteral("/input"), formless).isEmpty());
+    EXPECT_EQ(boxes.prompts().value(0).section(u'\r', 0, 0),
+              QStringLiteral("Ни одному из компонентов не назначена форма КРР"));
+    boxes.shown.clear();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+}
+
+// Card sets made one after the other in one process, each of its own design, settings and card
+// table: the second takes nothing of the first, and the first made again is the same.
+TEST_F(Generation, EachCardSetIsOfItsOwnDesignSettingsAndCardTable) {
+    ASSERT_TRUE(started);
+    // The second design: the example kept aside with its first resistor alone.
+    ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    DesignState::Design second = DesignState::Take();
+    QString resistor;
+    for (auto& comp : second.arrComponents) {
+        if (!comp || !comp->RefDes.startsWith(u'R')) continue;
+        if (resistor.isEmpty())
+            resistor = comp->RefDes;
+        else
+            comp = nullptr;
+    }
+    ASSERT_FALSE(resistor.isEmpty());
+    ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    WorkWithKR::CardTable cards;
+    ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
+    WorkWithKR::CardTable renamed = cards;
+    for (QStringList& card : renamed.cards)
+        card[33] = QStringLiteral("Карта формы ") + card[32];
+    const GenerationSettings settings = GenerationSettings::FromRecord();
+    GenerationSettings withBlanks = settings;
+    withBlanks.krrForm4Count = QStringLiteral("2");
+
+    int run = 0;
+    const auto cardSet = [&](const DesignState::Snapshot& design, const GenerationSettings& given,
+                             const WorkWithKR::CardTable& table) {
+        const QString folder = out() + QStringLiteral("/%1").arg(++run);
+        QDir().mkpath(folder);
+        written = WorkWithKR::CardsToExcel(design, given, table, {}, folder).written;
+        return written.size() == 1 ? lastBook() : QString();
+    };
+    const QString loaded = cardSet(DesignState::Current(), settings, cards);
+    const QString other = cardSet(snapshotOf(second), withBlanks, renamed);
+    ASSERT_FALSE(loaded.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    ASSERT_FALSE(other.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_EQ(cardSet(DesignState::Current(), settings, cards), loaded);
+
+    // The resistors' designators the cells of a set show.
+    const auto resistorsIn = [](const QString& book) {
+        QSet<QString> found;
+        const QRegularExpression value(QStringLiteral("= \"([^\"]*)\""));
+        const QRegularExpression designator(QStringLiteral("\\bR\\d+\\b"));
+        for (const auto& cell : value.globalMatch(book))
+            for (const auto& match : designator.globalMatch(cell.captured(1)))
+                found.insert(match.captured());
+        return found;
+    };
+    EXPECT_GT(resistorsIn(loaded).size(), 1);
+    EXPECT_EQ(resistorsIn(other), QSet<QString>{resistor});
+    // The names of the second table, and its settings' blank form 4, in the second set alone.
+    EXPECT_FALSE(loaded.contains(QStringLiteral("Карта формы ")));
+    EXPECT_TRUE(other.contains(QStringLiteral("\"Карта формы 4\"")));
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
 }
 
@@ -309,14 +391,7 @@ TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
     const QStringList notes = Start::arrNotes;
     const clsAttDoc attributes = Start::oAttDoc;
 
-    const DesignState::Snapshot given{.components = second.arrComponents,
-                                      .notes = second.arrNotes,
-                                      .attributes = second.oAttDoc,
-                                      .source = DesignSources::Current(),
-                                      .account = second.account,
-                                      .pcadTitle = second.source.sPcadTitle,
-                                      .file = example(),
-                                      .titleAttribute = second.source.arrAttrNames[0][1]};
+    const DesignState::Snapshot given = snapshotOf(second);
     written = WorkWithEX::DocumentFill({.design = given, .title = WorkWithEX::kPE, .executions = all, .folder = out()})
                   .written;
     ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();

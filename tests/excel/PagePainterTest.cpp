@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace xl;
 
@@ -295,6 +296,32 @@ TEST_F(PagePainterTest, TextsLieInTheirCellsAsTheirFormatsPlaceThem) {
     EXPECT_EQ(word(QStringLiteral("О1")).left, letter.left);
     const double lineMm = word(QStringLiteral("ТУ")).right - word(QStringLiteral("Резистор")).left;
     EXPECT_NEAR(lineMm, programFonts().widthPoints(sheet->styleAt({15, 3}).font, longLine) / kPt, 0.3);
+}
+
+// One text in one format shown by cells of other widths: each wraps in its own width, on every
+// page that shows it.
+TEST_F(PagePainterTest, ARepeatedTextWrapsInTheWidthOfEachCellThatShowsIt) {
+    grid(*sheet, 2, 2);
+    sheet->Columns(1).setColumnWidthMm(widthFor(25), 25);
+    sheet->Columns(2).setColumnWidthMm(widthFor(80), 80);
+    for (int r = 1; r <= 2; ++r)
+        sheet->Rows(r).setRowHeight(3 * kCellMm * kPt);
+    sheet->HPageBreaks().Add(sheet->Range(QStringLiteral("A2")));
+    Range cells = sheet->Range(QStringLiteral("A1:B2"));
+    cells.setValue(QStringLiteral("первое второе третье"));
+    cells.setWrapText(true);
+
+    const QString path = pdf();
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        std::map<std::pair<QString, bool>, double> tops; // by word and column (the wide one?): its top
+        for (const pdfwords::Word& w : pdfwords::words(path))
+            if (w.page == page) tops[std::pair(w.text, w.left > xOf(1) + 25)] = w.top;
+        ASSERT_EQ(tops.size(), 6u);
+        const auto top = [&](const char* word, bool wide) { return tops[std::pair(QString::fromUtf8(word), wide)]; };
+        EXPECT_GT(top("третье", false), top("первое", false) + 3) << "wrapped in the narrow column";
+        EXPECT_NEAR(top("третье", true), top("первое", true), 0.3) << "one line in the wide column";
+    }
 }
 
 TEST_F(PagePainterTest, ColumnMillimetresTravelInTheFileAndGoWhenTheWidthChanges) {

@@ -174,6 +174,44 @@ QFont paintFont(const FontFormat& format) {
     return font;
 }
 
+// The merged areas about one page, each cell's found in one step: the page's cells and the ring of
+// cells around it (where its edges look), every other cell through the sheet.
+class PagePainter::PageMerges {
+public:
+    PageMerges(const Worksheet& sheet, const Rect& page)
+        : sheet_(sheet), around_{std::max(page.top - 1, 1), std::max(page.left - 1, 1),
+                                 std::min(page.bottom + 1, kMaxRows), std::min(page.right + 1, kMaxColumns)},
+          width_(around_.right - around_.left + 1), areas_(sheet.merges().intersecting(around_)),
+          holder_(size_t(width_) * size_t(around_.bottom - around_.top + 1), -1) {
+        for (size_t i = 0; i < areas_.size(); ++i) {
+            const Rect& area = areas_[i];
+            for (int r = std::max(area.top, around_.top); r <= std::min(area.bottom, around_.bottom); ++r)
+                for (int c = std::max(area.left, around_.left); c <= std::min(area.right, around_.right); ++c)
+                    holder_[index({r, c})] = int(i);
+        }
+    }
+
+    // The area holding a cell, or nullptr.
+    const Rect* at(CellPos p) const {
+        if (!around_.contains(p)) return sheet_.mergeAt(p);
+        const int i = holder_[index(p)];
+        return i < 0 ? nullptr : &areas_[size_t(i)];
+    }
+
+private:
+    size_t index(CellPos p) const {
+        return size_t(p.row - around_.top) * size_t(width_) + size_t(p.col - around_.left);
+    }
+
+    const Worksheet& sheet_;
+    Rect around_;
+    int width_;
+    std::vector<Rect> areas_;
+    std::vector<int> holder_;
+};
+
+PagePainter::~PagePainter() = default;
+
 PagePainter::PagePainter(const Worksheet& sheet) : sheet_(sheet), device_(1, 1, QImage::Format_RGB32) {
     device_.setDotsPerMeterX(int(std::lround(kLayoutDpi / 0.0254)));
     device_.setDotsPerMeterY(int(std::lround(kLayoutDpi / 0.0254)));
@@ -309,10 +347,11 @@ void PagePainter::paint(QPainter& painter, int index) const {
     painter.scale(scale_, scale_);
     painter.translate(-x(page.left), -y(page.top));
     const std::vector<int> styled = styledRows(page);
-    paintFills(painter, page, styled);
+    const PageMerges merges(sheet_, page);
+    paintFills(painter, page, styled, merges);
     paintPictures(painter, page);
-    paintTexts(painter, page);
-    paintBorders(painter, page, styled);
+    paintTexts(painter, page, merges);
+    paintBorders(painter, page, styled, merges);
     painter.restore();
 }
 
@@ -334,13 +373,14 @@ std::vector<int> PagePainter::styledRows(const Rect& page) const {
     return rows;
 }
 
-void PagePainter::paintFills(QPainter& painter, const Rect& page, const std::vector<int>& styled) const {
+void PagePainter::paintFills(QPainter& painter, const Rect& page, const std::vector<int>& styled,
+                             const PageMerges& merges) const {
     const Grid& grid = sheet_.grid();
     for (int r : styled)
         for (int c = page.left; c <= page.right; ++c) {
             const Style& style = sheet_.styles()[grid.styleId({r, c})];
             if (style.interior.pattern == xlPatternNone) continue;
-            const Rect* merge = sheet_.mergeAt({r, c});
+            const Rect* merge = merges.at({r, c});
             if (merge && (merge->top != r || merge->left != c)) continue;
             painter.fillRect(cellRect(merge ? *merge : Rect{r, c, r, c}), colorOf(style.interior.color));
         }
@@ -359,16 +399,56 @@ void PagePainter::paintPictures(QPainter& painter, const Rect& page) const {
     }
 }
 
-void PagePainter::paintTexts(QPainter& painter, const Rect& page) const {
+void PagePainter::paintTexts(QPainter& painter, const Rect& page, const PageMerges& merges) const {
     sheet_.grid().forEachCell(page, [&](CellPos p, const Cell& cell) {
         if (!cell.hasContent()) return;
-        const Rect* merge = sheet_.mergeAt(p);
+        const Rect* merge = merges.at(p);
         if (merge && (merge->top != p.row || merge->left != p.col)) return;
-        paintText(painter, cellRect(merge ? *merge : Rect{p.row, p.col, p.row, p.col}), sheet_.styles()[cell.style], p);
+        paintText(painter, cellRect(merge ? *merge : Rect{p.row, p.col, p.row, p.col}), cell.style, p);
     });
 }
 
-void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& style, CellPos pos) const {
+size_t PagePainter::TextKeyHash::operator()(const TextKey& key) const {
+    return qHashMulti(0, key.text, key.style, key.lineWidth);
+}
+
+const QFont& PagePainter::fontOf(StyleId id) const {
+    auto known = fonts_.find(id);
+    if (known == fonts_.end()) known = fonts_.emplace(id, paintFont(sheet_.styles()[id].font)).first;
+    return known->second;
+}
+
+PagePainter::LaidText PagePainter::layText(const QString& text, const Style& style, const Cell& cell,
+                                           double lineWidth) const {
+    LaidText laid{std::make_unique<QTextLayout>(text, fontOf(cell.style), &device_)};
+    QTextLayout& layout = *laid.layout;
+    // The glyphs shaped for the lines are kept for drawing them, not shaped a second time.
+    layout.setCacheEnabled(true);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(style.wrapText ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    if (const auto& runs = cell.runs()) {
+        QList<QTextLayout::FormatRange> ranges;
+        for (size_t i = 0; i < runs->size(); ++i) {
+            const int end = i + 1 < runs->size() ? (*runs)[i + 1].start : int(text.size());
+            ranges.append({(*runs)[i].start, end - (*runs)[i].start, charFormat((*runs)[i].font)});
+        }
+        layout.setFormats(ranges);
+    }
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, laid.height));
+        laid.height += line.height();
+        laid.widest = std::max(laid.widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return laid;
+}
+
+void PagePainter::paintText(QPainter& painter, const QRectF& box, StyleId styleId, CellPos pos) const {
+    const Style& style = sheet_.styles()[styleId];
     const Cell& cell = *sheet_.grid().cell(pos);
     const Value value = cell.formula() ? sheet_.Application()->cellValue(sheet_.id(), pos) : cell.value();
     QString text = displayText(value, style.numberFormat);
@@ -387,30 +467,19 @@ void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& s
 
     const double indent = style.indentLevel * 3 * digitMm_ * kPointsPerMm * kUnitsPerPoint;
     const double width = room.width() - 2 * margin - indent;
-    QTextLayout layout(text, paintFont(style.font), &device_);
-    // The glyphs shaped for the lines are kept for drawing them, not shaped a second time.
-    layout.setCacheEnabled(true);
-    QTextOption option;
-    option.setUseDesignMetrics(true);
-    option.setWrapMode(style.wrapText ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    if (const auto& runs = cell.runs()) {
-        QList<QTextLayout::FormatRange> ranges;
-        for (size_t i = 0; i < runs->size(); ++i) {
-            const int end = i + 1 < runs->size() ? (*runs)[i + 1].start : int(text.size());
-            ranges.append({(*runs)[i].start, end - (*runs)[i].start, charFormat((*runs)[i].font)});
-        }
-        layout.setFormats(ranges);
+    const double lineWidth = style.wrapText ? std::max(width, 1.0) : std::numeric_limits<float>::max() / 4;
+    // A text of several fonts is laid out for its cell alone.
+    LaidText own;
+    const LaidText* laid = &own;
+    if (cell.runs()) {
+        own = layText(text, style, cell, lineWidth);
+    } else {
+        auto [known, added] = texts_.try_emplace(TextKey{text, styleId, lineWidth});
+        if (added) known->second = layText(text, style, cell, lineWidth);
+        laid = &known->second;
     }
-    layout.beginLayout();
-    double height = 0, widest = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(style.wrapText ? std::max(width, 1.0) : std::numeric_limits<float>::max() / 4);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        widest = std::max(widest, line.naturalTextWidth());
-    }
-    layout.endLayout();
+    QTextLayout& layout = *laid->layout;
+    const double height = laid->height, widest = laid->widest;
     const double shrink = style.shrinkToFit && !style.wrapText && widest > width && width > 0 ? width / widest : 1;
 
     painter.save();
@@ -435,14 +504,15 @@ void PagePainter::paintText(QPainter& painter, const QRectF& box, const Style& s
     painter.restore();
 }
 
-void PagePainter::paintBorders(QPainter& painter, const Rect& page, const std::vector<int>& styled) const {
+void PagePainter::paintBorders(QPainter& painter, const Rect& page, const std::vector<int>& styled,
+                               const PageMerges& merges) const {
     const BorderLine none;
     auto side = [&](int r, int c, Side s) -> const BorderLine& {
         if (r < 1 || c < 1 || r > kMaxRows || c > kMaxColumns) return none;
         return sheet_.styleAt({r, c}).borders[size_t(s)];
     };
     auto sameMerge = [&](CellPos a, CellPos b) {
-        const Rect* m = sheet_.mergeAt(a);
+        const Rect* m = merges.at(a);
         return m && m->contains(b);
     };
     auto draw = [&](const BorderLine& line, QPointF from, QPointF to) {

@@ -9,18 +9,22 @@
 // other than pictures, and number formats beyond those the cells show on screen.
 #include "platform/excel/CellAddress.h"
 #include "platform/excel/Style.h"
+#include <QFont>
 #include <QImage>
 #include <QSizeF>
 #include <QStringList>
+#include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-class QFont;
 class QPainter;
+class QTextLayout;
 
 namespace xl {
 
+class Cell;
 class Worksheet;
 struct PageSetup;
 
@@ -37,6 +41,7 @@ class PagePainter {
 public:
     // vb::Error naming the sheet and its pages where they are beyond what is ever printed.
     explicit PagePainter(const Worksheet& sheet);
+    ~PagePainter();
 
     int pageCount() const { return int(pages_.size()); }
     QSizeF paperMm() const { return paper_; }
@@ -64,14 +69,38 @@ private:
     double y(int row) const { return rowEdge_[size_t(row - area_.top)]; }
     QRectF cellRect(const Rect& cells) const;
 
+    class PageMerges;
     // The rows of a page where a cell, its row, its column or the sheet has a style that may show
     // a fill or a border; the others need no visit cell by cell.
     std::vector<int> styledRows(const Rect& page) const;
-    void paintFills(QPainter& painter, const Rect& page, const std::vector<int>& styled) const;
-    void paintTexts(QPainter& painter, const Rect& page) const;
-    void paintText(QPainter& painter, const QRectF& box, const Style& style, CellPos pos) const;
+    void paintFills(QPainter& painter, const Rect& page, const std::vector<int>& styled,
+                    const PageMerges& merges) const;
+    void paintTexts(QPainter& painter, const Rect& page, const PageMerges& merges) const;
+    void paintText(QPainter& painter, const QRectF& box, StyleId styleId, CellPos pos) const;
+
+    // A text laid out in its cell's font, in the layout's units: its lines, the height they take
+    // and the widest of them.
+    struct LaidText {
+        std::unique_ptr<QTextLayout> layout;
+        double height = 0;
+        double widest = 0;
+    };
+    // What a plain text's layout depends on; the same text of the same style in the same width is
+    // shaped once, whichever cell and page show it.
+    struct TextKey {
+        QString text;
+        StyleId style;
+        double lineWidth;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& key) const;
+    };
+    LaidText layText(const QString& text, const Style& style, const Cell& cell, double lineWidth) const;
+    const QFont& fontOf(StyleId id) const;
     void paintPictures(QPainter& painter, const Rect& page) const;
-    void paintBorders(QPainter& painter, const Rect& page, const std::vector<int>& styled) const;
+    void paintBorders(QPainter& painter, const Rect& page, const std::vector<int>& styled,
+                      const PageMerges& merges) const;
 
     const Worksheet& sheet_;
     QSizeF paper_;
@@ -86,6 +115,8 @@ private:
     QStringList notes_;
     QImage device_; // the texts' layout device
     mutable std::vector<QImage> pictures_;
+    mutable std::unordered_map<StyleId, QFont> fonts_;
+    mutable std::unordered_map<TextKey, LaidText, TextKeyHash> texts_;
 };
 
 } // namespace xl

@@ -102,11 +102,12 @@ void BM_LoadPcadDesign(benchmark::State& state) {
     install(pcadDesign(int(state.range(0))));
     QString prods;
     QStringList notes;
+    LoadAccount::Account noted;
     for (auto _ : state) {
         state.PauseTiming();
         Common::arrComponents = {nullptr};
         state.ResumeTiming();
-        WorkWithPC::AttributesFromPC(prods, notes, {}, {});
+        WorkWithPC::AttributesFromPC(prods, notes, {}, {}, noted);
     }
     state.counters["components"] = double(Common::arrComponents.size());
 }
@@ -118,6 +119,7 @@ void BM_LoadDxDesign(benchmark::State& state) {
     install(dxDesign(int(state.range(0))));
     QString prods;
     QStringList notes;
+    LoadAccount::Account noted;
     for (auto _ : state) {
         // Every load opens the sheets afresh, as on a design just opened; what the last load
         // kept is dropped before the clock runs.
@@ -128,7 +130,7 @@ void BM_LoadDxDesign(benchmark::State& state) {
         cad::InstalledFake()->DxCloseAllSheets();
         Common::arrComponents = {nullptr};
         state.ResumeTiming();
-        Common::AttributesFromDX(prods, notes, QStringLiteral("B"), {}, {}, {});
+        Common::AttributesFromDX(prods, notes, QStringLiteral("B"), {}, {}, {}, noted);
     }
     state.counters["components"] = double(Common::arrComponents.size());
 }

@@ -111,7 +111,9 @@ BENCHMARK(BM_ReadExcelRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 double readComponentList(const xl::Workbook& workbook, const Library& lib) {
     Common::arrComponents.clear();
     QString book = workbook.Name(), sheetName;
-    return bench::secondsOf([&] { WorkWithEX::AttributesFromEX_2(lib.names, lib.documents, {}, book, sheetName); });
+    LoadAccount::Account noted;
+    return bench::secondsOf(
+        [&] { WorkWithEX::AttributesFromEX_2(lib.names, lib.documents, {}, book, sheetName, noted); });
 }
 
 void BM_ReadExcelList(benchmark::State& state) {

@@ -48,7 +48,8 @@ double loadAltium() {
     Common::arrComponents = {nullptr};
     QString prods;
     QStringList notes;
-    return bench::secondsOf([&] { WorkWithAD::AttributesFromAD(prods, notes, {}, {}); });
+    LoadAccount::Account noted;
+    return bench::secondsOf([&] { WorkWithAD::AttributesFromAD(prods, notes, {}, {}, noted); });
 }
 
 // The project's sheets saved as text or binary, loaded without a database.
@@ -90,6 +91,7 @@ void BM_LoadAltiumProjectWithDatabase(benchmark::State& state) {
     const QString dbPath = app.path() + QStringLiteral("/BAZA.db");
     QString prods;
     QStringList notes;
+    LoadAccount::Account noted;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(dbPath);
@@ -98,7 +100,7 @@ void BM_LoadAltiumProjectWithDatabase(benchmark::State& state) {
         Start::oPCADMSEDB->ThisAppPath(app.path());
         Common::arrComponents = {nullptr};
         state.ResumeTiming();
-        WorkWithAD::AttributesFromAD(prods, notes, {}, {});
+        WorkWithAD::AttributesFromAD(prods, notes, {}, {}, noted);
     }
     Start::oPCADMSEDB.reset();
     state.counters["components"] = double(Common::arrComponents.size());
@@ -112,8 +114,9 @@ void BM_WriteBackAltium(benchmark::State& state) {
     Start::oPCADMSEDB.reset();
     QString prods;
     QStringList notes;
+    LoadAccount::Account noted;
     Common::arrComponents = {nullptr};
-    WorkWithAD::AttributesFromAD(prods, notes, {}, {});
+    WorkWithAD::AttributesFromAD(prods, notes, {}, {}, noted);
     int round = 0;
     int written = 0;
     for (auto _ : state) {

@@ -48,7 +48,8 @@ double loadKiCadDesign(const QString& project) {
     WorkWithKC::oDesign = WorkWithKC::Design();
     QString prods;
     QStringList notes;
-    return bench::secondsOf([&] { WorkWithKC::AttributesFromKC(prods, notes, {}, {}); });
+    LoadAccount::Account noted;
+    return bench::secondsOf([&] { WorkWithKC::AttributesFromKC(prods, notes, {}, {}, noted); });
 }
 
 void BM_LoadKiCadDesign(benchmark::State& state) {

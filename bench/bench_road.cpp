@@ -81,8 +81,9 @@ int rowsOf(const QString& saved) {
 QString designToPrinted(frmMain& main, const WorkWithEX::OutputFiles& files = {}) {
     QString prods;
     QStringList notes;
+    LoadAccount::Account noted;
     Common::arrComponents = {nullptr};
-    WorkWithAD::AttributesFromAD(prods, notes, {}, {});
+    WorkWithAD::AttributesFromAD(prods, notes, {}, {}, noted);
     main.FillingListView(1, QString(), 0);
     // The notes as the main window's empty notes box gives them.
     Start::arrNotes = QStringList{QString()};

@@ -30,8 +30,9 @@ void loadDesign(int components) {
     Start::arrAttrNames[0].fill(DesignSources::TitleAttribute(Start::ffnAD));
     QString prods;
     QStringList notes;
+    LoadAccount::Account noted;
     Common::arrComponents = {nullptr};
-    WorkWithAD::AttributesFromAD(prods, notes, {}, {});
+    WorkWithAD::AttributesFromAD(prods, notes, {}, {}, noted);
 }
 
 // A properties table of n rows, one of them for every listed name.

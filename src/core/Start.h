@@ -219,6 +219,8 @@ inline bool bSettingsUnsavedSaid = false; // the user has been told that setting
 inline QHash<QString, QString> unsavedSettings;
 // A stored setting, or this run's value that the store did not take.
 QString ReadSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {});
+// The record's field of a key whose value is kept as text; nullptr for a key that is no such one.
+QString* SettingText(const QString& key);
 // True for "1" to "9" and for two digits whose first is "1" or "2".
 bool IsValidCount(const QString& text);
 

@@ -272,6 +272,14 @@ bool IsValidCount(const QString& text) {
     return vb::Like(text, QStringLiteral("[1-9]")) || vb::Like(text, QStringLiteral("[12]#"));
 }
 
+QString* SettingText(const QString& key) {
+    const std::vector<Key>& all = keys();
+    const auto it = std::find_if(all.cbegin(), all.cend(), [&](const Key& k) { return k.key == key; });
+    if (it == all.cend()) return nullptr;
+    auto* const* field = std::get_if<QString*>(&it->field);
+    return field ? *field : nullptr;
+}
+
 namespace {
 
 QString unsavedKey(const QString& app, const QString& section, const QString& key) {

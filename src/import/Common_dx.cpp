@@ -64,7 +64,7 @@ bool DxProjectBoards(QString& sProject, QList<std::array<QString, 2>>& arrBoards
 
 void AttributesFromDX(QString& sXmlProds, QStringList& arrNotes, const QString& sBoard,
                       const Progress::Caption& panelAll, const Progress::Caption& panelExc,
-                      const Progress::Caption& lblState) {
+                      const Progress::Caption& lblState, LoadAccount::Account& account) {
     if (!ConnectDxDesigner(true)) return;
     if (sBoard.isEmpty()) {
         Start::ShowError(QStringLiteral("Не выбрана плата"));
@@ -79,7 +79,7 @@ void AttributesFromDX(QString& sXmlProds, QStringList& arrNotes, const QString& 
         } catch (const vb::Error&) {
         }
     };
-    step([&] { FindBoardComponents(sBoard, arrComps, lblState); });
+    step([&] { FindBoardComponents(sBoard, arrComps, lblState, account); });
     if (arrComps.isEmpty() || arrComps[0][5].isEmpty()) {
         Start::ShowError(QStringLiteral("Не найдены компоненты платы \"") + sBoard + QStringLiteral("\""));
         return;

@@ -4,6 +4,7 @@
 // component table, makes one component record per row, reads and deletes the document attributes
 // of the root block, and serves the two cross-probing commands.
 #include "import/Common_import.h"
+#include "import/LoadAccount.h"
 #include "platform/cad/Dx.h"
 
 #include <QHash>
@@ -78,7 +79,7 @@ bool ConnectDxDesigner(bool bShowMessage);
 bool DxProjectBoards(QString& sProject, QList<std::array<QString, 2>>& arrBoards);
 void AttributesFromDX(QString& sXmlProds, QStringList& arrNotes, const QString& sBoard,
                       const Progress::Caption& panelAll, const Progress::Caption& panelExc,
-                      const Progress::Caption& lblState);
+                      const Progress::Caption& lblState, LoadAccount::Account& account);
 void AttributesFromDXComp(QString& sXmlProds, const DxCompTable& arrComps, int& nExcluded,
                           const Progress::Caption& panelAll, const Progress::Caption& panelExc);
 QString PackageType(const cad::dx::Component& oComp);
@@ -90,10 +91,11 @@ void SelectCompInDX(const QString& sCompIndexes);
 QString SelectedCompIndexFromDX();
 
 // ---- The hierarchy walk ----
-void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const Progress::Caption& lblState);
+void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const Progress::Caption& lblState,
+                         LoadAccount::Account& account);
 void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const QString& sRootSchematic, int& nHandled,
                 const QString& sParentKey, const QString& sGroupNumber, int nParentRow, int nDepth,
-                const QString& sInstancePath);
+                const QString& sInstancePath, LoadAccount::Account& account);
 void OrderFuncGroups(DxCompTable& arrComps, const QString& sRootSchematic);
 void ReplaceRefDesInFG(DxCompTable& arrComps, const QString& sSchematic, int& nStart, int nLast, DxSchematicRows& rows);
 void FuncGroupMembers(DxCompTable& arrComps, int nFirst, int nLast);
@@ -105,6 +107,7 @@ QString InstancePathElement(const cad::dx::Component& oComp);
 namespace WorkWithDX {
 
 bool AddCompToArray(Common::DxCompTable& arrComps, const cad::dx::Component& oComp, const QString& sPosition,
-                    int nParentRow, const QString& sGroupNumber, const QString& sParentKey);
+                    int nParentRow, const QString& sGroupNumber, const QString& sParentKey,
+                    LoadAccount::Account& account);
 
 } // namespace WorkWithDX

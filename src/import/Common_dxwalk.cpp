@@ -130,7 +130,8 @@ void DxSchematicRows::Count(int nRow, int nBy) {
     (row[cBelow].isEmpty() ? counts.first : counts.second) += nBy;
 }
 
-void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const Progress::Caption& lblState) {
+void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const Progress::Caption& lblState,
+                         LoadAccount::Account& account) {
     if (!ConnectDxDesigner(true)) return;
     Progress::Show(lblState, QStringLiteral("Поиск компонентов..."));
     const QString sRoot = oDxApp->GetProject()->RootSchematic(sBoard);
@@ -139,7 +140,8 @@ void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const Pro
     int nHandled = 0;
     if (oDesign->SchematicNames().contains(sRoot))
         for (const QString& sSheet : oDesign->SheetNames(sRoot))
-            if (oDesign->OpenSheet(sRoot, sSheet)) OpenSheets(*oDesign, arrComps, sRoot, nHandled, {}, {}, -1, -1, {});
+            if (oDesign->OpenSheet(sRoot, sSheet))
+                OpenSheets(*oDesign, arrComps, sRoot, nHandled, {}, {}, -1, -1, {}, account);
     Progress::YieldToEvents();
     if (nHandled == 0) return;
     // The rows that came from a group walk lose their number until the ordering gives it back.
@@ -169,7 +171,7 @@ void FindBoardComponents(const QString& sBoard, DxCompTable& arrComps, const Pro
 
 void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const QString& sRootSchematic, int& nHandled,
                 const QString& sParentKey, const QString& sGroupNumber, int nParentRow, int nDepth,
-                const QString& sInstancePath) {
+                const QString& sInstancePath, LoadAccount::Account& account) {
     try {
         // Opening a sheet adds its components after those already there, so a deeper walk leaves
         // the positions of this one in place.
@@ -183,8 +185,8 @@ void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const 
         for (int pos = nFirst; pos <= nCount; ++pos) {
             const cad::dx::ComponentPtr oCompObject = arrDxComps[pos - 1];
             const cad::dx::Component& oComp = *oCompObject;
-            const bool bAdded =
-                WorkWithDX::AddCompToArray(arrComps, oComp, QString::number(pos), nParentRow, sGroupNumber, sParentKey);
+            const bool bAdded = WorkWithDX::AddCompToArray(arrComps, oComp, QString::number(pos), nParentRow,
+                                                           sGroupNumber, sParentKey, account);
             const cad::dx::BlockPtr symbol = oComp.SymbolBlock();
             const cad::dx::BlockPtr below = symbol ? symbol->Below() : nullptr;
             if (bAdded && below && schematics.contains(below->Name(1))) {
@@ -213,7 +215,7 @@ void OpenSheets(cad::dx::SchematicDesign& oDesign, DxCompTable& arrComps, const 
                     if (oDxApp->OpenInstanceSheet(sRootSchematic, sPath, sSheet) &&
                         oDesign.OpenSheetAt(oDesign.OpenSheetCount()))
                         OpenSheets(oDesign, arrComps, sRootSchematic, nHandled, sGroupKey, sNumber, nRow, nDepth + 1,
-                                   sPath);
+                                   sPath, account);
                 }
                 if (!bOpened) {
                     // A further instance of a group already walked: its designator joins the first row.
@@ -352,7 +354,7 @@ namespace WorkWithDX {
 using namespace Common;
 
 bool AddCompToArray(DxCompTable& arrComps, const cad::dx::Component& oComp, const QString& sPosition, int nParentRow,
-                    const QString& sGroupNumber, const QString& sParentKey) {
+                    const QString& sGroupNumber, const QString& sParentKey, LoadAccount::Account& account) {
     try {
         const cad::dx::AttributePtr ref = oComp.FindAttribute(QStringLiteral("Ref Designator"));
         if (!ref) return false;
@@ -360,13 +362,13 @@ bool AddCompToArray(DxCompTable& arrComps, const cad::dx::Component& oComp, cons
         const cad::dx::BlockPtr holding = oComp.HoldingBlock();
         const cad::dx::AttributePtr sheet = holding ? holding->FindAttribute(QStringLiteral("@SHEET")) : nullptr;
         if (sRefDes.isEmpty()) {
-            LoadAccount::Name(LoadAccount::Reason::NotDesignator, {}, sheet ? sheet->Value() : QString(),
-                              PackageType(oComp));
+            account.Name(LoadAccount::Reason::NotDesignator, {}, sheet ? sheet->Value() : QString(),
+                         PackageType(oComp));
             return false;
         }
         // Named, a block too: the walk goes below a designated block only.
         if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
-            LoadAccount::Name(LoadAccount::Reason::NotDesignator, sRefDes, sheet ? sheet->Value() : QString());
+            account.Name(LoadAccount::Reason::NotDesignator, sRefDes, sheet ? sheet->Value() : QString());
             return false;
         }
         const QString sSchematic = holding ? holding->Name(1) : QString();

@@ -30,28 +30,28 @@ namespace DesignSources {
 
 namespace {
 
-void readAltium(const ReadInput& in, QString& sXmlProds) {
+void readAltium(const ReadInput& in, QString& sXmlProds, LoadAccount::Account& account) {
     Start::ffnAD = in.path;
     Start::fnAD = QFileInfo(in.path).fileName();
-    WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, in.all, in.excluded);
+    WorkWithAD::AttributesFromAD(sXmlProds, Start::arrNotes, in.all, in.excluded, account);
 }
 
-void readDx(const ReadInput& in, QString& sXmlProds) {
-    Common::AttributesFromDX(sXmlProds, Start::arrNotes, in.board, in.all, in.excluded, in.state);
+void readDx(const ReadInput& in, QString& sXmlProds, LoadAccount::Account& account) {
+    Common::AttributesFromDX(sXmlProds, Start::arrNotes, in.board, in.all, in.excluded, in.state, account);
 }
 
-void readOrCad(const ReadInput& in, QString& sXmlProds) {
+void readOrCad(const ReadInput& in, QString& sXmlProds, LoadAccount::Account&) {
     Start::ffnOC = in.path;
     WorkWithOC::AttributesFromOC(sXmlProds, Start::arrNotes, in.all, in.excluded);
 }
 
-void readPcad(const ReadInput& in, QString& sXmlProds) {
-    WorkWithPC::AttributesFromPC(sXmlProds, Start::arrNotes, in.all, in.excluded);
+void readPcad(const ReadInput& in, QString& sXmlProds, LoadAccount::Account& account) {
+    WorkWithPC::AttributesFromPC(sXmlProds, Start::arrNotes, in.all, in.excluded, account);
 }
 
 // A full path is opened when no open book is that file; a book's name names an open book, and
 // none reads the active one.
-SheetRead readListSheet(const ReadInput& in, QString& sXmlProds) {
+SheetRead readListSheet(const ReadInput& in, QString& sXmlProds, LoadAccount::Account& account) {
     QString book = QFileInfo(in.path).isAbsolute() ? OpenWorkbook(in.path) : in.path;
     QString sheet = in.sheet;
     if (!sheet.isEmpty() && !Spreadsheet::xlRunning.ActiveWorkbook()->Sheets().find(sheet))
@@ -60,7 +60,7 @@ SheetRead readListSheet(const ReadInput& in, QString& sXmlProds) {
     const QStringList names = Start::oPCADMSEDB ? Start::oPCADMSEDB->NamesFromDB() : QStringList();
     const QStringList documents = Start::oPCADMSEDB ? Start::oPCADMSEDB->DocumsFromDB() : QStringList();
     sXmlProds.clear();
-    WorkWithEX::AttributesFromEX_2(names, documents, in.state, book, sheet, in.list, in.list, &sXmlProds);
+    WorkWithEX::AttributesFromEX_2(names, documents, in.state, book, sheet, account, in.list, in.list, &sXmlProds);
     DesignState::ffnEX = book;
     // The main window's panels show the list's count as they show the other sources'.
     if (in.all) {
@@ -71,13 +71,13 @@ SheetRead readListSheet(const ReadInput& in, QString& sXmlProds) {
     return {.name = sheet, .specification = WorkWithEX::IsSpecification(sheet)};
 }
 
-void readList(const ReadInput& in, QString& sXmlProds) {
-    readListSheet(in, sXmlProds);
+void readList(const ReadInput& in, QString& sXmlProds, LoadAccount::Account& account) {
+    readListSheet(in, sXmlProds, account);
 }
 
-void readKiCad(const ReadInput& in, QString& sXmlProds) {
+void readKiCad(const ReadInput& in, QString& sXmlProds, LoadAccount::Account& account) {
     WorkWithKC::ffnKC = in.path;
-    WorkWithKC::AttributesFromKC(sXmlProds, Start::arrNotes, in.all, in.excluded);
+    WorkWithKC::AttributesFromKC(sXmlProds, Start::arrNotes, in.all, in.excluded, account);
 }
 
 // ---- The load dialog's choice of a file ----
@@ -519,9 +519,11 @@ void ReleaseLoadedCopy() {
 }
 
 DesignState::Design ReadAside(const Source& source, const ReadInput& input) {
+    // What a reading aside leaves out is no part of the loaded design's account.
     return aside(source, [&] {
         QString sXmlProds;
-        source.read(input, sXmlProds);
+        LoadAccount::Account account;
+        source.read(input, sXmlProds, account);
     });
 }
 
@@ -529,7 +531,8 @@ ListRead ReadListAside(const ReadInput& input) {
     ListRead read;
     read.design = aside(listRow(), [&] {
         QString sXmlProds;
-        read.sheet = readListSheet(input, sXmlProds);
+        LoadAccount::Account account;
+        read.sheet = readListSheet(input, sXmlProds, account);
     });
     return read;
 }
@@ -540,16 +543,16 @@ bool Load(const QString& path, const QString& sheet, LoadAccount::Account* accou
     DesignState::Reset();
     Start::arrAttrNames[0][0] = Start::arrAttrNames[0][1] = source->titleAttribute;
     QString sXmlProds;
-    LoadAccount::Begin();
+    LoadAccount::Account noted;
     *source->loaded = true;
     try {
-        source->read({.path = QFileInfo(path).absoluteFilePath(), .sheet = sheet}, sXmlProds);
+        source->read({.path = QFileInfo(path).absoluteFilePath(), .sheet = sheet}, sXmlProds, noted);
     } catch (const std::exception& error) {
         Start::ShowError(vb::Description(error));
         return false;
     }
     LetterTitles::Give(Common::arrComponents);
-    LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
+    LoadAccount::Close(std::move(noted), Common::arrComponents, Start::arrAttrNames[0][1]);
     WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
     // The notes as the main window's notes box gives them back to the generation: a line for each
     // line of the text, one empty line for none.

@@ -117,7 +117,7 @@ struct Source {
     QString titleAttribute{};
     // Reads the design into the loaded design's globals, `loaded` being set before; the design's
     // product-variants string comes back in `sXmlProds`. Raises on a failure that reads nothing.
-    void (*read)(const ReadInput& input, QString& sXmlProds) = nullptr;
+    void (*read)(const ReadInput& input, QString& sXmlProds, LoadAccount::Account& account) = nullptr;
     // The file the loaded design was read from; empty for a design held in a program's window.
     QString (*file)() = nullptr;
     // The design's document attributes by their names in the design.

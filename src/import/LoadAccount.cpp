@@ -122,8 +122,8 @@ bool Account::ReadInPart() const {
                                             [](const Item& item) { return item.reason == Reason::MissingSheet; });
 }
 
-void Unread(const QString& file) {
-    if (!current.unread.contains(file)) current.unread << file;
+void Account::Unread(const QString& file) {
+    if (!unread.contains(file)) unread << file;
 }
 
 QString Account::Notice() const {
@@ -145,38 +145,35 @@ QString Account::Notice() const {
         .arg(joined, titleName);
 }
 
-void Begin() {
-    current = {};
-}
-
-void Name(Reason reason, const QString& what, const QString& where, const QString& detail) {
+void Account::Name(Reason reason, const QString& what, const QString& where, const QString& detail) {
     // A reader that meets one item again in the same place (a block placed twice) names it once;
     // items without a designator cannot be told apart and are each named.
     if (!what.isEmpty()) {
         const QString key = QString::number(int(reason)) + QChar(0x1F) + what + QChar(0x1F) + where;
-        if (current.namedKeys.contains(key)) return;
-        current.namedKeys.insert(key);
+        if (namedKeys.contains(key)) return;
+        namedKeys.insert(key);
     }
-    current.items.append({Outcome::Named, reason, what, where, detail});
+    items.append({Outcome::Named, reason, what, where, detail});
 }
 
-void Exclude(const QString& what, const QString& where, const QString& mark) {
-    current.items.append({Outcome::Excluded, Reason::Mark, what, where, mark});
+void Account::Exclude(const QString& what, const QString& where, const QString& mark) {
+    items.append({Outcome::Excluded, Reason::Mark, what, where, mark});
 }
 
-Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, const QString& titleName) {
+Account Close(Account account, const std::vector<std::shared_ptr<clsComponentSCH>>& components,
+              const QString& titleName) {
     for (const auto& comp : components) {
         if (!comp) continue;
         const auto [what, where] = placeOf(*comp);
         if (comp->aTitle().isEmpty())
-            current.items.append({Outcome::Named, Reason::NoTitle, what, where, titleName});
+            account.items.append({Outcome::Named, Reason::NoTitle, what, where, titleName});
         else if (comp->TitleMade)
-            current.items.append({Outcome::Made, Reason::MadeTitle, what, where, titleName});
+            account.items.append({Outcome::Made, Reason::MadeTitle, what, where, titleName});
         else if (!Common::IsRealComponent(comp->aTitle(), {}))
-            Exclude(what, where, comp->aTitle());
+            account.Exclude(what, where, comp->aTitle());
     }
-    loaded = current;
-    return std::exchange(current, {});
+    loaded = account;
+    return account;
 }
 
 void LeftOutOfExecutions(const std::vector<std::shared_ptr<clsComponentSCH>>& components,

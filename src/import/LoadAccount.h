@@ -52,6 +52,12 @@ struct Account {
     // readers' boxes say why; a comparison of what was read cannot be trusted.
     QStringList unread;
 
+    // What a reader notes as it reads: an item named to the user (one met again in the same place
+    // is named once), an item left out by the design's mark, a file of the design not read.
+    void Name(Reason reason, const QString& what, const QString& where, const QString& detail = {});
+    void Exclude(const QString& what, const QString& where, const QString& mark);
+    void Unread(const QString& file);
+
     // True when a file or a sheet symbol's sheet was not read.
     bool ReadInPart() const;
 
@@ -68,22 +74,15 @@ struct Account {
     QString Notice() const;
 };
 
-// The account of the load under way; a load starts it with Begin and takes it with Close.
-inline Account current;
 // The account of the loaded design, kept with it (DesignState): the load's, brought up to date
 // whenever the executions in use change what the documents take.
 inline Account loaded;
 
-void Begin();
-void Name(Reason reason, const QString& what, const QString& where, const QString& detail = {});
-void Exclude(const QString& what, const QString& where, const QString& mark);
-void Unread(const QString& file);
-
-// The account of the finished load: the components left without a title are named with the
-// parameter `titleName` the load read titles from, those titled "No Title" excluded, and those
-// titled by their letter codes noted. The account
-// under way is emptied; the loaded design's becomes this one.
-Account Close(const std::vector<std::shared_ptr<clsComponentSCH>>& components, const QString& titleName);
+// The account a load's readers noted, finished: the components left without a title are named
+// with the parameter `titleName` the load read titles from, those titled "No Title" excluded, and
+// those titled by their letter codes noted. The loaded design's account becomes this one.
+Account Close(Account account, const std::vector<std::shared_ptr<clsComponentSCH>>& components,
+              const QString& titleName);
 
 // The components that none of the executions in use takes, recorded in the loaded design's account
 // in place of what an earlier call recorded: left out by the design's own rules, or by the user

@@ -158,7 +158,7 @@ bool IsDesignFileName(const QString& ffn) {
 }
 
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
-                      const Progress::Caption& panelExc) {
+                      const Progress::Caption& panelExc, LoadAccount::Account& account) {
     try {
         if (!IsDesignFileName(Start::ffnAD)) return;
         bProjectAD = isProjectName(Start::ffnAD);
@@ -172,7 +172,7 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress:
             Start::ShowError(told);
         if (!notices.isEmpty()) Start::ShowInfo(notices);
         ResetTables();
-        if (!SheetsRead()) return;
+        if (!SheetsRead(account)) return;
         if (arrRefDesAD.isEmpty()) {
             Start::ShowError(Start::bRefDesByGOST ? QStringLiteral("Компоненты с БЦО по ЕСКД не найдены")
                                                   : QStringLiteral("Компоненты не найдены"));
@@ -189,7 +189,8 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress:
         for (int nSlot = 0; nSlot < SheetSlots && !arrSheetLines[nSlot].lines.value(0).isEmpty(); ++nSlot) {
             if (!arrSheetLines[nSlot].groupFiles.isEmpty()) continue;
             Progress::Show(Progress::lblState, QStringLiteral("Обработка данных...  ") + arrSheetLines[nSlot].fileName);
-            AttributesFromADComp(sXmlProds, nSlot, nExcluded, QString(), QString(), -1, -1, panelAll, panelExc);
+            AttributesFromADComp(sXmlProds, nSlot, nExcluded, QString(), QString(), -1, -1, panelAll, panelExc,
+                                 account);
         }
         Progress::Show(Progress::lblState, QStringLiteral("Окончание обработки данных ..."));
         Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(Common::arrComponents.size()));

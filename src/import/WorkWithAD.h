@@ -10,6 +10,7 @@
 #include "core/Progress.h"
 #include "import/CommonASCII.h"
 #include "import/Common_import.h"
+#include "import/LoadAccount.h"
 #include "import/SchSheetFile.h"
 #include "platform/vb/VbTextFile.h"
 
@@ -181,10 +182,11 @@ void IndexDesignatorRows();
 bool IsDesignFileName(const QString& ffn);
 // Loads the chosen file and fills the component list, the product-variants string and the notes.
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
-                      const Progress::Caption& panelExc);
+                      const Progress::Caption& panelExc, LoadAccount::Account& account);
 void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, const QString& sParentRefDes,
                           const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
-                          const Progress::Caption& panelAll, const Progress::Caption& panelExc);
+                          const Progress::Caption& panelAll, const Progress::Caption& panelExc,
+                          LoadAccount::Account& account);
 // The library reference of the component record last read, so that the parameters of one
 // component read it once.
 struct LibReferenceRead {
@@ -277,15 +279,16 @@ QStringList DesignFiles();
 // Empties the tables and the zones for a new load.
 void ResetTables();
 // False when no sheet was read (the message was shown).
-bool SheetsRead();
+bool SheetsRead(LoadAccount::Account& account);
 // Reads one sheet file into the loading table; `nNested` is the slot counter of the children.
-void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& ffnSheet, int nPrevSlot, int& nNested);
+void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& ffnSheet, int nPrevSlot, int& nNested,
+                    LoadAccount::Account& account);
 void SheetToArray(SheetTable& arrTarget, const SheetTable& arrSource, const QString& ffnSheet, int nTarget,
                   int nSource);
 // Enters the designator of a designator or sheet-symbol name line of an indexed sheet.
 // `nComponentLine` is the component line the designator belongs to (the last one above it), -1
 // when there is none.
-bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine);
+bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine, LoadAccount::Account& account);
 // "Repeat(CH,1,3)" gives "CH1,CH2,CH3", a channel array that cannot be expanded (a bound that is
 // no number, the first above the last, too many channels) the empty text; a "Repeat" text of other
 // parts is cut before its first "."; every text is trimmed.

@@ -372,7 +372,8 @@ bool AnySheetRead(const QStringList& arrFileNames) {
 // sheet that holds it, in its group.
 void PlainSymbolSheets(QString& sXmlProds, const QString& sSheetFileNames, int& nExcluded, const QString& sParentRefDes,
                        const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
-                       const Progress::Caption& panelAll, const Progress::Caption& panelExc) {
+                       const Progress::Caption& panelAll, const Progress::Caption& panelExc,
+                       LoadAccount::Account& account) {
     for (const QString& sFile : TrimmedNames(sSheetFileNames)) {
         const int g = SlotOfFile(sFile);
         if (g < 0 || !arrSheetLines[g].groupFiles.isEmpty()) continue;
@@ -382,7 +383,7 @@ void PlainSymbolSheets(QString& sXmlProds, const QString& sSheetFileNames, int& 
         }
         arrSheetLines[g].groupFiles = sSheetFileNames;
         AttributesFromADComp(sXmlProds, g, nExcluded, sParentRefDes, sParentFuncGroupNumber, nParentIndex, nDepth,
-                             panelAll, panelExc);
+                             panelAll, panelExc, account);
     }
 }
 
@@ -390,7 +391,8 @@ void PlainSymbolSheets(QString& sXmlProds, const QString& sSheetFileNames, int& 
 
 void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, const QString& sParentRefDes,
                           const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
-                          const Progress::Caption& panelAll, const Progress::Caption& panelExc) {
+                          const Progress::Caption& panelAll, const Progress::Caption& panelExc,
+                          LoadAccount::Account& account) {
     auto& arrComponents = Common::arrComponents;
     const SheetSlot& sheet = arrSheetLines.at(nSheetIndex);
     if (arrRefDesAD.isEmpty()) {
@@ -422,16 +424,16 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
                     const QString sFiles = SymbolSheetFiles(r, k, sheet.lastLine);
                     if (sFiles.isEmpty()) {
-                        LoadAccount::Name(LoadAccount::Reason::NotDesignator, sRefDes, sheet.fileName);
+                        account.Name(LoadAccount::Reason::NotDesignator, sRefDes, sheet.fileName);
                     } else if (!AnySheetRead(TrimmedNames(sFiles))) {
-                        LoadAccount::Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sFiles);
+                        account.Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sFiles);
                     } else {
                         // Plain hierarchy: the symbol's sheets are read in place.
-                        LoadAccount::Exclude(sRefDes, sheet.fileName, sFiles);
+                        account.Exclude(sRefDes, sheet.fileName, sFiles);
                         // A plain sheet symbol inside a group carries the group on to its sheets.
                         if (nParentIndex >= 0)
                             PlainSymbolSheets(sXmlProds, sFiles, nExcluded, sParentRefDes, sParentFuncGroupNumber,
-                                              nParentIndex, nDepth - 1, panelAll, panelExc);
+                                              nParentIndex, nDepth - 1, panelAll, panelExc, account);
                     }
                     continue;
                 }
@@ -459,7 +461,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                     sSheetFileNames.isEmpty() ? QStringList() : TrimmedNames(sSheetFileNames);
                 // A sheet symbol is never a purchased item: without its sheet it is named instead.
                 if (!arrFileNames.isEmpty() && !AnySheetRead(arrFileNames)) {
-                    LoadAccount::Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sSheetFileNames);
+                    account.Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sSheetFileNames);
                     continue;
                 }
                 const bool bFuncGroup = Start::bRefDesByGOST && !arrFileNames.isEmpty();
@@ -531,12 +533,12 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                         }
                         bChildTaken = true;
                         AttributesFromADComp(sXmlProds, g, nExcluded, sRefDes, sCurrentGroup, n, nDepth, panelAll,
-                                             panelExc);
+                                             panelExc, account);
                     }
                     // A symbol whose sheets are all its own ancestors has no members and is no item of
                     // its own. A repeated symbol joined the earlier one and is gone.
                     if (bProduced && !bChildTaken) {
-                        LoadAccount::Name(LoadAccount::Reason::SheetLoop, sRefDes, sheet.fileName, sSheetFileNames);
+                        account.Name(LoadAccount::Reason::SheetLoop, sRefDes, sheet.fileName, sSheetFileNames);
                         arrComponents[n].reset();
                         bProduced = false;
                     }

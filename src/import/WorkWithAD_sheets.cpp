@@ -361,7 +361,7 @@ void ResetTables() {
     arrJoinedSheets.clear();
 }
 
-bool SheetsRead() {
+bool SheetsRead(LoadAccount::Account& account) {
     try {
         auto arrTemp = std::make_unique<SheetTable>();
         QStringList arrSheets(SheetSlots);
@@ -370,7 +370,7 @@ bool SheetsRead() {
         bool bSheetNamed = bSheetAD;
 
         if (bSheetAD) {
-            SheetsReadTemp(*arrTemp, arrSheets, Start::ffnAD, -1, nNested);
+            SheetsReadTemp(*arrTemp, arrSheets, Start::ffnAD, -1, nNested, account);
         } else if (bProjectAD) {
             const ProjectText project = projectText(Start::ffnAD);
             const ProjectDocuments documents = projectDocuments(project, folderOf(Start::ffnAD));
@@ -381,7 +381,7 @@ bool SheetsRead() {
             int nLastSlot = -1;
             bSheetNamed = !documents.sheets.isEmpty();
             for (const QString& ffnSheet : documents.sheets) {
-                SheetsReadTemp(*arrTemp, arrSheets, ffnSheet, nLastSlot, nNested);
+                SheetsReadTemp(*arrTemp, arrSheets, ffnSheet, nLastSlot, nNested, account);
                 for (int s = SheetSlots - 1; s > nLastSlot; --s) {
                     if (arrTemp->at(s).inUse()) {
                         nLastSlot = s;
@@ -430,17 +430,18 @@ bool SheetsRead() {
 }
 
 // A sheet that is not there said, or what stands at its name instead.
-static void ShowSheetMissing(const QString& path) {
-    LoadAccount::Unread(path);
+static void ShowSheetMissing(const QString& path, LoadAccount::Account& account) {
+    account.Unread(path);
     const QString instead = sys::notAFile(path);
     Start::ShowError(instead.isEmpty() ? QStringLiteral("Не найден файл") + vb::vbCrLf + path : instead);
 }
 
-void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& ffnSheet, int nPrevSlot, int& nNested) {
+void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& ffnSheet, int nPrevSlot, int& nNested,
+                    LoadAccount::Account& account) {
     try {
         if (AlreadyRead(arrTemp, arrSheets, ffnSheet)) return;
         if (!sys::fileExists(ffnSheet)) {
-            ShowSheetMissing(ffnSheet);
+            ShowSheetMissing(ffnSheet, account);
             return;
         }
         Progress::Show(Progress::lblState, QStringLiteral("Загрузка данных...  ") + fileNameOf(ffnSheet));
@@ -487,7 +488,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
             } else if (nKind == 13) {
                 ZonesCountESKD(arrTemp, nSlot, i);
             } else if (nKind == 34 || nKind == 32) {
-                if (!AddRefDesToArray(arrTemp, nSlot, i, nComponentLine) && nKind == 32) {
+                if (!AddRefDesToArray(arrTemp, nSlot, i, nComponentLine, account) && nKind == 32) {
                     const QString sName = vb::Trim(slot.index.fields.get(sLine, i, u"TEXT="));
                     if (sName.startsWith(QStringLiteral("Repeat"), Qt::CaseInsensitive)) check.badChannels << sName;
                 }
@@ -500,12 +501,12 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
                         const QString ffnChild = onDisk(documentPath(folderOf(ffnSheet), sName));
                         if (sys::fileExists(ffnChild)) {
                             ++nNested;
-                            SheetsReadTemp(arrTemp, arrSheets, ffnChild, -1, nNested);
+                            SheetsReadTemp(arrTemp, arrSheets, ffnChild, -1, nNested, account);
                             // A child that was not read leaves no gap in the slots.
                             if (nNested < SheetSlots && !arrTemp[nNested].inUse() && arrSheets[nNested].isEmpty())
                                 --nNested;
                         } else {
-                            ShowSheetMissing(ffnChild);
+                            ShowSheetMissing(ffnChild, account);
                         }
                     }
                     arrSheets[nSlot] += sName + QStringLiteral(",");
@@ -518,7 +519,7 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         slot.path = ffnSheet;
         slot.lastLine = int(slot.lines.size()) - 1;
     } catch (const vb::Error& e) {
-        LoadAccount::Unread(ffnSheet);
+        account.Unread(ffnSheet);
         Start::ShowError(QStringLiteral("Лист не прочитан: ") + e.description());
     }
 }
@@ -584,7 +585,7 @@ QString KindLeftOut(const CommonASCII::RecordFields& fields, const QString& sCom
 
 } // namespace
 
-bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine) {
+bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponentLine, LoadAccount::Account& account) {
     try {
         const SheetSlot& slot = arrTable.at(nSlot);
         const QString& sLine = slot.lines.at(nLine);
@@ -599,13 +600,13 @@ bool AddRefDesToArray(SheetTable& arrTable, int nSlot, int nLine, int nComponent
             const QString& sComponent = slot.lines.at(nComponentLine);
             // A component of a kind the design keeps out of its bill of materials.
             if (const QString sKindMark = KindLeftOut(fields, sComponent, nComponentLine); !sKindMark.isEmpty()) {
-                LoadAccount::Exclude(sName, slot.fileName, sKindMark);
+                account.Exclude(sName, slot.fileName, sKindMark);
                 return false;
             }
             sPartId = fields.get(sComponent, nComponentLine, u"CURRENTPARTID=");
             if (sName.isEmpty())
-                LoadAccount::Name(LoadAccount::Reason::NotDesignator, {}, slot.fileName,
-                                  fields.get(sComponent, nComponentLine, u"LIBREFERENCE="));
+                account.Name(LoadAccount::Reason::NotDesignator, {}, slot.fileName,
+                             fields.get(sComponent, nComponentLine, u"LIBREFERENCE="));
         }
 
         QString sFirst;

@@ -6,6 +6,7 @@
 // understood. The reader never writes to the workbook.
 #include "core/Progress.h"
 #include "core/Spreadsheet.h"
+#include "import/LoadAccount.h"
 #include "platform/excel/Application.h"
 #include "platform/vb/VbString.h"
 
@@ -181,8 +182,9 @@ using HeaderTriple = std::array<QString, 3>;
 // sheet's name. Failures are shown in message boxes; the records added so far stay. The executions
 // the list declares are appended to `sXmlProds` as the product variants of a design.
 void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums, const Progress::Caption& lblProgress,
-                        QString& sBookName, QString& sSheetName, const Progress::Caption& panel1 = {},
-                        const Progress::Caption& panel2 = {}, QString* sXmlProds = nullptr);
+                        QString& sBookName, QString& sSheetName, LoadAccount::Account& account,
+                        const Progress::Caption& panel1 = {}, const Progress::Caption& panel2 = {},
+                        QString* sXmlProds = nullptr);
 // The sheet the reader would read (the same choice of workbook and sheet, the same refusals, each
 // said in its box), or nullptr; the names are completed as the reader completes them.
 const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName);

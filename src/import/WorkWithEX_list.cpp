@@ -170,7 +170,7 @@ public:
 
     // What could not be read as written, in one box after the reading: the designators not read
     // and the rows not loaded, then the entries loaded otherwise than the list says.
-    void report() const {
+    void report(LoadAccount::Account& account) const {
         QStringList sections;
         const auto section = [&](const QString& title, const QStringList& items) {
             if (items.isEmpty()) return;
@@ -181,7 +181,7 @@ public:
         };
         section(QStringLiteral("Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"), unreadable);
         for (const QString& row : unreadable)
-            LoadAccount::Name(LoadAccount::Reason::ListRow, row, arrCells.Sheet().Name());
+            account.Name(LoadAccount::Reason::ListRow, row, arrCells.Sheet().Name());
         // A list of headings alone would open an empty window without a word; its headings, over
         // no entry, are not named one by one.
         const auto& arrComponents = Common::arrComponents;
@@ -666,8 +666,8 @@ const xl::Worksheet* ListSheet(QString& sBookName, QString& sSheetName) {
 }
 
 void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocums, const Progress::Caption& lblProgress,
-                        QString& sBookName, QString& sSheetName, const Progress::Caption& panel1,
-                        const Progress::Caption& panel2, QString* sXmlProds) {
+                        QString& sBookName, QString& sSheetName, LoadAccount::Account& account,
+                        const Progress::Caption& panel1, const Progress::Caption& panel2, QString* sXmlProds) {
     try {
         const xl::Worksheet* sheet = ListSheet(sBookName, sSheetName);
         if (!sheet) return;
@@ -683,7 +683,7 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
         if (panel1) panel1({});
         if (panel2) panel2({});
         if (panel1 || panel2) Progress::YieldToEvents();
-        reading.report();
+        reading.report(account);
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("AttributesFromEX_2\n\n") + e.description());
     }

@@ -74,7 +74,7 @@ QStringList DesignFiles() {
 }
 
 void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
-                      const Progress::Caption& panelExc) {
+                      const Progress::Caption& panelExc, LoadAccount::Account& account) {
     try {
         if (!hasSuffix(ffnKC, ".kicad_pro") && !hasSuffix(ffnKC, ".kicad_sch")) {
             Start::ShowError(IsKiCad5File(ffnKC) ? KiCad5Told(ffnKC)
@@ -86,9 +86,10 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress:
         // A write-back a crash cut off between its renames is completed before any file is read. Its
         // journal may name sheets placed from other folders, which only the sheets tell: they are
         // read once for their names, then again as completed.
-        const auto designFiles = [] {
+        const auto designFiles = [&account] {
             QStringList ignored;
-            SheetsRead(ignored, [](int) {});
+            SheetsRead(
+                ignored, [](int) {}, account);
             const QStringList files = DesignFiles();
             oDesign = Design();
             DesignPaths(ffnKC, oDesign.projectPath, oDesign.rootPath);
@@ -102,7 +103,7 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress:
         if (!notices.isEmpty()) Start::ShowInfo(notices);
 
         QStringList problems;
-        const bool rootRead = SheetsRead(problems, UnitsReader());
+        const bool rootRead = SheetsRead(problems, UnitsReader(account), account);
         // What could not be read is said once, with the reason for each file; the rest loads.
         if (!problems.isEmpty())
             Start::ShowError(QStringLiteral("Не прочитано:") + vb::vbCrLf + problems.join(vb::vbCrLf));
@@ -118,7 +119,7 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress:
         Progress::Show(panelExc, QStringLiteral("Исключено 0"));
         if (Common::arrComponents.empty()) Common::arrComponents.emplace_back();
         int nExcluded = 0;
-        const Findings findings = ComponentsBuild(sXmlProds, nExcluded, panelAll, panelExc);
+        const Findings findings = ComponentsBuild(sXmlProds, nExcluded, panelAll, panelExc, account);
         Progress::Show(Progress::lblState, QStringLiteral("Окончание обработки данных ..."));
         int nAll = 0;
         for (const auto& comp : Common::arrComponents)

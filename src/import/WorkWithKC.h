@@ -7,6 +7,7 @@
 // attributes. The write-back changes only the edited field texts of the sheet files.
 #include "core/Progress.h"
 #include "import/Common_import.h"
+#include "import/LoadAccount.h"
 #include "import/WorkWithAD.h"
 #include "platform/cad/SExpr.h"
 
@@ -136,7 +137,7 @@ inline Design oDesign;
 
 // Loads the design at WorkWithKC::ffnKC and fills the component list, the variants string and the notes.
 void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
-                      const Progress::Caption& panelExc);
+                      const Progress::Caption& panelExc, LoadAccount::Account& account);
 // Whether the bytes are those of a KiCad 5 schematic or project, which the reader does not read.
 bool IsKiCad5(QByteArrayView bytes);
 // The same for a file, whatever its name ends with; false for a file that cannot be read.
@@ -148,10 +149,10 @@ void DesignPaths(const QString& ffnChosen, QString& ffnProject, QString& ffnRoot
 // Reads the project and every sheet placed from the root into `oDesign`; what could not be read is
 // appended to `problems`. `placed` is told of each placement once its file is read, before the
 // placements inside it. False when the root sheet itself was not read.
-bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed);
+bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed, LoadAccount::Account& account);
 // Reads the placed symbols of the placement it is told of into `oDesign.units`: told of every
 // placement in the order they are made, while each file is fresh from reading.
-std::function<void(int)> UnitsReader();
+std::function<void(int)> UnitsReader(LoadAccount::Account& account);
 // The fields a unit was read with, as its file writes them.
 std::span<Field> FieldsOf(const Unit& unit);
 // What building the components has to tell the user: the references whose units disagree in their
@@ -166,7 +167,7 @@ struct Findings {
 };
 // The components of the placed symbols, functional groups with their members under them.
 Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
-                         const Progress::Caption& panelExc);
+                         const Progress::Caption& panelExc, LoadAccount::Account& account);
 // One box for the references not read as one component each (units that disagree, designators
 // two components share) and the rest of the findings.
 void TellDesignatorFaults(const QString& sXmlProds, const Findings& findings);

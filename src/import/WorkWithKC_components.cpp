@@ -144,7 +144,7 @@ QString referenceLeftOut(const sexpr::Document& doc, const SymbolElements& eleme
 }
 
 void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const QHash<QString, int>& legacy,
-             Texts& texts) {
+             Texts& texts, LoadAccount::Account& account) {
     const Placement& here = oDesign.placements[placement];
     const sexpr::Document& doc = oDesign.files[here.file].doc;
     const QByteArray path = here.path.toUtf8();
@@ -166,7 +166,7 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
                                : nullptr;
         const PlacedData data = placedData(doc, elements, path, projectName, legacy, here.legacyPath);
         if (mark) {
-            LoadAccount::Exclude(referenceLeftOut(doc, elements, data), here.fileName, QString::fromUtf8(mark));
+            account.Exclude(referenceLeftOut(doc, elements, data), here.fileName, QString::fromUtf8(mark));
             continue;
         }
         unit.dnp = here.dnp || IsYes(doc, elements.dnp);
@@ -203,9 +203,9 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
         if (unit.reference.isEmpty() || unit.reference.startsWith(u'#')) {
             // A reference KiCad starts with "#" keeps the symbol out of its own lists.
             if (unit.reference.isEmpty())
-                LoadAccount::Name(LoadAccount::Reason::NotDesignator, {}, here.fileName, unit.libName);
+                account.Name(LoadAccount::Reason::NotDesignator, {}, here.fileName, unit.libName);
             else
-                LoadAccount::Exclude(unit.reference, here.fileName, QStringLiteral("обозначение с «#»"));
+                account.Exclude(unit.reference, here.fileName, QStringLiteral("обозначение с «#»"));
             fields.resize(unit.firstField);
             continue;
         }
@@ -230,7 +230,8 @@ const QString& fieldText(const QString& value) {
 
 class Builder {
 public:
-    Builder(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll, const Progress::Caption& panelExc);
+    Builder(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll, const Progress::Caption& panelExc,
+            LoadAccount::Account& account);
 
     void placement(int p, const QString& sParentRefDes, const QString& sGroupNumber, int nParentIndex, int nDepth);
     Findings findings;
@@ -266,6 +267,7 @@ private:
     int& nExcluded_;
     const Progress::Caption& panelAll_;
     const Progress::Caption& panelExc_;
+    LoadAccount::Account& account_;
     // The units of placement p are firstUnit_[p] up to firstUnit_[p + 1], as they were read.
     QList<int> firstUnit_;
     // The placements' numbers as the components note them.
@@ -283,8 +285,8 @@ private:
 };
 
 Builder::Builder(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
-                 const Progress::Caption& panelExc)
-    : sXmlProds_(sXmlProds), nExcluded_(nExcluded), panelAll_(panelAll), panelExc_(panelExc) {
+                 const Progress::Caption& panelExc, LoadAccount::Account& account)
+    : sXmlProds_(sXmlProds), nExcluded_(nExcluded), panelAll_(panelAll), panelExc_(panelExc), account_(account) {
     const QList<Unit>& units = oDesign.units;
     oDesign.componentUnits.reserve(units.size() + oDesign.placements.size() + 1);
     firstUnit_.fill(int(units.size()), oDesign.placements.size() + 1);
@@ -344,7 +346,7 @@ void Builder::placement(int p, const QString& sParentRefDes, const QString& sGro
             const QString& text = oDesign.units[u].reference;
             if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(text)) {
                 if (!notDesignators.contains(reference))
-                    LoadAccount::Name(LoadAccount::Reason::NotDesignator, text, oDesign.placements[p].fileName);
+                    account_.Name(LoadAccount::Reason::NotDesignator, text, oDesign.placements[p].fileName);
                 notDesignators.insert(reference);
                 continue;
             }
@@ -391,8 +393,8 @@ void Builder::group(int p, const QString& sParentRefDes, const QString& sGroupNu
                     int& nGroupCounter, QHash<int, QList<int>>& groupsOfFile) {
     const Placement& here = oDesign.placements[p];
     if (!here.inBom) {
-        LoadAccount::Exclude(here.name, oDesign.placements[here.parent].fileName,
-                             QStringLiteral("лист не входит в списки (in_bom no)"));
+        account_.Exclude(here.name, oDesign.placements[here.parent].fileName,
+                         QStringLiteral("лист не входит в списки (in_bom no)"));
         return;
     }
     QString sFirst;
@@ -641,27 +643,27 @@ std::span<Field> FieldsOf(const Unit& unit) {
     return {oDesign.unitFields.data() + unit.firstField, std::size_t(unit.fieldCount)};
 }
 
-std::function<void(int)> UnitsReader() {
+std::function<void(int)> UnitsReader(LoadAccount::Account& account) {
     struct Reading {
         QHash<QString, int> legacy;
         QHash<int, QHash<QString, LibraryFlags>> library;
         Texts texts;
     };
     auto reading = std::make_shared<Reading>();
-    return [reading](int p) {
+    return [reading, &account](int p) {
         // The root's table of placements comes with the root, the first placement read.
         if (p == 0) reading->legacy = legacyInstances();
         const int file = oDesign.placements[p].file;
         auto library = reading->library.constFind(file);
         if (library == reading->library.cend())
             library = reading->library.insert(file, libraryFlags(oDesign.files[file].doc));
-        unitsOf(p, *library, reading->legacy, reading->texts);
+        unitsOf(p, *library, reading->legacy, reading->texts, account);
     };
 }
 
 Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
-                         const Progress::Caption& panelExc) {
-    Builder builder(sXmlProds, nExcluded, panelAll, panelExc);
+                         const Progress::Caption& panelExc, LoadAccount::Account& account) {
+    Builder builder(sXmlProds, nExcluded, panelAll, panelExc, account);
     builder.placement(0, QString(), QString(), -1, 0);
     return builder.findings;
 }

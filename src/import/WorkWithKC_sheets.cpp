@@ -73,6 +73,7 @@ void projectRead(QStringList& problems) {
 struct Reading {
     QStringList& problems;
     const std::function<void(int)>& placed;
+    LoadAccount::Account& account;
     QHash<QString, int> tried;
     QHash<vb::FileIdentity, int> read;
     // The symbols of each file read, and of every placement so far; why the design is refused as
@@ -255,7 +256,7 @@ void placementsOf(int placement, int depth, Reading& reading) {
     // A symbol whose sheet is not read is no item of any document: the load's account names it.
     const QString sheetName = QFileInfo(oDesign.files[here.file].path).fileName();
     const auto symbolLeft = [&](const Placement& child, LoadAccount::Reason reason) {
-        LoadAccount::Name(reason, child.name.isEmpty() ? child.fileName : child.name, sheetName, child.fileName);
+        reading.account.Name(reason, child.name.isEmpty() ? child.fileName : child.name, sheetName, child.fileName);
     };
     for (Placement& child : children) {
         const QString path = sheetPath(folder, child.fileName);
@@ -308,9 +309,9 @@ bool IsYes(const sexpr::Document& doc, int flag) {
     return flag >= 0 && (value < 0 || doc.raw(value) == "yes");
 }
 
-bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed) {
+bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed, LoadAccount::Account& account) {
     projectRead(problems);
-    Reading reading{problems, placed, {}, {}, {}, 0, {}};
+    Reading reading{problems, placed, account, {}, {}, {}, 0, {}};
     const QString rootPath = QDir::cleanPath(QFileInfo(oDesign.rootPath).absoluteFilePath());
     if (fileOf(rootPath, reading) != 0) return false;
     const sexpr::Document& doc = oDesign.files.first().doc;

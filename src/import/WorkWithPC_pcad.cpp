@@ -53,7 +53,7 @@ bool IsPcadOpen(const QString& sKind) {
 }
 
 void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
-                      const Progress::Caption& panelExc) {
+                      const Progress::Caption& panelExc, LoadAccount::Account& account) {
     int n = 0;
     {
         const OpenConnection connection(Start::sPcadApp);
@@ -94,7 +94,7 @@ void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Progress:
                     oComp.CompID(integer(comp, 0));
                     ++n;
                 } else {
-                    LoadAccount::Name(LoadAccount::Reason::NotDesignator, sRefDes, {});
+                    account.Name(LoadAccount::Reason::NotDesignator, sRefDes, {});
                 }
                 nDbxStatus = dbx().TGetNextComponent(dbxContext, comp);
             }

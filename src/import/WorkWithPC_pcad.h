@@ -6,6 +6,7 @@
 // renumbering, and writes edited attributes back into the design. Every operation opens its own
 // connection and closes it on every path.
 #include "import/Common_import.h"
+#include "import/LoadAccount.h"
 
 #include <QByteArray>
 #include <QList>
@@ -31,7 +32,7 @@ inline QList<AsteriskEntry> arrAsterisks;
 int PCADStatus(const QString& sKind);
 bool IsPcadOpen(const QString& sKind);
 void AttributesFromPC(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
-                      const Progress::Caption& panelExc);
+                      const Progress::Caption& panelExc, LoadAccount::Account& account);
 // Inside the reader's connection: the design attributes (name, value) in the library's order.
 Common::DocAttrTable DocAttrNames();
 bool DocAttrDelete(const QString& sName);

@@ -39,6 +39,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -62,21 +63,9 @@ QString today() {
     return vb::Date().toString(QStringLiteral("dd.MM.yy"));
 }
 
-QString* modeValue(int kind) {
-    switch (kind) {
-    case 1:
-        return &Start::OutSpFor;
-    case 2:
-        return &Start::OutVpFor;
-    case 3:
-        return &Start::OutCrFor;
-    case 4:
-        return &Start::OutRcFor;
-    case 5:
-        return &Start::OutSpFor;
-    default:
-        return &Start::OutPeFor;
-    }
+// The record's field of the layout a kind is formed in.
+QString& layoutOf(const DocumentKinds::Row& kind) {
+    return *Start::SettingText(QString::fromLatin1(kind.layoutKey));
 }
 
 bool& renewDate(int i) {
@@ -139,6 +128,7 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
 
     fraDoc = named(new QGroupBox(QStringLiteral("Генерироват&ь документ: "), this), QStringLiteral("fraDoc"));
     auto* docLayout = new QGridLayout(fraDoc);
+    optDocOut.resize(size_t(DocumentKinds::DialogPlaces()));
     for (int k = 0; k < int(optDocOut.size()); ++k) {
         optDocOut[size_t(k)] = named(new QRadioButton(QString::fromUtf8(DocumentKinds::ByPlace(k)->caption), fraDoc),
                                      indexed("optDocOut", k));
@@ -168,8 +158,9 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     lblProdCount = named(new QLabel(QStringLiteral("Кол. изделий:"), fraDoc), QStringLiteral("lblProdCount"));
     cboProdCount = named(new QComboBox(fraDoc), QStringLiteral("cboProdCount"));
     lblProdCount->setBuddy(cboProdCount);
-    docLayout->addWidget(lblProdCount, 6, 0);
-    docLayout->addWidget(cboProdCount, 6, 1);
+    const int countsRow = int(optDocOut.size());
+    docLayout->addWidget(lblProdCount, countsRow, 0);
+    docLayout->addWidget(cboProdCount, countsRow, 1);
     lblForm4Count = named(new QLabel(QStringLiteral("Кол. листов ф. &4:"), fraDoc), QStringLiteral("lblForm4Count"));
     cboForm4Count = named(new QComboBox(fraDoc), QStringLiteral("cboForm4Count"));
     cboForm4Count->setToolTip(QStringLiteral("Количество листов формы 4, добавляемых в КРР"));
@@ -178,13 +169,13 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     cboForm5Count = named(new QComboBox(fraDoc), QStringLiteral("cboForm5Count"));
     cboForm5Count->setToolTip(QStringLiteral("Количество листов формы 5, добавляемых в КРР"));
     lblForm5Count->setBuddy(cboForm5Count);
-    docLayout->addWidget(lblForm4Count, 6, 0);
-    docLayout->addWidget(cboForm4Count, 6, 1);
+    docLayout->addWidget(lblForm4Count, countsRow, 0);
+    docLayout->addWidget(cboForm4Count, countsRow, 1);
     auto* form5 = new QHBoxLayout;
     form5->addWidget(lblForm5Count);
     form5->addWidget(cboForm5Count);
     form5->addStretch();
-    docLayout->addLayout(form5, 6, 2);
+    docLayout->addLayout(form5, countsRow, 2);
     std::vector<QWidget*> shownByKind{lblProdCount,  cboProdCount,  lblForm4Count,
                                       cboForm4Count, lblForm5Count, cboForm5Count};
     shownByKind.insert(shownByKind.end(), chkSect.begin(), chkSect.end());
@@ -324,10 +315,9 @@ void frmExec::Form_Load() {
     loading_ = false;
 }
 
-int frmExec::chosenKind() const {
-    for (int k = 0; k < int(optDocOut.size()); ++k)
-        if (optDocOut[size_t(k)]->isChecked()) return k;
-    return 0;
+const DocumentKinds::Row& frmExec::chosenKind() const {
+    const auto chosen = std::ranges::find_if(optDocOut, [](const QRadioButton* option) { return option->isChecked(); });
+    return *DocumentKinds::ByPlace(chosen == optDocOut.end() ? 0 : int(chosen - optDocOut.begin()));
 }
 
 int frmExec::tickedLines() const {
@@ -338,19 +328,19 @@ int frmExec::tickedLines() const {
 }
 
 void frmExec::optDocOut_Click(int k) {
-    int mode = modeValue(k)->toInt();
-    if (k == 4 && mode == 2) mode = 1;
+    const DocumentKinds::Row& kind = *DocumentKinds::ByPlace(k);
+    int mode = layoutOf(kind).toInt();
+    if (!kind.edit && mode == 2) mode = 1;
     if (mode < 0 || mode > 2) mode = 2;
     {
         // The kind's mode is shown, not chosen: its handler would store it as the user's choice.
         const QSignalBlocker quiet(optOutFor[size_t(mode)]);
         optOutFor[size_t(mode)]->setChecked(true);
     }
-    const DocumentKinds::Kind chosen = DocumentKinds::ByPlace(k)->kind;
     for (QToolButton* box : chkSect)
-        box->setVisible(chosen == DocumentKinds::Kind::SP || chosen == DocumentKinds::Kind::GroupSP);
-    optOutFor[2]->setEnabled(k != 3);
-    cboFirstPageNumberEnabled(k != 3 && !optOutFor[2]->isChecked());
+        box->setVisible(kind.kind == DocumentKinds::Kind::SP || kind.kind == DocumentKinds::Kind::GroupSP);
+    optOutFor[2]->setEnabled(kind.edit);
+    cboFirstPageNumberEnabled(kind.kind != DocumentKinds::Kind::Cards && !optOutFor[2]->isChecked());
     showPdfTick();
     CountVisible();
     if (loading_) return;
@@ -363,17 +353,17 @@ void frmExec::optOutFor_Click(int m) {
     showPdfTick();
     CountVisible();
     if (loading_) return;
-    const int kind = chosenKind();
-    *modeValue(kind) = QString::number(m);
-    store(QString::fromLatin1(DocumentKinds::ByPlace(kind)->layoutKey), QString::number(m));
+    const DocumentKinds::Row& kind = chosenKind();
+    layoutOf(kind) = QString::number(m);
+    store(QString::fromLatin1(kind.layoutKey), QString::number(m));
 }
 
 void frmExec::CountVisible() {
-    const int kind = chosenKind();
-    lblProdCount->setVisible(kind == 2);
-    cboProdCount->setVisible(kind == 2);
+    const DocumentKinds::Kind kind = chosenKind().kind;
+    lblProdCount->setVisible(kind == DocumentKinds::Kind::VP);
+    cboProdCount->setVisible(kind == DocumentKinds::Kind::VP);
     for (QWidget* w : std::initializer_list<QWidget*>{lblForm4Count, cboForm4Count, lblForm5Count, cboForm5Count})
-        w->setVisible(kind == 3);
+        w->setVisible(kind == DocumentKinds::Kind::Cards);
 }
 
 void frmExec::cboFirstPageNumberEnabled(bool e) {
@@ -474,12 +464,12 @@ void frmExec::cmdPreview_Click() {
 void frmExec::generate(const WorkWithEX::OutputFiles& files, bool forPrint) {
     const QString date = today();
     const int firstSheet = cboFirstPageNumber->currentText().toInt();
-    const int kind = chosenKind();
-    Start::LastDocOut = QString::number(kind);
+    const DocumentKinds::Row& kind = chosenKind();
+    Start::LastDocOut = QString::number(kind.dialogPlace);
     const Progress::Caption state = [main = QPointer<frmMain>(main_)](const QString& text) {
         if (main) main->lblState->setText(text);
     };
-    if (kind == 3) {
+    if (kind.kind == DocumentKinds::Kind::Cards) {
         QString number;
         int position = 0;
         if (lbVars->count() > 0) {
@@ -533,7 +523,7 @@ void frmExec::generate(const WorkWithEX::OutputFiles& files, bool forPrint) {
     if (forPrint) settings.SetLayout(GenerationSettings::printLayout);
     hide();
     main_->GenerateDocument({.design = DesignState::Current(),
-                             .title = QString::fromUtf8(DocumentKinds::ByPlace(kind)->title),
+                             .title = QString::fromUtf8(kind.title),
                              .executions = variants,
                              .firstSheet = firstSheet,
                              .files = files,

@@ -3,9 +3,11 @@
 // the counts, the signature dates to renew and the variants, and starts the generation. Every
 // choice is stored the moment it is made, so the dialog opens with the last choices; Generate only
 // hides it, Cancel unloads it.
+#include "writer/DocumentKinds.h"
 #include "writer/WorkWithEX_fill.h"
 #include <QDialog>
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -48,7 +50,8 @@ public:
     void cboFirstPageNumberEnabled(bool e);
 
     QGroupBox* fraDoc;
-    std::array<QRadioButton*, 6> optDocOut{};
+    // The kinds the table offers, by their places.
+    std::vector<QRadioButton*> optDocOut;
     std::array<QToolButton*, 6> chkSect{};
     QLabel* lblProdCount;
     QComboBox* cboProdCount;
@@ -76,7 +79,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    int chosenKind() const;
+    const DocumentKinds::Row& chosenKind() const;
     int tickedLines() const;
     // The group specification offered only with two executions or more ticked.
     void groupSpecEnabled();

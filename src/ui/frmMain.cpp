@@ -664,15 +664,29 @@ void frmMain::buildToolbar() {
         QStyle::StandardPixmap icon;
         const char16_t* tip;
     };
-    const Button buttons[] = {
+    const auto add = [this](const QString& key, const QIcon& icon, const QString& tip) {
+        QAction* action = tbMain->addAction(icon, tip);
+        action->setObjectName(key);
+        connectGuarded(action, &QAction::triggered, this, "tbMain_ButtonClick",
+                       [this, key] { tbMain_ButtonClick(key); });
+        tbButtons.insert(key, action);
+    };
+    const auto addAll = [&](std::initializer_list<Button> buttons) {
+        for (const Button& button : buttons)
+            add(QString::fromLatin1(button.key), style()->standardIcon(button.icon), QString::fromUtf16(button.tip));
+    };
+    addAll({
         {"load", QStyle::SP_DialogOpenButton, u"Загрузить"},
         {"unload", QStyle::SP_DialogSaveButton, u"Изменить атрибуты в схеме"},
         {"refresh", QStyle::SP_BrowserReload, u"Обновить"},
         {"exec", QStyle::SP_FileDialogDetailedView, u"Генерировать документ"},
-        {"pe", QStyle::SP_FileIcon, u"Перечень элементов"},
-        {"sp", QStyle::SP_FileIcon, u"Спецификация"},
-        {"vp", QStyle::SP_FileIcon, u"Ведомость покупных изделий"},
-        {"kr", QStyle::SP_FileIcon, u"Комплект КРР"},
+    });
+    // A button for each kind of document with a picture, named as the generate dialog names it.
+    for (const DocumentKinds::Row& kind : DocumentKinds::All())
+        if (kind.toolbarIcon)
+            add(QString::fromLatin1(kind.toolbarKey), refDesIcon(QString::fromLatin1(kind.toolbarIcon)),
+                QString::fromUtf8(kind.caption).remove(u'&'));
+    addAll({
         {"vars", QStyle::SP_FileDialogListView, u"Групповой документ"},
         {"card", QStyle::SP_FileDialogInfoView, u"Режим комплекта КРР"},
         {"notes", QStyle::SP_FileDialogContentsView, u"Примечания к ПЭ"},
@@ -682,29 +696,28 @@ void frmMain::buildToolbar() {
         {"selrow", QStyle::SP_ArrowLeft, u"Показать в списке"},
         {"sett", QStyle::SP_ComputerIcon, u"Настройки"},
         {"about", QStyle::SP_MessageBoxInformation, u"О программе"},
+    });
+    // A kind without a button of its own is offered in the menu of another kind's button, which
+    // then makes its own kind by a click and lists it first.
+    const auto menuItem = [this](QMenu* menu, const DocumentKinds::Row& kind) {
+        QAction* item = menu->addAction(QString::fromUtf8(kind.title));
+        const QString key = QString::fromLatin1(kind.toolbarKey);
+        item->setObjectName(QStringLiteral("mnu_") + key);
+        connectGuarded(item, &QAction::triggered, this, "tbMain_ButtonClick", [this, key] { tbMain_ButtonClick(key); });
     };
-    for (const Button& button : buttons) {
-        const QString key = QString::fromLatin1(button.key);
-        QAction* action = tbMain->addAction(style()->standardIcon(button.icon), QString::fromUtf16(button.tip));
-        action->setObjectName(key);
-        if (key == u"pe" || key == u"sp" || key == u"vp" || key == u"kr")
-            action->setIcon(refDesIcon(key == u"kr" ? QStringLiteral("cr") : key));
-        connectGuarded(action, &QAction::triggered, this, "tbMain_ButtonClick",
-                       [this, key] { tbMain_ButtonClick(key); });
-        tbButtons.insert(key, action);
+    for (const DocumentKinds::Row& kind : DocumentKinds::All()) {
+        if (!kind.menuOf) continue;
+        const QString key = QString::fromLatin1(kind.menuOf);
+        QAction* button = tbButtons.value(key);
+        if (!button->menu()) {
+            auto* menu = new QMenu(tbMain);
+            menuItem(menu, *DocumentKinds::ByToolbarKey(key));
+            button->setMenu(menu);
+            if (auto* tool = qobject_cast<QToolButton*>(tbMain->widgetForAction(button)))
+                tool->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        menuItem(button->menu(), kind);
     }
-    // The specification's button makes the specification; its menu offers the group one too.
-    auto* specifications = new QMenu(tbMain);
-    for (const auto& [key, kind] : {std::pair{"sp", DocumentKinds::Kind::SP}, {"gsp", DocumentKinds::Kind::GroupSP}}) {
-        QAction* item = specifications->addAction(QString::fromUtf8(DocumentKinds::Of(kind).title));
-        item->setObjectName(QStringLiteral("mnu_") + QString::fromLatin1(key));
-        connectGuarded(item, &QAction::triggered, this, "tbMain_ButtonClick",
-                       [this, key = QString::fromLatin1(key)] { tbMain_ButtonClick(key); });
-    }
-    QAction* sp = tbButtons.value(QStringLiteral("sp"));
-    sp->setMenu(specifications);
-    if (auto* button = qobject_cast<QToolButton*>(tbMain->widgetForAction(sp)))
-        button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void frmMain::buildStatusBar() {

@@ -43,7 +43,6 @@ void frmMain::UpdateData() {
         const Progress::Caption all = [this](const QString& text) { panelText(QStringLiteral("all"), text); };
         const Progress::Caption exc = [this](const QString& text) { panelText(QStringLiteral("exc"), text); };
         const Progress::Caption state = [this](const QString& text) { lblState->setText(text); };
-        LoadAccount::Begin();
         const DesignSources::Source* source = DesignSources::Loaded();
         if (!source) {
             lblState->clear();
@@ -52,10 +51,11 @@ void frmMain::UpdateData() {
         }
         // A book of sheets is the one ticked in the load dialog; the other sources' files are set.
         const QString path = source->sheets ? ExcelListFileName() : source->file();
-        source->read({.path = path, .board = board_, .all = all, .excluded = exc, .state = state}, sXmlProds);
+        LoadAccount::Account noted;
+        source->read({.path = path, .board = board_, .all = all, .excluded = exc, .state = state}, sXmlProds, noted);
 
         LetterTitles::Give(Common::arrComponents);
-        LoadAccount::Close(Common::arrComponents, Start::arrAttrNames[0][1]);
+        LoadAccount::Close(std::move(noted), Common::arrComponents, Start::arrAttrNames[0][1]);
         // What the design holds, for the unsaved-changes test and the write-back; a source that
         // reads no document attributes holds none.
         WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};

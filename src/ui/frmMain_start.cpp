@@ -445,7 +445,7 @@ void frmMain::tbMain_ButtonClick(const QString& key) {
         if (key == u"refresh") mnuViewRefresh_Click();
         if (key == u"selcomp") mnuSelComp_Click();
         if (key == u"selrow") mnuSelRow_Click();
-        if (key == u"pe" || key == u"sp" || key == u"gsp" || key == u"vp" || key == u"kr") DocOutFromToolbar(key);
+        if (DocumentKinds::ByToolbarKey(key)) DocOutFromToolbar(key);
         if (key == u"vars") mnuViewVars_Click();
         if (key == u"card") mnuViewCard_Click();
         if (key == u"notes") mnuViewNotes_Click();
@@ -476,24 +476,11 @@ void frmMain::DocOutFromToolbar(const QString& key) {
 }
 
 void frmMain::writeDocument(const QString& key) {
-    QString kind;
-    QString title;
-    if (key == u"pe") {
-        kind = QStringLiteral("0");
-        title = QStringLiteral("Перечень элементов");
-    } else if (key == u"sp") {
-        kind = QStringLiteral("1");
-        title = QStringLiteral("Спецификация");
-    } else if (key == u"gsp") {
-        kind = QString::number(DocumentKinds::Of(DocumentKinds::Kind::GroupSP).dialogPlace);
-        title = QString::fromUtf8(DocumentKinds::Of(DocumentKinds::Kind::GroupSP).title);
-    } else if (key == u"vp") {
-        kind = QStringLiteral("2");
-        title = QStringLiteral("Ведомость покупных изделий");
-    } else if (key != u"kr") {
-        return;
-    }
-    const bool cards = key == u"kr";
+    const DocumentKinds::Row* document = DocumentKinds::ByToolbarKey(key);
+    if (!document) return;
+    const QString kind = QString::number(document->dialogPlace);
+    const QString title = QString::fromUtf8(document->title);
+    const bool cards = document->kind == DocumentKinds::Kind::Cards;
     if ((cards && !Generation::cardsToExcel) || (!cards && !Generation::documentFill)) {
         Start::ShowError(QStringLiteral("Генерация документов недоступна"));
         return;
@@ -515,7 +502,7 @@ void frmMain::writeDocument(const QString& key) {
         guarded([&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
         return;
     }
-    guarded([&] { Start::LastDocOut = QStringLiteral("3"); });
+    guarded([&] { Start::LastDocOut = kind; });
     int checked = 0;
     int iVN = 0;
     QString sVN;
@@ -524,8 +511,7 @@ void frmMain::writeDocument(const QString& key) {
         const WindowBusy busy(*this);
         ShowWritten(Generation::cardsToExcel(sVN, iVN, state, {}, Start::OutCrFor).written);
     });
-    guarded(
-        [&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), QStringLiteral("3")); });
+    guarded([&] { Start::StoreSetting(Start::sAppEXEName, kSettings, QStringLiteral("LastDocOut"), kind); });
 }
 
 void frmMain::mnuFileLoad_Click() {

@@ -54,13 +54,22 @@ struct Row {
     Builder builder;
     // At least this many executions chosen.
     int executions;
+    // Its place on the main window's toolbar: the key its handler takes, and its button's picture;
+    // a kind without a picture is an item of the menu of the button keyed `menuOf`. None: not there.
+    const char* toolbarKey;
+    const char* toolbarIcon;
+    const char* menuOf;
 };
 
 std::span<const Row> All();
-// The row of the title, of the command line's word, of the dialog's place; none for an unknown one.
+// The row of the title, of the command line's word, of the dialog's place, of the toolbar's key;
+// none for an unknown one.
 const Row* ByTitle(const QString& title);
 const Row* ByWord(const QString& word);
 const Row* ByPlace(int place);
+const Row* ByToolbarKey(const QString& key);
+// The count of the kinds the generate dialog offers, its places being 0 to one less.
+int DialogPlaces();
 const Row& Of(Kind kind);
 // The command line's words, in the table's order: "pe3|sp|…".
 QStringList Words();

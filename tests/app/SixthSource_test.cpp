@@ -30,7 +30,7 @@ const char* const kStubDesign = "R1\tРезистор С2-33Н-0,25-10 кОм\nC
 bool fromStub = false;
 QString stubFile;
 
-void readStub(const DesignSources::ReadInput& input, QString&) {
+void readStub(const DesignSources::ReadInput& input, QString&, LoadAccount::Account&) {
     stubFile = input.path;
     QFile file(input.path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("no stub design");

@@ -7,18 +7,23 @@
 #include "platform/vb/VbClock.h"
 #include "ui/GenerationLinks.h"
 #include "ui/frmExec.h"
+#include "writer/DocumentKinds.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -233,6 +238,96 @@ TEST_F(GenerateDialog, ThePreviewFormsTheDocumentForPrintWhateverTheLayoutChosen
     main->mnuFileExec->trigger();
     dialog->cmdExecute->click();
     EXPECT_EQ(cards, (QStringList{"01@2 busy layout 0", "01@2 busy layout 1"}));
+}
+
+// How the user reaches each kind of document: the generate dialog's caption (none: not there) and
+// whether it is offered, the toolbar's key with the button that shows it and the text it shows (the
+// button's tip, or the item of that button's menu), and the command line's word.
+struct KindReach {
+    const char* title;
+    const char* caption;
+    bool offered;
+    const char* toolbarKey;
+    const char* button;
+    const char* shown;
+    const char* word;
+};
+const KindReach kReach[] = {
+    {"Перечень элементов", "&Перечень элементов", true, "pe", "pe", "Перечень элементов", "pe3"},
+    {"Спецификация", "&Спецификация", true, "sp", "sp", "Спецификация", "sp"},
+    {"Ведомость покупных изделий", "&Ведомость покупных изделий", true, "vp", "vp", "Ведомость покупных изделий", "vp"},
+    {"Карты рабочих режимов", "&Комплект КРР", true, "kr", "kr", "Комплект КРР", "krr"},
+    {"Расчет надежности", "&Расчет надежности", false, nullptr, nullptr, nullptr, nullptr},
+    {"Лист импорта Windchill", nullptr, false, nullptr, nullptr, nullptr, "windchill"},
+    {"Групповая спецификация", "Группова&я спецификация", true, "gsp", "sp", "Групповая спецификация", "gsp"},
+};
+
+// Every kind of document the program knows is reached as the user knows it: chosen in the dialog
+// or clicked on the toolbar, it is the kind generated; a kind the window does not show is not
+// there under another name.
+TEST_F(GenerateDialog, EveryKindIsReachedFromTheDialogOrTheToolbar) {
+    frmExec* dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->lbVars->count(), 2);
+    // The title of the document the last click generated; empty when none was.
+    auto generated = [&, seen = std::pair<qsizetype, qsizetype>{}]() mutable {
+        QString title;
+        if (fills.size() > seen.first) title = fills.last().kind;
+        if (cards.size() > seen.second) title = QStringLiteral("Карты рабочих режимов");
+        seen = {fills.size(), cards.size()};
+        return title;
+    };
+    QStringList toolbarTexts;
+    for (QAction* action : main->tbMain->actions()) {
+        toolbarTexts << action->text();
+        if (action->menu())
+            for (QAction* item : action->menu()->actions())
+                toolbarTexts << item->text();
+    }
+    ASSERT_EQ(DocumentKinds::All().size(), std::size(kReach));
+    for (const DocumentKinds::Row& kind : DocumentKinds::All()) {
+        const QString title = QString::fromUtf8(kind.title);
+        SCOPED_TRACE(title.toStdString());
+        const auto* reach = std::ranges::find_if(kReach, [&](const KindReach& r) { return title == r.title; });
+        ASSERT_NE(reach, std::end(kReach)) << "a kind the user is not known to reach";
+        EXPECT_TRUE(reach->caption || reach->toolbarKey || reach->word);
+
+        QRadioButton* option = nullptr;
+        for (QRadioButton* each : dialog->optDocOut)
+            if (each->text().remove('&') == title || (reach->caption && each->text() == reach->caption)) option = each;
+        // As many executions ticked as the kind needs.
+        for (int i = 0; i < dialog->lbVars->count(); ++i)
+            dialog->lbVars->item(i)->setCheckState(i < kind.executions ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(option != nullptr, reach->caption != nullptr);
+        if (option) {
+            EXPECT_EQ(option->text(), reach->caption);
+            EXPECT_EQ(option->isEnabled(), reach->offered);
+        }
+        if (option && reach->offered) {
+            option->click();
+            dialog->cmdExecute->click();
+            EXPECT_EQ(generated(), title) << boxes.prompts().join('\n').toStdString();
+            main->mnuFileExec->trigger();
+        }
+
+        if (!reach->toolbarKey) {
+            EXPECT_FALSE(toolbarTexts.contains(title));
+            continue;
+        }
+        QAction* action = main->tbButtons.value(reach->button);
+        ASSERT_TRUE(action);
+        if (qstrcmp(reach->button, reach->toolbarKey) != 0) {
+            ASSERT_TRUE(action->menu());
+            const QList<QAction*> items = action->menu()->actions();
+            const auto item = std::ranges::find_if(
+                items, [&](const QAction* a) { return a->objectName() == QStringLiteral("mnu_") + reach->toolbarKey; });
+            ASSERT_NE(item, items.end());
+            action = *item;
+        }
+        EXPECT_EQ(action->text(), reach->shown);
+        action->trigger();
+        EXPECT_EQ(generated(), title) << boxes.prompts().join('\n').toStdString();
+    }
 }
 
 TEST_F(GenerateDialog, WrongVariantChoicesAndMissingGenerationAreRefused) {

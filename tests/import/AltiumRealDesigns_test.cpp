@@ -42,9 +42,9 @@ protected:
         Start::bFromAD = true;
         Start::bRefDesByGOST = eskd;
         boxes.shown.clear();
-        LoadAccount::Begin();
+        noted = {};
         load(project);
-        return LoadAccount::Close(Common::arrComponents, QStringLiteral("Title"));
+        return LoadAccount::Close(noted, Common::arrComponents, QStringLiteral("Title"));
     }
     // Each component's designators, channels and ranges expanded.
     QMap<QString, int> readDesignators() const {

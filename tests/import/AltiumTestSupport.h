@@ -135,7 +135,7 @@ protected:
     void load(const QString& ffn) {
         Start::ffnAD = ffn;
         WorkWithAD::AttributesFromAD(
-            prods, notes, [this](const QString& t) { all << t; }, [this](const QString& t) { excluded << t; });
+            prods, notes, [this](const QString& t) { all << t; }, [this](const QString& t) { excluded << t; }, noted);
     }
     // The records of the list, empty slots left out.
     std::vector<std::shared_ptr<clsComponentSCH>> comps() const {
@@ -154,6 +154,8 @@ protected:
     Folder folder;
     QString prods;
     QStringList notes;
+    // What the loads noted of the items they left out.
+    LoadAccount::Account noted;
     QStringList all, excluded;
 };
 

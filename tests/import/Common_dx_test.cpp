@@ -34,11 +34,12 @@ protected:
     void load(const QString& board = "MAIN") {
         Common::AttributesFromDX(
             prods, notes, board, [this](const QString& t) { all << t; }, [this](const QString& t) { excluded << t; },
-            {});
+            {}, noted);
     }
 
     QString prods;
     QStringList notes, all, excluded;
+    LoadAccount::Account noted;
 };
 
 TEST_F(DxReader, HierarchyGivesGroupsFollowedByTheirMembers) {
@@ -118,7 +119,7 @@ TEST_F(DxReader, RowsOfOneSchematic) {
                                         R"({"attributes": [["Ref Designator", "R9", "", "R9"]]})", comp("Q-1"),
                                         comp("DD1", R"("instance": "U2")")}),
                             sheet("2", {comp("C1")}, "[]"))));
-    Common::AttributesFromDX(prods, notes, "MAIN", {}, {}, {});
+    Common::AttributesFromDX(prods, notes, "MAIN", {}, {}, {}, noted);
     EXPECT_EQ(text(records([](const clsComponentSCH& c) {
                   return QStringList{c.StringRefDes, c.CompIndexes, c.SheetsNumbers}.join('|');
               })),
@@ -140,11 +141,11 @@ TEST_F(DxReader, MistypedDesignatorsAndUndesignatedBlocksAreNamed) {
                                         comp("A1", R"("below": "amp")"), comp("A2", R"("below": "amp")")}),
                             sheet("1", {comp("R?"), comp("C1")}, R"([["@SHEET", "2"]])"),
                             sheet("1", {comp("L1")}, R"([["@SHEET", "3"]])"))));
-    LoadAccount::Begin();
+    noted = {};
     load();
     EXPECT_EQ(text(records([](const clsComponentSCH& c) { return c.StringRefDes; })), text({"A1,A2", "C1", "R1"}))
         << boxes.prompts().join('\n').toStdString();
-    const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, "Title");
+    const LoadAccount::Account account = LoadAccount::Close(noted, Common::arrComponents, "Title");
     QStringList named;
     for (const LoadAccount::Item& item : account.items)
         if (item.outcome == LoadAccount::Outcome::Named) named << item.what + '@' + item.where;

@@ -73,7 +73,7 @@ protected:
     // Reads the active workbook's active sheet; returns the records, one line each.
     QStringList read(const QStringList& names = Names, const QStringList& documents = Documents) {
         QString book, sheet;
-        WorkWithEX::AttributesFromEX_2(names, documents, {}, book, sheet);
+        WorkWithEX::AttributesFromEX_2(names, documents, {}, book, sheet, noted);
         return records();
     }
     static QStringList records() {
@@ -87,6 +87,8 @@ protected:
     }
 
     vb::MsgBoxRecorder boxes;
+    // What the readings noted of the rows they left out.
+    LoadAccount::Account noted;
 };
 
 } // namespace excellist

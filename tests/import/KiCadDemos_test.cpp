@@ -92,9 +92,9 @@ TEST_P(KiCadDemos, EveryReferenceIsAComponentOrNamed) {
     const Expected expected = readIndependently(ffnRoot);
 
     Start::bRefDesByGOST = true;
-    LoadAccount::Begin();
+    noted = {};
     load(project);
-    const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, QStringLiteral("Title"));
+    const LoadAccount::Account account = LoadAccount::Close(noted, Common::arrComponents, QStringLiteral("Title"));
     QSet<QString> accounted;
     qsizetype untitled = 0;
     for (const LoadAccount::Item& item : account.items) {

@@ -166,7 +166,7 @@ protected:
         Start::oAttDoc = clsAttDoc();
         WorkWithKC::ffnKC = ffn;
         WorkWithKC::AttributesFromKC(
-            prods, notes, [this](const QString& t) { all << t; }, [this](const QString& t) { excluded << t; });
+            prods, notes, [this](const QString& t) { all << t; }, [this](const QString& t) { excluded << t; }, noted);
     }
     QString writeFile(const QString& name, const QByteArray& bytes) {
         QFile file(folder.path(name));

@@ -56,8 +56,7 @@ TEST(LoadAccount, ComponentsNoExecutionTakes) {
         SCOPED_TRACE(c.name);
         const auto comp = component(QStringLiteral("R9"), QString::fromUtf8(c.title), QString::fromUtf8(c.note));
         const std::vector<std::shared_ptr<clsComponentSCH>> list{nullptr, comp};
-        LoadAccount::Begin();
-        LoadAccount::Close(list, QStringLiteral("Title"));
+        LoadAccount::Close({}, list, QStringLiteral("Title"));
         if (c.changedTitle) comp->aTitle(QString::fromUtf8(c.changedTitle));
         ProductVariants::ConstOrVariSections(list, variants);
         // Called again after each change: each component once.
@@ -74,22 +73,18 @@ TEST(LoadAccount, ComponentsNoExecutionTakes) {
 // reason or without a designator, it is named again. A long run of refused rows is named whole.
 TEST(LoadAccount, AnItemMetAgainIsNamedOnce) {
     using LoadAccount::Reason;
-    LoadAccount::Begin();
-    LoadAccount::Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"));
-    LoadAccount::Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"), QStringLiteral("a"));
-    LoadAccount::Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Power.SchDoc"));
-    LoadAccount::Name(Reason::SheetLoop, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"));
-    LoadAccount::Name(Reason::NotDesignator, QString(), QStringLiteral("Top.SchDoc"));
-    LoadAccount::Name(Reason::NotDesignator, QString(), QStringLiteral("Top.SchDoc"));
+    LoadAccount::Account noted;
+    noted.Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"));
+    noted.Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"), QStringLiteral("a"));
+    noted.Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Power.SchDoc"));
+    noted.Name(Reason::SheetLoop, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"));
+    noted.Name(Reason::NotDesignator, QString(), QStringLiteral("Top.SchDoc"));
+    noted.Name(Reason::NotDesignator, QString(), QStringLiteral("Top.SchDoc"));
     for (int i = 0; i < 200; ++i)
-        LoadAccount::Name(Reason::ListRow, QStringLiteral("R%1").arg(10000 + i), QStringLiteral("Лист1"));
-    const LoadAccount::Account account = LoadAccount::Close({nullptr}, QStringLiteral("Title"));
+        noted.Name(Reason::ListRow, QStringLiteral("R%1").arg(10000 + i), QStringLiteral("Лист1"));
+    const LoadAccount::Account account = LoadAccount::Close(noted, {nullptr}, QStringLiteral("Title"));
     ASSERT_EQ(account.items.size(), 5 + 200);
     EXPECT_EQ(account.items[0].detail, QString());
     EXPECT_EQ(account.items[1].where, QStringLiteral("Power.SchDoc"));
     EXPECT_EQ(account.items[2].reason, Reason::SheetLoop);
-    // Met again after Begin, the item is new to the new load.
-    LoadAccount::Begin();
-    LoadAccount::Name(Reason::NotDesignator, QStringLiteral("X1"), QStringLiteral("Top.SchDoc"));
-    EXPECT_EQ(LoadAccount::Close({nullptr}, QStringLiteral("Title")).items.size(), 1);
 }

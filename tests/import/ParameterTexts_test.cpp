@@ -52,7 +52,7 @@ protected:
         Start::bRefDesByGOST = eskd;
         Start::bFromAD = !GetParam().kicad;
         WorkWithKC::bFromKC = GetParam().kicad;
-        LoadAccount::Begin();
+        noted = {};
         if (GetParam().kicad)
             kicad::LoadTest::load(path);
         else
@@ -85,12 +85,12 @@ TEST_P(ParameterTexts, ADottedDesignatorIsItsOwn) {
     read(parts);
     EXPECT_EQ(refDes(), QStringList({"R1", "R7"}));
     QStringList named;
-    for (const LoadAccount::Item& item : std::as_const(LoadAccount::current.items))
+    for (const LoadAccount::Item& item : std::as_const(noted.items))
         if (item.reason == LoadAccount::Reason::NotDesignator) named << item.what;
     named.sort();
     EXPECT_EQ(named, QStringList({"DD1.1", "DD1.2", "R1.1"}));
     // The box says how many there are, and which setting reads them; every group names the file.
-    const QString box = LoadAccount::Close(Common::arrComponents, QStringLiteral("Title")).Text();
+    const QString box = LoadAccount::Close(noted, Common::arrComponents, QStringLiteral("Title")).Text();
     const QString file = QFileInfo(folder.path(GetParam().kicad ? "parts.kicad_sch" : "parts.SchDoc")).fileName();
     EXPECT_TRUE(box.contains(QStringLiteral("Позиционные обозначения не по ЕСКД — 3: ")) &&
                 box.contains(QStringLiteral("«Загружать компоненты: Все» они читаются")))

@@ -47,9 +47,9 @@ protected:
         boxes.shown.clear();
         all.clear();
         excluded.clear();
-        LoadAccount::Begin();
+        noted = {};
         load(from.path(file));
-        const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, QStringLiteral("Title"));
+        const LoadAccount::Account account = LoadAccount::Close(noted, Common::arrComponents, QStringLiteral("Title"));
         QStringList out;
         for (const WorkWithAD::SheetSlot& slot : arrSheetLines)
             if (slot.inUse())

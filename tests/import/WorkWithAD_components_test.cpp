@@ -499,7 +499,7 @@ TEST_F(FunctionalGroups, SheetNamingItsAncestorIsReadOnceAndReportedOnce) {
     child << sheetSymbol(5, "A2", "Top.SchDoc") << sheetSymbol(8, "A3", "Child.SchDoc");
     folder.writeSheet("Child.SchDoc", child);
 
-    LoadAccount::Begin();
+    noted = {};
     load(folder.path("Top.SchDoc"));
     ASSERT_EQ(boxes.shown.size(), 1) << boxes.prompts().join("\n").toStdString();
     EXPECT_TRUE(boxes.prompts()[0].startsWith("Лист схемы вложен сам в себя"));
@@ -515,7 +515,7 @@ TEST_F(FunctionalGroups, SheetNamingItsAncestorIsReadOnceAndReportedOnce) {
     EXPECT_FALSE(comp("A2"));
     EXPECT_FALSE(comp("A3"));
     EXPECT_EQ(comp("C1")->ParentIndex, comp("A1")->Index);
-    const QString told = LoadAccount::Close(Common::arrComponents, "Title").Text();
+    const QString told = LoadAccount::Close(noted, Common::arrComponents, "Title").Text();
     EXPECT_TRUE(told.contains("Символы листов, вложенных в самих себя"));
     EXPECT_TRUE(told.contains("лист Child.SchDoc: A2 (файл Top.SchDoc), A3 (файл Child.SchDoc)")) << told.toStdString();
 }
@@ -577,7 +577,7 @@ TEST_F(LoadTest, SkippedItemsAreNamedAndSheetSymbolsNeverBought) {
         SCOPED_TRACE(c.eskd ? "ESKD designators" : "any designators");
         Start::bRefDesByGOST = c.eskd;
         Common::arrComponents = {nullptr};
-        LoadAccount::Begin();
+        noted = {};
         load(project);
         QStringList read;
         for (const auto& comp : comps()) {
@@ -586,7 +586,7 @@ TEST_F(LoadTest, SkippedItemsAreNamedAndSheetSymbolsNeverBought) {
         }
         read.sort();
         EXPECT_EQ(read, c.components);
-        const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, "TitAD");
+        const LoadAccount::Account account = LoadAccount::Close(noted, Common::arrComponents, "TitAD");
         QList<std::pair<LoadAccount::Reason, QString>> named;
         for (const LoadAccount::Item& item : account.items)
             if (item.outcome == LoadAccount::Outcome::Named) named.append({item.reason, item.what});

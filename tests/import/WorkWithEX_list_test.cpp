@@ -144,14 +144,14 @@ TEST_F(ExcelListTest, FirstRecordTakesTheEmptySlotZero) {
 
 TEST_F(ExcelListTest, RefusedSourcesShowTheirMessageAndAddNothing) {
     QString bookName, sheetName;
-    WorkWithEX::AttributesFromEX_2(Names, Documents, {}, bookName, sheetName);
+    WorkWithEX::AttributesFromEX_2(Names, Documents, {}, bookName, sheetName, noted);
     book({{"Обозначение", "Наименование"}, {"R1", "Резистор"}});
-    WorkWithEX::AttributesFromEX_2(Names, Documents, {}, bookName, sheetName);
+    WorkWithEX::AttributesFromEX_2(Names, Documents, {}, bookName, sheetName, noted);
     xl::Worksheet& list = book({PeHead, {"R1", "Резистор", "1", ""}});
     const QString closed = list.Parent()->Name();
     list.Parent()->Close();
     bookName = closed;
-    WorkWithEX::AttributesFromEX_2(Names, Documents, {}, bookName, sheetName);
+    WorkWithEX::AttributesFromEX_2(Names, Documents, {}, bookName, sheetName, noted);
     const QStringList shown = boxes.prompts();
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0], "Загруженные файлы Excel не обнаружены");
@@ -177,7 +177,7 @@ TEST_F(ExcelListTest, StatusPanelsAndNamesGivenBack) {
     QStringList panel1, panel2, label;
     QString bookName, sheetName;
     WorkWithEX::AttributesFromEX_2(
-        Names, Documents, [&](const QString& t) { label << t; }, bookName, sheetName,
+        Names, Documents, [&](const QString& t) { label << t; }, bookName, sheetName, noted,
         [&](const QString& t) { panel1 << t; }, [&](const QString& t) { panel2 << t; });
     EXPECT_EQ(bookName, sheet.Parent()->FullName());
     EXPECT_EQ(sheetName, "Лист1");

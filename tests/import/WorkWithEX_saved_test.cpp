@@ -93,7 +93,7 @@ TEST_F(SavedList, ReadsItsRecordsAndExecutions) {
         boxes.shown.clear();
         Spreadsheet::xlRunning.Workbooks().Open(fixture(c.file), true);
         QString book, sheet, products;
-        WorkWithEX::AttributesFromEX_2(SavedNames, SavedDocuments, {}, book, sheet, {}, {}, &products);
+        WorkWithEX::AttributesFromEX_2(SavedNames, SavedDocuments, {}, book, sheet, noted, {}, {}, &products);
         EXPECT_EQ(records().join('\n').toStdString(), c.records.join('\n').toStdString());
         EXPECT_EQ(products.toStdString(), c.products.toStdString());
         const QStringList prompts = boxes.prompts();

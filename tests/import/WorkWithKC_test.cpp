@@ -94,9 +94,9 @@ TEST_F(OwnDesign, ItemsLeftOutAreInTheLoadsAccount) {
         root.replace("  (sheet_instances",
                      symbol("own:R", 1, 235, 35, "", {{"Title", "Резистор"}}) + "  (sheet_instances");
         writeFile("own.kicad_sch", root);
-        LoadAccount::Begin();
+        noted = {};
         load(folder.path("own.kicad_pro"));
-        const LoadAccount::Account account = LoadAccount::Close(Common::arrComponents, "Title");
+        const LoadAccount::Account account = LoadAccount::Close(noted, Common::arrComponents, "Title");
         QStringList excluded, named;
         for (const LoadAccount::Item& item : account.items)
             (item.outcome == LoadAccount::Outcome::Excluded ? excluded : named) << item.what + " " + item.detail;
@@ -267,7 +267,7 @@ TEST_F(OwnDesign, NotFittedSymbolsAndSheetMarks) {
                                      symbol("own:R", 1, 60, 60, "R32", {{"Title", "Резистор"}},
                                             {{RootPath + u'/' + blk + u'/' + inner, "R32", "1"}}) +
                                      ")\n");
-    LoadAccount::Begin();
+    noted = {};
     load(folder.path("marks.kicad_sch"));
     EXPECT_EQ(refDes(), QStringList({"A3", "R31", "R32", "R7"})) << "the sheet out of the lists is in no document";
     for (const char* ref : {"A3", "R31", "R32", "R7"}) {
@@ -275,11 +275,9 @@ TEST_F(OwnDesign, NotFittedSymbolsAndSheetMarks) {
         EXPECT_EQ(comp(ref)->aNote(), FixedNotes::kNotMounted) << ref;
     }
     EXPECT_TRUE(comp("A3")->ThisFuncGroup);
-    EXPECT_TRUE(std::any_of(LoadAccount::current.items.cbegin(), LoadAccount::current.items.cend(),
-                            [](const LoadAccount::Item& item) {
-                                return item.outcome == LoadAccount::Outcome::Excluded && item.what == "R30";
-                            }))
-        << "the sheet's mark is the account's";
+    EXPECT_TRUE(std::any_of(noted.items.cbegin(), noted.items.cend(), [](const LoadAccount::Item& item) {
+        return item.outcome == LoadAccount::Outcome::Excluded && item.what == "R30";
+    })) << "the sheet's mark is the account's";
     EXPECT_TRUE(boxText().contains("R7 (Подбирают при регулировании)")) << boxText().toStdString();
     EXPECT_TRUE(boxText().contains("R31 (Проверить)")) << boxText().toStdString();
 }

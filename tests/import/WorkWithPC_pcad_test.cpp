@@ -95,11 +95,11 @@ TEST_F(PcadBridge, ReaderTakesComponentsAndDesignAttributes) {
     Start::bFromPC = true;
     QString prods;
     QStringList notes, all, excluded;
-    LoadAccount::Begin();
+    LoadAccount::Account noted;
     WorkWithPC::AttributesFromPC(
-        prods, notes, [&](const QString& t) { all << t; }, [&](const QString& t) { excluded << t; });
+        prods, notes, [&](const QString& t) { all << t; }, [&](const QString& t) { excluded << t; }, noted);
     // Q-1 is no ESKD designator: not read, and named.
-    EXPECT_TRUE(LoadAccount::Close(Common::arrComponents, "Title").Text().contains("\nQ-1"));
+    EXPECT_TRUE(LoadAccount::Close(noted, Common::arrComponents, "Title").Text().contains("\nQ-1"));
     EXPECT_EQ(all, QStringList({"Всего 10", "Всего 20", "Всего 23"}));
     EXPECT_EQ(excluded.value(0), "Исключено 0");
     EXPECT_EQ(boxes.prompts(), QStringList({"Атрибут \"NAIM\" документа не удален", "DocAttrDelete: Modify Error"}));

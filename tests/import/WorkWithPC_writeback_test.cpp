@@ -32,7 +32,8 @@ protected:
     void load() {
         Common::arrComponents = {nullptr};
         Start::oAttDoc = clsAttDoc();
-        WorkWithPC::AttributesFromPC(prods, notes, {}, {});
+        LoadAccount::Account noted;
+        WorkWithPC::AttributesFromPC(prods, notes, {}, {}, noted);
     }
     clsComponentSCH& comp(const QString& refDes) {
         for (const auto& c : Common::arrComponents)

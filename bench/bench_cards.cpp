@@ -33,7 +33,8 @@ void setUp(int n) {
 void BM_OrderForCards(benchmark::State& state) {
     setUp(int(state.range(0)));
     for (auto _ : state) {
-        WorkWithKR::SortingComponentsForKRR(QString(), 0, ValueNotation::FromRecord());
+        GenerationReport report;
+        WorkWithKR::SortingComponentsForKRR(QString(), 0, ValueNotation::FromRecord(), report);
         benchmark::DoNotOptimize(WorkWithKR::arrKrrComponents.data());
     }
 }
@@ -48,7 +49,9 @@ void BM_CardSet(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         xl::Application app;
-        pages = pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {}));
+        GenerationReport report;
+        pages = pagesOf(
+            WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {}, report));
     }
     state.counters["pages"] = pages;
 }
@@ -57,8 +60,9 @@ BENCHMARK(BM_CardSet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillise
 void BM_CopyCardPages(benchmark::State& state) {
     setUp(int(state.range(0)));
     xl::Application app;
+    GenerationReport report;
     const int pages =
-        pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {}));
+        pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), {}, report));
     xl::Workbook& forms = app.Workbooks().Open(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), true);
     xl::Worksheet& blank = forms.Sheets().Item(QStringLiteral("13"));
     for (auto _ : state) {

@@ -96,10 +96,12 @@ void registerHooks() {
                                   const WorkWithEX::OutputFiles& files, const QString& layout) {
         GenerationSettings settings = GenerationSettings::FromRecord();
         settings.outCrFor = layout;
-        return WorkWithKR::CardsToExcel(DesignState::Current(), settings, {sVarNum, iVarIndex}, {}, files, lblState);
+        return WorkWithKR::CardsToExcel(DesignState::Current(), settings, {sVarNum, iVarIndex}, {}, files, lblState,
+                                        Generation::ShowTold);
     };
     Generation::windchillSheet = [](const QString& sVarNum) {
-        return WorkWithEX::WindchillImportSheet(DesignState::Current(), sVarNum, GenerationSettings::FromRecord());
+        return WorkWithEX::WindchillImportSheet(DesignState::Current(), sVarNum, GenerationSettings::FromRecord(), {},
+                                                {}, Generation::ShowTold);
     };
     WorkWithKR::CardNameByCardNumb = [](const QString& sCardNumb) {
         frmMain* main = frmMain::Loaded();

@@ -91,12 +91,13 @@ struct Ordering {
 
 } // namespace
 
-void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation) {
+void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation,
+                    GenerationReport& report) {
     try {
         RegroupBy(list, first, last,
                   [&](const clsComponentSCH& comp) { return comp.NaimForSortByVarNumb(sVarNum, notation); });
     } catch (const std::exception& e) {
-        Start::ShowError(QStringLiteral("GroupingByNaim: ") + describe(e));
+        report.failure(QStringLiteral("GroupingByNaim: ") + describe(e));
     }
 }
 
@@ -104,7 +105,8 @@ void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex) {
     RegroupBy(list, first, last, [&](const clsComponentSCH& comp) { return comp.GetStrPropsByIndexVN(iVarIndex); });
 }
 
-void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex, const ValueNotation& notation) {
+void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex, const ValueNotation& notation,
+                             GenerationReport& report) {
     try {
         const CompList& design = Common::arrComponents;
         arrKrrComponents = design;
@@ -139,7 +141,7 @@ void SortingComponentsForKRR(const QString& sVarNum, int iVarIndex, const ValueN
             start = end + 1;
         }
     } catch (const std::exception& e) {
-        Start::ShowError(QStringLiteral("SortingComponentsForKRR: ") + describe(e));
+        report.failure(QStringLiteral("SortingComponentsForKRR: ") + describe(e));
     }
 }
 

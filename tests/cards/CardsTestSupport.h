@@ -5,6 +5,7 @@
 #include "core/Sorting.h"
 #include "core/Start.h"
 #include "platform/system/MsgBox.h"
+#include "writer/GenerationResult.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -56,6 +57,8 @@ protected:
     }
 
     vb::MsgBoxRecorder boxes;
+    // What the steps run failed at and told, in order.
+    GenerationReport report;
 };
 
 inline void PrintTo(const QString& s, std::ostream* os) {

@@ -32,8 +32,9 @@ WorkWithKR::CardTable setUp(int n) {
 void BM_OrderForCards(benchmark::State& state) {
     const WorkWithKR::CardTable table = setUp(int(state.range(0)));
     for (auto _ : state) {
+        GenerationReport report;
         WorkWithKR::SortingComponentsForKRR(Common::arrComponents, table.properties, QString(), 0,
-                                            ValueNotation::FromRecord());
+                                            ValueNotation::FromRecord(), report);
         benchmark::DoNotOptimize(WorkWithKR::arrKrrComponents.data());
     }
 }
@@ -48,8 +49,9 @@ void BM_CardSet(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         xl::Application app;
-        pages = pagesOf(
-            WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {}));
+        GenerationReport report;
+        pages = pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table,
+                                                 {}, report));
     }
     state.counters["pages"] = pages;
 }
@@ -58,8 +60,9 @@ BENCHMARK(BM_CardSet)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillise
 void BM_CopyCardPages(benchmark::State& state) {
     const WorkWithKR::CardTable table = setUp(int(state.range(0)));
     xl::Application app;
-    const int pages =
-        pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {}));
+    GenerationReport report;
+    const int pages = pagesOf(
+        WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {}, report));
     xl::Workbook& forms = app.Workbooks().Open(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), true);
     xl::Worksheet& blank = forms.Sheets().Item(QStringLiteral("13"));
     for (auto _ : state) {

@@ -29,7 +29,6 @@ void setUp(int components) {
     // The workbook is saved beside the design.
     Start::ffnAD = bench::root().path() + QStringLiteral("/Bench.PrjPcb");
     Start::oAttDoc.let(clsAttDoc::aOboz, QStringLiteral("АБВГ.468179.001"));
-    Start::oPelmar = std::make_unique<clsPelmar>();
     WorkWithEX::PluralEndingsInit();
     bench::MakeDesign(components, false);
 }
@@ -50,7 +49,6 @@ void BM_Document(benchmark::State& state, const QString& kind) {
         Spreadsheet::xlRunning.Quit();
         state.ResumeTiming();
     }
-    Start::oPelmar.reset();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;

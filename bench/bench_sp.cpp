@@ -35,14 +35,13 @@ void Settings() {
     Start::TypeNaimen = "0";
     Start::SpaceBeforeValue = true;
     WorkWithEX::PluralEndingsInit();
-    if (!Start::oPelmar) Start::oPelmar = std::make_unique<clsPelmar>();
 }
 
 // A fresh edit sheet of the kind.
 xl::Worksheet& EditSheet(xl::Application& app, bool bSP) {
     xl::Worksheet& sheet = *app.Workbooks().Add().ActiveSheet();
     sheet.setName(QStringLiteral("АБВГ.468179.001"));
-    Start::oPelmar->DocumentBlank(&sheet, bSP ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
+    clsPelmar().DocumentBlank(&sheet, bSP ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
     return sheet;
 }
 

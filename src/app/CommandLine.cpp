@@ -42,9 +42,10 @@ const QStringList kLayouts{QStringLiteral("print"), QStringLiteral("view"), QStr
 const QStringList kFormats{QStringLiteral("xlsx"), QStringLiteral("pdf")};
 
 // Every box the windows would show goes to standard error as a paragraph and into the run's
-// result: a notice (an information box) as a notice, a warning or an error as a failure; a
-// generation's boxes come back in the generation's own result. A question is answered so that
-// nothing is overwritten, and the answer is written under it.
+// result: a notice (an information box) as a notice, a warning or an error as a failure. A
+// generation's failures and notices are printed alike as it reports them and come back in its own
+// result. A question is answered so that nothing is overwritten, and the answer is written under
+// it.
 class ErrorStreamBoxes : public vb::MsgBoxHandler {
 public:
     ErrorStreamBoxes() : previous_(vb::setMsgBoxHandler(this)) {}
@@ -53,16 +54,14 @@ public:
     ErrorStreamBoxes& operator=(const ErrorStreamBoxes&) = delete;
 
     int show(const QString& prompt, int buttons, const QString&) override {
-        QString text = prompt;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        text = text.trimmed();
+        QString text = paragraph(prompt);
         const auto [answer, word] = safeAnswer(buttons);
         const int icon = buttons & 0x70;
         if (answer != vb::vbOK) {
             text += QStringLiteral("\nОтвет: ") + word;
-        } else if (!generating_ && icon == vb::vbInformation) {
+        } else if (icon == vb::vbInformation) {
             result.notices << text;
-        } else if (!generating_ && (icon == vb::vbExclamation || icon == vb::vbCritical)) {
+        } else if (icon == vb::vbExclamation || icon == vb::vbCritical) {
             result.failures << text;
         }
         print(stderr, text + QStringLiteral("\n\n"));
@@ -81,12 +80,11 @@ public:
         print(stderr, text + QStringLiteral("\n\n"));
     }
 
-    // A generation run, its boxes printed as they are shown; what it wrote in the run's result, its
-    // paths as the system writes them.
-    GenerationResult generated(const std::function<GenerationResult()>& generation) {
-        generating_ = true;
-        GenerationResult done = generation();
-        generating_ = false;
+    // A generation run, what it reports printed as it is reported; what it wrote in the run's
+    // result, its paths as the system writes them.
+    GenerationResult generated(const std::function<GenerationResult(const GenerationReport::Listener&)>& generation) {
+        GenerationResult done = generation(
+            [](const GenerationReport::Told& told) { print(stderr, paragraph(told.text) + QStringLiteral("\n\n")); });
         for (QString& path : done.written)
             path = QDir::toNativeSeparators(path);
         result += done;
@@ -96,6 +94,12 @@ public:
     GenerationResult result;
 
 private:
+    // A box's text as one paragraph of lines.
+    static QString paragraph(QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        return text.trimmed();
+    }
+
     static std::pair<int, QString> safeAnswer(int buttons) {
         switch (buttons & 7) {
         case vb::vbYesNo:
@@ -112,7 +116,6 @@ private:
     }
 
     vb::MsgBoxHandler* previous_;
-    bool generating_ = false;
 };
 
 // ---- The arguments ----
@@ -380,7 +383,10 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
     const bool nothingRead =
         std::none_of(design.components.cbegin(), design.components.cend(), [](const auto& comp) { return bool(comp); });
     if (nothingRead && !boxes.result.whole() && !account.NamesItems()) return 1;
-    if (!design.ComponentsToGenerate()) return 1;
+    if (const QString nothing = design.NothingToGenerate(); !nothing.isEmpty()) {
+        boxes.failure(nothing);
+        return 1;
+    }
 
     QStringList missing;
     const WorkWithEX::ProdTable executions = chosenExecutions(options.exec, missing);
@@ -420,7 +426,10 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
                                               .folder = folder,
                                               .files = files};
             if (options.layout) input.settings.SetLayout(layoutCode(*options.layout));
-            done = boxes.generated([&] { return WorkWithEX::DocumentFill(input); });
+            done = boxes.generated([&](const GenerationReport::Listener& told) {
+                input.told = told;
+                return WorkWithEX::DocumentFill(input);
+            });
         } else if (kind.kind == DocumentKinds::Kind::Cards) {
             // What the main window reads from the database at its start for the card set.
             const WorkWithKR::CardTable table{Start::oPCADMSEDB->ArrayProperties(true),
@@ -430,8 +439,8 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             const int position = options.exec ? ProductVariants::PositionOf(DesignState::variants, number) : 0;
             GenerationSettings settings = GenerationSettings::FromRecord();
             if (options.layout) settings.outCrFor = layoutCode(*options.layout);
-            done = boxes.generated([&] {
-                return WorkWithKR::CardsToExcel(design, settings, table, {number, position}, folder, files);
+            done = boxes.generated([&](const GenerationReport::Listener& told) {
+                return WorkWithKR::CardsToExcel(design, settings, table, {number, position}, folder, files, {}, told);
             });
         } else {
             // A sheet for each execution chosen, or as the window for each one in use.
@@ -441,9 +450,9 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             asked = int(executions.size());
             for (const auto& execution : executions) {
                 const QString number = execution[0].isEmpty() ? QStringLiteral("00") : execution[0];
-                done += boxes.generated([&] {
+                done += boxes.generated([&](const GenerationReport::Listener& told) {
                     return WorkWithEX::WindchillImportSheet(design, number, GenerationSettings::FromRecord(), folder,
-                                                            files);
+                                                            files, told);
                 });
             }
         }

@@ -100,10 +100,11 @@ void registerHooks() {
         const frmMain* main = frmMain::Loaded();
         const WorkWithKR::CardTable table{Start::arrProperties, main ? main->CardsTable : ::CardsTable()};
         return WorkWithKR::CardsToExcel(DesignState::Current(), settings, table, {sVarNum, iVarIndex}, {}, files,
-                                        lblState);
+                                        lblState, Generation::ShowTold);
     };
     Generation::windchillSheet = [](const QString& sVarNum) {
-        return WorkWithEX::WindchillImportSheet(DesignState::Current(), sVarNum, GenerationSettings::FromRecord());
+        return WorkWithEX::WindchillImportSheet(DesignState::Current(), sVarNum, GenerationSettings::FromRecord(), {},
+                                                {}, Generation::ShowTold);
     };
 }
 

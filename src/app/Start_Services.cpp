@@ -53,10 +53,8 @@ bool Services(int& n) {
     n = 101;
     oDesiDocDB = std::make_unique<clsDesiDocDB>();
     oFunc = clsFunc();
-    oPelmar = std::make_unique<clsPelmar>();
     oDesiDocDB->ThisAppPath(sAppPath);
     n = 102;
-    oPelmar->Func(&oFunc);
     n = 2;
     if (!InstallOCX()) return false;
     oRefDes = clsRefDes();
@@ -81,7 +79,6 @@ bool Services(int& n) {
     oPCADMSEDB->ConnEnd(bConn, false);
     n = 4;
     sLanguage = QStringLiteral("0");
-    oPelmar->Language(sLanguage);
     const char* builtIn[9] = {"Title",        "SType", "Addit",    "Docum",   "Note",
                               "НАИМЕНОВАНИЕ", "Type1", "Supplier", "ProdCode"};
     for (int i = 0; i < 9; ++i)

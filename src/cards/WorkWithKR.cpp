@@ -148,41 +148,41 @@ xl::Application* ExcelGetOrStart(bool& bAlreadyRunning) {
 
 xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& design,
                            const GenerationSettings& settings, const CardTable& table, const CardExecution& execution,
-                           const Progress::Caption& lblState) {
+                           GenerationReport& report, const Progress::Caption& lblState) {
     const QString& sVarNum = execution.number;
     const int iVarIndex = execution.position;
     bool any = false;
     for (const auto& comp : design.components)
         any = any || comp != nullptr;
     if (!any) {
-        Start::ShowError(QStringLiteral("Компоненты для КРР отсутствуют"));
+        report.failure(QStringLiteral("Компоненты для КРР отсутствуют"));
         return nullptr;
     }
     Progress(lblState, QStringLiteral("Проверки ..."));
-    SortingComponentsForKRR(design.components, table.properties, sVarNum, iVarIndex, settings.notation);
+    SortingComponentsForKRR(design.components, table.properties, sVarNum, iVarIndex, settings.notation, report);
     try {
         Form3ListBuild(sVarNum);
         KrrContentsBuild(table.cards, settings);
     } catch (const std::exception& e) {
         sys::beep();
         Front();
-        Start::ShowError(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
+        report.failure(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
         return nullptr;
     }
     if (arrKrrContents.isEmpty()) {
         Front();
         sys::beep();
-        Start::ShowError(QStringLiteral("Ни одному из компонентов не назначена форма КРР") + vb::vbCrLf + vb::vbCrLf +
-                         QStringLiteral("Выделите компонент в "
-                                        "списке и выберите его форму в поле \"КРР:\" редактора: она назначается "
-                                        "всем компонентам этого наименования."));
+        report.failure(QStringLiteral("Ни одному из компонентов не назначена форма КРР") + vb::vbCrLf + vb::vbCrLf +
+                       QStringLiteral("Выделите компонент в "
+                                      "списке и выберите его форму в поле \"КРР:\" редактора: она назначается "
+                                      "всем компонентам этого наименования."));
         return nullptr;
     }
     const QString templateFile = TemplateFile();
     if (templateFile.isEmpty()) {
         Front();
         sys::beep();
-        Start::ShowError(QStringLiteral("Не найден файл") + vb::vbCrLf + Start::sAppDir + kTemplateName + u'*');
+        report.failure(QStringLiteral("Не найден файл") + vb::vbCrLf + Start::sAppDir + kTemplateName + u'*');
         return nullptr;
     }
     const QString templatePath = QDir(Start::sAppDir).absoluteFilePath(templateFile);
@@ -197,7 +197,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
         if (QFileInfo(open->FullName()) == QFileInfo(templatePath)) session.oTemplate_ = open.get();
     session.alreadyOpen_ = session.oTemplate_ != nullptr;
     if (!session.oTemplate_) Step([&] { session.oTemplate_ = &app->Workbooks().Open(templatePath, true); });
-    KrrRun run{.settings = settings};
+    KrrRun run{.settings = settings, .writer = std::make_shared<clsPelmar>(report)};
     run.oKrrTemplate = session.oTemplate_;
     run.oKrrSheet = book ? book->ActiveSheet() : nullptr;
     const QString titleForm = settings.krrTitOrientation == u"1" ? QStringLiteral("1") : QStringLiteral("1 верт");
@@ -208,7 +208,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
         session.Close();
         Front();
         sys::beep();
-        Start::ShowError(QStringLiteral("Форма '") + titleForm + QStringLiteral("' в бланках КРР не найдена."));
+        report.failure(QStringLiteral("Форма '") + titleForm + QStringLiteral("' в бланках КРР не найдена."));
         return nullptr;
     }
 
@@ -218,7 +218,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
         SignatureDates(settings);
         const bool print = vb::Val(settings.outCrFor) == 0;
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. Титульный лист ..."));
-        WorkWithEX::SheetNameSet(*run.oKrrSheet, Designation(design, sVarNum, run.oKrrSheet->Name()));
+        WorkWithEX::SheetNameSet(*run.oKrrSheet, Designation(design, sVarNum, run.oKrrSheet->Name()), report);
         titleBlank->Cells().Copy(run.oKrrSheet->Cells());
         // The blanks' column widths count the digits of the template's Normal font.
         const xl::FontFormat& normal = run.oKrrTemplate->normalFont();
@@ -258,7 +258,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
     } catch (const std::exception& e) {
         sys::beep();
         Front();
-        Start::ShowError(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
+        report.failure(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
         session.Close();
         return book;
     }
@@ -275,14 +275,15 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
 
 GenerationResult CardsToExcel(const DesignState::Snapshot& design, const GenerationSettings& settings,
                               const CardTable& table, const CardExecution& execution, const QString& sFolder,
-                              const WorkWithEX::OutputFiles& files, const Progress::Caption& lblState) {
-    GenerationResult result;
-    const ResultBoxes boxes(result);
+                              const WorkWithEX::OutputFiles& files, const Progress::Caption& lblState,
+                              const GenerationReport::Listener& told) {
+    GenerationReport report(told);
+    GenerationResult& result = report.result;
     bool bAlreadyRunning = false;
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
-    xl::Workbook* book = CardSetBuild(app, design, settings, table, execution, lblState);
+    xl::Workbook* book = CardSetBuild(app, design, settings, table, execution, report, lblState);
     if (!book || !book->ActiveSheet()) return result;
-    result.written = WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder, design.file, files);
+    result.written = WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder, design.file, files, report);
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/excel/xl.h"
 #include "writer/DocumentFiles.h"
 #include "writer/GenerationResult.h"
+#include "writer/clsPelmar.h"
 
 #include <QHash>
 #include <QList>
@@ -87,10 +88,11 @@ inline std::vector<QString> arrKrrForms;
 // designator, then grouped by name and by card values. Reports its own errors and keeps the order
 // reached.
 void SortingComponentsForKRR(const CompList& design, const PropertiesTable& properties, const QString& sVarNum,
-                             int iVarIndex, const ValueNotation& notation);
+                             int iVarIndex, const ValueNotation& notation, GenerationReport& report);
 // Regroup positions first..last in place: equal keys together, groups in the order of their first
 // member, members in their order, empty slots at the end. A failure leaves the range as it was.
-void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation);
+void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation,
+                    GenerationReport& report);
 void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex);
 
 // ---- Pages ----
@@ -100,6 +102,8 @@ inline constexpr int kPageRows = 44;
 // The settings, the template, the target sheet and the counters of one run.
 struct KrrRun {
     GenerationSettings settings = GenerationSettings::FromRecord();
+    // The run's writer, whose report takes what the run fails at.
+    std::shared_ptr<clsPelmar> writer = std::make_shared<clsPelmar>();
     xl::Workbook* oKrrTemplate = nullptr;
     xl::Worksheet* oKrrSheet = nullptr;
     int nFirstRow = 1;
@@ -132,8 +136,7 @@ void PutText(const xl::Range& cell, const QString& text);
 void PlaceholderReplace(const xl::Range& cell, const QString& value);
 void KrrTitlePageFill(const xl::Range& title, const QString& sOrientation);
 // On a contents sheet, the fields whose cells lie inside its table of entries are left out.
-void KrrStampFill(const GenerationSettings& settings, const xl::Range& page,
-                  const KrrLayout::Contents* table = nullptr);
+void KrrStampFill(const KrrRun& run, const xl::Range& page, const KrrLayout::Contents* table = nullptr);
 // Layout "1" landscape, "0" portrait; any other code writes nothing.
 void KrrStampFill21(const xl::Range& page, const QString& sLayout, const KrrLayout::Contents* table = nullptr);
 
@@ -183,15 +186,16 @@ struct CardExecution {
 };
 // The set of the design's execution, its forms and names from the card table, formed as the
 // settings ask (`outCrFor` "0": for print), saved in `sFolder`, or beside the design when it is
-// empty, as `files` asks, and opened. The files written, and the boxes shown on the way, come back
-// in the result.
+// empty, as `files` asks, and opened. The files written, what failed and what the user should know
+// come back in the result, each told to `told` as it is reported.
 GenerationResult CardsToExcel(const DesignState::Snapshot& design, const GenerationSettings& settings,
                               const CardTable& table, const CardExecution& execution, const QString& sFolder = {},
-                              const WorkWithEX::OutputFiles& files = {}, const Progress::Caption& lblState = {});
+                              const WorkWithEX::OutputFiles& files = {}, const Progress::Caption& lblState = {},
+                              const GenerationReport::Listener& told = {});
 // The set in a new workbook of `app` without saving or opening it; what CardsToExcel runs.
 // Returns the workbook, or nullptr when the run ended before one was kept.
 xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& design,
                            const GenerationSettings& settings, const CardTable& table, const CardExecution& execution,
-                           const Progress::Caption& lblState = {});
+                           GenerationReport& report, const Progress::Caption& lblState = {});
 
 } // namespace WorkWithKR

@@ -93,7 +93,7 @@ bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState) {
     if (page.isNothing()) return false;
     run.nTotalRow = pageCellRow;
     run.nTotalCol = landscape ? kTotalColLandscape : pageCellCol;
-    KrrStampFill(run.settings, page, &first);
+    KrrStampFill(run, page, &first);
     const KrrLayout::Contents* layout = &first;
     int slot = 0;
     for (KrrContentsEntry& entry : arrKrrContents) {

@@ -91,12 +91,13 @@ struct Ordering {
 
 } // namespace
 
-void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation) {
+void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation,
+                    GenerationReport& report) {
     try {
         RegroupBy(list, first, last,
                   [&](const clsComponentSCH& comp) { return comp.NaimForSortByVarNumb(sVarNum, notation); });
     } catch (const std::exception& e) {
-        Start::ShowError(QStringLiteral("GroupingByNaim: ") + describe(e));
+        report.failure(QStringLiteral("GroupingByNaim: ") + describe(e));
     }
 }
 
@@ -105,7 +106,7 @@ void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex) {
 }
 
 void SortingComponentsForKRR(const CompList& design, const PropertiesTable& properties, const QString& sVarNum,
-                             int iVarIndex, const ValueNotation& notation) {
+                             int iVarIndex, const ValueNotation& notation, GenerationReport& report) {
     try {
         arrKrrComponents = design;
         arrKrrNames.clear();
@@ -139,7 +140,7 @@ void SortingComponentsForKRR(const CompList& design, const PropertiesTable& prop
             start = end + 1;
         }
     } catch (const std::exception& e) {
-        Start::ShowError(QStringLiteral("SortingComponentsForKRR: ") + describe(e));
+        report.failure(QStringLiteral("SortingComponentsForKRR: ") + describe(e));
     }
 }
 

@@ -15,12 +15,12 @@ bool IsContentsForm(const QString& sForm) {
     return forms.contains(sForm);
 }
 
-void MissingForm(const QString& sForm) {
+void MissingForm(const KrrRun& run, const QString& sForm) {
     if (mainWindowToFront) mainWindowToFront();
     sys::beep();
     const QString prompt = QStringLiteral("Форма ") + sForm + QStringLiteral(" не найдена.");
     if (IsContentsForm(sForm)) {
-        Start::ShowError(prompt);
+        run.writer->report().failure(prompt);
         return;
     }
     bKrrCancel = vb::MsgBox(prompt, vb::vbOKCancel + vb::vbExclamation, QStringLiteral("Зельт")) == vb::vbCancel;
@@ -32,7 +32,7 @@ xl::Range KrrFormCopy(KrrRun& run, const QString& sForm, const QString& sPageCel
                       int* nPageCellRow, int* nPageCellCol) {
     xl::Worksheet* blank = run.oKrrTemplate ? run.oKrrTemplate->Sheets().find(sForm) : nullptr;
     if (!blank || !run.oKrrSheet) {
-        MissingForm(sForm);
+        MissingForm(run, sForm);
         return {};
     }
     run.nFirstRow = run.nLastRow + 1;

@@ -62,7 +62,8 @@ void KrrTitlePageFill(const xl::Range& title, const QString& sOrientation) {
         Write(title, field, sOrientation == u"1");
 }
 
-void KrrStampFill(const GenerationSettings& settings, const xl::Range& page, const KrrLayout::Contents* table) {
+void KrrStampFill(const KrrRun& run, const xl::Range& page, const KrrLayout::Contents* table) {
+    const GenerationSettings& settings = run.settings;
     const bool landscape = settings.krrContOrientation == u"1";
     try {
         for (const KrrLayout::Field& field : KrrLayout::kStamp)
@@ -71,16 +72,16 @@ void KrrStampFill(const GenerationSettings& settings, const xl::Range& page, con
         const QString lite = Start::oAttDocKrr.get(clsAttDoc::aLite);
         const xl::Range lite1 = page.SubRange(QString::fromUtf16(lites[0]));
         PlaceholderReplace(lite1, lite);
-        if (Start::oPelmar)
-            Start::oPelmar->LitesInsert(lite, lite1, page.SubRange(QString::fromUtf16(lites[1])),
-                                        page.SubRange(QString::fromUtf16(lites[2])));
+        run.writer->LitesInsert(lite, lite1, page.SubRange(QString::fromUtf16(lites[1])),
+                                page.SubRange(QString::fromUtf16(lites[2])));
         Write(page, KrrLayout::kFirm, landscape);
         if (!settings.logoPath.isEmpty()) {
             xl::Range area = page.SubRange(AddressOf(KrrLayout::kLogo, landscape));
             area.Merge();
             area.setWrapText(true);
-            clsPelmar::LogoAdd(*page.Worksheet(), settings.logoPath, area.Left(), area.Top(), area.Width(),
-                               area.Height());
+            if (!clsPelmar::LogoAdd(*page.Worksheet(), settings.logoPath, area.Left(), area.Top(), area.Width(),
+                                    area.Height()))
+                run.writer->LogoMissing();
         }
     } catch (const std::exception&) {
         // The fields written so far stay.

@@ -144,34 +144,31 @@ Snapshot Current() {
             .titleAttribute = Start::arrAttrNames[0][1]};
 }
 
-bool Snapshot::ComponentsToGenerate() const {
+QString Snapshot::NothingToGenerate() const {
     bool untitled = false;
     for (const auto& comp : components) {
         if (!comp) continue;
-        if (Common::IsRealComponent(comp->aTitle(), {})) return true;
+        if (Common::IsRealComponent(comp->aTitle(), {})) return {};
         untitled = untitled || comp->aTitle().isEmpty();
     }
     // Components that all lack a title would give documents without an entry.
     if (untitled)
-        Start::ShowError(QStringLiteral("Ни у одного компонента загруженной схемы нет наименования (параметр «%1»): "
-                                        "документ не создан.")
-                             .arg(titleAttribute));
-    else if (account.NamesItems())
+        return QStringLiteral("Ни у одного компонента загруженной схемы нет наименования (параметр «%1»): "
+                              "документ не создан.")
+            .arg(titleAttribute);
+    if (account.NamesItems())
         // Every item the design holds was named after the load: the documents would be empty.
-        Start::ShowError(QStringLiteral("Ни один компонент загруженной схемы не вошёл в документы (%1 — они названы "
-                                        "после загрузки): документ не создан.")
-                             .arg(account.NamedReasons()));
-    else
-        Start::ShowError(QStringLiteral("В загруженной схеме нет компонентов: документ не создан."));
-    return false;
+        return QStringLiteral("Ни один компонент загруженной схемы не вошёл в документы (%1 — они названы "
+                              "после загрузки): документ не создан.")
+            .arg(account.NamedReasons());
+    return QStringLiteral("В загруженной схеме нет компонентов: документ не создан.");
 }
 
-bool Snapshot::EmptyForNamedItems(const QString& document) const {
-    if (!account.NamesItems()) return false;
-    Start::ShowError(QStringLiteral("В документ «%1» не вошёл ни один компонент загруженной схемы (%2 — они названы "
-                                    "после загрузки): документ не создан.")
-                         .arg(document, account.NamedReasons()));
-    return true;
+QString Snapshot::EmptyForNamedItems(const QString& document) const {
+    if (!account.NamesItems()) return {};
+    return QStringLiteral("В документ «%1» не вошёл ни один компонент загруженной схемы (%2 — они названы "
+                          "после загрузки): документ не создан.")
+        .arg(document, account.NamedReasons());
 }
 
 } // namespace DesignState

@@ -91,11 +91,13 @@ struct Snapshot {
     // The user's name of the title attribute.
     QString titleAttribute;
 
-    // True when a component has a title to print; otherwise says why none is made.
-    bool ComponentsToGenerate() const;
+    // Why no document is made of it, as the user is told; empty when a component has a title to
+    // print.
+    QString NothingToGenerate() const;
     // For a document that received no component although the design has some: when the load named
-    // items, those are what it lacks, and it is said as the document's failure with their reasons.
-    bool EmptyForNamedItems(const QString& document) const;
+    // items, those are what it lacks, and this is the document's failure with their reasons; empty
+    // otherwise.
+    QString EmptyForNamedItems(const QString& document) const;
 };
 
 // The loaded design as a snapshot.

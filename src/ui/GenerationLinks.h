@@ -3,7 +3,9 @@
 // each link once its subsystem is part of the program; an unset link makes the command say that
 // the generation is not available.
 #include "core/Progress.h"
+#include "core/Start.h"
 #include "model/ProductVariants.h"
+#include "platform/system/MsgBox.h"
 #include "writer/DocumentFiles.h"
 #include "writer/GenerationResult.h"
 #include "writer/WorkWithEX_fill.h"
@@ -26,5 +28,15 @@ inline std::function<GenerationResult(const QString&, int, const Progress::Capti
     cardsToExcel;
 // WorkWithEX::WindchillImportSheet: variant number.
 inline std::function<GenerationResult(const QString&)> windchillSheet;
+
+// A generation's failure or notice in a box of its own, as it is reported.
+inline void ShowTold(const GenerationReport::Told& told) {
+    if (!told.title.isEmpty())
+        vb::MsgBox(told.text, told.failure ? vb::vbExclamation : vb::vbInformation, told.title);
+    else if (told.failure)
+        Start::ShowError(told.text);
+    else
+        Start::ShowInfo(told.text);
+}
 
 } // namespace Generation

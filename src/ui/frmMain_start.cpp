@@ -286,7 +286,11 @@ void frmMain::fillCardCombo() {
 void frmMain::GenerateDocument(const WorkWithEX::GenerationInput& input) {
     txtNotes_Change();
     const WindowBusy busy(*this);
-    ShowWritten(Generation::documentFill(input).written);
+    WorkWithEX::GenerationInput shown = input;
+    shown.told = Generation::ShowTold;
+    // The window fills in place the edit sheet the user has open beside a registry.
+    shown.inPlace = WorkWithEX::InPlaceSheet(Spreadsheet::xlRunning);
+    ShowWritten(Generation::documentFill(shown).written);
 }
 
 xl::Workbook* frmMain::FormedForPrint(const QString& title, const xl::Worksheet& table, QString& why) {

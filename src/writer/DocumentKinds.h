@@ -11,12 +11,15 @@
 #include <optional>
 #include <span>
 
+class clsPelmar;
+
 namespace DocumentKinds {
 
 enum class Kind { PE, SP, VP, Cards, Reliability, Windchill, GroupSP };
 
 // What a builder fills: the new workbook's sheet, named and blank, with the generation's input.
 struct BookFill {
+    clsPelmar& writer;
     WorkWithEX::DocBuild& build;
     xl::Worksheet& sheet;
     WorkWithEX::ProdTable& executions;

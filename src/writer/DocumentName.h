@@ -9,9 +9,9 @@
 
 namespace WorkWithEX {
 
-// The sheet takes the document's name, made valid where the workbook refuses it, and one box says
+// The sheet takes the document's name, made valid where the workbook refuses it, and a notice says
 // which name it took instead; without a name it keeps the one it has.
-void SheetNameSet(xl::Worksheet& oWorksheet, const QString& sName);
+void SheetNameSet(xl::Worksheet& oWorksheet, const QString& sName, GenerationReport& report);
 // The name the generation built for the document it fills on the sheet. A sheet filled in place
 // goes by its own name.
 QString DocumentName(const DocBuild& build, const xl::Worksheet& oWorksheet);

@@ -7,17 +7,12 @@ GenerationResult& GenerationResult::operator+=(const GenerationResult& other) {
     return *this;
 }
 
-ResultBoxes::ResultBoxes(GenerationResult& result) : result_(result), previous_(vb::setMsgBoxHandler(this)) {}
-
-ResultBoxes::~ResultBoxes() {
-    vb::setMsgBoxHandler(previous_);
+void GenerationReport::failure(const QString& text, const QString& title) {
+    result.failures << text;
+    if (listener_) listener_({.text = text, .failure = true, .title = title});
 }
 
-int ResultBoxes::show(const QString& prompt, int buttons, const QString& title) {
-    if ((buttons & 7) == vb::vbOKOnly) {
-        const int icon = buttons & 0x70;
-        if (icon == vb::vbInformation) result_.notices << prompt;
-        if (icon == vb::vbExclamation || icon == vb::vbCritical) result_.failures << prompt;
-    }
-    return previous_ ? previous_->show(prompt, buttons, title) : vb::defaultAnswer(buttons);
+void GenerationReport::notice(const QString& text) {
+    result.notices << text;
+    if (listener_) listener_({.text = text, .failure = false});
 }

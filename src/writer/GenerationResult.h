@@ -2,10 +2,9 @@
 // What one generation did, as a value: the workbooks it wrote, what it was asked and could not do
 // (or read only in part), and what the user should know although nothing asked is missing. The
 // window shows it, the command line prints it and takes its exit status from it.
-#include "platform/system/MsgBox.h"
-
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct GenerationResult {
     // Full paths, in the order written.
@@ -21,19 +20,26 @@ struct GenerationResult {
     GenerationResult& operator+=(const GenerationResult& other);
 };
 
-// While it lives, every box the generation shows is kept in its result as it is shown: an
-// information box as a notice, a warning or an error as a failure; a box that asks is its asker's
-// alone. The handler underneath still shows each box, or answers it as no one were there.
-class ResultBoxes : public vb::MsgBoxHandler {
+// Where the steps of one generation put what failed and what the user should know: its result,
+// each entry also told at once to whoever runs the generation, so that the window's boxes and the
+// command line's lines keep their order among the questions asked on the way.
+class GenerationReport {
 public:
-    explicit ResultBoxes(GenerationResult& result);
-    ~ResultBoxes() override;
-    ResultBoxes(const ResultBoxes&) = delete;
-    ResultBoxes& operator=(const ResultBoxes&) = delete;
+    struct Told {
+        QString text;
+        bool failure = false;
+        // The box's own title; empty: the program's.
+        QString title{};
+    };
+    using Listener = std::function<void(const Told&)>;
 
-    int show(const QString& prompt, int buttons, const QString& title) override;
+    explicit GenerationReport(Listener listener = {}) : listener_(std::move(listener)) {}
+
+    void failure(const QString& text, const QString& title = {});
+    void notice(const QString& text);
+
+    GenerationResult result;
 
 private:
-    GenerationResult& result_;
-    vb::MsgBoxHandler* previous_;
+    Listener listener_;
 };

@@ -107,7 +107,7 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
             }
         }
     } catch (const std::exception& e) {
-        Start::ShowError(QStringLiteral("BreakLine: ") + ErrorDescription(e));
+        build.report->failure(QStringLiteral("BreakLine: ") + ErrorDescription(e));
     }
 }
 

@@ -165,20 +165,20 @@ namespace {
 
 // The formed pages as a PDF under the name, over a file of that name only when `replace`; the
 // pages the paper could not hold as the sheets ask are named once.
-bool WritePdf(const xl::Workbook& book, const QString& path, bool replace) {
+bool WritePdf(const xl::Workbook& book, const QString& path, bool replace, GenerationReport& report) {
     std::vector<const xl::Worksheet*> sheets;
     for (const auto& sheet : book.sheets())
         sheets.push_back(sheet.get());
     const xl::PdfPages pdf = xl::pdfOf(sheets, QFileInfo(path).completeBaseName());
     if (!xl::writePdf(pdf, path, replace)) return false;
-    if (!pdf.notes.isEmpty()) Start::ShowInfo(pdf.notes.join(vb::vbCrLf));
+    if (!pdf.notes.isEmpty()) report.notice(pdf.notes.join(vb::vbCrLf));
     return true;
 }
 
 } // namespace
 
 QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder,
-                        const QString& sDesignFile, const OutputFiles& files, bool formed) {
+                        const QString& sDesignFile, const OutputFiles& files, GenerationReport& report, bool formed) {
     const bool workbook = !formed || files.workbook;
     const bool pdf = formed && files.pdf;
     if (!workbook && !pdf) {
@@ -199,14 +199,14 @@ QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QStr
             } else if (workbook && !(bookSaved = book.SaveAsNew(path))) {
                 continue;
             }
-            if (!pdf || WritePdf(book, PdfPathOf(path), files.replace)) break;
+            if (!pdf || WritePdf(book, PdfPathOf(path), files.replace, report)) break;
             if (workbook)
                 throw vb::Error(vb::errFileExists, QStringLiteral("PDF не записан: файл ") +
                                                        QDir::toNativeSeparators(PdfPathOf(path)) +
                                                        QStringLiteral(" появился во время записи."));
         }
     } catch (const std::exception& e) {
-        Start::ShowError(vb::Description(e));
+        report.failure(vb::Description(e));
         return bookSaved ? QStringList{path} : QStringList{};
     }
     QStringList written;
@@ -215,15 +215,15 @@ QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QStr
     // The user asked for the document under its own name: it is elsewhere, and a reader of that
     // name would read another's file.
     if (!leftAlone.isEmpty())
-        Start::ShowError(leftAlone.join(vb::vbCrLf) + vb::vbCrLf + QStringLiteral("Документ записан в файл ") +
-                         QDir::toNativeSeparators(written.join(QStringLiteral(", "))) + u'.');
+        report.failure(leftAlone.join(vb::vbCrLf) + vb::vbCrLf + QStringLiteral("Документ записан в файл ") +
+                       QDir::toNativeSeparators(written.join(QStringLiteral(", "))) + u'.');
     // The desktop may have no program to open it with.
     const QString shown = written.first();
     if (!sys::shellOpen(shown))
-        Start::ShowInfo(QStringLiteral("Документ записан в файл") + vb::vbCrLf + shown + vb::vbCrLf + vb::vbCrLf +
-                        (workbook
-                             ? QStringLiteral("Открыть его не удалось: не найдена программа, открывающая книги .xlsx.")
-                             : QStringLiteral("Открыть его не удалось: не найдена программа, открывающая файлы PDF.")));
+        report.notice(QStringLiteral("Документ записан в файл") + vb::vbCrLf + shown + vb::vbCrLf + vb::vbCrLf +
+                      (workbook
+                           ? QStringLiteral("Открыть его не удалось: не найдена программа, открывающая книги .xlsx.")
+                           : QStringLiteral("Открыть его не удалось: не найдена программа, открывающая файлы PDF.")));
     return written;
 }
 

@@ -1,6 +1,7 @@
 #include "writer/WorkWithEX_fill.h"
 #include "core/ListCode.h"
 #include "core/Start.h"
+#include "core/clsFunc.h"
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/clsAttDoc.h"
@@ -24,29 +25,25 @@ namespace {
 
 using spis::kSpisName;
 
-clsPelmar& Writer() {
-    if (!Start::oPelmar) throw vb::Error(vb::errObjectRequired, QStringLiteral("Нет объекта оформления"));
-    return *Start::oPelmar;
-}
-
 // The speed switches, turned on once by the first step that needs them and restored on every way
 // out of the generation.
 class Session {
 public:
-    explicit Session(xl::Application* app) : app_(app) {}
+    Session(clsPelmar& writer, xl::Application* app) : writer_(writer), app_(app) {}
     ~Session() { Finish(); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     void Optimize() {
-        Writer().ExcelOptimize_ON(app_, flags_);
+        writer_.ExcelOptimize_ON(app_, flags_);
         switched_ = true;
     }
     void Finish() {
-        if (switched_) clsPelmar::SkipFailing([&] { Writer().ExcelOptimize_OFF(app_, flags_); });
+        if (switched_) clsPelmar::SkipFailing([&] { writer_.ExcelOptimize_OFF(app_, flags_); });
         switched_ = false;
     }
 
 private:
+    clsPelmar& writer_;
     xl::Application* app_;
     OptimizeFlags flags_{};
     bool switched_ = false;
@@ -56,11 +53,11 @@ int PeState(const GenerationSettings& settings) {
     return settings.peWithZona ? clsPelmar::PE_EDIT_Z : clsPelmar::PE_EDIT;
 }
 
-void PeLayout(const GenerationSettings& settings) {
+void PeLayout(clsPelmar& writer, const GenerationSettings& settings) {
     if (settings.peWithZona)
-        Writer().ColWidthAndHead_PE_Zona(settings.fontName, false);
+        writer.ColWidthAndHead_PE_Zona(settings.fontName, false);
     else
-        Writer().ColWidthAndHead_PE_NoZona(settings.fontName, false);
+        writer.ColWidthAndHead_PE_NoZona(settings.fontName, false);
 }
 
 // The section "Прочие изделия" of an in-place specification removed, up to "Материалы".
@@ -94,23 +91,24 @@ int FirstPositionAfterLast(const xl::Worksheet& sheet) {
     return 2;
 }
 
-QStringList InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arrProds, const GenerationInput& input) {
+QStringList InPlaceFill(clsPelmar& writer, xl::Application* app, xl::Worksheet* sheet, ProdTable& arrProds,
+                        const GenerationInput& input, const std::shared_ptr<GenerationReport>& report) {
+    xl::Workbook& book = *sheet->Parent();
     const GenerationSettings& settings = input.settings;
     const Progress::Caption& lblState = input.progress;
     const QStringList& notes = input.design.notes;
-    Session session(app);
-    DocBuild build{.columns = {}, .settings = settings, .design = input.design};
-    xl::Worksheet* sheet = book.ActiveSheet();
+    Session session(writer, app);
+    DocBuild build{.columns = {}, .settings = settings, .design = input.design, .report = report};
     int state = 0;
-    clsPelmar::SkipFailing([&] { state = sheet ? Writer().StateOfDocument(xl::SheetRef(sheet)) : 0; });
+    clsPelmar::SkipFailing([&] { state = sheet ? writer.StateOfDocument(xl::SheetRef(sheet)) : 0; });
     auto begin = [&](const char* text) {
         clsPelmar::SkipFailing([&] { session.Optimize(); });
         clsPelmar::SkipFailing([&] { Progress::Show(lblState, QString::fromUtf8(text)); });
     };
     if (state == clsPelmar::PE_EDIT || state == clsPelmar::PE_EDIT_Z) {
         begin("Заполнение перечня элементов ...");
-        clsPelmar::SkipFailing([&] { Writer().Blank(settings.fontName, settings.fontItalic, xl::SheetRef(sheet)); });
-        clsPelmar::SkipFailing([&] { PeLayout(settings); });
+        clsPelmar::SkipFailing([&] { writer.Blank(settings.fontName, settings.fontItalic, xl::SheetRef(sheet)); });
+        clsPelmar::SkipFailing([&] { PeLayout(writer, settings); });
         clsPelmar::SkipFailing([&] { PE_Create(build, *sheet, arrProds, notes, lblState, 3); });
     } else if (state == clsPelmar::SPA_EDIT) {
         begin("Заполнение спецификации ...");
@@ -121,8 +119,8 @@ QStringList InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arr
             [&] { SP_VP_Create(build, *sheet, arrProds, notes, firstPos, UsedRows(*sheet) + 1, kSP, lblState); });
     } else if (state == clsPelmar::VPA_EDIT) {
         begin("Заполнение ведомости покупных изделий ...");
-        clsPelmar::SkipFailing([&] { Writer().Blank(settings.fontName, settings.fontItalic, xl::SheetRef(sheet)); });
-        clsPelmar::SkipFailing([&] { Writer().ColWidthAndHead_VPA(settings.fontName, false); });
+        clsPelmar::SkipFailing([&] { writer.Blank(settings.fontName, settings.fontItalic, xl::SheetRef(sheet)); });
+        clsPelmar::SkipFailing([&] { writer.ColWidthAndHead_VPA(settings.fontName, false); });
         clsPelmar::SkipFailing(
             [&] { SP_VP_Create(build, *sheet, arrProds, notes, 0, UsedRows(*sheet), kVP, lblState); });
     }
@@ -131,20 +129,21 @@ QStringList InPlaceFill(xl::Application* app, xl::Workbook& book, ProdTable& arr
     session.Finish();
     QString folder = book.Path();
     const QStringList written =
-        SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder, input.design.file, input.files);
+        SaveAndOpen(book, QFileInfo(book.Name()).completeBaseName(), folder, input.design.file, input.files, *report);
     sys::beep();
     return written;
 }
 
 // The page ends marked and removed again: the edit sheet ends without markers, tidied by the pair.
-void PageMarkers(xl::Worksheet& sheet) {
+void PageMarkers(clsPelmar& writer, xl::Worksheet& sheet) {
     int nPagesCount = 0, sod = 0, cSpis = 0;
-    Writer().PageSpliterUpdate(sheet, false, nPagesCount, sod, {});
-    Writer().PageSpliterDelete(&sheet, cSpis, 0);
+    writer.PageSpliterUpdate(sheet, false, nPagesCount, sod, {});
+    writer.PageSpliterDelete(&sheet, cSpis, 0);
 }
 
 // `document`: the attributes the title block prints.
-void Forming(xl::Worksheet& sheet, bool bForPrint, const GenerationSettings& settings, clsAttDoc& document) {
+void Forming(clsPelmar& writer, xl::Worksheet& sheet, bool bForPrint, const GenerationSettings& settings,
+             clsAttDoc& document) {
     const clsPelmar::FormingArgs args{.sProjIndexName = QString(),
                                       .bCustFields = settings.customFields,
                                       .bAccoFields = settings.accountFields,
@@ -164,16 +163,17 @@ void Forming(xl::Worksheet& sheet, bool bForPrint, const GenerationSettings& set
                                       .sArrTdocsMAD = {}};
     int nPagesCount = 0;
     bool bDisableEvents = false;
-    Writer().Forming(&document, sheet, args, nPagesCount, bDisableEvents);
+    writer.Forming(&document, sheet, args, nPagesCount, bDisableEvents);
 }
 
-QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const GenerationInput& input) {
+QStringList NewWorkbook(clsPelmar& writer, xl::Application* app, ProdTable& arrProds, const GenerationInput& input,
+                        const std::shared_ptr<GenerationReport>& report) {
     const QString& sTitle = input.title;
     const GenerationSettings& settings = input.settings;
     const Progress::Caption& lblState = input.progress;
     const DesignState::Snapshot& design = input.design;
-    Session session(app);
-    DocBuild build{.columns = {}, .settings = settings, .design = design};
+    Session session(writer, app);
+    DocBuild build{.columns = {}, .settings = settings, .design = design, .report = report};
     QCoreApplication::processEvents();
     clsPelmar::SkipFailing([&] { clsPelmar::AddInPelmarReInstall(app); });
     clsPelmar::SkipFailing([&] { session.Optimize(); });
@@ -185,20 +185,23 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
     QString name;
     clsPelmar::SkipFailing([&] { name = NameOfDocument(design, sTitle); });
     build.name = name;
-    clsPelmar::SkipFailing([&] { SheetNameSet(sheet, name); });
-    clsPelmar::SkipFailing([&] { Writer().Blank(settings.fontName, settings.fontItalic, xl::SheetRef(&sheet)); });
+    clsPelmar::SkipFailing([&] { SheetNameSet(sheet, name, *report); });
+    clsPelmar::SkipFailing([&] { writer.Blank(settings.fontName, settings.fontItalic, xl::SheetRef(&sheet)); });
     QCoreApplication::processEvents();
     const DocumentKinds::Row& kind = *DocumentKinds::ByTitle(sTitle);
-    DocumentKinds::BookFill fill{.build = build, .sheet = sheet, .executions = arrProds, .progress = lblState};
+    DocumentKinds::BookFill fill{
+        .writer = writer, .build = build, .sheet = sheet, .executions = arrProds, .progress = lblState};
     kind.builder(fill);
     const QString outFor = kind.layout ? settings.*kind.layout : QString();
     const bool bPrint = outFor == u"0";
     const bool bView = outFor == u"1";
-    if (sTitle != kRC && !build.entries && design.EmptyForNamedItems(sTitle)) {
+    if (const QString empty = sTitle != kRC && !build.entries ? design.EmptyForNamedItems(sTitle) : QString();
+        !empty.isEmpty()) {
+        report->failure(empty);
         book->Close(false);
         return {};
     }
-    clsPelmar::SkipFailing([&] { PageMarkers(sheet); });
+    clsPelmar::SkipFailing([&] { PageMarkers(writer, sheet); });
     if (bPrint || bView) {
         clsPelmar::SkipFailing([&] {
             Progress::Show(lblState, QStringLiteral("Оформление для ") +
@@ -210,12 +213,12 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
         clsAttDoc document = design.attributes;
         if (!d.isEmpty())
             clsPelmar::SkipFailing([&] { document.let(clsAttDoc::aOboz, DocumentCode(design, d, sTitle)); });
-        clsPelmar::SkipFailing([&] { Forming(sheet, bPrint, settings, document); });
+        clsPelmar::SkipFailing([&] { Forming(writer, sheet, bPrint, settings, document); });
     }
     clsPelmar::SkipFailing([&] { book->Window().setZoom(75); });
     clsPelmar::SkipFailing([&] { book->Window().setWindowState(xl::xlMaximized); });
     session.Finish();
-    const QStringList written = SaveAndOpen(*book, vb::Trim(name), input.folder, design.file, input.files);
+    const QStringList written = SaveAndOpen(*book, vb::Trim(name), input.folder, design.file, input.files, *report);
     sys::beep();
     return written;
 }
@@ -225,7 +228,7 @@ QStringList NewWorkbook(xl::Application* app, ProdTable& arrProds, const Generat
 void Blank(BookFill& fill, int nSod, int nExecutions) {
     const GenerationSettings& settings = fill.build.settings;
     clsPelmar::SkipFailing([&] {
-        Writer().DocumentBlank(xl::SheetRef(&fill.sheet), nSod, settings.fontName, settings.fontItalic, nExecutions);
+        fill.writer.DocumentBlank(xl::SheetRef(&fill.sheet), nSod, settings.fontName, settings.fontItalic, nExecutions);
     });
 }
 
@@ -249,7 +252,7 @@ void BuildSP(BookFill& fill) {
     });
     if (fill.build.settings.spDocumentation)
         clsPelmar::SkipFailing([&] { DocumentationSectionFill(fill.build, fill.sheet, startRow, fill.progress); });
-    clsPelmar::SkipFailing([&] { PageMarkers(fill.sheet); });
+    clsPelmar::SkipFailing([&] { PageMarkers(fill.writer, fill.sheet); });
 }
 
 void BuildVP(BookFill& fill) {
@@ -265,13 +268,13 @@ void BuildReliability(BookFill& fill) {
     Say(fill, QStringLiteral("Заполнение расчета надежности ..."));
 }
 
-void SheetNameSet(xl::Worksheet& oWorksheet, const QString& sName) {
+void SheetNameSet(xl::Worksheet& oWorksheet, const QString& sName, GenerationReport& report) {
     if (sName.isEmpty()) return;
     const QString taken = xl::validSheetName(sName, oWorksheet);
     oWorksheet.setName(taken);
     // The document is whole under the other name: a notice, not a failure.
     if (taken != sName)
-        Start::ShowInfo(QStringLiteral("Excel не принимает имя листа \"%1\": лист назван \"%2\".").arg(sName, taken));
+        report.notice(QStringLiteral("Excel не принимает имя листа \"%1\": лист назван \"%2\".").arg(sName, taken));
 }
 
 QString DocumentName(const DocBuild& build, const xl::Worksheet& oWorksheet) {
@@ -283,40 +286,50 @@ QString HeadingDesignation(const DocBuild& build, const xl::Worksheet& oWorkshee
     return SplitListCode(vb::Trim(name).section(u' ', 0, 0)).base;
 }
 
+xl::Worksheet* InPlaceSheet(xl::Application& app) {
+    xl::Workbook* book = app.ActiveWorkbook();
+    const xl::Worksheet* spisSheet = book ? spis::sheetNamed(*book, kSpisName, spis::Match::Exactly) : nullptr;
+    xl::Worksheet* active = book ? book->ActiveSheet() : nullptr;
+    return spisSheet && active != spisSheet ? active : nullptr;
+}
+
 GenerationResult DocumentFill(const GenerationInput& input) {
-    GenerationResult result;
-    const ResultBoxes boxes(result);
+    const auto report = std::make_shared<GenerationReport>(input.told);
+    GenerationResult& result = report->result;
     const QString& sTitle = input.title;
     const DocumentKinds::Row* kind = DocumentKinds::ByTitle(sTitle);
     if (!sTitle.isEmpty() && (!kind || !kind->builder)) {
         sys::beep();
-        Start::ShowError(QStringLiteral("Неизвестный вид документа: ") + sTitle);
+        report->failure(QStringLiteral("Неизвестный вид документа: ") + sTitle);
         return result;
     }
     if (kind && input.executions.size() < kind->executions) {
         sys::beep();
-        Start::ShowError(QStringLiteral("Для документа «%1» должно быть выбрано не менее %2 исполнений, выбрано: %3.")
-                             .arg(sTitle)
-                             .arg(kind->executions)
-                             .arg(input.executions.size()));
+        report->failure(QStringLiteral("Для документа «%1» должно быть выбрано не менее %2 исполнений, выбрано: %3.")
+                            .arg(sTitle)
+                            .arg(kind->executions)
+                            .arg(input.executions.size()));
         return result;
     }
+    // The writer's state is this generation's alone.
+    clsPelmar writer(*report);
+    writer.Func(&Start::oFunc);
     ProdTable arrProds = input.executions;
     xl::Application* app = &Spreadsheet::xlRunning;
-    xl::Workbook* book = app->ActiveWorkbook();
-    const xl::Worksheet* spisSheet = book ? spis::sheetNamed(*book, kSpisName, spis::Match::Exactly) : nullptr;
-    const bool inPlace = spisSheet && book->ActiveSheet() && book->ActiveSheet() != spisSheet;
-    if (inPlace) {
-        result.written = InPlaceFill(app, *book, arrProds, input);
+    if (input.inPlace) {
+        result.written = InPlaceFill(writer, app, input.inPlace, arrProds, input, report);
         return result;
     }
     if (sTitle.isEmpty()) {
         sys::beep();
-        Start::ShowError(QStringLiteral("Лист Excel, подготовленный для оформления программой Пельмар, не доступен"));
+        report->failure(QStringLiteral("Лист Excel, подготовленный для оформления программой Пельмар, не доступен"));
         return result;
     }
-    if (!input.design.ComponentsToGenerate()) return result;
-    result.written = NewWorkbook(app, arrProds, input);
+    if (const QString nothing = input.design.NothingToGenerate(); !nothing.isEmpty()) {
+        report->failure(nothing);
+        return result;
+    }
+    result.written = NewWorkbook(writer, app, arrProds, input, report);
     return result;
 }
 

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <array>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace WorkWithEX {
@@ -41,6 +42,8 @@ struct DocBuild {
     std::optional<QString> name = std::nullopt;
     // Whether a component's record entered the document.
     bool entries = false;
+    // Where its steps report what failed; a builder called alone keeps it here for its caller.
+    std::shared_ptr<GenerationReport> report = std::make_shared<GenerationReport>();
 };
 
 // ---- Driver and document code ----
@@ -58,8 +61,11 @@ inline const QString kKRR = QStringLiteral("Карты рабочих режим
 // the call and shows itself busy around it.
 struct GenerationInput {
     DesignState::Snapshot design;
-    // The document kind by its title; the empty title fills the sheet open in place.
+    // The document kind by its title; the empty title fills the sheet given in place.
     QString title;
+    // The edit sheet of a workbook with a registry sheet that the document is filled on in place;
+    // none: a new workbook.
+    xl::Worksheet* inPlace = nullptr;
     // Number, cipher and literal of each chosen execution; one empty row when none is chosen.
     ProdTable executions{{}};
     // The number chosen in the generate dialog's "Номер заглавного листа", carried for the record
@@ -71,10 +77,15 @@ struct GenerationInput {
     GenerationSettings settings = GenerationSettings::FromRecord();
     // Shows each step's text while it runs; unset shows nothing.
     Progress::Caption progress{};
+    // Told each failure and notice as the generation reports it; unset tells no one.
+    GenerationReport::Listener told{};
 };
 
-// The documents written, and the boxes shown on the way, come back in the result.
+// The documents written, what failed and what the user should know come back in the result.
 GenerationResult DocumentFill(const GenerationInput& input);
+// The sheet a generation fills in place: the active sheet of the application's active workbook
+// when that workbook holds a registry sheet and another sheet is active; none otherwise.
+xl::Worksheet* InPlaceSheet(xl::Application& app);
 // The full designation of a document of the kind; never fails. Without a designation the design's
 // window or file names it.
 QString DocumentCode(const DesignState::Snapshot& design, const QString& sOboz, const QString& sTitle);
@@ -95,14 +106,15 @@ QString GeneratedBookPath(const QString& sBaseName, const QString& sFolder, cons
 // The PDF beside a workbook: its name with ".pdf".
 QString PdfPathOf(const QString& bookPath);
 // The generated workbook saved there (and its PDF, as `files` asks for a formed one) and opened
-// with the desktop's program; the files written, in order. A file that cannot be written is said in
-// one box and the workbook stays open; the next generation tries again.
+// with the desktop's program; the files written, in order. A file that cannot be written is one
+// failure in the report and the workbook stays open; the next generation tries again.
 QStringList SaveAndOpen(xl::Workbook& book, const QString& sBaseName, const QString& sFolder,
-                        const QString& sDesignFile, const OutputFiles& files, bool formed = true);
+                        const QString& sDesignFile, const OutputFiles& files, GenerationReport& report,
+                        bool formed = true);
 
 // ---- The list of elements ----
 
-// Errors end it with its box; what was written stays.
+// Errors end it, reported as a failure; what was written stays.
 void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                const Progress::Caption& lblState, int nFirstRow);
 QString NotePhraseBreak(const QString& sNote, const QString& sPhrase, const QString& sBroken);
@@ -112,7 +124,7 @@ QString FixedNoteBroken(const QString& sNote);
 
 // ---- The specification and the list of purchased items ----
 
-// Errors end it with its box; what was written stays, working columns included.
+// Errors end it, reported as a failure; what was written stays, working columns included.
 void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                   int nFirstPos, int nStartRow, const QString& sTitle, const Progress::Caption& lblState);
 // Its second half: the records on the sheet brought into document order; errors reach the caller.
@@ -139,7 +151,7 @@ void RowNumbersWrite(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirs
 // file of its name counts.
 GenerationResult WindchillImportSheet(const DesignState::Snapshot& design, const QString& sVarNum,
                                       const GenerationSettings& settings, const QString& sFolder = {},
-                                      const OutputFiles& files = {});
+                                      const OutputFiles& files = {}, const GenerationReport::Listener& told = {});
 
 // ---- Row insertion and cell formatting; errors reach the caller ----
 
@@ -148,7 +160,7 @@ void CellValueSet(xl::Range oCell, const QString& sText, int nHorAlign, int nUnd
 void CellFormatSet(xl::Range oCell, const QString& sAlign, bool bBold, bool bItalic, bool bUline);
 void ContinuationRowPrepare(const DocBuild& build, xl::Worksheet& oWorksheet, int nRow);
 
-// ---- Sheet passes; those that trap their errors show one box and end ----
+// ---- Sheet passes; those that trap their errors report one failure and end ----
 
 void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const Progress::Caption& lblState);
 void PE_RowsAfterElem(const DocBuild& build, xl::Worksheet& oWorksheet, const Progress::Caption& lblState);
@@ -184,7 +196,7 @@ bool RowShowsText(const xl::Worksheet& oWorksheet, int nRow);
 QString CellText(const xl::Worksheet& oWorksheet, int nRow, int nCol);
 // Writes the text as a text, whatever it looks like; the empty text empties the cell.
 void PutText(xl::Worksheet& oWorksheet, int nRow, int nCol, const QString& sText);
-// The description of a failure for the boxes of the trapping routines.
+// The description of a failure for the reports of the trapping routines.
 QString ErrorDescription(const std::exception& e);
 // The row count of the used range.
 int UsedRows(const xl::Worksheet& oWorksheet);

@@ -183,7 +183,7 @@ void PE_SplitAndHead(const DocBuild& build, xl::Worksheet& oWorksheet, const Pro
         }
         PE_RowsAfterGroupAndElem(build, oWorksheet, lblState);
     } catch (const std::exception& e) {
-        Start::ShowError(QStringLiteral("PE_SplitAndHead: ") + ErrorDescription(e));
+        build.report->failure(QStringLiteral("PE_SplitAndHead: ") + ErrorDescription(e));
     }
 }
 

@@ -150,10 +150,14 @@ void BuildGroupSP(BookFill& fill) {
     for (size_t x = 0; x < executions; ++x) {
         xl::Worksheet& part = book.Worksheets().Add(nullptr, &fill.sheet);
         parts.push_back(&part);
-        DocBuild one{
-            .columns = {}, .settings = fill.build.settings, .design = fill.build.design, .name = fill.build.name};
+        DocBuild one{.columns = {},
+                     .settings = fill.build.settings,
+                     .design = fill.build.design,
+                     .name = fill.build.name,
+                     .report = fill.build.report};
         ProdTable single{fill.executions[qsizetype(x)]};
-        BookFill partFill{.build = one, .sheet = part, .executions = single, .progress = fill.progress};
+        BookFill partFill{
+            .writer = fill.writer, .build = one, .sheet = part, .executions = single, .progress = fill.progress};
         BuildSP(partFill);
         fill.build.entries = fill.build.entries || one.entries;
         entries.push_back(Entries(part));

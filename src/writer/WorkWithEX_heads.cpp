@@ -74,7 +74,7 @@ void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet
             r = last + 3;
         }
     } catch (const std::exception& e) {
-        Start::ShowError(QStringLiteral("SP_VP_TitleTypeDocumInsert: ") + ErrorDescription(e));
+        build.report->failure(QStringLiteral("SP_VP_TitleTypeDocumInsert: ") + ErrorDescription(e));
     }
 }
 
@@ -95,7 +95,7 @@ void SortingByRefDes(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirs
             i = j;
         }
     } catch (const std::exception& e) {
-        Start::ShowError(QStringLiteral("SortingByRefDes: ") + ErrorDescription(e));
+        build.report->failure(QStringLiteral("SortingByRefDes: ") + ErrorDescription(e));
     }
 }
 

@@ -313,7 +313,7 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         }
         Progress::YieldToEvents();
     } catch (const std::exception& e) {
-        Start::ShowError(QStringLiteral("PE_Create: ") + ErrorDescription(e));
+        build.report->failure(QStringLiteral("PE_Create: ") + ErrorDescription(e));
     }
 }
 

@@ -204,7 +204,7 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
         build.entries = true;
         SP_VP_RowPasses(build, oWorksheet, arrProds, arrNotes, nFirstPos, nFirstRow, nLastRecord, bSP, lblState);
     } catch (const std::exception& e) {
-        Start::ShowError(QStringLiteral("SP_VP_Create: ") + ErrorDescription(e));
+        build.report->failure(QStringLiteral("SP_VP_Create: ") + ErrorDescription(e));
     }
 }
 

@@ -137,7 +137,7 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
             deleteJoined();
         } catch (const std::exception&) {
         }
-        Start::ShowError(QStringLiteral("Summing: ") + ErrorDescription(e));
+        build.report->failure(QStringLiteral("Summing: ") + ErrorDescription(e));
     }
 }
 

@@ -63,10 +63,13 @@ bool PartRow(const GenerationSettings& settings, DesignComponents design, const 
 
 GenerationResult WindchillImportSheet(const DesignState::Snapshot& design, const QString& sVarNum,
                                       const GenerationSettings& settings, const QString& sFolder,
-                                      const OutputFiles& files) {
-    GenerationResult result;
-    const ResultBoxes boxes(result);
-    if (!design.ComponentsToGenerate()) return result;
+                                      const OutputFiles& files, const GenerationReport::Listener& told) {
+    GenerationReport report(told);
+    GenerationResult& result = report.result;
+    if (const QString nothing = design.NothingToGenerate(); !nothing.isEmpty()) {
+        report.failure(nothing);
+        return result;
+    }
     xl::Application& app = Spreadsheet::xlRunning;
     xl::Workbook& book = app.Workbooks().Add();
     xl::Worksheet* sheet = book.ActiveSheet();
@@ -122,7 +125,7 @@ GenerationResult WindchillImportSheet(const DesignState::Snapshot& design, const
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
     // The file is named by the number for every execution, so that no two designs' base sheets
     // share one name.
-    result.written = SaveAndOpen(book, QStringLiteral("PT") + sVarNum, sFolder, design.file, files, false);
+    result.written = SaveAndOpen(book, QStringLiteral("PT") + sVarNum, sFolder, design.file, files, report, false);
     return result;
 }
 

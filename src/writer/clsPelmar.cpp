@@ -2,77 +2,82 @@
 #include "core/Start.h"
 #include "import/WorkWithEX.h"
 #include "platform/error/VbError.h"
-#include "platform/system/MsgBox.h"
 #include "platform/vb/VbNumber.h"
 #include "writer/SheetRows.h"
 
-clsPelmar::clsPelmar()
-    : sArrSpisHead{"Файл",
-                   "Лист",
-                   "Обозначение",
-                   "Наименование",
-                   "Проект",
-                   "ПервПримен",
-                   "Разраб",
-                   "Пров",
-                   "ДобПоле",
-                   "ДобФам",
-                   "Нконтр",
-                   "Утв",
-                   "ДатаР",
-                   "ДатаП",
-                   "ДатаД",
-                   "ДатаН",
-                   "ДатаУ",
-                   "Изм",
-                   "ЛистИ",
-                   "№ докум.",
-                   "ДатаИ",
-                   "Лит",
-                   "Фирма",
-                   "СправНом",
-                   "УтвЛит",
-                   "УтвДок",
-                   "ИндЗак",
-                   "ИнвНомПодл",
-                   "ДатаИнвНомПодл",
-                   "ВзамИнвНом",
-                   "ИнвНомДубл",
-                   "ДатаИнвНомДубл",
-                   "ОбозначениеЛУ",
-                   "ДатаВремя",
-                   "ТитЛистДа",
-                   "ТитВедомство",
-                   "ТитКодОКП",
-                   "ТитСпецОтмет",
-                   "ТитГод",
-                   "ТитГриф0",
-                   "ТитГриф1",
-                   "ТитГриф2",
-                   "ТитГриф3",
-                   "ТитГриф4",
-                   "ТитГриф5",
-                   "ТитДолжн0",
-                   "ТитДолжн1",
-                   "ТитДолжн2",
-                   "ТитДолжн3",
-                   "ТитДолжн4",
-                   "ТитДолжн5",
-                   "ТитДолжнФам0",
-                   "ТитДолжнФам1",
-                   "ТитДолжнФам2",
-                   "ТитДолжнФам3",
-                   "ТитДолжнФам4",
-                   "ТитДолжнФам5",
-                   "ТитДолжнДата0",
-                   "ТитДолжнДата1",
-                   "ТитДолжнДата2",
-                   "ТитДолжнДата3",
-                   "ТитДолжнДата4",
-                   "ТитДолжнДата5",
-                   "НомЗаглЛиста",
-                   "КолЛистовДокумента",
-                   "НадГрафамиЗаказчика"} {
+clsPelmar::clsPelmar() : clsPelmar(std::make_unique<GenerationReport>()) {}
+
+clsPelmar::clsPelmar(std::unique_ptr<GenerationReport> own) : clsPelmar(*own) {
+    mOwnReport = std::move(own);
+}
+
+clsPelmar::clsPelmar(GenerationReport& report)
+    : mReport(&report), sArrSpisHead{"Файл",
+                                     "Лист",
+                                     "Обозначение",
+                                     "Наименование",
+                                     "Проект",
+                                     "ПервПримен",
+                                     "Разраб",
+                                     "Пров",
+                                     "ДобПоле",
+                                     "ДобФам",
+                                     "Нконтр",
+                                     "Утв",
+                                     "ДатаР",
+                                     "ДатаП",
+                                     "ДатаД",
+                                     "ДатаН",
+                                     "ДатаУ",
+                                     "Изм",
+                                     "ЛистИ",
+                                     "№ докум.",
+                                     "ДатаИ",
+                                     "Лит",
+                                     "Фирма",
+                                     "СправНом",
+                                     "УтвЛит",
+                                     "УтвДок",
+                                     "ИндЗак",
+                                     "ИнвНомПодл",
+                                     "ДатаИнвНомПодл",
+                                     "ВзамИнвНом",
+                                     "ИнвНомДубл",
+                                     "ДатаИнвНомДубл",
+                                     "ОбозначениеЛУ",
+                                     "ДатаВремя",
+                                     "ТитЛистДа",
+                                     "ТитВедомство",
+                                     "ТитКодОКП",
+                                     "ТитСпецОтмет",
+                                     "ТитГод",
+                                     "ТитГриф0",
+                                     "ТитГриф1",
+                                     "ТитГриф2",
+                                     "ТитГриф3",
+                                     "ТитГриф4",
+                                     "ТитГриф5",
+                                     "ТитДолжн0",
+                                     "ТитДолжн1",
+                                     "ТитДолжн2",
+                                     "ТитДолжн3",
+                                     "ТитДолжн4",
+                                     "ТитДолжн5",
+                                     "ТитДолжнФам0",
+                                     "ТитДолжнФам1",
+                                     "ТитДолжнФам2",
+                                     "ТитДолжнФам3",
+                                     "ТитДолжнФам4",
+                                     "ТитДолжнФам5",
+                                     "ТитДолжнДата0",
+                                     "ТитДолжнДата1",
+                                     "ТитДолжнДата2",
+                                     "ТитДолжнДата3",
+                                     "ТитДолжнДата4",
+                                     "ТитДолжнДата5",
+                                     "НомЗаглЛиста",
+                                     "КолЛистовДокумента",
+                                     "НадГрафамиЗаказчика"} {
     mCRC.setAlgorithm(1);
 }
 
@@ -134,14 +139,18 @@ QString descriptionOf(const std::exception& e) {
 
 } // namespace
 
-void clsPelmar::PelmarBox(const QString& sText, const std::exception& e) {
-    vb::MsgBox(sText + descriptionOf(e), vb::vbExclamation, QStringLiteral(" Pelmar"));
+void clsPelmar::PelmarBox(const QString& sText, const std::exception& e) const {
+    mReport->failure(sText + descriptionOf(e), QStringLiteral(" Pelmar"));
 }
 
-void clsPelmar::DefaultTitleBox(const QString& sText, const std::exception& e) {
-    vb::MsgBox(sText + descriptionOf(e), vb::vbExclamation);
+void clsPelmar::DefaultTitleBox(const QString& sText, const std::exception& e) const {
+    mReport->failure(sText + descriptionOf(e));
 }
 
-void clsPelmar::ProgramBox(const QString& sText, const std::exception& e, const QString& sAfter) {
-    Start::ShowError(sText + descriptionOf(e) + sAfter);
+void clsPelmar::ProgramBox(const QString& sText, const std::exception& e, const QString& sAfter) const {
+    mReport->failure(sText + descriptionOf(e) + sAfter);
+}
+
+void clsPelmar::LogoMissing() const {
+    mReport->failure(QStringLiteral("Файл логотипа не найден"), QStringLiteral(" Pelmar"));
 }

@@ -1,12 +1,14 @@
 #pragma once
 // clsPelmar, the document writer: lays out, links, recognises and forms ESKD documents on the
 // sheets of the spreadsheet application. Layout members work on the current sheet that `Blank` or
-// `DocumentBlank` set; procedures that trap their errors show one box and end (the caller goes on).
+// `DocumentBlank` set; procedures that trap their errors put one failure in the writer's report and
+// end (the caller goes on). A generation makes its own writer, so nothing of one reaches the next.
 #include "core/clsCRC.h"
 #include "model/clsAttDoc.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/xl.h"
 #include "writer/DocColumns.h"
+#include "writer/GenerationResult.h"
 #include "writer/StatusPanel.h"
 
 #include <QString>
@@ -84,7 +86,16 @@ class clsPelmar {
 public:
     static constexpr int kSpisColumns = 66;
 
-    clsPelmar(); // Class_Initialize
+    // A writer whose failures go into the generation's report.
+    explicit clsPelmar(GenerationReport& report);
+    // A writer for the members that only measure or recognise; what it would report stays in its
+    // own report().
+    clsPelmar();
+    explicit clsPelmar(std::unique_ptr<GenerationReport> own);
+    clsPelmar(const clsPelmar&) = delete;
+    clsPelmar& operator=(const clsPelmar&) = delete;
+
+    GenerationReport& report() const { return *mReport; }
 
     void Func(clsFunc* newFunc) { mFunc = newFunc; }
 
@@ -408,8 +419,11 @@ public:
     static void DesignationField(xl::Range oField);
     static int LineStyleContinuous() { return xl::xlContinuous; }
     static void FormingStep() {}
-    // A missing file is reported once; a file that is no picture is skipped silently.
-    static void LogoAdd(xl::Worksheet& oFirstPage, const QString& sLogoPath, double l, double t, double w, double h);
+    // False for a missing file, which the caller reports; a file that is no picture is skipped
+    // silently.
+    static bool LogoAdd(xl::Worksheet& oFirstPage, const QString& sLogoPath, double l, double t, double w, double h);
+    // A logo the settings name and no file holds, reported.
+    void LogoMissing() const;
     static void FormingRolledMetal(xl::Worksheet& oSheet);
     // The A4 and A3 frames on the current sheet; the first-sheet A4 frame traps its errors (one
     // box), the others hand them to the forming.
@@ -630,7 +644,7 @@ private:
                     const xl::ValueArray& vSpis, int cFl, int cSh, int cOb, const QString& sFontName,
                     StatusPanel* sbPanel);
     static bool InTreePath(const TreeWalk& walk, int nCol, const QString& sKey);
-    static void FormatCopy(const xl::Range& oSource, const xl::Range& oTarget);
+    void FormatCopy(const xl::Range& oSource, const xl::Range& oTarget) const;
     // The sheet, or the other workbook's file, under which the registry lists a designation or
     // its base; empty for none and after a failure (one box).
     QString SheetNameFromSpis(const QString& sBookName, const QString& sOboz, const xl::ValueArray& vSpis, int cFl,
@@ -709,11 +723,13 @@ private:
                                   const QString& sErrText);
     // The sheet a member works on: vb::Error when it is closed or there is none.
     xl::Worksheet& sheetOf(const xl::SheetRef& ref) const;
-    // The two boxes of the error rule: the writer's own, titled " Pelmar", and the program's.
-    static void PelmarBox(const QString& sText, const std::exception& e);
-    static void ProgramBox(const QString& sText, const std::exception& e, const QString& sAfter = {});
-    static void DefaultTitleBox(const QString& sText, const std::exception& e);
+    // The two failures of the error rule: the writer's own, titled " Pelmar", and the program's.
+    void PelmarBox(const QString& sText, const std::exception& e) const;
+    void ProgramBox(const QString& sText, const std::exception& e, const QString& sAfter = {}) const;
+    void DefaultTitleBox(const QString& sText, const std::exception& e) const;
 
+    std::unique_ptr<GenerationReport> mOwnReport;
+    GenerationReport* mReport;
     clsFunc* mFunc = nullptr;
     QString mFontName;
     bool mFontItalic = false;
@@ -747,8 +763,3 @@ private:
     OptimizeFlags flags_{};
     bool open_ = true;
 };
-
-namespace Start {
-// The one writer; the start-up sequence makes it anew and hands it the utility library.
-inline std::unique_ptr<clsPelmar> oPelmar;
-} // namespace Start

@@ -107,7 +107,7 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
         }
         frames::linesOnBothSides(oWorksheet);
         if (const QStringList unfit = frames::fitFields(oWorksheet); !unfit.isEmpty())
-            Start::ShowError(QStringLiteral("Документ \"%1\": текст не помещается в свою графу, даже сжатый "
+            mReport->failure(QStringLiteral("Документ \"%1\": текст не помещается в свою графу, даже сжатый "
                                             "он печатается буквами ниже 1,8 мм.")
                                  .arg(oAD && !oAD->get(clsAttDoc::aOboz).isEmpty() ? oAD->get(clsAttDoc::aOboz)
                                                                                    : oWorksheet.Name()) +

@@ -57,7 +57,7 @@ void clsPelmar::PageA3First(const clsAttDoc* oAD, const QString& sTitle, bool bA
         return range;
     };
     const auto logo = [&](const QString& path, const xl::Range& box) {
-        LogoAdd(sheet, path, box.Left(), box.Top(), box.Width(), box.Height());
+        if (!LogoAdd(sheet, path, box.Left(), box.Top(), box.Width(), box.Height())) LogoMissing();
     };
 
     // 1, 2

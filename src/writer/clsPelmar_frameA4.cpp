@@ -50,7 +50,7 @@ void clsPelmar::PageA4First(const clsAttDoc* oAD, const QString& sTitle, bool bA
         };
         const auto ref = [&](clsAttDoc::Field field) { return oAD->getRef(field); };
         const auto logo = [&](const QString& path, const xl::Range& box) {
-            LogoAdd(sheet, path, box.Left(), box.Top(), box.Width(), box.Height());
+            if (!LogoAdd(sheet, path, box.Left(), box.Top(), box.Width(), box.Height())) LogoMissing();
         };
 
         // 1 to 4: the block of the title block's rows

@@ -1,17 +1,13 @@
 // Finishing touches of formed sheets: logo pictures in the title block and the joining of
 // rolled-metal rows whose standard stands alone in the row below.
 #include "core/clsFunc.h"
-#include "platform/system/MsgBox.h"
 #include "writer/clsPelmar.h"
 
-void clsPelmar::LogoAdd(xl::Worksheet& oFirstPage, const QString& sLogoPath, double l, double t, double w, double h) {
-    if (sLogoPath.isEmpty()) return;
+bool clsPelmar::LogoAdd(xl::Worksheet& oFirstPage, const QString& sLogoPath, double l, double t, double w, double h) {
+    if (sLogoPath.isEmpty()) return true;
     QString fileName;
     QString found;
-    if (!clsFunc().FileExists(sLogoPath, fileName, found)) {
-        vb::MsgBox(QStringLiteral("Файл логотипа не найден"), vb::vbExclamation, QStringLiteral(" Pelmar"));
-        return;
-    }
+    if (!clsFunc().FileExists(sLogoPath, fileName, found)) return false;
     const double a = h * 0.04f;
     w -= 2 * a;
     h -= 2 * a;
@@ -22,6 +18,7 @@ void clsPelmar::LogoAdd(xl::Worksheet& oFirstPage, const QString& sLogoPath, dou
     } catch (const std::exception&) {
         // A file that is no picture leaves the box empty; the frame goes on.
     }
+    return true;
 }
 
 void clsPelmar::FormingRolledMetal(xl::Worksheet& oSheet) {

@@ -57,7 +57,7 @@ void clsPelmar::FormingSPBFirst(SpbRun& run) {
     const auto size = [&](float a, float c, float g, float n) { return FontSizeByFontName(sFontName, a, c, g, n, 0); };
     const auto ref = [&](clsAttDoc::Field field) { return oAD->getRef(field); };
     const auto logo = [&](const QString& path, const xl::Range& box) {
-        LogoAdd(sheet, path, box.Left(), box.Top(), box.Width(), box.Height());
+        if (!LogoAdd(sheet, path, box.Left(), box.Top(), box.Width(), box.Height())) LogoMissing();
     };
 
     // 1: side-field values

@@ -4,6 +4,7 @@
 #include "cards/WorkWithKR.h"
 #include "core/Start.h"
 #include "platform/system/MsgBox.h"
+#include "writer/GenerationResult.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -51,6 +52,8 @@ protected:
 
     WorkWithKR::CardTable table;
     vb::MsgBoxRecorder boxes;
+    // What the steps run failed at and told, in order.
+    GenerationReport report;
 };
 
 inline void PrintTo(const QString& s, std::ostream* os) {

@@ -24,7 +24,7 @@ TEST_F(CardsTest, ComponentsGoByFormThenByNameThenByCardValues) {
     Common::arrComponents = {nullptr,         Comp("B1", "N2", {"x"}), Comp("X1", "Без формы"), Comp("A3", "N1", {"x"}),
                              Comp("S1", "S"), Comp("A2", "N1", {"y"}), Comp("P1", "P"),         Comp("A1", "N1", {"x"}),
                              Comp("Q1", "Q"), Comp("M1", "M")};
-    SortingComponentsForKRR(Common::arrComponents, table.properties, QString(), 0, ValueNotation::FromRecord());
+    SortingComponentsForKRR(Common::arrComponents, table.properties, QString(), 0, ValueNotation::FromRecord(), report);
     EXPECT_EQ(Order(arrKrrComponents), (QStringList{"M1", "A1", "A3", "A2", "B1", "Q1", "P1", "S1", "X1", "-"}));
     // Each component's name key and card form moved along with it.
     ASSERT_EQ(arrKrrForms.size(), 9u);
@@ -37,14 +37,14 @@ TEST_F(CardsTest, ComponentsGoByFormThenByNameThenByCardValues) {
         EXPECT_EQ(arrKrrNames[std::size_t(k)], comp.NaimForSortByVarNumb(QString(), ValueNotation::FromRecord()))
             << comp.RefDes.toStdString();
     }
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(report.result.failures, QStringList());
 }
 
 TEST_F(CardsTest, RegroupingKeepsFirstMemberOrderAndPutsEmptySlotsLast) {
     CompList list{Comp("A1", "N1"), nullptr, Comp("B1", "N2"), Comp("A2", "N1"), Comp("C1", "N3"), Comp("B2", "N2")};
-    GroupingByNaim(list, 1, 5, QString(), ValueNotation::FromRecord());
+    GroupingByNaim(list, 1, 5, QString(), ValueNotation::FromRecord(), report);
     EXPECT_EQ(Order(list), (QStringList{"A1", "B1", "B2", "A2", "C1", "-"}));
-    GroupingByNaim(list, 0, 5, QString(), ValueNotation::FromRecord());
+    GroupingByNaim(list, 0, 5, QString(), ValueNotation::FromRecord(), report);
     EXPECT_EQ(Order(list), (QStringList{"A1", "A2", "B1", "B2", "C1", "-"}));
 }
 
@@ -62,8 +62,8 @@ TEST_F(CardsTest, TheSetOfAVariantHoldsTheComponentsOfThatVariant) {
     };
     for (const auto& [variant, expected] : cases) {
         SortingComponentsForKRR(Common::arrComponents, table.properties, variant,
-                                variant.isEmpty() ? 0 : variant.toInt() + 1, ValueNotation::FromRecord());
+                                variant.isEmpty() ? 0 : variant.toInt() + 1, ValueNotation::FromRecord(), report);
         EXPECT_EQ(Order(arrKrrComponents), expected) << variant.toStdString();
     }
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(report.result.failures, QStringList());
 }

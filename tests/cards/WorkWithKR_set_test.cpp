@@ -31,7 +31,7 @@ protected:
     ~CardSet() override { Start::sAppDir.clear(); }
 
     xl::Workbook* Build(const QString& vn = {}, int index = 0) {
-        return CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {vn, index});
+        return CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {vn, index}, report);
     }
     // The text of a cell of page k (1-based) of the set.
     QString At(xl::Workbook* book, int page, const char* address) const {
@@ -76,7 +76,7 @@ TEST_F(CardSet, DesignationTakesTheVariantAndTheCode) {
         Start::oAttDocKrr.let(clsAttDoc::aOboz, QString::fromUtf8(c.oboz));
         Start::oAttDocKrr.let(clsAttDoc::aIzme, QString::fromUtf8(c.izme));
         xl::Workbook* book = Build(QString::fromUtf8(c.vn), 0);
-        ASSERT_NE(book, nullptr) << boxes.prompts().join("|").toStdString();
+        ASSERT_NE(book, nullptr) << report.result.failures.join("|").toStdString();
         EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aOboz), QString::fromUtf8(c.designation));
         EXPECT_EQ(book->ActiveSheet()->Name(), QString::fromUtf8(c.sheet));
         EXPECT_EQ(At(book, 1, "C18"), QString::fromUtf8(c.designation));
@@ -87,6 +87,7 @@ TEST_F(CardSet, DesignationTakesTheVariantAndTheCode) {
     ASSERT_NE(Build(), nullptr);
     EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aOboz), "АБВГ.123456.001 Д4");
     EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(report.result.failures, QStringList());
 
     // The list's code written straight after the number goes as well.
     Start::oAttDocKrr = clsAttDoc();
@@ -102,7 +103,7 @@ TEST_F(CardSet, DesignationTakesTheVariantAndTheCode) {
     EXPECT_EQ(book->ActiveSheet()->Name(), "АБВГ.123456.001_2 Д4");
     EXPECT_EQ(At(book, 1, "C18"), "АБВГ.123456.001/2 Д4");
     EXPECT_EQ(
-        boxes.prompts(),
+        report.result.notices,
         QStringList("Excel не принимает имя листа \"АБВГ.123456.001/2 Д4\": лист назван \"АБВГ.123456.001_2 Д4\"."));
 }
 
@@ -156,6 +157,7 @@ TEST_F(CardSet, ContentsFillTheFirstSheetThenFollowingSheets) {
         book->Close(false);
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(report.result.failures, QStringList());
 }
 
 TEST_F(CardSet, CardsGatherEqualComponentsUpToTheDesignatorLimit) {
@@ -211,6 +213,7 @@ TEST_F(CardSet, CardsGatherEqualComponentsUpToTheDesignatorLimit) {
     EXPECT_EQ(At(book, 2, "AZ39"), "8");
     EXPECT_EQ(book->ActiveSheet()->PageSetup().Zoom, 100); // viewing output: no print set-up
     EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(report.result.failures, QStringList());
 }
 
 // A form chosen for a component under the name it has in one execution stands in the sets of the
@@ -236,7 +239,7 @@ TEST_F(CardSet, AFormChosenUnderOneExecutionsNameServesTheOthers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vn);
         xl::Workbook* book = Build(QString::fromUtf8(c.vn));
-        ASSERT_NE(book, nullptr) << boxes.prompts().join("|").toStdString();
+        ASSERT_NE(book, nullptr) << report.result.failures.join("|").toStdString();
         EXPECT_EQ(At(book, 2, "B9"), "Карта " + QString::fromUtf8(c.form));
         EXPECT_EQ(At(book, 3, "Y4"), "R1");
         EXPECT_EQ(At(book, 3, "Y6"), QString::fromUtf8(c.name));
@@ -245,6 +248,7 @@ TEST_F(CardSet, AFormChosenUnderOneExecutionsNameServesTheOthers) {
     }
     DesignState::variants.clear();
     EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(report.result.failures, QStringList());
 }
 
 TEST_F(CardSet, AMissingCardFormAsksOnceAndOkGoesOn) {
@@ -285,8 +289,9 @@ TEST_F(CardSet, BadInputEndsWithItsMessageBeforeAnyWorkbook) {
     damaged.write("not a workbook");
     damaged.close();
     EXPECT_EQ(Build(), nullptr);
+    EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(
-        boxes.prompts(),
+        report.result.failures,
         (QStringList{"Компоненты для КРР отсутствуют",
                      "Ни одному из компонентов не назначена форма КРР\r\n\r\nВыделите компонент в списке и выберите "
                      "его форму в поле \"КРР:\" редактора: она назначается всем компонентам этого наименования.",
@@ -344,6 +349,7 @@ TEST_F(CardSet, PrintOutputBreaksEvery44RowsAndTheSavedFileKeepsIt) {
         book->Close(false);
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(report.result.failures, QStringList());
 }
 
 TEST_F(CardSet, StripFieldsStayOutOfTheContentsEntriesOfThePlusBlanks) {
@@ -381,4 +387,5 @@ TEST_F(CardSet, StripFieldsStayOutOfTheContentsEntriesOfThePlusBlanks) {
         EXPECT_EQ(At(book, c.page, c.cell), c.text) << c.entries << " " << c.page << " " << c.cell;
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(report.result.failures, QStringList());
 }

@@ -272,8 +272,9 @@ TEST_F(Generation, EachCardSetIsOfItsOwnDesignSettingsAndCardTable) {
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
 }
 
-// What a generation did comes back as its value, each of its boxes still shown: the files in the
-// order written, a document it could not make as a failure, what the user is told as a notice.
+// What a generation did comes back as its value and no box is shown: the files in the order
+// written, a document it could not make or a step of the writer that failed as a failure, what the
+// user is told as a notice, each also told to the listener as it is reported.
 TEST_F(Generation, TheResultHoldsTheFilesTheFailuresAndTheNotices) {
     ASSERT_TRUE(started);
     ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
@@ -287,6 +288,7 @@ TEST_F(Generation, TheResultHoldsTheFilesTheFailuresAndTheNotices) {
         QStringList suffixes;
         QStringList failures;
         qsizetype notices;
+        QString logo{};
     };
     const Case cases[] = {
         {"workbook and PDF", WorkWithEX::kPE, {.workbook = true, .pdf = true}, true, {".xlsx", ".pdf"}, {}, 0},
@@ -299,6 +301,14 @@ TEST_F(Generation, TheResultHoldsTheFilesTheFailuresAndTheNotices) {
          {QStringLiteral("Неизвестный вид документа: Паспорт")},
          0},
         {"no program to open it", WorkWithEX::kVP, {}, false, {".xlsx"}, {}, 1},
+        {"a logo no file holds",
+         WorkWithEX::kPE,
+         {},
+         true,
+         {".xlsx"},
+         {QStringLiteral("Файл логотипа не найден")},
+         0,
+         root.path() + QStringLiteral("/none.png")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
@@ -308,6 +318,9 @@ TEST_F(Generation, TheResultHoldsTheFilesTheFailuresAndTheNotices) {
         WorkWithEX::GenerationInput input{
             .design = DesignState::Current(), .title = c.title, .folder = out(), .files = c.files};
         input.settings.SetLayout(QStringLiteral("0"));
+        input.settings.logoPath = c.logo;
+        QStringList told;
+        input.told = [&](const GenerationReport::Told& t) { told << t.text; };
         const GenerationResult result = WorkWithEX::DocumentFill(input);
         none.reset();
         ASSERT_EQ(result.written.size(), c.suffixes.size()) << boxes.prompts().join('\n').toStdString();
@@ -319,9 +332,49 @@ TEST_F(Generation, TheResultHoldsTheFilesTheFailuresAndTheNotices) {
         EXPECT_EQ(result.failures, c.failures);
         EXPECT_EQ(result.whole(), c.failures.isEmpty());
         EXPECT_EQ(result.notices.size(), c.notices);
-        EXPECT_EQ(boxes.prompts(), result.failures + result.notices);
+        EXPECT_EQ(told, result.failures + result.notices);
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
         Spreadsheet::xlRunning.Quit();
     }
+}
+
+// Two generations in one process, each its own: the second input's document and result are what
+// they are when it runs alone, whatever the first was asked and failed at; with no box handler at
+// all the failures still arrive.
+TEST_F(Generation, EachGenerationHasItsOwnStateAndResult) {
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    const auto run = [&](const QString& title, const QString& layout, const QString& logo, const QString& font,
+                         const QString& folder) {
+        QDir().mkpath(folder);
+        WorkWithEX::GenerationInput input{.design = DesignState::Current(), .title = title, .folder = folder};
+        input.settings.SetLayout(layout);
+        input.settings.logoPath = logo;
+        input.settings.fontName = font;
+        const GenerationResult result = WorkWithEX::DocumentFill(input);
+        Spreadsheet::xlRunning.Quit();
+        return result;
+    };
+    const QString second = QStringLiteral("1");
+    const GenerationResult alone = run(WorkWithEX::kSP, second, {}, QStringLiteral("Arial"), out() + "/alone");
+    ASSERT_EQ(alone.written.size(), 1);
+    written = alone.written;
+    const QString aloneBook = lastBook();
+
+    vb::MsgBoxHandler* recorder = vb::setMsgBoxHandler(nullptr);
+    const GenerationResult first = run(WorkWithEX::kPE, QStringLiteral("0"), root.path() + QStringLiteral("/none.png"),
+                                       QStringLiteral("GOST type A"), out() + "/first");
+    vb::setMsgBoxHandler(recorder);
+    EXPECT_EQ(first.written.size(), 1);
+    EXPECT_EQ(first.failures, QStringList{QStringLiteral("Файл логотипа не найден")});
+
+    const GenerationResult after = run(WorkWithEX::kSP, second, {}, QStringLiteral("Arial"), out() + "/after");
+    ASSERT_EQ(after.written.size(), 1);
+    EXPECT_EQ(after.failures, alone.failures);
+    EXPECT_EQ(after.notices, alone.notices);
+    written = after.written;
+    EXPECT_EQ(lastBook(), aloneBook);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
 }
 
 // A component list read from its file: the sheet named, or the one the window would read.

@@ -41,13 +41,11 @@ protected:
         Start::SectSp = {true, true, true, true, true, true};
         Start::VpProductsCount = "1";
         Start::SpaceBeforeValue = true;
-        Start::oPelmar = std::make_unique<clsPelmar>();
         PluralEndingsInit();
     }
     ~LongList() override {
         Start::ResetSettings();
         Common::arrComponents.clear();
-        Start::oPelmar.reset();
     }
 
     // The designators of a column from `first` on, each range expanded, and the last row holding one.

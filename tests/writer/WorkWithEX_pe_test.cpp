@@ -65,7 +65,6 @@ protected:
     PeSheet() {
         Start::ResetSettings();
         Start::ExcelFontName = "Arial";
-        Start::oPelmar = std::make_unique<clsPelmar>();
         prods = {{"00", "", ""}};
         PluralEndingsInit();
     }
@@ -73,7 +72,6 @@ protected:
         Start::ResetSettings();
         Common::arrComponents.clear();
         Start::arrNotes.clear();
-        Start::oPelmar.reset();
         Spreadsheet::xlRunning.Quit();
     }
     void layOut() {
@@ -243,11 +241,12 @@ TEST_F(PeSheet, SheetNameTheSpreadsheetRefusesIsMadeValidAndSaid) {
     Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"},
             {"R2", "", "Р1-12-", "2 кОм", "ОЖ0.467.093 ТУ", "", "<01>Резистор</01>"}});
     Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ/123:[1]");
-    DocumentFill({.design = DesignState::Current(), .title = "Перечень элементов", .executions = prods});
+    const GenerationResult result =
+        DocumentFill({.design = DesignState::Current(), .title = "Перечень элементов", .executions = prods});
     xl::Worksheet& out = *Spreadsheet::xlRunning.ActiveSheet();
     EXPECT_EQ(out.Name(), "АБВГ_123__1_ ПЭ3");
     EXPECT_EQ(QFileInfo(Spreadsheet::xlRunning.ActiveWorkbook()->FullName()).fileName(), "АБВГ_123_[1] ПЭ3.xlsx");
-    EXPECT_EQ(boxes.prompts(),
+    EXPECT_EQ(result.notices,
               QStringList("Excel не принимает имя листа \"АБВГ/123:[1] ПЭ3\": лист назван \"АБВГ_123__1_ ПЭ3\"."));
     EXPECT_EQ(CellText(out, 3, 1), "R1");
     QStringList names;
@@ -300,8 +299,7 @@ TEST_F(PeSheet, NoteLinesWithGapsArePrintedWithoutThem) {
 }
 
 TEST_F(PeSheet, EmptyKindWithoutProjectWorkbookSaysSoAndMakesNothing) {
-    DocumentFill({.design = DesignState::Current(), .title = "", .executions = prods});
-    EXPECT_EQ(boxes.prompts(),
+    EXPECT_EQ(DocumentFill({.design = DesignState::Current(), .title = "", .executions = prods}).failures,
               QStringList{"Лист Excel, подготовленный для оформления программой Пельмар, не доступен"});
     EXPECT_EQ(Spreadsheet::xlRunning.Workbooks().Count(), 0);
     DocumentFill({.design = DesignState::Current(), .title = "Паспорт", .executions = prods});
@@ -316,10 +314,11 @@ TEST_F(PeSheet, InPlaceListIsRebuiltByTheSetting) {
     xl::Worksheet& pe = book.Sheets().Add();
     pe.setName("Перечень");
     Start::PEWithFieldZona = true;
-    Start::oPelmar->DocumentBlank(&pe, 5, "Arial", false, 10);
+    clsPelmar().DocumentBlank(&pe, 5, "Arial", false, 10);
     pe.Activate();
     Start::PEWithFieldZona = false;
-    DocumentFill({.design = DesignState::Current(), .title = "", .executions = prods});
+    EXPECT_EQ(InPlaceSheet(app), &pe);
+    DocumentFill({.design = DesignState::Current(), .title = "", .inPlace = &pe, .executions = prods});
     EXPECT_EQ(pe.Name(), "Перечень");
     EXPECT_EQ(CellText(pe, 1, 1), QString("Поз.\nобозна-\nчение")) << "rebuilt without the zone column";
     EXPECT_EQ(CellText(pe, 3, 1), "R1");
@@ -356,7 +355,7 @@ TEST_F(PeSheet, OutputModeDecidesTheFormingAndNoMarkersStay) {
                       .progress = [&](const QString& text) { progress << text; }});
         xl::Worksheet& out = *Spreadsheet::xlRunning.ActiveSheet();
         bool titlePage = false;
-        EXPECT_EQ(Start::oPelmar->FormingDocumPagesCount(&out, titlePage), c.pages) << c.outPeFor;
+        EXPECT_EQ(clsPelmar().FormingDocumPagesCount(&out, titlePage), c.pages) << c.outPeFor;
         EXPECT_EQ(progress.filter("Оформление"), *c.progress ? QStringList{c.progress} : QStringList{}) << c.outPeFor;
         EXPECT_EQ(out.PageSetup().PrintArea, QString(c.printArea)) << c.outPeFor;
         EXPECT_EQ(Start::oAttDoc.get(clsAttDoc::aOboz), "АБВГ.468179.001") << "the designation read at the start stays";
@@ -399,13 +398,12 @@ TEST_F(PeSheet, InPlaceSpecificationLosesItsOtherItemsSectionUpToTheMaterials) {
         xl::Workbook& book = app.Workbooks().Add();
         book.ActiveSheet()->setName("список");
         xl::Worksheet& sp = book.Sheets().Add();
-        Start::oPelmar->DocumentBlank(&sp, clsPelmar::SPA_EDIT, "Arial", false, 10);
+        clsPelmar().DocumentBlank(&sp, clsPelmar::SPA_EDIT, "Arial", false, 10);
         for (int r = 3; r <= 40; ++r)
             sp.Cells(r, 5).setValue(r == c.other       ? QString("Прочие изделия")
                                     : r == c.materials ? QString("Материалы")
                                                        : QString("строка %1").arg(r));
-        sp.Activate();
-        DocumentFill({.design = DesignState::Current(), .title = "", .executions = prods});
+        DocumentFill({.design = DesignState::Current(), .title = "", .inPlace = &sp, .executions = prods});
         for (const auto& [row, text] : c.after)
             EXPECT_EQ(CellText(sp, row, 5), QString(text)) << c.other << "/" << c.materials << " row " << row;
         app.Quit();

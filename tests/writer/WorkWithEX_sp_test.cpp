@@ -190,14 +190,12 @@ protected:
         Start::VpProductsCount = "1";
         Start::TypeNaimen = "0";
         Start::SpaceBeforeValue = true;
-        Start::oPelmar = std::make_unique<clsPelmar>();
         prods = {{"00", "", ""}};
         PluralEndingsInit();
     }
     ~SpDoc() override {
         Start::ResetSettings();
         Common::arrComponents.clear();
-        Start::oPelmar.reset();
     }
     // The edit layout of the kind filled as a new workbook fills it.
     void create(const QString& kind, QStringList notes = {}) {

@@ -145,13 +145,11 @@ protected:
         Start::SectSp = {true, true, true, true, true, true};
         Start::VpProductsCount = "1";
         Start::SpaceBeforeValue = true;
-        Start::oPelmar = std::make_unique<clsPelmar>();
         PluralEndingsInit();
     }
     ~VariantDocuments() override {
         Start::ResetSettings();
         Common::arrComponents.clear();
-        Start::oPelmar.reset();
     }
 
     // The rows' texts in the given columns, from row 3 to the last used row; a row without text

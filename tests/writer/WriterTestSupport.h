@@ -1,10 +1,19 @@
 #pragma once
 // A spreadsheet application with one workbook, a writer on its active sheet (its headings in
-// Russian) and a recorder for the writer's boxes.
+// Russian) and a recorder of what the writer reports, as the window shows it in boxes.
 #include "core/Start.h"
 #include "platform/system/MsgBox.h"
 #include "writer/clsPelmar.h"
 #include <gtest/gtest.h>
+
+// What a writer reports, recorded as the window's boxes: a failure as a warning, a notice as an
+// information, in the writer's own title where it gives one and else in the program's.
+inline GenerationReport::Listener toldAsBoxes(vb::MsgBoxRecorder& boxes) {
+    return [&boxes](const GenerationReport::Told& told) {
+        boxes.show(told.text, told.failure ? vb::vbExclamation : vb::vbInformation,
+                   told.title.isEmpty() ? QStringLiteral("Зельт ") + Start::sVersion : told.title);
+    };
+}
 
 class WriterTest : public testing::Test {
 protected:
@@ -18,10 +27,11 @@ protected:
     QString dumpSheet() const { return xl::dump(*book); }
 
     vb::MsgBoxRecorder boxes;
+    GenerationReport report{toldAsBoxes(boxes)};
     xl::Application app;
     xl::Workbook* book = nullptr;
     xl::Worksheet* sheet = nullptr;
-    clsPelmar writer;
+    clsPelmar writer{report};
 };
 
 inline void PrintTo(const QString& s, std::ostream* os) {

@@ -174,16 +174,21 @@ TEST_F(LogoFiles, PictureFillsTheBoxLessItsInset) {
     EXPECT_EQ(sheet->pictures()[1].image, sheet->pictures()[0].image);
 }
 
-TEST_F(LogoFiles, NoPathNothingMissingFileOneWarningNoPictureSilence) {
-    clsPelmar::LogoAdd(*sheet, "", 0, 0, 10, 10);
-    clsPelmar::LogoAdd(*sheet, folder.filePath("notes.txt"), 0, 0, 10, 10);
-    EXPECT_TRUE(boxes.shown.isEmpty());
-    clsPelmar::LogoAdd(*sheet, folder.filePath("none.png"), 0, 0, 10, 10);
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].prompt, QString("Файл логотипа не найден"));
-    EXPECT_EQ(boxes.shown[0].title, QString(" Pelmar"));
-    EXPECT_EQ(boxes.shown[0].buttons, vb::vbExclamation);
+TEST_F(LogoFiles, NoPathNothingMissingFileOneFailureNoPictureSilence) {
+    EXPECT_TRUE(clsPelmar::LogoAdd(*sheet, "", 0, 0, 10, 10));
+    EXPECT_TRUE(clsPelmar::LogoAdd(*sheet, folder.filePath("notes.txt"), 0, 0, 10, 10));
+    EXPECT_FALSE(clsPelmar::LogoAdd(*sheet, folder.filePath("none.png"), 0, 0, 10, 10));
     EXPECT_EQ(sheet->Shapes().Count(), 0);
+    // The writer reports the missing file in its title; no box is shown.
+    QList<GenerationReport::Told> told;
+    GenerationReport listened([&](const GenerationReport::Told& t) { told << t; });
+    clsPelmar(listened).LogoMissing();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].text, QString("Файл логотипа не найден"));
+    EXPECT_EQ(told[0].title, QString(" Pelmar"));
+    EXPECT_TRUE(told[0].failure);
+    EXPECT_EQ(listened.result.failures, QStringList{"Файл логотипа не найден"});
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(FrameHelpers, RolledMetalRowsWithoutPositionsLoseTheLineBetweenThem) {

@@ -94,13 +94,14 @@ struct MediaProject {
     }
 
     vb::MsgBoxRecorder boxes;
+    GenerationReport report{toldAsBoxes(boxes)};
     DbFolder db;
     QTemporaryDir project;
     QString medium;
     xl::Application app;
     xl::Workbook* book = nullptr;
     xl::Worksheet* sheet = nullptr;
-    clsPelmar writer;
+    clsPelmar writer{report};
 };
 
 QString crcText(const QByteArray& bytes) {

@@ -274,7 +274,7 @@ bool clsPelmar::InTreePath(const TreeWalk& walk, int nCol, const QString& sKey) 
     return false;
 }
 
-void clsPelmar::FormatCopy(const xl::Range& oSource, const xl::Range& oTarget) {
+void clsPelmar::FormatCopy(const xl::Range& oSource, const xl::Range& oTarget) const {
     if (oSource.isNothing() || oTarget.isNothing()) return;
     try {
         const xl::Font from = oSource.Font();

@@ -207,10 +207,10 @@ TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     WorkWithKR::CardTable formless = cards;
     for (QStringList& row : formless.properties)
         row[32].clear();
-    EXPECT_TRUE(cardSet(settings, out() + QStringLiteral("/input"), formless).isEmpty());
-    EXPECT_EQ(boxes.prompts().value(0).section(u'\r', 0, 0),
+    const GenerationResult noCards = WorkWithKR::CardsToExcel(DesignState::Current(), settings, formless, {}, out());
+    EXPECT_TRUE(noCards.written.isEmpty());
+    EXPECT_EQ(noCards.failures.value(0).section(u'\r', 0, 0),
               QStringLiteral("Ни одному из компонентов не назначена форма КРР"));
-    boxes.shown.clear();
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
 }
 

@@ -195,6 +195,7 @@ TEST_F(PeRows, SummingKeepsCompoundDesignatorsApart) {
 
 // A designator already in the run, from its first row or one joined later, starts a row of its own.
 TEST_F(PeRows, SummingKeepsARepeatedDesignatorApart) {
+    build.settings.refDesDelim = "...";
     rows({{"DD1", "Микросхема", "1", ""},
           {"DD2,DD3", "Микросхема", "2", ""},
           {"DD3", "Микросхема", "1", ""},

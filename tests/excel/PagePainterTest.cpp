@@ -26,7 +26,6 @@ constexpr double kCellMm = 10;        // the grid's cells, wide and high
 constexpr double kColumnWidth = 4.4;  // a width the office suite prints near 10 mm in Calibri 11
 constexpr double kDigitMm = 1.967;    // Calibri 11's digit (its metric twin's), which the suite counts widths in
 constexpr double kTextMarginMm = 0.6; // what a text keeps from its cell's side, and a little more
-constexpr double kTextMarginPt = 1.5; // what it keeps exactly
 
 class PagePainterTest : public testing::Test {
 protected:

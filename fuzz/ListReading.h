@@ -4,6 +4,7 @@
 #include "core/Spreadsheet.h"
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
+#include "import/LoadAccount.h"
 #include "import/WorkWithEX.h"
 #include "model/clsComponentSCH.h"
 
@@ -29,7 +30,8 @@ inline void emptyListReading() {
 // The list reader on the active workbook's active sheet.
 inline void readActiveList() {
     QString book, sheet;
-    WorkWithEX::AttributesFromEX_2(ListNames, ListDocuments, {}, book, sheet);
+    LoadAccount::Account account;
+    WorkWithEX::AttributesFromEX_2(ListNames, ListDocuments, {}, book, sheet, account);
 }
 
 } // namespace fuzz

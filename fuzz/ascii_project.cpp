@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "common/LoadState.h"
 #include "core/Start.h"
+#include "import/LoadAccount.h"
 #include "import/WorkWithAD.h"
 #include "model/clsComponentSCH.h"
 #include "platform/error/VbError.h"
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString prods;
     QStringList notes;
     try {
-        WorkWithAD::AttributesFromAD(prods, notes, {}, {});
+        LoadAccount::Account account;
+        WorkWithAD::AttributesFromAD(prods, notes, {}, {}, account);
     } catch (const vb::Error&) {
     }
     Common::arrComponents.clear();

@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 #include "common/LoadState.h"
 #include "core/Start.h"
+#include "import/LoadAccount.h"
 #include "import/WorkWithKC.h"
 #include "model/clsComponentSCH.h"
 #include "platform/error/VbError.h"
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString prods;
     QStringList notes;
     try {
-        WorkWithKC::AttributesFromKC(prods, notes, {}, {});
+        LoadAccount::Account account;
+        WorkWithKC::AttributesFromKC(prods, notes, {}, {}, account);
         for (const auto& comp : Common::arrComponents)
             if (comp) comp->aSupp(QStringLiteral("Завод \"А\"\n"));
         int nDoc = 0, nComps = 0, nAttrs = 0;

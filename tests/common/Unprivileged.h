@@ -75,15 +75,24 @@ inline bool rerunUnprivileged() {
         ADD_FAILURE() << "no temporary folder for the test run as nobody";
         return true;
     }
+    // A checkout in a folder only its owner may enter (a home folder, a private temporary one):
+    // nobody cannot run the test program from there.
+    constexpr int kOutOfReach = 77;
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (scratch.enter() && ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
+        if (scratch.enter() && ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+            if (::access(argv[0], X_OK) != 0) ::_exit(kOutOfReach);
             ::execv(argv[0], argv);
+        }
         ::_exit(127);
     }
     int status = 0;
     if (child > 0) ::waitpid(child, &status, 0);
+    if (child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == kOutOfReach) {
+        [&self] { GTEST_SKIP() << "nobody cannot reach the test program " << self.constData(); }();
+        return true;
+    }
     EXPECT_TRUE(child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the test run as nobody failed; its output is above";
     return true;

@@ -183,13 +183,14 @@ class SpDoc : public WriterTest {
 protected:
     SpDoc() {
         Start::ResetSettings();
-        Start::ExcelFontName = "Arial";
-        Start::SectSp = {true, true, true, true, true, true};
-        Start::SpGrouping = true;
-        Start::VPGrouping = true;
-        Start::VpProductsCount = "1";
-        Start::TypeNaimen = "0";
-        Start::SpaceBeforeValue = true;
+        settings = GenerationSettings::FromRecord();
+        settings.fontName = "Arial";
+        settings.spDocumentation = settings.spAssemblies = settings.spParts = settings.spOtherItems = true;
+        settings.spGrouping = true;
+        settings.vpGrouping = true;
+        settings.vpProductsCount = "1";
+        settings.notation.typeNaimen = "0";
+        settings.notation.spaceBeforeValue = true;
         prods = {{"00", "", ""}};
         PluralEndingsInit();
     }
@@ -204,7 +205,7 @@ protected:
         writer.DocumentBlank(sheet, sp ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
         const int start = UsedRows(*sheet) + (sp ? 2 : 0);
         firstRow = start + 2;
-        DocBuild build{.design = DesignState::Current()};
+        DocBuild build{.settings = settings, .design = WithAttributes(attributes)};
         SP_VP_Create(build, *sheet, prods, notes, firstPos, start, kind, {});
     }
     // The given columns of the rows from the first table row on, up to the last used row.
@@ -219,6 +220,8 @@ protected:
         return out;
     }
     QStringList spRows() const { return rowsText({1, 4, 5, 6, 7}); }
+    GenerationSettings settings;
+    clsAttDoc attributes;
     ProdTable prods;
     int firstPos = 0;
     int firstRow = 0;
@@ -246,19 +249,19 @@ class Windchill : public testing::Test {
 protected:
     Windchill() {
         Start::ResetSettings();
-        Start::TypeNaimen = "0";
-        Start::ffnAD = folder.filePath("design.PrjPcb");
-        Start::bFromAD = true;
+        settings = GenerationSettings::FromRecord();
+        settings.notation.typeNaimen = "0";
         qputenv("ZELT_NO_OPEN", "1");
     }
     ~Windchill() override {
-        Start::bFromAD = false;
         Start::ResetSettings();
         Common::arrComponents.clear();
         Spreadsheet::xlRunning.Quit();
     }
     xl::Worksheet& run() {
-        WindchillImportSheet(DesignState::Current(), "00", GenerationSettings::FromRecord());
+        DesignState::Snapshot design = DesignState::Current();
+        design.file = folder.filePath("design.PrjPcb");
+        WindchillImportSheet(design, "00", settings);
         xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
         EXPECT_EQ(book->Worksheets().Count(), 1);
         return *book->ActiveSheet();
@@ -273,6 +276,7 @@ protected:
         }
         return out;
     }
+    GenerationSettings settings;
     QTemporaryDir folder;
 };
 
@@ -404,30 +408,31 @@ const QList<Comp> kSections = {{"R2", "Резистор", "С2-33Н-0,125-", "20
 
 TEST_F(SpDoc, SectionsInTheirNumberOrderEachHeadedOnce) {
     struct Case {
-        int off; // the section entry turned off, -1 none
+        bool GenerationSettings::*off; // the section turned off, none when null
         QStringList rows;
     };
     const Case cases[] = {
-        {-1,
+        {nullptr,
          {"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата|1|A1", "||||", "||Детали||", "||||",
           "|АБ7.123.456|Корпус|1|A2", "||||", "||Прочие изделия||", "||||", "||Конденсатор К10-17б-|1|C1",
           "||1 мкФ ОЖ0.460.107 ТУ||", "||||", "||Резисторы С2-33Н-0,125-||", "||ОЖ0.467.093 ТУ||",
           "||С2-33Н-0,125- 10 кОм|1|R1", "||С2-33Н-0,125- 20 кОм|1|R2", "||||", "||||"}},
-        {4,
+        {&GenerationSettings::spOtherItems,
          {"||Сборочные единицы||", "||||", "A4|АБ5.123.456|Плата|1|A1", "||||", "||Детали||", "||||",
           "|АБ7.123.456|Корпус|1|A2", "||||", "||||"}},
-        {1,
+        {&GenerationSettings::spAssemblies,
          {"||Детали||", "||||", "|АБ7.123.456|Корпус|1|A2", "||||", "||Прочие изделия||", "||||",
           "||Конденсатор К10-17б-|1|C1", "||1 мкФ ОЖ0.460.107 ТУ||", "||||", "||Резисторы С2-33Н-0,125-||",
           "||ОЖ0.467.093 ТУ||", "||С2-33Н-0,125- 10 кОм|1|R1", "||С2-33Н-0,125- 20 кОм|1|R2", "||||", "||||"}},
     };
+    const GenerationSettings allSections = settings;
     for (const Case& c : cases) {
-        Start::SectSp = {true, true, true, true, true, true};
-        if (c.off >= 0) Start::SectSp[c.off] = false;
+        settings = allSections;
+        if (c.off) settings.*c.off = false;
         sheet->Cells().Delete();
         Design(kSections);
         create(kSpKind);
-        EXPECT_EQ(spRows(), c.rows) << c.off << "\n" << spRows().join("\n").toStdString();
+        EXPECT_EQ(spRows(), c.rows) << &c - cases << "\n" << spRows().join("\n").toStdString();
     }
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
@@ -443,7 +448,7 @@ TEST_F(SpDoc, EverythingExcludedLeavesOnlyTheMarkerRows) {
         {kSpKind, 19, "", true}, {kSpKind, 19, "Не устанавливается", false}, {kVpKind, 23, "", false}};
     prods = {{"00", "", ""}, {"01", "", ""}};
     for (const Case& c : cases) {
-        Start::SectSp[4] = !c.sectionOff;
+        settings.spOtherItems = !c.sectionOff;
         sheet->Cells().Delete();
         // In a list of purchased items an "@" component is out, whatever its section.
         Design({{"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ", c.kind == kVpKind ? "@" : "", c.note}});
@@ -458,7 +463,7 @@ TEST_F(SpDoc, ComponentNotesStayInColumnNineOnlyWhenAsked) {
     Design({{"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ", "", "Подбор"},
             {"R2", "Резистор", "С2-33Н-0,125-", "20 кОм", "ОЖ0.467.093 ТУ"}});
     for (const bool notes : {false, true}) {
-        Start::SpNoteToSp = notes;
+        settings.spNoteToSp = notes;
         sheet->Cells().Delete();
         create(kSpKind);
         EXPECT_EQ(rowsText({5, 7, 9, 10}),
@@ -474,8 +479,8 @@ TEST_F(SpDoc, ComponentNotesStayInColumnNineOnlyWhenAsked) {
 }
 
 TEST_F(SpDoc, WithoutGroupingAndNamesByRowsOnlyQuantityRowsStayMerged) {
-    Start::SpGrouping = false;
-    Start::SpNaimByRows = false;
+    settings.spGrouping = false;
+    settings.spNameByRows = false;
     Design({{"R2", "Резистор", "С2-33Н-0,125-", "20 кОм", "ОЖ0.467.093 ТУ"},
             {"R1,R3", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
             {"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"}});
@@ -540,14 +545,13 @@ TEST_F(SpDoc, PurchasedItemsGroupedBySectionsOfTheNameList) {
     Start::oPCADMSEDB = std::make_unique<clsPCADMSEDB>();
     Start::oPCADMSEDB->ThisAppPath(folder.appPath);
     Start::oPCADMSEDB->ExtractFromNAIMS(false);
-    Start::arrSectVP = {"Резисторы", "Конденсаторы", "Прочие изделия"};
+    settings.vpSections = {"Резисторы", "Конденсаторы", "Прочие изделия"};
     Design({{"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"},
             {"VD1", "Диод", "КД522Б", "", "дР3.362.029 ТУ"},
             {"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
             {"R2", "Резистор", "Р1-12-", "10 кОм", "ШКАБ.434110.002 ТУ"}});
     create(kVpKind);
     Start::oPCADMSEDB.reset();
-    Start::arrSectVP.clear();
     EXPECT_EQ(rowsText({2, 4, 7}), (QStringList{"Резисторы||",
                                                 "||",
                                                 "Резистор С2-33Н-0,125- 10 кОм|ОЖ0.467.093 ТУ|1",
@@ -577,7 +581,7 @@ TEST_F(SpDoc, PurchasedItemsGroupedBySectionsOfTheNameList) {
 }
 
 TEST_F(SpDoc, PurchasedItemsWithoutSectionsByLettersTitleDocumentAndType) {
-    Start::VPWithSections = false;
+    settings.vpWithSections = false;
     Design({{"VD1", "Диод", "КД522Б", "", "дР3.362.029 ТУ"},
             {"C3", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.108 ТУ"},
             {"C2", "Конденсатор", "К10-17б-", "2,2 мкФ", "ОЖ0.460.107 ТУ"},
@@ -594,9 +598,9 @@ TEST_F(SpDoc, PurchasedItemsWithoutSectionsByLettersTitleDocumentAndType) {
 }
 
 TEST_F(SpDoc, PurchasedItemsCountProductsAndTheFirstUse) {
-    Start::VpProductsCount = "3";
-    Start::VPWithSections = false;
-    Start::oAttDoc.let(clsAttDoc::aPerv, "АБВГ.468000.001");
+    settings.vpProductsCount = "3";
+    settings.vpWithSections = false;
+    attributes.let(clsAttDoc::aPerv, "АБВГ.468000.001");
     Design({{"R1*", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ", "", "15 кОм, 20 кОм=2"},
             {"R2", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"}});
     struct Case {
@@ -605,8 +609,8 @@ TEST_F(SpDoc, PurchasedItemsCountProductsAndTheFirstUse) {
     };
     for (const Case& c :
          {Case{false, false, ""}, Case{true, false, ""}, Case{false, true, ""}, Case{true, true, "АБВГ.468000.001"}}) {
-        Start::VPFillKudaVhodit = c.kuda;
-        Start::VPSpecifyTopSpec = c.top;
+        settings.vpWhereUsed = c.kuda;
+        settings.vpTopSpec = c.top;
         sheet->Cells().Delete();
         create(kVpKind);
         const QString w = QString::fromUtf8(c.where);
@@ -618,7 +622,6 @@ TEST_F(SpDoc, PurchasedItemsCountProductsAndTheFirstUse) {
             << c.kuda << c.top << "\n"
             << rowsText({2, 6, 7, 8, 9, 10}).join("\n").toStdString();
     }
-    Start::oAttDoc.let(clsAttDoc::aPerv, "");
 }
 
 TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
@@ -720,11 +723,11 @@ TEST_F(SpDoc, SeveralVariantsListTheCommonRowsThenEachExecution) {
 
 TEST_F(SpDoc, FormulaLikeQuotedAndMultiLineTextsStayAsWritten) {
     // Without line-break masks a CR LF of its own would spread a name over rows.
-    Start::SpNaimByRows = false;
-    Start::VPMultiline = false;
-    Start::VPFillProdCode = true;
-    Start::VPFillSupplier = true;
-    Start::VPWithSections = false;
+    settings.spNameByRows = false;
+    settings.vpMultiline = false;
+    settings.vpProdCode = true;
+    settings.vpSupplier = true;
+    settings.vpWithSections = false;
     const QString longType = QString("Д").repeated(300);
     Design({{"X1", "Вилка", "=2+2", "", "ТУ \"А\"\r\nлист 2"}, {"X2", "Розетка", "", "", "", "=A1"}});
     Common::arrComponents[1]->aType1(longType);

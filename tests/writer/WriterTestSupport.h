@@ -2,6 +2,7 @@
 // A spreadsheet application with one workbook, a writer on its active sheet (its headings in
 // Russian) and a recorder of what the writer reports, as the window shows it in boxes.
 #include "core/Start.h"
+#include "import/DesignState.h"
 #include "platform/system/MsgBox.h"
 #include "writer/clsPelmar.h"
 #include <gtest/gtest.h>
@@ -13,6 +14,19 @@ inline GenerationReport::Listener toldAsBoxes(vb::MsgBoxRecorder& boxes) {
         boxes.show(told.text, told.failure ? vb::vbExclamation : vb::vbInformation,
                    told.title.isEmpty() ? QStringLiteral("Зельт ") + Start::sVersion : told.title);
     };
+}
+
+// The loaded design as the generation reads it, with document attributes of the test's own.
+inline DesignState::Snapshot WithAttributes(const clsAttDoc& attributes) {
+    const DesignState::Snapshot loaded = DesignState::Current();
+    return {.components = loaded.components,
+            .notes = loaded.notes,
+            .attributes = attributes,
+            .source = loaded.source,
+            .account = loaded.account,
+            .pcadTitle = loaded.pcadTitle,
+            .file = loaded.file,
+            .titleAttribute = loaded.titleAttribute};
 }
 
 class WriterTest : public testing::Test {

@@ -64,7 +64,8 @@ class PeSheet : public WriterTest {
 protected:
     PeSheet() {
         Start::ResetSettings();
-        Start::ExcelFontName = "Arial";
+        settings = GenerationSettings::FromRecord();
+        settings.fontName = "Arial";
         prods = {{"00", "", ""}};
         PluralEndingsInit();
     }
@@ -76,11 +77,11 @@ protected:
     }
     void layOut() {
         sheet->setName("АБВГ.468179.001 ПЭ3");
-        writer.DocumentBlank(sheet, Start::PEWithFieldZona ? 5 : 6, "Arial", false, 10);
+        writer.DocumentBlank(sheet, settings.peWithZona ? 5 : 6, "Arial", false, 10);
     }
     void create(QStringList notes = {}) {
         layOut();
-        DocBuild build{.design = DesignState::Current()};
+        DocBuild build{.settings = settings, .design = DesignState::Current()};
         PE_Create(build, *sheet, prods, notes, {}, 3);
     }
     // Designators, name, quantity and note of rows 3 on, up to the last used row.
@@ -95,6 +96,7 @@ protected:
         }
         return out;
     }
+    GenerationSettings settings;
     ProdTable prods;
 };
 
@@ -191,7 +193,7 @@ TEST_F(PeSheet, NoComponentLeavesTheBlankLayout) {
 }
 
 TEST_F(PeSheet, SmallDesignMatchesItsGoldenDump) {
-    Start::PEWithFieldZona = true;
+    settings.peWithZona = true;
     Design({{"R1", "Резистор", "С2-33Н-0,125-", "1 кОм", "ОЖ0.467.093 ТУ"},
             {"R2", "Резистор", "С2-33Н-0,125-", "2 кОм", "ОЖ0.467.093 ТУ"},
             {"C1,C2,C3", "Конденсатор", "К10-17б-", "0,1 мкФ", "ОЖ0.460.107 ТУ"},
@@ -220,10 +222,11 @@ TEST_F(PeSheet, NewWorkbookNamedAfterTheDesignationAndCode) {
         {"Расчет надежности", "2", "АБВГ.123456.001 (2)"},
     };
     xl::Application& app = Spreadsheet::xlRunning;
+    clsAttDoc attributes;
+    attributes.let(clsAttDoc::aOboz, "АБВГ.123456.001");
     for (const auto& [kind, izme, name] : cases) {
-        Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.123456.001");
-        Start::oAttDoc.let(clsAttDoc::aIzme, izme);
-        DocumentFill({.design = DesignState::Current(), .title = kind, .executions = prods});
+        attributes.let(clsAttDoc::aIzme, izme);
+        DocumentFill({.design = WithAttributes(attributes), .title = kind, .executions = prods, .settings = settings});
         ASSERT_NE(app.ActiveWorkbook(), nullptr);
         EXPECT_EQ(app.ActiveSheet()->Name(), QString(name)) << kind;
         EXPECT_TRUE(QFile::exists(app.ActiveWorkbook()->FullName())) << "saved where the user finds it";
@@ -231,7 +234,6 @@ TEST_F(PeSheet, NewWorkbookNamedAfterTheDesignationAndCode) {
     EXPECT_EQ(app.Workbooks().Count(), 4) << "every run makes a workbook of its own";
     EXPECT_EQ(app.Calculation(), xl::xlCalculationAutomatic) << "the speed switches are restored";
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
-    Start::oAttDoc.let(clsAttDoc::aIzme, "");
 }
 
 // The sheet takes the refused name made valid and says so; the headings and the file keep the
@@ -241,8 +243,8 @@ TEST_F(PeSheet, SheetNameTheSpreadsheetRefusesIsMadeValidAndSaid) {
     Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"},
             {"R2", "", "Р1-12-", "2 кОм", "ОЖ0.467.093 ТУ", "", "<01>Резистор</01>"}});
     Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ/123:[1]");
-    const GenerationResult result =
-        DocumentFill({.design = DesignState::Current(), .title = "Перечень элементов", .executions = prods});
+    const GenerationResult result = DocumentFill(
+        {.design = DesignState::Current(), .title = "Перечень элементов", .executions = prods, .settings = settings});
     xl::Worksheet& out = *Spreadsheet::xlRunning.ActiveSheet();
     EXPECT_EQ(out.Name(), "АБВГ_123__1_ ПЭ3");
     EXPECT_EQ(QFileInfo(Spreadsheet::xlRunning.ActiveWorkbook()->FullName()).fileName(), "АБВГ_123_[1] ПЭ3.xlsx");
@@ -260,7 +262,7 @@ TEST_F(PeSheet, SheetNameTheSpreadsheetRefusesIsMadeValidAndSaid) {
 // the last element.
 TEST_F(PeSheet, DocumentNotesStartTwoEmptyRowsBelowTheLastText) {
     for (const char* after : {"0", "2"}) {
-        Start::PERowsAfterElem = after;
+        settings.peRowsAfterElem = after;
         Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"},
                 {"R2", "Резистор", "Р1-12-", "2 кОм", "ОЖ0.467.093 ТУ"}});
         sheet->Cells().Delete();
@@ -299,10 +301,11 @@ TEST_F(PeSheet, NoteLinesWithGapsArePrintedWithoutThem) {
 }
 
 TEST_F(PeSheet, EmptyKindWithoutProjectWorkbookSaysSoAndMakesNothing) {
-    EXPECT_EQ(DocumentFill({.design = DesignState::Current(), .title = "", .executions = prods}).failures,
+    EXPECT_EQ(DocumentFill({.design = DesignState::Current(), .title = "", .executions = prods, .settings = settings})
+                  .failures,
               QStringList{"Лист Excel, подготовленный для оформления программой Пельмар, не доступен"});
     EXPECT_EQ(Spreadsheet::xlRunning.Workbooks().Count(), 0);
-    DocumentFill({.design = DesignState::Current(), .title = "Паспорт", .executions = prods});
+    DocumentFill({.design = DesignState::Current(), .title = "Паспорт", .executions = prods, .settings = settings});
     EXPECT_EQ(Spreadsheet::xlRunning.Workbooks().Count(), 0) << "an unknown kind is refused first";
 }
 
@@ -313,18 +316,19 @@ TEST_F(PeSheet, InPlaceListIsRebuiltByTheSetting) {
     book.ActiveSheet()->setName("список");
     xl::Worksheet& pe = book.Sheets().Add();
     pe.setName("Перечень");
-    Start::PEWithFieldZona = true;
     clsPelmar().DocumentBlank(&pe, 5, "Arial", false, 10);
     pe.Activate();
-    Start::PEWithFieldZona = false;
+    settings.peWithZona = false;
     EXPECT_EQ(InPlaceSheet(app), &pe);
-    DocumentFill({.design = DesignState::Current(), .title = "", .inPlace = &pe, .executions = prods});
+    DocumentFill(
+        {.design = DesignState::Current(), .title = "", .inPlace = &pe, .executions = prods, .settings = settings});
     EXPECT_EQ(pe.Name(), "Перечень");
     EXPECT_EQ(CellText(pe, 1, 1), QString("Поз.\nобозна-\nчение")) << "rebuilt without the zone column";
     EXPECT_EQ(CellText(pe, 3, 1), "R1");
 
     book.Sheets().Item("список").Activate();
-    DocumentFill({.design = DesignState::Current(), .title = "Перечень элементов", .executions = prods});
+    DocumentFill(
+        {.design = DesignState::Current(), .title = "Перечень элементов", .executions = prods, .settings = settings});
     EXPECT_EQ(app.ActiveWorkbook()->Sheets().Count(), 1) << "the registry sheet active: a new workbook";
 }
 
@@ -346,12 +350,13 @@ TEST_F(PeSheet, OutputModeDecidesTheFormingAndNoMarkersStay) {
     const Case cases[] = {
         {"0", "Оформление для печати...", 2, "$A:$Z"}, {"1", "Оформление для простмотра...", 2, ""}, {"2", "", 0, ""}};
     for (const Case& c : cases) {
-        Start::OutPeFor = c.outPeFor;
+        settings.outPeFor = c.outPeFor;
         Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.468179.001");
         QStringList progress;
         DocumentFill({.design = DesignState::Current(),
                       .title = "Перечень элементов",
                       .executions = prods,
+                      .settings = settings,
                       .progress = [&](const QString& text) { progress << text; }});
         xl::Worksheet& out = *Spreadsheet::xlRunning.ActiveSheet();
         bool titlePage = false;
@@ -403,7 +408,8 @@ TEST_F(PeSheet, InPlaceSpecificationLosesItsOtherItemsSectionUpToTheMaterials) {
             sp.Cells(r, 5).setValue(r == c.other       ? QString("Прочие изделия")
                                     : r == c.materials ? QString("Материалы")
                                                        : QString("строка %1").arg(r));
-        DocumentFill({.design = DesignState::Current(), .title = "", .inPlace = &sp, .executions = prods});
+        DocumentFill(
+            {.design = DesignState::Current(), .title = "", .inPlace = &sp, .executions = prods, .settings = settings});
         for (const auto& [row, text] : c.after)
             EXPECT_EQ(CellText(sp, row, 5), QString(text)) << c.other << "/" << c.materials << " row " << row;
         app.Quit();

@@ -66,20 +66,18 @@ TEST(DocumentCode, WithoutDesignationTheDesignFileNameStandsIn) {
         {"plata.v2.sch", "plata.v2 ПЭ3"},
         {"", "ПЭ3"},
     };
+    DesignState::Snapshot design = DesignState::Current();
     for (const auto& [title, expected] : cases) {
-        Start::sPcadTitle = title;
-        EXPECT_EQ(DocumentCode(DesignState::Current(), "", "Перечень элементов"), QString(expected)) << title;
+        design.pcadTitle = title;
+        EXPECT_EQ(DocumentCode(design, "", "Перечень элементов"), QString(expected)) << title;
     }
-    Start::sPcadTitle.clear();
-    EXPECT_EQ(DocumentCode(DesignState::Current(), "", "Ведомость покупных изделий"), "ВП");
-    EXPECT_EQ(DocumentCode(DesignState::Current(), "", "Спецификация"), "");
-    // An Altium project chosen in the load dialog: its file name, whole.
-    Start::bFromAD = true;
-    Start::ffnAD = "/home/u/Блок питания.v2.PrjPcb";
-    EXPECT_EQ(DocumentCode(DesignState::Current(), "", "Ведомость покупных изделий"), "Блок питания.v2 ВП");
-    EXPECT_EQ(DocumentCode(DesignState::Current(), "", "Спецификация"), "Блок питания.v2");
-    Start::bFromAD = false;
-    Start::ffnAD.clear();
+    design.pcadTitle.clear();
+    EXPECT_EQ(DocumentCode(design, "", "Ведомость покупных изделий"), "ВП");
+    EXPECT_EQ(DocumentCode(design, "", "Спецификация"), "");
+    // Without a window, the name of the file the design was read from, whole.
+    design.file = "/home/u/Блок питания.v2.PrjPcb";
+    EXPECT_EQ(DocumentCode(design, "", "Ведомость покупных изделий"), "Блок питания.v2 ВП");
+    EXPECT_EQ(DocumentCode(design, "", "Спецификация"), "Блок питания.v2");
 }
 
 TEST(NotePhraseBreak, PhraseFoundInAnyCaseAndTheRestKept) {

@@ -37,10 +37,11 @@ class LongList : public WriterTest {
 protected:
     LongList() {
         Start::ResetSettings();
-        Start::ExcelFontName = "Arial";
-        Start::SectSp = {true, true, true, true, true, true};
-        Start::VpProductsCount = "1";
-        Start::SpaceBeforeValue = true;
+        settings = GenerationSettings::FromRecord();
+        settings.fontName = "Arial";
+        settings.spDocumentation = settings.spAssemblies = settings.spParts = settings.spOtherItems = true;
+        settings.vpProductsCount = "1";
+        settings.notation.spaceBeforeValue = true;
         PluralEndingsInit();
     }
     ~LongList() override {
@@ -62,6 +63,7 @@ protected:
         }
         return {count, lastRow};
     }
+    GenerationSettings settings;
     ProdTable prods{{"00", "", ""}};
 };
 
@@ -71,12 +73,12 @@ protected:
 TEST_F(LongList, ListOfElementsWithSpacerRowsRunsPastSixteenBitRows) {
     constexpr int kCount = 20000;
     Resistors(kCount);
-    Start::PeGrouping = false;
-    Start::PERowsAfterElem = "1";
+    settings.peGrouping = false;
+    settings.peRowsAfterElem = "1";
     sheet->setName("АБВГ.468179.001 ПЭ3");
     writer.DocumentBlank(sheet, 6, "Arial", false, 10);
     QStringList notes{"Пример"};
-    DocBuild build{.design = DesignState::Current()};
+    DocBuild build{.settings = settings, .design = DesignState::Current()};
     PE_Create(build, *sheet, prods, notes, {}, 3);
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
     const auto [count, lastRow] = designators(1, 3);
@@ -101,13 +103,13 @@ TEST_F(LongList, FiftyThousandComponentsReachEachDocumentWithoutABox) {
             sheet->setName("АБВГ.468179.001 ПЭ3");
             writer.DocumentBlank(sheet, 6, "Arial", false, 10);
             QStringList notes;
-            DocBuild build{.design = DesignState::Current()};
+            DocBuild build{.settings = settings, .design = DesignState::Current()};
             PE_Create(build, *sheet, prods, notes, {}, 3);
         } else {
             sheet->setName("АБВГ.468179.001");
             writer.DocumentBlank(sheet, clsPelmar::SPA_EDIT, "Arial", false, 10);
             QStringList notes;
-            DocBuild build{.design = DesignState::Current()};
+            DocBuild build{.settings = settings, .design = DesignState::Current()};
             SP_VP_Create(build, *sheet, prods, notes, 0, UsedRows(*sheet) + 2, kind, {});
         }
         EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
@@ -118,7 +120,7 @@ TEST_F(LongList, FiftyThousandComponentsReachEachDocumentWithoutABox) {
     sheet->setName("АБВГ.468179.001");
     writer.DocumentBlank(sheet, clsPelmar::VPA_EDIT, "Arial", false, 10);
     QStringList notes;
-    DocBuild build{.design = DesignState::Current()};
+    DocBuild build{.settings = settings, .design = DesignState::Current()};
     SP_VP_Create(build, *sheet, prods, notes, 0, UsedRows(*sheet), QStringLiteral("Ведомость покупных изделий"), {});
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
     double total = 0;

@@ -137,14 +137,15 @@ class VariantDocuments : public WriterTest {
 protected:
     VariantDocuments() {
         Start::ResetSettings();
-        Start::ExcelFontName = "Arial";
-        Start::PeGrouping = false;
-        Start::SpGrouping = false;
-        Start::VPGrouping = false;
-        Start::VPWithSections = false;
-        Start::SectSp = {true, true, true, true, true, true};
-        Start::VpProductsCount = "1";
-        Start::SpaceBeforeValue = true;
+        settings = GenerationSettings::FromRecord();
+        settings.fontName = "Arial";
+        settings.peGrouping = false;
+        settings.spGrouping = false;
+        settings.vpGrouping = false;
+        settings.vpWithSections = false;
+        settings.spDocumentation = settings.spAssemblies = settings.spParts = settings.spOtherItems = true;
+        settings.vpProductsCount = "1";
+        settings.notation.spaceBeforeValue = true;
         PluralEndingsInit();
     }
     ~VariantDocuments() override {
@@ -200,16 +201,17 @@ protected:
         if (kind.isEmpty()) {
             sheet->setName("АБВГ.468179.001 ПЭ3");
             writer.DocumentBlank(sheet, 6, "Arial", false, 10);
-            DocBuild build{.design = DesignState::Current()};
+            DocBuild build{.settings = settings, .design = DesignState::Current()};
             PE_Create(build, *sheet, prods, notes, {}, 3);
             return;
         }
         const bool sp = kind == u"Спецификация";
         sheet->setName("АБВГ.468179.001");
         writer.DocumentBlank(sheet, sp ? clsPelmar::SPA_EDIT : clsPelmar::VPA_EDIT, "Arial", false, 10);
-        DocBuild build{.design = DesignState::Current()};
+        DocBuild build{.settings = settings, .design = DesignState::Current()};
         SP_VP_Create(build, *sheet, prods, notes, 0, UsedRows(*sheet) + (sp ? 2 : 0), kind, {});
     }
+    GenerationSettings settings;
 };
 
 } // namespace

@@ -183,6 +183,21 @@ TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     Start::KrrForm4Count = settings.krrForm4Count == u"0" ? QStringLiteral("1") : QStringLiteral("0");
     Start::KrrContOrientation = settings.krrContOrientation == u"1" ? QStringLiteral("0") : QStringLiteral("1");
     Start::KrrTitOrientation = settings.krrTitOrientation == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+    for (bool& section : Start::SectSp)
+        section = !section;
+    Start::SpTDocForSectDocumentation[0] = QStringLiteral("Схема электрическая принципиальная");
+    Start::SpGrouping = !settings.spGrouping;
+    Start::SpNaimByRows = !settings.spNameByRows;
+    Start::SpRefDesByRows = !settings.spRefDesByRows;
+    Start::SpOneCmpdRefDes = !settings.spOneCompoundRefDes;
+    Start::SpNoteToSp = !settings.spNoteToSp;
+    Start::VPWithSections = !settings.vpWithSections;
+    Start::VPGrouping = !settings.vpGrouping;
+    Start::VPMultiline = !settings.vpMultiline;
+    Start::VPFillProdCode = !settings.vpProdCode;
+    Start::VPFillSupplier = !settings.vpSupplier;
+    Start::VPFillKudaVhodit = !settings.vpWhereUsed;
+    Start::VPSpecifyTopSpec = !settings.vpTopSpec;
     Start::arrProperties.clear();
     EXPECT_EQ(books(settings, out() + QStringLiteral("/record")), before);
     EXPECT_EQ(cardSet(settings, out() + QStringLiteral("/record"), cards), cardsBefore);

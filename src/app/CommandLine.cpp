@@ -120,17 +120,6 @@ private:
 
 // ---- The arguments ----
 
-enum CommandBit { InGenerate = 1, InCompare = 2 };
-
-// An option: its name, the commands that take it, whether it takes a value, and what it does to
-// the options (a usage error, or the empty text).
-struct OptionSpec {
-    const char* name;
-    int commands;
-    bool takesValue;
-    QString (*take)(Options& options, const QString& value);
-};
-
 QString takeDoc(Options& options, const QString& value) {
     if (!DocumentKinds::ByWord(value)) return QStringLiteral("Неизвестный документ: ") + value;
     if (!options.docs.contains(value)) options.docs << value;
@@ -162,33 +151,31 @@ QString takeExec(Options& options, const QString& value) {
     return {};
 }
 
-const OptionSpec kOptions[] = {
-    {"--doc", InGenerate, true, takeDoc},
-    {"--layout", InGenerate, true, takeLayout},
-    {"--format", InGenerate, true, takeFormat},
-    {"--exec", InGenerate, true, takeExec},
-    {"--out", InGenerate, true, [](Options& o, const QString& v) { return o.out = v, QString(); }},
-    {"--overwrite", InGenerate, false, [](Options& o, const QString&) { return o.overwrite = true, QString(); }},
-    {"--sheet", InGenerate | InCompare, true, [](Options& o, const QString& v) { return o.sheet = v, QString(); }},
-    {"--db", InGenerate | InCompare, true, [](Options& o, const QString& v) { return o.db = v, QString(); }},
-};
-
-const OptionSpec* optionNamed(const QString& name, int command) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == QLatin1String(spec.name) && (spec.commands & command)) return &spec;
-    return nullptr;
-}
-
-// -h or --help before "--", never an option's value.
-bool asksHelp(const QStringList& args, int command) {
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == u"--") return false;
-        if (IsHelp(arg)) return true;
-        const OptionSpec* spec = optionNamed(arg, command);
-        if (spec && spec->takesValue) ++i;
+// What an option given does to the options: a usage error, or the empty text.
+QString take(Options& options, OptionKind kind, const QString& value) {
+    switch (kind) {
+    case OptionKind::Doc:
+        return takeDoc(options, value);
+    case OptionKind::Layout:
+        return takeLayout(options, value);
+    case OptionKind::Format:
+        return takeFormat(options, value);
+    case OptionKind::Exec:
+        return takeExec(options, value);
+    case OptionKind::Out:
+        options.out = value;
+        break;
+    case OptionKind::Overwrite:
+        options.overwrite = true;
+        break;
+    case OptionKind::Sheet:
+        options.sheet = value;
+        break;
+    case OptionKind::Db:
+        options.db = value;
+        break;
     }
-    return false;
+    return {};
 }
 
 // Why a path given as a file names none, saying what it names instead; empty for a file.
@@ -521,11 +508,6 @@ Options Parse(const QStringList& args, QString& error) {
     Options options;
     error.clear();
     if (ParseHead(args, options, error)) return options;
-    const int bit = options.command == Command::Generate ? InGenerate : InCompare;
-    if (asksHelp(args, bit)) {
-        options.helpOf = std::exchange(options.command, Command::Help);
-        return options;
-    }
     QStringList files;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < args.size() && error.isEmpty(); ++i) {
@@ -540,18 +522,19 @@ Options Parse(const QStringList& args, QString& error) {
         }
         const QString name = arg.section(u'=', 0, 0);
         const bool valueInline = arg.size() > name.size();
-        const OptionSpec* spec = optionNamed(name, bit);
-        if (!spec) {
+        const OptionWord* option = OptionNamed(name, options.command);
+        if (!option) {
             error = QStringLiteral("Неизвестный параметр: ") + arg;
-        } else if (!spec->takesValue) {
-            error = valueInline ? QStringLiteral("У параметра %1 нет значения").arg(name) : spec->take(options, {});
+        } else if (!option->takesValue) {
+            error =
+                valueInline ? QStringLiteral("У параметра %1 нет значения").arg(name) : take(options, option->kind, {});
         } else {
             // A value that looks like an option is an option forgotten its value.
             const QString value = valueInline ? arg.mid(name.size() + 1) : args.value(i + 1);
             if (!valueInline && i + 1 < args.size()) ++i;
             error = value.isEmpty() || (!valueInline && value.startsWith(QStringLiteral("--")))
                         ? QStringLiteral("Не задано значение параметра ") + name
-                        : spec->take(options, value);
+                        : take(options, option->kind, value);
         }
     }
     if (error.isEmpty()) error = filesError(options, files);

@@ -7,6 +7,31 @@ namespace CommandLine {
 
 namespace {
 
+enum CommandBit { InGenerate = 1, InCompare = 2 };
+
+const OptionWord kOptionWords[] = {
+    {"--doc", OptionKind::Doc, InGenerate, true},
+    {"--layout", OptionKind::Layout, InGenerate, true},
+    {"--format", OptionKind::Format, InGenerate, true},
+    {"--exec", OptionKind::Exec, InGenerate, true},
+    {"--out", OptionKind::Out, InGenerate, true},
+    {"--overwrite", OptionKind::Overwrite, InGenerate, false},
+    {"--sheet", OptionKind::Sheet, InGenerate | InCompare, true},
+    {"--db", OptionKind::Db, InGenerate | InCompare, true},
+};
+
+// -h or --help before "--", never an option's value.
+bool asksHelp(const QStringList& args, Command command) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == u"--") return false;
+        if (IsHelp(arg)) return true;
+        const OptionWord* option = OptionNamed(arg, command);
+        if (option && option->takesValue) ++i;
+    }
+    return false;
+}
+
 // Where the windows could be shown.
 bool hasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -43,6 +68,13 @@ std::optional<Command> CommandNamed(const QString& name) {
     return std::nullopt;
 }
 
+const OptionWord* OptionNamed(const QString& name, Command command) {
+    const int bit = command == Command::Generate ? InGenerate : command == Command::Compare ? InCompare : 0;
+    for (const OptionWord& option : kOptionWords)
+        if (name == QLatin1String(option.name) && (option.commands & bit)) return &option;
+    return nullptr;
+}
+
 bool IsCommand(int argc, char** argv) {
     if (argc < 2) return !hasDisplay();
     const QString first = QString::fromLocal8Bit(argv[1]);
@@ -73,6 +105,11 @@ bool ParseHead(const QStringList& args, Options& options, QString& error) {
         error = (first.startsWith(u'-') ? QStringLiteral("Неизвестный параметр: ")
                                         : QStringLiteral("Неизвестная команда: ")) +
                 first;
+        return true;
+    }
+    if (asksHelp(args, *command)) {
+        options.command = Command::Help;
+        options.helpOf = command;
         return true;
     }
     options.command = *command;

@@ -1,7 +1,8 @@
 #pragma once
 // What the command line tells apart before it knows any document or design: whether the windows or
-// the command line answer, help, the version and the usage errors of the command's name. It needs
-// Qt Core alone, so that the small program that starts first answers these itself.
+// the command line answer, help (a command's own too), the version and the usage errors of the
+// command's name. It needs Qt Core alone, so that the small program that starts first answers these
+// itself.
 #include "app/CommandLine.h"
 
 #include <QString>
@@ -28,9 +29,23 @@ bool IsQtOption(QString arg);
 // generate or compare; none for another word.
 std::optional<Command> CommandNamed(const QString& name);
 
-// The arguments read as far as the command's name. True when that answers them: `options` asks for
-// help or the version, or `error` says why they are wrong. False for a command whose options and
-// files are still to read; `options.command` is that command.
+// What an option sets.
+enum class OptionKind { Doc, Layout, Format, Exec, Out, Overwrite, Sheet, Db };
+// An option as written: the commands that take it (the bits of generate and compare) and whether a
+// value follows it.
+struct OptionWord {
+    const char* name;
+    OptionKind kind;
+    int commands;
+    bool takesValue;
+};
+// The option of that name that the command takes; none for another.
+const OptionWord* OptionNamed(const QString& name, Command command);
+
+// The arguments read as far as the command's name, and for -h or --help among the command's options.
+// True when that answers them: `options` asks for help or the version, or `error` says why they are
+// wrong. False for a command whose options and files are still to read; `options.command` is that
+// command.
 bool ParseHead(const QStringList& args, Options& options, QString& error);
 
 // Help or the version printed, when the options ask for either: the exit status; none otherwise.

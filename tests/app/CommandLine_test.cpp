@@ -416,9 +416,9 @@ TEST_F(CommandLine, HelpAndVersion) {
     }
 }
 
-// The launcher answers help, the version and the usage errors of the command's name as the program
-// does, byte for byte, and without it: alone in a folder it answers them still and says that it
-// cannot start the program for everything else.
+// The launcher answers help, a command's own help, the version and the usage errors of the
+// command's name as the program does, byte for byte, and without it: alone in a folder it answers
+// them still and says that it cannot start the program for everything else.
 TEST_F(CommandLine, TheLauncherAnswersInTheProgramsWords) {
     const QString example = copyExample();
     const QString alone = root.path() + QStringLiteral("/alone");
@@ -433,6 +433,10 @@ TEST_F(CommandLine, TheLauncherAnswersInTheProgramsWords) {
         {"help", "compare"},
         {"help", "frobnicate"},
         {"help", "generate", "x"},
+        {"generate", "--help"},
+        {"compare", "-h", example},
+        {"generate", "--doc", "pe3", "--frobnicate", example, "-h"},
+        {"generate", "-platform", "nosuch", "--help"},
         {"--version"},
         {"-V", "-platform", "nosuch"},
         {"genrate", example},

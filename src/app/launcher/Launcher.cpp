@@ -1,7 +1,7 @@
-// The program the user starts. Help, the version and the usage errors of the command's name are
-// answered here with Qt Core alone loaded; for everything else this process becomes the program
-// beside it, with the same arguments, so that only the work that needs the windows' and the
-// documents' libraries loads them.
+// The program the user starts. Help (the program's and a command's own), the version and the
+// usage errors of the command's name are answered here with Qt Core alone loaded; for everything
+// else this process becomes the program beside it, with the same arguments, so that only the work
+// that needs the windows' and the documents' libraries loads them.
 #include "app/CommandWords.h"
 #include "app/launcher/BuiltTexts.h"
 

@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "app/CommandWords.h"
+#include "app/ProgramStart.h"
 #include "app/Start_Main.h"
 #include "core/Start.h"
 #include "platform/dialogs/Dialogs.h"
@@ -8,16 +8,9 @@
 #include "ui/frmEnd.h"
 
 #include <QApplication>
-#include <QHashSeed>
 
 int main(int argc, char** argv) {
-    // The same input gives the same files: the PDF writer orders its fonts by hash, which must not
-    // follow a seed drawn anew each run.
-    QHashSeed::setDeterministicGlobalSeed();
-    // The user starts the launcher beside this program, whose name it goes by: its settings and its
-    // lock; its data lies in the same folder.
-    if (const QString folder = CommandLine::ExecutableFolder(); !folder.isEmpty())
-        Start::sLaunchExe = folder + QStringLiteral("/" ZELT_LAUNCHER_FILE);
+    StartAsLaunched();
     // The command line runs without a window, so it is told apart before any is possible.
     if (CommandLine::IsCommand(argc, argv)) return CommandLine::Run(argc, argv);
     QApplication app(argc, argv);

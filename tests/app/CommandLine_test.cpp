@@ -47,10 +47,10 @@ QString zeltProgram() {
     return QStringLiteral(ZELT_BUILD_DIR "/zelt");
 }
 
-// The launcher and the program it starts, copied into the folder as the build lays them out; the
+// The launcher and the programs it starts, copied into the folder as the build lays them out; the
 // launcher's path there, or empty.
 QString copyProgram(const QString& folder) {
-    for (const char* name : {"/zelt", "/zelt-app"})
+    for (const char* name : {"/zelt", "/zelt-app", "/zelt-cli"})
         if (!QFile::copy(QStringLiteral(ZELT_BUILD_DIR) + QLatin1String(name), folder + QLatin1String(name))) return {};
     return folder + QStringLiteral("/zelt");
 }
@@ -453,12 +453,24 @@ TEST_F(CommandLine, TheLauncherAnswersInTheProgramsWords) {
             EXPECT_EQ(run.err, own.err);
         }
     }
-    // A comparison's 1 would say that the files differ.
-    for (const auto& [command, status] : {std::pair{"generate", 1}, std::pair{"compare", 2}}) {
-        const Outcome run = zelt({command, example, example}, alone + QStringLiteral("/zelt"));
-        EXPECT_EQ(run.status, status) << command;
+    // A command is the command line's program's, the windows' arguments the windows' program's. A
+    // comparison's 1 would say that the files differ.
+    const struct {
+        QStringList args;
+        const char* program;
+        int status;
+    } started[] = {
+        {{"generate", example}, "zelt-cli", 1},
+        {{"compare", example, example}, "zelt-cli", 2},
+        {{"/Install"}, "zelt-app", 1},
+        {{"-platform", "nosuch"}, "zelt-app", 1},
+    };
+    for (const auto& c : started) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome run = zelt(c.args, alone + QStringLiteral("/zelt"));
+        EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Не удалось запустить программу %1/zelt-app: ").arg(alone)))
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Не удалось запустить программу %1/%2: ").arg(alone, c.program)))
             << run.err.toStdString();
     }
 }

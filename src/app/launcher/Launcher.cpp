@@ -1,7 +1,7 @@
 // The program the user starts. Help (the program's and a command's own), the version and the
 // usage errors of the command's name are answered here with Qt Core alone loaded; for everything
-// else this process becomes the program beside it, with the same arguments, so that only the work
-// that needs the windows' and the documents' libraries loads them.
+// else this process becomes a program beside it, with the same arguments: the command line's for a
+// command, which loads the documents' libraries alone, the windows' program otherwise.
 #include "app/CommandWords.h"
 #include "app/launcher/BuiltTexts.h"
 
@@ -41,14 +41,17 @@ std::optional<int> answerHead(const QStringList& args) {
 
 int main(int argc, char** argv) {
     std::optional<Command> command;
-    if (CommandLine::IsCommand(argc, argv)) {
+    const bool commandLine = CommandLine::IsCommand(argc, argv);
+    if (commandLine) {
         QStringList given;
         for (int i = 1; i < argc; ++i)
             given << QString::fromLocal8Bit(argv[i]);
         if (const std::optional<int> status = answerHead(given)) return *status;
         command = CommandLine::CommandNamed(given.value(0));
     }
-    const QString program = CommandLine::ExecutableFolder() + QStringLiteral("/" ZELT_PROGRAM_FILE);
+    // A command runs in the program built without the windows' libraries.
+    const QString program = CommandLine::ExecutableFolder() + (commandLine ? QStringLiteral("/" ZELT_COMMAND_FILE)
+                                                                           : QStringLiteral("/" ZELT_PROGRAM_FILE));
     execv(QFile::encodeName(program).constData(), argv);
     const int error = errno;
     CommandLine::print(stderr, QStringLiteral("Не удалось запустить программу %1: %2\n")

@@ -52,17 +52,16 @@ bool isExactOrNumbered(const QString& sName, const QString& sBaseName) {
     return isExactName(sName, sBaseName) || isNumberedName(sName, sBaseName);
 }
 
-// Rule 9 and 10: the first property number n for which the name begins with n and the suffix.
-bool mapCardProperty(const QString& sName, const QString& sValue, const QString& sSuffix, CardPieces& arrTable) {
+// Rule 9 and 10: the first property number n for which the name begins with n and the suffix; 0
+// for none. False when the name does not end with the suffix.
+bool cardProperty(const QString& sName, const QString& sSuffix, int& n, QString& sBase) {
     if (!sName.endsWith(sSuffix, Qt::CaseInsensitive)) return false;
-    if (sValue.isEmpty()) return true;
-    for (int n = 1; n <= 31; ++n) {
-        const QString sBase = QString::number(n) + sSuffix;
-        if (sName.startsWith(sBase, Qt::CaseInsensitive)) {
-            StoreAttrInTable(arrTable, n, sName, sBase, sValue);
-            return true;
-        }
+    for (n = 1; n <= 31; ++n) {
+        sBase = QString::number(n) + sSuffix;
+        if (sName.startsWith(sBase, Qt::CaseInsensitive)) return true;
     }
+    n = 0;
+    sBase.clear();
     return true;
 }
 
@@ -149,47 +148,74 @@ CardPieces NewCardPieces() {
     return arrTable;
 }
 
-void MapEcadAttribute(const QString& sNameAsTyped, const QString& sValue, QString& sType, AttrPieces& arrAttr,
-                      CardPieces& arrInSch, CardPieces& arrPins, bool& bValueEmpty) {
+AttrRoute AttrRouteOf(const QString& sNameAsTyped) {
+    AttrRoute route;
     // Blanks around a parameter's name are no part of it ("TitAD " is the title).
-    const QString sName = sNameAsTyped.trimmed();
-    if (sName.isEmpty()) return;
-    bValueEmpty = sValue.isEmpty();
-
+    route.name = sNameAsTyped.trimmed();
+    const QString& sName = route.name;
+    if (sName.isEmpty()) return route;
+    const auto listed = [&](AttrField field, const QString& sBase) {
+        route.kind = AttrRoute::Listed;
+        route.field = field;
+        route.base = sBase;
+        return route;
+    };
     if (isExactName(sName, QStringLiteral("Type"))) {
-        if (DesignSources::Current().typeAttribute && (sType.isEmpty() || sType == QLatin1String("0"))) sType = sValue;
-        bValueEmpty = false;
-        return;
+        route.kind = AttrRoute::Type;
+        return route;
     }
     if (isExactName(sName, QStringLiteral("Value"))) {
-        StoreAttrInList(arrAttr[fValue], sName, QStringLiteral("Value"), sValue);
-        bValueEmpty = false;
-        return;
+        route.kind = AttrRoute::Value;
+        route.base = QStringLiteral("Value");
+        return route;
     }
-    if (isNumberedName(sName, QStringLiteral("Value"))) {
-        if (!sValue.isEmpty()) StoreAttrInList(arrAttr[fValue], sName, QStringLiteral("Value"), sValue);
-        return;
-    }
-    if (isExactOrNumbered(sName, QStringLiteral("Tolerance"))) {
-        if (!sValue.isEmpty()) StoreAttrInList(arrAttr[fToler], sName, QStringLiteral("Tolerance"), sValue);
-        return;
-    }
+    if (isNumberedName(sName, QStringLiteral("Value"))) return listed(fValue, QStringLiteral("Value"));
+    if (isExactOrNumbered(sName, QStringLiteral("Tolerance"))) return listed(fToler, QStringLiteral("Tolerance"));
     // Attribute-name table entries in the order they are tried, with the list each one fills.
     static constexpr std::array<std::pair<int, AttrField>, 8> namedFields{
         {{0, fTitle}, {6, fType1}, {1, fSType}, {2, fAddit}, {3, fDocum}, {4, fNote}, {7, fSupp}, {8, fCode}}};
     for (const auto& [entry, field] : namedFields) {
         const QString& sBase = Start::arrAttrNames[entry][1];
-        if (isExactOrNumbered(sName, sBase)) {
-            if (!sValue.isEmpty()) StoreAttrInList(arrAttr[field], sName, sBase, sValue);
-            return;
-        }
+        if (isExactOrNumbered(sName, sBase)) return listed(field, sBase);
     }
-    if (isExactOrNumbered(sName, QStringLiteral("ProductVars"))) {
-        if (!sValue.isEmpty()) StoreAttrInList(arrAttr[fProdVars], sName, QStringLiteral("ProductVars"), sValue);
+    if (isExactOrNumbered(sName, QStringLiteral("ProductVars")))
+        return listed(fProdVars, QStringLiteral("ProductVars"));
+    route.kind = cardProperty(sName, QStringLiteral("_InSch"), route.property, route.base)  ? AttrRoute::InSch
+                 : cardProperty(sName, QStringLiteral("_Pins"), route.property, route.base) ? AttrRoute::Pins
+                                                                                            : AttrRoute::Unfiled;
+    return route;
+}
+
+void MapEcadAttribute(const AttrRoute& route, const QString& sValue, QString& sType, AttrPieces& arrAttr,
+                      CardPieces& arrInSch, CardPieces& arrPins, bool& bValueEmpty) {
+    if (route.kind == AttrRoute::Unnamed) return;
+    bValueEmpty = sValue.isEmpty();
+    switch (route.kind) {
+    case AttrRoute::Type:
+        if (DesignSources::Current().typeAttribute && (sType.isEmpty() || sType == QLatin1String("0"))) sType = sValue;
+        bValueEmpty = false;
+        return;
+    case AttrRoute::Value:
+        StoreAttrInList(arrAttr[fValue], route.name, route.base, sValue);
+        bValueEmpty = false;
+        return;
+    case AttrRoute::Listed:
+        if (!sValue.isEmpty()) StoreAttrInList(arrAttr[route.field], route.name, route.base, sValue);
+        return;
+    case AttrRoute::InSch:
+    case AttrRoute::Pins:
+        if (!sValue.isEmpty() && route.property > 0)
+            StoreAttrInTable(route.kind == AttrRoute::InSch ? arrInSch : arrPins, route.property, route.name,
+                             route.base, sValue);
+        return;
+    default:
         return;
     }
-    if (mapCardProperty(sName, sValue, QStringLiteral("_InSch"), arrInSch)) return;
-    mapCardProperty(sName, sValue, QStringLiteral("_Pins"), arrPins);
+}
+
+void MapEcadAttribute(const QString& sNameAsTyped, const QString& sValue, QString& sType, AttrPieces& arrAttr,
+                      CardPieces& arrInSch, CardPieces& arrPins, bool& bValueEmpty) {
+    MapEcadAttribute(AttrRouteOf(sNameAsTyped), sValue, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
 }
 
 int VarIndexFromName(const QString& sName, const QString& sBaseName) {

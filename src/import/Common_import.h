@@ -51,8 +51,21 @@ using DocAttrTable = QList<std::array<QString, 2>>;
 
 // ---- Component attributes ----
 
+// Where an attribute of one name is filed, which depends on its name alone: a reader that meets
+// the same names on every component finds it once per distinct name.
+struct AttrRoute {
+    enum Kind { Unnamed, Type, Value, Listed, InSch, Pins, Unfiled };
+    Kind kind = Unnamed;
+    QString name;             // the name, blanks around it taken off
+    QString base;             // the base name a numbered piece is counted from
+    AttrField field = fTitle; // Listed: the list it fills
+    int property = 0;         // InSch, Pins: the property number, 0 for none
+};
+AttrRoute AttrRouteOf(const QString& sNameAsTyped);
 // Files one attribute by its name; the type candidate and the value-empty flag are in-out.
 void MapEcadAttribute(const QString& sName, const QString& sValue, QString& sType, AttrPieces& arrAttr,
+                      CardPieces& arrInSch, CardPieces& arrPins, bool& bValueEmpty);
+void MapEcadAttribute(const AttrRoute& route, const QString& sValue, QString& sType, AttrPieces& arrAttr,
                       CardPieces& arrInSch, CardPieces& arrPins, bool& bValueEmpty);
 // Stores the unescaped value as the piece the name numbers. A store that fails (a number that does
 // not read, a negative one) stores nothing.

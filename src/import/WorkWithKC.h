@@ -69,6 +69,10 @@ struct SheetFile {
     QHash<int, QString> texts;
     QHash<int, QList<Field>> added;
     QByteArray saved;
+    // The placed symbols and the sheet symbols among the root's elements, in the file's order:
+    // found in one pass, where every placement of the file would walk all its wires again.
+    QList<int> symbols;
+    QList<int> sheets;
 };
 
 // One placement of a sheet file in the design: the root, or a sheet symbol in a placed sheet.

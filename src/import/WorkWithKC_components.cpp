@@ -149,8 +149,7 @@ void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const Q
     const sexpr::Document& doc = oDesign.files[here.file].doc;
     const QByteArray path = here.path.toUtf8();
     const QByteArray projectName = oDesign.projectName.toUtf8();
-    for (int symbol = doc.element(doc.root(), 1); symbol >= 0; symbol = doc.node(symbol).next) {
-        if (!doc.headIs(symbol, "symbol")) continue;
+    for (const int symbol : std::as_const(oDesign.files[here.file].symbols)) {
         const SymbolElements elements = elementsOf(doc, symbol);
         Unit unit;
         unit.placement = placement;
@@ -262,6 +261,8 @@ private:
     int referenceNamed(const QString& name) const;
     // Every component notes its group's index as a text; most follow the one before in its group.
     const QString& indexText(int index);
+    // Every symbol repeats the same few field names: each is routed once.
+    const Common::AttrRoute& routeOf(const QString& name);
 
     QString& sXmlProds_;
     int& nExcluded_;
@@ -282,6 +283,7 @@ private:
     // it with the group each one is in.
     QList<QVarLengthArray<int, 1>> unitsHere_;
     QList<QVarLengthArray<std::pair<int, int>, 1>> made_;
+    QHash<QString, Common::AttrRoute> routes_;
 };
 
 Builder::Builder(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
@@ -320,6 +322,12 @@ const QString& Builder::indexText(int index) {
         lastIndexText_ = QString::number(index);
     }
     return lastIndexText_;
+}
+
+const Common::AttrRoute& Builder::routeOf(const QString& name) {
+    auto found = routes_.constFind(name);
+    if (found == routes_.cend()) found = routes_.insert(name, Common::AttrRouteOf(name));
+    return *found;
 }
 
 int Builder::newComponent() {
@@ -561,11 +569,12 @@ void Builder::mapFields(std::span<const Field> fields, const Unit* unit, int pla
             if (!value.isEmpty()) notNoted << value;
             continue;
         }
-        Common::MapEcadAttribute(field.name, value, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+        Common::MapEcadAttribute(routeOf(field.name), value, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
     }
     // Not fitted whatever its note says, as a not-fitted component of the other sources is.
     if (!dnp) return;
-    Common::MapEcadAttribute(sNoteName, FixedNotes::kNotMounted, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+    Common::MapEcadAttribute(routeOf(sNoteName), FixedNotes::kNotMounted, sType, arrAttr, arrInSch, arrPins,
+                             bValueEmpty);
     if (!notNoted.isEmpty())
         findings.notesNotPrinted << sRefDes + QStringLiteral(" (") + notNoted.join(QString()) + u')';
 }

@@ -76,9 +76,8 @@ struct Reading {
     LoadAccount::Account& account;
     QHash<QString, int> tried;
     QHash<vb::FileIdentity, int> read;
-    // The symbols of each file read, and of every placement so far; why the design is refused as
-    // more work than any real one, once it is.
-    QList<int> symbols;
+    // The symbols of every placement so far; why the design is refused as more work than any real
+    // one, once it is.
     qint64 placedSymbols = 0;
     QString refused;
 };
@@ -132,7 +131,13 @@ int fileRead(const QString& path, Reading& reading) {
         return -1;
     }
     file.saved = file.doc.bytes();
-    reading.symbols.append(int(doc.children(doc.root(), "symbol").size()));
+    for (int e = doc.element(doc.root(), 1); e >= 0; e = doc.node(e).next) {
+        const QByteArrayView head = doc.head(e);
+        if (sexpr::Document::sameWord(head, "symbol"))
+            file.symbols.append(e);
+        else if (sexpr::Document::sameWord(head, "sheet"))
+            file.sheets.append(e);
+    }
     oDesign.files.append(std::move(file));
     reading.read.insert(identity, int(oDesign.files.size()) - 1);
     return int(oDesign.files.size()) - 1;
@@ -182,9 +187,11 @@ QString sheetPath(const QString& folder, const QString& fileName) {
 qint64 symbolsBelow(int file, int depth, Reading& reading, QHash<int, qint64>& counted) {
     if (const auto found = counted.constFind(file); found != counted.cend()) return *found;
     counted.insert(file, 0);
-    qint64 total = reading.symbols[file];
+    qint64 total = oDesign.files[file].symbols.size();
     const QString folder = QFileInfo(oDesign.files[file].path).absolutePath();
-    for (const int sheet : oDesign.files[file].doc.children(oDesign.files[file].doc.root(), "sheet")) {
+    // A copy: reading a sheet file adds to the files, which moves them.
+    const QList<int> sheets = oDesign.files[file].sheets;
+    for (const int sheet : sheets) {
         if (depth >= MaxDepth || total > MaxPlacedSymbols) break;
         QString fileName;
         const sexpr::Document& doc = oDesign.files[file].doc;
@@ -211,7 +218,7 @@ void refuseWork(int file, Reading& reading) {
 // Counts the symbols of a new placement of `file`: false, the design refused, once they pass the
 // bound.
 bool withinWork(int file, Reading& reading) {
-    reading.placedSymbols += reading.symbols[file];
+    reading.placedSymbols += oDesign.files[file].symbols.size();
     if (reading.placedSymbols <= MaxPlacedSymbols) return true;
     refuseWork(file, reading);
     return false;
@@ -230,7 +237,7 @@ void placementsOf(int placement, int depth, Reading& reading) {
     // The sheet symbols first: reading a sheet file adds to the files, which moves them.
     QList<Placement> children;
     const sexpr::Document& doc = oDesign.files[here.file].doc;
-    for (const int sheet : doc.children(doc.root(), "sheet")) {
+    for (const int sheet : std::as_const(oDesign.files[here.file].sheets)) {
         Placement child;
         child.parent = placement;
         child.sheetNode = sheet;
@@ -311,7 +318,7 @@ bool IsYes(const sexpr::Document& doc, int flag) {
 
 bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed, LoadAccount::Account& account) {
     projectRead(problems);
-    Reading reading{problems, placed, account, {}, {}, {}, 0, {}};
+    Reading reading{problems, placed, account, {}, {}, 0, {}};
     const QString rootPath = QDir::cleanPath(QFileInfo(oDesign.rootPath).absoluteFilePath());
     if (fileOf(rootPath, reading) != 0) return false;
     const sexpr::Document& doc = oDesign.files.first().doc;
@@ -327,7 +334,7 @@ bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed, L
     if (symbolsBelow(0, 0, reading, counted) > MaxPlacedSymbols) {
         refuseWork(0, reading);
     } else {
-        reading.placedSymbols = reading.symbols[0];
+        reading.placedSymbols = oDesign.files[0].symbols.size();
         placed(0);
         placementsOf(0, 0, reading);
     }

@@ -33,9 +33,10 @@ void BM_OrderForCards(benchmark::State& state) {
     const WorkWithKR::CardTable table = setUp(int(state.range(0)));
     for (auto _ : state) {
         GenerationReport report;
-        WorkWithKR::SortingComponentsForKRR(Common::arrComponents, table.properties, QString(), 0,
+        WorkWithKR::KrrRun run;
+        WorkWithKR::SortingComponentsForKRR(run, Common::arrComponents, {}, table.properties, QString(), 0,
                                             ValueNotation::FromRecord(), report);
-        benchmark::DoNotOptimize(WorkWithKR::arrKrrComponents.data());
+        benchmark::DoNotOptimize(run.arrKrrComponents.data());
     }
 }
 BENCHMARK(BM_OrderForCards)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -50,8 +51,9 @@ void BM_CardSet(benchmark::State& state) {
     for (auto _ : state) {
         xl::Application app;
         GenerationReport report;
-        pages = pagesOf(WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table,
-                                                 {}, report));
+        pages = pagesOf(
+            WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {}, report)
+                .book);
     }
     state.counters["pages"] = pages;
 }
@@ -62,7 +64,8 @@ void BM_CopyCardPages(benchmark::State& state) {
     xl::Application app;
     GenerationReport report;
     const int pages = pagesOf(
-        WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {}, report));
+        WorkWithKR::CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {}, report)
+            .book);
     xl::Workbook& forms = app.Workbooks().Open(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), true);
     xl::Worksheet& blank = forms.Sheets().Item(QStringLiteral("13"));
     for (auto _ : state) {

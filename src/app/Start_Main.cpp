@@ -99,8 +99,11 @@ void registerHooks() {
         // The tables the window shows and edits.
         const frmMain* main = frmMain::Loaded();
         const WorkWithKR::CardTable table{Start::arrProperties, main ? main->CardsTable : ::CardsTable()};
-        return WorkWithKR::CardsToExcel(DesignState::Current(), settings, table, {sVarNum, iVarIndex}, {}, files,
-                                        lblState, Generation::ShowTold);
+        WorkWithKR::CardSetResult result = WorkWithKR::CardsToExcel(
+            DesignState::Current(), settings, table, {sVarNum, iVarIndex}, {}, files, lblState, Generation::ShowTold);
+        // The card mode shows the designation and dates the set was made with.
+        Start::oAttDocKrr = std::move(result.oAttDocKrr);
+        return GenerationResult(std::move(result));
     };
     Generation::windchillSheet = [](const QString& sVarNum) {
         return WorkWithEX::WindchillImportSheet(DesignState::Current(), sVarNum, GenerationSettings::FromRecord(), {},

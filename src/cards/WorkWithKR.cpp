@@ -50,18 +50,18 @@ QString TemplateFile() {
 }
 
 // The signature dates: today where the setting renews them, empty where it does not.
-void SignatureDates(const GenerationSettings& settings) {
+void SignatureDates(clsAttDoc& doc, const GenerationSettings& settings) {
     const QString today = vb::Date().toString(QStringLiteral("dd.MM.yy"));
     const clsAttDoc::Field dates[] = {clsAttDoc::aDesd, clsAttDoc::aChed, clsAttDoc::aAddd,
                                       clsAttDoc::aNcod, clsAttDoc::aAppd, clsAttDoc::aIzmd};
     for (std::size_t i = 0; i < std::size(dates); ++i)
-        Start::oAttDocKrr.let(dates[i], settings.renewDates[i] ? today : QString());
+        doc.let(dates[i], settings.renewDates[i] ? today : QString());
 }
 
 // The designation of the set for the variant, stored into the set's attribute set; returns the
 // sheet name.
-QString Designation(const DesignState::Snapshot& design, const QString& sVarNum, const QString& sSheetName) {
-    clsAttDoc& doc = Start::oAttDocKrr;
+QString Designation(clsAttDoc& doc, const DesignState::Snapshot& design, const QString& sVarNum,
+                    const QString& sSheetName) {
     const QString suffix = sVarNum.isEmpty() || sVarNum == u"00" ? QString() : u'-' + sVarNum;
     if (doc.get(clsAttDoc::aOboz).isEmpty())
         doc.let(clsAttDoc::aOboz,
@@ -146,44 +146,49 @@ xl::Application* ExcelGetOrStart(bool& bAlreadyRunning) {
     return &Spreadsheet::xlRunning;
 }
 
-xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& design,
-                           const GenerationSettings& settings, const CardTable& table, const CardExecution& execution,
-                           GenerationReport& report, const Progress::Caption& lblState) {
+CardSetBuilt CardSetBuild(xl::Application* app, const DesignState::Snapshot& design, const GenerationSettings& settings,
+                          const CardTable& table, const CardExecution& execution, GenerationReport& report,
+                          const Progress::Caption& lblState) {
     const QString& sVarNum = execution.number;
     const int iVarIndex = execution.position;
+    KrrRun run{
+        .settings = settings, .writer = std::make_shared<clsPelmar>(report), .oAttDocKrr = design.cardAttributes};
+    // Whatever ends the run, the set's attribute set goes back as the run left it.
+    const auto built = [&run](xl::Workbook* kept) { return CardSetBuilt{kept, run.oAttDocKrr}; };
     bool any = false;
     for (const auto& comp : design.components)
         any = any || comp != nullptr;
     if (!any) {
         report.failure(QStringLiteral("Компоненты для КРР отсутствуют"));
-        return nullptr;
+        return built(nullptr);
     }
     Progress(lblState, QStringLiteral("Проверки ..."));
-    SortingComponentsForKRR(design.components, table.properties, sVarNum, iVarIndex, settings.notation, report);
+    SortingComponentsForKRR(run, design.components, design.variants, table.properties, sVarNum, iVarIndex,
+                            settings.notation, report);
     try {
-        Form3ListBuild(sVarNum);
-        KrrContentsBuild(table.cards, settings);
+        Form3ListBuild(run, sVarNum);
+        KrrContentsBuild(run, table.cards);
     } catch (const std::exception& e) {
         sys::beep();
         Front();
         report.failure(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
-        return nullptr;
+        return built(nullptr);
     }
-    if (arrKrrContents.isEmpty()) {
+    if (run.arrKrrContents.isEmpty()) {
         Front();
         sys::beep();
         report.failure(QStringLiteral("Ни одному из компонентов не назначена форма КРР") + vb::vbCrLf + vb::vbCrLf +
                        QStringLiteral("Выделите компонент в "
                                       "списке и выберите его форму в поле \"КРР:\" редактора: она назначается "
                                       "всем компонентам этого наименования."));
-        return nullptr;
+        return built(nullptr);
     }
     const QString templateFile = TemplateFile();
     if (templateFile.isEmpty()) {
         Front();
         sys::beep();
         report.failure(QStringLiteral("Не найден файл") + vb::vbCrLf + Start::sAppDir + kTemplateName + u'*');
-        return nullptr;
+        return built(nullptr);
     }
     const QString templatePath = QDir(Start::sAppDir).absoluteFilePath(templateFile);
 
@@ -197,7 +202,6 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
         if (QFileInfo(open->FullName()) == QFileInfo(templatePath)) session.oTemplate_ = open.get();
     session.alreadyOpen_ = session.oTemplate_ != nullptr;
     if (!session.oTemplate_) Step([&] { session.oTemplate_ = &app->Workbooks().Open(templatePath, true); });
-    KrrRun run{.settings = settings, .writer = std::make_shared<clsPelmar>(report)};
     run.oKrrTemplate = session.oTemplate_;
     run.oKrrSheet = book ? book->ActiveSheet() : nullptr;
     const QString titleForm = settings.krrTitOrientation == u"1" ? QStringLiteral("1") : QStringLiteral("1 верт");
@@ -209,42 +213,44 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
         Front();
         sys::beep();
         report.failure(QStringLiteral("Форма '") + titleForm + QStringLiteral("' в бланках КРР не найдена."));
-        return nullptr;
+        return built(nullptr);
     }
 
     bool cancelled = false;
     try {
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. ..."));
-        SignatureDates(settings);
+        SignatureDates(run.oAttDocKrr, settings);
         const bool print = vb::Val(settings.outCrFor) == 0;
         Progress(lblState, QStringLiteral("Заполнение комплекта КРР. Титульный лист ..."));
-        WorkWithEX::SheetNameSet(*run.oKrrSheet, Designation(design, sVarNum, run.oKrrSheet->Name()), report);
+        WorkWithEX::SheetNameSet(*run.oKrrSheet, Designation(run.oAttDocKrr, design, sVarNum, run.oKrrSheet->Name()),
+                                 report);
         titleBlank->Cells().Copy(run.oKrrSheet->Cells());
         // The blanks' column widths count the digits of the template's Normal font.
         const xl::FontFormat& normal = run.oKrrTemplate->normalFont();
         book->setNormalFont(normal.name, normal.size);
-        KrrTitlePageFill(run.oKrrSheet->Range(QStringLiteral("A1:BC44")), settings.krrTitOrientation);
+        KrrTitlePageFill(run, run.oKrrSheet->Range(QStringLiteral("A1:BC44")), settings.krrTitOrientation);
         if (!KrrContentsLayout(run, lblState)) {
             Progress(lblState, QStringLiteral("Выгрузка бланков ..."));
             Step([&] { book->Close(false); });
             session.Close();
             sys::beep();
-            return nullptr;
+            return built(nullptr);
         }
-        cancelled = !arrForm3List.isEmpty() && !Form3Sheets(run, lblState);
+        cancelled = !run.arrForm3List.isEmpty() && !Form3Sheets(run, lblState);
         if (!cancelled && settings.krrForm4Count != u"0")
             cancelled = !BlankFormSheets(run, QStringLiteral("4"), settings.krrForm4Count, lblState);
         if (!cancelled && settings.krrForm5Count != u"0")
             cancelled = !BlankFormSheets(run, QStringLiteral("5"), settings.krrForm5Count, lblState);
         bool cardsCancelled = false;
-        if (!cancelled) cardsCancelled = !CardSheets(run, table.properties, sVarNum, iVarIndex, lblState);
+        if (!cancelled)
+            cardsCancelled = !CardSheets(run, table.properties, design.variants, sVarNum, iVarIndex, lblState);
         if (!cancelled) {
             Progress(lblState, QStringLiteral("Заполнение комплекта КРР. ЛР ..."));
-            bKrrCancel = false;
+            run.bKrrCancel = false;
             QString noText;
             const xl::Range page = KrrFormCopy(run, QStringLiteral("ЛР"), QStringLiteral("B42"), noText);
-            cancelled = cardsCancelled || bKrrCancel;
-            if (!page.isNothing()) KrrStampFill21(page, QStringLiteral("0"));
+            cancelled = cardsCancelled || run.bKrrCancel;
+            if (!page.isNothing()) KrrStampFill21(run, page, QStringLiteral("0"));
             run.oKrrSheet->Range(QStringLiteral("A1")).Select();
         }
         if (!cancelled) {
@@ -260,7 +266,7 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
         Front();
         report.failure(QStringLiteral("CardsToExcel: ") + WorkWithEX::ErrorDescription(e));
         session.Close();
-        return book;
+        return built(book);
     }
     Progress(lblState, QStringLiteral("Выгрузка бланков ..."));
     session.Close();
@@ -268,23 +274,23 @@ xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& de
     Step([&] { book->Window().setZoom(70); });
     Step([&] { book->Window().setScrollRow(1); });
     Step([&] { book->Window().setScrollColumn(1); });
-    bKrrCancel = false;
     sys::beep();
-    return book;
+    return built(book);
 }
 
-GenerationResult CardsToExcel(const DesignState::Snapshot& design, const GenerationSettings& settings,
-                              const CardTable& table, const CardExecution& execution, const QString& sFolder,
-                              const WorkWithEX::OutputFiles& files, const Progress::Caption& lblState,
-                              const GenerationReport::Listener& told) {
+CardSetResult CardsToExcel(const DesignState::Snapshot& design, const GenerationSettings& settings,
+                           const CardTable& table, const CardExecution& execution, const QString& sFolder,
+                           const WorkWithEX::OutputFiles& files, const Progress::Caption& lblState,
+                           const GenerationReport::Listener& told) {
     GenerationReport report(told);
-    GenerationResult& result = report.result;
     bool bAlreadyRunning = false;
     xl::Application* app = ExcelGetOrStart(bAlreadyRunning);
-    xl::Workbook* book = CardSetBuild(app, design, settings, table, execution, report, lblState);
-    if (!book || !book->ActiveSheet()) return result;
-    result.written = WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder, design.file, files, report);
-    return result;
+    CardSetBuilt built = CardSetBuild(app, design, settings, table, execution, report, lblState);
+    xl::Workbook* book = built.book;
+    if (book && book->ActiveSheet())
+        report.result.written =
+            WorkWithEX::SaveAndOpen(*book, book->ActiveSheet()->Name(), sFolder, design.file, files, report);
+    return {std::move(report.result), std::move(built.oAttDocKrr)};
 }
 
 } // namespace WorkWithKR

@@ -10,6 +10,8 @@
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "import/DesignState.h"
+#include "model/ProductVariants.h"
+#include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
 #include "platform/excel/xl.h"
 #include "writer/DocumentFiles.h"
@@ -71,39 +73,44 @@ QStringList KrrCardForms();
 const QStringList* PropertiesRow(const PropertiesTable& properties, const QString& sNaim);
 // The properties row that gives a component its card in the variant: that of its name there when
 // it names a card form; else the first of its names without a variant and in the design's other
-// variants that does, so that a form chosen under one variant's name serves the variants where
-// only a text such as the tolerance differs; else that of its name there, or nullptr.
-const QStringList* CardRowOf(const PropertiesTable& properties, const clsComponentSCH& comp, const QString& sVarNum,
-                             const ValueNotation& notation);
-
-// ---- Ordering for the cards ----
-
-// The ordered copy of the component list; empty slots stand last.
-inline CompList arrKrrComponents;
-// Each ordered component's name key (its name without blanks in upper case) and card form, taken
-// once by the ordering and moved along with it; the empty slots have none.
-inline std::vector<QString> arrKrrNames;
-inline std::vector<QString> arrKrrForms;
-// Builds arrKrrComponents from the design's components: by card form, each form's run by
-// designator, then grouped by name and by card values. Reports its own errors and keeps the order
-// reached.
-void SortingComponentsForKRR(const CompList& design, const PropertiesTable& properties, const QString& sVarNum,
-                             int iVarIndex, const ValueNotation& notation, GenerationReport& report);
-// Regroup positions first..last in place: equal keys together, groups in the order of their first
-// member, members in their order, empty slots at the end. A failure leaves the range as it was.
-void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation,
-                    GenerationReport& report);
-void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex);
+// variants (`variants`) that does, so that a form chosen under one variant's name serves the
+// variants where only a text such as the tolerance differs; else that of its name there, or nullptr.
+const QStringList* CardRowOf(const PropertiesTable& properties, const ProductVariants::VariantList& variants,
+                             const clsComponentSCH& comp, const QString& sVarNum, const ValueNotation& notation);
 
 // ---- Pages ----
 
 inline constexpr int kPageRows = 44;
 
-// The settings, the template, the target sheet and the counters of one run.
+struct KrrContentsEntry {
+    QString form;
+    QString name;
+    QString pageText;
+    int row = 0; // where the page text goes on the target sheet; 0 until laid out
+    int col = 0;
+};
+
+// One run of the set: its settings and attribute set, what it orders and lays out, the template,
+// the target sheet and the counters. Made anew for every set, so that nothing of one reaches the
+// next.
 struct KrrRun {
     GenerationSettings settings = GenerationSettings::FromRecord();
     // The run's writer, whose report takes what the run fails at.
     std::shared_ptr<clsPelmar> writer = std::make_shared<clsPelmar>();
+    // The set's own attribute set, a copy of the design's: the run writes its designation and
+    // signature dates here.
+    clsAttDoc oAttDocKrr{};
+    // The ordered copy of the component list; empty slots stand last.
+    CompList arrKrrComponents{};
+    // Each ordered component's name key (its name without blanks in upper case) and card form,
+    // taken once by the ordering and moved along with it; the empty slots have none.
+    std::vector<QString> arrKrrNames{};
+    std::vector<QString> arrKrrForms{};
+    QList<KrrContentsEntry> arrKrrContents{};
+    // Rows of name, designation of the component's own card set, quantity.
+    QList<std::array<QString, 3>> arrForm3List{};
+    // The user chose Cancel after a missing form.
+    bool bKrrCancel = false;
     xl::Workbook* oKrrTemplate = nullptr;
     xl::Worksheet* oKrrSheet = nullptr;
     int nFirstRow = 1;
@@ -114,8 +121,21 @@ struct KrrRun {
     int nTotalCol = 0;
 };
 
-// The user chose Cancel after a missing form; cleared at the end of every run.
-inline bool bKrrCancel = false;
+// ---- Ordering for the cards ----
+
+// Builds the run's arrKrrComponents from the design's components: by card form, each form's run by
+// designator, then grouped by name and by card values; a component's card form is looked for in
+// the design's variants. Reports its own errors and keeps the order reached.
+void SortingComponentsForKRR(KrrRun& run, const CompList& design, const ProductVariants::VariantList& variants,
+                             const PropertiesTable& properties, const QString& sVarNum, int iVarIndex,
+                             const ValueNotation& notation, GenerationReport& report);
+// Regroup positions first..last in place: equal keys together, groups in the order of their first
+// member, members in their order, empty slots at the end. A failure leaves the range as it was.
+void GroupingByNaim(CompList& list, int first, int last, const QString& sVarNum, const ValueNotation& notation,
+                    GenerationReport& report);
+void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex);
+
+// ---- Pages ----
 
 // Appends the form's blank below the pages made and numbers it in the page cell (an address on
 // the page); returns the page, or a range that isNothing() when the blank is missing (then the
@@ -134,32 +154,23 @@ void CardValuesPad(const GenerationSettings& settings, int rows, CardValues& val
 void PutText(const xl::Range& cell, const QString& text);
 // Writes the value only where the cell shows nothing, "И. О. Фамилия" or "ГОД".
 void PlaceholderReplace(const xl::Range& cell, const QString& value);
-void KrrTitlePageFill(const xl::Range& title, const QString& sOrientation);
+// The fields come from the run's attribute set.
+void KrrTitlePageFill(const KrrRun& run, const xl::Range& title, const QString& sOrientation);
 // On a contents sheet, the fields whose cells lie inside its table of entries are left out.
 void KrrStampFill(const KrrRun& run, const xl::Range& page, const KrrLayout::Contents* table = nullptr);
 // Layout "1" landscape, "0" portrait; any other code writes nothing.
-void KrrStampFill21(const xl::Range& page, const QString& sLayout, const KrrLayout::Contents* table = nullptr);
+void KrrStampFill21(const KrrRun& run, const xl::Range& page, const QString& sLayout,
+                    const KrrLayout::Contents* table = nullptr);
 
 // ---- Contents and form-3 list ----
-
-struct KrrContentsEntry {
-    QString form;
-    QString name;
-    QString pageText;
-    int row = 0; // where the page text goes on the target sheet; 0 until laid out
-    int col = 0;
-};
-inline QList<KrrContentsEntry> arrKrrContents;
-// Rows of name, designation of the component's own card set, quantity.
-inline QList<std::array<QString, 3>> arrForm3List;
 
 // Is the entry a component that takes part in the set?
 bool IsCardComponent(const std::shared_ptr<clsComponentSCH>& comp);
 // The card form of the ordered component at position k.
-QString CardFormAt(int k);
-void Form3ListBuild(const QString& sVarNum);
+QString CardFormAt(const KrrRun& run, int k);
+void Form3ListBuild(KrrRun& run, const QString& sVarNum);
 // Error 9 beyond 101 entries.
-void KrrContentsBuild(const CardsTable& cards, const GenerationSettings& settings);
+void KrrContentsBuild(KrrRun& run, const CardsTable& cards);
 // Lays the entries out; false when a contents blank is missing.
 bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState);
 void KrrContentsNumbers(KrrRun& run);
@@ -171,8 +182,8 @@ bool Form3Sheets(KrrRun& run, const Progress::Caption& lblState);
 // Copies of form "4" or "5"; false when the run is cancelled.
 bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, const Progress::Caption& lblState);
 // The card sheets; false when the run is cancelled.
-bool CardSheets(KrrRun& run, const PropertiesTable& properties, const QString& sVarNum, int iVarIndex,
-                const Progress::Caption& lblState);
+bool CardSheets(KrrRun& run, const PropertiesTable& properties, const ProductVariants::VariantList& variants,
+                const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState);
 
 // ---- The builder ----
 
@@ -184,18 +195,29 @@ struct CardExecution {
     QString number;
     int position = 0;
 };
-// The set of the design's execution, its forms and names from the card table, formed as the
-// settings ask (`outCrFor` "0": for print), saved in `sFolder`, or beside the design when it is
-// empty, as `files` asks, and opened. The files written, what failed and what the user should know
-// come back in the result, each told to `told` as it is reported.
-GenerationResult CardsToExcel(const DesignState::Snapshot& design, const GenerationSettings& settings,
-                              const CardTable& table, const CardExecution& execution, const QString& sFolder = {},
-                              const WorkWithEX::OutputFiles& files = {}, const Progress::Caption& lblState = {},
-                              const GenerationReport::Listener& told = {});
+// What a set's run gives back besides its files and reports: the set's attribute set with the
+// designation and signature dates the run gave it, for the window to keep.
+struct CardSetResult : GenerationResult {
+    clsAttDoc oAttDocKrr;
+};
+// The set of the design's execution, its forms and names from the card table, its title page and
+// stamps from the design's card attribute set, formed as the settings ask (`outCrFor` "0": for
+// print), saved in `sFolder`, or beside the design when it is empty, as `files` asks, and opened.
+// The files written, what failed and what the user should know come back in the result, each told
+// to `told` as it is reported.
+CardSetResult CardsToExcel(const DesignState::Snapshot& design, const GenerationSettings& settings,
+                           const CardTable& table, const CardExecution& execution, const QString& sFolder = {},
+                           const WorkWithEX::OutputFiles& files = {}, const Progress::Caption& lblState = {},
+                           const GenerationReport::Listener& told = {});
+// A set built in a workbook: nullptr when the run ended before one was kept; and the set's
+// attribute set as the run left it.
+struct CardSetBuilt {
+    xl::Workbook* book = nullptr;
+    clsAttDoc oAttDocKrr;
+};
 // The set in a new workbook of `app` without saving or opening it; what CardsToExcel runs.
-// Returns the workbook, or nullptr when the run ended before one was kept.
-xl::Workbook* CardSetBuild(xl::Application* app, const DesignState::Snapshot& design,
-                           const GenerationSettings& settings, const CardTable& table, const CardExecution& execution,
-                           GenerationReport& report, const Progress::Caption& lblState = {});
+CardSetBuilt CardSetBuild(xl::Application* app, const DesignState::Snapshot& design, const GenerationSettings& settings,
+                          const CardTable& table, const CardExecution& execution, GenerationReport& report,
+                          const Progress::Caption& lblState = {});
 
 } // namespace WorkWithKR

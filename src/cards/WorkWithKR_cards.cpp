@@ -19,14 +19,14 @@ void Stage(const Progress::Caption& lblState, const QString& sForm) {
     Progress::Show(lblState, QStringLiteral("Заполнение комплекта КРР. Форма ") + sForm + QStringLiteral(" ..."));
 }
 
-QString ContentsPageText(const QString& sForm) {
-    for (const KrrContentsEntry& entry : arrKrrContents)
+QString ContentsPageText(const KrrRun& run, const QString& sForm) {
+    for (const KrrContentsEntry& entry : run.arrKrrContents)
         if (entry.form == sForm) return entry.pageText;
     return {};
 }
 
-void SetContentsPageText(const QString& sForm, const QString& text) {
-    for (KrrContentsEntry& entry : arrKrrContents)
+void SetContentsPageText(KrrRun& run, const QString& sForm, const QString& text) {
+    for (KrrContentsEntry& entry : run.arrKrrContents)
         if (entry.form == sForm) entry.pageText = text;
 }
 
@@ -65,20 +65,22 @@ struct Card {
     QString designators;
 };
 
-Card CollectCard(const GenerationSettings& settings, int k, const QString& sForm, int iVarIndex) {
-    const clsComponentSCH& head = *arrKrrComponents[k];
-    const QString& nameKey = arrKrrNames[std::size_t(k)];
+Card CollectCard(const KrrRun& run, int k, const QString& sForm, int iVarIndex) {
+    const GenerationSettings& settings = run.settings;
+    const CompList& ordered = run.arrKrrComponents;
+    const clsComponentSCH& head = *ordered[k];
+    const QString& nameKey = run.arrKrrNames[std::size_t(k)];
     const QString signature = head.GetStrPropsByIndexVN(iVarIndex);
     QString list = head.StringCompoundRefDes;
     Card card{k, CardEnd::ListEnd, {}};
-    for (int j = k + 1; j < int(arrKrrComponents.size()); ++j) {
-        const auto& next = arrKrrComponents[j];
+    for (int j = k + 1; j < int(ordered.size()); ++j) {
+        const auto& next = ordered[j];
         if (!IsCardComponent(next)) continue;
-        if (CardFormAt(j) != sForm) {
+        if (CardFormAt(run, j) != sForm) {
             card.end = CardEnd::OtherForm;
             break;
         }
-        if (arrKrrNames[std::size_t(j)] != nameKey || next->GetStrPropsByIndexVN(iVarIndex) != signature) {
+        if (run.arrKrrNames[std::size_t(j)] != nameKey || next->GetStrPropsByIndexVN(iVarIndex) != signature) {
             card.end = CardEnd::OtherGroup;
             break;
         }
@@ -131,18 +133,19 @@ void WriteCard(const GenerationSettings& settings, const QStringList* typeRow, x
 bool Form3Sheets(KrrRun& run, const Progress::Caption& lblState) {
     Stage(lblState, QStringLiteral("3"));
     const int perSheet = 2 * KrrLayout::kForm3Lines;
-    for (int next = 0; next < arrForm3List.size();) {
-        QString pageText = ContentsPageText(QStringLiteral("3"));
+    const auto& list = run.arrForm3List;
+    for (int next = 0; next < list.size();) {
+        QString pageText = ContentsPageText(run, QStringLiteral("3"));
         const xl::Range page =
             KrrFormCopy(run, QStringLiteral("3"), QString::fromUtf16(KrrLayout::kPageCell), pageText);
-        SetContentsPageText(QStringLiteral("3"), pageText);
-        if (bKrrCancel) return false;
+        SetContentsPageText(run, QStringLiteral("3"), pageText);
+        if (run.bKrrCancel) return false;
         if (page.isNothing()) return true;
-        KrrStampFill21(page, QStringLiteral("1"));
-        for (int line = 0; line < perSheet && next < arrForm3List.size(); ++line, ++next) {
+        KrrStampFill21(run, page, QStringLiteral("1"));
+        for (int line = 0; line < perSheet && next < list.size(); ++line, ++next) {
             const auto& cols = KrrLayout::kForm3Halves[line / KrrLayout::kForm3Lines];
             const int row = page.Row() - 1 + KrrLayout::kForm3FirstRow + 2 * (line % KrrLayout::kForm3Lines);
-            const auto& entry = arrForm3List[next];
+            const auto& entry = list[next];
             PutText(run.oKrrSheet->Cells(row, cols[0]), entry[0]);
             PutText(run.oKrrSheet->Cells(row, cols[1]), entry[1]);
             run.oKrrSheet->Cells(row, cols[2]).setValue(entry[2]);
@@ -155,29 +158,31 @@ bool BlankFormSheets(KrrRun& run, const QString& sForm, const QString& sCount, c
     const int count = sCount.toInt();
     for (int k = 0; k < count; ++k) {
         Stage(lblState, sForm);
-        QString pageText = ContentsPageText(sForm);
+        QString pageText = ContentsPageText(run, sForm);
         const xl::Range page = KrrFormCopy(run, sForm, QString::fromUtf16(KrrLayout::kPageCell), pageText);
-        SetContentsPageText(sForm, pageText);
-        if (bKrrCancel) return false;
+        SetContentsPageText(run, sForm, pageText);
+        if (run.bKrrCancel) return false;
         if (page.isNothing()) break;
-        KrrStampFill21(page, QStringLiteral("1"));
+        KrrStampFill21(run, page, QStringLiteral("1"));
     }
     return true;
 }
 
-bool CardSheets(KrrRun& run, const PropertiesTable& properties, const QString& sVarNum, int iVarIndex,
-                const Progress::Caption& lblState) {
+bool CardSheets(KrrRun& run, const PropertiesTable& properties, const ProductVariants::VariantList& variants,
+                const QString& sVarNum, int iVarIndex, const Progress::Caption& lblState) {
+    const CompList& ordered = run.arrKrrComponents;
+    QList<KrrContentsEntry>& contents = run.arrKrrContents;
     QString previousForm;
     QSet<QString> missing;
     xl::Range page;
     int nextSlot = 1;
     int contentsRow = -1;
-    for (const KrrContentsEntry& entry : arrKrrContents)
+    for (const KrrContentsEntry& entry : contents)
         if (entry.form == u"3" || entry.form == u"4" || entry.form == u"5") contentsRow++;
-    for (int k = 0; k < int(arrKrrComponents.size()); ++k) {
-        const auto& comp = arrKrrComponents[k];
+    for (int k = 0; k < int(ordered.size()); ++k) {
+        const auto& comp = ordered[k];
         if (!IsCardComponent(comp)) continue;
-        const QString form = CardFormAt(k);
+        const QString form = CardFormAt(run, k);
         if (form.isEmpty() || form == u"3" || form == u"4" || form == u"5") continue;
         const int slots = IsSpecialKrrForm(form) ? 2 : 3;
         if (form != previousForm || nextSlot > slots) {
@@ -185,22 +190,21 @@ bool CardSheets(KrrRun& run, const PropertiesTable& properties, const QString& s
             if (!missing.contains(form)) {
                 if (form != previousForm) ++contentsRow;
                 QString scratch;
-                QString& pageText = contentsRow >= 0 && contentsRow < arrKrrContents.size()
-                                        ? arrKrrContents[contentsRow].pageText
-                                        : scratch;
+                QString& pageText =
+                    contentsRow >= 0 && contentsRow < contents.size() ? contents[contentsRow].pageText : scratch;
                 page = KrrFormCopy(run, form, QString::fromUtf16(KrrLayout::kPageCell), pageText);
-                if (bKrrCancel) return false;
+                if (run.bKrrCancel) return false;
                 if (page.isNothing())
                     missing.insert(form);
                 else
-                    KrrStampFill21(page, QStringLiteral("1"));
+                    KrrStampFill21(run, page, QStringLiteral("1"));
             }
             nextSlot = 1;
         }
         previousForm = form;
         if (missing.contains(form)) continue;
-        const Card card = CollectCard(run.settings, k, form, iVarIndex);
-        WriteCard(run.settings, CardRowOf(properties, *comp, sVarNum, run.settings.notation), *run.oKrrSheet,
+        const Card card = CollectCard(run, k, form, iVarIndex);
+        WriteCard(run.settings, CardRowOf(properties, variants, *comp, sVarNum, run.settings.notation), *run.oKrrSheet,
                   page.Row(), nextSlot, form, card, *comp, sVarNum, iVarIndex);
         // A card cut by another form closes its sheet; the next entry opens one of its own form.
         nextSlot = card.end == CardEnd::OtherForm ? slots + 1 : nextSlot + 1;

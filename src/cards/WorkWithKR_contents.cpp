@@ -14,13 +14,13 @@ namespace {
 constexpr int kMaxContents = 101;
 constexpr int kTotalColLandscape = 52; // AZ
 
-void AddEntry(const CardsTable& cards, const QString& sForm) {
-    if (arrKrrContents.size() >= kMaxContents)
+void AddEntry(KrrRun& run, const CardsTable& cards, const QString& sForm) {
+    if (run.arrKrrContents.size() >= kMaxContents)
         throw vb::Error(vb::errSubscript, QStringLiteral("Содержание комплекта КРР длиннее 101 строки"));
     KrrContentsEntry entry;
     entry.form = sForm;
     entry.name = CardNameIn(cards, sForm);
-    arrKrrContents.append(entry);
+    run.arrKrrContents.append(entry);
 }
 
 bool IsSetForm(const QString& sForm) {
@@ -38,41 +38,42 @@ bool IsCardComponent(const std::shared_ptr<clsComponentSCH>& comp) {
            comp->aNote().compare(FixedNotes::kNotMounted, Qt::CaseInsensitive) != 0;
 }
 
-QString CardFormAt(int k) {
-    return k < int(arrKrrForms.size()) ? arrKrrForms[std::size_t(k)] : QString();
+QString CardFormAt(const KrrRun& run, int k) {
+    return k < int(run.arrKrrForms.size()) ? run.arrKrrForms[std::size_t(k)] : QString();
 }
 
-void Form3ListBuild(const QString& sVarNum) {
-    arrForm3List.clear();
+void Form3ListBuild(KrrRun& run, const QString& sVarNum) {
+    auto& list = run.arrForm3List;
+    list.clear();
     QHash<QString, int> rowOf;
-    for (int k = 0; k < int(arrKrrComponents.size()); ++k) {
-        const auto& comp = arrKrrComponents[std::size_t(k)];
-        if (!IsCardComponent(comp) || CardFormAt(k) != u"3") continue;
+    for (int k = 0; k < int(run.arrKrrComponents.size()); ++k) {
+        const auto& comp = run.arrKrrComponents[std::size_t(k)];
+        if (!IsCardComponent(comp) || CardFormAt(run, k) != u"3") continue;
         const QString designation = comp->DocumVarNum(sVarNum) + QStringLiteral(" Д4");
         const auto it = rowOf.constFind(designation);
         if (it != rowOf.cend()) {
-            QString& quantity = arrForm3List[*it][2];
+            QString& quantity = list[*it][2];
             quantity = quantity.isEmpty() ? QStringLiteral("1") : QString::number(quantity.toInt() + 1);
             continue;
         }
-        rowOf.insert(designation, int(arrForm3List.size()));
-        arrForm3List.append({comp->TitleVarNum(sVarNum), designation, QStringLiteral("1")});
+        rowOf.insert(designation, int(list.size()));
+        list.append({comp->TitleVarNum(sVarNum), designation, QStringLiteral("1")});
     }
-    std::sort(arrForm3List.begin(), arrForm3List.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
 }
 
 // The forms are the variant's, taken by the ordering.
-void KrrContentsBuild(const CardsTable& cards, const GenerationSettings& settings) {
-    arrKrrContents.clear();
-    if (!arrForm3List.isEmpty()) AddEntry(cards, QStringLiteral("3"));
-    if (settings.krrForm4Count != u"0") AddEntry(cards, QStringLiteral("4"));
-    if (settings.krrForm5Count != u"0") AddEntry(cards, QStringLiteral("5"));
+void KrrContentsBuild(KrrRun& run, const CardsTable& cards) {
+    run.arrKrrContents.clear();
+    if (!run.arrForm3List.isEmpty()) AddEntry(run, cards, QStringLiteral("3"));
+    if (run.settings.krrForm4Count != u"0") AddEntry(run, cards, QStringLiteral("4"));
+    if (run.settings.krrForm5Count != u"0") AddEntry(run, cards, QStringLiteral("5"));
     QString previous;
-    for (int k = 0; k < int(arrKrrComponents.size()); ++k) {
-        if (!IsCardComponent(arrKrrComponents[std::size_t(k)])) continue;
-        const QString form = CardFormAt(k);
+    for (int k = 0; k < int(run.arrKrrComponents.size()); ++k) {
+        if (!IsCardComponent(run.arrKrrComponents[std::size_t(k)])) continue;
+        const QString form = CardFormAt(run, k);
         if (IsSetForm(form)) continue;
-        if (!form.isEmpty() && form != previous) AddEntry(cards, form);
+        if (!form.isEmpty() && form != previous) AddEntry(run, cards, form);
         previous = form;
     }
 }
@@ -96,12 +97,12 @@ bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState) {
     KrrStampFill(run, page, &first);
     const KrrLayout::Contents* layout = &first;
     int slot = 0;
-    for (KrrContentsEntry& entry : arrKrrContents) {
+    for (KrrContentsEntry& entry : run.arrKrrContents) {
         if (slot == layout->count) {
             scratch.clear();
             page = KrrFormCopy(run, QString::fromUtf16(next.form), QString::fromUtf16(next.pageCell), scratch);
             if (page.isNothing()) return false;
-            KrrStampFill21(page, run.settings.krrContOrientation, &next);
+            KrrStampFill21(run, page, run.settings.krrContOrientation, &next);
             layout = &next;
             slot = 0;
         }
@@ -127,7 +128,7 @@ bool KrrContentsLayout(KrrRun& run, const Progress::Caption& lblState) {
 
 void KrrContentsNumbers(KrrRun& run) {
     if (run.nTotalRow > 0) run.oKrrSheet->Cells(run.nTotalRow, run.nTotalCol).setValue(QString::number(run.nSheets));
-    for (const KrrContentsEntry& entry : arrKrrContents)
+    for (const KrrContentsEntry& entry : run.arrKrrContents)
         if (entry.row > 0) run.oKrrSheet->Cells(entry.row, entry.col).setValue(entry.pageText);
 }
 

@@ -1,8 +1,6 @@
 #include "cards/WorkWithKR.h"
 #include "core/GenerationSettings.h"
 
-#include "import/DesignState.h"
-
 #include <iterator>
 
 namespace WorkWithKR {
@@ -41,12 +39,12 @@ const QStringList* PropertiesRow(const PropertiesTable& properties, const QStrin
     return properties.firstRowOfName(sNaim, kindOf);
 }
 
-const QStringList* CardRowOf(const PropertiesTable& properties, const clsComponentSCH& comp, const QString& sVarNum,
-                             const ValueNotation& notation) {
+const QStringList* CardRowOf(const PropertiesTable& properties, const ProductVariants::VariantList& variants,
+                             const clsComponentSCH& comp, const QString& sVarNum, const ValueNotation& notation) {
     const QStringList* own = PropertiesRow(properties, comp.NaimForListView(sVarNum, notation));
     if (own && !own->value(32).isEmpty()) return own;
     QStringList others{QString()};
-    for (const ProductVariants::Variant& variant : DesignState::variants)
+    for (const ProductVariants::Variant& variant : variants)
         others << variant.number;
     for (const QString& number : std::as_const(others)) {
         if (number == sVarNum) continue;

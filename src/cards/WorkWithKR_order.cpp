@@ -105,28 +105,30 @@ void GroupingByStrProps(CompList& list, int first, int last, int iVarIndex) {
     RegroupBy(list, first, last, [&](const clsComponentSCH& comp) { return comp.GetStrPropsByIndexVN(iVarIndex); });
 }
 
-void SortingComponentsForKRR(const CompList& design, const PropertiesTable& properties, const QString& sVarNum,
-                             int iVarIndex, const ValueNotation& notation, GenerationReport& report) {
+void SortingComponentsForKRR(KrrRun& run, const CompList& design, const ProductVariants::VariantList& variants,
+                             const PropertiesTable& properties, const QString& sVarNum, int iVarIndex,
+                             const ValueNotation& notation, GenerationReport& report) {
+    CompList& ordered = run.arrKrrComponents;
     try {
-        arrKrrComponents = design;
-        arrKrrNames.clear();
-        arrKrrForms.clear();
+        ordered = design;
+        run.arrKrrNames.clear();
+        run.arrKrrForms.clear();
         // The set holds the components of its variant, as the documents do. The sorts need a
         // component in every position: the empty slots go last. A component's groups are found
         // in the design's own list, as the set's is reordered here.
         int count = 0;
-        for (auto& comp : arrKrrComponents) {
+        for (auto& comp : ordered) {
             QString variant = sVarNum;
             if (comp && !sVarNum.isEmpty() && !comp->CompToPE(design, variant)) comp.reset();
-            if (comp) std::swap(arrKrrComponents[count++], comp);
+            if (comp) std::swap(ordered[count++], comp);
         }
         // A name's key is also the kind its card form is looked up by.
-        arrKrrNames.resize(std::size_t(count));
-        arrKrrForms.resize(std::size_t(count));
-        Ordering o{arrKrrComponents, arrKrrNames, arrKrrForms};
+        run.arrKrrNames.resize(std::size_t(count));
+        run.arrKrrForms.resize(std::size_t(count));
+        Ordering o{ordered, run.arrKrrNames, run.arrKrrForms};
         for (int k = 0; k < count; ++k) {
-            o.names[k] = arrKrrComponents[k]->NaimForSortByVarNumb(sVarNum, notation);
-            const QStringList* row = CardRowOf(properties, *arrKrrComponents[k], sVarNum, notation);
+            o.names[k] = ordered[k]->NaimForSortByVarNumb(sVarNum, notation);
+            const QStringList* row = CardRowOf(properties, variants, *ordered[k], sVarNum, notation);
             o.forms[k] = row ? row->value(32) : QString();
         }
         QuickSort::checkPositions(0, count - 1);

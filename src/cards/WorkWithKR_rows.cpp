@@ -15,7 +15,7 @@ bool IsContentsForm(const QString& sForm) {
     return forms.contains(sForm);
 }
 
-void MissingForm(const KrrRun& run, const QString& sForm) {
+void MissingForm(KrrRun& run, const QString& sForm) {
     if (mainWindowToFront) mainWindowToFront();
     sys::beep();
     const QString prompt = QStringLiteral("Форма ") + sForm + QStringLiteral(" не найдена.");
@@ -23,7 +23,7 @@ void MissingForm(const KrrRun& run, const QString& sForm) {
         run.writer->report().failure(prompt);
         return;
     }
-    bKrrCancel = vb::MsgBox(prompt, vb::vbOKCancel + vb::vbExclamation, QStringLiteral("Зельт")) == vb::vbCancel;
+    run.bKrrCancel = vb::MsgBox(prompt, vb::vbOKCancel + vb::vbExclamation, QStringLiteral("Зельт")) == vb::vbCancel;
 }
 
 } // namespace

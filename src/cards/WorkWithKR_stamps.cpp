@@ -10,8 +10,7 @@ namespace WorkWithKR {
 namespace {
 
 // The text of a field of the card set's attribute set; the name and the organisation in one line.
-QString FieldText(int field) {
-    const clsAttDoc& doc = Start::oAttDocKrr;
+QString FieldText(const clsAttDoc& doc, int field) {
     switch (field) {
     case KrrLayout::TitAppr:
         return doc.TitAppr;
@@ -34,16 +33,16 @@ QString AddressOf(const KrrLayout::Field& field, bool landscape) {
     return QString::fromUtf16(landscape ? field.landscape : field.portrait);
 }
 
-void Write(const xl::Range& page, const KrrLayout::Field& field, bool landscape,
+void Write(const clsAttDoc& doc, const xl::Range& page, const KrrLayout::Field& field, bool landscape,
            const KrrLayout::Contents* table = nullptr) {
     const QString address = AddressOf(field, landscape);
     if (address.isEmpty()) return;
     const xl::Range cell = page.SubRange(address);
     if (table && KrrLayout::InTable(*table, cell.Row() - page.Row() + 1, cell.Column() - page.Column() + 1)) return;
     if (field.placeholder)
-        PlaceholderReplace(cell, FieldText(field.field));
+        PlaceholderReplace(cell, FieldText(doc, field.field));
     else
-        PutText(cell, FieldText(field.field));
+        PutText(cell, FieldText(doc, field.field));
 }
 
 } // namespace
@@ -57,9 +56,9 @@ void PlaceholderReplace(const xl::Range& cell, const QString& value) {
     if (shown.isEmpty() || shown == u"И. О. Фамилия" || shown == u"ГОД") PutText(cell, value);
 }
 
-void KrrTitlePageFill(const xl::Range& title, const QString& sOrientation) {
+void KrrTitlePageFill(const KrrRun& run, const xl::Range& title, const QString& sOrientation) {
     for (const KrrLayout::Field& field : KrrLayout::kTitlePage)
-        Write(title, field, sOrientation == u"1");
+        Write(run.oAttDocKrr, title, field, sOrientation == u"1");
 }
 
 void KrrStampFill(const KrrRun& run, const xl::Range& page, const KrrLayout::Contents* table) {
@@ -67,14 +66,14 @@ void KrrStampFill(const KrrRun& run, const xl::Range& page, const KrrLayout::Con
     const bool landscape = settings.krrContOrientation == u"1";
     try {
         for (const KrrLayout::Field& field : KrrLayout::kStamp)
-            Write(page, field, landscape, table);
+            Write(run.oAttDocKrr, page, field, landscape, table);
         const auto& lites = landscape ? KrrLayout::kLitesLandscape : KrrLayout::kLitesPortrait;
-        const QString lite = Start::oAttDocKrr.get(clsAttDoc::aLite);
+        const QString lite = run.oAttDocKrr.get(clsAttDoc::aLite);
         const xl::Range lite1 = page.SubRange(QString::fromUtf16(lites[0]));
         PlaceholderReplace(lite1, lite);
         run.writer->LitesInsert(lite, lite1, page.SubRange(QString::fromUtf16(lites[1])),
                                 page.SubRange(QString::fromUtf16(lites[2])));
-        Write(page, KrrLayout::kFirm, landscape);
+        Write(run.oAttDocKrr, page, KrrLayout::kFirm, landscape);
         if (!settings.logoPath.isEmpty()) {
             xl::Range area = page.SubRange(AddressOf(KrrLayout::kLogo, landscape));
             area.Merge();
@@ -88,11 +87,12 @@ void KrrStampFill(const KrrRun& run, const xl::Range& page, const KrrLayout::Con
     }
 }
 
-void KrrStampFill21(const xl::Range& page, const QString& sLayout, const KrrLayout::Contents* table) {
+void KrrStampFill21(const KrrRun& run, const xl::Range& page, const QString& sLayout,
+                    const KrrLayout::Contents* table) {
     if (sLayout != u"0" && sLayout != u"1") return;
     for (const KrrLayout::Field& field : KrrLayout::kStamp21) {
         try {
-            Write(page, field, sLayout == u"1", table);
+            Write(run.oAttDocKrr, page, field, sLayout == u"1", table);
         } catch (const std::exception&) {
             // A stamp field that cannot be written stays empty; the others are still written.
         }

@@ -137,6 +137,8 @@ Snapshot Current() {
     return {.components = Common::arrComponents,
             .notes = Start::arrNotes,
             .attributes = Start::oAttDoc,
+            .cardAttributes = Start::oAttDocKrr,
+            .variants = variants,
             .source = DesignSources::Current(),
             .account = LoadAccount::loaded,
             .pcadTitle = Start::sPcadTitle,

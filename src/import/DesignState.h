@@ -81,6 +81,10 @@ struct Snapshot {
     const std::vector<std::shared_ptr<clsComponentSCH>>& components;
     const QStringList& notes;
     const clsAttDoc& attributes;
+    // The card set's own attribute set, which its title page and stamps show.
+    const clsAttDoc& cardAttributes;
+    // The variants, in the order of the main window's list.
+    const ProductVariants::VariantList& variants;
     // Its source's row in the table of sources.
     const DesignSources::Source& source;
     const LoadAccount::Account& account;

@@ -4,10 +4,12 @@
 #include "common/FormMeasure.h"
 #include "common/PdfCompare.h"
 #include "common/PdfTextSizes.h"
+#include "common/ResistorCards.h"
 
 #include "cards/WorkWithKR.h"
 #include "import/WorkWithEX.h"
 #include "platform/excel/PdfFile.h"
+#include "platform/vb/VbClock.h"
 #include "ui/DropDownCombo.h"
 #include "ui/frmExec.h"
 #include "writer/FormGeometry.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -140,6 +143,8 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
     Start::KrrForm4Count = QStringLiteral("1");
     Start::KrrForm5Count = QStringLiteral("1");
     Start::KrrContForm2 = QStringLiteral("2");
+    // The set of the design as a whole: no execution chosen.
+    main->lvVars->clearSelection();
     main->tbMain_ButtonClick("kr");
     ASSERT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
     xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
@@ -232,6 +237,50 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
                 EXPECT_NEAR(excel->columnX(column), x, kTol) << where << " Excel column " << column;
         }
     }
+}
+
+// A set made from the toolbar leaves the card mode showing the designation it was made with, a
+// variant suffix the user typed dropped as the set drops it, and the signature date it renewed.
+TEST_F(ExampleCardSet, TheCardModeShowsTheDesignationTheSetWasMadeWith) {
+    QFile::copy(QStringLiteral(ZELT_BUILD_DIR "/FormsKRR.xlsx"), appPath + QStringLiteral("/FormsKRR.xlsx"));
+    frmMain* main = loadExample();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(testing_support::storeResistorsCardFormInWindow());
+    Start::RenewDateDesi = true;
+    const auto designation = [&] { return main->lvStamp->topLevelItem(12)->text(0); };
+    const auto cardMode = [&] { QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier); };
+    main->lvVars->topLevelItem(1)->setSelected(true);
+    cardMode();
+    ASSERT_TRUE(main->bKrrMode);
+    ASSERT_EQ(designation(), "АБВГ.468179.001 Д4");
+    // The designation typed over in the stamp list, as the user edits it.
+    main->lvStamp->setFocus();
+    main->lvStamp->setCurrentItem(main->lvStamp->topLevelItem(12));
+    QTest::keyClick(main->lvStamp, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    editor->insert(QStringLiteral("АБВГ.468179.001-05 Д4"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Start::oAttDocKrr.get(clsAttDoc::aOboz), "АБВГ.468179.001-05 Д4");
+    ASSERT_EQ(Start::oAttDocKrr.get(clsAttDoc::aDesd), "");
+
+    // The set of the design as a whole: no execution chosen.
+    main->lvVars->clearSelection();
+    main->tbMain_ButtonClick("kr");
+    ASSERT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+    xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->ActiveSheet()->Name(), "АБВГ.468179.001 Д4");
+    // The mode shown again reads what the set kept.
+    cardMode();
+    main->lvVars->topLevelItem(1)->setSelected(true);
+    cardMode();
+    ASSERT_TRUE(main->bKrrMode);
+    EXPECT_EQ(designation(), "АБВГ.468179.001 Д4");
+    EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aOboz), "АБВГ.468179.001 Д4");
+    EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aDesd), vb::Date().toString(QStringLiteral("dd.MM.yy")));
 }
 
 // The README's road to the card set: a program folder of the program, its database and the card-set

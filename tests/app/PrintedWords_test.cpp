@@ -160,8 +160,8 @@ Words cardNameWords(frmMain* main) {
         if (!WorkWithKR::IsCardComponent(comp) ||
             (!number.isEmpty() && !comp->CompToPE(Common::arrComponents, variant)))
             continue;
-        const QStringList* row =
-            WorkWithKR::CardRowOf(Start::arrProperties, *comp, number, ValueNotation::FromRecord());
+        const QStringList* row = WorkWithKR::CardRowOf(Start::arrProperties, DesignState::variants, *comp, number,
+                                                       ValueNotation::FromRecord());
         if (row && !row->value(32).isEmpty())
             countWords(words, comp->NaimForListView(number, ValueNotation::FromRecord()));
     }

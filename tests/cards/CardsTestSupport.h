@@ -16,10 +16,7 @@ protected:
         WorkWithKR::KrrSpecialFormsInit();
         Common::arrComponents.clear();
     }
-    ~CardsTest() override {
-        Common::arrComponents.clear();
-        WorkWithKR::arrKrrComponents.clear();
-    }
+    ~CardsTest() override { Common::arrComponents.clear(); }
 
     // A properties row: the kind, the card form and the type values from position 1.
     void AddType(const QString& kind, const QString& form, std::initializer_list<QString> values = {}) {

@@ -24,17 +24,19 @@ TEST_F(CardsTest, ComponentsGoByFormThenByNameThenByCardValues) {
     Common::arrComponents = {nullptr,         Comp("B1", "N2", {"x"}), Comp("X1", "Без формы"), Comp("A3", "N1", {"x"}),
                              Comp("S1", "S"), Comp("A2", "N1", {"y"}), Comp("P1", "P"),         Comp("A1", "N1", {"x"}),
                              Comp("Q1", "Q"), Comp("M1", "M")};
-    SortingComponentsForKRR(Common::arrComponents, table.properties, QString(), 0, ValueNotation::FromRecord(), report);
-    EXPECT_EQ(Order(arrKrrComponents), (QStringList{"M1", "A1", "A3", "A2", "B1", "Q1", "P1", "S1", "X1", "-"}));
+    KrrRun run;
+    SortingComponentsForKRR(run, Common::arrComponents, {}, table.properties, QString(), 0, ValueNotation::FromRecord(),
+                            report);
+    EXPECT_EQ(Order(run.arrKrrComponents), (QStringList{"M1", "A1", "A3", "A2", "B1", "Q1", "P1", "S1", "X1", "-"}));
     // Each component's name key and card form moved along with it.
-    ASSERT_EQ(arrKrrForms.size(), 9u);
-    ASSERT_EQ(arrKrrNames.size(), 9u);
+    ASSERT_EQ(run.arrKrrForms.size(), 9u);
+    ASSERT_EQ(run.arrKrrNames.size(), 9u);
     for (int k = 0; k < 9; ++k) {
-        const clsComponentSCH& comp = *arrKrrComponents[std::size_t(k)];
-        EXPECT_EQ(CardFormAt(k),
+        const clsComponentSCH& comp = *run.arrKrrComponents[std::size_t(k)];
+        EXPECT_EQ(CardFormAt(run, k),
                   KrrFormByType(table.properties, comp.NaimForListView(QString(), ValueNotation::FromRecord())))
             << comp.RefDes.toStdString();
-        EXPECT_EQ(arrKrrNames[std::size_t(k)], comp.NaimForSortByVarNumb(QString(), ValueNotation::FromRecord()))
+        EXPECT_EQ(run.arrKrrNames[std::size_t(k)], comp.NaimForSortByVarNumb(QString(), ValueNotation::FromRecord()))
             << comp.RefDes.toStdString();
     }
     EXPECT_EQ(report.result.failures, QStringList());
@@ -61,9 +63,10 @@ TEST_F(CardsTest, TheSetOfAVariantHoldsTheComponentsOfThatVariant) {
         {"02", {"A1", "A3", "-"}},
     };
     for (const auto& [variant, expected] : cases) {
-        SortingComponentsForKRR(Common::arrComponents, table.properties, variant,
+        KrrRun run;
+        SortingComponentsForKRR(run, Common::arrComponents, {}, table.properties, variant,
                                 variant.isEmpty() ? 0 : variant.toInt() + 1, ValueNotation::FromRecord(), report);
-        EXPECT_EQ(Order(arrKrrComponents), expected) << variant.toStdString();
+        EXPECT_EQ(Order(run.arrKrrComponents), expected) << variant.toStdString();
     }
     EXPECT_EQ(report.result.failures, QStringList());
 }

@@ -19,8 +19,7 @@ protected:
     CardSet() {
         Start::sAppDir = QStringLiteral(ZELT_BUILD_DIR "/");
         Start::oAttDoc = clsAttDoc();
-        Start::oAttDocKrr = clsAttDoc();
-        Start::oAttDocKrr.let(clsAttDoc::aOboz, "АБВГ.123456.001 Д4");
+        cardAttributes.let(clsAttDoc::aOboz, "АБВГ.123456.001 Д4");
         for (const QString& form : QStringList{"3", "4", "5"} + KrrCardForms()) {
             QStringList card(34);
             card[32] = form;
@@ -30,8 +29,23 @@ protected:
     }
     ~CardSet() override { Start::sAppDir.clear(); }
 
+    // The set of the loaded components with the card attribute set and the variants of the
+    // fixture; the attribute set the run gave back is kept, as the window keeps it.
     xl::Workbook* Build(const QString& vn = {}, int index = 0) {
-        return CardSetBuild(&app, DesignState::Current(), GenerationSettings::FromRecord(), table, {vn, index}, report);
+        const DesignState::Snapshot loaded = DesignState::Current();
+        const DesignState::Snapshot design{.components = loaded.components,
+                                           .notes = loaded.notes,
+                                           .attributes = loaded.attributes,
+                                           .cardAttributes = cardAttributes,
+                                           .variants = variants,
+                                           .source = loaded.source,
+                                           .account = loaded.account,
+                                           .pcadTitle = loaded.pcadTitle,
+                                           .file = loaded.file,
+                                           .titleAttribute = loaded.titleAttribute};
+        CardSetBuilt built = CardSetBuild(&app, design, GenerationSettings::FromRecord(), table, {vn, index}, report);
+        cardAttributes = std::move(built.oAttDocKrr);
+        return built.book;
     }
     // The text of a cell of page k (1-based) of the set.
     QString At(xl::Workbook* book, int page, const char* address) const {
@@ -53,6 +67,8 @@ protected:
 
     xl::Application app;
     QTemporaryDir folder;
+    clsAttDoc cardAttributes;
+    ProductVariants::VariantList variants;
 };
 
 } // namespace
@@ -73,31 +89,31 @@ TEST_F(CardSet, DesignationTakesTheVariantAndTheCode) {
         {"АБВГ.123456.001 Д4", "", "1", "АБВГ.123456.001 Д4", "АБВГ.123456.001 Д4(1)"},
     };
     for (const auto& c : cases) {
-        Start::oAttDocKrr.let(clsAttDoc::aOboz, QString::fromUtf8(c.oboz));
-        Start::oAttDocKrr.let(clsAttDoc::aIzme, QString::fromUtf8(c.izme));
+        cardAttributes.let(clsAttDoc::aOboz, QString::fromUtf8(c.oboz));
+        cardAttributes.let(clsAttDoc::aIzme, QString::fromUtf8(c.izme));
         xl::Workbook* book = Build(QString::fromUtf8(c.vn), 0);
         ASSERT_NE(book, nullptr) << report.result.failures.join("|").toStdString();
-        EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aOboz), QString::fromUtf8(c.designation));
+        EXPECT_EQ(cardAttributes.get(clsAttDoc::aOboz), QString::fromUtf8(c.designation));
         EXPECT_EQ(book->ActiveSheet()->Name(), QString::fromUtf8(c.sheet));
         EXPECT_EQ(At(book, 1, "C18"), QString::fromUtf8(c.designation));
         book->Close(false);
     }
-    Start::oAttDocKrr = clsAttDoc();
+    cardAttributes = clsAttDoc();
     Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.123456.001 ПЭ3");
     ASSERT_NE(Build(), nullptr);
-    EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aOboz), "АБВГ.123456.001 Д4");
+    EXPECT_EQ(cardAttributes.get(clsAttDoc::aOboz), "АБВГ.123456.001 Д4");
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(report.result.failures, QStringList());
 
     // The list's code written straight after the number goes as well.
-    Start::oAttDocKrr = clsAttDoc();
+    cardAttributes = clsAttDoc();
     Start::oAttDoc.let(clsAttDoc::aOboz, "АБВГ.123456.001ПЭ3");
     ASSERT_NE(Build(), nullptr);
-    EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aOboz), "АБВГ.123456.001 Д4");
+    EXPECT_EQ(cardAttributes.get(clsAttDoc::aOboz), "АБВГ.123456.001 Д4");
 
     // A designation no sheet name may hold: the set is made all the same, its sheet under the name
     // made valid, its title page with the designation.
-    Start::oAttDocKrr.let(clsAttDoc::aOboz, "АБВГ.123456.001/2 Д4");
+    cardAttributes.let(clsAttDoc::aOboz, "АБВГ.123456.001/2 Д4");
     xl::Workbook* book = Build();
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->ActiveSheet()->Name(), "АБВГ.123456.001_2 Д4");
@@ -219,7 +235,7 @@ TEST_F(CardSet, CardsGatherEqualComponentsUpToTheDesignatorLimit) {
 // A form chosen for a component under the name it has in one execution stands in the sets of the
 // others, where only its tolerance differs; a name with a form of its own keeps that form.
 TEST_F(CardSet, AFormChosenUnderOneExecutionsNameServesTheOthers) {
-    DesignState::variants = {{.number = "00"}, {.number = "01"}, {.number = "02"}, {.number = "03"}};
+    variants = {{.number = "00"}, {.number = "01"}, {.number = "02"}, {.number = "03"}};
     auto r1 = Comp("R1", "Резистор");
     r1->aValue("10 кОм");
     r1->aToler("± 5 %<01>± 1 %</01><02>± 10 %</02><03>± 2 %</03>");
@@ -246,9 +262,20 @@ TEST_F(CardSet, AFormChosenUnderOneExecutionsNameServesTheOthers) {
         EXPECT_EQ(At(book, 3, "AD9"), QString::fromUtf8(c.type));
         book->Close(false);
     }
-    DesignState::variants.clear();
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(report.result.failures, QStringList());
+
+    // The other executions' names are those of the design's own variants: a form chosen under the
+    // name of one it does not list gives no card.
+    table.properties.clear();
+    AddType(r1->NaimForSortByVarNumb("03", ValueNotation::FromRecord()), "32", {"0,5"});
+    xl::Workbook* book = Build("01");
+    ASSERT_NE(book, nullptr) << report.result.failures.join("|").toStdString();
+    EXPECT_EQ(At(book, 2, "B9"), "Карта 32");
+    book->Close(false);
+    variants = {{.number = "00"}, {.number = "01"}};
+    EXPECT_EQ(Build("01"), nullptr);
+    EXPECT_EQ(report.result.failures.value(0).section(u'\r', 0, 0), "Ни одному из компонентов не назначена форма КРР");
 }
 
 TEST_F(CardSet, AMissingCardFormAsksOnceAndOkGoesOn) {
@@ -256,7 +283,8 @@ TEST_F(CardSet, AMissingCardFormAsksOnceAndOkGoesOn) {
     AddType("R", "26");
     AddType("L", "27");
     Common::arrComponents = {Comp("R1", "R"), Comp("L1", "L"), Comp("L2", "L", {"1"})};
-    for (int answer : {vb::vbOK, vb::vbCancel}) {
+    // A Cancel ends its own run alone: the run after it goes on.
+    for (int answer : {vb::vbCancel, vb::vbOK}) {
         boxes.shown.clear();
         boxes.answers = {answer};
         xl::Workbook* book = Build();
@@ -270,7 +298,6 @@ TEST_F(CardSet, AMissingCardFormAsksOnceAndOkGoesOn) {
         EXPECT_EQ(At(book, 2, "AZ39"), answer == vb::vbOK ? "4" : "");
         EXPECT_EQ(At(book, 2, "B11"), "Карта 27");
         EXPECT_EQ(At(book, 2, "AY11"), "");
-        EXPECT_FALSE(bKrrCancel);
         book->Close(false);
     }
 }
@@ -354,9 +381,9 @@ TEST_F(CardSet, PrintOutputBreaksEvery44RowsAndTheSavedFileKeepsIt) {
 
 TEST_F(CardSet, StripFieldsStayOutOfTheContentsEntriesOfThePlusBlanks) {
     Start::KrrContForm2 = "2+";
-    Start::oAttDocKrr.let(clsAttDoc::aInpo, "ПОДЛ");
-    Start::oAttDocKrr.let(clsAttDoc::aInvz, "ВЗАМ");
-    Start::oAttDocKrr.let(clsAttDoc::aIndu, "ДУБЛ");
+    cardAttributes.let(clsAttDoc::aInpo, "ПОДЛ");
+    cardAttributes.let(clsAttDoc::aInvz, "ВЗАМ");
+    cardAttributes.let(clsAttDoc::aIndu, "ДУБЛ");
     const QStringList forms = KrrCardForms();
     const struct {
         int entries;

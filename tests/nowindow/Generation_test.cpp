@@ -19,6 +19,7 @@
 #include "platform/excel/Dump.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
+#include "platform/vb/VbClock.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include "app/PrintedDocument.h"
@@ -73,6 +74,8 @@ protected:
         return {.components = design.arrComponents,
                 .notes = design.arrNotes,
                 .attributes = design.oAttDoc,
+                .cardAttributes = design.oAttDocKrr,
+                .variants = design.variants,
                 .source = DesignSources::Current(),
                 .account = design.account,
                 .pcadTitle = design.source.sPcadTitle,
@@ -229,8 +232,9 @@ TEST_F(Generation, TheDocumentsFollowTheSettingsOfTheInputNotTheRecord) {
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
 }
 
-// Card sets made one after the other in one process, each of its own design, settings and card
-// table: the second takes nothing of the first, and the first made again is the same.
+// Card sets made one after the other in one process, each of its own design, card attribute set,
+// settings and card table: the second takes nothing of the first, the first made again is the
+// same, and each gives back its own designation and dates without writing the loaded design's.
 TEST_F(Generation, EachCardSetIsOfItsOwnDesignSettingsAndCardTable) {
     ASSERT_TRUE(started);
     // The second design: the example kept aside with its first resistor alone.
@@ -245,29 +249,51 @@ TEST_F(Generation, EachCardSetIsOfItsOwnDesignSettingsAndCardTable) {
             comp = nullptr;
     }
     ASSERT_FALSE(resistor.isEmpty());
+    second.oAttDocKrr.let(clsAttDoc::aOboz, QStringLiteral("ЕЖЗИ.000002.002 Д4"));
+    second.oAttDocKrr.let(clsAttDoc::aDesd, QStringLiteral("01.01.01"));
     ASSERT_TRUE(DesignSources::Load(example(), {})) << boxes.prompts().join('\n').toStdString();
+    const clsAttDoc loadedCardAttributes = Start::oAttDocKrr;
     WorkWithKR::CardTable cards;
     ASSERT_TRUE(testing_support::storeResistorsCardForm(cards));
     WorkWithKR::CardTable renamed = cards;
     for (QStringList& card : renamed.cards)
         card[33] = QStringLiteral("Карта формы ") + card[32];
-    const GenerationSettings settings = GenerationSettings::FromRecord();
+    GenerationSettings settings = GenerationSettings::FromRecord();
+    settings.renewDates.fill(true);
     GenerationSettings withBlanks = settings;
     withBlanks.krrForm4Count = QStringLiteral("2");
+    withBlanks.renewDates.fill(false);
 
     int run = 0;
+    clsAttDoc made;
     const auto cardSet = [&](const DesignState::Snapshot& design, const GenerationSettings& given,
                              const WorkWithKR::CardTable& table) {
         const QString folder = out() + QStringLiteral("/%1").arg(++run);
         QDir().mkpath(folder);
-        written = WorkWithKR::CardsToExcel(design, given, table, {}, folder).written;
+        WorkWithKR::CardSetResult result = WorkWithKR::CardsToExcel(design, given, table, {}, folder);
+        written = result.written;
+        made = std::move(result.oAttDocKrr);
         return written.size() == 1 ? lastBook() : QString();
     };
     const QString loaded = cardSet(DesignState::Current(), settings, cards);
+    const clsAttDoc loadedMade = made;
     const QString other = cardSet(snapshotOf(second), withBlanks, renamed);
+    const clsAttDoc otherMade = made;
     ASSERT_FALSE(loaded.isEmpty()) << boxes.prompts().join('\n').toStdString();
     ASSERT_FALSE(other.isEmpty()) << boxes.prompts().join('\n').toStdString();
     EXPECT_EQ(cardSet(DesignState::Current(), settings, cards), loaded);
+
+    // Each set's designation, made from its own design, on its title page; today's dates where its
+    // settings renew them; the loaded design's card attribute set as it was.
+    EXPECT_EQ(loadedMade.get(clsAttDoc::aOboz), QStringLiteral("АБВГ.468179.001 Д4"));
+    EXPECT_EQ(otherMade.get(clsAttDoc::aOboz), QStringLiteral("ЕЖЗИ.000002.002 Д4"));
+    EXPECT_TRUE(loaded.contains(QStringLiteral("\"АБВГ.468179.001 Д4\"")));
+    EXPECT_FALSE(loaded.contains(QStringLiteral("ЕЖЗИ")));
+    EXPECT_TRUE(other.contains(QStringLiteral("\"ЕЖЗИ.000002.002 Д4\"")));
+    EXPECT_EQ(loadedMade.get(clsAttDoc::aDesd), vb::Date().toString(QStringLiteral("dd.MM.yy")));
+    EXPECT_EQ(otherMade.get(clsAttDoc::aDesd), QString());
+    EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aOboz), loadedCardAttributes.get(clsAttDoc::aOboz));
+    EXPECT_EQ(Start::oAttDocKrr.get(clsAttDoc::aDesd), loadedCardAttributes.get(clsAttDoc::aDesd));
 
     // The resistors' designators the cells of a set show.
     const auto resistorsIn = [](const QString& book) {

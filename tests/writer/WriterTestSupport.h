@@ -22,6 +22,8 @@ inline DesignState::Snapshot WithAttributes(const clsAttDoc& attributes) {
     return {.components = loaded.components,
             .notes = loaded.notes,
             .attributes = attributes,
+            .cardAttributes = loaded.cardAttributes,
+            .variants = loaded.variants,
             .source = loaded.source,
             .account = loaded.account,
             .pcadTitle = loaded.pcadTitle,

@@ -22,7 +22,8 @@ using VariantTable = ProductVariants::ProductTable;
 // WorkWithEX::DocumentFill: what to generate.
 inline std::function<GenerationResult(const WorkWithEX::GenerationInput&)> documentFill;
 // WorkWithKR::CardsToExcel: variant number, its position in the variants list, state label, the
-// files to write, the layout's code.
+// files to write, the layout's code. The card attribute set the run gives back is kept for the
+// card mode.
 inline std::function<GenerationResult(const QString&, int, const Progress::Caption&, const WorkWithEX::OutputFiles&,
                                       const QString&)>
     cardsToExcel;

@@ -7,6 +7,9 @@ namespace WorkWithEX {
 // The sheet laid blank in the edit layout of the state, with a quantity column for each of
 // `nExecutions` where the layout has them; a failure is skipped.
 void Blank(DocumentKinds::BookFill& fill, int nSod, int nExecutions = 10);
+// The page ends marked and removed again: the edit sheet ends without markers, tidied by the
+// pair. Every new workbook's sheet goes through it once, when its builder is done.
+void PageMarkers(clsPelmar& writer, xl::Worksheet& sheet);
 // The step's text shown.
 void Say(const DocumentKinds::BookFill& fill, const QString& text);
 

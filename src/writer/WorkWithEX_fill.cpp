@@ -134,13 +134,6 @@ QStringList InPlaceFill(clsPelmar& writer, xl::Application* app, xl::Worksheet* 
     return written;
 }
 
-// The page ends marked and removed again: the edit sheet ends without markers, tidied by the pair.
-void PageMarkers(clsPelmar& writer, xl::Worksheet& sheet) {
-    int nPagesCount = 0, sod = 0, cSpis = 0;
-    writer.PageSpliterUpdate(sheet, false, nPagesCount, sod, {});
-    writer.PageSpliterDelete(&sheet, cSpis, 0);
-}
-
 // `document`: the attributes the title block prints.
 void Forming(clsPelmar& writer, xl::Worksheet& sheet, bool bForPrint, const GenerationSettings& settings,
              clsAttDoc& document) {
@@ -225,6 +218,12 @@ QStringList NewWorkbook(clsPelmar& writer, xl::Application* app, ProdTable& arrP
 
 } // namespace
 
+void PageMarkers(clsPelmar& writer, xl::Worksheet& sheet) {
+    int nPagesCount = 0, sod = 0, cSpis = 0;
+    writer.PageSpliterUpdate(sheet, false, nPagesCount, sod, {});
+    writer.PageSpliterDelete(&sheet, cSpis, 0);
+}
+
 void Blank(BookFill& fill, int nSod, int nExecutions) {
     const GenerationSettings& settings = fill.build.settings;
     clsPelmar::SkipFailing([&] {
@@ -252,7 +251,6 @@ void BuildSP(BookFill& fill) {
     });
     if (fill.build.settings.spDocumentation)
         clsPelmar::SkipFailing([&] { DocumentationSectionFill(fill.build, fill.sheet, startRow, fill.progress); });
-    clsPelmar::SkipFailing([&] { PageMarkers(fill.writer, fill.sheet); });
 }
 
 void BuildVP(BookFill& fill) {

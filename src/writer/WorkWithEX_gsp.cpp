@@ -159,6 +159,8 @@ void BuildGroupSP(BookFill& fill) {
         BookFill partFill{
             .writer = fill.writer, .build = one, .sheet = part, .executions = single, .progress = fill.progress};
         BuildSP(partFill);
+        // Each part's records as its own specification has them, tidied by its page markers.
+        clsPelmar::SkipFailing([&] { PageMarkers(fill.writer, part); });
         fill.build.entries = fill.build.entries || one.entries;
         entries.push_back(Entries(part));
     }

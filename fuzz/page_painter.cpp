@@ -1,10 +1,12 @@
 // The page painter over sheets the input builds: values, fills, merges, breaks, print areas, zooms,
-// fits, widths and heights anywhere on the sheet. Every page of a sheet it takes is drawn; a sheet
-// beyond its bound is refused with one error before anything is drawn, never worked through.
+// fits, widths and heights anywhere on the sheet. Every page of a sheet it takes is drawn, on a
+// painter and into a PDF; a sheet beyond its bound is refused with one error before anything is
+// drawn, never worked through.
 #include "FuzzSupport.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/CellAddress.h"
 #include "platform/excel/PagePainter.h"
+#include "platform/excel/PdfFile.h"
 #include "platform/excel/xl.h"
 #include "platform/system/MsgBox.h"
 
@@ -110,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QPainter painter(&paper);
         for (int i = 0; i < pages.pageCount(); ++i)
             pages.paint(painter, i);
+        const xl::PdfPages pdf = xl::pdfOf({&sheet}, QStringLiteral("fuzz"));
+        if (pdf.pages != pages.pageCount()) fuzz::fail("the PDF has every page", QString::number(pdf.pages));
     } catch (const vb::Error& e) {
         if (!e.description().endsWith(QStringLiteral("печать не выполнена.")))
             fuzz::fail("a refused sheet says why", e.description());

@@ -292,6 +292,7 @@ TEST_F(PagePainterTest, TextsLieInTheirCellsAsTheirFormatsPlaceThem) {
     const pdfwords::Word letter = word(QStringLiteral("О")), index = word(QStringLiteral("1"));
     EXPECT_LT(index.bottom - index.top, 0.8 * (letter.bottom - letter.top));
     EXPECT_GT(index.top, letter.top + 1);
+    EXPECT_GT(index.bottom, letter.bottom) << "the subscript's baseline below its letter's";
     EXPECT_EQ(word(QStringLiteral("О1")).left, letter.left);
     const double lineMm = word(QStringLiteral("ТУ")).right - word(QStringLiteral("Резистор")).left;
     EXPECT_NEAR(lineMm, programFonts().widthPoints(sheet->styleAt({15, 3}).font, longLine) / kPt, 0.3);

@@ -2,11 +2,12 @@
 #include "platform/error/VbError.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/DisplayText.h"
+#include "platform/excel/DrawnBaseline.h"
 #include "platform/excel/FontResolver.h"
+#include "platform/excel/PageCanvas.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/excel/XlsxStyles.h"
-#include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -335,6 +336,11 @@ QRectF PagePainter::cellRect(const Rect& cells) const {
 }
 
 void PagePainter::paint(QPainter& painter, int index) const {
+    PainterCanvas canvas(painter);
+    paint(canvas, index);
+}
+
+void PagePainter::paint(PageCanvas& canvas, int index) const {
     const Rect& page = pages_[size_t(index)];
     const PageSetup& setup = sheet_.PageSetup();
     const double width = (x(page.right + 1) - x(page.left)) * scale_;
@@ -342,17 +348,18 @@ void PagePainter::paint(QPainter& painter, int index) const {
     double left = setup.LeftMargin / kPointsPerMm, top = setup.TopMargin / kPointsPerMm;
     if (setup.CenterHorizontally) left += (room_.width() - width) / 2;
     if (setup.CenterVertically) top += (room_.height() - height) / 2;
-    painter.save();
-    painter.translate(left, top);
-    painter.scale(scale_, scale_);
-    painter.translate(-x(page.left), -y(page.top));
+    QTransform sheetToPage;
+    sheetToPage.translate(left, top);
+    sheetToPage.scale(scale_, scale_);
+    sheetToPage.translate(-x(page.left), -y(page.top));
+    canvas.setTransform(sheetToPage);
     const std::vector<int> styled = styledRows(page);
     const PageMerges merges(sheet_, page);
-    paintFills(painter, page, styled, merges);
-    paintPictures(painter, page);
-    paintTexts(painter, page, merges);
-    paintBorders(painter, page, styled, merges);
-    painter.restore();
+    paintFills(canvas, page, styled, merges);
+    paintPictures(canvas, page);
+    paintTexts(canvas, sheetToPage, page, merges);
+    canvas.setTransform(sheetToPage);
+    paintBorders(canvas, page, styled, merges);
 }
 
 std::vector<int> PagePainter::styledRows(const Rect& page) const {
@@ -373,7 +380,7 @@ std::vector<int> PagePainter::styledRows(const Rect& page) const {
     return rows;
 }
 
-void PagePainter::paintFills(QPainter& painter, const Rect& page, const std::vector<int>& styled,
+void PagePainter::paintFills(PageCanvas& canvas, const Rect& page, const std::vector<int>& styled,
                              const PageMerges& merges) const {
     const Grid& grid = sheet_.grid();
     for (int r : styled)
@@ -382,11 +389,11 @@ void PagePainter::paintFills(QPainter& painter, const Rect& page, const std::vec
             if (style.interior.pattern == xlPatternNone) continue;
             const Rect* merge = merges.at({r, c});
             if (merge && (merge->top != r || merge->left != c)) continue;
-            painter.fillRect(cellRect(merge ? *merge : Rect{r, c, r, c}), colorOf(style.interior.color));
+            canvas.fillRect(cellRect(merge ? *merge : Rect{r, c, r, c}), colorOf(style.interior.color));
         }
 }
 
-void PagePainter::paintPictures(QPainter& painter, const Rect& page) const {
+void PagePainter::paintPictures(PageCanvas& canvas, const Rect& page) const {
     const auto& pictures = sheet_.pictures();
     pictures_.resize(pictures.size());
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -395,16 +402,17 @@ void PagePainter::paintPictures(QPainter& painter, const Rect& page) const {
         if (pictures_[i].isNull()) pictures_[i] = QImage::fromData(pic.image);
         const QRectF box(x(pic.anchor.col) + pic.dx / kPointsPerMm, y(pic.anchor.row) + pic.dy / kPointsPerMm,
                          pic.width / kPointsPerMm, pic.height / kPointsPerMm);
-        painter.drawImage(box, pictures_[i]);
+        canvas.drawImage(box, pictures_[i]);
     }
 }
 
-void PagePainter::paintTexts(QPainter& painter, const Rect& page, const PageMerges& merges) const {
+void PagePainter::paintTexts(PageCanvas& canvas, const QTransform& sheetToPage, const Rect& page,
+                             const PageMerges& merges) const {
     sheet_.grid().forEachCell(page, [&](CellPos p, const Cell& cell) {
         if (!cell.hasContent()) return;
         const Rect* merge = merges.at(p);
         if (merge && (merge->top != p.row || merge->left != p.col)) return;
-        paintText(painter, cellRect(merge ? *merge : Rect{p.row, p.col, p.row, p.col}), cell.style, p);
+        paintText(canvas, sheetToPage, cellRect(merge ? *merge : Rect{p.row, p.col, p.row, p.col}), cell.style, p);
     });
 }
 
@@ -420,22 +428,31 @@ const QFont& PagePainter::fontOf(StyleId id) const {
 
 PagePainter::LaidText PagePainter::layText(const QString& text, const Style& style, const Cell& cell,
                                            double lineWidth) const {
-    LaidText laid{std::make_unique<QTextLayout>(text, fontOf(cell.style), &device_)};
-    QTextLayout& layout = *laid.layout;
-    // The glyphs shaped for the lines are kept for drawing them, not shaped a second time.
-    layout.setCacheEnabled(true);
+    QTextLayout layout(text, fontOf(cell.style), &device_);
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setWrapMode(style.wrapText ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
+    // The text's stretches in their colours: the cell's own where no run of its own font says.
+    struct Stretch {
+        int from, length;
+        QColor color;
+        double shift = 0; // down from the line's baseline
+    };
+    std::vector<Stretch> stretches{{0, int(text.size()), colorOf(style.font.color)}};
     if (const auto& runs = cell.runs()) {
         QList<QTextLayout::FormatRange> ranges;
+        if (!runs->empty()) stretches.front().length = std::min(runs->front().start, int(text.size()));
         for (size_t i = 0; i < runs->size(); ++i) {
             const int end = i + 1 < runs->size() ? (*runs)[i + 1].start : int(text.size());
-            ranges.append({(*runs)[i].start, end - (*runs)[i].start, charFormat((*runs)[i].font)});
+            const QTextCharFormat format = charFormat((*runs)[i].font);
+            ranges.append({(*runs)[i].start, end - (*runs)[i].start, format});
+            stretches.push_back({(*runs)[i].start, end - (*runs)[i].start, colorOf((*runs)[i].font.color),
+                                 drawnBaselineShift(format, &device_)});
         }
         layout.setFormats(ranges);
     }
+    LaidText laid;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(lineWidth);
@@ -444,10 +461,28 @@ PagePainter::LaidText PagePainter::layText(const QString& text, const Style& sty
         laid.widest = std::max(laid.widest, line.naturalTextWidth());
     }
     layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        LaidLine& laidLine = laid.lines.emplace_back();
+        laidLine.width = line.naturalTextWidth();
+        for (const Stretch& stretch : stretches) {
+            if (stretch.length <= 0) continue;
+            for (QGlyphRun run : line.glyphRuns(stretch.from, stretch.length)) {
+                if (stretch.shift != 0) {
+                    QList<QPointF> positions = run.positions();
+                    for (QPointF& p : positions)
+                        p.ry() += stretch.shift;
+                    run.setPositions(positions);
+                }
+                laidLine.runs.emplace_back(run, stretch.color);
+            }
+        }
+    }
     return laid;
 }
 
-void PagePainter::paintText(QPainter& painter, const QRectF& box, StyleId styleId, CellPos pos) const {
+void PagePainter::paintText(PageCanvas& canvas, const QTransform& sheetToPage, const QRectF& box, StyleId styleId,
+                            CellPos pos) const {
     const Style& style = sheet_.styles()[styleId];
     const Cell& cell = *sheet_.grid().cell(pos);
     const Value value = cell.formula() ? sheet_.Application()->cellValue(sheet_.id(), pos) : cell.value();
@@ -478,33 +513,34 @@ void PagePainter::paintText(QPainter& painter, const QRectF& box, StyleId styleI
         if (added) known->second = layText(text, style, cell, lineWidth);
         laid = &known->second;
     }
-    QTextLayout& layout = *laid->layout;
     const double height = laid->height, widest = laid->widest;
     const double shrink = style.shrinkToFit && !style.wrapText && widest > width && width > 0 ? width / widest : 1;
 
-    painter.save();
-    painter.translate(box.center());
-    painter.scale(1 / (kPointsPerMm * kUnitsPerPoint), 1 / (kPointsPerMm * kUnitsPerPoint));
-    painter.rotate(-angle);
+    QTransform toCell;
+    toCell.translate(box.center().x(), box.center().y());
+    toCell.scale(1 / (kPointsPerMm * kUnitsPerPoint), 1 / (kPointsPerMm * kUnitsPerPoint));
+    toCell.rotate(-angle);
     const QRectF local(-room.width() / 2, -room.height() / 2, room.width(), room.height());
-    if (widest * shrink > width || height * shrink > room.height()) painter.setClipRect(local, Qt::IntersectClip);
-    painter.setPen(colorOf(style.font.color));
+    const bool clipped = widest * shrink > width || height * shrink > room.height();
     const double startX = local.left() + margin + (along == Place::Start ? indent : 0);
     const double top =
         placed(across, local.top() + marginVertical, room.height() - 2 * marginVertical, height * shrink);
-    painter.translate(0, top);
-    painter.scale(shrink, shrink);
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        QTextLine line = layout.lineAt(i);
+    toCell.translate(0, top);
+    toCell.scale(shrink, shrink);
+    for (const LaidLine& line : laid->lines) {
         const double lineX =
-            placed(along, startX, width + (along == Place::Start ? 0 : indent), line.naturalTextWidth() * shrink);
-        line.setPosition(QPointF(lineX / shrink, line.y()));
+            (placed(along, startX, width + (along == Place::Start ? 0 : indent), line.width * shrink)) / shrink;
+        // The cell's room in the line's own units.
+        const QRectF clip = clipped ? QRectF((local.left()) / shrink - lineX, (local.top() - top) / shrink,
+                                             local.width() / shrink, local.height() / shrink)
+                                    : QRectF();
+        canvas.setTransform(QTransform::fromTranslate(lineX, 0) * toCell * sheetToPage);
+        for (const auto& [run, color] : line.runs)
+            canvas.drawGlyphs(run, color, clip);
     }
-    layout.draw(&painter, QPointF());
-    painter.restore();
 }
 
-void PagePainter::paintBorders(QPainter& painter, const Rect& page, const std::vector<int>& styled,
+void PagePainter::paintBorders(PageCanvas& canvas, const Rect& page, const std::vector<int>& styled,
                                const PageMerges& merges) const {
     const BorderLine none;
     auto side = [&](int r, int c, Side s) -> const BorderLine& {
@@ -516,10 +552,9 @@ void PagePainter::paintBorders(QPainter& painter, const Rect& page, const std::v
         return m && m->contains(b);
     };
     auto draw = [&](const BorderLine& line, QPointF from, QPointF to) {
-        QPen pen(colorOf(line.color), borderPoints(line) / kPointsPerMm, penStyleOf(line.lineStyle),
-                 line.lineStyle == xlContinuous || line.lineStyle == xlDouble ? Qt::SquareCap : Qt::FlatCap);
-        painter.setPen(pen);
-        painter.drawLine(from, to);
+        const QPen pen(colorOf(line.color), borderPoints(line) / kPointsPerMm, penStyleOf(line.lineStyle),
+                       line.lineStyle == xlContinuous || line.lineStyle == xlDouble ? Qt::SquareCap : Qt::FlatCap);
+        canvas.drawLine(QLineF(from, to), pen);
     };
     // Each edge takes the stronger of the lines its two cells give it, an edge of the page only its
     // cell on the page (the next page's frame is not drawn under this one's); a run of equal lines

@@ -1,30 +1,32 @@
 #pragma once
-// The printed pages of a worksheet, drawn by the program itself on any QPainter in millimetres: for
-// PDF files and the print preview, with no office suite. Pages come from the print area (else the
-// cells that show a value, a border or a fill), cut at the manual page breaks and where the paper
-// is full, and lie on the paper as the page set-up places them. Borders print at the widths the
-// office suite prints them.
+// The printed pages of a worksheet, drawn by the program itself on a page canvas in millimetres:
+// a PDF file's pages and the print preview's painter, with no office suite. Pages come from the
+// print area (else the cells that show a value, a border or a fill), cut at the manual page
+// breaks and where the paper is full, and lie on the paper as the page set-up places them.
+// Borders print at the widths the office suite prints them.
 //
 // Left out: headers and footers, gridlines and headings (the forms print none), charts and shapes
 // other than pictures, and number formats beyond those the cells show on screen.
 #include "platform/excel/CellAddress.h"
 #include "platform/excel/Style.h"
+#include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QSizeF>
 #include <QStringList>
-#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 class QPainter;
-class QTextLayout;
+class QTransform;
 
 namespace xl {
 
 class Cell;
+class PageCanvas;
 class Worksheet;
 struct PageSetup;
 
@@ -52,6 +54,7 @@ public:
     // Paints page `index` with the painter's unit one millimetre and its origin at the paper's
     // top-left corner.
     void paint(QPainter& painter, int index) const;
+    void paint(PageCanvas& canvas, int index) const;
     // What the pages could not hold as the sheet asks, in words for the user: content between two
     // breaks larger than the paper, cut where it is full.
     const QStringList& notes() const { return notes_; }
@@ -73,15 +76,23 @@ private:
     // The rows of a page where a cell, its row, its column or the sheet has a style that may show
     // a fill or a border; the others need no visit cell by cell.
     std::vector<int> styledRows(const Rect& page) const;
-    void paintFills(QPainter& painter, const Rect& page, const std::vector<int>& styled,
+    void paintFills(PageCanvas& canvas, const Rect& page, const std::vector<int>& styled,
                     const PageMerges& merges) const;
-    void paintTexts(QPainter& painter, const Rect& page, const PageMerges& merges) const;
-    void paintText(QPainter& painter, const QRectF& box, StyleId styleId, CellPos pos) const;
+    void paintTexts(PageCanvas& canvas, const QTransform& sheetToPage, const Rect& page,
+                    const PageMerges& merges) const;
+    void paintText(PageCanvas& canvas, const QTransform& sheetToPage, const QRectF& box, StyleId styleId,
+                   CellPos pos) const;
 
+    // One line of a laid out text: its glyphs, each run in its colour, as the line lies at the
+    // layout's left edge.
+    struct LaidLine {
+        std::vector<std::pair<QGlyphRun, QColor>> runs;
+        double width = 0;
+    };
     // A text laid out in its cell's font, in the layout's units: its lines, the height they take
     // and the widest of them.
     struct LaidText {
-        std::unique_ptr<QTextLayout> layout;
+        std::vector<LaidLine> lines;
         double height = 0;
         double widest = 0;
     };
@@ -98,8 +109,8 @@ private:
     };
     LaidText layText(const QString& text, const Style& style, const Cell& cell, double lineWidth) const;
     const QFont& fontOf(StyleId id) const;
-    void paintPictures(QPainter& painter, const Rect& page) const;
-    void paintBorders(QPainter& painter, const Rect& page, const std::vector<int>& styled,
+    void paintPictures(PageCanvas& canvas, const Rect& page) const;
+    void paintBorders(PageCanvas& canvas, const Rect& page, const std::vector<int>& styled,
                       const PageMerges& merges) const;
 
     const Worksheet& sheet_;

@@ -1,12 +1,12 @@
 // The program's PDF as a reader takes it: pages as large as their paper, embedded subsets tagged as subsets, the
-// capitals' height the font's own, and a cross-reference table that still finds every object after the details are
-// written.
-#include "platform/excel/PdfDetails.h"
-#include "common/PdfWords.h"
+// capitals' height the font's own, and a cross-reference table that finds every object.
 #include "platform/excel/PdfFile.h"
+#include "common/PdfWords.h"
 #include "platform/excel/xl.h"
 
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,7 +23,34 @@ QStringList all(const QByteArray& pdf, const char* pattern) {
     return found;
 }
 
-TEST(PdfDetails, PagesFontsAndCrossReferenceAsAReaderTakesThem) {
+// The dark pixels of the page's first page in a box of millimetres from its top-left corner, as a
+// reader renders it at 200 dots an inch.
+class Rendered {
+public:
+    explicit Rendered(const QString& pdf) {
+        const QString prefix = pdf + QStringLiteral(".page");
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                           QStringLiteral("-singlefile"), pdf, prefix});
+        image_.load(prefix + QStringLiteral(".pgm"));
+    }
+    bool isNull() const { return image_.isNull(); }
+    int ink(const QRectF& mm) const {
+        int dark = 0;
+        const QRect box(QPoint(int(mm.left() * kDpi / 25.4), int(mm.top() * kDpi / 25.4)),
+                        QPoint(int(mm.right() * kDpi / 25.4), int(mm.bottom() * kDpi / 25.4)));
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (image_.valid(x, y) && qGray(image_.pixel(x, y)) < 128) ++dark;
+        return dark;
+    }
+
+private:
+    static constexpr int kDpi = 200;
+    QImage image_;
+};
+
+TEST(PdfFile, PagesFontsAndCrossReferenceAsAReaderTakesThem) {
     Application app;
     Workbook& book = app.Workbooks().Add();
     Worksheet* a4 = book.ActiveSheet();
@@ -85,14 +112,41 @@ TEST(PdfDetails, PagesFontsAndCrossReferenceAsAReaderTakesThem) {
     EXPECT_EQ(words[1].text, QStringLiteral("Конденсатор"));
 }
 
-TEST(PdfDetails, BytesNotLaidOutAsTheWriterLaysThemStayAsTheyAre) {
-    for (const QByteArray& bytes :
-         {QByteArray(), QByteArray("%PDF-1.4\n/MediaBox [0 0 595 842]\nstartxref\n9\n%%EOF\n"),
-          QByteArray("%PDF-1.4\nxref\n0 99999\nstartxref\n9\n%%EOF\n")}) {
-        QByteArray pdf = bytes;
-        exactPdfDetails(pdf);
-        EXPECT_EQ(pdf, bytes);
+// A font is embedded with only the glyphs its pages show; a glyph made of others (the letters with a
+// mark) keeps the glyphs it is made of, and every glyph reads back as its letter.
+TEST(PdfFile, EveryGlyphShownPrintsWhole) {
+    Application app;
+    Worksheet& sheet = *app.Workbooks().Add().ActiveSheet();
+    sheet.PageSetup().LeftMargin = sheet.PageSetup().TopMargin = 0;
+    const QStringList texts{QStringLiteral("И"), QStringLiteral("Й"),      QStringLiteral("е"),
+                            QStringLiteral("ё"), QStringLiteral("office"), QStringLiteral("Вт")};
+    constexpr double kRowPt = 30;
+    for (int i = 0; i < texts.size(); ++i) {
+        sheet.Rows(2 * i + 1).setRowHeight(kRowPt);
+        sheet.Rows(2 * i + 2).setRowHeight(kRowPt);
+        Range cell = sheet.Cells(2 * i + 1, 1);
+        cell.setValue(texts[i]);
+        cell.Font().setSize(20);
     }
+    sheet.Cells(11, 1).Font().setBold(true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("glyphs.pdf"));
+    ASSERT_TRUE(writePdf(pdfOf({&sheet}, QStringLiteral("буквы")), path, false));
+
+    QStringList read;
+    for (const pdfwords::Word& w : pdfwords::words(path))
+        read << w.text;
+    EXPECT_EQ(read, texts);
+    const Rendered page(path);
+    ASSERT_FALSE(page.isNull());
+    const auto inkOfRow = [&](int row) {
+        const double top = 2 * row * kRowPt / (72 / 25.4);
+        return page.ink(QRectF(0, top, 60, kRowPt / (72 / 25.4)));
+    };
+    EXPECT_GT(inkOfRow(0), 100);
+    EXPECT_GT(inkOfRow(1), inkOfRow(0) + 20) << "the breve over the letter";
+    EXPECT_GT(inkOfRow(3), inkOfRow(2) + 10) << "the dots over the letter";
+    EXPECT_GT(inkOfRow(5), 200) << "the bold font";
 }
 
 } // namespace

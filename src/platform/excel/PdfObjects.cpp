@@ -1,0 +1,96 @@
+#include "platform/excel/PdfObjects.h"
+#include <QString>
+#include <array>
+#include <cmath>
+
+namespace xl {
+
+PdfObjects::PdfObjects() {
+    // The second line's high bytes tell a reader the file is binary.
+    bytes_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+}
+
+int PdfObjects::reserve() {
+    offsets_.push_back(-1);
+    return int(offsets_.size());
+}
+
+int PdfObjects::begin(int number) {
+    if (number == 0) number = reserve();
+    offsets_[size_t(number - 1)] = bytes_.size();
+    bytes_ += QByteArray::number(number);
+    bytes_ += " 0 obj\n";
+    return number;
+}
+
+int PdfObjects::stream(const QByteArray& data, const QByteArray& dictionary, int number, bool raw) {
+    const QByteArray body = raw ? data : deflated(data);
+    number = begin(number);
+    bytes_ += "<<";
+    bytes_ += dictionary;
+    if (!raw) bytes_ += " /Filter /FlateDecode";
+    bytes_ += " /Length ";
+    bytes_ += QByteArray::number(body.size());
+    bytes_ += " >>\nstream\n";
+    bytes_ += body;
+    bytes_ += "\nendstream";
+    end();
+    return number;
+}
+
+void PdfObjects::finish(int root, int info) {
+    const qsizetype table = bytes_.size();
+    bytes_ += "xref\n0 " + QByteArray::number(qsizetype(offsets_.size()) + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets_)
+        bytes_ += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    bytes_ += "trailer\n<< /Size " + QByteArray::number(qsizetype(offsets_.size()) + 1) + " /Root " +
+              QByteArray::number(root) + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n" +
+              QByteArray::number(table) + "\n%%EOF\n";
+}
+
+QByteArray deflated(const QByteArray& data) {
+    // qCompress puts the size before the zlib stream.
+    // The fastest level: a page's drawing is rarely written twice, and the next levels take
+    // several times as long for a few per cent of its size.
+    return qCompress(data, 1).mid(4);
+}
+
+char* writeNumber(char* out, double value, int decimals) {
+    static constexpr std::array<double, 7> kScale{1, 10, 100, 1000, 10000, 100000, 1000000};
+    const long long scaled = std::llround(value * kScale[size_t(decimals)]);
+    if (scaled == 0) {
+        *out++ = '0';
+        return out;
+    }
+    if (scaled < 0) *out++ = '-';
+    unsigned long long magnitude = scaled < 0 ? 0ULL - (unsigned long long)scaled : (unsigned long long)scaled;
+    int places = decimals;
+    // Trailing zeros of the fraction are left out.
+    while (places > 0 && magnitude % 10 == 0) {
+        magnitude /= 10;
+        --places;
+    }
+    char digits[24];
+    int n = 0;
+    for (; magnitude > 0 || n <= places; magnitude /= 10) {
+        if (n == places && places > 0) digits[n++] = '.';
+        digits[n++] = char('0' + magnitude % 10);
+    }
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+void appendNumber(QByteArray& out, double value, int decimals) {
+    char text[32];
+    out.append(text, writeNumber(text, value, decimals) - text);
+}
+
+QByteArray pdfText(const QString& text) {
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+} // namespace xl

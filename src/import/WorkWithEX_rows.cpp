@@ -827,6 +827,11 @@ bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {
 }
 
 double QuantityOf(const QString& text) {
+    // Most quantities are typed as a few digits alone, which read as the whole number they write.
+    constexpr qsizetype kPlainDigits = 9;
+    if (!text.isEmpty() && text.size() <= kPlainDigits &&
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return QStringView(text).toInt();
     QString s = vb::Trim(text);
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     return vb::Val(s);

@@ -80,6 +80,8 @@ TEST_F(ExcelListTest, ARowsQuantityIsTheNumberItsTextReads) {
         {123456789012345678.0, 1.23456789012346e17},
         {QStringLiteral("2,5"), 2.5},
         {QStringLiteral(" 3 шт"), 3},
+        {QStringLiteral("007"), 7},
+        {QStringLiteral("12345678901"), 12345678901.0},
     };
     xl::Worksheet& sheet = book({PeHead, {"R1", "Резистор", "", ""}});
     ASSERT_TRUE(WorkWithPC::ListHeaderColumns(&sheet, WorkWithEX::nColRefDes, WorkWithEX::nColName, WorkWithEX::nColQty,

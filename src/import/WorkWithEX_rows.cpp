@@ -67,9 +67,29 @@ QString DesignationCodeDigitZero(const QString& sName) {
     return parts.join(QLatin1Char('.'));
 }
 
+// Whether "Каталог" stands in the text in any letter case. Asked of every name: the word is
+// compared only where its first letter stands, not folded at every place of the text.
+bool MentionsCatalog(QStringView sName) {
+    constexpr QStringView kWord = u"каталог";
+    for (qsizetype at = 0; at + kWord.size() <= sName.size(); ++at)
+        if ((sName[at] == u'К' || sName[at] == u'к') &&
+            sName.sliced(at, kWord.size()).compare(kWord, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isAsciiLetterOrDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
 // Designators as typed: blanks of any kind go, "…" (which autocorrect makes of "...") is a range
 // mark, and ";" or a line break separates items like ",".
 QString CleanDesignators(QString sRefDes) {
+    // Latin letters, digits, commas, range marks and asterisks alone, as most rows hold, are clean.
+    if (std::all_of(sRefDes.cbegin(), sRefDes.cend(), [](QChar c) {
+            return isAsciiLetterOrDigit(c) || c == u',' || c == u'.' || c == u'-' || c == u'*';
+        }))
+        return sRefDes;
     sRefDes.replace(QChar(0x2026), QStringLiteral("..."));
     mapChars(sRefDes, [](QChar c) { return c == u';' || c == u'\n' || c == u'\r' ? QChar(u',') : c; });
     // Designators parted by blanks alone ("R1 R2") are parted as by commas.
@@ -257,6 +277,16 @@ int NameLook(const CellTable& arrCells, int nRow) {
 
 QString CleanName(QString sName) {
     if (sName.isEmpty()) return sName;
+    // Latin letters and digits, single blanks between words and points inside (most of a bill's
+    // values: "10k", "LM358 Dual op amp", "0.1uF") are what no rule below changes.
+    const auto plain = [&](qsizetype i) {
+        const QChar c = sName.at(i);
+        return isAsciiLetterOrDigit(c) || (c == u' ' && sName.at(i - 1) != u' ') || c == u'.';
+    };
+    bool bPlain = sName.front() != u' ' && sName.back() != u' ' && sName.back() != u'.';
+    for (qsizetype i = 0; bPlain && i < sName.size(); ++i)
+        bPlain = plain(i);
+    if (bPlain) return sName;
     sName.replace(QChar(160), QLatin1Char(' '));
     sName = DbxUtils::CollapseSpaces(sName);
     sName = CatalogNameNormalize(sName);
@@ -284,7 +314,7 @@ QString CleanName(QString sName) {
     });
     if (sName.contains(QLatin1Char('k'))) sName.replace(QStringLiteral("kОм"), QStringLiteral("кОм"));
     sName = DesignationCodeDigitZero(sName);
-    if (sName.contains(QStringLiteral("Каталог"), Qt::CaseInsensitive)) sName = CatalogNameQuote(sName);
+    sName = CatalogNameQuote(sName);
     return QuotedLettersToLatin(sName);
 }
 
@@ -797,6 +827,11 @@ bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {
 }
 
 double QuantityOf(const QString& text) {
+    // Most quantities are typed as a few digits alone, which read as the whole number they write.
+    constexpr qsizetype kPlainDigits = 9;
+    if (!text.isEmpty() && text.size() <= kPlainDigits &&
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return QStringView(text).toInt();
     QString s = vb::Trim(text);
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     return vb::Val(s);
@@ -833,12 +868,10 @@ QString AppendWithSeparator(const QString& text, QChar glue, const QString& sepa
 }
 
 QString CatalogNameQuote(const QString& text) {
-    // Every loaded document is asked, and the search that ignores letter case is slow: a text
-    // without the word's first letter, as most are, is let go at once.
-    const auto firstLetter = [](QChar c) { return c == u'К' || c == u'к'; };
-    if (std::none_of(text.cbegin(), text.cend(), firstLetter)) return text;
+    // Every loaded name and document is asked.
+    if (!MentionsCatalog(text)) return text;
     const QString word = QStringLiteral("Каталог");
-    if (!text.contains(word, Qt::CaseInsensitive) || text.compare(word, Qt::CaseInsensitive) == 0) return text;
+    if (text.compare(word, Qt::CaseInsensitive) == 0) return text;
     QStringList parts;
     int from = 0;
     for (int at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;

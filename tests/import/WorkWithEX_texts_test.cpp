@@ -16,6 +16,11 @@ TEST_F(ExcelListTest, ReadRowCleansTheNameAndDesignators) {
         {"Блок 1\"Р\"-2", "Блок 1\"P\"-2"},
         {"Блок \"Р\"", "Блок \"Р\""},
         {"Вилка Каталог «ABC» x", "Вилка Каталог \"ABC x\""},
+        {"Вилка КАТАЛОГ ABC", "Вилка Каталог \"ABC\""},
+        {"LM358 Dual op amp 0.1", "LM358 Dual op amp 0.1"},
+        {"LM358  Dual op amp ", "LM358 Dual op amp"},
+        {"10 k - 1 %", "10 k-1%"},
+        {"Rev.", "Rev"},
     };
     xl::Worksheet& sheet = book({PeHead});
     for (const auto& [raw, clean] : names) {
@@ -26,6 +31,21 @@ TEST_F(ExcelListTest, ReadRowCleansTheNameAndDesignators) {
         WorkWithEX::ReadRow(WorkWithEX::CellTable(sheet), 2, refDes, name, qty, note, oboz);
         EXPECT_EQ(name, QString::fromUtf8(clean)) << raw;
         EXPECT_EQ(QStringList({refDes, qty, note, oboz}), QStringList({"C1,P2-P4", "1", "", "untouched"}));
+    }
+    // Designators of Latin letters and digits stand as typed; blanks, separators, an export's
+    // apostrophe and Cyrillic letters are cleaned.
+    const std::pair<const char*, const char*> designators[] = {
+        {"R1,R2-R4,R5...R7,R8*", "R1,R2-R4,R5...R7,R8*"},
+        {"R1 R2", "R1,R2"},
+        {"'R1", "R1"},
+        {"с7", "C7"},
+        {"R1…R3;C1", "R1...R3,C1"},
+    };
+    for (const auto& [raw, clean] : designators) {
+        fill(sheet, {{QString::fromUtf8(raw), "Резистор", "1", ""}}, "A2");
+        QString refDes, name, qty, note, oboz;
+        WorkWithEX::ReadRow(WorkWithEX::CellTable(sheet), 2, refDes, name, qty, note, oboz);
+        EXPECT_EQ(refDes, QString::fromUtf8(clean)) << raw;
     }
 }
 
@@ -60,6 +80,8 @@ TEST_F(ExcelListTest, ARowsQuantityIsTheNumberItsTextReads) {
         {123456789012345678.0, 1.23456789012346e17},
         {QStringLiteral("2,5"), 2.5},
         {QStringLiteral(" 3 шт"), 3},
+        {QStringLiteral("007"), 7},
+        {QStringLiteral("12345678901"), 12345678901.0},
     };
     xl::Worksheet& sheet = book({PeHead, {"R1", "Резистор", "", ""}});
     ASSERT_TRUE(WorkWithPC::ListHeaderColumns(&sheet, WorkWithEX::nColRefDes, WorkWithEX::nColName, WorkWithEX::nColQty,

@@ -136,9 +136,23 @@ std::unique_ptr<Workbook> readCsv(Application& app, const QString& fileName) {
     Worksheet& sheet = book->insertSheet(0, QStringLiteral("Лист1"));
     sheet.setName(validSheetName(QFileInfo(fileName).completeBaseName(), sheet));
     book->setActiveSheet(&sheet);
+    // A record's fields are set from its last back, so that its row makes room for its cells once.
+    std::vector<QString> fields;
+    qsizetype current = 0;
+    const auto setRecord = [&] {
+        for (qsizetype column = qsizetype(fields.size()) - 1; column >= 0; --column)
+            if (!fields[size_t(column)].isEmpty())
+                sheet.setCellValue({int(current) + 1, int(column) + 1}, fields[size_t(column)]);
+        fields.clear();
+    };
     scanCsv(text, csvSeparator(text), kMaxRows, [&](qsizetype record, qsizetype column, QString&& field) {
-        if (column < kMaxColumns && !field.isEmpty()) sheet.setCellValue({int(record) + 1, int(column) + 1}, field);
+        if (record != current) {
+            setRecord();
+            current = record;
+        }
+        if (column < kMaxColumns) fields.push_back(std::move(field));
     });
+    setRecord();
     return book;
 }
 

@@ -83,6 +83,9 @@ mapfile -t patterns < <(sed -nE 's/^([^#][^|]*)\| .*/\1/p' "$explained" | sed -E
 for pattern in "${patterns[@]}"; do
     case "${pattern%% *}" in */\*) echo "unreached: a whole folder explained at once: $pattern"; exit 1 ;; esac
 done
+# The waiting folders' lines explain files outside the program's link (scripts/unlinked.sh reads
+# them): a function of one of those files found here is unexplained.
+mapfile -t patterns < <(for pattern in "${patterns[@]}"; do [[ ${pattern%% *} == */waiting/* ]] || echo "$pattern"; done)
 declare -A used=()
 : >"$work/listed"
 : >"$work/counted"

@@ -145,3 +145,27 @@ bool clsDesiDocDB::TableIsExist(const QString& tbl) {
     ConnEnd(bConn);
     return exists;
 }
+
+clsDesiDocDB::Run clsDesiDocDB::run(const QString& prefix, Box box, const std::function<void()>& body) {
+    return run([&prefix](const QString& description) { return prefix + description; }, box, body);
+}
+
+clsDesiDocDB::Run clsDesiDocDB::run(const std::function<QString(const QString&)>& message, Box box,
+                                    const std::function<void()>& body) {
+    bool bConn = false;
+    QString fnMDB;
+    QString ffnMDB;
+    if (!ConnIsExist(bConn, fnMDB, ffnMDB)) return Run::NoConnection;
+    try {
+        body();
+    } catch (const vb::Error& e) {
+        ConnEnd(bConn);
+        if (box == Box::Program)
+            Start::ShowError(message(e.description()));
+        else
+            vb::MsgBox(message(e.description()), vb::vbExclamation);
+        return Run::Failed;
+    }
+    ConnEnd(bConn);
+    return Run::Done;
+}

@@ -1,6 +1,7 @@
 #include "core/Start.h"
 #include "core/clsFunc.h"
 #include "db/DbAudit.h"
+#include "db/DbNames.h"
 #include "db/clsDesiDocDB.h"
 
 #include "platform/error/VbError.h"
@@ -178,4 +179,33 @@ int clsDesiDocDB::DocsToDB(const TextArray2D& arrDocs, const QString& sCmpu, con
         if (registered) RegistretedOboz();
     });
     return outcome == Run::Done ? updated : 0;
+}
+
+int clsDesiDocDB::FieldUpdate(const QString& tbl, const QString& fld, const QString& val,
+                              const QList<std::pair<QString, QString>>& where) {
+    int count = 0;
+    run(QStringLiteral("FieldUpdate: "), Box::Program, [&] {
+        if (where.isEmpty()) throw vb::Error(vb::errInvalidCall, QStringLiteral("Не задано условие"));
+        QStringList tests;
+        QVariantList values{val};
+        for (const auto& [column, value] : where) {
+            tests << db::columnName(*conn_, tbl, column) + QStringLiteral("=?");
+            values << value;
+        }
+        count = conn_->execute(QStringLiteral("UPDATE ") + db::tableName(*conn_, tbl) + QStringLiteral(" SET ") +
+                                   db::columnName(*conn_, tbl, fld) + QStringLiteral("=? WHERE ") +
+                                   tests.join(QStringLiteral(" AND ")) + u';',
+                               values);
+    });
+    return count;
+}
+
+int clsDesiDocDB::MaxCounterValue(const QString& table, const QString& column) {
+    int value = -1;
+    run(QStringLiteral("MaxCounterValue: "), Box::Program, [&] {
+        db::Rows q = conn_->query(QStringLiteral("SELECT MAX(") + db::columnName(*conn_, table, column) +
+                                  QStringLiteral(") FROM ") + db::tableName(*conn_, table) + u';');
+        if (q.next() && !q.isNull(0)) value = int(q.integer(0));
+    });
+    return value;
 }

@@ -1,4 +1,4 @@
-// Waits here: the document registry database: its row and table frame serves only its waiting members.
+// Waits here: the document registry database: its row and table helpers serve only its waiting members.
 #include "core/Start.h"
 #include "db/DbAudit.h"
 #include "db/DbNames.h"
@@ -7,7 +7,6 @@
 
 #include "platform/error/VbError.h"
 #include "platform/safe/SafeFile.h"
-#include "platform/system/MsgBox.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbString.h"
 
@@ -53,30 +52,6 @@ QByteArray databaseBytes(const QString& source) {
 }
 
 } // namespace
-
-clsDesiDocDB::Run clsDesiDocDB::run(const QString& prefix, Box box, const std::function<void()>& body) {
-    return run([&prefix](const QString& description) { return prefix + description; }, box, body);
-}
-
-clsDesiDocDB::Run clsDesiDocDB::run(const std::function<QString(const QString&)>& message, Box box,
-                                    const std::function<void()>& body) {
-    bool bConn = false;
-    QString fnMDB;
-    QString ffnMDB;
-    if (!ConnIsExist(bConn, fnMDB, ffnMDB)) return Run::NoConnection;
-    try {
-        body();
-    } catch (const vb::Error& e) {
-        ConnEnd(bConn);
-        if (box == Box::Program)
-            Start::ShowError(message(e.description()));
-        else
-            vb::MsgBox(message(e.description()), vb::vbExclamation);
-        return Run::Failed;
-    }
-    ConnEnd(bConn);
-    return Run::Done;
-}
 
 bool clsDesiDocDB::RecordsIsExist(const QString& sTbl) {
     bool exists = false;
@@ -161,25 +136,6 @@ int clsDesiDocDB::FieldUpdate(const QString& tbl, const QString& fld, const QStr
     return FieldUpdate(tbl, fld, val, {{colWhere, sValWhere}});
 }
 
-int clsDesiDocDB::FieldUpdate(const QString& tbl, const QString& fld, const QString& val,
-                              const QList<std::pair<QString, QString>>& where) {
-    int count = 0;
-    run(QStringLiteral("FieldUpdate: "), Box::Program, [&] {
-        if (where.isEmpty()) throw vb::Error(vb::errInvalidCall, QStringLiteral("Не задано условие"));
-        QStringList tests;
-        QVariantList values{val};
-        for (const auto& [column, value] : where) {
-            tests << db::columnName(*conn_, tbl, column) + QStringLiteral("=?");
-            values << value;
-        }
-        count = conn_->execute(QStringLiteral("UPDATE ") + db::tableName(*conn_, tbl) + QStringLiteral(" SET ") +
-                                   db::columnName(*conn_, tbl, fld) + QStringLiteral("=? WHERE ") +
-                                   tests.join(QStringLiteral(" AND ")) + u';',
-                               values);
-    });
-    return count;
-}
-
 int clsDesiDocDB::TextInToDB(const QString& sTbl, const QString& sFld, const QString& sFldCrLf, const QString& sTxt,
                              const QString& sNumCrLf, const QString& sCmpu, const QString& sUser) {
     if (sTxt.isEmpty()) return -1;
@@ -258,16 +214,6 @@ int clsDesiDocDB::IDFromDB(const QString& tbl, const QString& fldID, const QStri
         if (q.next()) id = int(q.integer(0));
     });
     return id;
-}
-
-int clsDesiDocDB::MaxCounterValue(const QString& table, const QString& column) {
-    int value = -1;
-    run(QStringLiteral("MaxCounterValue: "), Box::Program, [&] {
-        db::Rows q = conn_->query(QStringLiteral("SELECT MAX(") + db::columnName(*conn_, table, column) +
-                                  QStringLiteral(") FROM ") + db::tableName(*conn_, table) + u';');
-        if (q.next() && !q.isNull(0)) value = int(q.integer(0));
-    });
-    return value;
 }
 
 bool clsDesiDocDB::ColumnIsExist(const QString& tbl, const QString& fld, const QString& sTypeData) {

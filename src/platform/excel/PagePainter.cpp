@@ -422,7 +422,9 @@ size_t PagePainter::TextKeyHash::operator()(const TextKey& key) const {
 
 const QFont& PagePainter::fontOf(StyleId id) const {
     auto known = fonts_.find(id);
-    if (known == fonts_.end()) known = fonts_.emplace(id, paintFont(sheet_.styles()[id].font)).first;
+    // Made for the layout device once: a layout then shares the font's engines instead of
+    // finding them again for a copy at the device's resolution.
+    if (known == fonts_.end()) known = fonts_.emplace(id, QFont(paintFont(sheet_.styles()[id].font), &device_)).first;
     return known->second;
 }
 
@@ -433,6 +435,8 @@ PagePainter::LaidText PagePainter::layText(const QString& text, const Style& sty
     option.setUseDesignMetrics(true);
     option.setWrapMode(style.wrapText ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
+    // The glyphs shaped for the lines are kept for their runs, not shaped a second time.
+    layout.setCacheEnabled(true);
     // The text's stretches in their colours: the cell's own where no run of its own font says.
     struct Stretch {
         int from, length;

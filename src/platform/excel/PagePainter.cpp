@@ -547,9 +547,15 @@ void PagePainter::paintText(PageCanvas& canvas, const QTransform& sheetToPage, c
 void PagePainter::paintBorders(PageCanvas& canvas, const Rect& page, const std::vector<int>& styled,
                                const PageMerges& merges) const {
     const BorderLine none;
+    // Each cell of the page's style, found once: an edge asks its two cells, a cell has four edges.
+    // An edge is only ever asked of a cell on the page.
+    const size_t width = size_t(page.right - page.left + 1);
+    std::vector<const Style*> styles(width * size_t(page.bottom - page.top + 1));
+    for (int r = page.top; r <= page.bottom; ++r)
+        for (int c = page.left; c <= page.right; ++c)
+            styles[size_t(r - page.top) * width + size_t(c - page.left)] = &sheet_.styleAt({r, c});
     auto side = [&](int r, int c, Side s) -> const BorderLine& {
-        if (r < 1 || c < 1 || r > kMaxRows || c > kMaxColumns) return none;
-        return sheet_.styleAt({r, c}).borders[size_t(s)];
+        return styles[size_t(r - page.top) * width + size_t(c - page.left)]->borders[size_t(s)];
     };
     auto sameMerge = [&](CellPos a, CellPos b) {
         const Rect* m = merges.at(a);
@@ -605,10 +611,12 @@ void PagePainter::paintBorders(PageCanvas& canvas, const Rect& page, const std::
     }
     for (int r : styled)
         for (int c = page.left; c <= page.right; ++c) {
+            const BorderLine& down = side(r, c, DiagonalDown);
+            const BorderLine& up = side(r, c, DiagonalUp);
+            if (down.isNone() && up.isNone()) continue;
             const QRectF box = cellRect(Rect{r, c, r, c});
-            if (const BorderLine& down = side(r, c, DiagonalDown); !down.isNone())
-                draw(down, box.topLeft(), box.bottomRight());
-            if (const BorderLine& up = side(r, c, DiagonalUp); !up.isNone()) draw(up, box.bottomLeft(), box.topRight());
+            if (!down.isNone()) draw(down, box.topLeft(), box.bottomRight());
+            if (!up.isNone()) draw(up, box.bottomLeft(), box.topRight());
         }
 }
 

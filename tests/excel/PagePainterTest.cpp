@@ -110,6 +110,25 @@ TEST_F(PagePainterTest, PagesComeFromThePrintAreaTheBreaksAndTheCellsThatShow) {
              s.HPageBreaks().Add(s.Range(QStringLiteral("A20")));
          },
          {Rect{1, 1, 9, 1}, Rect{10, 1, 19, 1}, Rect{20, 1, 25, 1}}},
+        {"a merged value reaches the area's far corner",
+         [](Worksheet& s) {
+             s.Range(QStringLiteral("C5")).setValue(QStringLiteral("x"));
+             s.Range(QStringLiteral("C5:F9")).Merge();
+         },
+         {Rect{1, 1, 9, 6}}},
+        {"a merged area shows by a border of a cell inside it",
+         [](Worksheet& s) {
+             s.Range(QStringLiteral("A1")).setValue(QStringLiteral("x"));
+             s.Range(QStringLiteral("B2:D20")).Merge();
+             s.Range(QStringLiteral("C10")).Borders(xlEdgeBottom).setLineStyle(xlContinuous);
+         },
+         {Rect{1, 1, 20, 4}}},
+        {"a merged area of blank cells shows nothing",
+         [](Worksheet& s) {
+             s.Range(QStringLiteral("A3")).setValue(QStringLiteral("x"));
+             s.Range(QStringLiteral("B2:H40")).Merge();
+         },
+         {Rect{1, 1, 3, 1}}},
         {"an empty sheet", [](Worksheet&) {}, {}},
     };
     for (const Case& c : cases) {

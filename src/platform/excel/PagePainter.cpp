@@ -240,13 +240,27 @@ void PagePainter::findArea() {
     const Grid& grid = sheet_.grid();
     const auto used = grid.usedRect();
     int bottom = 0, right = 0;
+    const auto shows = [&](const Cell& c) { return c.hasContent() || showsSomething(sheet_.styles()[c.style]); };
     if (used) {
         grid.forEachCell(*used, [&](CellPos p, const Cell& c) {
-            if (!c.hasContent() && !showsSomething(sheet_.styles()[c.style])) return;
-            const Rect* merge = sheet_.mergeAt(p);
-            bottom = std::max(bottom, merge ? merge->bottom : p.row);
-            right = std::max(right, merge ? merge->right : p.col);
+            if (!shows(c)) return;
+            bottom = std::max(bottom, p.row);
+            right = std::max(right, p.col);
         });
+    }
+    // A merged area showing something shows to its far corner. Only an area crossing the edge of
+    // what the cells show can reach beyond it, so the others need no look at their cells.
+    if (bottom > 0) {
+        const Rect shown{1, 1, bottom, right};
+        for (const Rect& area : sheet_.merges().outreaching(shown)) {
+            bool showing = false;
+            const Rect inside{area.top, area.left, std::min(area.bottom, shown.bottom),
+                              std::min(area.right, shown.right)};
+            grid.forEachCell(inside, [&](CellPos, const Cell& c) { showing = showing || shows(c); });
+            if (!showing) continue;
+            bottom = std::max(bottom, area.bottom);
+            right = std::max(right, area.right);
+        }
     }
     for (const PictureData& pic : sheet_.pictures()) {
         bottom = std::max(bottom, pic.anchor.row);

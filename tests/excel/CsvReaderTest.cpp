@@ -34,10 +34,36 @@ TEST(CsvReader, SeparatorsQuotesAndLineBreaks) {
         {"a line break inside quotes stays in the field; blank lines keep their place",
          "Ref,Value,Qty\n\nR1,\"10k\n1%\",1\r\rR2,,1", "Ref|Value|Qty\n\nR1|10k\n1%|1\n\nR2||1"},
         {"an unclosed quote runs to the end", "Ref,Value\nR1,\"10k,1", "Ref|Value\nR1|10k,1"},
+        {"doubled quotes first, last, alone and before an unclosed end; text after a closing quote",
+         "A,B,C,D,E\n\"\"\"x\",\"x\"\"\",\"\"\"\",\"\",\"x\"y\n\"a\"\"b\"c,d,\"e\"\"f",
+         "A|B|C|D|E\n\"x|x\"|\"||xy\na\"bc|d|e\"f"},
+        {"a value repeated down a column, broken by others and by empty fields",
+         "Ref;Value;Qty\nR1;10k;1\nR2;10k;1\nR3;1k;\nR4;10k;1\nR5;;1\nR6;10k;10",
+         "Ref|Value|Qty\nR1|10k|1\nR2|10k|1\nR3|1k|\nR4|10k|1\nR5||1\nR6|10k|10"},
         {"empty text", "", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(rowsText(splitCsv(c.text, csvSeparator(c.text))).toStdString(), c.rows.toStdString()) << c.what;
+    QTemporaryDir dir;
+    Application app;
+    for (const Case& c : cases) {
+        const std::vector<QStringList> records = splitCsv(c.text, csvSeparator(c.text));
+        EXPECT_EQ(rowsText(records).toStdString(), c.rows.toStdString()) << c.what;
+        // The file opened as a workbook holds the same fields, each in its own cell.
+        const QString path = dir.filePath(QStringLiteral("list.csv"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.text.toUtf8());
+        }
+        const std::unique_ptr<Workbook> book = readCsv(app, path);
+        const Grid& grid = book->ActiveSheet()->grid();
+        EXPECT_LE(grid.rowEnd() - 1, int(records.size())) << c.what;
+        for (size_t r = 0; r < records.size(); ++r)
+            for (qsizetype f = 0; f < records[r].size(); ++f) {
+                const Cell* cell = grid.cell({int(r) + 1, int(f) + 1});
+                const QString held = cell && cell->text() ? *cell->text() : QString();
+                EXPECT_EQ(held.toStdString(), records[r][f].toStdString()) << c.what << ", record " << r;
+            }
+    }
 }
 
 TEST(CsvReader, EncodingsAreUtf8WithOrWithoutMarkElseWindows1251) {

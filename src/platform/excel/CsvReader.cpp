@@ -29,51 +29,60 @@ qsizetype runEnd(QStringView text, qsizetype at, QChar separator) {
     return at;
 }
 
-// The field from `at`, which moves to the separator or line end after it.
-QString readField(QStringView text, qsizetype& at, QChar separator) {
-    QString field;
-    // The pieces of a field mostly come one: the first is the field's own copy.
-    const auto add = [&field](QStringView piece) {
-        if (field.isEmpty())
-            field = piece.toString();
-        else if (!piece.isEmpty())
-            field += piece;
+// The field from `at`, which moves to the separator or line end after it. A field written in one
+// piece is a slice of the text; one of several pieces (doubled quotes, text after the closing
+// quote) is joined in `joined`, which the next field reuses.
+QStringView readField(QStringView text, qsizetype& at, QChar separator, QString& joined) {
+    QStringView first;
+    int pieces = 0;
+    const auto add = [&](QStringView piece) {
+        if (piece.isEmpty()) return;
+        if (pieces == 0)
+            first = piece;
+        else {
+            if (pieces == 1) {
+                joined.resize(0);
+                joined += first;
+            }
+            joined += piece;
+        }
+        ++pieces;
     };
     if (at < text.size() && text[at] == u'"') {
-        qsizetype from = at + 1;
+        qsizetype from = ++at;
         for (;;) {
-            const qsizetype quote = text.indexOf(u'"', from);
-            if (quote < 0) {
+            while (at < text.size() && text[at] != u'"')
+                ++at;
+            // An unclosed quote runs to the text's end.
+            if (at == text.size()) {
                 add(text.sliced(from));
-                at = text.size();
-                return field;
+                break;
             }
-            add(text.sliced(from, quote - from));
-            if (quote + 1 < text.size() && text[quote + 1] == u'"') {
-                field += u'"';
-                from = quote + 2;
-                continue;
-            }
-            at = quote + 1;
-            break;
+            // A doubled quote is one quote of the field: the piece keeps the first.
+            const bool doubled = at + 1 < text.size() && text[at + 1] == u'"';
+            add(text.sliced(from, at - from + (doubled ? 1 : 0)));
+            at += doubled ? 2 : 1;
+            if (!doubled) break;
+            from = at;
         }
     }
     // What follows a closing quote up to the separator stays with the field.
     const qsizetype end = runEnd(text, at, separator);
     add(text.sliced(at, end - at));
     at = end;
-    return field;
+    return pieces > 1 ? QStringView(joined) : first;
 }
 
 // Calls `take(record, column, field)` for each field of the text's first `limit` records (-1 for
-// all); the number of records read. Each field is made once, as the one copy of its text.
+// all); the number of records read. A field is a view valid until the next call.
 template <typename Take>
 qsizetype scanCsv(QStringView text, QChar separator, qsizetype limit, Take take) {
     qsizetype record = 0, at = 0;
+    QString joined;
     while (at < text.size() && (limit < 0 || record < limit)) {
         if (!isLineEnd(text[at])) {
             for (qsizetype column = 0;; ++column) {
-                take(record, column, readField(text, at, separator));
+                take(record, column, readField(text, at, separator, joined));
                 if (at >= text.size() || text[at] != separator) break;
                 ++at;
             }
@@ -101,7 +110,7 @@ QChar csvSeparator(const QString& text) {
     for (const QChar separator : {QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char(',')}) {
         std::vector<qsizetype> fields(kRecordsJudged);
         scanCsv(text, separator, kRecordsJudged,
-                [&](qsizetype record, qsizetype, const QString&) { ++fields[size_t(record)]; });
+                [&](qsizetype record, qsizetype, QStringView) { ++fields[size_t(record)]; });
         QHash<qsizetype, qsizetype> byCount;
         for (const qsizetype count : fields)
             if (count > 1) ++byCount[count];
@@ -122,9 +131,9 @@ QChar csvSeparator(const QString& text) {
 
 std::vector<QStringList> splitCsv(const QString& text, QChar separator, qsizetype limit) {
     std::vector<QStringList> records;
-    const qsizetype read = scanCsv(text, separator, limit, [&](qsizetype record, qsizetype, QString&& field) {
+    const qsizetype read = scanCsv(text, separator, limit, [&](qsizetype record, qsizetype, QStringView field) {
         if (size_t(record) >= records.size()) records.resize(size_t(record) + 1);
-        records[size_t(record)].append(std::move(field));
+        records[size_t(record)].append(field.toString());
     });
     records.resize(size_t(read));
     return records;
@@ -136,21 +145,31 @@ std::unique_ptr<Workbook> readCsv(Application& app, const QString& fileName) {
     Worksheet& sheet = book->insertSheet(0, QStringLiteral("Лист1"));
     sheet.setName(validSheetName(QFileInfo(fileName).completeBaseName(), sheet));
     book->setActiveSheet(&sheet);
-    // A record's fields are set from its last back, so that its row makes room for its cells once.
+    // A field equal to the one above it shares its text: a list repeats its values, footprints and
+    // quantities row after row.
+    std::vector<QString> above;
+    const auto sharedText = [&above](qsizetype column, QStringView field) {
+        if (size_t(column) >= above.size()) above.resize(size_t(column) + 1);
+        QString& last = above[size_t(column)];
+        if (last != field) last = field.toString();
+        return last;
+    };
+    // A record's fields are set from its last back, so that its row makes room for its cells once;
+    // the sheet is new, so a cell has no formula or character formats to give up.
     std::vector<QString> fields;
     qsizetype current = 0;
     const auto setRecord = [&] {
         for (qsizetype column = qsizetype(fields.size()) - 1; column >= 0; --column)
             if (!fields[size_t(column)].isEmpty())
-                sheet.setCellValue({int(current) + 1, int(column) + 1}, fields[size_t(column)]);
+                sheet.grid().cellRecord({int(current) + 1, int(column) + 1}).setValue(fields[size_t(column)]);
         fields.clear();
     };
-    scanCsv(text, csvSeparator(text), kMaxRows, [&](qsizetype record, qsizetype column, QString&& field) {
+    scanCsv(text, csvSeparator(text), kMaxRows, [&](qsizetype record, qsizetype column, QStringView field) {
         if (record != current) {
             setRecord();
             current = record;
         }
-        if (column < kMaxColumns) fields.push_back(std::move(field));
+        if (column < kMaxColumns) fields.push_back(field.isEmpty() ? QString() : sharedText(column, field));
     });
     setRecord();
     return book;

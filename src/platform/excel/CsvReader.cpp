@@ -33,7 +33,7 @@ qsizetype runEnd(QStringView text, qsizetype at, QChar separator) {
 // piece is a slice of the text; one of several pieces (doubled quotes, text after the closing
 // quote) is joined in `joined`, which the next field reuses.
 QStringView readField(QStringView text, qsizetype& at, QChar separator, QString& joined) {
-    QStringView first;
+    QStringView first = text.sliced(at, 0);
     int pieces = 0;
     const auto add = [&](QStringView piece) {
         if (piece.isEmpty()) return;

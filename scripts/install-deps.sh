@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build
     qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
-    libxlsxwriter-dev libzip-dev
+    libzip-dev zlib1g-dev
+    # The benchmarks' reference workbook writer.
+    libxlsxwriter-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     ccache
     fonts-liberation2 fonts-liberation fonts-crosextra-carlito libfontconfig-dev

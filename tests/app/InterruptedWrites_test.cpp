@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -119,67 +120,50 @@ TEST(InterruptedWrites, EveryWriterKeepsTheOldFileAndSaysWhichFile) {
     }
 }
 
-// A workbook save that fails says why in the system's words, naming the workbook, and the folder
-// by its path where the library's scratch files, assembled beside the workbook whatever the user's
-// temporary folder, are what did not fit.
+// A workbook save that fails says why in the system's words, naming the workbook: a full disk
+// while a sheet's part is written and at the container's last bytes, and a folder without rights.
 TEST(InterruptedWrites, AFailedWorkbookSaveSaysWhyInRussian) {
     QTemporaryDir dir;
-    const QString scratch = dir.path();
     const QString closedFolder = dir.filePath(QStringLiteral("closed"));
     ASSERT_TRUE(QDir().mkpath(closedFolder));
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", tmpdir); });
-    // A temporary folder that takes no file changes nothing.
-    qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("missing"))));
     giveToChild(dir.path());
     ASSERT_EQ(::chmod(QFile::encodeName(closedFolder).constData(), 0555), 0);
-    // Many small sheets of random numbers fill the file itself while every scratch part stays small;
-    // one repeated text fills its scratch part many times over what it takes in the compressed file,
-    // and with ten times the rows its part is cut past the length read back a piece at a time.
-    const auto save = [](const QString& path, bool random, int rows) {
+    // Many small sheets of random numbers fill the file long before its end.
+    const auto save = [](const QString& path, bool random) {
         xl::Application app;
         xl::Workbook& book = app.Workbooks().Add();
-        if (random) {
-            for (int s = 0; s < 40; ++s) {
-                xl::Worksheet& sheet = book.Sheets().Add();
-                for (int r = 1; r <= 500; ++r)
-                    sheet.Cells(r, 1).setValue(QRandomGenerator::global()->generateDouble());
-            }
-        } else {
-            for (int r = 1; r <= rows; ++r)
-                book.ActiveSheet()->Cells(r, 1).setValue(QStringLiteral("повтор повтор повтор"));
+        const int sheets = random ? 40 : 1;
+        for (int s = 0; s < sheets; ++s) {
+            xl::Worksheet& sheet = book.Sheets().Add();
+            for (int r = 1; r <= 500; ++r)
+                sheet.Cells(r, 1).setValue(random ? QRandomGenerator::global()->generateDouble() : double(r));
         }
         book.SaveAs(path);
     };
     const QString inFolder = dir.filePath(QStringLiteral("книга.xlsx"));
     const QString inClosed = closedFolder + QStringLiteral("/книга.xlsx");
-    const QString saving = QStringLiteral("Не удалось сохранить книгу %1: ");
+    const QString measured = dir.filePath(QStringLiteral("мера.xlsx"));
+    save(measured, false);
+    const rlim_t whole = rlim_t(QFileInfo(measured).size());
+    ASSERT_TRUE(QFile::remove(measured));
+    const QString tooLarge = QStringLiteral("Не удалось сохранить книгу %1: файл больше, чем позволено").arg(inFolder);
     const struct {
         const char* name;
         QString path;
         bool random;
-        int rows;
         rlim_t limit;
         bool asUser;
         QString error;
     } cases[] = {
-        {"full disk", inFolder, true, 0, 100000, false,
-         saving.arg(inFolder) + QStringLiteral("файл больше, чем позволено")},
-        {"full scratch files", inFolder, false, 4000, 40000, false,
-         saving.arg(inFolder) + QStringLiteral("временные файлы в папке %1 не записаны: файл больше, чем позволено "
-                                               "(часть xl/worksheets/sheet1.xml записана не полностью)")
-                                    .arg(scratch)},
-        {"full scratch files, a long part", inFolder, false, 40000, 1500000, false,
-         saving.arg(inFolder) + QStringLiteral("временные файлы в папке %1 не записаны: файл больше, чем позволено "
-                                               "(часть xl/worksheets/sheet1.xml записана не полностью)")
-                                    .arg(scratch)},
-        {"a folder without rights", inClosed, false, 4000, RLIM_INFINITY, true,
+        {"full disk", inFolder, true, 100000, false, tooLarge},
+        {"full disk at the last byte", inFolder, false, whole - 1, false, tooLarge},
+        {"a folder without rights", inClosed, false, RLIM_INFINITY, true,
          QStringLiteral("Не удалось записать файл %1: нет прав на запись").arg(inClosed)},
     };
     for (const auto& c : cases) {
         const auto attempt = [&] {
             FileSizeLimit full(c.limit);
-            return errorText([&] { save(c.path, c.random, c.rows); });
+            return errorText([&] { save(c.path, c.random); });
         };
         EXPECT_EQ(c.asUser ? inChild(attempt) : attempt(), c.error) << c.name;
         EXPECT_EQ(folderEntries(QFileInfo(c.path).absolutePath()).filter(QStringLiteral("книга")), QStringList())
@@ -187,9 +171,8 @@ TEST(InterruptedWrites, AFailedWorkbookSaveSaysWhyInRussian) {
     }
 }
 
-// Every file is synced as the file that takes the target's place, the workbook's sheet views added
-// after the library wrote it included, and its folder is synced after the rename, so that the new
-// name survives a power loss as well as the new bytes.
+// Every file is synced as the file that takes the target's place, and its folder is synced after the rename, so that
+// the new name survives a power loss as well as the new bytes.
 TEST(InterruptedWrites, WhatIsRenamedIsSyncedAndSoIsItsFolder) {
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("книга.xlsx"));

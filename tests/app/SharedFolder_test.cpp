@@ -41,14 +41,14 @@ TEST_F(SharedFolder, AGeneratedDocumentIsNeverWrittenOutsideItsFolder) {
     EXPECT_TRUE(QFileInfo(second).isFile() && !QFileInfo(second).isSymLink());
     ASSERT_TRUE(QFile::remove(book) && QFile::remove(second));
 
-    // Another user swaps the save's temporary for a link to a private file the moment the library
-    // opens it.
+    // Another user swaps the save's temporary for a link to a private file the moment its first
+    // bytes are written.
     const QString secret = victim + QStringLiteral("/secret");
     ASSERT_TRUE(putFile(secret, "private"));
     ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0700), 0);
     QString swapped;
-    beforeOpeningForWriting([&] {
+    beforeWritingFile([&] {
         swapped = inChild([&] {
             const QStringList temps =
                 QDir(example()).entryList({QStringLiteral(".*.~*")}, QDir::Files | QDir::Hidden | QDir::System);
@@ -62,7 +62,7 @@ TEST_F(SharedFolder, AGeneratedDocumentIsNeverWrittenOutsideItsFolder) {
     });
     boxes.shown.clear();
     main->tbMain_ButtonClick("pe");
-    beforeOpeningForWriting(nullptr);
+    beforeWritingFile(nullptr);
     EXPECT_EQ(swapped, "swapped");
     EXPECT_EQ(fileBytes(secret), "private");
     ASSERT_EQ(boxes.prompts().size(), 1) << boxes.prompts().join('\n').toStdString();

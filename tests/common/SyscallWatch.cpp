@@ -2,9 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,7 +15,7 @@ namespace {
 
 QByteArray killTarget;
 std::function<bool(const QByteArray&, const QByteArray&)> renameStep;
-std::function<void()> openStep;
+std::function<void()> writeStep;
 std::function<bool(int)> syncStep;
 std::function<int(const QByteArray&, const QByteArray&)> renameRefusal;
 int refusedLock = 0;
@@ -45,8 +42,8 @@ void beforeSync(std::function<bool(int fd)> step) {
     syncStep = std::move(step);
 }
 
-void beforeOpeningForWriting(std::function<void()> step) {
-    openStep = std::move(step);
+void beforeWritingFile(std::function<void()> step) {
+    writeStep = std::move(step);
 }
 
 void failRenames(std::function<int(const QByteArray& from, const QByteArray& to)> refusal) {
@@ -134,23 +131,9 @@ extern "C" int flock(int fd, int operation) noexcept {
     return int(::syscall(SYS_flock, fd, operation));
 }
 
-namespace {
-
-using OpenFunction = FILE* (*)(const char*, const char*);
-
-FILE* openThrough(OpenFunction real, const char* path, const char* mode) {
-    if (openStep && std::strchr(mode, 'w')) std::exchange(openStep, nullptr)();
-    return real(path, mode);
-}
-
-} // namespace
-
-extern "C" FILE* fopen(const char* path, const char* mode) {
-    static const auto real = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, "fopen"));
-    return openThrough(real, path, mode);
-}
-
-extern "C" FILE* fopen64(const char* path, const char* mode) {
-    static const auto real = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, "fopen64"));
-    return openThrough(real, path, mode);
+extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
+    struct stat st {};
+    // Standard output and error are no file written.
+    if (writeStep && fd > 2 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) std::exchange(writeStep, nullptr)();
+    return ssize_t(::syscall(SYS_write, fd, bytes, size));
 }

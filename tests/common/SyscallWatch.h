@@ -1,6 +1,6 @@
 #pragma once
 // What the program asks of the system when it renames, links, syncs and locks files, watched from
-// inside the test executable, which puts its own rename, renameat2, link, fsync and flock in front
+// inside the test executable, which puts its own rename, renameat2, link, write, fsync and flock in front
 // of the system's: each rename and sync recorded in order, a rename that kills the process, for a
 // crash at an exact point of a write, hard links refused as FAT refuses them, and locks refused as
 // a network folder refuses them.
@@ -31,9 +31,9 @@ void killBeforeRenameTo(const QByteArray& name);
 void beforeRename(std::function<bool(const QByteArray& from, const QByteArray& to)> step);
 // Runs `step` at each fsync, before it runs, until it answers true.
 void beforeSync(std::function<bool(int fd)> step);
-// Runs `step` once, at the next fopen for writing, before it runs: the moment a library opens its
-// output by name.
-void beforeOpeningForWriting(std::function<void()> step);
+// Runs `step` once, at the next write into a regular file, before it runs: the moment a writer's
+// first bytes go into its temporary.
+void beforeWritingFile(std::function<void()> step);
 // Each hard link fails with `error` while it is not 0, as on a file system without hard links
 // (EPERM on FAT and exFAT).
 void failLinks(int error);

@@ -1,6 +1,6 @@
 // A workbook saved into a folder other users may write (a team share, not sticky): another user
-// who puts a link at the save's temporary name at the moment the library opens it, or just before
-// the rename, redirects no byte, and the save says what happened and where its bytes are.
+// who puts a link at the save's temporary name at the moment its first bytes are written, or just
+// before the rename, redirects no byte, and the save says what happened and where its bytes are.
 #include "common/AsUser.h"
 #include "common/FullDisk.h"
 #include "common/SyscallWatch.h"
@@ -52,10 +52,10 @@ TEST(SharedFolder, ASwappedTemporaryRedirectsNoByteOfAWorkbook) {
         bool oldFile;
         std::function<void(std::function<void(const QByteArray&)>)> arm;
     } cases[] = {
-        {"the library opens its output", false,
-         [](auto step) { testing_support::beforeOpeningForWriting([step] { step({}); }); }},
-        {"the library opens its output over an old book", true,
-         [](auto step) { testing_support::beforeOpeningForWriting([step] { step({}); }); }},
+        {"the first bytes are written", false,
+         [](auto step) { testing_support::beforeWritingFile([step] { step({}); }); }},
+        {"the first bytes are written over an old book", true,
+         [](auto step) { testing_support::beforeWritingFile([step] { step({}); }); }},
         {"the rename", true,
          [](auto step) {
              testing_support::beforeRename([step](const QByteArray& from, const QByteArray& to) {
@@ -117,7 +117,7 @@ TEST(SharedFolder, ASwappedTemporaryRedirectsNoByteOfAWorkbook) {
             EXPECT_EQ(bytesOf(target), old) << "the target is the old book";
         }
     }
-    testing_support::beforeOpeningForWriting(nullptr);
+    testing_support::beforeWritingFile(nullptr);
     testing_support::beforeRename(nullptr);
 }
 

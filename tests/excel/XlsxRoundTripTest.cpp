@@ -1,7 +1,10 @@
+#include "platform/excel/XlsxFile.h"
 #include "platform/excel/xl.h"
+#include "platform/vb/VbClock.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -9,6 +12,11 @@
 using namespace xl;
 
 namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 struct Feature {
     const char* name;
@@ -32,6 +40,28 @@ void values(Workbook& b, const QString&) {
     s.Range("C3").setValue(QStringLiteral("12.03.2024"));
     s.Range("C4").setFormula("=A1>1");
     s.Range("C5").setFormula("=B4/0");
+}
+
+void texts(Workbook& b, const QString&) {
+    Worksheet& s = *b.ActiveSheet();
+    s.Range("A1").setValue(QStringLiteral("  с пробелами по краям "));
+    s.Range("A2").setValue(QStringLiteral("<знаки> & \"кавычки\" 'и' ;"));
+    // The same text in many cells is one entry of the file's table.
+    s.Range("B1:B40").setValue(QStringLiteral("повтор"));
+    s.Range("C1").setValue(QStringLiteral("R1 жирный, x2 степень"));
+    s.Range("C1").Characters(1, 2).Font().setBold(true);
+    s.Range("C1").Characters(15, 1).Font().setSuperscript(true);
+    s.Range("C1").Characters(4, 6).Font().setUnderline(xlUnderlineStyleDouble);
+    s.Range("C1").Characters(4, 6).Font().setColor(0x0000FF);
+    s.Range("C2").setValue(QStringLiteral("R1 жирный, x2 степень"));
+    s.Range("C2").Characters(1, 2).Font().setBold(true);
+    s.Range("D1").setValue(-0.1);
+    s.Range("D2").setValue(1e-300);
+    s.Range("D3").setValue(123456789012345.0);
+    s.Range("D4").setValue(false);
+    s.Range("D5").setValue(ErrorValue::Div0);
+    s.Range("D6").setFormula("=\"\"");
+    s.Range("D7").setFormula("=D4");
 }
 
 void formats(Workbook& b, const QString&) {
@@ -90,6 +120,12 @@ void borders(Workbook& b, const QString&) {
     s.Range("F2").Borders(xlEdgeRight).setWeight(xlThick);
     s.Range("F4").Borders(xlEdgeBottom).setColor(0x0000FF);
     s.Range("G6").Borders(xlDiagonalUp).setLineStyle(xlContinuous);
+    s.Range("G8").Borders(xlDiagonalDown).setLineStyle(xlDashDot);
+    s.Range("G8").Borders(xlDiagonalDown).setColor(0x00FF00);
+    s.Range("H8").Borders(xlDiagonalDown).setLineStyle(xlContinuous);
+    s.Range("H8").Borders(xlDiagonalUp).setLineStyle(xlContinuous);
+    s.Range("H9").setOrientation(-45);
+    s.Range("H9").Interior().setColor(0x00FFFF);
 }
 
 void layout(Workbook& b, const QString&) {
@@ -119,6 +155,8 @@ void namesAndLinks(Workbook& b, const QString&) {
     first.Hyperlinks().Add(first.Range("A4"), QStringLiteral("../Блок/Блок.xlsx"), QStringLiteral("'список'!A1"), {},
                            QStringLiteral("Блок.xlsx"));
     first.Hyperlinks().Add(first.Range("A6"), {}, QStringLiteral("'Д''Арк'!A1"), {}, QStringLiteral("Д'Арк"));
+    first.Hyperlinks().Add(first.Range("A8:B9"), QStringLiteral("https://example.org/a?q=1&r=%41"),
+                           QStringLiteral("часть"), QStringLiteral("подсказка <с> \"знаками\""));
     // In the file's order of names.
     second.Names().Add("DocName", "='Спецификация'!$P$22:$X$26", false);
     b.Names().Add("Итого", "=Лист1!$B$2:$C$5");
@@ -196,21 +234,28 @@ void views(Workbook& b, const QString&) {
 }
 
 const Feature kFeatures[] = {
-    {"values", values}, {"formats", formats},     {"sheetFormat", sheetFormat}, {"borders", borders},
-    {"layout", layout}, {"names", namesAndLinks}, {"pictures", pictures},       {"page", pageSetUp},
-    {"breaks", breaks}, {"views", views},
+    {"values", values},   {"texts", texts},   {"formats", formats},     {"sheetFormat", sheetFormat},
+    {"borders", borders}, {"layout", layout}, {"names", namesAndLinks}, {"pictures", pictures},
+    {"page", pageSetUp},  {"breaks", breaks}, {"views", views},
 };
 
 class XlsxRoundTrip : public testing::TestWithParam<Feature> {};
 
 TEST_P(XlsxRoundTrip, SavedWorkbookLoadsBackEqual) {
     QTemporaryDir folder;
+    vb::setNow(QDateTime(QDate(2024, 3, 12), QTime(10, 30), Qt::UTC));
+    const auto restore = qScopeGuard([] { vb::resetNow(); });
     Application app;
     Workbook& book = app.Workbooks().Add();
     GetParam().build(book, folder.path());
     const QString before = dump(book);
     const QString file = folder.filePath(QStringLiteral("книга.xlsx"));
     book.SaveAs(file);
+    // The same workbook at the same moment is the same bytes.
+    const QString again = folder.filePath(QStringLiteral("again.xlsx"));
+    writeXlsx(book, again);
+    EXPECT_EQ(bytesOf(again), bytesOf(file));
+    ASSERT_TRUE(QFile::remove(again));
     EXPECT_EQ(book.Name(), QStringLiteral("книга.xlsx"));
     EXPECT_TRUE(QFile::permissions(file) & QFile::ReadOther) << "a saved workbook is not private";
     book.Close();

@@ -39,26 +39,6 @@ const char16_t* opText(Op op) {
     return u"";
 }
 
-const char16_t* errorLiteral(ErrorValue e) {
-    switch (e) {
-    case ErrorValue::Null:
-        return u"#NULL!";
-    case ErrorValue::Div0:
-        return u"#DIV/0!";
-    case ErrorValue::Value:
-        return u"#VALUE!";
-    case ErrorValue::Ref:
-        return u"#REF!";
-    case ErrorValue::Name:
-        return u"#NAME?";
-    case ErrorValue::Num:
-        return u"#NUM!";
-    case ErrorValue::NA:
-        return u"#N/A";
-    }
-    return u"#VALUE!";
-}
-
 class Writer {
 public:
     Writer(bool r1c1, SheetId sheet, CellPos at, const FormulaContext& context)
@@ -147,6 +127,26 @@ private:
 };
 
 } // namespace
+
+const char16_t* errorLiteral(ErrorValue e) {
+    switch (e) {
+    case ErrorValue::Null:
+        return u"#NULL!";
+    case ErrorValue::Div0:
+        return u"#DIV/0!";
+    case ErrorValue::Value:
+        return u"#VALUE!";
+    case ErrorValue::Ref:
+        return u"#REF!";
+    case ErrorValue::Name:
+        return u"#NAME?";
+    case ErrorValue::Num:
+        return u"#NUM!";
+    case ErrorValue::NA:
+        return u"#N/A";
+    }
+    return u"#VALUE!";
+}
 
 QString formulaText(const Node& root, bool r1c1, SheetId sheet, CellPos at, const FormulaContext& context) {
     Writer writer(r1c1, sheet, at, context);

@@ -74,6 +74,17 @@ int verticalFromName(const QString& name) {
     return xlBottom;
 }
 
+const char* horizontalName(int alignment) {
+    for (const AlignName& a : kHorizontal)
+        if (a.value == alignment) return a.name;
+    return nullptr;
+}
+const char* verticalName(int alignment) {
+    for (const AlignName& a : kVertical)
+        if (a.value == alignment) return a.name;
+    return nullptr;
+}
+
 int readingOrderCode(int readingOrder) {
     return readingOrder == xlLTR ? 1 : readingOrder == xlRTL ? 2 : 0;
 }

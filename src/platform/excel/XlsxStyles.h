@@ -9,9 +9,11 @@ extern const char* const kBorderStyleNames[14];
 int borderCode(const BorderLine& line);
 BorderLine borderFromCode(int code, Color color);
 
-// The model's alignment for the file's alignment names.
+// The model's alignment for the file's alignment names, and back (null for the default).
 int horizontalFromName(const QString& name);
 int verticalFromName(const QString& name);
+const char* horizontalName(int alignment);
+const char* verticalName(int alignment);
 
 // Reading order: the file's code (0 by context, 1 left to right, 2 right to left) and the model's.
 int readingOrderCode(int readingOrder);

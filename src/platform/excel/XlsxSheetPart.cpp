@@ -10,6 +10,7 @@
 #include "platform/excel/XmlText.h"
 #include "platform/excel/ZipWriter.h"
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace xl::xlsx {
@@ -59,7 +60,7 @@ public:
         writeMerges();
         writeLinks();
         appendPageSetup(out_, sheet_, tables_.exact);
-        // Pictures are made ready first: the sheet names its drawing only when one can be kept.
+        // The sheet names its drawing only when one of its pictures is an image to keep.
         const std::vector<Picture> pictures = Media::pictures(sheet_);
         if (!pictures.empty())
             out_ += "<drawing r:id=\"" +

@@ -37,6 +37,8 @@ inline QStringList convert(const QStringList& files, const QString& format, cons
                      QStringLiteral("--outdir"),
                      outDir};
     args << files;
+    // Its certificate store lands in the folder it starts in.
+    soffice.setWorkingDirectory(outDir);
     soffice.start(QStringLiteral("soffice"), args);
     // Only a hang guard: beside a second suite on a loaded machine a conversion took past three minutes.
     if (!soffice.waitForFinished(900000) || soffice.exitCode() != 0) return {};

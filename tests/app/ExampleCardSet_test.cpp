@@ -156,6 +156,8 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
     book->SaveAs(xlsx);
 
     QProcess print;
+    // Its certificate store lands in the folder it starts in.
+    print.setWorkingDirectory(root.path());
     print.start(soffice(), {QStringLiteral("-env:UserInstallation=file://") + root.path() + QStringLiteral("/lo"),
                             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                             QStringLiteral("--outdir"), root.path(), xlsx});

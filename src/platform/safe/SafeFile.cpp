@@ -269,19 +269,6 @@ void SafeFile::write(QByteArrayView bytes) {
     if (!writeAll(fd_, bytes.data(), bytes.size())) fail(errno);
 }
 
-void SafeFile::rewind() {
-    if (fd_ < 0) fail(EBADF);
-    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) fail(errno);
-}
-
-QString SafeFile::descriptorPath() const {
-    return QStringLiteral("/proc/self/fd/%1").arg(fd_);
-}
-
-int SafeFile::duplicate() const {
-    return fd_ < 0 ? -1 : ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-}
-
 QByteArray SafeFile::written() const {
     const int fd = fd_ >= 0 ? fd_ : holdFd_;
     struct stat st {};

@@ -49,16 +49,9 @@ public:
     const QString& target() const { return target_; }
     // The temporary's name, for a tool that writes a file of its own making by name.
     const QString& temporaryPath() const { return temp_; }
-    // For a library that writes a file by its name: the name of the descriptor made here, which
-    // stays the temporary whatever anyone puts at the temporary's name meanwhile.
-    QString descriptorPath() const;
-    // A second descriptor of the temporary for a reader that takes it over; -1 when there is none.
-    int duplicate() const;
     // The temporary's bytes as written so far, read through the descriptor.
     QByteArray written() const;
     void write(QByteArrayView bytes);
-    // Empties the temporary file for the bytes to be written anew.
-    void rewind();
     // The file at the temporary's name complete on disk and closed, with the target's permissions.
     void finish();
     // finish(), then the temporary file takes the target's place.

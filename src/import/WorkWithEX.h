@@ -169,7 +169,11 @@ private:
     // and the entries' views stay valid with them.
     QString foldedTexts_;
     std::vector<Entry> entries_;
-    std::vector<bool> firstChars_ = std::vector<bool>(0x10000); // by the code of a document's first character
+    // The first two characters of each document (the one of a document of one) by a hash of their
+    // codes: a line is searched only from the places where they stand.
+    static size_t StartKey(QChar first, QChar second) { return (first.unicode() * 31u + second.unicode()) & 0xFFFFu; }
+    std::vector<bool> starts_ = std::vector<bool>(0x10000);
+    bool bShortest_ = false; // a document of one character is known
 };
 
 // (name, type, document) of one component name in a group heading.

@@ -363,7 +363,7 @@ void HeaderTripleForLine(const QList<HeaderTriple>& arrTriples, const QString& s
                          QString& sDocum);
 QString TypeFromLine(const QString& sLine, const QString& sName, const QString& sType, const QString& sDocum);
 // One record per designator of the comma-separated list, after the last record (into slot 0
-// while that slot is empty). `sChar`: the designator letters of the record made before, whose
+// while that slot is empty), in no functional group. `sChar`: the designator letters of the record made before, whose
 // text a record of the same letters shares; it holds those of the last record made on return.
 void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
                    const QString& sDocum, const QString& sNote, QString& sChar);

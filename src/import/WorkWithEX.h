@@ -169,7 +169,11 @@ private:
     // and the entries' views stay valid with them.
     QString foldedTexts_;
     std::vector<Entry> entries_;
-    std::vector<bool> firstChars_ = std::vector<bool>(0x10000); // by the code of a document's first character
+    // The first two characters of each document (the one of a document of one) by a hash of their
+    // codes: a line is searched only from the places where they stand.
+    static size_t StartKey(QChar first, QChar second) { return (first.unicode() * 31u + second.unicode()) & 0xFFFFu; }
+    std::vector<bool> starts_ = std::vector<bool>(0x10000);
+    bool bShortest_ = false; // a document of one character is known
 };
 
 // (name, type, document) of one component name in a group heading.
@@ -359,7 +363,7 @@ void HeaderTripleForLine(const QList<HeaderTriple>& arrTriples, const QString& s
                          QString& sDocum);
 QString TypeFromLine(const QString& sLine, const QString& sName, const QString& sType, const QString& sDocum);
 // One record per designator of the comma-separated list, after the last record (into slot 0
-// while that slot is empty). `sChar`: the designator letters of the record made before, whose
+// while that slot is empty), in no functional group. `sChar`: the designator letters of the record made before, whose
 // text a record of the same letters shares; it holds those of the last record made on return.
 void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& sType, const QString& sAddit,
                    const QString& sDocum, const QString& sNote, QString& sChar);

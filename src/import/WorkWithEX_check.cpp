@@ -257,6 +257,9 @@ NameVerdict JudgeName(const clsComponentSCH& comp, const QString& sTyped, const 
     const Words printedWords(Cleaned(sPrinted));
     LookedIn typed(sTyped);
     if (!missing(printedWords.List(), typed, false).isEmpty()) return NameVerdict::NotAsTyped;
+    // A name printed as it was typed, and named so: its words were just found in the typed text,
+    // which the printed text with its note begins with, so they are found there too.
+    if (sName == sPrinted && sTyped == sPrinted) return NameVerdict::AsTyped;
     LookedIn printed(sPrinted + QLatin1Char(' ') + comp.aNote());
     const auto verdict = [&](const Words& words) {
         return missing(words.List(), printed, true).isEmpty() ? NameVerdict::AsTyped : NameVerdict::NotAsTyped;

@@ -256,10 +256,14 @@ void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const ListEntrie
         for (size_t k = 1; k < records.size(); ++k)
             arrComponents[records[k].second].reset();
     }
-    // The records left, in their order, each knowing its place.
+    // The records left, in their order, each knowing its place. Those before the first slot let go
+    // of keep the places they were made in, which they know: a list read without a merge or a
+    // further value is not walked again.
+    const size_t firstGap =
+        size_t(std::find(arrComponents.cbegin(), arrComponents.cend(), nullptr) - arrComponents.cbegin());
     std::erase_if(arrComponents, [](const auto& comp) { return !comp; });
     if (arrComponents.empty()) arrComponents.emplace_back();
-    for (size_t i = 0; i < arrComponents.size(); ++i)
+    for (size_t i = firstGap; i < arrComponents.size(); ++i)
         if (arrComponents[i]) arrComponents[i]->Index = int(i);
 }
 

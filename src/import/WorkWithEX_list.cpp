@@ -4,7 +4,6 @@
 
 #include "core/GenerationSettings.h"
 #include "core/Start.h"
-#include "import/Common_import.h"
 #include "import/LoadAccount.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
@@ -679,7 +678,6 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
         reading.run();
         reading.check();
         if (sXmlProds) *sXmlProds += reading.products();
-        Common::SetCompoundRefDesTexts();
         if (panel1) panel1({});
         if (panel2) panel2({});
         if (panel1 || panel2) Progress::YieldToEvents();
@@ -711,6 +709,9 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
         oComp->Char(sChar);
         oComp->RefDes = sOne;
         oComp->StringRefDes = sOne;
+        // A list's records stand in no functional group: their compound designators are their own.
+        oComp->StringCompoundRefDes = sOne;
+        oComp->StringCompoundRefDes2 = sOne;
         oComp->RefDesForSort = Start::oRefDes.RefDesForSort(sOne);
         oComp->aTitleFile(sName);
         oComp->aTitle(sName);

@@ -243,7 +243,8 @@ KnownDocuments::KnownDocuments(const QStringList& documents) : documents_(docume
         while (!starts.empty() && !entry.folded.startsWith(entries_[starts.back()].folded))
             starts.pop_back();
         if (!starts.empty()) entry.chainIndex = std::max(last, entries_[starts.back()].chainIndex);
-        firstChars_[entry.folded[0].unicode()] = true;
+        starts_[StartKey(entry.folded[0], entry.folded.size() > 1 ? entry.folded[1] : QChar())] = true;
+        bShortest_ = bShortest_ || entry.folded.size() == 1;
         starts.push_back(entries_.size());
         entries_.push_back(entry);
     }
@@ -270,7 +271,10 @@ int KnownDocuments::Find(const QString& line) const {
     const Folded folded(line);
     const QStringView text = folded.view();
     for (qsizetype at = 0; at < text.size(); ++at) {
-        if (!firstChars_[text[at].unicode()]) continue;
+        // Most places begin no document, as their first two characters tell.
+        if (!starts_[StartKey(text[at], at + 1 < text.size() ? text[at + 1] : QChar())] &&
+            !(bShortest_ && starts_[StartKey(text[at], QChar())]))
+            continue;
         const int found = LongestStart(text.sliced(at));
         if (found < 0) continue;
         // A line that is a document is the longest document that begins it: the first of the list

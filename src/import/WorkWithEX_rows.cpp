@@ -744,7 +744,26 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
         u"Утв.", u"Лит.", u"Листов",   u"Т. контр.", u"Т.контр.", u"Масса",   u"Масштаб", u"Кол. уч.",  u"Кол.уч."};
     static constexpr QStringView strip[] = {u"Инв. № подл.", u"Подп. и дата",  u"Взам. инв. №",
                                             u"Инв. № дубл.", u"Перв. примен.", u"Справ. №"};
-    // Asked of every text of every row: most differ from each caption in their first letter.
+    // Asked of every text of every row: most begin with a letter no caption begins with, which one
+    // look at the captions' first letters (all but "№" Russian capitals) tells.
+    static constexpr quint32 kFirstLetters = [] {
+        quint32 letters = 0;
+        const auto take = [&](const auto& table) {
+            for (const QStringView caption : table) {
+                const char16_t first = caption.front().unicode();
+                if (first >= u'А' && first <= u'Я')
+                    letters |= 1u << (first - u'А');
+                else if (first != u'№')
+                    throw "every caption begins with a Russian capital or \"№\"";
+            }
+        };
+        take(captions);
+        take(strip);
+        return letters;
+    }();
+    const auto mayBeCaption = [](QChar first) {
+        return first == u'№' || (first >= u'А' && first <= u'Я' && (kFirstLetters >> (first.unicode() - u'А') & 1u));
+    };
     const auto isOneOf = [](QStringView text, const auto& table) {
         return std::any_of(std::cbegin(table), std::cend(table), [text](QStringView caption) {
             return text.front() == caption.front() && IsCaption(text, caption);
@@ -758,7 +777,7 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
         const xl::Cell* at = arrCells.CellAt(nRow, c);
         const QString* cell = at ? at->text() : nullptr;
         const QStringView text = cell ? QStringView(*cell).trimmed() : QStringView();
-        if (text.isEmpty()) continue;
+        if (text.isEmpty() || !mayBeCaption(text.front())) continue;
         if (isOneOf(text, captions)) return true;
         bStrip = bStrip || isOneOf(text, strip);
     }

@@ -176,6 +176,11 @@ TEST_F(ExcelListTest, DocumentsFoundInALine) {
     const WorkWithEX::KnownDocuments siblings({"ОЖ0", "ОЖ0.5", "ОЖ0.4"});
     EXPECT_EQ(WorkWithEX::DocumFromLine("К10-17 ОЖ0.5", siblings), "ОЖ0.5");
     EXPECT_EQ(WorkWithEX::DocumFromLine("К10-17 ОЖ0.6", siblings), "ОЖ0");
+    // A document of one character is found wherever it stands, at the line's end or before more text.
+    const WorkWithEX::KnownDocuments single({"ОЖ0.467.093 ТУ", "Ф"});
+    EXPECT_EQ(WorkWithEX::DocumFromLine("Кабель Ф", single), "Ф");
+    EXPECT_EQ(WorkWithEX::DocumFromLine("Кабель ФК-1", single), "Ф");
+    EXPECT_EQ(WorkWithEX::DocumFromLine("Кабель К-1", single), "");
     // A copy searches as well once the documents it was copied from are gone.
     const WorkWithEX::KnownDocuments copy = [] {
         const WorkWithEX::KnownDocuments original({"ОЖ0.467.093 ТУ", "бК0.339.386 ТУ"});

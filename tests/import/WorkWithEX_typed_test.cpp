@@ -524,6 +524,11 @@ protected:
         Spreadsheet::xlRunning.Workbooks().Open(path);
         EXPECT_EQ(read(TypedNames, TypedDocuments).join('\n').toStdString(), c.records.join('\n').toStdString())
             << c.what << " (" << how << ")";
+        // Each record left after the executions' blocks are merged knows its place.
+        for (size_t i = 0; i < Common::arrComponents.size(); ++i)
+            if (const auto& comp = Common::arrComponents[i]) {
+                EXPECT_EQ(comp->Index, int(i)) << c.what << " (" << how << ")";
+            }
         const QStringList prompts = boxes.prompts();
         if (c.named.isEmpty()) {
             EXPECT_TRUE(prompts.isEmpty()) << c.what << " (" << how << ")\n" << prompts.join('\n').toStdString();

@@ -25,6 +25,13 @@ TEST(SExpr, FindsListsAtomsAndTheirBytes) {
     EXPECT_EQ(doc.textAt(property, 2), "4k7 \"A\"\\x\n");
     EXPECT_EQ(doc.textAt(doc.child(root, "title"), 1), "Усилитель");
     EXPECT_EQ(doc.textAt(doc.child(root, "empty"), 1), "");
+    // The same texts as UTF-8, escapes read.
+    EXPECT_EQ(doc.utf8(doc.element(property, 2)), "4k7 \"A\"\\x\n");
+    EXPECT_EQ(doc.utf8(doc.element(doc.child(root, "title"), 1)), "Усилитель");
+    EXPECT_EQ(doc.utf8(doc.element(doc.child(root, "version"), 1)), "20231120");
+    EXPECT_TRUE(doc.utf8(doc.element(doc.child(root, "empty"), 1)).isEmpty());
+    EXPECT_TRUE(doc.utf8(property).isEmpty());
+    EXPECT_TRUE(doc.utf8(-1).isEmpty());
     EXPECT_EQ(doc.element(property, 3), -1);
     EXPECT_EQ(doc.child(root, "missing"), -1);
     EXPECT_EQ(doc.children(root, "property").size(), 1);

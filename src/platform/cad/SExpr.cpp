@@ -117,11 +117,13 @@ QString Document::text(int i) const {
     return QString::fromUtf8(plain);
 }
 
-bool Document::textIs(int i, QByteArrayView utf8) const {
-    const QByteArrayView bytes = raw(i);
-    if (bytes.isEmpty() || nodes_[i].kind == Node::Symbol) return bytes == utf8;
-    const QByteArrayView inner = bytes.sliced(1, bytes.size() - 2);
-    return inner.contains('\\') ? text(i).toUtf8() == utf8 : inner == utf8;
+QByteArray Document::utf8(int i) const {
+    QByteArrayView bytes = raw(i);
+    if (!bytes.isEmpty() && nodes_[i].kind == Node::String) {
+        bytes = bytes.sliced(1, bytes.size() - 2);
+        if (bytes.contains('\\')) return text(i).toUtf8();
+    }
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
 }
 
 QByteArrayView Document::head(int list) const {

@@ -47,8 +47,9 @@ public:
     QByteArrayView raw(int i) const;
     // An atom's text: a symbol as written, a string unescaped; empty for a list or -1.
     QString text(int i) const;
-    // Whether an atom's text is `utf8`, without making a text of it; an empty text for a list or -1.
-    bool textIs(int i, QByteArrayView utf8) const;
+    // An atom's text as UTF-8: the document's own bytes, not copied, unless a string holds escapes;
+    // empty for a list or -1. It refers to the document, which must outlive it.
+    QByteArray utf8(int i) const;
     // The first element of a list when it is a symbol (its keyword); empty otherwise.
     QByteArrayView head(int list) const;
     // Whether a list's keyword is `keyword`.

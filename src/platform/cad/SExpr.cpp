@@ -39,11 +39,8 @@ Document Document::parse(QByteArray bytes) {
         // Grown by half, not doubled, and never past the bound: the memory stays near the input's.
         if (index == nodes.capacity()) nodes.reserve(std::min<qsizetype>(index + index / 2 + 1024, MaxNodes));
         if (!open.isEmpty()) {
-            auto& [list, last] = open.last();
-            if (last < 0)
-                nodes[list].firstChild = index;
-            else
-                nodes[last].next = index;
+            int& last = open.last().second;
+            if (last >= 0) nodes[last].next = index;
             last = index;
         }
         nodes.append(node);
@@ -61,8 +58,7 @@ Document Document::parse(QByteArray bytes) {
         if (open.isEmpty() && (rootDone || c != '(')) fail(i, rootDone ? "данные после конца файла" : "это не список");
         if (c == '(') {
             if (open.size() >= MaxDepth) fail(i, "вложенность слишком глубока");
-            const int index = append(Node{Node::List, int(i), 0, -1, -1});
-            open.append({index, -1});
+            open.append({append(Node{int(i), 0, -1}), -1});
             ++i;
         } else if (c == ')') {
             nodes[open.last().first].end = int(i + 1);
@@ -75,12 +71,12 @@ Document Document::parse(QByteArray bytes) {
                 i += data[i] == '\\' ? 2 : 1;
             if (i >= size) fail(start, "строка не закрыта");
             ++i;
-            append(Node{Node::String, int(start), int(i), -1, -1});
+            append(Node{int(start), int(i), -1});
         } else {
             const qsizetype start = i;
             while (i < size && !endsSymbol(data[i]))
                 ++i;
-            append(Node{Node::Symbol, int(start), int(i), -1, -1});
+            append(Node{int(start), int(i), -1});
         }
     }
     if (!open.isEmpty()) fail(size, "файл обрезан: список не закрыт");
@@ -89,14 +85,14 @@ Document Document::parse(QByteArray bytes) {
 }
 
 QByteArrayView Document::raw(int i) const {
-    if (i < 0 || i >= nodes_.size() || nodes_[i].kind == Node::List) return {};
+    if (i < 0 || i >= nodes_.size() || isList(i)) return {};
     const Node& n = nodes_[i];
     return QByteArrayView(bytes_).sliced(n.begin, n.end - n.begin);
 }
 
 QString Document::text(int i) const {
     const QByteArrayView bytes = raw(i);
-    if (bytes.isEmpty() || nodes_[i].kind == Node::Symbol) return QString::fromUtf8(bytes);
+    if (bytes.isEmpty() || !isString(i)) return QString::fromUtf8(bytes);
     const QByteArrayView inner = bytes.sliced(1, bytes.size() - 2);
     if (!inner.contains('\\')) return QString::fromUtf8(inner);
     QByteArray plain;
@@ -119,7 +115,7 @@ QString Document::text(int i) const {
 
 QByteArray Document::utf8(int i) const {
     QByteArrayView bytes = raw(i);
-    if (!bytes.isEmpty() && nodes_[i].kind == Node::String) {
+    if (!bytes.isEmpty() && isString(i)) {
         bytes = bytes.sliced(1, bytes.size() - 2);
         if (bytes.contains('\\')) return text(i).toUtf8();
     }
@@ -128,13 +124,13 @@ QByteArray Document::utf8(int i) const {
 
 QByteArrayView Document::head(int list) const {
     if (!isList(list)) return {};
-    const int first = nodes_[list].firstChild;
-    return first >= 0 && nodes_[first].kind == Node::Symbol ? raw(first) : QByteArrayView();
+    const int first = firstOf(list);
+    return first >= 0 && !isList(first) && !isString(first) ? raw(first) : QByteArrayView();
 }
 
 int Document::element(int list, int n) const {
     if (!isList(list)) return -1;
-    int i = nodes_[list].firstChild;
+    int i = firstOf(list);
     for (; i >= 0 && n > 0; --n)
         i = nodes_[i].next;
     return i;
@@ -142,14 +138,14 @@ int Document::element(int list, int n) const {
 
 int Document::child(int list, QByteArrayView keyword) const {
     for (int i = element(list, 1); i >= 0; i = nodes_[i].next)
-        if (nodes_[i].kind == Node::List && headIs(i, keyword)) return i;
+        if (isList(i) && headIs(i, keyword)) return i;
     return -1;
 }
 
 QList<int> Document::children(int list, QByteArrayView keyword) const {
     QList<int> found;
     for (int i = element(list, 1); i >= 0; i = nodes_[i].next)
-        if (nodes_[i].kind == Node::List && headIs(i, keyword)) found.append(i);
+        if (isList(i) && headIs(i, keyword)) found.append(i);
     return found;
 }
 

@@ -14,16 +14,16 @@ namespace sexpr {
 
 inline constexpr int MaxDepth = 200;
 // Real files hold about one element in six bytes: this many take a file of fifty megabytes, and
-// keep a file of one-letter words from taking gigabytes (a node is 20 bytes).
+// keep a file of one-letter words from taking gigabytes (a node is 12 bytes).
 inline constexpr int MaxNodes = 1 << 23;
 
+// The nodes lie in the order of the file, each list's elements right after it: a list's first
+// element is the next node when it has any, and its first byte tells what a node is. A design's
+// trees are kept while it is loaded, so a node holds no more than that.
 struct Node {
-    enum Kind : unsigned char { List, Symbol, String };
-    Kind kind = List;
-    int begin = 0;       // first byte: "(", the symbol's first byte, the opening quote
-    int end = 0;         // one past the last byte: after ")", the symbol, the closing quote
-    int firstChild = -1; // lists only
-    int next = -1;       // the next element of the same list
+    int begin = 0; // first byte: "(", the symbol's first byte, the opening quote
+    int end = 0;   // one past the last byte: after ")", the symbol, the closing quote
+    int next = -1; // the next element of the same list
 };
 
 struct ParseError {
@@ -42,7 +42,7 @@ public:
     const Node& node(int i) const { return nodes_[i]; }
     int nodeCount() const { return int(nodes_.size()); }
 
-    bool isList(int i) const { return i >= 0 && nodes_[i].kind == Node::List; }
+    bool isList(int i) const { return i >= 0 && bytes_[nodes_[i].begin] == '('; }
     // The bytes of an atom as written (a string with its quotes and escapes).
     QByteArrayView raw(int i) const;
     // An atom's text: a symbol as written, a string unescaped; empty for a list or -1.
@@ -71,6 +71,12 @@ public:
     QList<int> children(int list, QByteArrayView keyword) const;
 
 private:
+    bool isString(int i) const { return bytes_[nodes_[i].begin] == '"'; }
+    // A list's first element, -1 when it is empty.
+    int firstOf(int list) const {
+        return list + 1 < nodes_.size() && nodes_[list + 1].begin < nodes_[list].end ? list + 1 : -1;
+    }
+
     QByteArray bytes_;
     QList<Node> nodes_;
 };

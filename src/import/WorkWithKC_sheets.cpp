@@ -103,8 +103,11 @@ int fileRead(const QString& path, Reading& reading) {
     try {
         bytes = cad::readDesignFile(path, MaxSheetBytes, &identity);
         if (const auto known = reading.read.constFind(identity); known != reading.read.cend()) return *known;
-        // A shared copy is parsed: a KiCad 5 file is still told by its bytes.
-        file.doc = sexpr::Document::parse(bytes);
+        // A shared copy is parsed: a KiCad 5 file is still told by its bytes. Of the sheet's own
+        // elements, those the reader and the write-back look into are read whole; the wires,
+        // labels and drawings, much of a sheet, keep their keyword alone.
+        file.doc = sexpr::Document::parse(bytes, {"version", "uuid", "paper", "title_block", "lib_symbols", "symbol",
+                                                  "sheet", "sheet_instances", "symbol_instances"});
     } catch (const vb::Error& e) {
         problems << e.description();
         return -1;

@@ -42,6 +42,42 @@ TEST(SExpr, FindsListsAtomsAndTheirBytes) {
     EXPECT_EQ(doc.node(root).end, text.size());
 }
 
+TEST(SExpr, RootElementsNotWantedWholeKeepTheirKeywordAlone) {
+    const QByteArray text = "(kicad_sch (wire (pts (xy 1 2)) \"a)b\") (symbol (at 3 4)) () (\"x\" y) (junction))";
+    const sexpr::Document doc = sexpr::Document::parse(text, {"symbol"});
+    const int root = doc.root();
+    const int wire = doc.element(root, 1);
+    EXPECT_EQ(doc.head(wire), "wire");
+    EXPECT_EQ(doc.element(wire, 1), -1);
+    EXPECT_EQ(text.mid(doc.node(wire).begin, doc.node(wire).end - doc.node(wire).begin),
+              "(wire (pts (xy 1 2)) \"a)b\")");
+    // The wanted element, the empty and the headless lists are whole; the siblings stay linked.
+    EXPECT_EQ(doc.textAt(doc.child(doc.child(root, "symbol"), "at"), 2), "4");
+    EXPECT_EQ(doc.element(doc.element(root, 3), 0), -1);
+    EXPECT_EQ(doc.textAt(doc.element(root, 4), 1), "y");
+    EXPECT_EQ(doc.head(doc.element(root, 5)), "junction");
+    EXPECT_EQ(doc.element(root, 6), -1);
+    EXPECT_LT(doc.nodeCount(), sexpr::Document::parse(text).nodeCount());
+
+    // The bytes of an element kept as its keyword are checked as those of any other, at the same
+    // offsets.
+    const QByteArray deep = "(kicad_sch (wire " + QByteArray(sexpr::MaxDepth, '(');
+    const struct {
+        QByteArray text;
+        qsizetype offset;
+    } damaged[] = {{"(kicad_sch (wire \"open))", 17}, {"(kicad_sch (wire (pts)", 22}, {deep, 215}};
+    for (const auto& [bytes, offset] : damaged) {
+        for (const bool filtered : {false, true}) {
+            try {
+                filtered ? sexpr::Document::parse(bytes, {"symbol"}) : sexpr::Document::parse(bytes);
+                ADD_FAILURE() << bytes.constData();
+            } catch (const sexpr::ParseError& e) {
+                EXPECT_EQ(e.offset, offset) << bytes.constData();
+            }
+        }
+    }
+}
+
 TEST(SExpr, QuotedTextReadsBackAsWritten) {
     for (const QString& text : {QString(), QStringLiteral("10 кОм"), QStringLiteral("a\"b\\c\nd\te\r"),
                                 QStringLiteral("<01>Подбирают</01>")}) {

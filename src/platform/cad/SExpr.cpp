@@ -22,6 +22,14 @@ bool endsSymbol(char c) {
 } // namespace
 
 Document Document::parse(QByteArray bytes) {
+    return read(std::move(bytes), {}, true);
+}
+
+Document Document::parse(QByteArray bytes, std::initializer_list<QByteArrayView> whole) {
+    return read(std::move(bytes), std::span(whole.begin(), whole.size()), false);
+}
+
+Document Document::read(QByteArray bytes, std::span<const QByteArrayView> whole, bool everything) {
     Document doc;
     doc.bytes_ = std::move(bytes);
     const char* data = doc.bytes_.constData();
@@ -33,6 +41,9 @@ Document Document::parse(QByteArray bytes) {
     // Per open list: its node and its last element so far, which the next element follows.
     QList<std::pair<int, int>> open;
     bool rootDone = false;
+    // Inside a root's element kept as its keyword alone: its node, and the depth within it.
+    int keyword = -1;
+    int depthIn = 0;
     const auto append = [&](Node node) {
         const int index = int(nodes.size());
         if (index >= MaxNodes) fail(node.begin, "слишком много элементов");
@@ -57,13 +68,20 @@ Document Document::parse(QByteArray bytes) {
         }
         if (open.isEmpty() && (rootDone || c != '(')) fail(i, rootDone ? "данные после конца файла" : "это не список");
         if (c == '(') {
-            if (open.size() >= MaxDepth) fail(i, "вложенность слишком глубока");
-            open.append({append(Node{int(i), 0, -1}), -1});
+            if (open.size() + depthIn >= MaxDepth) fail(i, "вложенность слишком глубока");
+            if (depthIn > 0)
+                ++depthIn;
+            else
+                open.append({append(Node{int(i), 0, -1}), -1});
             ++i;
         } else if (c == ')') {
-            nodes[open.last().first].end = int(i + 1);
-            open.removeLast();
-            rootDone = open.isEmpty();
+            if (depthIn > 0) {
+                if (--depthIn == 0) nodes[keyword].end = int(i + 1);
+            } else {
+                nodes[open.last().first].end = int(i + 1);
+                open.removeLast();
+                rootDone = open.isEmpty();
+            }
             ++i;
         } else if (c == '"') {
             const qsizetype start = i++;
@@ -71,12 +89,21 @@ Document Document::parse(QByteArray bytes) {
                 i += data[i] == '\\' ? 2 : 1;
             if (i >= size) fail(start, "строка не закрыта");
             ++i;
-            append(Node{int(start), int(i), -1});
+            if (depthIn == 0) append(Node{int(start), int(i), -1});
         } else {
             const qsizetype start = i;
             while (i < size && !endsSymbol(data[i]))
                 ++i;
-            append(Node{int(start), int(i), -1});
+            if (depthIn > 0) continue;
+            const int index = append(Node{int(start), int(i), -1});
+            // The keyword of a root's element: the element read on only when it is wanted whole.
+            const QByteArrayView word(data + start, i - start);
+            if (!everything && open.size() == 2 && open.last().first == index - 1 &&
+                std::none_of(whole.begin(), whole.end(), [&](QByteArrayView w) { return sameWord(w, word); })) {
+                keyword = open.last().first;
+                open.removeLast();
+                depthIn = 1;
+            }
         }
     }
     if (!open.isEmpty()) fail(size, "файл обрезан: список не закрыт");

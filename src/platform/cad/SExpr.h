@@ -10,6 +10,9 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+#include <span>
+
 namespace sexpr {
 
 inline constexpr int MaxDepth = 200;
@@ -36,6 +39,10 @@ public:
     Document() = default;
     // Throws ParseError.
     static Document parse(QByteArray bytes);
+    // The same, but of the root's elements only those whose keyword is in `whole` are read whole;
+    // any other keeps its keyword alone, its bytes checked all the same: a reader that needs a few
+    // kinds of a large file's elements builds no tree for the rest.
+    static Document parse(QByteArray bytes, std::initializer_list<QByteArrayView> whole);
 
     const QByteArray& bytes() const { return bytes_; }
     int root() const { return nodes_.isEmpty() ? -1 : 0; }
@@ -71,6 +78,7 @@ public:
     QList<int> children(int list, QByteArrayView keyword) const;
 
 private:
+    static Document read(QByteArray bytes, std::span<const QByteArrayView> whole, bool everything);
     bool isString(int i) const { return bytes_[nodes_[i].begin] == '"'; }
     // A list's first element, -1 when it is empty.
     int firstOf(int list) const {

@@ -22,14 +22,17 @@ bool endsSymbol(char c) {
 } // namespace
 
 Document Document::parse(QByteArray bytes) {
-    return read(std::move(bytes), {}, true);
+    return read(std::move(bytes), {}, {}, true);
 }
 
-Document Document::parse(QByteArray bytes, std::initializer_list<QByteArrayView> whole) {
-    return read(std::move(bytes), std::span(whole.begin(), whole.size()), false);
+Document Document::parse(QByteArray bytes, std::initializer_list<QByteArrayView> whole,
+                         std::initializer_list<QByteArrayView> alone) {
+    return read(std::move(bytes), std::span(whole.begin(), whole.size()), std::span(alone.begin(), alone.size()),
+                false);
 }
 
-Document Document::read(QByteArray bytes, std::span<const QByteArrayView> whole, bool everything) {
+Document Document::read(QByteArray bytes, std::span<const QByteArrayView> whole, std::span<const QByteArrayView> alone,
+                        bool everything) {
     Document doc;
     doc.bytes_ = std::move(bytes);
     const char* data = doc.bytes_.constData();
@@ -96,10 +99,13 @@ Document Document::read(QByteArray bytes, std::span<const QByteArrayView> whole,
                 ++i;
             if (depthIn > 0) continue;
             const int index = append(Node{int(start), int(i), -1});
-            // The keyword of a root's element: the element read on only when it is wanted whole.
+            // A list's keyword: the list read on only when it is wanted whole.
             const QByteArrayView word(data + start, i - start);
-            if (!everything && open.size() == 2 && open.last().first == index - 1 &&
-                std::none_of(whole.begin(), whole.end(), [&](QByteArrayView w) { return sameWord(w, word); })) {
+            const auto among = [&](std::span<const QByteArrayView> words) {
+                return std::any_of(words.begin(), words.end(), [&](QByteArrayView w) { return sameWord(w, word); });
+            };
+            if (!everything && open.size() >= 2 && open.last().first == index - 1 &&
+                (open.size() == 2 ? !among(whole) : among(alone))) {
                 keyword = open.last().first;
                 open.removeLast();
                 depthIn = 1;

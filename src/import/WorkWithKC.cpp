@@ -88,8 +88,7 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress:
         // read once for their names, then again as completed.
         const auto designFiles = [&account] {
             QStringList ignored;
-            SheetsRead(
-                ignored, [](int) {}, account);
+            SheetsRead(ignored, {}, account);
             const QStringList files = DesignFiles();
             oDesign = Design();
             DesignPaths(ffnKC, oDesign.projectPath, oDesign.rootPath);

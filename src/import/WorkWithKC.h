@@ -150,13 +150,19 @@ bool IsKiCad5File(const QString& path);
 QString KiCad5Told(const QString& path);
 // The root sheet of a project file or the sheet itself, and the project beside a root sheet.
 void DesignPaths(const QString& ffnChosen, QString& ffnProject, QString& ffnRoot);
+// What the reading of the sheets tells as it goes: each sheet file by its index as soon as it is
+// parsed, before any other file is read, and each placement once its file is read, before the
+// placements inside it.
+struct SheetsTold {
+    std::function<void(int)> parsed = [](int) {};
+    std::function<void(int)> placed = [](int) {};
+};
 // Reads the project and every sheet placed from the root into `oDesign`; what could not be read is
-// appended to `problems`. `placed` is told of each placement once its file is read, before the
-// placements inside it. False when the root sheet itself was not read.
-bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed, LoadAccount::Account& account);
-// Reads the placed symbols of the placement it is told of into `oDesign.units`: told of every
-// placement in the order they are made, while each file is fresh from reading.
-std::function<void(int)> UnitsReader(LoadAccount::Account& account);
+// appended to `problems`. False when the root sheet itself was not read.
+bool SheetsRead(QStringList& problems, const SheetsTold& told, LoadAccount::Account& account);
+// Reads the placed symbols into `oDesign.units`: what each sheet file's symbols hold while the file
+// is fresh from parsing, and each placement's units, in the order the placements are made.
+SheetsTold UnitsReader(LoadAccount::Account& account);
 // The fields a unit was read with, as its file writes them.
 std::span<Field> FieldsOf(const Unit& unit);
 // What building the components has to tell the user: the references whose units disagree in their

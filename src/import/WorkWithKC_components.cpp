@@ -49,20 +49,6 @@ QHash<QString, int> legacyInstances() {
     return paths;
 }
 
-// KiCad 7 and later: the symbol's own data for the placement, that of this project first.
-int instanceOf(const sexpr::Document& doc, int instances, QByteArrayView path, QByteArrayView projectName) {
-    int found = -1;
-    for (int project = doc.element(instances, 1); project >= 0; project = doc.node(project).next) {
-        if (!doc.headIs(project, "project")) continue;
-        for (int entry = doc.element(project, 2); entry >= 0; entry = doc.node(entry).next) {
-            if (!doc.headIs(entry, "path") || !doc.textIs(doc.element(entry, 1), path)) continue;
-            if (doc.textIs(doc.element(project, 1), projectName)) return entry;
-            if (found < 0) found = entry;
-        }
-    }
-    return found;
-}
-
 // Field names, most field texts and library names repeat from symbol to symbol: each text is made
 // once from its bytes and shared by every symbol that writes it.
 class Texts {
@@ -117,87 +103,163 @@ SymbolElements elementsOf(const sexpr::Document& doc, int symbol) {
     return found;
 }
 
-// The placement's own data of a symbol: its entry in the symbol (KiCad 7 and later) or in the
-// root's table (KiCad 6, which also gives the value), in the document `doc` that holds it; no
-// entry when neither has one.
-struct PlacedData {
-    const sexpr::Document* doc = nullptr;
-    int entry = -1;
-    bool legacy = false;
-    QString reference() const { return doc->textAt(doc->child(entry, "reference"), 1); }
+// KiCad 7 and later: a symbol's own data for one placement, as its list of instances gives it.
+struct Instance {
+    QByteArray project;
+    QByteArray path;
+    QString reference;
+    int unit = 0;
 };
 
-PlacedData placedData(const sexpr::Document& doc, const SymbolElements& elements, QByteArrayView path,
-                      QByteArrayView projectName, const QHash<QString, int>& legacy, const QString& legacyPath) {
-    if (const int entry = instanceOf(doc, elements.instances, path, projectName); entry >= 0) return {&doc, entry};
-    const auto found = legacy.constFind(legacyPath + u'/' + doc.textAt(elements.uuid, 1));
-    if (found == legacy.cend()) return {};
-    return {&oDesign.files.first().doc, *found, true};
-}
+// A placed symbol as its file writes it, the same in every placement of the file.
+struct FileSymbol {
+    int node = -1;
+    QString libName;
+    // Why the lists leave it out in every placement: its own mark or its library symbol's.
+    const char* mark = nullptr;
+    bool dnp = false;
+    double x = 0;
+    double y = 0;
+    int unit = 0;
+    // Its fields but the reference, in its file's fields (none for a symbol left out).
+    int firstField = 0;
+    int fieldCount = 0;
+    // The value of its last Reference field, and its first Reference property, which names it when
+    // the lists leave it out.
+    int reference = -1;
+    int referenceProperty = -1;
+    int uuid = -1;
+    // Its instances, in its file's instances.
+    int firstInstance = 0;
+    int instanceCount = 0;
+};
 
-// The reference of a symbol the lists leave out, as a placed one takes it.
-QString referenceLeftOut(const sexpr::Document& doc, const SymbolElements& elements, const PlacedData& data) {
-    if (data.entry >= 0) return data.reference();
-    for (const int e : elements.properties)
-        if (FieldName(doc, e, false) == u"Reference") return doc.textAt(e, 2);
-    return {};
-}
+// What the placements of a sheet file take from its symbols, read once while the file's tree is
+// fresh from parsing: read in each placement, after the other sheets were parsed, it waits on
+// memory.
+struct FileSymbols {
+    QList<FileSymbol> symbols;
+    QList<Field> fields;
+    QList<Instance> instances;
+};
 
-void unitsOf(int placement, const QHash<QString, LibraryFlags>& library, const QHash<QString, int>& legacy,
-             Texts& texts, LoadAccount::Account& account) {
-    const Placement& here = oDesign.placements[placement];
-    const sexpr::Document& doc = oDesign.files[here.file].doc;
-    const QByteArray path = here.path.toUtf8();
-    const QByteArray projectName = oDesign.projectName.toUtf8();
-    for (const int symbol : std::as_const(oDesign.files[here.file].symbols)) {
-        const SymbolElements elements = elementsOf(doc, symbol);
-        Unit unit;
-        unit.placement = placement;
-        unit.symbol = symbol;
-        unit.libName = texts.of(doc, doc.element(elements.libId, 1));
+FileSymbols fileSymbols(const sexpr::Document& doc, const QList<int>& nodes, Texts& texts) {
+    const QHash<QString, LibraryFlags> library = libraryFlags(doc);
+    FileSymbols read;
+    read.symbols.reserve(nodes.size());
+    for (const int node : nodes) {
+        const SymbolElements elements = elementsOf(doc, node);
+        FileSymbol symbol;
+        symbol.node = node;
+        symbol.libName = texts.of(doc, doc.element(elements.libId, 1));
         const LibraryFlags flags =
-            library.value(elements.libName >= 0 ? texts.of(doc, doc.element(elements.libName, 1)) : unit.libName);
-        // Left out of every document by a mark of its own, of its library symbol or of its sheet.
-        const char* mark = !here.inBom   ? "лист не входит в списки (in_bom no)"
-                           : flags.power ? "символ питания"
-                           : (elements.inBom >= 0 ? !IsYes(doc, elements.inBom) : !flags.inBom)
-                               ? "не входит в списки (in_bom no)"
-                               : nullptr;
-        const PlacedData data = placedData(doc, elements, path, projectName, legacy, here.legacyPath);
-        if (mark) {
-            account.Exclude(referenceLeftOut(doc, elements, data), here.fileName, QString::fromUtf8(mark));
-            continue;
-        }
-        unit.dnp = here.dnp || IsYes(doc, elements.dnp);
-        unit.x = doc.raw(doc.element(elements.at, 1)).toDouble();
-        unit.y = doc.raw(doc.element(elements.at, 2)).toDouble();
-        unit.unit = doc.raw(doc.element(elements.unit, 1)).toInt();
-        QList<Field>& fields = oDesign.unitFields;
-        unit.firstField = int(fields.size());
-        int reference = -1;
+            library.value(elements.libName >= 0 ? texts.of(doc, doc.element(elements.libName, 1)) : symbol.libName);
+        symbol.mark = flags.power ? "символ питания"
+                      : (elements.inBom >= 0 ? !IsYes(doc, elements.inBom) : !flags.inBom)
+                          ? "не входит в списки (in_bom no)"
+                          : nullptr;
+        symbol.dnp = IsYes(doc, elements.dnp);
+        symbol.x = doc.raw(doc.element(elements.at, 1)).toDouble();
+        symbol.y = doc.raw(doc.element(elements.at, 2)).toDouble();
+        symbol.unit = doc.raw(doc.element(elements.unit, 1)).toInt();
+        symbol.uuid = elements.uuid;
+        symbol.firstField = int(read.fields.size());
         for (const int e : elements.properties) {
+            QString name = fieldName(doc, e, texts);
+            const bool reference = name == u"Reference";
+            if (reference && symbol.referenceProperty < 0) symbol.referenceProperty = e;
             const int value = doc.element(e, 2);
             if (value < 0 || doc.isList(value)) continue;
-            QString name = fieldName(doc, e, texts);
             // A reference is seldom shared: not kept among the texts.
-            if (name == u"Reference")
-                reference = value;
-            else
-                fields.append({std::move(name), texts.of(doc, value), value});
+            if (reference)
+                symbol.reference = value;
+            else if (!symbol.mark)
+                read.fields.append({std::move(name), texts.of(doc, value), value});
         }
-        unit.fieldCount = int(fields.size()) - unit.firstField;
+        symbol.fieldCount = int(read.fields.size()) - symbol.firstField;
+        symbol.firstInstance = int(read.instances.size());
+        for (int project = doc.element(elements.instances, 1); project >= 0; project = doc.node(project).next) {
+            if (!doc.headIs(project, "project")) continue;
+            const QByteArray projectName = doc.utf8(doc.element(project, 1));
+            for (int entry = doc.element(project, 2); entry >= 0; entry = doc.node(entry).next)
+                if (doc.headIs(entry, "path"))
+                    read.instances.append({projectName, doc.utf8(doc.element(entry, 1)),
+                                           doc.textAt(doc.child(entry, "reference"), 1),
+                                           doc.raw(doc.element(doc.child(entry, "unit"), 1)).toInt()});
+        }
+        symbol.instanceCount = int(read.instances.size()) - symbol.firstInstance;
+        read.symbols.append(std::move(symbol));
+    }
+    return read;
+}
+
+// The placement's own data of a symbol: its instance for the placement's path, that of this
+// project first (KiCad 7 and later), else its entry in the root's table (KiCad 6, which also gives
+// the value); neither when there is none.
+struct PlacedData {
+    const Instance* instance = nullptr;
+    int legacy = -1;
+};
+
+PlacedData placedData(const sexpr::Document& doc, const FileSymbols& file, const FileSymbol& symbol,
+                      const QByteArray& path, const QByteArray& projectName, const QHash<QString, int>& legacy,
+                      const QString& legacyPath) {
+    const Instance* found = nullptr;
+    for (int i = symbol.firstInstance; i < symbol.firstInstance + symbol.instanceCount; ++i) {
+        const Instance& instance = file.instances[i];
+        if (instance.path != path) continue;
+        if (instance.project == projectName) return {&instance};
+        if (!found) found = &instance;
+    }
+    if (found) return {found};
+    return {nullptr, legacy.value(legacyPath + u'/' + doc.textAt(symbol.uuid, 1), -1)};
+}
+
+void unitsOf(int placement, const FileSymbols& file, const QHash<QString, int>& legacy, LoadAccount::Account& account) {
+    const Placement& here = oDesign.placements[placement];
+    const sexpr::Document& doc = oDesign.files[here.file].doc;
+    const sexpr::Document& root = oDesign.files.first().doc;
+    const QByteArray path = here.path.toUtf8();
+    const QByteArray projectName = oDesign.projectName.toUtf8();
+    for (const FileSymbol& symbol : file.symbols) {
+        const PlacedData data = placedData(doc, file, symbol, path, projectName, legacy, here.legacyPath);
+        const auto legacyReference = [&] { return root.textAt(root.child(data.legacy, "reference"), 1); };
+        // Left out of every document by a mark of its own, of its library symbol or of its sheet.
+        if (const char* mark = !here.inBom ? "лист не входит в списки (in_bom no)" : symbol.mark) {
+            const QString reference = data.instance                   ? data.instance->reference
+                                      : data.legacy >= 0              ? legacyReference()
+                                      : symbol.referenceProperty >= 0 ? doc.textAt(symbol.referenceProperty, 2)
+                                                                      : QString();
+            account.Exclude(reference, here.fileName, QString::fromUtf8(mark));
+            continue;
+        }
+        Unit unit;
+        unit.placement = placement;
+        unit.symbol = symbol.node;
+        unit.libName = symbol.libName;
+        unit.dnp = here.dnp || symbol.dnp;
+        unit.x = symbol.x;
+        unit.y = symbol.y;
+        unit.unit = symbol.unit;
+        QList<Field>& fields = oDesign.unitFields;
+        unit.firstField = int(fields.size());
+        unit.fieldCount = symbol.fieldCount;
+        for (int f = symbol.firstField; f < symbol.firstField + symbol.fieldCount; ++f)
+            fields.append(file.fields[f]);
         // The placement's own reference and unit, and in KiCad 6 its own value.
-        if (data.entry >= 0) {
-            const sexpr::Document& held = *data.doc;
-            unit.reference = data.reference();
-            if (const int n = held.raw(held.element(held.child(data.entry, "unit"), 1)).toInt(); n > 0) unit.unit = n;
-            if (const int value = held.element(held.child(data.entry, "value"), 1); data.legacy && value >= 0) {
+        if (data.instance) {
+            unit.reference = data.instance->reference;
+            if (data.instance->unit > 0) unit.unit = data.instance->unit;
+        } else if (data.legacy >= 0) {
+            unit.reference = legacyReference();
+            if (const int n = root.raw(root.element(root.child(data.legacy, "unit"), 1)).toInt(); n > 0) unit.unit = n;
+            if (const int value = root.element(root.child(data.legacy, "value"), 1); value >= 0) {
                 unit.instanceValue = value;
                 for (Field& field : FieldsOf(unit))
-                    if (field.name == u"Value") field.value = held.text(value);
+                    if (field.name == u"Value") field.value = root.text(value);
             }
         } else {
-            unit.reference = doc.text(reference);
+            unit.reference = doc.text(symbol.reference);
         }
         if (unit.reference.isEmpty() || unit.reference.startsWith(u'#')) {
             // A reference KiCad starts with "#" keeps the symbol out of its own lists.
@@ -652,22 +714,24 @@ std::span<Field> FieldsOf(const Unit& unit) {
     return {oDesign.unitFields.data() + unit.firstField, std::size_t(unit.fieldCount)};
 }
 
-std::function<void(int)> UnitsReader(LoadAccount::Account& account) {
+SheetsTold UnitsReader(LoadAccount::Account& account) {
     struct Reading {
         QHash<QString, int> legacy;
-        QHash<int, QHash<QString, LibraryFlags>> library;
+        QList<FileSymbols> files;
         Texts texts;
     };
     auto reading = std::make_shared<Reading>();
-    return [reading, &account](int p) {
-        // The root's table of placements comes with the root, the first placement read.
-        if (p == 0) reading->legacy = legacyInstances();
-        const int file = oDesign.placements[p].file;
-        auto library = reading->library.constFind(file);
-        if (library == reading->library.cend())
-            library = reading->library.insert(file, libraryFlags(oDesign.files[file].doc));
-        unitsOf(p, *library, reading->legacy, reading->texts, account);
+    const auto parsed = [reading](int file) {
+        const SheetFile& sheet = oDesign.files[file];
+        // The root's table of placements comes with the root, the first file read.
+        if (file == 0) reading->legacy = legacyInstances();
+        if (reading->files.size() <= file) reading->files.resize(file + 1);
+        reading->files[file] = fileSymbols(sheet.doc, sheet.symbols, reading->texts);
     };
+    const auto placed = [reading, &account](int p) {
+        unitsOf(p, reading->files[oDesign.placements[p].file], reading->legacy, account);
+    };
+    return {parsed, placed};
 }
 
 Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,

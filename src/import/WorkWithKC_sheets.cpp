@@ -72,7 +72,7 @@ void projectRead(QStringList& problems) {
 // folder reached twice) is one file, its edits written once.
 struct Reading {
     QStringList& problems;
-    const std::function<void(int)>& placed;
+    const SheetsTold& told;
     LoadAccount::Account& account;
     QHash<QString, int> tried;
     QHash<vb::FileIdentity, int> read;
@@ -103,8 +103,14 @@ int fileRead(const QString& path, Reading& reading) {
     try {
         bytes = cad::readDesignFile(path, MaxSheetBytes, &identity);
         if (const auto known = reading.read.constFind(identity); known != reading.read.cend()) return *known;
-        // A shared copy is parsed: a KiCad 5 file is still told by its bytes.
-        file.doc = sexpr::Document::parse(bytes);
+        // A shared copy is parsed: a KiCad 5 file is still told by its bytes. Of the sheet's own
+        // elements, those the reader and the write-back look into are read whole but for the texts'
+        // looks and the pins; the wires, labels and drawings, much of a sheet, keep their keyword
+        // alone.
+        file.doc = sexpr::Document::parse(bytes,
+                                          {"version", "uuid", "paper", "title_block", "lib_symbols", "symbol", "sheet",
+                                           "sheet_instances", "symbol_instances"},
+                                          {"effects", "pin"});
     } catch (const vb::Error& e) {
         problems << e.description();
         return -1;
@@ -139,8 +145,10 @@ int fileRead(const QString& path, Reading& reading) {
             file.sheets.append(e);
     }
     oDesign.files.append(std::move(file));
-    reading.read.insert(identity, int(oDesign.files.size()) - 1);
-    return int(oDesign.files.size()) - 1;
+    const int index = int(oDesign.files.size()) - 1;
+    reading.read.insert(identity, index);
+    reading.told.parsed(index);
+    return index;
 }
 
 // A property of a sheet symbol: name and text; false for anything else.
@@ -289,7 +297,7 @@ void placementsOf(int placement, int depth, Reading& reading) {
         const sexpr::Document& childDoc = oDesign.files[child.file].doc;
         PaperSize(childDoc, childDoc.child(childDoc.root(), "paper"), child.width, child.height);
         oDesign.placements.append(child);
-        reading.placed(int(oDesign.placements.size()) - 1);
+        reading.told.placed(int(oDesign.placements.size()) - 1);
         placementsOf(int(oDesign.placements.size()) - 1, depth + 1, reading);
         if (!reading.refused.isEmpty()) return;
     }
@@ -316,9 +324,9 @@ bool IsYes(const sexpr::Document& doc, int flag) {
     return flag >= 0 && (value < 0 || doc.raw(value) == "yes");
 }
 
-bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed, LoadAccount::Account& account) {
+bool SheetsRead(QStringList& problems, const SheetsTold& told, LoadAccount::Account& account) {
     projectRead(problems);
-    Reading reading{problems, placed, account, {}, {}, 0, {}};
+    Reading reading{problems, told, account, {}, {}, 0, {}};
     const QString rootPath = QDir::cleanPath(QFileInfo(oDesign.rootPath).absoluteFilePath());
     if (fileOf(rootPath, reading) != 0) return false;
     const sexpr::Document& doc = oDesign.files.first().doc;
@@ -335,7 +343,7 @@ bool SheetsRead(QStringList& problems, const std::function<void(int)>& placed, L
         refuseWork(0, reading);
     } else {
         reading.placedSymbols = oDesign.files[0].symbols.size();
-        placed(0);
+        told.placed(0);
         placementsOf(0, 0, reading);
     }
     if (reading.refused.isEmpty()) return true;

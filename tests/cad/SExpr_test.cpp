@@ -25,6 +25,13 @@ TEST(SExpr, FindsListsAtomsAndTheirBytes) {
     EXPECT_EQ(doc.textAt(property, 2), "4k7 \"A\"\\x\n");
     EXPECT_EQ(doc.textAt(doc.child(root, "title"), 1), "Усилитель");
     EXPECT_EQ(doc.textAt(doc.child(root, "empty"), 1), "");
+    // The same texts as UTF-8, escapes read.
+    EXPECT_EQ(doc.utf8(doc.element(property, 2)), "4k7 \"A\"\\x\n");
+    EXPECT_EQ(doc.utf8(doc.element(doc.child(root, "title"), 1)), "Усилитель");
+    EXPECT_EQ(doc.utf8(doc.element(doc.child(root, "version"), 1)), "20231120");
+    EXPECT_TRUE(doc.utf8(doc.element(doc.child(root, "empty"), 1)).isEmpty());
+    EXPECT_TRUE(doc.utf8(property).isEmpty());
+    EXPECT_TRUE(doc.utf8(-1).isEmpty());
     EXPECT_EQ(doc.element(property, 3), -1);
     EXPECT_EQ(doc.child(root, "missing"), -1);
     EXPECT_EQ(doc.children(root, "property").size(), 1);
@@ -33,6 +40,54 @@ TEST(SExpr, FindsListsAtomsAndTheirBytes) {
     EXPECT_EQ(text.mid(value.begin, value.end - value.begin), "\"4k7 \\\"A\\\"\\\\x\\n\"");
     EXPECT_EQ(text.mid(doc.node(root).begin, 1), "(");
     EXPECT_EQ(doc.node(root).end, text.size());
+}
+
+TEST(SExpr, RootElementsNotWantedWholeKeepTheirKeywordAlone) {
+    const QByteArray text = "(kicad_sch (wire (pts (xy 1 2)) \"a)b\") (symbol (at 3 4)) () (\"x\" y) (junction))";
+    const sexpr::Document doc = sexpr::Document::parse(text, {"symbol"});
+    const int root = doc.root();
+    const int wire = doc.element(root, 1);
+    EXPECT_EQ(doc.head(wire), "wire");
+    EXPECT_EQ(doc.element(wire, 1), -1);
+    EXPECT_EQ(text.mid(doc.node(wire).begin, doc.node(wire).end - doc.node(wire).begin),
+              "(wire (pts (xy 1 2)) \"a)b\")");
+    // The wanted element, the empty and the headless lists are whole; the siblings stay linked.
+    EXPECT_EQ(doc.textAt(doc.child(doc.child(root, "symbol"), "at"), 2), "4");
+    EXPECT_EQ(doc.element(doc.element(root, 3), 0), -1);
+    EXPECT_EQ(doc.textAt(doc.element(root, 4), 1), "y");
+    EXPECT_EQ(doc.head(doc.element(root, 5)), "junction");
+    EXPECT_EQ(doc.element(root, 6), -1);
+    EXPECT_LT(doc.nodeCount(), sexpr::Document::parse(text).nodeCount());
+    // Inside the elements read whole, the lists named alone keep their keyword, wherever they stand.
+    const sexpr::Document pruned = sexpr::Document::parse("(kicad_sch (symbol (pin \"1\" (at 1 2)) (property \"V\" "
+                                                          "\"1k\" (effects (hide yes)) (pin 3)) (at 5 6)) (pin 4))",
+                                                          {"symbol", "pin"}, {"effects", "pin"});
+    const int symbol = pruned.child(pruned.root(), "symbol");
+    EXPECT_EQ(pruned.element(pruned.child(symbol, "pin"), 1), -1);
+    const int property = pruned.child(symbol, "property");
+    EXPECT_EQ(pruned.textAt(property, 2), "1k");
+    EXPECT_EQ(pruned.element(pruned.child(property, "effects"), 1), -1);
+    EXPECT_EQ(pruned.element(pruned.child(property, "pin"), 1), -1);
+    EXPECT_EQ(pruned.textAt(pruned.child(symbol, "at"), 2), "6");
+    EXPECT_EQ(pruned.textAt(pruned.child(pruned.root(), "pin"), 1), "4");
+
+    // The bytes of an element kept as its keyword are checked as those of any other, at the same
+    // offsets.
+    const QByteArray deep = "(kicad_sch (wire " + QByteArray(sexpr::MaxDepth, '(');
+    const struct {
+        QByteArray text;
+        qsizetype offset;
+    } damaged[] = {{"(kicad_sch (wire \"open))", 17}, {"(kicad_sch (wire (pts)", 22}, {deep, 215}};
+    for (const auto& [bytes, offset] : damaged) {
+        for (const bool filtered : {false, true}) {
+            try {
+                filtered ? sexpr::Document::parse(bytes, {"symbol"}) : sexpr::Document::parse(bytes);
+                ADD_FAILURE() << bytes.constData();
+            } catch (const sexpr::ParseError& e) {
+                EXPECT_EQ(e.offset, offset) << bytes.constData();
+            }
+        }
+    }
 }
 
 TEST(SExpr, QuotedTextReadsBackAsWritten) {

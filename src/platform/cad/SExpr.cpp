@@ -22,6 +22,17 @@ bool endsSymbol(char c) {
 } // namespace
 
 Document Document::parse(QByteArray bytes) {
+    return read(std::move(bytes), {}, {}, true);
+}
+
+Document Document::parse(QByteArray bytes, std::initializer_list<QByteArrayView> whole,
+                         std::initializer_list<QByteArrayView> alone) {
+    return read(std::move(bytes), std::span(whole.begin(), whole.size()), std::span(alone.begin(), alone.size()),
+                false);
+}
+
+Document Document::read(QByteArray bytes, std::span<const QByteArrayView> whole, std::span<const QByteArrayView> alone,
+                        bool everything) {
     Document doc;
     doc.bytes_ = std::move(bytes);
     const char* data = doc.bytes_.constData();
@@ -33,17 +44,17 @@ Document Document::parse(QByteArray bytes) {
     // Per open list: its node and its last element so far, which the next element follows.
     QList<std::pair<int, int>> open;
     bool rootDone = false;
+    // Inside a root's element kept as its keyword alone: its node, and the depth within it.
+    int keyword = -1;
+    int depthIn = 0;
     const auto append = [&](Node node) {
         const int index = int(nodes.size());
         if (index >= MaxNodes) fail(node.begin, "слишком много элементов");
         // Grown by half, not doubled, and never past the bound: the memory stays near the input's.
         if (index == nodes.capacity()) nodes.reserve(std::min<qsizetype>(index + index / 2 + 1024, MaxNodes));
         if (!open.isEmpty()) {
-            auto& [list, last] = open.last();
-            if (last < 0)
-                nodes[list].firstChild = index;
-            else
-                nodes[last].next = index;
+            int& last = open.last().second;
+            if (last >= 0) nodes[last].next = index;
             last = index;
         }
         nodes.append(node);
@@ -60,14 +71,20 @@ Document Document::parse(QByteArray bytes) {
         }
         if (open.isEmpty() && (rootDone || c != '(')) fail(i, rootDone ? "данные после конца файла" : "это не список");
         if (c == '(') {
-            if (open.size() >= MaxDepth) fail(i, "вложенность слишком глубока");
-            const int index = append(Node{Node::List, int(i), 0, -1, -1});
-            open.append({index, -1});
+            if (open.size() + depthIn >= MaxDepth) fail(i, "вложенность слишком глубока");
+            if (depthIn > 0)
+                ++depthIn;
+            else
+                open.append({append(Node{int(i), 0, -1}), -1});
             ++i;
         } else if (c == ')') {
-            nodes[open.last().first].end = int(i + 1);
-            open.removeLast();
-            rootDone = open.isEmpty();
+            if (depthIn > 0) {
+                if (--depthIn == 0) nodes[keyword].end = int(i + 1);
+            } else {
+                nodes[open.last().first].end = int(i + 1);
+                open.removeLast();
+                rootDone = open.isEmpty();
+            }
             ++i;
         } else if (c == '"') {
             const qsizetype start = i++;
@@ -75,12 +92,24 @@ Document Document::parse(QByteArray bytes) {
                 i += data[i] == '\\' ? 2 : 1;
             if (i >= size) fail(start, "строка не закрыта");
             ++i;
-            append(Node{Node::String, int(start), int(i), -1, -1});
+            if (depthIn == 0) append(Node{int(start), int(i), -1});
         } else {
             const qsizetype start = i;
             while (i < size && !endsSymbol(data[i]))
                 ++i;
-            append(Node{Node::Symbol, int(start), int(i), -1, -1});
+            if (depthIn > 0) continue;
+            const int index = append(Node{int(start), int(i), -1});
+            // A list's keyword: the list read on only when it is wanted whole.
+            const QByteArrayView word(data + start, i - start);
+            const auto among = [&](std::span<const QByteArrayView> words) {
+                return std::any_of(words.begin(), words.end(), [&](QByteArrayView w) { return sameWord(w, word); });
+            };
+            if (!everything && open.size() >= 2 && open.last().first == index - 1 &&
+                (open.size() == 2 ? !among(whole) : among(alone))) {
+                keyword = open.last().first;
+                open.removeLast();
+                depthIn = 1;
+            }
         }
     }
     if (!open.isEmpty()) fail(size, "файл обрезан: список не закрыт");
@@ -89,14 +118,14 @@ Document Document::parse(QByteArray bytes) {
 }
 
 QByteArrayView Document::raw(int i) const {
-    if (i < 0 || i >= nodes_.size() || nodes_[i].kind == Node::List) return {};
+    if (i < 0 || i >= nodes_.size() || isList(i)) return {};
     const Node& n = nodes_[i];
     return QByteArrayView(bytes_).sliced(n.begin, n.end - n.begin);
 }
 
 QString Document::text(int i) const {
     const QByteArrayView bytes = raw(i);
-    if (bytes.isEmpty() || nodes_[i].kind == Node::Symbol) return QString::fromUtf8(bytes);
+    if (bytes.isEmpty() || !isString(i)) return QString::fromUtf8(bytes);
     const QByteArrayView inner = bytes.sliced(1, bytes.size() - 2);
     if (!inner.contains('\\')) return QString::fromUtf8(inner);
     QByteArray plain;
@@ -117,22 +146,24 @@ QString Document::text(int i) const {
     return QString::fromUtf8(plain);
 }
 
-bool Document::textIs(int i, QByteArrayView utf8) const {
-    const QByteArrayView bytes = raw(i);
-    if (bytes.isEmpty() || nodes_[i].kind == Node::Symbol) return bytes == utf8;
-    const QByteArrayView inner = bytes.sliced(1, bytes.size() - 2);
-    return inner.contains('\\') ? text(i).toUtf8() == utf8 : inner == utf8;
+QByteArray Document::utf8(int i) const {
+    QByteArrayView bytes = raw(i);
+    if (!bytes.isEmpty() && isString(i)) {
+        bytes = bytes.sliced(1, bytes.size() - 2);
+        if (bytes.contains('\\')) return text(i).toUtf8();
+    }
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
 }
 
 QByteArrayView Document::head(int list) const {
     if (!isList(list)) return {};
-    const int first = nodes_[list].firstChild;
-    return first >= 0 && nodes_[first].kind == Node::Symbol ? raw(first) : QByteArrayView();
+    const int first = firstOf(list);
+    return first >= 0 && !isList(first) && !isString(first) ? raw(first) : QByteArrayView();
 }
 
 int Document::element(int list, int n) const {
     if (!isList(list)) return -1;
-    int i = nodes_[list].firstChild;
+    int i = firstOf(list);
     for (; i >= 0 && n > 0; --n)
         i = nodes_[i].next;
     return i;
@@ -140,14 +171,14 @@ int Document::element(int list, int n) const {
 
 int Document::child(int list, QByteArrayView keyword) const {
     for (int i = element(list, 1); i >= 0; i = nodes_[i].next)
-        if (nodes_[i].kind == Node::List && headIs(i, keyword)) return i;
+        if (isList(i) && headIs(i, keyword)) return i;
     return -1;
 }
 
 QList<int> Document::children(int list, QByteArrayView keyword) const {
     QList<int> found;
     for (int i = element(list, 1); i >= 0; i = nodes_[i].next)
-        if (nodes_[i].kind == Node::List && headIs(i, keyword)) found.append(i);
+        if (isList(i) && headIs(i, keyword)) found.append(i);
     return found;
 }
 

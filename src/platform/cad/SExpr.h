@@ -10,20 +10,23 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+#include <span>
+
 namespace sexpr {
 
 inline constexpr int MaxDepth = 200;
 // Real files hold about one element in six bytes: this many take a file of fifty megabytes, and
-// keep a file of one-letter words from taking gigabytes (a node is 20 bytes).
+// keep a file of one-letter words from taking gigabytes (a node is 12 bytes).
 inline constexpr int MaxNodes = 1 << 23;
 
+// The nodes lie in the order of the file, each list's elements right after it: a list's first
+// element is the next node when it has any, and its first byte tells what a node is. A design's
+// trees are kept while it is loaded, so a node holds no more than that.
 struct Node {
-    enum Kind : unsigned char { List, Symbol, String };
-    Kind kind = List;
-    int begin = 0;       // first byte: "(", the symbol's first byte, the opening quote
-    int end = 0;         // one past the last byte: after ")", the symbol, the closing quote
-    int firstChild = -1; // lists only
-    int next = -1;       // the next element of the same list
+    int begin = 0; // first byte: "(", the symbol's first byte, the opening quote
+    int end = 0;   // one past the last byte: after ")", the symbol, the closing quote
+    int next = -1; // the next element of the same list
 };
 
 struct ParseError {
@@ -36,19 +39,26 @@ public:
     Document() = default;
     // Throws ParseError.
     static Document parse(QByteArray bytes);
+    // The same, but of the root's elements only those whose keyword is in `whole` are read whole,
+    // and within them a list whose keyword is in `alone` is not: any other keeps its keyword alone,
+    // its bytes checked all the same. A reader that needs a few kinds of a large file's elements
+    // builds no tree for the rest.
+    static Document parse(QByteArray bytes, std::initializer_list<QByteArrayView> whole,
+                          std::initializer_list<QByteArrayView> alone = {});
 
     const QByteArray& bytes() const { return bytes_; }
     int root() const { return nodes_.isEmpty() ? -1 : 0; }
     const Node& node(int i) const { return nodes_[i]; }
     int nodeCount() const { return int(nodes_.size()); }
 
-    bool isList(int i) const { return i >= 0 && nodes_[i].kind == Node::List; }
+    bool isList(int i) const { return i >= 0 && bytes_[nodes_[i].begin] == '('; }
     // The bytes of an atom as written (a string with its quotes and escapes).
     QByteArrayView raw(int i) const;
     // An atom's text: a symbol as written, a string unescaped; empty for a list or -1.
     QString text(int i) const;
-    // Whether an atom's text is `utf8`, without making a text of it; an empty text for a list or -1.
-    bool textIs(int i, QByteArrayView utf8) const;
+    // An atom's text as UTF-8: the document's own bytes, not copied, unless a string holds escapes;
+    // empty for a list or -1. It refers to the document, which must outlive it.
+    QByteArray utf8(int i) const;
     // The first element of a list when it is a symbol (its keyword); empty otherwise.
     QByteArrayView head(int list) const;
     // Whether a list's keyword is `keyword`.
@@ -70,6 +80,14 @@ public:
     QList<int> children(int list, QByteArrayView keyword) const;
 
 private:
+    static Document read(QByteArray bytes, std::span<const QByteArrayView> whole, std::span<const QByteArrayView> alone,
+                         bool everything);
+    bool isString(int i) const { return bytes_[nodes_[i].begin] == '"'; }
+    // A list's first element, -1 when it is empty.
+    int firstOf(int list) const {
+        return list + 1 < nodes_.size() && nodes_[list + 1].begin < nodes_[list].end ? list + 1 : -1;
+    }
+
     QByteArray bytes_;
     QList<Node> nodes_;
 };

@@ -38,6 +38,7 @@ inline QStringList convert(const QStringList& files, const QString& format, cons
                      outDir};
     args << files;
     // Its certificate store lands in the folder it starts in.
+    QDir().mkpath(outDir);
     soffice.setWorkingDirectory(outDir);
     soffice.start(QStringLiteral("soffice"), args);
     // Only a hang guard: beside a second suite on a loaded machine a conversion took past three minutes.

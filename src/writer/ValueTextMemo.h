@@ -21,6 +21,7 @@ struct AlternativeTexts {
 
 // Lives for one document: every text in it was made under that document's settings and notation.
 // A value reads its designator's letters only, so components of one letter and value share it.
+// It holds a bounded number of values and starts again when full.
 class ValueTextMemo {
 public:
     const ValueTexts& of(const ValueNotation& notation, const clsComponentSCH& comp, const QString& sVN);

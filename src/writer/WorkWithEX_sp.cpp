@@ -165,7 +165,6 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
         constexpr size_t kBlockRows = 1024;
         std::vector<Row> rows;
         rows.reserve(kBlockRows + size_t(nVars));
-        ValueTextMemo memo;
         int nWritten = 0;
         auto writeRows = [&] {
             WriteTable(cols, oWorksheet, rows, nFirstRow + nWritten);
@@ -178,24 +177,27 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
             rows.push_back(std::move(marker));
         }
 
-        // Record building
-        for (size_t i = 0; i < comps.size(); ++i) {
-            if (i % 10 == 0) Progress::YieldToEvents();
-            const clsComponentSCH* comp = comps[i].get();
-            if (!comp || comp->ThisFuncGroup || (!comp->ConstantData && !comp->VariableData)) continue;
-            for (const auto& prod : arrProds) {
-                QString v = prod[0];
-                if (!(bSP ? comp->CompToSP(comps, v) : comp->CompToVP(comps, v))) continue;
-                const QString section = QString::number(comp->SectSP(v, build.settings.firmCodes));
-                if (bSP &&
-                    ((section == u"2" && !build.settings.spAssemblies) ||
-                     (section == u"3" && !build.settings.spParts) || (section == u"5" && !build.settings.spOtherItems)))
-                    break;
-                const QString varCell = comp->ConstantData && several ? QStringLiteral("_") : prod[0];
-                AddRecords(build, memo, rows, *comp, v, varCell, section, bSP);
-                if (comp->ConstantData) break;
+        // Record building; the value texts are kept while the records are made, not through the passes.
+        {
+            ValueTextMemo memo;
+            for (size_t i = 0; i < comps.size(); ++i) {
+                if (i % 10 == 0) Progress::YieldToEvents();
+                const clsComponentSCH* comp = comps[i].get();
+                if (!comp || comp->ThisFuncGroup || (!comp->ConstantData && !comp->VariableData)) continue;
+                for (const auto& prod : arrProds) {
+                    QString v = prod[0];
+                    if (!(bSP ? comp->CompToSP(comps, v) : comp->CompToVP(comps, v))) continue;
+                    const QString section = QString::number(comp->SectSP(v, build.settings.firmCodes));
+                    if (bSP && ((section == u"2" && !build.settings.spAssemblies) ||
+                                (section == u"3" && !build.settings.spParts) ||
+                                (section == u"5" && !build.settings.spOtherItems)))
+                        break;
+                    const QString varCell = comp->ConstantData && several ? QStringLiteral("_") : prod[0];
+                    AddRecords(build, memo, rows, *comp, v, varCell, section, bSP);
+                    if (comp->ConstantData) break;
+                }
+                if (rows.size() >= kBlockRows) writeRows();
             }
-            if (rows.size() >= kBlockRows) writeRows();
         }
         writeRows();
 

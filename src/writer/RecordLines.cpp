@@ -74,7 +74,8 @@ QString printableText(const QString& text) {
 
 bool isDesignation(const QString& text) {
     static const QRegularExpression designation(QStringLiteral("\\p{L}{2,}\\.?\\d[\\d.]*\\.\\d{2,}"));
-    return designation.match(text).hasMatch();
+    // Most texts measured hold no point, which a designation cannot be without.
+    return text.contains(u'.') && designation.match(text).hasMatch();
 }
 
 double columnMm(std::span<const doccolumns::Column> table, int ColumnNumbers::*role, std::span<const double> gridMm) {

@@ -61,7 +61,11 @@ QStringList Pieces(const QString& text) {
 } // namespace
 
 QString printableText(const QString& text) {
-    const auto control = [](QChar c) { return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r'; };
+    // The control characters are U+0000..U+001F and U+007F..U+009F, for good: ranges, not a table look-up.
+    const auto control = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 || (u >= 0x7F && u <= 0x9F)) && u != u'\n' && u != u'\r';
+    };
     if (std::none_of(text.begin(), text.end(), control)) return text;
     QString printable = text;
     std::replace_if(printable.begin(), printable.end(), control, QChar(u' '));
@@ -70,7 +74,8 @@ QString printableText(const QString& text) {
 
 bool isDesignation(const QString& text) {
     static const QRegularExpression designation(QStringLiteral("\\p{L}{2,}\\.?\\d[\\d.]*\\.\\d{2,}"));
-    return designation.match(text).hasMatch();
+    // Most texts measured hold no point, which a designation cannot be without.
+    return text.contains(u'.') && designation.match(text).hasMatch();
 }
 
 double columnMm(std::span<const doccolumns::Column> table, int ColumnNumbers::*role, std::span<const double> gridMm) {

@@ -12,6 +12,7 @@
 #include "writer/DocColumns.h"
 #include "writer/DocumentFiles.h"
 #include "writer/GenerationResult.h"
+#include "writer/ValueTextMemo.h"
 
 #include <QList>
 #include <QString>
@@ -135,10 +136,10 @@ bool IsImportDocum(const GenerationSettings& settings, const QString& sDocum);
 void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, bool bSP);
 // nLastRow 0: down to the end of the used range.
 void SortingByRefDes(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow);
-// An empty alternative changes nothing; sQty stays as it was.
-void AlternativeValueApply(const GenerationSettings& settings, const QString& sRefDes, QString sAlt, QString& sQty,
-                           QString& sSType, QString& sValue, const QString& sToler, QString& sValueToler,
-                           QString& sValueSort);
+// An empty alternative changes nothing; sQty stays as it was. The memo serves one document.
+void AlternativeValueApply(const GenerationSettings& settings, ValueTextMemo& memo, const QString& sRefDes,
+                           QString sAlt, QString& sQty, QString& sSType, QString& sValue, const QString& sToler,
+                           QString& sValueToler, QString& sValueSort);
 // These four leave their errors to the caller.
 void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey2, int nKey3);
 void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow);

@@ -29,9 +29,9 @@ bool Underlined(const xl::Worksheet& sheet, int nRow, int nCol) {
 
 } // namespace
 
-void AlternativeValueApply(const GenerationSettings& settings, const QString& sRefDes, QString sAlt, QString& sQty,
-                           QString& sSType, QString& sValue, const QString& sToler, QString& sValueToler,
-                           QString& sValueSort) {
+void AlternativeValueApply(const GenerationSettings& settings, ValueTextMemo& memo, const QString& sRefDes,
+                           QString sAlt, QString& sQty, QString& sSType, QString& sValue, const QString& sToler,
+                           QString& sValueToler, QString& sValueSort) {
     if (sAlt.isEmpty()) return;
     sQty = QStringLiteral("1");
     const int eq = vb::InStr(sAlt, QStringLiteral("="));
@@ -45,10 +45,10 @@ void AlternativeValueApply(const GenerationSettings& settings, const QString& sR
         sSType = sAlt;
         return;
     }
-    QString unit;
-    const QString normalised = DbxUtils::ValueWithUnits(sRefDes, sAlt, unit);
+    const AlternativeTexts& read = memo.alternative(sRefDes, sAlt);
+    const QString& normalised = read.normalised;
     sValue = sAlt;
-    sValueSort = vb::Trim(clsComponentSCH::ValueTolerSort(normalised) + sToler);
+    sValueSort = vb::Trim(read.sortKey + sToler);
     if (settings.notation.convertValue) {
         sValue = normalised;
         sValueToler = vb::Trim(normalised + sToler);

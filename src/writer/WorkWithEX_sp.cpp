@@ -3,7 +3,6 @@
 #include "db/clsPCADMSEDB.h"
 #include "model/Common_refdes.h"
 #include "model/DbxUtils.h"
-#include "model/ValueTolerTexts.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
@@ -22,8 +21,8 @@ namespace {
 using Row = std::vector<QString>;
 
 // The records of one component in one variant, one per value alternative.
-void AddRecords(const DocBuild& build, std::vector<Row>& rows, const clsComponentSCH& comp, const QString& sVN,
-                const QString& sVarCell, const QString& sSection, bool bSP) {
+void AddRecords(const DocBuild& build, ValueTextMemo& memo, std::vector<Row>& rows, const clsComponentSCH& comp,
+                const QString& sVN, const QString& sVarCell, const QString& sSection, bool bSP) {
     const GenerationSettings& settings = build.settings;
     const ColumnNumbers& cols = build.columns;
     QString type1 = comp.PrintedType1(sVN);
@@ -32,8 +31,8 @@ void AddRecords(const DocBuild& build, std::vector<Row>& rows, const clsComponen
     // Alternatives replace the value within the subtype as split, never bring its "a@" part back.
     const QString ownSubType = subType;
     const QString title = comp.TitleVarNum(sVN);
-    QString value, toler, valueToler, valueKey;
-    Start::ValueTolerTexts(settings.notation, comp, sVN, comp.RefDes, value, toler, valueToler, valueKey);
+    const ValueTexts& own = memo.of(settings.notation, comp, sVN);
+    QString value = own.value, toler = own.toler, valueToler = own.valueToler, valueKey = own.sortKey;
     QString addit = comp.AdditVarNum(sVN);
     QString additKey = DbxUtils::NumericSortKey(addit);
     const QString docum = comp.DocumVarNum(sVN);
@@ -67,7 +66,7 @@ void AddRecords(const DocBuild& build, std::vector<Row>& rows, const clsComponen
         }
         // The component's own value or subtype holds no quantity: an "=" in it stays part of the text.
         if (k > 0 || !alt.contains(u'='))
-            AlternativeValueApply(settings, comp.RefDes, alt, qty, subType, value, toler, valueToler, valueKey);
+            AlternativeValueApply(settings, memo, comp.RefDes, alt, qty, subType, value, toler, valueToler, valueKey);
 
         QString name;
         if (settings.notation.typeNaimen == u"1") {
@@ -178,24 +177,27 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
             rows.push_back(std::move(marker));
         }
 
-        // Record building
-        for (size_t i = 0; i < comps.size(); ++i) {
-            if (i % 10 == 0) Progress::YieldToEvents();
-            const clsComponentSCH* comp = comps[i].get();
-            if (!comp || comp->ThisFuncGroup || (!comp->ConstantData && !comp->VariableData)) continue;
-            for (const auto& prod : arrProds) {
-                QString v = prod[0];
-                if (!(bSP ? comp->CompToSP(comps, v) : comp->CompToVP(comps, v))) continue;
-                const QString section = QString::number(comp->SectSP(v, build.settings.firmCodes));
-                if (bSP &&
-                    ((section == u"2" && !build.settings.spAssemblies) ||
-                     (section == u"3" && !build.settings.spParts) || (section == u"5" && !build.settings.spOtherItems)))
-                    break;
-                const QString varCell = comp->ConstantData && several ? QStringLiteral("_") : prod[0];
-                AddRecords(build, rows, *comp, v, varCell, section, bSP);
-                if (comp->ConstantData) break;
+        // Record building; the value texts are kept while the records are made, not through the passes.
+        {
+            ValueTextMemo memo;
+            for (size_t i = 0; i < comps.size(); ++i) {
+                if (i % 10 == 0) Progress::YieldToEvents();
+                const clsComponentSCH* comp = comps[i].get();
+                if (!comp || comp->ThisFuncGroup || (!comp->ConstantData && !comp->VariableData)) continue;
+                for (const auto& prod : arrProds) {
+                    QString v = prod[0];
+                    if (!(bSP ? comp->CompToSP(comps, v) : comp->CompToVP(comps, v))) continue;
+                    const QString section = QString::number(comp->SectSP(v, build.settings.firmCodes));
+                    if (bSP && ((section == u"2" && !build.settings.spAssemblies) ||
+                                (section == u"3" && !build.settings.spParts) ||
+                                (section == u"5" && !build.settings.spOtherItems)))
+                        break;
+                    const QString varCell = comp->ConstantData && several ? QStringLiteral("_") : prod[0];
+                    AddRecords(build, memo, rows, *comp, v, varCell, section, bSP);
+                    if (comp->ConstantData) break;
+                }
+                if (rows.size() >= kBlockRows) writeRows();
             }
-            if (rows.size() >= kBlockRows) writeRows();
         }
         writeRows();
 

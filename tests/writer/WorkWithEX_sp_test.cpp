@@ -338,8 +338,9 @@ TEST(AlternativeValueApply, QuantityAfterTheEqualsSignAndTheValueBeforeIt) {
     };
     for (const Case& c : cases) {
         QString qty = "прежнее", sType = "С2-33Н", value = QString::fromUtf8(c.value), valueToler, sort;
-        AlternativeValueApply(GenerationSettings::FromRecord(), "R1*", QString::fromUtf8(c.alt), qty, sType, value,
-                              "±5 %", valueToler, sort);
+        ValueTextMemo memo;
+        AlternativeValueApply(GenerationSettings::FromRecord(), memo, "R1*", QString::fromUtf8(c.alt), qty, sType,
+                              value, "±5 %", valueToler, sort);
         EXPECT_EQ(qty, QString::fromUtf8(c.qty)) << c.alt;
         EXPECT_EQ(value, QString::fromUtf8(c.newValue)) << c.alt;
         EXPECT_EQ(sType, QString::fromUtf8(c.newSType)) << c.alt;

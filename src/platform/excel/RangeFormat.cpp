@@ -88,10 +88,13 @@ void changeStyles(Worksheet& sheet, const std::vector<Rect>& areas, const std::f
             }
         } else {
             for (int r = a.top; r <= a.bottom; ++r) {
-                // The row's records made left to right in one allocation, not one for each doubling.
-                g.rowRecord(r).cells.reserve(static_cast<size_t>(a.right));
+                // The row's records made in one allocation, and each found in place: a cell
+                // without a record takes the style it shows, as Grid::cellRecord gives it.
+                std::vector<Cell>& cells = g.rowRecord(r).cells;
+                if (static_cast<int>(cells.size()) < a.right) cells.resize(static_cast<size_t>(a.right));
                 for (int c = a.left; c <= a.right; ++c) {
-                    Cell& cell = g.cellRecord({r, c});
+                    Cell& cell = cells[static_cast<size_t>(c - 1)];
+                    if (!cell.exists()) cell.style = g.styleId({r, c});
                     cell.style = remap(cell.style);
                 }
             }

@@ -1,0 +1,51 @@
+#include "writer/ValueTextMemo.h"
+
+#include "core/Start.h"
+#include "model/DbxUtils.h"
+#include "model/ValueTolerTexts.h"
+#include "model/clsComponentSCH.h"
+#include "model/clsRefDes.h"
+
+namespace WorkWithEX {
+
+namespace {
+
+// A design's distinct values are a few hundred; a generated one may have a new value every few
+// components, and a memo started again past this many keeps its memory small all the same.
+constexpr qsizetype kMostEntries = 4096;
+
+template <class Memo>
+void makeRoom(Memo& memo) {
+    if (memo.size() >= kMostEntries) memo.clear();
+}
+
+} // namespace
+
+const ValueTexts& ValueTextMemo::of(const ValueNotation& notation, const clsComponentSCH& comp, const QString& sVN) {
+    Key key{Start::oRefDes.Char(comp.RefDes), comp.ValueVarNum(sVN), comp.TolerVarNum(sVN), comp.aAddit()};
+    auto found = values_.find(key);
+    if (found == values_.end()) {
+        makeRoom(values_);
+        ValueTexts texts;
+        Start::ValueTolerTexts(notation, comp, sVN, comp.RefDes, texts.value, texts.toler, texts.valueToler,
+                               texts.sortKey);
+        found = values_.insert(std::move(key), std::move(texts));
+    }
+    return *found;
+}
+
+const AlternativeTexts& ValueTextMemo::alternative(const QString& sRefDes, const QString& sAlt) {
+    Key key{Start::oRefDes.Char(sRefDes), sAlt, {}, {}};
+    auto found = alternatives_.find(key);
+    if (found == alternatives_.end()) {
+        makeRoom(alternatives_);
+        AlternativeTexts texts;
+        QString unit;
+        texts.normalised = DbxUtils::ValueWithUnits(sRefDes, sAlt, unit);
+        texts.sortKey = clsComponentSCH::ValueTolerSort(texts.normalised);
+        found = alternatives_.insert(std::move(key), std::move(texts));
+    }
+    return *found;
+}
+
+} // namespace WorkWithEX

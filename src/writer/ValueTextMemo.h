@@ -1,0 +1,42 @@
+#pragma once
+// The value texts of one document's records, made once per distinct value: a design repeats a few
+// values over thousands of components, and reading a value with its units is costly.
+#include <QHash>
+#include <QString>
+
+class clsComponentSCH;
+struct ValueNotation;
+
+namespace WorkWithEX {
+
+// The texts Start::ValueTolerTexts gives for a component's variant.
+struct ValueTexts {
+    QString value, toler, valueToler, sortKey;
+};
+
+// An alternative value read with its designator's units, and its sort key.
+struct AlternativeTexts {
+    QString normalised, sortKey;
+};
+
+// Lives for one document: every text in it was made under that document's settings and notation.
+// A value reads its designator's letters only, so components of one letter and value share it.
+// It holds a bounded number of values and starts again when full.
+class ValueTextMemo {
+public:
+    const ValueTexts& of(const ValueNotation& notation, const clsComponentSCH& comp, const QString& sVN);
+    const AlternativeTexts& alternative(const QString& sRefDes, const QString& sAlt);
+
+private:
+    struct Key {
+        QString letters, value, toler, addit;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& k, size_t seed) {
+            return qHashMulti(seed, k.letters, k.value, k.toler, k.addit);
+        }
+    };
+    QHash<Key, ValueTexts> values_;
+    QHash<Key, AlternativeTexts> alternatives_;
+};
+
+} // namespace WorkWithEX

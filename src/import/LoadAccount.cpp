@@ -186,8 +186,8 @@ void LeftOutOfExecutions(const std::vector<std::shared_ptr<clsComponentSCH>>& co
     const ProductVariants::ProductTable executions = ProductVariants::InUse(variants);
     for (const auto& comp : components) {
         if (!comp) continue;
-        const auto [what, where] = placeOf(*comp);
-        if (said.contains({what, where})) continue;
+        // A component's place is text made for it: made only where it is looked up or named.
+        if (!said.isEmpty() && said.contains(placeOf(*comp))) continue;
         // A title taken out of its last execution in the window leaves the component without one.
         const bool taken =
             comp->IncludeByTitle() && std::any_of(executions.cbegin(), executions.cend(), [&](const auto& execution) {
@@ -195,6 +195,7 @@ void LeftOutOfExecutions(const std::vector<std::shared_ptr<clsComponentSCH>>& co
                 return comp->CompToPE(components, v);
             });
         if (taken) continue;
+        const auto [what, where] = placeOf(*comp);
         const bool byUser = comp->TitleIsChanged() || comp->NoteIsChanged() || comp->ProdVarsIsChanged();
         loaded.items.append({Outcome::Excluded, Reason::Executions, what, where,
                              byUser ? QStringLiteral("исключён из исполнений в окне")

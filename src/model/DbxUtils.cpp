@@ -313,7 +313,7 @@ QString ToleranceSplit(QString& sValue) {
         if (v.endsWith(QChar(u'±'))) v.chop(1);
         return v;
     };
-    if (vb::Like(sValue, QStringLiteral("* *%"))) {
+    if (sValue.endsWith(u'%') && vb::Like(sValue, QStringLiteral("* *%"))) {
         qsizetype k = sValue.size() - 1; // the final "%"
         while (k > 0 && (numberChars.contains(sValue.at(k - 1)) || sValue.at(k - 1) == QLatin1Char('%')))
             --k;
@@ -321,8 +321,10 @@ QString ToleranceSplit(QString& sValue) {
         sValue = k == 0 ? QString() : vb::Trim(stripSign(vb::Trim(sValue.left(k))));
         return run + QStringLiteral("%");
     }
-    if (vb::Like(sValue, QStringLiteral("*#* [()/+-±]*#*[!%]")) || vb::Like(sValue, QStringLiteral("*#*±*[!%]")) ||
-        vb::Like(sValue, QStringLiteral("*# *#"))) {
+    // Each of the other forms holds a digit: a value of words alone is not matched against them.
+    const bool digit = std::any_of(sValue.cbegin(), sValue.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (digit && (vb::Like(sValue, QStringLiteral("*#* [()/+-±]*#*[!%]")) ||
+                  vb::Like(sValue, QStringLiteral("*#*±*[!%]")) || vb::Like(sValue, QStringLiteral("*# *#")))) {
         qsizetype k = sValue.size();
         while (k > 0 && sValue.at(k - 1).unicode() < 128 && sValue.at(k - 1).isLetter())
             --k;

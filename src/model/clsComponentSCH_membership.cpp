@@ -355,7 +355,7 @@ QString Value12(const QString& sVal, int& pos) {
 
 // A unit that names the class of a value: capacitances count only right after a digit.
 struct UnitClass {
-    const char16_t* unit;
+    QStringView unit; // each begins with a blank
     bool afterDigit;
     const char16_t* cls;
 };
@@ -369,11 +369,13 @@ const UnitClass kUnitClasses[] = {
     {u" ТГц", false, u"4_"},
 };
 
-// The value holds the unit (after a digit where the class asks for one).
-bool holdsUnit(const QString& sVal, const UnitClass& uc) {
-    const QStringView unit(uc.unit);
-    for (qsizetype p = sVal.indexOf(unit); p >= 0; p = sVal.indexOf(unit, p + 1))
-        if (!uc.afterDigit || (p > 0 && sVal.at(p - 1) >= u'0' && sVal.at(p - 1) <= u'9')) return true;
+// The value holds the unit (after a digit where the class asks for one). A unit begins with a
+// blank, so only the value's few blanks are tried, not the whole value searched for every unit.
+bool holdsUnit(QStringView sVal, const UnitClass& uc) {
+    for (qsizetype p = sVal.indexOf(u' '); p >= 0; p = sVal.indexOf(u' ', p + 1))
+        if (sVal.sliced(p).startsWith(uc.unit) &&
+            (!uc.afterDigit || (p > 0 && sVal.at(p - 1) >= u'0' && sVal.at(p - 1) <= u'9')))
+            return true;
     return false;
 }
 
@@ -383,7 +385,7 @@ QString clsComponentSCH::ValueTolerSort(const QString& sVal) {
     if (sVal.isEmpty()) return {};
     for (const UnitClass& uc : kUnitClasses) {
         if (!holdsUnit(sVal, uc)) continue;
-        const QString unit = QString::fromUtf16(uc.unit);
+        const QString unit = uc.unit.toString();
         const int p1 = vb::InStr(sVal, unit);
         int p2 = vb::InStr(p1 + 1, sVal, unit);
         int pos = p1 - 1;

@@ -5,49 +5,46 @@ namespace labels {
 namespace {
 
 struct LabelPair {
-    const char* rus;
-    const char* eng;
+    QStringView rus;
+    QStringView eng;
 };
 
 // Looked up in this order; "Approved" is the English of two labels and finds "Утв." first.
-const LabelPair kLabels[] = {
-    {"Перв. примен.", "Primary app."},
-    {"Справ. №", "Referential №"},
-    {"Инв. № подл.", "Inv. № orig."},
-    {"Подп. и дата", "Sign. & date"},
-    {"Инв. № дубл.", "Inv. № dupl."},
-    {"Взам. инв. №", "Insted inv. №"},
-    {"Формат", "Size"},
-    {"Зона", "Zone"},
-    {"Поз.", "Item"},
-    {"Обозначение", "Designation"},
-    {"Наименование", "Name"},
-    {"Кол.", "Quant"},
-    {"Приме-\nчание", "Remark"},
-    {"Изм.", "Rev."},
-    {"№ докум.", "№ docum."},
-    {"Подп.", "Sign."},
-    {"Дата", "Date"},
-    {"Разраб.", "Designed"},
-    {"Пров.", "Checked"},
-    {"Н. контр.", "Inspector"},
-    {"Утв.", "Approved"},
-    {"Лит.", "Letter"},
-    {"Лист", "Page"},
-    {"Листов", "Pages"},
-    {"Копировал", "Copied"},
-    {"Формат А4", "Size A4"},
-    {"Утвержден", "Approved"},
+constexpr LabelPair kLabels[] = {
+    {u"Перв. примен.", u"Primary app."},
+    {u"Справ. №", u"Referential №"},
+    {u"Инв. № подл.", u"Inv. № orig."},
+    {u"Подп. и дата", u"Sign. & date"},
+    {u"Инв. № дубл.", u"Inv. № dupl."},
+    {u"Взам. инв. №", u"Insted inv. №"},
+    {u"Формат", u"Size"},
+    {u"Зона", u"Zone"},
+    {u"Поз.", u"Item"},
+    {u"Обозначение", u"Designation"},
+    {u"Наименование", u"Name"},
+    {u"Кол.", u"Quant"},
+    {u"Приме-\nчание", u"Remark"},
+    {u"Изм.", u"Rev."},
+    {u"№ докум.", u"№ docum."},
+    {u"Подп.", u"Sign."},
+    {u"Дата", u"Date"},
+    {u"Разраб.", u"Designed"},
+    {u"Пров.", u"Checked"},
+    {u"Н. контр.", u"Inspector"},
+    {u"Утв.", u"Approved"},
+    {u"Лит.", u"Letter"},
+    {u"Лист", u"Page"},
+    {u"Листов", u"Pages"},
+    {u"Копировал", u"Copied"},
+    {u"Формат А4", u"Size A4"},
+    {u"Утвержден", u"Approved"},
 };
 
 } // namespace
 
 QString InLanguage(const QString& sName, bool russian) {
-    for (const LabelPair& pair : kLabels) {
-        const QString rus = QString::fromUtf8(pair.rus);
-        const QString eng = QString::fromUtf8(pair.eng);
-        if (sName == rus || sName == eng) return russian ? rus : eng;
-    }
+    for (const LabelPair& pair : kLabels)
+        if (sName == pair.rus || sName == pair.eng) return (russian ? pair.rus : pair.eng).toString();
     return sName;
 }
 

@@ -133,12 +133,12 @@ QStringList frames::fitFields(xl::Worksheet& sheet) {
         const xl::Style& style = sheet.styleAt(p);
         // A text of runs (a литера with its subscript) keeps the sizes they give.
         if (style.orientation != 0 || cell.runs()) return;
-        const xl::Rect* merge = sheet.mergeAt(p);
-        if (merge && (merge->top != p.row || merge->left != p.col)) return;
         const bool titleField = std::find(titleFields.begin(), titleFields.end(), p) != titleFields.end();
         // Elsewhere the content rows are broken to their columns already; what they shrink is a
         // designation.
         if (!titleField && !style.shrinkToFit) return;
+        const xl::Rect* merge = sheet.mergeAt(p);
+        if (merge && (merge->top != p.row || merge->left != p.col)) return;
         const QString text = sheet.Cells(p.row, p.col).Text();
         const bool designation = recordlines::isDesignation(text) && !style.wrapText;
         if (text.trimmed().isEmpty() || (!titleField && !designation)) return;

@@ -1,17 +1,12 @@
 #include "platform/excel/CellAddress.h"
 #include "platform/error/VbError.h"
-#include <QStringList>
+#include <QStringTokenizer>
 
 namespace xl {
 
-QString columnName(int col) {
-    QString name;
-    for (; col > 0; col = (col - 1) / 26)
-        name.prepend(QChar('A' + (col - 1) % 26));
-    return name;
-}
+namespace {
 
-int columnNumber(const QString& letters) {
+int columnOf(QStringView letters) {
     if (letters.isEmpty() || letters.size() > 3) return 0;
     int n = 0;
     for (QChar ch : letters) {
@@ -21,8 +16,6 @@ int columnNumber(const QString& letters) {
     }
     return n <= kMaxColumns ? n : 0;
 }
-
-namespace {
 
 QString a1Row(int row, bool abs) {
     return (abs ? "$" : "") + QString::number(row);
@@ -36,19 +29,19 @@ QString r1c1Part(QChar axis, int n, bool abs) {
 }
 
 // One side of an A1 part: "$B$3", "B3", "3", "$B"; false when malformed.
-bool parseSide(const QString& text, int& row, int& col) {
-    int i = 0;
+bool parseSide(QStringView text, int& row, int& col) {
+    qsizetype i = 0;
     auto skipDollar = [&] {
-        if (i < text.size() && text[i] == '$') ++i;
+        if (i < text.size() && text[i] == u'$') ++i;
     };
     skipDollar();
-    const int lettersStart = i;
+    const qsizetype lettersStart = i;
     while (i < text.size() && text[i].isLetter())
         ++i;
-    const QString letters = text.mid(lettersStart, i - lettersStart);
+    const QStringView letters = text.sliced(lettersStart, i - lettersStart);
     if (!letters.isEmpty()) skipDollar();
-    const QString digits = text.mid(i);
-    col = letters.isEmpty() ? 0 : columnNumber(letters);
+    const QStringView digits = text.sliced(i);
+    col = letters.isEmpty() ? 0 : columnOf(letters);
     if (!letters.isEmpty() && col == 0) return false;
     row = 0;
     if (!digits.isEmpty()) {
@@ -60,6 +53,17 @@ bool parseSide(const QString& text, int& row, int& col) {
 }
 
 } // namespace
+
+int columnNumber(const QString& letters) {
+    return columnOf(letters);
+}
+
+QString columnName(int col) {
+    QString name;
+    for (; col > 0; col = (col - 1) / 26)
+        name.prepend(QChar('A' + (col - 1) % 26));
+    return name;
+}
 
 QString rectAddress(const Rect& r, bool rowAbsolute, bool colAbsolute, bool r1c1) {
     if (r1c1) {
@@ -87,17 +91,20 @@ std::vector<Rect> parseAddress(const QString& address) {
     const auto fail = [&address]() {
         return vb::Error(vb::errApplicationDefined, QStringLiteral("Неверный адрес диапазона: ") + address);
     };
-    for (const QString& part : address.split(',')) {
-        const QStringList sides = part.trimmed().split(':');
-        if (sides.size() > 2) throw fail();
+    // Read in place: a frame's forming parses tens of thousands of short addresses.
+    for (const QStringView part : QStringTokenizer(address, u',')) {
+        const QStringView text = part.trimmed();
+        const qsizetype colon = text.indexOf(u':');
+        if (colon >= 0 && text.indexOf(u':', colon + 1) >= 0) throw fail();
+        const bool pair = colon >= 0;
         int r1, c1, r2, c2;
-        if (!parseSide(sides[0], r1, c1)) throw fail();
+        if (!parseSide(pair ? text.first(colon) : text, r1, c1)) throw fail();
         r2 = r1;
         c2 = c1;
-        if (sides.size() == 2 && !parseSide(sides[1], r2, c2)) throw fail();
+        if (pair && !parseSide(text.sliced(colon + 1), r2, c2)) throw fail();
         // Both sides must be of one kind: cells, rows or columns.
         if ((r1 == 0) != (r2 == 0) || (c1 == 0) != (c2 == 0)) throw fail();
-        if (sides.size() == 1 && (r1 == 0 || c1 == 0)) throw fail();
+        if (!pair && (r1 == 0 || c1 == 0)) throw fail();
         Rect r;
         r.top = r1 == 0 ? 1 : std::min(r1, r2);
         r.bottom = r1 == 0 ? kMaxRows : std::max(r1, r2);

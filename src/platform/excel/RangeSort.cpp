@@ -79,14 +79,16 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
         }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+    const auto before = [&](int x, int y) {
         for (size_t k = 0; k < nKeys; ++k) {
             const int c = compareKey(keyValues[size_t(x) * nKeys + k], keyValues[size_t(y) * nKeys + k],
                                      keys[k].order == xlDescending, matchCase);
             if (c != 0) return c < 0;
         }
         return false;
-    });
+    };
+    // Rows written in their order already are only checked: one comparison a row.
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
     keyValues = {};
     if (std::is_sorted(order.begin(), order.end())) return;
 

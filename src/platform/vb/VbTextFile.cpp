@@ -23,6 +23,24 @@ const char* codecName(Encoding encoding) {
 
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
+// The next CR or LF of a text at or after a place, or its end: each character searched for is
+// found by the text's own fast search, and each found place kept until passed.
+template <class Text, class Char>
+struct NextBreak {
+    Text text;
+    Char cr;
+    Char lf;
+    qsizetype atCr = -1;
+    qsizetype atLf = -1;
+
+    qsizetype next(qsizetype from) {
+        if (atCr < from) atCr = found(text.indexOf(cr, from));
+        if (atLf < from) atLf = found(text.indexOf(lf, from));
+        return std::min(atCr, atLf);
+    }
+    qsizetype found(qsizetype at) const { return at < 0 ? text.size() : at; }
+};
+
 // Lines of a text given piece by piece, split at CR LF, CR and LF wherever the pieces part: a CR
 // at the end of one piece and an LF at the start of the next are one line end. Split by records,
 // a text whose first line end is CR LF is split at CR LF only from there on.
@@ -33,6 +51,7 @@ public:
     void add(QStringView piece) {
         qsizetype start = 0;
         qsizetype i = 0;
+        NextBreak<QStringView, QChar> breaks{piece, u'\r', u'\n'};
         if (heldCr_ && !piece.isEmpty()) {
             heldCr_ = false;
             if (piece[0] == u'\n') {
@@ -52,7 +71,10 @@ public:
                     continue;
                 }
             }
-            if (c != u'\r' && c != u'\n') continue;
+            if (c != u'\r' && c != u'\n') {
+                i = breaks.next(i + 1) - 1;
+                continue;
+            }
             if (records_ && firstEnd_ == QLatin1String("\r\n")) {
                 // A lone CR or LF is the record's own text; a CR that ends the piece waits for the next.
                 if (c == u'\n') continue;
@@ -234,8 +256,8 @@ TextFile TextFile::fromBytes(QByteArray bytes, Encoding encoding, Breaks breaks)
     result.ends_.reserve(result.lines.size());
     const bool crLfOnly = breaks == Breaks::Records && result.lineEnd == QLatin1String("\r\n");
     qsizetype start = from;
-    for (qsizetype i = from; i < raw.size(); ++i) {
-        if (raw[i] != '\r' && raw[i] != '\n') continue;
+    NextBreak<QByteArrayView, char> ends{raw, '\r', '\n'};
+    for (qsizetype i = ends.next(from); i < raw.size(); i = ends.next(i + 1)) {
         // A lone CR or LF inside a record is its text.
         if (crLfOnly && (raw[i] != '\r' || i + 1 == raw.size() || raw[i + 1] != '\n')) continue;
         result.starts_.append(start);

@@ -1,3 +1,4 @@
+#include "core/QuickSort.h"
 #include "core/Start.h"
 #include "model/Common_refdes.h"
 
@@ -5,6 +6,10 @@
 #include "platform/system/MsgBox.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
 
 TEST(CommonRefDes, CompareRefDes) {
     struct Case {
@@ -51,6 +56,80 @@ TEST(CommonRefDes, SortsArraysAndWholeTableRecords) {
     Common::SortTwoDimArrRefDes(table, 0, 0, 5);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].prompt.startsWith("SortTwoDimArrRefDes: "));
+}
+
+namespace {
+
+// The order the sorts gave when every comparison read both designators anew: the same quicksort
+// steps over CompareRefDes, so that equal designators land where they always did.
+struct PairwiseKey {
+    QString text;
+    bool operator<(const PairwiseKey& other) const { return Common::CompareRefDes(text, other.text) < 0; }
+};
+
+QList<int> pairwiseOrder(const QStringList& list, int first, int last) {
+    QList<int> order(list.size());
+    std::iota(order.begin(), order.end(), 0);
+    QuickSort::sort(
+        first, last, [&](int k) { return PairwiseKey{list[k]}; }, [&](int a, int b) { order.swapItemsAt(a, b); });
+    return order;
+}
+
+QStringList permuted(const QStringList& list, const QList<int>& order) {
+    QStringList out;
+    for (int k : order)
+        out << list[k];
+    return out;
+}
+
+} // namespace
+
+TEST(CommonRefDes, EveryOrderOfTrickyDesignatorsSortsAsPairwiseComparison) {
+    // Equal keys (R1, R01, R001, R1*, "R1, R5"), letters only, numbers only, leading numbers,
+    // mixed and compound forms, Cyrillic and lower-case letters, the empty text.
+    const QStringList tricky{"R1",    "R01",  "R001",  "R1*",   "R1, R5",       "R10",       "R2",  "R1A", "DA1.1",
+                             "DA1",   "DA10", "X10-2", "X10-1", "X2",           "Ж5",        "ЖR3", "R",   "DA",
+                             "",      "12",   "007",   "2R1",   "02R1",         "VD1",       "V1",  "r3",  "A1-R5",
+                             "R2-R1", "C5",   "*R*2*", "C05",   "1234567890R1", "R123456789"};
+    std::mt19937 random(105);
+    vb::MsgBoxRecorder boxes;
+    for (int round = 0; round < 200; ++round) {
+        QStringList list = tricky;
+        std::shuffle(list.begin(), list.end(), random);
+        // Some designators twice, so that equal texts meet as well as equal keys.
+        list << list.mid(0, round % 5);
+        const int n = int(list.size());
+        const QList<int> expected = pairwiseOrder(list, 0, n - 1);
+        ASSERT_EQ(Common::RefDesOrder(list), expected) << list.join(' ').toStdString();
+
+        // A part of the list sorted in place: the ends stay, the middle takes the same order.
+        QStringList sorted = list;
+        Common::SortRefDesArray(sorted, 2, n - 3);
+        ASSERT_EQ(sorted, permuted(list, pairwiseOrder(list, 2, n - 3))) << list.join(' ').toStdString();
+
+        // A table's records move whole: the second field follows its designator.
+        TextArray2D table(0, 1, 0, n - 1);
+        for (int r = 0; r < n; ++r) {
+            table(0, r) = list[r];
+            table(1, r) = QString::number(r);
+        }
+        Common::SortTwoDimArrRefDes(table, 0, 0, n - 1);
+        for (int r = 0; r < n; ++r) {
+            ASSERT_EQ(table(0, r), list[expected[r]]) << r;
+            ASSERT_EQ(table(1, r), QString::number(expected[r])) << r;
+        }
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST(CommonRefDes, AnUnreadableNumberIsNamedOnceAndComparesEqual) {
+    const QStringList list{"R3", "R99999999999", "C1", "R1", "2R1"};
+    vb::MsgBoxRecorder boxes;
+    const QList<int> expected = pairwiseOrder(list, 0, int(list.size()) - 1);
+    boxes.shown.clear();
+    EXPECT_EQ(Common::RefDesOrder(list), expected);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].prompt.startsWith("CompareRefDes: "));
 }
 
 TEST(CommonRefDes, PurchaseGroupKey) {

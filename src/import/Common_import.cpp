@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <span>
 #include <tuple>
+#include <utility>
 
 namespace Common {
 
@@ -362,13 +363,20 @@ void SetCompoundRefDesTexts() {
 
 Duplicates DuplicateDesignators(const QString& sXmlProds,
                                 const std::function<QString(const clsComponentSCH&)>& sheetOf) {
-    // The components in designator and group order, those of one place next to each other and in
-    // the list's order among themselves.
-    std::vector<const clsComponentSCH*> placed;
-    placed.reserve(arrComponents.size());
-    for (const auto& comp : arrComponents)
-        if (comp && !comp->RefDes.isEmpty()) placed.push_back(comp.get());
+    // The components whose place (designator and groups) another one holds too, in designator and
+    // group order, those of one place next to each other and in the list's order among themselves.
+    // Places are counted first: most components hold theirs alone and take no part in the sort.
     const auto place = [](const clsComponentSCH* c) { return std::tie(c->RefDes, c->FuncGroupsIndexes); };
+    const auto placeView = [](const clsComponentSCH* c) {
+        return std::pair<QStringView, QStringView>(c->RefDes, c->FuncGroupsIndexes);
+    };
+    QHash<std::pair<QStringView, QStringView>, int> holders;
+    holders.reserve(qsizetype(arrComponents.size()));
+    for (const auto& comp : arrComponents)
+        if (comp && !comp->RefDes.isEmpty()) ++holders[placeView(comp.get())];
+    std::vector<const clsComponentSCH*> placed;
+    for (const auto& comp : arrComponents)
+        if (comp && !comp->RefDes.isEmpty() && holders.value(placeView(comp.get())) > 1) placed.push_back(comp.get());
     std::stable_sort(placed.begin(), placed.end(),
                      [&](const clsComponentSCH* a, const clsComponentSCH* b) { return place(a) < place(b); });
     const QStringList executions = VarTaggedText::VarNumsOfText(sXmlProds);

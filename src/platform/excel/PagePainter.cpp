@@ -561,15 +561,21 @@ void PagePainter::paintText(PageCanvas& canvas, const QTransform& sheetToPage, c
 void PagePainter::paintBorders(PageCanvas& canvas, const Rect& page, const std::vector<int>& styled,
                                const PageMerges& merges) const {
     const BorderLine none;
-    // Each cell of the page's style, found once: an edge asks its two cells, a cell has four edges.
-    // An edge is only ever asked of a cell on the page.
+    // The style of each cell an edge may ask, found once: an edge asks its two cells, a cell has
+    // four edges. Only cells on the page of the styled rows and the rows beside them are asked, so a
+    // page of bare rows costs nothing however many it holds.
+    std::vector<int> asked;
+    for (int styledRow : styled)
+        for (int r = std::max(page.top, styledRow - 1); r <= std::min(page.bottom, styledRow + 1); ++r)
+            if (asked.empty() || asked.back() < r) asked.push_back(r);
     const size_t width = size_t(page.right - page.left + 1);
-    std::vector<const Style*> styles(width * size_t(page.bottom - page.top + 1));
-    for (int r = page.top; r <= page.bottom; ++r)
+    std::vector<const Style*> styles(width * asked.size());
+    for (size_t i = 0; i < asked.size(); ++i)
         for (int c = page.left; c <= page.right; ++c)
-            styles[size_t(r - page.top) * width + size_t(c - page.left)] = &sheet_.styleAt({r, c});
+            styles[i * width + size_t(c - page.left)] = &sheet_.styleAt({asked[i], c});
     auto side = [&](int r, int c, Side s) -> const BorderLine& {
-        return styles[size_t(r - page.top) * width + size_t(c - page.left)]->borders[size_t(s)];
+        const size_t i = size_t(std::lower_bound(asked.begin(), asked.end(), r) - asked.begin());
+        return styles[i * width + size_t(c - page.left)]->borders[size_t(s)];
     };
     auto sameMerge = [&](CellPos a, CellPos b) {
         const Rect* m = merges.at(a);

@@ -1,13 +1,22 @@
 #include "platform/excel/PdfObjects.h"
 #include <QString>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <new>
 
 namespace xl {
 
 PdfObjects::PdfObjects() {
     // The second line's high bytes tell a reader the file is binary.
     bytes_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    // The fastest level: a page's drawing is rarely written twice, and the next levels take
+    // several times as long for a few per cent of its size.
+    if (deflateInit(&deflater_, 1) != Z_OK) throw std::bad_alloc();
+}
+
+PdfObjects::~PdfObjects() {
+    deflateEnd(&deflater_);
 }
 
 int PdfObjects::reserve() {
@@ -48,11 +57,17 @@ void PdfObjects::finish(int root, int info) {
               QByteArray::number(table) + "\n%%EOF\n";
 }
 
-QByteArray deflated(const QByteArray& data) {
-    // qCompress puts the size before the zlib stream.
-    // The fastest level: a page's drawing is rarely written twice, and the next levels take
-    // several times as long for a few per cent of its size.
-    return qCompress(data, 1).mid(4);
+QByteArray PdfObjects::deflated(const QByteArray& data) {
+    // A stream is at most one page's drawing, font or picture: far within zlib's 32-bit counts.
+    if (deflateReset(&deflater_) != Z_OK || data.size() > qsizetype(UINT_MAX / 2)) throw std::bad_alloc();
+    QByteArray out(qsizetype(deflateBound(&deflater_, uLong(data.size()))), Qt::Uninitialized);
+    deflater_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    deflater_.avail_in = uInt(data.size());
+    deflater_.next_out = reinterpret_cast<Bytef*>(out.data());
+    deflater_.avail_out = uInt(out.size());
+    if (deflate(&deflater_, Z_FINISH) != Z_STREAM_END) throw std::bad_alloc();
+    out.truncate(qsizetype(deflater_.total_out));
+    return out;
 }
 
 char* writeNumber(char* out, double value, int decimals) {

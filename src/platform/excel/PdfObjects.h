@@ -3,12 +3,16 @@
 // kept for the cross-reference table, and the numbers written as a reader takes them.
 #include <QByteArray>
 #include <vector>
+#include <zlib.h>
 
 namespace xl {
 
 class PdfObjects {
 public:
     PdfObjects();
+    ~PdfObjects();
+    PdfObjects(const PdfObjects&) = delete;
+    PdfObjects& operator=(const PdfObjects&) = delete;
     // A number for an object written later.
     int reserve();
     // Starts object `number` (reserved) or a new one; returns its number.
@@ -24,12 +28,15 @@ public:
     const QByteArray& bytes() const { return bytes_; }
 
 private:
+    // The zlib stream of `data`, as a Flate filter takes it.
+    QByteArray deflated(const QByteArray& data);
+
     QByteArray bytes_;
     std::vector<qsizetype> offsets_; // by number, from 1
+    // One compressor for every stream of the file, reset for each: a page of a long document
+    // would otherwise pay for making and clearing a new one.
+    z_stream deflater_{};
 };
-
-// The zlib stream of `data`, as a Flate filter takes it.
-QByteArray deflated(const QByteArray& data);
 
 // `value` as a PDF number: at most `decimals` places, no trailing zeros, no exponent; written at
 // `out` (room for 32 characters), the end returned.

@@ -2,11 +2,12 @@
 #include "import/DesignSources.h"
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
-#include "model/ValueTolerTexts.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
+#include "platform/excel/Collation.h"
 #include "platform/vb/VbString.h"
 #include "writer/DocumentName.h"
+#include "writer/JoinedDesignators.h"
 #include "writer/RecordLines.h"
 #include "writer/RegistrySheets.h"
 #include "writer/WorkWithEX_fill.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <deque>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace WorkWithEX {
@@ -28,6 +30,8 @@ struct Record {
     QString zone, refDes, name, qty, note;
     QString chars, sortKey, title, type, subType, value, addit, docum, varNum;
     QString constantFirst;
+    // The quantity as the number its cell takes.
+    int count = 0;
 };
 
 // The record's texts laid out by column as views of the record: row[c] is column c's text, null
@@ -47,8 +51,8 @@ void LayRecord(const ColumnNumbers& cols, const Record& rec, std::vector<const Q
 
 // One record of the component in the variant whose texts `sVN` reads, under the functional group
 // numbered `sGroupNumber`.
-Record MakeRecord(const DocBuild& build, const clsComponentSCH& comp, const QString& sVN, const QString& sVarCell,
-                  const QString& sGroupNumber) {
+Record MakeRecord(const DocBuild& build, ValueTextMemo& memo, const clsComponentSCH& comp, const QString& sVN,
+                  const QString& sVarCell, const QString& sGroupNumber) {
     const GenerationSettings& settings = build.settings;
     const ColumnNumbers& cols = build.columns;
     Record rec;
@@ -61,8 +65,9 @@ Record MakeRecord(const DocBuild& build, const clsComponentSCH& comp, const QStr
     QString title = comp.TitleVarNum(sVN);
     QString type1 = comp.PrintedType1(sVN);
     QString subType = comp.STypeVarNum(sVN);
-    QString value, toler, valueToler, valueKey;
-    Start::ValueTolerTexts(settings.notation, comp, sVN, comp.RefDes, value, toler, valueToler, valueKey);
+    const ValueTexts& values = memo.of(settings.notation, comp, sVN);
+    const QString& value = values.value;
+    const QString& valueToler = values.valueToler;
     const QString addit = comp.AdditVarNum(sVN);
     const QString docum = comp.DocumVarNum(sVN);
     QString note = comp.NoteVarNum(sVN, false);
@@ -88,11 +93,12 @@ Record MakeRecord(const DocBuild& build, const clsComponentSCH& comp, const QStr
         items << item;
     if (items.isEmpty()) {
         rec.refDes = comp.RefDes;
-        rec.qty = QStringLiteral("1");
+        rec.count = 1;
     } else {
         rec.refDes = items.join(u',');
-        rec.qty = QString::number(items.size());
+        rec.count = int(items.size());
     }
+    rec.qty = QString::number(rec.count);
     rec.note = note;
     rec.chars = comp.Char();
     rec.sortKey = comp.RefDesForSort;
@@ -115,9 +121,10 @@ Record MakeRecord(const DocBuild& build, const clsComponentSCH& comp, const QStr
     return rec;
 }
 
-// One row of the working table written: texts as texts, quantities as numbers below the headings,
-// empty texts leave their cells empty.
-void WriteRow(const ColumnNumbers& cols, xl::Worksheet& sheet, int r, const std::vector<const QString*>& row) {
+// One row of the working table written: texts as texts, the quantity as the number `quantity` below
+// the headings, empty texts leave their cells empty.
+void WriteRow(const ColumnNumbers& cols, xl::Worksheet& sheet, int r, const std::vector<const QString*>& row,
+              double quantity = 0) {
     int last = int(row.size()) - 1;
     while (last > 0 && (!row[size_t(last)] || row[size_t(last)]->isEmpty()))
         --last;
@@ -127,7 +134,7 @@ void WriteRow(const ColumnNumbers& cols, xl::Worksheet& sheet, int r, const std:
         const QString* text = row[size_t(c)];
         if (!text || text->isEmpty()) continue;
         if (c == cols.qty && r > 1)
-            sheet.setCellValue({r, c}, text->toDouble());
+            sheet.setCellValue({r, c}, quantity);
         else
             sheet.setCellValue({r, c}, recordlines::printableText(*text));
     }
@@ -152,6 +159,70 @@ std::vector<int> SortedOrder(const std::deque<Record>& rows) {
         return false;
     });
     return order;
+}
+
+// The sheet's order of texts, an empty key after every other; -1, 0 or 1.
+int SheetOrder(const QString& x, const QString& y) {
+    if (x.isEmpty() || y.isEmpty()) return x.isEmpty() == y.isEmpty() ? 0 : x.isEmpty() ? 1 : -1;
+    return xl::compareText(x, y);
+}
+
+// Whether the sheet's sort keeps the rows written in this order where they are: no key out of the
+// sheet's order, and no text it would read otherwise than the record holds.
+bool SheetKeepsOrder(const std::deque<Record>& rows, const std::vector<int>& order) {
+    static constexpr QString Record::*keys[] = {&Record::constantFirst, &Record::varNum, &Record::sortKey};
+    const auto plain = [](const QString& text) { return recordlines::printableText(text) == text; };
+    for (size_t k = 0; k < order.size(); ++k) {
+        const Record& rec = rows[size_t(order[k])];
+        if (!plain(rec.refDes) ||
+            !std::all_of(std::begin(keys), std::end(keys), [&](auto key) { return plain(rec.*key); }))
+            return false;
+        if (k == 0) continue;
+        const Record& before = rows[size_t(order[k - 1])];
+        for (const auto key : keys) {
+            const int c = SheetOrder(before.*key, rec.*key);
+            if (c < 0) break;
+            if (c > 0) return false;
+        }
+    }
+    return true;
+}
+
+// Whether record `b` joins the run that record `a` heads as the summing would join their rows: both
+// are components' records, equal in every text the passes before the summing read, so that no empty
+// row parts them. A note, which may part them, leaves them to the summing.
+bool JoinsRun(const Record& a, const Record& b) {
+    const auto same = [&](QString Record::*text) { return a.*text == b.*text; };
+    return !a.refDes.isEmpty() && !b.refDes.isEmpty() && a.note.isEmpty() && b.note.isEmpty() && same(&Record::name) &&
+           same(&Record::docum) && same(&Record::chars) && same(&Record::title) && same(&Record::type) &&
+           same(&Record::subType) && same(&Record::value) && same(&Record::addit) && same(&Record::zone) &&
+           same(&Record::varNum) && same(&Record::constantFirst) &&
+           (a.value.isEmpty() || !vb::Trim(recordlines::printableText(a.type)).isEmpty());
+}
+
+// The records to write, in order, each run of records the summing would join made one record: its
+// designators listed, its quantity summed.
+std::vector<int> JoinedRuns(std::deque<Record>& rows, const std::vector<int>& order) {
+    std::vector<int> kept;
+    kept.reserve(order.size());
+    std::optional<JoinedDesignators> held;
+    for (const int i : order) {
+        Record& rec = rows[size_t(i)];
+        if (!kept.empty()) {
+            Record& head = rows[size_t(kept.back())];
+            if (!held) held.emplace(head.refDes);
+            if (JoinsRun(head, rec) && !held->repeats(rec.refDes)) {
+                head.refDes += u',' + rec.refDes;
+                head.count += rec.count;
+                head.qty = QString::number(head.count);
+                held->add(rec.refDes);
+                continue;
+            }
+        }
+        held.reset();
+        kept.push_back(i);
+    }
+    return kept;
 }
 
 void WriteDocumNotes(const GenerationSettings& settings, const ColumnNumbers& cols, xl::Worksheet& sheet,
@@ -224,9 +295,10 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
         // Record building
         bool anyFuncGroup = false;
         QSet<std::pair<int, int>> groupsInBlocks; // (group, execution) whose block holds the group's row
+        ValueTextMemo memo;
         const auto put = [&](const clsComponentSCH& comp, const QString& v, const QString& varCell,
                              const QString& sGroupNumber) {
-            Record& rec = records.emplace_back(MakeRecord(build, comp, v, varCell, sGroupNumber));
+            Record& rec = records.emplace_back(MakeRecord(build, memo, comp, v, varCell, sGroupNumber));
             rec.constantFirst = varCell == u"_" ? QStringLiteral("0") : QStringLiteral("1");
         };
         // The groups around a member in an execution's block, every group holding it and those
@@ -279,10 +351,17 @@ void PE_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, 
             std::transform(headings.begin(), headings.end(), row.begin(), [](const QString& h) { return &h; });
             WriteRow(cols, oWorksheet, 1, row);
         }
-        const std::vector<int> order = SortedOrder(records);
+        std::vector<int> order = SortedOrder(records);
+        // Under one execution, equal components joined into one line take one row of the sheet, not
+        // one each to be joined and deleted again; where the sheet would sort the rows anew or read
+        // their texts otherwise, the summing joins them on the sheet.
+        if (build.settings.peGrouping && build.settings.peEqualsOneLine && nVars == 1 &&
+            SheetKeepsOrder(records, order))
+            order = JoinedRuns(records, order);
         for (size_t k = 0; k < order.size(); ++k) {
-            LayRecord(cols, records[size_t(order[k])], row);
-            WriteRow(cols, oWorksheet, nFirstRow + int(k), row);
+            const Record& rec = records[size_t(order[k])];
+            LayRecord(cols, rec, row);
+            WriteRow(cols, oWorksheet, nFirstRow + int(k), row, rec.count);
         }
         oWorksheet.Application()->contentChanged(oWorksheet, xl::Rect{1, 1, std::max(R, nFirstRow), cols.last});
         // The records go before the sheet's passes; their texts live on in the cells.

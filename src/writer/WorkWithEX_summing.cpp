@@ -2,10 +2,11 @@
 #include "model/clsRefDes.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "writer/JoinedDesignators.h"
 #include "writer/WorkWithEX_fill.h"
 
-#include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,22 @@ bool ZoneHeld(const QString& zones, const QString& z) {
     return zones.contains("," + z + ",") || vb::Like(zones, z + ",*") || vb::Like(zones, "*," + z) || zones == z;
 }
 
+// The texts that decide whether a row joins the run above it, read once for each row; a column
+// numbered 0 reads as empty.
+struct JoinTexts {
+    QString refDes, name, docum, note;
+};
+
+JoinTexts ReadJoinTexts(const xl::Worksheet& sheet, int row, int colRefDes, int colName, int colDocum, int colNote) {
+    return {CellText(sheet, row, colRefDes), CellText(sheet, row, colName), CellText(sheet, row, colDocum),
+            CellText(sheet, row, colNote)};
+}
+
 } // namespace
 
 QString NumberFormatByDecimals(double number) {
+    // A whole number shows no decimals; most quantities are whole.
+    if (std::abs(number) < 1e15 && number == std::floor(number)) return QStringLiteral("0");
     const QString text = vb::CStr(number);
     const qsizetype sep = std::max(text.indexOf(u'.'), text.indexOf(u','));
     if (sep < 0) return QStringLiteral("0");
@@ -57,63 +71,53 @@ void Summing(const DocBuild& build, xl::Worksheet& oWorksheet, int colRefDes, in
         const bool bZone = bPE && cols.zona > 0 && build.settings.showLocation;
         const double p = vb::Val(build.settings.vpProductsCount);
         const int colSum = bSP ? cols.qty : bVP ? colKoliAdj : 0;
+        const int colDocum = bPE ? cols.docum : 0;
+        const int colJoinNote = bPE ? colNote : 0;
+        const auto read = [&](int row) {
+            return ReadJoinTexts(oWorksheet, row, colRefDes, cols.name, colDocum, colJoinNote);
+        };
+        // The row that ended the last run, read then: the next run starts on it.
+        int readRow = 0;
+        JoinTexts readTexts;
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
-            QString refDes = CellText(oWorksheet, r, colRefDes);
-            if (refDes.isEmpty()) continue;
+            const JoinTexts row = r == readRow ? std::move(readTexts) : read(r);
+            if (row.refDes.isEmpty()) continue;
+            QString refDes = row.refDes;
             double sum = colSum > 0 ? CellNumber(oWorksheet, r, colSum) : 0;
             int next = r + 1;
-            QString nextRefDes = CellText(oWorksheet, next, colRefDes);
-            const QString name = CellText(oWorksheet, r, cols.name);
-            QString nextName = CellText(oWorksheet, next, cols.name);
+            JoinTexts following = read(next);
             QString zones = bZone ? CellText(oWorksheet, r, cols.zona) : QString();
-            const QString docum = bPE ? CellText(oWorksheet, r, cols.docum) : QString();
-            const QString note = bPE ? CellText(oWorksheet, r, colNote) : QString();
-            QString nextDocum = bPE ? CellText(oWorksheet, next, cols.docum) : QString();
-            QString nextNote = bPE ? CellText(oWorksheet, next, colNote) : QString();
-            // Two components of one designator stay two rows: joined they would read "DD10,DD10". The
-            // designators joined so far are held as a set, made when a second row may join, so a long
-            // run of equal components is not split again for every row it takes in.
-            QSet<QString> held;
-            const auto repeats = [&] {
-                if (held.isEmpty())
-                    for (const QString& d : refDes.split(u','))
-                        held.insert(d);
-                const QStringList next = nextRefDes.split(u',');
-                return std::any_of(next.cbegin(), next.cend(), [&](const QString& d) { return held.contains(d); });
-            };
-            while (name == nextName && !nextRefDes.isEmpty() && (!bPE || (docum == nextDocum && note == nextNote)) &&
-                   !repeats()) {
+            JoinedDesignators held(refDes);
+            while (row.name == following.name && !following.refDes.isEmpty() &&
+                   (!bPE || (row.docum == following.docum && row.note == following.note)) &&
+                   !held.repeats(following.refDes)) {
                 if (colSum > 0 && !CellText(oWorksheet, next, colSum).isEmpty())
                     sum += CellNumber(oWorksheet, next, colSum);
-                refDes += "," + nextRefDes;
-                for (const QString& d : nextRefDes.split(u','))
-                    held.insert(d);
+                refDes += "," + following.refDes;
+                held.add(following.refDes);
                 if (bZone) {
                     const QString z = CellText(oWorksheet, next, cols.zona);
                     if (!ZoneHeld(zones, z)) zones += (zones.isEmpty() ? "" : ",") + z;
                 }
                 ++next;
-                nextRefDes = CellText(oWorksheet, next, colRefDes);
-                nextName = CellText(oWorksheet, next, cols.name);
-                if (bPE) {
-                    nextDocum = CellText(oWorksheet, next, cols.docum);
-                    nextNote = CellText(oWorksheet, next, colNote);
-                }
+                following = read(next);
             }
+            readRow = next;
+            readTexts = std::move(following);
             if (next > r + 1) joined.push_back(xl::Rect{r + 1, 1, next - 1, xl::kMaxColumns});
             if (bZone) PutText(oWorksheet, r, cols.zona, zones);
             const QString qual = build.settings.qualSymbol;
             QString list = qual.isEmpty() ? refDes : QString(refDes).replace(qual, QStringLiteral("•"));
-            const QStringList items = list.split(u',');
+            // Counted before the list is grouped into ranges.
+            double m = double(list.count(u',') + 1);
+            if (bVP) {
+                m = 0;
+                for (const QString& item : list.split(u','))
+                    if (!vb::Like(item, QStringLiteral("*?[*]"))) ++m;
+            }
             list = Start::oRefDes.SingleToGroup(list, build.settings.refDesDelim, QStringLiteral("•"));
             if (!qual.isEmpty()) list.replace(QStringLiteral("•"), qual);
             PutText(oWorksheet, r, colRefDes, list);
-            double m = items.size();
-            if (bVP) {
-                m = 0;
-                for (const QString& item : items)
-                    if (!vb::Like(item, QStringLiteral("*?[*]"))) ++m;
-            }
             if (bSP && sum > 0) m = sum;
             if (bVP) m = p * m;
             PutNumber(oWorksheet, r, cols.qty, m);

@@ -3,6 +3,7 @@
 // stay two rows: joined they would read "DD10,DD10".
 #include <QSet>
 #include <QString>
+#include <vector>
 
 namespace WorkWithEX {
 
@@ -16,13 +17,16 @@ public:
     void add(const QString& list);
 
 private:
-    // Made when a second row may join, so a run of one row splits nothing and a long run is not
-    // split again for every row it takes in.
+    // Made when a second row may join, so a run of one row splits nothing.
     void hold();
+    void take(const QString& designator);
 
     QString first_;
-    QSet<QString> held_;
     bool made_ = false;
+    // A run's few designators are looked through; a long run's go into a set, so that it is not
+    // looked through again for every row it takes in.
+    std::vector<QString> few_;
+    QSet<QString> many_;
 };
 
 } // namespace WorkWithEX

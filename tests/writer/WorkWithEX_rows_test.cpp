@@ -205,6 +205,20 @@ TEST_F(PeRows, SummingKeepsARepeatedDesignatorApart) {
     EXPECT_EQ(sheet->Cells(4, 3).Value(), xl::Value(2.0));
 }
 
+// A run too long to look through still finds a designator it holds.
+TEST_F(PeRows, SummingKeepsARepeatedDesignatorApartFromALongRun) {
+    build.settings.refDesDelim = "...";
+    QList<QStringList> table;
+    for (int i = 1; i <= 20; ++i)
+        table.append({"C" + QString::number(i), "К10-17", "1", ""});
+    table.append({"C5", "К10-17", "1", ""});
+    table.append({"C21", "К10-17", "1", ""});
+    rows(table);
+    Summing(build, *sheet, build.columns.refDes, 3, build.columns.note, false, 0);
+    EXPECT_EQ(column(1, 3, 5), (QStringList{"C1...C20", "C5, C21", ""}));
+    EXPECT_EQ(sheet->Cells(3, 3).Value(), xl::Value(20.0));
+}
+
 TEST_F(PeRows, SpecificationQuantityKeepsItsDecimals) {
     build.columns = doccolumns::Numbered(doccolumns::Sp());
     const ColumnNumbers& cols = build.columns;

@@ -117,19 +117,19 @@ TEST_F(PeSheet, GroupOfDifferentValuesGetsOneHeading) {
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 
-// A run of equal components takes one line, up to a designator it holds already; a note parts
-// equal components.
+// A run of equal components takes one line, up to a designator it holds already; a note or another
+// title parts equal names.
 TEST_F(PeSheet, EqualComponentsShareALineUpToARepeatedDesignator) {
-    const auto chip = [](const char* refDes, const char* note = "") {
-        return Part{refDes, "Микросхема", "К561ЛА7", "", "бК0.348.457 ТУ", note};
+    const auto chip = [](const char* refDes, const char* note = "", const char* title = "Микросхема") {
+        return Part{refDes, title, "К561ЛА7", "", "бК0.348.457 ТУ", note};
     };
     Design({chip("DD1"), chip("DD2,DD3"), chip("DD3"), chip("DD4"), chip("DD4"), chip("DD5", "Подбирается"),
-            chip("DD6"), chip("DD7"), chip("DD9")});
+            chip("DD6"), chip("DD7"), chip("DD9"), chip("DD10", "", "Микросборка")});
     create();
-    EXPECT_EQ(rowsText(),
-              (QStringList{"|Микросхемы||", "DD1...DD3|К561ЛА7 бК0.348.457 ТУ|3|", "DD3,DD4|К561ЛА7 бК0.348.457 ТУ|2|",
-                           "DD4|К561ЛА7 бК0.348.457 ТУ|1|", "DD5|К561ЛА7 бК0.348.457 ТУ|1|Подбирается",
-                           "DD6,DD7,|К561ЛА7 бК0.348.457 ТУ|3|", "DD9|||"}))
+    EXPECT_EQ(rowsText(), (QStringList{"|Микросхемы||", "DD1...DD3|К561ЛА7 бК0.348.457 ТУ|3|",
+                                       "DD3,DD4|К561ЛА7 бК0.348.457 ТУ|2|", "DD4|К561ЛА7 бК0.348.457 ТУ|1|",
+                                       "DD5|К561ЛА7 бК0.348.457 ТУ|1|Подбирается", "DD6,DD7,|К561ЛА7 бК0.348.457 ТУ|3|",
+                                       "DD9|||", "|||", "DD10|Микросборка К561ЛА7 бК0.348.457 ТУ|1|"}))
         << rowsText().join("\n").toStdString();
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }

@@ -228,20 +228,29 @@ struct Designator {
     friend size_t qHash(const Designator& one, size_t seed = 0) { return qHash(one.hash, seed); }
 };
 
-// The designators written more than once. Sorted by hash, and by text where hashes are equal, the
-// same texts stand side by side: a sort costs less than a set of them all, of which few repeat.
-// It moves each one's hash beside its place, and reads a text only where hashes are equal.
+// The designators written more than once. Each takes a place in a table of at least twice their
+// number by its hash, the next free one where that is taken: a place is asked a few times at most,
+// and a text is read only where hashes are equal. No text is copied and nothing sorted.
 QSet<Designator> WrittenTwice(const std::vector<Designator>& designators) {
-    std::vector<std::pair<size_t, size_t>> order(designators.size()); // hash, place
-    for (size_t i = 0; i < designators.size(); ++i)
-        order[i] = {designators[i].hash, i};
-    const auto text = [&](const std::pair<size_t, size_t>& one) { return designators[one.second].text; };
-    std::sort(order.begin(), order.end(),
-              [&](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : text(a) < text(b); });
+    size_t size = 16;
+    while (size < 2 * designators.size())
+        size *= 2;
+    std::vector<int> table(size, -1); // the index of the designator at each place
     QSet<Designator> twice;
-    for (size_t i = 1; i < order.size(); ++i)
-        if (order[i].first == order[i - 1].first && text(order[i]) == text(order[i - 1]))
-            twice.insert(designators[order[i].second]);
+    for (size_t i = 0; i < designators.size(); ++i) {
+        const Designator& one = designators[i];
+        for (size_t at = one.hash & (size - 1);; at = (at + 1) & (size - 1)) {
+            int& place = table[at];
+            if (place < 0) {
+                place = int(i);
+                break;
+            }
+            if (designators[size_t(place)] == one) {
+                twice.insert(one);
+                break;
+            }
+        }
+    }
     return twice;
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -242,6 +243,10 @@ public:
     // A text alone on its row, begun with "*", with no designators on any row below it: the list's
     // own note at its end ("* Подбирают при регулировании."), no part of an entry's name.
     bool IsListNote(int nRow) const;
+    // Lets go of the rows up to `nRow`, which the reading has passed and asks no more, while their
+    // texts are fresh: their room takes the rows read next. A row asked again is read again. No row
+    // handed out before may be held over the call.
+    void Release(int nRow);
 
 private:
     const CellTable& cells_;
@@ -249,10 +254,13 @@ private:
     const ListRow blank_;
     mutable std::array<int, 5> columns_{};
     mutable int lastDesignatorRow_ = -1; // the last row with designators; -1 not yet looked for
-    // The rows in the order read, and by the row's slot in the table its place among them (-1 not
-    // read yet): no room is cleared for a row before it is read.
+    // The rows read and kept, and by the row's slot in the table its place among them (-1 not read
+    // yet or let go of): no room is cleared for a row before it is read, and the room of the rows
+    // let go of (`free_`) is taken again, so that only the rows in reach are held.
     mutable std::vector<ListRow> rows_;
     mutable std::vector<int> read_;
+    mutable std::vector<int> free_;
+    mutable int released_ = 0; // the slots below are let go of
 };
 
 // One entry of the list: its first row and the rows joined to it.
@@ -415,13 +423,28 @@ QString GroupSpecProducts(const std::vector<GroupColumn>& columns);
 // (-1 for the entries every execution takes).
 std::vector<ExecutionBlock> GroupSpecBlocks(const CellTable& arrCells, const std::vector<GroupColumn>& columns,
                                             const ListEntries& entries, std::vector<int>& entryBlocks);
-// The box lines for entries whose loaded records do not say what the list says: a designator
-// loaded other than once (once per execution's block), a printed name not made of the words typed
-// for the entry, a typed word that landed nowhere, a quantity other than the count of the
-// designators, a record without a name.
-QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& entries,
-                               const std::vector<ExecutionBlock>& blocks,
-                               const std::vector<int>* entryBlocks = nullptr);
+// The entries against the records loaded for them: a designator loaded other than once (once per
+// execution's block), a printed name not made of the words typed for the entry, a typed word that
+// landed nowhere, a quantity other than the count of the designators, a record without a name.
+// Each entry is judged as soon as it is read, while its texts and its first record are at hand;
+// the designators written twice, which only the whole list tells, are looked for after.
+class LoadedEntriesCheck {
+public:
+    LoadedEntriesCheck();
+    ~LoadedEntriesCheck();
+    LoadedEntriesCheck(const LoadedEntriesCheck&) = delete;
+    LoadedEntriesCheck& operator=(const LoadedEntriesCheck&) = delete;
+    // Judges the last of the entries, its records made and left as they are until Lines.
+    void Add(const ListEntries& entries);
+    // The box lines for the entries added that are not loaded as the list says; `entryBlocks`,
+    // where given, holds each entry's block instead of the row's.
+    QStringList Lines(const CellTable& arrCells, const ListEntries& entries, const std::vector<ExecutionBlock>& blocks,
+                      const std::vector<int>* entryBlocks = nullptr) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 // A row typed as a group's heading, its continuation or a sub-group's type and document.
 struct HeadingRow {
     int nRow = 0;

@@ -228,20 +228,29 @@ struct Designator {
     friend size_t qHash(const Designator& one, size_t seed = 0) { return qHash(one.hash, seed); }
 };
 
-// The designators written more than once. Sorted by hash, and by text where hashes are equal, the
-// same texts stand side by side: a sort costs less than a set of them all, of which few repeat.
-// It moves each one's hash beside its place, and reads a text only where hashes are equal.
+// The designators written more than once. Each takes a place in a table of at least twice their
+// number by its hash, the next free one where that is taken: a place is asked a few times at most,
+// and a text is read only where hashes are equal. No text is copied and nothing sorted.
 QSet<Designator> WrittenTwice(const std::vector<Designator>& designators) {
-    std::vector<std::pair<size_t, size_t>> order(designators.size()); // hash, place
-    for (size_t i = 0; i < designators.size(); ++i)
-        order[i] = {designators[i].hash, i};
-    const auto text = [&](const std::pair<size_t, size_t>& one) { return designators[one.second].text; };
-    std::sort(order.begin(), order.end(),
-              [&](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : text(a) < text(b); });
+    size_t size = 16;
+    while (size < 2 * designators.size())
+        size *= 2;
+    std::vector<int> table(size, -1); // the index of the designator at each place
     QSet<Designator> twice;
-    for (size_t i = 1; i < order.size(); ++i)
-        if (order[i].first == order[i - 1].first && text(order[i]) == text(order[i - 1]))
-            twice.insert(designators[order[i].second]);
+    for (size_t i = 0; i < designators.size(); ++i) {
+        const Designator& one = designators[i];
+        for (size_t at = one.hash & (size - 1);; at = (at + 1) & (size - 1)) {
+            int& place = table[at];
+            if (place < 0) {
+                place = int(i);
+                break;
+            }
+            if (designators[size_t(place)] == one) {
+                twice.insert(one);
+                break;
+            }
+        }
+    }
     return twice;
 }
 
@@ -339,55 +348,67 @@ QString EntryRowText(const CellTable& arrCells, const ListEntry& entry) {
            arrCells.Text(entry.nFirstRow, nColRefDes).simplified();
 }
 
-QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& entries,
-                               const std::vector<ExecutionBlock>& blocks, const std::vector<int>* entryBlocks) {
-    // A designator is written once in a list, or once in each execution's block of its own; the
-    // functional groups each number their members on their own.
-    // Each entry is read once, while its texts and its first record are at hand: its designators
-    // are viewed, its quantity and its name judged. What is said of it waits for the designators
-    // written twice, which only the whole list tells (the place of a designator is made into a key
-    // only for those few). Entry k's designators are designators[from[k]] up to
-    // designators[from[k + 1]].
-    const auto& arrComponents = Common::arrComponents;
-    std::vector<Designator> designators;
-    designators.reserve(arrComponents.size()); // a record was made for each
-    std::vector<size_t> from(entries.size() + 1);
+// Entry k's designators are designators[from[k]] up to designators[from[k + 1]], viewed in its
+// text; what is said of it waits for the designators written twice (the place of a designator is
+// made into a key only for those few).
+struct LoadedEntriesCheck::State {
     struct Judged {
         bool bQtyDiffers = false;
         NameVerdict name = NameVerdict::AsTyped;
     };
-    std::vector<Judged> judged(entries.size());
+    std::vector<Designator> designators;
+    std::vector<size_t> from{0};
+    std::vector<Judged> judged;
     QHash<NameCheck, NameVerdict> judgedNames;
     std::deque<QString> keyTexts; // the texts the verdicts' keys view, one copy per key
-    const QString noName;         // an entry that repeats another is judged by what that one was typed with
-    for (size_t k = 0; k < entries.size(); ++k) {
-        const ListEntry& entry = entries[k];
-        from[k] = designators.size();
-        if (entry.bAlternative) continue;
+};
+
+LoadedEntriesCheck::LoadedEntriesCheck() : state_(std::make_unique<State>()) {}
+
+LoadedEntriesCheck::~LoadedEntriesCheck() = default;
+
+void LoadedEntriesCheck::Add(const ListEntries& entries) {
+    // A designator is written once in a list, or once in each execution's block of its own; the
+    // functional groups each number their members on their own.
+    State& state = *state_;
+    const ListEntry& entry = entries.back();
+    State::Judged& judged = state.judged.emplace_back();
+    const size_t first = state.designators.size();
+    if (!entry.bAlternative) {
         for (const QStringView text : QStringView(entry.sRefDes).tokenize(u',', Qt::SkipEmptyParts))
-            designators.emplace_back(text);
-        const size_t count = designators.size() - from[k];
-        // Designators not read are named already, with the quantity they leave short.
-        judged[k].bQtyDiffers =
-            entry.nQty >= 0 && entry.nUnreadable == 0 && std::lround(entry.nQty) != qsizetype(count);
-        const clsComponentSCH* comp =
-            entry.nRecord < arrComponents.size() ? arrComponents[entry.nRecord].get() : nullptr;
-        if (!comp || count == 0) continue;
-        const QString sRepeatedTyped = typedWithRepeated(entries, entry);
-        const QString& sTyped = entry.nRepeats >= 0 ? sRepeatedTyped : entry.sTyped;
-        const QString& sName = entry.nRepeats >= 0 ? noName : entry.sName;
-        const NameCheck check(*comp, sTyped, sName);
-        auto verdict = judgedNames.constFind(check);
-        if (verdict == judgedNames.cend()) {
-            const NameVerdict made = JudgeName(*comp, sTyped, sName);
-            verdict = judgedNames.insert(check.ViewedIn(keyTexts.emplace_back()), made);
-        }
-        judged[k].name = *verdict;
+            state.designators.emplace_back(text);
     }
-    from.back() = designators.size();
+    state.from.push_back(state.designators.size());
+    if (entry.bAlternative) return;
+    const size_t count = state.designators.size() - first;
+    // Designators not read are named already, with the quantity they leave short.
+    judged.bQtyDiffers = entry.nQty >= 0 && entry.nUnreadable == 0 && std::lround(entry.nQty) != qsizetype(count);
+    const auto& arrComponents = Common::arrComponents;
+    const clsComponentSCH* comp = entry.nRecord < arrComponents.size() ? arrComponents[entry.nRecord].get() : nullptr;
+    if (!comp || count == 0) return;
+    // An entry that repeats another is judged by what that one was typed with.
+    const QString sRepeatedTyped = typedWithRepeated(entries, entry);
+    const QString noName;
+    const QString& sTyped = entry.nRepeats >= 0 ? sRepeatedTyped : entry.sTyped;
+    const QString& sName = entry.nRepeats >= 0 ? noName : entry.sName;
+    const NameCheck check(*comp, sTyped, sName);
+    auto verdict = state.judgedNames.constFind(check);
+    if (verdict == state.judgedNames.cend()) {
+        const NameVerdict made = JudgeName(*comp, sTyped, sName);
+        verdict = state.judgedNames.insert(check.ViewedIn(state.keyTexts.emplace_back()), made);
+    }
+    judged.name = *verdict;
+}
+
+QStringList LoadedEntriesCheck::Lines(const CellTable& arrCells, const ListEntries& entries,
+                                      const std::vector<ExecutionBlock>& blocks,
+                                      const std::vector<int>* entryBlocks) const {
+    const State& state = *state_;
+    const auto& arrComponents = Common::arrComponents;
+    const std::vector<Designator>& designators = state.designators;
     const QSet<Designator> twice = WrittenTwice(designators);
     const auto refDesOf = [&](size_t k) {
-        return std::span<const Designator>(designators.data() + from[k], from[k + 1] - from[k]);
+        return std::span<const Designator>(designators.data() + state.from[k], state.from[k + 1] - state.from[k]);
     };
     QHash<QString, int> listed; // designator, block and functional group
     const auto key = [&](const Designator& one, const ListEntry& entry) {
@@ -398,29 +419,32 @@ QStringList CheckLoadedEntries(const CellTable& arrCells, const ListEntries& ent
     const auto repeatedAt = [&](const Designator& one, const ListEntry& entry) {
         return twice.contains(one) && listed.value(key(one, entry)) > 1;
     };
-    for (size_t k = 0; k < entries.size() && !twice.isEmpty(); ++k)
+    // The entries added are the first of `entries`.
+    const size_t judgedEntries = state.judged.size();
+    for (size_t k = 0; k < judgedEntries && !twice.isEmpty(); ++k)
         for (const Designator& one : refDesOf(k))
             if (twice.contains(one)) ++listed[key(one, entries[k])];
     QStringList lines;
-    for (size_t k = 0; k < entries.size(); ++k) {
+    for (size_t k = 0; k < judgedEntries; ++k) {
         const std::span<const Designator> refDes = refDesOf(k);
+        const State::Judged& judged = state.judged[k];
         QStringList repeated;
         if (!twice.isEmpty())
             for (const Designator& one : refDes)
                 if (repeatedAt(one, entries[k]) && !repeated.contains(one.text)) repeated << one.text.toString();
         // Most entries are loaded as written: their texts are not read again.
-        if (repeated.isEmpty() && !judged[k].bQtyDiffers && judged[k].name == NameVerdict::AsTyped) continue;
+        if (repeated.isEmpty() && !judged.bQtyDiffers && judged.name == NameVerdict::AsTyped) continue;
         const ListEntry& entry = entries[k];
         QStringList why;
         if (!repeated.isEmpty())
             why << QStringLiteral("записаны в списке не один раз: ") + repeated.join(QStringLiteral(", "));
-        if (judged[k].bQtyDiffers)
+        if (judged.bQtyDiffers)
             why << QStringLiteral("количество %1, а позиционных обозначений %2")
                        .arg(vb::CStr(entry.nQty))
                        .arg(refDes.size());
-        if (judged[k].name == NameVerdict::Unnamed)
+        if (judged.name == NameVerdict::Unnamed)
             why << QStringLiteral("нет наименования");
-        else if (judged[k].name == NameVerdict::NotAsTyped)
+        else if (judged.name == NameVerdict::NotAsTyped)
             why << QStringLiteral("наименование «%1» загружено как «%2»")
                        .arg(entry.sName, Printed(*arrComponents[entry.nRecord]));
         lines << EntryRowText(arrCells, entry) + QStringLiteral(" — ") + why.join(QStringLiteral("; "));

@@ -75,6 +75,8 @@ public:
         int nMarkedRow = 0;
         // Rows without cells hold nothing to read: the pass steps from one row with cells to the next.
         for (int r = arrCells.NextRowWithCells(2); r <= nLastRow; r = arrCells.NextRowWithCells(r)) {
+            // The rows of the entries read are asked no more: a heading is looked for below the last.
+            listRows.Release(nLastEntryRow);
             showProgress(r, true);
             // A title block joins no entry: the list goes on below it, after the column headings
             // repeated on the next sheet where they are.
@@ -139,7 +141,7 @@ public:
         const bool group = !groupColumns.empty();
         misread = unusedNoteColumns() + headless + UntiedExecutionHeadings(arrCells, sOwnDesignation) +
                   CheckHeadingRows(arrCells, headingRows, entries) +
-                  CheckLoadedEntries(arrCells, entries, group ? groupBlocks : blocks, group ? &entryBlocks : nullptr);
+                  loadedCheck.Lines(arrCells, entries, group ? groupBlocks : blocks, group ? &entryBlocks : nullptr);
         auto& arrComponents = Common::arrComponents;
         for (const ListEntry& entry : entries)
             for (size_t n = entry.nRecord; entry.bAlternative && n < entry.nRecord + size_t(entry.Count()); ++n)
@@ -284,7 +286,11 @@ private:
         }
         entry.sTyped = vb::Trim(sTyped);
         nLastEntryRow = entry.nLastRow;
+        // The row its designators' tail is viewed in is let go of once the entry is read.
+        entry.sRefDesTail = {};
         entries.push_back(std::move(entry));
+        // Judged while its texts and its records are at hand, not in a walk through them all after.
+        loadedCheck.Add(entries);
         return nNext;
     }
 
@@ -605,6 +611,7 @@ private:
     std::vector<HeadingRow> headingRows;
     QStringList misread;
     ListEntries entries;
+    LoadedEntriesCheck loadedCheck;
     // The group being read: its heading's triples, and the name and type its last entry took.
     QList<HeaderTriple> group;
     QString sGroupName, sGroupType;
@@ -623,7 +630,7 @@ private:
     const CellTable& arrCells;
     const KnownNames arrNames;
     const KnownDocuments arrDocums;
-    const ListRows listRows;
+    ListRows listRows;
     const Progress::Caption& lblProgress;
     const Progress::Caption& panel2;
     const QString sSheetText;

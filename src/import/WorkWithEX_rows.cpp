@@ -533,15 +533,33 @@ const ListRow& ListRows::Row(int nRow) const {
         lastDesignatorRow_ = -1;
         read_.assign(cells_.RowsWithCells().size(), -1);
         rows_.clear();
+        free_.clear();
+        released_ = 0;
         // Room for every row with cells: no row read moves, so the rows handed out stay valid.
         rows_.reserve(read_.size());
     }
     int& at = read_[size_t(slot)];
-    if (at < 0) {
+    if (at < 0 && !free_.empty()) {
+        at = free_.back();
+        free_.pop_back();
+        rows_[size_t(at)] = ReadListRow(cells_, nRow, names_);
+    } else if (at < 0) {
         at = int(rows_.size());
         rows_.push_back(ReadListRow(cells_, nRow, names_));
     }
     return rows_[size_t(at)];
+}
+
+void ListRows::Release(int nRow) {
+    const std::vector<int>& filled = cells_.RowsWithCells();
+    const int end = int(std::upper_bound(filled.cbegin(), filled.cend(), nRow) - filled.cbegin());
+    for (; released_ < end && size_t(released_) < read_.size(); ++released_) {
+        int& at = read_[size_t(released_)];
+        if (at < 0) continue;
+        rows_[size_t(at)] = ListRow();
+        free_.push_back(at);
+        at = -1;
+    }
 }
 
 bool ListRows::IsListNote(int nRow) const {

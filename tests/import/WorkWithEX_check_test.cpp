@@ -13,7 +13,15 @@ std::string checked(const xl::Worksheet& sheet, const WorkWithEX::ListEntries& e
     EXPECT_TRUE(WorkWithPC::ListHeaderColumns(&sheet, WorkWithEX::nColRefDes, WorkWithEX::nColName, WorkWithEX::nColQty,
                                               WorkWithEX::nColOboz, WorkWithEX::nColNote));
     const WorkWithEX::CellTable table(sheet);
-    return WorkWithEX::CheckLoadedEntries(table, entries, blocks).join('\n').toStdString();
+    // Each entry judged as the reading judges it, right after it is read.
+    WorkWithEX::LoadedEntriesCheck check;
+    WorkWithEX::ListEntries read;
+    read.reserve(entries.size());
+    for (const WorkWithEX::ListEntry& entry : entries) {
+        read.push_back(entry);
+        check.Add(read);
+    }
+    return check.Lines(table, read, blocks).join('\n').toStdString();
 }
 
 // One entry typed as `name` on its own row, designator R<row - 1>, and the record loaded for it.

@@ -32,6 +32,31 @@ TEST_F(ExcelListTest, HeadingColumnsOfBothLayouts) {
                                                cases[0].cols[3], cases[0].cols[4]));
 }
 
+// The rows the reading has passed are let go of: one asked again is read again as it was, and the
+// rows read into the room let go of leave the rows still held as they were.
+TEST_F(ExcelListTest, RowsLetGoOfAreReadAgainWhenAsked) {
+    xl::Worksheet& sheet = book({PeHead,
+                                 {"R1", "Резистор С2-33Н-0,125-1 кОм", "1", ""},
+                                 {"C1", "Конденсатор К10-17б", "1", "Подбор"},
+                                 {"", "Диоды", "", ""},
+                                 {"VD1", "КД522Б", "1", ""}});
+    ASSERT_TRUE(WorkWithPC::ListHeaderColumns(&sheet, WorkWithEX::nColRefDes, WorkWithEX::nColName, WorkWithEX::nColQty,
+                                              WorkWithEX::nColOboz, WorkWithEX::nColNote));
+    const WorkWithEX::CellTable table(sheet);
+    const WorkWithEX::KnownNames names(Names);
+    WorkWithEX::ListRows rows(table, names);
+    const auto seen = [&](int r) {
+        const WorkWithEX::ListRow& row = rows.Row(r);
+        return QStringList{row.sRefDes, row.sName, row.sNote, row.bHeading ? "heading" : ""}.join('|').toStdString();
+    };
+    const std::vector<std::string> read = {seen(2), seen(3), seen(4), seen(5)};
+    EXPECT_EQ(read[1], "C1|Конденсатор К10-17б|Подбор|");
+    EXPECT_EQ(read[2], "|Диоды||heading");
+    rows.Release(3);
+    for (int r = 2; r <= 5; ++r)
+        EXPECT_EQ(seen(r), read[size_t(r - 2)]) << "row " << r;
+}
+
 TEST_F(ExcelListTest, ListOfElementsEntries) {
     book({PeHead,
           {"R1 - R3", "Резистор С2-33Н-0,125-1 кОм±5% ОЖО.467.093 ТУ", "3", ""},

@@ -564,18 +564,20 @@ void PagePainter::paintBorders(PageCanvas& canvas, const Rect& page, const std::
     // The style of each cell an edge may ask, found once: an edge asks its two cells, a cell has
     // four edges. Only cells on the page of the styled rows and the rows beside them are asked, so a
     // page of bare rows costs nothing however many it holds.
-    std::vector<int> asked;
+    // Each asked row's place among them, by its place on the page.
+    std::vector<int> slot(size_t(page.bottom - page.top + 1), -1);
+    int asked = 0;
     for (int styledRow : styled)
         for (int r = std::max(page.top, styledRow - 1); r <= std::min(page.bottom, styledRow + 1); ++r)
-            if (asked.empty() || asked.back() < r) asked.push_back(r);
+            if (int& s = slot[size_t(r - page.top)]; s < 0) s = asked++;
     const size_t width = size_t(page.right - page.left + 1);
-    std::vector<const Style*> styles(width * asked.size());
-    for (size_t i = 0; i < asked.size(); ++i)
-        for (int c = page.left; c <= page.right; ++c)
-            styles[i * width + size_t(c - page.left)] = &sheet_.styleAt({asked[i], c});
+    std::vector<const Style*> styles(width * size_t(asked));
+    for (int r = page.top; r <= page.bottom; ++r)
+        if (const int s = slot[size_t(r - page.top)]; s >= 0)
+            for (int c = page.left; c <= page.right; ++c)
+                styles[size_t(s) * width + size_t(c - page.left)] = &sheet_.styleAt({r, c});
     auto side = [&](int r, int c, Side s) -> const BorderLine& {
-        const size_t i = size_t(std::lower_bound(asked.begin(), asked.end(), r) - asked.begin());
-        return styles[i * width + size_t(c - page.left)]->borders[size_t(s)];
+        return styles[size_t(slot[size_t(r - page.top)]) * width + size_t(c - page.left)]->borders[size_t(s)];
     };
     auto sameMerge = [&](CellPos a, CellPos b) {
         const Rect* m = merges.at(a);

@@ -37,7 +37,8 @@ public:
         width_ = paperMm.width() * kPointsPerMm;
         height_ = paperMm.height() * kPointsPerMm;
         height_ = std::round(height_ * 1000) / 1000;
-        content_.clear();
+        // The drawing's buffer is kept from page to page.
+        content_.resize(0);
         content_.reserve(1 << 16);
         content_ += "2.834645669 0 0 -2.834645669 0 ";
         appendNumber(content_, height_, 3);
@@ -85,6 +86,7 @@ public:
     }
 
     void fillRect(const QRectF& rect, const QColor& color) override {
+        endText();
         setFill(color);
         if (transform_.type() <= QTransform::TxScale) {
             const QRectF r = transform_.mapRect(rect);
@@ -100,6 +102,7 @@ public:
     }
 
     void drawLine(const QLineF& line, const QPen& pen) override {
+        endText();
         setStroke(pen);
         point(transform_.map(line.p1()));
         content_ += "m ";
@@ -110,6 +113,7 @@ public:
     void drawImage(const QRectF& box, const QImage& image) override {
         if (image.isNull()) return;
         const int name = imageOf(image);
+        endText();
         const QTransform place = QTransform(box.width(), 0, 0, -box.height(), box.left(), box.bottom()) * transform_;
         content_ += "q ";
         matrix(place);
@@ -125,18 +129,22 @@ public:
         const int font = fonts_.fontOf(raw);
         const bool clipped = !clip.isNull();
         if (clipped) {
+            endText();
             content_ += "q ";
             polygon(transform_.map(QPolygonF(clip)));
             content_ += "W n\n";
         }
         setFill(color);
         const double size = raw.pixelSize();
-        if (font < 0)
+        if (font < 0) {
+            endText();
             drawOutlines(raw, glyphs, positions);
-        else
+        } else {
             drawText(font, size, glyphs, positions);
+        }
         if (run.underline() || run.strikeOut() || run.overline()) decorate(run, raw, color);
         if (clipped) {
+            endText();
             content_ += "Q\n";
             forgetState();
         }
@@ -160,6 +168,7 @@ private:
     void closePage() {
         if (!open_) return;
         open_ = false;
+        endText();
         const int contents = objects_.stream(content_);
         const int page = objects_.begin();
         QByteArray& out = objects_.bytes();
@@ -176,11 +185,20 @@ private:
 
     // What a restore or a new page leaves unknown.
     void forgetState() {
+        font_ = -1;
+        fontSize_ = -1;
         fill_.reset();
         stroke_.reset();
         lineWidth_ = -1;
         cap_ = -1;
         dash_ = -1;
+    }
+
+    // Texts drawn one after another share one text object; anything else ends it.
+    void endText() {
+        if (!inText_) return;
+        inText_ = false;
+        content_ += "ET\n";
     }
 
     void point(QPointF p) {
@@ -256,11 +274,21 @@ private:
         // At most: a glyph's four digits and its move, and a line's placing for every glyph.
         scratch_.resize(size_t(glyphs.size()) * 160 + 64);
         char* out = scratch_.data();
-        out = put(out, "BT\n/F");
-        out = writeNumber(out, font + 1, 0);
-        *out++ = ' ';
-        out = writeNumber(out, size * scale_, 5);
-        out = put(out, " Tf\n");
+        if (!inText_) {
+            inText_ = true;
+            out = put(out, "BT\n");
+        }
+        // The font is text state, kept from one text object to the next until a restore.
+        const double fontSize = size * scale_;
+        if (font != font_ || fontSize != fontSize_) {
+            font_ = font;
+            fontSize_ = fontSize;
+            out = put(out, "/F");
+            out = writeNumber(out, font + 1, 0);
+            *out++ = ' ';
+            out = writeNumber(out, fontSize, 5);
+            out = put(out, " Tf\n");
+        }
         static constexpr char kHex[] = "0123456789ABCDEF";
         qsizetype i = 0;
         while (i < glyphs.size()) {
@@ -295,7 +323,6 @@ private:
             }
             out = put(out, ">] TJ\n");
         }
-        out = put(out, "ET\n");
         content_.append(scratch_.data(), out - scratch_.data());
     }
 
@@ -367,6 +394,9 @@ private:
     std::optional<QRgb> fill_, stroke_;
     double lineWidth_ = -1, dashWidth_ = -1;
     int cap_ = -1, dash_ = -1;
+    bool inText_ = false;
+    int font_ = -1;
+    double fontSize_ = -1;
 };
 
 PdfDocument::PdfDocument() : canvas_(std::make_unique<Canvas>()) {}

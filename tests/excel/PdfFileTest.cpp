@@ -2,6 +2,7 @@
 // capitals' height the font's own, and a cross-reference table that finds every object.
 #include "platform/excel/PdfFile.h"
 #include "common/PdfWords.h"
+#include "platform/excel/PdfObjects.h"
 #include "platform/excel/xl.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace xl;
 
@@ -150,3 +152,35 @@ TEST(PdfFile, EveryGlyphShownPrintsWhole) {
 }
 
 } // namespace
+
+// Numbers as the drawing writes them: rounded half away from zero at the places asked, no trailing
+// zeros, a leading zero kept, no exponent; what is no number at all is written as 0.
+TEST(PdfFile, NumbersAsAReaderTakesThem) {
+    const struct {
+        double value;
+        int decimals;
+        const char* written;
+    } cases[] = {
+        {0, 4, "0"},
+        {-0.00004, 4, "0"},
+        {0.00005, 4, "0.0001"},
+        {-0.00005, 4, "-0.0001"},
+        {2.5, 0, "3"},
+        {-2.5, 0, "-3"},
+        {0.05, 2, "0.05"},
+        {-0.125, 2, "-0.13"},
+        {841.89, 3, "841.89"},
+        {2.834645669, 6, "2.834646"},
+        {10, 6, "10"},
+        {1234567.000001, 4, "1234567"},
+        {-1, 6, "-1"},
+        {3.38667, 5, "3.38667"},
+        {std::numeric_limits<double>::quiet_NaN(), 4, "0"},
+        {std::numeric_limits<double>::infinity(), 2, "0"},
+    };
+    for (const auto& c : cases) {
+        char text[32];
+        EXPECT_EQ(std::string(text, writeNumber(text, c.value, c.decimals)), c.written)
+            << c.value << " at " << c.decimals << " places";
+    }
+}

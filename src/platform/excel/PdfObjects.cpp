@@ -71,29 +71,51 @@ QByteArray PdfObjects::deflated(const QByteArray& data) {
 }
 
 char* writeNumber(char* out, double value, int decimals) {
-    static constexpr std::array<double, 7> kScale{1, 10, 100, 1000, 10000, 100000, 1000000};
-    const long long scaled = std::llround(value * kScale[size_t(decimals)]);
+    static constexpr std::array<unsigned long long, 7> kScale{1, 10, 100, 1000, 10000, 100000, 1000000};
+    const unsigned long long unit = kScale[size_t(decimals)];
+    const double x = value * double(unit);
+    // Nothing a page draws comes near the integers' end; a number beyond it, or none, is 0.
+    if (!(std::abs(x) < 9e18)) {
+        *out++ = '0';
+        return out;
+    }
+    // Rounded half away from zero: whole parts and their remainders are exact below 2^52, and
+    // beyond it every double is whole.
+    long long scaled = static_cast<long long>(x);
+    const double rest = x - double(scaled);
+    if (rest >= 0.5)
+        ++scaled;
+    else if (rest <= -0.5)
+        --scaled;
     if (scaled == 0) {
         *out++ = '0';
         return out;
     }
     if (scaled < 0) *out++ = '-';
-    unsigned long long magnitude = scaled < 0 ? 0ULL - (unsigned long long)scaled : (unsigned long long)scaled;
-    int places = decimals;
-    // Trailing zeros of the fraction are left out.
-    while (places > 0 && magnitude % 10 == 0) {
-        magnitude /= 10;
-        --places;
-    }
+    const unsigned long long magnitude =
+        scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : static_cast<unsigned long long>(scaled);
+    unsigned long long whole = magnitude / unit, fraction = magnitude % unit;
     char digits[24];
     int n = 0;
-    for (; magnitude > 0 || n <= places; magnitude /= 10) {
-        if (n == places && places > 0) digits[n++] = '.';
-        digits[n++] = char('0' + magnitude % 10);
-    }
+    do {
+        digits[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
     while (n > 0)
         *out++ = digits[--n];
-    return out;
+    if (fraction == 0) return out;
+    // Trailing zeros of the fraction are left out, its leading ones kept.
+    int places = decimals;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --places;
+    }
+    *out++ = '.';
+    for (int i = places - 1; i >= 0; --i) {
+        out[i] = char('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return out + places;
 }
 
 void appendNumber(QByteArray& out, double value, int decimals) {

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -296,10 +297,20 @@ private:
             // where the one before leaves it to where the layout put it.
             const QPointF origin = positions[i];
             const QTransform line = QTransform(1, 0, 0, -1, origin.x(), origin.y()) * transform_;
-            for (const double v : {line.m11(), line.m12(), line.m21(), line.m22()}) {
-                out = writeNumber(out, v / scale_, 6);
-                *out++ = ' ';
+            // Most lines of a page turn alike: their turn is written once and copied.
+            const std::array<double, 4> turn{line.m11() / scale_, line.m12() / scale_, line.m21() / scale_,
+                                             line.m22() / scale_};
+            if (turn != turn_) {
+                turn_ = turn;
+                char* text = turnText_.data();
+                for (const double v : turn) {
+                    text = writeNumber(text, v, 6);
+                    *text++ = ' ';
+                }
+                turnSize_ = size_t(text - turnText_.data());
             }
+            std::memcpy(out, turnText_.data(), turnSize_);
+            out += turnSize_;
             out = writeNumber(out, line.dx());
             *out++ = ' ';
             out = writeNumber(out, line.dy());
@@ -395,6 +406,10 @@ private:
     double lineWidth_ = -1, dashWidth_ = -1;
     int cap_ = -1, dash_ = -1;
     bool inText_ = false;
+    // The last text line's turn and how it was written.
+    std::array<double, 4> turn_{std::nan(""), 0, 0, 0};
+    std::array<char, 4 * 33> turnText_{};
+    size_t turnSize_ = 0;
     int font_ = -1;
     double fontSize_ = -1;
 };

@@ -10,6 +10,7 @@
 #include "platform/excel/XlsxStyles.h"
 #include <QTextLayout>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -434,6 +435,15 @@ size_t PagePainter::TextKeyHash::operator()(const TextKey& key) const {
     return qHashMulti(0, key.text, key.style, key.lineWidth);
 }
 
+QString PagePainter::shownText(const Value& value, StyleId styleId, const Style& style) const {
+    const double* number = std::get_if<double>(&value);
+    if (!number) return displayText(value, style.numberFormat);
+    // Keyed by the number's bits: every number, not a number too, finds its text again.
+    auto [known, added] = numbers_.try_emplace(std::pair(std::bit_cast<quint64>(*number), styleId));
+    if (added) known->second = displayText(value, style.numberFormat);
+    return known->second;
+}
+
 const QFont& PagePainter::fontOf(StyleId id) const {
     auto known = fonts_.find(id);
     // Made for the layout device once: a layout then shares the font's engines instead of
@@ -504,7 +514,7 @@ void PagePainter::paintText(PageCanvas& canvas, const QTransform& sheetToPage, c
     const Style& style = sheet_.styles()[styleId];
     const Cell& cell = *sheet_.grid().cell(pos);
     const Value value = cell.formula() ? sheet_.Application()->cellValue(sheet_.id(), pos) : cell.value();
-    QString text = displayText(value, style.numberFormat);
+    QString text = shownText(value, styleId, style);
     if (text.isEmpty()) return;
     text.replace(u'\n', QChar::LineSeparator);
 

@@ -9,6 +9,7 @@
 // other than pictures, and number formats beyond those the cells show on screen.
 #include "platform/excel/CellAddress.h"
 #include "platform/excel/Style.h"
+#include "platform/excel/Value.h"
 #include <QColor>
 #include <QFont>
 #include <QGlyphRun>
@@ -108,6 +109,12 @@ private:
         size_t operator()(const TextKey& key) const;
     };
     LaidText layText(const QString& text, const Style& style, const Cell& cell, double lineWidth) const;
+    // The cell's value as its number format shows it; a number shown once in a style is not
+    // formatted again.
+    QString shownText(const Value& value, StyleId styleId, const Style& style) const;
+    struct NumberKeyHash {
+        size_t operator()(const std::pair<quint64, StyleId>& key) const { return qHashMulti(0, key.first, key.second); }
+    };
     const QFont& fontOf(StyleId id) const;
     void paintPictures(PageCanvas& canvas, const Rect& page) const;
     void paintBorders(PageCanvas& canvas, const Rect& page, const std::vector<int>& styled,
@@ -128,6 +135,7 @@ private:
     mutable std::vector<QImage> pictures_;
     mutable std::unordered_map<StyleId, QFont> fonts_;
     mutable std::unordered_map<TextKey, LaidText, TextKeyHash> texts_;
+    mutable std::unordered_map<std::pair<quint64, StyleId>, QString, NumberKeyHash> numbers_;
 };
 
 } // namespace xl

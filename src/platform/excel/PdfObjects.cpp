@@ -33,7 +33,7 @@ int PdfObjects::begin(int number) {
 }
 
 int PdfObjects::stream(const QByteArray& data, const QByteArray& dictionary, int number, bool raw) {
-    const QByteArray body = raw ? data : deflated(data);
+    const QByteArray& body = raw ? data : deflated(data);
     number = begin(number);
     bytes_ += "<<";
     bytes_ += dictionary;
@@ -57,17 +57,17 @@ void PdfObjects::finish(int root, int info) {
               QByteArray::number(table) + "\n%%EOF\n";
 }
 
-QByteArray PdfObjects::deflated(const QByteArray& data) {
+const QByteArray& PdfObjects::deflated(const QByteArray& data) {
     // A stream is at most one page's drawing, font or picture: far within zlib's 32-bit counts.
     if (deflateReset(&deflater_) != Z_OK || data.size() > qsizetype(UINT_MAX / 2)) throw std::bad_alloc();
-    QByteArray out(qsizetype(deflateBound(&deflater_, uLong(data.size()))), Qt::Uninitialized);
+    packed_.resize(qsizetype(deflateBound(&deflater_, uLong(data.size()))));
     deflater_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     deflater_.avail_in = uInt(data.size());
-    deflater_.next_out = reinterpret_cast<Bytef*>(out.data());
-    deflater_.avail_out = uInt(out.size());
+    deflater_.next_out = reinterpret_cast<Bytef*>(packed_.data());
+    deflater_.avail_out = uInt(packed_.size());
     if (deflate(&deflater_, Z_FINISH) != Z_STREAM_END) throw std::bad_alloc();
-    out.truncate(qsizetype(deflater_.total_out));
-    return out;
+    packed_.truncate(qsizetype(deflater_.total_out));
+    return packed_;
 }
 
 char* writeNumber(char* out, double value, int decimals) {

@@ -28,14 +28,16 @@ public:
     const QByteArray& bytes() const { return bytes_; }
 
 private:
-    // The zlib stream of `data`, as a Flate filter takes it.
-    QByteArray deflated(const QByteArray& data);
+    // The zlib stream of `data`, as a Flate filter takes it, valid until the next one.
+    const QByteArray& deflated(const QByteArray& data);
 
     QByteArray bytes_;
     std::vector<qsizetype> offsets_; // by number, from 1
     // One compressor for every stream of the file, reset for each: a page of a long document
     // would otherwise pay for making and clearing a new one.
     z_stream deflater_{};
+    // Where the streams are deflated, kept from one to the next.
+    QByteArray packed_;
 };
 
 // `value` as a PDF number: at most `decimals` places, no trailing zeros, no exponent; written at

@@ -105,10 +105,13 @@ public:
     void drawLine(const QLineF& line, const QPen& pen) override {
         endText();
         setStroke(pen);
-        point(transform_.map(line.p1()));
-        content_ += "m ";
-        point(transform_.map(line.p2()));
-        content_ += "l S\n";
+        // A page draws many lines: each is made whole before it joins the content.
+        char text[2 * kPointRoom + 8];
+        char* out = place(text, transform_.map(line.p1()));
+        out = put(out, "m ");
+        out = place(out, transform_.map(line.p2()));
+        out = put(out, "l S\n");
+        content_.append(text, out - text);
     }
 
     void drawImage(const QRectF& box, const QImage& image) override {
@@ -202,11 +205,20 @@ private:
         content_ += "ET\n";
     }
 
+    // Room for a point's two numbers and their spaces.
+    static constexpr size_t kPointRoom = 66;
+
+    static char* place(char* out, QPointF p) {
+        out = writeNumber(out, p.x());
+        *out++ = ' ';
+        out = writeNumber(out, p.y());
+        *out++ = ' ';
+        return out;
+    }
+
     void point(QPointF p) {
-        appendNumber(content_, p.x());
-        content_ += ' ';
-        appendNumber(content_, p.y());
-        content_ += ' ';
+        char text[kPointRoom];
+        content_.append(text, place(text, p) - text);
     }
 
     void polygon(const QPolygonF& corners) {

@@ -56,7 +56,7 @@ Qt::PenStyle penStyleOf(int lineStyle) {
 
 const BorderLine& stronger(const BorderLine& a, const BorderLine& b) {
     if (a.isNone()) return b;
-    if (b.isNone()) return a;
+    if (b.isNone() || a == b) return a;
     return borderPoints(b) > borderPoints(a) ? b : a;
 }
 

@@ -285,7 +285,8 @@ private:
 
     void drawText(int font, double size, const QList<quint32>& glyphs, const QList<QPointF>& positions) {
         // At most: a glyph's four digits and its move, and a line's placing for every glyph.
-        scratch_.resize(size_t(glyphs.size()) * 160 + 64);
+        // Grown only: a vector made smaller and larger again would fill its new room each time.
+        if (const size_t room = size_t(glyphs.size()) * 160 + 64; scratch_.size() < room) scratch_.resize(room);
         char* out = scratch_.data();
         if (!inText_) {
             inText_ = true;

@@ -11,6 +11,7 @@
 #include "platform/excel/ZipWriter.h"
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <stdexcept>
 
 namespace xl::xlsx {
@@ -213,21 +214,50 @@ private:
         out_ += "</sheetData>";
     }
 
-    void startCell(CellPos p, const Cell& cell, const char* type) {
-        out_ += "<c r=\"";
-        appendCellName(out_, p.row, p.col);
-        out_ += '"';
-        if (const int format = tables_.styles.cellFormat(cell.style)) {
-            out_ += " s=\"";
-            appendInt(out_, format);
-            out_ += '"';
+    // A cell's start tag, made in one piece: a sheet has hundreds of thousands of them.
+    class CellTag {
+    public:
+        CellTag(CellPos p, int format, const char* type) {
+            put("<c r=\"");
+            size_ = int(writeCellName(end(), p.row, p.col) - text_);
+            put("\"");
+            if (format) {
+                put(" s=\"");
+                put(format);
+                put("\"");
+            }
+            if (type) {
+                put(" t=\"");
+                put(type);
+                put("\"");
+            }
         }
-        if (type) {
-            out_ += " t=\"";
-            out_ += type;
-            out_ += '"';
+        // What follows the tag, when it is short: a literal or a number.
+        void put(const char* text) {
+            while (*text)
+                text_[size_++] = *text++;
         }
+        void put(long long number) { size_ = int(std::to_chars(end(), end() + 20, number).ptr - text_); }
+        // A number as appendNumber writes it, with its element.
+        void putValue(double number) {
+            put("><v>");
+            size_ = int(std::to_chars(end(), end() + 32, number).ptr - text_);
+            put("</v></c>");
+        }
+        void appendTo(QByteArray& out) const { out.append(text_, size_); }
+
+    private:
+        char* end() { return text_ + size_; }
+
+        char text_[128];
+        int size_ = 0;
+    };
+
+    CellTag cellTag(CellPos p, const Cell& cell, const char* type) {
+        return CellTag(p, tables_.styles.cellFormat(cell.style), type);
     }
+
+    void startCell(CellPos p, const Cell& cell, const char* type) { cellTag(p, cell, type).appendTo(out_); }
 
     void value(double v) {
         out_ += "<v>";
@@ -269,30 +299,33 @@ private:
                                              .arg(p.row)
                                              .arg(kMaxCellText)
                                              .toStdString());
-            startCell(p, cell, "s");
-            out_ += "><v>";
-            appendInt(out_, cell.runs() && cell.runs()->size() > 1 ? tables_.strings.index(*s, *cell.runs())
-                                                                   : tables_.strings.index(*s));
-            out_ += "</v></c>";
+            CellTag tag = cellTag(p, cell, "s");
+            tag.put("><v>");
+            tag.put(cell.runs() && cell.runs()->size() > 1 ? tables_.strings.index(*s, *cell.runs())
+                                                           : tables_.strings.index(*s));
+            tag.put("</v></c>");
+            tag.appendTo(out_);
         } else if (const Value v = cell.value(); auto d = std::get_if<double>(&v)) {
-            startCell(p, cell, nullptr);
-            out_ += '>';
-            value(*d);
+            CellTag tag = cellTag(p, cell, nullptr);
+            tag.putValue(*d);
+            tag.appendTo(out_);
         } else if (auto dt = std::get_if<DateValue>(&v)) {
-            startCell(p, cell, nullptr);
-            out_ += '>';
-            value(dt->serial);
+            CellTag tag = cellTag(p, cell, nullptr);
+            tag.putValue(dt->serial);
+            tag.appendTo(out_);
         } else if (auto b = std::get_if<bool>(&v)) {
-            startCell(p, cell, "b");
-            out_ += *b ? "><v>1</v></c>" : "><v>0</v></c>";
+            CellTag tag = cellTag(p, cell, "b");
+            tag.put(*b ? "><v>1</v></c>" : "><v>0</v></c>");
+            tag.appendTo(out_);
         } else if (auto err = std::get_if<ErrorValue>(&v)) {
             startCell(p, cell, "e");
             out_ += '>';
             value(QStringView(fx::errorLiteral(*err)));
         } else {
             // An empty text too is a blank cell in the file, as spreadsheet programs keep it.
-            startCell(p, cell, nullptr);
-            out_ += "/>";
+            CellTag tag = cellTag(p, cell, nullptr);
+            tag.put("/>");
+            tag.appendTo(out_);
         }
     }
 

@@ -90,14 +90,19 @@ void appendInt(QByteArray& out, long long value) {
     out.append(digits, end - digits);
 }
 
-void appendCellName(QByteArray& out, int row, int col) {
+char* writeCellName(char* at, int row, int col) {
     char letters[4];
     int n = 0;
     for (int c = col; c > 0; c = (c - 1) / 26)
         letters[n++] = char('A' + (c - 1) % 26);
     while (n > 0)
-        out += letters[--n];
-    appendInt(out, row);
+        *at++ = letters[--n];
+    return std::to_chars(at, at + 8, row).ptr;
+}
+
+void appendCellName(QByteArray& out, int row, int col) {
+    char name[16];
+    out.append(name, writeCellName(name, row, col) - name);
 }
 
 void appendArea(QByteArray& out, int top, int left, int bottom, int right) {

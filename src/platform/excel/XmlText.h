@@ -13,6 +13,8 @@ void appendNumber(QByteArray& out, double value);
 void appendInt(QByteArray& out, long long value);
 // A cell's reference ("B12").
 void appendCellName(QByteArray& out, int row, int col);
+// The same written at `at`, which has room for 11 characters; returns the end.
+char* writeCellName(char* at, int row, int col);
 // A block's reference: one cell's alone ("B12", "B12:C14").
 void appendArea(QByteArray& out, int top, int left, int bottom, int right);
 // ` name="value"` with the value escaped.

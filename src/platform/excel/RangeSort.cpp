@@ -3,6 +3,7 @@
 #include "platform/excel/Collation.h"
 #include "platform/excel/Range.h"
 #include "platform/excel/Worksheet.h"
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -17,19 +18,41 @@ int caseOrder(const QString& a, const QString& b) {
 }
 
 // A row's key: a plain text read where its cell keeps it, any other value as a copy. Sorting a
-// long table copies no text.
+// long table copies no text. A text's rank is its place among the column's texts in their order,
+// texts the order holds equal sharing one.
 struct Key {
     const QString* text = nullptr;
+    int rank = 0;
     Value value;
 
     Value taken() const { return text ? Value(*text) : value; }
 };
 
+// Ranks the texts of one key column: each distinct text ordered once, so that the rows compare
+// numbers; a column repeats its texts, and a text comparison costs far more than a number's.
+void rankTexts(std::vector<Key>& keys, size_t column, size_t nKeys) {
+    QHash<QStringView, int> distinct;
+    std::vector<const QString*> texts;
+    for (size_t i = column; i < keys.size(); i += nKeys)
+        if (const QString* t = keys[i].text; t && !distinct.contains(*t)) {
+            distinct.insert(*t, 0);
+            texts.push_back(t);
+        }
+    std::sort(texts.begin(), texts.end(), [](const QString* a, const QString* b) { return compareText(*a, *b) < 0; });
+    int rank = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0 && compareText(*texts[i - 1], *texts[i]) != 0) ++rank;
+        distinct[*texts[i]] = rank;
+    }
+    for (size_t i = column; i < keys.size(); i += nKeys)
+        if (keys[i].text) keys[i].rank = distinct.value(*keys[i].text);
+}
+
 // Empty cells go last in either direction.
 int compareKey(const Key& a, const Key& b, bool descending, bool matchCase) {
     int c = 0;
     if (a.text && b.text) {
-        c = compareText(*a.text, *b.text);
+        c = a.rank == b.rank ? 0 : a.rank < b.rank ? -1 : 1;
         if (c == 0 && matchCase) c = caseOrder(*a.text, *b.text);
     } else {
         const Value x = a.taken(), y = b.taken();
@@ -77,6 +100,8 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
             else if (!(key.text = c->text()))
                 key.value = c->value();
         }
+    for (size_t k = 0; k < nKeys; ++k)
+        rankTexts(keyValues, k, nKeys);
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     const auto before = [&](int x, int y) {

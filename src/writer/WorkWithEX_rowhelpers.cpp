@@ -12,7 +12,8 @@ const QString kAssemblies = QStringLiteral("Сборочные единицы");
 const QString kParts = QStringLiteral("Детали");
 
 bool SameText(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Neighbouring keys are mostly the very same text: told at once without folding the case.
+    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The heading of a purchase group: its name without the order number and "__" of the key. It
@@ -84,16 +85,29 @@ void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKe
     int b = nStartRow;
     // The first group is headed like the others: the walk starts on the empty row above it.
     if (groups && b > 1 && !RowShowsText(oWorksheet, b - 1)) --b;
-    while (ContentFrom(oWorksheet, b)) {
+    // The row after b is read again as row b on the next step: whether it shows and its key. The
+    // walk only goes down, past any rows it inserts, so a row read is never asked for after them.
+    struct Known {
+        int row = 0;
+        bool shows = false;
+        QString key;
+    } known;
+    const auto read = [&](int r) {
+        if (known.row != r) known = {r, RowShowsText(oWorksheet, r), CellText(oWorksheet, r, nKeyCol)};
+        return known;
+    };
+    while (read(b).shows || ContentFrom(oWorksheet, b)) {
         Progress::YieldToEvents();
         if (nKeyCol == cols.type && vb::Trim(CellText(oWorksheet, b, cols.value)).isEmpty()) {
             ++b;
             continue;
         }
-        const QString current = CellText(oWorksheet, b, nKeyCol);
-        const QString next = CellText(oWorksheet, b + 1, nKeyCol);
-        const bool rowB = RowShowsText(oWorksheet, b);
-        const bool rowNext = RowShowsText(oWorksheet, b + 1);
+        const Known here = read(b);
+        const bool rowB = here.shows;
+        const QString& current = here.key;
+        const Known following = read(b + 1);
+        const bool rowNext = following.shows;
+        const QString& next = following.key;
         if (rowB && rowNext && !SameText(next, current)) {
             if (groups) {
                 RowsInsert(oWorksheet, b + 1, 4);

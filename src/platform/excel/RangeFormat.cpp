@@ -87,14 +87,23 @@ void changeStyles(Worksheet& sheet, const std::vector<Rect>& areas, const std::f
                 col.style = remap(col.style == kNoStyle ? g.sheetStyle() : col.style);
             }
         } else {
+            // What a cell without a record of its own or of its row shows, by column.
+            std::vector<StyleId> columnStyles;
+            columnStyles.reserve(size_t(a.right - a.left + 1));
+            for (int c = a.left; c <= a.right; ++c) {
+                const ColumnData* col = g.column(c);
+                columnStyles.push_back(col && col->style != kNoStyle ? col->style : g.sheetStyle());
+            }
             for (int r = a.top; r <= a.bottom; ++r) {
                 // The row's records made in one allocation, and each found in place: a cell
                 // without a record takes the style it shows, as Grid::cellRecord gives it.
-                std::vector<Cell>& cells = g.rowRecord(r).cells;
+                RowData& row = g.rowRecord(r);
+                std::vector<Cell>& cells = row.cells;
                 if (static_cast<int>(cells.size()) < a.right) cells.resize(static_cast<size_t>(a.right));
                 for (int c = a.left; c <= a.right; ++c) {
                     Cell& cell = cells[static_cast<size_t>(c - 1)];
-                    if (!cell.exists()) cell.style = g.styleId({r, c});
+                    if (!cell.exists())
+                        cell.style = row.style != kNoStyle ? row.style : columnStyles[size_t(c - a.left)];
                     cell.style = remap(cell.style);
                 }
             }

@@ -207,6 +207,8 @@ QString withBreaks(const QString& text, const QString& kind, double fieldMm, con
     if (fieldMm <= 0) return text;
     const auto width = [&](const QString& line) { return widths.points(font, line); };
     // A text that comes with breaks of its own keeps them; each of its lines is broken to the field.
+    if (!text.contains(u'\r'))
+        return brokenToWidth(text, pointsInside(fieldMm), width, leadPoints, leastScale).join(vb::vbCrLf);
     QStringList lines;
     for (const QString& own : text.split(vb::vbCrLf))
         lines += brokenToWidth(own, pointsInside(fieldMm), width, lines.isEmpty() ? leadPoints : 0, leastScale);

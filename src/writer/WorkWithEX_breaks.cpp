@@ -4,7 +4,9 @@
 #include "writer/RecordLines.h"
 #include "writer/WorkWithEX_fill.h"
 
+#include <QHash>
 #include <optional>
+#include <tuple>
 
 namespace WorkWithEX {
 
@@ -43,6 +45,10 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
         // The least scale follows the cell's font, which changes seldom down a column.
         std::optional<xl::FontFormat> scaledFont;
         double scale = 1;
+        // A column repeats its texts (a document code on every row, a name on each of its
+        // values' rows): each is broken once for the font, lead and scale it was broken in.
+        QHash<QString, QString> broken;
+        std::tuple<xl::FontFormat, double, double> brokenFor;
         bool bPlural = false;
         for (int r = nFirstRow; ContentFrom(oWorksheet, r); ++r) {
             QString s = CellText(oWorksheet, r, nCol);
@@ -66,7 +72,14 @@ void BreakLine(const DocBuild& build, xl::Worksheet& oWorksheet, int nCol, const
                     scale = recordlines::leastScale(build.settings, fldBR, font, fonts);
                     scaledFont = font;
                 }
-                q = recordlines::withBreaks(s, fldBR, fieldMm, font, widths, lead, scale);
+                if (const auto now = std::make_tuple(font, lead, scale); now != brokenFor) {
+                    broken.clear();
+                    brokenFor = now;
+                }
+                auto known = broken.constFind(s);
+                if (known == broken.cend())
+                    known = broken.insert(s, recordlines::withBreaks(s, fldBR, fieldMm, font, widths, lead, scale));
+                q = *known;
                 Progress::YieldToEvents();
             }
             if (q.contains(vb::vbCrLf)) {

@@ -31,21 +31,35 @@ struct Key {
 // Ranks the texts of one key column: each distinct text ordered once, so that the rows compare
 // numbers; a column repeats its texts, and a text comparison costs far more than a number's.
 void rankTexts(std::vector<Key>& keys, size_t column, size_t nKeys) {
+    // Each text's number among the distinct texts first; a row mostly repeats the row above.
     QHash<QStringView, int> distinct;
     std::vector<const QString*> texts;
-    for (size_t i = column; i < keys.size(); i += nKeys)
-        if (const QString* t = keys[i].text; t && !distinct.contains(*t)) {
-            distinct.insert(*t, 0);
-            texts.push_back(t);
+    const QString* above = nullptr;
+    for (size_t i = column; i < keys.size(); i += nKeys) {
+        const QString* t = keys[i].text;
+        if (above && t && *above == *t) {
+            keys[i].rank = keys[i - nKeys].rank;
+        } else if (t) {
+            auto found = distinct.constFind(*t);
+            if (found == distinct.cend()) {
+                found = distinct.insert(*t, int(texts.size()));
+                texts.push_back(t);
+            }
+            keys[i].rank = *found;
         }
-    std::sort(texts.begin(), texts.end(), [](const QString* a, const QString* b) { return compareText(*a, *b) < 0; });
+        above = t;
+    }
+    std::vector<int> byText(texts.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(), [&](int a, int b) { return compareText(*texts[a], *texts[b]) < 0; });
+    std::vector<int> rankOf(texts.size());
     int rank = 0;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0 && compareText(*texts[i - 1], *texts[i]) != 0) ++rank;
-        distinct[*texts[i]] = rank;
+    for (size_t i = 0; i < byText.size(); ++i) {
+        if (i > 0 && compareText(*texts[byText[i - 1]], *texts[byText[i]]) != 0) ++rank;
+        rankOf[byText[i]] = rank;
     }
     for (size_t i = column; i < keys.size(); i += nKeys)
-        if (keys[i].text) keys[i].rank = distinct.value(*keys[i].text);
+        if (keys[i].text) keys[i].rank = rankOf[keys[i].rank];
 }
 
 // Empty cells go last in either direction.

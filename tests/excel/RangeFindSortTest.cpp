@@ -94,6 +94,35 @@ TEST_F(RangeFindSort, SortIgnoresCasePutsNumbersFirstEmptyLastAndIsStable) {
     EXPECT_EQ(column("F1:F9").mid(6), QStringList({"10", "2", "."})) << "empty cells stay last";
 }
 
+// A long block sorts as a short one: texts the order holds equal keep their rows' order, the
+// letter case decides only when asked, numbers come first and empty cells last.
+TEST_F(RangeFindSort, LongBlockSortsEqualTextsStablyAndCaseOnlyWhenAsked) {
+    const char* keys[] = {"б", "Б", "", "а", "10", "ё", "2", "е", "Б", "б"};
+    const int n = 200;
+    for (int i = 0; i < n; ++i) {
+        const QString key = QString::fromUtf8(keys[i % std::size(keys)]);
+        if (!key.isEmpty()) sheet->Cells(i + 1, 1).setValue(key);
+        sheet->Cells(i + 1, 2).setValue(double(i));
+    }
+    // The rows of each key, in the order the sort must give them.
+    const auto expected = [&](const std::vector<std::vector<const char*>>& groups) {
+        QStringList out;
+        for (const auto& group : groups)
+            for (int i = 0; i < n; ++i)
+                for (const char* key : group)
+                    if (QString::fromUtf8(keys[i % std::size(keys)]) == QString::fromUtf8(key))
+                        out << QString::number(i);
+        return out;
+    };
+    const QString last = QString::number(n);
+    const QByteArray block = ("A1:B" + last).toLatin1();
+    const QByteArray originals = ("B1:B" + last).toLatin1();
+    at(block.constData()).Sort({{at("A1"), xlAscending}});
+    EXPECT_EQ(column(originals.constData()), expected({{"2"}, {"10"}, {"а"}, {"б", "Б"}, {"е"}, {"ё"}, {""}}));
+    at(block.constData()).Sort({{at("A1"), xlAscending}}, xlNo, true);
+    EXPECT_EQ(column(originals.constData()), expected({{"2"}, {"10"}, {"а"}, {"б"}, {"Б"}, {"е"}, {"ё"}, {""}}));
+}
+
 TEST_F(RangeFindSort, SortByKeysUnderAHeader) {
     const char* rows[][2] = {{"Поз.", "Кол."}, {"B", "2"}, {"A", "2"}, {"B", "1"}, {"A", "1"}};
     for (int i = 0; i < 5; ++i) {

@@ -63,10 +63,13 @@ void rankTexts(std::vector<Key>& keys, size_t column, size_t nKeys) {
 }
 
 // Empty cells go last in either direction.
-int compareKey(const Key& a, const Key& b, bool descending, bool matchCase) {
+int compareKey(const Key& a, const Key& b, bool descending, bool matchCase, bool ranked) {
     int c = 0;
     if (a.text && b.text) {
-        c = a.rank == b.rank ? 0 : a.rank < b.rank ? -1 : 1;
+        if (ranked)
+            c = a.rank == b.rank ? 0 : a.rank < b.rank ? -1 : 1;
+        else
+            c = compareText(*a.text, *b.text);
         if (c == 0 && matchCase) c = caseOrder(*a.text, *b.text);
     } else {
         const Value x = a.taken(), y = b.taken();
@@ -114,20 +117,28 @@ void Range::Sort(const std::vector<SortKey>& keys, int header, bool matchCase) {
             else if (!(key.text = c->text()))
                 key.value = c->value();
         }
-    for (size_t k = 0; k < nKeys; ++k)
-        rankTexts(keyValues, k, nKeys);
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
+    bool ranked = false;
     const auto before = [&](int x, int y) {
         for (size_t k = 0; k < nKeys; ++k) {
             const int c = compareKey(keyValues[size_t(x) * nKeys + k], keyValues[size_t(y) * nKeys + k],
-                                     keys[k].order == xlDescending, matchCase);
+                                     keys[k].order == xlDescending, matchCase, ranked);
             if (c != 0) return c < 0;
         }
         return false;
     };
-    // Rows written in their order already are only checked: one comparison a row.
-    if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
+    // Rows written in their order already are only checked: one comparison a row. A few rows
+    // sort by their texts; ranking them would cost more than it saves.
+    constexpr int kFewRows = 64;
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+        if (n >= kFewRows) {
+            for (size_t k = 0; k < nKeys; ++k)
+                rankTexts(keyValues, k, nKeys);
+            ranked = true;
+        }
+        std::stable_sort(order.begin(), order.end(), before);
+    }
     keyValues = {};
     if (std::is_sorted(order.begin(), order.end())) return;
 

@@ -35,7 +35,8 @@ xl::Range Worksheet::Cells() const {
 }
 
 xl::Range Worksheet::Cells(int row, int col) const {
-    return Cells().Cells(row, col);
+    // The sheet's cell made at once, not through a range of the whole sheet: the range checks it.
+    return xl::Range(const_cast<Worksheet*>(this), Rect{row, col, row, col});
 }
 
 xl::Range Worksheet::Range(const QString& address) const {

@@ -142,6 +142,27 @@ TEST_F(WorkbookModel, BordersAreEdgesSharedByNeighbours) {
     EXPECT_EQ(at("F4").Borders(xlEdgeTop).LineStyle(), xlContinuous);
 }
 
+// Clearing the lines of whole rows reaches every edge however it is kept: a cell's own, the edge
+// only the neighbour below keeps, a row's format; diagonals stay, and the rows far from any line
+// keep their formats.
+TEST_F(WorkbookModel, ClearingWholeRowsLinesLeavesNoEdgeAndKeepsDiagonals) {
+    // A form's columns: whole rows reach as far as the sheet's columns have records.
+    at("A:J").setColumnWidth(5);
+    for (int r = 1; r <= 200; ++r)
+        sheet->Cells(r, 1).setValue(double(r));
+    at("B3:C4").Borders().setLineStyle(xlContinuous);
+    at("A21").Borders(xlEdgeTop).setLineStyle(xlDashDot); // kept by A21 alone, the bottom of A20
+    at("E40").Borders(xlDiagonalDown).setLineStyle(xlContinuous);
+    at("50:50").Borders(xlEdgeBottom).setLineStyle(xlContinuous);
+    at("A30").Font().setBold(true);
+    sheet->Rows().Borders().setLineStyle(xlNone);
+    for (const char* edge : {"B3:C4", "A20:A21", "E40", "A50:J51"})
+        for (int side : {xlEdgeTop, xlEdgeBottom, xlEdgeLeft, xlEdgeRight})
+            EXPECT_EQ(at(edge).Borders(side).LineStyle(), xlLineStyleNone) << edge << " side " << side;
+    EXPECT_EQ(at("E40").Borders(xlDiagonalDown).LineStyle(), xlContinuous);
+    EXPECT_EQ(at("A30").Font().Bold(), true);
+}
+
 // A format reaches the merged areas its range touches, and no cell outside both: not the
 // rectangle that spans them.
 TEST_F(WorkbookModel, FormatsReachTouchedMergedAreasAndNothingBeyond) {

@@ -1,8 +1,10 @@
 #include "platform/error/VbError.h"
 #include "platform/excel/RangeOps.h"
 #include "platform/excel/Workbook.h"
+#include <algorithm>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace xl {
 
@@ -156,13 +158,60 @@ std::optional<T> readBorder(const Range& range, int index, T (*get)(const Border
     return value;
 }
 
+// Whether each row from `top` to `bottom` shows no line on any side in its cells nor in the rows
+// above and below it, as the vector's entry r - top: clearing lines leaves such a row as it is.
+// Empty when a column or the sheet itself carries a line, as every row shows it then.
+std::vector<bool> rowsWithoutLines(const Worksheet& sheet, int top, int bottom) {
+    const StyleTable& styles = sheet.styles();
+    const Grid& grid = sheet.grid();
+    std::unordered_map<StyleId, bool> lined;
+    const auto hasLine = [&](StyleId id) {
+        auto found = lined.find(id);
+        if (found == lined.end()) {
+            const auto& borders = styles[id].borders;
+            found = lined
+                        .emplace(id, std::any_of(borders.begin(), borders.end(),
+                                                 [](const BorderLine& b) { return !(b == BorderLine{}); }))
+                        .first;
+        }
+        return found->second;
+    };
+    if (hasLine(grid.sheetStyle())) return {};
+    for (int c = 1; c < grid.columnEnd(); ++c)
+        if (grid.column(c)->style != kNoStyle && hasLine(grid.column(c)->style)) return {};
+    // Rows top - 1 to bottom + 1: whether a row's own cells or its format show a line.
+    std::vector<bool> own(size_t(bottom - top + 3), false);
+    for (int r = std::max(1, top - 1); r <= bottom + 1 && r < grid.rowEnd(); ++r)
+        if (const RowData* row = grid.row(r))
+            own[size_t(r - top + 1)] = (row->style != kNoStyle && hasLine(row->style)) ||
+                                       std::any_of(row->cells.begin(), row->cells.end(),
+                                                   [&](const Cell& c) { return c.exists() && hasLine(c.style); });
+    std::vector<bool> clean(size_t(bottom - top + 1), false);
+    for (size_t i = 0; i < clean.size(); ++i)
+        clean[i] = !own[i] && !own[i + 1] && !own[i + 2];
+    return clean;
+}
+
 template <class Fn>
-void writeBorder(const Range& range, int index, const Fn& fn) {
+void writeBorder(const Range& range, int index, const Fn& fn, bool clearing = false) {
     Worksheet& sheet = sheetOf(range);
     Grid& grid = sheet.grid();
     StyleTable& styles = sheet.styles();
+    // Clearing a long table's lines mostly finds none: the rows without any are passed over. The
+    // rows are looked at once for a range of many rows only, where that pays.
+    constexpr int kManyRows = 64;
+    const bool single = range.areas().size() == 1;
+    int top = 0, bottom = 0;
+    if (single) {
+        const Rect& a = range.area();
+        top = a.top;
+        bottom = std::min(a.bottom, grid.rowEnd());
+    }
+    const std::vector<bool> clean =
+        clearing && single && bottom - top >= kManyRows ? rowsWithoutLines(sheet, top, bottom) : std::vector<bool>{};
     LastStep ownStep, theirStep;
     auto write = [&](CellPos p, Side side) {
+        if (p.row >= top && size_t(p.row - top) < clean.size() && clean[size_t(p.row - top)]) return;
         // The edge as edgeLine reads it, with both records looked up once.
         const StyleId ownId = grid.styleId(p);
         const BorderLine own = styles[ownId].borders[side];
@@ -201,12 +250,15 @@ std::optional<int> Border::LineStyle() const {
     return readBorder<int>(range_, index_, [](const BorderLine& b) { return b.lineStyle; });
 }
 void Border::setLineStyle(int v) {
-    writeBorder(range_, index_, [v](BorderLine& b) {
-        if (v == xlLineStyleNone)
-            b = BorderLine{};
-        else
-            b.lineStyle = v;
-    });
+    writeBorder(
+        range_, index_,
+        [v](BorderLine& b) {
+            if (v == xlLineStyleNone)
+                b = BorderLine{};
+            else
+                b.lineStyle = v;
+        },
+        v == xlLineStyleNone);
 }
 std::optional<int> Border::Weight() const {
     return readBorder<int>(range_, index_, [](const BorderLine& b) { return b.weight; });

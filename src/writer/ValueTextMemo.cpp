@@ -1,6 +1,7 @@
 #include "writer/ValueTextMemo.h"
 
 #include "core/Start.h"
+#include "model/Common_refdes.h"
 #include "model/DbxUtils.h"
 #include "model/ValueTolerTexts.h"
 #include "model/clsComponentSCH.h"
@@ -44,6 +45,15 @@ const AlternativeTexts& ValueTextMemo::alternative(const QString& sRefDes, const
         texts.normalised = DbxUtils::ValueWithUnits(sRefDes, sAlt, unit);
         texts.sortKey = clsComponentSCH::ValueTolerSort(texts.normalised);
         found = alternatives_.insert(std::move(key), std::move(texts));
+    }
+    return *found;
+}
+
+const QString& ValueTextMemo::purchaseGroup(const QString& section, const QStringList& sections) {
+    auto found = groups_.constFind(section);
+    if (found == groups_.cend()) {
+        makeRoom(groups_);
+        found = groups_.insert(section, Common::PurchaseGroupKey(section, sections));
     }
     return *found;
 }

@@ -3,6 +3,7 @@
 // values over thousands of components, and reading a value with its units is costly.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class clsComponentSCH;
 struct ValueNotation;
@@ -26,6 +27,8 @@ class ValueTextMemo {
 public:
     const ValueTexts& of(const ValueNotation& notation, const clsComponentSCH& comp, const QString& sVN);
     const AlternativeTexts& alternative(const QString& sRefDes, const QString& sAlt);
+    // The purchase group key of a section among the document's sections, which stay for its life.
+    const QString& purchaseGroup(const QString& section, const QStringList& sections);
 
 private:
     struct Key {
@@ -37,6 +40,7 @@ private:
     };
     QHash<Key, ValueTexts> values_;
     QHash<Key, AlternativeTexts> alternatives_;
+    QHash<QString, QString> groups_;
 };
 
 } // namespace WorkWithEX

@@ -45,7 +45,7 @@ void AddRecords(const DocBuild& build, ValueTextMemo& memo, std::vector<Row>& ro
     if (settings.vpWithSections) {
         QString sect;
         if (Start::oPCADMSEDB) Start::oPCADMSEDB->NameFromNaim(title, sect);
-        group = Common::PurchaseGroupKey(sect, settings.vpSections);
+        group = memo.purchaseGroup(sect, settings.vpSections);
     }
 
     alternatives[0] = value.isEmpty() ? subType : value;

@@ -123,7 +123,7 @@ void AttributesFromDXComp(QString& sXmlProds, const DxCompTable& arrComps, int& 
             oComp.CompID(n);
             oComp.CompIndexes = row[0];
             oComp.SheetsNumbers = row[13];
-            oComp.FuncGroupNumber = row[10];
+            oComp.FuncGroupNumber(row[10]);
             oComp.SheetsFileNames = row[11];
             oComp.FuncGroupsIndexes = row[2];
             // A member's parent is the first group holding it; the walk's own row numbers are gone.

@@ -298,10 +298,9 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         // 5 to 7: designator, sort keys and parent.
         oComp.Char(Start::oRefDes.Char(sRefDes));
         oComp.RefDes = sRefDes;
-        oComp.RefDesForSort = WorkWithEX::FuncGroupKey(oComp.FuncGroupNumber, oComp.ThisFuncGroup);
+        oComp.RefDesForSort = WorkWithEX::FuncGroupKey(oComp.FuncGroupNumber(), oComp.ThisFuncGroup);
         oComp.RefDesForSort += Start::oRefDes.RefDesForSort(sRefDes);
-        oComp.ParentRefDes = sParentRefDes;
-        oComp.ParentRefDesForSort = Start::oRefDes.RefDesForSort(sParentRefDes);
+        oComp.ParentRefDes(sParentRefDes);
 
         // 8 to 10: the attribute texts, the note unless it repeats the subtype, type or value.
         oComp.aTitle(sTitle);
@@ -355,9 +354,10 @@ bool IsRealComponent(const QString& sTitle, const QString& sNote) {
 void SetCompoundRefDesTexts() {
     for (int i = 0; i < int(arrComponents.size()); ++i) {
         clsComponentSCH* comp = arrComponents[i].get();
-        if (comp)
-            std::tie(comp->StringCompoundRefDes, comp->StringCompoundRefDes2) =
-                WorkWithEX::RefDesInFuncGroupsBothWays(arrComponents, i);
+        if (!comp) continue;
+        const auto [groupFirst, componentFirst] = WorkWithEX::RefDesInFuncGroupsBothWays(arrComponents, i);
+        comp->StringCompoundRefDes = groupFirst;
+        comp->StringCompoundRefDes2(componentFirst);
     }
 }
 

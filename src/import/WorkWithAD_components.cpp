@@ -478,7 +478,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 oComp.SheetIndex = nSheetIndex;
                 oComp.SheetsIndexes = r[1];
                 oComp.SheetsNumbers = r[2];
-                oComp.FuncGroupNumber = sParentFuncGroupNumber;
+                oComp.FuncGroupNumber(sParentFuncGroupNumber);
                 oComp.SheetsFileNames = sSheetFileNames;
                 oComp.ParentIndex = nParentIndex;
                 oComp.FuncGroupsIndexes = QString::number(nParentIndex);
@@ -492,7 +492,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                         sCurrentGroup =
                             nDepth == 0 ? QString::number(nGroupCounter)
                                         : sParentFuncGroupNumber + QStringLiteral(".") + QString::number(nGroupCounter);
-                        oComp.FuncGroupNumber = sCurrentGroup;
+                        oComp.FuncGroupNumber(sCurrentGroup);
                     };
                     QString sFirst;
                     bool bChildTaken = false;

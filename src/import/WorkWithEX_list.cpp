@@ -718,7 +718,7 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
         oComp->StringRefDes = sOne;
         // A list's records stand in no functional group: their compound designators are their own.
         oComp->StringCompoundRefDes = sOne;
-        oComp->StringCompoundRefDes2 = sOne;
+        oComp->StringCompoundRefDes2(sOne);
         oComp->RefDesForSort = Start::oRefDes.RefDesForSort(sOne);
         oComp->aTitleFile(sName);
         oComp->aTitle(sName);

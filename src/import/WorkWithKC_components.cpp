@@ -488,7 +488,7 @@ void Builder::group(int p, const QString& sParentRefDes, const QString& sGroupNu
     ++nGroupCounter;
     const QString sNumber =
         nDepth == 0 ? QString::number(nGroupCounter) : sGroupNumber + u'.' + QString::number(nGroupCounter);
-    oComp.FuncGroupNumber = sNumber;
+    oComp.FuncGroupNumber(sNumber);
     oComp.ThisFuncGroup = true;
     oComp.StringRefDes = WorkWithAD::ExpandRepeat(here.name, sFirst);
     oComp.SheetIndex = p;
@@ -570,7 +570,7 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
     oComp.SheetsIndexes = placementNumbers_[first.placement];
     oComp.SheetsNumbers = here.page;
     oComp.SheetsFileNames.clear();
-    oComp.FuncGroupNumber = sGroupNumber;
+    oComp.FuncGroupNumber(sGroupNumber);
     oComp.ParentIndex = nParentIndex;
     oComp.FuncGroupsIndexes = indexText(nParentIndex);
     oComp.Zones = ZoneName(here.width, here.height, first.x, first.y, here.page);

@@ -79,7 +79,7 @@ QStringList placedNumbers(DesignComponents design, int i, QVarLengthArray<int, 8
     if (!inNoGroup(comp->FuncGroupsIndexes) && !chain.contains(i)) {
         chain.append(i);
         // A group is numbered within each place of its groups by its own last level.
-        const QString sOwnLevel = comp->FuncGroupNumber.section(u'.', -1);
+        const QString sOwnLevel = comp->FuncGroupNumber().section(u'.', -1);
         for (const int g : GroupsHolding(design, i))
             for (const QString& sNumber : placedNumbers(design, g, chain)) {
                 const QString sPlaced = comp->ThisFuncGroup ? sNumber + u'.' + sOwnLevel : sNumber;
@@ -87,7 +87,7 @@ QStringList placedNumbers(DesignComponents design, int i, QVarLengthArray<int, 8
             }
         chain.removeLast();
     }
-    if (numbers.size() < 2) return {comp->FuncGroupNumber};
+    if (numbers.size() < 2) return {comp->FuncGroupNumber()};
     return numbers;
 }
 

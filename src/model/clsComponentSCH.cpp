@@ -1,5 +1,7 @@
 #include "model/clsComponentSCH.h"
 
+#include "model/clsRefDes.h"
+
 #include "platform/vb/VbString.h"
 
 #include <charconv>
@@ -24,6 +26,37 @@ void clsComponentSCH::setRare(QString Rare::*field, const QString& text) {
     if (!text.isEmpty() || mRare.get()) rareForWrite().*field = text;
 }
 
+const clsComponentSCH::Grouped& clsComponentSCH::grouped() const {
+    static const Grouped none;
+    const Grouped* part = mGrouped.get();
+    return part ? *part : none;
+}
+
+void clsComponentSCH::setGrouped(QString Grouped::*field, const QString& text) {
+    if (!text.isEmpty() || mGrouped.get()) mGrouped.made().*field = text;
+}
+
+const QString& clsComponentSCH::StringCompoundRefDes2() const {
+    const QString& differing = grouped().compoundRefDes2;
+    return differing.isEmpty() ? StringCompoundRefDes : differing;
+}
+
+void clsComponentSCH::StringCompoundRefDes2(const QString& text) {
+    setGrouped(&Grouped::compoundRefDes2, text == StringCompoundRefDes ? QString() : text);
+}
+
+void clsComponentSCH::FuncGroupNumber(const QString& text) {
+    setGrouped(&Grouped::funcGroupNumber, text);
+}
+
+void clsComponentSCH::ParentRefDes(const QString& text) {
+    setGrouped(&Grouped::parentRefDes, text);
+}
+
+QString clsComponentSCH::ParentRefDesForSort() const {
+    return Start::oRefDes.RefDesForSort(ParentRefDes());
+}
+
 QString clsComponentSCH::FGTitleAdditDocum() const {
     const Rare& part = rare();
     return vb::Trim(part.fgTitle + QStringLiteral(" ") + part.fgAddit + QStringLiteral(" ") + part.fgDocum);
@@ -43,10 +76,14 @@ bool clsComponentSCH::IsFuncGroup() const {
 
 void clsComponentSCH::CompID(int newCompID) {
     mCompID = newCompID;
-    // Every loaded component takes a key: one text made at once.
+    mKeyed = true;
+}
+
+QString clsComponentSCH::ItemKey() const {
+    if (!mKeyed) return {};
     char key[16] = "ID";
-    const auto end = std::to_chars(key + 2, key + sizeof key, newCompID).ptr;
-    mItemKey = QString::fromLatin1(key, end - key);
+    const auto end = std::to_chars(key + 2, key + sizeof key, mCompID).ptr;
+    return QString::fromLatin1(key, end - key);
 }
 
 QString clsComponentSCH::aValue() const {
@@ -65,41 +102,11 @@ void clsComponentSCH::aDocum(const QString& newDocum) {
         mDocum = newDocum;
 }
 
-void clsComponentSCH::aTitleFile(const QString& newTitleFile) {
-    LoadTitle = mTitleFile = newTitleFile;
-}
-void clsComponentSCH::aSTypeFile(const QString& newSTypeFile) {
-    LoadSType = mSTypeFile = newSTypeFile;
-}
-void clsComponentSCH::aValueFile(const QString& newValueFile) {
-    LoadValue = mValueFile = newValueFile;
-}
 QString clsComponentSCH::aValueFile() const {
-    return vb::Trim(mValueFile);
-}
-void clsComponentSCH::aTolerFile(const QString& newTolerFile) {
-    LoadToler(newTolerFile);
-    setRare(&Rare::tolerFile, newTolerFile);
+    return vb::Trim(LoadValue);
 }
 QString clsComponentSCH::aTolerFile() const {
-    return vb::Trim(rare().tolerFile);
-}
-void clsComponentSCH::aAdditFile(const QString& newAdditFile) {
-    LoadAddit = mAdditFile = newAdditFile;
-}
-void clsComponentSCH::aDocumFile(const QString& newDocumFile) {
-    LoadDocum = mDocumFile = newDocumFile;
-}
-void clsComponentSCH::aNoteFile(const QString& newNoteFile) {
-    LoadNote = mNoteFile = newNoteFile;
-}
-void clsComponentSCH::aSuppFile(const QString& newSuppFile) {
-    LoadSupp(newSuppFile);
-    setRare(&Rare::suppFile, newSuppFile);
-}
-void clsComponentSCH::aCodeFile(const QString& newCodeFile) {
-    LoadCode(newCodeFile);
-    setRare(&Rare::codeFile, newCodeFile);
+    return vb::Trim(LoadToler());
 }
 
 QString clsComponentSCH::withoutBlanks(const QString& s) {

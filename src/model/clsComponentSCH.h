@@ -32,14 +32,13 @@ public:
     QString CompIndexes;
     bool IsAsse = false;
     bool IsPart = false;
+    // The texts as the design holds them: set by the load, and again by a write-back. The
+    // changed-tests compare against them and the aXFile accessors read them.
     QString LoadTitle, LoadType1, LoadSType, LoadValue, LoadAddit, LoadDocum, LoadNote;
-    QString LoadNaim;
     QString RefDes; // a trailing "*" marks a value chosen at adjustment
     QString RefDesForSort;
-    QString StringCompoundRefDes, StringCompoundRefDes2;
-    QString ParentRefDes, ParentRefDesForSort;
+    QString StringCompoundRefDes; // the designator through its groups, group first
     QString StringRefDes;
-    QString FuncGroupNumber;
     int SheetIndex = 0;
     QString SheetsIndexes;
     QString SheetsNumbers;
@@ -53,6 +52,20 @@ public:
     // The title was made from the designator's letter code, not loaded: a proposal that is no
     // change to write back until the user edits or confirms it.
     bool TitleMade = false;
+
+    // The designator through its groups, component first. Outside any group both forms are the
+    // designator: only a differing form is held, beside the group's parent.
+    const QString& StringCompoundRefDes2() const;
+    void StringCompoundRefDes2(const QString& text);
+    // The number of the functional group the component stands in, or of the group it is; empty
+    // outside any group.
+    const QString& FuncGroupNumber() const { return grouped().funcGroupNumber; }
+    void FuncGroupNumber(const QString& text);
+    // The designator of the enclosing functional group; empty outside any group.
+    const QString& ParentRefDes() const { return grouped().parentRefDes; }
+    void ParentRefDes(const QString& text);
+    // Its sort key, made when asked.
+    QString ParentRefDesForSort() const;
 
     // Functional-group texts.
     void FGTitle(const QString& newFGTitle) { setRare(&Rare::fgTitle, newFGTitle); }
@@ -73,7 +86,8 @@ public:
     bool SheetIndexIsExist(int nSheetIndex) const;
     // True when FuncGroupsIndexes is a single number other than -1 and SheetsFileNames is set.
     bool IsFuncGroup() const;
-    const QString& ItemKey() const { return mItemKey; }
+    // "ID" and the number, once CompID is set; empty before.
+    QString ItemKey() const;
 
     // Placeholder captions of a value that differs between variants.
     static const QString CONST_NAZVANIE, CONST_PODTIP, CONST_NOMINAL, CONST_DOB_INF, CONST_DOKUMENT, CONST_PRIMECHANIE;
@@ -139,26 +153,26 @@ public:
     void aCode(const QString& newCode) { setRare(&Rare::code, newCode); }
     const QString& aCode() const { return rare().code; }
 
-    // Loaded copies: each write sets its Load... copy as well.
-    void aTitleFile(const QString& newTitleFile);
-    const QString& aTitleFile() const { return mTitleFile; }
+    // Loaded copies: another name of the Load... texts, which the readers set through them.
+    void aTitleFile(const QString& newTitleFile) { LoadTitle = newTitleFile; }
+    const QString& aTitleFile() const { return LoadTitle; }
     void aType1File(const QString& newType1File) { LoadType1 = newType1File; }
-    void aSTypeFile(const QString& newSTypeFile);
-    const QString& aSTypeFile() const { return mSTypeFile; }
-    void aValueFile(const QString& newValueFile);
+    void aSTypeFile(const QString& newSTypeFile) { LoadSType = newSTypeFile; }
+    const QString& aSTypeFile() const { return LoadSType; }
+    void aValueFile(const QString& newValueFile) { LoadValue = newValueFile; }
     QString aValueFile() const; // trimmed of blanks
-    void aTolerFile(const QString& newTolerFile);
+    void aTolerFile(const QString& newTolerFile) { LoadToler(newTolerFile); }
     QString aTolerFile() const; // trimmed of blanks
-    void aAdditFile(const QString& newAdditFile);
-    const QString& aAdditFile() const { return mAdditFile; }
-    void aDocumFile(const QString& newDocumFile);
-    const QString& aDocumFile() const { return mDocumFile; }
-    void aNoteFile(const QString& newNoteFile);
-    const QString& aNoteFile() const { return mNoteFile; }
-    void aSuppFile(const QString& newSuppFile);
-    const QString& aSuppFile() const { return rare().suppFile; }
-    void aCodeFile(const QString& newCodeFile);
-    const QString& aCodeFile() const { return rare().codeFile; }
+    void aAdditFile(const QString& newAdditFile) { LoadAddit = newAdditFile; }
+    const QString& aAdditFile() const { return LoadAddit; }
+    void aDocumFile(const QString& newDocumFile) { LoadDocum = newDocumFile; }
+    const QString& aDocumFile() const { return LoadDocum; }
+    void aNoteFile(const QString& newNoteFile) { LoadNote = newNoteFile; }
+    const QString& aNoteFile() const { return LoadNote; }
+    void aSuppFile(const QString& newSuppFile) { LoadSupp(newSuppFile); }
+    const QString& aSuppFile() const { return LoadSupp(); }
+    void aCodeFile(const QString& newCodeFile) { LoadCode(newCodeFile); }
+    const QString& aCodeFile() const { return LoadCode(); }
     void aProdVarsFile(const QString& newProdVarsFile) { LoadProdVars(newProdVarsFile); }
 
     // The loaded copies of the texts few components carry live with those texts, out of line: the
@@ -279,7 +293,7 @@ private:
     // stays small; made on the first write of something that is not empty.
     struct Rare {
         QString fgTitle, fgAddit, fgDocum;
-        QString toler, tolerFile, supp, suppFile, code, codeFile, prodVars;
+        QString toler, supp, code, prodVars;
         QString loadToler, loadSupp, loadCode, loadProdVars;
         CardTable sch;
         CardTable pins;
@@ -290,32 +304,41 @@ private:
         std::shared_ptr<const CardProps> fixedPins;
         QString stringProps;
     };
-    // A copy of the record holds a copy of its part.
-    class RarePart {
+    // The texts of a component within a functional group, held out of line for the same reason.
+    struct Grouped {
+        QString funcGroupNumber;
+        QString parentRefDes;
+        QString compoundRefDes2; // empty where it equals StringCompoundRefDes
+    };
+    // A part held out of line: a copy of the record holds a copy of its part.
+    template <class Part>
+    class OutOfLine {
     public:
-        RarePart() = default;
-        RarePart(const RarePart& other) : p_(other.p_ ? std::make_unique<Rare>(*other.p_) : nullptr) {}
-        RarePart(RarePart&&) noexcept = default;
-        RarePart& operator=(const RarePart& other) {
-            if (this != &other) p_ = other.p_ ? std::make_unique<Rare>(*other.p_) : nullptr;
+        OutOfLine() = default;
+        OutOfLine(const OutOfLine& other) : p_(other.p_ ? std::make_unique<Part>(*other.p_) : nullptr) {}
+        OutOfLine(OutOfLine&&) noexcept = default;
+        OutOfLine& operator=(const OutOfLine& other) {
+            if (this != &other) p_ = other.p_ ? std::make_unique<Part>(*other.p_) : nullptr;
             return *this;
         }
-        RarePart& operator=(RarePart&&) noexcept = default;
-        ~RarePart() = default;
-        const Rare* get() const { return p_.get(); }
-        Rare& made() {
-            if (!p_) p_ = std::make_unique<Rare>();
+        OutOfLine& operator=(OutOfLine&&) noexcept = default;
+        ~OutOfLine() = default;
+        const Part* get() const { return p_.get(); }
+        Part& made() {
+            if (!p_) p_ = std::make_unique<Part>();
             return *p_;
         }
 
     private:
-        std::unique_ptr<Rare> p_;
+        std::unique_ptr<Part> p_;
     };
     // The part, or an empty one for a record that holds none.
     const Rare& rare() const;
     Rare& rareForWrite() { return mRare.made(); }
     // An empty text written to a record without the part leaves it without one.
     void setRare(QString Rare::*field, const QString& text);
+    const Grouped& grouped() const;
+    void setGrouped(QString Grouped::*field, const QString& text);
 
     // The text with every blank removed; the record compares documents, notes and card values so.
     static QString withoutBlanks(const QString& s);
@@ -340,11 +363,11 @@ private:
     CardProps rebuiltTexts(const CardTable& table, CardFlags& changed, bool& bIfOnlyChanged) const;
     void appendFixedSignature();
 
-    QString mItemKey;
+    bool mKeyed = false; // CompID was set: the record has an ItemKey
     QString mChar;
     QString mTitle, mType, mType1, mSType, mValue, mAddit, mDocum, mNote;
-    QString mTitleFile, mSTypeFile, mValueFile, mAdditFile, mDocumFile, mNoteFile;
-    RarePart mRare;
+    OutOfLine<Rare> mRare;
+    OutOfLine<Grouped> mGrouped;
 };
 
 namespace Common {

@@ -160,7 +160,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
         AttribsVarNumsUpdate(nIndex);
         note = oComp.NoteForListView(sVN);
     }
-    const QString funcGroup = oComp.FuncGroupNumber;
+    const QString funcGroup = oComp.FuncGroupNumber();
     QString variant = sVN;
     QString naimWithoutDocum;
     const QString naim = oComp.NaimForListView(sVN, naimWithoutDocum, ValueNotation::FromRecord());

@@ -103,7 +103,7 @@ Record MakeRecord(const DocBuild& build, ValueTextMemo& memo, const clsComponent
     rec.chars = comp.Char();
     rec.sortKey = comp.RefDesForSort;
     // Under a further place of its sheet the record takes that group's key.
-    if (sGroupNumber != comp.FuncGroupNumber) {
+    if (sGroupNumber != comp.FuncGroupNumber()) {
         const QString sKey = FuncGroupKey(sGroupNumber, comp.ThisFuncGroup);
         rec.sortKey = sKey + comp.RefDesForSort.mid(sKey.size());
     }

@@ -49,8 +49,8 @@ TEST_F(DxReader, HierarchyGivesGroupsFollowedByTheirMembers) {
                         sheet("1", {comp("R1"), comp("R2")}, R"([["@SHEET", "2"]])"))));
     load();
     EXPECT_EQ(text(records([](const clsComponentSCH& c) {
-                  return QStringList{c.StringRefDes,    c.FuncGroupNumber, c.FuncGroupsIndexes,
-                                     c.SheetsFileNames, c.SheetsNumbers,   c.CompIndexes}
+                  return QStringList{c.StringRefDes,    c.FuncGroupNumber(), c.FuncGroupsIndexes,
+                                     c.SheetsFileNames, c.SheetsNumbers,     c.CompIndexes}
                       .join('|');
               })),
               text({"A1,A2|1||chan.1|1|1", "R1|1|0||2|4", "R2|1|0||2|5", "R5||||1|3"}))
@@ -91,7 +91,7 @@ TEST_F(DxReader, NestedGroupsAndTheirMembersInOrder) {
                         sheet("1", {comp("VD1")}, R"([["@SHEET", "6"]])"))));
     load();
     EXPECT_EQ(text(records([](const clsComponentSCH& c) {
-                  return QStringList{c.StringRefDes, c.FuncGroupNumber, c.FuncGroupsIndexes, c.SheetsNumbers,
+                  return QStringList{c.StringRefDes, c.FuncGroupNumber(), c.FuncGroupsIndexes, c.SheetsNumbers,
                                      c.StringCompoundRefDes}
                       .join('|');
               })),

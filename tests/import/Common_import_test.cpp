@@ -18,7 +18,7 @@ protected:
         for (const auto& [name, value] : attrs)
             Common::MapEcadAttribute(name, value, type, pieces, inSch, pins, valueEmpty);
         auto comp = std::make_shared<clsComponentSCH>();
-        comp->FuncGroupNumber = funcGroup;
+        comp->FuncGroupNumber(funcGroup);
         comp->ThisFuncGroup = thisFuncGroup;
         Common::ComponentAttrsAdd(*comp, "", refDes, prods, type, pieces, inSch, pins, excludedCount,
                                   [this](const QString& t) { excluded << t; });

@@ -13,10 +13,10 @@ QMap<QString, QStringList> designTexts() {
     QMap<QString, QStringList> texts;
     for (const auto& c : Common::arrComponents) {
         if (!c) continue;
-        texts.insert(c->RefDes,
-                     {c->aTitle(), c->aType(), c->aType1(), c->aSType(), c->aValue(), c->aToler(), c->aAddit(),
-                      c->aDocum(), c->aNote(), c->aSupp(), c->aCode(), c->aProdVars(), c->StringRefDes, c->ParentRefDes,
-                      c->FuncGroupNumber, c->ThisFuncGroup ? QStringLiteral("group") : QString(), c->Zones});
+        texts.insert(c->RefDes, {c->aTitle(), c->aType(), c->aType1(), c->aSType(), c->aValue(), c->aToler(),
+                                 c->aAddit(), c->aDocum(), c->aNote(), c->aSupp(), c->aCode(), c->aProdVars(),
+                                 c->StringRefDes, c->ParentRefDes(), c->FuncGroupNumber(),
+                                 c->ThisFuncGroup ? QStringLiteral("group") : QString(), c->Zones});
     }
     return texts;
 }

@@ -42,7 +42,7 @@ TEST_F(ExampleProject, LoadsWithTheCountsTheReadmeGives) {
     ASSERT_TRUE(channel);
     EXPECT_TRUE(channel->ThisFuncGroup);
     EXPECT_EQ(channel->StringRefDes, "A1,A2");
-    EXPECT_EQ(comp("R20")->ParentRefDes, "A1");
+    EXPECT_EQ(comp("R20")->ParentRefDes(), "A1");
     EXPECT_EQ(comp("C1")->aValue(), "0,1 мкФ 50 В");
     EXPECT_EQ(comp("R1")->aType1(), "Р1-12-0,125") << "the type, not the library reference";
 }

@@ -387,20 +387,20 @@ TEST_F(FunctionalGroups, ChannelsNestedGroupsAndParentsInEskdMode) {
 
     const auto groupA = comps()[0];
     EXPECT_TRUE(groupA->ThisFuncGroup);
-    EXPECT_EQ(groupA->FuncGroupNumber, "1");
+    EXPECT_EQ(groupA->FuncGroupNumber(), "1");
     EXPECT_EQ(groupA->StringRefDes, "A1,A2,A3");
     EXPECT_EQ(groupA->aType(), "Amp");
     const auto da1 = comps()[1];
     EXPECT_EQ(da1->ParentIndex, groupA->Index);
-    EXPECT_EQ(da1->ParentRefDes, "A1");
-    EXPECT_EQ(da1->FuncGroupNumber, "1");
-    EXPECT_EQ(comps()[2]->FuncGroupNumber, "2");
-    EXPECT_EQ(comps()[3]->FuncGroupNumber, "2.1");
+    EXPECT_EQ(da1->ParentRefDes(), "A1");
+    EXPECT_EQ(da1->FuncGroupNumber(), "1");
+    EXPECT_EQ(comps()[2]->FuncGroupNumber(), "2");
+    EXPECT_EQ(comps()[3]->FuncGroupNumber(), "2.1");
     EXPECT_TRUE(comps()[3]->ThisFuncGroup);
     EXPECT_EQ(comps()[4]->ParentIndex, comps()[3]->Index);
-    EXPECT_EQ(comps()[4]->FuncGroupNumber, "2.1");
+    EXPECT_EQ(comps()[4]->FuncGroupNumber(), "2.1");
     EXPECT_EQ(comps()[4]->StringCompoundRefDes, "A4-A1-R1");
-    EXPECT_EQ(comps()[5]->ParentRefDes, "A4");
+    EXPECT_EQ(comps()[5]->ParentRefDes(), "A4");
 }
 
 // Members of two groups share their designators; each group's are its own.
@@ -468,7 +468,7 @@ TEST_F(FunctionalGroups, SheetPlacedUnderTwoBlocksIsAGroupInEach) {
         int c1 = 0;
         for (const auto& comp : comps()) {
             if (comp->ThisFuncGroup && comp->aType() == "Filtr")
-                groups << comp->StringRefDes + " " + comp->FuncGroupNumber;
+                groups << comp->StringRefDes + " " + comp->FuncGroupNumber();
             if (comp->RefDes == "C1") {
                 ++c1;
                 EXPECT_EQ(comp->StringCompoundRefDes, c.c1);

@@ -128,7 +128,7 @@ TEST_F(OwnDesign, ComponentsTakeTheirPlacementsDataAndFields) {
     EXPECT_EQ(comp("DA1")->SheetsNumbers, "1,2");
     EXPECT_EQ(comp("DA2")->SheetsNumbers, "3");
     EXPECT_EQ(comp("C2")->aTitle(), "Конденсатор");
-    EXPECT_TRUE(comp("C2")->ParentRefDes.isEmpty());
+    EXPECT_TRUE(comp("C2")->ParentRefDes().isEmpty());
 }
 
 TEST_F(OwnDesign, SheetsUnderDesignatorsAreChannelsOfOneGroup) {
@@ -140,11 +140,11 @@ TEST_F(OwnDesign, SheetsUnderDesignatorsAreChannelsOfOneGroup) {
     EXPECT_EQ(a1->aTitle(), "Канал");
     EXPECT_EQ(a1->aDocum(), "ЖКЛИ.468383.018");
     EXPECT_EQ(a1->aType(), "chan");
-    EXPECT_EQ(a1->FuncGroupNumber, "1");
+    EXPECT_EQ(a1->FuncGroupNumber(), "1");
     const auto r20 = comp("R20");
-    EXPECT_EQ(r20->ParentRefDes, "A1");
+    EXPECT_EQ(r20->ParentRefDes(), "A1");
     EXPECT_EQ(r20->ParentIndex, a1->Index);
-    EXPECT_EQ(r20->FuncGroupNumber, "1");
+    EXPECT_EQ(r20->FuncGroupNumber(), "1");
     EXPECT_EQ(r20->SheetsNumbers, "4");
     int r20s = 0;
     for (const auto& c : comps())
@@ -232,7 +232,7 @@ TEST_F(OwnDesign, ADesignatorOnASheetAndInsideItsGroupIsTwoComponents) {
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxText().toStdString();
         QStringList placed;
         for (const auto& c : comps())
-            if (c->RefDes == reference) placed << c->ParentRefDes + u':' + c->aValue();
+            if (c->RefDes == reference) placed << c->ParentRefDes() + u':' + c->aValue();
         placed.sort();
         EXPECT_EQ(placed, QStringList({":1 кОм", "A3:2 кОм"}));
     }

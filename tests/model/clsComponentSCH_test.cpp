@@ -84,6 +84,46 @@ TEST(clsComponentSCH, LoadedCopiesOfValueAndTolerReadTrimmed) {
     EXPECT_EQ(c.LoadToler(), " 5% ");
 }
 
+TEST(clsComponentSCH, TheLoadedCopiesAreWhatAWriteBackLeftInTheDesign) {
+    clsComponentSCH c;
+    c.aNoteFile("Не устанавливается");
+    c.aNote("");
+    EXPECT_TRUE(c.NoteIsChanged());
+    // A write-back makes the written texts the loaded ones: the design holds them now.
+    c.LoadNote = c.aNote();
+    EXPECT_FALSE(c.NoteIsChanged());
+    EXPECT_EQ(c.aNoteFile(), "");
+}
+
+TEST(clsComponentSCH, CompoundDesignatorsInBothForms) {
+    struct Case {
+        QString groupFirst, componentFirst, parent;
+    };
+    const Case cases[] = {
+        {"R1", "R1", ""},
+        {"A1-R1", "R1-A1", "A1"},
+        {"A2-A1-R1", "R1-A1-A2", "A1"},
+    };
+    for (const Case& k : cases) {
+        clsComponentSCH c;
+        c.StringCompoundRefDes = k.groupFirst;
+        c.StringCompoundRefDes2(k.componentFirst);
+        c.ParentRefDes(k.parent);
+        const clsComponentSCH copy = c;
+        for (const clsComponentSCH* r : std::initializer_list<const clsComponentSCH*>{&c, &copy}) {
+            EXPECT_EQ(r->StringCompoundRefDes2(), k.componentFirst) << k.groupFirst.toStdString();
+            EXPECT_EQ(r->ParentRefDes(), k.parent) << k.groupFirst.toStdString();
+        }
+    }
+    // A record set again outside its group reads the designator in both forms.
+    clsComponentSCH c;
+    c.StringCompoundRefDes = "A1-R1";
+    c.StringCompoundRefDes2("R1-A1");
+    c.StringCompoundRefDes = "R1";
+    c.StringCompoundRefDes2("R1");
+    EXPECT_EQ(c.StringCompoundRefDes2(), "R1");
+}
+
 TEST(clsComponentSCH, SheetIndexIsExist) {
     const std::tuple<QString, int, bool> cases[] = {
         {"1;3;12", 3, true}, {"13;23", 3, false}, {"", 3, false}, {" 3;03", 3, false}, {"3", 3, true},

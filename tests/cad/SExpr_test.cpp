@@ -43,14 +43,15 @@ TEST(SExpr, FindsListsAtomsAndTheirBytes) {
 }
 
 TEST(SExpr, RootElementsNotWantedWholeKeepTheirKeywordAlone) {
-    const QByteArray text = "(kicad_sch (wire (pts (xy 1 2)) \"a)b\") (symbol (at 3 4)) () (\"x\" y) (junction))";
+    const QByteArray text =
+        "(kicad_sch (wire (pts (xy 1 2)) \"a)\\\"(b\\\\\") (symbol (at 3 4)) () (\"x\" y) (junction))";
     const sexpr::Document doc = sexpr::Document::parse(text, {"symbol"});
     const int root = doc.root();
     const int wire = doc.element(root, 1);
     EXPECT_EQ(doc.head(wire), "wire");
     EXPECT_EQ(doc.element(wire, 1), -1);
     EXPECT_EQ(text.mid(doc.node(wire).begin, doc.node(wire).end - doc.node(wire).begin),
-              "(wire (pts (xy 1 2)) \"a)b\")");
+              "(wire (pts (xy 1 2)) \"a)\\\"(b\\\\\")");
     // The wanted element, the empty and the headless lists are whole; the siblings stay linked.
     EXPECT_EQ(doc.textAt(doc.child(doc.child(root, "symbol"), "at"), 2), "4");
     EXPECT_EQ(doc.element(doc.element(root, 3), 0), -1);
@@ -77,7 +78,10 @@ TEST(SExpr, RootElementsNotWantedWholeKeepTheirKeywordAlone) {
     const struct {
         QByteArray text;
         qsizetype offset;
-    } damaged[] = {{"(kicad_sch (wire \"open))", 17}, {"(kicad_sch (wire (pts)", 22}, {deep, 215}};
+    } damaged[] = {{"(kicad_sch (wire \"open))", 17},
+                   {"(kicad_sch (wire \"a\\\") b))", 17},
+                   {"(kicad_sch (wire (pts)", 22},
+                   {deep, 215}};
     for (const auto& [bytes, offset] : damaged) {
         for (const bool filtered : {false, true}) {
             try {

@@ -1,6 +1,7 @@
 #include "platform/cad/SExpr.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace sexpr {
@@ -17,6 +18,52 @@ bool endsSymbol(char c) {
 
 [[noreturn]] void fail(qsizetype offset, const char* reason) {
     throw ParseError{offset, QString::fromUtf8(reason)};
+}
+
+// The offset past the closing quote of the string opening at `start`.
+qsizetype stringEnd(const char* data, qsizetype size, qsizetype start) {
+    qsizetype i = start + 1;
+    while (i < size && data[i] != '"')
+        i += data[i] == '\\' ? 2 : 1;
+    if (i >= size) fail(start, "строка не закрыта");
+    return i + 1;
+}
+
+// Inside a list kept as its keyword alone only parentheses and quotes matter: blanks and symbols
+// are passed over a byte at a time without telling them apart.
+enum ByteKind : unsigned char { Plain, Open, Close, Quote };
+
+constexpr std::array<ByteKind, 256> byteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    kinds[size_t('(')] = Open;
+    kinds[size_t(')')] = Close;
+    kinds[size_t('"')] = Quote;
+    return kinds;
+}();
+
+// The rest of a list kept as its keyword alone, from just after its keyword: the offset past its
+// closing parenthesis. Its strings and nesting are checked as the parser checks them elsewhere,
+// with `around` the lists open outside it.
+qsizetype skipList(const char* data, qsizetype size, qsizetype i, qsizetype around) {
+    qsizetype depth = 1;
+    while (true) {
+        while (i < size && byteKinds[static_cast<unsigned char>(data[i])] == Plain)
+            ++i;
+        if (i >= size) fail(size, "файл обрезан: список не закрыт");
+        switch (byteKinds[static_cast<unsigned char>(data[i])]) {
+        case Open:
+            if (around + depth >= MaxDepth) fail(i, "вложенность слишком глубока");
+            ++depth;
+            ++i;
+            break;
+        case Close:
+            ++i;
+            if (--depth == 0) return i;
+            break;
+        default:
+            i = stringEnd(data, size, i);
+        }
+    }
 }
 
 } // namespace
@@ -44,9 +91,6 @@ Document Document::read(QByteArray bytes, std::span<const QByteArrayView> whole,
     // Per open list: its node and its last element so far, which the next element follows.
     QList<std::pair<int, int>> open;
     bool rootDone = false;
-    // Inside a root's element kept as its keyword alone: its node, and the depth within it.
-    int keyword = -1;
-    int depthIn = 0;
     const auto append = [&](Node node) {
         const int index = int(nodes.size());
         if (index >= MaxNodes) fail(node.begin, "слишком много элементов");
@@ -71,33 +115,22 @@ Document Document::read(QByteArray bytes, std::span<const QByteArrayView> whole,
         }
         if (open.isEmpty() && (rootDone || c != '(')) fail(i, rootDone ? "данные после конца файла" : "это не список");
         if (c == '(') {
-            if (open.size() + depthIn >= MaxDepth) fail(i, "вложенность слишком глубока");
-            if (depthIn > 0)
-                ++depthIn;
-            else
-                open.append({append(Node{int(i), 0, -1}), -1});
+            if (open.size() >= MaxDepth) fail(i, "вложенность слишком глубока");
+            open.append({append(Node{int(i), 0, -1}), -1});
             ++i;
         } else if (c == ')') {
-            if (depthIn > 0) {
-                if (--depthIn == 0) nodes[keyword].end = int(i + 1);
-            } else {
-                nodes[open.last().first].end = int(i + 1);
-                open.removeLast();
-                rootDone = open.isEmpty();
-            }
+            nodes[open.last().first].end = int(i + 1);
+            open.removeLast();
+            rootDone = open.isEmpty();
             ++i;
         } else if (c == '"') {
-            const qsizetype start = i++;
-            while (i < size && data[i] != '"')
-                i += data[i] == '\\' ? 2 : 1;
-            if (i >= size) fail(start, "строка не закрыта");
-            ++i;
-            if (depthIn == 0) append(Node{int(start), int(i), -1});
+            const qsizetype start = i;
+            i = stringEnd(data, size, start);
+            append(Node{int(start), int(i), -1});
         } else {
             const qsizetype start = i;
             while (i < size && !endsSymbol(data[i]))
                 ++i;
-            if (depthIn > 0) continue;
             const int index = append(Node{int(start), int(i), -1});
             // A list's keyword: the list read on only when it is wanted whole.
             const QByteArrayView word(data + start, i - start);
@@ -106,9 +139,10 @@ Document Document::read(QByteArray bytes, std::span<const QByteArrayView> whole,
             };
             if (!everything && open.size() >= 2 && open.last().first == index - 1 &&
                 (open.size() == 2 ? !among(whole) : among(alone))) {
-                keyword = open.last().first;
+                const int keyword = open.last().first;
                 open.removeLast();
-                depthIn = 1;
+                i = skipList(data, size, i, open.size());
+                nodes[keyword].end = int(i);
             }
         }
     }

@@ -105,12 +105,12 @@ int fileRead(const QString& path, Reading& reading) {
         if (const auto known = reading.read.constFind(identity); known != reading.read.cend()) return *known;
         // A shared copy is parsed: a KiCad 5 file is still told by its bytes. Of the sheet's own
         // elements, those the reader and the write-back look into are read whole but for the texts'
-        // looks and the pins; the wires, labels and drawings, much of a sheet, keep their keyword
-        // alone.
+        // looks, the pins and the places of the fields (a symbol's own place is read); the wires,
+        // labels and drawings, much of a sheet, keep their keyword alone.
         file.doc = sexpr::Document::parse(bytes,
                                           {"version", "uuid", "paper", "title_block", "lib_symbols", "symbol", "sheet",
                                            "sheet_instances", "symbol_instances"},
-                                          {"effects", "pin"});
+                                          {"effects", "pin"}, {"at"});
     } catch (const vb::Error& e) {
         problems << e.description();
         return -1;

@@ -59,18 +59,22 @@ TEST(SExpr, RootElementsNotWantedWholeKeepTheirKeywordAlone) {
     EXPECT_EQ(doc.head(doc.element(root, 5)), "junction");
     EXPECT_EQ(doc.element(root, 6), -1);
     EXPECT_LT(doc.nodeCount(), sexpr::Document::parse(text).nodeCount());
-    // Inside the elements read whole, the lists named alone keep their keyword, wherever they stand.
-    const sexpr::Document pruned = sexpr::Document::parse("(kicad_sch (symbol (pin \"1\" (at 1 2)) (property \"V\" "
-                                                          "\"1k\" (effects (hide yes)) (pin 3)) (at 5 6)) (pin 4))",
-                                                          {"symbol", "pin"}, {"effects", "pin"});
+    // Inside the elements read whole, the lists named alone keep their keyword, wherever they stand;
+    // those named alone below, only deeper than the elements' own lists.
+    const sexpr::Document pruned = sexpr::Document::parse(
+        "(kicad_sch (symbol (pin \"1\" (at 1 2)) (property \"V\" \"1k\" (at 7 8) (effects (hide yes)) (pin 3)) (at 5 "
+        "6)) (pin 4) (at 9 10))",
+        {"symbol", "pin", "at"}, {"effects", "pin"}, {"at"});
     const int symbol = pruned.child(pruned.root(), "symbol");
     EXPECT_EQ(pruned.element(pruned.child(symbol, "pin"), 1), -1);
     const int property = pruned.child(symbol, "property");
     EXPECT_EQ(pruned.textAt(property, 2), "1k");
     EXPECT_EQ(pruned.element(pruned.child(property, "effects"), 1), -1);
     EXPECT_EQ(pruned.element(pruned.child(property, "pin"), 1), -1);
+    EXPECT_EQ(pruned.element(pruned.child(property, "at"), 1), -1);
     EXPECT_EQ(pruned.textAt(pruned.child(symbol, "at"), 2), "6");
     EXPECT_EQ(pruned.textAt(pruned.child(pruned.root(), "pin"), 1), "4");
+    EXPECT_EQ(pruned.textAt(pruned.child(pruned.root(), "at"), 2), "10");
 
     // The bytes of an element kept as its keyword are checked as those of any other, at the same
     // offsets.

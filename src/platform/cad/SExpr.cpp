@@ -69,17 +69,19 @@ qsizetype skipList(const char* data, qsizetype size, qsizetype i, qsizetype arou
 } // namespace
 
 Document Document::parse(QByteArray bytes) {
-    return read(std::move(bytes), {}, {}, true);
+    return read(std::move(bytes), nullptr);
 }
 
 Document Document::parse(QByteArray bytes, std::initializer_list<QByteArrayView> whole,
-                         std::initializer_list<QByteArrayView> alone) {
-    return read(std::move(bytes), std::span(whole.begin(), whole.size()), std::span(alone.begin(), alone.size()),
-                false);
+                         std::initializer_list<QByteArrayView> alone,
+                         std::initializer_list<QByteArrayView> aloneBelow) {
+    const Kept kept{std::span(whole.begin(), whole.size()), std::span(alone.begin(), alone.size()),
+                    std::span(aloneBelow.begin(), aloneBelow.size())};
+    return read(std::move(bytes), &kept);
 }
 
-Document Document::read(QByteArray bytes, std::span<const QByteArrayView> whole, std::span<const QByteArrayView> alone,
-                        bool everything) {
+// `kept` null: every list read whole.
+Document Document::read(QByteArray bytes, const Kept* kept) {
     Document doc;
     doc.bytes_ = std::move(bytes);
     const char* data = doc.bytes_.constData();
@@ -132,13 +134,16 @@ Document Document::read(QByteArray bytes, std::span<const QByteArrayView> whole,
             while (i < size && !endsSymbol(data[i]))
                 ++i;
             const int index = append(Node{int(start), int(i), -1});
-            // A list's keyword: the list read on only when it is wanted whole.
+            // A list's keyword: the list read on only when it is wanted whole. The root is depth 1.
             const QByteArrayView word(data + start, i - start);
             const auto among = [&](std::span<const QByteArrayView> words) {
-                return std::any_of(words.begin(), words.end(), [&](QByteArrayView w) { return sameWord(w, word); });
+                for (const QByteArrayView w : words)
+                    if (sameWord(w, word)) return true;
+                return false;
             };
-            if (!everything && open.size() >= 2 && open.last().first == index - 1 &&
-                (open.size() == 2 ? !among(whole) : among(alone))) {
+            const qsizetype depth = open.size();
+            if (kept && depth >= 2 && open.last().first == index - 1 &&
+                (depth == 2 ? !among(kept->whole) : among(kept->alone) || (depth >= 4 && among(kept->aloneBelow)))) {
                 const int keyword = open.last().first;
                 open.removeLast();
                 i = skipList(data, size, i, open.size());

@@ -40,11 +40,13 @@ public:
     // Throws ParseError.
     static Document parse(QByteArray bytes);
     // The same, but of the root's elements only those whose keyword is in `whole` are read whole,
-    // and within them a list whose keyword is in `alone` is not: any other keeps its keyword alone,
+    // and within them a list whose keyword is in `alone` is not, nor one whose keyword is in
+    // `aloneBelow` when it lies deeper than their own elements: any other keeps its keyword alone,
     // its bytes checked all the same. A reader that needs a few kinds of a large file's elements
     // builds no tree for the rest.
     static Document parse(QByteArray bytes, std::initializer_list<QByteArrayView> whole,
-                          std::initializer_list<QByteArrayView> alone = {});
+                          std::initializer_list<QByteArrayView> alone = {},
+                          std::initializer_list<QByteArrayView> aloneBelow = {});
 
     const QByteArray& bytes() const { return bytes_; }
     int root() const { return nodes_.isEmpty() ? -1 : 0; }
@@ -80,8 +82,10 @@ public:
     QList<int> children(int list, QByteArrayView keyword) const;
 
 private:
-    static Document read(QByteArray bytes, std::span<const QByteArrayView> whole, std::span<const QByteArrayView> alone,
-                         bool everything);
+    struct Kept {
+        std::span<const QByteArrayView> whole, alone, aloneBelow;
+    };
+    static Document read(QByteArray bytes, const Kept* kept);
     bool isString(int i) const { return bytes_[nodes_[i].begin] == '"'; }
     // A list's first element, -1 when it is empty.
     int firstOf(int list) const {

@@ -642,7 +642,8 @@ void Builder::mapFields(std::span<const Field> fields, const Unit* unit, int pla
 }
 
 QString Builder::shown(const QString& text, const Unit* unit, int placement, int depth) {
-    if (!text.contains(u"${")) return text;
+    // Most texts hold no variable: a search for one character tells them at once.
+    if (!text.contains(u'$') || !text.contains(u"${")) return text;
     QString out;
     qsizetype i = 0;
     while (i < text.size()) {

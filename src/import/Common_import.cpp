@@ -272,21 +272,16 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
                        const QString& sType, AttrPieces& arrAttr, const CardPieces& arrInSch, const CardPieces& arrPins,
                        int& nExcluded, const Progress::Caption& panelExc) {
     try {
-        // 1 to 3: the joined texts, the card texts, and the lists emptied for the next component.
+        // 1 to 3: the joined texts, the lists emptied for the next component.
         std::array<QString, AttrFieldCount> sText;
         for (int f = 0; f < AttrFieldCount; ++f) {
-            sText[f] = joined(arrAttr[f]);
-            if (f == fProdVars) continue;
+            // A list of one piece, the common case, hands its text on without a copy.
+            QStringList pieces = std::exchange(arrAttr[f], {});
+            sText[f] = pieces.size() == 1 ? std::move(pieces.first()) : joined(pieces);
+            if (f == fProdVars || sText[f].isEmpty()) continue;
             // A tab typed into a text is a blank: it would reach the paper and part a family's heading.
             sText[f] = Start::oFunc.SingleString(sText[f].replace(u'\t', u' '));
         }
-        // Most components carry no card property: their tables stay as a new record has them.
-        const bool schCards = hasPieces(arrInSch);
-        const bool pinCards = hasPieces(arrPins);
-        const CardProps arrSchTexts = schCards ? cardTexts(arrInSch) : CardProps();
-        const CardProps arrPinTexts = pinCards ? cardTexts(arrPins) : CardProps();
-        for (QStringList& list : arrAttr)
-            list.clear();
 
         // 4: title from the database for an untitled type while AutoTitle is on; second type.
         const QString sTitleFile = sText[fTitle];
@@ -299,7 +294,7 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         oComp.Char(Start::oRefDes.Char(sRefDes));
         oComp.RefDes = sRefDes;
         oComp.RefDesForSort = WorkWithEX::FuncGroupKey(oComp.FuncGroupNumber(), oComp.ThisFuncGroup);
-        oComp.RefDesForSort += Start::oRefDes.RefDesForSort(sRefDes);
+        Start::oRefDes.AppendRefDesForSort(oComp.RefDesForSort, sRefDes);
         oComp.ParentRefDes(sParentRefDes);
 
         // 8 to 10: the attribute texts, the note unless it repeats the subtype, type or value.
@@ -331,9 +326,10 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         oComp.aCodeFile(sText[fCode]);
         oComp.aProdVarsFile(sText[fProdVars]);
 
-        // 12 to 14: card properties, the design's variants, exclusion.
-        if (schCards) oComp.SetArrayAttrInSch(arrSchTexts);
-        if (pinCards) oComp.SetArrayAttrPins(arrPinTexts);
+        // 12 to 14: card properties, the design's variants, exclusion. Most components carry no
+        // card property: their tables stay as a new record has them.
+        if (hasPieces(arrInSch)) oComp.SetArrayAttrInSch(cardTexts(arrInSch));
+        if (hasPieces(arrPins)) oComp.SetArrayAttrPins(cardTexts(arrPins));
         addMissingVariantSegments(oComp, sXmlProds);
         if (!IsRealComponent(sTitleFile, QString())) {
             ++nExcluded;

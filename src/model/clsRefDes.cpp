@@ -224,25 +224,35 @@ void clsRefDes::AppendPartForSort(QString& key, const QString& sPart) const {
 }
 
 QString clsRefDes::RefDesForSort(const QString& sRefDes) const {
-    if (sRefDes.isEmpty()) return {};
-    // Most designators are one plain part: the key is made at its length and written once.
+    QString key;
+    AppendRefDesForSort(key, sRefDes);
+    return key;
+}
+
+void clsRefDes::AppendRefDesForSort(QString& key, const QString& sRefDes) const {
+    if (sRefDes.isEmpty()) return;
+    // Most designators are one plain part: the key is grown to its length once and written in place.
     QStringView left, chr, right;
     if (SplitPlain(withoutAsterisks(sRefDes), left, chr, right)) {
-        QString key(5 + plainPartLength(left, chr, right), Qt::Uninitialized);
-        writePlainPart(std::fill_n(key.data(), 5, QLatin1Char('0')), left, chr, right);
-        return key;
+        const qsizetype start = key.size();
+        const qsizetype length = start + 5 + plainPartLength(left, chr, right);
+        if (start == 0)
+            key = QString(length, Qt::Uninitialized);
+        else
+            key.resize(length);
+        writePlainPart(std::fill_n(key.data() + start, 5, QLatin1Char('0')), left, chr, right);
+        return;
     }
     if (!sRefDes.contains(QLatin1Char('-'))) {
-        QString key = QStringLiteral("00000");
+        key += QLatin1String("00000");
         AppendPartForSort(key, sRefDes);
-        return key;
+        return;
     }
     const QStringList parts = sRefDes.split(QLatin1Char('-'));
-    QString key = parts.size() == 1 ? QStringLiteral("00000") : QString();
+    if (parts.size() == 1) key += QLatin1String("00000");
     key.reserve(key.size() + 16 * parts.size());
     for (const QString& part : parts)
         AppendPartForSort(key, part);
-    return key;
 }
 
 void clsRefDes::SortByRefDes(QStringList& arrRefDes, int l, int h) const {

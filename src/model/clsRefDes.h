@@ -21,6 +21,8 @@ public:
     // Per "-"-separated part: letter code, left and right number padded to five digits; "00000"
     // in front of a designator without "-".
     QString RefDesForSort(const QString& sRefDes) const;
+    // The same key appended to `key`: a key that follows a prefix is made with no text of its own.
+    void AppendRefDesForSort(QString& key, const QString& sRefDes) const;
     // The first run of Latin letters when a digit follows it; "No" for a number; else the text.
     QString Char(const QString& sRefDes) const;
     // Char's letters as a view into the designator; empty where Char gives "No" or the text.

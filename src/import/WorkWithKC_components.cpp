@@ -15,6 +15,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <memory>
 #include <span>
@@ -67,6 +68,15 @@ private:
 QString fieldName(const sexpr::Document& doc, int property, Texts& texts) {
     if (doc.child(property, "id") >= 0) return FieldName(doc, property, false);
     return texts.of(doc, doc.element(property, 1));
+}
+
+// A symbol's coordinate: a plain decimal as the files write it, read by the standard library's
+// quick conversion; anything else (a plus sign, a number out of range) by Qt's.
+double numberOf(QByteArrayView raw) {
+    double value = 0;
+    const char* end = raw.data() + raw.size();
+    const auto [last, error] = std::from_chars(raw.data(), end, value);
+    return error == std::errc() && last == end ? value : raw.toDouble();
 }
 
 // The elements of a placed symbol the reader takes, found in one pass over its elements.
@@ -159,8 +169,8 @@ FileSymbols fileSymbols(const sexpr::Document& doc, const QList<int>& nodes, Tex
                           ? "не входит в списки (in_bom no)"
                           : nullptr;
         symbol.dnp = IsYes(doc, elements.dnp);
-        symbol.x = doc.raw(doc.element(elements.at, 1)).toDouble();
-        symbol.y = doc.raw(doc.element(elements.at, 2)).toDouble();
+        symbol.x = numberOf(doc.raw(doc.element(elements.at, 1)));
+        symbol.y = numberOf(doc.raw(doc.element(elements.at, 2)));
         symbol.unit = doc.raw(doc.element(elements.unit, 1)).toInt();
         symbol.uuid = elements.uuid;
         symbol.firstField = int(read.fields.size());

@@ -51,18 +51,36 @@ QHash<QString, int> legacyInstances() {
 }
 
 // Field names, most field texts and library names repeat from symbol to symbol: each text is made
-// once from its bytes and shared by every symbol that writes it.
+// once from its bytes and shared by every symbol that writes it. The texts keep copies of the
+// bytes they were made of: a lookup compares with those, not with the bytes of a file read
+// before, which have left the cache.
 class Texts {
 public:
     QString of(const sexpr::Document& doc, int atom) {
         const QByteArrayView raw = doc.raw(atom);
-        auto found = made_.constFind(raw);
-        if (found == made_.cend()) found = made_.insert(raw, doc.text(atom));
+        auto found = made_.constFind(QByteArray::fromRawData(raw.data(), raw.size()));
+        if (found == made_.cend()) found = made_.insert(raw.toByteArray(), doc.text(atom));
         return *found;
     }
 
 private:
-    QHash<QByteArrayView, QString> made_;
+    QHash<QByteArray, QString> made_;
+};
+
+// The projects and paths the symbols' instances name, numbered as first met, so that a placement
+// finds a symbol's instance by numbers instead of texts in a file's bytes. The names are copied.
+class Names {
+public:
+    int of(const QByteArray& name) {
+        auto found = numbers_.constFind(name);
+        if (found == numbers_.cend()) found = numbers_.insert(QByteArray(name.data(), name.size()), numbers_.size());
+        return *found;
+    }
+    // -1 for a name no instance gives.
+    int find(const QByteArray& name) const { return numbers_.value(name, -1); }
+
+private:
+    QHash<QByteArray, int> numbers_;
 };
 
 QString fieldName(const sexpr::Document& doc, int property, Texts& texts) {
@@ -115,8 +133,8 @@ SymbolElements elementsOf(const sexpr::Document& doc, int symbol) {
 
 // KiCad 7 and later: a symbol's own data for one placement, as its list of instances gives it.
 struct Instance {
-    QByteArray project;
-    QByteArray path;
+    int project = -1; // in Names
+    int path = -1;
     QString reference;
     int unit = 0;
 };
@@ -153,7 +171,7 @@ struct FileSymbols {
     QList<Instance> instances;
 };
 
-FileSymbols fileSymbols(const sexpr::Document& doc, const QList<int>& nodes, Texts& texts) {
+FileSymbols fileSymbols(const sexpr::Document& doc, const QList<int>& nodes, Texts& texts, Names& names) {
     const QHash<QString, LibraryFlags> library = libraryFlags(doc);
     FileSymbols read;
     read.symbols.reserve(nodes.size());
@@ -190,10 +208,10 @@ FileSymbols fileSymbols(const sexpr::Document& doc, const QList<int>& nodes, Tex
         symbol.firstInstance = int(read.instances.size());
         for (int project = doc.element(elements.instances, 1); project >= 0; project = doc.node(project).next) {
             if (!doc.headIs(project, "project")) continue;
-            const QByteArray projectName = doc.utf8(doc.element(project, 1));
+            const int projectName = names.of(doc.utf8(doc.element(project, 1)));
             for (int entry = doc.element(project, 2); entry >= 0; entry = doc.node(entry).next)
                 if (doc.headIs(entry, "path"))
-                    read.instances.append({projectName, doc.utf8(doc.element(entry, 1)),
+                    read.instances.append({projectName, names.of(doc.utf8(doc.element(entry, 1))),
                                            doc.textAt(doc.child(entry, "reference"), 1),
                                            doc.raw(doc.element(doc.child(entry, "unit"), 1)).toInt()});
         }
@@ -211,9 +229,8 @@ struct PlacedData {
     int legacy = -1;
 };
 
-PlacedData placedData(const sexpr::Document& doc, const FileSymbols& file, const FileSymbol& symbol,
-                      const QByteArray& path, const QByteArray& projectName, const QHash<QString, int>& legacy,
-                      const QString& legacyPath) {
+PlacedData placedData(const sexpr::Document& doc, const FileSymbols& file, const FileSymbol& symbol, int path,
+                      int projectName, const QHash<QString, int>& legacy, const QString& legacyPath) {
     const Instance* found = nullptr;
     for (int i = symbol.firstInstance; i < symbol.firstInstance + symbol.instanceCount; ++i) {
         const Instance& instance = file.instances[i];
@@ -225,12 +242,13 @@ PlacedData placedData(const sexpr::Document& doc, const FileSymbols& file, const
     return {nullptr, legacy.value(legacyPath + u'/' + doc.textAt(symbol.uuid, 1), -1)};
 }
 
-void unitsOf(int placement, const FileSymbols& file, const QHash<QString, int>& legacy, LoadAccount::Account& account) {
+void unitsOf(int placement, const FileSymbols& file, const QHash<QString, int>& legacy, const Names& names,
+             LoadAccount::Account& account) {
     const Placement& here = oDesign.placements[placement];
     const sexpr::Document& doc = oDesign.files[here.file].doc;
     const sexpr::Document& root = oDesign.files.first().doc;
-    const QByteArray path = here.path.toUtf8();
-    const QByteArray projectName = oDesign.projectName.toUtf8();
+    const int path = names.find(here.path.toUtf8());
+    const int projectName = names.find(oDesign.projectName.toUtf8());
     for (const FileSymbol& symbol : file.symbols) {
         const PlacedData data = placedData(doc, file, symbol, path, projectName, legacy, here.legacyPath);
         const auto legacyReference = [&] { return root.textAt(root.child(data.legacy, "reference"), 1); };
@@ -730,6 +748,7 @@ SheetsTold UnitsReader(LoadAccount::Account& account) {
         QHash<QString, int> legacy;
         QList<FileSymbols> files;
         Texts texts;
+        Names names;
     };
     auto reading = std::make_shared<Reading>();
     const auto parsed = [reading](int file) {
@@ -737,10 +756,10 @@ SheetsTold UnitsReader(LoadAccount::Account& account) {
         // The root's table of placements comes with the root, the first file read.
         if (file == 0) reading->legacy = legacyInstances();
         if (reading->files.size() <= file) reading->files.resize(file + 1);
-        reading->files[file] = fileSymbols(sheet.doc, sheet.symbols, reading->texts);
+        reading->files[file] = fileSymbols(sheet.doc, sheet.symbols, reading->texts, reading->names);
     };
     const auto placed = [reading, &account](int p) {
-        unitsOf(p, reading->files[oDesign.placements[p].file], reading->legacy, account);
+        unitsOf(p, reading->files[oDesign.placements[p].file], reading->legacy, reading->names, account);
     };
     return {parsed, placed};
 }

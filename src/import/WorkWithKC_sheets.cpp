@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -404,14 +405,13 @@ QString ZoneName(double width, double height, double x, double y, const QString&
     };
     const int column = band(x, width) + 1;
     const int row = band(y, height);
-    // Every component takes a zone: one text made at once.
+    // Every component takes a zone: one text made at its length and written in place.
     char digits[12];
     const auto end = std::to_chars(digits, digits + sizeof digits, column).ptr;
-    QString zone;
-    zone.reserve((end - digits) + 1 + page.size());
-    zone += QLatin1String(digits, end - digits);
-    zone += QChar(u'A' + row % 26); // past "Z" the letters start again, as on the frame
-    zone += page;
+    QString zone((end - digits) + 1 + page.size(), Qt::Uninitialized);
+    QChar* out = std::transform(digits, end, zone.data(), [](char c) { return QLatin1Char(c); });
+    *out++ = QChar(u'A' + row % 26); // past "Z" the letters start again, as on the frame
+    std::copy(page.cbegin(), page.cend(), out);
     return zone;
 }
 

@@ -46,7 +46,7 @@ QString ExecutionNumber(const QString& sHeading, const QString& sOwn) {
 bool MayBeSectionTitle(const CellTable& arrCells, int nRow) {
     const auto longEnough = [&](int nCol) {
         const xl::Cell* cell = nCol > 0 ? arrCells.CellAt(nRow, nCol) : nullptr;
-        const QString* text = cell ? cell->text() : nullptr;
+        const std::optional<QString> text = cell ? cell->text() : std::nullopt;
         return text && text->size() >= kPeda.size();
     };
     return longEnough(nColName) || longEnough(nColOboz);

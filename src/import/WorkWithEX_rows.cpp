@@ -386,7 +386,7 @@ QString CellTable::Text(int row, int col) const {
 QString CellTable::Shown(int row, int col) const {
     const xl::Cell* cell = CellAt(row, col);
     if (!cell) return {};
-    if (const QString* text = cell->text()) return *text;
+    if (std::optional<QString> text = cell->text()) return *std::move(text);
     const xl::Value value = cell->value();
     if (xl::isEmpty(value)) return {};
     return xl::displayText(value, sheet_.styleAt(xl::CellPos{SheetRow(row), SheetColumn(col)}).numberFormat);
@@ -400,8 +400,8 @@ const xl::Cell* CellTable::CellAt(int row, int col) const {
 QString CellValueText(const xl::Worksheet& sheet, int nRow, int nCol) {
     const xl::Cell* cell = sheet.grid().cell(xl::CellPos{nRow, nCol});
     if (!cell) return {};
-    const xl::Value& value = cell->value();
-    if (const auto* text = std::get_if<QString>(&value)) return *text;
+    if (std::optional<QString> text = cell->text()) return *std::move(text);
+    const xl::Value value = cell->value();
     if (const auto* number = std::get_if<double>(&value)) return vb::CStr(*number);
     if (const auto* flag = std::get_if<bool>(&value)) return vb::CStr(*flag);
     if (std::holds_alternative<std::monostate>(value)) return {};
@@ -793,7 +793,7 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
         if (c <= 0) continue;
         // Every caption is a text: a number, date or flag is none.
         const xl::Cell* at = arrCells.CellAt(nRow, c);
-        const QString* cell = at ? at->text() : nullptr;
+        const std::optional<QString> cell = at ? at->text() : std::nullopt;
         const QStringView text = cell ? QStringView(*cell).trimmed() : QStringView();
         if (text.isEmpty() || !mayBeCaption(text.front())) continue;
         if (isOneOf(text, captions)) return true;
@@ -807,12 +807,12 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
 bool HoldsDesignationAlone(const CellTable& arrCells, int nRow) {
     static const QRegularExpression designation(
         QStringLiteral("^[А-ЯЁA-Z]{2,4}\\d?\\.\\d{3,6}\\.\\d{3}(?:-\\d{2,3})?\\s*(?:[А-ЯЁ]{1,3}\\d?)?$"));
-    const QString* alone = nullptr;
+    std::optional<QString> alone;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
         if (c <= 0) continue;
         const xl::Cell* cell = arrCells.CellAt(nRow, c);
         if (!cell) continue;
-        const QString* text = cell->text();
+        std::optional<QString> text = cell->text();
         // A number, date or flag beside the designation, or alone, is no designation.
         if (!text) {
             if (std::holds_alternative<std::monostate>(cell->value())) continue;
@@ -820,7 +820,7 @@ bool HoldsDesignationAlone(const CellTable& arrCells, int nRow) {
         }
         if (std::all_of(text->cbegin(), text->cend(), [](QChar ch) { return ch.isSpace(); })) continue;
         if (alone) return false;
-        alone = text;
+        alone = std::move(text);
     }
     return alone && designation.match(alone->simplified()).hasMatch();
 }
@@ -853,7 +853,7 @@ bool IsTitleBlockRow(const CellTable& arrCells, int nRow) {
 bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {
     // Asked of every row: the cell's own text is looked at in place, blanks aside.
     const xl::Cell* cell = arrCells.CellAt(nRow, nColName);
-    const QString* text = cell ? cell->text() : nullptr;
+    const std::optional<QString> text = cell ? cell->text() : std::nullopt;
     if (!text) return false;
     QStringView name(*text);
     while (name.startsWith(u' '))

@@ -16,7 +16,7 @@ bool RowShowsText(const xl::Worksheet& oWorksheet, int nRow) {
         const xl::Cell& c = row->cells[i];
         if (!c.hasContent()) continue;
         // A text shows as it is under any number format.
-        if (const QString* text = c.formula() ? nullptr : c.text()) {
+        if (const std::optional<QString> text = c.formula() ? std::nullopt : c.text()) {
             if (!text->isEmpty()) return true;
             continue;
         }
@@ -40,7 +40,7 @@ QString CellText(const xl::Worksheet& oWorksheet, int nRow, int nCol) {
     // text shows as it is under any number format.
     const xl::Cell* cell = oWorksheet.grid().cell({nRow, nCol});
     if (!cell || !cell->hasContent()) return QStringLiteral("");
-    if (const QString* text = cell->formula() ? nullptr : cell->text())
+    if (const std::optional<QString> text = cell->formula() ? std::nullopt : cell->text())
         return text->isEmpty() ? QStringLiteral("") : *text;
     return oWorksheet.Cells(nRow, nCol).Text();
 }

@@ -40,6 +40,7 @@ TEST(CsvReader, SeparatorsQuotesAndLineBreaks) {
         {"a value repeated down a column, broken by others and by empty fields",
          "Ref;Value;Qty\nR1;10k;1\nR2;10k;1\nR3;1k;\nR4;10k;1\nR5;;1\nR6;10k;10",
          "Ref|Value|Qty\nR1|10k|1\nR2|10k|1\nR3|1k|\nR4|10k|1\nR5||1\nR6|10k|10"},
+        {"empty fields last and a record of separators alone", "A,B,,\n,,\n,C,,D,\n", "A|B||\n||\n|C||D|"},
         {"empty text", "", ""},
     };
     QTemporaryDir dir;
@@ -57,12 +58,21 @@ TEST(CsvReader, SeparatorsQuotesAndLineBreaks) {
         const std::unique_ptr<Workbook> book = readCsv(app, path);
         const Grid& grid = book->ActiveSheet()->grid();
         EXPECT_LE(grid.rowEnd() - 1, int(records.size())) << c.what;
-        for (size_t r = 0; r < records.size(); ++r)
+        for (size_t r = 0; r < records.size(); ++r) {
+            // A row ends at its last field that holds text, and a record of none makes no row: the
+            // used range reaches no further than the list.
+            qsizetype last = records[r].size();
+            while (last > 0 && records[r][last - 1].isEmpty())
+                --last;
+            const RowData* row = grid.row(int(r) + 1);
+            EXPECT_EQ(row ? qsizetype(row->cells.size()) : 0, last) << c.what << ", record " << r;
             for (qsizetype f = 0; f < records[r].size(); ++f) {
                 const Cell* cell = grid.cell({int(r) + 1, int(f) + 1});
-                const QString held = cell && cell->text() ? *cell->text() : QString();
+                EXPECT_EQ(cell != nullptr, !records[r][f].isEmpty()) << c.what << ": an empty field makes no cell";
+                const QString held = cell ? cell->text().value_or(QString()) : QString();
                 EXPECT_EQ(held.toStdString(), records[r][f].toStdString()) << c.what << ", record " << r;
             }
+        }
     }
 }
 

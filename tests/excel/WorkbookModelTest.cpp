@@ -443,13 +443,14 @@ TEST_F(WorkbookModel, CharactersFormatPartOfAText) {
 }
 
 TEST(CellRecord, AValueStaysThroughFormulasCharacterFormatsCopiesAndMoves) {
-    const Value values[] = {Value(),
-                            Value(2.5),
-                            Value(QStringLiteral("Резистор")),
-                            Value(QString()),
-                            Value(true),
-                            Value(DateValue{45000.25}),
-                            Value(ErrorValue::Div0)};
+    // A text cut from the front of its string, whose characters no longer start their block.
+    QString cut = QString::fromUtf8("--Конденсатор");
+    cut.remove(0, 2);
+    const Value values[] = {
+        Value(), Value(2.5), Value(QStringLiteral("Резистор")), Value(QString::fromUtf8("Резистор С2-33Н")), Value(cut),
+        Value(QStringView(u"a\0b\0", 4).toString()), Value(QString()),
+        // Longer than a record keeps beside its value.
+        Value(QString((1 << 24) + 1, QChar(u'я'))), Value(true), Value(DateValue{45000.25}), Value(ErrorValue::Div0)};
     const auto formula = Formula::unread(QStringLiteral("=A1"));
     const auto runs = std::make_shared<const RichText>(RichText{TextRun{0, FontFormat{}}});
     for (const Value& v : values) {
@@ -458,7 +459,7 @@ TEST(CellRecord, AValueStaysThroughFormulasCharacterFormatsCopiesAndMoves) {
         cell.style = 3;
         cell.setValue(v);
         EXPECT_EQ(cell.value(), v);
-        EXPECT_EQ(cell.text() != nullptr, std::holds_alternative<QString>(v));
+        EXPECT_EQ(cell.text().has_value(), std::holds_alternative<QString>(v));
         EXPECT_EQ(cell.hasContent(), !isEmpty(v));
 
         cell.setRuns(runs);
@@ -484,6 +485,25 @@ TEST(CellRecord, AValueStaysThroughFormulasCharacterFormatsCopiesAndMoves) {
         EXPECT_EQ(plain.value(), v);
         EXPECT_EQ(moved.formula(), formula);
     }
+}
+
+TEST(CellRecord, ATextSharedWithItsCellChangesApart) {
+    QString typed = QStringLiteral("R1, R2");
+    typed.detach();
+    Cell cell;
+    cell.setValue(typed);
+    typed[0] = u'C';
+    EXPECT_EQ(cell.value(), Value(QStringLiteral("R1, R2"))) << "the string set changed after";
+    QString read = *cell.text();
+    read += u", R3";
+    EXPECT_EQ(*cell.text(), "R1, R2") << "a text read from the cell changed";
+    {
+        const Cell copy = cell;
+        cell = Cell{};
+        EXPECT_EQ(*copy.text(), "R1, R2") << "the copy outlives its cell";
+    }
+    EXPECT_EQ(typed, "C1, R2");
+    EXPECT_EQ(read, "R1, R2, R3");
 }
 
 TEST_F(WorkbookModel, SwitchesKeepWhatWasWritten) {

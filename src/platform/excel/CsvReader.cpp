@@ -154,14 +154,24 @@ std::unique_ptr<Workbook> readCsv(Application& app, const QString& fileName) {
         if (last != field) last = field.toString();
         return last;
     };
-    // A record's fields are set from its last back, so that its row makes room for its cells once;
-    // the sheet is new, so a cell has no formula or character formats to give up.
+    // A record's row is made once with room for its cells up to its last field that holds text.
+    // The sheet is new: a cell takes the sheet's format, and has no formula or character formats.
+    Grid& grid = sheet.grid();
     std::vector<QString> fields;
     qsizetype current = 0;
     const auto setRecord = [&] {
-        for (qsizetype column = qsizetype(fields.size()) - 1; column >= 0; --column)
-            if (!fields[size_t(column)].isEmpty())
-                sheet.grid().cellRecord({int(current) + 1, int(column) + 1}).setValue(fields[size_t(column)]);
+        size_t filled = fields.size();
+        while (filled > 0 && fields[filled - 1].isEmpty())
+            --filled;
+        if (filled > 0) {
+            std::vector<Cell>& cells = grid.rowRecord(int(current) + 1).cells;
+            cells.resize(filled);
+            for (size_t column = 0; column < filled; ++column)
+                if (!fields[column].isEmpty()) {
+                    cells[column].style = grid.sheetStyle();
+                    cells[column].setValue(std::move(fields[column]));
+                }
+        }
         fields.clear();
     };
     scanCsv(text, csvSeparator(text), kMaxRows, [&](qsizetype record, qsizetype column, QStringView field) {

@@ -10,12 +10,33 @@ namespace {
 const std::shared_ptr<const Formula> kNoFormula;
 const std::shared_ptr<const RichText> kNoRuns;
 
+using TextBlock = QTypedArrayData<char16_t>;
+
+// The longest text a record holds in place; a longer one is kept as a content.
+constexpr qsizetype kLongestHeld = (qsizetype(1) << 24) - 1;
+
+char16_t* charactersOf(QArrayData* block) {
+    return TextBlock::dataStart(block, alignof(TextBlock::AlignmentDummy));
+}
+
+// The string of a record's share of a block, which takes over that share.
+QString::DataPointer adopted(QArrayData* block, qsizetype length) {
+    return {static_cast<TextBlock*>(block), charactersOf(block), length};
+}
+
+// The characters start the string's own block.
+bool fillsOwnBlock(QString& s) {
+    QString::DataPointer& data = s.data_ptr();
+    return data.d_ptr() && data.data() == charactersOf(data.d_ptr());
+}
+
 } // namespace
 
 static_assert(sizeof(Cell) <= 16, "a cell's record stays two words: sheets hold millions");
 
-Cell::Cell(const Cell& other) : style(other.style), holds_(other.holds_), payload_(other.payload_) {
-    if (holds_ == Holds::Text) payload_.text = new QString(*other.payload_.text);
+Cell::Cell(const Cell& other)
+    : style(other.style), holds_(other.holds_), length_(other.length_), payload_(other.payload_) {
+    if (holds_ == Holds::Text && payload_.text) payload_.text->ref();
     if (holds_ == Holds::Content) payload_.content = new CellContent(*other.payload_.content);
 }
 
@@ -24,6 +45,7 @@ Cell& Cell::operator=(Cell&& other) noexcept {
         release();
         style = other.style;
         holds_ = other.holds_;
+        length_ = other.length_;
         payload_ = other.payload_;
         other.holds_ = Holds::Nothing;
     }
@@ -31,9 +53,31 @@ Cell& Cell::operator=(Cell&& other) noexcept {
 }
 
 void Cell::release() {
-    if (holds_ == Holds::Text) delete payload_.text;
+    // The share is given back as the string adopting it ends.
+    if (holds_ == Holds::Text && payload_.text) const QString given(adopted(payload_.text, length_));
     if (holds_ == Holds::Content) delete payload_.content;
     holds_ = Holds::Nothing;
+}
+
+QString Cell::heldText() const {
+    if (!payload_.text) return {};
+    payload_.text->ref();
+    return QString(adopted(payload_.text, length_));
+}
+
+void Cell::holdText(QString&& s) {
+    // A text that is a part of its block, or no block's, is copied into one of its own.
+    const bool inPlace = s.size() <= kLongestHeld;
+    if (inPlace && !s.isEmpty() && !fillsOwnBlock(s)) s = QString(s.constData(), s.size());
+    if (!inPlace || (!s.isEmpty() && !fillsOwnBlock(s))) {
+        payload_.content = new CellContent{std::move(s), {}, {}};
+        holds_ = Holds::Content;
+        return;
+    }
+    payload_.text = s.isEmpty() ? nullptr : s.data_ptr().d_ptr();
+    if (payload_.text) payload_.text->ref();
+    length_ = std::uint32_t(s.size());
+    holds_ = Holds::Text;
 }
 
 bool Cell::hasContent() const {
@@ -48,7 +92,7 @@ Value Cell::value() const {
     case Holds::Number:
         return payload_.number;
     case Holds::Text:
-        return *payload_.text;
+        return heldText();
     case Holds::Flag:
         return payload_.flag;
     case Holds::Date:
@@ -61,9 +105,11 @@ Value Cell::value() const {
     return {};
 }
 
-const QString* Cell::text() const {
-    if (holds_ == Holds::Text) return payload_.text;
-    return holds_ == Holds::Content ? std::get_if<QString>(&payload_.content->value) : nullptr;
+std::optional<QString> Cell::text() const {
+    if (holds_ == Holds::Text) return heldText();
+    if (holds_ != Holds::Content) return std::nullopt;
+    if (const QString* s = std::get_if<QString>(&payload_.content->value)) return *s;
+    return std::nullopt;
 }
 
 const std::shared_ptr<const Formula>& Cell::formula() const {
@@ -80,8 +126,7 @@ void Cell::hold(Value&& v) {
         payload_.number = *d;
         holds_ = Holds::Number;
     } else if (auto s = std::get_if<QString>(&v)) {
-        payload_.text = new QString(std::move(*s));
-        holds_ = Holds::Text;
+        holdText(std::move(*s));
     } else if (auto b = std::get_if<bool>(&v)) {
         payload_.flag = *b;
         holds_ = Holds::Flag;

@@ -35,8 +35,9 @@ struct CellContent {
 };
 
 // One cell's record. A formula cell keeps its result as its value. A plain value is held in the
-// record itself (a text as one small allocation), so that a sheet of a hundred thousand values
-// takes no separate content for each; formulas and character formats take a CellContent.
+// record itself, a text as a share of its string's block of characters (no allocation of its own,
+// and none at all for a text shared with another cell), so that a sheet of a hundred thousand
+// values takes no separate content for each; formulas and character formats take a CellContent.
 class Cell {
 public:
     StyleId style = kNoStyle; // kNoStyle: no record, the row, column or sheet format applies
@@ -47,7 +48,8 @@ public:
         if (this != &other) *this = Cell(other);
         return *this;
     }
-    Cell(Cell&& other) noexcept : style(other.style), holds_(other.holds_), payload_(other.payload_) {
+    Cell(Cell&& other) noexcept
+        : style(other.style), holds_(other.holds_), length_(other.length_), payload_(other.payload_) {
         other.holds_ = Holds::Nothing;
     }
     Cell& operator=(Cell&& other) noexcept;
@@ -57,8 +59,8 @@ public:
     bool hasContent() const;
 
     Value value() const;
-    // The text the cell holds as its value; null for any other value.
-    const QString* text() const;
+    // The text the cell holds as its value; none for any other value.
+    std::optional<QString> text() const;
     const std::shared_ptr<const Formula>& formula() const;
     const std::shared_ptr<const RichText>& runs() const;
     void setValue(Value v);
@@ -71,18 +73,23 @@ private:
         double number; // also a date's serial
         bool flag;
         ErrorValue error;
-        QString* text;
+        QArrayData* text; // null for an empty text
         CellContent* content;
     };
 
     void release();
     // Takes a plain value into the record.
     void hold(Value&& v);
+    void holdText(QString&& s);
+    // The text held in the record: one more share of its block.
+    QString heldText() const;
     CellContent& content();
     // Back to a plain value once no formula or character formats are left.
     void shrink();
 
-    Holds holds_ = Holds::Nothing;
+    Holds holds_ : 8 = Holds::Nothing;
+    // A text's length: its characters fill its block from the block's start.
+    std::uint32_t length_ : 24 = 0;
     Payload payload_{};
 };
 

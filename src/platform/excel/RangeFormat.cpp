@@ -274,7 +274,8 @@ RichText runsOf(const Worksheet& sheet, CellPos p) {
 
 int textLength(const Worksheet& sheet, CellPos p) {
     const Cell* c = sheet.grid().cell(p);
-    return c && c->text() ? static_cast<int>(c->text()->size()) : 0;
+    const std::optional<QString> text = c ? c->text() : std::nullopt;
+    return text ? static_cast<int>(text->size()) : 0;
 }
 
 // Splits the runs at `pos` so that a run starts there.

@@ -17,11 +17,11 @@ int caseOrder(const QString& a, const QString& b) {
     return 0;
 }
 
-// A row's key: a plain text read where its cell keeps it, any other value as a copy. Sorting a
-// long table copies no text. A text's rank is its place among the column's texts in their order,
+// A row's key: a plain text shared with its cell, any other value as a copy. Sorting a long
+// table copies no text. A text's rank is its place among the column's texts in their order,
 // texts the order holds equal sharing one.
 struct Key {
-    const QString* text = nullptr;
+    std::optional<QString> text;
     int rank = 0;
     Value value;
 
@@ -36,7 +36,7 @@ void rankTexts(std::vector<Key>& keys, size_t column, size_t nKeys) {
     std::vector<const QString*> texts;
     const QString* above = nullptr;
     for (size_t i = column; i < keys.size(); i += nKeys) {
-        const QString* t = keys[i].text;
+        const QString* t = keys[i].text ? &*keys[i].text : nullptr;
         if (above && t && *above == *t) {
             keys[i].rank = keys[i - nKeys].rank;
         } else if (t) {

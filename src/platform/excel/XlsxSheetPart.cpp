@@ -292,7 +292,7 @@ private:
                 value(0.0);
             else
                 value(displayText(v, QString()));
-        } else if (const QString* s = cell.text(); s && !s->isEmpty()) {
+        } else if (const std::optional<QString> s = cell.text(); s && !s->isEmpty()) {
             if (s->size() > kMaxCellText)
                 throw std::runtime_error(QStringLiteral("ячейка %1%2: в тексте больше %3 знаков")
                                              .arg(columnName(p.col))

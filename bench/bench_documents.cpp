@@ -26,8 +26,6 @@ void setUp(int components) {
     Start::SpGrouping = true;
     Start::VPGrouping = true;
     Start::VpProductsCount = QStringLiteral("1");
-    // The workbook is saved beside the design.
-    Start::ffnAD = bench::root().path() + QStringLiteral("/Bench.PrjPcb");
     Start::oAttDoc.let(clsAttDoc::aOboz, QStringLiteral("АБВГ.468179.001"));
     WorkWithEX::PluralEndingsInit();
     bench::MakeDesign(components, false);
@@ -38,7 +36,8 @@ void BM_Document(benchmark::State& state, const QString& kind) {
     setUp(int(state.range(0)));
     for (auto _ : state) {
         WorkWithEX::ProdTable variants{{QStringLiteral("00"), QString(), QString()}};
-        WorkWithEX::DocumentFill({.design = DesignState::Current(), .title = kind, .executions = variants});
+        WorkWithEX::DocumentFill(
+            {.design = DesignState::Current(), .title = kind, .executions = variants, .folder = bench::root().path()});
         state.PauseTiming();
         const xl::Workbook* book = Spreadsheet::xlRunning.ActiveWorkbook();
         if (!book || !boxes.shown.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "platform/excel/xl.h"
 #include "platform/safe/SafeFile.h"
 #include "platform/settings/Settings.h"
+#include "platform/vb/VbClock.h"
 #include "platform/vb/VbTextFile.h"
 
 #include "common/AsUser.h"
@@ -142,6 +143,9 @@ TEST(InterruptedWrites, AFailedWorkbookSaveSaysWhyInRussian) {
     };
     const QString inFolder = dir.filePath(QStringLiteral("книга.xlsx"));
     const QString inClosed = closedFolder + QStringLiteral("/книга.xlsx");
+    // The workbook's times are in its bytes: a second passing between the saves could change its size.
+    vb::setNow(QDateTime(QDate(2026, 3, 7), QTime(10, 0)));
+    const auto restore = qScopeGuard([] { vb::resetNow(); });
     const QString measured = dir.filePath(QStringLiteral("мера.xlsx"));
     save(measured, false);
     const rlim_t whole = rlim_t(QFileInfo(measured).size());

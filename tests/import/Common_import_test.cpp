@@ -174,6 +174,8 @@ TEST(TextEscapes, BySource) {
         {false, true, "{Value}", "", "", ""},
         {false, false, "[ya]''", "[ya]''", "я\"", "я\""},
     };
+    // No other source left loaded by an earlier test: the first loaded source's escapes apply.
+    test::resetLoad();
     for (const Case& c : cases) {
         Start::bFromAD = c.ad;
         Start::bFromPC = c.pc;

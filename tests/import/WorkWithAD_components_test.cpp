@@ -360,6 +360,12 @@ TEST_F(ComponentReading, CommentIsTheTypeWhereItIsNoTypeOfItsOwnAndNotTheValueAg
 // which itself holds a nested group A1 of Sub.SchDoc.
 class FunctionalGroups : public LoadTest {
 protected:
+    // The qualifying symbols some of these tests set go back as they were: later tests read them.
+    ~FunctionalGroups() override {
+        Start::QualSymbOfComponent = component_;
+        Start::QualSymbOfFunctionalGroup = group_;
+    }
+
     QString writeDesign() {
         QStringList top{sheet(0)};
         top << sheetSymbol(2, "Repeat(A,1,3)", "Amp.SchDoc") << sheetSymbol(5, "A4", "Pwr.SchDoc");
@@ -373,6 +379,9 @@ protected:
                           {sheet(0), component("RES"), designator(2, "R1", 10, 10), param(2, "Title", "Р")});
         return folder.path("Top.SchDoc");
     }
+
+    const QString component_ = Start::QualSymbOfComponent;
+    const QString group_ = Start::QualSymbOfFunctionalGroup;
 };
 
 TEST_F(FunctionalGroups, ChannelsNestedGroupsAndParentsInEskdMode) {

@@ -8,8 +8,8 @@
 #include "platform/excel/XlsxStyleSheet.h"
 #include "platform/excel/ZipWriter.h"
 #include "platform/safe/SafeFile.h"
+#include "platform/safe/WriteError.h"
 #include "platform/vb/VbClock.h"
-#include <QDir>
 #include <stdexcept>
 
 namespace xl {
@@ -56,12 +56,11 @@ bool saveThrough(const Workbook& book, const QString& fileName, bool replace) {
     vb::SafeFile target(fileName);
     try {
         writePackage(book, target);
+    } catch (const vb::WriteError& e) {
+        // The save names the file itself: the safe writer's reason is the save's.
+        fail(fileName, e.reason());
     } catch (const vb::Error& e) {
-        // A failed write of the file says so in the safe writer's words: its reason is the save's.
-        const QString written =
-            QStringLiteral("Не удалось записать файл %1: ").arg(QDir::toNativeSeparators(target.target()));
-        const QString why = e.description();
-        fail(fileName, why.startsWith(written) ? why.mid(written.size()) : why);
+        fail(fileName, e.description());
     } catch (const std::bad_alloc&) {
         fail(fileName, QStringLiteral("не хватило памяти"));
     } catch (const std::runtime_error& e) {

@@ -5,6 +5,7 @@
 #include "platform/safe/KeptFile.h"
 #include "platform/safe/SafeFolder.h"
 #include "platform/safe/SafeJournal.h"
+#include "platform/safe/WriteError.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,10 +41,10 @@ QString resolvedTarget(const QString& target) {
     const QString resolved = info.canonicalFilePath();
     struct stat st {};
     if (resolved.isEmpty() || ::stat(nativeName(resolved).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw Error(errPermissionDenied, QStringLiteral("Не удалось записать файл %1: это символьная ссылка %2")
-                                             .arg(QDir::toNativeSeparators(info.absoluteFilePath()),
-                                                  resolved.isEmpty() ? QStringLiteral("на несуществующий файл")
-                                                                     : QStringLiteral("не на обычный файл")));
+        throw WriteError(errPermissionDenied, info.absoluteFilePath(),
+                         QStringLiteral("это символьная ссылка %1")
+                             .arg(resolved.isEmpty() ? QStringLiteral("на несуществующий файл")
+                                                     : QStringLiteral("не на обычный файл")));
     return resolved;
 }
 
@@ -79,8 +80,7 @@ void refuseUnwritable(const QString& target) {
     if (::stat(nativeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     if (::faccessat(AT_FDCWD, nativeName(target).constData(), W_OK, AT_EACCESS) != 0) {
         if (errno == EACCES || errno == EPERM)
-            throw Error(errPermissionDenied, QStringLiteral("Не удалось записать файл %1: файл только для чтения")
-                                                 .arg(QDir::toNativeSeparators(target)));
+            throw WriteError(errPermissionDenied, target, QStringLiteral("файл только для чтения"));
         safe::failWriting(target, errno);
     }
     const QString folder = QFileInfo(target).absolutePath();
@@ -88,11 +88,10 @@ void refuseUnwritable(const QString& target) {
     const uid_t user = ::geteuid();
     if (::stat(nativeName(folder).constData(), &dir) == 0 && (dir.st_mode & S_ISVTX) && user != 0 &&
         st.st_uid != user && dir.st_uid != user)
-        throw Error(
-            errPermissionDenied,
-            QStringLiteral("Не удалось записать файл %1: он принадлежит пользователю %2, а в папке %3 "
-                           "каждый может заменять только свои файлы")
-                .arg(QDir::toNativeSeparators(target), safe::userName(st.st_uid), QDir::toNativeSeparators(folder)));
+        throw WriteError(errPermissionDenied, target,
+                         QStringLiteral("он принадлежит пользователю %1, а в папке %2 "
+                                        "каждый может заменять только свои файлы")
+                             .arg(safe::userName(st.st_uid), QDir::toNativeSeparators(folder)));
 }
 
 // Root rewriting a user's file leaves it the user's; a user keeps at least a group they belong to.
@@ -110,9 +109,7 @@ void keepOwner(int fd, uid_t owner, gid_t group) {
 namespace safe {
 
 void failWriting(const QString& path, int error) {
-    throw Error(
-        errorNumber(error),
-        QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), fileErrorText(error)));
+    throw WriteError(errorNumber(error), path, fileErrorText(error));
 }
 
 void tell(const WriteLocking& locking) noexcept {
@@ -137,9 +134,7 @@ QString lockingText(const FolderLock& lock) {
 void failLocking(const QString& path, const FolderLock& lock) {
     // A folder that is not there is not a matter of locking.
     if (lock.error() == ENOENT || lock.error() == ENOTDIR) failWriting(path, lock.error());
-    throw Error(
-        errPermissionDenied,
-        QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), lockingText(lock)));
+    throw WriteError(errPermissionDenied, path, lockingText(lock));
 }
 
 void failSynced(const QString& written, const QString& folder, int error) {
@@ -330,14 +325,13 @@ void SafeFile::refuseSwapped(const QString& swappedName) const {
                           : st.st_uid == ::geteuid()
                               ? QStringLiteral("другим файлом")
                               : QStringLiteral("файлом пользователя %1").arg(safe::userName(st.st_uid));
-    const QString why = QStringLiteral("Не удалось записать файл %1: его временный файл %2 подменён %3")
-                            .arg(QDir::toNativeSeparators(target_), QDir::toNativeSeparators(temp_), whose);
+    const QString why = QStringLiteral("его временный файл %1 подменён %2").arg(QDir::toNativeSeparators(temp_), whose);
     // The bytes written are still at hand through the descriptor, whatever became of the names.
     QByteArray bytes;
     try {
         bytes = written();
     } catch (const Error&) {
-        throw Error(errPermissionDenied, why + u'.');
+        throw WriteError(errPermissionDenied, target_, why + u'.');
     }
     for (int n = 1; n < 100; ++n) {
         const QString kept = safe::markedPath(target_, QStringLiteral("новый"), n);
@@ -350,10 +344,11 @@ void SafeFile::refuseSwapped(const QString& swappedName) const {
             ::unlink(nativeName(kept).constData());
             break;
         }
-        throw Error(errPermissionDenied,
-                    why + QStringLiteral(". Записанное сохранено в файле %1.").arg(QDir::toNativeSeparators(kept)));
+        const QString where = QDir::toNativeSeparators(kept);
+        throw WriteError(errPermissionDenied, target_,
+                         why + QStringLiteral(". Записанное сохранено в файле %1.").arg(where));
     }
-    throw Error(errPermissionDenied, why + QStringLiteral(". Записанное сохранить не удалось."));
+    throw WriteError(errPermissionDenied, target_, why + QStringLiteral(". Записанное сохранить не удалось."));
 }
 
 bool SafeFile::settle(const std::function<bool()>& place) {
@@ -477,8 +472,7 @@ void SafeFile::rewrite(const FileIdentity& old) {
     FileIdentity opened;
     if (!identityOf(fd, opened) || opened != old) {
         ::close(fd);
-        throw Error(errPermissionDenied, QStringLiteral("Не удалось записать файл %1: его заменил другой файл")
-                                             .arg(QDir::toNativeSeparators(target_)));
+        throw WriteError(errPermissionDenied, target_, QStringLiteral("его заменил другой файл"));
     }
     if (!safe::rewriteFrom(holdFd_, fd)) {
         const int error = errno;

@@ -20,9 +20,17 @@ void makeRoom(Memo& memo) {
     if (memo.size() >= kMostEntries) memo.clear();
 }
 
+AlternativeTexts readAlternative(const QString& sRefDes, const QString& sAlt) {
+    AlternativeTexts texts;
+    QString unit;
+    texts.normalised = DbxUtils::ValueWithUnits(sRefDes, sAlt, unit);
+    texts.sortKey = clsComponentSCH::ValueTolerSort(texts.normalised);
+    return texts;
+}
+
 } // namespace
 
-const ValueTexts& ValueTextMemo::of(const ValueNotation& notation, const clsComponentSCH& comp, const QString& sVN) {
+ValueTexts& ValueTextMemo::of(const ValueNotation& notation, const clsComponentSCH& comp, const QString& sVN) {
     Key key{Start::oRefDes.Char(comp.RefDes), comp.ValueVarNum(sVN), comp.TolerVarNum(sVN), comp.aAddit()};
     auto found = values_.find(key);
     if (found == values_.end()) {
@@ -40,13 +48,14 @@ const AlternativeTexts& ValueTextMemo::alternative(const QString& sRefDes, const
     auto found = alternatives_.find(key);
     if (found == alternatives_.end()) {
         makeRoom(alternatives_);
-        AlternativeTexts texts;
-        QString unit;
-        texts.normalised = DbxUtils::ValueWithUnits(sRefDes, sAlt, unit);
-        texts.sortKey = clsComponentSCH::ValueTolerSort(texts.normalised);
-        found = alternatives_.insert(std::move(key), std::move(texts));
+        found = alternatives_.insert(std::move(key), readAlternative(sRefDes, sAlt));
     }
     return *found;
+}
+
+const AlternativeTexts& ValueTextMemo::asAlternative(ValueTexts& own, const QString& sRefDes) {
+    if (!own.asAlternative) own.asAlternative = readAlternative(sRefDes, own.value);
+    return *own.asAlternative;
 }
 
 const QString& ValueTextMemo::purchaseGroup(const QString& section, const QStringList& sections) {

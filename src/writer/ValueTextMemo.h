@@ -5,19 +5,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class clsComponentSCH;
 struct ValueNotation;
 
 namespace WorkWithEX {
 
-// The texts Start::ValueTolerTexts gives for a component's variant.
-struct ValueTexts {
-    QString value, toler, valueToler, sortKey;
-};
-
 // An alternative value read with its designator's units, and its sort key.
 struct AlternativeTexts {
     QString normalised, sortKey;
+};
+
+// The texts Start::ValueTolerTexts gives for a component's variant, and the value read as an
+// alternative once a record asks: a specification's first record of a component reads its own
+// value so, and equal values would otherwise be looked up again for each component.
+struct ValueTexts {
+    QString value, toler, valueToler, sortKey;
+    std::optional<AlternativeTexts> asAlternative;
 };
 
 // Lives for one document: every text in it was made under that document's settings and notation.
@@ -25,8 +30,10 @@ struct AlternativeTexts {
 // It holds a bounded number of values and starts again when full.
 class ValueTextMemo {
 public:
-    const ValueTexts& of(const ValueNotation& notation, const clsComponentSCH& comp, const QString& sVN);
+    ValueTexts& of(const ValueNotation& notation, const clsComponentSCH& comp, const QString& sVN);
     const AlternativeTexts& alternative(const QString& sRefDes, const QString& sAlt);
+    // The value of `own` read as an alternative of the designator, kept with it.
+    static const AlternativeTexts& asAlternative(ValueTexts& own, const QString& sRefDes);
     // The purchase group key of a section among the document's sections, which stay for its life.
     const QString& purchaseGroup(const QString& section, const QStringList& sections);
 

@@ -136,10 +136,11 @@ bool IsImportDocum(const GenerationSettings& settings, const QString& sDocum);
 void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, bool bSP);
 // nLastRow 0: down to the end of the used range.
 void SortingByRefDes(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirstRow, int nLastRow);
-// An empty alternative changes nothing; sQty stays as it was. The memo serves one document.
+// An empty alternative changes nothing; sQty stays as it was. The memo serves one document. `own`,
+// when given, holds the texts of the value sAlt is: its reading as an alternative is kept there.
 void AlternativeValueApply(const GenerationSettings& settings, ValueTextMemo& memo, const QString& sRefDes,
                            QString sAlt, QString& sQty, QString& sSType, QString& sValue, const QString& sToler,
-                           QString& sValueToler, QString& sValueSort);
+                           QString& sValueToler, QString& sValueSort, ValueTexts* own = nullptr);
 // These four leave their errors to the caller.
 void RowBlocksSort(xl::Worksheet& oWorksheet, int nStartRow, int nKey1, int nKey2, int nKey3);
 void RowsSplitByColumn(const DocBuild& build, xl::Worksheet& oWorksheet, int nKeyCol, int nStartRow);

@@ -32,7 +32,7 @@ bool Underlined(const xl::Worksheet& sheet, int nRow, int nCol) {
 
 void AlternativeValueApply(const GenerationSettings& settings, ValueTextMemo& memo, const QString& sRefDes,
                            QString sAlt, QString& sQty, QString& sSType, QString& sValue, const QString& sToler,
-                           QString& sValueToler, QString& sValueSort) {
+                           QString& sValueToler, QString& sValueSort, ValueTexts* own) {
     if (sAlt.isEmpty()) return;
     sQty = QStringLiteral("1");
     const int eq = vb::InStr(sAlt, QStringLiteral("="));
@@ -46,7 +46,7 @@ void AlternativeValueApply(const GenerationSettings& settings, ValueTextMemo& me
         sSType = sAlt;
         return;
     }
-    const AlternativeTexts& read = memo.alternative(sRefDes, sAlt);
+    const AlternativeTexts& read = own ? ValueTextMemo::asAlternative(*own, sRefDes) : memo.alternative(sRefDes, sAlt);
     const QString& normalised = read.normalised;
     sValue = sAlt;
     sValueSort = vb::Trim(read.sortKey + sToler);

@@ -31,7 +31,7 @@ void AddRecords(const DocBuild& build, ValueTextMemo& memo, std::vector<Row>& ro
     // Alternatives replace the value within the subtype as split, never bring its "a@" part back.
     const QString ownSubType = subType;
     const QString title = comp.TitleVarNum(sVN);
-    const ValueTexts& own = memo.of(settings.notation, comp, sVN);
+    ValueTexts& own = memo.of(settings.notation, comp, sVN);
     QString value = own.value, toler = own.toler, valueToler = own.valueToler, valueKey = own.sortKey;
     QString addit = comp.AdditVarNum(sVN);
     QString additKey = DbxUtils::NumericSortKey(addit);
@@ -65,8 +65,10 @@ void AddRecords(const DocBuild& build, ValueTextMemo& memo, std::vector<Row>& ro
             }
         }
         // The component's own value or subtype holds no quantity: an "=" in it stays part of the text.
+        // The first alternative is the own value whenever it is read as a value.
         if (k > 0 || !alt.contains(u'='))
-            AlternativeValueApply(settings, memo, comp.RefDes, alt, qty, subType, value, toler, valueToler, valueKey);
+            AlternativeValueApply(settings, memo, comp.RefDes, alt, qty, subType, value, toler, valueToler, valueKey,
+                                  k == 0 ? &own : nullptr);
 
         QString name;
         if (settings.notation.typeNaimen == u"1") {

@@ -716,9 +716,9 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
         oComp->Char(sChar);
         oComp->RefDes = sOne;
         oComp->StringRefDes = sOne;
-        // A list's records stand in no functional group: their compound designators are their own.
+        // A list's records stand in no functional group: their compound designators are their own,
+        // in both orders, which a new record holds without a text of its own for the second.
         oComp->StringCompoundRefDes = sOne;
-        oComp->StringCompoundRefDes2(sOne);
         oComp->RefDesForSort = Start::oRefDes.RefDesForSort(sOne);
         oComp->aTitleFile(sName);
         oComp->aTitle(sName);

@@ -676,7 +676,11 @@ QString Version() {
 
 namespace {
 
-const Texts kTexts{Usage, Help, Version};
+const Texts kTexts{
+    [] { return Usage().toStdString(); },
+    [](std::optional<Command> command) { return Help(command).toStdString(); },
+    [] { return Version().toStdString(); },
+};
 
 } // namespace
 
@@ -692,7 +696,8 @@ int Run(int argc, char** argv) {
         if (const std::optional<int> status = HelpOrVersion(options, kTexts)) return *status;
     // The application takes its own options out of the arguments; where some are given, the
     // arguments are read again once it has.
-    const bool qtOptions = std::any_of(given.cbegin(), given.cend(), IsQtOption);
+    const bool qtOptions =
+        std::any_of(given.cbegin(), given.cend(), [](const QString& arg) { return IsQtOption(arg); });
     if (!qtOptions && !error.isEmpty()) return UsageError(error, kTexts);
     // Measuring text needs Qt's fonts, which need a GUI application: one with no display at all.
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,22 +2,20 @@
 // The command line: the documents of a design and its comparison with a component list, without a
 // window and without a display. The windows start for no argument where there is a display, for
 // "/Install" and "/Uninstall", and for Qt's own options.
+#include "app/CommandHead.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace CommandLine {
 
-// True when the command line, not the windows, answers these arguments.
-bool IsCommand(int argc, char** argv);
 // Runs the command; the process's exit status. generate: 0 every document asked for written and
 // nothing of the design dropped (notices aside), 1 a failure, a design that cannot be read (KiCad
 // 5), a partial read or items the load names. compare: 0 no difference, 1 differences, 2 a file
 // that could not be read or a design or list read only in part. Both: 2 a usage error, a malformed
 // SOURCE_DATE_EPOCH included.
 int Run(int argc, char** argv);
-
-enum class Command { Generate, Compare, Help, Version };
 
 // What the arguments ask for.
 struct Options {

@@ -10,6 +10,6 @@
 // goes by: its settings and its lock; its data lies in the same folder.
 inline void StartAsLaunched() {
     QHashSeed::setDeterministicGlobalSeed();
-    if (const QString folder = CommandLine::ExecutableFolder(); !folder.isEmpty())
+    if (const QString folder = CommandLine::ExecutableFolderPath(); !folder.isEmpty())
         Start::sLaunchExe = folder + QStringLiteral("/" ZELT_LAUNCHER_FILE);
 }

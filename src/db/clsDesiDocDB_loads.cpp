@@ -5,6 +5,9 @@
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbString.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // Rows read for a cache: they wait until the cache takes its final number of rows, so the cache
@@ -27,12 +30,14 @@ public:
         const int read = count();
         if (read == 0 && rows == cache_.UBound(2) + 1) return;
         TextArray2D resized(0, width_ - 1, 0, rows - 1);
-        for (int r = 0; r < rows; ++r)
+        // Past the rows read and those the cache held, the rows stay empty.
+        const int filled = std::min(rows, std::max(read, cache_.UBound(2) + 1));
+        for (int r = 0; r < filled; ++r)
             for (int c = 0; c < width_; ++c) {
                 if (r < read)
                     resized(c, r) = std::move(read_[qsizetype(r) * width_ + c]);
-                else if (r <= cache_.UBound(2))
-                    resized(c, r) = cache_(c, r);
+                else if (const QString& kept = std::as_const(cache_)(c, r); !kept.isNull())
+                    resized(c, r) = kept;
             }
         cache_ = std::move(resized);
     }

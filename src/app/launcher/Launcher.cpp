@@ -1,11 +1,11 @@
 // The program the user starts. Help (the program's and a command's own), the version and the
-// usage errors of the command's name are answered here with Qt Core alone loaded; for everything
-// else this process becomes a program beside it, with the same arguments: the command line's for a
-// command, which loads the documents' libraries alone, the windows' program otherwise.
-#include "app/CommandWords.h"
+// usage errors of the command's name are answered here with no library but the C library loaded;
+// for everything else this process becomes a program beside it, with the same arguments: the
+// command line's for a command, which loads the documents' libraries alone, the windows' program
+// otherwise.
+#include "app/CommandHead.h"
 #include "app/launcher/BuiltTexts.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,25 +16,25 @@ namespace {
 using CommandLine::Command;
 
 const CommandLine::Texts kTexts{
-    [] { return QString::fromUtf8(BuiltTexts::kUsage); },
+    [] { return std::string(BuiltTexts::kUsage); },
     [](std::optional<Command> command) {
-        if (command == Command::Generate) return QString::fromUtf8(BuiltTexts::kGenerateHelp);
-        if (command == Command::Compare) return QString::fromUtf8(BuiltTexts::kCompareHelp);
-        return QString::fromUtf8(BuiltTexts::kHelp);
+        if (command == Command::Generate) return std::string(BuiltTexts::kGenerateHelp);
+        if (command == Command::Compare) return std::string(BuiltTexts::kCompareHelp);
+        return std::string(BuiltTexts::kHelp);
     },
-    [] { return QString::fromUtf8(BuiltTexts::kVersion); },
+    [] { return std::string(BuiltTexts::kVersion); },
 };
 
 // Help, the version or a usage error that the arguments' head asks for: the exit status. None when
 // the program must read on: a command to run, or a usage error that Qt's own options among the
 // arguments may yet explain, once the program's application has taken them out.
-std::optional<int> answerHead(const QStringList& args) {
-    CommandLine::Options options;
-    QString error;
-    if (!CommandLine::ParseHead(args, options, error)) return std::nullopt;
-    if (error.isEmpty()) return CommandLine::HelpOrVersion(options, kTexts);
-    if (std::any_of(args.cbegin(), args.cend(), CommandLine::IsQtOption)) return std::nullopt;
-    return CommandLine::UsageError(error, kTexts);
+std::optional<int> answerHead(const std::vector<std::string>& args) {
+    CommandLine::Head head;
+    if (!CommandLine::ParseHead(args, head)) return std::nullopt;
+    if (head.error.empty()) return CommandLine::HelpOrVersion(head.command, head.helpOf, kTexts);
+    if (std::any_of(args.cbegin(), args.cend(), [](const std::string& arg) { return CommandLine::IsQtOption(arg); }))
+        return std::nullopt;
+    return CommandLine::UsageError(head.error, kTexts);
 }
 
 } // namespace
@@ -43,19 +43,19 @@ int main(int argc, char** argv) {
     std::optional<Command> command;
     const bool commandLine = CommandLine::IsCommand(argc, argv);
     if (commandLine) {
-        QStringList given;
+        std::vector<std::string> given;
         for (int i = 1; i < argc; ++i)
-            given << QString::fromLocal8Bit(argv[i]);
+            given.push_back(CommandLine::ArgumentText(argv[i]));
         if (const std::optional<int> status = answerHead(given)) return *status;
-        command = CommandLine::CommandNamed(given.value(0));
+        command = CommandLine::CommandNamed(given.empty() ? std::string() : given.front());
     }
     // A command runs in the program built without the windows' libraries.
-    const QString program = CommandLine::ExecutableFolder() + (commandLine ? QStringLiteral("/" ZELT_COMMAND_FILE)
-                                                                           : QStringLiteral("/" ZELT_PROGRAM_FILE));
-    execv(QFile::encodeName(program).constData(), argv);
+    const std::string program =
+        CommandLine::ExecutableFolder() + (commandLine ? "/" ZELT_COMMAND_FILE : "/" ZELT_PROGRAM_FILE);
+    execv(program.c_str(), argv);
     const int error = errno;
-    CommandLine::print(stderr, QStringLiteral("Не удалось запустить программу %1: %2\n")
-                                   .arg(program, QString::fromLocal8Bit(std::strerror(error))));
+    CommandLine::print(stderr, "Не удалось запустить программу " + CommandLine::ArgumentText(program) + ": " +
+                                   CommandLine::ArgumentText(std::strerror(error)) + "\n");
     // A comparison's 1 would say the files differ.
     return command == Command::Compare ? 2 : 1;
 }

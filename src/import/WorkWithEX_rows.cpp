@@ -876,10 +876,15 @@ bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {
 
 double QuantityOf(const QString& text) {
     // Most quantities are typed as a few digits alone, which read as the whole number they write.
+    // Their value is summed as they are checked, with no number parser begun for them.
     constexpr qsizetype kPlainDigits = 9;
-    if (!text.isEmpty() && text.size() <= kPlainDigits &&
-        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return QStringView(text).toInt();
+    if (!text.isEmpty() && text.size() <= kPlainDigits) {
+        int value = 0;
+        qsizetype i = 0;
+        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            value = value * 10 + (text[i].unicode() - u'0');
+        if (i == text.size()) return value;
+    }
     QString s = vb::Trim(text);
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     return vb::Val(s);

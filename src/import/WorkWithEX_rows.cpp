@@ -34,6 +34,15 @@ void replaceAll(QString& text, const QString& find, const QString& with) {
         text.replace(find, with);
 }
 
+// A blank beside "-", "%" or "±", as every blank the rules below take away stands: most names hold
+// none, and one walk through them spares the six searches.
+bool BlankBesideSign(QStringView text) {
+    const auto sign = [](QChar c) { return c == u'-' || c == u'%' || c == u'±'; };
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if ((text[i] == u' ' && sign(text[i - 1])) || (text[i - 1] == u' ' && sign(text[i]))) return true;
+    return false;
+}
+
 // Each character `to` maps to another is replaced by it; a text holding none is not copied.
 template <typename To>
 void mapChars(QString& text, To to) {
@@ -291,12 +300,14 @@ QString CleanName(QString sName) {
     sName = DbxUtils::CollapseSpaces(sName);
     sName = CatalogNameNormalize(sName);
     mapChars(sName, [](QChar c) { return c == QChar(0x2013) || c == QChar(0x2014) ? QChar(u'-') : c; });
-    replaceAll(sName, QStringLiteral(" -"), QStringLiteral("-"));
-    replaceAll(sName, QStringLiteral("- "), QStringLiteral("-"));
-    replaceAll(sName, QStringLiteral(" %"), QStringLiteral("%"));
-    replaceAll(sName, QStringLiteral("% -"), QStringLiteral("%-"));
-    replaceAll(sName, QStringLiteral(" ±"), QStringLiteral("±"));
-    replaceAll(sName, QStringLiteral("± "), QStringLiteral("±"));
+    if (BlankBesideSign(sName)) {
+        replaceAll(sName, QStringLiteral(" -"), QStringLiteral("-"));
+        replaceAll(sName, QStringLiteral("- "), QStringLiteral("-"));
+        replaceAll(sName, QStringLiteral(" %"), QStringLiteral("%"));
+        replaceAll(sName, QStringLiteral("% -"), QStringLiteral("%-"));
+        replaceAll(sName, QStringLiteral(" ±"), QStringLiteral("±"));
+        replaceAll(sName, QStringLiteral("± "), QStringLiteral("±"));
+    }
     if (sName.contains(QLatin1Char('\''))) sName.replace(QStringLiteral("''"), QStringLiteral("\""));
     if (sName.contains(QLatin1Char('"'))) sName.replace(QStringLiteral("\" "), QStringLiteral("\""));
     // Typographic quotes become plain ones after that: a blank after one of them stays.
@@ -865,10 +876,15 @@ bool IsColumnHeadingRow(const CellTable& arrCells, int nRow) {
 
 double QuantityOf(const QString& text) {
     // Most quantities are typed as a few digits alone, which read as the whole number they write.
+    // Their value is summed as they are checked, with no number parser begun for them.
     constexpr qsizetype kPlainDigits = 9;
-    if (!text.isEmpty() && text.size() <= kPlainDigits &&
-        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return QStringView(text).toInt();
+    if (!text.isEmpty() && text.size() <= kPlainDigits) {
+        int value = 0;
+        qsizetype i = 0;
+        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            value = value * 10 + (text[i].unicode() - u'0');
+        if (i == text.size()) return value;
+    }
     QString s = vb::Trim(text);
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     return vb::Val(s);

@@ -254,6 +254,11 @@ TEST_F(ExcelListTest, TextHelpers) {
                                                     {"3 шт", true},  {"", false},  {"x", false}};
     for (const auto& [text, positive] : numbers)
         EXPECT_EQ(WorkWithEX::QuantityOf(QString::fromUtf8(text)) > 0, positive) << text;
+    // Digits alone read as their whole number, more than nine of them as well.
+    const std::pair<const char*, double> wholes[] = {
+        {"12", 12}, {"007", 7}, {"999999999", 999999999}, {"1234567890", 1234567890}, {"12a", 12}};
+    for (const auto& [text, value] : wholes)
+        EXPECT_EQ(WorkWithEX::QuantityOf(QString::fromUtf8(text)), value) << text;
     EXPECT_EQ(WorkWithEX::AppendWithSeparator("К10-", u'-', " ", "17"), "К10-17");
     EXPECT_EQ(WorkWithEX::AppendWithSeparator("R1", u',', ",", "R2"), "R1,R2");
 }

@@ -139,6 +139,8 @@ T roundToInteger(double value) {
 
 QString CStr(double value) {
     if (!std::isfinite(value)) throw overflow();
+    // A whole number of up to 15 digits, as most cells' quantities are, reads as its digits.
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
     return generalText(toDecimal(value, 15), 15);
 }
 

@@ -122,7 +122,8 @@ struct Design {
     QList<SheetFile> files;
     QList<Placement> placements;
     QList<Unit> units;
-    // The fields of every unit, one unit's after another's.
+    // The fields of every placed symbol, one symbol's after another's, shared by its units in
+    // every placement of its file; a KiCad 6 unit with a value of its own has its own copy.
     QList<Field> unitFields;
     // By component index: the units it was read from, the first one first; none for a group.
     QList<QList<int>> componentUnits;

@@ -83,10 +83,46 @@ private:
     QHash<QByteArray, int> numbers_;
 };
 
-QString fieldName(const sexpr::Document& doc, int property, Texts& texts) {
-    if (doc.child(property, "id") >= 0) return FieldName(doc, property, false);
-    return texts.of(doc, doc.element(property, 1));
+// A placed symbol's property: its name and its text, and whether it numbers its field (files up to
+// KiCad 7), found in one pass over its elements.
+struct PropertyElements {
+    int name = -1;
+    int value = -1;
+    bool numbered = false;
+};
+
+PropertyElements propertyElements(const sexpr::Document& doc, int property) {
+    PropertyElements found;
+    int n = 1;
+    for (int e = doc.element(property, 1); e >= 0; e = doc.node(e).next, ++n) {
+        if (n == 1) found.name = e;
+        if (n == 2) found.value = e;
+        found.numbered = found.numbered || (doc.isList(e) && doc.headIs(e, "id"));
+    }
+    return found;
 }
+
+// Symbols write their fields' names in one order, symbol after symbol: a name written as the
+// field at its place in the symbol before wrote it is that field's name, taken without a lookup.
+class FieldNames {
+public:
+    QString of(const sexpr::Document& doc, int property, const PropertyElements& elements, qsizetype place,
+               Texts& texts) {
+        if (elements.numbered) return FieldName(doc, property, false);
+        const QByteArrayView raw = doc.raw(elements.name);
+        if (place < before_.size() && before_[place].first == raw) return before_[place].second;
+        QString name = texts.of(doc, elements.name);
+        if (place < before_.size())
+            before_[place] = {raw, name};
+        else if (place == before_.size())
+            before_.append({raw, name});
+        return name;
+    }
+
+private:
+    // By place: the bytes of a name not numbered and the name.
+    QVarLengthArray<std::pair<QByteArrayView, QString>, 8> before_;
+};
 
 // A symbol's coordinate: a plain decimal as the files write it, read by the standard library's
 // quick conversion; anything else (a plus sign, a number out of range) by Qt's.
@@ -149,7 +185,7 @@ struct FileSymbol {
     double x = 0;
     double y = 0;
     int unit = 0;
-    // Its fields but the reference, in its file's fields (none for a symbol left out).
+    // Its fields but the reference, in the design's unitFields (none for a symbol left out).
     int firstField = 0;
     int fieldCount = 0;
     // The value of its last Reference field, and its first Reference property, which names it when
@@ -167,12 +203,13 @@ struct FileSymbol {
 // memory.
 struct FileSymbols {
     QList<FileSymbol> symbols;
-    QList<Field> fields;
     QList<Instance> instances;
 };
 
 FileSymbols fileSymbols(const sexpr::Document& doc, const QList<int>& nodes, Texts& texts, Names& names) {
     const QHash<QString, LibraryFlags> library = libraryFlags(doc);
+    QList<Field>& fields = oDesign.unitFields;
+    FieldNames fieldNames;
     FileSymbols read;
     read.symbols.reserve(nodes.size());
     for (const int node : nodes) {
@@ -191,20 +228,22 @@ FileSymbols fileSymbols(const sexpr::Document& doc, const QList<int>& nodes, Tex
         symbol.y = numberOf(doc.raw(doc.element(elements.at, 2)));
         symbol.unit = doc.raw(doc.element(elements.unit, 1)).toInt();
         symbol.uuid = elements.uuid;
-        symbol.firstField = int(read.fields.size());
-        for (const int e : elements.properties) {
-            QString name = fieldName(doc, e, texts);
-            const bool reference = name == u"Reference";
+        symbol.firstField = int(fields.size());
+        for (qsizetype place = 0; place < elements.properties.size(); ++place) {
+            const int e = elements.properties[place];
+            const PropertyElements property = propertyElements(doc, e);
+            QString name = fieldNames.of(doc, e, property, place, texts);
+            const bool reference = name == QLatin1String("Reference");
             if (reference && symbol.referenceProperty < 0) symbol.referenceProperty = e;
-            const int value = doc.element(e, 2);
+            const int value = property.value;
             if (value < 0 || doc.isList(value)) continue;
             // A reference is seldom shared: not kept among the texts.
             if (reference)
                 symbol.reference = value;
             else if (!symbol.mark)
-                read.fields.append({std::move(name), texts.of(doc, value), value});
+                fields.append({std::move(name), texts.of(doc, value), value});
         }
-        symbol.fieldCount = int(read.fields.size()) - symbol.firstField;
+        symbol.fieldCount = int(fields.size()) - symbol.firstField;
         symbol.firstInstance = int(read.instances.size());
         for (int project = doc.element(elements.instances, 1); project >= 0; project = doc.node(project).next) {
             if (!doc.headIs(project, "project")) continue;
@@ -269,11 +308,10 @@ void unitsOf(int placement, const FileSymbols& file, const QHash<QString, int>& 
         unit.x = symbol.x;
         unit.y = symbol.y;
         unit.unit = symbol.unit;
-        QList<Field>& fields = oDesign.unitFields;
-        unit.firstField = int(fields.size());
+        // Every placement of the file shares the symbol's fields, but a KiCad 6 placement whose
+        // value is its own, which takes a copy of them.
+        unit.firstField = symbol.firstField;
         unit.fieldCount = symbol.fieldCount;
-        for (int f = symbol.firstField; f < symbol.firstField + symbol.fieldCount; ++f)
-            fields.append(file.fields[f]);
         // The placement's own reference and unit, and in KiCad 6 its own value.
         if (data.instance) {
             unit.reference = data.instance->reference;
@@ -283,6 +321,12 @@ void unitsOf(int placement, const FileSymbols& file, const QHash<QString, int>& 
             if (const int n = root.raw(root.element(root.child(data.legacy, "unit"), 1)).toInt(); n > 0) unit.unit = n;
             if (const int value = root.element(root.child(data.legacy, "value"), 1); value >= 0) {
                 unit.instanceValue = value;
+                QList<Field>& fields = oDesign.unitFields;
+                unit.firstField = int(fields.size());
+                for (int f = symbol.firstField; f < symbol.firstField + symbol.fieldCount; ++f) {
+                    Field copy = fields[f];
+                    fields.append(std::move(copy));
+                }
                 for (Field& field : FieldsOf(unit))
                     if (field.name == u"Value") field.value = root.text(value);
             }
@@ -295,7 +339,7 @@ void unitsOf(int placement, const FileSymbols& file, const QHash<QString, int>& 
                 account.Name(LoadAccount::Reason::NotDesignator, {}, here.fileName, unit.libName);
             else
                 account.Exclude(unit.reference, here.fileName, QStringLiteral("обозначение с «#»"));
-            fields.resize(unit.firstField);
+            if (unit.instanceValue >= 0) oDesign.unitFields.resize(unit.firstField);
             continue;
         }
         oDesign.units.append(std::move(unit));
@@ -314,7 +358,7 @@ QList<std::pair<QString, QString>> fieldTexts(const Unit& unit) {
 const QString& fieldText(const QString& value) {
     // KiCad writes "~" for a field left empty.
     static const QString empty;
-    return value == u"~" ? empty : value;
+    return value.size() == 1 && value.front() == u'~' ? empty : value;
 }
 
 class Builder {
@@ -351,8 +395,10 @@ private:
     int referenceNamed(const QString& name) const;
     // Every component notes its group's index as a text; most follow the one before in its group.
     const QString& indexText(int index);
-    // Every symbol repeats the same few field names: each is routed once.
-    const Common::AttrRoute& routeOf(const QString& name);
+    // Every symbol repeats the same few field names: each is routed once. The fields of a place
+    // (their index in a unit's fields) mostly hold the very text of the name the place had before,
+    // which is routed as it was without a lookup; -1 for a name of no place.
+    const Common::AttrRoute& routeOf(const QString& name, qsizetype place = -1);
 
     QString& sXmlProds_;
     int& nExcluded_;
@@ -374,6 +420,7 @@ private:
     QList<QVarLengthArray<int, 1>> unitsHere_;
     QList<QVarLengthArray<std::pair<int, int>, 1>> made_;
     QHash<QString, Common::AttrRoute> routes_;
+    QVarLengthArray<std::pair<QString, Common::AttrRoute>, 8> routesBefore_;
 };
 
 Builder::Builder(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
@@ -414,9 +461,17 @@ const QString& Builder::indexText(int index) {
     return lastIndexText_;
 }
 
-const Common::AttrRoute& Builder::routeOf(const QString& name) {
+const Common::AttrRoute& Builder::routeOf(const QString& name, qsizetype place) {
+    if (place >= 0 && place < routesBefore_.size()) {
+        const auto& [before, route] = routesBefore_[place];
+        if (before.constData() == name.constData() && before.size() == name.size()) return route;
+    }
     auto found = routes_.constFind(name);
     if (found == routes_.cend()) found = routes_.insert(name, Common::AttrRouteOf(name));
+    if (place >= 0 && place < routesBefore_.size())
+        routesBefore_[place] = {name, *found};
+    else if (place >= 0 && place == routesBefore_.size())
+        routesBefore_.append({name, *found});
     return *found;
 }
 
@@ -653,13 +708,14 @@ void Builder::mapFields(std::span<const Field> fields, const Unit* unit, int pla
     };
     bool bValueEmpty = false;
     QStringList notNoted;
-    for (const Field& field : fields) {
+    for (qsizetype place = 0; place < qsizetype(fields.size()); ++place) {
+        const Field& field = fields[size_t(place)];
         const QString value = shown(fieldText(field.value), unit, placement);
         if (dnp && isNote(field.name)) {
             if (!value.isEmpty()) notNoted << value;
             continue;
         }
-        Common::MapEcadAttribute(routeOf(field.name), value, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
+        Common::MapEcadAttribute(routeOf(field.name, place), value, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
     }
     // Not fitted whatever its note says, as a not-fitted component of the other sources is.
     if (!dnp) return;

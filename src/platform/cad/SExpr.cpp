@@ -197,7 +197,12 @@ QByteArray Document::utf8(int i) const {
 QByteArrayView Document::head(int list) const {
     if (!isList(list)) return {};
     const int first = firstOf(list);
-    return first >= 0 && !isList(first) && !isString(first) ? raw(first) : QByteArrayView();
+    if (first < 0) return {};
+    // Asked of every element a reader walks: its first byte alone tells a symbol.
+    const Node& n = nodes_[first];
+    const char c = bytes_[n.begin];
+    if (c == '(' || c == '"') return {};
+    return QByteArrayView(bytes_.constData() + n.begin, n.end - n.begin);
 }
 
 int Document::element(int list, int n) const {

@@ -1,6 +1,7 @@
 #include "core/Start.h"
 #include "core/WorkWithEX_plural.h"
 #include "platform/vb/VbString.h"
+#include "writer/SameText.h"
 #include "writer/WorkWithEX_fill.h"
 
 namespace WorkWithEX {
@@ -85,12 +86,16 @@ void SortingByRefDes(const DocBuild& build, xl::Worksheet& oWorksheet, int nFirs
         for (int i = nFirstRow; i <= end; ++i) {
             if (!RowShowsText(oWorksheet, i)) continue;
             int j = i;
-            while (RowShowsText(oWorksheet, j) &&
-                   CellText(oWorksheet, j + 1, cols.name)
-                           .compare(CellText(oWorksheet, j, cols.name), Qt::CaseInsensitive) == 0)
+            // Each row's name read once: the row below's is the next step's own.
+            QString name = CellText(oWorksheet, j, cols.name);
+            while (RowShowsText(oWorksheet, j)) {
+                QString below = CellText(oWorksheet, j + 1, cols.name);
+                if (!SameText(below, name)) break;
+                name = std::move(below);
                 ++j;
+            }
             if (j > i)
-                oWorksheet.Rows(QStringLiteral("%1:%2").arg(i).arg(j))
+                oWorksheet.Range(oWorksheet.Rows(i), oWorksheet.Rows(j))
                     .Sort({{oWorksheet.Cells(i, cols.sortKey), xl::xlAscending}}, xl::xlNo, false);
             i = j;
         }

@@ -2,6 +2,7 @@
 #include "model/DbxUtils.h"
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbString.h"
+#include "writer/SameText.h"
 #include "writer/WorkWithEX_fill.h"
 
 namespace WorkWithEX {
@@ -10,11 +11,6 @@ namespace {
 
 const QString kAssemblies = QStringLiteral("Сборочные единицы");
 const QString kParts = QStringLiteral("Детали");
-
-bool SameText(const QString& a, const QString& b) {
-    // Neighbouring keys are mostly the very same text: told at once without folding the case.
-    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // The heading of a purchase group: its name without the order number and "__" of the key. It
 // carries the variant of the group's first row, so that an execution's heading goes above it.

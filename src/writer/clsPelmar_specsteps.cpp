@@ -152,10 +152,13 @@ void clsPelmar::RowSteps(SpecificationPass& pass, int& r) {
     xl::Worksheet& sheet = pass.sheet;
     xl::Range oboz = sheet.Cells(r, kColOboz);
     xl::Range naim = sheet.Cells(r, kColNaim);
-    if (!holdsValue(oboz)) {
-        if (!holdsValue(naim) && !holdsValue(sheet.Cells(r, kColFirstQuantity))) {
+    // The designation's text stays as it is through the row's steps.
+    const bool designated = holdsValue(oboz);
+    if (!designated) {
+        const bool named = holdsValue(naim);
+        if (!named && !holdsValue(sheet.Cells(r, kColFirstQuantity))) {
             pass.clearGroup();
-        } else if (holdsValue(naim) && naim.Font().Underline() == xl::xlUnderlineStyleSingle) {
+        } else if (named && naim.Font().Underline() == xl::xlUnderlineStyleSingle) {
             naim.setHorizontalAlignment(xl::xlCenter);
             pass.clearGroup();
         }
@@ -174,8 +177,10 @@ void clsPelmar::RowSteps(SpecificationPass& pass, int& r) {
         }
     }
     SectionHeadsFormat(naim);
+    if (!designated) return;
     FormatA4ByOboz(sheet.Cells(r, kColFrmt), oboz);
-    MultiplyAsDirected(pass.sArrTdocsMAD, sheet.Cells(r, kColFrmt), oboz, sheet.Cells(r, pass.colPrim), r);
+    if (!pass.sArrTdocsMAD.isEmpty())
+        MultiplyAsDirected(pass.sArrTdocsMAD, sheet.Cells(r, kColFrmt), oboz, sheet.Cells(r, pass.colPrim), r);
 }
 
 void clsPelmar::SectionHeadsFormat(xl::Range oRngNaim) {
@@ -192,10 +197,11 @@ void clsPelmar::SectionHeadsFormat(xl::Range oRngNaim) {
             break;
         }
     if (!found) {
-        if (!oRngNaim.Offset(0, -1).Text().isEmpty() || !oRngNaim.Offset(0, 1).Text().isEmpty()) {
-            const QString capital = value.left(1).toUpper() + value.mid(1);
-            if (capital != value) WriteText(oRngNaim, capital);
-        }
+        // Most names begin with a capital already: their neighbours are not read.
+        const QString first = value.left(1);
+        const QString capital = first.toUpper();
+        if (capital != first && (!oRngNaim.Offset(0, -1).Text().isEmpty() || !oRngNaim.Offset(0, 1).Text().isEmpty()))
+            WriteText(oRngNaim, capital + value.mid(1));
         return bracket.close();
     }
     if (value.front() == value.front().toLower()) return bracket.close();

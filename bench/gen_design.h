@@ -6,6 +6,7 @@
 #include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/Common_import.h"
 #include "model/clsComponentSCH.h"
 
 #include <QStringList>
@@ -69,6 +70,8 @@ inline void MakeDesign(int n, bool twoVariants) {
         }
         comps.push_back(c);
     }
+    // Designators as a load leaves them: the documents take theirs from the compound ones.
+    Common::SetCompoundRefDesTexts();
     Start::arrNotes = QStringList{QStringLiteral("1 Элементы подбираются при регулировке."),
                                   QStringLiteral("2 Допускается замена на аналоги.")};
 }

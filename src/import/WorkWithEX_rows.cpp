@@ -374,6 +374,8 @@ int CellTable::Slot(int row) const {
 }
 
 int CellTable::NextRowWithCells(int row) const {
+    // The row after an entry mostly holds cells itself: its slot tells without a search.
+    if (HoldsCells(row)) return row;
     const auto at = std::lower_bound(filled_.cbegin(), filled_.cend(), row);
     return at == filled_.cend() ? rows_ + 1 : *at;
 }

@@ -291,13 +291,13 @@ struct ListEntry {
 // The entries of a sheet in their order.
 using ListEntries = std::vector<ListEntry>;
 
-// The single designators of row `nRow`'s cleaned designator text, joined by ",". What cannot be
-// read as designators is named in `unreadable` ("строка <sheet row>: <text>") and left out: an
-// item of the list, or the whole text when it does not begin with a designator yet looks meant as
-// designators (it begins with a Latin letter or a digit and holds a Latin letter before a digit,
-// or the cell holds a number), so that a note in the column is not named. A range written from
-// the higher number to the lower gives its span.
-QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowRefDes, QStringList& unreadable);
+// The single designators of row `nRow`'s cleaned designator text, as `row` read it, joined by
+// ",". What cannot be read as designators is named in `unreadable` ("строка <sheet row>: <text>")
+// and left out: an item of the list, or the whole text when it does not begin with a designator
+// yet looks meant as designators (it begins with a Latin letter or a digit and holds a Latin
+// letter before a digit, or the cell holds a number), so that a note in the column is not named.
+// A range written from the higher number to the lower gives its span.
+QString RowDesignators(const CellTable& arrCells, int nRow, const ListRow& row, QStringList& unreadable);
 // Joins the rows from `nRow` on into the entry; returns with `nRow` at the row where the next
 // entry or group heading begins (the last row + 1 at the end of the table). `bMember`: the entry
 // is a group's member, written without a name of its own. Designators it cannot read go to

@@ -117,7 +117,7 @@ public:
             // Step 4: designators and a name start an entry, whatever the quantity cell holds.
             if (!(row.bRefDes && row.bName)) {
                 if (row.bRefDesText && row.bName)
-                    RowDesignators(arrCells, r, row.sRefDes, unreadable);
+                    RowDesignators(arrCells, r, row, unreadable);
                 else if (row.bRefDesText)
                     notLoaded(r, QStringLiteral("нет наименования"));
                 else if (nColOboz == 0)
@@ -203,7 +203,7 @@ private:
         entry.nFirstRow = entry.nLastRow = r;
         entry.nLook = NameLook(arrCells, r);
         const int nBefore = int(unreadable.size());
-        entry.sRefDes = RowDesignators(arrCells, r, row.sRefDes, unreadable);
+        entry.sRefDes = RowDesignators(arrCells, r, row, unreadable);
         entry.nUnreadable = int(unreadable.size()) - nBefore;
         entry.sRefDesTail = row.sRefDes;
         // A functional group is named without the number its list prints before the name.

@@ -374,6 +374,8 @@ int CellTable::Slot(int row) const {
 }
 
 int CellTable::NextRowWithCells(int row) const {
+    // The row after an entry mostly holds cells itself: its slot tells without a search.
+    if (HoldsCells(row)) return row;
     const auto at = std::lower_bound(filled_.cbegin(), filled_.cend(), row);
     return at == filled_.cend() ? rows_ + 1 : *at;
 }
@@ -455,18 +457,17 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
             sName = sKind + QLatin1Char(' ') + sName;
 }
 
-QString RowDesignators(const CellTable& arrCells, int nRow, const QString& sRowRefDes, QStringList& unreadable) {
+QString RowDesignators(const CellTable& arrCells, int nRow, const ListRow& row, QStringList& unreadable) {
     const auto name = [&](const QString& text) {
         unreadable << QStringLiteral("строка ") + QString::number(arrCells.SheetRow(nRow)) + QStringLiteral(": ") +
                           text;
     };
-    // Most rows under an entry's first have no designators: an empty text names nothing, as a
-    // number in the cell would have left a text.
-    if (sRowRefDes.isEmpty()) return {};
-    if (!Start::oRefDes.StartsWithRefDes(sRowRefDes)) {
+    // The row's reading told already whether its text begins with a designator or is meant as
+    // designators: an empty text is neither.
+    const QString& sRowRefDes = row.sRefDes;
+    if (!row.bRefDes) {
         // The text as the user typed it, on one line.
-        if (LooksMeantAsDesignators(sRowRefDes) || CellHoldsNumber(arrCells, nRow, nColRefDes))
-            name(arrCells.Text(nRow, nColRefDes).simplified());
+        if (row.bRefDesText) name(arrCells.Text(nRow, nColRefDes).simplified());
         return {};
     }
     // Most rows keep every item: their singles are returned as they are, and only a row with an
@@ -689,11 +690,11 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
             // designators are read for the test only then.
             if (entry.nQty >= 0 || row.bQtyText) return endAtBreak();
             QStringList ignored;
-            const QString sSingles = RowDesignators(arrCells, nRow, row.sRefDes, ignored);
+            const QString sSingles = RowDesignators(arrCells, nRow, row, ignored);
             if (!ContinuesDesignators(entry, sSingles) || !(bOpen || IsDocumentOnly(row.sName, arrDocums)))
                 return endAtBreak();
         }
-        const QString sRowSingles = RowDesignators(arrCells, nRow, row.sRefDes, unreadable);
+        const QString sRowSingles = RowDesignators(arrCells, nRow, row, unreadable);
         entry.nUnreadable += int(unreadable.size()) - nBefore;
         if (!sRowSingles.isEmpty() || !row.sNote.isEmpty() || (!bStopJoining && !row.sName.isEmpty()))
             entry.nLastRow = nRow;
@@ -799,11 +800,14 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
         });
     };
     if (arrCells.RowIsBlank(nRow)) return false;
+    // The row's cells are found once for its columns: a row with cells has its record.
+    const std::vector<xl::Cell>& cells = arrCells.Sheet().grid().row(arrCells.SheetRow(nRow))->cells;
     bool bStrip = false;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
-        if (c <= 0) continue;
+        if (c <= 0 || c > arrCells.ColumnCount()) continue;
+        const size_t col = size_t(arrCells.SheetColumn(c));
         // Every caption is a text: a number, date or flag is none.
-        const xl::Cell* at = arrCells.CellAt(nRow, c);
+        const xl::Cell* at = col <= cells.size() && cells[col - 1].exists() ? &cells[col - 1] : nullptr;
         const std::optional<QString> cell = at ? at->text() : std::nullopt;
         const QStringView text = cell ? QStringView(*cell).trimmed() : QStringView();
         if (text.isEmpty() || !mayBeCaption(text.front())) continue;

@@ -161,12 +161,6 @@ std::vector<int> SortedOrder(const std::deque<Record>& rows) {
     return order;
 }
 
-// The sheet's order of texts, an empty key after every other; -1, 0 or 1.
-int SheetOrder(const QString& x, const QString& y) {
-    if (x.isEmpty() || y.isEmpty()) return x.isEmpty() == y.isEmpty() ? 0 : x.isEmpty() ? 1 : -1;
-    return xl::compareText(x, y);
-}
-
 // Whether the sheet's sort keeps the rows written in this order where they are: no key out of the
 // sheet's order, and no text it would read otherwise than the record holds.
 bool SheetKeepsOrder(const std::deque<Record>& rows, const std::vector<int>& order) {
@@ -180,7 +174,7 @@ bool SheetKeepsOrder(const std::deque<Record>& rows, const std::vector<int>& ord
         if (k == 0) continue;
         const Record& before = rows[size_t(order[k - 1])];
         for (const auto key : keys) {
-            const int c = SheetOrder(before.*key, rec.*key);
+            const int c = xl::compareSortTexts(before.*key, rec.*key);
             if (c < 0) break;
             if (c > 0) return false;
         }

@@ -8,6 +8,7 @@
 #include "model/clsComponentSCH.h"
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
+#include "writer/JoinedRecords.h"
 #include "writer/RecordLines.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -17,11 +18,8 @@ namespace WorkWithEX {
 
 namespace {
 
-// One row of the working table: its cells by column, empty where nothing is written.
-using Row = std::vector<QString>;
-
 // The records of one component in one variant, one per value alternative.
-void AddRecords(const DocBuild& build, ValueTextMemo& memo, std::vector<Row>& rows, const clsComponentSCH& comp,
+void AddRecords(const DocBuild& build, ValueTextMemo& memo, std::vector<RecordRow>& rows, const clsComponentSCH& comp,
                 const QString& sVN, const QString& sVarCell, const QString& sSection, bool bSP) {
     const GenerationSettings& settings = build.settings;
     const ColumnNumbers& cols = build.columns;
@@ -83,9 +81,9 @@ void AddRecords(const DocBuild& build, ValueTextMemo& memo, std::vector<Row>& ro
         name += addit;
         name = CatalogNameNormalize(vb::Trim(DbxUtils::CollapseSpaces(name)));
 
-        Row row(cols.last + 1);
+        RecordRow row{std::vector<QString>(size_t(cols.last) + 1), {}};
         auto put = [&](int col, const QString& text) {
-            if (col > 0) row[col] = text;
+            if (col > 0) row.cells[size_t(col)] = text;
         };
         put(cols.name, name);
         if (!bSP) {
@@ -129,17 +127,20 @@ void AddRecords(const DocBuild& build, ValueTextMemo& memo, std::vector<Row>& ro
 
 // The table written from nFirstRow in one block: texts as texts, the alternatives' quantities as
 // numbers.
-void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const std::vector<Row>& rows, int nFirstRow) {
+void WriteTable(const ColumnNumbers& cols, xl::Worksheet& sheet, const std::vector<RecordRow>& rows, int nFirstRow) {
     const int last = nFirstRow + int(rows.size()) - 1;
     if (rows.empty()) return;
     sheet.Range(sheet.Cells(nFirstRow, 1), sheet.Cells(last, cols.last)).setNumberFormat(QStringLiteral("General"));
     const int qtyCol = cols.adjQty > 0 ? cols.adjQty : cols.qty;
     for (size_t i = 0; i < rows.size(); ++i)
         for (int c = 1; c <= cols.last; ++c) {
-            const QString& text = rows[i][c];
-            if (text.isEmpty()) continue;
+            const QString& text = rows[i].cells[size_t(c)];
             const xl::CellPos p{nFirstRow + int(i), c};
-            if (c == qtyCol)
+            if (c == qtyCol && rows[i].summed)
+                sheet.setCellValue(p, *rows[i].summed);
+            else if (text.isEmpty())
+                continue;
+            else if (c == qtyCol)
                 sheet.setCellValue(p, vb::CDbl(text));
             else
                 sheet.setCellValue(p, recordlines::printableText(text));
@@ -162,20 +163,10 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
         const bool several = nVars > 1;
         const int nFirstRow = nStartRow + 2;
         oWorksheet.Cells().setNumberFormat(QStringLiteral("General"));
-        // The records go into the sheet a block at a time: the sheet holds the table, and a
-        // second copy of it would only double the memory a large design takes.
-        constexpr size_t kBlockRows = 1024;
-        std::vector<Row> rows;
-        rows.reserve(kBlockRows + size_t(nVars));
-        int nWritten = 0;
-        auto writeRows = [&] {
-            WriteTable(cols, oWorksheet, rows, nFirstRow + nWritten);
-            nWritten += int(rows.size());
-            rows.clear();
-        };
+        std::vector<RecordRow> rows;
         for (const auto& prod : arrProds) {
-            Row marker(cols.last + 1);
-            marker[cols.varNum] = prod[0];
+            RecordRow marker{std::vector<QString>(size_t(cols.last) + 1), {}};
+            marker.cells[size_t(cols.varNum)] = prod[0];
             rows.push_back(std::move(marker));
         }
 
@@ -198,10 +189,13 @@ void SP_VP_Create(DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProd
                     AddRecords(build, memo, rows, *comp, v, varCell, section, bSP);
                     if (comp->ConstantData) break;
                 }
-                if (rows.size() >= kBlockRows) writeRows();
             }
         }
-        writeRows();
+        // The records of one line go into the sheet as that line; the table's rows go once written.
+        JoinEqualRecords(cols, SP_VP_PassColumns(build, several, bSP), rows);
+        WriteTable(cols, oWorksheet, rows, nFirstRow);
+        const int nWritten = int(rows.size());
+        std::vector<RecordRow>().swap(rows);
 
         const int nLastRecord = nFirstRow + nWritten - 1;
         if (nWritten <= nVars) return;

@@ -2,6 +2,7 @@
 #include "platform/vb/VbString.h"
 #include "writer/DocumentName.h"
 #include "writer/FormGeometry.h"
+#include "writer/JoinedRecords.h"
 #include "writer/RecordLines.h"
 #include "writer/WorkWithEX_fill.h"
 
@@ -80,6 +81,20 @@ void DocumentNotesWrite(const ColumnNumbers& cols, xl::Worksheet& sheet, QString
 }
 
 } // namespace
+
+PassColumns SP_VP_PassColumns(const DocBuild& build, bool several, bool bSP) {
+    const ColumnNumbers& cols = build.columns;
+    const bool groups = !bSP && build.settings.vpWithSections;
+    PassColumns passes;
+    // Each is parted at only after a sort has read it; the first sort reads the section and the
+    // designation of a specification only.
+    if (several) passes.parted.push_back(cols.varNum);
+    if (bSP) passes.parted.insert(passes.parted.end(), {cols.section, cols.oboz, cols.mark});
+    passes.parted.insert(passes.parted.end(), {groups ? cols.group : cols.chars, cols.title, cols.docum});
+    passes.sorted = passes.parted;
+    passes.sorted.insert(passes.sorted.end(), {cols.typeKey, cols.subTypeKey, cols.valueKey});
+    return passes;
+}
 
 void SP_VP_RowPasses(const DocBuild& build, xl::Worksheet& oWorksheet, ProdTable& arrProds, const QStringList& arrNotes,
                      int nFirstPos, int nFirstRow, int nLastRecord, bool bSP, const Progress::Caption& lblState) {

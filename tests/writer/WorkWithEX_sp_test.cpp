@@ -220,6 +220,18 @@ protected:
         return out;
     }
     QStringList spRows() const { return rowsText({1, 4, 5, 6, 7}); }
+    // The whole sheet's dump against the writer's fixture of the name, or written there when the
+    // environment asks for the fixtures to be made again.
+    void expectGoldenDump(const char* name) const {
+        QFile file(QStringLiteral(ZELT_FIXTURES_DIR "/writer/") + name);
+        if (qEnvironmentVariableIsSet("ZELT_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(dumpSheet().toUtf8());
+            return;
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(dumpSheet(), QString::fromUtf8(file.readAll())) << name;
+    }
     GenerationSettings settings;
     clsAttDoc attributes;
     ProdTable prods;
@@ -762,14 +774,7 @@ TEST_F(SpDoc, SmallDesignMatchesItsGoldenDumps) {
                 {"XP1", "Вилка", "PLS-10", "", ""}});
         sheet->Cells().Delete();
         create(kind, {"Элементы подбираются при регулировке"});
-        QFile file(QStringLiteral(ZELT_FIXTURES_DIR "/writer/") + name);
-        if (qEnvironmentVariableIsSet("ZELT_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(dumpSheet().toUtf8());
-            continue;
-        }
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        EXPECT_EQ(dumpSheet(), QString::fromUtf8(file.readAll())) << name;
+        expectGoldenDump(name);
     }
 }
 
@@ -787,4 +792,70 @@ TEST_F(SpDoc, AtSignSubtypesNameWithoutValueAndStayOutOfPurchasedItems) {
     EXPECT_EQ(rowsText({2, 4}),
               (QStringList{"Прочие изделия|", "|", "Микросхема УД7А|бК0.348.095 ТУ", "|", "|", "|", "|", "|"}))
         << rowsText({2, 4}).join("\n").toStdString();
+}
+
+namespace {
+
+// Equal names the summing joins, and those it must not join: parted by sections or executions,
+// told apart by an addition no sort reads, of one name but not one value, sharing a designator, or
+// alternatives whose quantities add up.
+const QList<Comp> kEqualNames = {
+    {"R5", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
+    {"R1", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
+    {"R2", "Резистор", "С2-33Н-0,125-", "20 кОм", "ОЖ0.467.093 ТУ"},
+    {"R3", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ"},
+    {"R4", "Резистор", "С2-33Н-0,125-", "20 кОм", "ОЖ0.467.093 ТУ"},
+    {"R7", "Резистор", "С2-33Н-0,125-", "30 кОм", "ОЖ0.467.093 ТУ"},
+    {"R7", "Резистор", "С2-33Н-0,125-", "30 кОм", "ОЖ0.467.093 ТУ"},
+    {"R8*", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ", "", "15 кОм, 20 кОм=2"},
+    {"R9*", "Резистор", "С2-33Н-0,125-", "10 кОм", "ОЖ0.467.093 ТУ", "", "20 кОм=3"},
+    {"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"},
+    {"C2", "Конденсатор", "К10-17б-", "2 мкФ", "ОЖ0.460.107 ТУ"},
+    {"C3", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"},
+    {"L1", "Дроссель", "ДМ-0,1-", "10 мкГн", "ГИ0.477.005 ТУ", "", "", "А"},
+    {"L2", "Дроссель", "ДМ-0,1-", "10 мкГн", "ГИ0.477.005 ТУ", "", "", "Б"},
+    {"L3", "Дроссель", "ДМ-0,1-", "10 мкГн", "ГИ0.477.005 ТУ", "", "", "А"},
+    {"DD1,DD2", "Микросхема", "К561ЛА7", "", "бК0.347.064 ТУ"},
+    {"DD3", "Микросхема", "К561ЛА7", "", "бК0.347.064 ТУ"},
+    {"DA1", "Микросхема", "К140", "5 В", "бК0.348.095 ТУ", "УД@7А"},
+    {"DA2", "Микросхема", "К140", "6 В", "бК0.348.095 ТУ", "УД@7А"},
+    {"DA3", "Микросхема", "К140", "5 В", "бК0.348.095 ТУ", "УД@7А"},
+    {"A1", "Плата", "", "", "АБ5.123.456", "@"},
+    {"A4", "Плата", "", "", "АБ7.123.456", "@"},
+    {"A3", "Плата", "", "", "АБ5.123.456", "@"}};
+
+// Types told apart by letter case alone, which the sorts hold equal.
+const QList<Comp> kCaseApart = {{"C1", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"},
+                                {"C2", "Конденсатор", "к10-17Б-", "1 мкФ", "ОЖ0.460.107 ТУ"},
+                                {"C3", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"},
+                                {"C4", "Конденсатор", "К10-17б-", "1 мкФ", "ОЖ0.460.107 ТУ"}};
+
+} // namespace
+
+TEST_F(SpDoc, EqualNamesMatchTheirGoldenDumps) {
+    struct Case {
+        const QList<Comp>& design;
+        const QString& kind;
+        bool executions;
+        const char* name;
+    };
+    const Case cases[] = {{kEqualNames, kSpKind, false, "sp_equal_names.txt"},
+                          {kEqualNames, kVpKind, false, "vp_equal_names.txt"},
+                          {kEqualNames, kSpKind, true, "sp_equal_names_executions.txt"},
+                          {kEqualNames, kVpKind, true, "vp_equal_names_executions.txt"},
+                          {kCaseApart, kSpKind, false, "sp_case_apart.txt"}};
+    for (const Case& c : cases) {
+        Design(c.design);
+        if (c.executions) {
+            prods = {{"00", "", ""}, {"01", "АБВГ.01", "О1"}, {"02", "", ""}};
+            Vary(*Common::arrComponents[3], {"00", "01"});
+            Vary(*Common::arrComponents[4], {"01"});
+            Vary(*Common::arrComponents[11], {"02"});
+            Vary(*Common::arrComponents[16], {"00", "02"});
+            Vary(*Common::arrComponents[18], {"01"});
+        }
+        sheet->Cells().Delete();
+        create(c.kind);
+        expectGoldenDump(c.name);
+    }
 }

@@ -84,6 +84,11 @@ int compareText(const QString& a, const QString& b) {
     return 0;
 }
 
+int compareSortTexts(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return a.isEmpty() == b.isEmpty() ? 0 : a.isEmpty() ? 1 : -1;
+    return compareText(a, b);
+}
+
 int compareForSort(const Value& a, const Value& b) {
     const int ra = sortRank(a);
     const int rb = sortRank(b);

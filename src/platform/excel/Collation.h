@@ -7,6 +7,9 @@ namespace xl {
 // Texts in Excel's order: letter case ignored, "ё" sorted with "е" (after it when the texts
 // differ in nothing else); -1, 0 or 1.
 int compareText(const QString& a, const QString& b);
+// Two cells' texts in a sort's ascending order, an empty text (no cell) after every other; -1, 0
+// or 1.
+int compareSortTexts(const QString& a, const QString& b);
 // Values in Excel's ascending sort order: numbers and dates, texts, Booleans, errors, then
 // empty cells; -1, 0 or 1.
 int compareForSort(const Value& a, const Value& b);

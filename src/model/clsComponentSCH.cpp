@@ -105,6 +105,12 @@ void clsComponentSCH::aDocum(const QString& newDocum) {
     setCurrent(mDocum, tuApart(newDocum));
 }
 
+void clsComponentSCH::aDocumLoaded(const QString& text) {
+    mDocum = tuApart(text);
+    // Setting "ТУ" apart adds a blank: a text as long as the one read is that text.
+    if (mLoaded.get() || mDocum.size() != text.size()) loadedForWrite().docum = text;
+}
+
 clsComponentSCH::Loaded& clsComponentSCH::loadedForWrite() {
     if (!mLoaded.get()) mLoaded.made() = Loaded{mTitle, mType1, mSType, mValue, mAddit, mDocum, mNote};
     return mLoaded.made();

@@ -153,18 +153,20 @@ public:
     // A text as the design holds it, read by the load: the loaded copy and the current text at once.
     // Where the record shows another text than the design holds, `current` is that text.
     void aTitleLoaded(const QString& text, const QString& current) {
-        setLoadedAndCurrent(&Loaded::title, mTitle, text, current);
+        mTitle = current;
+        setLoaded(&Loaded::title, mTitle, text);
     }
-    void aTitleLoaded(const QString& text) { aTitleLoaded(text, text); }
-    void aType1Loaded(const QString& text) { setLoadedAndCurrent(&Loaded::type1, mType1, text, text); }
-    void aSTypeLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::stype, mSType, text, text); }
-    void aValueLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::value, mValue, text, text); }
-    void aAdditLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::addit, mAddit, text, text); }
+    void aTitleLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::title, mTitle, text); }
+    void aType1Loaded(const QString& text) { setLoadedAndCurrent(&Loaded::type1, mType1, text); }
+    void aSTypeLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::stype, mSType, text); }
+    void aValueLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::value, mValue, text); }
+    void aAdditLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::addit, mAddit, text); }
     void aDocumLoaded(const QString& text, const QString& current) {
-        setLoadedAndCurrent(&Loaded::docum, mDocum, text, tuApart(current));
+        mDocum = tuApart(current);
+        setLoaded(&Loaded::docum, mDocum, text);
     }
-    void aDocumLoaded(const QString& text) { aDocumLoaded(text, text); }
-    void aNoteLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::note, mNote, text, text); }
+    void aDocumLoaded(const QString& text);
+    void aNoteLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::note, mNote, text); }
 
     // The texts as the design holds them: set by the load, and again by a write-back. The
     // changed-tests compare against them. Until a text is edited its loaded copy is the text itself.
@@ -385,9 +387,10 @@ private:
     void setLoaded(QString Loaded::*field, const QString& current, const QString& text) {
         if (mLoaded.get() || text != current) loadedForWrite().*field = text;
     }
-    void setLoadedAndCurrent(QString Loaded::*field, QString& current, const QString& loadedText, const QString& text) {
+    // One text, loaded and current: nothing to compare.
+    void setLoadedAndCurrent(QString Loaded::*field, QString& current, const QString& text) {
         current = text;
-        setLoaded(field, current, loadedText);
+        if (mLoaded.get()) mLoaded.made().*field = text;
     }
     // SetVarSegment on a current text, through setCurrent.
     QString setVarSegment(QString& current, const QString& sNewText, const QString& sVN, bool bAddInToVar);

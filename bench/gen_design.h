@@ -53,19 +53,19 @@ inline void MakeDesign(int n, bool twoVariants) {
         c->Char(QString::fromUtf8(kind.letter));
         c->RefDesForSort =
             QString::fromUtf8(kind.letter).leftJustified(5, u'0') + QString::number(number).rightJustified(11, u'0');
-        c->aType1(QString::fromUtf8(kind.type1));
-        c->aValue(QString::number(value) + QString::fromUtf8(kind.unit));
-        c->aDocum(QString::fromUtf8(kind.docum));
+        c->aType1Loaded(QString::fromUtf8(kind.type1));
+        c->aValueLoaded(QString::number(value) + QString::fromUtf8(kind.unit));
+        c->aDocumLoaded(QString::fromUtf8(kind.docum));
         const QString title = QString::fromUtf8(kind.title);
         const bool variable = twoVariants && i % 50 == 25;
         if (variable) {
             const QString tag = (i / 50) % 2 ? QStringLiteral("01") : QStringLiteral("00");
-            c->aTitle("<" + tag + ">" + title + "</" + tag + ">");
-            c->aNote("<" + tag + "></" + tag + ">");
+            c->aTitleLoaded("<" + tag + ">" + title + "</" + tag + ">");
+            c->aNoteLoaded("<" + tag + "></" + tag + ">");
             c->VariableData = true;
         } else {
-            c->aTitle(title);
-            if (i % 200 == 199) c->aNote(QStringLiteral("Не устанавливается"));
+            c->aTitleLoaded(title);
+            if (i % 200 == 199) c->aNoteLoaded(QStringLiteral("Не устанавливается"));
             c->ConstantData = true;
         }
         comps.push_back(c);

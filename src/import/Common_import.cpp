@@ -297,31 +297,23 @@ void ComponentAttrsAdd(clsComponentSCH& oComp, const QString& sParentRefDes, con
         Start::oRefDes.AppendRefDesForSort(oComp.RefDesForSort, sRefDes);
         oComp.ParentRefDes(sParentRefDes);
 
-        // 8 to 10: the attribute texts, the note unless it repeats the subtype, type or value.
-        oComp.aTitle(sTitle);
+        // 8 to 11: the attribute texts with their loaded copies, the note unless it repeats the
+        // subtype, type or value.
+        oComp.aTitleLoaded(sTitleFile, sTitle);
         oComp.aType(sType);
-        oComp.aType1(sType1);
-        oComp.aSType(sText[fSType]);
-        oComp.aValue(sText[fValue]);
+        oComp.aType1Loaded(sType1);
+        oComp.aSTypeLoaded(sText[fSType]);
+        oComp.aValueLoaded(sText[fValue]);
         oComp.aToler(sText[fToler]);
-        oComp.aAddit(sText[fAddit]);
-        oComp.aDocum(sText[fDocum]);
+        oComp.aAdditLoaded(sText[fAddit]);
+        oComp.aDocumLoaded(sText[fDocum]);
         QString sNote = sText[fNote];
         if (!sNote.isEmpty() && noteRepeatsOthers(sRefDes, sNote, sText[fSType], sType, sText[fValue])) sNote.clear();
-        oComp.aNote(sNote);
+        oComp.aNoteLoaded(sNote);
         oComp.aSupp(sText[fSupp]);
         oComp.aCode(sText[fCode]);
         oComp.aProdVars(sText[fProdVars]);
-
-        // 11: the loaded copies.
-        oComp.aTitleFile(sTitleFile);
-        oComp.aType1File(sType1);
-        oComp.aSTypeFile(sText[fSType]);
-        oComp.aValueFile(sText[fValue]);
         oComp.aTolerFile(sText[fToler]);
-        oComp.aAdditFile(sText[fAddit]);
-        oComp.aDocumFile(sText[fDocum]);
-        oComp.aNoteFile(sNote);
         oComp.aSuppFile(sText[fSupp]);
         oComp.aCodeFile(sText[fCode]);
         oComp.aProdVarsFile(sText[fProdVars]);

@@ -140,36 +140,29 @@ QString fieldText(const clsComponentSCH& comp, int field) {
 void setFieldText(clsComponentSCH& comp, int field, const QString& text) {
     switch (field) {
     case Common::fTitle:
-        comp.aTitle(text);
-        comp.aTitleFile(text);
+        comp.aTitleLoaded(text);
         break;
     case Common::fType1:
-        comp.aType1(text);
-        comp.aType1File(text);
+        comp.aType1Loaded(text);
         break;
     case Common::fSType:
-        comp.aSType(text);
-        comp.aSTypeFile(text);
+        comp.aSTypeLoaded(text);
         break;
     case Common::fValue:
-        comp.aValue(text);
-        comp.aValueFile(text);
+        comp.aValueLoaded(text);
         break;
     case Common::fToler:
         comp.aToler(text);
         comp.aTolerFile(text);
         break;
     case Common::fAddit:
-        comp.aAddit(text);
-        comp.aAdditFile(text);
+        comp.aAdditLoaded(text);
         break;
     case Common::fDocum:
-        comp.aDocum(text);
-        comp.aDocumFile(text);
+        comp.aDocumLoaded(text);
         break;
     case Common::fNote:
-        comp.aNote(text);
-        comp.aNoteFile(text);
+        comp.aNoteLoaded(text);
         break;
     case Common::fSupp:
         comp.aSupp(text);

@@ -243,16 +243,11 @@ void MergeExecutions(const std::vector<ExecutionBlock>& blocks, const ListEntrie
             for (const QString& number : blocks[size_t(block)].numbers)
                 sNote += QLatin1Char('<') + number + QLatin1Char('>') + arrComponents[n]->aNote() +
                          QStringLiteral("</") + number + QLatin1Char('>');
-        first.aTitleFile(sTitle);
-        first.aTitle(sTitle);
-        first.aType1File(sType);
-        first.aType1(sType);
-        first.aAdditFile(sAddit);
-        first.aAddit(sAddit);
-        first.aDocumFile(sDocumFile);
-        first.aDocum(sDocum);
-        first.aNoteFile(sNote);
-        first.aNote(sNote);
+        first.aTitleLoaded(sTitle);
+        first.aType1Loaded(sType);
+        first.aAdditLoaded(sAddit);
+        first.aDocumLoaded(sDocumFile, sDocum);
+        first.aNoteLoaded(sNote);
         for (size_t k = 1; k < records.size(); ++k)
             arrComponents[records[k].second].reset();
     }

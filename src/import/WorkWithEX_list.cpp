@@ -720,17 +720,12 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
         // in both orders, which a new record holds without a text of its own for the second.
         oComp->StringCompoundRefDes = sOne;
         oComp->RefDesForSort = Start::oRefDes.RefDesForSort(sOne);
-        oComp->aTitleFile(sName);
-        oComp->aTitle(sName);
-        oComp->aType1File(sType);
-        oComp->aType1(sType);
-        oComp->aAdditFile(sAddit);
-        oComp->aAddit(sAddit);
-        oComp->aDocumFile(sDocumFile);
-        oComp->aDocum(sDocum);
+        oComp->aTitleLoaded(sName);
+        oComp->aType1Loaded(sType);
+        oComp->aAdditLoaded(sAddit);
+        oComp->aDocumLoaded(sDocumFile, sDocum);
         // The note as read is the loaded one too: a list read and closed unedited asks nothing.
-        oComp->aNoteFile(sNote);
-        oComp->aNote(sNote);
+        oComp->aNoteLoaded(sNote);
         if (bAssemblyOrPart) oComp->aSType(QStringLiteral("@"));
         arrComponents[n] = std::move(oComp);
     }

@@ -303,7 +303,7 @@ std::optional<SheetFieldValue> ValueFromSheetField(int index) {
             reads = reads || (p > 0 && sameSheetSymbol(p, way.placement));
         }
         if (!reads) continue;
-        const QString before = other == index ? comp->LoadValue : reader->aValue();
+        const QString before = other == index ? comp->LoadValue() : reader->aValue();
         way.throughField << changeNamed(*reader, before, comp->aValue(), valueIsIt);
     }
     return way;

@@ -90,20 +90,48 @@ QString clsComponentSCH::aValue() const {
     return vb::Trim(mValue);
 }
 
-void clsComponentSCH::aDocum(const QString& newDocum) {
+QString clsComponentSCH::tuApart(const QString& docum) {
     static const QString tu = QStringLiteral("ТУ");
     // The patterns "*[! ]ТУ" and "ТУ[! ]*", tested directly: every loaded component passes here.
-    const qsizetype n = newDocum.size();
-    if (n >= 3 && newDocum.endsWith(tu) && newDocum.at(n - 3) != QLatin1Char(' '))
-        mDocum = vb::Left(newDocum, vb::Len(newDocum) - 2) + QStringLiteral(" ") + tu;
-    else if (n >= 3 && newDocum.startsWith(tu) && newDocum.at(2) != QLatin1Char(' '))
-        mDocum = tu + QStringLiteral(" ") + vb::Mid(newDocum, 3);
-    else
-        mDocum = newDocum;
+    const qsizetype n = docum.size();
+    if (n >= 3 && docum.endsWith(tu) && docum.at(n - 3) != QLatin1Char(' '))
+        return vb::Left(docum, vb::Len(docum) - 2) + QStringLiteral(" ") + tu;
+    if (n >= 3 && docum.startsWith(tu) && docum.at(2) != QLatin1Char(' '))
+        return tu + QStringLiteral(" ") + vb::Mid(docum, 3);
+    return docum;
+}
+
+void clsComponentSCH::aDocum(const QString& newDocum) {
+    setCurrent(mDocum, tuApart(newDocum));
+}
+
+void clsComponentSCH::aDocumLoaded(const QString& text) {
+    mDocum = tuApart(text);
+    // Setting "ТУ" apart adds a blank: a text as long as the one read is that text.
+    if (mLoaded.get() || mDocum.size() != text.size()) loadedForWrite().docum = text;
+}
+
+clsComponentSCH::Loaded& clsComponentSCH::loadedForWrite() {
+    if (!mLoaded.get()) mLoaded.made() = Loaded{mTitle, mType1, mSType, mValue, mAddit, mDocum, mNote};
+    return mLoaded.made();
+}
+
+void clsComponentSCH::TextsWritten() {
+    const Loaded* part = mLoaded.get();
+    if (part && TitleMade && part->title != mTitle) {
+        QString title = part->title;
+        mLoaded.made() = Loaded{std::move(title), mType1, mSType, mValue, mAddit, mDocum, mNote};
+    } else {
+        mLoaded.drop();
+    }
+    LoadToler(aToler());
+    LoadSupp(aSupp());
+    LoadCode(aCode());
+    LoadProdVars(aProdVars());
 }
 
 QString clsComponentSCH::aValueFile() const {
-    return vb::Trim(LoadValue);
+    return vb::Trim(LoadValue());
 }
 QString clsComponentSCH::aTolerFile() const {
     return vb::Trim(LoadToler());
@@ -114,7 +142,7 @@ QString clsComponentSCH::withoutBlanks(const QString& s) {
 }
 
 bool clsComponentSCH::DocumIsChanged() const {
-    return withoutBlanks(mDocum) != withoutBlanks(LoadDocum);
+    return withoutBlanks(mDocum) != withoutBlanks(LoadDocum());
 }
 
 bool clsComponentSCH::AttribsIsChanged() const {

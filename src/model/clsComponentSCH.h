@@ -32,9 +32,6 @@ public:
     QString CompIndexes;
     bool IsAsse = false;
     bool IsPart = false;
-    // The texts as the design holds them: set by the load, and again by a write-back. The
-    // changed-tests compare against them and the aXFile accessors read them.
-    QString LoadTitle, LoadType1, LoadSType, LoadValue, LoadAddit, LoadDocum, LoadNote;
     QString RefDes; // a trailing "*" marks a value chosen at adjustment
     QString RefDesForSort;
     QString StringCompoundRefDes; // the designator through its groups, group first
@@ -130,45 +127,76 @@ public:
     // Attribute texts: a write replaces the whole text, all variants at once.
     void aProdVars(const QString& newProdVars) { setRare(&Rare::prodVars, newProdVars); }
     const QString& aProdVars() const { return rare().prodVars; }
-    void aTitle(const QString& newTitle) { mTitle = newTitle; }
+    void aTitle(const QString& newTitle) { setCurrent(mTitle, newTitle); }
     const QString& aTitle() const { return mTitle; }
     void aType(const QString& newType) { mType = newType; }
     const QString& aType() const { return mType; }
-    void aType1(const QString& newType1) { mType1 = newType1; }
+    void aType1(const QString& newType1) { setCurrent(mType1, newType1); }
     const QString& aType1() const { return mType1; }
-    void aSType(const QString& NewSType) { mSType = NewSType; }
+    void aSType(const QString& NewSType) { setCurrent(mSType, NewSType); }
     const QString& aSType() const { return mSType; }
-    void aValue(const QString& NewValue) { mValue = NewValue; }
+    void aValue(const QString& NewValue) { setCurrent(mValue, NewValue); }
     QString aValue() const; // trimmed of blanks
     void aToler(const QString& NewToler) { setRare(&Rare::toler, NewToler); }
     const QString& aToler() const { return rare().toler; }
-    void aAddit(const QString& newAddit) { mAddit = newAddit; }
+    void aAddit(const QString& newAddit) { setCurrent(mAddit, newAddit); }
     const QString& aAddit() const { return mAddit; }
     void aDocum(const QString& newDocum); // "ТУ" is set apart from the text it sticks to
     const QString& aDocum() const { return mDocum; }
-    void aNote(const QString& newNote) { mNote = newNote; }
+    void aNote(const QString& newNote) { setCurrent(mNote, newNote); }
     const QString& aNote() const { return mNote; }
     void aSupp(const QString& newSupp) { setRare(&Rare::supp, newSupp); }
     const QString& aSupp() const { return rare().supp; }
     void aCode(const QString& newCode) { setRare(&Rare::code, newCode); }
     const QString& aCode() const { return rare().code; }
 
-    // Loaded copies: another name of the Load... texts, which the readers set through them.
-    void aTitleFile(const QString& newTitleFile) { LoadTitle = newTitleFile; }
-    const QString& aTitleFile() const { return LoadTitle; }
-    void aType1File(const QString& newType1File) { LoadType1 = newType1File; }
-    void aSTypeFile(const QString& newSTypeFile) { LoadSType = newSTypeFile; }
-    const QString& aSTypeFile() const { return LoadSType; }
-    void aValueFile(const QString& newValueFile) { LoadValue = newValueFile; }
+    // A text as the design holds it, read by the load: the loaded copy and the current text at once.
+    // Where the record shows another text than the design holds, `current` is that text.
+    void aTitleLoaded(const QString& text, const QString& current) {
+        mTitle = current;
+        setLoaded(&Loaded::title, mTitle, text);
+    }
+    void aTitleLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::title, mTitle, text); }
+    void aType1Loaded(const QString& text) { setLoadedAndCurrent(&Loaded::type1, mType1, text); }
+    void aSTypeLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::stype, mSType, text); }
+    void aValueLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::value, mValue, text); }
+    void aAdditLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::addit, mAddit, text); }
+    void aDocumLoaded(const QString& text, const QString& current) {
+        mDocum = tuApart(current);
+        setLoaded(&Loaded::docum, mDocum, text);
+    }
+    void aDocumLoaded(const QString& text);
+    void aNoteLoaded(const QString& text) { setLoadedAndCurrent(&Loaded::note, mNote, text); }
+
+    // The texts as the design holds them: set by the load, and again by a write-back. The
+    // changed-tests compare against them. Until a text is edited its loaded copy is the text itself.
+    const QString& LoadTitle() const { return loaded(&Loaded::title, mTitle); }
+    const QString& LoadType1() const { return loaded(&Loaded::type1, mType1); }
+    const QString& LoadSType() const { return loaded(&Loaded::stype, mSType); }
+    const QString& LoadValue() const { return loaded(&Loaded::value, mValue); }
+    const QString& LoadAddit() const { return loaded(&Loaded::addit, mAddit); }
+    const QString& LoadDocum() const { return loaded(&Loaded::docum, mDocum); }
+    const QString& LoadNote() const { return loaded(&Loaded::note, mNote); }
+    // The current texts become the loaded ones, once the design holds them (written back); a made
+    // title the user left unconfirmed was not written.
+    void TextsWritten();
+
+    // Loaded copies set alone, and read under another name.
+    void aTitleFile(const QString& newTitleFile) { setLoaded(&Loaded::title, mTitle, newTitleFile); }
+    const QString& aTitleFile() const { return LoadTitle(); }
+    void aType1File(const QString& newType1File) { setLoaded(&Loaded::type1, mType1, newType1File); }
+    void aSTypeFile(const QString& newSTypeFile) { setLoaded(&Loaded::stype, mSType, newSTypeFile); }
+    const QString& aSTypeFile() const { return LoadSType(); }
+    void aValueFile(const QString& newValueFile) { setLoaded(&Loaded::value, mValue, newValueFile); }
     QString aValueFile() const; // trimmed of blanks
     void aTolerFile(const QString& newTolerFile) { LoadToler(newTolerFile); }
     QString aTolerFile() const; // trimmed of blanks
-    void aAdditFile(const QString& newAdditFile) { LoadAddit = newAdditFile; }
-    const QString& aAdditFile() const { return LoadAddit; }
-    void aDocumFile(const QString& newDocumFile) { LoadDocum = newDocumFile; }
-    const QString& aDocumFile() const { return LoadDocum; }
-    void aNoteFile(const QString& newNoteFile) { LoadNote = newNoteFile; }
-    const QString& aNoteFile() const { return LoadNote; }
+    void aAdditFile(const QString& newAdditFile) { setLoaded(&Loaded::addit, mAddit, newAdditFile); }
+    const QString& aAdditFile() const { return LoadAddit(); }
+    void aDocumFile(const QString& newDocumFile) { setLoaded(&Loaded::docum, mDocum, newDocumFile); }
+    const QString& aDocumFile() const { return LoadDocum(); }
+    void aNoteFile(const QString& newNoteFile) { setLoaded(&Loaded::note, mNote, newNoteFile); }
+    const QString& aNoteFile() const { return LoadNote(); }
     void aSuppFile(const QString& newSuppFile) { LoadSupp(newSuppFile); }
     const QString& aSuppFile() const { return LoadSupp(); }
     void aCodeFile(const QString& newCodeFile) { LoadCode(newCodeFile); }
@@ -189,14 +217,14 @@ public:
 
     // Changed-tests against the loaded copies.
     bool AttribsIsChanged() const;
-    bool TitleIsChanged() const { return !TitleMade && mTitle != LoadTitle; }
-    bool Type1IsChanged() const { return mType1 != LoadType1; }
-    bool STypeIsChanged() const { return mSType != LoadSType; }
-    bool ValueIsChanged() const { return mValue != LoadValue; } // compares the untrimmed text
+    bool TitleIsChanged() const { return !TitleMade && mTitle != LoadTitle(); }
+    bool Type1IsChanged() const { return mType1 != LoadType1(); }
+    bool STypeIsChanged() const { return mSType != LoadSType(); }
+    bool ValueIsChanged() const { return mValue != LoadValue(); } // compares the untrimmed text
     bool TolerIsChanged() const { return rare().toler != LoadToler(); }
-    bool AdditIsChanged() const { return mAddit != LoadAddit; }
+    bool AdditIsChanged() const { return mAddit != LoadAddit(); }
     bool DocumIsChanged() const; // blanks do not count
-    bool NoteIsChanged() const { return mNote != LoadNote; }
+    bool NoteIsChanged() const { return mNote != LoadNote(); }
     bool SuppIsChanged() const { return rare().supp != LoadSupp(); }
     bool CodeIsChanged() const { return rare().code != LoadCode(); }
     bool ProdVarsIsChanged() const { return rare().prodVars != LoadProdVars(); }
@@ -310,6 +338,11 @@ private:
         QString parentRefDes;
         QString compoundRefDes2; // empty where it equals StringCompoundRefDes
     };
+    // The loaded copies of the texts, held only while one differs from its current text: after a
+    // load they are the texts themselves, and a record is read far more often than edited.
+    struct Loaded {
+        QString title, type1, stype, value, addit, docum, note;
+    };
     // A part held out of line: a copy of the record holds a copy of its part.
     template <class Part>
     class OutOfLine {
@@ -328,6 +361,7 @@ private:
             if (!p_) p_ = std::make_unique<Part>();
             return *p_;
         }
+        void drop() { p_.reset(); }
 
     private:
         std::unique_ptr<Part> p_;
@@ -339,6 +373,29 @@ private:
     void setRare(QString Rare::*field, const QString& text);
     const Grouped& grouped() const;
     void setGrouped(QString Grouped::*field, const QString& text);
+    const QString& loaded(QString Loaded::*field, const QString& current) const {
+        const Loaded* part = mLoaded.get();
+        return part ? part->*field : current;
+    }
+    // The part, made from the current texts when the record holds none.
+    Loaded& loadedForWrite();
+    // A write of a current text that would part it from its loaded copy keeps the loaded copies first.
+    void setCurrent(QString& current, const QString& text) {
+        if (!mLoaded.get() && current != text) loadedForWrite();
+        current = text;
+    }
+    void setLoaded(QString Loaded::*field, const QString& current, const QString& text) {
+        if (mLoaded.get() || text != current) loadedForWrite().*field = text;
+    }
+    // One text, loaded and current: nothing to compare.
+    void setLoadedAndCurrent(QString Loaded::*field, QString& current, const QString& text) {
+        current = text;
+        if (mLoaded.get()) mLoaded.made().*field = text;
+    }
+    // SetVarSegment on a current text, through setCurrent.
+    QString setVarSegment(QString& current, const QString& sNewText, const QString& sVN, bool bAddInToVar);
+    // "ТУ" set apart from the text it sticks to.
+    static QString tuApart(const QString& docum);
 
     // The text with every blank removed; the record compares documents, notes and card values so.
     static QString withoutBlanks(const QString& s);
@@ -368,6 +425,7 @@ private:
     QString mTitle, mType, mType1, mSType, mValue, mAddit, mDocum, mNote;
     OutOfLine<Rare> mRare;
     OutOfLine<Grouped> mGrouped;
+    OutOfLine<Loaded> mLoaded;
 };
 
 namespace Common {

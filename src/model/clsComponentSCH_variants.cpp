@@ -10,6 +10,14 @@ QString clsComponentSCH::TextByVarNum(const QString& sAttr, const QString& sVN) 
     return VarTaggedText::TextByVarNum(sAttr, sVN);
 }
 
+QString clsComponentSCH::setVarSegment(QString& current, const QString& sNewText, const QString& sVN,
+                                       bool bAddInToVar) {
+    QString text = current;
+    SetVarSegment(text, sNewText, sVN, bAddInToVar);
+    setCurrent(current, text);
+    return text;
+}
+
 void clsComponentSCH::dropVariantSegments() {
     aSType(TextByVarNum(aSType(), QString()));
     aValue(TextByVarNum(aValue(), QString()));
@@ -52,25 +60,25 @@ QString clsComponentSCH::NoteVarNum(const QString& sVN, bool bWithAdjKoli) const
 }
 
 QString clsComponentSCH::TitleNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
-    return SetVarSegment(mTitle, sNewText, sVN, bAddInToVar);
+    return setVarSegment(mTitle, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::STypeNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
-    return SetVarSegment(mSType, sNewText, sVN, bAddInToVar);
+    return setVarSegment(mSType, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::ValueNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
-    return SetVarSegment(mValue, sNewText, sVN, bAddInToVar);
+    return setVarSegment(mValue, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::TolerNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
     return SetVarSegment(rareForWrite().toler, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::AdditNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
-    return SetVarSegment(mAddit, sNewText, sVN, bAddInToVar);
+    return setVarSegment(mAddit, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::DocumNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
-    return SetVarSegment(mDocum, sNewText, sVN, bAddInToVar);
+    return setVarSegment(mDocum, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::NoteNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
-    return SetVarSegment(mNote, sNewText, sVN, bAddInToVar);
+    return setVarSegment(mNote, sNewText, sVN, bAddInToVar);
 }
 QString clsComponentSCH::SuppNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar) {
     return SetVarSegment(rareForWrite().supp, sNewText, sVN, bAddInToVar);

@@ -135,14 +135,14 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
         // A title the load made is a proposal: weak until Enter applies it as the user's own.
         TextBoxAttrSet(txtTitle, comp.TitleForTextBox(sVN),
                        comp.TitleMade ? QStringLiteral("Составлено по букве позиционного обозначения: Enter — принять")
-                                      : comp.LoadTitle);
+                                      : comp.LoadTitle());
         EditorLook::setInk(txtTitle, comp.TitleMade ? Ink::Weak : Ink::Text);
     });
     guarded([&] { type1Look(comp, sVN); });
-    guarded([&] { TextBoxAttrSet(txtSType, comp.STypeForTextBox(sVN), comp.LoadSType); });
-    guarded([&] { TextBoxAttrSet(txtAddit, comp.AdditForTextBox(sVN), comp.LoadAddit); });
-    guarded([&] { TextBoxAttrSet(txtDocum, comp.DocumForTextBox(sVN), comp.LoadDocum); });
-    guarded([&] { TextBoxAttrSet(txtNote, comp.NoteForTextBox(sVN, true), comp.LoadNote); });
+    guarded([&] { TextBoxAttrSet(txtSType, comp.STypeForTextBox(sVN), comp.LoadSType()); });
+    guarded([&] { TextBoxAttrSet(txtAddit, comp.AdditForTextBox(sVN), comp.LoadAddit()); });
+    guarded([&] { TextBoxAttrSet(txtDocum, comp.DocumForTextBox(sVN), comp.LoadDocum()); });
+    guarded([&] { TextBoxAttrSet(txtNote, comp.NoteForTextBox(sVN, true), comp.LoadNote()); });
     guarded([&] { TextBoxAttrSet(txtSupp, comp.SuppForTextBox(sVN), comp.LoadSupp()); });
     guarded([&] { TextBoxAttrSet(txtCode, comp.CodeForTextBox(sVN), comp.LoadCode()); });
 
@@ -189,7 +189,7 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
         EditorLook::setBack(txtValue, V);
         chkValue->setEnabled(V);
         chkToler->setEnabled(V);
-        TextBoxAttrSet(txtValue, comp.ValueForTextBox(sVN), comp.LoadValue);
+        TextBoxAttrSet(txtValue, comp.ValueForTextBox(sVN), comp.LoadValue());
     });
     guarded([&] { RecordsByRows(sVN, index); });
     guarded([&] { showSection(comp, sVN, row); });

@@ -115,18 +115,7 @@ bool frmMain::mnuFileUnload_Click(int) {
 void frmMain::WrittenIsLoaded() {
     for (const auto& comp : Common::arrComponents) {
         if (!comp) continue;
-        // A made title the user left unconfirmed was not written: the design still holds none.
-        if (!comp->TitleMade) comp->LoadTitle = comp->aTitle();
-        comp->LoadType1 = comp->aType1();
-        comp->LoadSType = comp->aSType();
-        comp->LoadValue = comp->aValue();
-        comp->LoadToler(comp->aToler());
-        comp->LoadAddit = comp->aAddit();
-        comp->LoadDocum = comp->aDocum();
-        comp->LoadNote = comp->aNote();
-        comp->LoadSupp(comp->aSupp());
-        comp->LoadCode(comp->aCode());
-        comp->LoadProdVars(comp->aProdVars());
+        comp->TextsWritten();
         comp->CardPropsWritten();
     }
     for (auto& caption : DocProps::arrStampCaptions)

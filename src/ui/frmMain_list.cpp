@@ -201,7 +201,7 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     row->setText(CompColumn::RefDes, text);
     row->setIcon(CompColumn::RefDes, refDesIcon(imageKey));
     row->setData(0, RowRole::Key, key);
-    if (DesignSources::Current().list && (oComp.LoadTitle.isEmpty() || oComp.aDocum().isEmpty()))
+    if (DesignSources::Current().list && (oComp.LoadTitle().isEmpty() || oComp.aDocum().isEmpty()))
         for (int c = 0; c < lvComp->columnCount(); ++c)
             row->setForeground(c, Qt::red);
     row->setData(0, RowRole::Tag, QString::number(nIndex));

@@ -90,9 +90,131 @@ TEST(clsComponentSCH, TheLoadedCopiesAreWhatAWriteBackLeftInTheDesign) {
     c.aNote("");
     EXPECT_TRUE(c.NoteIsChanged());
     // A write-back makes the written texts the loaded ones: the design holds them now.
-    c.LoadNote = c.aNote();
+    c.TextsWritten();
     EXPECT_FALSE(c.NoteIsChanged());
     EXPECT_EQ(c.aNoteFile(), "");
+}
+
+// A text and its loaded copy after the steps of a load and an edit; a copy of the record holds
+// the same, and keeps them when the record is written back.
+TEST(clsComponentSCH, LoadedCopiesFollowTheEdits) {
+    using Texts = std::pair<QString, QString>; // current, loaded
+    struct Case {
+        const char* steps;
+        void (*run)(clsComponentSCH&);
+        Texts (*texts)(const clsComponentSCH&);
+        Texts expected;
+        bool changed;
+    };
+    const auto title = +[](const clsComponentSCH& c) { return Texts{c.aTitle(), c.LoadTitle()}; };
+    const auto docum = +[](const clsComponentSCH& c) { return Texts{c.aDocum(), c.aDocumFile()}; };
+    const auto note = +[](const clsComponentSCH& c) { return Texts{c.aNote(), c.LoadNote()}; };
+    const Case cases[] = {
+        {"read at once",
+         [](clsComponentSCH& c) { c.aTitleLoaded("Резистор"); },
+         title,
+         {"Резистор", "Резистор"},
+         false},
+        {"read loaded first",
+         [](clsComponentSCH& c) {
+             c.aTitleFile("Резистор");
+             c.aTitle("Резистор");
+         },
+         title,
+         {"Резистор", "Резистор"},
+         false},
+        {"read current first",
+         [](clsComponentSCH& c) {
+             c.aTitle("Резистор");
+             c.aTitleFile("Резистор");
+         },
+         title,
+         {"Резистор", "Резистор"},
+         false},
+        {"read from the library",
+         [](clsComponentSCH& c) { c.aTitleLoaded("", "Резистор"); },
+         title,
+         {"Резистор", ""},
+         true},
+        {"edited",
+         [](clsComponentSCH& c) {
+             c.aTitleLoaded("Резистор");
+             c.aTitle("Конденсатор");
+         },
+         title,
+         {"Конденсатор", "Резистор"},
+         true},
+        {"edited back",
+         [](clsComponentSCH& c) {
+             c.aTitleLoaded("Резистор");
+             c.aTitle("Конденсатор");
+             c.aTitle("Резистор");
+         },
+         title,
+         {"Резистор", "Резистор"},
+         false},
+        {"edited in a variant",
+         [](clsComponentSCH& c) {
+             c.aTitleLoaded("Резистор");
+             c.TitleNewVarNum("Конденсатор", "01", true);
+         },
+         title,
+         {"Резистор<01>Резистор</01>", "Резистор"},
+         true},
+        {"variants dropped",
+         [](clsComponentSCH& c) {
+             c.aNoteLoaded("<01>Не устанавливается</01>");
+             c.dropVariantSegments();
+         },
+         note,
+         {"", "<01>Не устанавливается</01>"},
+         true},
+        {"written back",
+         [](clsComponentSCH& c) {
+             c.aTitleLoaded("Резистор");
+             c.aNote("Подбирается");
+             c.aTitle("Конденсатор");
+             c.TextsWritten();
+         },
+         title,
+         {"Конденсатор", "Конденсатор"},
+         false},
+        {"made title written back",
+         [](clsComponentSCH& c) {
+             c.aNoteLoaded("*");
+             c.aTitle("Резистор");
+             c.TitleMade = true;
+             c.aNote("Подбирается");
+             c.TextsWritten();
+             c.TitleMade = false;
+         },
+         title,
+         {"Резистор", ""},
+         true},
+        {"document read with its ТУ stuck",
+         [](clsComponentSCH& c) { c.aDocumLoaded("ГОСТ 1-80ТУ"); },
+         docum,
+         {"ГОСТ 1-80 ТУ", "ГОСТ 1-80ТУ"},
+         false},
+        {"document edited",
+         [](clsComponentSCH& c) {
+             c.aDocumLoaded("ГОСТ 1-80");
+             c.DocumNewVarNum("ГОСТ 2-80", "", false);
+         },
+         docum,
+         {"ГОСТ 2-80", "ГОСТ 1-80"},
+         true},
+    };
+    for (const Case& k : cases) {
+        clsComponentSCH c;
+        k.run(c);
+        const clsComponentSCH copy = c;
+        c.aTitle("Плата");
+        c.TextsWritten();
+        EXPECT_EQ(k.texts(copy), k.expected) << k.steps;
+        EXPECT_EQ(copy.AttribsIsChanged(), k.changed) << k.steps;
+        EXPECT_FALSE(c.AttribsIsChanged()) << k.steps;
+    }
 }
 
 TEST(clsComponentSCH, CompoundDesignatorsInBothForms) {

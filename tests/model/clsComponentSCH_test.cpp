@@ -109,6 +109,7 @@ TEST(clsComponentSCH, LoadedCopiesFollowTheEdits) {
     const auto title = +[](const clsComponentSCH& c) { return Texts{c.aTitle(), c.LoadTitle()}; };
     const auto docum = +[](const clsComponentSCH& c) { return Texts{c.aDocum(), c.aDocumFile()}; };
     const auto note = +[](const clsComponentSCH& c) { return Texts{c.aNote(), c.LoadNote()}; };
+    const auto value = +[](const clsComponentSCH& c) { return Texts{c.aValue(), c.LoadValue()}; };
     const Case cases[] = {
         {"read at once",
          [](clsComponentSCH& c) { c.aTitleLoaded("Резистор"); },
@@ -178,6 +179,17 @@ TEST(clsComponentSCH, LoadedCopiesFollowTheEdits) {
          },
          title,
          {"Конденсатор", "Конденсатор"},
+         false},
+        // A value the design holds with blanks around it and nobody edited is no change to write
+        // again after the title's write-back.
+        {"value with blanks left through a write-back",
+         [](clsComponentSCH& c) {
+             c.aValueLoaded(" 10 кОм ");
+             c.aTitle("Резистор");
+             c.TextsWritten();
+         },
+         value,
+         {"10 кОм", " 10 кОм "},
          false},
         {"made title written back",
          [](clsComponentSCH& c) {

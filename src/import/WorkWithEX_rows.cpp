@@ -801,13 +801,12 @@ bool HoldsTitleBlockCaption(const CellTable& arrCells, int nRow) {
     };
     if (arrCells.RowIsBlank(nRow)) return false;
     // The row's cells are found once for its columns: a row with cells has its record.
-    const std::vector<xl::Cell>& cells = arrCells.Sheet().grid().row(arrCells.SheetRow(nRow))->cells;
+    const xl::RowData& record = *arrCells.Sheet().grid().row(arrCells.SheetRow(nRow));
     bool bStrip = false;
     for (const int c : {nColRefDes, nColName, nColQty, nColNote, nColOboz}) {
         if (c <= 0 || c > arrCells.ColumnCount()) continue;
-        const size_t col = size_t(arrCells.SheetColumn(c));
         // Every caption is a text: a number, date or flag is none.
-        const xl::Cell* at = col <= cells.size() && cells[col - 1].exists() ? &cells[col - 1] : nullptr;
+        const xl::Cell* at = record.cell(arrCells.SheetColumn(c));
         const std::optional<QString> cell = at ? at->text() : std::nullopt;
         const QStringView text = cell ? QStringView(*cell).trimmed() : QStringView();
         if (text.isEmpty() || !mayBeCaption(text.front())) continue;

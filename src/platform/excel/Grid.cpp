@@ -215,9 +215,7 @@ double widthForExcelPixels(int pixels, const FontFormat& normal) {
 
 const Cell* Grid::cell(CellPos p) const {
     const RowData* r = row(p.row);
-    if (!r || p.col < 1 || p.col > static_cast<int>(r->cells.size())) return nullptr;
-    const Cell& c = r->cells[p.col - 1];
-    return c.exists() ? &c : nullptr;
+    return r ? r->cell(p.col) : nullptr;
 }
 
 Cell& Grid::cellRecord(CellPos p) {

@@ -95,7 +95,13 @@ private:
 
 struct RowData {
     std::vector<Cell> cells; // by column - 1, up to the last cell with a record
-    double height = -1;      // points; negative: the standard height
+    // The cell of column `col` if it has a record; null otherwise.
+    const Cell* cell(int col) const {
+        if (col < 1 || col > static_cast<int>(cells.size())) return nullptr;
+        const Cell& c = cells[size_t(col - 1)];
+        return c.exists() ? &c : nullptr;
+    }
+    double height = -1; // points; negative: the standard height
     bool hidden = false;
     StyleId style = kNoStyle;
 };

@@ -726,7 +726,8 @@ void ComponentsAdd(const QString& sRefDes, const QString& sName, const QString& 
         oComp->aDocumLoaded(sDocumFile, sDocum);
         // The note as read is the loaded one too: a list read and closed unedited asks nothing.
         oComp->aNoteLoaded(sNote);
-        if (bAssemblyOrPart) oComp->aSType(QStringLiteral("@"));
+        // The list's own designation gives an assembly's or part's subtype: it is read, not edited.
+        if (bAssemblyOrPart) oComp->aSTypeLoaded(QStringLiteral("@"));
         arrComponents[n] = std::move(oComp);
     }
 }

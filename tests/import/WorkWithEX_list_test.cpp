@@ -4,6 +4,8 @@
 #include "common/TimeBound.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <utility>
 
 using namespace excellist;
 
@@ -117,6 +119,23 @@ TEST_F(ExcelListTest, SpecificationRowsWithDesignationNeverJoinAGroup) {
                                                            })
                                                    .join('\n')
                                                    .toStdString());
+}
+
+// A list read and closed unedited holds no change to ask about, the subtype its own assembly's or
+// part's row is given included.
+TEST_F(ExcelListTest, AListReadUneditedHoldsNoChange) {
+    const QStringList firmCodes = std::exchange(Start::arrFirmCodes, {QStringLiteral("АБВГ")});
+    const auto restore = qScopeGuard([&] { Start::arrFirmCodes = firmCodes; });
+    book({SpHead,
+          {"", "", "1", "", "Резистор С2-33Н-0,125-1 кОм ОЖ0.467.093 ТУ", "1", "R1"},
+          {"А4", "", "2", "АБВГ.301411.001", "Плата", "1", "A1"}});
+    read();
+    const QStringList expected = {"R1|Резистор||С2-33Н-0,125-1 кОм|ОЖ0.467.093 ТУ||", "A1|Плата|||АБВГ.301411.001||@"};
+    ASSERT_EQ(records(), expected);
+    for (const auto& comp : Common::arrComponents)
+        if (comp) {
+            EXPECT_FALSE(comp->AttribsIsChanged()) << comp->RefDes.toStdString();
+        }
 }
 
 TEST_F(ExcelListTest, UnderlinedRowsHideTheUnmarkedOnesBelow) {

@@ -15,9 +15,9 @@ bool RowShowsText(const xl::Worksheet& oWorksheet, int nRow) {
     for (size_t i = 0; i < row->cells.size(); ++i) {
         const xl::Cell& c = row->cells[i];
         if (!c.hasContent()) continue;
-        // A text shows as it is under any number format.
-        if (const std::optional<QString> text = c.formula() ? std::nullopt : c.text()) {
-            if (!text->isEmpty()) return true;
+        // A text shows as it is under any number format: its length tells, asked of every row.
+        if (const std::optional<qsizetype> length = c.formula() ? std::nullopt : c.textLength()) {
+            if (*length > 0) return true;
             continue;
         }
         const xl::CellPos p{nRow, int(i) + 1};

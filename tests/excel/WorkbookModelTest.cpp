@@ -453,6 +453,10 @@ TEST(CellRecord, AValueStaysThroughFormulasCharacterFormatsCopiesAndMoves) {
         Value(QString((1 << 24) + 1, QChar(u'я'))), Value(true), Value(DateValue{45000.25}), Value(ErrorValue::Div0)};
     const auto formula = Formula::unread(QStringLiteral("=A1"));
     const auto runs = std::make_shared<const RichText>(RichText{TextRun{0, FontFormat{}}});
+    const auto textLengthRead = [](const Cell& c) {
+        const std::optional<QString> text = c.text();
+        return text ? std::optional<qsizetype>(text->size()) : std::nullopt;
+    };
     for (const Value& v : values) {
         SCOPED_TRACE(testing::Message() << "value of kind " << v.index());
         Cell cell;
@@ -460,11 +464,13 @@ TEST(CellRecord, AValueStaysThroughFormulasCharacterFormatsCopiesAndMoves) {
         cell.setValue(v);
         EXPECT_EQ(cell.value(), v);
         EXPECT_EQ(cell.text().has_value(), std::holds_alternative<QString>(v));
+        EXPECT_EQ(cell.textLength(), textLengthRead(cell));
         EXPECT_EQ(cell.hasContent(), !isEmpty(v));
 
         cell.setRuns(runs);
         cell.setFormula(formula);
         EXPECT_EQ(cell.value(), v) << "beside a formula";
+        EXPECT_EQ(cell.textLength(), textLengthRead(cell)) << "beside a formula";
         Cell copy = cell;
         cell.setFormula(nullptr);
         cell.setRuns(nullptr);

@@ -112,6 +112,13 @@ std::optional<QString> Cell::text() const {
     return std::nullopt;
 }
 
+std::optional<qsizetype> Cell::textLength() const {
+    if (holds_ == Holds::Text) return payload_.text ? qsizetype(length_) : 0;
+    if (holds_ != Holds::Content) return std::nullopt;
+    if (const QString* s = std::get_if<QString>(&payload_.content->value)) return s->size();
+    return std::nullopt;
+}
+
 const std::shared_ptr<const Formula>& Cell::formula() const {
     return holds_ == Holds::Content ? payload_.content->formula : kNoFormula;
 }

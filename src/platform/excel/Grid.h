@@ -61,6 +61,8 @@ public:
     Value value() const;
     // The text the cell holds as its value; none for any other value.
     std::optional<QString> text() const;
+    // That text's length, told from the record without a share of the text taken.
+    std::optional<qsizetype> textLength() const;
     const std::shared_ptr<const Formula>& formula() const;
     const std::shared_ptr<const RichText>& runs() const;
     void setValue(Value v);

@@ -29,6 +29,9 @@ constexpr NamedReason kNamedReasons[] = {
     {Reason::NotDesignator, "позиционные обозначения не по ЕСКД",
      "Позиционные обозначения не по ЕСКД — %1: исправьте обозначение в схеме (с настройкой «Загружать компоненты: "
      "Все» они читаются, но функциональные группы тогда не образуются):"},
+    {Reason::Channel, "компоненты листов, размещённых несколько раз",
+     "Компоненты листов, размещённых несколько раз символами с обозначениями не по ЕСКД (каналы), — %1: задайте "
+     "символам листа обозначения A1…AN или включите «Загружать компоненты: Все»:"},
     {Reason::NoTitle, "компоненты без наименования",
      "Компоненты без наименования — %1: заполните в схеме параметр «%2»:"},
     {Reason::MissingSheet, "символы листов без прочитанных листов",
@@ -62,10 +65,12 @@ QStringList groupLines(const QList<const Item*>& items) {
     QStringList places;
     QList<QStringList> shown;
     for (const Item* item : items) {
-        qsizetype at = places.indexOf(item->where);
+        // The parts of a channel sheet stand on it in each of its places, which the line names.
+        const QString place = item->reason == Reason::Channel ? item->where + u' ' + item->detail : item->where;
+        qsizetype at = places.indexOf(place);
         if (at < 0) {
             at = places.size();
-            places << item->where;
+            places << place;
             shown.append(QStringList());
         }
         shown[at] << shownItem(*item);
@@ -84,7 +89,13 @@ std::pair<QString, QString> placeOf(const clsComponentSCH& comp) {
     const QString shown = comp.StringCompoundRefDes.section(u',', 0, 0);
     const auto sheetFile = DesignSources::Current().sheetFile;
     const QString file = sheetFile && !comp.ThisFuncGroup ? sheetFile(comp) : QString();
-    return {shown.isEmpty() ? comp.RefDes : shown, file.isEmpty() ? comp.SheetsNumbers : file};
+    // A group is its symbol's designators with the sheet they place, whatever its title.
+    const QString what = comp.ThisFuncGroup && !comp.SheetsFileNames.isEmpty()
+                             ? (comp.StringRefDes.isEmpty() ? comp.RefDes : comp.StringRefDes) +
+                                   QStringLiteral(" (файл ") + comp.SheetsFileNames + u')'
+                         : shown.isEmpty() ? comp.RefDes
+                                           : shown;
+    return {what, file.isEmpty() ? comp.SheetsNumbers : file};
 }
 
 } // namespace

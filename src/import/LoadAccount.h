@@ -30,6 +30,7 @@ enum class Reason {
     NoTitle,       // a component without a title
     MadeTitle,     // a component titled by its designator's letter code
     MissingSheet,  // a sheet symbol whose sheet was not read
+    Channel,       // a part of a sheet placed more than once, in ESKD mode: `detail` names the places
     SheetLoop,     // a sheet symbol whose sheet holds the symbol itself
     ListRow,       // a row of a component list that became no record
     Mark,          // left out by a mark: `detail` names it

@@ -180,6 +180,7 @@ void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress:
         }
         arrRefDesAD.sortByRefDes();
         IndexDesignatorRows();
+        IndexPlacements();
         Common::DocAttrsFromEcad(sXmlProds, arrNotes);
 
         Progress::Show(panelAll, QStringLiteral("Всего 0"));

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -60,16 +61,17 @@ struct SheetSlot {
     // The designator rows that stand on this sheet, in row order, with the sheet's occurrence in
     // the row; set once the designator table is sorted.
     QList<std::pair<int, int>> designatorRows;
-    bool bBuilding = false; // its components are being built: met again inside, it is a cycle
-    int lastLine = -1;      // index of the last line
-    QString groupFiles;     // sheet-file names of the functional group that claimed this sheet
-    QString zoneStartLine;  // index of the first line holding "NAME=ZoneStartNumber"
-    QString zonesY;         // number of zones along Y
-    QString zonesX;         // number of zones along X
-    QString zoneHeight;     // ESKD zone height
-    QString zoneWidth;      // ESKD zone width
-    QString height;         // sheet height
-    QString width;          // sheet width
+    bool bBuilding = false;    // its components are being built: met again inside, it is a cycle
+    int lastLine = -1;         // index of the last line
+    QString groupFiles;        // sheet-file names of the functional group that claimed this sheet
+    bool channelSheet = false; // claimed as read in channels, in each of the design's places of it
+    QString zoneStartLine;     // index of the first line holding "NAME=ZoneStartNumber"
+    QString zonesY;            // number of zones along Y
+    QString zonesX;            // number of zones along X
+    QString zoneHeight;        // ESKD zone height
+    QString zoneWidth;         // ESKD zone width
+    QString height;            // sheet height
+    QString width;             // sheet width
     QString sheetNumber;
     QString fileName;     // the path after its last separator
     QString path;         // full path of the sheet file
@@ -183,10 +185,22 @@ bool IsDesignFileName(const QString& ffn);
 // Loads the chosen file and fills the component list, the product-variants string and the notes.
 void AttributesFromAD(QString& sXmlProds, QStringList& arrNotes, const Progress::Caption& panelAll,
                       const Progress::Caption& panelExc, LoadAccount::Account& account);
+// One level of the channels a sheet is read in: a sheet symbol placing a sheet that the design
+// places more than once.
+struct ChannelLevel {
+    QString prefix;       // a channel array's name, or a plain symbol's
+    int index = 0;        // the channel's index among the places of its sheet
+    bool indexed = false; // its name carries the index
+};
+// The channels a sheet is read in, outermost first, and how the load names them.
+struct ChannelPath {
+    QList<ChannelLevel> levels;
+    QString told; // the channel sheet's places, as the load's account names them
+};
 void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, const QString& sParentRefDes,
                           const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
                           const Progress::Caption& panelAll, const Progress::Caption& panelExc,
-                          LoadAccount::Account& account);
+                          LoadAccount::Account& account, const ChannelPath& channels = {});
 // The library reference of the component record last read, so that the parameters of one
 // component read it once.
 struct LibReferenceRead {
@@ -204,6 +218,32 @@ int SlotOfFile(const QString& sName);
 Common::DocAttrTable DocAttrNames();
 // Sets the record count of the sheet's header line.
 void UpdateWeight(SheetSlot& slot);
+
+// ---- Channels (WorkWithAD_channels.cpp) ----
+
+// A sheet symbol's placing of a sheet: one for each channel of a channel array.
+struct Placement {
+    int parentSlot = -1;
+    QString owner; // the symbol's owner record on the parent sheet
+    QString name;  // its designator row: the array's channel name, or the plain symbol's name
+    int childSlot = -1;
+    ChannelLevel level;
+};
+// Every placing of a sheet by a sheet symbol, and the project's channel naming, worked out once the
+// sheets are read.
+inline QList<Placement> arrPlacements;
+void IndexPlacements();
+// How many times the design places the sheet.
+int PlacementsOf(int nSlot);
+// The placing by the symbol of that owner and designator row on the parent sheet; null for none.
+const Placement* PlacementAt(int nParentSlot, QStringView sOwner, const QString& sName);
+// The sheet's places as the account names them: "×2 (CH_A1, CH_A2)".
+QString ChannelsTold(int nSlot);
+// The channel designators of the parts left out in ESKD mode: named by the load, not absent.
+inline QSet<QString> arrChannelDesignators;
+// The designator a part of a channel sheet takes in the channel, by the project's format
+// ($Component, $RoomName, $ChannelAlpha, $ChannelIndex, $ChannelPrefix).
+QString ChannelDesignator(const QString& sRefDes, const QList<ChannelLevel>& levels);
 
 // ---- The project's variants (WorkWithAD_variants.cpp) ----
 

@@ -3,6 +3,7 @@
 #include "core/Start.h"
 #include "import/CommonASCII.h"
 #include "import/LoadAccount.h"
+#include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/error/VbError.h"
@@ -168,6 +169,19 @@ void CommentAsType(const QString& sComment, const QHash<QString, QString>& param
         return;
     const QString& sName = Start::arrAttrNames[6][1];
     Common::StoreAttrInList(arrAttr[Common::fType1], sName, sName, sText);
+}
+
+// Altium's own mark of a part not fitted: its comment "DNP", in any case.
+bool IsNotFittedMark(const QString& sComment) {
+    return sComment.trimmed().compare(QStringLiteral("DNP"), Qt::CaseInsensitive) == 0;
+}
+
+// A part not fitted takes the not-mounted note in place of its own, as the other sources' marks do:
+// printed so in the list of elements, bought by no document.
+void NotFitted(Common::AttrPieces& arrAttr) {
+    const QString& sName = Start::arrAttrNames[4][1];
+    arrAttr[Common::fNote].clear();
+    Common::StoreAttrInList(arrAttr[Common::fNote], sName, sName, FixedNotes::kNotMounted);
 }
 
 bool SameParameters(const clsComponentSCH& a, const clsComponentSCH& b) {
@@ -387,12 +401,57 @@ void PlainSymbolSheets(QString& sXmlProds, const QString& sSheetFileNames, int& 
     }
 }
 
+// Where a sheet symbol stands: its sheet and the group it is read in.
+struct ReadPlace {
+    int slot;
+    QString parentRefDes, parentGroupNumber;
+    int parentIndex;
+    int depth;
+};
+
+// The sheets a sheet symbol's row places. A sheet the design places more than once is read in
+// each channel (in ESKD mode once, its parts named); a sheet placed once is read in place inside a
+// channel or a group, else at the top.
+void SymbolSheets(QString& sXmlProds, const RefDesTable::Row& r, int k, const QString& sFiles, const ReadPlace& at,
+                  int& nExcluded, const Progress::Caption& panelAll, const Progress::Caption& panelExc,
+                  LoadAccount::Account& account, const ChannelPath& channels) {
+    const bool bInChannel = !channels.levels.isEmpty();
+    bool bAnyRepeated = false;
+    for (const QStringView owner : EntryAt(r[3], u';', k).split(u',')) {
+        const Placement* p = PlacementAt(at.slot, owner, r[0]);
+        if (!p) continue;
+        SheetSlot& child = arrSheetLines[p->childSlot];
+        const bool bRepeated = PlacementsOf(p->childSlot) > 1;
+        bAnyRepeated = bAnyRepeated || bRepeated;
+        if (!bRepeated && !bInChannel) continue;
+        if (child.bBuilding) {
+            ReportSheetCycle(child.path);
+            continue;
+        }
+        // A sheet a functional group reads is that group's.
+        if (!child.groupFiles.isEmpty() && !child.channelSheet) continue;
+        child.groupFiles = sFiles;
+        child.channelSheet = true;
+        ChannelPath inner = channels;
+        if (bRepeated) {
+            inner.levels << p->level;
+            inner.told = ChannelsTold(p->childSlot);
+        }
+        AttributesFromADComp(sXmlProds, p->childSlot, nExcluded, at.parentRefDes, at.parentGroupNumber, at.parentIndex,
+                             at.depth, panelAll, panelExc, account, inner);
+    }
+    // A plain sheet symbol inside a group carries the group on to its sheets.
+    if (!bAnyRepeated && !bInChannel && Start::bRefDesByGOST && at.parentIndex >= 0)
+        PlainSymbolSheets(sXmlProds, sFiles, nExcluded, at.parentRefDes, at.parentGroupNumber, at.parentIndex, at.depth,
+                          panelAll, panelExc, account);
+}
+
 } // namespace
 
 void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, const QString& sParentRefDes,
                           const QString& sParentFuncGroupNumber, int nParentIndex, int nDepth,
                           const Progress::Caption& panelAll, const Progress::Caption& panelExc,
-                          LoadAccount::Account& account) {
+                          LoadAccount::Account& account, const ChannelPath& channels) {
     auto& arrComponents = Common::arrComponents;
     const SheetSlot& sheet = arrSheetLines.at(nSheetIndex);
     if (arrRefDesAD.isEmpty()) {
@@ -402,6 +461,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
         return;
     }
     arrSheetLines.at(nSheetIndex).bBuilding = true;
+    const bool bInChannel = !channels.levels.isEmpty();
     try {
         ++nDepth;
         int nGroupCounter = 0;
@@ -420,23 +480,33 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 int n = int(arrComponents.size()) - 1;
                 if ((n + 1) % 10 == 0) Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(n + 1));
 
-                const QString& sRefDes = r[0];
-                if (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRefDes)) {
+                const QString& sRowName = r[0];
+                if (bInChannel || (Start::bRefDesByGOST && !Start::oRefDes.IsRefDes(sRowName))) {
                     const QString sFiles = SymbolSheetFiles(r, k, sheet.lastLine);
-                    if (sFiles.isEmpty()) {
-                        account.Name(LoadAccount::Reason::NotDesignator, sRefDes, sheet.fileName);
-                    } else if (!AnySheetRead(TrimmedNames(sFiles))) {
-                        account.Name(LoadAccount::Reason::MissingSheet, sRefDes, sheet.fileName, sFiles);
-                    } else {
-                        // Plain hierarchy: the symbol's sheets are read in place.
-                        account.Exclude(sRefDes, sheet.fileName, sFiles);
-                        // A plain sheet symbol inside a group carries the group on to its sheets.
-                        if (nParentIndex >= 0)
-                            PlainSymbolSheets(sXmlProds, sFiles, nExcluded, sParentRefDes, sParentFuncGroupNumber,
-                                              nParentIndex, nDepth - 1, panelAll, panelExc, account);
+                    if (!sFiles.isEmpty() && !AnySheetRead(TrimmedNames(sFiles))) {
+                        account.Name(LoadAccount::Reason::MissingSheet, sRowName, sheet.fileName, sFiles);
+                        continue;
                     }
-                    continue;
+                    if (!sFiles.isEmpty()) {
+                        // Plain hierarchy: the symbol's sheets are read in place, or in each channel.
+                        if (!bInChannel) account.Exclude(sRowName, sheet.fileName, sFiles);
+                        const ReadPlace here{nSheetIndex, sParentRefDes, sParentFuncGroupNumber, nParentIndex,
+                                             nDepth - 1};
+                        SymbolSheets(sXmlProds, r, k, sFiles, here, nExcluded, panelAll, panelExc, account, channels);
+                        continue;
+                    }
+                    if (Start::bRefDesByGOST) {
+                        if (bInChannel) {
+                            account.Name(LoadAccount::Reason::Channel, sRowName, sheet.fileName, channels.told);
+                            arrChannelDesignators.insert(ChannelDesignator(sRowName, channels.levels));
+                        } else {
+                            account.Name(LoadAccount::Reason::NotDesignator, sRowName, sheet.fileName);
+                        }
+                        continue;
+                    }
                 }
+                // A part of a channel sheet read in a channel takes the channel's designator.
+                const QString sRefDes = ChannelDesignator(sRowName, channels.levels);
 
                 Common::AttrPieces arrAttr;
                 Common::CardPieces arrInSch = Common::NewCardPieces();
@@ -543,9 +613,21 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                         bProduced = false;
                     }
                 }
+                // Outside ESKD mode a symbol is a component, and its sheet, when the design places it
+                // more than once, is read in each channel.
+                if (!Start::bRefDesByGOST && !arrFileNames.isEmpty()) {
+                    const ReadPlace here{nSheetIndex, sParentRefDes, sParentFuncGroupNumber, nParentIndex, nDepth - 1};
+                    SymbolSheets(sXmlProds, r, k, sSheetFileNames, here, nExcluded, panelAll, panelExc, account,
+                                 channels);
+                }
                 if (bProduced) {
                     const auto comment = parameters.constFind(QStringLiteral("comment"));
-                    if (!bFuncGroup && comment != parameters.cend()) CommentAsType(*comment, parameters, arrAttr);
+                    if (!bFuncGroup && comment != parameters.cend()) {
+                        if (IsNotFittedMark(*comment))
+                            NotFitted(arrAttr);
+                        else
+                            CommentAsType(*comment, parameters, arrAttr);
+                    }
                     const int nExcludedBefore = nExcluded;
                     Common::ComponentAttrsAdd(oComp, sParentRefDes, sRefDes, sXmlProds, sType, arrAttr, arrInSch,
                                               arrPins, nExcluded, panelExc);

@@ -293,9 +293,14 @@ void ApplyProjectVariants(QString& sXmlProds) {
         if (const QString path = componentPath(*components[c], paths); !path.isEmpty()) byPath[path] << c;
         byRefDes[components[c]->RefDes] << c;
     }
+    // The copies of a part in the channels of its sheet share its path: its designator tells them.
     const auto matching = [&](const QString& uniqueId, const QString& refDes) {
         const QList<int> found = byPath.value(uniqueId);
-        return !uniqueId.isEmpty() && !found.isEmpty() ? found : byRefDes.value(refDes);
+        if (uniqueId.isEmpty() || found.isEmpty()) return byRefDes.value(refDes);
+        if (found.size() > 1)
+            for (const int c : found)
+                if (components[c]->RefDes == refDes) return QList<int>{c};
+        return found;
     };
 
     QHash<int, QList<Change>> changes;
@@ -309,7 +314,8 @@ void ApplyProjectVariants(QString& sXmlProds) {
         const QString number = twoDigits(v + 1);
         for (const ProjectVariant::Variation& variation : variants[v].variations) {
             const QList<int> found = matching(variation.uniqueId, variation.designator);
-            if (found.isEmpty()) unmatched << number + u' ' + variation.designator;
+            if (found.isEmpty() && !arrChannelDesignators.contains(variation.designator))
+                unmatched << number + u' ' + variation.designator;
             for (const int c : found) {
                 if (variation.kind == 1) changeOf(c, v).notFitted = true;
             }
@@ -320,7 +326,8 @@ void ApplyProjectVariants(QString& sXmlProds) {
         }
         for (const ProjectVariant::ParamVariation& parameter : variants[v].parameters) {
             const QList<int> found = byRefDes.value(parameter.designator);
-            if (found.isEmpty()) unmatched << number + u' ' + parameter.designator;
+            if (found.isEmpty() && !arrChannelDesignators.contains(parameter.designator))
+                unmatched << number + u' ' + parameter.designator;
             for (const int c : found)
                 changeOf(c, v).parameters.append({parameter.name, Common::TextFromEcad(parameter.value)});
         }

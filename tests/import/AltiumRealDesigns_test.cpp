@@ -57,6 +57,14 @@ protected:
         return read;
     }
 
+    // Whether a part of a channel sheet was read under its channels' designators, each its own
+    // designator followed by the channel's name or letters.
+    static bool readInChannels(const QMap<QString, int>& read, const QString& d) {
+        for (auto it = read.lowerBound(d); it != read.cend() && it.key().startsWith(d); ++it)
+            if (it.key().size() > d.size() && !it.key()[d.size()].isDigit()) return true;
+        return false;
+    }
+
     QString project;
 };
 
@@ -87,13 +95,61 @@ TEST_P(AltiumRealDesigns, EveryPlacedDesignatorIsReadExcludedOrNamed) {
         for (auto it = read.cbegin(); it != read.cend(); ++it)
             accounted.insert(it.key());
         for (const QString& d : placed)
-            EXPECT_TRUE(accounted.contains(d)) << d.toStdString() << " placed, neither read nor accounted";
+            EXPECT_TRUE(accounted.contains(d) || readInChannels(read, d))
+                << d.toStdString() << " placed, neither read nor accounted";
         // With every designator loaded, none is named for not being an ESKD one.
         if (!eskd) {
             for (const LoadAccount::Item& item : account.items)
                 EXPECT_NE(item.reason, LoadAccount::Reason::NotDesignator) << item.what.toStdString();
         }
     }
+}
+
+// The four front-end channels of an oscilloscope, one sheet under four sheet symbols CH1 … CH4: with
+// every designator loaded each channel's parts are read under the project's channel letters
+// ($Component$ChannelAlpha: C35A … C35D); in ESKD mode the channels are one functional group, its
+// parts counted once per channel.
+TEST_F(LoadTest, TheOscilloscopesChannelsAreEachCounted) {
+    ZELT_NEED_REAL_DESIGNS();
+    const QString source = realdesigns::folder() + QStringLiteral("/altium/EEVengers+ThunderScope/Thunderscope_Rev5");
+    const QString copy = folder.path(QStringLiteral("copy"));
+    copyTree(source, copy);
+    const QString project = copy + QStringLiteral("/Thunderscope_Rev5.PrjPCB");
+    const QSet<QString> channel = placedDesignators({copy + QStringLiteral("/FE_Channel.SchDoc")});
+    ASSERT_GT(channel.size(), 20);
+
+    // The parts the load left out by the sheet's own mark or named.
+    const auto accounted = [this] {
+        QSet<QString> left;
+        for (const LoadAccount::Item& item : noted.items)
+            left.insert(item.what);
+        return left;
+    };
+
+    Start::bRefDesByGOST = false;
+    load(project);
+    QMap<QString, int> read;
+    for (const auto& c : comps())
+        ++read[c->RefDes];
+    for (const QString& d : channel)
+        if (!accounted().contains(d))
+            for (const char* letter : {"A", "B", "C", "D"})
+                EXPECT_EQ(read.value(d + QLatin1String(letter)), 1) << d.toStdString() << letter;
+
+    test::resetLoad();
+    Start::bFromAD = true;
+    Common::arrComponents = {nullptr};
+    noted = {};
+    load(project);
+    const auto group = std::find_if(Common::arrComponents.cbegin(), Common::arrComponents.cend(),
+                                    [](const auto& c) { return c && c->ThisFuncGroup && c->aType() == "FE_Channel"; });
+    ASSERT_NE(group, Common::arrComponents.cend());
+    EXPECT_EQ((*group)->StringRefDes, QStringLiteral("CH1,CH2,CH3,CH4"));
+    QSet<QString> members;
+    for (const auto& c : comps())
+        if (c->ParentIndex == (*group)->Index) members.insert(c->RefDes);
+    for (const QString& d : channel)
+        EXPECT_TRUE(members.contains(d) || accounted().contains(d)) << d.toStdString();
 }
 
 using AltiumRealBills = AltiumRealDesigns;

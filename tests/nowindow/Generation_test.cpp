@@ -20,6 +20,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
 #include "platform/vb/VbClock.h"
+#include "platform/vb/VbTextFile.h"
 #include "writer/WorkWithEX_fill.h"
 
 #include "app/PrintedDocument.h"
@@ -510,6 +511,65 @@ TEST_F(Generation, TheDocumentIsOfTheDesignGivenAndTheLoadedOneStaysAsItWas) {
 // copy of it, writes its list of elements, specification and list of purchased items; every part
 // whose letter code the library gives a kind is named by that kind and its own value; the titles
 // made are named in the load's notice, the rest of the design printed or named.
+// One run's documents count the same placements of the example's channel sheet: the list of
+// elements, the specification and the list of purchased items agree in the quantity of the
+// channel's amplifier, whichever way the load reads the channels, and the load names what it left
+// out. The channel array renamed to a name that is no designator; the group without its title.
+TEST_F(Generation, TheDocumentsOfOneRunCountTheSamePlacementsOfAChannelSheet) {
+    ASSERT_TRUE(started);
+    struct Case {
+        const char* name;
+        const char* symbol;
+        bool titled;
+        bool eskd;
+        int amplifiers; // the channel's DA3 in each document
+        bool named;     // the load names some item
+    };
+    const Case cases[] = {
+        {"a channel array of any name, every designator", "Repeat(CH_A,1,2)", true, false, 2, false},
+        {"a channel array of any name, ESKD designators", "Repeat(CH_A,1,2)", true, true, 0, true},
+        {"a group without a title", "Repeat(A,1,2)", false, true, 0, true},
+    };
+    const QString top = root.path() + QStringLiteral("/Example/Top.SchDoc");
+    const vb::TextFile original = vb::TextFile::read(top);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vb::TextFile changed = original;
+        for (QString& line : changed.lines) {
+            line.replace(QStringLiteral("TEXT=Repeat(A,1,2)"), QStringLiteral("TEXT=") + QLatin1String(c.symbol));
+            if (!c.titled && line.contains(QStringLiteral("OWNERINDEX=145|")))
+                line.replace(QStringLiteral("NAME=TitAD|"), QStringLiteral("NAME=Remark|"));
+        }
+        changed.write(top);
+        Start::bRefDesByGOST = c.eskd;
+        Start::TypeOfRefDes = c.eskd ? QStringLiteral("RefDesByGOST") : QStringLiteral("RefDesAll");
+        boxes.shown.clear();
+        LoadAccount::Account account;
+        ASSERT_TRUE(DesignSources::Load(example(), {}, &account)) << boxes.prompts().join('\n').toStdString();
+        EXPECT_EQ(account.NamesItems(), c.named) << account.Text().toStdString();
+        const WorkWithEX::ProdTable executions{ProductVariants::InUse(DesignState::variants).first()};
+        const QString folder = out() + u'/' + QString::number(&c - cases);
+        QDir().mkpath(folder);
+        for (const QString& title : {WorkWithEX::kPE, WorkWithEX::kSP, WorkWithEX::kVP}) {
+            SCOPED_TRACE(title.toStdString());
+            written =
+                WorkWithEX::DocumentFill(
+                    {.design = DesignState::Current(), .title = title, .executions = executions, .folder = folder})
+                    .written;
+            ASSERT_EQ(written.size(), 1) << boxes.prompts().join('\n').toStdString();
+            xl::Application app;
+            const designs::PrintedDocument doc =
+                designs::readDocument(*app.Workbooks().Open(written[0], true).ActiveSheet(), {executions[0][0]});
+            app.Quit();
+            int amplifiers = 0;
+            for (const designs::Block& block : doc.blocks)
+                for (const designs::Entry& entry : block.entries)
+                    if (entry.name.contains(QStringLiteral("OPA2134UA"))) amplifiers += entry.quantity;
+            EXPECT_EQ(amplifiers, c.amplifiers) << doc.allText.toStdString();
+        }
+    }
+}
+
 struct UntitledProject {
     const char* path;   // beside the demos' folder or in the real designs' folder
     bool titled = true; // false: no letter code of the design names a kind, so no document is made
@@ -684,8 +744,18 @@ TEST_P(AltiumProjectsPrinted, EveryPlacedDesignatorIsPrintedExcludedOrNamed) {
     // and only one of them. One left unannotated ("J?") is no designator of a single part.
     const QSet<QString> placed = altiumfiles::placedDesignators(altiumfiles::projectSheets(project));
     ASSERT_FALSE(placed.isEmpty());
+    // A part of a sheet placed more than once is printed under its channels' designators, each its
+    // own designator followed by the channel's name.
+    const auto channelOf = [&](const QString& printedAs) {
+        for (qsizetype at = printedAs.indexOf(u'_'); at > 0; at = printedAs.indexOf(u'_', at + 1))
+            if (placed.contains(printedAs.left(at))) return printedAs.left(at);
+        return QString();
+    };
+    QSet<QString> inChannels;
+    for (auto it = printed.cbegin(); it != printed.cend(); ++it)
+        if (!placed.contains(it.key()) && !channelOf(it.key()).isEmpty()) inChannels.insert(channelOf(it.key()));
     for (const QString& d : placed) {
-        if (d.endsWith(u'?')) continue;
+        if (d.endsWith(u'?') || (inChannels.contains(d) && !printed.contains(d))) continue;
         const int ways = int(printed.contains(d)) + int(excluded.contains(d)) + int(named.contains(d));
         EXPECT_EQ(ways, 1) << d.toStdString() << " printed " << printed.contains(d) << ", excluded "
                            << excluded.contains(d) << ", named " << named.contains(d);
@@ -695,7 +765,8 @@ TEST_P(AltiumProjectsPrinted, EveryPlacedDesignatorIsPrintedExcludedOrNamed) {
         }
     }
     for (auto it = printed.cbegin(); it != printed.cend(); ++it)
-        EXPECT_TRUE(placed.contains(it.key())) << it.key().toStdString() << " printed but placed by no sheet";
+        EXPECT_TRUE(placed.contains(it.key()) || !channelOf(it.key()).isEmpty())
+            << it.key().toStdString() << " printed but placed by no sheet";
 
     if (!GetParam().bom) return;
     const QList<altiumfiles::BomRow> bom =

@@ -131,10 +131,13 @@ TEST_F(LoadTest, TheOscilloscopesChannelsAreEachCounted) {
     QMap<QString, int> read;
     for (const auto& c : comps())
         ++read[c->RefDes];
-    for (const QString& d : channel)
-        if (!accounted().contains(d))
-            for (const char* letter : {"A", "B", "C", "D"})
-                EXPECT_EQ(read.value(d + QLatin1String(letter)), 1) << d.toStdString() << letter;
+    const QSet<QString> left = accounted();
+    for (const QString& d : channel) {
+        if (left.contains(d)) continue;
+        for (const char* letter : {"A", "B", "C", "D"}) {
+            EXPECT_EQ(read.value(d + QLatin1String(letter)), 1) << d.toStdString() << letter;
+        }
+    }
 
     test::resetLoad();
     Start::bFromAD = true;

@@ -82,41 +82,43 @@ TEST_F(Channels, EveryPlaceOfASheetIsReadOrNamedInBothModes) {
         const char* name;
         QStringList symbols;
         QStringList designKeys;
-        QStringList all;      // designators with every designator loaded
-        QStringList eskd;     // designators in ESKD mode
-        QString eskdLine;     // the line naming the channel sheet in ESKD mode; none when read
-        QString symbolTitle;  // the sheet symbols' title
-        bool allWhole = true; // nothing named with every designator loaded
+        QStringList all;     // designators with every designator loaded
+        QStringList eskd;    // designators in ESKD mode
+        QString eskdLine;    // the line naming the channel sheet in ESKD mode; none when read
+        QString symbolTitle; // the sheet symbols' title
     };
     const QString channelLine = "лист Channel.SchDoc ×2 (%1): C20, DA3, R20, R21";
     const Case cases[] = {
         {"a channel array of any name",
          {"Repeat(CH_A,1,2)"},
          {},
-         inChannels({"$_CH_A1", "$_CH_A2"}),
+         inChannels({"$_CH_A1", "$_CH_A2"}) + QStringList{"CH_A1", "CH_A2"},
          {"R1"},
-         channelLine.arg("CH_A1, CH_A2")},
+         channelLine.arg("CH_A1, CH_A2"),
+         "Канал"},
         {"two plain symbols of one name",
          {"U_Ch", "U_Ch"},
          {},
-         inChannels({"$_U_Ch1", "$_U_Ch2"}),
+         inChannels({"$_U_Ch1", "$_U_Ch2"}) + QStringList{"U_Ch"},
          {"R1"},
-         channelLine.arg("U_Ch1, U_Ch2")},
+         channelLine.arg("U_Ch1, U_Ch2"),
+         {}},
         {"two plain symbols of their own names, letters",
          {"In_Left", "In_Right"},
          {"ChannelDesignatorFormatString=$Component$ChannelAlpha"},
-         inChannels({"$A", "$B"}),
+         inChannels({"$A", "$B"}) + QStringList{"In_Left", "In_Right"},
          {"R1"},
-         channelLine.arg("In_Left, In_Right")},
+         channelLine.arg("In_Left, In_Right"),
+         {}},
         {"a channel array, channel index",
          {"Repeat(In,1,2)"},
          {"ChannelRoomNamingStyle=0", "ChannelDesignatorFormatString=$Component_$ChannelIndex",
           "ChannelRoomLevelSeperator=_"},
-         inChannels({"$_1", "$_2"}),
+         inChannels({"$_1", "$_2"}) + QStringList{"In1", "In2"},
          {"R1"},
-         channelLine.arg("In1, In2")},
-        // A channel array of designators is a functional group in ESKD mode; its symbols are
-        // components of their own with every designator loaded, named while they have no title.
+         channelLine.arg("In1, In2"),
+         "Канал"},
+        // A channel array of designators is a functional group in ESKD mode.
         {"a titled channel array of designators",
          {"Repeat(A,1,2)"},
          {},
@@ -130,8 +132,7 @@ TEST_F(Channels, EveryPlaceOfASheetIsReadOrNamedInBothModes) {
          inChannels({"$_A1", "$_A2"}) + QStringList{"A1", "A2"},
          {"A1,A2", "C20", "DA3", "R1", "R20", "R21"},
          {},
-         {},
-         false},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +143,8 @@ TEST_F(Channels, EveryPlaceOfASheetIsReadOrNamedInBothModes) {
         QStringList all = c.all;
         all.sort();
         EXPECT_EQ(read(), all);
-        EXPECT_EQ(account.NamesItems(), !c.allWhole) << account.Text().toStdString();
+        // Outside ESKD mode a sheet symbol is a component of its own, named while it has no title.
+        EXPECT_EQ(account.NamesItems(), c.symbolTitle.isEmpty()) << account.Text().toStdString();
 
         account = loadIn(project, true);
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
@@ -199,8 +201,8 @@ TEST_F(Channels, NestedChannelsAreReadInEveryPlace) {
                                       "DocumentPath=Channel.SchDoc", "[Document3]", "DocumentPath=Sub.SchDoc"});
     loadIn(project, false);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join("\n").toStdString();
-    EXPECT_EQ(read(), QStringList({"C1_Bank1", "C1_Bank2", "R1", "R5_Bank1_Ch1", "R5_Bank1_Ch2", "R5_Bank2_Ch1",
-                                   "R5_Bank2_Ch2"}));
+    EXPECT_EQ(read(), QStringList({"Bank1", "Bank2", "C1_Bank1", "C1_Bank2", "R1", "R5_Bank1_Ch1", "R5_Bank1_Ch2",
+                                   "R5_Bank2_Ch1", "R5_Bank2_Ch2"}));
     const LoadAccount::Account account = loadIn(project, true);
     EXPECT_EQ(read(), QStringList({"R1"}));
     EXPECT_TRUE(account.Text().contains("лист Channel.SchDoc ×2 (Bank1, Bank2): C1")) << account.Text().toStdString();

@@ -154,9 +154,8 @@ bool clsComponentSCH::CompInVariant(DesignComponents design, QString& sVN) const
         sVN = nums.first();
     else if (!nums.first().isEmpty())
         inVariant = !sVN.isEmpty() && nums.contains(sVN) && GroupsFitIn(design, sVN);
-    else
-        // A member of a group without a title is left out with its group, in every document alike.
-        inVariant = GroupsFitIn(design, sVN);
+    // A member of a group without a title is left out with its group, in every document alike.
+    if (nums.first().isEmpty()) inVariant = GroupsFitIn(design, sVN);
     return inVariant && IsTitle(TitleVarNum(sVN));
 }
 

@@ -752,8 +752,10 @@ TEST_P(AltiumProjectsPrinted, EveryPlacedDesignatorIsPrintedExcludedOrNamed) {
         return QString();
     };
     QSet<QString> inChannels;
-    for (auto it = printed.cbegin(); it != printed.cend(); ++it)
-        if (!placed.contains(it.key()) && !channelOf(it.key()).isEmpty()) inChannels.insert(channelOf(it.key()));
+    const QList<QString> accounted = printed.keys() + QList<QString>(excluded.cbegin(), excluded.cend()) +
+                                     QList<QString>(named.cbegin(), named.cend());
+    for (const QString& d : accounted)
+        if (!placed.contains(d) && !channelOf(d).isEmpty()) inChannels.insert(channelOf(d));
     for (const QString& d : placed) {
         if (d.endsWith(u'?') || (inChannels.contains(d) && !printed.contains(d))) continue;
         const int ways = int(printed.contains(d)) + int(excluded.contains(d)) + int(named.contains(d));

@@ -349,6 +349,15 @@ void SetCompoundRefDesTexts() {
     }
 }
 
+bool FittedTogether(const clsComponentSCH& a, const clsComponentSCH& b, const QStringList& executions) {
+    const auto fittedIn = [](const clsComponentSCH& c, const QString& number) {
+        QString v = number;
+        return c.CompToPE(arrComponents, v);
+    };
+    return std::any_of(executions.cbegin(), executions.cend(),
+                       [&](const QString& e) { return fittedIn(a, e) && fittedIn(b, e); });
+}
+
 Duplicates DuplicateDesignators(const QString& sXmlProds,
                                 const std::function<QString(const clsComponentSCH&)>& sheetOf) {
     // The components whose place (designator and groups) another one holds too, in designator and
@@ -368,14 +377,6 @@ Duplicates DuplicateDesignators(const QString& sXmlProds,
     std::stable_sort(placed.begin(), placed.end(),
                      [&](const clsComponentSCH* a, const clsComponentSCH* b) { return place(a) < place(b); });
     const QStringList executions = VarTaggedText::VarNumsOfText(sXmlProds);
-    const auto fittedIn = [](const clsComponentSCH& c, const QString& number) {
-        QString v = number;
-        return c.CompToPE(arrComponents, v);
-    };
-    const auto together = [&](const clsComponentSCH& a, const clsComponentSCH& b) {
-        return std::any_of(executions.cbegin(), executions.cend(),
-                           [&](const QString& e) { return fittedIn(a, e) && fittedIn(b, e); });
-    };
     Duplicates found;
     for (auto run = placed.cbegin(); run != placed.cend();) {
         const auto end =
@@ -384,7 +385,7 @@ Duplicates DuplicateDesignators(const QString& sXmlProds,
         run = end;
         for (size_t i = 0; i < comps.size(); ++i)
             for (size_t j = i + 1; j < comps.size(); ++j) {
-                if (!together(*comps[i], *comps[j])) continue;
+                if (!FittedTogether(*comps[i], *comps[j], executions)) continue;
                 const QString shown = comps[i]->StringCompoundRefDes.section(u',', 0, 0);
                 auto& [name, sheets] = found[comps[i]->RefDesForSort];
                 name = shown.isEmpty() ? comps[i]->RefDes : shown;

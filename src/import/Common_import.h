@@ -91,6 +91,8 @@ void UpdateTypesAndChars();
 using Duplicates = std::map<QString, std::pair<QString, QStringList>>;
 Duplicates DuplicateDesignators(const QString& sXmlProds,
                                 const std::function<QString(const clsComponentSCH&)>& sheetOf);
+// Whether two components are both fitted in one of the executions.
+bool FittedTogether(const clsComponentSCH& a, const clsComponentSCH& b, const QStringList& executions);
 // The line of the load's box that names the duplicates; empty for none.
 QString DuplicatesText(const Duplicates& duplicates);
 

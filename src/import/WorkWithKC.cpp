@@ -27,6 +27,24 @@ QString rootTitle() {
     return doc.textAt(doc.child(doc.child(doc.root(), "title_block"), "title"), 1);
 }
 
+// The document attributes as DocAttrNames gives them; the text variables none defines appended to
+// `unresolved`. Their texts read as the root sheet's texts do; the title as its title block does.
+Common::DocAttrTable docAttrs(QStringList& unresolved) {
+    Common::DocAttrTable arrAttrs;
+    const int root = oDesign.placements.isEmpty() ? -1 : 0;
+    bool named = false;
+    for (const auto& [name, value] : std::as_const(oDesign.variables)) {
+        arrAttrs.append({name, ShownText(value, nullptr, root, unresolved)});
+        named = named || name.compare(QStringLiteral("NAIM"), Qt::CaseInsensitive) == 0;
+    }
+    if (!named) {
+        const QString title = ShownText(rootTitle(), nullptr, -1, unresolved);
+        if (!title.isEmpty()) arrAttrs.append({QStringLiteral("NAIM"), title});
+    }
+    if (arrAttrs.isEmpty()) arrAttrs.append({QString(), QString()});
+    return arrAttrs;
+}
+
 } // namespace
 
 bool IsKiCad5(QByteArrayView bytes) {
@@ -118,15 +136,17 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress:
         Progress::Show(panelExc, QStringLiteral("Исключено 0"));
         if (Common::arrComponents.empty()) Common::arrComponents.emplace_back();
         int nExcluded = 0;
-        const Findings findings = ComponentsBuild(sXmlProds, nExcluded, panelAll, panelExc, account);
+        Findings findings = ComponentsBuild(sXmlProds, nExcluded, panelAll, panelExc, account);
+        docAttrs(findings.unresolved);
         Progress::Show(Progress::lblState, QStringLiteral("Окончание обработки данных ..."));
+        Common::SetCompoundRefDesTexts();
+        DuplicatesDropped(sXmlProds, findings, nExcluded, panelExc);
         int nAll = 0;
         for (const auto& comp : Common::arrComponents)
             nAll += comp ? 1 : 0;
         Progress::Show(panelAll, QStringLiteral("Всего ") + QString::number(nAll));
 
-        Common::SetCompoundRefDesTexts();
-        TellDesignatorFaults(sXmlProds, findings);
+        TellDesignatorFaults(findings);
         Common::UpdateTypesAndChars();
         for (const QString& path : DesignFiles())
             oDesign.stamps.insert(path, WorkWithAD::StampOf(path));
@@ -141,18 +161,8 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress:
 }
 
 Common::DocAttrTable DocAttrNames() {
-    Common::DocAttrTable arrAttrs;
-    bool named = false;
-    for (const auto& [name, value] : std::as_const(oDesign.variables)) {
-        arrAttrs.append({name, value});
-        named = named || name.compare(QStringLiteral("NAIM"), Qt::CaseInsensitive) == 0;
-    }
-    if (!named) {
-        const QString title = rootTitle();
-        if (!title.isEmpty()) arrAttrs.append({QStringLiteral("NAIM"), title});
-    }
-    if (arrAttrs.isEmpty()) arrAttrs.append({QString(), QString()});
-    return arrAttrs;
+    QStringList unresolved;
+    return docAttrs(unresolved);
 }
 
 bool DocAttrDelete(const QString& sName) {

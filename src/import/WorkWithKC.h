@@ -168,20 +168,28 @@ SheetsTold UnitsReader(LoadAccount::Account& account);
 std::span<Field> FieldsOf(const Unit& unit);
 // What building the components has to tell the user: the references whose units disagree in their
 // fields and were kept apart, the sheets placed as channels but read apart because their
-// placements differ, the notes of symbols not fitted that are not printed, and the text variables
-// no field, sheet or project defines.
+// placements differ, the notes of symbols not fitted that are not printed, the text variables no
+// field, sheet or project defines, the references whose units were joined though their footprints
+// differ (with those footprints), and the designators two symbols share, printed once.
 struct Findings {
     QStringList partsApart;
     QStringList channelsApart;
     QStringList notesNotPrinted;
     QStringList unresolved;
+    QList<std::pair<QString, QStringList>> footprints;
+    QStringList duplicates;
 };
 // The components of the placed symbols, functional groups with their members under them.
 Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const Progress::Caption& panelAll,
                          const Progress::Caption& panelExc, LoadAccount::Account& account);
+// Two symbols under one designator in one place, fitted in one execution, are one part printed
+// once: the later ones leave the component list, and the designator is among the findings with
+// the sheets that hold it. Units of one part that disagree are no such symbols: they are named as
+// such and stay.
+void DuplicatesDropped(const QString& sXmlProds, Findings& findings, int& nExcluded, const Progress::Caption& panelExc);
 // One box for the references not read as one component each (units that disagree, designators
-// two components share) and the rest of the findings.
-void TellDesignatorFaults(const QString& sXmlProds, const Findings& findings);
+// two symbols share) and the rest of the findings.
+void TellDesignatorFaults(const Findings& findings);
 // The files of the loaded design: the project and every sheet file.
 QStringList DesignFiles();
 
@@ -200,10 +208,21 @@ void PaperSize(const sexpr::Document& doc, int paper, double& width, double& hei
 // the page number as for sheets without a zone frame of their own.
 QString ZoneName(double width, double height, double x, double y, const QString& page);
 
+// ---- Text variables (WorkWithKC_variables.cpp) ----
+
+// A field's text, empty for KiCad's "~" of a field left empty.
+const QString& FieldText(const QString& value);
+// The text as KiCad shows it: each "${NAME}" replaced by the unit's own field of that name (its
+// reference for REFERENCE), else by a field or the name of the sheets holding it, or a text their
+// title blocks write (TITLE, REVISION, ISSUE_DATE, COMPANY, COMMENT1 to COMMENT9), from the nearest
+// sheet out, else by the project's text variable; a name none of them defines stays as written and
+// is appended to `unresolved` once. Placement -1 and no unit read the project's variables alone.
+QString ShownText(const QString& text, const Unit* unit, int placement, QStringList& unresolved);
+
 // ---- Document attributes (WorkWithKC.cpp) ----
 
-// The project's text variables; where the name is missing, the root sheet's title. One empty row
-// when there are none.
+// The project's text variables; where the name is missing, the root sheet's title; their own text
+// variables shown. One empty row when there are none.
 Common::DocAttrTable DocAttrNames();
 // Removes a document attribute from the loaded table; no file is written.
 bool DocAttrDelete(const QString& sName);

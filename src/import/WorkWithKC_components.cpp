@@ -5,6 +5,7 @@
 #include "import/LoadAccount.h"
 #include "model/Common_refdes.h"
 #include "model/FixedNotes.h"
+#include "model/VarTaggedText.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/error/VbError.h"
@@ -346,19 +347,33 @@ void unitsOf(int placement, const FileSymbols& file, const QHash<QString, int>& 
     }
 }
 
-// The fields that decide whether two units are one component, in one order.
-QList<std::pair<QString, QString>> fieldTexts(const Unit& unit) {
+// The fields that decide whether two units are one component, in one order; without the
+// footprint, which no document prints, where asked.
+QList<std::pair<QString, QString>> fieldTexts(const Unit& unit, bool footprint = true) {
     QList<std::pair<QString, QString>> texts;
     for (const Field& field : FieldsOf(unit))
-        texts.append({field.name, field.value});
+        if (footprint || field.name != u"Footprint") texts.append({field.name, field.value});
     std::sort(texts.begin(), texts.end());
     return texts;
 }
 
-const QString& fieldText(const QString& value) {
-    // KiCad writes "~" for a field left empty.
-    static const QString empty;
-    return value.size() == 1 && value.front() == u'~' ? empty : value;
+QString footprintOf(const Unit& unit) {
+    for (const Field& field : FieldsOf(unit))
+        if (field.name == u"Footprint") return FieldText(field.value);
+    return {};
+}
+
+// The text of a field "DNP" that keeps the part fitted.
+bool saysFitted(const QString& text) {
+    for (const char16_t* no : {u"", u"0", u"no", u"нет"})
+        if (text.compare(QStringView(no), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// A sheet is a functional group only under a device's designator (A1, A12): a sheet's name is a
+// free title, and a chip's name (RP2040, DA1) reads like any other designator.
+bool isDeviceDesignator(const QString& name) {
+    return Start::oRefDes.IsRefDes(name) && clsRefDes::Letters(name) == u"A";
 }
 
 class Builder {
@@ -381,11 +396,15 @@ private:
     void mapFields(std::span<const Field> fields, const Unit* unit, int placement, bool dnp, const QString& sRefDes,
                    QString& sType, Common::AttrPieces& arrAttr, Common::CardPieces& arrInSch,
                    Common::CardPieces& arrPins);
-    // The text as KiCad shows it: each "${NAME}" replaced by the symbol's own field of that name,
-    // else a field or name of the sheets holding it from the nearest out, else the project's text
-    // variable; a name none of them defines stays and is named among the findings.
-    QString shown(const QString& text, const Unit* unit, int placement, int depth = 0);
-    bool lookUp(const QString& token, const Unit* unit, int placement, QString& value) const;
+    // The text as KiCad shows it; a text variable none defines is named among the findings.
+    QString shown(const QString& text, const Unit* unit, int placement) {
+        return ShownText(text, unit, placement, findings.unresolved);
+    }
+    // Marked not fitted by its fields, where KiCad 7 on has its flag: a field "DNP" that says so, or
+    // the value "DNP", as KiCad 6's designs and many designers mark it.
+    bool markedNotFitted(const Unit& unit);
+    // A unit joined to a component whose first unit writes another footprint, noted with both.
+    void footprintsJoined(const Unit& first, const Unit& unit);
     void component(int reference, const QVarLengthArray<int, 1>& units, const QString& sParentRefDes,
                    const QString& sGroupNumber, int nParentIndex);
     // A unit joined to a component made before; a new component of a unit, its index.
@@ -513,8 +532,8 @@ void Builder::placement(int p, const QString& sParentRefDes, const QString& sGro
     for (const int c : childrenOf_.value(p)) {
         const QString& name = oDesign.placements[c].name;
         const int reference = referenceNamed(name);
-        if (Start::bRefDesByGOST && Start::oRefDes.IsRefDes(name) &&
-            (reference < 0 || unitsHere_[reference].isEmpty()) && !groups.contains(name)) {
+        if (Start::bRefDesByGOST && isDeviceDesignator(name) && (reference < 0 || unitsHere_[reference].isEmpty()) &&
+            !groups.contains(name)) {
             groups.insert(name, c);
             names << name;
         } else {
@@ -611,10 +630,12 @@ void Builder::component(int reference, const QVarLengthArray<int, 1>& units, con
             const QList<int>& joined = oDesign.componentUnits[c];
             const auto sameUnit = [&](int j) { return oDesign.units[j].unit == unit.unit; };
             if (std::any_of(joined.cbegin(), joined.cend(), sameUnit)) continue;
-            if (fieldTexts(oDesign.units[joined.first()]) != fieldTexts(unit)) {
+            const Unit& first = oDesign.units[joined.first()];
+            if (fieldTexts(first, false) != fieldTexts(unit, false)) {
                 disagree = true;
                 continue;
             }
+            if (fieldTexts(first) != fieldTexts(unit)) footprintsJoined(first, unit);
             into = c;
             break;
         }
@@ -625,6 +646,26 @@ void Builder::component(int reference, const QVarLengthArray<int, 1>& units, con
         if (disagree && !findings.partsApart.contains(unit.reference)) findings.partsApart << unit.reference;
         made_[reference].append({nParentIndex, unitComponent(u, sParentRefDes, sGroupNumber, nParentIndex)});
     }
+}
+
+void Builder::footprintsJoined(const Unit& first, const Unit& unit) {
+    auto found = std::find_if(findings.footprints.begin(), findings.footprints.end(),
+                              [&](const auto& noted) { return noted.first == unit.reference; });
+    if (found == findings.footprints.end()) {
+        findings.footprints.append({unit.reference, {footprintOf(first)}});
+        found = std::prev(findings.footprints.end());
+    }
+    if (const QString footprint = footprintOf(unit); !found->second.contains(footprint)) found->second << footprint;
+}
+
+bool Builder::markedNotFitted(const Unit& unit) {
+    for (const Field& field : FieldsOf(unit)) {
+        const bool dnpField = field.name.compare(u"DNP", Qt::CaseInsensitive) == 0;
+        if (!dnpField && field.name != u"Value") continue;
+        const QString text = shown(FieldText(field.value), &unit, unit.placement).trimmed();
+        if (dnpField ? !saysFitted(text) : text.compare(u"DNP", Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
 }
 
 void Builder::join(int index, int u) {
@@ -663,7 +704,8 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
     Common::CardPieces arrPins = Common::NewCardPieces();
     // The library symbol's name is the type, as an Altium library reference is.
     QString sType = first.libName.mid(first.libName.indexOf(u':') + 1);
-    mapFields(FieldsOf(first), &first, first.placement, first.dnp, first.reference, sType, arrAttr, arrInSch, arrPins);
+    mapFields(FieldsOf(first), &first, first.placement, first.dnp || markedNotFitted(first), first.reference, sType,
+              arrAttr, arrInSch, arrPins);
     Common::ComponentAttrsAdd(oComp, sParentRefDes, first.reference, sXmlProds_, sType, arrAttr, arrInSch, arrPins,
                               nExcluded_, panelExc_);
     return n;
@@ -710,7 +752,7 @@ void Builder::mapFields(std::span<const Field> fields, const Unit* unit, int pla
     QStringList notNoted;
     for (qsizetype place = 0; place < qsizetype(fields.size()); ++place) {
         const Field& field = fields[size_t(place)];
-        const QString value = shown(fieldText(field.value), unit, placement);
+        const QString value = shown(FieldText(field.value), unit, placement);
         if (dnp && isNote(field.name)) {
             if (!value.isEmpty()) notNoted << value;
             continue;
@@ -723,74 +765,6 @@ void Builder::mapFields(std::span<const Field> fields, const Unit* unit, int pla
                              bValueEmpty);
     if (!notNoted.isEmpty())
         findings.notesNotPrinted << sRefDes + QStringLiteral(" (") + notNoted.join(QString()) + u')';
-}
-
-QString Builder::shown(const QString& text, const Unit* unit, int placement, int depth) {
-    // Most texts hold no variable: a search for one character tells them at once.
-    if (!text.contains(u'$') || !text.contains(u"${")) return text;
-    QString out;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype open = text.indexOf(u"${", i);
-        const qsizetype close = open < 0 ? -1 : text.indexOf(u'}', open + 2);
-        if (close < 0) {
-            out += QStringView(text).mid(i);
-            break;
-        }
-        out += QStringView(text).mid(i, open - i);
-        const QString token = text.mid(open + 2, close - open - 2);
-        // A variable that names itself, however far round, is left as written.
-        QString value;
-        if (depth < 8 && lookUp(token, unit, placement, value)) {
-            out += shown(value, unit, placement, depth + 1);
-        } else {
-            out += QStringView(text).mid(open, close + 1 - open);
-            if (!findings.unresolved.contains(token)) findings.unresolved << token;
-        }
-        i = close + 1;
-    }
-    return out;
-}
-
-bool Builder::lookUp(const QString& token, const Unit* unit, int placement, QString& value) const {
-    const auto named = [&](QStringView name) { return name.compare(token, Qt::CaseInsensitive) == 0; };
-    if (unit) {
-        if (named(u"REFERENCE")) {
-            value = unit->reference;
-            return true;
-        }
-        for (const Field& field : FieldsOf(*unit))
-            if (named(field.name)) {
-                value = fieldText(field.value);
-                return true;
-            }
-    }
-    for (int p = placement; p >= 0; p = oDesign.placements[p].parent) {
-        const Placement& sheet = oDesign.placements[p];
-        for (const Field& field : sheet.fields)
-            if (named(field.name)) {
-                value = field.value;
-                return true;
-            }
-        if (p > 0 && named(u"SHEETNAME")) {
-            value = sheet.name;
-            return true;
-        }
-        if (token == u"#") {
-            value = sheet.page;
-            return true;
-        }
-    }
-    if (token == u"##") {
-        value = QString::number(oDesign.placements.size());
-        return true;
-    }
-    for (const auto& [name, text] : std::as_const(oDesign.variables))
-        if (name == token) {
-            value = text;
-            return true;
-        }
-    return false;
 }
 
 } // namespace
@@ -827,7 +801,8 @@ Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const Progress::Cap
     return builder.findings;
 }
 
-void TellDesignatorFaults(const QString& sXmlProds, const Findings& findings) {
+void DuplicatesDropped(const QString& sXmlProds, Findings& findings, int& nExcluded,
+                       const Progress::Caption& panelExc) {
     const QStringList& partsApart = findings.partsApart;
     Common::Duplicates duplicates = Common::DuplicateDesignators(
         sXmlProds, [](const clsComponentSCH& c) { return oDesign.placements.value(c.SheetIndex).fileName; });
@@ -836,11 +811,44 @@ void TellDesignatorFaults(const QString& sXmlProds, const Findings& findings) {
         return std::any_of(partsApart.cbegin(), partsApart.cend(),
                            [&](const QString& r) { return d.second.first == r || d.second.first.endsWith(u'-' + r); });
     });
+    const QStringList executions = VarTaggedText::VarNumsOfText(sXmlProds);
+    auto& components = Common::arrComponents;
+    for (const auto& [key, entry] : duplicates) {
+        // The first of each place is kept, and every later one fitted in an execution with a kept one
+        // leaves; one fitted in other executions alone is another part of its own.
+        QList<const clsComponentSCH*> kept;
+        for (auto& comp : components) {
+            if (!comp || comp->ThisFuncGroup || comp->RefDesForSort != key) continue;
+            const bool again = std::any_of(kept.cbegin(), kept.cend(), [&](const clsComponentSCH* k) {
+                return k->RefDes == comp->RefDes && k->FuncGroupsIndexes == comp->FuncGroupsIndexes &&
+                       Common::FittedTogether(*k, *comp, executions);
+            });
+            if (!again) {
+                kept << comp.get();
+                continue;
+            }
+            if (!Common::IsRealComponent(comp->aTitleFile(), {})) {
+                --nExcluded;
+                Progress::Show(panelExc, QStringLiteral("Исключено ") + QString::number(nExcluded));
+            }
+            oDesign.componentUnits[comp->Index].clear();
+            comp.reset();
+        }
+        QStringList sheets = entry.second;
+        sheets.removeDuplicates();
+        findings.duplicates << QStringLiteral("Позиционное обозначение повторяется: %1 — %2 %3")
+                                   .arg(entry.first,
+                                        sheets.size() == 1 ? QStringLiteral("лист") : QStringLiteral("листы"),
+                                        sheets.join(QStringLiteral(", ")));
+    }
+}
+
+void TellDesignatorFaults(const Findings& findings) {
     QStringList lines;
-    if (!partsApart.isEmpty())
+    if (!findings.partsApart.isEmpty())
         lines << QStringLiteral("Части компонентов различаются параметрами, компоненты загружены раздельно: ") +
-                     partsApart.join(QStringLiteral(", "));
-    if (const QString text = Common::DuplicatesText(duplicates); !text.isEmpty()) lines << text;
+                     findings.partsApart.join(QStringLiteral(", "));
+    lines << findings.duplicates;
     if (!findings.notesNotPrinted.isEmpty())
         lines << QStringLiteral("Компоненты помечены как не устанавливаемые (DNP), их примечания не печатаются: ") +
                      findings.notesNotPrinted.join(QStringLiteral(", "));
@@ -849,11 +857,21 @@ void TellDesignatorFaults(const QString& sXmlProds, const Findings& findings) {
                                 "печатаются как записаны: ") +
                      QStringLiteral("${") + findings.unresolved.join(QStringLiteral("}, ${")) + u'}';
     if (!lines.isEmpty()) Start::ShowError(lines.join(vb::vbCrLf));
-    // Nothing is lost there: each placement is printed as a group of its own.
+    // Nothing is lost there: each placement is printed as a group of its own, each part once.
+    QStringList told;
     if (!findings.channelsApart.isEmpty())
-        Start::ShowInfo(
-            QStringLiteral("Листы, размещённые несколько раз, загружены отдельными группами, а не каналами одной: ") +
-            findings.channelsApart.join(QStringLiteral("; ")));
+        told << QStringLiteral("Листы, размещённые несколько раз, загружены отдельными группами, а не каналами "
+                               "одной: ") +
+                    findings.channelsApart.join(QStringLiteral("; "));
+    if (!findings.footprints.isEmpty()) {
+        QStringList parts;
+        for (const auto& [reference, footprints] : findings.footprints)
+            parts << reference + QStringLiteral(" (") + footprints.join(QStringLiteral("; ")) + u')';
+        told << QStringLiteral("Части компонентов различаются только посадочным местом, каждый компонент загружен "
+                               "один раз: ") +
+                    parts.join(QStringLiteral(", "));
+    }
+    if (!told.isEmpty()) Start::ShowInfo(told.join(vb::vbCrLf));
 }
 
 } // namespace WorkWithKC

@@ -173,8 +173,8 @@ TEST_F(OwnDesign, UnitsWhoseFieldsDisagreeAreKeptApartAndNamed) {
 }
 
 // Two units of one reference on one sheet: one component when they are two units of the part with
-// the same fields; kept apart and named when their fields disagree, and named as two components of
-// one designator when the same unit stands twice.
+// the same fields; kept apart and named when their fields disagree; when the same unit stands twice
+// they are two symbols of one designator, printed once and named.
 TEST_F(OwnDesign, UnitsOnOneSheetJoinOnlyWhenTheyAreDifferentUnitsThatAgree) {
     struct Case {
         const char* name;
@@ -186,8 +186,9 @@ TEST_F(OwnDesign, UnitsOnOneSheetJoinOnlyWhenTheyAreDifferentUnitsThatAgree) {
     const Case cases[] = {
         {"two units that agree", 2, "К140УД20", 1, nullptr},
         {"fields that disagree", 2, "К140УД7", 2, "различаются параметрами, компоненты загружены раздельно: DA5"},
-        {"the same unit twice", 1, "К140УД20", 2, "повторяются у разных компонентов: DA5"},
-        {"the same unit twice with other fields", 1, "К140УД7", 2, "повторяются у разных компонентов: DA5"},
+        {"the same unit twice", 1, "К140УД20", 1, "Позиционное обозначение повторяется: DA5 — лист units.kicad_sch"},
+        {"the same unit twice with other fields", 1, "К140УД7", 1,
+         "Позиционное обозначение повторяется: DA5 — лист units.kicad_sch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -101,6 +101,14 @@ QList<Candidate> candidates(const clsPCADMSEDB::LetterKinds& kinds, bool eskd) {
     return once;
 }
 
+// The standard's codes of a kind as the table lists them, parted by commas.
+QStringList codesOf(const QString& eskd) {
+    QStringList codes;
+    for (const QString& code : eskd.split(u','))
+        if (!code.trimmed().isEmpty()) codes << code.trimmed();
+    return codes;
+}
+
 // The letters a designator's kind is read from: of its last part where it joins a group's.
 QString lettersOf(const QString& designator) {
     const QString last = designator.section(u'-', -1);
@@ -112,8 +120,7 @@ LoadAccount::LetterKind taken(const Candidate& c, const QString& designator, boo
     kind.nonElement = c.foreign && c.eskd.isEmpty();
     // A code of another standard is told with the standard's own, unless it is that one.
     if (c.foreign && !kind.nonElement) {
-        const QStringList codes = c.eskd.split(QStringLiteral(", "));
-        if (!codes.contains(lettersOf(designator))) kind.proposal = EskdDesignator(designator, c.eskd);
+        if (!codesOf(c.eskd).contains(lettersOf(designator))) kind.proposal = EskdDesignator(designator, c.eskd);
     }
     return kind;
 }
@@ -125,7 +132,7 @@ QString EskdDesignator(const QString& designator, const QString& eskdCodes) {
     const QString plain = Start::oRefDes.WithoutAsterics(designator);
     const bool numbered = clsRefDes::SplitPlain(plain, left, chr, right) && left.isEmpty() && right.size() <= 4;
     QStringList written;
-    for (const QString& code : eskdCodes.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+    for (const QString& code : codesOf(eskdCodes))
         written << (numbered ? code + right.toString() : code);
     return written.join(QStringLiteral(" или "));
 }

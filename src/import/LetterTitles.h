@@ -23,7 +23,7 @@ namespace LetterTitles {
 LoadAccount::LetterKind Decide(const clsPCADMSEDB::LetterKinds& kinds, const QStringList& texts, bool eskd,
                                const QString& designator);
 
-// The designator written with the standard's codes ("DA, DD") in place of its letters: "U1" gives
+// The designator written with the standard's codes ("DA, DD", parted by commas) in place of its letters: "U1" gives
 // "DA1 или DD1"; a designator not of the plain form letters and digits gives the codes alone.
 QString EskdDesignator(const QString& designator, const QString& eskdCodes);
 

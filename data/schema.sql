@@ -160,6 +160,17 @@ CREATE TABLE PCBCHARS (
     NOW TEXT COLLATE JET
 );
 
+-- Letter codes of other standards and CAD libraries: the kinds (TIT, one a line) and, line by
+-- line, the ESKD letter codes they correspond to (ESKD; empty: no element of a circuit).
+CREATE TABLE FOREIGNCHARS (
+    CHR TEXT COLLATE JET,
+    TIT TEXT COLLATE JET,
+    ESKD TEXT COLLATE JET,
+    CMPU TEXT COLLATE JET,
+    USR TEXT COLLATE JET,
+    NOW TEXT COLLATE JET
+);
+
 CREATE TABLE PCBTYPES (
     TYP TEXT COLLATE JET,
     TYP1 TEXT COLLATE JET,
@@ -494,3 +505,7 @@ CREATE TABLE APP_MESS (
     USR TEXT COLLATE JET,
     NOW TEXT COLLATE JET
 );
+
+-- The schema's level: a database made at a lower one gains at start what the levels since added
+-- (level 1: the table FOREIGNCHARS and the letter codes PCBCHARS lacked).
+PRAGMA user_version = 1;

@@ -70,6 +70,7 @@ bool Services(int& n) {
         return false;
     }
     bDBConnected = true;
+    oPCADMSEDB->LetterTablesUpToDate();
     oPCADMSEDB->ArrayMaskUpdate();
     oPCADMSEDB->ExtractFromNAIMS(false);
     oPCADMSEDB->ExtractFromDOCUMS(false);

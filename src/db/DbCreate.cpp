@@ -23,15 +23,6 @@ QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
-void runSql(sqlite3* db, const QByteArray& sql, const QString& source) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message);
-        sqlite3_free(message);
-        throw vb::Error(vb::errApplicationDefined, QStringLiteral("%1: %2").arg(source, text));
-    }
-}
-
 void runScript(sqlite3* db, const QString& path) {
     runSql(db, readFile(path), QFileInfo(path).fileName());
 }
@@ -65,6 +56,15 @@ void insertCards(sqlite3* db, const QString& path) {
 }
 
 } // namespace
+
+void runSql(sqlite3* db, const QByteArray& sql, const QString& source) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message);
+        sqlite3_free(message);
+        throw vb::Error(vb::errApplicationDefined, QStringLiteral("%1: %2").arg(source, text));
+    }
+}
 
 void createDatabase(const QString& path, const QString& dataFolder, const QStringList& extraScripts) {
     // The engine writes the safe writer's temporary file; a database cut off part-way never takes

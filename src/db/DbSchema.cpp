@@ -41,6 +41,7 @@ const QList<std::pair<QString, QStringList>>& schemaTables() {
                     "24",        "25",        "26", "27", "28", "29", "30", "31", "CMPU", "USR", "NOW"}},
         {"PCBCHARS",
          {"CHR", "TIT", "STY", "VLU", "TLR", "ADI", "DCU", "NTE", "SUP", "COD", "TYP", "TYP1", "CMPU", "USR", "NOW"}},
+        {"FOREIGNCHARS", {"CHR", "TIT", "ESKD", "CMPU", "USR", "NOW"}},
         {"PCBTYPES", {"TYP", "TYP1", "TIT", "CMPU", "USR", "NOW"}},
         {"TDOCS",
          {"TDOC_ID", "TDOC", "CDOC", "SP", "MULTIPLY_AS_DIRECTED", "SDOC", "GDOC", "NUMB", "WDOC", "FAVOUR", "SPDS"}},

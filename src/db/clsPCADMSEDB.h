@@ -93,10 +93,29 @@ public:
 
     // ---- Designator-letter value lists and component types ----
 
-    QString ByChar(const QString& sFld, const QString& sChar);
-    // The kind of component a designator's letter code stands for: the first title PCBCHARS lists
-    // for it ("R" gives "Резистор"); empty for a letter code the table lacks or gives no title.
+    // The text of a column of a letter code's row: of PCBCHARS, or of the table named.
+    QString ByChar(const QString& sFld, const QString& sChar, const QString& sTbl = QStringLiteral("PCBCHARS"));
+    // What the letter tables say of one letter code: the kinds of the standard's table PCBCHARS
+    // (its titles) and those of the table of other standards' codes FOREIGNCHARS, each list the
+    // commonest first.
+    struct LetterKinds {
+        QStringList eskd;
+        // The PCBCHARS titles are the user's own, not the seeded ones: they alone count.
+        bool byUser = false;
+        QStringList foreign;
+        // For each foreign kind, the standard's letter codes it corresponds to ("DA, DD"); empty
+        // where the kind is no element of a circuit (a mounting hole, a fiducial).
+        QStringList foreignEskd;
+    };
+    LetterKinds KindsByChar(const QString& sChar);
+    // The kind of component a designator's letter code stands for, without a part's texts to
+    // decide: the user's title, else the first kind of the standard's table while designators are
+    // read by the standard and of the other codes' table while all are read, else of the other
+    // table; empty for a code neither table gives a kind, or no element of a circuit.
     QString KindByChar(const QString& sChar);
+    // Brings a database made before the letter tables up to date (see db/LetterTables.h); a
+    // database the user may only read stays as it is.
+    void LetterTablesUpToDate();
     int AttrListUpdate(const QString& sTbl, const QString& sChar, const QString& sAttrField, const QString& sAttrValue,
                        const QString& sCmpu, const QString& sUser);
     // Runs `body` on the open connection as one transaction, so that many small writes are
@@ -155,6 +174,7 @@ private:
     QHash<QString, int> maskIndex_;       // MASK to its first row
     QList<std::pair<QString, QString>> arrTitleByType_; // title, type
     QHash<QString, QString> arrType1ByType_;            // type to the Type1 text of its first row
+    std::optional<bool> hasForeignChars_;               // the database holds FOREIGNCHARS
 };
 
 namespace Start {

@@ -1,25 +1,87 @@
 #include "db/DbAudit.h"
+#include "db/DbFileAccess.h"
 #include "db/DbSchema.h"
+#include "db/LetterTables.h"
 #include "db/clsPCADMSEDB.h"
 
+#include "core/Start.h"
 #include "platform/vb/VbString.h"
 
-QString clsPCADMSEDB::ByChar(const QString& sFld, const QString& sChar) {
+QString clsPCADMSEDB::ByChar(const QString& sFld, const QString& sChar, const QString& sTbl) {
     QString values;
     run(false, QStringLiteral("ByChar: "), [&](QString& sSQL) {
-        sSQL = QStringLiteral("SELECT ") + db::checkedColumn(QStringLiteral("PCBCHARS"), sFld) +
-               QStringLiteral(" FROM PCBCHARS WHERE CHR=?;");
+        sSQL = QStringLiteral("SELECT ") + db::checkedColumn(sTbl, sFld) + QStringLiteral(" FROM ") +
+               db::checkedTable(sTbl) + QStringLiteral(" WHERE ") + db::checkedColumn(sTbl, QStringLiteral("CHR")) +
+               QStringLiteral("=?;");
         db::Rows q = conn().query(sSQL, {sChar});
         if (q.next()) values = db::FieldValueText(q, 0);
     });
     return values;
 }
 
-QString clsPCADMSEDB::KindByChar(const QString& sChar) {
-    if (sChar.isEmpty()) return {};
-    // The list is one title a line; the first is the kind the letter code stands for.
+namespace {
+
+// A list text of the tables, one entry a line.
+QStringList listLines(const QString& text) {
+    QStringList lines = QString(text).remove(u'\r').split(u'\n');
+    for (QString& line : lines)
+        line = line.trimmed();
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+clsPCADMSEDB::LetterKinds clsPCADMSEDB::KindsByChar(const QString& sChar) {
+    LetterKinds kinds;
+    if (sChar.isEmpty()) return kinds;
     const QString titles = ByChar(QStringLiteral("TIT"), sChar);
-    return titles.section(u'\n', 0, 0).remove(u'\r').trimmed();
+    kinds.eskd = listLines(titles);
+    kinds.eskd.removeAll(QString());
+    if (!kinds.eskd.isEmpty()) {
+        const auto seeded = db::seededTitles().constFind(sChar.toUpper());
+        kinds.byUser = seeded == db::seededTitles().cend() || listLines(*seeded) != listLines(titles);
+    }
+    run(false, QStringLiteral("KindsByChar: "), [&](QString& sSQL) {
+        // A database the user may only read keeps the tables it was made with.
+        if (!hasForeignChars_) {
+            sSQL = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'FOREIGNCHARS';");
+            hasForeignChars_ = conn().query(sSQL).next();
+        }
+        if (!*hasForeignChars_) return;
+        sSQL = QStringLiteral("SELECT TIT, ESKD FROM FOREIGNCHARS WHERE CHR=?;");
+        db::Rows q = conn().query(sSQL, {sChar});
+        if (!q.next()) return;
+        kinds.foreign = listLines(db::FieldValueText(q, 0));
+        const QStringList eskd = listLines(db::FieldValueText(q, 1));
+        for (qsizetype i = 0; i < kinds.foreign.size(); ++i)
+            kinds.foreignEskd << eskd.value(i);
+    });
+    return kinds;
+}
+
+QString clsPCADMSEDB::KindByChar(const QString& sChar) {
+    const LetterKinds kinds = KindsByChar(sChar);
+    const QString foreign =
+        !kinds.foreign.isEmpty() && !kinds.foreignEskd.front().isEmpty() ? kinds.foreign.front() : QString();
+    const QString eskd = kinds.eskd.value(0);
+    if (kinds.byUser || foreign.isEmpty()) return eskd;
+    return Start::bRefDesByGOST && !eskd.isEmpty() ? eskd : foreign;
+}
+
+void clsPCADMSEDB::LetterTablesUpToDate() {
+    bool bConn = false;
+    QString fnDB, ffnDB;
+    if (!ConnIsExist(bConn, fnDB, ffnDB, false)) return;
+    const bool writable = db::databaseWritable(ffnDB.isEmpty() ? Start::ffnDB : ffnDB);
+    ConnEnd(bConn, false);
+    if (!writable) return;
+    run(false, QStringLiteral("LetterTablesUpToDate: "), [&](QString& sSQL) {
+        sSQL = QStringLiteral("PRAGMA user_version;");
+        db::UpgradeLetterTables(conn());
+    });
+    hasForeignChars_.reset();
 }
 
 int clsPCADMSEDB::AttrListUpdate(const QString& sTbl, const QString& sChar, const QString& sAttrField,

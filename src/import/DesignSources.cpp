@@ -551,7 +551,7 @@ bool Load(const QString& path, const QString& sheet, LoadAccount::Account* accou
         Start::ShowError(vb::Description(error));
         return false;
     }
-    LetterTitles::Give(Common::arrComponents);
+    LetterTitles::Give(Common::arrComponents, noted);
     LoadAccount::Close(std::move(noted), Common::arrComponents, Start::arrAttrNames[0][1]);
     WriteBack::loadedDocument = {Start::oAttDoc, sXmlProds, Start::arrNotes};
     // The notes as the main window's notes box gives them back to the generation: a line for each

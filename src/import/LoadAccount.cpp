@@ -55,6 +55,8 @@ QString shownItem(const Item& item) {
     if (item.what.isEmpty())
         return item.detail.isEmpty() ? QStringLiteral("(без обозначения)")
                                      : QStringLiteral("(без обозначения: ") + item.detail + u')';
+    if (item.reason == Reason::NotDesignator && !item.detail.isEmpty())
+        return item.what + QStringLiteral(" → ") + item.detail;
     if (item.detail.isEmpty() || (item.reason != Reason::MissingSheet && item.reason != Reason::SheetLoop))
         return item.what;
     return item.what + QStringLiteral(" (файл ") + item.detail + u')';
@@ -137,23 +139,53 @@ void Account::Unread(const QString& file) {
     if (!unread.contains(file)) unread << file;
 }
 
+namespace {
+
+// The designators of a list, grouped into runs where there are several.
+QString grouped(const QStringList& designators) {
+    return designators.size() == 1
+               ? designators.first()
+               : Start::oRefDes.SingleToGroup(designators.join(u','), Start::RefDesDelim, QStringLiteral("•"));
+}
+
+} // namespace
+
 QString Account::Notice() const {
-    QStringList designators;
+    QStringList made, foreign, guessed, left;
     QString titleName;
-    for (const Item& item : items)
-        if (item.outcome == Outcome::Made) {
-            designators << item.what;
+    for (const Item& item : items) {
+        if (item.reason == Reason::MadeTitle) {
+            made << item.what;
             titleName = item.detail;
+        } else if (item.reason == Reason::ForeignKind) {
+            foreign << item.what + QStringLiteral(" → ") + item.detail;
+        } else if (item.reason == Reason::GuessedKind) {
+            guessed << item.what;
+        } else if (item.reason == Reason::NonElement) {
+            left << item.what;
         }
-    if (designators.isEmpty()) return {};
-    const QString joined =
-        designators.size() == 1
-            ? designators.first()
-            : Start::oRefDes.SingleToGroup(designators.join(u','), Start::RefDesDelim, QStringLiteral("•"));
-    return QStringLiteral("Наименование составлено по букве позиционного обозначения — %1: %2; заполните в схеме "
-                          "параметр «%3»")
-        .arg(designators.size())
-        .arg(joined, titleName);
+    }
+    QStringList lines;
+    if (!made.isEmpty())
+        lines << QStringLiteral("Наименование составлено по букве позиционного обозначения — %1: %2; заполните в "
+                                "схеме параметр «%3»")
+                     .arg(made.size())
+                     .arg(grouped(made), titleName);
+    if (!foreign.isEmpty())
+        lines << QStringLiteral("Вид определён по буквенному коду не по ЕСКД — %1: %2")
+                     .arg(foreign.size())
+                     .arg(foreign.join(QStringLiteral(", ")));
+    if (!guessed.isEmpty())
+        lines << QStringLiteral("Вид предположен: у буквенного кода их несколько, описание компонента не выбирает ни "
+                                "один — %1: %2")
+                     .arg(guessed.size())
+                     .arg(grouped(guessed));
+    if (!left.isEmpty())
+        lines << QStringLiteral("Не элементы схемы (крепёжные отверстия, реперные знаки, логотипы) не вошли в "
+                                "документы — %1: %2")
+                     .arg(left.size())
+                     .arg(grouped(left));
+    return lines.join(u'\n');
 }
 
 void Account::Name(Reason reason, const QString& what, const QString& where, const QString& detail) {
@@ -176,12 +208,20 @@ Account Close(Account account, const std::vector<std::shared_ptr<clsComponentSCH
     for (const auto& comp : components) {
         if (!comp) continue;
         const auto [what, where] = placeOf(*comp);
-        if (comp->aTitle().isEmpty())
+        const LetterKind kind = account.kinds.value(comp.get());
+        if (kind.nonElement && comp->aTitle().isEmpty()) {
+            account.items.append({Outcome::Excluded, Reason::NonElement, what, where, kind.kind});
+        } else if (comp->aTitle().isEmpty()) {
             account.items.append({Outcome::Named, Reason::NoTitle, what, where, titleName});
-        else if (comp->TitleMade)
+        } else if (comp->TitleMade) {
             account.items.append({Outcome::Made, Reason::MadeTitle, what, where, titleName});
-        else if (!Common::IsRealComponent(comp->aTitle(), {}))
+            if (!kind.proposal.isEmpty())
+                account.items.append({Outcome::Made, Reason::ForeignKind, what, where,
+                                      kind.proposal + QStringLiteral(" (") + kind.kind.toLower() + u')'});
+            if (kind.guess) account.items.append({Outcome::Made, Reason::GuessedKind, what, where, kind.kind});
+        } else if (!Common::IsRealComponent(comp->aTitle(), {})) {
             account.Exclude(what, where, comp->aTitle());
+        }
     }
     loaded = account;
     return account;

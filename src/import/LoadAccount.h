@@ -6,6 +6,7 @@
 // box after the load, and makes the command line's generation fail.
 #include "model/ProductVariants.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -29,6 +30,9 @@ enum class Reason {
     NotDesignator, // a designator that is not an ESKD one
     NoTitle,       // a component without a title
     MadeTitle,     // a component titled by its designator's letter code
+    ForeignKind,   // titled by a letter code of another standard: `detail` proposes the ESKD one
+    GuessedKind,   // titled by the first of its code's kinds, its texts deciding none: `detail` the kind
+    NonElement,    // no element of a circuit by its code's kind (a mounting hole): `detail` the kind
     MissingSheet,  // a sheet symbol whose sheet was not read
     Channel,       // a part of a sheet placed more than once, in ESKD mode: `detail` names the places
     SheetLoop,     // a sheet symbol whose sheet holds the symbol itself
@@ -45,8 +49,22 @@ struct Item {
     QString detail; // the files a sheet symbol names, the parameter a title is read from, a mark
 };
 
+// How the load named a component by its letter code: the kind, and what the account tells of it.
+struct LetterKind {
+    QString kind{};
+    // The kind came from a letter code of another standard: the designator as the standard would
+    // write it ("DA1 или DD1"); empty otherwise.
+    QString proposal{};
+    // Its code gives several kinds and its texts decided none: the first was taken.
+    bool guess = false;
+    // The kind is no element of a circuit: the documents leave the component out.
+    bool nonElement = false;
+};
+
 struct Account {
     QList<Item> items;
+    // The components the load named by their letter codes, for Close to account for.
+    QHash<const clsComponentSCH*, LetterKind> kinds;
     // The named items' reason, designator and place, so that an item named again is found at once.
     QSet<QString> namedKeys;
     // The files of the design the load could not read (a sheet missing, unreadable, no file): the
@@ -70,8 +88,9 @@ struct Account {
     // it; empty when nothing is named but a list's rows, which its reader's box names.
     QString Text() const;
     // What the load made up for the design, which the documents print: the components titled by
-    // their letter codes, with the parameter to fill; empty when there are none. Told beside the
-    // box, never as a failure.
+    // their letter codes, with the parameter to fill, those titled by another standard's code with
+    // the ESKD designator, those whose kind is a guess; and the parts left out as no elements of a
+    // circuit. Empty when there are none. Told beside the box, never as a failure.
     QString Notice() const;
 };
 
@@ -80,8 +99,8 @@ struct Account {
 inline Account loaded;
 
 // The account a load's readers noted, finished: the components left without a title are named
-// with the parameter `titleName` the load read titles from, those titled "No Title" excluded, and
-// those titled by their letter codes noted. The loaded design's account becomes this one.
+// with the parameter `titleName` the load read titles from, those titled "No Title" or no element
+// of a circuit excluded, and those titled by their letter codes noted. The loaded design's account becomes this one.
 Account Close(Account account, const std::vector<std::shared_ptr<clsComponentSCH>>& components,
               const QString& titleName);
 

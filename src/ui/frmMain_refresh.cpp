@@ -54,7 +54,7 @@ void frmMain::UpdateData() {
         LoadAccount::Account noted;
         source->read({.path = path, .board = board_, .all = all, .excluded = exc, .state = state}, sXmlProds, noted);
 
-        LetterTitles::Give(Common::arrComponents);
+        LetterTitles::Give(Common::arrComponents, noted);
         LoadAccount::Close(std::move(noted), Common::arrComponents, Start::arrAttrNames[0][1]);
         // What the design holds, for the unsaved-changes test and the write-back; a source that
         // reads no document attributes holds none.

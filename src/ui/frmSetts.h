@@ -75,6 +75,7 @@ public:
 
     // ---- Drop-down lists per designator letter ----
     void cboChar_Click();
+    void cboCharTable_Click();
     void txtAttrList_Change();
 
     // ---- List-of-elements page and document boxes ----
@@ -145,6 +146,9 @@ public:
 
     QComboBox* cboChar;
     QLabel* lblChar;
+    // Which letter table the lists edit: the standard's codes, or the other standards' and CAD
+    // libraries' codes with their kinds and the standard's codes for them.
+    QComboBox* cboCharTable;
     QLabel* lblAttrName;
     QListWidget* lstAttrName;
     QLabel* lblAttrList;
@@ -194,7 +198,8 @@ public:
     QStringList pendingAdmins;
     QStringList pendingSpTDoc;
     QStringList pendingSectVP;
-    // Edited drop-down lists that differ from the database, by letter and column ("R|TIT").
+    // Edited drop-down lists that differ from the database, by table, letter and column
+    // ("PCBCHARS|R|TIT").
     QMap<QString, QString> pendingLists;
 
 protected:
@@ -251,13 +256,16 @@ private:
 
     QString listKey() const;
     QString attrColumn() const;
+    // The letter table chosen and its letter codes in the combo box.
+    QString charTable() const;
+    void fillLetters(const QString& chosen = {});
     void showAttrList(const QString& text);
     // The rate and its colour of a failure-rate row, by the properties table's first rate.
     QString storedRate(const QString& key) const;
 
     bool loadFromMain_ = false;
     QMap<QString, bool> dirty_;
-    QHash<QString, QString> storedLists_; // the list texts as read, by letter and column
+    QHash<QString, QString> storedLists_; // the list texts as read, by table, letter and column
     QHash<QString, QString> rates_;       // component key to its first non-empty stored rate
     QHash<QString, QTreeWidgetItem*> frRows_;
     bool rateEditing_ = false;

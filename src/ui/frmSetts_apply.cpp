@@ -218,10 +218,10 @@ void frmSetts::applyAdmins() {
 void frmSetts::applyLists() {
     // Every edited list that differs from the database, not only the one shown.
     for (auto it = pendingLists.cbegin(); it != pendingLists.cend(); ++it) {
-        const QString letter = it.key().section(u'|', 0, 0);
-        const QString column = it.key().section(u'|', 1);
-        if (Start::oPCADMSEDB->AttrListUpdate(QStringLiteral("PCBCHARS"), letter, column, it.value(), Start::sCmpu,
-                                              Start::sUser) > 0)
+        const QString table = it.key().section(u'|', 0, 0);
+        const QString letter = it.key().section(u'|', 1, 1);
+        const QString column = it.key().section(u'|', 2);
+        if (Start::oPCADMSEDB->AttrListUpdate(table, letter, column, it.value(), Start::sCmpu, Start::sUser) > 0)
             storedLists_.insert(it.key(), it.value());
     }
     for (auto it = storedLists_.cbegin(); it != storedLists_.cend(); ++it)

@@ -20,12 +20,18 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
 
 const char16_t* const kAttrCaptions[] = {u"Название", u"Подтип",     u"Номинал",   u"Пред. откл.", u"Доб. инф.",
                                          u"Документ", u"Примечание", u"Поставщик", u"Код продукц."};
+// The columns of the other standards' letter codes, as the attribute list shows them.
+const char16_t* const kForeignCaptions[] = {u"Виды", u"Коды ЕСКД"};
+const char* const kForeignColumns[] = {"TIT", "ESKD"};
+const QString kForeignTable = QStringLiteral("FOREIGNCHARS");
+
 const char16_t* const kNameLabels[] = {u"На&звание:", u"По&дтип:",     u"Доб. ин&ф.:",
                                        u"До&кумент:", u"Приме&чание:", u"Наим&енование:",
                                        u"Т&ип:",      u"Постав&щик:",  u"Код продукции:"};
@@ -60,10 +66,18 @@ void frmSetts::buildAttr() {
     txtAttrList->setLineWrapMode(QPlainTextEdit::NoWrap);
     lblAttrList->setBuddy(txtAttrList);
     // The rows set their gaps: the page's grid has none to hand down to them.
+    cboCharTable = new QComboBox(fraAttr);
+    cboCharTable->setObjectName(QStringLiteral("cboCharTable"));
+    cboCharTable->addItem(QStringLiteral("ЕСКД"), QStringLiteral("PCBCHARS"));
+    cboCharTable->addItem(QStringLiteral("Другие"), kForeignTable);
+    cboCharTable->setToolTip(
+        QStringLiteral("Буквенные коды ЕСКД или коды других стандартов и библиотек САПР (U, Q, J, LED…): их виды "
+                       "и соответствующие коды ЕСКД"));
     auto* letter = new QHBoxLayout;
     letter->setSpacing(6);
     letter->addWidget(lblChar);
     letter->addWidget(cboChar, 1);
+    letter->addWidget(cboCharTable);
     lists->addLayout(letter, 0, 0);
     lists->addWidget(lblAttrName, 1, 0);
     lists->addWidget(lstAttrName, 2, 0);
@@ -145,6 +159,8 @@ void frmSetts::buildAttr() {
     page->setColumnStretch(1, 2);
 
     connectGuarded(cboChar, &QComboBox::currentIndexChanged, this, "cboChar_Click", &frmSetts::cboChar_Click);
+    connectGuarded(cboCharTable, &QComboBox::currentIndexChanged, this, "cboCharTable_Click",
+                   &frmSetts::cboCharTable_Click);
     connectGuarded(lstAttrName, &QListWidget::currentRowChanged, this, "cboChar_Click", &frmSetts::cboChar_Click);
     connectGuarded(txtAttrList, &QPlainTextEdit::textChanged, this, "txtAttrList_Change",
                    &frmSetts::txtAttrList_Change);
@@ -219,13 +235,50 @@ bool frmSetts::AttrNamesAreCustom() {
 
 // ---- Drop-down value lists ----
 
+QString frmSetts::charTable() const {
+    return cboCharTable->currentData().toString();
+}
+
 QString frmSetts::attrColumn() const {
     const QListWidgetItem* item = lstAttrName->currentItem();
-    return item ? Common::AttrCodeByCaption(item->text()) : QString();
+    if (!item) return {};
+    if (charTable() != kForeignTable) return Common::AttrCodeByCaption(item->text());
+    const int row = lstAttrName->currentRow();
+    return row >= 0 && row < int(std::size(kForeignColumns)) ? QString::fromLatin1(kForeignColumns[row]) : QString();
 }
 
 QString frmSetts::listKey() const {
-    return cboChar->currentText().trimmed() + u'|' + attrColumn();
+    return charTable() + u'|' + cboChar->currentText().trimmed() + u'|' + attrColumn();
+}
+
+void frmSetts::fillLetters(const QString& chosen) {
+    const QSignalBlocker block(cboChar);
+    QStringList letters =
+        Start::oPCADMSEDB->ExtractFromField(charTable(), QStringLiteral("CHR"), {}, {}, loadFromMain_);
+    letters.sort();
+    cboChar->clear();
+    cboChar->addItems(letters);
+    cboChar->setCurrentIndex(chosen.isEmpty() ? -1
+                                              : cboChar->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void frmSetts::cboCharTable_Click() {
+    // The attribute list names the chosen table's columns; the row chosen stays where it can.
+    const int row = lstAttrName->currentRow();
+    {
+        const QSignalBlocker block(lstAttrName);
+        lstAttrName->clear();
+        if (charTable() == kForeignTable) {
+            for (const char16_t* caption : kForeignCaptions)
+                lstAttrName->addItem(QString::fromUtf16(caption));
+        } else {
+            for (const char16_t* caption : kAttrCaptions)
+                lstAttrName->addItem(QString::fromUtf16(caption));
+        }
+        lstAttrName->setCurrentRow(std::min(row, lstAttrName->count() - 1));
+    }
+    fillLetters(cboChar->currentText());
+    cboChar_Click();
 }
 
 void frmSetts::showAttrList(const QString& text) {
@@ -245,7 +298,7 @@ void frmSetts::cboChar_Click() {
     const QString column = attrColumn();
     if (column.isEmpty()) return;
     const QString key = listKey();
-    if (!storedLists_.contains(key)) storedLists_.insert(key, Start::oPCADMSEDB->ByChar(column, letter));
+    if (!storedLists_.contains(key)) storedLists_.insert(key, Start::oPCADMSEDB->ByChar(column, letter, charTable()));
     // An edit of another letter or attribute waits for Apply; coming back shows it again.
     showAttrList(pendingLists.value(key, storedLists_.value(key)));
 }

@@ -59,16 +59,10 @@ void frmSetts::Form_Load() {
     resize(drawn);
 
     // 2. and 3.
-    const QStringList letters =
-        Start::oPCADMSEDB->ExtractFromField(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), {}, {}, loadFromMain_);
+    fillLetters();
     const PropertiesTable properties = Start::oPCADMSEDB->ArrayProperties(loadFromMain_);
     // A failed read never replaces the table the whole program holds; the window then counts none.
     if (!properties.isEmpty()) Start::arrProperties = properties;
-    cboChar->clear();
-    QStringList sorted = letters;
-    sorted.sort();
-    cboChar->addItems(sorted);
-    cboChar->setCurrentIndex(-1);
 
     // 4.
     frmMain* main = loadFromMain_ ? frmMain::Loaded() : nullptr;

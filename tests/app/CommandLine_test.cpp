@@ -1802,7 +1802,7 @@ TEST_F(CommandLine, OverwriteNeverReplacesTheList) {
 
 // A KiCad sheet whose parts carry no Title: a part whose letter code the library names is printed
 // under that kind beside its value, the titles made are named once and the run succeeds; a letter
-// code the library gives no kind stays untitled and fails the run as before; with the setting "не
+// code neither letter table gives a kind stays untitled and fails the run as before; with the setting "не
 // включать в документы" nothing is made and the run is what it was before titles were made.
 TEST_F(CommandLine, UntitledPartsAreNamedByTheirLetterCodes) {
     const auto write = [&](const QString& name, const QList<std::pair<QString, QString>>& parts) {
@@ -1842,11 +1842,17 @@ TEST_F(CommandLine, UntitledPartsAreNamedByTheirLetterCodes) {
                                           {"DD1", "Микросхема R КР1533ЛА3"}};
     EXPECT_EQ(names, expected);
 
-    const QString foreign = write(QStringLiteral("foreign.kicad_sch"), {{"R1", "10k"}, {"U1", "LM358"}});
+    // A chip drawn with another standard's code is printed under its kind, the notice giving its ESKD
+    // designator; a code neither table knows stays untitled and fails the run.
+    const QString foreign =
+        write(QStringLiteral("foreign.kicad_sch"), {{"R1", "10k"}, {"U1", "LM358"}, {"ZZ1", "x"}});
     run = zelt({"generate", "--doc", "pe3", "--out", out(), foreign});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Компоненты без наименования — 1: заполните в схеме параметр "
-                                                "«Title»:\nлист foreign.kicad_sch: U1")))
+                                                "«Title»:\nлист foreign.kicad_sch: ZZ1")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral("Вид определён по буквенному коду не по ЕСКД — 1: U1 → DA1 или DD1 (микросхема)")))
         << run.err.toStdString();
 
     vb::SaveSetting(QStringLiteral("zelt"), QStringLiteral("Settings"), QStringLiteral("UntitledByLetter"), "0");

@@ -4,6 +4,7 @@
 
 #include <QFileDevice>
 #include <QFileInfo>
+#include <tuple>
 
 namespace {
 
@@ -316,22 +317,35 @@ TEST_F(ComponentLibrary, DesignatorLettersAndComponentTypes) {
     EXPECT_EQ(lib.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), QStringLiteral("r"),
                                  QStringLiteral("PC"), QStringLiteral("u")),
               -1);
-    EXPECT_EQ(lib.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), QStringLiteral("BQ"),
+    EXPECT_EQ(lib.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), QStringLiteral("ZZ"),
                                  QStringLiteral("PC"), QStringLiteral("u")),
               1);
-    EXPECT_EQ(lib.AttrListUpdate(QStringLiteral("PCBCHARS"), QStringLiteral("bq"), QStringLiteral("NTE"),
+    EXPECT_EQ(lib.AttrListUpdate(QStringLiteral("PCBCHARS"), QStringLiteral("zz"), QStringLiteral("NTE"),
                                  QStringLiteral("Кварц 'А'"), QStringLiteral("PC"), QStringLiteral("u")),
               1);
-    EXPECT_EQ(lib.ByChar(QStringLiteral("NTE"), QStringLiteral("BQ")), QStringLiteral("Кварц 'А'"));
+    EXPECT_EQ(lib.ByChar(QStringLiteral("NTE"), QStringLiteral("ZZ")), QStringLiteral("Кварц 'А'"));
 
-    // The kind of a letter code is the first of its titles; a row the load added has none.
-    for (const auto& [letter, kind] : {std::pair{"L", "Дроссель"},
-                                       {"R", "Резистор"},
-                                       {"ZQ", "Резонатор кварцевый"},
-                                       {"BQ", ""},
-                                       {"QQ", ""},
-                                       {"", ""}})
-        EXPECT_EQ(lib.KindByChar(QString::fromUtf8(letter)), QString::fromUtf8(kind)) << letter;
+    // The kind of a letter code is the first of its titles; a row the load added has none. A code
+    // of both tables gives the standard's kind while designators are read by the standard and the
+    // other table's while all are read; a code of no circuit element gives none.
+    const bool eskd = Start::bRefDesByGOST;
+    for (const auto& [letter, byStandard, all] : {std::tuple{"L", "Дроссель", "Дроссель"},
+                                                  {"R", "Резистор", "Резистор"},
+                                                  {"ZQ", "Резонатор кварцевый", "Резонатор кварцевый"},
+                                                  {"BQ", "Пьезоэлемент", "Пьезоэлемент"},
+                                                  {"U", "Преобразователь", "Микросхема"},
+                                                  {"Q", "Выключатель", "Транзистор"},
+                                                  {"LED", "Светодиод", "Светодиод"},
+                                                  {"MH", "", ""},
+                                                  {"ZZ", "", ""},
+                                                  {"QQ", "", ""},
+                                                  {"", "", ""}})
+        for (const bool standard : {true, false}) {
+            Start::bRefDesByGOST = standard;
+            EXPECT_EQ(lib.KindByChar(QString::fromUtf8(letter)), QString::fromUtf8(standard ? byStandard : all))
+                << letter << (standard ? " by the standard" : " all");
+        }
+    Start::bRefDesByGOST = eskd;
 
     EXPECT_EQ(lib.TypeAdd(QStringLiteral("C0805_X7R"), QStringLiteral("PC"), QStringLiteral("u")), 1);
     EXPECT_EQ(lib.TypeAdd(QStringLiteral("C0805_X7R"), QStringLiteral("PC"), QStringLiteral("u")), -1);
@@ -346,6 +360,67 @@ TEST_F(ComponentLibrary, DesignatorLettersAndComponentTypes) {
     EXPECT_EQ(lib.ByChar(QStringLiteral("VLU FROM USERS --"), QStringLiteral("R")), QString());
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].prompt.startsWith(QStringLiteral("ByChar: ")));
+}
+
+// A database the last release made: its schema without the table of other standards' codes, the
+// seventeen letter codes it seeded, a user's edits, and the rows its loads added.
+TEST_F(ComponentLibrary, ADatabaseMadeBeforeKeepsTheUsersLettersAndGainsTheNewOnes) {
+    folder.exec(QStringLiteral("DROP TABLE FOREIGNCHARS;"));
+    folder.exec(QStringLiteral("DELETE FROM PCBCHARS WHERE CHR NOT IN ('C', 'R', 'RP', 'L', 'DA', 'DD', 'VD', 'VT', "
+                               "'HL', 'K', 'FU', 'SA', 'SB', 'T', 'XP', 'XS', 'ZQ');"));
+    folder.exec(QStringLiteral("PRAGMA user_version = 0;"));
+    folder.exec(QStringLiteral("UPDATE PCBCHARS SET TIT = 'Резистор С2-33', CMPU = 'PC' WHERE CHR = 'R';"));
+    folder.exec(QStringLiteral("UPDATE PCBCHARS SET VLU = '22 пФ', CMPU = 'PC' WHERE CHR = 'C';"));
+    // Rows the loads added (a code and its audit), one of them given a value list by the user.
+    folder.exec(QStringLiteral("INSERT INTO PCBCHARS (CHR, VLU, CMPU, USR, NOW) VALUES ('X', 'Вилка 1', 'PC', 'u', "
+                               "'01.02.2024 9:00:00'), ('LED', NULL, 'PC', 'u', '01.02.2024 9:00:00');"));
+    const QStringList before = folder.column(QStringLiteral("SELECT CHR FROM PCBCHARS ORDER BY CHR;"));
+
+    lib.LetterTablesUpToDate();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join(u'\n').toStdString();
+    const auto field = [&](const char* column, const char* chr) {
+        return folder.column(QStringLiteral("SELECT %1 FROM PCBCHARS WHERE CHR = ?;").arg(QLatin1String(column)),
+                             {QString::fromUtf8(chr)});
+    };
+    // The user's rows as the user left them; a row the loads added gains only its title.
+    EXPECT_EQ(field("TIT", "R"), QStringList{QStringLiteral("Резистор С2-33")});
+    EXPECT_EQ(field("VLU", "C"), QStringList{QStringLiteral("22 пФ")});
+    EXPECT_EQ(field("TIT", "X"), QStringList{QStringLiteral("Соединитель") + CRLF + QStringLiteral("Вилка") + CRLF +
+                                             QStringLiteral("Розетка")});
+    EXPECT_EQ(field("VLU", "X"), QStringList{QStringLiteral("Вилка 1")});
+    EXPECT_EQ(field("TIT", "LED"), QStringList{QString()});
+    // Every code of the new seed, the old ones once each.
+    const QStringList after = folder.column(QStringLiteral("SELECT CHR FROM PCBCHARS ORDER BY CHR;"));
+    for (const QString& chr : before)
+        EXPECT_EQ(after.count(chr), 1) << chr.toStdString();
+    for (const char* chr : {"A", "BQ", "G", "GB", "HG", "S", "U", "XT", "ZL"})
+        EXPECT_EQ(field("TIT", chr).size(), 1) << chr;
+    EXPECT_EQ(folder.column(QStringLiteral("SELECT ESKD FROM FOREIGNCHARS WHERE CHR = 'U';")),
+              QStringList{QStringLiteral("DA, DD")});
+    EXPECT_EQ(folder.column(QStringLiteral("PRAGMA user_version;")), QStringList{QStringLiteral("1")});
+
+    // The user's title wins over both tables; a seeded one does not.
+    EXPECT_TRUE(lib.KindsByChar(QStringLiteral("R")).byUser);
+    EXPECT_FALSE(lib.KindsByChar(QStringLiteral("X")).byUser);
+    EXPECT_EQ(lib.KindsByChar(QStringLiteral("LED")).foreign, QStringList{QStringLiteral("Светодиод")});
+
+    // Brought up to date once: a title the user empties afterwards stays empty.
+    folder.exec(QStringLiteral("UPDATE PCBCHARS SET TIT = NULL WHERE CHR = 'X';"));
+    lib.LetterTablesUpToDate();
+    EXPECT_EQ(field("TIT", "X"), QStringList{QString()});
+}
+
+// A database the user may only read stays as it was made, and is read without a box.
+TEST_F(ComponentLibrary, ADatabaseOnlyReadKeepsItsTablesAndTellsNothing) {
+    folder.exec(QStringLiteral("DROP TABLE FOREIGNCHARS;"));
+    folder.exec(QStringLiteral("PRAGMA user_version = 0;"));
+    QFile::setPermissions(folder.dbPath, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    lib.LetterTablesUpToDate();
+    EXPECT_EQ(lib.KindByChar(QStringLiteral("R")), QStringLiteral("Резистор"));
+    EXPECT_TRUE(lib.KindsByChar(QStringLiteral("U")).foreign.isEmpty());
+    QFile::setPermissions(folder.dbPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join(u'\n').toStdString();
+    EXPECT_EQ(folder.column(QStringLiteral("PRAGMA user_version;")), QStringList{QStringLiteral("0")});
 }
 
 class DatabaseTrouble : public DbTest {

@@ -52,9 +52,9 @@ inline const Bill bills[] = {
       {"R1,R2", "10k", "~", "R_0603", "2", ""},
       {"R3", "1M", "~", "R_0603", "1", "DNP"},
       {"U1", "NE555", "http://www.ti.com/lit/ds/symlink/ne555.pdf", "SOIC-8", "1", ""}},
-     // The library knows no kind for U: its name stays as written.
+     // U is a chip by the library's table of other standards' codes.
      {"R1|Резистор||10k|||", "R2|Резистор||10k|||", "R3|Резистор||1M||" + FixedNotes::kNotMounted + "|",
-      "U1|NE555|||||"}},
+      "U1|Микросхема||NE555|||"}},
     {"a colleague's semicolon CSV in windows-1251 with Russian headings",
      Saved::Windows1251Csv,
      u';',

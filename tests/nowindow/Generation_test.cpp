@@ -16,6 +16,7 @@
 #include "model/VariantList.h"
 #include "model/clsAttDoc.h"
 #include "model/clsComponentSCH.h"
+#include "model/clsRefDes.h"
 #include "platform/excel/Dump.h"
 #include "platform/settings/Settings.h"
 #include "platform/system/MsgBox.h"
@@ -603,7 +604,7 @@ TEST_P(UntitledProjects, WriteTheirDocumentsUnderTheKindsOfTheirLetterCodes) {
         if (!comp) continue;
         const QString refDes = comp->StringCompoundRefDes.section(u',', 0, 0);
         SCOPED_TRACE((refDes.isEmpty() ? comp->RefDes : refDes).toStdString());
-        const QString kind = Start::oPCADMSEDB->KindByChar(comp->Char());
+        const QString kind = account.kinds.value(comp.get()).kind;
         if (comp->TitleMade) {
             ++made;
             const QString name = comp->NaimForListView({}, ValueNotation::FromRecord());
@@ -614,7 +615,11 @@ TEST_P(UntitledProjects, WriteTheirDocumentsUnderTheKindsOfTheirLetterCodes) {
         } else if (!comp->ThisFuncGroup && !Common::IsRealComponent(comp->aTitle(), {})) {
             // The account closes: a part left out is named or excluded by the design's own mark.
             EXPECT_TRUE(named.contains(refDes.isEmpty() ? comp->RefDes : refDes));
-            EXPECT_TRUE(kind.isEmpty() || comp->aTitle().compare(QStringLiteral("No Title"), Qt::CaseInsensitive) == 0)
+            // No part is left without a name whose letter code either table knows.
+            const clsPCADMSEDB::LetterKinds kinds = Start::oPCADMSEDB->KindsByChar(comp->Char());
+            EXPECT_TRUE((kinds.eskd.isEmpty() && kinds.foreign.isEmpty()) ||
+                        account.kinds.value(comp.get()).nonElement ||
+                        comp->aTitle().compare(QStringLiteral("No Title"), Qt::CaseInsensitive) == 0)
                 << "a part the library names left untitled";
         }
     }
@@ -692,7 +697,7 @@ TEST_P(AltiumProjectsPrinted, EveryPlacedDesignatorIsPrintedExcludedOrNamed) {
     for (const auto& comp : Common::arrComponents) {
         if (!comp || !comp->TitleMade) continue;
         const QString name = comp->NaimForListView({}, ValueNotation::FromRecord());
-        EXPECT_TRUE((name + u' ').startsWith(Start::oPCADMSEDB->KindByChar(comp->Char()) + u' '))
+        EXPECT_TRUE((name + u' ').startsWith(account.kinds.value(comp.get()).kind + u' '))
             << comp->RefDes.toStdString() << ": " << name.toStdString();
     }
     const WorkWithEX::ProdTable executions = ProductVariants::InUse(DesignState::variants);
@@ -738,6 +743,11 @@ TEST_P(AltiumProjectsPrinted, EveryPlacedDesignatorIsPrintedExcludedOrNamed) {
     for (const LoadAccount::Item& item : std::as_const(account.items)) {
         if (item.outcome == LoadAccount::Outcome::Excluded) excluded.insert(item.what);
         if (item.outcome == LoadAccount::Outcome::Named) named.insert(item.what);
+        // No part is left without a name whose letter code either table knows.
+        if (item.reason == LoadAccount::Reason::NoTitle) {
+            const clsPCADMSEDB::LetterKinds kinds = Start::oPCADMSEDB->KindsByChar(Start::oRefDes.Char(item.what));
+            EXPECT_TRUE(kinds.eskd.isEmpty() && kinds.foreign.isEmpty()) << item.what.toStdString() << " untitled";
+        }
     }
 
     // The account closes: a designator the sheets place is printed, excluded by its mark or named,

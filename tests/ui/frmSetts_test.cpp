@@ -263,6 +263,31 @@ TEST_F(SettingsWindow, EditedListsWaitPerLetterAndApplyStoresEveryOne) {
     EXPECT_EQ(Start::oPCADMSEDB->ByChar(QStringLiteral("TIT"), QStringLiteral("R")), expected);
 }
 
+// The other standards' letter codes are edited beside the standard's: their kinds, and line by line
+// the standard's codes for them.
+TEST_F(SettingsWindow, OtherStandardsCodesAreEditedBesideTheStandardsOnes) {
+    frmSetts& w = open();
+    w.cboCharTable->setCurrentIndex(1);
+    ASSERT_EQ(w.lstAttrName->count(), 2);
+    EXPECT_GE(w.cboChar->findText(QStringLiteral("LED")), 0);
+    EXPECT_LT(w.cboChar->findText(QStringLiteral("VD")), 0);
+    w.lstAttrName->setCurrentRow(1); // "Коды ЕСКД"
+    w.cboChar->setCurrentIndex(w.cboChar->findText(QStringLiteral("U")));
+    EXPECT_EQ(w.txtAttrList->toPlainText(), QStringLiteral("DA, DD"));
+    w.txtAttrList->setPlainText(QStringLiteral("DA"));
+    EXPECT_TRUE(applyEnabled());
+    w.cmdApplay->click();
+    EXPECT_FALSE(applyEnabled());
+    EXPECT_EQ(Start::oPCADMSEDB->ByChar(QStringLiteral("ESKD"), QStringLiteral("U"), QStringLiteral("FOREIGNCHARS")),
+              QStringLiteral("DA"));
+    // Back to the standard's codes: their attributes again, the titles of R untouched.
+    w.cboCharTable->setCurrentIndex(0);
+    EXPECT_EQ(w.lstAttrName->count(), 9);
+    w.lstAttrName->setCurrentRow(0);
+    w.cboChar->setCurrentIndex(w.cboChar->findText(QStringLiteral("R")));
+    EXPECT_EQ(w.txtAttrList->toPlainText(), QStringLiteral("Резистор"));
+}
+
 TEST_F(SettingsWindow, SectionsAreEditedInTheWindowAndStoredInOrderByApply) {
     sys::InputBoxRecorder answers;
     frmSetts& w = open();

@@ -1,0 +1,20 @@
+# cmake -DOUTPUT=<file.cpp> -DINPUTS=<a|b|...> -P EmbedTexts.cmake: writes a C++ source that holds
+# each input file whole, in order, as the texts db::embedded::kScripts, so that the program carries
+# what the build made its database from.
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
+set(text "// Made by the build from ${INPUTS}; not to be edited.\n#include \"db/EmbeddedScripts.h\"\n\n")
+string(APPEND text "namespace db::embedded {\n\nconst char* const kScripts[] = {\n")
+set(count 0)
+foreach(input IN LISTS INPUTS)
+    file(READ ${input} content)
+    string(FIND "${content}" ")zelt\"" clash)
+    if(NOT clash EQUAL -1)
+        message(FATAL_ERROR "${input} holds the literal's closing mark")
+    endif()
+    string(APPEND text "    R\"zelt(${content})zelt\",\n")
+    math(EXPR count "${count} + 1")
+endforeach()
+string(APPEND text "};\nconst int kScriptCount = ${count};\n\n} // namespace db::embedded\n")
+file(WRITE ${OUTPUT}.new "${text}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)

@@ -129,20 +129,35 @@ void Account::Unread(const QString& file) {
 QString Account::Notice() const {
     QStringList designators;
     QString titleName;
-    for (const Item& item : items)
-        if (item.outcome == Outcome::Made) {
-            designators << item.what;
-            titleName = item.detail;
+    QStringList taken;
+    for (const Item& item : items) {
+        if (item.outcome != Outcome::Made) continue;
+        if (item.reason == Reason::ValueTaken) {
+            taken << item.what + QStringLiteral(": ") + item.detail;
+            continue;
         }
-    if (designators.isEmpty()) return {};
-    const QString joined =
-        designators.size() == 1
-            ? designators.first()
-            : Start::oRefDes.SingleToGroup(designators.join(u','), Start::RefDesDelim, QStringLiteral("•"));
-    return QStringLiteral("Наименование составлено по букве позиционного обозначения — %1: %2; заполните в схеме "
-                          "параметр «%3»")
-        .arg(designators.size())
-        .arg(joined, titleName);
+        designators << item.what;
+        titleName = item.detail;
+    }
+    QStringList lines;
+    if (!designators.isEmpty()) {
+        const QString joined =
+            designators.size() == 1
+                ? designators.first()
+                : Start::oRefDes.SingleToGroup(designators.join(u','), Start::RefDesDelim, QStringLiteral("•"));
+        lines << QStringLiteral("Наименование составлено по букве позиционного обозначения — %1: %2; заполните в "
+                                "схеме параметр «%3»")
+                     .arg(designators.size())
+                     .arg(joined, titleName);
+    }
+    if (!taken.isEmpty())
+        lines << QStringLiteral("Значения в Comment и Value различаются, взято значение из Value — ") +
+                     taken.join(QStringLiteral("; "));
+    return lines.join(u'\n');
+}
+
+void Account::Tell(Reason reason, const QString& what, const QString& where, const QString& detail) {
+    items.append({Outcome::Made, reason, what, where, detail});
 }
 
 void Account::Name(Reason reason, const QString& what, const QString& where, const QString& detail) {

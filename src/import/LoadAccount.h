@@ -29,6 +29,7 @@ enum class Reason {
     NotDesignator, // a designator that is not an ESKD one
     NoTitle,       // a component without a title
     MadeTitle,     // a component titled by its designator's letter code
+    ValueTaken,    // a made name's value taken from two that differ: `detail` names both
     MissingSheet,  // a sheet symbol whose sheet was not read
     SheetLoop,     // a sheet symbol whose sheet holds the symbol itself
     ListRow,       // a row of a component list that became no record
@@ -56,6 +57,8 @@ struct Account {
     // is named once), an item left out by the design's mark, a file of the design not read.
     void Name(Reason reason, const QString& what, const QString& where, const QString& detail = {});
     void Exclude(const QString& what, const QString& where, const QString& mark);
+    // What the load chose for an item, told beside the box, never as a failure.
+    void Tell(Reason reason, const QString& what, const QString& where, const QString& detail);
     void Unread(const QString& file);
 
     // True when a file or a sheet symbol's sheet was not read.

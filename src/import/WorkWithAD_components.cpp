@@ -3,6 +3,7 @@
 #include "core/Start.h"
 #include "import/CommonASCII.h"
 #include "import/LoadAccount.h"
+#include "import/MadeNames.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/error/VbError.h"
@@ -446,6 +447,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 bool bValueEmpty = false;
                 LibReferenceRead libReference;
                 QHash<QString, QString> parameters;
+                std::vector<MadeNames::Field> fields;
                 for (int nLine = 1; nLine <= sheet.lastLine;) {
                     if (!AttributeCompRead(r[3], r[1], nLine, sheet.lastLine, sName, sValue, sTypeRead, sSheetFileNames,
                                            k, libReference))
@@ -454,6 +456,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                     sValue = Common::TextFromEcad(sValue);
                     if (sType.isEmpty() && !sTypeRead.isEmpty()) sType = Common::TextFromEcad(sTypeRead);
                     parameters.insert(sName.trimmed().toLower(), sValue);
+                    fields.push_back({sName, sValue});
                     Common::MapEcadAttribute(sName, sValue, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
                 }
 
@@ -549,6 +552,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                     const int nExcludedBefore = nExcluded;
                     Common::ComponentAttrsAdd(oComp, sParentRefDes, sRefDes, sXmlProds, sType, arrAttr, arrInSch,
                                               arrPins, nExcluded, panelExc);
+                    MadeNames::Give(oComp, fields, {sType}, account, sheet.fileName);
                     // The parts of one multi-part component standing on two sheets are one component.
                     const int j = bFuncGroup || !r[1].contains(u';') || PartsAt(r, k).partCount.toInt() <= 1
                                       ? -1

@@ -155,7 +155,7 @@ void Give(clsComponentSCH& comp, std::span<const Field> fields, const QStringLis
     // A value left as the symbol's generic name says none; one left as the library's name of a part
     // says less than the part number beside it.
     if (!readsAsValue(sRefDes, value) &&
-        (isGenericSymbol(value) ||
+        (isGenericSymbol(value) || NamesNoPart(value) ||
          (isLibraryName(value, libraryNames) && firstOf(fields, PartFields::Role::PartNumber))))
         value.clear();
     if (value.isEmpty())
@@ -166,8 +166,10 @@ void Give(clsComponentSCH& comp, std::span<const Field> fields, const QStringLis
     if (const Field* field = named(fields, kComment)) {
         comment = field->value.trimmed();
         // "=Value": the text of that field.
-        if (comment.startsWith(u'='))
-            if (const Field* ref = named(fields, comment.mid(1).trimmed())) comment = ref->value.trimmed();
+        if (comment.startsWith(u'=')) {
+            const Field* ref = named(fields, comment.mid(1).trimmed());
+            comment = ref ? ref->value.trimmed() : QString();
+        }
     }
     if (!comment.isEmpty() && readsAsValue(sRefDes, comment)) {
         if (value.isEmpty())
@@ -197,12 +199,16 @@ void Give(clsComponentSCH& comp, std::span<const Field> fields, const QStringLis
     comp.aType1Loaded(type);
     comp.TypeMadeFrom(from);
 
+    // Ratings held apart follow the value and its tolerance, each once.
+    QStringList ratings;
     for (const Field& field : fields) {
         const QString rating = field.value.trimmed();
-        if (!rating.isEmpty() && PartFields::RoleOf(field.name) == PartFields::Role::Rating &&
-            !holdsText(value, rating))
-            value += (value.isEmpty() ? QString() : QStringLiteral(" ")) + rating;
+        if (rating.isEmpty() || PartFields::RoleOf(field.name) != PartFields::Role::Rating || holdsText(value, rating))
+            continue;
+        const QString written = DbxUtils::Ratings(rating).value_or(rating);
+        if (!ratings.contains(written)) ratings << written;
     }
+    if (!ratings.isEmpty() && comp.aAddit().isEmpty()) comp.aAdditLoaded(ratings.join(u' '));
     if (value != comp.aValue()) comp.aValueLoaded(value);
     if (const QString toler = percentTolerance(comp.aToler()); toler != comp.aToler()) {
         comp.aToler(toler);

@@ -26,6 +26,9 @@ QString ValueNormalize(const QString& sRefDes, const QString& sValue);
 // Nothing for a text of another form, a bare number without more, or another class; `written`
 // gets the value's unit.
 std::optional<QString> DesignerValue(QStringView letters, QStringView typed, Reading reading, QString& written);
+// What follows a value, each item in its ESKD form ("16V X7R" gives "16 В X7R", "100mW" "100 мВт");
+// nothing when an item is none of a rating, dielectric, coefficient or tolerance.
+std::optional<QString> Ratings(QStringView typed);
 // Spaced as the notation asks. An unrecognised tolerance is dropped (the empty text, or a blank
 // when a blank goes before the sign).
 QString ToleranceNormalize(const QString& sRefDes, const QString& sToler, const ValueNotation& notation);

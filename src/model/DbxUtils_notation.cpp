@@ -27,9 +27,11 @@ struct Class {
     const char16_t* bare; // nullptr: a capacitor's, told by the number
 };
 
-// "R" between or after digits is the ohm itself ("0R15", "100R"); a capital "M" is mega, never milli.
+// "R" between or after digits is the ohm itself ("0R15", "100R"); a capital "M" is mega, a small one
+// milli (a shunt's "10m").
 const Multiplier kResistorMultipliers[] = {
-    {u"k", true, u"кОм"}, {u"к", true, u"кОм"}, {u"M", false, u"МОм"}, {u"М", false, u"МОм"}, {u"R", true, u"Ом"},
+    {u"k", true, u"кОм"},  {u"к", true, u"кОм"},  {u"M", false, u"МОм"}, {u"М", false, u"МОм"}, {u"m", false, u"мОм"},
+    {u"м", false, u"мОм"}, {u"µ", true, u"мкОм"}, {u"μ", true, u"мкОм"}, {u"R", true, u"Ом"},
 };
 const char16_t* const kResistorBases[] = {u"ohm", u"Ω", u"Ω", u"ом", u"om", u"r"};
 const Multiplier kCapacitorMultipliers[] = {
@@ -81,7 +83,7 @@ const QRegularExpression& tailItem() {
     static const QRegularExpression item(
         QStringLiteral("^(?:(?<volts>\\d+(?:[.,]\\d+)?)\\s*(?<kilo>[kк])?(?:v|в)"
                        "|(?<amps>\\d+(?:[.,]\\d+)?)\\s*(?<milli>[mм])?(?:a|а)"
-                       "|(?<watts>\\d+(?:[.,]\\d+)?|\\d+/\\d+)\\s*(?:w|вт)"
+                       "|(?<watts>\\d+(?:[.,]\\d+)?|\\d+/\\d+)\\s*(?<mw>[mм])?(?:w|вт)"
                        "|(?<dielectric>x[5-8][rsptuv]|y5[uv]|z5u|np0|npo|c0g|cog|u2j|sl)"
                        "|(?<tcr>[±]?\\d+\\s*ppm(?:/°?[ck])?)"
                        "|(?<percent>[±+-]?\\d+(?:[.,]\\d+)?\\s*%))$"),
@@ -111,7 +113,8 @@ std::optional<QString> tailWritten(QStringView tail) {
             itemWritten =
                 comma(m.captured(u"amps")) + (m.hasCaptured(u"milli") ? QStringLiteral(" мА") : QStringLiteral(" А"));
         else if (m.hasCaptured(u"watts"))
-            itemWritten = comma(m.captured(u"watts")) + QStringLiteral(" Вт");
+            itemWritten =
+                comma(m.captured(u"watts")) + (m.hasCaptured(u"mw") ? QStringLiteral(" мВт") : QStringLiteral(" Вт"));
         else if (m.hasCaptured(u"dielectric"))
             itemWritten = item.toUpper();
         else
@@ -120,6 +123,16 @@ std::optional<QString> tailWritten(QStringView tail) {
     }
     return written;
 }
+
+} // namespace
+
+std::optional<QString> Ratings(QStringView typed) {
+    std::optional<QString> written = tailWritten(typed);
+    if (written) *written = written->trimmed();
+    return written;
+}
+
+namespace {
 
 std::optional<Class> classOf(QStringView letters) {
     if (letters.startsWith(u'R')) return Class{kResistorMultipliers, kResistorBases, u"Ом", u"Ом"};
@@ -166,6 +179,7 @@ std::optional<QString> DesignerValue(QStringView letters, QStringView typed, Rea
                 number += QLatin1Char(',');
                 number += text.sliced(at, end - at);
                 at = end;
+                if (unit != u"Ом") at += baseAt(text, at, *cls); // "5k1Ω"
             } else if (unit != u"Ом") {
                 at += baseAt(text, at, *cls);
             }

@@ -2,6 +2,7 @@
 // KiCad schematics: the printed name an engineer signs, the supplier, the order code.
 #include "KiCadTestSupport.h"
 #include "core/GenerationSettings.h"
+#include "core/Start.h"
 #include "import/MadeNames.h"
 #include "model/clsRefDes.h"
 
@@ -40,7 +41,7 @@ const Case kAltium[] = {
      {{"Comment", "1M"}, {"MPN", "RC0603FR-071ML"}, {"Manufacturer", "Yageo"}},
      "Резистор RC0603FR-071ML 1 МОм",
      "Yageo"},
-    {"R7", "R_0603", {{"Resistance", "4.7kΩ"}}, "Резистор 4,7 кОм"},
+    {"R7", "R_0603", {{"Resistance", "4.7k"}}, "Резистор 4,7 кОм"},
     {"R8", "RES 0 OHM", {{"Comment", "RES 0 OHM 1/16W 0402"}, {"Value", "0R"}}, "Резистор 0 Ом"},
     {"R9",
      "Resistor",
@@ -82,13 +83,13 @@ const Case kAltium[] = {
       {"Manufacturer Part Number", "GRM188R71C104KA01D"},
       {"Manufacturer", "Murata"},
       {"LCSC", "C14663"}},
-     "Конденсатор GRM188R71C104KA01D 0,1 мкФ 16 В X7R ± 10 %",
+     "Конденсатор GRM188R71C104KA01D 0,1 мкФ ± 10 % 16 В X7R",
      "Murata"},
     {"C19", "CAP", {{"Comment", "100pF NPO"}}, "Конденсатор 100 пФ NPO"},
     {"C20", "CAP", {{"Comment", "2,2u*"}}, "Конденсатор 2,2 мкФ*"},
     {"L1", "IND", {{"Comment", "4u7"}}, "Дроссель 4,7 мкГн"},
     {"L2", "Inductor", {{"Inductance", "100nH"}, {"Part Number", "LQG15HS100N"}}, "Дроссель LQG15HS100N 100 нГн"},
-    {"DA1", "LM358", {{"Comment", "LM358"}}, "Микросхема LM358"},
+    {"DA1", "OPAMP_DUAL", {{"Comment", "LM358"}}, "Микросхема LM358"},
     {"DA2", "OPAMP", {{"Comment", "DNP"}, {"MFR_PN", "OPA2134PA"}}, "Микросхема OPA2134PA"},
     {"DD1", "MCU", {{"Comment", "STM32F405RGT6"}, {"Mfg", "STM32F405RGT6"}}, "Микросхема STM32F405RGT6"},
 };
@@ -107,9 +108,10 @@ const Case kKiCad[] = {
     {"C4",
      "Device:C",
      {{"Value", "100nF"}, {"Tolerance", "10"}, {"Voltage", "50V"}},
-     "Конденсатор 0,1 мкФ 50 В ± 10 %"},
+     "Конденсатор 0,1 мкФ ± 10 % 50 В"},
     {"R1", "Device:R", {{"Value", "10k"}, {"Tolerance", "1"}}, "Резистор 10 кОм ± 1 %"},
     {"R2", "Device:R_Potentiometer_Trim", {{"Value", "40"}}, "Резистор 40 Ом"},
+    {"R4", "Device:R_Small", {{"Value", "R_Small"}, {"Resistance", "4.7kΩ"}}, "Резистор 4,7 кОм"},
     {"R3",
      "Device:R",
      {{"Value", "4k7"}, {"Manufacturer_Part_Number", "RC0402FR-074K7L"}, {"VENDOR", "Yageo"}},
@@ -117,15 +119,34 @@ const Case kKiCad[] = {
      "Yageo"},
     {"L1", "Device:L", {{"Value", "4u7"}, {"Footprint", "Inductor_SMD:L_1210"}}, "Дроссель 4,7 мкГн"},
     {"U1", "Amplifier_Operational:LM358", {{"Value", "LM358"}}, "Микросхема LM358"},
-    {"U2",
-     "MCU_ST:STM32F405RGTx",
-     {{"Value", "STM32F405RGTx"}, {"MPN", "STM32F405RGT6"}},
-     "Микросхема STM32F405RGT6"},
+    {"U2", "MCU_ST:STM32F405RGTx", {{"Value", "STM32F405RGTx"}, {"MPN", "STM32F405RGT6"}}, "Микросхема STM32F405RGT6"},
+};
+
+// The name settings as a user starts with them (values converted, tolerances spaced) while it
+// lives; the other tests' settings back after.
+struct UserNotation {
+    UserNotation() {
+        Start::ConvertValue = Start::SpaceBeforeValue = Start::SpaceBeforeProc = Start::SpaceBeforePlusMinus =
+            Start::SpaceBeforeToler = Start::SpaceBeforeAddit = true;
+    }
+    ~UserNotation() {
+        Start::ConvertValue = convert;
+        Start::SpaceBeforeValue = beforeValue;
+        Start::SpaceBeforeProc = beforeProc;
+        Start::SpaceBeforePlusMinus = beforeSign;
+        Start::SpaceBeforeToler = afterSign;
+        Start::SpaceBeforeAddit = beforeAddit;
+    }
+    bool convert = Start::ConvertValue, beforeValue = Start::SpaceBeforeValue, beforeProc = Start::SpaceBeforeProc,
+         beforeSign = Start::SpaceBeforePlusMinus, afterSign = Start::SpaceBeforeToler,
+         beforeAddit = Start::SpaceBeforeAddit;
 };
 
 // The records read, titled by their kinds as the load's titling step titles them.
 class MadeNamesLoad : public kicad::LoadTest {
 protected:
+    UserNotation notation;
+
     // The printed name of each case's part, or why none.
     void expectNames(std::span<const Case> cases) {
         const ValueNotation notation = ValueNotation::FromRecord();
@@ -139,7 +160,7 @@ protected:
             part->TitleMade = true;
             QString withoutDocum;
             part->NaimForListView(QString(), withoutDocum, notation);
-            EXPECT_EQ(withoutDocum, QString::fromUtf8(c.name)) << c.refDes;
+            EXPECT_EQ(withoutDocum.toStdString(), std::string(c.name)) << c.refDes;
             EXPECT_EQ(part->aSupp(), QString::fromUtf8(c.supplier)) << c.refDes;
             // The made texts are the design's as read: nothing to write back.
             EXPECT_FALSE(part->Type1IsChanged() || part->ValueIsChanged() || part->SuppIsChanged()) << c.refDes;
@@ -167,7 +188,8 @@ TEST_F(MadeNamesLoad, AltiumPartsWithoutTitleAreNamedFromTheirFields) {
     // The type candidate stays the library reference, the key of the library's types.
     EXPECT_EQ(comp("C18")->aType(), "CAPACITOR-NONPOL");
     EXPECT_EQ(comp("C18")->OrderCode(), "LCSC: C14663");
-    EXPECT_EQ(MadeNames::TypeSource(*comp("C18")), "Предложено при загрузке: тип — из поля «Manufacturer Part Number»");
+    EXPECT_EQ(MadeNames::TypeSource(*comp("C18")),
+              "Предложено при загрузке: тип — из поля «Manufacturer Part Number»; код заказа LCSC: C14663");
     EXPECT_EQ(MadeNames::TypeSource(*comp("R1")), "Предложено при загрузке: тип не найден ни в одном поле компонента");
     // Comment and value that differ: the value is printed and the part named.
     EXPECT_TRUE(noted.Notice().contains("C6: в Comment 10uF, в Value 0.1u")) << noted.Notice().toStdString();
@@ -206,6 +228,28 @@ TEST_F(MadeNamesLoad, APartWithItsOwnTitleKeepsTheNameItsDesignGives) {
     EXPECT_EQ(withoutDocum, "Резистор С2-33Н-0,125 4,7 кОм");
     EXPECT_EQ(r1->aSupp(), "");
     EXPECT_EQ(MadeNames::TypeSource(*r1), "");
+}
+
+// A bill's row: its name, value and description columns as the bills of several CAD programs fill them.
+TEST(MadeNames, BillRowsNameTheirPartOnce) {
+    const UserNotation notation;
+    const struct {
+        const char* refDes;
+        QStringList columns;
+        const char* name;
+    } rows[] = {
+        {"R1", {"10k", "", "Resistor"}, "10 кОм"},
+        {"R2", {"Resistor 100Kohm", "100k", ""}, "100 кОм"},
+        {"R3", {"RC0603FR-071KL", "1k", "RES 1K 1% 0603"}, "RC0603FR-071KL 1 кОм"},
+        {"C1", {"u1", "", "Capacitor"}, "0,1 мкФ"},
+        {"C2", {"0.1uF", "100n", "CAP"}, "0,1 мкФ"},
+        {"C3", {"22pF NP0", "", ""}, "22 пФ NP0"},
+        {"C4", {"1.5pf", "", "not mounted"}, "1,5 пФ"},
+        {"DA1", {"LM358", "LM358", "Dual op amp"}, "LM358 Dual op amp"},
+        {"VD1", {"BAT54", "", "Schottky diode"}, "BAT54 Schottky diode"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(MadeNames::BillName(row.refDes, row.columns).toStdString(), std::string(row.name)) << row.refDes;
 }
 
 TEST(MadeNames, NamesNoPart) {

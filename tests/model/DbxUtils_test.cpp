@@ -108,7 +108,7 @@ TEST_F(Notation, ValueWithUnitsByDesignatorClass) {
 // Every notation designers type, read whole: a unit letter before a multiplier ("pF" is never "N"),
 // a multiplier first ("u1"), and what follows the value kept whole in its ESKD form.
 TEST_F(Notation, DesignerNotations) {
-    const std::array<std::array<const char*, 3>, 39> cases{{
+    const std::array<std::array<const char*, 3>, 43> cases{{
         {"R1", "4k7", "4,7 кОм"},
         {"R1", "2k2", "2,2 кОм"},
         {"R1", "0R15", "0,15 Ом"},
@@ -148,6 +148,10 @@ TEST_F(Notation, DesignerNotations) {
         {"L1", "10mH", "10 мГн"},
         {"L1", "2.2uH 3A", "2,2 мкГн 3 А"},
         {"R1", "10k 50ppm", "10 кОм 50ppm"},
+        {"R1", "10k 75V 100mW", "10 кОм 75 В 100 мВт"},
+        {"R1", "5k1Ω", "5,1 кОм"},
+        {"R1", "10m", "10 мОм"},
+        {"R1", "300µ", "300 мкОм"},
     }};
     for (const auto& [refdes, typed, expected] : cases) {
         QString unit;

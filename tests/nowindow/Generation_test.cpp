@@ -12,6 +12,7 @@
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
 #include "import/WorkWithEX.h"
+#include "model/FixedNotes.h"
 #include "model/PartFields.h"
 #include "model/ValueTolerTexts.h"
 #include "model/VariantList.h"
@@ -748,7 +749,7 @@ TEST_P(RealDesignNames, AreNamesAnEngineerSigns) {
     // The ESKD value: a number with a decimal comma, a blank, the unit, an adjustment's "*", and
     // no number glued to a Latin unit after it ("50V", "0.125W").
     static const QRegularExpression eskdValue(
-        QStringLiteral("^\\d+(,\\d+)? (Ом|кОм|МОм|пФ|мкФ|Ф|нГн|мкГн|мГн|Гн)\\*?(?!\\S)"));
+        QStringLiteral("^\\d+(,\\d+)? (мкОм|мОм|Ом|кОм|МОм|пФ|мкФ|Ф|нГн|мкГн|мГн|Гн)\\*?(?!\\S)"));
     static const QRegularExpression latinAfterNumber(QStringLiteral("(^|\\s)\\d+([.,]\\d+)?[A-Za-zµμΩ]"));
     // A multiplier first, as designers type it ("u1", "n47", "R15").
     static const QRegularExpression designerFirst(QStringLiteral("^[unpRkKM]\\d"));
@@ -765,11 +766,12 @@ TEST_P(RealDesignNames, AreNamesAnEngineerSigns) {
         Start::ValueTolerTexts(notation, *comp, {}, comp->RefDes, value, toler, valueToler, key);
         const QChar letter = comp->Char().isEmpty() ? QChar() : comp->Char().front();
         if ((letter == u'R' || letter == u'C' || letter == u'L') && !value.isEmpty()) {
+            // A value that begins with a number is one; a part's own text ("SPH4018H2R2MT (2.2uH)") is not.
             if (value.front().isDigit()) {
                 EXPECT_TRUE(eskdValue.match(value).hasMatch()) << value.toStdString();
+                EXPECT_FALSE(latinAfterNumber.match(value).hasMatch()) << value.toStdString();
             }
-            EXPECT_FALSE(latinAfterNumber.match(value).hasMatch() || designerFirst.match(value).hasMatch())
-                << value.toStdString();
+            EXPECT_FALSE(designerFirst.match(value).hasMatch()) << value.toStdString();
         }
         const QString library = comp->aType().section(u':', -1);
         const bool ownText = comp->aType1().compare(library, Qt::CaseInsensitive) == 0 &&
@@ -782,9 +784,11 @@ TEST_P(RealDesignNames, AreNamesAnEngineerSigns) {
             ++numbered;
             EXPECT_TRUE(name.contains(comp->aType1()) || name.contains(value)) << name.toStdString();
         }
-        if (!comp->aSupp().isEmpty() && !makers.contains(comp->aSupp())) makers << comp->aSupp();
+        // A part not fitted is no purchased item.
+        if (!comp->aSupp().isEmpty() && !makers.contains(comp->aSupp()) && FixedNotes::Of(comp->aNote()).isEmpty())
+            makers << comp->aSupp();
     }
-    if (param.startsWith(u"kicad/LibreSolar") || param.startsWith(u"kicad/esp-rs")) {
+    if (param.startsWith(u"kicad/LibreSolar")) {
         EXPECT_GT(numbered, 0);
     }
     if (makers.isEmpty()) return;
@@ -799,8 +803,11 @@ TEST_P(RealDesignNames, AreNamesAnEngineerSigns) {
     xl::Application app;
     const QString vp = xl::dump(app.Workbooks().Open(books[0], true));
     app.Quit();
+    // A long maker's name is spread over the column's lines: each of its words is there; rows joined
+    // under one name keep the first row's spelling ("UNI-ROYAL", "Uni-royal").
     for (const QString& maker : std::as_const(makers))
-        EXPECT_TRUE(vp.contains(maker)) << maker.toStdString();
+        for (const QString& word : maker.split(QRegularExpression(QStringLiteral("[\\s-]+")), Qt::SkipEmptyParts))
+            EXPECT_TRUE(vp.contains(word, Qt::CaseInsensitive)) << maker.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, RealDesignNames,

@@ -151,7 +151,7 @@ QString grouped(const QStringList& designators) {
 } // namespace
 
 QString Account::Notice() const {
-    QStringList made, foreign, guessed, left;
+    QStringList made, foreign, guessed, left, taken;
     QString titleName;
     for (const Item& item : items) {
         if (item.reason == Reason::MadeTitle) {
@@ -163,6 +163,8 @@ QString Account::Notice() const {
             guessed << item.what;
         } else if (item.reason == Reason::NonElement) {
             left << item.what;
+        } else if (item.reason == Reason::ValueTaken) {
+            taken << item.what + QStringLiteral(": ") + item.detail;
         }
     }
     QStringList lines;
@@ -185,7 +187,14 @@ QString Account::Notice() const {
                                 "документы — %1: %2")
                      .arg(left.size())
                      .arg(grouped(left));
+    if (!taken.isEmpty())
+        lines << QStringLiteral("Значения в Comment и Value различаются, взято значение из Value — ") +
+                     taken.join(QStringLiteral("; "));
     return lines.join(u'\n');
+}
+
+void Account::Tell(Reason reason, const QString& what, const QString& where, const QString& detail) {
+    items.append({Outcome::Made, reason, what, where, detail});
 }
 
 void Account::Name(Reason reason, const QString& what, const QString& where, const QString& detail) {

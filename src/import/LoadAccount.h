@@ -33,6 +33,7 @@ enum class Reason {
     ForeignKind,   // titled by a letter code of another standard: `detail` proposes the ESKD one
     GuessedKind,   // titled by the first of its code's kinds, its texts deciding none: `detail` the kind
     NonElement,    // no element of a circuit by its code's kind (a mounting hole): `detail` the kind
+    ValueTaken,    // a made name's value taken from two that differ: `detail` names both
     MissingSheet,  // a sheet symbol whose sheet was not read
     Channel,       // a part of a sheet placed more than once, in ESKD mode: `detail` names the places
     SheetLoop,     // a sheet symbol whose sheet holds the symbol itself
@@ -75,6 +76,8 @@ struct Account {
     // is named once), an item left out by the design's mark, a file of the design not read.
     void Name(Reason reason, const QString& what, const QString& where, const QString& detail = {});
     void Exclude(const QString& what, const QString& where, const QString& mark);
+    // What the load chose for an item, told beside the box, never as a failure.
+    void Tell(Reason reason, const QString& what, const QString& where, const QString& detail);
     void Unread(const QString& file);
 
     // True when a file or a sheet symbol's sheet was not read.

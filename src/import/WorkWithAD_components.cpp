@@ -3,6 +3,7 @@
 #include "core/Start.h"
 #include "import/CommonASCII.h"
 #include "import/LoadAccount.h"
+#include "import/MadeNames.h"
 #include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
@@ -516,6 +517,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                 bool bValueEmpty = false;
                 LibReferenceRead libReference;
                 QHash<QString, QString> parameters;
+                std::vector<MadeNames::Field> fields;
                 for (int nLine = 1; nLine <= sheet.lastLine;) {
                     if (!AttributeCompRead(r[3], r[1], nLine, sheet.lastLine, sName, sValue, sTypeRead, sSheetFileNames,
                                            k, libReference))
@@ -524,6 +526,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                     sValue = Common::TextFromEcad(sValue);
                     if (sType.isEmpty() && !sTypeRead.isEmpty()) sType = Common::TextFromEcad(sTypeRead);
                     parameters.insert(sName.trimmed().toLower(), sValue);
+                    fields.push_back({sName, sValue});
                     Common::MapEcadAttribute(sName, sValue, sType, arrAttr, arrInSch, arrPins, bValueEmpty);
                 }
 
@@ -631,6 +634,7 @@ void AttributesFromADComp(QString& sXmlProds, int nSheetIndex, int& nExcluded, c
                     const int nExcludedBefore = nExcluded;
                     Common::ComponentAttrsAdd(oComp, sParentRefDes, sRefDes, sXmlProds, sType, arrAttr, arrInSch,
                                               arrPins, nExcluded, panelExc);
+                    MadeNames::Give(oComp, fields, {sType}, account, sheet.fileName);
                     // The parts of one multi-part component standing on two sheets are one component.
                     const int j = bFuncGroup || !r[1].contains(u';') || PartsAt(r, k).partCount.toInt() <= 1
                                       ? -1

@@ -4,6 +4,7 @@
 
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
+#include "import/MadeNames.h"
 #include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
 #include "model/WorkWithEX_model.h"
@@ -434,13 +435,14 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
     }
     sName = JoinCellLines(arrCells.Text(nRow, nColName));
     if (sName == QStringLiteral("Наименование")) sName.clear();
-    // A bill's value and description add to its name, each once.
-    for (const int nCol : {nColValue, nColDescription}) {
-        const QString sMore = nCol > 0 ? JoinCellLines(arrCells.Text(nRow, nCol)).simplified() : QString();
-        if (!sMore.isEmpty() && !sName.contains(sMore, Qt::CaseInsensitive))
-            sName = sName.isEmpty() ? sMore : sName + QLatin1Char(' ') + sMore;
-    }
     sRefDes = CleanDesignators(arrCells.Text(nRow, nColRefDes));
+    // A bill's value and description add to its name, each once.
+    if (nColValue > 0 || nColDescription > 0 || bBillHeadings) {
+        QStringList columns{sName};
+        for (const int nCol : {nColValue, nColDescription})
+            if (nCol > 0) columns << JoinCellLines(arrCells.Text(nRow, nCol));
+        sName = MadeNames::BillName(sRefDes.section(u',', 0, 0), columns);
+    }
     sQty = arrCells.Text(nRow, nColQty);
     if (nColNote > 0) {
         // A no-break space is a blank, as in the name: "Не устанавливается" typed with one is the mark.

@@ -3,6 +3,7 @@
 
 #include "core/Start.h"
 #include "import/LoadAccount.h"
+#include "import/MadeNames.h"
 #include "model/Common_refdes.h"
 #include "model/FixedNotes.h"
 #include "model/VarTaggedText.h"
@@ -708,6 +709,10 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
               arrAttr, arrInSch, arrPins);
     Common::ComponentAttrsAdd(oComp, sParentRefDes, first.reference, sXmlProds_, sType, arrAttr, arrInSch, arrPins,
                               nExcluded_, panelExc_);
+    std::vector<MadeNames::Field> fields;
+    for (const Field& field : FieldsOf(first))
+        fields.push_back({field.name, shown(fieldText(field.value), &first, first.placement)});
+    MadeNames::Give(oComp, fields, {first.libName}, account_, here.fileName);
     return n;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/vb/VbNumber.h"
 #include "platform/vb/VbString.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <string_view>
 
@@ -282,6 +284,10 @@ QString ValueWithUnits(const QString& sRefDes, const QString& sValue, QString& u
     if (cls.startsWith(QLatin1Char('C')) || cls.startsWith(QLatin1Char('L')) || cls.startsWith(QLatin1Char('F')))
         value.replace(QChar(u'\u00B5'), QLatin1Char('u')).replace(QChar(u'\u03BC'), QLatin1Char('u'));
     QString written;
+    if (std::optional<QString> read = DesignerValue(cls, value, reading, written)) {
+        unit = written;
+        return *read;
+    }
     if (cls.startsWith(QLatin1Char('C'))) {
         value = capacitor(value, isNumber, reading, written);
     } else if (cls.startsWith(QLatin1Char('F'))) {
@@ -334,6 +340,13 @@ QString ToleranceSplit(QString& sValue) {
         while (k > 0 && numberChars.contains(sValue.at(k - 1)))
             --k;
         const QString number = sValue.mid(k, letterStart - k);
+        // A tolerance stands apart after its value, in a unit of the value or none: the digits of a
+        // dielectric ("X7R", "NP0") or a rating ("16V", "0.125W") are none.
+        static const QRegularExpression tolerUnit(QStringLiteral("^(|p|pf|n|nf|u|uf|ohm|r|nh|uh)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        if (number.isEmpty() || (k > 0 && sValue.at(k - 1) != u' ' && sValue.at(k - 1) != u'±') ||
+            !tolerUnit.match(letters).hasMatch())
+            return {};
         sValue = k == 0 ? QString() : vb::Trim(stripSign(vb::Trim(sValue.left(k))));
         return vb::Trim(number + letters);
     }

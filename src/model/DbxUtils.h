@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 struct ValueNotation;
 
 namespace DbxUtils {
@@ -18,6 +20,15 @@ enum class Reading { Value, Tolerance };
 // picofarads (a tolerance's bare number is in picofarads).
 QString ValueWithUnits(const QString& sRefDes, const QString& sValue, QString& unit, Reading reading = Reading::Value);
 QString ValueNormalize(const QString& sRefDes, const QString& sValue);
+// A resistor's, capacitor's or inductor's value as designers type it, read whole for the class of
+// the letter code ("4k7", "0R15", "u1", "1.5pf", "10uF/25V", "100n 16V X7R", "10k*"): the value in
+// ESKD notation, then each rating, dielectric, coefficient or tolerance that follows, kept whole.
+// Nothing for a text of another form, a bare number without more, or another class; `written`
+// gets the value's unit.
+std::optional<QString> DesignerValue(QStringView letters, QStringView typed, Reading reading, QString& written);
+// What follows a value, each item in its ESKD form ("16V X7R" gives "16 В X7R", "100mW" "100 мВт");
+// nothing when an item is none of a rating, dielectric, coefficient or tolerance.
+std::optional<QString> Ratings(QStringView typed);
 // Spaced as the notation asks. An unrecognised tolerance is dropped (the empty text, or a blank
 // when a blank goes before the sign).
 QString ToleranceNormalize(const QString& sRefDes, const QString& sToler, const ValueNotation& notation);

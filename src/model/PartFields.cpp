@@ -42,6 +42,22 @@ constexpr std::array kNames{
     Entry{u"farnell", Role::SupplierCode},
     Entry{u"supplierpartnumber", Role::SupplierCode},
     Entry{u"supplierpn", Role::SupplierCode},
+    Entry{u"resistance", Role::Value},
+    Entry{u"capacitance", Role::Value},
+    Entry{u"inductance", Role::Value},
+    Entry{u"voltage", Role::Rating},
+    Entry{u"ratedvoltage", Role::Rating},
+    Entry{u"voltagerating", Role::Rating},
+    Entry{u"power", Role::Rating},
+    Entry{u"powerrating", Role::Rating},
+    Entry{u"dielectric", Role::Rating},
+    Entry{u"tempco", Role::Rating},
+    Entry{u"tcr", Role::Rating},
+    Entry{u"footprint", Role::Library},
+    Entry{u"libref", Role::Library},
+    Entry{u"libraryreference", Role::Library},
+    Entry{u"designitemid", Role::Library},
+    Entry{u"libid", Role::Library},
 };
 
 } // namespace

@@ -14,6 +14,9 @@ enum class Role {
     PartNumber,   // the maker's part number: the printed type of a made name
     Maker,        // the manufacturer: the component's supplier where the design names none
     SupplierCode, // a distributor's order code: the note of the purchased items' row
+    Value,        // a resistance, capacitance or inductance held apart from the value
+    Rating,       // what an engineer writes after the value: a voltage, power, dielectric
+    Library,      // the library's name of the part or its footprint: never printed
 };
 
 // A field name as the table compares it: letters and digits only, lower case ("Mfr. No." → "mfrno").

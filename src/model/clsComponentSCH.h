@@ -149,6 +149,12 @@ public:
     const QString& aSupp() const { return rare().supp; }
     void aCode(const QString& newCode) { setRare(&Rare::code, newCode); }
     const QString& aCode() const { return rare().code; }
+    // Of a name the load made: the design's field that gave the printed type (empty: none gave
+    // one), and a distributor's order code ("LCSC: C14663"), which the window shows beside it.
+    void TypeMadeFrom(const QString& field) { setRare(&Rare::typeMadeFrom, field); }
+    const QString& TypeMadeFrom() const { return rare().typeMadeFrom; }
+    void OrderCode(const QString& code) { setRare(&Rare::orderCode, code); }
+    const QString& OrderCode() const { return rare().orderCode; }
 
     // A text as the design holds it, read by the load: the loaded copy and the current text at once.
     // Where the record shows another text than the design holds, `current` is that text.
@@ -323,6 +329,7 @@ private:
         QString fgTitle, fgAddit, fgDocum;
         QString toler, supp, code, prodVars;
         QString loadToler, loadSupp, loadCode, loadProdVars;
+        QString typeMadeFrom, orderCode;
         CardTable sch;
         CardTable pins;
         int cardRows = 1;

@@ -10,6 +10,7 @@
 #include "import/Common_import.h"
 #include "import/DesignSources.h"
 #include "import/DesignState.h"
+#include "import/MadeNames.h"
 #include "import/WriteBack.h"
 #include "platform/error/VbError.h"
 #include "platform/vb/VbNumber.h"
@@ -206,7 +207,8 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* row) {
 void frmMain::type1Look(const clsComponentSCH& comp, const QString& sVN) {
     const QString text = comp.STypeForTextBox(sVN).contains(u'@') ? comp.aType() : comp.aType1();
     txtType1->setText(text);
-    txtType1->setToolTip(comp.aType());
+    const QString made = MadeNames::TypeSource(comp);
+    txtType1->setToolTip(made.isEmpty() ? comp.aType() : made + QStringLiteral("; библиотечное имя ") + comp.aType());
     const bool design = text.compare(comp.aType(), Qt::CaseInsensitive) == 0 && !txtType1->isEnabled();
     EditorLook::setInk(txtType1, design ? Ink::Text : Ink::Weak);
 }

@@ -8,10 +8,12 @@
 #include "db/clsPCADMSEDB.h"
 #include "import/Common_import.h"
 #include "import/DesignSources.h"
+#include "import/MadeNames.h"
 #include "model/FixedNotes.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/vb/VbString.h"
+#include "ui/EditorLook.h"
 #include "ui/NameColumn.h"
 #include "ui/Twips.h"
 
@@ -201,6 +203,11 @@ void frmMain::ListViewItemAdd(clsComponentSCH& oComp, int nIndex, const QString&
     row->setText(CompColumn::RefDes, text);
     row->setIcon(CompColumn::RefDes, refDesIcon(imageKey));
     row->setData(0, RowRole::Key, key);
+    // A name the load made is a proposal: weak (a list's red, set after, wins), saying which field gave its type.
+    if (oComp.TitleMade) {
+        row->setForeground(CompColumn::Naim, EditorLook::inkColour(EditorLook::Ink::Weak));
+        row->setToolTip(CompColumn::Naim, MadeNames::TypeSource(oComp));
+    }
     if (DesignSources::Current().list && (oComp.LoadTitle().isEmpty() || oComp.aDocum().isEmpty()))
         for (int c = 0; c < lvComp->columnCount(); ++c)
             row->setForeground(c, Qt::red);

@@ -35,11 +35,17 @@ inline const Rows AltiumRows = {{"10k", "Resistor", "R1, R2, R5", "0603", "RES",
                                 {"LM358", "Dual op amp", "DA1", "SO8", "LM358", "1"},
                                 {"100n", "Capacitor", "C1-C3", "0603", "CAP", "3"},
                                 {"BAT54", "Schottky diode", "VD1 VD2", "SOT23", "BAT54", "2"}};
-// A name without a kind word takes its letter code's kind from the component library.
-inline const QStringList AltiumRecords = {
-    "R1|Резистор||10k Resistor|||",         "R2|Резистор||10k Resistor|||",      "R5|Резистор||10k Resistor|||",
-    "DA1|Микросхема||LM358 Dual op amp|||", "C1|Конденсатор||100n Capacitor|||", "C2|Конденсатор||100n Capacitor|||",
-    "C3|Конденсатор||100n Capacitor|||",    "VD1|Диод||BAT54 Schottky diode|||", "VD2|Диод||BAT54 Schottky diode|||"};
+// A name without a kind word takes its letter code's kind from the component library; a description
+// that only says the kind ("Resistor") adds nothing to it.
+inline const QStringList AltiumRecords = {"R1|Резистор||10k|||",
+                                          "R2|Резистор||10k|||",
+                                          "R5|Резистор||10k|||",
+                                          "DA1|Микросхема||LM358 Dual op amp|||",
+                                          "C1|Конденсатор||100n|||",
+                                          "C2|Конденсатор||100n|||",
+                                          "C3|Конденсатор||100n|||",
+                                          "VD1|Диод||BAT54 Schottky diode|||",
+                                          "VD2|Диод||BAT54 Schottky diode|||"};
 
 inline const Bill bills[] = {
     {"an exported bill with title rows", Saved::Workbook, u',', AltiumTitle + Rows{AltiumHead} + AltiumRows,

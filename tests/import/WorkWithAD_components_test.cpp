@@ -328,13 +328,14 @@ TEST_F(ComponentReading, CommentIsTheTypeWhereItIsNoTypeOfItsOwnAndNotTheValueAg
         const char* type;
     };
     const Case cases[] = {
-        {"R1", {{"Value", "10k"}}, "RES"},
-        {"R2", {{"Value", "10k"}, {"Comment", "10k"}}, "RES"},
-        {"R3", {{"Value", "10k"}, {"Comment", " 10K "}}, "RES"},
-        {"R4", {{"Value", "10k"}, {"Comment", "=Value"}}, "RES"},
+        // A part without a title never prints its library reference as its type.
+        {"R1", {{"Value", "10k"}}, ""},
+        {"R2", {{"Value", "10k"}, {"Comment", "10k"}}, ""},
+        {"R3", {{"Value", "10k"}, {"Comment", " 10K "}}, ""},
+        {"R4", {{"Value", "10k"}, {"Comment", "=Value"}}, ""},
         {"R5", {{"Value", "10k"}, {"Comment", "RC0603FR-0710KL"}}, "RC0603FR-0710KL"},
         {"R6", {{"Part Number", "CRCW06031K00"}, {"Comment", "=Part Number"}}, "CRCW06031K00"},
-        {"R7", {{"Comment", "=Missing"}}, "RES"},
+        {"R7", {{"Comment", "=Missing"}}, ""},
         {"R8", {{"Type1", "С2-33Н"}, {"Comment", "1k"}}, "С2-33Н"},
     };
     QStringList records{sheet(0)};

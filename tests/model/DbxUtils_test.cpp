@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace DbxUtils;
 
 namespace {
@@ -36,7 +38,7 @@ TEST_F(Notation, ValueWithUnitsByDesignatorClass) {
         {"R1", "1M", "1 МОм", "МОм"},
         {"R1", "1МОм", "1 МОм", "МОм"},
         {"R1", "1KOm", "1 кОм", "кОм"},
-        {"R1", "1kOM", "1 кОм OM", "кОм"},
+        {"R1", "1kOM", "1 кОм", "кОм"},
         {"C1", "100", "100 пФ", "пФ"},
         {"C1", "0,1u", "0,1 мкФ", "мкФ"},
         {"C1", "47n", "0,047 мкФ", "мкФ"},
@@ -103,6 +105,60 @@ TEST_F(Notation, ValueWithUnitsByDesignatorClass) {
     EXPECT_EQ(ValueNormalize("G1", ""), "");
 }
 
+// Every notation designers type, read whole: a unit letter before a multiplier ("pF" is never "N"),
+// a multiplier first ("u1"), and what follows the value kept whole in its ESKD form.
+TEST_F(Notation, DesignerNotations) {
+    const std::array<std::array<const char*, 3>, 43> cases{{
+        {"R1", "4k7", "4,7 кОм"},
+        {"R1", "2k2", "2,2 кОм"},
+        {"R1", "0R15", "0,15 Ом"},
+        {"R1", "R15", "0,15 Ом"},
+        {"R1", "10kR", "10 кОм"},
+        {"R1", "1M", "1 МОм"},
+        {"R1", "1.3k", "1,3 кОм"},
+        {"R1", "4.7kΩ", "4,7 кОм"},
+        {"R1", "100R", "100 Ом"},
+        {"R1", "47 Ohm", "47 Ом"},
+        {"R1", "10k 0.125W", "10 кОм 0,125 Вт"},
+        {"R1", "0R 1/16W", "0 Ом 1/16 Вт"},
+        {"R1", "10k*", "10 кОм*"},
+        {"R1", "4,7 кОм", "4,7 кОм"},
+        {"C1", "u1", "0,1 мкФ"},
+        {"C1", "4u7", "4,7 мкФ"},
+        {"C1", "n47", "470 пФ"},
+        {"C1", "100n", "0,1 мкФ"},
+        {"C1", "0.1uF", "0,1 мкФ"},
+        {"C1", "0.1 uF", "0,1 мкФ"},
+        {"C1", "100nF", "0,1 мкФ"},
+        {"C1", "22pF", "22 пФ"},
+        {"C1", "1.5pf", "1,5 пФ"},
+        {"C1", "47 uF 50V", "47 мкФ 50 В"},
+        {"C1", "10uF/25V", "10 мкФ 25 В"},
+        {"C1", "100n 16V X7R", "0,1 мкФ 16 В X7R"},
+        {"C1", "22pF NP0", "22 пФ NP0"},
+        {"C1", "100pF NPO", "100 пФ NPO"},
+        {"C1", "1n 50V C0G", "1000 пФ 50 В C0G"},
+        {"C1", "10u 6.3V x5r", "10 мкФ 6,3 В X5R"},
+        {"C1", "47n", "0,047 мкФ"},
+        {"C1", "4,7n", "4700 пФ"},
+        {"C1", "0,047 мкФ", "0,047 мкФ"},
+        {"C1", "100 50 V", "100 пФ 50 В"},
+        {"L1", "4u7", "4,7 мкГн"},
+        {"L1", "100nH", "100 нГн"},
+        {"L1", "10mH", "10 мГн"},
+        {"L1", "2.2uH 3A", "2,2 мкГн 3 А"},
+        {"R1", "10k 50ppm", "10 кОм 50ppm"},
+        {"R1", "10k 75V 100mW", "10 кОм 75 В 100 мВт"},
+        {"R1", "5k1Ω", "5,1 кОм"},
+        {"R1", "10m", "10 мОм"},
+        {"R1", "300µ", "300 мкОм"},
+    }};
+    for (const auto& [refdes, typed, expected] : cases) {
+        QString unit;
+        EXPECT_EQ(ValueNormalize(refdes, typed), QString::fromUtf8(expected)) << refdes << " " << typed;
+    }
+}
+
 TEST_F(Notation, ToleranceSplit) {
     struct Case {
         QString value, rest, toler;
@@ -116,6 +172,10 @@ TEST_F(Notation, ToleranceSplit) {
         {"10pF ±0,5pF", "10pF", "0,5pF"},
         {"10 кОм", "10 кОм", ""},
         {"10 кОм ±5 пФ", "10 кОм ±5 пФ", ""}, // a Cyrillic unit after the number is not split off
+        // A dielectric's or a rating's digits are no tolerance.
+        {"100n 16V X7R", "100n 16V X7R", ""},
+        {"22pF NP0", "22pF NP0", ""},
+        {"10uF 16V", "10uF 16V", ""},
     };
     for (const Case& c : cases) {
         QString value = c.value;

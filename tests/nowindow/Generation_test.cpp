@@ -12,6 +12,8 @@
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
 #include "import/WorkWithEX.h"
+#include "model/FixedNotes.h"
+#include "model/PartFields.h"
 #include "model/ValueTolerTexts.h"
 #include "model/VariantList.h"
 #include "model/clsAttDoc.h"
@@ -807,5 +809,108 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AltiumProject>& info) {
         return QFileInfo(QString::fromUtf8(info.param.path)).completeBaseName().toStdString();
     });
+
+// Every real project's made names as an ESKD check reads them: each printed resistor's, capacitor's and
+// inductor's value in ESKD notation (a number with a decimal comma, a blank and a Russian unit,
+// then whole ratings); no name holds its library symbol or a footprint unless that text is the
+// part's own number or value; a part whose design gives a part number prints it; and the list of
+// purchased items, its supplier column switched on, holds the maker of each part that names one.
+class RealDesignNames : public Generation, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RealDesignNames, AreNamesAnEngineerSigns) {
+    ASSERT_TRUE(started) << boxes.prompts().join('\n').toStdString();
+    ZELT_NEED_REAL_DESIGNS();
+    const QString param = QString::fromUtf8(GetParam());
+    const QString copy = root.path() + QStringLiteral("/Design");
+    copyTree(realdesigns::folder() + u'/' + param.section(u'/', 0, 1), copy);
+    const QString project = copy + u'/' + param.section(u'/', 2);
+    ASSERT_TRUE(QFileInfo::exists(project)) << project.toStdString();
+    Start::TypeOfRefDes = QStringLiteral("RefDesAll");
+    Start::bRefDesByGOST = false;
+    ASSERT_TRUE(DesignSources::Load(project, {})) << boxes.prompts().join('\n').toStdString();
+
+    // The ESKD value: a number with a decimal comma, a blank, the unit, an adjustment's "*", and
+    // no number glued to a Latin unit after it ("50V", "0.125W").
+    static const QRegularExpression eskdValue(
+        QStringLiteral("^\\d+(,\\d+)? (мкОм|мОм|Ом|кОм|МОм|пФ|мкФ|Ф|нГн|мкГн|мГн|Гн)\\*?(?!\\S)"));
+    static const QRegularExpression latinAfterNumber(QStringLiteral("(^|\\s)\\d+([.,]\\d+)?[A-Za-zµμΩ]"));
+    // A multiplier first, as designers type it ("u1", "n47", "R15").
+    static const QRegularExpression designerFirst(QStringLiteral("^[unpRkKM]\\d"));
+    // A KiCad footprint or library symbol: "Library:Name".
+    static const QRegularExpression libraryItem(QStringLiteral("\\w+:\\w+"));
+    const ValueNotation notation = ValueNotation::FromRecord();
+    QStringList makers;
+    int numbered = 0;
+    for (const auto& comp : Common::arrComponents) {
+        if (!comp || !comp->TitleMade) continue;
+        SCOPED_TRACE(comp->RefDes.toStdString());
+        const QString name = comp->NaimForListView({}, notation);
+        QString value, toler, valueToler, key;
+        Start::ValueTolerTexts(notation, *comp, {}, comp->RefDes, value, toler, valueToler, key);
+        const QChar letter = comp->Char().isEmpty() ? QChar() : comp->Char().front();
+        if ((letter == u'R' || letter == u'C' || letter == u'L') && !value.isEmpty()) {
+            // A value that begins with a number is one; a part's own text ("SPH4018H2R2MT (2.2uH)") is not.
+            if (value.front().isDigit()) {
+                EXPECT_TRUE(eskdValue.match(value).hasMatch()) << value.toStdString();
+                EXPECT_FALSE(latinAfterNumber.match(value).hasMatch()) << value.toStdString();
+            }
+            EXPECT_FALSE(designerFirst.match(value).hasMatch()) << value.toStdString();
+        }
+        const QString library = comp->aType().section(u':', -1);
+        const bool ownText = comp->aType1().compare(library, Qt::CaseInsensitive) == 0 &&
+                             !comp->TypeMadeFrom().isEmpty() && comp->TypeMadeFrom() != u"Comment";
+        if (!library.isEmpty() && !ownText && value.compare(library, Qt::CaseInsensitive) != 0) {
+            EXPECT_NE(comp->aType1().compare(library, Qt::CaseInsensitive), 0) << name.toStdString();
+        }
+        EXPECT_FALSE(libraryItem.match(name).hasMatch()) << name.toStdString();
+        if (PartFields::RoleOf(comp->TypeMadeFrom()) == PartFields::Role::PartNumber) {
+            ++numbered;
+            EXPECT_TRUE(name.contains(comp->aType1()) || name.contains(value)) << name.toStdString();
+        }
+        // A part not fitted is no purchased item.
+        if (!comp->aSupp().isEmpty() && !makers.contains(comp->aSupp()) && FixedNotes::Of(comp->aNote()).isEmpty())
+            makers << comp->aSupp();
+    }
+    if (param.startsWith(u"kicad/LibreSolar")) {
+        EXPECT_GT(numbered, 0);
+    }
+    if (makers.isEmpty()) return;
+    Start::VPFillSupplier = true;
+    const QStringList books = WorkWithEX::DocumentFill({.design = DesignState::Current(),
+                                                        .title = WorkWithEX::kVP,
+                                                        .executions = ProductVariants::InUse(DesignState::variants),
+                                                        .folder = out()})
+                                  .written;
+    Start::VPFillSupplier = false;
+    ASSERT_EQ(books.size(), 1) << boxes.prompts().join('\n').toStdString();
+    xl::Application app;
+    const QString vp = xl::dump(app.Workbooks().Open(books[0], true));
+    app.Quit();
+    // A long maker's name is spread over the column's lines: each of its words is there; rows joined
+    // under one name keep the first row's spelling ("UNI-ROYAL", "Uni-royal").
+    for (const QString& maker : std::as_const(makers))
+        for (const QString& word : maker.split(QRegularExpression(QStringLiteral("[\\s-]+")), Qt::SkipEmptyParts))
+            EXPECT_TRUE(vp.contains(word, Qt::CaseInsensitive)) << maker.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, RealDesignNames,
+                         testing::Values("kicad/LibreSolar+bms-c1/kicad/bms-c1.kicad_pro",
+                                         "kicad/UncleRus+EvLamp/evlamp.kicad_pro",
+                                         "kicad/antmicro+jetson-nano-baseboard/jetson-nano-baseboard.kicad_pro",
+                                         "kicad/esp-rs+esp-rust-board/esp-rust-board.kicad_pro",
+                                         "kicad/badgeteam+mch2022-badge-hardware/mch2022.kicad_pro",
+                                         "kicad/xdylanm+gate-delay/gate-delay/gate-delay.kicad_pro",
+                                         "kicad/xdylanm+gate-delay/dual-gate-delay/dual-gate-delay.kicad_pro",
+                                         "altium/pulp-bio+dopflow/control_board/hw/altium_project/control_board.PrjPcb",
+                                         "altium/pulp-bio+wulpus/hw/wulpus_acquisition_pcb/wulpus_acq_pcb.PrjPcb",
+                                         "altium/pulp-bio+wulpus/hw/wulpus_hv_pcb/wulpus_hv_mux.PrjPcb",
+                                         "altium/tonykim07+fNIRS/hardware/fNIRS_ECU/fNIRS_ECU.PrjPcb",
+                                         "altium/tonykim07+fNIRS/hardware/SourceOptode/SourceOptode.PrjPcb",
+                                         "altium/EEVengers+ThunderScope/Thunderscope_Rev5/Thunderscope_Rev5.PrjPCB"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             QString name = QFileInfo(QString::fromUtf8(info.param)).completeBaseName();
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+                             return name.toStdString();
+                         });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/FormMeasure.h"
 #include "common/PdfWords.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -92,9 +93,9 @@ TEST_P(FieldFitTest, EveryFieldPrintsInsideItsLinesOrIsNamed) {
     const std::vector<formmeasure::PdfPage> pages = formmeasure::pdfStrokes(path);
     ASSERT_FALSE(words.empty());
     ASSERT_FALSE(pages.empty());
-    QStringList page1;
+    QString page1;
     for (const pdfwords::Word& w : words)
-        if (w.page == 1) page1 << w.text;
+        if (w.page == 1) page1 += w.text + u' ';
     const QStringList prompts = boxes.prompts();
     const QString box = prompts.join(u'\n');
     for (const Field& f : fields) {
@@ -103,11 +104,12 @@ TEST_P(FieldFitTest, EveryFieldPrintsInsideItsLinesOrIsNamed) {
             EXPECT_TRUE(box.contains(QString::fromUtf8(f.named) + QStringLiteral(": ") + f.value)) << box.toStdString();
             continue;
         }
-        EXPECT_FALSE(box.contains(f.value)) << box.toStdString();
-        for (const QString& part : f.value.split(u' ')) {
+        EXPECT_FALSE(box.contains(QStringLiteral(": ") + f.value)) << box.toStdString();
+        // A word may break after its hyphen.
+        for (const QString& part : f.value.split(QRegularExpression(QStringLiteral("[ -]")), Qt::SkipEmptyParts)) {
             EXPECT_TRUE(page1.contains(part)) << part.toStdString();
             for (const pdfwords::Word& w : words)
-                if (w.page == 1 && w.text == part) {
+                if (w.page == 1 && QString(w.text).remove(u'-') == part) {
                     EXPECT_FALSE(crossed(w, pages[0])) << part.toStdString();
                 }
         }

@@ -26,8 +26,8 @@ const std::array kRows{
     Row{K::Windchill, "Лист импорта Windchill", nullptr, -1, "windchill", "лист импорта Windchill", false, false,
         nullptr, nullptr, "", N::Specification, nullptr, 1, nullptr, nullptr, nullptr},
     Row{K::GroupSP, "Групповая спецификация", "Группова&я спецификация", 5, "gsp",
-        "групповая спецификация нескольких исполнений", false, true, "OutSpFor", &G::outSpFor, "", N::Specification,
-        &WorkWithEX::BuildGroupSP, 2, "gsp", nullptr, "sp"},
+        "групповая спецификация нескольких исполнений", false, true, "OutSpFor", &G::outSpFor, "",
+        N::GroupSpecification, &WorkWithEX::BuildGroupSP, 2, "gsp", nullptr, "sp"},
 };
 
 } // namespace

@@ -30,8 +30,10 @@ using Builder = void (*)(BookFill&);
 
 // How the workbook's name is made from the design's designation: the list of elements keeps a
 // code the designation already has; the specifications go by the designation alone, a list's by
-// the list's code; the others add their code.
-enum class Naming { OwnCode, Specification, WithCode };
+// the list's code; the others add their code. The group specification is the specification's
+// document by name, its files apart from the specification's by kGroupFileWord after that name.
+enum class Naming { OwnCode, Specification, WithCode, GroupSpecification };
+inline constexpr const char* kGroupFileWord = "групповая";
 
 struct Row {
     Kind kind;

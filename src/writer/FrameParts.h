@@ -23,6 +23,9 @@ inline constexpr Signer kSigners[] = {
     {2, nullptr, clsAttDoc::aAddf, clsAttDoc::aAddd},   {3, "Н. контр.", clsAttDoc::aNcon, clsAttDoc::aNcod},
     {4, "Утв.", clsAttDoc::aAppr, clsAttDoc::aAppd},
 };
+// The sheet-level name of a first sheet's name field, which marks where the form lies.
+inline constexpr const char* kNameField = "DocName";
+
 // On A4 and A3 they are form 2's last five rows.
 inline constexpr int kFirstSignerRow = sheetrows::kCopiedRow - std::size(kSigners);
 
@@ -66,12 +69,12 @@ inline QString area(const char* first, int firstRow, const char* last, int lastR
 // LibreOffice draws no line of a cell inside a merged area, so a line kept only there is lost.
 void linesOnBothSides(xl::Worksheet& sheet);
 
-// The first title block's fields (designation, name, литеры, firm, the signers' surnames) fitted
-// to their boxes: one too wide or too tall takes smaller letters, down to capitals of 1.8 mm on
-// paper, and breaks within its box where that makes it fit. A designation shrunk to its field
-// anywhere on the sheet only shrinks. The fields that even so do not fit, each as "field: text",
-// once.
-QStringList fitFields(xl::Worksheet& sheet);
+// The first title block's fields of the form (designation, name, литеры, firm, the customer's
+// fields, the signers' surnames) fitted to their boxes: one too wide or too tall takes smaller
+// letters, down to capitals of 1.8 mm on paper, and breaks within its box where that makes it fit.
+// A designation shrunk to its field anywhere on the sheet only shrinks. The fields that even so do
+// not fit, each as "field: text", once.
+QStringList fitFields(xl::Worksheet& sheet, sheetrows::Form form);
 
 // Merges each of the column spans ("D:N O:AB …") on every row from firstRow to lastRow of rows.
 void mergeSpans(xl::Range rows, const QString& spans, int firstRow, int lastRow);

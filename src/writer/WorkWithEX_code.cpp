@@ -54,11 +54,27 @@ QString DocumentCode(const DesignState::Snapshot& design, const QString& sOboz, 
     return base;
 }
 
-QString NameOfDocument(const DesignState::Snapshot& design, const QString& sTitle) {
+namespace {
+
+// The document's designation and code, `word` after them where given, then the change in brackets.
+QString NameWith(const DesignState::Snapshot& design, const QString& sTitle, const QString& word) {
     QString name = DocumentCode(design, design.attributes.get(clsAttDoc::aOboz), sTitle);
+    if (!word.isEmpty()) name = name.isEmpty() ? word : QString(name + u' ' + word);
     const QString izme = design.attributes.get(clsAttDoc::aIzme);
     if (!izme.isEmpty()) name += " (" + izme + ")";
     return name;
+}
+
+} // namespace
+
+QString NameOfDocument(const DesignState::Snapshot& design, const QString& sTitle) {
+    return NameWith(design, sTitle, {});
+}
+
+QString FileNameOfDocument(const DesignState::Snapshot& design, const QString& sTitle) {
+    const DocumentKinds::Row* kind = DocumentKinds::ByTitle(sTitle);
+    const bool apart = kind && kind->naming == DocumentKinds::Naming::GroupSpecification;
+    return NameWith(design, sTitle, apart ? QString::fromUtf8(DocumentKinds::kGroupFileWord) : QString());
 }
 
 namespace {

@@ -175,8 +175,11 @@ QStringList NewWorkbook(clsPelmar& writer, xl::Application* app, ProdTable& arrP
     if (!book || !book->ActiveSheet()) return {};
     xl::Worksheet& sheet = *book->ActiveSheet();
     const QString d = design.attributes.get(clsAttDoc::aOboz);
-    QString name;
-    clsPelmar::SkipFailing([&] { name = NameOfDocument(design, sTitle); });
+    QString name, fileName;
+    clsPelmar::SkipFailing([&] {
+        name = NameOfDocument(design, sTitle);
+        fileName = FileNameOfDocument(design, sTitle);
+    });
     build.name = name;
     clsPelmar::SkipFailing([&] { SheetNameSet(sheet, name, *report); });
     clsPelmar::SkipFailing([&] { writer.Blank(settings.fontName, settings.fontItalic, xl::SheetRef(&sheet)); });
@@ -211,7 +214,7 @@ QStringList NewWorkbook(clsPelmar& writer, xl::Application* app, ProdTable& arrP
     clsPelmar::SkipFailing([&] { book->Window().setZoom(75); });
     clsPelmar::SkipFailing([&] { book->Window().setWindowState(xl::xlMaximized); });
     session.Finish();
-    const QStringList written = SaveAndOpen(*book, vb::Trim(name), input.folder, design.file, input.files, *report);
+    const QStringList written = SaveAndOpen(*book, vb::Trim(fileName), input.folder, design.file, input.files, *report);
     sys::beep();
     return written;
 }

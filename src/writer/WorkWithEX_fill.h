@@ -96,6 +96,9 @@ void DocumentationSectionFill(const DocBuild& build, xl::Worksheet& oWorksheet, 
 // The name a generation gives the design's document of the kind, its sheet and its file: the full
 // designation with the change, if any, in brackets.
 QString NameOfDocument(const DesignState::Snapshot& design, const QString& sTitle);
+// The name its files take: the document's, with the kind's word after the designation where the
+// kind shares its document's name with another (the group specification with the specification).
+QString FileNameOfDocument(const DesignState::Snapshot& design, const QString& sTitle);
 // Where a generated workbook is saved: in the folder given, else beside the design's file, else in
 // the user's documents folder, under a name no file has yet (nor its PDF, `withPdf`), or the
 // document's own name when it is to `replace` the file there. A name to replace that holds a link,

@@ -6,6 +6,7 @@
 #include "writer/DocColumns.h"
 #include "writer/DocumentBuilders.h"
 #include "writer/DocumentName.h"
+#include "writer/RecordLines.h"
 #include "writer/clsPelmar.h"
 
 #include <algorithm>
@@ -101,6 +102,37 @@ void Merge(std::vector<Merged>& merged, const std::vector<Entry>& entries, size_
     }
 }
 
+// The printed millimetres of the formed designation column F:H, after Формат A:B, Зона C:D and
+// Поз. E.
+double DesignationFieldMm() {
+    constexpr int first = 5, last = 7;
+    double mm = 0;
+    for (int c = first; c <= last; ++c)
+        mm += groupspec::kFormColumnsMm[c];
+    return mm;
+}
+
+// A note to the document, which the specification writes over its designation and name merged:
+// here its lines in the designation column, each on its row, as wide as the column lets them.
+// Returns the rows taken; 0 for an entry that is no note.
+int WriteNote(xl::Worksheet& sheet, int row, const Entry& e, const ColumnNumbers& from, int to) {
+    xl::Worksheet& source = *e.sheet;
+    const xl::Rect* merge = source.mergeAt({e.first, from.oboz});
+    if (!merge || merge->right < from.name || e.positioned || e.qtyRow >= 0) return 0;
+    const xl::Range cell = source.Cells(e.first, from.oboz);
+    const QStringList lines = recordlines::fittedLines(cell.Text(), DesignationFieldMm(),
+                                                       source.styleAt({e.first, from.oboz}).font, xl::programFonts());
+    for (int i = 0; i < lines.size(); ++i) {
+        xl::Range line = sheet.Cells(row + i, to);
+        cell.Copy(line);
+        line.UnMerge();
+        line.setShrinkToFit(false);
+        line.setWrapText(false);
+        PutText(sheet, row + i, to, lines[i]);
+    }
+    return int(lines.size());
+}
+
 // The merged entries written from the group specification's first content row.
 void WriteMerged(xl::Worksheet& sheet, const std::vector<Merged>& merged, size_t executions) {
     const ColumnNumbers from = doccolumns::Numbered(doccolumns::Sp());
@@ -110,6 +142,10 @@ void WriteMerged(xl::Worksheet& sheet, const std::vector<Merged>& merged, size_t
     for (const Merged& m : merged) {
         const Entry& e = m.texts;
         xl::Worksheet& source = *e.sheet;
+        if (const int lines = WriteNote(sheet, row, e, from, to.oboz)) {
+            row += lines;
+            continue;
+        }
         const auto block = [&](int col) {
             return xl::Range(&source, xl::Rect{e.first, col, e.first + e.rows - 1, col});
         };

@@ -1,4 +1,5 @@
 #include "platform/vb/VbString.h"
+#include "writer/BaseExecution.h"
 #include "writer/WorkWithEX_fill.h"
 
 namespace WorkWithEX {
@@ -6,11 +7,6 @@ namespace WorkWithEX {
 namespace {
 
 const QString kNone = QStringLiteral("Отсутствуют");
-
-QString ExecHeading(const QString& sOboz, const QString& v, bool bBareBase) {
-    if (bBareBase && (v == u"00" || v == u"00.00")) return sOboz;
-    return sOboz + "-" + v;
-}
 
 void Centered(xl::Worksheet& sheet, int r, int c, const QString& text, bool underlined) {
     CellValueSet(sheet.Cells(r, c), text, xl::xlCenter,
@@ -51,7 +47,7 @@ void PE_PedaSectionWrite(const DocBuild& build, xl::Worksheet& oWorksheet, const
             for (int i = 0; i < 2; ++i)
                 RowsInsert(oWorksheet, ++r, 1);
         }
-        Centered(oWorksheet, r, colName, ExecHeading(sOboz, b, first), true);
+        Centered(oWorksheet, r, colName, execution::designation(sOboz, b), true);
         ExecLiteralRows(build, oWorksheet, arrProds, b, r);
         RowsInsert(oWorksheet, ++r, 1);
         pending = r + 1;
@@ -109,7 +105,7 @@ void SP_PedaSectionWrite(const DocBuild& build, xl::Worksheet& oWorksheet, const
             continue;
         }
         RowsInsert(oWorksheet, r, 1);
-        Centered(oWorksheet, r, colName, ExecHeading(sOboz, v, true), true);
+        Centered(oWorksheet, r, colName, execution::designation(sOboz, v), true);
         ExecLiteralRows(build, oWorksheet, arrProds, v, r);
         RowsInsert(oWorksheet, ++r, 1);
         const int i = r + 1;

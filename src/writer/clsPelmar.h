@@ -24,6 +24,9 @@ class clsFunc;
 namespace formgeometry {
 struct PageMargins;
 }
+namespace sheetrows {
+struct SheetRows;
+}
 
 // Document-state codes: the kind and layout a worksheet holds; edit layouts are the lower code of
 // each pair, finished forms the next one (the list of elements has two edit layouts for one form).
@@ -491,6 +494,10 @@ public:
     // count them, the blank rows above it down to Rmin taken out first; r comes back as its new row,
     // the result is the sheet it stands on. The alerts switch is restored on every path.
     int CarryOverOnNewPage(xl::Worksheet& oWorksheet, int& r, int nSod, int Rmin);
+    // A heading is never the last line of a sheet: the headings and empty rows a sheet of `pages`
+    // ends with, from the sheet starting at `from` on, go to the next sheet with the first row of
+    // the group they head, empty rows put in their place.
+    void KeepHeadingsWithRows(xl::Worksheet& sheet, const sheetrows::SheetRows& pages, int from);
     // Replaces every item total of a purchased-items edit sheet by a live sum of the item's
     // quantities, which are stored as numbers (yellow when they are none) and sorted by where they
     // are used. A failure shows one box; the rows already changed stay.

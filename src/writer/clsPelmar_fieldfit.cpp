@@ -3,10 +3,12 @@
 // where that makes it fit; a designation never breaks, anywhere on the sheet it only shrinks.
 #include "platform/excel/CellAddress.h"
 #include "platform/excel/FontResolver.h"
+#include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 #include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
 #include "writer/RecordLines.h"
+#include "writer/SheetRows.h"
 #include <algorithm>
 #include <cmath>
 
@@ -17,20 +19,81 @@ constexpr double kVerticalPaddingPt = 1.5;
 // The step a field's letters are made smaller by, points.
 constexpr double kSizeStep = 0.5;
 
-// The first-sheet title block's fields that have no caption of their own on the form, by the
-// address of their first cell in the A4 and the A3 frame.
+// A first-sheet field of the design's data: the address of its first cell on the form and the name
+// the user knows it by from the form or the stamp.
 struct TitleField {
-    const char* a4;
-    const char* a3;
+    const char* at;
     const char* name;
 };
-constexpr TitleField kTitleFields[] = {
-    {"M28", "AH28", "обозначение"}, {"M31", "AH31", "наименование"}, {"S32", "AN32", "литера"},
-    {"T32", "AO32", "литера"},      {"U32", "AP32", "литера"},       {"S33", "AN33", "организация"},
+
+// A form's first sheet: its fields, the signers' surname and role columns beside their rows, and
+// the name field, which the forming names on the sheet: a form moved by a column put in front of it
+// (the group specification's with its change-registration sheet) is found by it.
+struct FormFields {
+    std::vector<TitleField> fields;
+    int firstSignerRow, surnameColumn, roleColumn;
+    const char* nameField;
 };
 
-// The signer's surname and role columns of the A4 and the A3 frame.
-constexpr int kA4Surname = 6, kA4Role = 3, kA3Surname = 30, kA3Role = 28;
+const FormFields& formFields(sheetrows::Form form) {
+    static const FormFields a4{{{"M28", "обозначение"},
+                                {"M31", "наименование"},
+                                {"S32", "литера"},
+                                {"T32", "литера"},
+                                {"U32", "литера"},
+                                {"S33", "организация"},
+                                {"M24", "графа над графами заказчика"},
+                                {"O25", "литера заказчика"},
+                                {"S25", "утверждение документации"},
+                                {"M27", "индекс заказчика"},
+                                {"C25", "обозначение ЛУ"}},
+                               frames::kFirstSignerRow,
+                               6,
+                               3,
+                               "M31"};
+    static const FormFields a3{{{"AH28", "обозначение"},
+                                {"AH31", "наименование"},
+                                {"AN32", "литера"},
+                                {"AO32", "литера"},
+                                {"AP32", "литера"},
+                                {"AN33", "организация"},
+                                {"AH25", "графа над графами заказчика"},
+                                {"AI26", "литера заказчика"},
+                                {"AM26", "утверждение документации"},
+                                {"AH27", "индекс заказчика"},
+                                {"AB26", "обозначение ЛУ"}},
+                               frames::kFirstSignerRow,
+                               30,
+                               28,
+                               "AH31"};
+    static const FormFields groupSpec{{{"P19", "обозначение"},
+                                       {"P22", "наименование"},
+                                       {"Y23", "литера"},
+                                       {"Z23", "литера"},
+                                       {"AA23", "литера"},
+                                       {"Y24", "организация"},
+                                       {"R17", "литера заказчика"},
+                                       {"X17", "утверждение документации"},
+                                       {"P18", "индекс заказчика"},
+                                       {"J17", "обозначение ЛУ"}},
+                                      22,
+                                      12,
+                                      10,
+                                      "P22"};
+    switch (form) {
+    case sheetrows::Form::A3:
+        return a3;
+    case sheetrows::Form::GroupSpec:
+        return groupSpec;
+    default:
+        return a4;
+    }
+}
+
+xl::CellPos cellOf(const char* address) {
+    const xl::Rect at = xl::parseAddress(QLatin1String(address)).front();
+    return {at.top, at.left};
+}
 
 double columnMm(const xl::Worksheet& sheet, int col) {
     const xl::ColumnData* column = sheet.grid().column(col);
@@ -38,35 +101,35 @@ double columnMm(const xl::Worksheet& sheet, int col) {
     return formgeometry::libreOfficeColumnMm(sheet.Columns(col).ColumnWidth().value_or(0), 100);
 }
 
-bool isA3(const xl::Worksheet& sheet) {
-    return sheet.PageSetup().PaperSize == xl::xlPaperA3;
-}
-
-// The cells of the first sheet's title block that hold the design's fields: the table's and each
-// signer's surname.
-std::vector<xl::CellPos> titleFieldCells(const xl::Worksheet& sheet) {
-    const bool a3 = isA3(sheet);
-    std::vector<xl::CellPos> cells;
-    for (const TitleField& f : kTitleFields) {
-        const xl::Rect at = xl::parseAddress(QLatin1String(a3 ? f.a3 : f.a4)).front();
-        cells.push_back({at.top, at.left});
+// The columns the form stands moved by on the sheet, by where the name field is.
+int columnShift(xl::Worksheet& sheet, const FormFields& form) {
+    const int standard = cellOf(form.nameField).col;
+    try {
+        return sheet.Names().Item(QString::fromLatin1(frames::kNameField)).RefersToRange().Column() - standard;
+    } catch (const std::exception&) {
+        // A sheet without the name keeps its form where it was laid.
     }
-    for (const frames::Signer& signer : frames::kSigners)
-        cells.push_back({frames::kFirstSignerRow + signer.offset, a3 ? kA3Surname : kA4Surname});
-    return cells;
+    return 0;
 }
 
-// The field's name as the user knows it from the form, else its cell's address.
-QString fieldName(const xl::Worksheet& sheet, xl::CellPos p) {
-    const bool a3 = isA3(sheet);
-    const QString address = sheet.Cells(p.row, p.col).Address(false, false);
-    for (const TitleField& f : kTitleFields)
-        if (address == QLatin1String(a3 ? f.a3 : f.a4)) return QString::fromUtf8(f.name);
-    const int firstSigner = frames::kFirstSignerRow, lastSigner = firstSigner + int(std::size(frames::kSigners)) - 1;
-    if (p.col == (a3 ? kA3Surname : kA4Surname) && p.row >= firstSigner && p.row <= lastSigner)
-        if (const QString role = sheet.Cells(p.row, a3 ? kA3Role : kA4Role).Text(); !role.isEmpty()) return role;
-    return recordlines::isDesignation(sheet.Cells(p.row, p.col).Text()) ? QStringLiteral("обозначение")
-                                                                        : QStringLiteral("графа ") + address;
+// The first sheet's fields of the design's data, each with its name: the table's and each
+// signer's surname, named by the role beside it.
+std::vector<std::pair<xl::CellPos, QString>> titleFieldCells(xl::Worksheet& sheet, sheetrows::Form kind) {
+    const FormFields& form = formFields(kind);
+    const int shift = columnShift(sheet, form);
+    std::vector<std::pair<xl::CellPos, QString>> cells;
+    for (const TitleField& f : form.fields) {
+        const xl::CellPos p = cellOf(f.at);
+        cells.push_back({{p.row, p.col + shift}, QString::fromUtf8(f.name)});
+    }
+    for (const frames::Signer& signer : frames::kSigners) {
+        const int row = form.firstSignerRow + signer.offset;
+        const xl::Range surname = sheet.Cells(row, form.surnameColumn + shift);
+        const QString role = sheet.Cells(row, form.roleColumn + shift).Text();
+        cells.push_back({{row, surname.Column()},
+                         role.isEmpty() ? QStringLiteral("графа ") + surname.Address(false, false) : role});
+    }
+    return cells;
 }
 
 struct Field {
@@ -115,12 +178,12 @@ private:
 
 } // namespace
 
-QStringList frames::fitFields(xl::Worksheet& sheet) {
+QStringList frames::fitFields(xl::Worksheet& sheet, sheetrows::Form form) {
     const int zoom = sheet.PageSetup().Zoom > 0 ? sheet.PageSetup().Zoom : 100;
     const QString area = sheet.PageSetup().PrintArea;
     const xl::Rect printed = area.isEmpty() ? xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}
                                             : xl::parseAddress(area.mid(area.lastIndexOf(u'!') + 1)).front();
-    const std::vector<xl::CellPos> titleFields = titleFieldCells(sheet);
+    const std::vector<std::pair<xl::CellPos, QString>> titleFields = titleFieldCells(sheet, form);
     xl::FontResolver& fonts = xl::programFonts();
     struct Change {
         xl::CellPos at;
@@ -131,9 +194,14 @@ QStringList frames::fitFields(xl::Worksheet& sheet) {
     QStringList unfit;
     sheet.grid().forEachCell(printed, [&](xl::CellPos p, const xl::Cell& cell) {
         const xl::Style& style = sheet.styleAt(p);
-        // A text of runs (a литера with its subscript) keeps the sizes they give.
-        if (style.orientation != 0 || cell.runs()) return;
-        const bool titleField = std::find(titleFields.begin(), titleFields.end(), p) != titleFields.end();
+        // A text of runs (a литера with its subscript) keeps the sizes they give; a field the
+        // user hides is written white and never printed.
+        if (style.orientation != 0 || cell.runs() || style.font.color == xl::kWhite ||
+            style.font.themeColor == xl::xlThemeColorDark1)
+            return;
+        const auto named =
+            std::find_if(titleFields.begin(), titleFields.end(), [&](const auto& f) { return f.first == p; });
+        const bool titleField = named != titleFields.end();
         // Elsewhere the content rows are broken to their columns already; what they shrink is a
         // designation.
         if (!titleField && !style.shrinkToFit) return;
@@ -152,7 +220,9 @@ QStringList frames::fitFields(xl::Worksheet& sheet) {
         const Fitter fitter(field, text, fonts);
         xl::FontFormat font = style.font;
         if (fitter.fits(font, style.wrapText, style.shrinkToFit)) return;
-        const QString entry = fieldName(sheet, p) + QStringLiteral(": ") + QString(text).replace(u'\n', u' ');
+        // A field of the title block by its name; elsewhere the shrunk designation.
+        const QString entry = (titleField ? named->second : QStringLiteral("обозначение")) + QStringLiteral(": ") +
+                              QString(text).replace(u'\n', u' ');
         // A designation never breaks: it is shrunk to its field.
         if (designation) {
             if (fitter.fits(font, false, true))

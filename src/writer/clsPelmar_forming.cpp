@@ -95,6 +95,8 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
             if (nSod == SPA_EDIT)
                 MovingSectionsOnNewPage(oWorksheet, QStringLiteral("D"), {}, nSod, 1, QStringLiteral("Устанавливают п"),
                                         QStringLiteral("G"), QStringLiteral("E"));
+            if (const sheetrows::SheetRows* pages = sheetrows::editRowsOf(nSod))
+                KeepHeadingsWithRows(oWorksheet, *pages, 1);
             FormingA4(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         } else if (nSod == SPB_EDIT) {
             // The blank-row walk stops above the six heading rows.
@@ -103,10 +105,14 @@ bool clsPelmar::Forming(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Forming
             FormingSPB(oAD, oWorksheet, args, bDisableEvents, sbPanel);
         } else if (a3Layout(nSod)) {
             if (args.bPedaWithNewPage) MovingSectionsOnNewPage(oWorksheet, {}, sPeda, nSod, 2);
+            if (const sheetrows::SheetRows* pages = sheetrows::editRowsOf(nSod))
+                KeepHeadingsWithRows(oWorksheet, *pages, 1);
             FormingA3(oAD, oWorksheet, nSod, args, nPagesCount, bDisableEvents, sbPanel);
         }
         frames::linesOnBothSides(oWorksheet);
-        if (const QStringList unfit = frames::fitFields(oWorksheet); !unfit.isEmpty())
+        const sheetrows::SheetRows* rows = sheetrows::sheetRowsOf(nSod);
+        if (const QStringList unfit = rows ? frames::fitFields(oWorksheet, rows->form) : QStringList();
+            !unfit.isEmpty())
             mReport->failure(QStringLiteral("Документ \"%1\": текст не помещается в свою графу, даже сжатый "
                                             "он печатается буквами ниже 1,8 мм.")
                                  .arg(oAD && !oAD->get(clsAttDoc::aOboz).isEmpty() ? oAD->get(clsAttDoc::aOboz)

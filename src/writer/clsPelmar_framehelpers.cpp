@@ -35,7 +35,7 @@ QString clsPelmar::FormulaConcatenate(const QString& sRef, const QString& sText)
 }
 
 void clsPelmar::DocNameSet(xl::Worksheet& oSheet, const QString& sRefersTo) {
-    const QString name = QStringLiteral("DocName");
+    const QString name = QString::fromLatin1(frames::kNameField);
     try {
         xl::Names names = oSheet.Names();
         for (int i = names.Count(); i >= 1; --i)

@@ -75,6 +75,9 @@ void clsPelmar::FormingSPB(clsAttDoc* oAD, xl::Worksheet& oWorksheet, const Form
 }
 
 bool clsPelmar::FormingSPBGroups(xl::Worksheet& sheet) {
+    // The table's headings kept with their rows before it is copied into blocks, which keep their
+    // own as they are laid.
+    KeepHeadingsWithRows(sheet, kRows, kRows.firstContentRow());
     // 1
     const xl::Range used = sheet.UsedRange();
     const int R0 = used.RowsCount();
@@ -114,6 +117,7 @@ bool clsPelmar::FormingSPBGroups(xl::Worksheet& sheet) {
             xl::Range numbers = span(sheet, 2, group.first, 2, group.last);
             numbers.Copy(sheet.Cells(B, 6));
             numbers.Clear();
+            KeepHeadingsWithRows(sheet, kRows, B);
         }
         return true;
     }

@@ -4,6 +4,7 @@
 #include "core/clsFunc.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/vb.h"
+#include "writer/BaseExecution.h"
 #include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
 #include "writer/clsPelmar.h"
@@ -177,6 +178,11 @@ void clsPelmar::FormingSPBFirst(SpbRun& run) {
             if (!base.isEmpty()) WriteText(designation.Cells(1, 1), base + u'-');
         }
     }
+    // The executions' numbers under it, the base one by its mark.
+    xl::Range numbers = R("O4:AB4");
+    for (int c = 1; c <= numbers.ColumnsCount(); ++c)
+        if (const QString number = numbers.Cells(1, c).Text(); execution::isBase(number))
+            WriteText(numbers.Cells(1, c), execution::columnHead(number));
 
     // 8: the title block, right part
     xl::Range oboz = R("P19:AE21");
@@ -184,6 +190,7 @@ void clsPelmar::FormingSPBFirst(SpbRun& run) {
     if (oAD) PutFrameValue(oboz, ref(clsAttDoc::aOboz));
     oboz.Font().setSize(size(18, 20, 22, 20));
     oboz.setVerticalAlignment(xl::xlCenter);
+    DesignationField(oboz);
     xl::Range name = R("P22:X26");
     name.Merge();
     if (oAD) {

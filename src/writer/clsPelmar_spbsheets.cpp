@@ -159,6 +159,7 @@ void clsPelmar::FormingSPBNextBlock(SpbRun& run, xl::Range oBlock, int s) {
     oboz.Merge();
     oboz.setVerticalAlignment(xl::xlCenter);
     if (oAD) PutFrameValue(oboz, oAD->getRef(clsAttDoc::aOboz));
+    DesignationField(oboz);
     xl::Range caption = B("AE23:AE24");
     caption.Merge();
     PutFrameValue(caption, RusOrEng(QStringLiteral("Лист")));

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace WorkWithEX;
 
@@ -250,6 +251,34 @@ TEST_F(PeSheet, NewWorkbookNamedAfterTheDesignationAndCode) {
     }
     EXPECT_EQ(app.Workbooks().Count(), 4) << "every run makes a workbook of its own";
     EXPECT_EQ(app.Calculation(), xl::xlCalculationAutomatic) << "the speed switches are restored";
+    EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
+}
+
+// The group specification is the specification's document by name but not by file: made in one
+// run beside it, each writes its own workbook and PDF, neither over the other.
+TEST_F(PeSheet, GroupSpecificationAndSpecificationWriteFilesOfTheirOwn) {
+    Design({{"R1", "Резистор", "Р1-12-", "1 кОм", "ОЖ0.467.093 ТУ"}});
+    prods = {{"00", "", ""}, {"01", "", ""}};
+    settings.SetLayout(GenerationSettings::printLayout);
+    clsAttDoc attributes;
+    attributes.let(clsAttDoc::aOboz, "АБВГ.123456.001");
+    QTemporaryDir folder;
+    QStringList written;
+    for (const char* kind : {"Спецификация", "Групповая спецификация"})
+        written << DocumentFill({.design = WithAttributes(attributes),
+                                 .title = kind,
+                                 .executions = prods,
+                                 .folder = folder.path(),
+                                 .files = {.workbook = true, .pdf = true, .replace = true},
+                                 .settings = settings})
+                       .written;
+    QStringList names;
+    for (const QString& path : written) {
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+        names << QFileInfo(path).fileName();
+    }
+    EXPECT_EQ(names, QStringList({"АБВГ.123456.001.xlsx", "АБВГ.123456.001.pdf", "АБВГ.123456.001 групповая.xlsx",
+                                  "АБВГ.123456.001 групповая.pdf"}));
     EXPECT_TRUE(boxes.prompts().isEmpty()) << boxes.prompts().join("\n").toStdString();
 }
 

@@ -98,6 +98,24 @@ TEST_F(FormingSPBTest, OneSheetWithoutAttributeSetForPrint) {
     EXPECT_EQ(usedRows(), 27);
 }
 
+// The base execution heads its column «–» under the designation followed by "-", as ESKD marks
+// it; the others their numbers.
+TEST_F(FormingSPBTest, TheBaseExecutionIsHeadedByTheDash) {
+    clsFunc func;
+    writer.Func(&func);
+    editSheet(3, 3);
+    const char* numbers[] = {"00", "01", "02"};
+    for (int i = 0; i < 3; ++i)
+        sheet->Cells(2, 6 + i).setValue(QString::fromLatin1(numbers[i]));
+    ad.let(clsAttDoc::aOboz, QStringLiteral("АБВГ.468179.001"));
+    form(&ad);
+    EXPECT_EQ(boxes.prompts(), QStringList());
+    EXPECT_EQ(text("T3"), "АБВГ.468179.001-");
+    const std::pair<const char*, const char*> heads[] = {{"O4", "–"}, {"P4", "01"}, {"Q4", "02"}};
+    for (const auto& [cell, head] : heads)
+        EXPECT_EQ(text(cell), QString::fromUtf8(head)) << cell;
+}
+
 TEST_F(FormingSPBTest, FollowingSheetsOfSeventeenRows) {
     struct Case {
         int rows;

@@ -3,8 +3,9 @@
 // saved as text (a line per record) or binary (a compound file whose "FileHeader" stream holds the
 // records, each a 4-byte little-endian length whose top byte is a flag, then the "|KEY=VALUE|…"
 // text in the Windows code page and a NUL; "Additional" holds records saved after them, harnesses
-// for instance, after a header record of its own). The lines of both read alike, so every rule of
-// the reader holds for both: a binary record's keys, written in mixed case, are put in capitals.
+// for instance, after a header record of its own, whose owner indices count within that stream). The lines of both read
+// alike, so every rule of the reader holds for both: a binary record's keys, written in mixed case, are put in
+// capitals.
 //
 // A binary sheet keeps the compound file as read and where each line's record stands, so that a
 // write-back can rewrite only the records that changed and keep every other byte of the file.
@@ -29,7 +30,9 @@ struct RecordPlace {
 
 struct Binary {
     cfb::CompoundFile file;
-    QList<RecordPlace> places; // of every line, line 0 the header record
+    // Of every line, line 0 the header record; after a write-back that added records the lines'
+    // order is no longer the file's, nor a line's index its record's.
+    QList<RecordPlace> places;
 };
 
 struct Sheet {
@@ -54,11 +57,14 @@ Sheet Records(cfb::CompoundFile file);
 // A binary record's text as the reader takes it: each field's name in capitals, its value kept.
 QString KeysInCapitals(QString record);
 
-// The binary sheet's compound file with the lines written into it: the record of each line that
-// differs from the one read is rewritten in place, lines after the last record read are appended
-// to "FileHeader" (the write-back adds parameters at the sheet's end, so no record moves), and every
-// other byte of every stream stays as read. vb::Error saying why where the file could not keep
-// what it holds: lines taken out, or appended where the records read do not end "FileHeader".
-cfb::CompoundFile Written(const Binary& binary, const QStringList& lines);
+// The binary sheet with the lines written into it: the record of each line that differs from the
+// one read is rewritten in place, lines after the last record read are new records of "FileHeader",
+// each put among its owner's records as the CAD program saves them, every owner index there
+// renumbered to match and the header record's count grown; every other byte of every stream stays
+// as read. The places are those of the lines given, new ones too, so that a later write-back of the
+// same lines finds each record whatever its index in the file. vb::Error saying why where the file
+// could not keep what it holds: lines taken out, a new record whose owner is no record of
+// "FileHeader", a record flagged binary that would have to change.
+Binary Written(const Binary& binary, const QStringList& lines);
 
 } // namespace SchSheetFile

@@ -41,7 +41,8 @@ QString withText(const QString& sLine, const QString& sText) {
 
 // Writes the pieces of a text into the parameters of one owner on a sheet: the pieces it has take
 // the new pieces (surplus numbered ones go empty), missing pieces become hidden parameters
-// appended at the end of the sheet, so that no record changes its index. A parameter that is not
+// appended after the sheet's lines, so that no line changes its index (a binary sheet's file holds
+// them among their owner's records). A parameter that is not
 // `numbered` is read from its plain name only. True when a line changed; `appended` is set when
 // lines were added, after which the sheet's index and header wait for `reindex`.
 bool writeParameter(SheetSlot& slot, const QString& sOwner, const QString& sBase, const QStringList& pieces,
@@ -235,26 +236,25 @@ void SaveChangedFiles() {
     };
     QList<Pending> pending;
     // The binary sheets as written, to be the loaded ones once every file is saved.
-    QList<std::pair<SheetSlot*, SchSheetFile::Sheet>> binaries;
+    QList<std::pair<SheetSlot*, std::shared_ptr<const SchSheetFile::Binary>>> binaries;
     for (SheetSlot& slot : arrSheetLines) {
         if (!slot.inUse() || !slot.changed) continue;
         const QStringList lines = slot.lines.mid(0, slot.lastLine + 1);
         if (slot.binary) {
-            cfb::CompoundFile file;
+            SchSheetFile::Binary written;
             try {
-                file = SchSheetFile::Written(*slot.binary, lines);
+                written = SchSheetFile::Written(*slot.binary, lines);
             } catch (const vb::Error& e) {
                 throw vb::Error(vb::errPermissionDenied, QStringLiteral("Лист ") + slot.path +
                                                              QStringLiteral(" сохранён в двоичном формате и не "
                                                                             "записан: ") +
                                                              e.description() + u'.');
             }
-            QByteArray bytes = file.toBytes();
+            QByteArray bytes = written.file.toBytes();
             // A sheet whose records all read as loaded is left as it lies.
             if (bytes == slot.binary->file.toBytes()) continue;
-            SchSheetFile::Sheet written = SchSheetFile::Records(std::move(file));
             pending.append({slot.path, std::move(bytes)});
-            binaries.append({&slot, std::move(written)});
+            binaries.append({&slot, std::make_shared<const SchSheetFile::Binary>(std::move(written))});
             continue;
         }
         // Each file as it lies, unchanged since the load, so that the lines nobody edited keep
@@ -284,7 +284,7 @@ void SaveChangedFiles() {
     };
     vb::writeFiles(set);
     for (auto& [slot, written] : binaries)
-        slot->binary = std::move(written.binary);
+        slot->binary = std::move(written);
     RememberFileStamps();
 }
 

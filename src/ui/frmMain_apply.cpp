@@ -20,6 +20,27 @@
 #include <QTreeWidget>
 #include <exception>
 
+namespace {
+
+// One title given to parts of different kinds (all selected, Enter on one made name) is asked
+// about first: capacitors renamed "Резистор" at one key are no edit anyone means.
+bool titleForKindsAgreed(const QList<int>& targets, const QString& title) {
+    QStringList kinds;
+    for (const int index : targets)
+        if (const QString kind = Common::arrComponents[size_t(index)]->Char(); !kinds.contains(kind)) kinds << kind;
+    if (kinds.size() < 2) return true;
+    kinds.sort();
+    QApplication::restoreOverrideCursor();
+    const auto wait = qScopeGuard([] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+    return Start::AskQuestion(
+               QStringLiteral("Выделены компоненты разных видов: %1.").arg(kinds.join(QStringLiteral(", "))) +
+                   vb::vbCrLf +
+                   QStringLiteral("Присвоить наименование «%1» всем %2 компонентам?").arg(title).arg(targets.size()),
+               vb::vbYesNo + vb::vbDefaultButton2) == vb::vbYes;
+}
+
+} // namespace
+
 void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
     if (Start::bBusy || bEditorFilling || applying_ || lvComp->topLevelItemCount() == 0) return;
     QTreeWidgetItem* shownRow = selectedRow();
@@ -67,6 +88,12 @@ void frmMain::AttrToArrToLV(const QString& sAttrName, QLineEdit* txtAttr) {
     } catch (const std::exception& error) {
         Start::ShowError(QStringLiteral("AttrToArrToLV: ") + vb::Description(error));
         return;
+    }
+    if (sAttrName.compare(Start::arrAttrNames[0][1], Qt::CaseInsensitive) == 0) {
+        QList<int> targets;
+        for (const Listed& item : std::as_const(listed))
+            if (item.target) targets << item.index;
+        if (!titleForKindsAgreed(targets, e)) return;
     }
 
     const int caret = txtAttr->cursorPosition();

@@ -378,6 +378,13 @@ void frmMain::mnuViewFontHeight_Click(int index) {
 }
 
 void frmMain::mnuViewRefresh_Click() {
+    // The edits not yet written into the design are the user's work: reading it anew drops them.
+    if ((AttrIsChanged() || bNotesChanged) &&
+        Start::AskQuestion(QStringLiteral("Изменения, внесённые после загрузки, не записаны и при обновлении будут "
+                                          "потеряны.") +
+                               vb::vbCrLf + QStringLiteral("Обновить и отказаться от изменений?"),
+                           vb::vbYesNo + vb::vbDefaultButton2) != vb::vbYes)
+        return;
     Start::bBusy = true;
     Start::SetMainFormReady(false);
     guarded([&] { UpdateData(); });

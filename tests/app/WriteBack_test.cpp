@@ -3,6 +3,7 @@
 // nobody edited kept byte for byte; refusals that leave the files and the edits as they were.
 #include "StartSupport.h"
 #include "common/AsUser.h"
+#include "common/BinarySheetRecords.h"
 #include "common/FullDisk.h"
 #include "common/OleFile.h"
 #include "common/SyscallWatch.h"
@@ -36,7 +37,6 @@
 #include <QThread>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QtEndian>
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -638,19 +638,9 @@ TEST_F(WriteBack, AReadOnlySheetIsRefusedAndNoFileChanges) {
     boxes.answers = {vb::vbNo};
 }
 
-// The records of a binary sheet's "FileHeader" stream, each with its length word.
-QList<QByteArray> records(const QByteArray& stream) {
-    QList<QByteArray> out;
-    for (qsizetype at = 0; at + 4 <= stream.size();) {
-        const qsizetype size = qFromLittleEndian<quint32>(stream.constData() + at) & 0x00FFFFFF;
-        out << stream.mid(at, 4 + size);
-        at += 4 + size;
-    }
-    return out;
-}
-
 // The same streams before and after, every one but "FileHeader" as it was, and there every record
-// as it was but the header's record count, the edited type and the appended parameter.
+// as it was but the header's record count, the owner indices after the parameter added among R1's
+// records, which name the same records as before, and the edited type.
 void expectOnlyEditedRecords(const olefile::Reading& before, const olefile::Reading& after) {
     ASSERT_TRUE(before.ok && after.ok) << after.error.toStdString();
     EXPECT_EQ(after.streams.keys(), before.streams.keys());
@@ -659,27 +649,27 @@ void expectOnlyEditedRecords(const olefile::Reading& before, const olefile::Read
             EXPECT_EQ(after.streams.value(name), before.streams.value(name)) << name.toStdString();
         }
     }
-    const QList<QByteArray> old = records(before.streams.value("FileHeader"));
-    const QList<QByteArray> now = records(after.streams.value("FileHeader"));
-    ASSERT_GE(now.size(), old.size());
-    QStringList changed; // where, and the parameter's name and text
-    for (qsizetype i = 0; i < now.size(); ++i)
-        if (i >= old.size() || now[i] != old[i])
-            changed << (i == 0           ? "header"
-                        : i < old.size() ? "in place "
-                                         : "appended ") +
-                           vb::decode(now[i].mid(4).chopped(1), vb::Encoding::Windows1251).section("|NAME=", 1);
-    // The header's record count, the type of R1 and of the resistors of its type, and the parameter
-    // R1 had not.
-    changed.removeDuplicates();
-    EXPECT_EQ(changed,
-              QStringList({"header", "in place Type1|TEXT=Р1-12-0,25", "appended Addit|TEXT=Поверхностный монтаж"}));
+    const binaryrecords::Change change =
+        binaryrecords::compare(binaryrecords::texts(before.streams.value("FileHeader")),
+                               binaryrecords::texts(after.streams.value("FileHeader")),
+                               [](const QString& record) { return binaryrecords::field(record, "NAME") == "Addit"; });
+    ASSERT_EQ(change.added.size(), 1);
+    EXPECT_EQ(binaryrecords::decoded(binaryrecords::texts(after.streams.value("FileHeader"))[change.added[0]])
+                  .section("|NAME=", 1),
+              "Addit|TEXT=Поверхностный монтаж");
+    // The type of R1 and of the resistors of its type.
+    QStringList edited;
+    for (const QString& record : change.edited)
+        edited << record.section("|NAME=", 1);
+    edited.removeDuplicates();
+    EXPECT_EQ(edited, QStringList({"Type1|TEXT=Р1-12-0,25"}));
 }
 
 // The example's Top sheet saved binary takes an edit of R1 by Ctrl+U record by record: an
 // independent reader finds the same streams, every one but "FileHeader" as it was, and there every
-// record as it was but the header's record count, R1's edited parameter and the one appended; the
-// sheet reads back with the edit. A killed write-back leaves the sheet old or new.
+// record as it was but the header's record count, R1's edited parameter, the one added among R1's
+// records and the owner indices renumbered after it; the sheet reads back with the edit. A killed write-back leaves the
+// sheet old or new.
 TEST_F(WriteBack, ABinarySheetKeepsEveryRecordButTheEditedOnes) {
     const QString project = copyExample();
     const QString top = root.path() + "/Example/Top.SchDoc";

@@ -1,10 +1,18 @@
 // Sheets saved binary read as the same sheets saved as text: the same records, components, boxes
 // and account; a damaged or foreign compound file told once by its own reason.
 #include "AltiumTestSupport.h"
+#include "common/BinarySheetRecords.h"
+#include "common/OleFile.h"
+#include "common/RealDesigns.h"
 #include "import/CommonASCII.h"
 #include "import/LoadAccount.h"
+#include "import/SchSheetFile.h"
+#include "import/WriteBack.h"
 
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QtEndian>
 
 using namespace altium;
 using WorkWithAD::arrRefDesAD;
@@ -183,30 +191,243 @@ TEST_F(BinarySheets, AnEditedRecordKeepsItsNamesAsSpelt) {
     EXPECT_EQ(comp("R1")->aValue(), "22 кОм");
 }
 
-// A write-back that a binary sheet could not keep as it was is refused naming the sheet and why,
-// and the file keeps its bytes: here a parameter to append where records the reader took from the
-// further stream end the sheet.
-TEST_F(BinarySheets, WhatABinarySheetCannotKeepIsRefusedNamingIt) {
-    cfb::CompoundFile file;
-    file.addStream("FileHeader", binaryRecords({BinaryHeader + "|WEIGHT=3", sheet(0), component("RES"),
-                                                designator(2, "R1", 1, 1), param(2, "Title", "Резистор")}));
-    file.addStream("Additional", binaryRecords({BinaryHeader, "|RECORD=215|OWNERINDEX=0"}));
-    const QString path = folder.writeBytes("b.SchDoc", file.toBytes());
+// A sheet as its CAD program saves it: every component's records end with its implementation list
+// (44 and what it owns), a sheet parameter names no owner, and "Additional" holds a harness whose
+// entries name their owner by its index within that stream.
+const QStringList SavedRecords{BinaryHeader + "|Weight=14",
+                               "|RECORD=31|SheetStyle=0",
+                               "|RECORD=41|OwnerPartId=-1|Name=SheetNumber|Text=1",
+                               "|RECORD=1|LibReference=RES|CurrentPartId=1|Location.X=10|Location.Y=20",
+                               "|RECORD=2|OwnerIndex=2|OwnerPartId=1|Name=1",
+                               "|RECORD=34|OwnerIndex=2|Location.X=1|Location.Y=1|Text=R1|Name=Designator",
+                               "|RECORD=41|OwnerIndex=2|IndexInSheet=-1|Name=Comment|Text=10k",
+                               "|RECORD=44|OwnerIndex=2",
+                               "|RECORD=45|OwnerIndex=6|ModelName=R0805",
+                               "|RECORD=46|OwnerIndex=7",
+                               "|RECORD=1|LibReference=CAP|CurrentPartId=1",
+                               "|RECORD=34|OwnerIndex=9|Location.X=2|Location.Y=2|Text=C1|Name=Designator",
+                               "|RECORD=41|OwnerIndex=9|Name=TitAD|Text=Конденсатор",
+                               "|RECORD=44|OwnerIndex=9",
+                               "|RECORD=27|LineWidth=1|LocationCount=2|X1=0|Y1=0|X2=5|Y2=0"};
+const QStringList Harness{BinaryHeader + "|Weight=3", "|RECORD=215|IndexInSheet=5|Location.X=1",
+                          "|RECORD=216|OwnerIndexAdditionalList=T|Name=A",
+                          "|RECORD=217|OwnerIndex=0|OwnerIndexAdditionalList=T|Text=H"};
+
+class BinaryWriteBack : public BinarySheets {
+protected:
+    BinaryWriteBack() { Start::arrAttrNames[0][1] = QStringLiteral("TitAD"); }
+    // The sheet saved with the records of "FileHeader" given; its path.
+    QString save(const QByteArray& fileHeader) {
+        cfb::CompoundFile file;
+        file.addStream("FileHeader", fileHeader);
+        file.addStream("Storage", binaryRecords({"|HEADER=Icon storage|WEIGHT=0"}));
+        file.addStream("Additional", binaryRecords(Harness));
+        saved = file;
+        return folder.writeBytes("b.SchDoc", file.toBytes());
+    }
+    void writeBack() {
+        int nDoc = 0, nComps = 0, nAttrs = 0;
+        WorkWithAD::AttributesToAD(prods, notes, nDoc, nComps, nAttrs);
+        WorkWithAD::SaveChangedFiles();
+    }
+    cfb::CompoundFile written() {
+        QString error;
+        std::optional<cfb::CompoundFile> file = cfb::CompoundFile::read(folder.bytes("b.SchDoc"), error);
+        EXPECT_TRUE(file) << error.toStdString();
+        return file ? *file : cfb::CompoundFile();
+    }
+
+    // The texts of a stream's records, checked as bytes too.
+    static void expectRecords(const QByteArray& stream, const QStringList& expected) {
+        QStringList texts;
+        for (qsizetype at = 0; at + 4 <= stream.size();) {
+            const qsizetype size = qFromLittleEndian<quint32>(stream.constData() + at) & 0x00FFFFFF;
+            texts << vb::decode(stream.mid(at + 4, size).chopped(1), vb::Encoding::Windows1251);
+            at += 4 + size;
+        }
+        EXPECT_EQ(texts.join("\n").toStdString(), expected.join("\n").toStdString());
+        EXPECT_EQ(stream, binaryRecords(expected));
+    }
+
+    cfb::CompoundFile saved;
+};
+
+// A title and a type added to a component go among its records, before its implementation list,
+// as the CAD program saves a parameter added last; every owner index after them is renumbered, the
+// header counts two records more, and the further streams keep their bytes. A second write-back of
+// the same load, the file's indices no longer the lines', finds every record again.
+TEST_F(BinaryWriteBack, NewParametersGoAmongTheirOwnersRecords) {
+    const QString path = save(binaryRecords(SavedRecords));
+    load(path);
+    ASSERT_TRUE(comp("R1") && comp("C1")) << boxes.prompts().join("\n").toStdString();
+    comp("R1")->aTitle("Резистор");
+    comp("R1")->aType1("Р1-12");
+    writeBack();
+
+    const QString added = "|RECORD=41|OwnerIndex=2|OWNERPARTID=-1|LOCATION.X=10|LOCATION.Y=20|ISHIDDEN=T|";
+    QStringList expected = SavedRecords;
+    expected[0] = BinaryHeader + "|Weight=16";
+    expected.insert(7, added + "Name=TitAD|Text=Резистор");
+    expected.insert(8, added + "Name=Type1|Text=Р1-12");
+    expected[10] = "|RECORD=45|OwnerIndex=8|ModelName=R0805";
+    expected[11] = "|RECORD=46|OwnerIndex=9";
+    expected[13] = "|RECORD=34|OwnerIndex=11|Location.X=2|Location.Y=2|Text=C1|Name=Designator";
+    expected[14] = "|RECORD=41|OwnerIndex=11|Name=TitAD|Text=Конденсатор";
+    expected[15] = "|RECORD=44|OwnerIndex=11";
+    cfb::CompoundFile file = written();
+    expectRecords(file.stream("FileHeader"), expected);
+    for (const QString stream : {"Storage", "Additional"})
+        EXPECT_EQ(file.stream(stream), saved.stream(stream)) << stream.toStdString();
+
+    // Without a new load: the title edited in place, a type added to C1 after R1's new records.
+    comp("R1")->aTitle("Резистор С2-33");
+    comp("C1")->aType1("К10-17");
+    writeBack();
+    expected[0] = BinaryHeader + "|Weight=17";
+    expected[7] = added + "Name=TitAD|Text=Резистор С2-33";
+    expected.insert(15, "|RECORD=41|OwnerIndex=11|OWNERPARTID=-1|LOCATION.X=|LOCATION.Y=|ISHIDDEN=T|Name=Type1|"
+                        "Text=К10-17");
+    file = written();
+    expectRecords(file.stream("FileHeader"), expected);
+    EXPECT_EQ(file.stream("Additional"), saved.stream("Additional"));
+
+    test::resetLoad();
+    Start::bFromAD = true;
+    Start::arrAttrNames[0][1] = QStringLiteral("TitAD");
+    Common::arrComponents = {nullptr};
+    load(path);
+    ASSERT_TRUE(comp("R1") && comp("C1"));
+    EXPECT_EQ(comp("R1")->aTitle(), "Резистор С2-33");
+    EXPECT_EQ(comp("R1")->aType1(), "Р1-12");
+    EXPECT_EQ(comp("C1")->aTitle(), "Конденсатор");
+    EXPECT_EQ(comp("C1")->aType1(), "К10-17");
+}
+
+// A write-back the binary sheet could not keep as it was is refused naming the sheet and why, and
+// the file keeps its bytes: a record flagged binary stands after the place of a new parameter, and
+// its owner index is no text to renumber.
+TEST_F(BinaryWriteBack, WhatABinarySheetCannotKeepIsRefusedNamingIt) {
+    QByteArray flagged(4, '\0');
+    qToLittleEndian<quint32>(0x01000000 | 6, flagged.data());
+    flagged += QByteArray("\x02\x00\x00\x00\x09\x00", 6);
+    QStringList records = SavedRecords;
+    records[0] = BinaryHeader + "|Weight=15";
+    const QString path = save(binaryRecords(records) + flagged);
     const QByteArray before = folder.bytes("b.SchDoc");
     load(path);
-    ASSERT_TRUE(comp("R1"));
-    comp("R1")->aSupp("Завод");
-    int nDoc = 0, nComps = 0, nAttrs = 0;
-    WorkWithAD::AttributesToAD(prods, notes, nDoc, nComps, nAttrs);
+    ASSERT_TRUE(comp("C1"));
+    comp("C1")->aSupp("Завод");
     try {
-        WorkWithAD::SaveChangedFiles();
+        writeBack();
         ADD_FAILURE() << "saved";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.description(), "Лист " + path +
                                        " сохранён в двоичном формате и не записан: новые параметры некуда добавить: "
-                                       "записи листа не заканчивают поток FileHeader.");
+                                       "запись 15 после места вставки не текстовая, ссылку на владельца в ней не "
+                                       "перенумеровать.");
     }
     EXPECT_EQ(folder.bytes("b.SchDoc"), before);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The binary sheets of the real designs whose further stream holds records, each chosen alone in
+// a copy of its folder: one component without a title given a title and a type (its type read
+// from the library reference, no parameter of its own). The program reads them
+// back; an independent reader of compound files finds every stream but "FileHeader" as it was,
+// and there the new records among the component's own; no other file changes.
+TEST_F(BinaryWriteBack, RealSheetsWithFurtherRecordsTakeNewParameters) {
+    ZELT_NEED_REAL_DESIGNS();
+    if (olefile::python().isEmpty())
+        GTEST_SKIP() << "python3-olefile, the independent reader of compound files, is not installed "
+                        "(scripts/install-deps.sh --test)";
+    QStringList sheets;
+    QDirIterator it(realdesigns::folder() + "/altium", {"*.SchDoc"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const SchSheetFile::Sheet sheet = SchSheetFile::Read(path);
+        if (sheet.binary && std::any_of(sheet.binary->places.cbegin(), sheet.binary->places.cend(),
+                                        [](const auto& place) { return place.stream == "Additional"; }))
+            sheets << path;
+    }
+    sheets.sort();
+    ASSERT_FALSE(sheets.isEmpty()) << "no binary sheet with further records";
+    const QString title = "Резистор тестовый";
+    const QString type = "Р1-12-0,25";
+    for (const QString& source : sheets) {
+        SCOPED_TRACE(source.toStdString());
+        Folder copy;
+        const QDir from = QFileInfo(source).dir();
+        for (const QString& name : from.entryList({"*.SchDoc"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(from.filePath(name), copy.path(name)));
+        const QString path = copy.path(QFileInfo(source).fileName());
+        test::resetLoad();
+        Start::bFromAD = true;
+        Start::arrAttrNames[0][1] = "TitAD";
+        Common::arrComponents = {nullptr};
+        load(path);
+        WriteBack::loadedDocument = {Start::oAttDoc, prods, notes};
+        std::shared_ptr<clsComponentSCH> part;
+        for (const auto& c : comps())
+            if (c->SheetIndex == 0 && !c->ThisFuncGroup && c->aTitle().isEmpty()) {
+                part = c;
+                break;
+            }
+        // A sheet of harnesses and wires alone holds no part to name.
+        if (!part) {
+            EXPECT_TRUE(std::none_of(comps().cbegin(), comps().cend(), [](const auto& c) {
+                return c->SheetIndex == 0;
+            })) << "no component without a title";
+            continue;
+        }
+        const QString refDes = part->RefDes;
+        part->aTitle(title);
+        part->aType1(type);
+        try {
+            writeBack();
+        } catch (const vb::Error& e) {
+            ADD_FAILURE() << e.description().toStdString();
+            continue;
+        }
+
+        const std::optional<olefile::Reading> before = olefile::read(fileBytes(source));
+        const std::optional<olefile::Reading> after = olefile::read(copy.bytes(QFileInfo(source).fileName()));
+        ASSERT_TRUE(before && before->ok && after && after->ok) << (after ? after->error.toStdString() : "");
+        EXPECT_EQ(after->streams.keys(), before->streams.keys());
+        for (const QString& name : before->streams.keys()) {
+            if (name != "FileHeader") {
+                EXPECT_EQ(after->streams.value(name), before->streams.value(name)) << name.toStdString();
+            }
+        }
+        const binaryrecords::Change change = binaryrecords::compare(
+            binaryrecords::texts(before->streams.value("FileHeader")),
+            binaryrecords::texts(after->streams.value("FileHeader")), [&](const QString& record) {
+                const QString text = binaryrecords::decoded(record);
+                return binaryrecords::field(text, "RECORD") == "41" &&
+                       binaryrecords::field(text, "Text").value_or("") ==
+                           (binaryrecords::field(text, "Name") == "TitAD" ? title : type);
+            });
+        EXPECT_EQ(change.edited, QStringList());
+        const qsizetype added = change.added.size();
+        EXPECT_GE(added, 2);
+        for (const QString& name : from.entryList({"*.SchDoc"}, QDir::Files)) {
+            if (name != QFileInfo(source).fileName()) {
+                EXPECT_EQ(copy.bytes(name), fileBytes(from.filePath(name))) << name.toStdString();
+            }
+        }
+
+        test::resetLoad();
+        Start::bFromAD = true;
+        Start::arrAttrNames[0][1] = "TitAD";
+        Common::arrComponents = {nullptr};
+        load(path);
+        ASSERT_TRUE(comp(refDes)) << refDes.toStdString();
+        EXPECT_EQ(comp(refDes)->aTitle(), title);
+        EXPECT_EQ(comp(refDes)->aType1(), type);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -128,6 +129,60 @@ TEST_F(Apply, ShowingTheComponentAgainKeepsTheCaretOneBefore) {
     main.lvComp_ItemClick(row);
     EXPECT_EQ(main.txtTitle->text(), "Резак");
     EXPECT_EQ(main.txtTitle->cursorPosition(), 5);
+}
+
+// One title given by Enter to selected parts of different kinds (all selected, Enter on the shown
+// one's made name) is asked about first: No keeps every title, Yes gives it to them all. Parts of
+// one kind take it without a question.
+TEST_F(Apply, ATitleForPartsOfDifferentKindsIsAskedFirst) {
+    for (const auto& [id, refDes, title] : {std::tuple{2, "R2", "Резистор"}, std::tuple{3, "C1", "Конденсатор"}}) {
+        auto comp = std::make_shared<clsComponentSCH>();
+        comp->CompID(id);
+        comp->Index = id;
+        comp->RefDes = comp->RefDesForSort = QString::fromLatin1(refDes);
+        comp->Char(comp->RefDes.left(1));
+        comp->aTitle(QString::fromUtf8(title));
+        Common::arrComponents.push_back(comp);
+    }
+    r1().Char(QStringLiteral("R"));
+    const struct {
+        const char* name;
+        QStringList selected;
+        int answer;     // 0: no question
+        QString titles; // of R2 and C1 after
+    } cases[] = {
+        {"one kind", {"R1", "R2"}, 0, "Резистор С2-33|Конденсатор"},
+        {"kinds, No", {"R1", "R2", "C1"}, vb::vbNo, "Резистор|Конденсатор"},
+        {"kinds, Yes", {"R1", "R2", "C1"}, vb::vbYes, "Резистор С2-33|Резистор С2-33"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Common::arrComponents[2]->aTitle(QStringLiteral("Резистор"));
+        Common::arrComponents[3]->aTitle(QStringLiteral("Конденсатор"));
+        main.FillingListView(1, QString(), 0);
+        boxes.shown.clear();
+        boxes.answers = {c.answer};
+        if (c.selected.size() == 3) {
+            QTest::keyClick(main.lvComp, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            main.lvComp->clearSelection();
+            for (const QString& refDes : c.selected)
+                main.lvComp->findItems(refDes, Qt::MatchExactly).first()->setSelected(true);
+        }
+        ASSERT_EQ(main.lvComp->selectedItems().size(), c.selected.size());
+        main.txtTitle->setText(QStringLiteral("Резистор С2-33"));
+        QTest::keyClick(main.txtTitle, Qt::Key_Return);
+        EXPECT_EQ(Common::arrComponents[2]->aTitle() + '|' + Common::arrComponents[3]->aTitle(), c.titles);
+        if (c.answer == 0) {
+            EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].prompt,
+                  "Выделены компоненты разных видов: C, R.\r\nПрисвоить наименование «Резистор С2-33» всем 3 "
+                  "компонентам?");
+        EXPECT_EQ(boxes.shown[0].buttons, vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2);
+    }
 }
 
 } // namespace

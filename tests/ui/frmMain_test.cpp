@@ -1,10 +1,12 @@
 // The main window without a design source: its busy and ready looks, its placement, the list and
 // its load summary filled from hand-made components, and the quick output without a generator.
+#include "common/LoadState.h"
 #include "core/API.h"
 #include "core/Start.h"
 #include "db/clsPCADMSEDB.h"
 #include "model/clsComponentSCH.h"
 #include "platform/system/MsgBox.h"
+#include "platform/vb/VbTextFile.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -18,6 +20,8 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -240,6 +244,65 @@ TEST_F(MainWindow, QuickOutputWithoutAGeneratorSaysSo) {
     for (const char* key : {"pe", "sp", "vp", "kr"})
         main.tbMain_ButtonClick(QString::fromLatin1(key));
     EXPECT_EQ(boxes.prompts(), QStringList(4, "Генерация документов недоступна"));
+}
+
+// F5 with edits not yet written into the design asks before reading it anew: No keeps the edits
+// and the list as they are, Yes reads the design again. Without edits F5 reads it at once.
+TEST_F(MainWindow, RefreshWithUnwrittenEditsAsksFirst) {
+    QTemporaryDir dir;
+    vb::TextFile sheet;
+    sheet.lines = {"|HEADER=Protel for Windows - Schematic Capture ASCII File Version 5.0|WEIGHT=4",
+                   "|RECORD=31|SHEETSTYLE=0", "|RECORD=1|LIBREFERENCE=RES|CURRENTPARTID=1",
+                   "|RECORD=34|OWNERINDEX=1|LOCATION.X=1|LOCATION.Y=1|TEXT=R1|NAME=Designator",
+                   "|RECORD=41|OWNERINDEX=1|NAME=Title|TEXT=Резистор"};
+    test::resetLoad();
+    Start::ffnAD = dir.filePath("s.SchDoc");
+    sheet.write(Start::ffnAD);
+    Start::bFromAD = true;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.UpdateData();
+    // The component of the list's one row.
+    const auto r1 = [&] {
+        return Common::arrComponents.at(size_t(main.lvComp->topLevelItem(0)->data(0, Qt::UserRole).toString().toInt()));
+    };
+    ASSERT_EQ(main.lvComp->topLevelItemCount(), 1) << boxes.prompts().join('\n').toStdString();
+    ASSERT_EQ(r1()->RefDes, "R1");
+    const auto edit = [&] {
+        main.lvComp_ItemClick(main.lvComp->topLevelItem(0));
+        main.txtAddit->setText(QStringLiteral("Поверхностный монтаж"));
+        QTest::keyClick(main.txtAddit, Qt::Key_Return);
+        ASSERT_TRUE(main.AttrIsChanged());
+    };
+    ASSERT_NO_FATAL_FAILURE(edit());
+    const std::shared_ptr<clsComponentSCH> edited = r1();
+    const QString asked = "Изменения, внесённые после загрузки, не записаны и при обновлении будут потеряны.\r\n"
+                          "Обновить и отказаться от изменений?";
+    boxes.shown.clear();
+    boxes.answers = {vb::vbNo};
+    QTest::keyClick(&main, Qt::Key_F5);
+    EXPECT_EQ(boxes.prompts(), QStringList{asked});
+    EXPECT_EQ(boxes.shown.value(0).buttons, vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2);
+    EXPECT_EQ(r1(), edited);
+    EXPECT_EQ(r1()->aAddit(), "Поверхностный монтаж");
+    EXPECT_TRUE(main.AttrIsChanged());
+
+    boxes.shown.clear();
+    boxes.answers = {vb::vbYes};
+    QTest::keyClick(&main, Qt::Key_F5);
+    EXPECT_EQ(boxes.prompts(), QStringList{asked});
+    EXPECT_NE(r1(), edited);
+    EXPECT_EQ(r1()->aAddit(), "");
+    EXPECT_FALSE(main.AttrIsChanged());
+
+    // Nothing to lose: read again without a word.
+    boxes.shown.clear();
+    const std::shared_ptr<clsComponentSCH> loaded = r1();
+    QTest::keyClick(&main, Qt::Key_F5);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.prompts().join('\n').toStdString();
+    EXPECT_NE(r1(), loaded);
+    Start::bFromAD = false;
 }
 
 } // namespace

@@ -445,11 +445,14 @@ TEST_F(SafeJournal, AnotherUsersJournalIsCompletedOnlyByThem) {
               }),
               QString());
     const QString before = snapshot({design});
-    EXPECT_EQ(vb::completeInterruptedWrites(design, designFiles()),
-              QStringLiteral("Найдена прерванная запись файлов: журнал %1/.Top.SchDoc.~journal (владелец nobody) не "
-                             "выполнен: его записал другой пользователь. Остались прежними, их новое содержимое во "
-                             "временных файлах: Power.SchDoc. Завершить эту запись может только пользователь nobody, "
-                             "загрузив проект.\r\nФайлы проекта прочитаны в том виде, в каком они лежат на диске.")
+    // Told as a notice, not as a failure of the load: the journal is the colleague's text.
+    QString notices;
+    EXPECT_EQ(vb::completeInterruptedWrites(design, designFiles(), &notices), QString());
+    EXPECT_EQ(notices,
+              QStringLiteral("Найден журнал записи файлов другого пользователя: %1/.Top.SchDoc.~journal (владелец "
+                             "nobody), в нём названы: Top.SchDoc, Power.SchDoc. По нему ничего не сделано: завершить "
+                             "ту запись может только пользователь nobody, загрузив проект. Если та запись была, файлы "
+                             "проекта могут оказаться частью прежними, частью новыми.")
                   .arg(design));
     vb::writeFile(design + "/Перечень.xlsx", "book");
     ASSERT_TRUE(QFile::remove(design + "/Перечень.xlsx"));

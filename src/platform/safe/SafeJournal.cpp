@@ -452,10 +452,20 @@ QString notCompleted(const QString& folder, const Journal& journal, const QStrin
                                   : QStringLiteral(" Остались прежними, их новое содержимое во временных файлах: %1.")
                                         .arg(names(folder, waiting));
     }
-    if (journal.othersOwn)
-        text +=
-            QStringLiteral(" Завершить эту запись может только пользователь %1, загрузив проект.").arg(journal.owner);
     return text;
+}
+
+// Another user's journal is theirs to complete, and its text may be anything they wrote: it is
+// told as a notice and never acted on, so the load goes on as the files stand.
+QString othersJournal(const QString& folder, const Journal& journal) {
+    QStringList targets;
+    for (const Entry& entry : journal.entries)
+        targets << entry.target;
+    return QStringLiteral("Найден журнал записи файлов другого пользователя: %1 (владелец %2)%3. По нему ничего не "
+                          "сделано: завершить ту запись может только пользователь %2, загрузив проект. Если та запись "
+                          "была, файлы проекта могут оказаться частью прежними, частью новыми.")
+        .arg(QDir::toNativeSeparators(journal.path), journal.owner,
+             targets.isEmpty() ? QString() : QStringLiteral(", в нём названы: %1").arg(names(folder, targets)));
 }
 
 QString completed(const QString& folder, const Journal& journal, const Outcome& outcome) {
@@ -539,6 +549,10 @@ QString completeForLoad(const QString& folder, const std::function<QStringList()
     for (const QString& path : journalsIn(home)) {
         const Journal journal = inspect(home, path, &design);
         if (journal.nameOnly) continue;
+        if (journal.othersOwn) {
+            locking.notices << othersJournal(home, journal);
+            continue;
+        }
         QString why = journal.refusal;
         if (why.isEmpty() && !locked(home)) why = lockRefusal;
         for (const Entry& entry : journal.entries)

@@ -718,6 +718,7 @@ void ReadFurtherSheets(const xl::Worksheet& first, const QStringList& arrNames, 
                        LoadAccount::Account& account) {
     xl::Workbook& book = *first.Parent();
     const QStringList firstHeadings = ListHeadingTexts(first);
+    const bool bSpecification = nColOboz > 0;
     const int nFirstHeadRow = nHeadRow;
     auto& arrComponents = Common::arrComponents;
     QSet<QString> read;
@@ -733,7 +734,10 @@ void ReadFurtherSheets(const xl::Worksheet& first, const QStringList& arrNames, 
             continue;
         }
         int nRefDes = 0, nName = 0, nQty = 0, nOboz = 0, nNote = 0;
-        if (!WorkWithPC::ListHeaderColumns(&sheet, nRefDes, nName, nQty, nOboz, nNote)) continue;
+        // A document of the other kind (a specification beside a list of elements) is another
+        // document of the same product, not a part of this one.
+        if (!WorkWithPC::ListHeaderColumns(&sheet, nRefDes, nName, nQty, nOboz, nNote) || (nOboz > 0) != bSpecification)
+            continue;
         nColRefDes = nRefDes;
         nColName = nName;
         nColQty = nQty;

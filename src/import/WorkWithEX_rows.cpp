@@ -673,8 +673,6 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
             continue;
         }
         const ListRow& row = rows.Row(nRow);
-        // A text that is no designators where they stand ends the entry ("DO NOT INSTALL BELOW").
-        if (row.bStopText) return endAtBreak();
         // An alternate part is the entry's, noted for the purchase.
         if (row.bAlternate) {
             if (nBreak > 0) return endAtBreak();
@@ -712,6 +710,8 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
             continue;
         }
         if (rows.IsListNote(nRow)) return endAtBreak();
+        // A text that is no designators where they stand ends the entry ("DO NOT INSTALL BELOW").
+        if (row.bStopText) return endAtBreak();
         const bool bOpen = entry.sName.endsWith(QLatin1Char('-'));
         if ((row.bHeading || (nColOboz > 0 && IsSectionTitle(row.sName))) && !bOpen) return endAtBreak();
         // A text set apart by its look, or a type with its document under a group's member: the

@@ -205,10 +205,10 @@ TEST_F(Layouts, RowsThatAreNoEntryEndTheEntryAboveOrAreNamed) {
          {head, {"Y1", "Oscillator", "1"}, {"ASSEMBLY NOTES"}, {"P2, C24"}},
          {"Y1|Oscillator|||||"},
          {"строка 4: P2, C24 — нет наименования"}},
-        {"a quantity is told short after a continuation that cannot be read",
-         {head, {"R1, R2", "Резистор", "4"}, {"_4"}},
-         {"R1|Резистор|||||", "R2|Резистор|||||"},
-         {"строка 3: _4", "количество 4, а позиционных обозначений 2"}},
+        {"more designators than the quantity are told after a continuation that cannot be read",
+         {head, {"R1, R2, R3", "Резистор", "2"}, {"_4"}},
+         {"R1|Резистор|||||", "R2|Резистор|||||", "R3|Резистор|||||"},
+         {"строка 3: _4", "количество 2, а позиционных обозначений 3"}},
         {"numbers that lost their letters are named",
          {head, {"_4, _3, _2", "Резистор", "3"}, {"R1", "Резистор", "1"}},
          {"R1|Резистор|||||"},
@@ -254,7 +254,7 @@ TEST_F(Layouts, ASheetThatContinuesTheListIsReadAndAnotherIsNamed) {
     add("ПЭ3 (2)", {PeHead, {"R3", "Резистор 2 кОм", "1", ""}});
     add("СП",
         {SpHead, {"", "", "", "", "Резистор 1 кОм", "2", "R1, R2"}, {"", "", "", "", "Резистор 2 кОм", "1", "R3"}});
-    add("Прочее", {SpHead, {"", "", "", "", "Диод КД522Б", "1", "VD1"}});
+    add("Прочее", {{"Поз. обозначение", "Наименование", "Кол."}, {"VD1", "Диод КД522Б", "1"}});
     wb.setActiveSheet(&first);
     QStringList designators;
     for (const QString& record : read())

@@ -38,6 +38,11 @@ inline int nColValue = 0;
 inline int nColDescription = 0;
 inline int nColFitted = 0;
 inline bool bColFittedSaysFitted = false;
+// A bill's maker's part number, which adds to the name; the maker and a supplier's order code,
+// which the purchased items print; 0 absent.
+inline int nColPartNumber = 0;
+inline int nColMaker = 0;
+inline int nColCode = 0;
 // The headings are a bill of materials' (English forms, or a value, description or not-fitted
 // column): a name without a kind word takes its designator's kind from the component library.
 inline bool bBillHeadings = false;
@@ -223,6 +228,15 @@ struct ListRow {
     bool bDesignatorsInName = false; // the name cell holds designators only ("C3", "R1-R4")
     int nLook = 0;                   // bold, italic, underline of a name cell alone on its row
     bool bColumnHeadings = false;    // the column headings repeated after a page break, read as blank
+    // A text in the designator cell that is no designators, alone on its row ("DO NOT INSTALL
+    // COMPONENTS BELOW."): it ends the entry above; `bNotFittedText`, it marks the parts below
+    // not fitted.
+    bool bStopText = false;
+    bool bNotFittedText = false;
+    // A bill's maker and supplier's order code; `bAlternate`: the row holds only a maker's part
+    // number (and its maker), an alternate of the entry above.
+    QString sMaker, sCode;
+    bool bAlternate = false;
     // Only a name: what a heading row or a name's further row holds.
     bool nameOnly() const { return bName && !bRefDesText && !bQtyText && !bOboz && sNote.isEmpty(); }
     // The quantity cell holds a text that is no quantity ("-" says none).
@@ -272,12 +286,13 @@ struct ListEntry {
     // asked only while its rows are joined.
     QStringView sRefDesTail;
     QString sName, sNote;
-    int nLook = 0;      // the look of its first row's name cell
-    int nRepeats = -1;  // "То же": the index of the entry whose name it repeats
-    QString sTyped;     // everything typed for it: its group's heading, its rows, its designation
-    double nQty = -1;   // the quantity written for it; -1 none
-    size_t nRecord = 0; // the index of its first record
-    QString sFuncGroup; // the designator of the functional group it is listed under; empty for none
+    int nLook = 0;         // the look of its first row's name cell
+    int nRepeats = -1;     // "То же": the index of the entry whose name it repeats
+    QString sTyped;        // everything typed for it: its group's heading, its rows, its designation
+    double nQty = -1;      // the quantity written for it; -1 none
+    size_t nRecord = 0;    // the index of its first record
+    QString sFuncGroup;    // the designator of the functional group it is listed under; empty for none
+    QString sMaker, sCode; // a bill's maker and supplier's order code
     // A specification's further value of adjustable designators listed above it ("R7*"): no
     // component of its own, and its quantity counts the value's pieces, not its designators.
     bool bAlternative = false;
@@ -314,15 +329,19 @@ bool IsColumnHeadingRow(const CellTable& arrCells, int nRow);
 struct HeadingColumns {
     int refDes = 0, name = 0, qty = 0, oboz = 0, note = 0;
     int value = 0, description = 0, fitted = 0;
+    int partNumber = 0, maker = 0, code = 0;
     bool fittedSaysFitted = false;
     bool bill = false;
-    bool complete() const { return refDes > 0 && name > 0 && qty > 0; }
+    // A bill counts its quantity from the designators; an ESKD list has its three columns.
+    bool complete() const { return refDes > 0 && name > 0 && (qty > 0 || bill); }
 };
 // The columns the headings of the sheet's row `nRow` name: the forms of an ESKD list or
 // specification, and the English and Russian headings of a bill of materials (letter case and
 // blanks aside). Of several name columns "Наименование" or "Comment" is the name; a value and a
 // description beside it add to it.
 HeadingColumns HeadingColumnsOfRow(const xl::Worksheet& sheet, int nRow);
+// A text that says parts are not fitted ("DO NOT INSTALL", "DNI", "DNP", "Не устанавливать").
+bool SaysNotFitted(const QString& sText);
 // Whether the text in a column of not-fitted marks leaves the part out: any mark in a "DNP"
 // column but a no, a no or "Not Fitted" in a "Fitted" one.
 bool MarkedNotFitted(const QString& sMark, bool bColumnSaysFitted);

@@ -381,8 +381,11 @@ void LoadedEntriesCheck::Add(const ListEntries& entries) {
     state.from.push_back(state.designators.size());
     if (entry.bAlternative) return;
     const size_t count = state.designators.size() - first;
-    // Designators not read are named already, with the quantity they leave short.
-    judged.bQtyDiffers = entry.nQty >= 0 && entry.nUnreadable == 0 && std::lround(entry.nQty) != qsizetype(count);
+    // Designators not read are named already, with the quantity they may leave short; more
+    // designators than the quantity, each item not read counted as one at least, are told still.
+    const qsizetype nQty = std::lround(entry.nQty);
+    judged.bQtyDiffers = entry.nQty >= 0 && (entry.nUnreadable == 0 ? nQty != qsizetype(count)
+                                                                    : qsizetype(count) + entry.nUnreadable > nQty);
     const auto& arrComponents = Common::arrComponents;
     const clsComponentSCH* comp = entry.nRecord < arrComponents.size() ? arrComponents[entry.nRecord].get() : nullptr;
     if (!comp || count == 0) return;

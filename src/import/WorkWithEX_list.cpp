@@ -5,13 +5,16 @@
 #include "core/GenerationSettings.h"
 #include "core/Start.h"
 #include "import/LoadAccount.h"
+#include "model/FixedNotes.h"
 #include "model/WorkWithEX_model.h"
 #include "model/clsComponentSCH.h"
 #include "model/clsRefDes.h"
 #include "platform/error/VbError.h"
+#include "platform/excel/CsvReader.h"
 #include "platform/excel/xl.h"
 #include "platform/vb/VbString.h"
 
+#include <QRegularExpression>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
@@ -54,6 +57,30 @@ xl::Worksheet* SheetHoldingList(xl::Workbook& book) {
 xl::Worksheet* SheetByName(xl::Workbook& book, const QString& sSheetName) {
     if (sSheetName.isEmpty()) return SheetHoldingList(book);
     return &book.Sheets().Item(sSheetName);
+}
+
+// The sheet rows the box's lines name ("строка 12: …"), in ranges: ", в строках 12–14, 20"; empty
+// when none names its row.
+QString RowsOf(const QStringList& lines) {
+    static const QRegularExpression row(QStringLiteral("^строка (\\d+):"));
+    QList<int> rows;
+    for (const QString& line : lines)
+        if (const QRegularExpressionMatch found = row.match(line); found.hasMatch()) {
+            const int n = found.captured(1).toInt();
+            if (rows.isEmpty() || rows.back() != n) rows << n;
+        }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QStringList spans;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        spans << (j == i ? QString::number(rows[i])
+                         : QString::number(rows[i]) + QChar(0x2013) + QString::number(rows[j]));
+        i = j + 1;
+    }
+    return spans.isEmpty() ? QString() : QStringLiteral(", в строках ") + spans.join(QStringLiteral(", "));
 }
 
 // The reading of one sheet: its table, the known names and documents, and the progress shown.
@@ -114,10 +141,19 @@ public:
                 ++r;
                 continue;
             }
+            // A text where designators stand ends the entry above; one that says the parts are not
+            // fitted marks those below it so, until another such text.
+            if (row.bStopText) {
+                bNotFittedBelow = row.bNotFittedText;
+                ++r;
+                continue;
+            }
             // Step 4: designators and a name start an entry, whatever the quantity cell holds.
             if (!(row.bRefDes && row.bName)) {
                 if (row.bRefDesText && row.bName)
                     RowDesignators(arrCells, r, row, unreadable);
+                else if (row.bRefDes && bNotFittedBelow)
+                    addNotFitted(r, row);
                 else if (row.bRefDesText)
                     notLoaded(r, QStringLiteral("нет наименования"));
                 else if (nColOboz == 0)
@@ -177,9 +213,13 @@ public:
             if (items.isEmpty()) return;
             constexpr int kShown = 20;
             QStringList lines = items.mid(0, kShown);
-            if (items.size() > kShown) lines << QStringLiteral("и ещё ") + QString::number(items.size() - kShown);
+            if (items.size() > kShown)
+                lines << QStringLiteral("и ещё ") + QString::number(items.size() - kShown) + RowsOf(items.mid(kShown));
             sections << title + lines.join(QLatin1Char('\n'));
         };
+        if (const xl::Workbook* book = arrCells.Sheet().Parent())
+            section(QStringLiteral("Файл «%1» прочитан не так, как записан:\n").arg(book->Name()),
+                    xl::csvReadingFaults(book->FullName()));
         section(QStringLiteral("Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"), unreadable);
         for (const QString& row : unreadable)
             account.Name(LoadAccount::Reason::ListRow, row, arrCells.Sheet().Name());
@@ -209,6 +249,8 @@ private:
         // A functional group is named without the number its list prints before the name.
         entry.sName = bFunctionalGroup ? row.sName.section(QLatin1Char(' '), 1) : row.sName;
         entry.sNote = row.sNote;
+        entry.sMaker = row.sMaker;
+        entry.sCode = row.sCode;
         if (row.bQty) entry.nQty = row.nQty;
         // Step 7, taken before the rows that continue the entry, as whether it names itself decides
         // how far they go. The name is read from a copy of the first row's text, whose plural it
@@ -583,6 +625,14 @@ private:
             name(row.sName, QStringLiteral("нет позиционного обозначения"));
     }
 
+    // Designators without a name under a text that says they are not fitted: loaded so, untitled.
+    void addNotFitted(int r, const ListRow& row) {
+        ListEntry entry;
+        entry.nFirstRow = entry.nLastRow = r;
+        entry.sRefDes = RowDesignators(arrCells, r, row, unreadable);
+        addComponents(entry, {}, {}, {}, {});
+    }
+
     void notLoaded(int r, const QString& why) {
         unreadable << QStringLiteral("строка ") + QString::number(arrCells.SheetRow(r)) + QStringLiteral(": ") +
                           arrCells.Text(r, nColRefDes).simplified() + QStringLiteral(" — ") + why;
@@ -603,7 +653,16 @@ private:
                        const QString& sDocum) {
         const auto& arrComponents = Common::arrComponents;
         entry.nRecord = arrComponents.size() == 1 && !arrComponents.front() ? 0 : arrComponents.size();
+        if (bNotFittedBelow) entry.sNote = FixedNotes::kNotMounted;
         ComponentsAdd(entry.sRefDes, sName, sType, sAddit, sDocum, entry.sNote, sLastChar);
+        if (entry.sMaker.isEmpty() && entry.sCode.isEmpty()) return;
+        for (size_t n = entry.nRecord; n < arrComponents.size(); ++n) {
+            clsComponentSCH& comp = *arrComponents[n];
+            comp.aSupp(entry.sMaker);
+            comp.aSuppFile(entry.sMaker);
+            comp.aCode(entry.sCode);
+            comp.aCodeFile(entry.sCode);
+        }
     }
 
     QStringList unreadable;
@@ -622,6 +681,7 @@ private:
     QHash<QString, QList<HeaderTriple>> readHeadings; // the triples of each heading text read
     bool bInterrupted = false;                        // an entry of another name stands among the group's entries
     bool bLastWasMember = false;                      // the entry read last is a member of the group
+    bool bNotFittedBelow = false;                     // a text above says the parts below are not fitted
     std::vector<std::pair<int, int>> pageBreaks;      // first and last row of each title block passed over
     int nLastEntryRow = 0;
     // The designators' letters of the record made last: the records of a list mostly share a few
@@ -640,6 +700,98 @@ private:
     // The quantity columns of a group specification; none for any other sheet.
     const std::vector<GroupColumn> groupColumns;
 };
+
+// The texts of the list's column headings as the columns now found stand.
+QStringList ListHeadingTexts(const xl::Worksheet& sheet) {
+    QStringList texts;
+    const int left = sheet.UsedRange().Column();
+    for (const int c : {nColRefDes, nColName, nColQty, nColOboz, nColNote})
+        texts << (c > 0 ? CellValueText(sheet, nHeadRow, left + c - 1).simplified() : QString());
+    return texts;
+}
+
+// The sheets of the book besides the one read that hold a list: one that follows it under the same
+// headings with none of its designators read already goes on with the list and is read; any other
+// that holds designators not read is named, so that nothing of the book is lost in silence. A
+// specification beside its list of elements holds the same designators and is neither.
+void ReadFurtherSheets(const xl::Worksheet& first, const QStringList& arrNames, const QStringList& arrDocums,
+                       LoadAccount::Account& account) {
+    xl::Workbook& book = *first.Parent();
+    const QStringList firstHeadings = ListHeadingTexts(first);
+    const bool bSpecification = nColOboz > 0;
+    const int nFirstHeadRow = nHeadRow;
+    auto& arrComponents = Common::arrComponents;
+    QSet<QString> read;
+    for (const auto& comp : arrComponents)
+        if (comp) read.insert(comp->RefDes);
+    const Progress::Caption none;
+    QStringList named;
+    bool bAfter = false;
+    for (int i = 1; i <= book.Sheets().Count(); ++i) {
+        const xl::Worksheet& sheet = book.Sheets().Item(i);
+        if (&sheet == &first) {
+            bAfter = true;
+            continue;
+        }
+        int nRefDes = 0, nName = 0, nQty = 0, nOboz = 0, nNote = 0;
+        // A document of the other kind (a specification beside a list of elements) is another
+        // document of the same product, not a part of this one.
+        if (!WorkWithPC::ListHeaderColumns(&sheet, nRefDes, nName, nQty, nOboz, nNote) || (nOboz > 0) != bSpecification)
+            continue;
+        nColRefDes = nRefDes;
+        nColName = nName;
+        nColQty = nQty;
+        nColOboz = nOboz;
+        nColNote = nNote;
+        const bool bSameHeadings = ListHeadingTexts(sheet) == firstHeadings;
+        const auto before = arrComponents;
+        const CellTable cells(sheet, nHeadRow);
+        ListReading further(cells, arrNames, arrDocums, none, none, {});
+        further.run();
+        further.check();
+        QStringList added, repeated, unread;
+        for (size_t n = 0; n < arrComponents.size(); ++n) {
+            const auto& comp = arrComponents[n];
+            if (!comp || (n < before.size() && before[n] == comp)) continue;
+            added << comp->RefDes;
+            (read.contains(comp->RefDes) ? repeated : unread) << comp->RefDes;
+        }
+        if (bAfter && bSameHeadings && repeated.isEmpty() && !added.isEmpty()) {
+            further.report(account);
+            for (const QString& one : added)
+                read.insert(one);
+            continue;
+        }
+        arrComponents = before;
+        if (unread.isEmpty()) continue;
+        const QString why = !bAfter ? QStringLiteral("стоит перед читаемым листом")
+                            : !bSameHeadings
+                                ? QStringLiteral("заголовки граф не те, что на листе «%1»").arg(first.Name())
+                                : QStringLiteral("позиционные обозначения %1 есть и на листе «%2»")
+                                      .arg(repeated.mid(0, 5).join(QStringLiteral(", ")), first.Name());
+        constexpr int kShown = 10;
+        const QString line =
+            QStringLiteral("лист «%1» (%2): %3%4")
+                .arg(sheet.Name(), why, unread.mid(0, kShown).join(QStringLiteral(", ")),
+                     unread.size() > kShown ? QStringLiteral(" и ещё %1").arg(unread.size() - kShown) : QString());
+        named << line;
+        account.Name(LoadAccount::Reason::ListRow, line, sheet.Name());
+    }
+    // The columns of the sheet read first stand for the list, as its callers ask them.
+    int nRefDes = 0, nName = 0, nQty = 0, nOboz = 0, nNote = 0;
+    WorkWithPC::ListHeaderColumns(&first, nRefDes, nName, nQty, nOboz, nNote);
+    nColRefDes = nRefDes;
+    nColName = nName;
+    nColQty = nQty;
+    nColOboz = nOboz;
+    nColNote = nNote;
+    nHeadRow = nFirstHeadRow;
+    if (!named.isEmpty())
+        Start::ShowError(QStringLiteral("Не прочитаны листы книги с компонентами, которых нет на листе «%1» (лист "
+                                        "выбирают при загрузке):\n")
+                             .arg(first.Name()) +
+                         named.join(QLatin1Char('\n')));
+}
 
 } // namespace
 
@@ -675,6 +827,8 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
                         QString& sBookName, QString& sSheetName, LoadAccount::Account& account,
                         const Progress::Caption& panel1, const Progress::Caption& panel2, QString* sXmlProds) {
     try {
+        // A sheet the caller names is read alone.
+        const bool bChosen = !sSheetName.isEmpty();
         const xl::Worksheet* sheet = ListSheet(sBookName, sSheetName);
         if (!sheet) return;
         const QString sSheetText = QStringLiteral("Лист ") + sSheetName + QStringLiteral("...");
@@ -689,6 +843,7 @@ void AttributesFromEX_2(const QStringList& arrNames, const QStringList& arrDocum
         if (panel2) panel2({});
         if (panel1 || panel2) Progress::YieldToEvents();
         reading.report(account);
+        if (!bChosen) ReadFurtherSheets(*sheet, arrNames, arrDocums, account);
     } catch (const vb::Error& e) {
         Start::ShowError(QStringLiteral("AttributesFromEX_2\n\n") + e.description());
     }
@@ -790,6 +945,9 @@ bool ListHeaderColumns(const xl::Worksheet* sheet, int& nColRefDes, int& nColNam
         WorkWithEX::nColDescription = found.description;
         WorkWithEX::nColFitted = found.fitted;
         WorkWithEX::bColFittedSaysFitted = found.fittedSaysFitted;
+        WorkWithEX::nColPartNumber = found.partNumber;
+        WorkWithEX::nColMaker = found.maker;
+        WorkWithEX::nColCode = found.code;
         WorkWithEX::bBillHeadings = found.bill;
         WorkWithEX::nHeadRow = r;
         return found.complete();

@@ -23,6 +23,9 @@ namespace WorkWithEX {
 
 namespace {
 
+// The note of an alternate part listed under the entry it may replace.
+const QString kAlternateNote = QStringLiteral("Допускается замена на ");
+
 const QString kLookAlikeCyrillic = QStringLiteral("АВСЕНКМОРТХ");
 const QString kLookAlikeLatin = QStringLiteral("ABCEHKMOPTX");
 const QString kLookAlikeCyrillicSmall = QStringLiteral("авсенкмортх");
@@ -211,6 +214,12 @@ bool LooksMeantAsDesignators(const QString& text) {
     return false;
 }
 
+// Numbers without their letters ("_4, _3, _2", "12"): designators whose letters were lost.
+bool NumbersWithoutLetters(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }) &&
+           std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
 // Two designators joined by a dash, the first no device ("C5-VD4"): a range over two letter codes,
 // which names no designators, where a device's compound one (A1-R5) names its member.
 bool SpansKinds(QStringView sOne) {
@@ -348,6 +357,15 @@ bool LacksKindWord(const QString& sName) {
     return !sName.isEmpty() && !(BeginsWithNameWord(sName) && sName.front().script() == QChar::Script_Cyrillic);
 }
 
+// Of the name's columns only the maker's part number holds a text: an alternate part, which a
+// bill lists under the entry it may replace.
+bool IsPartNumberOnly(const CellTable& arrCells, int nRow) {
+    if (vb::Trim(arrCells.Text(nRow, nColPartNumber)).isEmpty()) return false;
+    for (const int nCol : {nColName, nColValue, nColDescription})
+        if (nCol > 0 && nCol != nColPartNumber && !vb::Trim(arrCells.Text(nRow, nCol)).isEmpty()) return false;
+    return true;
+}
+
 } // namespace
 
 CellTable::CellTable(const xl::Worksheet& sheet, int headRow) : sheet_(sheet) {
@@ -436,10 +454,10 @@ void ReadRow(const CellTable& arrCells, int nRow, QString& sRefDes, QString& sNa
     sName = JoinCellLines(arrCells.Text(nRow, nColName));
     if (sName == QStringLiteral("Наименование")) sName.clear();
     sRefDes = CleanDesignators(arrCells.Text(nRow, nColRefDes));
-    // A bill's value and description add to its name, each once.
-    if (nColValue > 0 || nColDescription > 0 || bBillHeadings) {
+    // A bill's maker's part number, value and description add to its name, each once.
+    if (nColValue > 0 || nColDescription > 0 || nColPartNumber > 0 || bBillHeadings) {
         QStringList columns{sName};
-        for (const int nCol : {nColValue, nColDescription})
+        for (const int nCol : {nColPartNumber, nColValue, nColDescription})
             if (nCol > 0) columns << JoinCellLines(arrCells.Text(nRow, nCol));
         sName = MadeNames::BillName(sRefDes.section(u',', 0, 0), columns);
     }
@@ -503,7 +521,8 @@ ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNa
     ReadRow(arrCells, nRow, row.sRefDes, row.sName, row.sQty, row.sNote, row.sOboz);
     row.bRefDes = Start::oRefDes.StartsWithRefDes(row.sRefDes);
     row.bRefDesText = row.bRefDes || LooksMeantAsDesignators(row.sRefDes) ||
-                      (!row.sRefDes.isEmpty() && CellHoldsNumber(arrCells, nRow, nColRefDes));
+                      (!row.sRefDes.isEmpty() && CellHoldsNumber(arrCells, nRow, nColRefDes)) ||
+                      NumbersWithoutLetters(row.sRefDes);
     row.nQty = RowQuantity(arrCells, nRow, row.sQty);
     row.bQty = row.nQty > 0;
     // A dash stands for no quantity on a row without designators (a heading typed with one is a
@@ -520,6 +539,14 @@ ListRow ReadListRow(const CellTable& arrCells, int nRow, const KnownNames& arrNa
         }
     }
     row.bName = !row.sName.isEmpty();
+    if (nColMaker > 0) row.sMaker = arrCells.Text(nRow, nColMaker).simplified();
+    if (nColCode > 0) row.sCode = arrCells.Text(nRow, nColCode).simplified();
+    if (nColOboz == 0 && !row.bRefDesText && !row.bQtyText) {
+        row.bStopText = !row.sRefDes.isEmpty() && !row.bName;
+        row.bNotFittedText = row.bStopText && SaysNotFitted(arrCells.Text(nRow, nColRefDes));
+        row.bAlternate = row.bName && nColPartNumber > 0 && row.sNote.isEmpty() && IsPartNumberOnly(arrCells, nRow);
+        if (row.bStopText || row.bAlternate) return row;
+    }
     if (row.bName && !row.bRefDesText && !row.bQtyText && !row.bOboz) {
         QString sLine = row.sName;
         row.bHeading = !NameFromLine(sLine, arrNames).isEmpty();
@@ -648,6 +675,15 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
             continue;
         }
         const ListRow& row = rows.Row(nRow);
+        // An alternate part is the entry's, noted for the purchase.
+        if (row.bAlternate) {
+            if (nBreak > 0) return endAtBreak();
+            QString sAlternate = kAlternateNote + row.sName;
+            if (!row.sMaker.isEmpty()) sAlternate += QStringLiteral(" (") + row.sMaker + QLatin1Char(')');
+            entry.sNote = entry.sNote.isEmpty() ? sAlternate : entry.sNote + QStringLiteral("; ") + sAlternate;
+            entry.nLastRow = nRow;
+            continue;
+        }
         // Only the name goes on over a page break.
         if (nBreak > 0 && (row.bRefDesText || row.bQtyText || !row.sNote.isEmpty())) return endAtBreak();
         // A row pasted a column to the right, or a quantity typed as a text, begins no part of this
@@ -676,6 +712,8 @@ void ReadContinuationRows(const ListRows& rows, int& nRow, int nLastRow, ListEnt
             continue;
         }
         if (rows.IsListNote(nRow)) return endAtBreak();
+        // A text that is no designators where they stand ends the entry ("DO NOT INSTALL BELOW").
+        if (row.bStopText) return endAtBreak();
         const bool bOpen = entry.sName.endsWith(QLatin1Char('-'));
         if ((row.bHeading || (nColOboz > 0 && IsSectionTitle(row.sName))) && !bOpen) return endAtBreak();
         // A text set apart by its look, or a type with its document under a group's member: the

@@ -22,11 +22,12 @@ constexpr std::array kNames{
     Entry{u"mfrno", Role::PartNumber},
     Entry{u"mfgpartnumber", Role::PartNumber},
     Entry{u"mfgpn", Role::PartNumber},
-    Entry{u"mfg", Role::PartNumber},
     Entry{u"partnumber", Role::PartNumber},
+    Entry{u"manufacturerpart", Role::PartNumber},
     Entry{u"manufacturer", Role::Maker},
     Entry{u"manufacturername", Role::Maker},
     Entry{u"mfr", Role::Maker},
+    Entry{u"mfg", Role::Maker},
     Entry{u"mfrname", Role::Maker},
     Entry{u"vendor", Role::Maker},
     Entry{u"lcsc", Role::SupplierCode},
@@ -58,6 +59,7 @@ constexpr std::array kNames{
     Entry{u"libraryreference", Role::Library},
     Entry{u"designitemid", Role::Library},
     Entry{u"libid", Role::Library},
+    Entry{u"supplierpart", Role::SupplierCode},
 };
 
 } // namespace

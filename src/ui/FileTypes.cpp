@@ -9,9 +9,11 @@ namespace {
 using Entry = std::pair<const char16_t*, const char16_t*>;
 
 const QList<Entry>& entriesOf(FileTypes types) {
-    static const QList<Entry> workbook{{u"Книги Excel и списки CSV (*.xlsx;*.xlsm;*.csv)", u"*.xlsx;*.xlsm;*.csv"},
-                                       {u"Книги Excel (*.xlsx;*.xlsm)", u"*.xlsx;*.xlsm"},
-                                       {u"Списки CSV (*.csv)", u"*.csv"}};
+    static const QList<Entry> workbook{
+        {u"Книги Excel, OpenDocument и списки CSV (*.xlsx;*.xlsm;*.ods;*.csv)", u"*.xlsx;*.xlsm;*.ods;*.csv"},
+        {u"Книги Excel (*.xlsx;*.xlsm)", u"*.xlsx;*.xlsm"},
+        {u"Книги OpenDocument (*.ods)", u"*.ods"},
+        {u"Списки CSV (*.csv)", u"*.csv"}};
     static const QList<Entry> savedWorkbook{{u"Документы (*.xlsx)", u"*.xlsx"}};
     static const QList<Entry> picture{
         {u"Все рисунки (*.emf;*.wmf;*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib,*.rle;*.bmz;*.gif;*.gfa;*.emz;*.wmz;*."

@@ -62,6 +62,10 @@ void SP_VP_TitleTypeDocumInsert(const DocBuild& build, xl::Worksheet& oWorksheet
                 r = last + 2;
                 continue;
             }
+            // A part named by its kind word alone has no text of its own under the group's heading:
+            // it is named by that word, never left a bare quantity under the line above it.
+            for (int k = r; k <= last; ++k)
+                if (vb::Trim(CellText(oWorksheet, k, cols.name)).isEmpty()) PutText(oWorksheet, k, cols.name, title);
             title = ToPlural(title);
             if (value.isEmpty()) type.clear();
             QString heading = vb::Trim(title + " " + type);

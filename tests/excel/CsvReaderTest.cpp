@@ -5,6 +5,7 @@
 #include "platform/vb/VbTextFile.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ TEST(CsvReader, SeparatorsQuotesAndLineBreaks) {
         {"tab", "Designator\tComment\tQuantity\nU1\tLM358, dual\t1", "Designator|Comment|Quantity\nU1|LM358, dual|1"},
         {"a line break inside quotes stays in the field; blank lines keep their place",
          "Ref,Value,Qty\n\nR1,\"10k\n1%\",1\r\rR2,,1", "Ref|Value|Qty\n\nR1|10k\n1%|1\n\nR2||1"},
-        {"an unclosed quote runs to the end", "Ref,Value\nR1,\"10k,1", "Ref|Value\nR1|10k,1"},
+        {"an unclosed quote runs to the end of its line, not of the file", "Ref,Value\nR1,\"10k,1\r\nR2,5",
+         "Ref|Value\nR1|10k,1\nR2|5"},
         {"doubled quotes first, last, alone and before an unclosed end; text after a closing quote",
          "A,B,C,D,E\n\"\"\"x\",\"x\"\"\",\"\"\"\",\"\",\"x\"y\n\"a\"\"b\"c,d,\"e\"\"f",
          "A|B|C|D|E\n\"x|x\"|\"||xy\na\"bc|d|e\"f"},
@@ -76,12 +78,44 @@ TEST(CsvReader, SeparatorsQuotesAndLineBreaks) {
     }
 }
 
-TEST(CsvReader, EncodingsAreUtf8WithOrWithoutMarkElseWindows1251) {
-    const QString text = QStringLiteral("Поз. обозначение;Наименование");
+TEST(CsvReader, EncodingsAreUtf16OrUtf8WithOrWithoutMarkElseWindows1251) {
+    const QString text = QStringLiteral("Designator;Поз. обозначение;Наименование\r\nR1;R1;Резистор");
     const QByteArray utf8 = text.toUtf8();
-    EXPECT_EQ(decodeCsv(utf8), text);
-    EXPECT_EQ(decodeCsv("\xEF\xBB\xBF" + utf8), text);
-    EXPECT_EQ(decodeCsv(vb::encode(text, vb::Encoding::Windows1251)), text);
+    const auto utf16 = [&](QStringConverter::Encoding encoding) -> QByteArray {
+        return QStringEncoder(encoding)(text);
+    };
+    for (const QByteArray& bytes :
+         QList<QByteArray>{utf8, "\xEF\xBB\xBF" + utf8, vb::encode(text, vb::Encoding::Windows1251),
+                           utf16(QStringConverter::Utf16LE), "\xFF\xFE" + utf16(QStringConverter::Utf16LE),
+                           utf16(QStringConverter::Utf16BE), "\xFE\xFF" + utf16(QStringConverter::Utf16BE)}) {
+        QStringList faults;
+        EXPECT_EQ(decodeCsv(bytes, &faults).toStdString(), text.toStdString()) << bytes.left(8).toHex().toStdString();
+        EXPECT_TRUE(faults.isEmpty());
+    }
+}
+
+// Lines pasted from files of two encodings, and a quote never closed: read line by line, each
+// named with its line.
+TEST(CsvReader, WhatIsNotReadAsWrittenIsNamedWithItsLine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bom.csv"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Поз.;Наименование;Кол.\nR1;Резистор;1\n").toUtf8() +
+                   vb::encode(QStringLiteral("R2;Резистор 1 кОм;1\n"), vb::Encoding::Windows1251) +
+                   QStringLiteral("R3;\"Резистор;1\nR4;Диод;1\n").toUtf8());
+    }
+    Application app;
+    Workbook& book = app.Workbooks().Open(path);
+    const Worksheet& sheet = *book.ActiveSheet();
+    EXPECT_EQ(sheet.Range("B3").Text(), "Резистор 1 кОм");
+    EXPECT_EQ(sheet.Range("B4").Text(), "Резистор;1");
+    EXPECT_EQ(sheet.Range("A5").Text(), "R4") << "the rest of the file is read after the unclosed quote";
+    const QStringList faults = csvReadingFaults(path);
+    ASSERT_EQ(faults.size(), 2) << faults.join('\n').toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("строка 3: "))) << faults[0].toStdString();
+    EXPECT_TRUE(faults[1].startsWith(QStringLiteral("строка 4: кавычка не закрыта"))) << faults[1].toStdString();
 }
 
 TEST(CsvReader, OpensAsOneReadOnlySheetOfTexts) {

@@ -88,11 +88,12 @@ TEST_F(Bills, HeadingsBelowTheFirstThirtyRowsAreNotLookedFor) {
 }
 
 // The bills the authors of public projects exported beside their designs: every designator each
-// lists is loaded or named in the box.
+// lists is loaded once, not fitted where the bill marks it so, or named in the box.
 TEST_F(Bills, RealBillsLoadOrNameEveryDesignator) {
     ZELT_NEED_REAL_DESIGNS();
     QDirIterator found(realdesigns::folder() + QStringLiteral("/excel"),
-                       {QStringLiteral("*.xlsx"), QStringLiteral("*.csv")}, QDir::Files, QDirIterator::Subdirectories);
+                       {QStringLiteral("*.xlsx"), QStringLiteral("*.csv"), QStringLiteral("*.ods")}, QDir::Files,
+                       QDirIterator::Subdirectories);
     int n = 0;
     while (found.hasNext()) {
         const QString source = found.next();
@@ -102,17 +103,29 @@ TEST_F(Bills, RealBillsLoadOrNameEveryDesignator) {
         Common::arrComponents.clear();
         boxes.shown.clear();
         xl::Worksheet& sheet = *Spreadsheet::xlRunning.Workbooks().Open(path, true).ActiveSheet();
-        QSet<QString> loaded;
-        for (const QString& record : read())
-            loaded << record.section(u'|', 0, 0);
+        QSet<QString> loaded, notFitted;
+        for (const QString& record : read()) {
+            const QString one = record.section(u'|', 0, 0);
+            EXPECT_FALSE(loaded.contains(one) && !boxes.prompts().join(u'\n').contains(one))
+                << source.toStdString() << ": " << one.toStdString() << " loaded twice without a word";
+            loaded << one;
+            if (record.section(u'|', 5, 5) == FixedNotes::kNotMounted) notFitted << one;
+        }
         const QString box = boxes.prompts().join(u'\n');
         ASSERT_GT(WorkWithEX::nColRefDes, 0) << source.toStdString() << "\n" << box.toStdString();
         const xl::Range used = sheet.UsedRange();
         int listed = 0;
         for (int r = WorkWithEX::nHeadRow + 1; r < used.Row() + used.RowsCount(); ++r) {
             const QString cell = sheet.Cells(r, used.Column() + WorkWithEX::nColRefDes - 1).Text();
+            const bool bMarked =
+                WorkWithEX::nColFitted > 0 &&
+                WorkWithEX::MarkedNotFitted(sheet.Cells(r, used.Column() + WorkWithEX::nColFitted - 1).Text(),
+                                            WorkWithEX::bColFittedSaysFitted);
             for (const QString& one : cell.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts)) {
                 ++listed;
+                if (loaded.contains(one))
+                    EXPECT_EQ(notFitted.contains(one), bMarked)
+                        << source.toStdString() << ": " << one.toStdString() << " not fitted otherwise than marked";
                 // Named by itself or by its row.
                 const QString row = QStringLiteral("строка %1:").arg(r);
                 EXPECT_TRUE(loaded.contains(one) || box.contains(one) || box.contains(row))

@@ -108,6 +108,14 @@ TEST_F(SpRows, PurchasedItemsTakeOnlyForeignDocumentsIntoNames) {
     }
 }
 
+// A part named by its kind word alone has no text of its own: under its group's heading it keeps a
+// line of its own, never a bare quantity under the line above.
+TEST_F(SpRows, APartNamedByItsKindWordAloneKeepsItsLineInItsGroup) {
+    put(3, {{{12, "Конденсатор"}, {13, "К50-35"}, {5, "К50-35 400 В 10 мкФ"}}, {{12, "Конденсатор"}, {8, "5"}}});
+    SP_VP_TitleTypeDocumInsert(build, *sheet, 3, false);
+    EXPECT_EQ(column(5, 3, 6), (QStringList{"Конденсаторы", "К50-35 400 В 10 мкФ", "Конденсатор", ""}));
+}
+
 // ---- The documents ----
 
 namespace {

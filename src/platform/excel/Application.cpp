@@ -1,6 +1,7 @@
 #include "platform/excel/Application.h"
 #include "platform/error/VbError.h"
 #include "platform/excel/CsvReader.h"
+#include "platform/excel/OdsReader.h"
 #include "platform/excel/XlsxFile.h"
 #include <QFileInfo>
 
@@ -114,10 +115,13 @@ Workbook& Workbooks::Open(const QString& fileName, bool readOnly) {
             app_->setActiveWorkbook(b.get());
             return *b;
         }
-    // A list saved as text is read as it is and never written over.
-    const bool csv = QFileInfo(fileName).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
-    std::unique_ptr<Workbook> book = csv ? readCsv(*app_, fileName) : readXlsx(*app_, fileName, readOnly);
-    book->setFile(full, readOnly || csv);
+    // A list saved as text or as an OpenDocument spreadsheet is read as it is and never written over.
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    const bool csv = suffix == u"csv", ods = suffix == u"ods";
+    std::unique_ptr<Workbook> book = csv   ? readCsv(*app_, fileName)
+                                     : ods ? readOds(*app_, fileName)
+                                           : readXlsx(*app_, fileName, readOnly);
+    book->setFile(full, readOnly || csv || ods);
     Workbook& ref = *book;
     app_->books().push_back(std::move(book));
     app_->setActiveWorkbook(&ref);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
+#include <optional>
 
 namespace xl {
 
@@ -31,8 +32,9 @@ qsizetype runEnd(QStringView text, qsizetype at, QChar separator) {
 
 // The field from `at`, which moves to the separator or line end after it. A field written in one
 // piece is a slice of the text; one of several pieces (doubled quotes, text after the closing
-// quote) is joined in `joined`, which the next field reuses.
-QStringView readField(QStringView text, qsizetype& at, QChar separator, QString& joined) {
+// quote) is joined in `joined`, which the next field reuses. A quote never closed keeps its field
+// to the end of its line, not the rest of the file, and `unclosed` is set.
+QStringView readField(QStringView text, qsizetype& at, QChar separator, QString& joined, bool& unclosed) {
     QStringView first = text.sliced(at, 0);
     int pieces = 0;
     const auto add = [&](QStringView piece) {
@@ -53,9 +55,12 @@ QStringView readField(QStringView text, qsizetype& at, QChar separator, QString&
         for (;;) {
             while (at < text.size() && text[at] != u'"')
                 ++at;
-            // An unclosed quote runs to the text's end.
             if (at == text.size()) {
-                add(text.sliced(from));
+                unclosed = true;
+                at = from;
+                while (at < text.size() && !isLineEnd(text[at]))
+                    ++at;
+                add(text.sliced(from, at - from));
                 break;
             }
             // A doubled quote is one quote of the field: the piece keeps the first.
@@ -74,15 +79,20 @@ QStringView readField(QStringView text, qsizetype& at, QChar separator, QString&
 }
 
 // Calls `take(record, column, field)` for each field of the text's first `limit` records (-1 for
-// all); the number of records read. A field is a view valid until the next call.
+// all); the number of records read. A field is a view valid until the next call. The places of
+// quotes never closed go to `unclosed`.
 template <typename Take>
-qsizetype scanCsv(QStringView text, QChar separator, qsizetype limit, Take take) {
+qsizetype scanCsv(QStringView text, QChar separator, qsizetype limit, Take take,
+                  std::vector<qsizetype>* unclosed = nullptr) {
     qsizetype record = 0, at = 0;
     QString joined;
     while (at < text.size() && (limit < 0 || record < limit)) {
         if (!isLineEnd(text[at])) {
             for (qsizetype column = 0;; ++column) {
-                take(record, column, readField(text, at, separator, joined));
+                const qsizetype from = at;
+                bool open = false;
+                take(record, column, readField(text, at, separator, joined, open));
+                if (open && unclosed) unclosed->push_back(from);
                 if (at >= text.size() || text[at] != separator) break;
                 ++at;
             }
@@ -95,13 +105,95 @@ qsizetype scanCsv(QStringView text, QChar separator, qsizetype limit, Take take)
 
 } // namespace
 
-QString decodeCsv(const QByteArray& bytes) {
+namespace {
+
+// UTF-16 by its byte-order mark, which is taken off, or by the zero bytes that the ASCII letters,
+// digits and separators of a list written in it have in every other place.
+std::optional<QStringConverter::Encoding> utf16Of(QByteArrayView& text) {
+    if (text.startsWith("\xFF\xFE")) {
+        text = text.sliced(2);
+        return QStringConverter::Utf16LE;
+    }
+    if (text.startsWith("\xFE\xFF")) {
+        text = text.sliced(2);
+        return QStringConverter::Utf16BE;
+    }
+    constexpr qsizetype kJudged = 4096;
+    const qsizetype judged = std::min(text.size(), kJudged) & ~qsizetype(1);
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < judged; i += 2) {
+        evenZeros += text[i] == '\0';
+        oddZeros += text[i + 1] == '\0';
+    }
+    const qsizetype pairs = judged / 2;
+    if (oddZeros * 4 > pairs && evenZeros * 8 < oddZeros) return QStringConverter::Utf16LE;
+    if (evenZeros * 4 > pairs && oddZeros * 8 < evenZeros) return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// The number of the line at `at`, counted from 1.
+qsizetype lineAt(QStringView text, qsizetype at) {
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < at && i < text.size(); ++i)
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) ++line;
+    return line;
+}
+
+// What the reading of each file read last could not take as written, by its full path.
+QHash<QString, QStringList>& faultsByFile() {
+    static QHash<QString, QStringList> faults;
+    return faults;
+}
+
+} // namespace
+
+QStringList csvReadingFaults(const QString& fullName) {
+    return faultsByFile().value(QFileInfo(fullName).absoluteFilePath());
+}
+
+QString decodeCsv(const QByteArray& bytes, QStringList* faults) {
     QByteArrayView text(bytes);
+    if (const auto utf16 = utf16Of(text)) return QStringDecoder(*utf16, QStringDecoder::Flag::Stateless)(text);
     if (text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString decoded = utf8(text);
     if (!utf8.hasError()) return decoded;
-    return vb::decode(bytes, vb::Encoding::Windows1251);
+    // Lines pasted together from files of both encodings: a line that is no UTF-8 is read as
+    // windows-1251 and named, when other lines are written in UTF-8.
+    const QList<QByteArrayView> lines = [&] {
+        QList<QByteArrayView> parts;
+        for (qsizetype from = 0; from <= text.size();) {
+            qsizetype end = text.indexOf('\n', from);
+            if (end < 0) end = text.size();
+            parts << text.sliced(from, end - from);
+            from = end + 1;
+        }
+        return parts;
+    }();
+    const auto isUtf8 = [](QByteArrayView line) {
+        QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The decoder decodes when its result is taken as a text.
+        [[maybe_unused]] const QString decoded = check(line);
+        return !check.hasError();
+    };
+    const bool anyUtf8 = std::any_of(lines.cbegin(), lines.cend(), [&](QByteArrayView line) {
+        return std::any_of(line.cbegin(), line.cend(), [](char c) { return c & 0x80; }) && isUtf8(line);
+    });
+    if (!anyUtf8) return vb::decode(bytes, vb::Encoding::Windows1251);
+    decoded.clear();
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (n > 0) decoded += u'\n';
+        if (isUtf8(lines[n])) {
+            decoded += QString::fromUtf8(lines[n]);
+            continue;
+        }
+        decoded += vb::decode(lines[n].toByteArray(), vb::Encoding::Windows1251);
+        if (faults)
+            *faults << QStringLiteral("строка %1: текст не в кодировке UTF-8, как в остальных строках; прочитан как "
+                                      "windows-1251")
+                           .arg(n + 1);
+    }
+    return decoded;
 }
 
 QChar csvSeparator(const QString& text) {
@@ -140,7 +232,8 @@ std::vector<QStringList> splitCsv(const QString& text, QChar separator, qsizetyp
 }
 
 std::unique_ptr<Workbook> readCsv(Application& app, const QString& fileName) {
-    const QString text = decodeCsv(vb::readFile(fileName, vb::FileKind::Workbook));
+    QStringList faults;
+    const QString text = decodeCsv(vb::readFile(fileName, vb::FileKind::Workbook), &faults);
     auto book = std::make_unique<Workbook>(&app, QFileInfo(fileName).fileName());
     Worksheet& sheet = book->insertSheet(0, QStringLiteral("Лист1"));
     sheet.setName(validSheetName(QFileInfo(fileName).completeBaseName(), sheet));
@@ -174,14 +267,21 @@ std::unique_ptr<Workbook> readCsv(Application& app, const QString& fileName) {
         }
         fields.clear();
     };
-    scanCsv(text, csvSeparator(text), kMaxRows, [&](qsizetype record, qsizetype column, QStringView field) {
-        if (record != current) {
-            setRecord();
-            current = record;
-        }
-        if (column < kMaxColumns) fields.push_back(field.isEmpty() ? QString() : sharedText(column, field));
-    });
+    std::vector<qsizetype> unclosed;
+    scanCsv(
+        text, csvSeparator(text), kMaxRows,
+        [&](qsizetype record, qsizetype column, QStringView field) {
+            if (record != current) {
+                setRecord();
+                current = record;
+            }
+            if (column < kMaxColumns) fields.push_back(field.isEmpty() ? QString() : sharedText(column, field));
+        },
+        &unclosed);
     setRecord();
+    for (const qsizetype at : unclosed)
+        faults << QStringLiteral("строка %1: кавычка не закрыта, поле прочитано до конца строки").arg(lineAt(text, at));
+    faultsByFile()[QFileInfo(fileName).absoluteFilePath()] = std::move(faults);
     return book;
 }
 

@@ -11,8 +11,10 @@ namespace xl {
 class Application;
 class Workbook;
 
-// The text of a CSV file: UTF-8 with or without its byte-order mark, else windows-1251.
-QString decodeCsv(const QByteArray& bytes);
+// The text of a CSV file: UTF-16 (with or without its byte-order mark), UTF-8 with or without its
+// mark, else windows-1251. Lines that are no UTF-8 among UTF-8 ones are read as windows-1251, each
+// named in `faults` ("строка 12: …").
+QString decodeCsv(const QByteArray& bytes, QStringList* faults = nullptr);
 // The separator of the text: of comma, semicolon and tab, the one that parts the most of its first
 // records into the same number of fields.
 QChar csvSeparator(const QString& text);
@@ -25,5 +27,8 @@ std::vector<QStringList> splitCsv(const QString& text, QChar separator, qsizetyp
 // text as written: nothing in the file becomes a formula. vb::Error 53 for a missing file, 70 for
 // one that cannot be read.
 std::unique_ptr<Workbook> readCsv(Application& app, const QString& fileName);
+// What the last reading of the CSV file could not take as written (a line in another encoding, a
+// quote never closed), a line each naming its line ("строка 12: …"); empty for any other file.
+QStringList csvReadingFaults(const QString& fullName);
 
 } // namespace xl

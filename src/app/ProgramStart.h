@@ -9,8 +9,6 @@
 // follow a seed drawn anew each run. The user starts the launcher beside the program, whose name it
 // goes by: its settings and its lock; its data lies in the same folder.
 inline void StartAsLaunched() {
-    // A seed the caller set is not taken: Qt would only say so, in English.
-    qunsetenv("QT_HASH_SEED");
     QHashSeed::setDeterministicGlobalSeed();
     if (const QString folder = CommandLine::ExecutableFolderPath(); !folder.isEmpty())
         Start::sLaunchExe = folder + QStringLiteral("/" ZELT_LAUNCHER_FILE);

@@ -17,7 +17,9 @@ fuzz_target() {
     local target=$1 work="$build/fuzz-runs/$1"
     mkdir -p "$work/corpus" "$work/artifacts"
     rm -f "$work/status"
-    local args=(-max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -max_len=65536
+    # A hang is an input that runs ten times the slowest seed under the sanitizers on a loaded
+    # two-core machine (the page painter's seed took 3.3 s there), not a busy machine's slow input.
+    local args=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536
                 -artifact_prefix="$work/artifacts/" -print_final_stats=1)
     [ -f "fuzz/dict/$target.dict" ] && args+=(-dict="fuzz/dict/$target.dict")
     local status=0

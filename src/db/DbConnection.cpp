@@ -55,17 +55,24 @@ void bind(sqlite3* db, sqlite3_stmt* statement, int position, const QVariant& va
 constexpr int kBusyMilliseconds = 1000;
 constexpr int kWriteBusyMilliseconds = 5000;
 
+bool isBusy(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+QString busyText(int waitedMilliseconds) {
+    return QStringLiteral("база данных занята другой программой (ожидание %1 с)")
+        .arg(vb::CStr(waitedMilliseconds / 1000.0));
+}
+
 } // namespace
 
 QString engineErrorText(int code) {
+    if (isBusy(code)) return busyText(kWriteBusyMilliseconds);
     switch (code & 0xff) {
     case SQLITE_NOTADB:
         return QStringLiteral("файл не является базой данных");
     case SQLITE_CORRUPT:
         return QStringLiteral("база данных повреждена");
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("база данных занята другой программой");
     case SQLITE_CANTOPEN:
         return QStringLiteral("не открывается файл базы данных или её журнал");
     case SQLITE_PERM:
@@ -173,7 +180,9 @@ void DbConnection::open(const QString& path) {
         close();
         const bool engine = code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE;
         fail(QStringLiteral("Не удалось открыть базу данных %1: %2")
-                 .arg(QDir::toNativeSeparators(path), engine ? engineErrorText(code) : e.description()));
+                 .arg(QDir::toNativeSeparators(path), !engine        ? e.description()
+                                                      : isBusy(code) ? busyText(kBusyMilliseconds)
+                                                                     : engineErrorText(code)));
     } catch (...) {
         close();
         throw;

@@ -39,7 +39,12 @@ void clsPCADMSEDB::InOneTransaction(const std::function<void()>& body) {
         body();
         return;
     }
-    conn().transaction(body);
+    // The transaction's own start and end are statements too: a lock another program holds is
+    // said as any refused write is, and the connection is closed by the operation that opened it.
+    run(false, QStringLiteral("InOneTransaction: "), [&](QString& sSQL) {
+        sSQL = QStringLiteral("BEGIN IMMEDIATE;");
+        conn().transaction(body);
+    });
 }
 
 int clsPCADMSEDB::RecordIsInsert(const QString& sTbl, const QString& sFld, const QString& sVal, const QString& sCmpu,

@@ -12,6 +12,7 @@
 #include "platform/vb/VbString.h"
 #include "ui/FileTypes.h"
 #include "ui/Guarded.h"
+#include "ui/ScreenFit.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
 
@@ -114,6 +115,8 @@ bool ShowPrintPreview(QWidget* owner, const xl::Workbook& book, const QString& p
     QPrintPreviewDialog dialog(&printer, owner);
     dialog.setObjectName(QStringLiteral("frmPreview"));
     dialog.setWindowTitle(QStringLiteral("Предварительный просмотр — ") + (name.isEmpty() ? book.Name() : name));
+    // Its toolbar whole, «Печать» among its actions, and its pages as large as the screen allows.
+    ScreenFit::openWhole(&dialog);
     connectGuarded(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, "paintRequested",
                    [&sheets](QPrinter* target) { paintPages(*target, sheets); });
     dialog.exec();

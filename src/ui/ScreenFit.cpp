@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -55,7 +56,7 @@ constexpr int kLookMs = 50;
 // the screen's.
 class FrameFit : public QObject {
 public:
-    explicit FrameFit(QWidget* window) : QObject(window), window_(window) {
+    FrameFit(QWidget* window, bool whole) : QObject(window), window_(window), whole_(whole) {
         window->installEventFilter(this);
         // The manager's frame comes with no event of its own: it is looked for after each show.
         look_.setInterval(kLookMs);
@@ -69,6 +70,7 @@ protected:
         // window waits for its own: one as large as the screen would be taken by the manager for a
         // full-screen window and lose its frame.
         if (event->type() == QEvent::Show) {
+            if (whole_) grow();
             if (const auto frame = frameMargins(window_)) fit(*frame);
             looks_ = 0;
             look_.start();
@@ -78,6 +80,19 @@ protected:
     }
 
 private:
+    // Once, at the first show: afterwards the size is the user's.
+    void grow() {
+        whole_ = false;
+        const QSize room = ScreenFit::room(window_);
+        // A fractional scale rounds the content a pixel wider than its hint: one is added each way.
+        QSize wanted = window_->sizeHint().expandedTo(window_->minimumSizeHint()) + QSize(1, 1);
+        // Content that scrolls one way on this screen takes the scroll bar's breadth the other way,
+        // or it scrolls both ways.
+        const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
+        if (wanted.height() > room.height()) wanted.rwidth() += bar;
+        if (wanted.width() > room.width()) wanted.rheight() += bar;
+        window_->resize(window_->size().expandedTo(wanted).boundedTo(room));
+    }
     void framed() {
         // The manager may add its title bar after its borders: the frame is looked at for a second
         // after the show; after that the place is the user's.
@@ -105,6 +120,7 @@ private:
     }
 
     QWidget* window_;
+    bool whole_;
     QTimer look_;
     int looks_ = 0;
 };
@@ -124,7 +140,11 @@ QSize room(const QWidget* window) {
 }
 
 void keepOnScreen(QWidget* window) {
-    new FrameFit(window);
+    new FrameFit(window, false);
+}
+
+void openWhole(QWidget* window) {
+    new FrameFit(window, true);
 }
 
 } // namespace ScreenFit

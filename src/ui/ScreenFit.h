@@ -19,5 +19,8 @@ QSize room(const QWidget* window);
 // frame is looked for this long after each show; after that the place is the user's.
 constexpr int kFramingMs = 1000;
 void keepOnScreen(QWidget* window);
+// The same for a dialog that opens at the size its content asks, up to the room on its screen: Qt
+// opens a window at no more than two thirds of the screen, where its content would scroll.
+void openWhole(QWidget* window);
 
 } // namespace ScreenFit

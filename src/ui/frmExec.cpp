@@ -271,7 +271,7 @@ frmExec::frmExec(frmMain* owner) : QDialog(owner), main_(owner) {
     buttons->addWidget(cmdCancel);
     outer->addWidget(ScreenFit::scrolled(choices));
     outer->addLayout(buttons);
-    ScreenFit::keepOnScreen(this);
+    ScreenFit::openWhole(this);
     connectGuarded(cmdExecute, &QPushButton::clicked, this, "cmdExecute_Click", &frmExec::cmdExecute_Click);
     connectGuarded(cmdCancel, &QPushButton::clicked, this, "cmdCancel_Click", &frmExec::cmdCancel_Click);
     connectGuarded(cmdPreview, &QPushButton::clicked, this, "cmdPreview_Click", &frmExec::cmdPreview_Click);

@@ -8,6 +8,7 @@
 #include "writer/clsPelmar.h"
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 
 namespace recordlines {
 
@@ -146,22 +147,56 @@ xl::FontFormat contentFont(const GenerationSettings& settings) {
     return font;
 }
 
+namespace {
+
+// Texts up to this length are measured whole; a longer one only as far as a line could reach.
+constexpr qsizetype kWholeMeasure = 256;
+
+// A head's width grows with its length, so a head twice as wide as `limit` ends every search for a
+// head that fits: its length bounds the heads worth measuring, which keeps a long text's breaking
+// linear in its length.
+qsizetype fittingBound(const QString& piece, double limit, const std::function<double(const QString&)>& width) {
+    for (qsizetype n = kWholeMeasure;; n *= 2) {
+        if (n >= piece.size()) return piece.size();
+        if (width(piece.left(n)) > 2 * limit) return n;
+    }
+}
+
+// The text's width where it may fit `limit`; infinite where its head alone is twice as wide.
+double widthUpTo(const QString& text, double limit, const std::function<double(const QString&)>& width) {
+    if (text.size() <= kWholeMeasure || fittingBound(text, limit, width) == text.size()) return width(text);
+    return std::numeric_limits<double>::infinity();
+}
+
+} // namespace
+
 QStringList brokenToWidth(const QString& text, double widthPoints, const std::function<double(const QString&)>& width,
                           double leadPoints, double leastScale) {
-    if (leadPoints + width(text) <= widthPoints) return {text};
+    if (leadPoints + widthUpTo(text, widthPoints, width) <= widthPoints) return {text};
     QStringList lines;
     QString line;
     const auto room = [&] { return lines.isEmpty() ? widthPoints - leadPoints : widthPoints; };
     // The end of the longest head of the piece that ends in `mark` and fits the line at `scale`.
     const auto lastCut = [&](const QString& piece, QChar mark, double scale) {
+        const qsizetype bound = fittingBound(piece, room() / scale, width);
         qsizetype cut = -1;
-        for (qsizetype at = piece.indexOf(mark); at >= 0 && at + 1 < piece.size(); at = piece.indexOf(mark, at + 1))
+        for (qsizetype at = piece.indexOf(mark); at >= 0 && at + 1 < piece.size() && at + 1 <= bound;
+             at = piece.indexOf(mark, at + 1))
             if (width(piece.left(at + 1)) * scale <= room()) cut = at + 1;
         return cut;
     };
+    // The longest head that fits the line with a hyphen added, found by halving.
+    const auto lastLetterCut = [&](const QString& piece) {
+        qsizetype fits = 0, wide = std::min(piece.size(), fittingBound(piece, room(), width) + 1);
+        while (wide - fits > 1) {
+            const qsizetype n = fits + (wide - fits) / 2;
+            (width(piece.left(n) + u'-') <= room() ? fits : wide) = n;
+        }
+        return fits > 0 ? fits : qsizetype(-1);
+    };
     for (QString piece : Pieces(text)) {
         const QString longer = line.isEmpty() ? piece : line + u' ' + piece;
-        if (width(longer) <= room()) {
+        if (widthUpTo(longer, room(), width) <= room()) {
             line = longer;
             continue;
         }
@@ -171,7 +206,7 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
         // only where shrinking readably is not enough. A designation never breaks, it is shrunk
         // where it prints. Compound designators (A1#A2-C1,A1#A2-C2) break only after a comma,
         // between whole designators.
-        while (width(piece) > room() && !isDesignation(piece)) {
+        while (widthUpTo(piece, room(), width) > room() && !isDesignation(piece)) {
             if (piece.contains(u'#')) {
                 const qsizetype cut = lastCut(piece, u',', 1);
                 if (cut < 0) break;
@@ -179,14 +214,13 @@ QStringList brokenToWidth(const QString& text, double widthPoints, const std::fu
                 piece = piece.mid(cut);
                 continue;
             }
-            if (width(piece) * leastScale <= room()) break;
+            if (widthUpTo(piece, room() / leastScale, width) * leastScale <= room()) break;
             qsizetype cut = lastCut(piece, u'-', leastScale);
             QString head = cut > 0 ? piece.left(cut) : QString();
-            for (qsizetype n = piece.size() - 1; cut < 0 && n > 0; --n)
-                if (width(piece.left(n) + u'-') <= room()) {
-                    cut = n;
-                    head = piece.left(n) + u'-';
-                }
+            if (cut < 0) {
+                cut = lastLetterCut(piece);
+                if (cut > 0) head = piece.left(cut) + u'-';
+            }
             if (cut < 0) break;
             lines.push_back(head);
             piece = piece.mid(cut);

@@ -55,6 +55,58 @@ qsizetype miniFatAt(const QByteArray& bytes, uint32_t miniSector) {
     return (qsizetype(u32(bytes, 0x3C)) + 1) * 512 + qsizetype(miniSector) * 4;
 }
 
+// A valid file of storages nested `depth` deep (each the only child of the one above, a stream of
+// one byte at the bottom), laid out by hand: the library's own writer would take the square of the
+// depth to make it.
+QByteArray nestedStorages(int depth) {
+    const qsizetype entries = depth + 2, perSector = 512 / 4;
+    const qsizetype directorySectors = (entries * 128 + 511) / 512;
+    qsizetype fatSectors = 1;
+    while (fatSectors * perSector < fatSectors + directorySectors + 1)
+        ++fatSectors;
+    const uint32_t firstDirectory = uint32_t(fatSectors), streamSector = uint32_t(fatSectors + directorySectors);
+    QByteArray bytes((1 + streamSector + 1) * 512, '\0');
+    bytes.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    const auto put16 = [&](qsizetype at, uint16_t value) { qToLittleEndian(value, bytes.data() + at); };
+    put16(0x18, 0x3E);
+    put16(0x1A, 3);
+    put16(0x1C, 0xFFFE);
+    put16(0x1E, 9);
+    put16(0x20, 6);
+    put32(bytes, 0x2C, uint32_t(fatSectors));
+    put32(bytes, 0x30, firstDirectory);
+    put32(bytes, 0x38, 0);
+    put32(bytes, 0x3C, 0xFFFFFFFE);
+    put32(bytes, 0x44, 0xFFFFFFFE);
+    for (int i = 0; i < 109; ++i)
+        put32(bytes, 0x4C + 4 * i, i < fatSectors ? uint32_t(i) : 0xFFFFFFFF);
+    const auto fat = [&](uint32_t sector, uint32_t next) { put32(bytes, 512 + qsizetype(sector) * 4, next); };
+    for (qsizetype sector = 0; sector < fatSectors * perSector; ++sector)
+        fat(uint32_t(sector), 0xFFFFFFFF);
+    for (qsizetype sector = 0; sector < fatSectors; ++sector)
+        fat(uint32_t(sector), 0xFFFFFFFD);
+    for (qsizetype k = 0; k < directorySectors; ++k)
+        fat(firstDirectory + uint32_t(k), k + 1 < directorySectors ? firstDirectory + uint32_t(k) + 1 : 0xFFFFFFFE);
+    fat(streamSector, 0xFFFFFFFE);
+    for (qsizetype i = 0; i < entries; ++i) {
+        const qsizetype at = (firstDirectory + 1) * 512 + i * 128;
+        const bool root = i == 0, stream = i == entries - 1;
+        const QString name = root     ? QStringLiteral("Root Entry")
+                             : stream ? QStringLiteral("Data")
+                                      : QStringLiteral("S");
+        for (qsizetype c = 0; c < name.size(); ++c)
+            put16(at + 2 * c, name[c].unicode());
+        put16(at + 0x40, uint16_t(2 * (name.size() + 1)));
+        bytes[at + 0x42] = char(root ? 5 : stream ? 2 : 1);
+        put32(bytes, at + 0x44, 0xFFFFFFFF);
+        put32(bytes, at + 0x48, 0xFFFFFFFF);
+        put32(bytes, at + 0x4C, stream ? 0xFFFFFFFF : uint32_t(i + 1));
+        put32(bytes, at + 0x74, stream ? streamSector : 0xFFFFFFFE);
+        put32(bytes, at + 0x78, stream ? 1 : 0);
+    }
+    return bytes;
+}
+
 QMap<QString, QByteArray> streamsOf(const cfb::CompoundFile& file) {
     QMap<QString, QByteArray> out;
     for (const QString& name : file.streamNames())
@@ -211,10 +263,30 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"DirectoryCycle", [](QByteArray& b) { put32(b, entryAt(b, 4) + 0x4C, 4); }, "цикл"},
         Damage{"LinkBeyondTheDirectory", [](QByteArray& b) { put32(b, entryAt(b, 4) + 0x4C, 77); }, "за его концом"},
         Damage{"NameLength", [](QByteArray& b) { b[entryAt(b, 3) + 0x40] = 70; }, "длина имени"},
-        Damage{"RootMissing", [](QByteArray& b) { b[entryAt(b, 0) + 0x42] = 1; }, "не корневая"}),
+        Damage{"RootMissing", [](QByteArray& b) { b[entryAt(b, 0) + 0x42] = 1; }, "не корневая"},
+        Damage{"DirectoryLoop", [](QByteArray& b) { put32(b, fatAt(b, u32(b, 0x30)), u32(b, 0x30)); },
+               "каталог: сектор"}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.what); });
 
 } // namespace
+
+// Sheets nest a few storages; a tree thousands deep is refused before its paths eat the memory.
+TEST(CompoundFile, DeepNestingReadToItsBoundThenRefused) {
+    const struct {
+        int depth;
+        bool read;
+    } cases[] = {{1, true}, {64, true}, {65, false}, {2000, false}, {6000, false}, {12000, false}};
+    for (const auto& c : cases) {
+        QString error;
+        const auto file = cfb::CompoundFile::read(nestedStorages(c.depth), error);
+        EXPECT_EQ(file.has_value(), c.read) << c.depth << " " << error.toStdString();
+        if (file)
+            EXPECT_EQ(file->stream(QStringList(c.depth, QStringLiteral("S")).join('/') + "/Data"), QByteArray(1, 0))
+                << c.depth;
+        else
+            EXPECT_TRUE(error.contains(QStringLiteral("вложены глубже 64"))) << c.depth << " " << error.toStdString();
+    }
+}
 
 // Sheets as their authors saved them: each reads, and written anew unchanged holds the same streams.
 TEST(CompoundFile, RealSheetsReadAndRewriteUnchanged) {

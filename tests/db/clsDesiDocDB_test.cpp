@@ -265,7 +265,7 @@ TEST_F(DocumentDatabase, ALockedDatabaseIsSaidAtOnce) {
     ASSERT_FALSE(boxes.shown.isEmpty());
     EXPECT_EQ(boxes.shown[0].prompt, QStringLiteral("Не удалось открыть базу данных:") + CRLF + CRLF +
                                          QStringLiteral("Не удалось открыть базу данных %1: база данных занята другой "
-                                                        "программой")
+                                                        "программой (ожидание 1 с)")
                                              .arg(folder.dbPath));
 }
 

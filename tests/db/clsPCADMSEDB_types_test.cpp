@@ -86,3 +86,36 @@ TEST_F(ComponentTypes, AttributeNamesMapToTheirValueListColumns) {
 }
 
 } // namespace
+
+namespace {
+
+// Another program holding the database for writing: the design's types are not kept, which is said
+// once as a refused write (a notice on the command line), and the connection the caller opened is
+// left for the caller alone to close, so none outlives the program's services.
+TEST_F(ComponentTypes, ATransactionAnotherProgramHoldsIsARefusedWrite) {
+    db::DbConnection other;
+    other.open(folder.dbPath);
+    other.execute(QStringLiteral("BEGIN IMMEDIATE;"));
+    QStringList told;
+    Start::databaseFailed = [&](const QString&, const QString& plain, bool writing) {
+        told << plain + (writing ? QStringLiteral(" (запись)") : QStringLiteral(" (чтение)"));
+    };
+    bool bConn = false, ran = false;
+    QString fnDB, ffnDB;
+    Start::ffnDB = folder.dbPath;
+    ASSERT_TRUE(lib.ConnIsExist(bConn, fnDB, ffnDB, false));
+    lib.InOneTransaction([&] { ran = true; });
+    lib.ConnEnd(bConn, false);
+    Start::databaseFailed = nullptr;
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(told, QStringList{"Изменения не записаны в базу данных " + QDir::toNativeSeparators(folder.dbPath) +
+                                ": база данных занята другой программой (ожидание 5 с). (запись)"});
+    other.execute(QStringLiteral("ROLLBACK;"));
+    // Once the other program is done, the same transaction runs.
+    ASSERT_TRUE(lib.ConnIsExist(bConn, fnDB, ffnDB, false));
+    lib.InOneTransaction([&] { ran = true; });
+    lib.ConnEnd(bConn, false);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 using namespace xl;
 
@@ -315,6 +316,42 @@ TEST_F(PagePainterTest, TextsLieInTheirCellsAsTheirFormatsPlaceThem) {
     EXPECT_EQ(word(QStringLiteral("О1")).left, letter.left);
     const double lineMm = word(QStringLiteral("ТУ")).right - word(QStringLiteral("Резистор")).left;
     EXPECT_NEAR(lineMm, programFonts().widthPoints(sheet->styleAt({15, 3}).font, longLine) / kPt, 0.3);
+}
+
+// What a form hides by drawing it in the colour beneath it (a part not installed, a blank of the
+// side strip, a count of one) is not in the file: a search or a copy finds only what prints.
+TEST_F(PagePainterTest, TextInTheColourBeneathItIsNotWritten) {
+    grid(*sheet, 3, 4);
+    const struct {
+        const char* cell;
+        const char* text;
+        Color font;
+        std::optional<Color> fill;
+        bool printed;
+    } cases[] = {
+        {"A1", "Видимый", 0x000000, std::nullopt, true},
+        {"A2", "Белый", 0xFFFFFF, std::nullopt, false},
+        {"A3", "Серый", 0xC0C0C0, 0xC0C0C0, false},
+        {"A4", "Белыйнасером", 0xFFFFFF, 0xC0C0C0, true},
+    };
+    for (const auto& c : cases) {
+        Range r = sheet->Range(QString::fromLatin1(c.cell));
+        r.setValue(QString::fromUtf8(c.text));
+        r.Font().setColor(c.font);
+        if (c.fill) r.Interior().setColor(*c.fill);
+    }
+    // A cell of two runs keeps its visible run alone.
+    Range mixed = sheet->Range(QStringLiteral("B1"));
+    mixed.setValue(QStringLiteral("R9 Резистор"));
+    mixed.Characters(4, 8).Font().setColor(0xFFFFFF);
+
+    QStringList printed;
+    for (const pdfwords::Word& w : pdfwords::words(pdf()))
+        printed << w.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(printed.contains(QString::fromUtf8(c.text)), c.printed) << c.text;
+    EXPECT_TRUE(printed.contains(QStringLiteral("R9")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("Резистор")));
 }
 
 // One text in one format shown by cells of other widths: each wraps in its own width, on every

@@ -1,5 +1,6 @@
 #include "platform/safe/SafeFile.h"
 #include "platform/error/VbError.h"
+#include "platform/safe/SafeFolder.h"
 
 #include "common/AsUser.h"
 #include "common/FullDisk.h"
@@ -348,6 +349,43 @@ TEST(SafeFile, OnlyALinkToARegularFileIsWrittenThrough) {
             << c.name;
         EXPECT_EQ(folderEntries(outside) + folderEntries(folder), before) << c.name;
     }
+}
+
+// In a folder others write, another user's link at a document's name, planted after every check
+// before the write, is not written through, alone or behind a link of the user's own; the user's
+// own link to a colleague's sheet still is.
+TEST(SafeFile, ALinkAnotherUserMadeIsNotWrittenThrough) {
+    if (!runningAsRoot()) GTEST_SKIP() << "a link of another user's needs root to make";
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("private.txt"));
+    const QString own = dir.filePath(QStringLiteral("own link.xlsx"));
+    ASSERT_TRUE(putFile(victim, "the user's private file"));
+    const auto theirLink = [&](const QString& name, const QString& points) {
+        const QString link = dir.filePath(name);
+        return QFile::link(points, link) &&
+                       ::lchown(QFile::encodeName(link).constData(), kUnprivileged, kUnprivileged) == 0
+                   ? link
+                   : QString();
+    };
+    const QString theirs = theirLink(QStringLiteral("Перечень.pdf"), victim);
+    ASSERT_FALSE(theirs.isEmpty());
+    ASSERT_TRUE(QFile::link(theirs, own));
+    const QString says = QStringLiteral("это символьная ссылка пользователя %1").arg(vb::safe::userName(kUnprivileged));
+    EXPECT_EQ(describe([&] { vb::writeFile(theirs, "document"); }),
+              QStringLiteral("Не удалось записать файл %1: %2").arg(theirs, says));
+    EXPECT_EQ(describe([&] { vb::writeFile(own, "document"); }),
+              QStringLiteral("Не удалось записать файл %1: %2").arg(own, says));
+    EXPECT_EQ(fileBytes(victim), "the user's private file");
+    EXPECT_TRUE(QFileInfo(theirs).isSymLink());
+
+    const QString sheet = dir.filePath(QStringLiteral("Team.SchDoc"));
+    ASSERT_TRUE(putFile(sheet, "their sheet"));
+    ASSERT_EQ(::chown(QFile::encodeName(sheet).constData(), kUnprivileged, kUnprivileged), 0);
+    const QString mine = dir.filePath(QStringLiteral("Mine.SchDoc"));
+    ASSERT_TRUE(QFile::link(sheet, mine));
+    vb::writeFile(mine, "edited");
+    EXPECT_EQ(fileBytes(sheet), "edited");
+    EXPECT_TRUE(QFileInfo(mine).isSymLink());
 }
 
 // When a rename of a set fails and putting an already replaced file back fails too, the error says

@@ -139,7 +139,7 @@ TEST_F(SafeJournal, APlantedJournalIsLeftAloneAndSaidOnce) {
          "у временного файла .Top.SchDoc.~abcd1234 несколько имён"},
         {"a file of the user's named like a journal",
          [&] { return putFile(journal(QStringLiteral(".notes.~journal")), "my notes\n"); }, "это не журнал программы"},
-        {"a journal of another version", [&] { return putFile(journal(), "zelt journal 4\nsomething new\n"); },
+        {"a journal of another version", [&] { return putFile(journal(), "zelt journal 5\nsomething new\n"); },
          "это журнал другой версии программы"},
         {"a journal larger than any", [&] { return putFile(journal(), kHeader + QByteArray(2 << 20, '\n')); },
          "файл слишком велик для журнала"},
@@ -204,12 +204,20 @@ TEST_F(SafeJournal, ATargetEditedAfterACrashKeepsItsBytes) {
          },
          true},
         {"saved as a new file", [&] { return QFile::remove(power) && putFile(power, edited); }, true},
+        // What a remount of a stick or a network folder does: the bytes as they were, the file's
+        // inode and time new.
         {"the same bytes saved again",
          [&] {
              const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 5, 0}};
              return ::utimensat(AT_FDCWD, QFile::encodeName(power).constData(), times, 0) == 0;
          },
-         true},
+         false},
+        {"the same bytes under a new inode",
+         [&] {
+             const QByteArray bytes = fileBytes(power);
+             return QFile::remove(power) && putFile(power, bytes);
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,17 +237,48 @@ TEST_F(SafeJournal, ATargetEditedAfterACrashKeepsItsBytes) {
         EXPECT_EQ(fileBytes(top), "new top");
         EXPECT_EQ(fileBytes(project), "new project");
         EXPECT_EQ(fileBytes(power), c.kept ? powerBefore : QByteArray("new power"));
+        // The bytes that were to replace the user's edit are kept beside it, never deleted.
+        if (c.kept) {
+            EXPECT_EQ(fileBytes(design + "/Power (новый).SchDoc"), "new power");
+        }
         EXPECT_EQ(folderEntries(design),
-                  QStringList({"Amplifier.PrjPcb", "Power.SchDoc", "Top.SchDoc", "Перечень.xlsx"}));
+                  c.kept ? QStringList({"Amplifier.PrjPcb", "Power (новый).SchDoc", "Power.SchDoc", "Top.SchDoc",
+                                        "Перечень.xlsx"})
+                         : QStringList({"Amplifier.PrjPcb", "Power.SchDoc", "Top.SchDoc", "Перечень.xlsx"}));
         EXPECT_EQ(told, c.kept ? QStringLiteral(
                                      "Прерванная запись файлов завершена (журнал %1/.Top.SchDoc.~journal). "
                                      "Записаны: Top.SchDoc, Amplifier.PrjPcb. Оставлены как есть, так как изменены "
-                                     "после прерванной записи: Power.SchDoc. Файлы проекта записаны не все.")
+                                     "после прерванной записи: Power.SchDoc. Их новое содержимое сохранено в файлах: "
+                                     "Power (новый).SchDoc. Файлы проекта записаны не все.")
                                      .arg(design)
                                : QString())
             << told.toStdString();
         QDir(design).removeRecursively();
     }
+}
+
+// A journal an earlier version wrote records the target's inode and time: a target given a new
+// inode is taken as changed, as that version took it, and the new bytes stay beside it.
+TEST_F(SafeJournal, AnEarlierJournalKeepsItsRuleOfInodeAndTime) {
+    const QString power = design + "/Power.SchDoc";
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(power).constData(), &st), 0);
+    ASSERT_TRUE(putFile(design + "/.Power.SchDoc.~abcd1234", "new power"));
+    ASSERT_TRUE(putFile(journal(), QByteArray("zelt journal 3\n.Power.SchDoc.~abcd1234\tPower.SchDoc\t") +
+                                       QByteArray::number(quint64(st.st_ino)) + '\t' +
+                                       QByteArray::number(qint64(st.st_size)) + '\t' +
+                                       QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) +
+                                       "\t-\trename\n"));
+    const QByteArray bytes = fileBytes(power);
+    ASSERT_TRUE(QFile::remove(power) && putFile(power, bytes));
+    const QString told = vb::completeInterruptedWrites(design, designFiles());
+    EXPECT_EQ(fileBytes(power), bytes);
+    EXPECT_EQ(fileBytes(design + "/Power (новый).SchDoc"), "new power");
+    EXPECT_TRUE(told.contains(QStringLiteral("Оставлены как есть, так как изменены после прерванной записи: "
+                                             "Power.SchDoc. Их новое содержимое сохранено в файлах: Power "
+                                             "(новый).SchDoc.")))
+        << told.toStdString();
+    EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
 }
 
 // A write-back killed at each rename and each sync of its files, on a file system without hard
@@ -392,8 +431,10 @@ TEST_F(SafeJournal, ACutRewriteThatLostItsBytesKeepsTheOldOnesBeside) {
     const QString told = vb::completeInterruptedWrites(design, designFiles());
     EXPECT_EQ(fileBytes(power), "lost");
     EXPECT_EQ(fileBytes(design + "/Power (прежний).SchDoc"), "old Power.SchDoc");
+    EXPECT_EQ(fileBytes(design + "/Power (новый).SchDoc"), "new power");
     EXPECT_TRUE(told.endsWith(QStringLiteral("Оставлены как есть, так как изменены после прерванной записи: "
-                                             "Power.SchDoc. Их прежнее содержимое сохранено в файлах: Power "
+                                             "Power.SchDoc. Их новое содержимое сохранено в файлах: Power "
+                                             "(новый).SchDoc. Их прежнее содержимое сохранено в файлах: Power "
                                              "(прежний).SchDoc. Файлы проекта записаны не все.")))
         << told.toStdString();
     EXPECT_EQ(folderEntries(design).filter(QStringLiteral(".~")), QStringList());
@@ -445,11 +486,14 @@ TEST_F(SafeJournal, AnotherUsersJournalIsCompletedOnlyByThem) {
               }),
               QString());
     const QString before = snapshot({design});
-    EXPECT_EQ(vb::completeInterruptedWrites(design, designFiles()),
-              QStringLiteral("Найдена прерванная запись файлов: журнал %1/.Top.SchDoc.~journal (владелец nobody) не "
-                             "выполнен: его записал другой пользователь. Остались прежними, их новое содержимое во "
-                             "временных файлах: Power.SchDoc. Завершить эту запись может только пользователь nobody, "
-                             "загрузив проект.\r\nФайлы проекта прочитаны в том виде, в каком они лежат на диске.")
+    // Told as a notice, not as a failure of the load: the journal is the colleague's text.
+    QString notices;
+    EXPECT_EQ(vb::completeInterruptedWrites(design, designFiles(), &notices), QString());
+    EXPECT_EQ(notices,
+              QStringLiteral("Найден журнал записи файлов другого пользователя: %1/.Top.SchDoc.~journal (владелец "
+                             "nobody), в нём названы: Top.SchDoc, Power.SchDoc. По нему ничего не сделано: завершить "
+                             "ту запись может только пользователь nobody, загрузив проект. Если та запись была, файлы "
+                             "проекта могут оказаться частью прежними, частью новыми.")
                   .arg(design));
     vb::writeFile(design + "/Перечень.xlsx", "book");
     ASSERT_TRUE(QFile::remove(design + "/Перечень.xlsx"));

@@ -82,6 +82,31 @@ TEST(RecordLines, TextsBreakAtBlanksKeepingValuesUnitsAndDocumentsTogether) {
     EXPECT_EQ(recordlines::brokenToWidth(note, 12, characters, 0, 0.95), QStringList({"При", "регулирован-", "ии"}));
 }
 
+// A name of tens of thousands of characters, one word or many, is broken with a few measures of a
+// line's length for each line: the characters measured grow with the text, not with its square.
+TEST(RecordLines, LongTextsBreakWithWorkLinearInTheirLength) {
+    for (const qsizetype length : {4000, 20000, 40000}) {
+        for (const bool words : {false, true}) {
+            QString text;
+            for (qsizetype i = 0; text.size() < length; ++i)
+                text += words && i % 9 == 8 ? QChar(u' ') : QChar(char16_t(u'а' + i % 32));
+            qsizetype measured = 0;
+            const auto counted = [&](const QString& line) {
+                measured += line.size();
+                return double(line.size());
+            };
+            const QStringList lines = recordlines::brokenToWidth(text, 60, counted);
+            QString joined;
+            for (const QString& line : lines) {
+                EXPECT_LE(line.size(), 60);
+                joined += words ? line + u' ' : line.chopped(line.endsWith(u'-') ? 1 : 0);
+            }
+            EXPECT_EQ(joined.simplified(), text.simplified()) << length;
+            EXPECT_LT(measured, 200 * length) << length << (words ? " words" : " one word");
+        }
+    }
+}
+
 // Every line of a long text fits the field in the printing font, and no word is lost or changed.
 TEST(RecordLines, LinesFitTheFieldInItsFont) {
     xl::FontResolver fonts;

@@ -12,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -91,11 +92,33 @@ protected:
             }
         return found;
     }
-    void check(QWidget* window, const QString& name) {
+    // A dialog that opens whole scrolls its content only where its frame already fills the screen.
+    static QStringList scrolledShort(QWidget* window) {
+        QStringList found;
+        const qreal ratio = window->devicePixelRatio();
+        const QSizeF available = QSizeF(window->screen()->availableGeometry().size()) * ratio;
+        const QRect frame = xFrame(window);
+        for (const QScrollArea* area : window->findChildren<QScrollArea*>()) {
+            if (!area->isVisible() || area->window() != window) continue;
+            if (area->verticalScrollBar()->isVisible() && frame.height() < available.height() - 2 * ratio)
+                found << QStringLiteral("%1 scrolls up and down in a frame %2 high of the screen's %3")
+                             .arg(where(area))
+                             .arg(frame.height())
+                             .arg(available.height());
+            if (area->horizontalScrollBar()->isVisible() && frame.width() < available.width() - 2 * ratio)
+                found << QStringLiteral("%1 scrolls sideways in a frame %2 wide of the screen's %3")
+                             .arg(where(area))
+                             .arg(frame.width())
+                             .arg(available.width());
+        }
+        return found;
+    }
+    void check(QWidget* window, const QString& name, bool opensWhole = false) {
         settle();
         EXPECT_TRUE(QTest::qWaitFor([window] { return framed(window); }, 5000)) << name.toStdString() << ": no frame";
         screenshot(QStringLiteral("screen-%1-%2").arg(screenName(), name));
-        const QStringList wrong = unreachable(window);
+        QStringList wrong = unreachable(window);
+        if (opensWhole) wrong += scrolledShort(window);
         EXPECT_TRUE(wrong.isEmpty()) << name.toStdString() << ":\n" << wrong.join('\n').toStdString();
     }
 };
@@ -139,7 +162,7 @@ TEST_F(Screens, EveryWindowFitsTheScreen) {
     ASSERT_TRUE(exec && onScreen(exec));
     for (const int kind : {0, 1, 2, 3}) {
         exec->optDocOut[size_t(kind)]->click();
-        check(exec, QStringLiteral("exec-%1").arg(kind));
+        check(exec, QStringLiteral("exec-%1").arg(kind), true);
     }
     QTest::keyClick(exec, Qt::Key_Escape);
 

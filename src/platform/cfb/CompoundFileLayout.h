@@ -16,5 +16,7 @@ inline constexpr uint32_t FatSector = 0xFFFFFFFD;
 inline constexpr uint32_t EndOfChain = 0xFFFFFFFE;
 inline constexpr uint32_t FreeSector = 0xFFFFFFFF;
 inline constexpr uint32_t NoStream = 0xFFFFFFFF;
+// Sheets nest a few storages; a deeper tree is damage or a trap (its paths grow with the square).
+inline constexpr int MaxStorageDepth = 64;
 
 } // namespace cfb::layout

@@ -81,11 +81,10 @@ private:
 
     void claim(uint32_t index, const char* what) {
         if (index >= sectorCount_)
-            fail(QStringLiteral("%1: сектор %2 за концом файла").arg(QString::fromLatin1(what)).arg(index));
+            fail(QStringLiteral("%1: сектор %2 за концом файла").arg(QString::fromUtf8(what)).arg(index));
         if (sectorUsed_[index])
-            fail(QStringLiteral("%1: сектор %2 занят дважды (петля в цепочке)")
-                     .arg(QString::fromLatin1(what))
-                     .arg(index));
+            fail(
+                QStringLiteral("%1: сектор %2 занят дважды (петля в цепочке)").arg(QString::fromUtf8(what)).arg(index));
         sectorUsed_[index] = true;
     }
 
@@ -117,7 +116,7 @@ private:
         std::vector<uint32_t> out;
         for (uint32_t index = start; index != layout::EndOfChain;) {
             if (index >= fat_.size())
-                fail(QStringLiteral("%1: сектор %2 вне таблицы размещения").arg(QString::fromLatin1(what)).arg(index));
+                fail(QStringLiteral("%1: сектор %2 вне таблицы размещения").arg(QString::fromUtf8(what)).arg(index));
             claim(index, what);
             out.push_back(index);
             index = fat_[index];
@@ -192,9 +191,10 @@ private:
         struct Step {
             uint32_t index;
             QString parent;
+            int depth; // storages above the entry, the root's children at 0
         };
         std::vector<Step> todo;
-        if (entries_[0].child != layout::NoStream) todo.push_back({entries_[0].child, QString()});
+        if (entries_[0].child != layout::NoStream) todo.push_back({entries_[0].child, QString(), 0});
         while (!todo.empty()) {
             const Step step = todo.back();
             todo.pop_back();
@@ -205,10 +205,13 @@ private:
             CompoundFile::Entry& e = entries_[step.index];
             if (e.type != 1 && e.type != 2) fail(QStringLiteral("ссылка каталога на пустую запись %1").arg(step.index));
             e.path = step.parent.isEmpty() ? e.name : step.parent + QLatin1Char('/') + e.name;
+            // Paths grow with the depth; a bound keeps the walk linear in the entries.
+            if (e.type == 1 && e.child != layout::NoStream && step.depth + 1 > layout::MaxStorageDepth)
+                fail(QStringLiteral("хранилища вложены глубже %1 уровней").arg(layout::MaxStorageDepth));
             // Pushed in reverse so the walk meets left, self's children, right: the tree's order.
-            if (e.right != layout::NoStream) todo.push_back({e.right, step.parent});
-            if (e.type == 1 && e.child != layout::NoStream) todo.push_back({e.child, e.path});
-            if (e.left != layout::NoStream) todo.push_back({e.left, step.parent});
+            if (e.right != layout::NoStream) todo.push_back({e.right, step.parent, step.depth});
+            if (e.type == 1 && e.child != layout::NoStream) todo.push_back({e.child, e.path, step.depth + 1});
+            if (e.left != layout::NoStream) todo.push_back({e.left, step.parent, step.depth});
         }
     }
 

@@ -555,6 +555,9 @@ void PagePainter::paintText(PageCanvas& canvas, const QTransform& sheetToPage, c
         placed(across, local.top() + marginVertical, room.height() - 2 * marginVertical, height * shrink);
     toCell.translate(0, top);
     toCell.scale(shrink, shrink);
+    // A text in the colour beneath it is how a form hides it: not on the paper, so not in the file
+    // either, where a search or a copy would find it.
+    const QColor beneath = style.interior.pattern == xlPatternNone ? QColor(Qt::white) : colorOf(style.interior.color);
     for (const LaidLine& line : laid->lines) {
         const double lineX =
             (placed(along, startX, width + (along == Place::Start ? 0 : indent), line.width * shrink)) / shrink;
@@ -564,7 +567,7 @@ void PagePainter::paintText(PageCanvas& canvas, const QTransform& sheetToPage, c
                                     : QRectF();
         canvas.setTransform(QTransform::fromTranslate(lineX, 0) * toCell * sheetToPage);
         for (const auto& [run, color] : line.runs)
-            canvas.drawGlyphs(run, color, clip);
+            if (color != beneath) canvas.drawGlyphs(run, color, clip);
     }
 }
 

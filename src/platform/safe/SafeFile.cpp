@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,19 +33,40 @@ long errorNumber(int error) {
     return error == ENOENT || error == ENOTDIR ? errPathNotFound : errPermissionDenied;
 }
 
-// The file a name stands for: a symbolic link to a regular file is followed, so the link itself
-// stays. A link to nothing, or to anything else, is not written through: whoever planted it would
-// choose where the file goes.
+bool sameFile(const struct stat& a, const struct stat& b);
+
+// The file a name stands for: a symbolic link of the user's own to a regular file is followed, so
+// the link itself stays. A link to nothing or to anything else is not written through, nor one
+// another user made: whoever planted it would choose where the file goes. Each link is read as the
+// one whose owner was checked, so a link put in its place meanwhile is not followed either.
 QString resolvedTarget(const QString& target) {
-    const QFileInfo info(target);
-    if (!info.isSymLink()) return info.absoluteFilePath();
-    const QString resolved = info.canonicalFilePath();
+    const QString named = QFileInfo(target).absoluteFilePath();
+    QString path = named;
+    const auto refuse = [&](const QString& why) { throw WriteError(errPermissionDenied, named, why); };
+    for (int hops = 0;; ++hops) {
+        struct stat link {};
+        if (::lstat(nativeName(path).constData(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+        if (link.st_uid != ::geteuid())
+            refuse(QStringLiteral("это символьная ссылка пользователя %1").arg(safe::userName(link.st_uid)));
+        // The system's own bound on a chain of links.
+        if (hops == 40) refuse(QStringLiteral("это символьная ссылка на несуществующий файл"));
+        QByteArray points(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(nativeName(path).constData(), points.data(), size_t(points.size()));
+        struct stat again {};
+        if (length <= 0 || length >= points.size() || ::lstat(nativeName(path).constData(), &again) != 0 ||
+            !sameFile(again, link) || again.st_uid != link.st_uid)
+            refuse(QStringLiteral("символьная ссылка подменена во время записи"));
+        points.truncate(length);
+        // Joined as the system joins it: ".." after a linked folder is the link's target's parent.
+        const QString next = QFile::decodeName(points);
+        path = next.startsWith(u'/') ? next : path.left(path.lastIndexOf(u'/') + 1) + next;
+    }
+    if (path == named) return named;
+    const QString resolved = QFileInfo(path).canonicalFilePath();
     struct stat st {};
-    if (resolved.isEmpty() || ::stat(nativeName(resolved).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw WriteError(errPermissionDenied, info.absoluteFilePath(),
-                         QStringLiteral("это символьная ссылка %1")
-                             .arg(resolved.isEmpty() ? QStringLiteral("на несуществующий файл")
-                                                     : QStringLiteral("не на обычный файл")));
+    if (resolved.isEmpty() || ::stat(nativeName(resolved).constData(), &st) != 0)
+        refuse(QStringLiteral("это символьная ссылка на несуществующий файл"));
+    if (!S_ISREG(st.st_mode)) refuse(QStringLiteral("это символьная ссылка не на обычный файл"));
     return resolved;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/safe/KeptFile.h"
 #include "platform/safe/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,8 +28,9 @@ namespace {
 constexpr char kHeaderPrefix[] = "zelt journal ";
 // Version 1 recorded no target's state: what it would replace cannot be told from the user's edit
 // since, so it is never acted on. Version 3 adds each old file's second name and whether the
-// target is rewritten in place.
-constexpr int kVersion = 3;
+// target is rewritten in place. Version 4 records each target by its size and a hash of its bytes
+// instead of its inode and time, which a remount of a stick or a network folder changes.
+constexpr int kVersion = 4;
 // A journal names a few dozen files: anything larger is not one.
 constexpr qint64 kJournalLimit = 1 << 20;
 // The new bytes of a file rewritten in place are read whole to tell a cut rewrite: a design's
@@ -51,19 +53,38 @@ qint64 nanoseconds(const timespec& t) {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// A target as the journal records it: absent, or its inode, size and modification time.
+// A target as the journal records it: absent, or its size and a hash of its bytes; a journal of
+// version 3 has its inode and modification time instead of the hash.
 struct State {
     bool present = false;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modified = 0;
+    QByteArray hash;
+    bool byContent() const { return !hash.isEmpty(); }
     bool operator==(const State&) const = default;
 };
 
 State stateOf(const QString& path) {
     struct stat st {};
     if (::lstat(nativeName(path).constData(), &st) != 0) return {};
-    return {true, quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim)};
+    return {true, quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim), {}};
+}
+
+// The target by what it holds. One that is there but cannot be read matches no recorded state.
+State contentStateOf(const QString& path) {
+    int error = 0;
+    const int fd = openForReading(path, error);
+    if (fd < 0) return error == ENOENT ? State{} : State{true, 0, -1, 0, "?"};
+    const QByteArray bytes = readOpened(fd, kRewriteLimit, error);
+    ::close(fd);
+    if (error != 0) return {true, 0, -1, 0, "?"};
+    return {true, 0, bytes.size(), 0, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()};
+}
+
+// The target now, told as the journal told it.
+State stateNow(const QString& path, const State& recorded) {
+    return recorded.byContent() ? contentStateOf(path) : stateOf(path);
 }
 
 struct Entry {
@@ -230,7 +251,17 @@ QString plantedNotice(const Journal& journal) {
         .arg(QDir::toNativeSeparators(journal.path), journal.planted, journal.owner);
 }
 
-std::optional<State> parseState(const QList<QByteArray>& fields) {
+std::optional<State> parseState(const QList<QByteArray>& fields, int version) {
+    if (version > 3) {
+        if (fields[2] == "-" && fields[3] == "-") return State{};
+        State state;
+        state.present = true;
+        bool ok = false;
+        state.size = fields[2].toLongLong(&ok);
+        state.hash = fields[3];
+        if (!ok || state.hash.size() != 64) return std::nullopt;
+        return state;
+    }
     if (fields[2] == "-" && fields[3] == "-" && fields[4] == "-") return State{};
     State state;
     state.present = true;
@@ -267,15 +298,18 @@ Journal inspect(const QString& folder, const QString& path, const QSet<QString>*
         const QString temp = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[0]));
         const QString target = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.value(1)));
         Entry entry;
-        const qsizetype fieldCount = version > 2 ? 7 : version > 1 ? 5 : 2;
-        if (version > 1 && fields.size() == fieldCount) entry.state = parseState(fields);
-        const QString kept = version > 2 && fields.size() == fieldCount && fields[5] != "-"
-                                 ? QString::fromUtf8(QByteArray::fromPercentEncoding(fields[5]))
+        const qsizetype fieldCount = version > 3 ? 6 : version > 2 ? 7 : version > 1 ? 5 : 2;
+        // Each target's old file's second name and how it is written close the line.
+        const QByteArray keptField = version > 2 ? fields.value(fieldCount - 2) : QByteArray("-");
+        const QByteArray mode = version > 2 ? fields.value(fieldCount - 1) : QByteArray("rename");
+        if (version > 1 && fields.size() == fieldCount) entry.state = parseState(fields, version);
+        const QString kept = fields.size() == fieldCount && keptField != "-"
+                                 ? QString::fromUtf8(QByteArray::fromPercentEncoding(keptField))
                                  : QString();
-        entry.inPlace = version > 2 && fields.size() == fieldCount && fields[6] == "rewrite";
+        entry.inPlace = fields.size() == fieldCount && mode == "rewrite";
         if (fields.size() != fieldCount || (version > 1 && !entry.state) || temp.isEmpty() || target.isEmpty() ||
             temp.contains(QChar(0)) || target.contains(QChar(0)) || kept.contains(QChar(0)) ||
-            (version > 2 && fields[6] != "rewrite" && fields[6] != "rename")) {
+            (mode != "rewrite" && mode != "rename")) {
             refuse(journal, QStringLiteral("строка %1 не читается").arg(i + 1));
             return journal;
         }
@@ -314,7 +348,7 @@ Journal inspect(const QString& folder, const QString& path, const QSet<QString>*
 }
 
 bool unchanged(const Entry& entry) {
-    return entry.state && stateOf(entry.target) == *entry.state;
+    return entry.state && stateNow(entry.target, *entry.state) == *entry.state;
 }
 
 // A rewrite in place that a crash cut off: the target is still its own inode and holds the start
@@ -329,8 +363,10 @@ bool rewriteCut(const Entry& entry) {
     const int targetFd = error == 0 ? openForReading(entry.target, error) : -1;
     if (targetFd < 0) return false;
     struct stat st {};
-    const bool same =
-        ::fstat(targetFd, &st) == 0 && quint64(st.st_ino) == entry.state->inode && qint64(st.st_size) <= written.size();
+    // A remount gives the file another inode: a journal that records bytes does not ask it.
+    const bool same = ::fstat(targetFd, &st) == 0 &&
+                      (entry.state->byContent() || quint64(st.st_ino) == entry.state->inode) &&
+                      qint64(st.st_size) <= written.size();
     const QByteArray now = same ? readOpened(targetFd, written.size(), error) : QByteArray();
     ::close(targetFd);
     return same && error == 0 && written.startsWith(now);
@@ -348,7 +384,7 @@ int rewriteInPlace(const Entry& entry) {
     const int to = ::open(nativeName(entry.target).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     bool whole = to >= 0 && ::fstat(to, &st) == 0;
-    if (whole && quint64(st.st_ino) != entry.state->inode) {
+    if (whole && !entry.state->byContent() && quint64(st.st_ino) != entry.state->inode) {
         errno = EEXIST;
         whole = false;
     }
@@ -367,20 +403,22 @@ struct Outcome {
     QStringList kept;
     // Where the old bytes of a file whose rewrite in place was cut off stay.
     QStringList old;
+    // Where the new bytes meant for a file changed since stay.
+    QStringList unwritten;
     QString failure;
 };
 
-// The old bytes the writer kept of a file it rewrote in place, under a name the user keeps: the
-// file now holds neither them nor the new ones. The name, or empty where they could not be kept.
-QString keepOldBytes(const Entry& entry) {
+// A file of the writer's own under a name the user keeps beside the target, marked with `mark`.
+// The name, or empty where it could not be kept.
+QString keepBeside(const QString& file, const QString& target, const QString& mark) {
     struct stat st {};
-    if (entry.kept.isEmpty() || ::lstat(nativeName(entry.kept).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (file.isEmpty() || ::lstat(nativeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_uid != ::geteuid())
         return {};
     for (int n = 1; n < 100; ++n) {
-        const QString old = markedPath(entry.target, QStringLiteral("прежний"), n);
-        if (::lstat(nativeName(old).constData(), &st) == 0) continue;
-        return ::rename(nativeName(entry.kept).constData(), nativeName(old).constData()) == 0 ? old : QString();
+        const QString kept = markedPath(target, mark, n);
+        if (::lstat(nativeName(kept).constData(), &st) == 0) continue;
+        return ::rename(nativeName(file).constData(), nativeName(kept).constData()) == 0 ? kept : QString();
     }
     return {};
 }
@@ -398,10 +436,16 @@ Outcome rollForward(const QString& folder, const Journal& journal) {
             continue;
         }
         if (!completable(entry)) {
+            // The user's edit since stays, and so do the bytes that were to replace it.
             outcome.kept << entry.target;
-            ::unlink(nativeName(entry.temp).constData());
+            if (const QString unwritten = keepBeside(entry.temp, entry.target, QStringLiteral("новый"));
+                !unwritten.isEmpty())
+                outcome.unwritten << unwritten;
+            else
+                ::unlink(nativeName(entry.temp).constData());
             if (entry.inPlace)
-                if (const QString old = keepOldBytes(entry); !old.isEmpty()) outcome.old << old;
+                if (const QString old = keepBeside(entry.kept, entry.target, QStringLiteral("прежний")); !old.isEmpty())
+                    outcome.old << old;
             continue;
         }
         const int error = entry.inPlace ? rewriteInPlace(entry)
@@ -452,10 +496,20 @@ QString notCompleted(const QString& folder, const Journal& journal, const QStrin
                                   : QStringLiteral(" Остались прежними, их новое содержимое во временных файлах: %1.")
                                         .arg(names(folder, waiting));
     }
-    if (journal.othersOwn)
-        text +=
-            QStringLiteral(" Завершить эту запись может только пользователь %1, загрузив проект.").arg(journal.owner);
     return text;
+}
+
+// Another user's journal is theirs to complete, and its text may be anything they wrote: it is
+// told as a notice and never acted on, so the load goes on as the files stand.
+QString othersJournal(const QString& folder, const Journal& journal) {
+    QStringList targets;
+    for (const Entry& entry : journal.entries)
+        targets << entry.target;
+    return QStringLiteral("Найден журнал записи файлов другого пользователя: %1 (владелец %2)%3. По нему ничего не "
+                          "сделано: завершить ту запись может только пользователь %2, загрузив проект. Если та запись "
+                          "была, файлы проекта могут оказаться частью прежними, частью новыми.")
+        .arg(QDir::toNativeSeparators(journal.path), journal.owner,
+             targets.isEmpty() ? QString() : QStringLiteral(", в нём названы: %1").arg(names(folder, targets)));
 }
 
 QString completed(const QString& folder, const Journal& journal, const Outcome& outcome) {
@@ -470,6 +524,9 @@ QString completed(const QString& folder, const Journal& journal, const Outcome& 
     if (!outcome.kept.isEmpty()) {
         text += QStringLiteral(" Оставлены как есть, так как изменены после прерванной записи: %1.")
                     .arg(names(folder, outcome.kept));
+        if (!outcome.unwritten.isEmpty())
+            text +=
+                QStringLiteral(" Их новое содержимое сохранено в файлах: %1.").arg(names(folder, outcome.unwritten));
         if (!outcome.old.isEmpty())
             text += QStringLiteral(" Их прежнее содержимое сохранено в файлах: %1.").arg(names(folder, outcome.old));
         text += QStringLiteral(" Файлы проекта записаны не все.");
@@ -483,13 +540,11 @@ QByteArray journalText(const QString& folder, const std::vector<Rename>& renames
     const QDir dir(folder);
     QByteArray text = kHeaderPrefix + QByteArray::number(kVersion) + '\n';
     for (const Rename& r : renames) {
-        const State state = stateOf(r.target);
+        const State state = contentStateOf(r.target);
         text += QUrl::toPercentEncoding(dir.relativeFilePath(r.temp)) + '\t' +
                 QUrl::toPercentEncoding(dir.relativeFilePath(r.target)) + '\t' +
-                (state.present ? QByteArray::number(state.inode) + '\t' + QByteArray::number(state.size) + '\t' +
-                                     QByteArray::number(state.modified)
-                               : QByteArray("-\t-\t-")) +
-                '\t' + (r.kept.isEmpty() ? QByteArray("-") : QUrl::toPercentEncoding(dir.relativeFilePath(r.kept))) +
+                (state.present ? QByteArray::number(state.size) + '\t' + state.hash : QByteArray("-\t-")) + '\t' +
+                (r.kept.isEmpty() ? QByteArray("-") : QUrl::toPercentEncoding(dir.relativeFilePath(r.kept))) +
                 (r.inPlace ? "\trewrite\n" : "\trename\n");
     }
     return text;
@@ -539,6 +594,10 @@ QString completeForLoad(const QString& folder, const std::function<QStringList()
     for (const QString& path : journalsIn(home)) {
         const Journal journal = inspect(home, path, &design);
         if (journal.nameOnly) continue;
+        if (journal.othersOwn) {
+            locking.notices << othersJournal(home, journal);
+            continue;
+        }
         QString why = journal.refusal;
         if (why.isEmpty() && !locked(home)) why = lockRefusal;
         for (const Entry& entry : journal.entries)

@@ -1,8 +1,15 @@
 #include "app/CommandHead.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace CommandLine {
@@ -88,14 +95,81 @@ bool asksHelp(const std::vector<std::string>& args, Command command) {
     return false;
 }
 
-// Where the windows could be shown.
-bool hasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }
+
+// Whether a socket of the address family takes a connection at the address.
+bool answers(const sockaddr* address, socklen_t length) {
+    const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool connected = ::connect(fd, address, length) == 0;
+    ::close(fd);
+    return connected;
+}
+
+bool localSocketAnswers(const std::string& path, bool abstract) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const size_t at = abstract ? 1 : 0;
+    if (path.empty() || path.size() + at >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path + at, path.data(), path.size());
+    return answers(reinterpret_cast<const sockaddr*>(&address),
+                   socklen_t(offsetof(sockaddr_un, sun_path) + at + path.size() + (abstract ? 0 : 1)));
+}
+
+// The X server DISPLAY names ("[host]:number[.screen]") takes a connection: its local socket, or
+// for a host its port.
+bool xServerAnswers() {
+    const std::string display = environment("DISPLAY");
+    const size_t colon = display.rfind(':');
+    if (colon == std::string::npos) return false;
+    const std::string host = display.substr(0, colon);
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (number.empty() || number.size() > 4 || number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    if (host.empty() || host == "unix") {
+        const std::string socket = "/tmp/.X11-unix/X" + number;
+        return localSocketAnswers(socket, true) || localSocketAnswers(socket, false);
+    }
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(6000 + std::stoi(number)).c_str(), &hints, &found) != 0)
+        return false;
+    bool reached = false;
+    for (const addrinfo* a = found; a && !reached; a = a->ai_next)
+        reached = answers(a->ai_addr, a->ai_addrlen);
+    ::freeaddrinfo(found);
+    return reached;
+}
+
+// The Wayland compositor WAYLAND_DISPLAY names takes a connection.
+bool waylandAnswers() {
+    std::string socket = environment("WAYLAND_DISPLAY");
+    if (socket.empty()) return false;
+    if (socket.front() != '/') {
+        const std::string runtime = environment("XDG_RUNTIME_DIR");
+        if (runtime.empty()) return false;
+        socket = runtime + '/' + socket;
+    }
+    return localSocketAnswers(socket, false);
+}
+
+// Where the windows could be shown: a display that answers, or a platform of Qt's that needs
+// none named. A platform that draws nowhere (offscreen, minimal) shows no window to the user.
+bool windowsShown() {
+    const std::string platform = environment("QT_QPA_PLATFORM");
+    const std::string name = platform.substr(0, platform.find(':'));
+    if (name == "offscreen" || name == "minimal") return false;
+    if (name == "xcb") return xServerAnswers();
+    if (name == "wayland") return waylandAnswers();
+    return !name.empty() || waylandAnswers() || xServerAnswers();
+}
+
+// Whether the stream's descriptor was closed when the program started.
+bool closedAtStart[3] = {false, false, false};
 
 } // namespace
 
@@ -143,7 +217,7 @@ const OptionWord* OptionNamed(std::string_view name, Command command) {
 }
 
 bool IsCommand(int argc, char** argv) {
-    if (argc < 2) return !hasDisplay();
+    if (argc < 2) return !windowsShown();
     const std::string first = ArgumentText(argv[1]);
     for (const char* windows : {"/Install", "/Uninstall"})
         if (sameWordAnyCase(first, windows)) return false;
@@ -152,7 +226,7 @@ bool IsCommand(int argc, char** argv) {
 
 bool ParseHead(const std::vector<std::string>& args, Head& head) {
     if (args.empty()) {
-        head.error = "Не задана команда";
+        head.error = kNoDisplay;
         return true;
     }
     const std::string& first = args.front();
@@ -164,6 +238,10 @@ bool ParseHead(const std::vector<std::string>& args, Head& head) {
     if (IsHelp(first)) return true;
     if (first == "-V" || first == "--version") {
         head.command = Command::Version;
+        // Qt's own options among them are the windows' program's, which answers the version alike.
+        if (args.size() > 1 &&
+            std::none_of(args.cbegin() + 1, args.cend(), [](const std::string& arg) { return IsQtOption(arg); }))
+            head.error = "Лишний аргумент: " + args[1];
         return true;
     }
     const std::optional<Command> command = CommandNamed(first);
@@ -180,20 +258,36 @@ bool ParseHead(const std::vector<std::string>& args, Head& head) {
     return false;
 }
 
-void print(FILE* stream, const std::string& text) {
-    std::fputs(text.c_str(), stream);
-    std::fflush(stream);
+void HoldStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        closedAtStart[fd] = true;
+        const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+bool print(FILE* stream, const std::string& text) {
+    const int fd = ::fileno(stream);
+    if (fd >= 0 && fd <= 2 && closedAtStart[fd]) return false;
+    const bool written = std::fputs(text.c_str(), stream) >= 0;
+    return std::fflush(stream) == 0 && written && !std::ferror(stream);
+}
+
+bool printOut(const std::string& text) {
+    if (print(stdout, text)) return true;
+    std::string lost = kOutputLost;
+    lost += '\n';
+    print(stderr, lost);
+    return false;
 }
 
 std::optional<int> HelpOrVersion(Command command, std::optional<Command> helpOf, const Texts& texts) {
-    if (command == Command::Help) {
-        print(stdout, texts.help(helpOf));
-        return 0;
-    }
-    if (command == Command::Version) {
-        print(stdout, texts.version());
-        return 0;
-    }
+    if (command == Command::Help) return printOut(texts.help(helpOf)) ? 0 : 1;
+    if (command == Command::Version) return printOut(texts.version()) ? 0 : 1;
     return std::nullopt;
 }
 

@@ -63,8 +63,21 @@ struct Texts {
     std::string (*version)();
 };
 
-// Written out and flushed at once, so that the program's messages keep their order between streams.
-void print(FILE* stream, const std::string& text);
+// Why the windows do not open for no argument at all.
+inline constexpr char kNoDisplay[] =
+    "Окнам программы нужен экран, а его здесь нет. Команды, которые работают без окон, перечисляет zelt help";
+// What standard error says when standard output could not take what the program wrote there.
+inline constexpr char kOutputLost[] = "Не удалось записать в стандартный вывод: вывод программы потерян.";
+
+// Standard input, output and error that the program was started without stand open on /dev/null,
+// so that no file the program opens takes their numbers; what is written to them counts as lost.
+void HoldStandardStreams();
+
+// Written out and flushed at once, so that the program's messages keep their order between
+// streams; false when the stream did not take it all.
+bool print(FILE* stream, const std::string& text);
+// Written to standard output; false, said on standard error, when it did not take it all.
+bool printOut(const std::string& text);
 
 // Help or the version printed, when the head asks for either: the exit status; none otherwise.
 std::optional<int> HelpOrVersion(Command command, std::optional<Command> helpOf, const Texts& texts);

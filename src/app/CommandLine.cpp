@@ -15,6 +15,7 @@
 #include "model/ListCompare.h"
 #include "model/VariantList.h"
 #include "platform/error/VbError.h"
+#include "platform/excel/FontResolver.h"
 #include "platform/system/MsgBox.h"
 #include "platform/system/System.h"
 #include "platform/vb/VbClock.h"
@@ -94,10 +95,11 @@ public:
     GenerationResult result;
 
 private:
-    // A box's text as one paragraph of lines.
+    // A box's text as one paragraph of lines: what the box spaces out stays one paragraph.
     static QString paragraph(QString text) {
+        static const QRegularExpression blankLines(QStringLiteral("\n\\s*\n"));
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        return text.trimmed();
+        return text.trimmed().replace(blankLines, QStringLiteral("\n"));
     }
 
     static std::pair<int, QString> safeAnswer(int buttons) {
@@ -147,7 +149,11 @@ QString takeExec(Options& options, const QString& value) {
         if (!numbers.contains(n.trimmed())) numbers << n.trimmed();
     }
     if (numbers.isEmpty()) return QStringLiteral("Не задано значение параметра --exec");
-    options.exec = numbers;
+    // A list given again adds to the lists before it.
+    QStringList joined = options.exec.value_or(QStringList());
+    for (const QString& n : std::as_const(numbers))
+        if (!joined.contains(n)) joined << n;
+    options.exec = joined;
     return {};
 }
 
@@ -449,8 +455,11 @@ int generate(const Options& options, ErrorStreamBoxes& boxes) {
             result.failures << QStringLiteral("Документ не записан: ") + doc;
     }
     tellFoldersElsewhere(options, boxes);
+    QString paths;
     for (const QString& path : std::as_const(result.written))
-        print(stdout, path + u'\n');
+        paths += path + u'\n';
+    // The documents stay; the script that reads their paths lost them.
+    if (!paths.isEmpty() && !printOut(paths)) result.failures << QString::fromUtf8(kOutputLost);
     return result.whole() ? 0 : 1;
 }
 
@@ -498,7 +507,8 @@ int compare(const Options& options, ErrorStreamBoxes& boxes) {
     QString text = QStringLiteral("Несовпадающих записей — ") + QString::number(result.differing) + u'\n';
     for (const ListCompare::Row& row : result.rows)
         if (row.differs) text += row.refDes + u'\t' + row.names[0] + u'\t' + row.names[1] + u'\n';
-    print(stdout, text);
+    // A comparison nobody could read is none.
+    if (!printOut(text)) return 2;
     return result.differing == 0 ? 0 : 1;
 }
 
@@ -687,9 +697,10 @@ const Texts kTexts{
 int Run(int argc, char** argv) {
     // The arguments are read as given, before any application is made: help, the version and a
     // usage error load no platform, fonts, database or settings.
+    HoldStandardStreams();
     QStringList given;
     for (int i = 1; i < argc; ++i)
-        given << QString::fromLocal8Bit(argv[i]);
+        given << ArgumentOf(argv[i]);
     QString error;
     Options options = Parse(given, error);
     if (error.isEmpty())
@@ -702,9 +713,13 @@ int Run(int argc, char** argv) {
     // Measuring text needs Qt's fonts, which need a GUI application: one with no display at all.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZELT_NO_OPEN", "1");
-    // Standard error holds the program's messages alone, not Qt's notes on its environment.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) print(stderr, message + u'\n');
+    // Standard error holds the program's messages alone, not Qt's notes on its environment, in
+    // English: the fonts that stand in for the documents' own are the program's notice.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (qstrcmp(context.category, xl::fontsLog().categoryName()) == 0)
+            print(stderr, message + QStringLiteral("\n\n"));
+        else if (type == QtFatalMsg)
+            print(stderr, QStringLiteral("Программа остановлена библиотекой Qt.\n"));
     });
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelt"));

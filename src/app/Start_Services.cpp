@@ -16,14 +16,43 @@
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
 #include "platform/safe/SafeFile.h"
+#include "platform/system/MsgBox.h"
 #include "platform/vb/VbString.h"
 #include "writer/clsPelmar.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace Start {
+
+namespace {
+
+// The boxes shown while it lives, passed on to the handler before it.
+class BoxesCounted : public vb::MsgBoxHandler {
+public:
+    BoxesCounted() : previous_(vb::setMsgBoxHandler(this)) {}
+    ~BoxesCounted() override { vb::setMsgBoxHandler(previous_); }
+    BoxesCounted(const BoxesCounted&) = delete;
+    BoxesCounted& operator=(const BoxesCounted&) = delete;
+
+    int show(const QString& prompt, int buttons, const QString& title) override {
+        ++count;
+        if (previous_) return previous_->show(prompt, buttons, title);
+        vb::setMsgBoxHandler(nullptr);
+        const int answer = vb::MsgBox(prompt, buttons, title);
+        vb::setMsgBoxHandler(this);
+        return answer;
+    }
+
+    int count = 0;
+
+private:
+    vb::MsgBoxHandler* previous_;
+};
+
+} // namespace
 
 QString LaunchExe() {
     return sLaunchExe.isEmpty() ? QCoreApplication::applicationFilePath() : sLaunchExe;
@@ -53,6 +82,9 @@ bool Services(int& n) {
     n = 101;
     oDesiDocDB = std::make_unique<clsDesiDocDB>();
     oFunc = clsFunc();
+    // What the database's connections say of it, counted: a database that would not open is said
+    // once, with why.
+    std::optional<BoxesCounted> databaseBoxes(std::in_place);
     oDesiDocDB->ThisAppPath(sAppPath);
     n = 102;
     n = 2;
@@ -63,7 +95,12 @@ bool Services(int& n) {
     oAttDocKrr = clsAttDoc();
     n = 3;
     oPCADMSEDB->ThisAppPath(sAppPath);
-    if (!oPCADMSEDB->ConnIsExist(bConn, fnDB, ffnDB, false)) {
+    const bool connected = oPCADMSEDB->ConnIsExist(bConn, fnDB, ffnDB, false);
+    const int told = databaseBoxes->count;
+    databaseBoxes.reset();
+    // A database that would not open has been named with the reason; one not found is said here.
+    if (!connected && told > 0) return false;
+    if (!connected) {
         const QString tried = db::chosenDbFile.isEmpty() ? sAppDir + QLatin1String(db::kBaza) : db::chosenDbFile;
         ShowError(QStringLiteral("Не удалось подключиться к базе данных") + vb::vbCrLf +
                   QDir::toNativeSeparators(tried));

@@ -398,7 +398,10 @@ bool SheetsRead(LoadAccount::Account& account) {
         for (const SheetSlot& slot : *arrTemp)
             bAnyPath = bAnyPath || slot.inUse();
         if (!bAnyPath) {
-            if (!bSheetNamed) Start::ShowError(QStringLiteral("Файлы листов схемы не найдены"));
+            if (!bSheetNamed) {
+                account.Unread(Start::ffnAD);
+                Start::ShowError(QStringLiteral("Файлы листов схемы не найдены"));
+            }
             return false;
         }
         Progress::Show(Progress::lblState, QStringLiteral("Подготовка к обработке данных ..."));
@@ -447,7 +450,10 @@ void SheetsReadTemp(SheetTable& arrTemp, QStringList& arrSheets, const QString& 
         Progress::Show(Progress::lblState, QStringLiteral("Загрузка данных...  ") + fileNameOf(ffnSheet));
 
         SchSheetFile::Sheet file = SchSheetFile::Read(ffnSheet);
-        if (!CommonASCII::IsSchAsciiText(file.lines.value(0), ffnSheet)) return;
+        if (!CommonASCII::IsSchAsciiText(file.lines.value(0), ffnSheet)) {
+            account.Unread(ffnSheet);
+            return;
+        }
 
         const int nSlot = bProjectAD ? nPrevSlot + 1 : nNested;
         if (nSlot < 0 || nSlot >= SheetSlots)

@@ -89,6 +89,8 @@ int fileRead(const QString& path, Reading& reading);
 int fileOf(const QString& path, Reading& reading) {
     if (const auto found = reading.tried.constFind(path); found != reading.tried.cend()) return *found;
     const int index = fileRead(path, reading);
+    // A file not read leaves the design read in part, whatever stands for it in the documents.
+    if (index < 0) reading.account.Unread(path);
     reading.tried.insert(path, index);
     return index;
 }
@@ -326,7 +328,9 @@ bool IsYes(const sexpr::Document& doc, int flag) {
 }
 
 bool SheetsRead(QStringList& problems, const SheetsTold& told, LoadAccount::Account& account) {
+    const qsizetype before = problems.size();
     projectRead(problems);
+    if (problems.size() > before) account.Unread(oDesign.projectPath);
     Reading reading{problems, told, account, {}, {}, 0, {}};
     const QString rootPath = QDir::cleanPath(QFileInfo(oDesign.rootPath).absoluteFilePath());
     if (fileOf(rootPath, reading) != 0) return false;

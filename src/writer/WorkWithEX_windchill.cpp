@@ -1,13 +1,17 @@
+#include "core/ListCode.h"
 #include "core/Start.h"
 #include "import/DesignState.h"
 #include "import/WorkWithEX.h"
 #include "model/DbxUtils.h"
 #include "model/ValueTolerTexts.h"
 #include "model/clsComponentSCH.h"
+#include "platform/excel/XlsxFile.h"
 #include "platform/vb/VbString.h"
 #include "writer/WorkWithEX_fill.h"
 #include "writer/clsPelmar.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <array>
@@ -57,6 +61,36 @@ bool PartRow(const GenerationSettings& settings, DesignComponents design, const 
     row[kColChar] = comp.Char();
     row[kColDocum] = docum;
     return true;
+}
+
+// The design a sheet is of: its designation, or the name of its file where it has none.
+QString designationOf(const DesignState::Snapshot& design) {
+    const QString oboz = vb::Trim(design.attributes.get(clsAttDoc::aOboz));
+    const QString base = oboz.isEmpty() ? QString() : SplitListCode(oboz).base;
+    return base.isEmpty() ? QFileInfo(design.file).completeBaseName() : base;
+}
+
+// The sheet's file name: the execution's own, which a replacing run takes over only from a sheet of
+// the same design; a sheet of another design there keeps its file, said, and this one goes under
+// the designation.
+QString sheetName(const QString& own, const QString& designation, const QString& folder,
+                  const DesignState::Snapshot& design, const OutputFiles& files, GenerationReport& report) {
+    if (!files.replace) return own;
+    const QString path = GeneratedBookPath(own, folder, design.file, false, true);
+    if (QFileInfo(path).completeBaseName() != own || !QFileInfo(path).isFile()) return own;
+    QString held;
+    try {
+        xl::Application reader;
+        held = xl::readXlsx(reader, path, true)->Subject();
+    } catch (const std::exception&) {
+        // Whatever cannot be read tells no design: it is not this one's.
+    }
+    if (held == designation) return own;
+    const QString named = designation + u' ' + own;
+    report.notice(QStringLiteral("Файл %1 — не лист Windchill проекта %2 и оставлен как есть; лист записан под "
+                                 "именем «%3.xlsx».")
+                      .arg(QDir::toNativeSeparators(path), designation, named));
+    return named;
 }
 
 } // namespace
@@ -124,8 +158,11 @@ GenerationResult WindchillImportSheet(const DesignState::Snapshot& design, const
     clsPelmar::SkipFailing([&] { sheet->Range(QStringLiteral("A1")).Select(); });
     clsPelmar::SkipFailing([&] { book.Window().setWindowState(xl::xlMaximized); });
     // The file is named by the number for every execution, so that no two designs' base sheets
-    // share one name.
-    result.written = SaveAndOpen(book, QStringLiteral("PT") + sVarNum, sFolder, design.file, files, report, false);
+    // share one name; it keeps the design's designation, which tells whose sheet it is.
+    const QString designation = designationOf(design);
+    book.setSubject(designation);
+    const QString name = sheetName(QStringLiteral("PT") + sVarNum, designation, sFolder, design, files, report);
+    result.written = SaveAndOpen(book, name, sFolder, design.file, files, report, false);
     return result;
 }
 

@@ -4,6 +4,8 @@
 // design.
 #include "DesignRoad.h"
 
+#include "app/CommandHead.h"
+
 #include "common/AsUser.h"
 #include "common/FullDisk.h"
 #include "common/ResistorCards.h"
@@ -21,6 +23,7 @@
 #include "ui/frmExec.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -28,9 +31,12 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThread>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/time.h>
 
 using namespace designs;
 
@@ -331,7 +337,8 @@ TEST_F(CommandLine, UsageErrorsEndWithTwo) {
         {{"compare", example}, "Нужны проект и книга"},
         {{"compare", example, example}, "книгой Excel"},
         {{"compare", "--overwrite", example, example}, "Неизвестный параметр: --overwrite"},
-        {{}, "Не задана команда"},
+        {{}, "Окнам программы нужен экран"},
+        {{"--version", "extra"}, "Лишний аргумент: extra"},
         {{"genrate", example}, "Неизвестная команда: genrate"},
         {{"--Version"}, "Неизвестный параметр: --Version"},
         {{"--HELP"}, "Неизвестный параметр: --HELP"},
@@ -439,6 +446,7 @@ TEST_F(CommandLine, TheLauncherAnswersInTheProgramsWords) {
         {"generate", "-platform", "nosuch", "--help"},
         {"--version"},
         {"-V", "-platform", "nosuch"},
+        {"--version", "extra"},
         {"genrate", example},
         {"--Version"},
     };
@@ -1904,6 +1912,297 @@ TEST_F(CommandLine, UntitledPartsLeftOutGiveTheDocumentsOfTheDesignWithoutThem) 
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.err.contains(QStringLiteral("Компоненты без наименования — 2"))) << run.err.toStdString();
     }
+}
+
+// ---- As a release pipeline runs it ----
+
+// The program run by bash, whose redirection `redirect` gives it the standard output of the case;
+// its arguments as given (the database of the test named).
+Outcome throughShell(const QString& redirect, const QStringList& args) {
+    return finish(startProgram(QStringList{"-c", "exec \"$@\" " + redirect, "zelt"} + args, "/bin/bash", {}));
+}
+
+// compare as a gate: a design of which a file was not read is no comparison, whatever its list
+// holds: nothing counted on standard output, 2.
+TEST_F(CommandLine, CompareOfADesignNotReadEndsWithTwo) {
+    const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
+    const QString folder = root.path() + QStringLiteral("/unread");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto written = [&](const char* name, const QByteArray& bytes) {
+        QFile file(folder + u'/' + QString::fromLatin1(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    // The KiCad example with its root sheet saved by a KiCad after 9.
+    const QString kicad = root.path() + QStringLiteral("/kicad");
+    ASSERT_TRUE(QDir().mkpath(kicad));
+    for (const char* name : {"Amplifier.kicad_pro", "Amplifier.kicad_sch", "Channel.kicad_sch", "Power.kicad_sch"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/kicad/") + name, kicad + u'/' + name));
+    {
+        QFile root(kicad + QStringLiteral("/Amplifier.kicad_sch"));
+        ASSERT_TRUE(root.open(QIODevice::ReadWrite));
+        QByteArray text = root.readAll();
+        text.replace("(version 20231120)", "(version 20991231)");
+        root.resize(0);
+        root.write(text);
+    }
+    const struct {
+        const char* name;
+        QString design;
+    } cases[] = {
+        {"a sheet that is no sheet", written("Broken.SchDoc", "not a schematic\r\n")},
+        {"a binary sheet cut short", written("Cut.SchDoc", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))},
+        {"a project naming no sheet", written("Empty.PrjPcb", "[Design]\r\nVersion=1.0\r\nHierarchyMode=0\r\n")},
+        {"a project whose sheets are missing",
+         written("Missing.PrjPcb", "[Design]\r\nVersion=1.0\r\n[Document1]\r\nDocumentPath=Gone.SchDoc\r\n")},
+        {"KiCad newer than 9", kicad + QStringLiteral("/Amplifier.kicad_pro")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = zelt({"compare", c.design, list});
+        EXPECT_EQ(run.status, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Сравнение не выполнено"))) << run.err.toStdString();
+    }
+}
+
+// Sheets of two designs written with --overwrite into one folder: each keeps its own file, and a
+// design's sheet written again replaces only its own.
+TEST_F(CommandLine, WindchillSheetsOfTwoDesignsKeepTheirFiles) {
+    const QString first = copyExample();
+    const QString other = root.path() + QStringLiteral("/Other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    for (const char* name : {"Top.SchDoc", "Power.SchDoc", "Channel.SchDoc"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/") + name, other + u'/' + name));
+    {
+        QFile example(QStringLiteral(ZELT_SOURCE_DIR "/examples/altium/Amplifier.PrjPcb"));
+        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+        QByteArray text = example.readAll();
+        // The designation alone (the first parameter) names another design.
+        const qsizetype at = text.indexOf("468179.001");
+        ASSERT_GE(at, 0);
+        text.replace(at, 10, "468179.002");
+        QFile project(other + QStringLiteral("/Amplifier.PrjPcb"));
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+        project.write(text);
+    }
+    const QString second = other + QStringLiteral("/Amplifier.PrjPcb");
+    const QStringList args{"generate", "--doc", "windchill", "--exec", "01", "--overwrite", "--out", out()};
+    const Outcome a = zelt(args + QStringList{first});
+    const Outcome b = zelt(args + QStringList{second});
+    const Outcome again = zelt(args + QStringList{first});
+    for (const Outcome* run : {&a, &b, &again})
+        EXPECT_EQ(run->status, 0) << run->err.toStdString();
+    EXPECT_EQ(a.paths(), QStringList{out() + QStringLiteral("/PT01.xlsx")});
+    EXPECT_EQ(b.paths(), QStringList{out() + QStringLiteral("/АБВГ.468179.002 PT01.xlsx")});
+    EXPECT_TRUE(b.err.contains(QStringLiteral("не лист Windchill проекта АБВГ.468179.002"))) << b.err.toStdString();
+    EXPECT_EQ(again.paths(), a.paths());
+    EXPECT_TRUE(again.err.isEmpty()) << again.err.toStdString();
+    EXPECT_EQ(filesIn(out()), (QStringList{"PT01.xlsx", "АБВГ.468179.002 PT01.xlsx"}));
+    // The sheet inside keeps its name.
+    EXPECT_EQ(activeSheetName(b.paths().value(0)), QStringLiteral("PT01"));
+}
+
+// A PDF where the program's fonts are not installed: none at all is a failure that names the font
+// and the packages, the workbook written all the same; another family standing in is a notice that
+// names both.
+TEST_F(CommandLine, PdfWithoutTheProgramsFonts) {
+    const QString example = copyExample();
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+    if (!QFileInfo(dejavu).isDir()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const struct {
+        const char* name;
+        QString dirs;
+        int status;
+        const char* said;
+        bool pdf;
+    } cases[] = {
+        {"none", {}, 1, "установите пакет fonts-liberation / fonts-crosextra-carlito", false},
+        {"dejavu", "<dir>" + dejavu + "</dir>", 0, "Шрифт «Arial» не установлен, вместо него — «DejaVu", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = root.path() + u'/' + QString::fromLatin1(c.name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile config(folder + QStringLiteral("/fonts.conf"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(("<?xml version=\"1.0\"?><fontconfig>" + c.dirs + "<cachedir>" + folder + "/cache</cachedir>" +
+                      "</fontconfig>")
+                         .toUtf8());
+        config.close();
+        const QString docs = folder + QStringLiteral("/docs");
+        const Outcome run =
+            zelt({"generate", "--doc", "pe3", "--format", "xlsx", "--format", "pdf", "--out", docs, example},
+                 zeltProgram(), {{"FONTCONFIG_FILE", config.fileName()}});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+        const QStringList written = filesIn(docs);
+        EXPECT_EQ(written.filter(QStringLiteral(".xlsx")).size(), 1) << written.join(' ').toStdString();
+        EXPECT_EQ(written.filter(QStringLiteral(".pdf")).size(), c.pdf ? 1 : 0) << written.join(' ').toStdString();
+        EXPECT_EQ(run.paths().size(), written.size()) << run.out.toStdString();
+    }
+}
+
+// A run ended by SIGTERM, SIGINT or SIGHUP at any step of its write removes its temporary and
+// leaves the old document as it was; one a SIGKILL left goes with the next run into the folder,
+// while a live run's temporary there stays.
+TEST_F(CommandLine, ASignalWhileWritingLeavesNoTemporary) {
+    const QString example = copyExample();
+    const QStringList args{"generate", "--doc", "pe3", "--overwrite", "--out", out(), example};
+    const Outcome first = zelt(args);
+    ASSERT_EQ(first.paths().size(), 1) << first.err.toStdString();
+    const QString document = first.paths()[0];
+    const QByteArray old = fileHash(document);
+    const auto hidden = [&] {
+        return QDir(out())
+            .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)
+            .filter(QRegularExpression(QStringLiteral("^\\.")));
+    };
+    // The signals end the program as they end any: not ignored because the test's runner ignores them.
+    std::vector<std::pair<int, void (*)(int)>> dispositions;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        dispositions.emplace_back(signal, std::signal(signal, SIG_DFL));
+    const auto restored = qScopeGuard([&] {
+        for (const auto& [signal, previous] : dispositions)
+            std::signal(signal, previous);
+    });
+    // A run paused at the step of its write, once its temporary is there besides `before`.
+    const auto paused = [&](const char* step, const QStringList& before) {
+        QProcess* run = start(args, zeltProgram(), {{"ZELT_TEST_PAUSE_WRITE", QString::fromLatin1(step)}});
+        QElapsedTimer waited;
+        waited.start();
+        while (hidden().size() <= before.size() && waited.elapsed() < 120000 && run->state() != QProcess::NotRunning)
+            QThread::msleep(10);
+        return run;
+    };
+    const auto ended = [](QProcess* run, int signal) {
+        ::kill(pid_t(run->processId()), signal);
+        run->waitForFinished(120000);
+        const bool bySignal = run->exitStatus() == QProcess::CrashExit;
+        delete run;
+        return bySignal;
+    };
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        for (const char* step : {"created", "written", "placing"}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + " " + step);
+            QProcess* run = paused(step, {});
+            ASSERT_EQ(hidden().size(), 1);
+            EXPECT_TRUE(ended(run, signal));
+            EXPECT_EQ(hidden(), QStringList());
+            EXPECT_EQ(fileHash(document), old);
+        }
+    QProcess* killed = paused("written", {});
+    EXPECT_TRUE(ended(killed, SIGKILL));
+    const QStringList left = hidden();
+    ASSERT_EQ(left.size(), 1);
+    // Made before the next run began, as a killed run's is.
+    const QByteArray leftPath = QFile::encodeName(out() + u'/' + left[0]);
+    const timeval times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(leftPath.constData(), times), 0);
+    QProcess* live = paused("written", left);
+    const QStringList both = hidden();
+    ASSERT_EQ(both.size(), 2);
+    const Outcome next = zelt({"generate", "--doc", "sp", "--out", out(), example});
+    EXPECT_EQ(next.status, 0) << next.err.toStdString();
+    QStringList liveOnly = both;
+    liveOnly.removeOne(left[0]);
+    EXPECT_EQ(hidden(), liveOnly);
+    EXPECT_TRUE(ended(live, SIGTERM));
+    EXPECT_EQ(hidden(), QStringList());
+    EXPECT_EQ(fileHash(document), old);
+}
+
+// Standard output that takes nothing (a full disk, a closed stream) loses what the program printed:
+// a failure, said on standard error; the documents written stay.
+TEST_F(CommandLine, StandardOutputThatTakesNothingIsAFailure) {
+    const QString example = copyExample();
+    const QString list = QStringLiteral(ZELT_SOURCE_DIR "/examples/excel/Amplifier.xlsx");
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+        SCOPED_TRACE(redirect);
+        const QString docs = out() + u'/' + QString::fromLatin1(redirect).remove(QRegularExpression("[^a-z]"));
+        const struct {
+            QStringList args;
+            int status;
+        } cases[] = {
+            {{zeltProgram(), "generate", "--db", programDatabase(), "--doc", "pe3", "--out", docs, example}, 1},
+            {{zeltProgram(), "compare", "--db", programDatabase(), example, list}, 2},
+            {{zeltProgram(), "--version"}, 1},
+            {{zeltProgram(), "help", "compare"}, 1},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.args.value(1).toStdString());
+            const Outcome run = throughShell(QString::fromLatin1(redirect), c.args);
+            EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("Не удалось записать в стандартный вывод")))
+                << run.err.toStdString();
+        }
+        EXPECT_EQ(filesIn(docs).size(), 1);
+    }
+}
+
+// With no argument the windows open only where a display shows them: a platform that draws
+// nowhere, or a display that does not answer, is a usage error in the user's words, with no line
+// of Qt's.
+TEST_F(CommandLine, NoArgumentWithoutADisplayIsAUsageError) {
+    int unused = 90;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)))
+        ++unused;
+    const QString dead = QStringLiteral(":%1").arg(unused);
+    const QList<QList<std::pair<QString, QString>>> cases{
+        {{"QT_QPA_PLATFORM", "offscreen"}},
+        {{"DISPLAY", dead}},
+        {{"DISPLAY", dead}, {"QT_QPA_PLATFORM", "xcb"}},
+        {{"WAYLAND_DISPLAY", "wayland-none"}, {"XDG_RUNTIME_DIR", root.path()}},
+        // The seed is Qt's to complain of before the program runs: the launcher the user starts takes it away.
+        {{"DISPLAY", dead}, {"QT_HASH_SEED", "1"}},
+    };
+    for (const auto& vars : cases)
+        for (const char* program : {"/zelt", "/zelt-app"}) {
+            if (vars.back().first == u"QT_HASH_SEED" && program != std::string_view("/zelt")) continue;
+            SCOPED_TRACE(program + (": " + vars.front().first + "=" + vars.front().second).toStdString());
+            const Outcome run = zelt({}, QStringLiteral(ZELT_BUILD_DIR) + QLatin1String(program), vars);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+            EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(::CommandLine::kNoDisplay))) << run.err.toStdString();
+            EXPECT_FALSE(run.err.contains(QRegularExpression(QStringLiteral("[Qq]t|QT_")))) << run.err.toStdString();
+        }
+    // Qt's word on a seed the caller set reaches nobody either.
+    const Outcome run =
+        zelt({"generate", "--doc", "pe3", "--out", out(), copyExample()}, zeltProgram(), {{"QT_HASH_SEED", "1"}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+// --exec given twice: the lists joined, as one list.
+TEST_F(CommandLine, ExecutionListsGivenTwiceAreJoined) {
+    const QString example = copyExample();
+    const Outcome run = zelt(
+        {"generate", "--doc", "gsp", "--exec", "01", "--exec", "02,01", "--layout", "print", "--out", out(), example});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.paths().size(), 1) << run.out.toStdString();
+}
+
+// A folder whose name is not UTF-8 (windows-1251 bytes, as an archive made on Windows unpacks): the
+// design read from it, its documents written beside it and their paths printed as its bytes.
+TEST_F(CommandLine, AFolderNamedInAnotherEncodingIsReadAndWritten) {
+    const QString example = copyExample();
+    // "Проект" in windows-1251.
+    const QByteArray folder = QFile::encodeName(root.path()) + "/\xCF\xF0\xEE\xE5\xEA\xF2";
+    ASSERT_EQ(::rename(QFile::encodeName(QFileInfo(example).absolutePath()).constData(), folder.constData()), 0);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("/bin/bash"), {"-c",
+                                                "exec \"$0\" generate --db \"$1\" --doc pe3 \"$(printf "
+                                                "'%s/\\317\\360\\356\\345\\352\\362' \"$2\")/Amplifier.PrjPcb\"",
+                                                zeltProgram(), programDatabase(), root.path()});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QByteArray printed = process.readAllStandardOutput();
+    EXPECT_TRUE(printed.startsWith(folder + '/') && printed.endsWith(".xlsx\n")) << printed.toStdString();
+    EXPECT_EQ(::access(printed.trimmed().constData(), F_OK), 0) << printed.toStdString();
 }
 
 } // namespace

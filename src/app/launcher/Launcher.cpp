@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -40,6 +41,9 @@ std::optional<int> answerHead(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The programs fix their hash seed themselves: one the caller set would only have Qt say, in
+    // English, that it is not taken.
+    ::unsetenv("QT_HASH_SEED");
     std::optional<Command> command;
     const bool commandLine = CommandLine::IsCommand(argc, argv);
     if (commandLine) {

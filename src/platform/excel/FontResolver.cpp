@@ -36,16 +36,25 @@ QString fontconfigMatch(const QString& family) {
     return QFontDatabase::hasFamily(matched) ? matched : QString();
 }
 
-QString resolve(const QString& family) {
+// The installed family that draws `family`; where none is installed, the name itself, which the
+// font is asked for all the same, named in `missing`.
+QString resolve(const QString& family, QStringList& missing) {
     if (QFontDatabase::hasFamily(family)) return family;
     for (const auto& [name, twin] : kMetricTwins)
         if (family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 &&
             QFontDatabase::hasFamily(QLatin1String(twin)))
             return QLatin1String(twin);
     QString matched = fontconfigMatch(family);
-    if (matched.isEmpty()) matched = QStringLiteral("Liberation Sans");
+    if (matched.isEmpty() && QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+        matched = QStringLiteral("Liberation Sans");
+    if (matched.isEmpty()) {
+        missing << family;
+        qCWarning(fontsLog, "%s", qUtf8Printable(MissingFontText({family})));
+        return family;
+    }
     // Not the font nor its twin: the texts print at other widths than the workbook meant them.
-    qWarning("Шрифт «%s» не установлен, вместо него — «%s»", qUtf8Printable(family), qUtf8Printable(matched));
+    qCWarning(fontsLog, "Шрифт «%s» не установлен, вместо него — «%s»: документы не совпадут с задуманными (%s).",
+              qUtf8Printable(family), qUtf8Printable(matched), kFontPackages);
     return matched;
 }
 
@@ -66,9 +75,18 @@ constexpr double kPrintMeasureSize = 200;
 
 } // namespace
 
+Q_LOGGING_CATEGORY(fontsLog, "zelt.fonts")
+
+QString MissingFontText(const QStringList& families) {
+    const QString named = u'«' + families.join(QStringLiteral("», «")) + u'»';
+    return (families.size() == 1 ? QStringLiteral("Шрифт %1 не установлен, и заменить его нечем: %2.")
+                                 : QStringLiteral("Шрифты %1 не установлены, и заменить их нечем: %2."))
+        .arg(named, QString::fromUtf8(kFontPackages));
+}
+
 QString FontResolver::family(const QString& name) {
     auto it = families_.find(name);
-    if (it == families_.end()) it = families_.emplace(name, resolve(name)).first;
+    if (it == families_.end()) it = families_.emplace(name, resolve(name, missing_)).first;
     return it->second;
 }
 

@@ -7,16 +7,28 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <tuple>
 
 namespace xl {
 
+// What gives the fonts the program's documents are drawn in.
+inline constexpr char kFontPackages[] = "установите пакет fonts-liberation / fonts-crosextra-carlito";
+// The category of the notes on fonts that stand in for others or are missing, which a run without
+// windows says to the user.
+Q_DECLARE_LOGGING_CATEGORY(fontsLog)
+// Why a text in these families cannot be drawn on this machine, and what to install.
+QString MissingFontText(const QStringList& families);
+
 class FontResolver {
 public:
-    // The installed family that draws `family`.
+    // The installed family that draws `family`; the name itself where no installed font can.
     QString family(const QString& family);
+    // The families asked for that no installed font draws.
+    const QStringList& missing() const { return missing_; }
     // The font of the format at its size in points, bold and italic as it says, in that family.
     QFont font(const FontFormat& f);
     // Its metrics in pixels at 96 dots per inch, as the sheet measures; made once per font.
@@ -34,6 +46,7 @@ private:
     const QFontMetricsF& printMetrics(const FontFormat& f);
 
     std::map<QString, QString> families_;
+    QStringList missing_;
     std::map<std::tuple<QString, double, bool, bool>, QFontMetricsF> metrics_;
     std::map<std::tuple<QString, bool, bool>, QFontMetricsF> printMetrics_;
 };

@@ -1,4 +1,6 @@
 #include "platform/excel/PdfFile.h"
+#include "platform/error/VbError.h"
+#include "platform/excel/FontResolver.h"
 #include "platform/excel/PagePainter.h"
 #include "platform/excel/PdfDocument.h"
 #include "platform/excel/Worksheet.h"
@@ -17,6 +19,10 @@ PdfPages pdfOf(const std::vector<const Worksheet*>& sheets, const QString& title
             ++result.pages;
         }
     }
+    // A text without its font draws no glyph: such pages are no document.
+    if (const QStringList& missing = programFonts().missing(); !missing.isEmpty())
+        throw vb::Error(vb::errApplicationDefined,
+                        QStringLiteral("PDF %1 не записан. ").arg(title) + MissingFontText(missing));
     if (result.pages > 0) result.bytes = document.finish(title);
     return result;
 }

@@ -18,7 +18,8 @@ struct PdfPages {
 };
 
 // The PDF of the sheets' pages; a sheet with nothing to print gives none. With SOURCE_DATE_EPOCH
-// set, the file's dates are that time, so the same sheets give the same bytes.
+// set, the file's dates are that time, so the same sheets give the same bytes. vb::Error naming the
+// fonts and what to install where a font of theirs is drawn by none installed.
 PdfPages pdfOf(const std::vector<const Worksheet*>& sheets, const QString& title);
 
 // Writes the bytes through the safe writer: over an existing file when `replace`, else only

@@ -311,6 +311,12 @@ PdfFonts::~PdfFonts() = default;
 int PdfFonts::fontOf(const QRawFont& raw) {
     for (const auto& [engine, font] : engines_)
         if (engine == raw) return font;
+    // Without TrueType outlines there is nothing to embed; where no font is installed at all, the
+    // stand-in Qt draws with names no family either.
+    if (!raw.isValid() || raw.fontTable("glyf").isEmpty()) {
+        engines_.emplace_back(raw, -1);
+        return -1;
+    }
     // Another size of a font met before is the same font.
     const QByteArray names = raw.fontTable("name");
     QByteArray name = postScriptName(names);

@@ -167,6 +167,9 @@ public:
     // The file it was loaded from held parts the model cannot keep.
     bool droppedContent() const { return droppedContent_; }
     void setDroppedContent(bool v) { droppedContent_ = v; }
+    // The document property Subject, kept in the file's core properties.
+    const QString& Subject() const { return subject_; }
+    void setSubject(const QString& subject) { subject_ = subject; }
 
 private:
     xl::Application* app_;
@@ -181,6 +184,7 @@ private:
     int windowState_ = xlMaximized;
     FontFormat normalFont_;
     int sheetCounter_ = 0;
+    QString subject_;
 };
 
 } // namespace xl

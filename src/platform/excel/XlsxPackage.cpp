@@ -145,8 +145,14 @@ QByteArray workbookPart(const Workbook& book) {
     return out;
 }
 
-QByteArray coreProperties(const QDateTime& created) {
+QByteArray coreProperties(const QDateTime& created, const QString& subject) {
     const QByteArray time = created.toUTC().toString(Qt::ISODate).toUtf8();
+    QByteArray subjectElement;
+    if (!subject.isEmpty()) {
+        subjectElement = "<dc:subject>";
+        appendXml(subjectElement, subject);
+        subjectElement += "</dc:subject>";
+    }
     return kXmlHead +
            QByteArray("<cp:coreProperties "
                       "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
@@ -154,8 +160,8 @@ QByteArray coreProperties(const QDateTime& created) {
                       "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:creator></dc:creator>"
                       "<cp:lastModifiedBy></cp:lastModifiedBy><dcterms:created xsi:type=\"dcterms:W3CDTF\">") +
-           time + "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + time +
-           "</dcterms:modified></cp:coreProperties>";
+           time + "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + time + "</dcterms:modified>" +
+           subjectElement + "</cp:coreProperties>";
 }
 
 QByteArray appProperties(const Workbook& book) {

@@ -3,6 +3,7 @@
 // part with the sheets and names, and the document's properties.
 #include <QByteArray>
 #include <QDateTime>
+#include <QString>
 #include <set>
 #include <vector>
 
@@ -26,7 +27,7 @@ QByteArray contentTypes(const PackageContents& contents);
 QByteArray packageRelationships(bool customProperties);
 QByteArray workbookRelationships(int sheets);
 QByteArray workbookPart(const Workbook& book);
-QByteArray coreProperties(const QDateTime& created);
+QByteArray coreProperties(const QDateTime& created, const QString& subject);
 QByteArray appProperties(const Workbook& book);
 // The custom properties that keep the exact values; empty when there are none. A property holds
 // at most 255 characters: a longer list goes on in further properties named after the first.

@@ -187,6 +187,7 @@ public:
                 strings_ = xlsx::readSharedStrings(package_.required(r.target));
         }
         readExactWidths();
+        readSubject();
         readWorkbook(workbookXml, rels);
         book_->setDroppedContent(unread_ || package_.holdsAnyOf({"xl/vbaProject.bin", "xl/charts/", "xl/pivotTables/",
                                                                  "xl/comments", "xl/tables/", "xl/externalLinks/"}));
@@ -194,6 +195,15 @@ public:
     }
 
 private:
+    void readSubject() {
+        const auto data = package_.read(QStringLiteral("docProps/core.xml"));
+        if (!data) return;
+        QXmlStreamReader xml(*data);
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"subject")
+                book_->setSubject(xml.readElementText());
+    }
+
     // The values the writer kept beside the file's own (see kExactWidthsProperty).
     void readExactWidths() {
         const auto data = package_.read(QStringLiteral("docProps/custom.xml"));

@@ -44,7 +44,7 @@ void writePackage(const Workbook& book, vb::SafeFile& target) {
     zip.add("xl/workbook.xml", xlsx::workbookPart(book));
     zip.add("xl/_rels/workbook.xml.rels", xlsx::workbookRelationships(contents.sheets));
     // The workbook's times are the program's clock, which a reproducible build fixes.
-    zip.add("docProps/core.xml", xlsx::coreProperties(vb::Now()));
+    zip.add("docProps/core.xml", xlsx::coreProperties(vb::Now(), book.Subject()));
     zip.add("docProps/app.xml", xlsx::appProperties(book));
     if (contents.customProperties) zip.add("docProps/custom.xml", custom);
     zip.add("_rels/.rels", xlsx::packageRelationships(contents.customProperties));

@@ -249,7 +249,9 @@ SafeFile::SafeFile(const QString& target, Sync sync, std::shared_ptr<safe::Write
         temp_ = safe::temporaryPath(folder, info.fileName());
         // A replaced file's bytes are the owner's alone until finish() gives them the file's
         // permissions; a new file has the usual ones the creation mask leaves.
+        const safe::SignalsHeld held;
         fd_ = createNewFile(temp_, replacing_ ? 0600 : 0666);
+        if (fd_ >= 0) removed_ = safe::SignalRemoved(nativeName(temp_));
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temp_.clear();
@@ -257,12 +259,13 @@ SafeFile::SafeFile(const QString& target, Sync sync, std::shared_ptr<safe::Write
         }
     }
     ::flock(fd_, LOCK_SH);
+    safe::pauseForTest("created");
 }
 
 SafeFile::SafeFile(SafeFile&& other) noexcept
     : target_(std::move(other.target_)), temp_(std::move(other.temp_)), fd_(other.fd_), holdFd_(other.holdFd_),
       sync_(other.sync_), locking_(std::move(other.locking_)), done_(other.done_), replacing_(other.replacing_),
-      mode_(other.mode_), owner_(other.owner_), group_(other.group_) {
+      mode_(other.mode_), owner_(other.owner_), group_(other.group_), removed_(std::move(other.removed_)) {
     other.fd_ = -1;
     other.holdFd_ = -1;
     other.done_ = true;
@@ -273,6 +276,7 @@ SafeFile::~SafeFile() {
     const int fd = fd_ >= 0 ? fd_ : holdFd_;
     struct stat mine {};
     if (!done_ && fd >= 0 && ::fstat(fd, &mine) == 0 && names(temp_, mine)) ::unlink(nativeName(temp_).constData());
+    removed_.release();
     if (fd_ >= 0) ::close(fd_);
     if (holdFd_ >= 0) ::close(holdFd_);
 }
@@ -323,6 +327,7 @@ void SafeFile::finish() {
     if (sync_ == Sync::Yes && ::fsync(holdFd_) != 0) failClosing(errno);
     // A file system that writes late may report a full disk only here.
     if (::close(fd) != 0) fail(errno);
+    safe::pauseForTest("written");
 }
 
 void SafeFile::replace() {
@@ -385,6 +390,8 @@ bool SafeFile::settle(const std::function<bool()>& place) {
         if (!lock.held()) safe::failLocking(target_, lock);
         safe::completeForWriter(folder);
         safe::removeStaleTemporaries(folder, info.fileName());
+        safe::removeLeftovers(folder);
+        safe::pauseForTest("placing");
         placed = place();
     }
     if (placed && sync_ == Sync::Yes) {
@@ -401,7 +408,12 @@ void SafeFile::commit() {
         // system has no second names the old file is not moved aside for it, only held open.
         safe::KeptFile old;
         if (!identityOf(holdFd_, old.written)) fail(errno);
-        if (replacing_ && !safe::keepOld(old, target_, false)) old = {};
+        safe::SignalRemoved keptRemoved;
+        {
+            const safe::SignalsHeld held;
+            if (replacing_ && !safe::keepOld(old, target_, false)) old = {};
+            if (!old.kept.isEmpty()) keptRemoved = safe::SignalRemoved(old.kept);
+        }
         try {
             replace();
         } catch (const Error& e) {

@@ -11,14 +11,17 @@
 //   message says it may be the old one again after a power loss.
 // - A crash: a file is its old bytes or its new ones, never cut. Several files written together
 //   are all new or all as they were: a crash between their renames leaves a journal that the next
-//   load of the design completes (completeInterruptedWrites). Temporaries a killed writer left are
-//   removed by the next write in their folder.
+//   load of the design completes (completeInterruptedWrites). A terminating signal (SIGTERM,
+//   SIGINT, SIGHUP) removes the run's temporaries that no journal names before the process ends;
+//   those a killed writer left are removed by the next write into their folder.
 // Extended attributes of a replaced file are not carried over.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "platform/safe/SignalRemoved.h"
 
 #include <functional>
 #include <memory>
@@ -81,7 +84,10 @@ private:
     bool claimAndPlace();
     [[noreturn]] void refuseSwapped(const QString& swappedName) const;
     // For a set whose rename failed: the temporary stays for the set's journal to complete.
-    void keep() { done_ = true; }
+    void keep() {
+        done_ = true;
+        removed_.release();
+    }
 
     QString target_;
     QString temp_;
@@ -96,6 +102,8 @@ private:
     unsigned mode_ = 0;
     unsigned owner_ = 0;
     unsigned group_ = 0;
+    // The temporary removed by a terminating signal while it is this run's alone.
+    safe::SignalRemoved removed_;
 };
 
 struct FileBytes {

@@ -107,14 +107,19 @@ void FileSetWriter::write(const FileSet& set) {
         for (const safe::KeptFile& k : kept)
             safe::dropKept(k);
     };
+    // The old files' second names go with the temporaries when a signal ends the run before a
+    // journal names them.
+    std::vector<safe::SignalRemoved> keptRemoved(temps.size());
     std::vector<Rename> renames;
     for (size_t i = 0; i < temps.size(); ++i) {
         const SafeFile& temp = temps[i];
+        const safe::SignalsHeld held;
         if (!identityOf(temp.holdFd_, kept[i].written) || !safe::keepOld(kept[i], temp.target(), true)) {
             const int error = errno;
             dropKept();
             safe::failWriting(temp.target(), error);
         }
+        if (!kept[i].kept.isEmpty()) keptRemoved[i] = safe::SignalRemoved(kept[i].kept);
         renames.push_back({temp.temporaryPath(), temp.target(), QFile::decodeName(kept[i].kept), kept[i].inPlace});
     }
     QString journal;
@@ -122,6 +127,11 @@ void FileSetWriter::write(const FileSet& set) {
         try {
             journal = freeJournalPath(home, temps);
             writeFile(journal, safe::journalText(home, renames));
+            // What the journal names is the next load's to complete, whatever ends this run.
+            for (size_t i = 0; i < temps.size(); ++i) {
+                temps[i].removed_.release();
+                keptRemoved[i].release();
+            }
         } catch (...) {
             dropKept();
             throw;

@@ -731,7 +731,11 @@ TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
          },
          {"Перечень.xlsx"},
          false},
-        {"load after the user saved the project", [&] { main = loadDesign(project, false); }, {}, true},
+        // The user's project stays, and the bytes that were to replace it are kept beside it.
+        {"load after the user saved the project",
+         [&] { main = loadDesign(project, false); },
+         {"Amplifier (новый).PrjPcb"},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -765,7 +769,8 @@ TEST_F(WriteBack, AWriteBackKilledBetweenItsRenamesIsCompletedNext) {
             EXPECT_TRUE(boxes.prompts().contains(
                 QStringLiteral("Прерванная запись файлов завершена (журнал %1/.Top.SchDoc.~journal). Записаны: "
                                "Top.SchDoc. Оставлены как есть, так как изменены после прерванной записи: "
-                               "Amplifier.PrjPcb. Файлы проекта записаны не все.")
+                               "Amplifier.PrjPcb. Их новое содержимое сохранено в файлах: Amplifier "
+                               "(новый).PrjPcb. Файлы проекта записаны не все.")
                     .arg(folder)))
                 << boxes.prompts().join('\n').toStdString();
         } else {

@@ -1852,8 +1852,7 @@ TEST_F(CommandLine, UntitledPartsAreNamedByTheirLetterCodes) {
 
     // A chip drawn with another standard's code is printed under its kind, the notice giving its ESKD
     // designator; a code neither table knows stays untitled and fails the run.
-    const QString foreign =
-        write(QStringLiteral("foreign.kicad_sch"), {{"R1", "10k"}, {"U1", "LM358"}, {"ZZ1", "x"}});
+    const QString foreign = write(QStringLiteral("foreign.kicad_sch"), {{"R1", "10k"}, {"U1", "LM358"}, {"ZZ1", "x"}});
     run = zelt({"generate", "--doc", "pe3", "--out", out(), foreign});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Компоненты без наименования — 1: заполните в схеме параметр "

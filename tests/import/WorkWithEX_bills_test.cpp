@@ -29,6 +29,8 @@ protected:
 };
 
 TEST_F(Bills, EveryDesignatorLandsOnceUnderItsText) {
+    // Every designator read: a code of both letter tables takes the other standards' kind (U a chip).
+    Start::bRefDesByGOST = false;
     int n = 0;
     for (const Bill& bill : bills) {
         const QString path = saveBill(bill, dir.filePath(QStringLiteral("bill%1").arg(++n)));

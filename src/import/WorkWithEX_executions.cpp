@@ -4,6 +4,7 @@
 #include "core/Start.h"
 #include "import/Common_import.h"
 #include "import/WorkWithEX.h"
+#include "model/BaseExecution.h"
 #include "model/GroupSpecColumns.h"
 #include "model/ProductVariants.h"
 #include "model/WorkWithEX_model.h"
@@ -270,6 +271,8 @@ std::vector<GroupColumn> GroupSpecColumns(const CellTable& arrCells) {
     for (int c = nColQty; c <= arrCells.ColumnCount(); ++c)
         if (const QString text = vb::Trim(arrCells.Text(2, c)); number.match(text).hasMatch())
             columns.push_back({c, text});
+        else if (text == execution::kBaseHead)
+            columns.push_back({c, execution::kBaseNumber});
     return columns;
 }
 

@@ -1,5 +1,5 @@
 #include "platform/vb/VbString.h"
-#include "writer/BaseExecution.h"
+#include "model/BaseExecution.h"
 #include "writer/WorkWithEX_fill.h"
 
 namespace WorkWithEX {

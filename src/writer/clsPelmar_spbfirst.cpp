@@ -4,7 +4,7 @@
 #include "core/clsFunc.h"
 #include "platform/excel/Workbook.h"
 #include "platform/vb/vb.h"
-#include "writer/BaseExecution.h"
+#include "model/BaseExecution.h"
 #include "writer/FormGeometry.h"
 #include "writer/FrameParts.h"
 #include "writer/clsPelmar.h"

@@ -252,9 +252,10 @@ TEST_F(GroupSpecificationForming, TwelveExecutionsFormInTwoBlocks) {
         for (int c = 1; c <= 40; ++c)
             if (const QString text = formed->Cells(r, c).Text(); text.size() == 2 && text.front().isDigit())
                 rowsOf[text] << r;
-    ASSERT_FALSE(rowsOf.value(QStringLiteral("00")).isEmpty());
+    // The base execution is headed «–», the first ten's others by their numbers.
+    ASSERT_FALSE(rowsOf.value(QStringLiteral("01")).isEmpty());
     ASSERT_FALSE(rowsOf.value(QStringLiteral("10")).isEmpty());
-    const int first = rowsOf.value(QStringLiteral("00")).first();
+    const int first = rowsOf.value(QStringLiteral("01")).first();
     EXPECT_TRUE(rowsOf.value(QStringLiteral("09")).contains(first));
     EXPECT_FALSE(rowsOf.value(QStringLiteral("10")).contains(first));
     EXPECT_EQ(rowsOf.value(QStringLiteral("10")).first(), rowsOf.value(QStringLiteral("11")).first());

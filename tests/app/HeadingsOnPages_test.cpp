@@ -38,6 +38,12 @@ QStringList headingsAtTheFoot(const xl::Worksheet& sheet) {
     std::vector<std::vector<std::pair<int, Line>>> pages;
     int from = 1;
     for (int next : breaks) {
+        // The change-registration sheet after the document's pages is none of them.
+        bool registration = false;
+        sheet.grid().forEachCell(xl::Rect{from, 1, next - 1, xl::kMaxColumns}, [&](xl::CellPos p, const xl::Cell&) {
+            registration = registration || sheet.Cells(p.row, p.col).Text().contains(QStringLiteral("регистрации"));
+        });
+        if (registration) break;
         std::vector<std::pair<int, Line>> rows;
         for (int r = from; r < next; ++r)
             if (std::abs(sheet.rowHeightPoints(r) - sheetrows::kNominalContentRowPoints) <=
@@ -69,10 +75,7 @@ QStringList headingsAtTheFoot(const xl::Worksheet& sheet) {
         for (size_t q = p + 1; q < pages.size(); ++q)
             for (const auto& row : pages[q])
                 records = records || row.second == Line::Record;
-        if (records)
-            faults << QStringLiteral("page %1: %2")
-                          .arg(p + 1)
-                          .arg(sheet.Rows(rows[size_t(last)].first).Text().simplified());
+        if (records) faults << QStringLiteral("page %1, row %2").arg(p + 1).arg(rows[size_t(last)].first);
     }
     return faults;
 }

@@ -89,8 +89,9 @@ protected:
     }
     // The card set is filled for one chosen variant: "01", chosen in the group view (Ctrl+G) with
     // "Исполнения" ticked, lists its own components; card-set mode (Ctrl+K) lists them all again,
-    // and so does the toolbar's "Обновить" there. Then: the component's row, a card form in the
-    // "КРР:" box, a click on the parameter's cell "в схеме", the value typed and Enter.
+    // and so does the toolbar's "Обновить" there, agreed to drop what the variant view changed.
+    // Then: the component's row, a card form in the "КРР:" box, a click on the parameter's cell
+    // "в схеме", the value typed and Enter.
     void cardEdit(const QString& refDes, const QString& form, int parameter, const QString& text) {
         QTest::keyClick(main, Qt::Key_G, Qt::ControlModifier);
         main->chkVars->click();
@@ -98,7 +99,10 @@ protected:
         QTest::mouseClick(main->lvVars->viewport(), Qt::LeftButton, {}, QPoint(30, variant.center().y()));
         QTest::keyClick(main, Qt::Key_K, Qt::ControlModifier);
         ASSERT_TRUE(main->fgCard->isVisible());
+        // The chosen variant spread the texts over the variants, an edit the refresh asks to drop.
+        boxes.answers = {vb::vbYes};
         QTest::mouseClick(main->tbMain->widgetForAction(main->tbButtons.value("refresh")), Qt::LeftButton);
+        ASSERT_TRUE(boxes.answers.isEmpty());
         main->lvComp->scrollToItem(row(refDes));
         QCoreApplication::processEvents();
         const QRect place = main->lvComp->visualItemRect(row(refDes));

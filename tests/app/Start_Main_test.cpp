@@ -83,7 +83,7 @@ TEST_F(StartTest, FailedStartsSayWhyAndShowNoWindow) {
     EXPECT_EQ(boxes.prompts(), QStringList({noConnection}));
     EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
     // A file that is not the program's database: the document database says it could not open
-    // it first, and the file stays as it was.
+    // it, once, and the file stays as it was.
     const QString path = appPath + "/BAZA.db";
     const std::pair<const char*, std::function<void()>> damaged[] = {
         {"text", [&] { writeFile(path, "this is no database"); }},
@@ -103,9 +103,9 @@ TEST_F(StartTest, FailedStartsSayWhyAndShowNoWindow) {
         const QByteArray before = readFile(path);
         boxes.shown.clear();
         Start::Main();
-        ASSERT_EQ(boxes.prompts().size(), 2) << boxes.prompts().join('\n').toStdString();
+        ASSERT_EQ(boxes.prompts().size(), 1) << boxes.prompts().join('\n').toStdString();
         EXPECT_TRUE(boxes.prompts()[0].startsWith("Не удалось открыть базу данных:"));
-        EXPECT_EQ(boxes.prompts()[1], noConnection);
+        EXPECT_TRUE(boxes.prompts()[0].contains(QDir::toNativeSeparators(path))) << boxes.prompts()[0].toStdString();
         EXPECT_EQ(Start::lastStartEnd, Start::StartEnd::Failed);
         EXPECT_EQ(frmLoad::Loaded(), nullptr);
         EXPECT_EQ(readFile(path), before);

@@ -261,7 +261,8 @@ TEST_F(DesignToPrint, ExampleDocumentsPrintOnTheirPaperAndComeBackFromTheSpreads
             expectStandardExcelPage(*excel, firsts[p], last - 1, registration ? 26 : d.lastColumn, frameWidth, block);
         }
 
-        const QStringList moved = pdfcompare::movedWords(pdfwords::words(pdfs[i]), pdfwords::words(own), 1.5);
+        const QStringList moved =
+            pdfcompare::movedWords(pdfwords::inked(pdfwords::words(pdfs[i]), pdfs[i]), pdfwords::words(own), 1.5);
         EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n"
                                      << moved.mid(0, 10).join('\n').toStdString();
     }

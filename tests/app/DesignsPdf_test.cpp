@@ -66,7 +66,8 @@ TEST_P(DesignsPdf, OwnPagesAreTheSpreadsheetProgramsPages) {
             EXPECT_EQ(pdfcompare::unmatchedThickLines(theirs[p], ours[p], kThickMm, tol), 0) << "page " << p + 1;
             EXPECT_EQ(pdfcompare::unmatchedThickLines(ours[p], theirs[p], kThickMm, tol), 0) << "own page " << p + 1;
         }
-        const QStringList moved = pdfcompare::movedWords(pdfwords::words(printed[i]), pdfwords::words(own), kWordTolMm);
+        const QStringList moved = pdfcompare::movedWords(pdfwords::inked(pdfwords::words(printed[i]), printed[i]),
+                                                         pdfwords::words(own), kWordTolMm);
         EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n"
                                      << moved.mid(0, 10).join('\n').toStdString();
     }

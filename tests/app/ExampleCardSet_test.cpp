@@ -190,7 +190,9 @@ TEST_F(ExampleCardSet, FramesAndTitleBlocksLieWhereTheStandardPutsThem) {
             << "own page " << p + 1;
     }
     const QStringList moved =
-        pdfcompare::movedWords(pdfwords::words(root.path() + QStringLiteral("/set.pdf")), pdfwords::words(own), 1.5);
+        pdfcompare::movedWords(pdfwords::inked(pdfwords::words(root.path() + QStringLiteral("/set.pdf")),
+                                               root.path() + QStringLiteral("/set.pdf")),
+                               pdfwords::words(own), 1.5);
     EXPECT_TRUE(moved.isEmpty()) << moved.size() << " words, the first:\n" << moved.mid(0, 10).join('\n').toStdString();
 
     // The title page has no frame; the contents come next, and the sheet of changes, the only

@@ -37,7 +37,8 @@
 
 namespace {
 
-// Every word the sheets show in their print areas, as the text layer must hold them.
+// Every word the sheets show in their print areas, as the text layer must hold them: not a text in
+// the colour beneath it, which a form hides.
 QSet<QString> shownWords(const xl::Workbook& book) {
     QSet<QString> words;
     for (const auto& sheet : book.sheets()) {
@@ -45,6 +46,9 @@ QSet<QString> shownWords(const xl::Workbook& book) {
         const xl::Rect printed = area.isEmpty() ? xl::Rect{1, 1, xl::kMaxRows, xl::kMaxColumns}
                                                 : xl::parseAddress(area.mid(area.lastIndexOf(u'!') + 1)).front();
         sheet->grid().forEachCell(printed, [&](xl::CellPos p, const xl::Cell&) {
+            const xl::Style& style = sheet->styleAt(p);
+            const xl::Color beneath = style.interior.pattern == xl::xlPatternNone ? xl::kWhite : style.interior.color;
+            if (style.font.color == beneath) return;
             for (const QString& w : sheet->Cells(p.row, p.col)
                                         .Text()
                                         .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))

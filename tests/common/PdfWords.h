@@ -1,10 +1,13 @@
 #pragma once
 // The text layer of a PDF as the PDF tools read it: every word with its box in millimetres from
 // the page's top-left corner, page by page.
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <vector>
 
@@ -49,6 +52,37 @@ inline QStringList lineWords(const QString& pdf) {
     if (!tool.waitForFinished(120000) || tool.exitCode() != 0) return {};
     return QString::fromUtf8(tool.readAllStandardOutput())
         .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The words that leave ink on their page. A text drawn in the colour beneath it, as the forms hide
+// theirs, is in another program's text layer but not on the paper, and the program writes none.
+inline std::vector<Word> inked(const std::vector<Word>& words, const QString& pdf) {
+    constexpr int kDpi = 50;
+    QTemporaryDir dir;
+    if (QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(kDpi), pdf,
+                           dir.filePath(QStringLiteral("p"))}) != 0)
+        return words;
+    // pdftoppm numbers the pages with as many digits as the last page needs.
+    const QStringList files = QDir(dir.path()).entryList({QStringLiteral("p-*.pgm")}, QDir::Files, QDir::Name);
+    std::vector<QImage> pages;
+    for (const QString& file : files)
+        pages.push_back(QImage(dir.filePath(file)).convertToFormat(QImage::Format_Grayscale8));
+    constexpr double pxPerMm = kDpi / 25.4;
+    std::vector<Word> out;
+    for (const Word& w : words) {
+        if (w.page < 1 || w.page > int(pages.size())) continue;
+        const QImage& page = pages[size_t(w.page - 1)];
+        const QRect box = QRect(QPoint(int(w.left * pxPerMm), int(w.top * pxPerMm)),
+                                QPoint(int(w.right * pxPerMm), int(w.bottom * pxPerMm)))
+                              .intersected(page.rect());
+        bool ink = false;
+        for (int y = box.top(); y <= box.bottom() && !ink; ++y)
+            for (int x = box.left(); x <= box.right() && !ink; ++x)
+                ink = qGray(page.pixel(x, y)) < 192;
+        if (ink) out.push_back(w);
+    }
+    return out;
 }
 
 } // namespace pdfwords

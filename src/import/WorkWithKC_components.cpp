@@ -711,7 +711,7 @@ int Builder::unitComponent(int u, const QString& sParentRefDes, const QString& s
                               nExcluded_, panelExc_);
     std::vector<MadeNames::Field> fields;
     for (const Field& field : FieldsOf(first))
-        fields.push_back({field.name, shown(fieldText(field.value), &first, first.placement)});
+        fields.push_back({field.name, shown(FieldText(field.value), &first, first.placement)});
     MadeNames::Give(oComp, fields, {first.libName}, account_, here.fileName);
     return n;
 }

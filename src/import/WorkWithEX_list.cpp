@@ -219,7 +219,7 @@ public:
         };
         if (const xl::Workbook* book = arrCells.Sheet().Parent())
             section(QStringLiteral("Файл «%1» прочитан не так, как записан:\n").arg(book->Name()),
-                    xl::csvReadingFaults(book->FullName()));
+                    book->ReadingFaults());
         section(QStringLiteral("Не прочитаны позиционные обозначения, эти компоненты не загружены:\n"), unreadable);
         for (const QString& row : unreadable)
             account.Name(LoadAccount::Reason::ListRow, row, arrCells.Sheet().Name());

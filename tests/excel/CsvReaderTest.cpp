@@ -112,7 +112,7 @@ TEST(CsvReader, WhatIsNotReadAsWrittenIsNamedWithItsLine) {
     EXPECT_EQ(sheet.Range("B3").Text(), "Резистор 1 кОм");
     EXPECT_EQ(sheet.Range("B4").Text(), "Резистор;1");
     EXPECT_EQ(sheet.Range("A5").Text(), "R4") << "the rest of the file is read after the unclosed quote";
-    const QStringList faults = csvReadingFaults(path);
+    const QStringList faults = book.ReadingFaults();
     ASSERT_EQ(faults.size(), 2) << faults.join('\n').toStdString();
     EXPECT_TRUE(faults[0].startsWith(QStringLiteral("строка 3: "))) << faults[0].toStdString();
     EXPECT_TRUE(faults[1].startsWith(QStringLiteral("строка 4: кавычка не закрыта"))) << faults[1].toStdString();

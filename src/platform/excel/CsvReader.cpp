@@ -139,17 +139,7 @@ qsizetype lineAt(QStringView text, qsizetype at) {
     return line;
 }
 
-// What the reading of each file read last could not take as written, by its full path.
-QHash<QString, QStringList>& faultsByFile() {
-    static QHash<QString, QStringList> faults;
-    return faults;
-}
-
 } // namespace
-
-QStringList csvReadingFaults(const QString& fullName) {
-    return faultsByFile().value(QFileInfo(fullName).absoluteFilePath());
-}
 
 QString decodeCsv(const QByteArray& bytes, QStringList* faults) {
     QByteArrayView text(bytes);
@@ -281,7 +271,7 @@ std::unique_ptr<Workbook> readCsv(Application& app, const QString& fileName) {
     setRecord();
     for (const qsizetype at : unclosed)
         faults << QStringLiteral("строка %1: кавычка не закрыта, поле прочитано до конца строки").arg(lineAt(text, at));
-    faultsByFile()[QFileInfo(fileName).absoluteFilePath()] = std::move(faults);
+    book->setReadingFaults(std::move(faults));
     return book;
 }
 

@@ -25,10 +25,8 @@ std::vector<QStringList> splitCsv(const QString& text, QChar separator, qsizetyp
 // Reads a CSV file, through the checked reading of the program's files, into a new workbook of
 // `app` (not yet listed in its workbooks) with one sheet named after the file. Every field is a
 // text as written: nothing in the file becomes a formula. vb::Error 53 for a missing file, 70 for
-// one that cannot be read.
+// one that cannot be read. What the reading could not take as written (a line in another encoding,
+// a quote never closed) is the book's ReadingFaults(), a line each naming its line ("строка 12: …").
 std::unique_ptr<Workbook> readCsv(Application& app, const QString& fileName);
-// What the last reading of the CSV file could not take as written (a line in another encoding, a
-// quote never closed), a line each naming its line ("строка 12: …"); empty for any other file.
-QStringList csvReadingFaults(const QString& fullName);
 
 } // namespace xl

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/excel/Worksheet.h"
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -170,6 +171,9 @@ public:
     // The document property Subject, kept in the file's core properties.
     const QString& Subject() const { return subject_; }
     void setSubject(const QString& subject) { subject_ = subject; }
+    // What the reading of its file could not take as written (a text file's lines), said once read.
+    const QStringList& ReadingFaults() const { return readingFaults_; }
+    void setReadingFaults(QStringList faults) { readingFaults_ = std::move(faults); }
 
 private:
     xl::Application* app_;
@@ -185,6 +189,7 @@ private:
     FontFormat normalFont_;
     int sheetCounter_ = 0;
     QString subject_;
+    QStringList readingFaults_;
 };
 
 } // namespace xl

@@ -163,8 +163,10 @@ namespace {
 // A part that shows nothing but its designator gives a name nobody could buy by; a reader's
 // stand-in for a missing type is no text of the part either.
 bool holdsText(const clsComponentSCH& comp) {
-    const QString type = comp.aType1() == u"NoType" ? QString() : comp.aType1();
-    for (const QString& text : {type, comp.aSType(), comp.aValue(), comp.aAddit(), comp.aDocum()})
+    // The library symbol counts: the printed type no longer repeats it, yet it says what was placed.
+    const auto real = [](const QString& t) { return t == u"NoType" ? QString() : t; };
+    for (const QString& text :
+         {real(comp.aType1()), real(comp.aType()), comp.aSType(), comp.aValue(), comp.aAddit(), comp.aDocum()})
         if (!text.trimmed().isEmpty()) return true;
     return false;
 }
@@ -205,12 +207,14 @@ void Give(const std::vector<std::shared_ptr<clsComponentSCH>>& components, LoadA
     proposeForNotDesignators(account, tables);
     if (!Start::UntitledByLetter) return;
     for (const auto& comp : components) {
-        if (!comp || !comp->aTitle().isEmpty() || !holdsText(*comp)) continue;
+        if (!comp || !comp->aTitle().isEmpty()) continue;
         const QString letters = lettersOf(comp->RefDes);
         auto found = tables.constFind(letters);
         if (found == tables.cend()) found = tables.insert(letters, Start::oPCADMSEDB->KindsByChar(letters));
         const LoadAccount::LetterKind kind = Decide(*found, textsOf(*comp), Start::bRefDesByGOST, comp->RefDes);
-        if (kind.kind.isEmpty()) continue;
+        // A mounting hole is no element whatever it holds; a part that holds nothing but its
+        // designator gets no name.
+        if (kind.kind.isEmpty() || (!kind.nonElement && !holdsText(*comp))) continue;
         account.kinds.insert(comp.get(), kind);
         if (kind.nonElement) continue;
         comp->aTitle(kind.kind);

@@ -101,6 +101,11 @@ QString BillName(const QString& sRefDes, const QStringList& columns) {
         (value.isEmpty() ? before : after) << text;
     }
     if (!value.isEmpty()) before << (Start::ConvertValue ? DbxUtils::ValueNormalize(sRefDes, value) : value);
+    // A row that names its part only by a generic description (a distributor's "RES 1M OHM 0603")
+    // keeps it: dropped, the part would have no name at all.
+    if (before.isEmpty() && after.isEmpty())
+        for (const QString& column : columns)
+            if (const QString text = column.simplified(); !text.isEmpty() && !NamesNoPart(text)) return text;
     return (before + after).join(u' ');
 }
 

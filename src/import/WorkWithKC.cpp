@@ -140,7 +140,7 @@ void AttributesFromKC(QString& sXmlProds, QStringList& arrNotes, const Progress:
         docAttrs(findings.unresolved);
         Progress::Show(Progress::lblState, QStringLiteral("Окончание обработки данных ..."));
         Common::SetCompoundRefDesTexts();
-        DuplicatesDropped(sXmlProds, findings, nExcluded, panelExc);
+        DuplicatesNamed(sXmlProds, findings);
         int nAll = 0;
         for (const auto& comp : Common::arrComponents)
             nAll += comp ? 1 : 0;

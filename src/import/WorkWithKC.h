@@ -186,7 +186,7 @@ Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const Progress::Cap
 // once: the later ones leave the component list, and the designator is among the findings with
 // the sheets that hold it. Units of one part that disagree are no such symbols: they are named as
 // such and stay.
-void DuplicatesDropped(const QString& sXmlProds, Findings& findings, int& nExcluded, const Progress::Caption& panelExc);
+void DuplicatesNamed(const QString& sXmlProds, Findings& findings);
 // One box for the references not read as one component each (units that disagree, designators
 // two symbols share) and the rest of the findings.
 void TellDesignatorFaults(const Findings& findings);

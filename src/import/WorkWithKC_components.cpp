@@ -806,8 +806,7 @@ Findings ComponentsBuild(QString& sXmlProds, int& nExcluded, const Progress::Cap
     return builder.findings;
 }
 
-void DuplicatesDropped(const QString& sXmlProds, Findings& findings, int& nExcluded,
-                       const Progress::Caption& panelExc) {
+void DuplicatesNamed(const QString& sXmlProds, Findings& findings) {
     const QStringList& partsApart = findings.partsApart;
     Common::Duplicates duplicates = Common::DuplicateDesignators(
         sXmlProds, [](const clsComponentSCH& c) { return oDesign.placements.value(c.SheetIndex).fileName; });
@@ -816,36 +815,7 @@ void DuplicatesDropped(const QString& sXmlProds, Findings& findings, int& nExclu
         return std::any_of(partsApart.cbegin(), partsApart.cend(),
                            [&](const QString& r) { return d.second.first == r || d.second.first.endsWith(u'-' + r); });
     });
-    const QStringList executions = VarTaggedText::VarNumsOfText(sXmlProds);
-    auto& components = Common::arrComponents;
-    for (const auto& [key, entry] : duplicates) {
-        // The first of each place is kept, and every later one fitted in an execution with a kept one
-        // leaves; one fitted in other executions alone is another part of its own.
-        QList<const clsComponentSCH*> kept;
-        for (auto& comp : components) {
-            if (!comp || comp->ThisFuncGroup || comp->RefDesForSort != key) continue;
-            const bool again = std::any_of(kept.cbegin(), kept.cend(), [&](const clsComponentSCH* k) {
-                return k->RefDes == comp->RefDes && k->FuncGroupsIndexes == comp->FuncGroupsIndexes &&
-                       Common::FittedTogether(*k, *comp, executions);
-            });
-            if (!again) {
-                kept << comp.get();
-                continue;
-            }
-            if (!Common::IsRealComponent(comp->aTitleFile(), {})) {
-                --nExcluded;
-                Progress::Show(panelExc, QStringLiteral("Исключено ") + QString::number(nExcluded));
-            }
-            oDesign.componentUnits[comp->Index].clear();
-            comp.reset();
-        }
-        QStringList sheets = entry.second;
-        sheets.removeDuplicates();
-        findings.duplicates << QStringLiteral("Позиционное обозначение повторяется: %1 — %2 %3")
-                                   .arg(entry.first,
-                                        sheets.size() == 1 ? QStringLiteral("лист") : QStringLiteral("листы"),
-                                        sheets.join(QStringLiteral(", ")));
-    }
+    if (const QString text = Common::DuplicatesText(duplicates); !text.isEmpty()) findings.duplicates << text;
 }
 
 void TellDesignatorFaults(const Findings& findings) {

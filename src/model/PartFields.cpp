@@ -27,7 +27,7 @@ constexpr std::array kNames{
     Entry{u"manufacturer", Role::Maker},
     Entry{u"manufacturername", Role::Maker},
     Entry{u"mfr", Role::Maker},
-    Entry{u"mfg", Role::Maker},
+    Entry{u"mfg", Role::PartNumber},
     Entry{u"mfrname", Role::Maker},
     Entry{u"vendor", Role::Maker},
     Entry{u"lcsc", Role::SupplierCode},

@@ -17,6 +17,7 @@
 #include "import/DesignState.h"
 #include "import/LoadAccount.h"
 #include "import/WorkWithKC.h"
+#include "model/DbxUtils.h"
 #include "model/FixedNotes.h"
 #include "platform/excel/Dump.h"
 #include "platform/safe/SafeFolder.h"
@@ -579,7 +580,8 @@ TEST_F(CommandLine, BillsOfMaterialsArePrintedWhole) {
                 for (const Entry& e : block.entries)
                     if (e.refDes.contains(field[0])) {
                         ++printed;
-                        EXPECT_TRUE(e.name.contains(text))
+                        // A value prints in the documents' notation ("10k" as "10 кОм").
+                        EXPECT_TRUE(e.name.contains(text) || e.name.contains(DbxUtils::ValueNormalize(field[0], text)))
                             << bill.what << ": " << field[0].toStdString() << " \"" << e.name.toStdString() << "\"";
                     }
             EXPECT_EQ(printed, 1) << bill.what << ": " << field[0].toStdString();
@@ -1843,11 +1845,12 @@ TEST_F(CommandLine, UntitledPartsAreNamedByTheirLetterCodes) {
         for (const Entry& entry : block.entries)
             for (const QString& refDes : entry.refDes)
                 names[refDes] = entry.name;
-    // The value through the value rules, kept as typed where its unit is not the letter code's.
-    const QMap<QString, QString> expected{{"R1", "Резистор R 10 кОм"},
-                                          {"C1", "Конденсатор R 0,1 мкФ"},
-                                          {"L6", "Дроссель R 470ns"},
-                                          {"DD1", "Микросхема R КР1533ЛА3"}};
+    // The value through the value rules, kept as typed where its unit is not the letter code's; the
+    // library symbol ("own:R") is no type of any of them.
+    const QMap<QString, QString> expected{{"R1", "Резистор 10 кОм"},
+                                          {"C1", "Конденсатор 0,1 мкФ"},
+                                          {"L6", "Дроссель 470ns"},
+                                          {"DD1", "Микросхема КР1533ЛА3"}};
     EXPECT_EQ(names, expected);
 
     // A chip drawn with another standard's code is printed under its kind, the notice giving its ESKD

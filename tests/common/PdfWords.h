@@ -73,8 +73,10 @@ inline std::vector<Word> inked(const std::vector<Word>& words, const QString& pd
     for (const Word& w : words) {
         if (w.page < 1 || w.page > int(pages.size())) continue;
         const QImage& page = pages[size_t(w.page - 1)];
-        const QRect box = QRect(QPoint(int(w.left * pxPerMm), int(w.top * pxPerMm)),
-                                QPoint(int(w.right * pxPerMm), int(w.bottom * pxPerMm)))
+        // The middle of the word's box: a table's rule along its top or foot is no ink of the word.
+        const double quarter = (w.bottom - w.top) / 4;
+        const QRect box = QRect(QPoint(int(w.left * pxPerMm) + 1, int((w.top + quarter) * pxPerMm)),
+                                QPoint(int(w.right * pxPerMm) - 1, int((w.bottom - quarter) * pxPerMm)))
                               .intersected(page.rect());
         bool ink = false;
         for (int y = box.top(); y <= box.bottom() && !ink; ++y)

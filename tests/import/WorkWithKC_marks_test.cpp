@@ -118,22 +118,22 @@ TEST_F(KiCadMarks, TextVariablesInFieldsAndTitleBlocks) {
         EXPECT_FALSE(errors.contains(known)) << known;
 }
 
-// A sheet named like a chip is plain hierarchy; a designator printed once however many symbols
-// carry it, named with their sheets; units that differ in the footprint alone are one part, told.
+// A sheet named like a chip is plain hierarchy; a designator several symbols carry is named with
+// their sheets; units that differ in the footprint alone are one part, told.
 TEST_F(KiCadMarks, SheetsDuplicatesAndFootprints) {
     load(write());
-    EXPECT_EQ(refDes(), QStringList({"A1", "C1", "C12", "DA1", "DD1", "R1", "R10", "R11", "R2", "R20", "R3", "R4", "R5",
-                                     "R6", "R7", "R8", "R9"}));
-    EXPECT_EQ(all.last(), "Всего 17");
+    EXPECT_EQ(refDes(), QStringList({"A1", "C1", "C12", "C12", "DA1", "DD1", "R1", "R10", "R11", "R2", "R20", "R3",
+                                     "R4", "R5", "R6", "R7", "R8", "R9"}));
+    EXPECT_EQ(all.last(), "Всего 18");
     EXPECT_TRUE(comp("DD1")->ParentRefDes().isEmpty());
     EXPECT_TRUE(comp("DD1")->FuncGroupNumber().isEmpty());
     EXPECT_TRUE(comp("A1")->ThisFuncGroup);
     EXPECT_EQ(comp("R20")->ParentRefDes(), "A1");
-    EXPECT_EQ(comp("C12")->SheetsNumbers, "1") << "the first one met is kept";
     EXPECT_EQ(comp("DA1")->Zones, "3B1,3B1");
     EXPECT_EQ(WorkWithKC::oDesign.componentUnits.value(comp("DA1")->Index).size(), 2);
     const QString errors = boxesOf(vb::vbExclamation);
-    EXPECT_TRUE(errors.contains("Позиционное обозначение повторяется: C12 — листы marks.kicad_sch, rp.kicad_sch"))
+    EXPECT_TRUE(errors.contains("Позиционные обозначения повторяются у разных компонентов: C12 (листы "
+                                "marks.kicad_sch, rp.kicad_sch)"))
         << errors.toStdString();
     EXPECT_FALSE(errors.contains("DA1")) << errors.toStdString();
     const QString told = boxesOf(vb::vbInformation);

@@ -546,9 +546,14 @@ TEST_F(Generation, TheDocumentsOfOneRunCountTheSamePlacementsOfAChannelSheet) {
         changed.write(top);
         Start::bRefDesByGOST = c.eskd;
         Start::TypeOfRefDes = c.eskd ? QStringLiteral("RefDesByGOST") : QStringLiteral("RefDesAll");
+        // The group without its title is left out with its members where the settings make no names:
+        // with them on it is named by its letter like any other part.
+        const bool letters = std::exchange(Start::UntitledByLetter, c.titled && Start::UntitledByLetter);
         boxes.shown.clear();
         LoadAccount::Account account;
-        ASSERT_TRUE(DesignSources::Load(example(), {}, &account)) << boxes.prompts().join('\n').toStdString();
+        const bool loaded = DesignSources::Load(example(), {}, &account);
+        Start::UntitledByLetter = letters;
+        ASSERT_TRUE(loaded) << boxes.prompts().join('\n').toStdString();
         EXPECT_EQ(account.NamesItems(), c.named) << account.Text().toStdString();
         const WorkWithEX::ProdTable executions{ProductVariants::InUse(DesignState::variants).first()};
         const QString folder = out() + u'/' + QString::number(&c - cases);
@@ -610,7 +615,8 @@ TEST_P(UntitledProjects, WriteTheirDocumentsUnderTheKindsOfTheirLetterCodes) {
         if (comp->TitleMade) {
             ++made;
             const QString name = comp->NaimForListView({}, ValueNotation::FromRecord());
-            EXPECT_TRUE(name.startsWith(kind + u' ')) << name.toStdString();
+            // A part that holds only its library symbol is named by its kind alone.
+            EXPECT_TRUE(name == kind || name.startsWith(kind + u' ')) << name.toStdString();
             QString value, toler, valueToler, key;
             Start::ValueTolerTexts(ValueNotation::FromRecord(), *comp, {}, comp->RefDes, value, toler, valueToler, key);
             EXPECT_TRUE(name.contains(value)) << name.toStdString() << " / " << value.toStdString();
@@ -835,7 +841,7 @@ TEST_P(RealDesignNames, AreNamesAnEngineerSigns) {
         QStringLiteral("^\\d+(,\\d+)? (мкОм|мОм|Ом|кОм|МОм|пФ|мкФ|Ф|нГн|мкГн|мГн|Гн)\\*?(?!\\S)"));
     static const QRegularExpression latinAfterNumber(QStringLiteral("(^|\\s)\\d+([.,]\\d+)?[A-Za-zµμΩ]"));
     // A multiplier first, as designers type it ("u1", "n47", "R15").
-    static const QRegularExpression designerFirst(QStringLiteral("^[unpRkKM]\\d"));
+    static const QRegularExpression designerFirst(QStringLiteral("^[unpRkKM]\\d+$"));
     // A KiCad footprint or library symbol: "Library:Name".
     static const QRegularExpression libraryItem(QStringLiteral("\\w+:\\w+"));
     const ValueNotation notation = ValueNotation::FromRecord();

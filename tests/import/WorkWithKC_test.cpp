@@ -186,9 +186,8 @@ TEST_F(OwnDesign, UnitsOnOneSheetJoinOnlyWhenTheyAreDifferentUnitsThatAgree) {
     const Case cases[] = {
         {"two units that agree", 2, "К140УД20", 1, nullptr},
         {"fields that disagree", 2, "К140УД7", 2, "различаются параметрами, компоненты загружены раздельно: DA5"},
-        {"the same unit twice", 1, "К140УД20", 1, "Позиционное обозначение повторяется: DA5 — лист units.kicad_sch"},
-        {"the same unit twice with other fields", 1, "К140УД7", 1,
-         "Позиционное обозначение повторяется: DA5 — лист units.kicad_sch"},
+        {"the same unit twice", 1, "К140УД20", 2, "повторяются у разных компонентов: DA5"},
+        {"the same unit twice with other fields", 1, "К140УД7", 2, "повторяются у разных компонентов: DA5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
